@@ -1,5 +1,6 @@
 #include "features/clan/model/clan_commands.h"
 #include "features/clan/model/clan_icon.h"
+#include "features/clan/model/clan_rules.h"
 #include "features/clan/model/player_clan.h"
 #include "features/clan/ui/clan_activity_popup.h"
 #include "features/clan/ui/clan_create_popup.h"
@@ -66,6 +67,17 @@ GALLERY(clan, info_members_alone) {
 }
 
 GALLERY(clan, info_settings) {
+    make<ClanInfoPopupMediator>(player())->open();
+    rest();
+    tapText("Settings");
+}
+
+// A plain member, told that the settings are the leader's.
+GALLERY(clan, info_settings_member) {
+    arrange([](sandbox::Call& call) {
+        sandbox::dismissFromClan(call, sandbox::ownClan(call), call.userId(), "1");
+        sandbox::enrol(sandbox::clanTitled(call, "Open Hearth"), call.player, ClanRole::CODE_MEMBER);
+    });
     make<ClanInfoPopupMediator>(player())->open();
     rest();
     tapText("Settings");

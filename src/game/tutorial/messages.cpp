@@ -108,7 +108,8 @@ void TutorialMessageClip::show(std::string text, bool withButton) {
     plate.setSize(width, _drawn.bottom() - top);
 }
 
-TutorialMessageLayer::TutorialMessageLayer(TutorialLockOverlay& lock) : _lock(lock) {
+TutorialMessageLayer::TutorialMessageLayer(TutorialLockOverlay& lock, Sprite* pointers)
+    : _lock(lock), _pointers(pointers) {
     lock.targetUpdated.add(this, &TutorialMessageLayer::place);
     lock.signal_touch.add(this, &TutorialMessageLayer::onLockTouch);
 }
@@ -189,7 +190,7 @@ void TutorialMessageLayer::place() {
     const UiScreenArea& area = screenData().uiArea();
     double x = area.left + std::trunc((area.width - box.width) * _relative.x + MESSAGE_BORDER);
     double y = area.top + std::trunc((area.height - box.height) * _relative.y + MESSAGE_BORDER);
-    if (const std::optional<Rect> target = _lock.getTargetBounds();
+    if (const std::optional<Rect> target = targetBounds();
         target && Rect{x, y, box.width, box.height}.intersects(*target)) {
         if (const double dy =
                 clearance(y, box.height, target->y, target->height, MESSAGE_BORDER, _height - MESSAGE_BORDER))
@@ -199,6 +200,16 @@ void TutorialMessageLayer::place() {
     }
     shown->setX(x - own.x);
     shown->setY(y - own.y);
+}
+
+std::optional<Rect> TutorialMessageLayer::targetBounds() const {
+    std::optional<Rect> target = _lock.getTargetBounds();
+    if (!target || !_pointers)
+        return target;
+    for (int index = 0; index < _pointers->numChildren(); ++index)
+        if (DisplayObject* pointer = _pointers->getChildAt(index); pointer->visible() && pointer->stage())
+            target = target->united(pointer->getBounds(_lock.parent()));
+    return target;
 }
 
 void TutorialMessageLayer::onButtonPressed() {

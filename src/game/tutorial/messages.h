@@ -20,7 +20,8 @@ public:
     static constexpr double BIG_ONE_X_SIZE = 250;
     static constexpr double MESSAGE_BORDER = 10;
 
-    explicit TutorialMessageLayer(TutorialLockOverlay& lock);
+    /// The message keeps clear of the lit button and of what `pointers` shows beside it, such as its arrow.
+    TutorialMessageLayer(TutorialLockOverlay& lock, Sprite* pointers);
 
     void applyMessage(const TutorialMessageEntry& message);
     void onButtonPressed();
@@ -34,9 +35,12 @@ private:
     TutorialMessageClip& clip(int index);
     DisplayObject* icon(const std::string& key);
     void place();
+    /// The lit button with the arrows that point at it, in the lock's space.
+    std::optional<Rect> targetBounds() const;
     void onLockTouch(TouchEvent& touch);
 
     TutorialLockOverlay& _lock;
+    WeakRef<Sprite> _pointers;
     std::map<int, Ref<TutorialMessageClip>> _clips;
     TutorialMessageClip* _current = nullptr;
     std::map<std::string, Ref<DisplayObject>> _icons;

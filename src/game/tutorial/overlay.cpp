@@ -149,11 +149,11 @@ DisplayObject* TutorialLockOverlay::hitTestContent(Point point) {
     return this;
 }
 
-void TutorialOverlay::initialize(Sprite* container) {
+void TutorialOverlay::initialize(Sprite* container, Sprite* pointers) {
     _container = container;
     _locker = make<TutorialLockOverlay>();
     container->addChild(_locker);
-    _messages = make<TutorialMessageLayer>(*_locker);
+    _messages = make<TutorialMessageLayer>(*_locker, pointers);
     onStageResize();
     screenData().resize.add(this, &TutorialOverlay::onStageResize);
     makeSoundButton();

@@ -54,7 +54,8 @@ private:
 /// button in the scripted battles, where the battle's own pause button is still hidden.
 class TutorialOverlay : public Object {
 public:
-    void initialize(Sprite* container);
+    /// `pointers` holds the arrows that point at the buttons, which the messages keep clear of as well.
+    void initialize(Sprite* container, Sprite* pointers);
 
     bool inputIsBlocked() const { return _locker && _locker->inputIsBlocked(); }
     void setActiveButtons(const std::vector<WeakRef<ITutorialButton>>& buttons);

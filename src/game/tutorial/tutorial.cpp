@@ -82,7 +82,7 @@ bool Tutorial::inputIsBlocked() {
 
 void Tutorial::initializeView(Sprite* container, Sprite* guiObjectsBottomLayer, Sprite* guiObjectsTopLayer) {
     State& state = global<State>();
-    state.overlay->initialize(container);
+    state.overlay->initialize(container, guiObjectsTopLayer);
     state.guiObjects->initialize(guiObjectsBottomLayer, guiObjectsTopLayer);
     state.navigator->initialize(*state.overlay);
 }

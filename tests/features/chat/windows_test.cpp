@@ -4,12 +4,16 @@
 #include "features/chat/ui/chat_popup.h"
 #include "features/chat/ui/chat_user_card.h"
 #include "features/chat/ui/chat_vip.h"
+#include "features/clan/model/own_clan.h"
+#include "features/clan/model/player_clan.h"
 #include "game/core/game_core.h"
 #include "game/player/player.h"
 #include "game/player/user_info.h"
 #include "game/ui/game_view.h"
+#include "game/ui/text/clip_input.h"
 #include "platform/application.h"
 
+#include "sandbox/clans.h"
 #include "support/client/player_driver.h"
 #include <ctime>
 
@@ -154,6 +158,24 @@ TEST_F(ChatWindows, TheLeaderEditsTheClanNewsInPlace) {
     EXPECT_EQ(network().calls("clanUpdate")[0]["news"].asString(),
               "The dungeon is open: bring your titans! Tonight!");
     EXPECT_EQ(text("tf_clan_news"), "The dungeon is open: bring your titans! Tonight!");
+}
+
+// Emptied, the news is gone, rather than kept as the words shown for none; the editor then starts empty.
+TEST_F(ChatWindows, TheLeaderClearsTheClanNews) {
+    login(Profile::Veteran);
+    view().navigator->navigateTo(ChatPopup::WINDOW_NAME);
+    rest();
+    tap("button_edit_news");
+    bound<ClipInput>("tf_input").setText("");
+    tap("button_save");
+    rest();
+    ASSERT_EQ(network().calls("clanUpdate").size(), 1u);
+    EXPECT_EQ(network().calls("clanUpdate")[0]["news"].asString(), "");
+    onServer([](sandbox::Call& call) { EXPECT_EQ(sandbox::ownClan(call)["news"].asString(), ""); });
+    EXPECT_EQ(text("tf_clan_news"), "No news yet. The clan's leader writes its news here.");
+    EXPECT_FALSE(player().clan->clan()->hasUnreadNews());
+    tap("button_edit_news");
+    EXPECT_EQ(bound<ClipInput>("tf_input").text(), "");
 }
 
 TEST_F(ChatWindows, AModeratorBansAnAuthorWhoseMessagesThenShowBanned) {

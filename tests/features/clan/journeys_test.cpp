@@ -2,6 +2,7 @@
 #include "display/sprite.h"
 #include "features/clan/model/clan_commands.h"
 #include "features/clan/model/player_clan.h"
+#include "features/clan/ui/clan_search_popup.h"
 #include "features/heroes/model/hero_description.h"
 #include "features/home/ui/clan_screen.h"
 #include "game/core/game_core.h"
@@ -54,6 +55,18 @@ protected:
         tap("button_join");
     }
 
+    void joinFromAProfile(const Delegate<>& afterJoin) {
+        loginPastTheClanLevel();
+        make<ClanSearchPopupMediator>(player(), afterJoin)->open();
+        rest();
+        search("hearth");
+        tap("button_profile");
+        ASSERT_EQ(topWindowName(), "clan_public_info");
+        tap("button_join");
+        EXPECT_EQ(membership().clan()->title(), "Open Hearth");
+        EXPECT_NE(topWindowName(), "clan_info");
+    }
+
     int clanId(std::string_view title) {
         int id = 0;
         onServer([&](sandbox::Call& call) { id = sandbox::clanTitled(call, title)["id"].asInt(); });
@@ -85,6 +98,20 @@ TEST_F(ClanJourneys, ANewPlayerFindsAClanAndJoinsIt) {
     EXPECT_EQ(membership().clan()->title(), "Open Hearth");
     EXPECT_EQ(membership().playerRole()->code, ClanRole::CODE_MEMBER);
     expectModelMatchesFreshLogin();
+}
+
+// A join from a clan's profile goes where one from the list goes: on to what the search was opened for, or
+// else into the clan's town.
+TEST_F(ClanJourneys, AJoinFromAProfileLeadsIntoTheClansTown) {
+    joinFromAProfile({});
+    EXPECT_NE(topWindow<ClanScreen>(), nullptr);
+}
+
+TEST_F(ClanJourneys, AJoinFromAProfileGoesOnToWhatTheSearchWasOpenedFor) {
+    bool wentOn = false;
+    joinFromAProfile({nullptr, [&] { wentOn = true; }});
+    EXPECT_TRUE(wentOn);
+    EXPECT_EQ(topWindow<ClanScreen>(), nullptr);
 }
 
 TEST_F(ClanJourneys, AfterLeavingTheWaitIsSkippedAndTheJoinGoesOn) {

@@ -1,14 +1,19 @@
+#include "display/text/text_block.h"
 #include "features/clan/model/clan_commands.h"
+#include "features/clan/model/clan_rules.h"
 #include "features/clan/model/player_clan.h"
 #include "features/clan/ui/clan_activity_popup.h"
 #include "features/clan/ui/clan_flag.h"
 #include "features/clan/ui/clan_info_popup.h"
 #include "features/clan/ui/clan_search_popup.h"
 #include "game/core/game_core.h"
+#include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/server/command_manager.h"
 #include "game/ui/popups/popup_base.h"
+#include "game/ui/text/clip_input.h"
 #include "game/ui/widgets/clip_button.h"
+#include "sandbox/clans.h"
 #include "support/client/player_driver.h"
 
 namespace velmora::test {
@@ -39,6 +44,58 @@ TEST_F(ClanWindows, AClanOnlyWindowClosesOnlyWhenTheClanIsGone) {
     EXPECT_EQ(topWindowName(), "clan_info");
     complete(core().commandManager->clan->clanDisband());
     EXPECT_EQ(topWindow(), nullptr);
+}
+
+constexpr std::string_view LEADER_ONLY = "Only the leader may change the clan's title, flag and settings.";
+
+// Opens the own clan's settings and types into its title; true when the title took what was typed.
+bool typesIntoTheClansSettings(PlayerDriver& driver) {
+    make<ClanInfoPopupMediator>(GameModel::player())->open();
+    driver.rest();
+    driver.tapText("Settings");
+    const std::string title = PlayerDriver::bound<ClipInput>("input_title").text();
+    driver.type("input_title", "x");
+    return PlayerDriver::bound<ClipInput>("input_title").text() != title;
+}
+
+// The settings are the leader's alone: a member may not type into them, and the page says so.
+TEST_F(ClanWindows, AMemberIsToldThatOnlyTheLeaderChangesTheSettings) {
+    login();
+    arrange([](sandbox::Call& call) {
+        call.player.set("level", 20);
+        sandbox::enrol(sandbox::clanTitled(call, "Open Hearth"), call.player, ClanRole::CODE_MEMBER);
+    });
+    EXPECT_FALSE(typesIntoTheClansSettings(*this));
+    EXPECT_TRUE(showsText(LEADER_ONLY));
+}
+
+TEST_F(ClanWindows, TheLeaderEditsTheSettingsUntold) {
+    login(Profile::Veteran);
+    EXPECT_TRUE(typesIntoTheClansSettings(*this));
+    EXPECT_FALSE(showsText(LEADER_ONLY));
+}
+
+// A description longer than a line is shown from its first word, over the lines of its box.
+TEST_F(ClanWindows, TheSettingsShowADescriptionFromItsStart) {
+    login();
+    arrange([](sandbox::Call& call) {
+        call.player.set("level", 20);
+        sandbox::enrol(sandbox::clanTitled(call, "Open Hearth"), call.player, ClanRole::CODE_MEMBER);
+    });
+    make<ClanInfoPopupMediator>(player())->open();
+    rest();
+    tapText("Settings");
+    DisplayObject& field = element("input_description");
+    const Rect box = field.getBounds(nullptr);
+    const std::vector<DisplayObject*> shown = shownObjects(field);
+    const auto written = std::ranges::find_if(shown, [](DisplayObject* object) {
+        const auto* block = dynamic_cast<TextBlock*>(object);
+        return block && block->text().starts_with("Everyone is welcome");
+    });
+    ASSERT_NE(written, shown.end());
+    const Rect text = (*written)->getBounds(nullptr);
+    EXPECT_GE(text.x, box.x - 1) << "the start is slid out of the box";
+    EXPECT_LE(text.bottom(), box.bottom() + 1);
 }
 
 TEST_F(ClanWindows, AMembersLevelStandsFlushUnderTheirName) {

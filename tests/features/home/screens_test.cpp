@@ -24,6 +24,7 @@
 #include "game/ui/popups/popup_list.h"
 #include "game/ui/shell/exit_popup.h"
 #include "game/ui/view_services.h"
+#include "sandbox/clans.h"
 #include "support/client/player_driver.h"
 
 namespace velmora::test {
@@ -155,6 +156,33 @@ TEST_F(Home, TheClanButtonLeadsAMemberToTheClansTown) {
     EXPECT_NE(topWindow<ClanScreen>(), nullptr);
     tap("button_close");
     EXPECT_EQ(topWindow(), nullptr);
+}
+
+// A fresh member finds most of the clan's town locked: each building says what it is and when it opens, and
+// the home town's own keep the windows that present them.
+TEST_F(Home, ALockedBuildingOfTheClansTownSaysWhatItIsAndWhenItOpens) {
+    login();
+    arrange([](sandbox::Call& call) {
+        call.player.set("level", MechanicStorage::CLAN->teamLevel);
+        sandbox::enrol(sandbox::clanTitled(call, "Open Hearth"), call.player, 2);
+    });
+    tap("btn_clan");
+    ASSERT_NE(topWindow<ClanScreen>(), nullptr);
+    const std::pair<const char*, std::string> buildings[] = {
+        {"button_dungeon",
+         concat("Dungeon opens at team level ", MechanicStorage::CLAN_DUNGEON->teamLevel, ".")},
+        {"button_raid", concat("Raid opens at team level ", MechanicStorage::RAID->teamLevel, ".")},
+        {"button_titanSoulShop", "Soul Merchant opens at team level 20."},
+    };
+    for (const auto& [button, said] : buildings) {
+        tap(button);
+        EXPECT_TRUE(showsText(said)) << button;
+        tap("button_ok");
+        EXPECT_NE(topWindow<ClanScreen>(), nullptr) << button;
+    }
+    tap("button_close");
+    tap("button_grand");
+    EXPECT_TRUE(showsText(concat("Grand Arena: level ", MechanicStorage::GRAND->teamLevel)));
 }
 
 /// What the stage draws of the theme from its pages other than the town's own, by path.

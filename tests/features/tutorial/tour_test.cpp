@@ -10,6 +10,7 @@
 #include "features/battles/ui/scene/battle_hero.h"
 #include "features/battles/ui/scene/battle_mediator_objects.h"
 #include "features/battles/ui/scene/hero_view.h"
+#include "features/clan/model/player_clan.h"
 #include "features/profile/ui/player_summary.h"
 #include "game/config/player_settings.h"
 #include "game/data/data_storage.h"
@@ -400,6 +401,41 @@ TEST_F(Tour, AtTheClansLevelAnArrowPointsAtTheGuild) {
     EXPECT_EQ(topWindowName(), "");
 }
 
+// The clans window comes between the guild and the clan's town: the message leaves its buttons in sight, and
+// a join from a clan's profile, as one from the list, leads into the town, where the tour goes on.
+TEST_F(Tour, AtTheClansLevelAJoinFromAProfileLeadsIntoTheClansTown) {
+    login();
+    arrange([](sandbox::Call& call) {
+        call.player.set("level", MechanicStorage::CLAN->teamLevel);
+        call.player.objectAt("tutorial").set(1, 21).set(3, 5).set(4, 4);
+    });
+    ASSERT_TRUE(says(15));
+    // The arrow stands just above the guild, within its width.
+    const Rect guild = element("btn_clan").getBounds(nullptr);
+    for (DisplayObject* object : shownObjects(stage())) {
+        const Rect bounds = object->getBounds(nullptr);
+        if (dynamic_cast<Image*>(object) && bounds.bottom() <= guild.y + 1 &&
+            bounds.bottom() > guild.y - 40 && bounds.x < guild.right() && bounds.right() > guild.x &&
+            bounds.width < guild.width)
+            EXPECT_TRUE(std::ranges::none_of(messageBounds(), [&](const Rect& part) {
+                return part.intersects(bounds);
+            })) << "the message covers the arrow";
+    }
+    tap("btn_clan");
+    ASSERT_EQ(topWindowName(), "clan_search_popup");
+    ASSERT_TRUE(says(15));
+    EXPECT_TRUE(inSight(element("button_join")));
+    EXPECT_TRUE(inSight(element("button_profile")));
+    tap("button_profile");
+    ASSERT_TRUE(says(15));
+    EXPECT_TRUE(inSight(element("button_join")));
+    tap("button_join");
+    EXPECT_EQ(topWindowName(), "clan_screen");
+    EXPECT_NE(player().clan->clan(), nullptr);
+    EXPECT_TRUE(says(16));
+    EXPECT_EQ(serverPlayer()["tutorial"]["2"].asInt(), 2);
+}
+
 // The arena opens with the level that a mission brings, so its hint finds the player at the mission's window;
 // from there it leads back through the map to the town and on to the arena, one button at a time.
 TEST_F(Tour, AtTheArenasLevelTheTourLeadsFromTheMissionToTheArena) {
@@ -478,6 +514,32 @@ TEST_F(Tour, AtTheTitansLevelTheTourCollectsTheirSoulStonesAndLeadsToTheirHall) 
     EXPECT_FALSE(says(23));
     EXPECT_EQ(serverPlayer()["tutorial"]["5"].asInt(),
               DataStorage::tutorial().getChainByIdent("titansIntro")->length());
+}
+
+// With many quests to collect, the list stands scrolled to the team level's quest; the next of them, which
+// its collection brings, is drawn among the others and lit, rather than the player sent out and back in.
+TEST_F(Tour, AtTheTitansLevelTheNextQuestIsLitInALongList) {
+    login();
+    arrange([](sandbox::Call& call) {
+        call.player.set("level", MechanicStorage::CLAN_DUNGEON->teamLevel);
+        call.player.objectAt("tutorial").set(1, 21).set(2, 5).set(3, 5).set(4, 4);
+        // Quests of the campaign and of the heroes, done and waiting to be collected.
+        for (int mission = 1; mission <= 12; ++mission)
+            call.player.objectAt("missions").set(mission, Json::object({{"id", mission}, {"stars", 3}}));
+        for (const char* hero : {"1", "2", "3"})
+            call.player.objectAt("heroes").objectAt(hero).set("color", 4).set("star", 3);
+        sandbox::enrol(sandbox::clanTitled(call, "Open Hearth"), call.player, 1);
+    });
+    restart();
+    ASSERT_TRUE(says(21));
+    tap("btn_quests");
+    tap("quest_101/button_finish");
+    if (topWindowName() == "quest_completed")
+        tap("button_ok");
+    frames(30);
+    ASSERT_TRUE(says(21));
+    ASSERT_TRUE(isShown("quest_102/button_finish"));
+    EXPECT_TRUE(element("quest_102/button_finish").getBounds(nullptr).contains(litCircle().first));
 }
 
 // Without a clan there is no town with the Hall of Titans: a player who never joined one, or left his, is

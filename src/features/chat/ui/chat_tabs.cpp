@@ -265,9 +265,10 @@ void ChatContentClan::update() {
     clan_news->graphics()->setVisible(_clanModel != nullptr);
     if (!_clanModel)
         return;
-    const std::string news = newsText();
-    newsInput().setText(cutToCharacters(news, DataStorage::rule().clanRule->maxDescriptionLength));
-    clan_news->tf_clan_news->setText(news);
+    // The editor holds the news itself: the text shown for none is not the clan's to keep.
+    newsInput().setText(
+        cutToCharacters(_clanModel->news(), DataStorage::rule().clanRule->maxDescriptionLength));
+    clan_news->tf_clan_news->setText(newsText());
     showEditor(false);
     _clanModel->saveLastReadClanNewsHash();
 }
@@ -294,9 +295,8 @@ void ChatContentClan::removeListeners() {
 }
 
 void ChatContentClan::onNewsUpdate() {
-    const std::string news = newsText();
-    newsInput().setText(news);
-    clan_news->tf_clan_news->setText(news);
+    newsInput().setText(_clanModel->news());
+    clan_news->tf_clan_news->setText(newsText());
     _clanModel->saveLastReadClanNewsHash();
 }
 
@@ -313,9 +313,8 @@ void ChatContentClan::onEditNewsBtnClick() {
 }
 
 void ChatContentClan::onSaveNewsBtnClick() {
-    std::string text = newsInput().text();
-    if (text.empty())
-        text = translate("UI_POPUP_CHAT_CLAN_NEWS_DEFAULT");
+    // An emptied text clears the news.
+    const std::string text = newsInput().text();
     showEditor(false);
     if (_clanModel && text != _clanModel->news())
         core().commandManager->clan->clanUpdate({}, text);

@@ -68,6 +68,8 @@ private:
         clip->input_title->setMaxChars(DataStorage::rule().clanRule->maxTitleLength);
         clip->input_description->setPrompt(translate("UI_POPUP_CLAN_CREATE_DESCRIPTION_PROMPT"));
         clip->input_description->setMaxChars(DataStorage::rule().clanRule->maxDescriptionLength);
+        // The box has room for a few lines, and the profile shows the description over as many.
+        clip->input_description->setMultiline(true);
         clip->input_title->signal_change.add(
             this, [this] { mediator->action_checkInput(clip->input_title->text()); });
         clip->input_title->signal_enter.add(

@@ -85,6 +85,7 @@ public:
     Child<ClipButtonLabeled> button_flag{this, "button_flag"};
     Child<ClipLabel> tf_black_list{this, "tf_black_list"};
     Child<ClipButtonLabeled> button_lift{this, "button_lift"};
+    Child<ClipLabel> tf_rights{this, "tf_rights"};
     Child<ClipButtonLabeled> button_leave{this, "button_leave"};
     Child<ClipButtonLabeled> button_disband{this, "button_disband"};
 };
@@ -185,6 +186,8 @@ private:
         page.tf_role_names_label->setText(translate("UI_CLAN_INFO_SETTING_ROLE_NAMES"));
         page.input_title->setMaxChars(rule.maxTitleLength);
         page.input_description->setMaxChars(rule.maxDescriptionLength);
+        // The box has room for a few lines, and the profile shows the description over as many.
+        page.input_description->setMultiline(true);
         page.input_title->setText(mediator->clan()->title());
         page.input_description->setText(mediator->clan()->description());
         setCost(*page.button_title, rule.changeTitleCost);
@@ -272,6 +275,13 @@ private:
                                    settings.button_minus.get(), settings.button_plus.get()})
             setUsable(*button, editSettings);
         setUsable(*settings.button_flag, role && role->permission_edit_banner);
+        // What a member may not change, he may not type into either, and the page says who may.
+        settings.input_title->setEditable(editTitle);
+        for (const Ref<ClipInput>& input : settings.input_role)
+            input->setEditable(editTitle);
+        settings.input_description->setEditable(editSettings);
+        settings.tf_rights->setVisible(!editTitle);
+        settings.tf_rights->setText(translate("UI_CLAN_INFO_SETTINGS_LEADER_ONLY"));
         settings.tf_min_level->setText(toText(_minLevel));
         settings.tf_black_list->setText(
             translateArgs("UI_CLAN_INFO_BLACK_LIST_TITLE", clan->blackList.userIds().size()));

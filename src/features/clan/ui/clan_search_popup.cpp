@@ -5,7 +5,6 @@
 #include "features/clan/model/player_clan.h"
 #include "features/clan/ui/clan_create_popup.h"
 #include "features/clan/ui/clan_enter_cooldown_popup.h"
-#include "features/clan/ui/clan_info_popup.h"
 #include "features/clan/ui/clan_widgets.h"
 #include "game/config/settings.h"
 #include "game/core/game_core.h"
@@ -220,7 +219,7 @@ void ClanSearchPopupMediator::action_selectClanProfile(Ref<ClanValueObject> vo) 
     clanCommands().clanGetInfo(vo->id())->onClientExecute(this, [this](CommandClanGetInfo& command) {
         if (!command.clanValueObject())
             return;
-        auto profile = make<ClanPublicInfoPopupMediator>(command.clanValueObject(), player);
+        auto profile = make<ClanPublicInfoPopupMediator>(command.clanValueObject(), player, _afterJoin);
         profile->signal_clanJoin.addOnce(this, &ClanSearchPopupMediator::close);
         profile->open(stashClick("clan_public_profile"));
     });
@@ -231,8 +230,9 @@ void ClanSearchPopupMediator::action_createClan() {
     close();
 }
 
-ClanPublicInfoPopupMediator::ClanPublicInfoPopupMediator(Ref<ClanValueObject> clan, Player& player)
-    : PopupMediator(player), _clan(std::move(clan)) {
+ClanPublicInfoPopupMediator::ClanPublicInfoPopupMediator(Ref<ClanValueObject> clan, Player& player,
+                                                         Delegate<> afterJoin)
+    : PopupMediator(player), _clan(std::move(clan)), _afterJoin(std::move(afterJoin)) {
     std::vector<Ref<ClanMemberListValueObject>> members;
     for (const Ref<ClanMemberValueObject>& member : _clan->members()) {
         members.push_back(make<ClanMemberListValueObject>(member));
@@ -248,6 +248,7 @@ Ref<PopupBase> ClanPublicInfoPopupMediator::createPopup() {
 
 void ClanPublicInfoPopupMediator::dispose() {
     signal_clanJoin.clear();
+    _afterJoin = {};
     PopupMediator::dispose();
 }
 
@@ -283,9 +284,10 @@ void ClanPublicInfoPopupMediator::action_join() {
     joinClan(_clan, *this,
              {this,
               [this] {
-                  make<ClanInfoPopupMediator>(player)->open(stashClick("clan_info"));
+                  const Delegate<> afterJoin = _afterJoin;
                   signal_clanJoin.dispatch();
                   close();
+                  goOnAfterJoining(afterJoin);
               }},
              {this, [this](ClanEnterCooldownPopupMediator&) { action_join(); }});
 }

@@ -40,13 +40,14 @@ private:
     Delegate<> _afterJoin;
 };
 
-/// One clan's public face, from which the player may join it.
+/// One clan's public face, from which the player may join it. A join goes on as one from the search does:
+/// to `afterJoin` when there is one, else to the clan's town.
 class ClanPublicInfoPopupMediator : public PopupMediator {
 public:
     /// After a join from this window.
     Signal<> signal_clanJoin;
 
-    ClanPublicInfoPopupMediator(Ref<ClanValueObject> clan, Player& player);
+    ClanPublicInfoPopupMediator(Ref<ClanValueObject> clan, Player& player, Delegate<> afterJoin = {});
 
     Ref<PopupBase> createPopup() override;
     void dispose() override;
@@ -71,6 +72,7 @@ private:
 
     Ref<ClanValueObject> _clan;
     Ref<ListCollectionBase> _members;
+    Delegate<> _afterJoin;
 };
 
 /// Joins a clan once the wait after leaving the last one is over, and says whether the clan was full.

@@ -18,7 +18,8 @@ using Source = PopupStashEventParams;
 Route Route::toMechanic(const MechanicDescription* mechanic) {
     return {gameNavigator().mechanicHelper.hasNavigatorForMechanic(mechanic),
             mechanic ? mechanic->teamLevel : 0,
-            [mechanic](const Source& source) { gameNavigator().navigateToMechanic(mechanic, source); }};
+            [mechanic](const Source& source) { gameNavigator().navigateToMechanic(mechanic, source); },
+            MechanicNavigator::presentsWhileLocked(mechanic)};
 }
 
 Route Route::toKey(const std::string& key) {
@@ -77,9 +78,16 @@ void DestinationButtons::refresh() {
 }
 
 void DestinationButtons::go(const Destination& destination) const {
+    const Route& route = destination.route;
+    const bool locked = GameModel::player().teamLevel() < route.teamLevel;
+    // A bare level would not tell which of the town's locked buildings it is about.
+    if (locked && !route.presentedWhileLocked)
+        return PopupList::instance().message(Translate::translateArgs(
+            "UI_MAINMENU_LOCKED", Translate::translate("UI_MAINMENU_" + toUpper(destination.name)),
+            route.teamLevel));
     // Below the level the navigator has something to say, whether or not the window exists.
-    if (destination.route.exists || GameModel::player().teamLevel() < destination.route.teamLevel)
-        return destination.route.open(Stash::click(destination.name, _source));
+    if (route.exists || locked)
+        return route.open(Stash::click(destination.name, _source));
     PopupList::instance().notOpenYet(destination.name);
 }
 

@@ -24,6 +24,9 @@ struct Route {
     bool exists = true;
     int teamLevel = 0;
     std::function<void(const PopupStashEventParams&)> open;
+    /// Whether a window of its own says what it is while the player is below its level; else the button names
+    /// it.
+    bool presentedWhileLocked = false;
 };
 
 /// What a building or a menu button stands for.

@@ -73,6 +73,10 @@ void MechanicNavigator::navigate(const MechanicDescription* mechanic, const Sour
         PopupList::instance().notOpenYet(mechanic->type);
 }
 
+bool MechanicNavigator::presentsWhileLocked(const MechanicDescription* mechanic) {
+    return presentedAs(mechanic) != nullptr;
+}
+
 bool MechanicNavigator::checkTeamLevel(const MechanicDescription* mechanic) const {
     if (!mechanic)
         return false;

@@ -53,6 +53,8 @@ public:
     /// Does nothing for null.
     void navigate(const MechanicDescription* mechanic, const Source& source) const;
 
+    /// Whether a window of its own tells a player below its level what the mechanic is.
+    static bool presentsWhileLocked(const MechanicDescription* mechanic);
     // Each check answers whether to go on, and has told the player if not.
     bool checkTeamLevel(const MechanicDescription* mechanic) const;
     /// The player has a hero that the mechanic's teams accept.
