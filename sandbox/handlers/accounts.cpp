@@ -56,11 +56,12 @@ Json addUser(Call& call, Json account, int serverId, const Json& state) {
     return user;
 }
 
-/// A returning user was last here weeks ago: his letters came while he was away, what refills with time has
-/// refilled since, and his first call starts the day that he missed, with its fresh tries, quests and news.
+/// A returning user was last here weeks ago ("awaySince"): his letters came while he was away, what refills
+/// with time has refilled since, and his first call starts the day that he missed, with its fresh tries,
+/// quests and news.
 void markLongAbsence(Json user, int64_t now) {
     constexpr int64_t ABSENCE = 30 * DAY;
-    user.set("dayEnd", now - ABSENCE);
+    user.set("awaySince", now - ABSENCE).set("dayEnd", now - ABSENCE);
     for (Json refill : user["refillable"].items())
         refill.set("lastRefill", now - ABSENCE);
     backdateMail(user, ABSENCE);
