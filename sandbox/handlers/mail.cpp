@@ -51,7 +51,7 @@ const SampleLetter SAMPLE_LETTERS[] = {
      true},
     {"top", NOBODY, 54, R"({"arena": 28, "grand": 55})", R"({"coin": {"2": 90}})", "", false, true},
     {"clanActivity", NOBODY, 7, R"({"points": 1250})", R"({"coin": {"4": 60}})", "", false, true},
-    {"raidComplete", NOBODY, 9, R"({"clanTitle": "The Lanterns", "stage": 2})", R"({"gold": 20000})", "",
+    {"raidComplete", NOBODY, 9, R"({"clanTitle": "Lantern Watch", "stage": 2})", R"({"gold": 20000})", "",
      false, true},
     {"clanWarPromote", NOBODY, 11, R"({"oldLeague": 3, "currentLeague": 2})", R"({"starmoney": 100})", "",
      false, true},

@@ -251,16 +251,20 @@ TEST_F(MailJourney, LettersAreReadCollectedAndCollectedAll) {
     expectModelMatchesFreshLogin();
 }
 
-// What the letters say of the veteran's places agrees with his arenas: none is better than his best.
-TEST_F(MailJourney, TheVeteransArenaLettersAgreeWithHisBestPlaces) {
+// What the letters say of the veteran agrees with his arenas and his clan: no place is better than his best,
+// and his clan's raid is his clan's.
+TEST_F(MailJourney, TheVeteransLettersAgreeWithHisPlacesAndHisClan) {
     login(Profile::Veteran);
-    onServer([](sandbox::Call& call) {
+    const std::string clan = player().clan->clan()->title();
+    onServer([&](sandbox::Call& call) {
         const int best = call.player["arena"]["best"].asInt();
         const int grandBest = call.player["grand"]["best"].asInt();
         for (const Json& letter : call.player["mail"]["letters"].items()) {
             const Json params = letter["params"];
             if (letter["type"] == "arena")
                 EXPECT_EQ(params["best"].asInt(), best);
+            if (letter["type"] == "raidComplete")
+                EXPECT_EQ(params["clanTitle"].asString(), clan);
             if (letter["type"] == "top") {
                 EXPECT_GE(params["arena"].asInt(), best);
                 EXPECT_GE(params["grand"].asInt(grandBest), grandBest);
