@@ -11,6 +11,9 @@ inline constexpr const char* GAME_SENDER = "0";
 Json postLetter(Call& call, std::string_view type, const Json& params, const Json& reward,
                 std::string_view senderId = GAME_SENDER, std::string_view message = {});
 
+/// Moves every letter of the user's mailbox that many seconds into the past.
+void backdateMail(Json user, int64_t seconds);
+
 /// Puts the game's own letter into the receiver's mailbox and tells the receiver by "newMail".
 void sendGameLetter(Call& call, Json receiver, std::string_view type, const Json& params, const Json& reward);
 

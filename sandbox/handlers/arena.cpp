@@ -590,7 +590,11 @@ void writeVeteranPast(Call& call, const Arena& arena) {
     state.remove("pastPending");
     const int place = ownPlace(call, arena);
     auto rival = [&](int offset) { return userAt(call, arena, place + offset); };
+    // A player back from an absence made his own attacks before he left.
+    const int away = static_cast<int>((call.now - call.player["awaySince"].asInt64(call.now)) / HOUR);
     auto fought = [&](const Json& attacker, const Json& defender, int hours, size_t battles) {
+        if (attacker["id"] == call.player["id"])
+            hours += away;
         if (isRival(attacker) || isRival(defender))
             pastBattle(call, arena, attacker, defender, hours, battles);
     };

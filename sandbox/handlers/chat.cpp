@@ -4,6 +4,7 @@
 #include "sandbox/clans.h"
 #include "sandbox/economy.h"
 #include "sandbox/registry.h"
+#include "sandbox/server.h"
 #include "sandbox/units.h"
 
 #include <climits>
@@ -649,10 +650,12 @@ void seedClanChannels(Call& call) {
     for (const Json& companion : companions)
         armCompanion(call, companion, heroes, titanTeam);
 
+    // A player back from an absence wrote nothing of the recent lines.
+    const bool wasAway = call.batch().server.options().returning;
     Json clanRoom = channel(call, "clan");
     for (int n = 0; n < 15; ++n) {
         const Json& author =
-            n % 5 == 4 ? call.player : companions[static_cast<size_t>(n) % companions.size()];
+            n % 5 == 4 && !wasAway ? call.player : companions[static_cast<size_t>(n) % companions.size()];
         newMessage(call, clanRoom, "clan", author["id"].asString(), "text",
                    Json::object({{"text", CLAN_LINES[static_cast<size_t>(n) % std::size(CLAN_LINES)]},
                                  {"clanRole", author["clanRole"]}}),
@@ -663,7 +666,7 @@ void seedClanChannels(Call& call) {
                              "New rule: 300 activity a day keeps your place.",
                              "Dungeon marathon this weekend, titanite for everyone!"};
     for (int n = 0; n < 3; ++n) {
-        const Json& author = n == 1 ? companions[0] : call.player;
+        const Json& author = n == 1 || wasAway ? companions[0] : call.player;
         newMessage(call, announcements, "announcement", author["id"].asString(), "text",
                    Json::object({{"text", notices[n]}, {"clanRole", author["clanRole"]}}),
                    call.now - (3 - n) * 4 * HOUR);

@@ -44,12 +44,14 @@ struct SampleLetter {
 // Between them the two mailboxes show every kind of letter that the client words on its own. A new
 // account gets only what it could have earned on its first day: no arena places, no hero promoted.
 const SampleLetter SAMPLE_LETTERS[] = {
-    {"arena", NOBODY, 2, R"({"lastBest": 285, "best": 280})", R"({"starmoney": 40})", "", false, true},
-    {"top", NOBODY, 5, R"({"arena": 12})", R"({"coin": {"1": 120}})", "", false, true},
-    {"top", NOBODY, 30, R"({"arena": 5, "grand": 3})", R"({"coin": {"1": 200, "2": 150}})", "", false, true},
-    {"top", NOBODY, 54, R"({"arena": 5, "grand": 7})", R"({"coin": {"2": 90}})", "", false, true},
+    // The veteran's arena places: his best is 21 in the arena and 48 in the grand arena.
+    {"arena", NOBODY, 2, R"({"lastBest": 24, "best": 21})", R"({"starmoney": 40})", "", false, true},
+    {"top", NOBODY, 5, R"({"arena": 34})", R"({"coin": {"1": 120}})", "", false, true},
+    {"top", NOBODY, 30, R"({"arena": 52, "grand": 49})", R"({"coin": {"1": 200, "2": 150}})", "", false,
+     true},
+    {"top", NOBODY, 54, R"({"arena": 28, "grand": 55})", R"({"coin": {"2": 90}})", "", false, true},
     {"clanActivity", NOBODY, 7, R"({"points": 1250})", R"({"coin": {"4": 60}})", "", false, true},
-    {"raidComplete", NOBODY, 9, R"({"clanTitle": "The Lanterns", "stage": 2})", R"({"gold": 20000})", "",
+    {"raidComplete", NOBODY, 9, R"({"clanTitle": "Lantern Watch", "stage": 2})", R"({"gold": 20000})", "",
      false, true},
     {"clanWarPromote", NOBODY, 11, R"({"oldLeague": 3, "currentLeague": 2})", R"({"starmoney": 100})", "",
      false, true},
@@ -193,6 +195,11 @@ void dailyNotice(Call& call) {
 }
 
 } // namespace
+
+void backdateMail(Json user, int64_t seconds) {
+    for (Json letter : mailbox(user)["letters"].items())
+        letter.set("ctime", letter["ctime"].asInt64() - seconds);
+}
 
 Json postLetter(Call& call, std::string_view type, const Json& params, const Json& reward,
                 std::string_view senderId, std::string_view message) {

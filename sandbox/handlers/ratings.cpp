@@ -111,7 +111,7 @@ Json userTop(Call& call, const std::string& type) {
                     : type == "quiz"       ? call.player["quiz"]["points"].asInt()
                     : type == "nySend"     ? giftsCounted(call, "from", false)
                     : type == "nyOpen"     ? giftsCounted(call, "to", true)
-                                           : call.player["dungeon"]["floor"].asInt();
+                                           : call.player["dungeon"]["maxFloorReached"].asInt();
     entries.push_back({call.userId(), own});
     users.set(call.userId(), userSummary(call.player));
     rank(entries);

@@ -19,7 +19,10 @@ Json mobileLogin(Call& call) {
     Batch& batch = call.batch();
     const std::string session = randomToken();
     batch.account.set("sessionId", session).set("userId", call.userId());
-    batch.server.pushes().dropUnconfirmed(batch.account["id"].asString());
+    const std::string accountId = batch.account["id"].asString();
+    batch.server.pushes().dropUnconfirmed(accountId);
+    // The login's answers hold all that the day it may have begun brought, which its pushes would add again.
+    std::erase_if(batch.pushes, [&](const PushMessage& push) { return push.accountId == accountId; });
     call.player.set("lastLoginTime", call.now);
     return Json::object({{"userId", call.userId()},
                          {"sessionId", session},

@@ -130,5 +130,25 @@ TEST_F(ArenaCommands, CollectingPaysTheWholeCoinsOfTheHoursAtThePlace) {
     expectModelMatchesFreshLogin();
 }
 
+// Back after a month away, he finds the others' attacks of the last days in his log, and his own from before
+// he left.
+TEST_F(ArenaCommands, AReturningPlayersOwnAttacksDateFromBeforeHeLeft) {
+    server().options().returning = true;
+    login(Profile::Veteran);
+    complete(sendCommand<CommandArenaGetLog>());
+    onServer([](sandbox::Call& call) {
+        const int64_t left = call.player["awaySince"].asInt64();
+        int attacks = 0;
+        for (const std::string& id : call.player["arena"]["log"].asStrings()) {
+            const Json replay = call.document("replay", id);
+            if (replay["userId"] == call.player["id"]) {
+                ++attacks;
+                EXPECT_LT(replay["endTime"].asInt64(), left);
+            }
+        }
+        EXPECT_EQ(attacks, 3);
+    });
+}
+
 } // namespace
 } // namespace velmora::test

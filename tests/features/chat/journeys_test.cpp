@@ -228,6 +228,22 @@ TEST_F(ChatJourney, AMemberSubscribesToAnnouncementsAndTheLeaderPostsOne) {
     expectModelMatchesFreshLogin();
 }
 
+// Back after weeks away, the returning veteran finds his clan's recent lines written by the others.
+TEST_F(ChatJourney, AReturningPlayerWroteNoneOfTheClansRecentLines) {
+    server().options().returning = true;
+    login(Profile::Veteran);
+    int lines = 0;
+    onServer([&](sandbox::Call& call) {
+        for (const Json& room : call.documents("chat"))
+            for (const Json& message : room["messages"].items())
+                if (message["chatType"] == "clan" || message["chatType"] == "announcement") {
+                    ++lines;
+                    EXPECT_NE(message["userId"], call.player["id"]) << message["data"]["text"].asString();
+                }
+    });
+    EXPECT_GE(lines, 18);
+}
+
 TEST_F(ChatJourney, AtVipFiveSupportTypesAnswersAndIsRated) {
     login(Profile::Veteran);
     openFromTheClanTown();

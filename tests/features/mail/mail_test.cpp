@@ -225,9 +225,8 @@ TEST_F(MailJourney, LettersAreReadCollectedAndCollectedAll) {
 
     const int starmoney = player().starmoney();
     read("arena");
-    EXPECT_TRUE(
-        showsText("You have climbed from place 285 to place 280 in the arena. Here is your reward for "
-                  "the best place you have reached."));
+    EXPECT_TRUE(showsText("You have climbed from place 24 to place 21 in the arena. Here is your reward for "
+                          "the best place you have reached."));
     EXPECT_TRUE(showsText("Arena tactics")) << "the arena's community links";
     EXPECT_EQ(text("button_farm_all"), "Collect");
     tap("button_farm_all");
@@ -250,6 +249,28 @@ TEST_F(MailJourney, LettersAreReadCollectedAndCollectedAll) {
     EXPECT_TRUE(showsText("No new letters. Rewards from the arena, your clan and events arrive here."));
     EXPECT_EQ(serverLetters(serverPlayer()), 1) << "the ignored letter stays";
     expectModelMatchesFreshLogin();
+}
+
+// What the letters say of the veteran agrees with his arenas and his clan: no place is better than his best,
+// and his clan's raid is his clan's.
+TEST_F(MailJourney, TheVeteransLettersAgreeWithHisPlacesAndHisClan) {
+    login(Profile::Veteran);
+    const std::string clan = player().clan->clan()->title();
+    onServer([&](sandbox::Call& call) {
+        const int best = call.player["arena"]["best"].asInt();
+        const int grandBest = call.player["grand"]["best"].asInt();
+        for (const Json& letter : call.player["mail"]["letters"].items()) {
+            const Json params = letter["params"];
+            if (letter["type"] == "arena")
+                EXPECT_EQ(params["best"].asInt(), best);
+            if (letter["type"] == "raidComplete")
+                EXPECT_EQ(params["clanTitle"].asString(), clan);
+            if (letter["type"] == "top") {
+                EXPECT_GE(params["arena"].asInt(), best);
+                EXPECT_GE(params["grand"].asInt(grandBest), grandBest);
+            }
+        }
+    });
 }
 
 TEST_F(MailJourney, ANewAccountHasNoRewardOfAFeatureStillLocked) {

@@ -1,5 +1,6 @@
 // The New Year season's rules: the tree's levels, and what the sandbox refuses of a client.
 
+#include "base/scheduler.h"
 #include "features/clan/model/clan_records.h"
 #include "features/clan/model/player_clan.h"
 #include "features/new_year/model/new_year_data.h"
@@ -96,6 +97,22 @@ TEST_F(NewYearServer, TheSandboxChecksWhatTheClientLeavesToIt) {
 
 // A present draws one of its skins whatever the player holds; a skin that can rise no more comes as the skin
 // coins of its top level, and the levels it can still take stay a skin.
+// The day's gifts come with the first call of a login that begins a new day; its answers count them, and no
+// push counts them again.
+TEST_F(NewYearServer, TheGiftsOfADayThatTheLoginBeginsAreCountedOnce) {
+    login(Profile::Veteran);
+    int64_t untilMidnight = 0;
+    onServer([&](sandbox::Call& call) { untilMidnight = call.nextDayTs() - call.now; });
+    const int gifts = player().ny->giftsToOpen();
+    quit();
+    Scheduler::instance().skip(untilMidnight * 1000);
+
+    login();
+    rest();
+    EXPECT_GT(player().ny->giftsToOpen(), gifts) << "the day brought gifts";
+    expectModelMatchesFreshLogin();
+}
+
 TEST_F(NewYearServer, AnOwnedSkinAtItsTopLevelComesAsItsCoins) {
     login(Profile::Veteran);
     Json answer;

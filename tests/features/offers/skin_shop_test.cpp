@@ -27,7 +27,7 @@ TEST_F(SkinShop, TheEventWindowsSkinShopTakesTheDaysCoinsOnceAndListsTheSkins) {
         "special_quest", {},
         WeakRef<PlayerSpecialOfferEntry>(player().specialOffer->getSpecialOfferById(130)));
     // The day's coins come with the first showing, in a window of their own, over the shop.
-    waitUntil([] { return showsText("Your daily skin coins"); });
+    waitUntil([] { return showsText("Your daily skin stones"); });
     const auto* daily =
         dynamic_cast<PlayerSpecialOfferDailyReward*>(player().specialOffer->getSpecialOfferById(131));
     ASSERT_NE(daily, nullptr);

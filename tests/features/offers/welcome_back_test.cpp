@@ -1,7 +1,10 @@
+#include "features/arena/model/arena_description.h"
 #include "features/billing/ui/bundle_reward_popup.h"
+#include "game/data/data_storage.h"
 #include "game/data/reward.h"
 #include "game/offers/player_offers.h"
 #include "game/player/player.h"
+#include "game/player/refillables.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_manager.h"
@@ -65,6 +68,30 @@ TEST_F(WelcomeBack, ThePurchaseWindowListsFiveGoods) {
     ASSERT_EQ(topWindowName(), WelcomeBackRewardPopup::WINDOW_NAME);
     for (const char* name : {"Gems", "Gold", "Large Experience Potion", "VIP points", "Vixa (soul stone)"})
         EXPECT_TRUE(showsText(name)) << name;
+}
+
+// He was away for weeks: his letters came meanwhile, his arena battles have come back, and his first call
+// starts the day that he missed, whose notice is the only letter of today.
+TEST_F(WelcomeBack, AReturningPlayerFindsTheDayHeMissedBegunAndHisBattlesBack) {
+    login(Profile::Veteran);
+    const PlayerRefillableEntry& tries =
+        *player().refillable->getById(DataStorage::arena().arena.refillableBattleId);
+    EXPECT_EQ(tries.value(), tries.maxValue());
+
+    std::vector<std::string> today;
+    int older = 0;
+    onServer([&](sandbox::Call& call) {
+        for (const Json& letter : call.player["mail"]["letters"].items()) {
+            const int64_t age = call.now - letter["ctime"].asInt64();
+            if (age < sandbox::DAY)
+                today.push_back(letter["type"].asString());
+            else if (age >= 30 * sandbox::DAY)
+                ++older;
+        }
+        EXPECT_GT(call.player["dayEnd"].asInt64(), call.now);
+    });
+    EXPECT_THAT(today, testing::Contains("mass"));
+    EXPECT_GE(older, 15) << "what came while he was away";
 }
 
 TEST_F(WelcomeBack, TheBonusesWindowOpensOnlyForEntriesOfTheRightKinds) {

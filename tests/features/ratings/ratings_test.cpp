@@ -175,6 +175,15 @@ TEST_F(Ratings, TheArenasRowsShowTheDefencesPowerBesideThePlace) {
     }
 }
 
+// The dungeon ranks by the deepest floor reached: the veteran's 13.
+TEST_F(Ratings, TheDungeonsOwnRowShowsTheDeepestFloorReached) {
+    login(Profile::Veteran);
+    openRatings();
+    tapText("Dungeon");
+    settle();
+    EXPECT_EQ(text("item_self/tf_value"), "13");
+}
+
 // The league's ratings share one tab, whose own row of tabs picks among them; a player without a place among
 // the gods has no own row there, and the top takes its room.
 TEST_F(Ratings, AContainerTabPicksAmongItsKindsInARowOfTabs) {
