@@ -37,6 +37,15 @@ GALLERY(home, inventory_gear) {
     tapText("Gear");
 }
 
+/// A newcomer's first finds: a short tab starts where a full one does.
+GALLERY(home, inventory_few_items) {
+    arrange([](sandbox::Call& call) {
+        call.player.set("inventory", Json::parse(R"({"gear": {"1": 1, "2": 1}, "consumable": {"1": 2}})"));
+    });
+    tap("btn_inventory");
+    tapText("Gear");
+}
+
 GALLERY(home, sell_item) {
     tap("btn_inventory");
     tap("button_sell");

@@ -21,6 +21,7 @@
 #include "game/ui/widgets/tabs.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace velmora {
 
@@ -70,6 +71,17 @@ public:
     Child<ClipLayout> layout_buttons{this, "layout_buttons",
                                      ClipLayout::horizontalMiddleCentered(8, button_sell, button_use)};
 };
+
+/// The grid keeps the columns of a full row, so that a tab of a few items shows them where a full tab starts
+/// instead of alone in the middle of the grid.
+void keepFullRows(List& grid) {
+    const Layout& layout = grid.layout();
+    const double slot = popupTheme().create<InventorySlotClip>("inventory_slot")->graphics()->width();
+    const double room = grid.explicitWidth() - layout.padding.left - layout.padding.right;
+    const int columns =
+        static_cast<int>(std::floor((room + layout.horizontalGap) / (slot + layout.horizontalGap)));
+    grid.setLayout(layout.withTilesPerLine(std::max(columns, 1)));
+}
 
 } // namespace
 
@@ -176,6 +188,7 @@ void PlayerInventoryPopup::build() {
     clip->setTitle(translate("UI_MAINMENU_INVENTORY"));
     _page = popupTheme().create<InventoryPageClip>("inventory_page");
     _page->tf_empty->setText(translate("UI_INVENTORY_EMPTY"));
+    keepFullRows(*_page->items->list);
     _page->items->list->setItemRenderer<InventorySlot>();
     _page->items->list->signal_change.add(this, &PlayerInventoryPopup::showSelected);
 
