@@ -68,6 +68,18 @@ TEST_F(HomeWindows, AFewItemsStartWhereAFullTabDoes) {
     EXPECT_EQ(firstTile().y, full.y);
 }
 
+TEST_F(HomeWindows, AnEmptyTabSaysWhereItsThingsComeFrom) {
+    login(Profile::New);
+    tap("btn_inventory");
+    tapText("Recipes");
+    EXPECT_TRUE(showsText("Nothing here yet."));
+    EXPECT_TRUE(showsText("Recipes are sold in the shops."));
+    EXPECT_FALSE(isShown("button_sell"));
+
+    tapText("All");
+    EXPECT_FALSE(isShown("tf_empty_hint"));
+}
+
 TEST_F(HomeWindows, SellingTheLastOfAnItemSelectsItsNeighbour) {
     login(Profile::Veteran);
     tap("btn_inventory");

@@ -30,10 +30,20 @@ using Kind = InventoryItemType;
 
 namespace {
 
-constexpr std::pair<Kind, const char*> TABS[] = {
-    {Kind::NONE, "UI_INVENTORY_ALL"},           {Kind::GEAR, "UI_INVENTORY_TAB_GEAR"},
-    {Kind::SCROLL, "UI_INVENTORY_TAB_SCROLLS"}, {Kind::CONSUMABLE, "UI_INVENTORY_TAB_CONSUMABLES"},
-    {Kind::HERO, "UI_INVENTORY_TAB_SOULS"},     {Kind::COIN, "UI_INVENTORY_TAB_COINS"},
+struct Tab {
+    Kind kind;
+    const char* labelKey;
+    /// Where such things come from, for a tab that holds none yet.
+    const char* emptyHintKey;
+};
+
+constexpr Tab TABS[] = {
+    {Kind::NONE, "UI_INVENTORY_ALL", "UI_INVENTORY_EMPTY_HINT_ALL"},
+    {Kind::GEAR, "UI_INVENTORY_TAB_GEAR", "UI_INVENTORY_EMPTY_HINT_GEAR"},
+    {Kind::SCROLL, "UI_INVENTORY_TAB_SCROLLS", "UI_INVENTORY_EMPTY_HINT_SCROLLS"},
+    {Kind::CONSUMABLE, "UI_INVENTORY_TAB_CONSUMABLES", "UI_INVENTORY_EMPTY_HINT_CONSUMABLES"},
+    {Kind::HERO, "UI_INVENTORY_TAB_SOULS", "UI_INVENTORY_EMPTY_HINT_SOULS"},
+    {Kind::COIN, "UI_INVENTORY_TAB_COINS", "UI_INVENTORY_EMPTY_HINT_COINS"},
 };
 
 /// The souls of heroes, titans and skins share a tab.
@@ -90,6 +100,7 @@ public:
     Child<GameScrolledListClip> items{this, "items"};
     Child<InventoryDetailsClip> details{this, "details"};
     Child<ClipLabel> tf_empty{this, "tf_empty"};
+    Child<ClipLabel> tf_empty_hint{this, "tf_empty_hint"};
 };
 
 class PlayerInventoryPopupClip : public PopupClipBase {
@@ -198,8 +209,9 @@ void PlayerInventoryPopup::build() {
                                     {this, [this] { mediator->action_sell(*selected()); }});
     details.button_use->signal_click.add(this, [this] { mediator->useOf(*selected())->run(); });
 
-    for (auto [kind, labelKey] : TABS) {
-        auto tab = make<DefaultTabData>(translate(labelKey), kind);
+    for (const Tab& each : TABS) {
+        const Kind kind = each.kind;
+        auto tab = make<DefaultTabData>(translate(each.labelKey), kind);
         clip->tabs->addTab(tab, _page);
         if (kind == Kind::CONSUMABLE)
             markWhen(this, dynamic_cast<GuiClipNestedContainer*>(clip->tabs->getTabButton(tab)), [] {
@@ -238,8 +250,12 @@ void PlayerInventoryPopup::showSelected() {
     InventoryDetailsClip& details = *_page->details;
     details.graphics()->setVisible(item);
     _page->tf_empty->setVisible(!item);
-    if (!item)
+    _page->tf_empty_hint->setVisible(!item);
+    if (!item) {
+        const Kind kind = currentKind();
+        _page->tf_empty_hint->setText(translate(std::ranges::find(TABS, kind, &Tab::kind)->emptyHintKey));
         return;
+    }
     details.item_icon->setItem(*item);
     details.tf_name->setText(item->name());
     details.tf_owned->setText(
