@@ -109,6 +109,17 @@ GALLERY(arena, log) {
     tap("btn_logs");
 }
 
+// A newcomer's first visit.
+GALLERY(arena, log_empty) {
+    arrange([](sandbox::Call& call) {
+        Json arena = call.player.objectAt("arena");
+        arena.remove("log");
+        arena.remove("pastPending");
+    });
+    openArena();
+    tap("btn_logs");
+}
+
 GALLERY(arena, rules) {
     openArena();
     tap("btn_rules");

@@ -37,6 +37,28 @@ GALLERY(home, inventory_gear) {
     tapText("Gear");
 }
 
+namespace {
+
+/// A newcomer's first finds.
+void firstFinds(sandbox::Call& call) {
+    call.player.set("inventory", Json::parse(R"({"gear": {"1": 1, "2": 1}, "consumable": {"1": 2}})"));
+}
+
+} // namespace
+
+/// A short tab starts where a full one does.
+GALLERY(home, inventory_few_items) {
+    arrange(firstFinds);
+    tap("btn_inventory");
+    tapText("Gear");
+}
+
+GALLERY(home, inventory_empty_tab) {
+    arrange(firstFinds);
+    tap("btn_inventory");
+    tapText("Recipes");
+}
+
 GALLERY(home, sell_item) {
     tap("btn_inventory");
     tap("button_sell");

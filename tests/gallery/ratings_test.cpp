@@ -2,6 +2,7 @@
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_list.h"
+#include "sandbox/call.h"
 #include "support/client/gallery.h"
 
 namespace velmora::test {
@@ -13,6 +14,14 @@ GALLERY(ratings, power) {
 }
 
 GALLERY(ratings, clans) {
+    tap("button_rating");
+    tapText("Clans");
+    settle();
+}
+
+// A player without a clan has no row of his own, and the top takes its room.
+GALLERY(ratings, clans_without_a_clan) {
+    arrange([](sandbox::Call& call) { call.player.remove("clanId"); });
     tap("button_rating");
     tapText("Clans");
     settle();

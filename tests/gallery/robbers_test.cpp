@@ -1,10 +1,17 @@
 #include "features/battles/model/battle_thread.h"
 #include "features/battles/ui/hud/battle_gui_mediator.h"
+#include "sandbox/call.h"
 #include "support/client/gallery.h"
 
 namespace velmora::test {
 
 GALLERY(robbers, list) {
+    tap("button_robbers");
+}
+
+// Only the first band is found: the others are locked and say why.
+GALLERY(robbers, list_of_a_newcomer) {
+    arrange([](sandbox::Call& call) { call.player.remove("robbers"); });
     tap("button_robbers");
 }
 

@@ -1,3 +1,4 @@
+#include "features/gear/model/gear_description.h"
 #include "features/inventory/ui/inventory_popup.h"
 #include "features/inventory/ui/item_amount_popup.h"
 #include "features/inventory/ui/multi_reward_popup.h"
@@ -11,6 +12,7 @@
 #include "game/player/player_inventory.h"
 #include "game/player/refillables.h"
 #include "game/ui/navigation/game_navigator.h"
+#include "sandbox/economy.h"
 #include "support/client/player_driver.h"
 
 namespace velmora::test {
@@ -48,6 +50,34 @@ TEST_F(HomeWindows, AlchemyChargesWhatItShowsAndStopsAtTheDailyLimit) {
     EXPECT_TRUE(showsText("cannot buy"));
     EXPECT_EQ(network().calls("refillableAlchemyUse").size(), limit / 10);
     expectModelMatchesFreshLogin();
+}
+
+TEST_F(HomeWindows, AFewItemsStartWhereAFullTabDoes) {
+    login(Profile::New);
+    arrange([](sandbox::Call& call) {
+        sandbox::grant(call,
+                       Json::parse(R"({"gear": {"1": 1}, "consumable": {"1": 1, "2": 1, "3": 1, "4": 1}})"));
+    });
+    tap("btn_inventory");
+    const auto firstTile = [] { return element("tile").getBounds(&stage()); };
+    const Rect full = firstTile();
+
+    tapText("Gear");
+    ASSERT_EQ(text("tf_name"), DataStorage::gear().getById(1)->name());
+    EXPECT_EQ(firstTile().x, full.x);
+    EXPECT_EQ(firstTile().y, full.y);
+}
+
+TEST_F(HomeWindows, AnEmptyTabSaysWhereItsThingsComeFrom) {
+    login(Profile::New);
+    tap("btn_inventory");
+    tapText("Recipes");
+    EXPECT_TRUE(showsText("Nothing here yet."));
+    EXPECT_TRUE(showsText("Recipes are sold in the shops."));
+    EXPECT_FALSE(isShown("button_sell"));
+
+    tapText("All");
+    EXPECT_FALSE(isShown("tf_empty_hint"));
 }
 
 TEST_F(HomeWindows, SellingTheLastOfAnItemSelectsItsNeighbour) {

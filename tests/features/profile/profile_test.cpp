@@ -1,6 +1,9 @@
 #include "base/scheduler.h"
 #include "features/profile/model/users_manager.h"
+#include "features/quests/model/commands.h"
+#include "features/quests/model/player_quests.h"
 #include "game/data/data_storage.h"
+#include "game/data/level_storage.h"
 #include "game/data/profile_storages.h"
 #include "game/player/avatar_data.h"
 #include "game/player/player.h"
@@ -87,6 +90,30 @@ TEST_F(PlayerProfile, OtherUsersAreToldByIdWithoutTheirOwnAffairs) {
     const auto info = make<UserInfo>(user);
     EXPECT_EQ(info->nickname(), "Wrenfield");
     EXPECT_EQ(info->level(), 41);
+}
+
+using NewPlayerProfile = ClientTest;
+
+// A locked avatar names the team level that brings it, and reaching that level gives it on both sides.
+TEST_F(NewPlayerProfile, AnAvatarComesWithTheTeamLevelItNames) {
+    login(Profile::New);
+    const auto fox = [] { return DataStorage::playerAvatar().getById(5); };
+    EXPECT_EQ(fox()->descText(), "Not unlocked yet. Reach team level 10");
+    EXPECT_FALSE(player().avatarData->isAvailable(*fox()));
+
+    // Ten points short of level 10, with the daily bonus's quest (ten points) ready to collect.
+    const int short10 = DataStorage::level().getTeamLevelByLevel(9)->delta() - 10;
+    arrange([short10](sandbox::Call& call) {
+        call.player.set("level", 9).set("experience", short10);
+        call.player.objectAt("quests").set(10006,
+                                           Json::object({{"id", 10006}, {"progress", 1}, {"state", 2}}));
+    });
+    complete(core().commandManager->quest->questFarm(*player().questData->getQuest(10006)));
+
+    EXPECT_EQ(player().teamLevel(), 10);
+    EXPECT_TRUE(player().avatarData->isAvailable(*fox()));
+    complete(core().users->service().setAvatar(5));
+    expectModelMatchesFreshLogin();
 }
 
 } // namespace

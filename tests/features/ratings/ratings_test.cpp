@@ -144,14 +144,21 @@ TEST_F(Ratings, TheWindowShowsSevenTabsTheTopAndTheOwnRow) {
     EXPECT_EQ(network().calls("topGet").back()["type"].asString(), "power");
 }
 
+// The top then takes the own row's room, its frame with it.
 TEST_F(Ratings, APlayerWithoutAClanHasNoRowOfHisOwnInTheClansRatings) {
     login();
     arrange([](sandbox::Call& call) { call.player.set("level", 10); });
     openRatings();
+    tapText("Power");
+    settle();
+    const auto frame = [] { return element("list_backdrop").getBounds(&stage()); };
+    const Rect belowOwnRow = frame();
     tapText("Clans");
     settle();
     EXPECT_TRUE(showsText("The Lanterns"));
     EXPECT_FALSE(isShown("item_self"));
+    EXPECT_LT(frame().y, belowOwnRow.y);
+    EXPECT_EQ(frame().bottom(), belowOwnRow.bottom());
     tapText("Power");
     settle();
     EXPECT_EQ(text("item_self/tf_name"), player().nickname());

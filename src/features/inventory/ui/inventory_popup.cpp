@@ -21,6 +21,7 @@
 #include "game/ui/widgets/tabs.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace velmora {
 
@@ -29,10 +30,20 @@ using Kind = InventoryItemType;
 
 namespace {
 
-constexpr std::pair<Kind, const char*> TABS[] = {
-    {Kind::NONE, "UI_INVENTORY_ALL"},           {Kind::GEAR, "UI_INVENTORY_TAB_GEAR"},
-    {Kind::SCROLL, "UI_INVENTORY_TAB_SCROLLS"}, {Kind::CONSUMABLE, "UI_INVENTORY_TAB_CONSUMABLES"},
-    {Kind::HERO, "UI_INVENTORY_TAB_SOULS"},     {Kind::COIN, "UI_INVENTORY_TAB_COINS"},
+struct Tab {
+    Kind kind;
+    const char* labelKey;
+    /// Where such things come from, for a tab that holds none yet.
+    const char* emptyHintKey;
+};
+
+constexpr Tab TABS[] = {
+    {Kind::NONE, "UI_INVENTORY_ALL", "UI_INVENTORY_EMPTY_HINT_ALL"},
+    {Kind::GEAR, "UI_INVENTORY_TAB_GEAR", "UI_INVENTORY_EMPTY_HINT_GEAR"},
+    {Kind::SCROLL, "UI_INVENTORY_TAB_SCROLLS", "UI_INVENTORY_EMPTY_HINT_SCROLLS"},
+    {Kind::CONSUMABLE, "UI_INVENTORY_TAB_CONSUMABLES", "UI_INVENTORY_EMPTY_HINT_CONSUMABLES"},
+    {Kind::HERO, "UI_INVENTORY_TAB_SOULS", "UI_INVENTORY_EMPTY_HINT_SOULS"},
+    {Kind::COIN, "UI_INVENTORY_TAB_COINS", "UI_INVENTORY_EMPTY_HINT_COINS"},
 };
 
 /// The souls of heroes, titans and skins share a tab.
@@ -71,6 +82,17 @@ public:
                                      ClipLayout::horizontalMiddleCentered(8, button_sell, button_use)};
 };
 
+/// The grid keeps the columns of a full row, so that a tab of a few items shows them where a full tab starts
+/// instead of alone in the middle of the grid.
+void keepFullRows(List& grid) {
+    const Layout& layout = grid.layout();
+    const double slot = popupTheme().create<InventorySlotClip>("inventory_slot")->graphics()->width();
+    const double room = grid.explicitWidth() - layout.padding.left - layout.padding.right;
+    const int columns =
+        static_cast<int>(std::floor((room + layout.horizontalGap) / (slot + layout.horizontalGap)));
+    grid.setLayout(layout.withTilesPerLine(std::max(columns, 1)));
+}
+
 } // namespace
 
 class InventoryPageClip : public TabContentClip {
@@ -78,6 +100,7 @@ public:
     Child<GameScrolledListClip> items{this, "items"};
     Child<InventoryDetailsClip> details{this, "details"};
     Child<ClipLabel> tf_empty{this, "tf_empty"};
+    Child<ClipLabel> tf_empty_hint{this, "tf_empty_hint"};
 };
 
 class PlayerInventoryPopupClip : public PopupClipBase {
@@ -176,6 +199,7 @@ void PlayerInventoryPopup::build() {
     clip->setTitle(translate("UI_MAINMENU_INVENTORY"));
     _page = popupTheme().create<InventoryPageClip>("inventory_page");
     _page->tf_empty->setText(translate("UI_INVENTORY_EMPTY"));
+    keepFullRows(*_page->items->list);
     _page->items->list->setItemRenderer<InventorySlot>();
     _page->items->list->signal_change.add(this, &PlayerInventoryPopup::showSelected);
 
@@ -185,8 +209,9 @@ void PlayerInventoryPopup::build() {
                                     {this, [this] { mediator->action_sell(*selected()); }});
     details.button_use->signal_click.add(this, [this] { mediator->useOf(*selected())->run(); });
 
-    for (auto [kind, labelKey] : TABS) {
-        auto tab = make<DefaultTabData>(translate(labelKey), kind);
+    for (const Tab& each : TABS) {
+        const Kind kind = each.kind;
+        auto tab = make<DefaultTabData>(translate(each.labelKey), kind);
         clip->tabs->addTab(tab, _page);
         if (kind == Kind::CONSUMABLE)
             markWhen(this, dynamic_cast<GuiClipNestedContainer*>(clip->tabs->getTabButton(tab)), [] {
@@ -225,8 +250,12 @@ void PlayerInventoryPopup::showSelected() {
     InventoryDetailsClip& details = *_page->details;
     details.graphics()->setVisible(item);
     _page->tf_empty->setVisible(!item);
-    if (!item)
+    _page->tf_empty_hint->setVisible(!item);
+    if (!item) {
+        const Kind kind = currentKind();
+        _page->tf_empty_hint->setText(translate(std::ranges::find(TABS, kind, &Tab::kind)->emptyHintKey));
         return;
+    }
     details.item_icon->setItem(*item);
     details.tf_name->setText(item->name());
     details.tf_owned->setText(

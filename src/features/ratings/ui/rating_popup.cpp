@@ -137,7 +137,7 @@ public:
         tf_empty->setText(translate("RATING_EMPTY_FIELD"));
         tf_empty->setVisible(false);
         _listY = list_clip->graphics()->y();
-        _listHeight = list_clip->list->height();
+        _listHeight = list_clip->graphics()->height();
     }
 
     void show(ITabData& tab) override { setRatingType(std::any_cast<const RatingType*>(tab.data())); }
@@ -181,7 +181,8 @@ private:
             item_self->commitData(*self);
         const double listY = hidesSelf ? item_self->graphics()->y() : _listY;
         list_clip->graphics()->setY(listY);
-        list_clip->list->setHeight(_listHeight + _listY - listY);
+        // The frame grows with the list, so that no row shows below it.
+        list_clip->setHeight(_listHeight + _listY - listY);
         delta->commitData(_model->playerPlaceDelta());
         list_clip->list->setItems(_model->getList());
         tf_empty->setVisible(_model->getList().empty());
