@@ -499,6 +499,8 @@ private:
                 return;
             // A slow call's spinner takes every touch: a player waits it out. One that never goes throws.
             settle();
+            // What opens on the way, such as a battle's end or a reward, counts as seen.
+            seeTheTopWindow();
             if (errorScreen()) {
                 leaveErrorScreen();
             } else if (storeSheet()) {
@@ -523,8 +525,10 @@ private:
                     if (Tutorial::inputIsBlocked())
                         followTheTutorial();
                     // A window over the battle's end, such as the dungeon's victory, waits for the player.
-                    else if (battleIsOver())
+                    else if (battleIsOver()) {
+                        seeTheTopWindow();
                         pressKey(Key::Back);
+                    }
                     wait(1000);
                 }
                 if (inBattle()) {
