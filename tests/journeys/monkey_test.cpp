@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <deque>
 #include <random>
+#include <regex>
 #include <set>
 
 #if defined(__has_feature)
@@ -413,7 +414,7 @@ private:
     }
 
     /// A video that began is watched to its reward, or now and then closed before it; a page that opened
-    /// finishes loading.
+    /// finishes loading, and is then played.
     void playTheDevice() {
         if (_ads->videosShown.size() > _videosEnded) {
             ++_videosEnded;
@@ -425,7 +426,25 @@ private:
             _pageLoaded = _pages->last.get();
             note("the page finishes loading");
             _pages->last->finishLoading();
+        } else if (_pages->last && !_pages->last->closed && upTo(2) == 0) {
+            playThePage(*_pages->last);
         }
+    }
+
+    /// Half the time a loaded page makes one of the calls that its script makes with no arguments, as its
+    /// player's taps would: a playable is won, replayed or left, and the news feed closed.
+    void playThePage(ScriptedWebView& page) {
+        static const std::regex CALL(R"(Verrin\.call\('(\w+)'\))");
+        std::vector<std::string> calls;
+        for (auto match = std::sregex_iterator(page.html.begin(), page.html.end(), CALL);
+             match != std::sregex_iterator(); ++match)
+            calls.push_back((*match)[1]);
+        if (calls.empty())
+            return;
+        const std::string& method = calls[upTo(static_cast<int>(calls.size()))];
+        note(concat("the page calls ", method));
+        page.pageCalls(method);
+        wait(upTo(800));
     }
 
     /// Quitting, or restarting from an error screen, ends the process: the player starts the game again.
@@ -499,6 +518,8 @@ private:
                 return;
             // A slow call's spinner takes every touch: a player waits it out. One that never goes throws.
             settle();
+            // What opens on the way, such as a battle's end or a reward, counts as seen.
+            seeTheTopWindow();
             if (errorScreen()) {
                 leaveErrorScreen();
             } else if (storeSheet()) {
@@ -523,8 +544,10 @@ private:
                     if (Tutorial::inputIsBlocked())
                         followTheTutorial();
                     // A window over the battle's end, such as the dungeon's victory, waits for the player.
-                    else if (battleIsOver())
+                    else if (battleIsOver()) {
+                        seeTheTopWindow();
                         pressKey(Key::Back);
+                    }
                     wait(1000);
                 }
                 if (inBattle()) {

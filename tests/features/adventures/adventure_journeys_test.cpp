@@ -217,6 +217,33 @@ TEST_F(AdventureJourney, ABossOfTheSecondPhaseIsFoughtWithATeamOfItsOwnAndRisesA
     expectModelMatchesFreshLogin();
 }
 
+// The team stays open overnight, and its start would reach the server after the boss's phase.
+TEST_F(AdventureJourney, AFightStartedAfterItsPhaseIsToldPlainlyAndNotSent) {
+    login(Profile::Veteran);
+    startRunIn(10 - DAY);
+    openMapAfterTheStory();
+    waitForServerTime(phase(12).startTime);
+    scrollToTheEnd();
+    tap("sector$5/boss");
+    tap("sector$5/boss");
+    tap("button_fight");
+    ASSERT_EQ(topWindowName(), "team_gather:adventure_boss_502");
+    for (const char* hero : {"unit_1", "unit_2", "unit_3"})
+        tap(hero);
+    const int before = acorns();
+    sleepFor((phase(12).endTime - GameTimer::instance().currentServerTime() + 3600) * 1000);
+    settle();
+
+    tap("button_start");
+    settle();
+    EXPECT_TRUE(
+        showsText("This part of the festival ended before your request reached it. Nothing was spent."));
+    EXPECT_EQ(calls("adventureBossStart"), 0);
+    EXPECT_NE(topWindowName(), "BattleScreen");
+    EXPECT_EQ(acorns(), before);
+    expectModelMatchesFreshLogin();
+}
+
 TEST_F(AdventureJourney, TooFewAcornsForAFightLeadToTheCoinWindowAndItsGetButtonToTheMap) {
     login(Profile::Veteran);
     arrange([](sandbox::Call& call) { sandbox::setOwned(call, "coin", COIN, 5); });

@@ -33,8 +33,8 @@ AdventuresService& service() {
 }
 
 /// A call on an action ends with the action's phase.
-CommandDeadline phaseDeadline(const AdventureAction& action) {
-    return {action.desc->phase()->endTime, "UI_ADVENTURE_PHASE_GONE", {nullptr, [] { service().update(); }}};
+CommandDeadline phaseDeadline(const AdventureActionDesc& action) {
+    return {action.phase()->endTime, "UI_ADVENTURE_PHASE_GONE", {nullptr, [] { service().update(); }}};
 }
 
 } // namespace
@@ -87,7 +87,7 @@ AdventureActionRun ActionServiceQuest::run(AdventureAction& action, const PopupS
     if (!entry || !entry->canFarm())
         return {Expectant::COMPLETED, nullptr};
     const Ref<CommandQuestFarm> farm = GameModel::instance().actionManager().quest->questFarm(*entry);
-    farm->setDeadline(phaseDeadline(action));
+    farm->setDeadline(phaseDeadline(*action.desc));
     updateAdventureData();
     return {farm->completeExpectant(), farm};
 }
@@ -183,6 +183,8 @@ RPCCommandAdventureBossStart::RPCCommandAdventureBossStart(const AdventureAction
           Json::object({{"adventureId", adventure}, {"bossId", boss.battleId.alias}, {"heroes", heroes}})),
       _battle(std::move(battle)) {
     _cost = boss.cost;
+    // A team gather left open overnight may start a fight that its phase no longer holds.
+    setDeadline(phaseDeadline(boss));
     // A refused start closes the preloader instead of leaving it waiting for good.
     onError(_battle, &BattleExpectant::setError);
     signal_soft_error.add(_battle, &BattleExpectant::setError);
@@ -228,7 +230,7 @@ RPCCommandAdventureGiftSend::RPCCommandAdventureGiftSend(AdventureAction& gift)
     _cost = desc.cost;
     if (desc.forClan)
         _cost->multiply(clanReceivers());
-    setDeadline(phaseDeadline(gift));
+    setDeadline(phaseDeadline(*gift.desc));
 }
 
 void RPCCommandAdventureGiftSend::clientExecute(Player& player) {
@@ -258,10 +260,12 @@ void RPCCommandAdventureRatingRewardFarm::successHandler() {
     RPCCommandBase::successHandler();
 }
 
-RPCCommandAdventureBossSkip::RPCCommandAdventureBossSkip(AdventureId adventure, BattleId boss,
-                                                         ResourceListData skipCost)
-    : CostCommand("adventureBossSkip", Json::object({{"adventureId", adventure}, {"bossId", boss.alias}})) {
+RPCCommandAdventureBossSkip::RPCCommandAdventureBossSkip(const AdventureActionDescBoss& boss,
+                                                         AdventureId adventure, ResourceListData skipCost)
+    : CostCommand("adventureBossSkip",
+                  Json::object({{"adventureId", adventure}, {"bossId", boss.battleId.alias}})) {
     _cost = std::move(skipCost);
+    setDeadline(phaseDeadline(boss));
 }
 
 void RPCCommandAdventureBossSkip::clientExecute(Player& player) {

@@ -177,7 +177,8 @@ private:
 
 class RPCCommandAdventureBossSkip : public CostCommand {
 public:
-    RPCCommandAdventureBossSkip(AdventureId adventure, BattleId boss, ResourceListData skipCost);
+    RPCCommandAdventureBossSkip(const AdventureActionDescBoss& boss, AdventureId adventure,
+                                ResourceListData skipCost);
 
     void clientExecute(Player& player) override;
 };

@@ -22,8 +22,7 @@ Ref<RPCCommandBase> AdventuresService::farmReward(AdventureId adventure, Adventu
 
 Ref<CostCommand> AdventuresService::skipBoss(AdventureAction& bossAction) {
     const auto* boss = bossAction.payloadAs<AdventureActionPayloadBoss>();
-    const auto skip =
-        make<RPCCommandAdventureBossSkip>(bossAction.adventureId, boss->desc->battleId, boss->skipCost);
+    const auto skip = make<RPCCommandAdventureBossSkip>(*boss->desc, bossAction.adventureId, boss->skipCost);
     skip->executeStarted().isReady(this, &AdventuresService::update);
     executeRPCCommand(skip);
     return skip;
