@@ -46,6 +46,28 @@ TEST_F(ClanWindows, AClanOnlyWindowClosesOnlyWhenTheClanIsGone) {
     EXPECT_EQ(topWindow(), nullptr);
 }
 
+// Without rune stones the list's place says so, and where they come from.
+TEST_F(ClanWindows, HandingInWithoutRuneStonesSaysWhereTheyComeFrom) {
+    login(Profile::Veteran);
+    make<ClanItemForActivityPopupMediator>(player())->open();
+    rest();
+    EXPECT_FALSE(isShown("tf_none_hint")) << "a member with stones sees them listed";
+
+    arrange([](sandbox::Call& call) {
+        for (const char* stone : {"5", "6", "7"})
+            call.player.objectAt("inventory").objectAt("consumable").remove(stone);
+    });
+    make<ClanItemForActivityPopupMediator>(player())->open();
+    rest();
+    EXPECT_TRUE(showsText("You have no rune stones."));
+    EXPECT_TRUE(showsText("Rune stones come from the clan's activity rewards"));
+    const double listTop = element("tf_text").getBounds(nullptr).bottom();
+    const double listBottom = element("tf_points").getBounds(nullptr).y;
+    EXPECT_LT(element("tf_none").getBounds(nullptr).y, (listTop + listBottom) / 2)
+        << "the words stand at the foot of the empty list";
+    EXPECT_FALSE(bound<ClipButton>("button_give").isEnabled());
+}
+
 constexpr std::string_view LEADER_ONLY = "Only the leader may change the clan's title, flag and settings.";
 
 // Opens the own clan's settings and types into its title; true when the title took what was typed.
