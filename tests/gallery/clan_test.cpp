@@ -95,5 +95,14 @@ GALLERY(clan, items_for_activity) {
     make<ClanItemForActivityPopupMediator>(player())->open();
 }
 
+// A member without rune stones is told where they come from.
+GALLERY(clan, items_for_activity_none) {
+    arrange([](sandbox::Call& call) {
+        for (const char* stone : {"5", "6", "7"})
+            call.player.objectAt("inventory").objectAt("consumable").remove(stone);
+    });
+    make<ClanItemForActivityPopupMediator>(player())->open();
+}
+
 } // namespace
 } // namespace velmora::test

@@ -16,6 +16,12 @@ GALLERY(home, clan_town) {
     openPopup<ClanScreen>({});
 }
 
+// A member's first visit to the clan's town, where the tour welcomes him.
+GALLERY(home, clan_town_welcome) {
+    arrange([](sandbox::Call& call) { call.player.objectAt("tutorial").set(1, 21).set(2, 0); });
+    tap("btn_clan");
+}
+
 GALLERY(home, locked_mechanic) {
     make<MechanicNotEnoughLevelPopupMediator>(*MechanicStorage::CLAN.get())->open();
 }

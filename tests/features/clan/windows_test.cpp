@@ -6,7 +6,10 @@
 #include "features/clan/ui/clan_flag.h"
 #include "features/clan/ui/clan_info_popup.h"
 #include "features/clan/ui/clan_search_popup.h"
+#include "features/social/model/player_friends.h"
+#include "game/config/game_context.h"
 #include "game/core/game_core.h"
+#include "game/device/platform_facade.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/server/command_manager.h"
@@ -44,6 +47,70 @@ TEST_F(ClanWindows, AClanOnlyWindowClosesOnlyWhenTheClanIsGone) {
     EXPECT_EQ(topWindowName(), "clan_info");
     complete(core().commandManager->clan->clanDisband());
     EXPECT_EQ(topWindow(), nullptr);
+}
+
+// Without rune stones the list's place says so, and where they come from.
+TEST_F(ClanWindows, HandingInWithoutRuneStonesSaysWhereTheyComeFrom) {
+    login(Profile::Veteran);
+    make<ClanItemForActivityPopupMediator>(player())->open();
+    rest();
+    EXPECT_FALSE(isShown("tf_none_hint")) << "a member with stones sees them listed";
+
+    arrange([](sandbox::Call& call) {
+        for (const char* stone : {"5", "6", "7"})
+            call.player.objectAt("inventory").objectAt("consumable").remove(stone);
+    });
+    make<ClanItemForActivityPopupMediator>(player())->open();
+    rest();
+    EXPECT_TRUE(showsText("You have no rune stones."));
+    EXPECT_TRUE(showsText("Rune stones come from the clan's activity rewards"));
+    const double listTop = element("tf_text").getBounds(nullptr).bottom();
+    const double listBottom = element("tf_points").getBounds(nullptr).y;
+    EXPECT_LT(element("tf_none").getBounds(nullptr).y, (listTop + listBottom) / 2)
+        << "the words stand at the foot of the empty list";
+    EXPECT_FALSE(bound<ClipButton>("button_give").isEnabled());
+}
+
+/// A social network that has told its friend lists.
+class FriendlyFacade : public PlatformFacade {
+public:
+    using PlatformFacade::setFriends;
+};
+
+// The search lists no clans of friends: the panel under their header says why, as the case is.
+TEST_F(ClanWindows, TheFriendsPanelSaysWhyItShowsNoClan) {
+    login();
+    make<ClanSearchPopupMediator>(player())->open();
+    rest();
+    EXPECT_EQ(text("tf_list_friends_empty"),
+              "Friends come from a social network, and this game is not connected to one.");
+
+    const auto facade = make<FriendlyFacade>();
+    facade->setFriends(PlatformFacade::Users{{.id = "A"}, {.id = "B"}}, PlatformFacade::Users{});
+    core().context->platformFacade = facade;
+    const auto friendIn = [](const char* id, int clanId) {
+        return std::pair{
+            Json::object({{"id", id}, {"currentUserId", std::string("u") + id}}),
+            Json::object({{"id", std::string("u") + id}, {"accountId", id}, {"clanId", clanId}})};
+    };
+    const struct {
+        std::vector<std::pair<Json, Json>> friends;
+        std::string note;
+    } cases[] = {
+        {{}, "None of your friends plays yet."},
+        {{friendIn("1", 0)}, "None of your friends is in a clan yet."},
+        {{friendIn("1", 7), friendIn("2", 0), friendIn("3", 9)}, "Friends in a clan: 2"},
+    };
+    for (const auto& [friends, note] : cases) {
+        Json answer = Json::object({{"accounts", Json::array()}, {"users", Json::array()}});
+        for (const auto& [account, user] : friends) {
+            answer["accounts"].push(account);
+            answer["users"].push(user);
+        }
+        player().friends = make<PlayerFriendData>();
+        player().friends->init(answer, *facade);
+        EXPECT_EQ(make<ClanSearchPopupMediator>(player())->friendsNote(), note);
+    }
 }
 
 constexpr std::string_view LEADER_ONLY = "Only the leader may change the clan's title, flag and settings.";

@@ -2,6 +2,7 @@
 #include "base/scheduler.h"
 #include "base/strings.h"
 #include "features/clan/model/clan_commands.h"
+#include "features/clan/model/clan_rules.h"
 #include "features/clan/model/own_clan.h"
 #include "features/clan/model/player_clan.h"
 #include "features/clan_war/model/clan_war_commands.h"
@@ -189,6 +190,31 @@ TEST_F(ClanWarModel, EachKindOfWarsDotsFollowItsBriefInfo) {
     EXPECT_EQ(make<ClanWarTriesIconController>()->icon(), NotifyIcon::EMPTY_ICON) << "no war is under way";
     EXPECT_EQ(make<ClanWarDefenceTeamsIconController>()->icon(), NotifyIcon::NEW_ICON)
         << "the veteran has no titan defence team";
+}
+
+// The Champions button's dot is for whom names champions, while there is one more to name.
+TEST_F(ClanWarModel, OnlyWhoNamesChampionsSeesTheChampionsDot) {
+    login(Profile::Veteran);
+    const auto dot = make<ClanWarChampionsIconController>();
+    int updates = 0;
+    dot->updateIcon.add(this, [&] { ++updates; });
+    ASSERT_TRUE(war().redMarkerState_canAssignMoreChampions());
+    EXPECT_EQ(dot->icon(), NotifyIcon::NEW_ICON) << "the leader has a member to name";
+
+    for (const auto& [code, shown] : {std::pair{ClanRole::CODE_MEMBER, false},
+                                      {ClanRole::CODE_OFFICER, false},
+                                      {ClanRole::CODE_WARLORD, true}}) {
+        war().action_handleRoleUpdate(DataStorage::clanRole().getByCode(code));
+        EXPECT_EQ(dot->icon() == NotifyIcon::NEW_ICON, shown) << code;
+    }
+    war().action_handleRoleUpdate(nullptr);
+    EXPECT_EQ(dot->icon(), NotifyIcon::EMPTY_ICON) << "no role";
+    EXPECT_GE(updates, 3) << "each change of the right is told";
+
+    war().action_handleRoleUpdate(DataStorage::clanRole().getByCode(ClanRole::CODE_LEADER));
+    complete(war().action_clanWarEnableWarrior({companionOutsideThePlan()}, {}));
+    EXPECT_EQ(war().warriorsCount(), war().maxChampions());
+    EXPECT_EQ(dot->icon(), NotifyIcon::EMPTY_ICON) << "the league allows no more";
 }
 
 TEST_F(ClanWarModel, PushesNamingSlotsOrUsersThatDoNotExistChangeNothing) {

@@ -432,7 +432,16 @@ TEST_F(Tour, AtTheClansLevelAJoinFromAProfileLeadsIntoTheClansTown) {
     tap("button_join");
     EXPECT_EQ(topWindowName(), "clan_screen");
     EXPECT_NE(player().clan->clan(), nullptr);
-    EXPECT_TRUE(says(16));
+    ASSERT_TRUE(says(16));
+    // The welcome leaves the buildings' names in sight.
+    int names = 0;
+    for (DisplayObject* object : shownObjects(stage()))
+        if (const auto* name = dynamic_cast<TextBlock*>(object);
+            name && (name->text() == "Hall of Titans" || name->text() == "Soul Merchant")) {
+            ++names;
+            EXPECT_TRUE(inSight(*object)) << name->text();
+        }
+    EXPECT_GE(names, 2);
     EXPECT_EQ(serverPlayer()["tutorial"]["2"].asInt(), 2);
 }
 

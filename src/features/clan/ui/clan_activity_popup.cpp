@@ -133,6 +133,7 @@ public:
     Child<ClipLabel> tf_text{this, "tf_text"};
     Children<ClanItemRowClip> row{this, "row"};
     Child<ClipLabel> tf_none{this, "tf_none"};
+    Child<ClipLabel> tf_none_hint{this, "tf_none_hint"};
     Child<ClipLabel> tf_points{this, "tf_points"};
     Child<ClipLabel> tf_left{this, "tf_left"};
     Child<CostButton> button_give{this, "button_give"};
@@ -156,6 +157,7 @@ private:
         clip->tf_text->setText(translateArgs(
             "UI_CLAN_ITEMS_TEXT", DataStorage::rule().getValue("clan")["itemsActivityGoldPerPoint"].asInt()));
         clip->tf_none->setText(translate("UI_CLAN_ITEMS_NONE"));
+        clip->tf_none_hint->setText(translate("UI_CLAN_ITEMS_NONE_HINT"));
         for (size_t index = 0; index < clip->row.size(); ++index) {
             ClanItemRowClip& row = *clip->row[index];
             row.button_minus->signal_click.add(this, [this, index] { mediator->action_change(index, -1); });
@@ -171,6 +173,7 @@ private:
             return;
         const auto& choice = mediator->choice();
         clip->tf_none->setVisible(choice.empty());
+        clip->tf_none_hint->setVisible(choice.empty());
         clip->row.showFirst(choice.size(), [&](ClanItemRowClip& row, size_t index) {
             const InventoryItem& stone = *choice[index];
             row.item->setData(make<InventoryItem>(stone.item(), mediator->owned(stone)));

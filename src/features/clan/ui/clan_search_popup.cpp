@@ -6,11 +6,14 @@
 #include "features/clan/ui/clan_create_popup.h"
 #include "features/clan/ui/clan_enter_cooldown_popup.h"
 #include "features/clan/ui/clan_widgets.h"
+#include "features/social/model/player_friends.h"
+#include "game/config/game_context.h"
 #include "game/config/settings.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/refillable_storage.h"
 #include "game/data/rule_storage.h"
+#include "game/device/platform_facade.h"
 #include "game/player/game_model.h"
 #include "game/player/refillables.h"
 #include "game/ui/popups/popup.h"
@@ -54,8 +57,9 @@ private:
         clip->setTitle(translate("UI_POPUP_CLAN_LIST_TITLE"));
         clip->tf_name_input->setPrompt(mediator->promptSearch());
         clip->tf_list_header_2->setText(translate("UI_POPUP_CLAN_LIST_FRIENDS"));
-        for (ClipLabel* empty : {clip->tf_list_search_result_empty.get(), clip->tf_list_friends_empty.get()})
-            empty->setText(translate("UI_DIALOG_CLAN_LIST_TF_LIST_SEARCH_RESULT_EMPTY"));
+        clip->tf_list_search_result_empty->setText(
+            translate("UI_DIALOG_CLAN_LIST_TF_LIST_SEARCH_RESULT_EMPTY"));
+        clip->tf_list_friends_empty->setText(mediator->friendsNote());
         clip->btn_search->initialize(translate("UI_POPUP_CLAN_SEARCH"), {this, &ClanSearchPopup::search});
         clip->button_create->initialize(translate("UI_POPUP_CLAN_CREATE"),
                                         {mediator, &ClanSearchPopupMediator::action_createClan});
@@ -182,6 +186,20 @@ void ClanSearchPopupMediator::dispose() {
 
 std::string ClanSearchPopupMediator::promptSearch() const {
     return translate("UI_DIALOG_CLAN_SEARCH_PROMPT");
+}
+
+std::string ClanSearchPopupMediator::friendsNote() const {
+    // Friends come only from a social network, which must have told its lists.
+    if (!CommandFriendsGet::isCommandAvailable(*core().context->platformFacade))
+        return translate("UI_FRIENDS_NEED_SOCIAL_NETWORK");
+    const PlayerFriendData::Friends playing = player.friends->getAppFriends();
+    if (playing.empty())
+        return translate("UI_POPUP_CLAN_LIST_FRIENDS_NONE");
+    const auto inAClan = std::ranges::count_if(playing, [](const Ref<PlayerFriendEntry>& friendEntry) {
+        return friendEntry->serverUserClanId() != 0;
+    });
+    return inAClan == 0 ? translate("UI_POPUP_CLAN_LIST_FRIENDS_NO_CLAN")
+                        : translateArgs("UI_POPUP_CLAN_LIST_FRIENDS_IN_CLANS", inAClan);
 }
 
 void ClanSearchPopupMediator::action_getData() {

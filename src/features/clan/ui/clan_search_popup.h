@@ -26,6 +26,9 @@ public:
     const Ref<ClanCollection> data_recommendedResult = make<ClanCollection>();
     const Ref<ClanCollection> data_searchResults = make<ClanCollection>();
     std::string promptSearch() const;
+    /// The window lists no clans of friends: this says why there are none to see, or how many friends are in
+    /// one.
+    std::string friendsNote() const;
 
     void action_getData();
     /// An empty text goes back to the recommended clans.

@@ -119,6 +119,8 @@ public:
     bool redMarkerState_canAssignMoreChampions() const;
     bool setDefenseAvaliable() const;
     bool defenseLocked() const { return _nextWar < _nextLock; }
+    /// The player's role names champions, and the defence is still open.
+    bool mayNameChampions() const { return _defenceManagement.value() && !defenseLocked(); }
     int warriorsCount() const;
     /// The most champions that the clan's league allows.
     int maxChampions() const;

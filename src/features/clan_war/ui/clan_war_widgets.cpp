@@ -82,6 +82,18 @@ NotifyIcon ClanWarDefenceTeamsIconController::icon() const {
     return player.clan->clan() && missing ? NotifyIcon::NEW_ICON : NotifyIcon::EMPTY_ICON;
 }
 
+ClanWarChampionsIconController::ClanWarChampionsIconController() {
+    const PlayerClanWarData& war = clanWarData();
+    watch(war.property_playerPermission_defenseManagement().signal_update,
+          war.signal_setDefenseAvaliableUpdate);
+}
+
+NotifyIcon ClanWarChampionsIconController::icon() const {
+    const PlayerClanWarData& war = clanWarData();
+    return war.mayNameChampions() && war.redMarkerState_canAssignMoreChampions() ? NotifyIcon::NEW_ICON
+                                                                                 : NotifyIcon::EMPTY_ICON;
+}
+
 namespace {
 
 const clan_war::ClanWarBriefInfo& briefInfo(const clan_war::ClanWarType& type) {

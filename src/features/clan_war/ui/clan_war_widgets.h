@@ -43,6 +43,14 @@ public:
     NotifyIcon icon() const override;
 };
 
+/// A dot for whom may name champions while one more can be named: the clan has room for another, and a member
+/// who is none has a defence team.
+class ClanWarChampionsIconController : public INotifyIconController {
+public:
+    ClanWarChampionsIconController();
+    NotifyIcon icon() const override;
+};
+
 /// A kind of war's dot while its brief info says the player has tries left and the clan's points are not all
 /// taken.
 class ClanWarHaveTriesNotifyIconController : public INotifyIconController {

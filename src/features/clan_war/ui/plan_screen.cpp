@@ -132,9 +132,9 @@ void ClanWarPlanScreen::onAssetLoaded() {
     clanWarData().signal_warriorsUpdate.add(this, &ClanWarPlanScreen::showBuildings);
     clanWarData().signal_defendersUpdate.add(this, &ClanWarPlanScreen::showBuildings);
     showBuildings();
-    _defenceDot =
+    _championsDot =
         make<NotifyIconComponent>(make<NotifyIconOwnerDefault>(_clip->button_champions_icon->container()));
-    _defenceDot->addController(make<ClanWarDefenceTeamsIconController>());
+    _championsDot->addController(make<ClanWarChampionsIconController>());
 
     RsxGameAsset* tutorAsset = AssetStorage::rsx().getByName("clan_war_tutor.rsx");
     _tutor = tutorAsset->create<ClanWarPlanScreenTutorClip>(ClanWarPlanScreenTutorClip::CLIP);
@@ -165,8 +165,8 @@ void ClanWarPlanScreen::showBuildings() {
 void ClanWarPlanScreen::dispose() {
     clanWarData().signal_warriorsUpdate.removeAll(this);
     clanWarData().signal_defendersUpdate.removeAll(this);
-    if (_defenceDot)
-        _defenceDot->dispose();
+    if (_championsDot)
+        _championsDot->dispose();
     if (_tutor)
         _tutor->dispose();
     AsyncPopupBase::dispose();
@@ -346,8 +346,7 @@ int ClanWarAssignChampionsPopupMediator::maxChampions() const {
 }
 
 bool ClanWarAssignChampionsPopupMediator::mayAssign() const {
-    return clanWarData().property_playerPermission_defenseManagement().value() &&
-           !clanWarData().defenseLocked();
+    return clanWarData().mayNameChampions();
 }
 
 void ClanWarAssignChampionsPopupMediator::action_toggle(const std::string& userId) {

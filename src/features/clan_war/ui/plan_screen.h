@@ -117,7 +117,7 @@ private:
     Ref<ClanWarPlanScreenMediator> _mediator;
     Ref<class ClanWarPlanScreenClip> _clip;
     Ref<ClanWarPlanScreenTutorClip> _tutor;
-    Ref<NotifyIconComponent> _defenceDot;
+    Ref<NotifyIconComponent> _championsDot;
 };
 
 } // namespace velmora
