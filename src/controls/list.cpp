@@ -133,17 +133,33 @@ ItemRenderer* List::rendererAt(int index) const {
 
 void List::scrollToDisplayIndex(int index, double seconds) {
     requestScroll([=, this] {
-        if (index < 0 || index >= length())
-            return;
-        const auto target = [](const ScrollAxis& axis, double start, double size) {
-            const double middle = start + size / 2;
-            if (axis.snapToPages && axis.pageSize() > 0)
-                return std::floor(middle / axis.pageSize()) * axis.pageSize();
-            return std::round(middle - axis.viewSize() / 2);
-        };
-        const LayoutCell& cell = _cells[index];
-        animateTo(target(horizontal(), cell.x, cell.width), target(vertical(), cell.y, cell.height), seconds);
+        if (index >= 0 && index < length())
+            aimAt(index, seconds);
     });
+}
+
+Point List::displayPosition(int index) const {
+    const auto target = [](const ScrollAxis& axis, double start, double size) {
+        const double middle = start + size / 2;
+        if (axis.snapToPages && axis.pageSize() > 0)
+            return std::floor(middle / axis.pageSize()) * axis.pageSize();
+        return std::round(middle - axis.viewSize() / 2);
+    };
+    const LayoutCell& cell = _cells[index];
+    return {target(horizontal(), cell.x, cell.width), target(vertical(), cell.y, cell.height)};
+}
+
+void List::aimAt(int index, double seconds) {
+    const Point end = displayPosition(index);
+    animateTo(end.x, end.y, seconds);
+    _aimedIndex = index;
+    _aimedEnd = {horizontal().targetPosition(), vertical().targetPosition()};
+}
+
+bool List::isAiming() const {
+    // A drag, a throw or another scroll since then has taken over.
+    return _aimedIndex >= 0 && (horizontal().isMoving() || vertical().isMoving()) &&
+           _aimedEnd == Point{horizontal().targetPosition(), vertical().targetPosition()};
 }
 
 ContentSize List::arrangeContent(const LayoutBounds& bounds) {
@@ -165,6 +181,8 @@ ContentSize List::arrangeContent(const LayoutBounds& bounds) {
         }
     }
 
+    if (!isAiming())
+        _aimedIndex = -1;
     const int steady = std::exchange(_steadyIndex, -1);
     const bool keepsSteady = steady >= 0 && steady < length();
     const LayoutCell before = keepsSteady ? _cells[steady] : LayoutCell{};
@@ -172,6 +190,11 @@ ContentSize List::arrangeContent(const LayoutBounds& bounds) {
     if (keepsSteady) {
         shiftContent({horizontalScrollPosition() > 0 ? _cells[steady].x - before.x : 0,
                       verticalScrollPosition() > 0 ? _cells[steady].y - before.y : 0});
+    }
+    if (_aimedIndex >= 0) {
+        const Point end = displayPosition(_aimedIndex);
+        redirectTo(end.x, end.y);
+        _aimedEnd = {horizontal().targetPosition(), vertical().targetPosition()};
     }
     indexRows();
     return content;
@@ -283,6 +306,8 @@ void List::renumber(int from, int step) {
     }
     if (_selectedIndex >= from)
         _selectedIndex += step;
+    if (_aimedIndex >= from)
+        _aimedIndex += step;
     invalidate(Invalid::Data);
 }
 
@@ -297,6 +322,8 @@ void List::onItemRemoved(int index) {
         hide(*renderer);
     _rows.erase(_rows.begin() + index);
     _cells.erase(_cells.begin() + index);
+    if (_aimedIndex == index)
+        _aimedIndex = -1;
     const bool wasSelected = _selectedIndex == index;
     renumber(index + 1, -1);
     if (wasSelected)
@@ -315,6 +342,7 @@ void List::onReset() {
     const size_t count = _items ? _items->length() : 0;
     _rows.assign(count, {});
     _cells.assign(count, {});
+    _aimedIndex = -1;
     invalidate(Invalid::Data);
     setSelectedIndex(-1);
 }

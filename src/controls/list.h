@@ -188,6 +188,9 @@ private:
         Point restStart;
     };
 
+    Point displayPosition(int index) const;
+    void aimAt(int index, double seconds);
+    bool isAiming() const;
     std::pair<int, int> rangeInView(const Rect& view) const;
     void indexRows();
     void show(int index);
@@ -208,6 +211,10 @@ private:
     std::vector<Ref<ItemRenderer>> _spare;
     /// The row that must stay where the player sees it while newly measured rows push the others about.
     int _steadyIndex = -1;
+    /// The row that a scroll under way heads for, and where it ends: rows measured on the way move that end
+    /// with the row, so that the row is not left out of view.
+    int _aimedIndex = -1;
+    Point _aimedEnd;
     int _selectedIndex = -1;
     bool _isRecycling = true;
     bool _isSelectable = true;

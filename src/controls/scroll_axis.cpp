@@ -89,6 +89,11 @@ void ScrollAxis::animateTo(double position, double seconds, Ease ease) {
         start(clamp(position), seconds, ease);
 }
 
+void ScrollAxis::redirect(double position) {
+    if (_moving)
+        start(clamp(position), std::max(_duration - _elapsed, 0.0), _ease);
+}
+
 void ScrollAxis::settle() {
     if (snapToPages)
         animateTo(pagePosition(nearestPage(_position)), PAGE_THROW_DURATION);

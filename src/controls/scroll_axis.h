@@ -57,6 +57,8 @@ public:
     void animateTo(double position, double seconds, Ease ease = Ease::OutCubic);
     /// Comes to a legal place from a standstill: inside the range, and on a page when snapping.
     void settle();
+    /// Ends the motion under way elsewhere, in the time it has left; at rest, nothing.
+    void redirect(double position);
     void stop() { _moving = false; }
     bool isMoving() const { return _moving; }
     void advanceTime(double seconds);

@@ -108,12 +108,16 @@ void Scroller::advanceTime(double seconds) {
 void Scroller::draw(Invalid what) {
     if (what != Invalid::Scroll)
         measure();
-    if (_pendingScroll)
+    const int request = _scrollRequests;
+    const bool wasRequested = _pendingScroll != nullptr;
+    if (wasRequested)
         _pendingScroll();
     placeViewPort();
     if (isInvalid(Invalid::Layout))
         return;
-    const bool wasRequested = std::exchange(_pendingScroll, nullptr) != nullptr;
+    // A row that came into view may have asked for another scroll just now: that one runs next round.
+    if (_scrollRequests == request)
+        _pendingScroll = nullptr;
 
     if (_scrollBar) {
         const double share = _y.contentSize() > 0 ? _y.viewSize() / _y.contentSize() : 0;
@@ -146,6 +150,7 @@ void Scroller::onRemovedFromStage() {
 
 void Scroller::requestScroll(std::function<void()> scroll) {
     _pendingScroll = std::move(scroll);
+    ++_scrollRequests;
     invalidate(Invalid::Scroll);
 }
 
@@ -155,6 +160,11 @@ void Scroller::animateTo(double x, double y, double seconds) {
         _x.animateTo(x, seconds, _ease);
     if (!std::isnan(y))
         _y.animateTo(y, seconds, _ease);
+}
+
+void Scroller::redirectTo(double x, double y) {
+    _x.redirect(x);
+    _y.redirect(y);
 }
 
 void Scroller::shiftContent(Point distance) {

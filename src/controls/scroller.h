@@ -83,6 +83,8 @@ protected:
     /// Runs a scroll at the next validation, and again while the content is still finding its size.
     void requestScroll(std::function<void()> scroll);
     void animateTo(double x, double y, double seconds);
+    /// Moves where the motion under way ends, keeping the time it has left.
+    void redirectTo(double x, double y);
     /// Keeps the same content in view after something before it has grown.
     void shiftContent(Point distance);
 
@@ -110,6 +112,7 @@ private:
     ScrollAxis _x;
     ScrollAxis _y;
     std::function<void()> _pendingScroll;
+    int _scrollRequests = 0;
     Ease _ease = Ease::OutCubic;
     /// The position and its maximum that `signal_scroll` last told of.
     Rect _reported;

@@ -177,6 +177,33 @@ TEST_F(ListTest, RowsAndSelectionFollowTheCollection) {
     EXPECT_THROW(list->validate(), std::logic_error);
 }
 
+// Rows put in above those in view turn out larger than the rows they were taken to be like; a scroll to them
+// still ends with them in view.
+TEST_F(ListTest, AScrollToARowPutInAboveTheViewEndsOnIt) {
+    list->setVerticalScrollPosition(500);
+    frames(1);
+    items->addItemAt(-80, 0);
+    items->addItemAt(-70, 1);
+    list->scrollToDisplayIndex(0, 0.5);
+    frames(40);
+
+    ASSERT_NE(list->rendererAt(0), nullptr);
+    EXPECT_EQ(itemUnder({100, 10}), -80);
+    EXPECT_EQ(itemUnder({100, 100}), -70);
+    EXPECT_EQ(itemUnder({100, 160}), 0);
+}
+
+// A row that asks for a scroll as it comes into view, as a tour's pointer does, is heard.
+TEST_F(ListTest, AScrollAskedForByARowComingIntoViewRuns) {
+    list->signal_rendererAdd.add(list, [&](ItemRenderer& row) {
+        if (row.index() == 7)
+            list->scrollToDisplayIndex(500);
+    });
+    list->setVerticalScrollPosition(100);
+    frames(1);
+    EXPECT_EQ(itemUnder({100, 150}), 500);
+}
+
 TEST_F(ListTest, RowsOfUnknownHeightDoNotJolt) {
     std::vector<int> heights(100, -90);
     heights.front() = -20;

@@ -3,11 +3,14 @@
 #include "features/campaign/model/mission_commands.h"
 #include "features/campaign/model/mission_description.h"
 #include "features/campaign/ui/mission_enter.h"
+#include "features/campaign/ui/world_map_model.h"
+#include "features/campaign/ui/world_map_view.h"
 #include "features/clan/model/own_clan.h"
 #include "features/clan/model/player_clan.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/heroes/model/unit_description.h"
 #include "features/teams/model/team_resolver.h"
+#include "game/config/settings.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/player/player.h"
@@ -56,6 +59,26 @@ TEST_F(MissionCommands, AStartPaysItsTryAndOnlyAWinPaysTheRest) {
     EXPECT_EQ(topWindowName(), "MissionRewardPopup");
     EXPECT_FALSE(isBattleShown());
     expectModelMatchesFreshLogin();
+}
+
+// A replay of an earlier world's mission brings the map back on that world, not on the world of the mission
+// that comes next.
+TEST_F(MissionCommands, AfterAReplayTheMapComesBackOnTheMissionsWorld) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) {
+        for (int id = 1; id <= 12; ++id)
+            call.player.objectAt("missions").set(id, Json::object({{"id", id}, {"stars", 3}}));
+    });
+    restart();
+    GamePopupManager::closeAll();
+    ASSERT_NE(player().missions->getNextPlayableMission()->world, mission(3).world);
+    fightToTheEnd(start(3));
+    ASSERT_EQ(topWindowName(), "MissionRewardPopup");
+    tap("button_finish");
+    settle();
+    EXPECT_EQ(topWindowName(), WorldMapView::WINDOW_NAME);
+    EXPECT_EQ(core().settings->local().get(WorldMapViewMediator::LAST_WORLD_SELECTED).asInt(),
+              mission(3).world);
 }
 
 // The server keeps nothing of a battle that it refuses, so neither stars, nor the next mission, nor the win

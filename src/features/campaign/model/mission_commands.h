@@ -19,6 +19,8 @@ public:
     const MissionDescription* const desc;
     const int id;
     const PlayerHeroList heroes;
+    /// Won before this battle.
+    bool isReplay = false;
 };
 
 /// Asks for a mission's battle. Making it opens the battle's preloader, which waits for the answer.
@@ -108,11 +110,15 @@ struct MissionVictory {
     Ref<MissionBattleResultValueObject> result;
     /// The playable that the mission has brought, if any.
     Ref<class PlayableData> playable;
+    /// The mission replayed, on whose world the map comes back; none for where the campaign goes on.
+    const MissionDescription* replayed = nullptr;
 };
 
 /// What the defeat window of a mission is opened with.
 struct MissionDefeat {
     Ref<BattleResultValueObject> result;
+    /// The map comes back on its world.
+    const MissionDescription* mission = nullptr;
 };
 
 /// Everything that the player can do with missions: `core().commandManager->mission`.

@@ -182,6 +182,7 @@ namespace velmora {
 void PlayerMissionData::missionStart(const MissionDescription& mission, const PlayerHeroList& heroes,
                                      Ref<BattleExpectant> expectant) {
     _currentMission = make<PlayerMissionBattle>(mission, heroes);
+    _currentMission->isReplay = isWon(&mission);
     Ref<BattleThread> thread;
     if (Tutorial::flags().tutorialMission())
         thread = make<TutorialMissionBattleThread>(std::move(expectant), sceneryOf(mission));
@@ -215,13 +216,14 @@ void PlayerMissionData::onMissionEnd(CommandMissionEnd& end) {
     fireMissionEnd(mission);
     const Ref<MissionBattleResultValueObject> result = end.battleResult();
     if (!result->win) {
-        view().navigator->navigateTo("mission_defeat", {}, MissionDefeat{result});
+        view().navigator->navigateTo("mission_defeat", {}, MissionDefeat{result, &mission});
         return;
     }
     PlayableModel& playables = core().playable->model();
-    const auto openVictory = [&playables, result, id = mission.id] {
+    const MissionDescription* replayed = end.battle().isReplay ? &mission : nullptr;
+    const auto openVictory = [&playables, result, replayed, id = mission.id] {
         view().navigator->navigateTo("MissionRewardPopup", {},
-                                     MissionVictory{result, playables.getPlayableByMissionId(id)});
+                                     MissionVictory{result, playables.getPlayableByMissionId(id), replayed});
     };
     // A playable that this victory has brought arrives with the refresh that was sent after the end.
     if (playables.getPlayableByMissionId(mission.id))

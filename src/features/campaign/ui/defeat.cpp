@@ -155,15 +155,19 @@ NavigateExecutor MissionDefeatPopupMediator::getExecutor() {
 
 NavigateExecutor MissionDefeatPopupMediator::getMissionExecutor() {
     return [](const Navigation& request) {
-        if (const auto* defeat = request.required<MissionDefeat>("a mission's defeat"))
-            make<MissionDefeatPopupMediator>(GameModel::player(), defeat->result, MechanicStorage::MISSION)
-                ->open(request.source);
+        const auto* defeat = request.required<MissionDefeat>("a mission's defeat");
+        if (!defeat)
+            return;
+        const auto mediator =
+            make<MissionDefeatPopupMediator>(GameModel::player(), defeat->result, MechanicStorage::MISSION);
+        mediator->setMission(defeat->mission);
+        mediator->open(request.source);
     };
 }
 
 void MissionDefeatPopupMediator::action_close() {
     if (_mechanic && _mechanic == MechanicStorage::MISSION.get())
-        WorldMapViewMediator::returnUnderTop(player, stashParams());
+        WorldMapViewMediator::returnUnderTop(player, stashParams(), _mission);
     close();
 }
 

@@ -8,6 +8,7 @@
 namespace velmora {
 
 class MechanicDescription;
+class MissionDescription;
 class PlayerHeroEntry;
 class TitanDescription;
 
@@ -35,12 +36,14 @@ public:
     const std::vector<const TitanDescription*>& titanAttackers() const { return _titans; }
 
     void action_showStats();
-    /// After a mission the map comes back under the window.
+    /// After a mission the map comes back under the window, on the mission's world.
     void action_close();
+    void setMission(const MissionDescription* mission) { _mission = mission; }
 
 private:
     Ref<BattleResultValueObject> _result;
     const MechanicDescription* _mechanic;
+    const MissionDescription* _mission = nullptr;
     bool _isTitans = false;
     std::vector<Ref<PlayerHeroEntry>> _heroes;
     std::vector<const TitanDescription*> _titans;

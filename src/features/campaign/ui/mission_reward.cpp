@@ -122,6 +122,7 @@ NavigateExecutor MissionRewardPopupMediator::getExecutor() {
             return;
         const auto mediator = make<MissionRewardPopupMediator>(GameModel::player(), victory->result);
         mediator->setPlayable(victory->playable);
+        mediator->setReplayed(victory->replayed);
         mediator->open(request.source);
         AssetStorage::sound().battleWin()->play();
     };
@@ -142,7 +143,7 @@ void MissionRewardPopupMediator::action_showStats() {
 }
 
 void MissionRewardPopupMediator::action_finish() {
-    WorldMapViewMediator::returnUnderTop(player, stashParams());
+    WorldMapViewMediator::returnUnderTop(player, stashParams(), _replayed);
     close();
 }
 

@@ -14,6 +14,7 @@ namespace velmora {
 
 class HeroPortrait;
 class MissionRewardPlayableController;
+class MissionDescription;
 class PlayableData;
 class PlayerHeroEntry;
 
@@ -85,6 +86,8 @@ public:
     /// A playable that the victory has brought; null when there is none.
     void setPlayable(Ref<PlayableData> playable) { _playable = std::move(playable); }
     PlayableData* playable() const { return _playable; }
+    /// A replay brings the map back on the mission's world.
+    void setReplayed(const MissionDescription* mission) { _replayed = mission; }
 
     void action_animateStars() { _stars->start(); }
     void action_animateExperience();
@@ -99,6 +102,7 @@ private:
     Ref<TimerQueueDispenser<Ref<RewardHeroExpDisplayValueObject>>> _dispenser;
     Ref<RewardPopupStarAnimator> _stars;
     Ref<PlayableData> _playable;
+    const MissionDescription* _replayed = nullptr;
 };
 
 /// The panel under a hero's portrait.

@@ -189,10 +189,14 @@ void WorldMapListValueObject::dispose() {
     Object::dispose();
 }
 
-void WorldMapViewMediator::returnUnderTop(Player& player, const PopupStashEventParams& source) {
+void WorldMapViewMediator::returnUnderTop(Player& player, const PopupStashEventParams& source,
+                                          const MissionDescription* mission) {
     if (!Tutorial::flags().returnToMap())
         return;
-    const Ref<PopupBase> map = make<WorldMapViewMediator>(player)->open(source);
+    const WorldMapDescription* world = mission ? DataStorage::world().getById(mission->world) : nullptr;
+    const auto opening = world ? WorldMapViewMediatorInitParams::createWithWorld(*world)
+                               : WorldMapViewMediatorInitParams::createDefault(player);
+    const Ref<PopupBase> map = make<WorldMapViewMediator>(player, opening)->open(source);
     GamePopupManager::instance().shiftModalPopupToBottom(map.get());
 }
 

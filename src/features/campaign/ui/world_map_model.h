@@ -133,7 +133,9 @@ public:
     explicit WorldMapViewMediator(Player& player, std::optional<WorldMapViewMediatorInitParams> params = {});
     /// After a mission's battle: opens the map under the window on top, so that closing that window leads
     /// back to it. Nothing while the tutorial keeps the player from the map.
-    static void returnUnderTop(Player& player, const PopupStashEventParams& source);
+    /// On the mission's world when one is given, else where the campaign goes on.
+    static void returnUnderTop(Player& player, const PopupStashEventParams& source,
+                               const MissionDescription* mission = nullptr);
     Ref<PopupBase> createPopup() override;
     void dispose() override;
 

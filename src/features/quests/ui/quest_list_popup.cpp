@@ -395,15 +395,9 @@ void QuestListPopupMediator::filterItems() {
     _items = make<QuestRows>(makeRows());
 }
 
-// A new quest takes its place among the others, as a restart would show it; set anew, the list draws every
-// row in sight, where one slipped in above them could be left undrawn.
 void QuestListPopupMediator::onAdded(PlayerQuestEntry& entry) {
-    if (!isShown(entry))
-        return;
-    std::vector<Row> rows = _items->items();
-    rows.push_back(makeRow(entry));
-    sortQuestRows(rows);
-    _items->setItems(std::move(rows));
+    if (isShown(entry))
+        _items->addItemAt(makeRow(entry), 0);
 }
 
 void QuestListPopupMediator::onRemoved(PlayerQuestEntry& entry) {
