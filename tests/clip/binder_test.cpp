@@ -259,6 +259,22 @@ TEST_F(Binder, ReportsASlicedPictureThatAPlainSpriteIsResizedToOnceItIsDrawn) {
                                         HasSubstr("to 40x60")));
 }
 
+TEST_F(Binder, ReportsASlicedPictureThatAPlainSpriteStretchesInItsDrawing) {
+    const auto panel = clips.slices("panel_card", {0, 0, 40, 20}, {10, 5, 20, 10});
+    auto wide = placed(panel, "wide");
+    wide.matrix.a = 3;
+    const auto still = clips.group("still", {placed(clips.group("inner", {wide})), placed(panel, "own")});
+    // A timeline may scale a picture from entry to entry on purpose.
+    const auto moving = clips.timeline("moving", {{wide}, {placed(panel, "own")}});
+    bind<Cards>({placed(still, "own"), placed(moving, "stretched"), placed(panel, "tall"),
+                 placed(panel, "sliced"), placed(clips.picture("dot"), "plain")});
+
+    EXPECT_THAT(mismatches,
+                ElementsAre(R"(sprite drawing "own/instance0/wide" stretches its sliced picture )"
+                            R"("panel_card" (40x20) to 120x20: bind the drawing as a clip class, )"
+                            R"(whose child slices)"));
+}
+
 TEST_F(Binder, AWindowGivesEverythingBackEvenIfNobodyDisposesIt) {
     frames();
     const auto before = Object::liveObjects();

@@ -27,6 +27,26 @@ std::string pathOf(const DisplayObject& object) {
     return path;
 }
 
+/// A sprite draws its clip's children whole, not bound, so a sliced picture that its still drawing places at
+/// another size swells its corners. A timeline is left alone: its entries may scale a picture on purpose.
+void checkNestedSlices(const Clip& drawing, const std::string& path) {
+    if (drawing.length() != 1 || !drawing.container())
+        return;
+    for (const Node* node : drawing.container()->nodes) {
+        const std::string here = concat(path, "/", node->instanceName());
+        const Point scale = GuiClipUtils::stretchOf(node->state.matrix);
+        if (GuiClipUtils::getScale9Grid(*node->clip) && !GuiClipUtils::isSameStretch(scale, {1, 1})) {
+            const Rect& bounds = node->clip->bounds;
+            GuiClipUtils::reportMismatch(
+                concat("sprite drawing \"", here, "\" stretches its sliced picture \"", node->clip->className,
+                       "\" (", bounds.width, "x", bounds.height, ") to ", std::round(bounds.width * scale.x),
+                       "x", std::round(bounds.height * scale.y),
+                       ": bind the drawing as a clip class, whose child slices"));
+        }
+        checkNestedSlices(*node->clip, here);
+    }
+}
+
 } // namespace
 
 ClipSprite::ClipSprite() : _animation(make<Animation>()) {}
@@ -40,6 +60,7 @@ void ClipSprite::setNode(const Node& node) {
     _animation->state() = node.state;
     _animation->advanceTime(0);
     watchSize(node);
+    checkNestedSlices(*node.clip, node.instanceName());
 }
 
 // The binder sees the size that the clip gives; a layout or the window's code may set another later, which
