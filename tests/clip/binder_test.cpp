@@ -231,6 +231,50 @@ TEST_F(Binder, ReportsASlicedPictureThatAPlainSpriteStretches) {
                             AllOf(HasSubstr("Cards::tall"), HasSubstr("to 40x10"))));
 }
 
+TEST_F(Binder, ReportsASlicedPictureThatAPlainSpriteIsResizedToOnceItIsDrawn) {
+    const auto panel = clips.slices("panel_card", {0, 0, 40, 20}, {10, 5, 20, 10});
+    const auto cards = bind<Cards>({placed(panel, "own"), placed(panel, "stretched"), placed(panel, "tall"),
+                                    placed(panel, "sliced"), placed(clips.picture("dot"), "plain")});
+    cards->graphics()->setName("cards");
+    const auto loose = GuiClipUtils::createByClass<ClipSprite>("panel_card", *asset);
+    stage().addChild(cards->graphics());
+    cards->stretched->graphics()->setWidth(120);
+    cards->sliced->graphics()->setWidth(120);
+    cards->plain->graphics()->setWidth(120);
+    // Set back before the frame is drawn, or drawn off the stage: neither shows stretched.
+    cards->own->graphics()->setScale(2);
+    cards->own->graphics()->setScale(1);
+    loose->graphics()->setHeight(60);
+    frames();
+    EXPECT_THAT(mismatches,
+                ElementsAre(R"(sprite "cards/stretched" stretches its sliced picture "panel_card" )"
+                            R"((40x20) to 120x20 after it was bound, a plain sprite: make it a )"
+                            R"(nine- or three-slice picture)"));
+
+    cards->tall->graphics()->setScaleY(0.5);
+    cards->stretched->graphics()->setWidth(200);
+    stage().addChild(loose->graphics());
+    frames(2);
+    EXPECT_THAT(mismatches, ElementsAre(HasSubstr("cards/stretched"), HasSubstr("cards/tall\" stretches"),
+                                        HasSubstr("to 40x60")));
+}
+
+TEST_F(Binder, ReportsASlicedPictureThatAPlainSpriteStretchesInItsDrawing) {
+    const auto panel = clips.slices("panel_card", {0, 0, 40, 20}, {10, 5, 20, 10});
+    auto wide = placed(panel, "wide");
+    wide.matrix.a = 3;
+    const auto still = clips.group("still", {placed(clips.group("inner", {wide})), placed(panel, "own")});
+    // A timeline may scale a picture from entry to entry on purpose.
+    const auto moving = clips.timeline("moving", {{wide}, {placed(panel, "own")}});
+    bind<Cards>({placed(still, "own"), placed(moving, "stretched"), placed(panel, "tall"),
+                 placed(panel, "sliced"), placed(clips.picture("dot"), "plain")});
+
+    EXPECT_THAT(mismatches,
+                ElementsAre(R"(sprite drawing "own/instance0/wide" stretches its sliced picture )"
+                            R"("panel_card" (40x20) to 120x20: bind the drawing as a clip class, )"
+                            R"(whose child slices)"));
+}
+
 TEST_F(Binder, AWindowGivesEverythingBackEvenIfNobodyDisposesIt) {
     frames();
     const auto before = Object::liveObjects();

@@ -72,6 +72,15 @@ GALLERY(adventures, rating) {
     view().navigator->navigateTo(AdventureWindowKeys::RATING, {}, Ref<AdventureModel>(&harvest()));
 }
 
+// The player's own row among the first, which its glow frame marks.
+GALLERY(adventures, rating_own_row) {
+    arrange([](sandbox::Call& call) {
+        call.player.objectAt("adventure").set("bestPlace", 3);
+        call.player.objectAt("adventure").set("points", 10800);
+    });
+    view().navigator->navigateTo(AdventureWindowKeys::RATING, {}, Ref<AdventureModel>(&harvest()));
+}
+
 // A prize in flight: the panels it flies to stay clear of the close button.
 GALLERY(adventures, rating_take) {
     showTimeMs = 300;

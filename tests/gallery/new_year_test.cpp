@@ -154,6 +154,13 @@ GALLERY(new_year, select_friend) {
     openPopup<SelectFriendToSendNYGiftPopup>({}, *DataStorage::nyGifts().getNYGifyById(2));
 }
 
+// A friend chosen: the selection frame goes round his card.
+GALLERY(new_year, select_friend_chosen) {
+    arrange([](sandbox::Call& call) { startSeason(call); });
+    openPopup<SelectFriendToSendNYGiftPopup>({}, *DataStorage::nyGifts().getNYGifyById(2));
+    tapText("Ironward");
+}
+
 // The gifts window on each of its tabs, while the season runs, and after.
 GALLERY(new_year, gifts_send) {
     arrange([](sandbox::Call& call) { startSeason(call); });

@@ -100,17 +100,14 @@ void checkSlicesKeepTheirCorners(IGuiClip& object, const Clip& clip, const IGuiC
                                  const Node& node) {
     if (!dynamic_cast<const ClipSprite*>(&member) || !GuiClipUtils::getScale9Grid(*node.clip))
         return;
-    constexpr double TOLERANCE = 1e-3;
-    const Matrix& matrix = node.state.matrix;
-    const double scaleX = std::hypot(matrix.a, matrix.b);
-    const double scaleY = std::hypot(matrix.c, matrix.d);
-    if (std::abs(scaleX - 1) <= TOLERANCE && std::abs(scaleY - 1) <= TOLERANCE)
+    const Point scale = GuiClipUtils::stretchOf(node.state.matrix);
+    if (GuiClipUtils::isSameStretch(scale, {1, 1}))
         return;
     const Rect& bounds = node.clip->bounds;
     GuiClipUtils::reportMismatch(
         concat("clip \"", clip.className, "\" stretches its sliced picture \"", node.clip->className, "\" (",
-               bounds.width, "x", bounds.height, ") to ", std::round(bounds.width * scaleX), "x",
-               std::round(bounds.height * scaleY), " as ", objectOf(object).typeName(),
+               bounds.width, "x", bounds.height, ") to ", std::round(bounds.width * scale.x), "x",
+               std::round(bounds.height * scale.y), " as ", objectOf(object).typeName(),
                "::", node.instanceName(), ", a plain sprite: bind it as a nine- or three-slice picture"));
 }
 
@@ -205,6 +202,15 @@ std::optional<Rect> GuiClipUtils::getScale9Grid(const Clip& clip) {
     if (!grid)
         return std::nullopt;
     return Rect{double(grid->x), double(grid->y), double(grid->width), double(grid->height)};
+}
+
+Point GuiClipUtils::stretchOf(const Matrix& matrix) {
+    return {std::hypot(matrix.a, matrix.b), std::hypot(matrix.c, matrix.d)};
+}
+
+bool GuiClipUtils::isSameStretch(Point stretch, Point other) {
+    constexpr double TOLERANCE = 1e-3;
+    return std::abs(stretch.x - other.x) <= TOLERANCE && std::abs(stretch.y - other.y) <= TOLERANCE;
 }
 
 Texture* GuiClipUtils::getTexture(std::string_view textureName, const ClipAsset& asset) {

@@ -24,6 +24,10 @@ public:
 
     /// Of a clip that is one sliced picture.
     static std::optional<Rect> getScale9Grid(const Clip& clip);
+    /// How much a matrix stretches a picture along its own axes, whatever its turn.
+    static Point stretchOf(const Matrix& matrix);
+    /// Whether two stretches draw the same picture, up to rounding.
+    static bool isSameStretch(Point stretch, Point other);
     /// The missing texture when the asset has no such clip; null for a clip that is no picture.
     static Texture* getTexture(std::string_view textureName, const ClipAsset& asset);
     /// Throws unless the clip is a picture.

@@ -4,8 +4,10 @@
 #include "clip/display/animation.h"
 #include "clip/gui/gui_clip_utils.h"
 #include "clip/model/clip_textures.h"
+#include "display/stage.h"
 
 #include <cmath>
+#include <utility>
 
 namespace velmora {
 
@@ -14,6 +16,35 @@ namespace {
 void reportNo(const char* what, const Node& node) {
     GuiClipUtils::reportMismatch(
         concat("child \"", node.instanceName(), "\" (clip \"", node.clip->className, "\") is no ", what));
+}
+
+/// The names from the topmost named ancestor down, which find the member in its window.
+std::string pathOf(const DisplayObject& object) {
+    std::string path;
+    for (const DisplayObject* part = &object; part; part = part->parent())
+        if (!part->name().empty())
+            path = path.empty() ? part->name() : concat(part->name(), "/", path);
+    return path;
+}
+
+/// A sprite draws its clip's children whole, not bound, so a sliced picture that its still drawing places at
+/// another size swells its corners. A timeline is left alone: its entries may scale a picture on purpose.
+void checkNestedSlices(const Clip& drawing, const std::string& path) {
+    if (drawing.length() != 1 || !drawing.container())
+        return;
+    for (const Node* node : drawing.container()->nodes) {
+        const std::string here = concat(path, "/", node->instanceName());
+        const Point scale = GuiClipUtils::stretchOf(node->state.matrix);
+        if (GuiClipUtils::getScale9Grid(*node->clip) && !GuiClipUtils::isSameStretch(scale, {1, 1})) {
+            const Rect& bounds = node->clip->bounds;
+            GuiClipUtils::reportMismatch(
+                concat("sprite drawing \"", here, "\" stretches its sliced picture \"", node->clip->className,
+                       "\" (", bounds.width, "x", bounds.height, ") to ", std::round(bounds.width * scale.x),
+                       "x", std::round(bounds.height * scale.y),
+                       ": bind the drawing as a clip class, whose child slices"));
+        }
+        checkNestedSlices(*node->clip, here);
+    }
 }
 
 } // namespace
@@ -28,6 +59,52 @@ void ClipSprite::setNode(const Node& node) {
     _animation->setClip(node.clip, node.state.matrix);
     _animation->state() = node.state;
     _animation->advanceTime(0);
+    watchSize(node);
+    checkNestedSlices(*node.clip, node.instanceName());
+}
+
+// The binder sees the size that the clip gives; a layout or the window's code may set another later, which
+// shows only once the sprite is drawn. So a sprite of a sliced picture looks at its size before each frame
+// while it is on the stage, until it finds one to report.
+void ClipSprite::watchSize(const Node& node) {
+    _slicedPicture = GuiClipUtils::getScale9Grid(*node.clip) ? node.clip : nullptr;
+    _boundScale = GuiClipUtils::stretchOf(node.state.matrix);
+    if (!_slicedPicture || std::exchange(_isWatching, true))
+        return;
+    graphics()->signal_addedToStage.add(this, &ClipSprite::onStage);
+    graphics()->signal_removedFromStage.add(this, &ClipSprite::offStage);
+    if (graphics()->stage())
+        onStage();
+}
+
+void ClipSprite::onStage() {
+    _stage = graphics()->stage();
+    _stage->signal_beforeRender.add(this, &ClipSprite::checkDrawnSize);
+}
+
+void ClipSprite::offStage() {
+    if (Stage* stage = _stage.get())
+        stage->signal_beforeRender.remove(this, &ClipSprite::checkDrawnSize);
+    _stage = nullptr;
+}
+
+void ClipSprite::checkDrawnSize() {
+    if (!_slicedPicture || !graphics()->visible())
+        return;
+    const Point scale = GuiClipUtils::stretchOf(graphics()->transformationMatrix());
+    // The binder has reported the size that the clip gives already.
+    if (GuiClipUtils::isSameStretch(scale, {1, 1}) || GuiClipUtils::isSameStretch(scale, _boundScale))
+        return;
+    const Rect& bounds = _slicedPicture->bounds;
+    GuiClipUtils::reportMismatch(
+        concat("sprite \"", pathOf(*graphics()), "\" stretches its sliced picture \"",
+               _slicedPicture->className, "\" (", bounds.width, "x", bounds.height, ") to ",
+               std::round(bounds.width * scale.x), "x", std::round(bounds.height * scale.y),
+               " after it was bound, a plain sprite: make it a nine- or "
+               "three-slice picture"));
+    graphics()->signal_addedToStage.remove(this, &ClipSprite::onStage);
+    graphics()->signal_removedFromStage.remove(this, &ClipSprite::offStage);
+    offStage();
 }
 
 void ClipSprite::setFrame(int frame) {

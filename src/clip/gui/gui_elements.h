@@ -9,6 +9,7 @@
 namespace velmora {
 
 class Animation;
+class Stage;
 
 /// A still picture of a whole clip; its children are drawn, not bound.
 class ClipSprite : public Object, public IGuiClip {
@@ -22,6 +23,18 @@ public:
 
 protected:
     const Ref<Animation> _animation;
+
+private:
+    // A sliced picture drawn whole swells its corners at any other size than the one it was bound at.
+    void watchSize(const Node& node);
+    void onStage();
+    void offStage();
+    void checkDrawnSize();
+
+    ClipRef _slicedPicture;
+    Point _boundScale;
+    WeakRef<Stage> _stage;
+    bool _isWatching = false;
 };
 
 /// A still picture that touches go through.

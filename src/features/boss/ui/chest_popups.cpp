@@ -272,8 +272,7 @@ public:
     Child<GuiAnimation> chest_animation{this, "chest_animation"};
     Child<CostButton> cost_button_more{this, "cost_button_more"};
     Child<ClipLabel> tf_open_pack{this, "tf_open_pack"};
-    Child<ClipSprite> ribbon{this, "ribbon"};
-    Child<ClipLabel> tf_header{this, "tf_header"};
+    Child<RewardDialogRibbonHeader> ribbon{this, "ribbon"};
     Child<ClipButtonLabeled> button_ok{this, "button_ok"};
 };
 
@@ -308,7 +307,7 @@ private:
         _row = make<Sprite>();
         // The row is centred across the screen at the height of its place.
         _rowCentre = {screen.baseWidth / 2.0, clip->reward_list_container->graphics()->y() + ENTRY_SIZE / 2};
-        clip->tf_header->setText(translate("UI_OUTLAND_CHEST_TITLE"));
+        clip->ribbon->tf_header->setText(translate("UI_OUTLAND_CHEST_TITLE"));
         clip->tf_open_pack->setText(translate("UI_DIALOG_ARTIFACT_CHEST_REWARD_MORE"));
         clip->button_ok->initialize(translate("UI_POPUP_CHEST_REWARD_OK"), {this, &PopupBase::close});
         clip->button_ok->graphics()->setVisible(false);
@@ -426,7 +425,6 @@ private:
         clip->cost_button_more->graphics()->setTouchable(revealed);
         clip->tf_open_pack->setVisible(revealed);
         clip->ribbon->graphics()->setVisible(revealed);
-        clip->tf_header->setVisible(revealed);
     }
 
     Ref<ArtifactFlyingDropLayer> _layer;

@@ -189,8 +189,9 @@ void RewardDialogHeroItemRendererBase::commitData() {
     RsxGameAsset* interface = AssetStorage::rsx().battle_interface();
     if (!interface)
         return;
-    _background = interface->create<ClipSprite>(titan ? "titan_portrait_panel_bg" : "hero_portrait_panel_bg")
-                      ->graphics();
+    _background =
+        interface->create<GuiClipScale9Image>(titan ? "titan_portrait_panel_bg" : "hero_portrait_panel_bg")
+            ->graphics();
     _background->setSize(_panel->graphics()->width(), _panel->graphics()->height());
     if (titan)
         _background->setY(1);
