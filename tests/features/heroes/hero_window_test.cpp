@@ -12,12 +12,14 @@
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/data/level_storage.h"
+#include "game/data/mechanic_storage.h"
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
 #include "game/player/refillables.h"
 #include "game/ui/game_view.h"
 #include "game/ui/popups/popup_base.h"
 #include "game/ui/popups/popup_list.h"
+#include "game/ui/resources/popup_resource_list.h"
 #include "game/ui/text/markup.h"
 #include "game/ui/widgets/clip_button.h"
 #include "sandbox/economy.h"
@@ -393,6 +395,48 @@ TEST(PotionPlans, WasteLittle) {
         const PotionPlan plan = planPotions(stock, need);
         EXPECT_EQ(plan.amounts, amounts) << need;
         EXPECT_EQ(plan.overshoot, overshoot) << need;
+    }
+}
+
+// The hero window's close button stands higher than a frame's corner, under the panels' row, and its ribbon
+// lies over its left page: the panels keep one row left of the button, also after a tab that changes them.
+TEST_F(HeroWindow, TheResourcePanelsKeepOneRowClearOfTheCloseButtonAcrossTabs) {
+    open();
+    const PopupResourceList& list = *GamePopupManager::instance().resourcePanel().panel();
+    for (const std::string& tab : as<HeroPopupMediator>(topWindow()->popupMediator())->tabs()) {
+        tap(tab);
+        EXPECT_EQ(list.numChildren(), 1) << tab;
+        EXPECT_FALSE(
+            list.getBounds(list.parent()).intersects(element("button_close").getBounds(list.parent())))
+            << tab;
+    }
+}
+
+// Below the clan war's level a player without a clan goes from the symbols straight to the clans; the war's
+// stages wait for its level, and greet him once there.
+class NewPlayersHeroWindow : public GameTest {};
+
+TEST_F(NewPlayersHeroWindow, FindAClanOpensTheClansBeforeTheWarsLevel) {
+    seenClanWarPresentation = false;
+    login(Profile::New);
+    const int warLevel = MechanicStorage::CLAN_PVP->teamLevel;
+    struct Case {
+        int level;
+        std::string_view window;
+    };
+    for (const Case& step : {Case{warLevel - 1, "clan_search_popup"}, Case{warLevel - 1, "clan_search_popup"},
+                             Case{warLevel, "guild_war_presentation_window_not_champion_2"},
+                             Case{warLevel, "clan_search_popup"}}) {
+        arrange([&step](sandbox::Call& call) { call.player.set("level", step.level); });
+        rest();
+        view().navigator->navigateTo("heroPopup", {}, player().heroes->getList().front()->hero());
+        rest();
+        tap(HeroPopupMediator::TAB_RUNE);
+        tapText("Find a clan");
+        rest();
+        EXPECT_EQ(topWindowName(), step.window) << step.level;
+        GamePopupManager::closeAll();
+        rest();
     }
 }
 

@@ -143,9 +143,12 @@ void MechanicNavigator::clan(const Source& source) const {
         return;
     if (isInClan())
         return openClanInfo(Stash::click("clan_info", source));
-    // The first time the clan war's presentation shows the way to a clan.
+    // The first time from the clan war's own level, its presentation shows the way to a clan; before, the
+    // war is out of reach, so the search comes at once and the presentation waits for that level.
     constexpr const char* PRESENTATION = "clanWarPresentation";
-    if (!core().settings->local().get(PRESENTATION).asBool()) {
+    const MechanicDescription* war = MechanicStorage::CLAN_PVP;
+    const bool warInReach = war && war->enabled && player.teamLevel() >= war->teamLevel;
+    if (warInReach && !core().settings->local().get(PRESENTATION).asBool()) {
         core().settings->local().setValue(PRESENTATION, true);
         return view().navigator->navigateTo(PRESENTATION, Stash::click(PRESENTATION, source));
     }

@@ -46,6 +46,14 @@ private:
 
 constexpr double PANEL_GAP = 10;
 
+/// The title ribbon of a window, by the names that the clips give it; null when it has none shown.
+const DisplayObject* shownRibbon(const Sprite& window) {
+    for (const char* name : {"ribbon", "ribbon_image"})
+        if (const DisplayObject* ribbon = window.findByName(name); ribbon && ribbon->visible())
+            return ribbon;
+    return nullptr;
+}
+
 } // namespace
 
 int PanelLocks::shown(int amount) const {
@@ -293,20 +301,24 @@ std::optional<PopupResourceList::WindowTop> PopupResourceList::windowTop(double 
     constexpr double CLOSE_WIDTH = 56;
     constexpr double RIBBON_HALF_WIDTH = 220;
     DisplayObject* window = _window.get();
-    if (!window || window->parent() != parent() || window->y() - CLOSE_OVERHANG >= top + height)
+    if (!window || window->parent() != parent())
         return std::nullopt;
     const double width = window->width() * window->scaleX();
-    double closeLeft = window->x() + width + CLOSE_OVERHANG - CLOSE_WIDTH;
-    // A window that lays out its own top may keep its close button elsewhere, or away from the panels.
-    if (const Sprite* sprite = as<Sprite>(window))
-        if (const DisplayObject* close = sprite->findByName("button_close"); close && close->visible()) {
-            const Rect bounds = close->getBounds(parent());
-            if (bounds.y >= top + height)
-                return std::nullopt;
-            closeLeft = bounds.x;
+    Point close{window->x() + width + CLOSE_OVERHANG - CLOSE_WIDTH, window->y() - CLOSE_OVERHANG};
+    double ribbonEnd = window->x() + width / 2 + RIBBON_HALF_WIDTH * window->scaleX();
+    // A window that lays out its own top may keep its close button elsewhere, higher or lower, and its ribbon
+    // off its middle, such as the hero window's over its left page.
+    if (const Sprite* sprite = as<Sprite>(window)) {
+        if (const DisplayObject* button = sprite->findByName("button_close"); button && button->visible()) {
+            const Rect bounds = button->getBounds(parent());
+            close = {bounds.x, bounds.y};
         }
-    return WindowTop{.closeEdge = closeLeft - PANEL_GAP,
-                     .ribbonEnd = window->x() + width / 2 + RIBBON_HALF_WIDTH * window->scaleX()};
+        if (const DisplayObject* ribbon = shownRibbon(*sprite))
+            ribbonEnd = ribbon->getBounds(parent()).right();
+    }
+    if (close.y >= top + height)
+        return std::nullopt;
+    return WindowTop{.closeEdge = close.x - PANEL_GAP, .ribbonEnd = ribbonEnd};
 }
 
 double PopupResourceList::clearRightEdge(double top) const {
