@@ -4,15 +4,13 @@
 #include "base/logger.h"
 #include "game/player/player.h"
 #include "game/server/cost_command.h"
+#include "game/server/server_clock.h"
 
 namespace velmora {
 
 namespace {
 
 constexpr Logger logger("game.server::RPCCommandBase");
-
-/// How far ahead of the client's clock the server's may run.
-constexpr int64_t SERVER_CLOCK_LEEWAY = 10;
 
 void append(std::vector<Json>& list, const Json& elements) {
     for (const Json& element : elements.items())

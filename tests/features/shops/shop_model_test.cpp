@@ -5,6 +5,8 @@
 #include "game/player/player.h"
 #include "game/player/refillables.h"
 #include "game/server/command_manager.h"
+#include "game/server/server_clock.h"
+#include "platform/application.h"
 #include "sandbox/economy.h"
 #include "sandbox/registry.h"
 #include "support/client/player_driver.h"
@@ -140,19 +142,43 @@ TEST_F(ShopModels, APaidRefreshDrawsNewGoodsAtTheNextPrice) {
 }
 
 TEST_F(ShopModels, TheAssortmentFetchedAheadReplacesTheShopAtItsTimeWithoutARequest) {
-    Scheduler::instance().skip((merchant().getTimeLeft() - 2) * int64_t(1000));
+    // Goods fetched ahead are kept only while the server's clock, even if ahead, has not yet renewed the
+    // shop.
+    Scheduler::instance().skip((merchant().getTimeLeft() - SERVER_CLOCK_LEEWAY - 2) * int64_t(1000));
     settle();
     ASSERT_TRUE(core().shop->model->nextShop(ShopType::MERCHANT));
     const std::vector<int> next = idsOf(core().shop->model->nextShop(ShopType::MERCHANT)->slots);
     const size_t fetched = network().calls("shopGet").size();
 
-    Scheduler::instance().skip(3000);
+    Scheduler::instance().skip((SERVER_CLOCK_LEEWAY + 3) * 1000);
     settle();
 
     EXPECT_EQ(idsOf(merchant().getSlots()), next);
     EXPECT_EQ(network().calls("shopGet").size(), fetched);
     EXPECT_GT(merchant().getTimeLeft(), 3600);
     EXPECT_FALSE(core().shop->model->nextShop(ShopType::MERCHANT));
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(ShopModels, GoodsFetchedAheadThatTheServerDrewAfterItsRenewalAreNotPutUp) {
+    // The server's clock runs ahead of ours, by which the woken phone sets its timers: it has renewed the
+    // merchant while ours still shows the old goods for three seconds, so what it sends as the next goods
+    // are those of the period after.
+    GameTimer::instance().adjustServerTime(static_cast<double>(serverNow() - 5) * 1000, 0);
+    Application::instance().signal_activate.dispatch();
+    Scheduler::instance().skip((merchant().getTimeLeft() - 3) * int64_t(1000));
+    settle();
+    service().shopGetNext(ShopType::MERCHANT);
+    settle();
+
+    Scheduler::instance().skip(4000);
+    settle();
+    const Ref<ShopSlotValueObject> slot = slotPricedIn(false);
+    service().slotBuy(slot);
+    settle();
+
+    EXPECT_TRUE(takeErrors().empty());
+    EXPECT_TRUE(slot->bought);
     expectModelMatchesFreshLogin();
 }
 

@@ -7,6 +7,7 @@
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/player/player.h"
+#include "game/server/server_clock.h"
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/popups/popup_list.h"
 #include "game/ui/resources/resource_panel_model.h"
@@ -139,11 +140,12 @@ TEST_F(Store, AnotherTabStartsAtItsFirstRow) {
 
 TEST_F(Store, TheGoodsFetchedAheadComeAtTheirTimeAndTheTimerStartsAgain) {
     openStore();
-    Scheduler::instance().skip((shop(ShopType::MERCHANT).getTimeLeft() - 2) * int64_t(1000));
+    Scheduler::instance().skip((shop(ShopType::MERCHANT).getTimeLeft() - SERVER_CLOCK_LEEWAY - 2) *
+                               int64_t(1000));
     settle();
     const size_t fetched = network().calls("shopGet").size();
 
-    Scheduler::instance().skip(3000);
+    Scheduler::instance().skip((SERVER_CLOCK_LEEWAY + 3) * 1000);
     wait(1000);
 
     EXPECT_EQ(network().calls("shopGet").size(), fetched);

@@ -7,6 +7,7 @@
 #include "game/player/player.h"
 #include "game/player/refillables.h"
 #include "game/server/command_manager.h"
+#include "game/server/server_clock.h"
 
 namespace velmora {
 
@@ -121,11 +122,11 @@ Ref<CommandShopGet> ShopService::shopGet(std::string_view shopType) {
 void ShopService::shopGetNext(std::string_view shopType) {
     sendCommand<CommandShopGetNext>(std::string(shopType))
         ->signal_complete.addOnce(this, [this](CommandShopGetNext& done) {
-            // The server answers with the period after its own current one. An answer that comes once the
-            // held period has ended may be the period after the next, so the renewal fetches the shop
-            // instead.
+            // The server answers with the period after its own current one. Its clock may run ahead of
+            // ours, so an answer that comes within that much of the held period's end may already be the
+            // period after the next: the renewal fetches the shop instead.
             const ShopModel* shop = _model->getShopByType(done.shop);
-            if (shop && shop->getTimeLeft() > 0)
+            if (shop && shop->getTimeLeft() > SERVER_CLOCK_LEEWAY)
                 _model->setNextShop(done.shop, {done.slots, done.refreshTime});
         });
 }
