@@ -168,6 +168,18 @@ TEST_F(Bundles, BuyingTheCarouselsPackClosesItAndCountsThePurchase) {
     expectModelMatchesFreshLogin();
 }
 
+// The game restarts in the same process; a carousel left open must not outlive the client that showed it.
+TEST_F(Bundles, ACarouselOpenAtAQuitOpensAgainInTheNextRun) {
+    loginWithTheCarousel();
+    tapOnSideBar("offer_110");
+    ASSERT_TRUE(isShown("button_next"));
+    quit();
+    EXPECT_EQ(Object::liveObjects()["BundleCarouselPopup"], 0);
+    loginWithTheCarousel();
+    tapOnSideBar("offer_110");
+    EXPECT_TRUE(isShown("button_next"));
+}
+
 TEST_F(Bundles, TheResourcePackSellsItsOffersProduct) {
     login(Profile::Veteran);
     GamePopupManager::closeAll();

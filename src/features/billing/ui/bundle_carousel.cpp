@@ -2,6 +2,7 @@
 
 #include "base/collections.h"
 #include "base/game_timer.h"
+#include "base/global.h"
 #include "base/translate.h"
 #include "features/billing/model/billings_manager.h"
 #include "features/billing/ui/bundle_popups.h"
@@ -55,9 +56,14 @@ private:
 
 namespace {
 
+/// The open carousel belongs to this run of the client: a restart, which keeps the process, starts without
+/// it.
+struct OpenCarousel {
+    Ref<BundleCarouselPopup> carousel;
+};
+
 Ref<BundleCarouselPopup>& current() {
-    static Ref<BundleCarouselPopup> carousel;
-    return carousel;
+    return global<OpenCarousel>().carousel;
 }
 
 int offerIdOf(const PlayerSpecialOfferBundleCarousel& offer) {
