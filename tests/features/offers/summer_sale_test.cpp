@@ -1,4 +1,5 @@
 #include "base/strings.h"
+#include "base/translate.h"
 #include "features/battles/ui/scene/hero_preview.h"
 #include "game/ui/popups/popup_manager.h"
 #include "sandbox/call.h"
@@ -52,6 +53,17 @@ TEST_F(SummerSale, TheLastDayPicturesTheHeroOfItsRewardWhereOtherDaysHaveAPictur
     EXPECT_TRUE(isShown("icon_5/backLight"));
     ASSERT_TRUE(pictureOf("icon_4"));
     EXPECT_FALSE(dynamic_cast<const HeroPreviewWithSpinner*>(pictureOf("icon_4")));
+}
+
+TEST_F(SummerSale, TheTimeLeftCountsWholeDaysRoundedUpLikeTheOtherOfferTexts) {
+    login(Profile::Veteran);
+    // The five-day sale has two days and 23 hours left: the third day is running.
+    arrange([](sandbox::Call& call) { call.player.set("registrationTime", call.now - 2 * 86400 - 3600); });
+    GamePopupManager::closeAll();
+    const std::string threeDays = Translate::translateArgs("UI_DIALOG_BILLING_SUBSCRIPTION_DAYS", 3);
+    tapOnSideBar("offer_153");
+    ASSERT_EQ(topWindowName(), "summerSale");
+    EXPECT_EQ(text("time_left_value"), threeDays);
 }
 
 } // namespace

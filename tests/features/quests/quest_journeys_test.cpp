@@ -20,6 +20,8 @@
 #include "support/client/player_driver.h"
 
 #include <chrono>
+#include <cmath>
+#include <set>
 
 namespace velmora::test {
 namespace {
@@ -107,6 +109,24 @@ TEST_F(QuestJourney, WonMissionsFinishADailyQuestWhoseCollectionFliesAndBringsTh
     EXPECT_TRUE(isShown(concat("quest_", 203)));
     EXPECT_FALSE(isShown(row(203, "button_finish")));
     expectModelMatchesFreshLogin();
+}
+
+TEST_F(QuestJourney, EachRewardChipFollowsTheLastOneWhateverTheLengthOfItsAmount) {
+    login(Profile::Veteran);
+    tap("btn_quests");
+    ASSERT_EQ(topWindowName(), "quests_normal");
+    // The gap from the end of the first chip's plate to the second chip, for every row with two rewards.
+    std::set<long> gaps;
+    for (const Ref<PlayerQuestEntry>& quest : quests().getList()) {
+        const std::string second = row(quest->id(), "reward_items$1");
+        if (!find(second) || !isShown(second))
+            continue;
+        const DisplayObject& plate = element(row(quest->id(), "reward_items$0/bg"));
+        const Rect first = plate.getBounds(element(second).parent());
+        gaps.insert(std::lround(element(second).x() - (first.x + first.width)));
+    }
+    ASSERT_FALSE(gaps.empty());
+    EXPECT_EQ(gaps.size(), 1u) << "the chips stand in columns";
 }
 
 TEST_F(QuestJourney, GoLeadsToTheMissionAndADayTimeQuestOpensWithinItsHours) {

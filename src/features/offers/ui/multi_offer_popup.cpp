@@ -171,7 +171,7 @@ private:
         const std::string key = keyOf(*group->groupType());
         if (group->timeLeft() > 0) {
             _clip->time_left_label->setText(translate(key + "_UI_TIMER"));
-            _clip->time_left_value->setText(TimeFormatter::toDHorHMS(group->timeLeft()));
+            _clip->time_left_value->setText(TimeFormatter::getTimerStringConstrainedShort(group->timeLeft()));
             return;
         }
         _clip->time_left_label->setText(translate("UI_MAINMENU_" + key + "_DONE"));

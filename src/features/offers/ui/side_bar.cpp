@@ -101,8 +101,8 @@ void EventButtonClip::updateTime() {
     if (!offer)
         return;
     if (const OfferGroupType* group = _icon->specialOffer->group())
-        tf_time->setText(
-            TimeFormatter::toDHorHMS(core().events->specialOffer->model().byGroup(group).timeLeft()));
+        tf_time->setText(TimeFormatter::getTimerStringConstrainedShort(
+            core().events->specialOffer->model().byGroup(group).timeLeft()));
     else
         tf_time->setText(offer->timerStringDHorHMS());
 }

@@ -417,13 +417,14 @@ private:
         SpecialOfferGroupModel& group = *_group;
         if (group.timeLeft() > 0) {
             _clip->time_left_label->setText(translate("UI_MAINMENU_SUMMERSALE_TO"));
-            _clip->time_left_value->setText(TimeFormatter::toDHorHMS(group.timeLeft()));
+            _clip->time_left_value->setText(TimeFormatter::getTimerStringConstrainedShort(group.timeLeft()));
         } else {
             _clip->time_left_label->setText(translate("UI_MAINMENU_SUMMERSALE_DONE"));
             _clip->time_left_value->setText({});
         }
         if (_panelOffer)
-            _clip->message_panel->time_left_value->setText(TimeFormatter::toDHorHMS(_panelOffer->timeLeft()));
+            _clip->message_panel->time_left_value->setText(
+                TimeFormatter::getTimerStringConstrainedShort(_panelOffer->timeLeft()));
     }
 
     void action_go() {

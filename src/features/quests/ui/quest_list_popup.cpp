@@ -106,6 +106,18 @@ private:
         _clip->button_go->initialize(translate("UI_DIALOG_QUEST_INFO"),
                                      {this, [this] { signal_select.dispatch(data()); }});
         _clip->tf_label_questReward->setText(translate("UI_DIALOG_QUEST_REWARD"));
+        const auto& chips = _clip->reward_items;
+        if (chips.size() > 1)
+            _chipGap = chips[1]->graphics()->x() - chips[0]->graphics()->x() - chips[0]->width();
+    }
+
+    /// The chips stand in fixed columns in the layout; a short amount would leave a hole before the next one.
+    void packChips() {
+        const auto& chips = _clip->reward_items;
+        for (size_t chip = 1; chip < chips.size(); ++chip) {
+            QuestRewardItemRenderer& before = *chips[chip - 1];
+            chips[chip]->graphics()->setX(before.graphics()->x() + before.width() + _chipGap);
+        }
     }
 
     void commitData() override {
@@ -117,6 +129,7 @@ private:
         const InventoryItemList& rewards = row.rewards();
         for (size_t chip = 0; chip < _clip->reward_items.size(); ++chip)
             _clip->reward_items[chip]->setData(chip < rewards.size() ? rewards[chip] : nullptr);
+        packChips();
         // Whenever there is a reward, whatever the number of chips.
         _clip->tf_label_questReward->setVisible(!rewards.empty());
         const std::string function = row.entry().desc()->farmCondition.stateFunc
@@ -152,6 +165,7 @@ private:
 
     Ref<ClipDataProvider> _template;
     Ref<QuestListItemClip> _clip;
+    double _chipGap = 0;
 };
 
 class QuestListPopup : public AsyncClipBasedPopup,

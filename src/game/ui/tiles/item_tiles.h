@@ -94,6 +94,8 @@ public:
     /// Another text where the amount stands, such as a rate; the chip widens to it.
     void setAmountText(const std::string& text);
     void setWidth(double width);
+    /// To the end of the amount's plate, which follows the text.
+    double width() const { return bg->image()->x() + bg->image()->width(); }
 
 private:
     void showIcon(const InventoryItemDescription& description);
