@@ -7,7 +7,10 @@
 #include "support/environment.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
+#include <set>
+#include <string>
 
 namespace velmora::test {
 
@@ -41,9 +44,13 @@ inline Json jsonOf(std::string_view text) {
 }
 
 /// Lets the client take in what it was given, and forgets the errors that it reported: refusing is fine.
+/// Each kind of error is told once, for a look at what the client refuses and why.
 inline void digest(PlayerDriver& client) {
     client.wait(20);
-    client.takeErrors();
+    static std::set<std::string> told;
+    for (const std::string& key : client.takeErrors())
+        if (told.insert(key).second)
+            std::fprintf(stderr, "fuzzer: the client reported: %s\n", key.c_str());
 }
 
 } // namespace velmora::test
