@@ -534,8 +534,7 @@ private:
                 --step;
             } else if (topWindowName() == "BattleScreen") {
                 // A battle is left by its end, which a player waits for; back only pauses it.
-                if (isShown("button_continue"))
-                    tap("button_continue");
+                resumeTheBattle();
                 note("waiting for the battle to end");
                 // Its end may meet a broken answer, whose error screen covers the battle.
                 const auto inBattle = [] { return topWindowName() == "BattleScreen" && !errorScreen(); };
@@ -547,7 +546,8 @@ private:
                     else if (battleIsOver()) {
                         seeTheTopWindow();
                         pressKey(Key::Back);
-                    }
+                    } else
+                        resumeTheBattle();
                     wait(1000);
                 }
                 if (inBattle()) {
@@ -567,6 +567,16 @@ private:
         ASSERT_FALSE(topWindow()) << "back leads nowhere from " << windowName()
                                   << "; its picture is monkey_stranded.png";
         ASSERT_FALSE(errorScreen()) << "the error screen does not go";
+    }
+
+    /// Taps the pause window's continue button at once, without waiting for it to come within reach: a
+    /// replay may end and close its screen as the player reaches for it, uncovering the window that it was
+    /// watched from (such as the clan chat's send window), which the next step home then closes.
+    void resumeTheBattle() {
+        if (topWindowName() != "BattleScreen")
+            return;
+        if (DisplayObject* resume = find("button_continue"))
+            StageDriver::tap(resume);
     }
 
     /// The error screen covers every window, so its button is found on it rather than in the top window.
