@@ -74,6 +74,13 @@ protected:
         wait((time - GameTimer::instance().currentServerTime()) * 1000 + 1500);
         settle();
     }
+    /// Waits for the second phase and opens its boss, at the map's far end.
+    void openTheSecondPhasesBoss() {
+        waitForServerTime(phase(12).startTime);
+        scrollToTheEnd();
+        tap("sector$5/boss");
+        tap("sector$5/boss");
+    }
     void fight() {
         fightToTheEnd(*this);
         rest();
@@ -193,10 +200,7 @@ TEST_F(AdventureJourney, ABossOfTheSecondPhaseIsFoughtWithATeamOfItsOwnAndRisesA
     startRunIn(10 - DAY);
     openMapAfterTheStory();
     EXPECT_FALSE(harvest().getAction("boss_502")->phaseRuns()) << "the boss sleeps until its phase";
-    waitForServerTime(phase(12).startTime);
-    scrollToTheEnd();
-    tap("sector$5/boss");
-    tap("sector$5/boss");
+    openTheSecondPhasesBoss();
     ASSERT_EQ(topWindowName(), "AdventureBossPopup");
     EXPECT_EQ(text("tf_boss_level"), "Level 1");
 
@@ -222,10 +226,7 @@ TEST_F(AdventureJourney, AFightStartedAfterItsPhaseIsToldPlainlyAndNotSent) {
     login(Profile::Veteran);
     startRunIn(10 - DAY);
     openMapAfterTheStory();
-    waitForServerTime(phase(12).startTime);
-    scrollToTheEnd();
-    tap("sector$5/boss");
-    tap("sector$5/boss");
+    openTheSecondPhasesBoss();
     tap("button_fight");
     ASSERT_EQ(topWindowName(), "team_gather:adventure_boss_502");
     for (const char* hero : {"unit_1", "unit_2", "unit_3"})
@@ -249,10 +250,7 @@ TEST_F(AdventureJourney, TooFewAcornsForAFightLeadToTheCoinWindowAndItsGetButton
     arrange([](sandbox::Call& call) { sandbox::setOwned(call, "coin", COIN, 5); });
     startRunIn(10 - DAY);
     openMapAfterTheStory();
-    waitForServerTime(phase(12).startTime);
-    scrollToTheEnd();
-    tap("sector$5/boss");
-    tap("sector$5/boss");
+    openTheSecondPhasesBoss();
     tap("button_fight");
     ASSERT_EQ(topWindowName(), "adventure_coin") << "no team is picked";
     EXPECT_TRUE(showsText("You need more Harvest Acorns. Finish the tasks"));
