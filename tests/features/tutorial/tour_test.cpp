@@ -87,15 +87,30 @@ protected:
             call.player.set("experience", 20); // one short of the next level, which the quest then brings
         });
     }
-    /// What the tour's message covers: its panel and its speaker.
-    static std::vector<Rect> messageBounds() {
+    /// What the tour's message covers: its panel and, unless left out, its speaker.
+    static std::vector<Rect> messageBounds(bool speaker = true) {
         std::vector<Rect> covered;
         for (DisplayObject* object : shownObjects(stage()))
             if (auto* layer = dynamic_cast<TutorialMessageLayer*>(object))
                 for (DisplayObject* part : shownObjects(*layer))
-                    if (part->name() == "panel" || part->name() == "icon_container")
+                    if (part->name() == "panel" || (speaker && part->name() == "icon_container"))
                         covered.push_back(part->getBounds(nullptr));
         return covered;
+    }
+    /// Whether the panel of the tour's message lies over the drawn shape of a town's building.
+    static bool panelCovers(DisplayObject& building) {
+        DisplayObject* shape = nullptr;
+        for (DisplayObject* part : shownObjects(building))
+            if (part->name() == "hitTest_image")
+                shape = part;
+        if (!shape)
+            return false;
+        for (const Rect& panel : messageBounds(false))
+            for (double y = panel.y; y < panel.bottom(); y += 4)
+                for (double x = panel.x; x < panel.right(); x += 4)
+                    if (shape->hitTest(shape->globalToLocal({x, y})))
+                        return true;
+        return false;
     }
     /// Whether the player sees all of it, beside the tour's message.
     static bool inSight(const DisplayObject& object) {
@@ -433,15 +448,14 @@ TEST_F(Tour, AtTheClansLevelAJoinFromAProfileLeadsIntoTheClansTown) {
     EXPECT_EQ(topWindowName(), "clan_screen");
     EXPECT_NE(player().clan->clan(), nullptr);
     ASSERT_TRUE(says(16));
-    // The welcome leaves the buildings' names in sight.
-    int names = 0;
-    for (DisplayObject* object : shownObjects(stage()))
-        if (const auto* name = dynamic_cast<TextBlock*>(object);
-            name && (name->text() == "Hall of Titans" || name->text() == "Soul Merchant")) {
-            ++names;
-            EXPECT_TRUE(inSight(*object)) << name->text();
-        }
-    EXPECT_GE(names, 2);
+    // The welcome leaves every building of the town in sight, its drawing as well as its name.
+    for (const char* building : {"button_dungeon", "button_summoncircle", "button_blacksmith",
+                                 "button_titanhall", "button_titanSoulShop", "button_raid"}) {
+        EXPECT_FALSE(panelCovers(element(building))) << building;
+        for (DisplayObject* label : shownObjects(element(building)))
+            if (dynamic_cast<TextBlock*>(label))
+                EXPECT_TRUE(inSight(*label)) << building;
+    }
     EXPECT_EQ(serverPlayer()["tutorial"]["2"].asInt(), 2);
 }
 
