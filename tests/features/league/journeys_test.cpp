@@ -2,6 +2,7 @@
 
 #include "base/game_timer.h"
 #include "base/global.h"
+#include "display/text/text_block.h"
 #include "features/battles/ui/battle_screen.h"
 #include "features/league/model/league_manager.h"
 #include "game/core/game_core.h"
@@ -307,6 +308,26 @@ TEST_F(LeagueJourney, TheTablesOpenOnHisGroupAndTheLogReplaysABattle) {
     rest();
     EXPECT_NE(topWindowName(), "arenaLeagueLogPopup");
     expectModelMatchesFreshLogin();
+}
+
+// The selected league's name starts where the other tabs' names do, beside its emblem.
+TEST_F(LeagueJourney, TheTablesTabsWriteTheirNamesInOneColumn) {
+    login(Profile::Veteran);
+    openHub();
+    tap("table_button");
+    rest();
+    const auto nameStarts = [] {
+        std::set<int> starts;
+        for (DisplayObject* object : shownObjects(stage()))
+            if (auto* name = dynamic_cast<TextBlock*>(object);
+                name && (name->text().ends_with(" League") || name->text() == "Champions"))
+                starts.insert(int(std::lround(name->localToGlobal(name->caretPosition(0)).x)));
+        return starts;
+    };
+    EXPECT_EQ(nameStarts().size(), 1u);
+    tapText("Gold League");
+    rest();
+    EXPECT_EQ(nameStarts().size(), 1u);
 }
 
 TEST_F(LeagueJourney, ThePeriodEndsTheHubAndTheNextStartOpensItAgain) {
