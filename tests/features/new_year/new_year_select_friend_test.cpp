@@ -91,6 +91,7 @@ TEST_F(NewYearSelectFriend, ThreeBoxesToAMateCostThreePricesAndEarnThreeRewards)
 
     tapText(player().nickname());
     EXPECT_TRUE(isShown("tf_warning")) << "oneself";
+    EXPECT_FALSE(isShown("tf_receiver_chosen"));
     // The server still hears of it, and its refusal tells the player what to do.
     tap("btn_send");
     EXPECT_TRUE(showsText("Presents go to other players: choose someone else to receive it."));
@@ -98,6 +99,7 @@ TEST_F(NewYearSelectFriend, ThreeBoxesToAMateCostThreePricesAndEarnThreeRewards)
     tapText(mate().nickname());
     EXPECT_FALSE(isShown("tf_warning"));
     EXPECT_FALSE(isShown("tf_receiver"));
+    EXPECT_EQ(text("tf_receiver_chosen"), "For " + mate().nickname()) << "the panel names the receiver";
 
     tap("btn_minus");
     EXPECT_EQ(text("tf_amount"), "1") << "never below one";

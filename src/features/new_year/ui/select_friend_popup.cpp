@@ -105,6 +105,7 @@ public:
     Child<ClipLabel> tf_empty{this, "tf_empty"};
     Child<ClipLabel> tf_receiver{this, "tf_receiver"};
     Child<ClipLabel> tf_warning{this, "tf_warning"};
+    Child<ClipLabel> tf_receiver_chosen{this, "tf_receiver_chosen"};
     Child<ClipLabel> tf_amount{this, "tf_amount"};
     Child<ClipButton> btn_minus{this, "btn_minus"};
     Child<ClipButton> btn_plus{this, "btn_plus"};
@@ -303,10 +304,15 @@ void SelectFriendToSendNYGiftPopup::onTabChange() {
 }
 
 void SelectFriendToSendNYGiftPopup::updateReceiver() {
-    const bool self =
-        _selectedFriend && _selectedFriend->user().id() == GameModel::player().getUserInfo()->id();
+    const bool self = selectedSelf();
     _clip->tf_warning->setVisible(self);
     _clip->tf_receiver->setVisible(!_selectedFriend);
+    // The panel's caption names whom the present goes to, rather than standing blank.
+    ClipLabel& chosen = *_clip->tf_receiver_chosen;
+    chosen.setVisible(_selectedFriend && !self);
+    if (_selectedFriend)
+        chosen.setText(translateArgs("UI_DIALOG_SELECT_FRIEND_TO_SEND_GIFT_RECEIVER",
+                                     _selectedFriend->user().nickname()));
 }
 
 void SelectFriendToSendNYGiftPopup::updateAmount() {
