@@ -416,6 +416,50 @@ TEST_F(Tour, AtTheClansLevelAnArrowPointsAtTheGuild) {
     EXPECT_EQ(topWindowName(), "");
 }
 
+// The clan's level comes with a mission; its arrow waits for the player in the town. A player who looks at
+// the clans and joins none is not held at the guild: the town is his again, and the welcome waits for his
+// first visit to a clan's town.
+TEST_F(Tour, AtTheClansLevelAPlayerWhoJoinsNoClanGoesOnPlaying) {
+    login();
+    const int clanLevel = MechanicStorage::CLAN->teamLevel;
+    const int shortOfIt = DataStorage::level().getTeamLevelByLevel(clanLevel - 1)->delta() - 1;
+    arrange([clanLevel, shortOfIt](sandbox::Call& call) {
+        call.player.set("level", clanLevel - 1).set("experience", shortOfIt);
+        call.player.objectAt("tutorial").set(1, 21).set(3, 5).set(4, 4);
+        call.player.objectAt("missions").set(1, Json::object({{"id", 1}, {"stars", 3}}));
+    });
+    tap("button_campaign");
+    tap("world_1/minor$0");
+    tap("button_raid");
+    tap("button_farm");
+    tap("okButton");
+    rest();
+    EXPECT_FALSE(says(15)) << "away from the town";
+    for (const char* close : {"button_close", "close"})
+        tap(close);
+    waitUntil([] { return isShown("btn_clan"); });
+    rest();
+    ASSERT_TRUE(says(15));
+    EXPECT_TRUE(element("btn_clan").getBounds(nullptr).contains(litCircle().first));
+
+    tap("btn_clan");
+    ASSERT_EQ(topWindowName(), "clan_search_popup");
+    EXPECT_TRUE(says(15)) << "in the clans window";
+    pressBack();
+    waitUntil([] { return !says(15); });
+    rest();
+    EXPECT_EQ(serverPlayer()["tutorial"]["2"].asInt(), 2) << "a restart finds the town free";
+    tap("btn_heroes");
+    EXPECT_EQ(topWindowName(), "heroes");
+    GamePopupManager::closeAll();
+    rest();
+
+    tap("btn_clan");
+    tap("button_join");
+    EXPECT_EQ(topWindowName(), "clan_screen");
+    EXPECT_TRUE(says(16));
+}
+
 // The clans window comes between the guild and the clan's town: the message leaves its buttons in sight, and
 // a join from a clan's profile, as one from the list, leads into the town, where the tour goes on.
 TEST_F(Tour, AtTheClansLevelAJoinFromAProfileLeadsIntoTheClansTown) {
