@@ -78,6 +78,27 @@ protected:
         login(profile);
         arrange([progress](sandbox::Call& call) { call.player.objectAt("tutorial").set(1, progress); });
     }
+    /// A raid of the first mission that brings the team level at which a mechanic opens, a point of
+    /// experience short of which the player stands, with the chains at the progress given. It ends as the
+    /// level's window is closed, and gives that level.
+    int raidIntoLevelOf(MechanicSlot mechanic, std::vector<std::pair<int, int>> chains) {
+        login();
+        const int level = mechanic->teamLevel;
+        const int shortOfIt = DataStorage::level().getTeamLevelByLevel(level - 1)->delta() - 1;
+        arrange([level, shortOfIt, chains](sandbox::Call& call) {
+            call.player.set("level", level - 1).set("experience", shortOfIt);
+            Json tutorial = call.player.objectAt("tutorial");
+            for (const auto& [chain, progress] : chains)
+                tutorial.set(chain, progress);
+            call.player.objectAt("missions").set(1, Json::object({{"id", 1}, {"stars", 3}}));
+        });
+        tap("button_campaign");
+        tap("world_1/minor$0");
+        tap("button_raid");
+        tap("button_farm");
+        tap("okButton");
+        return level;
+    }
     /// Past the gear, with the first mission won, which makes its quest ready to be farmed.
     void resumeWithAReadyQuest() {
         login();
@@ -420,19 +441,7 @@ TEST_F(Tour, AtTheClansLevelAnArrowPointsAtTheGuild) {
 // the clans and joins none is not held at the guild: the town is his again, and the welcome waits for his
 // first visit to a clan's town.
 TEST_F(Tour, AtTheClansLevelAPlayerWhoJoinsNoClanGoesOnPlaying) {
-    login();
-    const int clanLevel = MechanicStorage::CLAN->teamLevel;
-    const int shortOfIt = DataStorage::level().getTeamLevelByLevel(clanLevel - 1)->delta() - 1;
-    arrange([clanLevel, shortOfIt](sandbox::Call& call) {
-        call.player.set("level", clanLevel - 1).set("experience", shortOfIt);
-        call.player.objectAt("tutorial").set(1, 21).set(3, 5).set(4, 4);
-        call.player.objectAt("missions").set(1, Json::object({{"id", 1}, {"stars", 3}}));
-    });
-    tap("button_campaign");
-    tap("world_1/minor$0");
-    tap("button_raid");
-    tap("button_farm");
-    tap("okButton");
+    raidIntoLevelOf(MechanicStorage::CLAN, {{1, 21}, {3, 5}, {4, 4}});
     rest();
     EXPECT_FALSE(says(15)) << "away from the town";
     for (const char* close : {"button_close", "close"})
@@ -506,19 +515,7 @@ TEST_F(Tour, AtTheClansLevelAJoinFromAProfileLeadsIntoTheClansTown) {
 // The arena opens with the level that a mission brings, so its hint finds the player at the mission's window;
 // from there it leads back through the map to the town and on to the arena, one button at a time.
 TEST_F(Tour, AtTheArenasLevelTheTourLeadsFromTheMissionToTheArena) {
-    login();
-    const int arenaLevel = MechanicStorage::ARENA->teamLevel;
-    const int shortOfIt = DataStorage::level().getTeamLevelByLevel(arenaLevel - 1)->delta() - 1;
-    arrange([arenaLevel, shortOfIt](sandbox::Call& call) {
-        call.player.set("level", arenaLevel - 1).set("experience", shortOfIt);
-        call.player.objectAt("tutorial").set(1, 21).set(2, 3).set(4, 4);
-        call.player.objectAt("missions").set(1, Json::object({{"id", 1}, {"stars", 3}}));
-    });
-    tap("button_campaign");
-    tap("world_1/minor$0");
-    tap("button_raid");
-    tap("button_farm");
-    tap("okButton");
+    const int arenaLevel = raidIntoLevelOf(MechanicStorage::ARENA, {{1, 21}, {2, 3}, {4, 4}});
     ASSERT_TRUE(says(message(17, {std::to_string(arenaLevel)})));
     tapAside();
     for (const char* close : {"button_close", "close"}) {
