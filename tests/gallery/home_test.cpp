@@ -22,6 +22,14 @@ GALLERY(home, clan_town_welcome) {
     tap("btn_clan");
 }
 
+// The titans' tour, which points at the Hall of Titans once the player stands in the clan's town.
+GALLERY(home, clan_town_titans_tour) {
+    arrange([](sandbox::Call& call) {
+        call.player.objectAt("tutorial").set(1, 21).set(2, 5).set(3, 5).set(4, 4).set(5, 5);
+    });
+    tap("btn_clan");
+}
+
 GALLERY(home, locked_mechanic) {
     make<MechanicNotEnoughLevelPopupMediator>(*MechanicStorage::CLAN.get())->open();
 }
