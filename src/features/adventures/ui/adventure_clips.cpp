@@ -134,6 +134,9 @@ void AdventureMapInterfaceClip::place() {
         decorBottomRight->graphics()->setPosition(decorBottomRight->graphics()->x() + screen.rightOffset(),
                                                   decorBottomRight->graphics()->y() + screen.bottomOffset());
     top->graphics()->setY(top->graphics()->y() - screen.topOffset());
+    // The close button keeps to the UI area's right corner, as on every other window.
+    DisplayObject& close = *top->button_close->graphics();
+    close.setX(close.x() + screen.uiOffsetX);
     // The bottom group keeps to the bottom edge.
     const auto down = [&](DisplayObject* part) {
         if (part)

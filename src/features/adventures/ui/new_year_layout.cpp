@@ -10,8 +10,6 @@ namespace velmora {
 
 namespace {
 
-constexpr double CLOSE_MARGIN = 12;
-
 void centreX(DisplayObject& object, double width) {
     object.setX((width - object.width()) / 2);
 }
@@ -51,8 +49,12 @@ double layOutNewYearWindow(PopupClipBase& clip, ClipSprite& background, DisplayO
         centreX(*part, width);
     centreX(content, width);
     content.setY((height - content.height()) / 2);
-    if (clip.button_close)
-        clip.button_close->graphics()->setX(CLOSE_MARGIN);
+    // The close button stands where other full-screen windows keep theirs, below the resource panels, which
+    // reach too near the title to make way for it beside them.
+    if (clip.button_close) {
+        const Point corner = screen.closeButtonPosition();
+        clip.button_close->graphics()->setPosition(corner.x - screen.uiLeft(), corner.y - screen.uiTop());
+    }
     return width;
 }
 

@@ -10,8 +10,8 @@ class ClipSprite;
 
 /// Lays a New Year window over the UI area: its background as high as the area, or as wide as the screen
 /// where that is more, and centred, the strips stretched across a wider area, the given parts centred across
-/// it, the content also down it, and the close button in the left corner, since the right one belongs to the
-/// resource panel. Gives the area's width.
+/// it, the content also down it, and the close button at the right, below the resource panels. Gives the
+/// area's width.
 double layOutNewYearWindow(PopupClipBase& clip, ClipSprite& background, DisplayObject& content,
                            std::initializer_list<DisplayObject*> across,
                            std::initializer_list<DisplayObject*> centred);

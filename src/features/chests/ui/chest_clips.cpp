@@ -109,4 +109,12 @@ void ChestRewardFullscreenPopupClip::showRibbon(const std::string& title) {
     placeholder_ribbon->container()->addChild(ribbon->graphics());
 }
 
+void ChestRewardFullscreenPopupClip::fillScreen() {
+    const FullScreenPopupParams screen;
+    if (DisplayObject* stage = bg->graphics())
+        screen.cover(*stage);
+    if (button_close)
+        button_close->graphics()->setPosition(screen.closeButtonPosition());
+}
+
 } // namespace velmora

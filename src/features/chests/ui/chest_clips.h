@@ -195,6 +195,8 @@ public:
 
     /// The theme's ribbon header over the reward, where the clip has room for one.
     void showRibbon(const std::string& title);
+    /// The dimmed stage reaches the screen's edges and the close button its corner, as in the chest windows.
+    void fillScreen();
 };
 
 } // namespace velmora

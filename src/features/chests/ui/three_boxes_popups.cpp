@@ -146,10 +146,7 @@ private:
 
     void load() override {
         _clip = setupClip<ChestRewardFullscreenPopupClip>("chest_reward_popup");
-        const FullScreenPopupParams screen;
-        if (DisplayObject* stage = _clip->bg->graphics()) {
-            screen.cover(*stage);
-        }
+        _clip->fillScreen();
         showItems();
         showButtons();
         _clip->showRibbon(getTitleByBox(_reward->box));

@@ -286,11 +286,7 @@ public:
 
 private:
     void build() override {
-        // The dimmed stage reaches the screen's edges.
-        const FullScreenPopupParams screen;
-        if (DisplayObject* stage = clip->bg->graphics()) {
-            screen.cover(*stage);
-        }
+        clip->fillScreen();
         const ChestRewardPopupValueObject& reward = mediator->reward();
         const InventoryItemList items = reward.reward->rewardList();
         const bool multi = reward.pack;

@@ -357,7 +357,7 @@ private:
         DisplayObject& right = *ui.decoration_botom_2->graphics();
         right.setPosition(screen.right() - right.width(), screen.bottom() - right.height());
         DisplayObject& close = *ui.button_close->graphics();
-        close.setPosition(screen.uiRight() - close.width() - 12, screen.uiTop() + 12);
+        close.setPosition(screen.cornerCloseButtonPosition(close));
     }
 
     void placePanels() {

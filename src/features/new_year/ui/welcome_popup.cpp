@@ -99,6 +99,8 @@ private:
         if (ui.decorationTop)
             screen.spanAcross(*ui.decorationTop->graphics());
         screen.spanAcross(*ui.toys_decoration->graphics());
+        DisplayObject& close = *ui.btn_close->graphics();
+        close.setPosition(screen.cornerCloseButtonPosition(close));
         ui.tf_title->setText(translate("UI_DIALOG_NY_WELCOME_TITLE"));
         ui.tf_desc->setText(translate("UI_DIALOG_NY_WELCOME_DESC"));
         ui.tf_timout->setText(mediator->timerText());

@@ -33,6 +33,10 @@ struct FullScreenPopupParams {
 
     /// Where a full-screen window's close button stands: the UI area's top right, below the resource panels.
     Point closeButtonPosition() const { return {uiRight() - 72.0, uiTop() + 64.0}; }
+    /// Where it stands in the corner itself, for a window whose resource panels make way for it.
+    Point cornerCloseButtonPosition(const DisplayObject& button) const {
+        return {uiRight() - button.width() - 12, uiTop() + 12.0};
+    }
     /// Spreads the object over the whole app area, as a backdrop does.
     void cover(DisplayObject& object) const;
     /// Stretches a strip narrower than the app area, such as a garland on a phone wider than the design,
