@@ -36,6 +36,24 @@ TEST_F(TownChestWindows, TheFreeOpeningThenOneMoreAtTheShownPrice) {
     expectModelMatchesFreshLogin();
 }
 
+TEST_F(TownChestWindows, TheCurtainsAndTheCloseButtonFollowAResizeToTheScreensEdges) {
+    login();
+    tap("button_chest");
+    for (const auto [width, height] : {std::pair{2560, 1080}, std::pair{1024, 768}}) {
+        SCOPED_TRACE(concat(width, "x", height));
+        resizeScreen(width, height);
+        const Rect screen{0, 0, double(stage().stageWidth()), double(stage().stageHeight())};
+        EXPECT_LE(element("blindSideLeft").getBounds(nullptr).x, 1);
+        EXPECT_GE(element("blindSideRight").getBounds(nullptr).right(), screen.width - 1);
+        EXPECT_GE(element("blindSideTop").getBounds(nullptr).width, screen.width - 1);
+        const Rect close = element("button_close").getBounds(nullptr);
+        EXPECT_GT(close.right(), screen.width - 100);
+        EXPECT_LE(close.right(), screen.width);
+    }
+    tap("button_close");
+    EXPECT_EQ(topWindowName(), "");
+}
+
 TEST_F(TownChestWindows, OpenMoreBuysASingleOpeningAtItsOwnPrice) {
     login(Profile::Veteran);
     tap("button_chest");
