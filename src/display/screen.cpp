@@ -42,6 +42,12 @@ void Screen::construct() {
 }
 
 void Screen::onResize() {
+    // The window manager may leave full screen by its own key: the stage learns of it, so that the next
+    // request for full screen is seen as a change.
+    if (const bool fullScreen = _window.isFullScreen(); fullScreen != _fullScreen) {
+        _fullScreen = fullScreen;
+        _stage->setFullScreen(fullScreen);
+    }
     _stage->setViewport(_window.pixelWidth(), _window.pixelHeight());
 }
 

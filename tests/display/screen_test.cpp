@@ -161,6 +161,23 @@ TEST_F(OnScreen, TheWindowShrinksNoFurtherThanTheDesignSizeOrTheScreen) {
     SDL_SetWindowSize(native, width, height);
 }
 
+TEST_F(OnScreen, FullScreenCanBeAskedForAgainAfterTheWindowManagerLeftIt) {
+    stage->setFullScreen(true);
+    window.signal_paint.dispatch();
+    ASSERT_TRUE(window.isFullScreen());
+
+    // As the window manager's own key does it.
+    SDL_SetWindowFullscreen(SDL_GL_GetCurrentWindow(), 0);
+    pushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED);
+    window.pumpEvents(0);
+    EXPECT_FALSE(stage->fullScreen());
+
+    stage->setFullScreen(true);
+    window.signal_paint.dispatch();
+    EXPECT_TRUE(window.isFullScreen());
+    window.setFullScreen(false);
+}
+
 TEST(DesktopDeathTest, TheUserIsToldWhatIsMissing) {
     // In a fresh process, since this one may have opened its window already.
     GTEST_FLAG_SET(death_test_style, "threadsafe");

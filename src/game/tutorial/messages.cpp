@@ -117,6 +117,8 @@ TutorialMessageLayer::TutorialMessageLayer(TutorialLockOverlay& lock, Sprite* po
 void TutorialMessageLayer::setSize(double width, double height) {
     _width = width;
     _height = height;
+    // A message with OK lights no button, so no move of a target would place it again after a resize.
+    place();
 }
 
 TutorialMessageClip& TutorialMessageLayer::clip(int index) {

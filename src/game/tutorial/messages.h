@@ -25,6 +25,7 @@ public:
 
     void applyMessage(const TutorialMessageEntry& message);
     void onButtonPressed();
+    /// Places the shown message again, at the same share of the new room.
     void setSize(double width, double height);
     /// The fractions of the free room at which a position string puts the message.
     static Point relativePosition(const std::string& position, double width, double height);

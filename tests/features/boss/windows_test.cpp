@@ -193,6 +193,19 @@ TEST_F(BossWindows, TheChestWindowsFloorRunsUnderTheRockOnAWidePhone) {
     EXPECT_GE(floor.right(), rock.x + rock.width / 4 - 0.5);
 }
 
+TEST_F(BossWindows, TheMapCoversAWidenedWindowAndKeepsItsCloseButtonInTheCorner) {
+    login(Profile::Veteran);
+    openMap();
+    resizeScreen(2560, 1080);
+    const double width = stage().stageWidth();
+    const Rect backdrop = element("bg").getBounds(nullptr);
+    EXPECT_LE(backdrop.x, 1);
+    EXPECT_GE(backdrop.right(), width - 1);
+    EXPECT_GT(element("button_close").getBounds(nullptr).right(), width - 100);
+    tap("button_close");
+    EXPECT_EQ(topWindowName(), "bossTimetable");
+}
+
 TEST_F(BossWindows, StacksCarryAtMostFiftyAndEveryItemHasAnEntry) {
     login();
     const CoinDescription& coin = *DataStorage::coin().getById(9);

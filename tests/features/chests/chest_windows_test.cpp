@@ -4,9 +4,12 @@
 #include "features/gear/model/gear_description.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
+#include "game/data/mechanic_storage.h"
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
 #include "game/player/refillables.h"
+#include "game/ui/navigation/game_navigator.h"
+#include "game/ui/popups/popup_manager.h"
 #include "support/client/player_driver.h"
 
 namespace velmora::test {
@@ -34,6 +37,50 @@ TEST_F(TownChestWindows, TheFreeOpeningThenOneMoreAtTheShownPrice) {
     EXPECT_TRUE(isShown("cost_button_single"));
     EXPECT_TRUE(showsText("Free in"));
     expectModelMatchesFreshLogin();
+}
+
+// The chests' full-screen windows lay themselves out again for a window of another shape.
+TEST_F(TownChestWindows, AResizeKeepsTheBandsAcrossTheScreenAndTheCloseButtonInItsCorner) {
+    login(Profile::Veteran);
+    const struct {
+        const char* name;
+        std::function<void()> open;
+        std::vector<const char*> spanning;
+    } windows[] = {
+        {"town chest", [this] { tap("button_chest"); }, {"blindSideTop"}},
+        {"artifact chest",
+         [] { gameNavigator().navigateToMechanic(MechanicStorage::ARTIFACT_CHEST); },
+         {"chest_bg"}},
+        {"summoning circle",
+         [this] {
+             tap("btn_clan");
+             tap("button_summoncircle");
+         },
+         {"bg_image", "line_bottom"}},
+    };
+    for (const auto& [name, open, spanning] : windows) {
+        resizeScreen(1136, 640);
+        open();
+        rest();
+        const std::string window = topWindowName();
+        for (const auto [width, height] : {std::pair{2560, 1080}, std::pair{1024, 768}}) {
+            SCOPED_TRACE(concat(name, " at ", width, "x", height));
+            resizeScreen(width, height);
+            const double screen = stage().stageWidth();
+            for (const char* band : spanning) {
+                const Rect bounds = element(band).getBounds(nullptr);
+                EXPECT_LE(bounds.x, 1) << band;
+                EXPECT_GE(bounds.right(), screen - 1) << band;
+            }
+            const Rect close = element("button_close").getBounds(nullptr);
+            EXPECT_GT(close.right(), screen - 100);
+            EXPECT_LE(close.right(), screen);
+        }
+        tap("button_close");
+        EXPECT_NE(topWindowName(), window) << name;
+        GamePopupManager::closeAll();
+        rest();
+    }
 }
 
 TEST_F(TownChestWindows, OpenMoreBuysASingleOpeningAtItsOwnPrice) {

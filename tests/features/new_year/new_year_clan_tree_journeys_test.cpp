@@ -71,6 +71,24 @@ protected:
     }
 };
 
+TEST_F(NewYearClanTreeJourney, TheGarlandsSnowAndCloseButtonFollowAResize) {
+    loginInTheSeason();
+    openTree();
+    resizeScreen(2560, 1080);
+    const double width = stage().stageWidth();
+    const double height = stage().stageHeight();
+    EXPECT_LE(element("decorationTopLeft").getBounds(nullptr).x, 1);
+    EXPECT_GE(element("decorationTopRigth").getBounds(nullptr).right(), width - 1);
+    const Rect snow = element("decoration_botom_3").getBounds(nullptr);
+    EXPECT_LE(snow.x, 1);
+    EXPECT_GE(snow.right(), width - 1);
+    EXPECT_GE(snow.bottom(), height - 1);
+    const Rect close = element("btn_close").getBounds(nullptr);
+    EXPECT_GT(close.right(), width - 100);
+    tap("btn_close");
+    EXPECT_EQ(topWindowName(), "");
+}
+
 TEST_F(NewYearClanTreeJourney, ToysFallOntoTheTreeAndItGrowsOnceTheyLand) {
     loginInTheSeason();
     GamePopupManager::closeAll();

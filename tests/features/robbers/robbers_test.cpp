@@ -140,6 +140,26 @@ TEST_F(Robbers, TheArrowsLeaveTheBandsRewardsClear) {
     EXPECT_GT(arrows, 0);
 }
 
+TEST_F(Robbers, AResizedWindowKeepsTheBandsAndArrowsAtTheScreensEdges) {
+    login(Profile::Veteran);
+    tap("button_robbers");
+    rest();
+    const Rect shop = element("button_shop").getBounds(nullptr);
+    resizeScreen(2560, 1080);
+    const double width = stage().stageWidth();
+    const Rect header = element("header_bg").getBounds(nullptr);
+    EXPECT_LE(header.x, 1);
+    EXPECT_GE(header.right(), width - 1);
+    EXPECT_GT(element("rightArrow").getBounds(nullptr).right(), width - 40) << "at the right edge";
+    EXPECT_GE(element("button_close").getBounds(nullptr).right(), width - 80);
+
+    resizeScreen(1136, 640);
+    const Rect back = element("button_shop").getBounds(nullptr);
+    EXPECT_NEAR(back.x, shop.x, 1) << "back where it stood";
+    tap("button_shop");
+    EXPECT_TRUE(showsText("Robbers' Shop")) << topWindowName();
+}
+
 // A raid shows the player's plate and the counters at the top of the screen while its reward flies.
 TEST_F(Robbers, ARaidsCountersLeaveTheDescriptionClear) {
     login(Profile::Veteran);

@@ -78,5 +78,32 @@ TEST_F(TourMessage, ThePanelKeepsRoomOnlyForWhatItShows) {
     EXPECT_LT(panels[0].width * 2, panels[2].width) << "as wide as its line";
 }
 
+TEST_F(TourMessage, AfterAResizeAMessageStandsWhereItWouldOnTheNewScreen) {
+    const std::string text = "Let me show you around.";
+    const auto confirm = [this] {
+        Tutorial::events().triggerEvent_tutorialOk();
+        rest();
+    };
+    struct Size {
+        int width;
+        int height;
+    };
+    for (const std::string position : {"center", "bottom right", "top left"}) {
+        for (const auto [width, height] : {Size{1024, 768}, Size{2560, 1080}, Size{800, 600}}) {
+            SCOPED_TRACE(concat(position, " at ", width, "x", height));
+            resizeScreen(1136, 640);
+            say(text, true, position);
+            resizeScreen(width, height);
+            const Rect resized = panelOf(label(text));
+            confirm();
+            say(text, true, position);
+            const Rect fresh = panelOf(label(text));
+            EXPECT_NEAR(resized.x, fresh.x, 1);
+            EXPECT_NEAR(resized.y, fresh.y, 1);
+            confirm();
+        }
+    }
+}
+
 } // namespace
 } // namespace velmora::test

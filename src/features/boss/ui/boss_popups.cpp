@@ -313,9 +313,7 @@ public:
 
 private:
     void build() override {
-        const FullScreenPopupParams screen = takeFullScreen();
-        screen.cover(*clip->bg->graphics());
-        clip->button_close->graphics()->setPosition(screen.closeButtonPosition());
+        placeOnScreen();
         clip->tf_tries_label->setText(translate("UI_DIALOG_BOSS_BOSSES_LEFT"));
         clip->tf_label_recommended->setText(translate("UI_DIALOG_BOSS_RECOMMENDED_HEROES_TITLE"));
         for (size_t n = 0; n < clip->tf_stage.size(); ++n)
@@ -335,6 +333,18 @@ private:
         mediator->signal_update.add(this, &BossMapScreen::update);
         GameTimer::instance().oneSecTimer.add(this, &BossMapScreen::updateCooldown);
         update();
+    }
+
+    void onScreenResize() override {
+        AssetPopup::onScreenResize();
+        if (clip)
+            placeOnScreen();
+    }
+
+    void placeOnScreen() {
+        const FullScreenPopupParams screen = takeFullScreen();
+        screen.cover(*clip->bg->graphics());
+        clip->button_close->graphics()->setPosition(screen.closeButtonPosition());
     }
 
     void update() {

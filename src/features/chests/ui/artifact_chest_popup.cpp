@@ -239,13 +239,8 @@ public:
 
 private:
     void build() override {
-        const FullScreenPopupParams screen = takeFullScreen();
-        clip->button_close->graphics()->setPosition(screen.closeButtonPosition());
         clip->chest_info->graphics()->setVisible(false);
-        for (DisplayObject* cover : {clip->chest_bg->graphics(), clip->chest_info->bg->graphics()}) {
-            screen.cover(*cover);
-        }
-
+        placeOnScreen();
         setTexts();
         bindButtons();
         showMiniDrops();
@@ -258,6 +253,19 @@ private:
         updateX100();
         updateKeys();
         decorateForOffers();
+    }
+
+    void onScreenResize() override {
+        AssetPopup::onScreenResize();
+        if (clip)
+            placeOnScreen();
+    }
+
+    void placeOnScreen() {
+        const FullScreenPopupParams screen = takeFullScreen();
+        clip->button_close->graphics()->setPosition(screen.closeButtonPosition());
+        for (DisplayObject* cover : {clip->chest_bg->graphics(), clip->chest_info->bg->graphics()})
+            screen.cover(*cover);
     }
 
     /// Offers may dress the chest and the gem packs while they run.

@@ -130,6 +130,12 @@ public:
 
     TutorialNode tutorialNode() const override { return TutorialNodes::CLAN_SUMMONING_CIRCLE; }
 
+    void onScreenResize() override {
+        AssetPopup::onScreenResize();
+        if (clip)
+            placeOnScreen();
+    }
+
     TutorialActionsHolder registerTutorial(const TutorialTarget&) override {
         if (!clip)
             return {};
@@ -143,20 +149,9 @@ public:
 
 private:
     void build() override {
-        const FullScreenPopupParams screen = takeFullScreen();
-        clip->button_close->graphics()->setPosition(screen.uiRight() - 72, screen.uiTop() + 64);
-        for (DisplayObject* wide : std::initializer_list<DisplayObject*>{clip->bg_image->graphics(),
-                                                                         clip->line_bottom->graphics()}) {
-            wide->setX(screen.left());
-            wide->setWidth(screen.localAppWidth);
-        }
-        clip->bg_image->graphics()->setY(screen.top());
-        clip->bg_image->graphics()->setHeight(screen.localAppHeight);
-        // The activity keeps to the bottom of the safe area.
-        for (DisplayObject* low :
-             std::initializer_list<DisplayObject*>{clip->bottom->graphics(), clip->line_bottom->graphics()})
-            low->setY(low->y() + screen.uiBottom() - screen.baseHeight);
-
+        _bottomY = clip->bottom->graphics()->y();
+        _lineY = clip->line_bottom->graphics()->y();
+        placeOnScreen();
         setTexts();
         bindChoices();
         placeTitans();
@@ -176,6 +171,22 @@ private:
     }
 
     Player& player() const { return GameModel::player(); }
+
+    void placeOnScreen() {
+        const FullScreenPopupParams screen = takeFullScreen();
+        clip->button_close->graphics()->setPosition(screen.uiRight() - 72, screen.uiTop() + 64);
+        for (DisplayObject* wide : std::initializer_list<DisplayObject*>{clip->bg_image->graphics(),
+                                                                         clip->line_bottom->graphics()}) {
+            wide->setX(screen.left());
+            wide->setWidth(screen.localAppWidth);
+        }
+        clip->bg_image->graphics()->setY(screen.top());
+        clip->bg_image->graphics()->setHeight(screen.localAppHeight);
+        // The activity keeps to the bottom of the safe area.
+        const double lift = screen.uiBottom() - screen.baseHeight;
+        clip->bottom->graphics()->setY(_bottomY + lift);
+        clip->line_bottom->graphics()->setY(_lineY + lift);
+    }
 
     void setTexts() {
         SummoningCircleContent& content = *clip->content;
@@ -319,6 +330,9 @@ private:
     Ref<InventoryItemCountProxy> _keys;
     SpecialOfferGroupModel* _group = nullptr;
     WeakRef<SpecialOfferModel> _offer;
+    /// Where the layout puts the activity and its line on the design's frame.
+    double _bottomY = 0;
+    double _lineY = 0;
 };
 
 class SummoningCircleRewardTileClip : public GuiClipNestedContainer {

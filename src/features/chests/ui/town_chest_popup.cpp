@@ -88,6 +88,12 @@ public:
             applySuperPrize();
     }
 
+    void onScreenResize() override {
+        AsyncClipBasedPopup::onScreenResize();
+        if (_clip)
+            placeStage(takeFullScreen());
+    }
+
 private:
     RsxGameAsset& clipAsset() const override { return popupTheme(); }
 

@@ -238,6 +238,12 @@ void NYTreeUpgradePopup::place() {
     placeBounds(*close, screen.uiRight() - close->width() - 12, screen.uiTop() + 12);
 }
 
+void NYTreeUpgradePopup::onScreenResize() {
+    AsyncClipBasedPopup::onScreenResize();
+    if (_clip)
+        place();
+}
+
 void NYTreeUpgradePopup::setPanelOffsets() {
     if (PopupResourceList* panel = GamePopupManager::instance().resourcePanel().panel()) {
         panel->setRightOffset(_clip->btn_close->graphics()->width() + PANEL_RIGHT_GAP);

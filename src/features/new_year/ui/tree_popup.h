@@ -53,6 +53,7 @@ protected:
     std::optional<std::string> getWindowName() const override { return std::string(WINDOW_NAME); }
     void onAssetLoaded() override;
     void onActivate() override;
+    void onScreenResize() override;
 
 private:
     void place();

@@ -237,6 +237,7 @@ private:
         _clip->header->setText(translate("UI_MAINMENU_ROBBERS"));
         _clip->tf_label_desc->setText(translate("UI_MAINMENU_ROBBERS__LIST_DESCRIPTION"));
         _clip->button_shop->initialize(translate("UI_DIALOG_ROBBER_SHOP"), {this, &RobbersPopup::openShop});
+        _shopX = _clip->button_shop->graphics()->x();
         placeOnScreen();
         setupList();
         _animations = make<RewardAnimations>();
@@ -254,15 +255,28 @@ private:
 
     List& list() const { return *_clip->list_clip->list; }
 
+    /// A window of another shape moves the edges that the bands and the arrows keep to.
+    void onScreenResize() override {
+        AsyncPopupBase::onScreenResize();
+        if (!_clip || FullScreenPopupParams().localAppWidth == _placedWidth)
+            return;
+        const int page = list().horizontal().pageIndex();
+        placeOnScreen();
+        list().validate();
+        list().scrollToPageIndex(page, -1, 0);
+        updateArrows();
+    }
+
     void placeOnScreen() {
         const FullScreenPopupParams screen = takeFullScreen();
+        _placedWidth = screen.localAppWidth;
         screen.cover(*_clip->bg->graphics());
         _clip->header_bg->graphics()->setX(screen.left());
         _clip->header_bg->graphics()->setWidth(screen.localAppWidth);
         _clip->leftArrow->graphics()->setX(screen.left() + 8);
         _clip->rightArrow->graphics()->setX(screen.right() - 8 - _clip->rightArrow->graphics()->width());
         _clip->button_close->graphics()->setPosition(screen.closeButtonPosition());
-        _clip->button_shop->graphics()->setX(_clip->button_shop->graphics()->x() + screen.uiOffsetX);
+        _clip->button_shop->graphics()->setX(_shopX + screen.uiOffsetX);
         _clip->list_clip->graphics()->setX(screen.left());
         list().setWidth(screen.localAppWidth);
         list().setLayout(Layout::horizontal(TILE_GAP).padded(
@@ -379,6 +393,10 @@ private:
     Ref<RewardAnimations> _animations;
     std::vector<WeakRef<RobberItemRenderer>> _entries;
     int _page = 0;
+    /// Where the layout puts the shop's button on the design's frame.
+    double _shopX = 0;
+    /// The width of the screen that the window was laid out for.
+    int _placedWidth = 0;
 };
 
 } // namespace
