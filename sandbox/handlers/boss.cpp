@@ -233,7 +233,7 @@ Json bossOpenChest(Call& call) {
 Json bossBuyTries(Call& call) {
     Refillable tries(call, "boss_battle");
     if (!tries.canBuy())
-        return softError("LimitReached", "You cannot buy any more today.");
+        return limitReached();
     tries.buy();
     return {};
 }
