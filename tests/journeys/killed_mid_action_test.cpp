@@ -291,9 +291,7 @@ void toTheNextWar(Veteran& player) {
         .enableMember(player.player().getUserInfo()->uid(), true);
     player.settle();
     Scheduler::instance().skip(
-        static_cast<int64_t>(model.briefInfo->nextWarTime() -
-                             static_cast<double>(GameTimer::instance().currentServerTime())) *
-            1000 +
+        static_cast<int64_t>(model.briefInfo->nextWarTime() - static_cast<double>(serverNow())) * 1000 +
         2000);
     player.settle();
     // Both are fetched when first asked for.
@@ -352,8 +350,7 @@ void toTheAwakeBoss(Veteran& player) {
     while (GameTest::isShown("adventure_splash"))
         player.tap("adventure_splash/button");
     const AdventureModel& harvest = *core().events->adventure->model->byId(1);
-    player.wait((harvest.desc->getPhase(12)->startTime - GameTimer::instance().currentServerTime()) * 1000 +
-                1500);
+    player.wait((harvest.desc->getPhase(12)->startTime - serverNow()) * 1000 + 1500);
     player.settle();
     for (int n = 0; n < 3; ++n)
         player.drag({1000, 300}, {100, 300});

@@ -141,7 +141,7 @@ TEST_F(PlayerModel, TheDayTurnsOncePerDayHoweverOftenThePlayerLogsIn) {
 
     for (size_t day = 1; day <= 2; ++day) {
         const int64_t turn = GameTimer::instance().nextDayTimestamp();
-        Scheduler::instance().skip((turn - GameTimer::instance().currentServerTime()) * 1000);
+        Scheduler::instance().skip((turn - serverNow()) * 1000);
         wait(3000);
         settle();
 

@@ -167,8 +167,7 @@ TEST_F(ArenaJourney, TheVeteranSetsHisDefenceWatchesItAndSeesARivalAttackItOnANe
     });
     tap("button_arena");
     const int place = player().arena->getPlace();
-    Scheduler::instance().skip(
-        (GameTimer::instance().nextDayTimestamp() - GameTimer::instance().currentServerTime() + 5) * 1000);
+    Scheduler::instance().skip((GameTimer::instance().nextDayTimestamp() - serverNow() + 5) * 1000);
     wait(1100);
     settle();
     rest();

@@ -343,8 +343,7 @@ TEST_F(Bank, TheDaysTurnBringsBothGiftsBackWithoutANewLogin) {
     rest();
     tap("button_collect");
     ASSERT_FALSE(isShown("button_collect"));
-    Scheduler::instance().skip(
-        (GameTimer::instance().nextDayTimestamp() - GameTimer::instance().currentServerTime() + 5) * 1000);
+    Scheduler::instance().skip((GameTimer::instance().nextDayTimestamp() - serverNow() + 5) * 1000);
     wait(1100);
     rest();
     EXPECT_TRUE(isShown("button_collect"));

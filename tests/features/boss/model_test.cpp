@@ -63,7 +63,7 @@ TEST_F(BossModel, TheLoginAndEachDayResetBringTheBossesOfThatWeekDay) {
             EXPECT_TRUE(boss().hasSelectedBoss()) << "the only boss of the day is chosen for the player";
         EXPECT_EQ(boss().tries()->value(), 3);
         const int64_t turn = GameTimer::instance().nextDayTimestamp();
-        Scheduler::instance().skip((turn - GameTimer::instance().currentServerTime()) * 1000);
+        Scheduler::instance().skip((turn - serverNow()) * 1000);
         wait(3000);
         settle();
     }

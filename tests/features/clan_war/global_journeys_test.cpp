@@ -218,9 +218,7 @@ TEST_F(GlobalClanWarJourneys, AnAttackLeftAfterItsFirstBattleComesBackAtLoginWit
     settle();
     // He fights from the next war on; the client sleeps through most of a day.
     Scheduler::instance().skip(
-        static_cast<int64_t>(model.briefInfo->nextWarTime() -
-                             static_cast<double>(GameTimer::instance().currentServerTime())) *
-            1000 +
+        static_cast<int64_t>(model.briefInfo->nextWarTime() - static_cast<double>(serverNow())) * 1000 +
         2000);
     settle();
     clan_war::ClanWarCurrentWar& war = model.getCurrentWar();
@@ -334,10 +332,7 @@ TEST_F(GlobalClanWarJourneys, TheWarMapClosesAtTheWarsEndEvenUnderAnotherWindow)
     const clan_war::ClanWarBriefInfo& brief =
         *core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).briefInfo;
     Scheduler::instance().skip(
-        static_cast<int64_t>(brief.nearestWarEndTime() -
-                             static_cast<double>(GameTimer::instance().currentServerTime())) *
-            1000 +
-        60000);
+        static_cast<int64_t>(brief.nearestWarEndTime() - static_cast<double>(serverNow())) * 1000 + 60000);
     settle();
     tap("button_close");
     rest();
@@ -392,9 +387,7 @@ TEST_F(GlobalClanWarJourneys, AnEnemyFortificationShowsItsBonusOrItsTiersLockAnd
     EXPECT_EQ(text("tf_tries"), "Take a fortification of the first tier to open this one.");
 
     Scheduler::instance().skip(
-        static_cast<int64_t>(model.briefInfo->nearestWarEndTime() -
-                             static_cast<double>(GameTimer::instance().currentServerTime())) *
-            1000 +
+        static_cast<int64_t>(model.briefInfo->nearestWarEndTime() - static_cast<double>(serverNow())) * 1000 +
         60000);
     settle();
     EXPECT_NE(topWindowName(), "globalClanWarAttack");

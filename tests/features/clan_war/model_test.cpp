@@ -267,8 +267,7 @@ TEST_F(ClanWarModel, TheHistoryKeepsTwoSeasonsOfWarDaysAndAnEndedWarLeavesOnlyIt
             user.remove("hoursAway");
     });
     for (int day = 0; day < 9; ++day) {
-        Scheduler::instance().skip(
-            (war().time_nextWar() - GameTimer::instance().currentServerTime()) * int64_t{1000} + 1000);
+        Scheduler::instance().skip((war().time_nextWar() - serverNow()) * int64_t{1000} + 1000);
         complete(war().action_getStatus());
     }
     size_t days = 0;
@@ -299,7 +298,7 @@ TEST_F(ClanWarModel, TheClansSeasonEndIsTheMondayMidnightThatStartsTheNextWarSea
         return complete(core().commandManager->clan->clanGetInfo())->body()["clanWarEndSeasonTime"].asInt64();
     };
     constexpr int64_t day = 86400;
-    const int64_t today = GameTimer::instance().currentServerTime() / day;
+    const int64_t today = serverNow() / day;
     const int64_t monday = (today + 7 - (today - 4) % 7) * day;
     EXPECT_EQ(seasonEnd(), monday);
     skipTo((monday - 1) * 1000);

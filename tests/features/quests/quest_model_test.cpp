@@ -94,8 +94,7 @@ TEST_F(Quests, AFullRefreshRemovesWhatItLacksButAMissingOneNothing) {
 TEST_F(Quests, ADayTimeQuestOpensAndClosesWithItsHours) {
     constexpr int START = 12 * GameTimer::HOUR;
     const auto skipTo = [&](int secondOfDay) {
-        const int64_t local =
-            GameTimer::instance().currentServerTime() + player().timeZone() * GameTimer::HOUR;
+        const int64_t local = serverNow() + player().timeZone() * GameTimer::HOUR;
         Scheduler::instance().skip((GameTimer::ONE_DAY + secondOfDay - local % GameTimer::ONE_DAY) %
                                    GameTimer::ONE_DAY * 1000);
         wait(1100);

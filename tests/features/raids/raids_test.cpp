@@ -247,7 +247,7 @@ TEST_F(Raids, TheWindowTurnsToTheNextStageWhenItsStageEnds) {
     openRaid();
     EXPECT_EQ(text("header"), "Warlord Grukk");
     const RaidStage& current = stage();
-    Scheduler::instance().skip((current.desc.endTime - GameTimer::instance().currentServerTime()) * 1000);
+    Scheduler::instance().skip((current.desc.endTime - serverNow()) * 1000);
     wait(1000);
     EXPECT_EQ(current.state(), RaidStageState::COMPLETED);
     EXPECT_EQ(text("header"), "The Deep One");

@@ -185,7 +185,7 @@ TEST_F(ShopModels, GoodsFetchedAheadThatTheServerDrewAfterItsRenewalAreNotPutUp)
 TEST_F(ShopModels, EveryShopAfterTheDayResetIsWhatAFreshLoginSees) {
     for (int day = 0; day < 7; ++day) {
         const int64_t turn = GameTimer::instance().nextDayTimestamp();
-        Scheduler::instance().skip((turn - GameTimer::instance().currentServerTime()) * 1000);
+        Scheduler::instance().skip((turn - serverNow()) * 1000);
         wait(3000);
         settle();
     }

@@ -48,7 +48,7 @@ protected:
     /// The clock comes to the server's next day, and the client takes the day's reset.
     void turnTheDay() {
         const int64_t turn = GameTimer::instance().nextDayTimestamp();
-        Scheduler::instance().skip((turn - GameTimer::instance().currentServerTime()) * 1000);
+        Scheduler::instance().skip((turn - serverNow()) * 1000);
         wait(3000);
         settle();
     }
