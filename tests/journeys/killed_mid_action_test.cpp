@@ -44,6 +44,7 @@
 #include "sandbox/units.h"
 #include "support/client/battle_fixture.h"
 #include "support/client/player_driver.h"
+#include "support/client/time_skips.h"
 
 #include <random>
 
@@ -290,9 +291,7 @@ void toTheNextWar(Veteran& player) {
         .clanWar->getService(clan_war::ClanWarType::GLOBAL)
         .enableMember(player.player().getUserInfo()->uid(), true);
     player.settle();
-    Scheduler::instance().skip(
-        static_cast<int64_t>(model.briefInfo->nextWarTime() - static_cast<double>(serverNow())) * 1000 +
-        2000);
+    skipToServerTime(model.briefInfo->nextWarTime() + 2);
     player.settle();
     // Both are fetched when first asked for.
     model.getCurrentWar();

@@ -20,6 +20,7 @@
 #include "sandbox/database.h"
 #include "support/base/temp_dir.h"
 #include "support/client/client_fixture.h"
+#include "support/client/time_skips.h"
 #include "support/paths.h"
 
 #include <set>
@@ -267,7 +268,7 @@ TEST_F(ClanWarModel, TheHistoryKeepsTwoSeasonsOfWarDaysAndAnEndedWarLeavesOnlyIt
             user.remove("hoursAway");
     });
     for (int day = 0; day < 9; ++day) {
-        Scheduler::instance().skip((war().time_nextWar() - serverNow()) * int64_t{1000} + 1000);
+        skipToServerTime(war().time_nextWar() + 1);
         complete(war().action_getStatus());
     }
     size_t days = 0;

@@ -18,6 +18,7 @@
 #include "game/ui/popups/popup_manager.h"
 #include "sandbox/call.h"
 #include "support/client/player_driver.h"
+#include "support/client/time_skips.h"
 
 #include <chrono>
 #include <cmath>
@@ -295,7 +296,7 @@ TEST_F(QuestJourney, AnEventOpensAtAFinishedQuestRepeatsItsChainAndLeavesWhenItE
     tap("event_quest_2");
     EXPECT_TRUE(isShown("tab_11"));
     const double end = quests().getEventById(2)->endTime;
-    Scheduler::instance().skip(static_cast<int64_t>(end - serverNow()) * 1000);
+    skipToServerTime(end);
     wait(2000);
     rest();
     EXPECT_FALSE(quests().hasEvent(2));

@@ -14,6 +14,7 @@
 #include "sandbox/call.h"
 #include "sandbox/registry.h"
 #include "support/client/client_fixture.h"
+#include "support/client/time_skips.h"
 
 namespace velmora::test {
 
@@ -136,7 +137,7 @@ TEST(SpecialQuestEventTypes, AWindowOpensAndClosesAtTheSameSecondsOfEveryWeek) {
 TEST_F(Quests, TheFairComesAndGoesWithItsWindowWithoutANewLogin) {
     constexpr int64_t WEEK = SpecialQuestEventTypeData::WEEK;
     const auto skipTo = [&](int64_t time) {
-        Scheduler::instance().skip((time - serverNow()) * 1000);
+        skipToServerTime(time);
         wait(10000);
         settle();
     };
@@ -167,7 +168,7 @@ TEST_F(Quests, AnEventsQuestsEndWithItWhenTheClientsClockRunsAhead) {
     const int64_t end = static_cast<int64_t>(fair->endTime);
     // A minute ahead, the end comes while the server still lists the event's quests.
     GameTimer::instance().adjustServerTime(static_cast<double>(serverNow() + 60) * 1000, 0);
-    Scheduler::instance().skip((end - serverNow() + 1) * 1000);
+    skipToServerTime(end + 1);
     wait(1000);
     settle();
     EXPECT_FALSE(quests().hasEvent(2));
