@@ -193,4 +193,14 @@ Json endStates(const Call& call, const Verdict& verdict) {
     return states;
 }
 
+void carryWounds(Json team, const Json& states) {
+    for (const std::string& id : team.keys()) {
+        const Json state = states[id];
+        require(!state["isDead"].asBool(), "NotAvailable", concat("unit ", id, " has fallen"));
+        if (state.hasValue())
+            team[id].set("state",
+                         Json::object({{"hp", state["hp"]}, {"energy", state["energy"]}, {"isDead", false}}));
+    }
+}
+
 } // namespace velmora::sandbox

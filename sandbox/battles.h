@@ -92,5 +92,9 @@ Json fullHp(const Call& call, const Json& team, std::string_view config);
 /// The attackers' states at the end of a judged battle, the fallen included, by battle id: "hp", "energy",
 /// "isDead" and "maxHp", the battle's own maximum.
 Json endStates(const Call& call, const Verdict& verdict);
+/// Starts each unit of a team (battle records keyed by id) with the "hp" and "energy" that `states`, which
+/// `endStates` filled in after the mode's earlier battles, kept of it. Refuses the call for one that has
+/// fallen.
+void carryWounds(Json team, const Json& states);
 
 } // namespace velmora::sandbox

@@ -15,11 +15,6 @@ constexpr std::string_view INVENTORY_KEYS[] = {
     "gear",         "scroll",         "consumable",   "coin",          "artifact",     "border",
     "fragmentGear", "fragmentScroll", "fragmentHero", "fragmentTitan", "fragmentSkin", "fragmentArtifact"};
 
-/// The entry for a level of a list by level; the last one serves all higher levels.
-Json atLevel(const Json& list, int level) {
-    return list[std::min(level, static_cast<int>(list.size()) - 1)];
-}
-
 void adjust(Json holder, std::string_view key, double change, std::string_view what) {
     const double total = holder[key].asNumber() + change;
     require(change >= 0 || total >= 0, "NotEnough", concat("not enough ", what));
@@ -200,6 +195,14 @@ int mechanicLevel(const Call& call, std::string_view type) {
 void requireMechanic(const Call& call, std::string_view type) {
     const int level = mechanicLevel(call, type);
     require(teamLevel(call) >= level, "NotAvailable", concat(type, " opens at team level ", level));
+}
+
+Json atLevel(const Json& list, int level) {
+    return list[std::min(level, static_cast<int>(list.size()) - 1)];
+}
+
+Json limitReached() {
+    return softError("LimitReached", "You cannot buy any more today.");
 }
 
 Refillable::Refillable(Call& call, int id) : Refillable(call, Record{call.describe("refillable", id)}) {}

@@ -40,6 +40,12 @@ int mechanicLevel(const Call& call, std::string_view type);
 /// Refuses the call while the player's team level is below the mechanic's.
 void requireMechanic(const Call& call, std::string_view type);
 
+/// The entry for a level of a list by level, such as a price by the purchases made today; the last one serves
+/// all higher levels.
+Json atLevel(const Json& list, int level);
+/// The answer to a purchase beyond the day's limit: the player is told, and nothing changes.
+Json limitReached();
+
 /// One of the player's refillables. Every record of the table "refillable" gives each player one, full at
 /// first, whose purchases are counted anew each day.
 class Refillable {
@@ -56,7 +62,8 @@ public:
     /// Refuses the call with "NotEnough" when the value is lower.
     void spend(int amount);
     void add(int amount);
-    /// Charges the price of today's next purchase and refills. The daily limit is the caller's to check.
+    /// Charges the price of today's next purchase and refills. The daily limit is the caller's to check; a
+    /// purchase beyond it is answered with `limitReached()`.
     void buy();
     /// Counts a purchase and adds what it buys.
     void refill();

@@ -265,6 +265,12 @@ void requireTeam(const std::vector<int>& ids) {
     require(std::ranges::adjacent_find(sorted) == sorted.end(), "InvalidArgument", "a unit is named twice");
 }
 
+void requireHeroes(const Call& call, const std::vector<int>& ids, std::string_view mode) {
+    for (int id : ids)
+        require(call.describe("hero", id)["type"] == "hero", "InvalidArgument",
+                concat("only heroes fight ", mode));
+}
+
 void saveTeam(Call& call, std::string_view key, const std::vector<int>& ids) {
     call.player.objectAt("teams").set(key, ids);
 }

@@ -22,6 +22,8 @@ Json battleRecord(const Call& call, const Json& unit);
 Json battleTeam(const Call& call, const Json& user, const std::vector<int>& ids);
 /// Refuses a team that is empty, holds more than a team does, or names a unit twice.
 void requireTeam(const std::vector<int>& ids);
+/// Refuses a team with any other unit than a hero, for the modes that heroes alone fight.
+void requireHeroes(const Call& call, const std::vector<int>& ids, std::string_view mode);
 int powerOf(const Call& call, const Json& unit);
 /// A unit as a team's short record shows it: "id", "level", "star", a hero's "color", and "power".
 Json unitSummary(const Call& call, const Json& unit);

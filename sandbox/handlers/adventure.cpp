@@ -246,8 +246,7 @@ Json adventureBossStart(Call& call) {
     const Json boss = findRecord(adventureLib(call)["boss"]["list"], "id", bossId);
     require(boss.hasValue(), "NotFound", "no such boss");
     const std::vector<int> heroes = call.arg("heroes").asInts();
-    require(!heroes.empty(), "InvalidArgument", "the team is empty");
-    Json team = battleTeam(call, call.player, heroes);
+    const Json team = battleTeam(call, call.player, heroes);
     charge(call, bossAction(call, bossId)["cost"]);
     saveTeam(call, concat("adventure_boss_", bossId), heroes);
     return issueBattle(call, {"adventure_boss", "boss", team,

@@ -426,10 +426,6 @@ Json arenaAttack(Call& call) {
                          {"enemies", offerEnemies(call, CLASSIC)}});
 }
 
-Json limitReached() {
-    return softError("LimitReached", "You cannot buy any more today.");
-}
-
 /// Buys a refill within the day's limit, and only one that changes something: tries that are not full, a wait
 /// that runs. Either may have come back while the player looked at the price.
 Json buyRefill(Call& call, const Arena& arena, std::string_view ident) {

@@ -176,10 +176,8 @@ Json bossAttack(Call& call) {
     require(Refillable(call, "boss_battle").value() > 0, "NotEnough", "no tries are left today");
     require(Refillable(call, "boss_cooldown").value() > 0, "NotAvailable", "the boss is still recovering");
     const std::vector<int> heroes = call.arg("heroes").asInts();
-    Json team = battleTeam(call, call.player, heroes);
-    for (const std::string& id : team.keys())
-        require(call.describe("hero", Json(id).asInt())["type"] == "hero", "InvalidArgument",
-                "only heroes fight the boss");
+    const Json team = battleTeam(call, call.player, heroes);
+    requireHeroes(call, heroes, "the boss");
     saveTeam(call, concat("boss_", boss["id"].asInt()), heroes);
     return issueBattle(call,
                        {"boss", "boss", team, Json::array({bossWave(call, boss)}), boss["id"].asString()});
@@ -233,7 +231,7 @@ Json bossOpenChest(Call& call) {
 Json bossBuyTries(Call& call) {
     Refillable tries(call, "boss_battle");
     if (!tries.canBuy())
-        return softError("LimitReached", "You cannot buy any more today.");
+        return limitReached();
     tries.buy();
     return {};
 }

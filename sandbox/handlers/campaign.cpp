@@ -181,14 +181,12 @@ Json missionBuyTries(Call& call) {
     Json record = call.player["missions"][mission["id"].asInt()];
     require(mission["isHeroic"].asBool() && record.hasValue(), "NotAvailable", "the mission has no tries");
     const Json tries = eliteTries(call);
-    const std::vector<Json> limits = tries["maxRefillCount"].items();
     const int bought = record["resetToday"].asInt();
-    const int limit =
-        limits.empty() ? 0 : limits[std::min<size_t>(vipLevel(call), limits.size() - 1)].asInt();
-    require(bought < limit, "NotAvailable", "no more tries can be bought today");
+    // Each mission counts its own purchases, so the player's refillable of that ident is not the one to ask.
+    require(bought < atLevel(tries["maxRefillCount"], vipLevel(call)).asInt(), "NotAvailable",
+            "no more tries can be bought today");
     require(record["triesSpent"].asInt() > 0, "NotAvailable", "every try of the day is still left");
-    const std::vector<Json> prices = tries["refillCost"].items();
-    charge(call, prices[std::min<size_t>(bought, prices.size() - 1)]);
+    charge(call, atLevel(tries["refillCost"], bought));
     record.set("triesSpent", 0).set("resetToday", bought + 1);
     return {};
 }

@@ -295,15 +295,8 @@ Json dungeonStartBattle(Call& call) {
     const std::vector<int> ids = call.arg("heroes").asInts();
     checkTeamKind(call, enemy, ids);
     const bool heroes = enemy["kind"] == "hero";
-    Json team = battleTeam(call, call.player, ids);
-    const Json states = dungeon["states"][heroes ? "heroes" : "titans"];
-    for (const std::string& id : team.keys()) {
-        const Json state = states[id];
-        require(!state["isDead"].asBool(), "NotAvailable", concat("unit ", id, " has fallen in the dungeon"));
-        if (state.hasValue())
-            team[id].set("state",
-                         Json::object({{"hp", state["hp"]}, {"energy", state["energy"]}, {"isDead", false}}));
-    }
+    const Json team = battleTeam(call, call.player, ids);
+    carryWounds(team, dungeon["states"][heroes ? "heroes" : "titans"]);
     saveTeam(call, heroes ? "dungeon_hero" : concat("dungeon_", enemy["attacker"].asString()), ids);
     // One battle at a time: a start drops the other kind's.
     call.player["openBattles"].remove(heroes ? TITAN_BATTLE : HERO_BATTLE);

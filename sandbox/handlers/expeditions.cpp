@@ -106,16 +106,15 @@ Json expeditionSendHeroes(Call& call) {
     Json expedition = expeditionById(call, call.intArg("expeditionId"));
     require(expedition["status"].asInt() == STATUS_NEW, "InvalidState", "the expedition has started");
     requireUnlocked(call, section(call)["slot"][std::to_string(expedition["slotId"].asInt())]);
-    std::vector<int> heroes = call.arg("heroes").asInts();
-    std::ranges::sort(heroes);
+    const std::vector<int> heroes = call.arg("heroes").asInts();
+    requireTeam(heroes);
     require(heroes.size() == TEAM_SIZE, "InvalidArgument", "an expedition takes five heroes");
-    require(std::ranges::adjacent_find(heroes) == heroes.end(), "InvalidArgument", "a hero is named twice");
     for (const int id : heroes) {
         ownedHero(call, id);
         require(!heldElsewhere(call, id), "HeroBusy", "a hero is on another expedition");
     }
     const int64_t endTime = call.now + expedition["duration"].asInt64();
-    expedition.set("heroes", Json(call.arg("heroes").asInts()));
+    expedition.set("heroes", Json(heroes));
     expedition.set("endTime", endTime);
     expedition.set("status", STATUS_IN_PROGRESS);
     return Json::object({{"endTime", endTime}});

@@ -9,10 +9,6 @@ constexpr int MULTI_ROLL = 10;
 /// A use of the alchemy gives this many times the team level's "goldConst", before its critical factor.
 constexpr int GOLD_PER_USE = 30;
 
-Json limitReached() {
-    return softError("LimitReached", "You cannot buy any more today.");
-}
-
 Json buyStamina(Call& call) {
     Refillable stamina(call, "stamina");
     if (call.player["useEnergyBuyLimit"] && !stamina.canBuy())

@@ -379,16 +379,9 @@ Json towerStartBattle(Call& call) {
     const Json floor = currentFloorOf(call, climb, "battle");
     require(floor["state"].asInt() == 1, "NotAvailable", "no enemy has been chosen");
     const std::vector<int> heroes = call.arg("heroes").asInts();
-    Json team = battleTeam(call, call.player, heroes);
-    for (const std::string& id : team.keys()) {
-        require(call.describe("hero", Json(id).asInt())["type"] == "hero", "InvalidArgument",
-                "only heroes climb the tower");
-        const Json state = climb["heroes"][id];
-        require(!state["isDead"].asBool(), "NotAvailable", concat("hero ", id, " has fallen today"));
-        if (state.hasValue())
-            team[id].set("state",
-                         Json::object({{"hp", state["hp"]}, {"energy", state["energy"]}, {"isDead", false}}));
-    }
+    const Json team = battleTeam(call, call.player, heroes);
+    requireHeroes(call, heroes, "in the tower");
+    carryWounds(team, climb["heroes"]);
     saveTeam(call, "tower", heroes);
     const Json enemy = floor["userData"][floor["difficulty"].asString()];
     Json buffs = Json::object();

@@ -245,7 +245,7 @@ GALLERY(clan_war, global_battle_result) {
     battle.setDefender(make<UserInfo>(Json::object({{"id", "960001"}, {"name", "Isolde"}, {"level", 64}})));
     battle.setPrevBattles(Json::array({fought}));
     battle.setBattleConfig(fought.clone());
-    battle.setEndTime(static_cast<double>(GameTimer::instance().currentServerTime()) + 240);
+    battle.setEndTime(static_cast<double>(serverNow()) + 240);
     battle.setPoints(clan_war::ClanWarSlotId::valueOf(1), 0, 0, 40, 90);
     openPopup<clan_war::ClanWarBattleResultPopup>({}, clan_war::ClanWarType::GLOBAL);
 }

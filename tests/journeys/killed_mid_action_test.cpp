@@ -44,6 +44,7 @@
 #include "sandbox/units.h"
 #include "support/client/battle_fixture.h"
 #include "support/client/player_driver.h"
+#include "support/client/time_skips.h"
 
 #include <random>
 
@@ -290,11 +291,7 @@ void toTheNextWar(Veteran& player) {
         .clanWar->getService(clan_war::ClanWarType::GLOBAL)
         .enableMember(player.player().getUserInfo()->uid(), true);
     player.settle();
-    Scheduler::instance().skip(
-        static_cast<int64_t>(model.briefInfo->nextWarTime() -
-                             static_cast<double>(GameTimer::instance().currentServerTime())) *
-            1000 +
-        2000);
+    skipToServerTime(model.briefInfo->nextWarTime() + 2);
     player.settle();
     // Both are fetched when first asked for.
     model.getCurrentWar();
@@ -352,8 +349,7 @@ void toTheAwakeBoss(Veteran& player) {
     while (GameTest::isShown("adventure_splash"))
         player.tap("adventure_splash/button");
     const AdventureModel& harvest = *core().events->adventure->model->byId(1);
-    player.wait((harvest.desc->getPhase(12)->startTime - GameTimer::instance().currentServerTime()) * 1000 +
-                1500);
+    player.wait((harvest.desc->getPhase(12)->startTime - serverNow()) * 1000 + 1500);
     player.settle();
     for (int n = 0; n < 3; ++n)
         player.drag({1000, 300}, {100, 300});

@@ -10,6 +10,7 @@
 #include "game/server/command_requirement.h"
 #include "sandbox/economy.h"
 #include "support/client/client_fixture.h"
+#include "support/client/time_skips.h"
 
 namespace velmora::test {
 namespace {
@@ -141,9 +142,7 @@ TEST_F(PlayerModel, TheDayTurnsOncePerDayHoweverOftenThePlayerLogsIn) {
 
     for (size_t day = 1; day <= 2; ++day) {
         const int64_t turn = GameTimer::instance().nextDayTimestamp();
-        Scheduler::instance().skip((turn - GameTimer::instance().currentServerTime()) * 1000);
-        wait(3000);
-        settle();
+        turnTheDay(*this);
 
         EXPECT_EQ(network().calls("userGetInfo").size(), loginCalls + day);
         EXPECT_EQ(GameTimer::instance().nextDayTimestamp(), turn + GameTimer::ONE_DAY);

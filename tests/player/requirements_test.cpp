@@ -18,7 +18,7 @@ protected:
     Ref<Requirements> parse(std::string_view json) { return utils().parse(Json::parse(json)); }
     IExpectant subscribe(std::string_view json) { return utils().subscrube(*parse(json)); }
     void take(std::string_view reward) { player().takeReward(RewardData(Json::parse(reward))); }
-    int64_t now() { return GameTimer::instance().currentServerTime(); }
+    int64_t now() { return serverNow(); }
 };
 
 TEST_F(RequirementSets, EachResourceTypeWakesOnItsOwnChange) {

@@ -71,7 +71,7 @@ protected:
         rest();
     }
     void waitForServerTime(int64_t time) {
-        wait((time - GameTimer::instance().currentServerTime()) * 1000 + 1500);
+        wait((time - serverNow()) * 1000 + 1500);
         settle();
     }
     /// Waits for the second phase and opens its boss, at the map's far end.
@@ -186,7 +186,7 @@ TEST_F(AdventureJourney, AFarmThatReachesTheServerAfterItsPhaseIsToldPlainly) {
     network().inject("questFarm", Fault::DropRequest);
     tap(&element("message_panel/button"));
     wait(500);
-    sleepFor((end - GameTimer::instance().currentServerTime() + 3600) * 1000);
+    sleepFor((end - serverNow() + 3600) * 1000);
     settle();
 
     EXPECT_TRUE(
@@ -232,7 +232,7 @@ TEST_F(AdventureJourney, AFightStartedAfterItsPhaseIsToldPlainlyAndNotSent) {
     for (const char* hero : {"unit_1", "unit_2", "unit_3"})
         tap(hero);
     const int before = acorns();
-    sleepFor((phase(12).endTime - GameTimer::instance().currentServerTime() + 3600) * 1000);
+    sleepFor((phase(12).endTime - serverNow() + 3600) * 1000);
     settle();
 
     tap("button_start");

@@ -24,7 +24,7 @@ class AdventureModelTest : public GameTest {
 protected:
     AdventuresManager& adventures() const { return *core().events->adventure; }
     AdventureModel& harvest() const { return *adventures().model->byId(1); }
-    int64_t now() const { return GameTimer::instance().currentServerTime(); }
+    int64_t now() const { return serverNow(); }
 
     /// An adventure of two phases, from `first` to `first + 100` and from `first + 50` to `first + 200`
     /// seconds from now.

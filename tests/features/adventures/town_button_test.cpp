@@ -53,7 +53,7 @@ protected:
 
     /// The days of the button's countdown when the phase that runs ends on the given day of the run.
     static std::string daysUntilDay(int day) {
-        const int64_t left = day * DAY - GameTimer::instance().currentServerTime() % DAY;
+        const int64_t left = day * DAY - serverNow() % DAY;
         return concat(left / DAY < 10 ? "0" : "", left / DAY, "d");
     }
 };

@@ -21,6 +21,7 @@
 #include "sandbox/units.h"
 #include "support/client/battle_fixture.h"
 #include "support/client/player_driver.h"
+#include "support/client/time_skips.h"
 
 namespace velmora::test {
 namespace {
@@ -167,8 +168,7 @@ TEST_F(ArenaJourney, TheVeteranSetsHisDefenceWatchesItAndSeesARivalAttackItOnANe
     });
     tap("button_arena");
     const int place = player().arena->getPlace();
-    Scheduler::instance().skip(
-        (GameTimer::instance().nextDayTimestamp() - GameTimer::instance().currentServerTime() + 5) * 1000);
+    skipToServerTime(GameTimer::instance().nextDayTimestamp() + 5);
     wait(1100);
     settle();
     rest();

@@ -90,7 +90,7 @@ TEST_F(ArenaModel, PlacePushesMoveOnlyTheirOwnArenaOfTheirOwnUser) {
 
 TEST_F(ArenaModel, TheCoinsGrowByTheHourAtThePlaceHeldNowAndAreCutToWholeOnes) {
     PlayerGrandData& grand = *player().grand;
-    const int64_t now = GameTimer::instance().currentServerTime();
+    const int64_t now = serverNow();
     grand.update(Json::object({{"grandPlace", 0}, {"grandCoin", 100}, {"grandCoinTime", now - 100}}));
     EXPECT_EQ(grand.coinsByHour(), 0);
     EXPECT_EQ(grand.currentCoins(), 100);

@@ -170,7 +170,7 @@ TEST_F(BattleThreads, AWarBattleThatIsLeftOrOverdueStillEndsValidlyInItsResultWi
     for (const int secondsLeft : {600, 5, -1}) {
         SCOPED_TRACE(secondsLeft);
         const auto expectant = make<BattleExpectant>(DataStorage::battleConfig().pve());
-        expectant->setData(skirmish(2), 1.0 * GameTimer::instance().currentServerTime() + secondsLeft);
+        expectant->setData(skirmish(2), 1.0 * serverNow() + secondsLeft);
         const auto thread = make<ClanWarHeroBattleThread>(expectant);
         make<BattleModel>(BattleType::valueOf("test"), *thread, make<EndCommand>(*thread), 1);
         if (secondsLeft == 600) {

@@ -24,6 +24,7 @@
 #include "sandbox/server.h"
 #include "sandbox/test_store.h"
 #include "support/client/player_driver.h"
+#include "support/client/time_skips.h"
 
 namespace velmora::test {
 namespace {
@@ -343,8 +344,7 @@ TEST_F(Bank, TheDaysTurnBringsBothGiftsBackWithoutANewLogin) {
     rest();
     tap("button_collect");
     ASSERT_FALSE(isShown("button_collect"));
-    Scheduler::instance().skip(
-        (GameTimer::instance().nextDayTimestamp() - GameTimer::instance().currentServerTime() + 5) * 1000);
+    skipToServerTime(GameTimer::instance().nextDayTimestamp() + 5);
     wait(1100);
     rest();
     EXPECT_TRUE(isShown("button_collect"));

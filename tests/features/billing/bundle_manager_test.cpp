@@ -20,14 +20,13 @@ protected:
 
     static BundlesManager& manager() { return core().billing->bundle(); }
     static BundlesModel& model() { return manager().model(); }
-    static int64_t now() { return GameTimer::instance().currentServerTime(); }
 
     /// A server list of bundles: id, seconds left (0 for no end), offer.
     static Json list(std::initializer_list<std::tuple<int, int, int>> bundles) {
         Json records = Json::array();
         for (const auto& [id, left, offer] : bundles)
             records.push(Json::object({{"id", id},
-                                       {"endTime", left ? now() + left : 0},
+                                       {"endTime", left ? serverNow() + left : 0},
                                        {"bought", 0},
                                        {"available", true},
                                        {"offerId", offer}}));

@@ -9,6 +9,7 @@
 #include "game/player/player.h"
 #include "game/player/refillables.h"
 #include "support/client/client_fixture.h"
+#include "support/client/time_skips.h"
 
 #include <algorithm>
 
@@ -62,10 +63,7 @@ TEST_F(BossModel, TheLoginAndEachDayResetBringTheBossesOfThatWeekDay) {
         if (expected.size() == 1)
             EXPECT_TRUE(boss().hasSelectedBoss()) << "the only boss of the day is chosen for the player";
         EXPECT_EQ(boss().tries()->value(), 3);
-        const int64_t turn = GameTimer::instance().nextDayTimestamp();
-        Scheduler::instance().skip((turn - GameTimer::instance().currentServerTime()) * 1000);
-        wait(3000);
-        settle();
+        turnTheDay(*this);
     }
 }
 

@@ -119,7 +119,7 @@ TEST_F(BossWindows, TheOpenTimetableOffersTheNewDaysBossesOnceTheDayTurns) {
     constexpr int64_t day = 86400;
     constexpr int WEDNESDAY = 6; // 1 January 1970, day 0, was a Thursday
     const int64_t zone = player().timeZone() * int64_t{3600};
-    const int64_t today = (GameTimer::instance().currentServerTime() + zone) / day;
+    const int64_t today = (serverNow() + zone) / day;
     const int64_t wednesday = today + (WEDNESDAY - today % 7 + 7) % 7 + 7;
     skipTo(((wednesday + 1) * day - 60 - zone) * 1000);
     wait(1000);

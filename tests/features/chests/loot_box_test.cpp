@@ -100,7 +100,7 @@ TEST_F(ThreeBoxes, AnOfferOfTwoBoxesLeavesTheThirdColumnOut) {
             "easter_box_bronze": {"x1": {"starmoney": 50}, "x10": {"starmoney": 400}, "order": 2},
             "easter_box_gold": {"x1": {"starmoney": 200}, "x10": {"starmoney": 1600}, "order": 1}}},
         "clientData": {"popup": {"asset": "dialog_three_boxes.rsx", "clip": "easter_popup_graphic"}}})");
-    record.set("endTime", GameTimer::instance().currentServerTime() + 600);
+    record.set("endTime", serverNow() + 600);
     player().specialOffer->applyUpdates({{record}, {}});
     view().navigator->navigateTo(
         ThreeBoxesWindows::WINDOW_NAME, {},

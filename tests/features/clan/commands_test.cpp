@@ -1,3 +1,4 @@
+#include "clan_fixture.h"
 #include "features/clan/model/clan_activity_rewards.h"
 #include "features/clan/model/clan_commands.h"
 #include "features/clan/model/clan_value_object.h"
@@ -17,25 +18,9 @@ namespace velmora::test {
 
 namespace {
 
-class ClanCommands : public ClientTest {
+class ClanCommands : public ClanFixture<ClientTest> {
 protected:
     ClanCommandList& clans() const { return *core().commandManager->clan; }
-    PlayerClanData& membership() const { return *player().clan; }
-    PlayerRefillableEntry& cooldown() const {
-        return *player().refillable->getByIdent("clanReenter_cooldown");
-    }
-
-    /// A new player who has reached the clans.
-    void loginPastTheClanLevel() {
-        login(Profile::New);
-        arrange([](sandbox::Call& call) { call.player.set("level", 20).set("starMoney", 1000); });
-    }
-
-    int clanId(std::string_view title) {
-        int id = 0;
-        onServer([&](sandbox::Call& call) { id = sandbox::clanTitled(call, title)["id"].asInt(); });
-        return id;
-    }
 };
 
 TEST_F(ClanCommands, TheRecommendedClansAdmitThePlayerAndTheSearchTakesTheTitleAsText) {

@@ -1,4 +1,5 @@
 #include "base/formatters.h"
+#include "clan_fixture.h"
 #include "display/sprite.h"
 #include "features/clan/model/clan_commands.h"
 #include "features/clan/model/player_clan.h"
@@ -24,19 +25,8 @@
 namespace velmora::test {
 namespace {
 
-class ClanJourneys : public GameTest {
+class ClanJourneys : public ClanFixture<GameTest> {
 protected:
-    PlayerClanData& membership() const { return *player().clan; }
-    PlayerRefillableEntry& cooldown() const {
-        return *player().refillable->getByIdent("clanReenter_cooldown");
-    }
-
-    /// A new player who has reached the clans, with gems to spend.
-    void loginPastTheClanLevel() {
-        login(Profile::New);
-        arrange([](sandbox::Call& call) { call.player.set("level", 20).set("starMoney", 1000); });
-    }
-
     void search(const std::string& text) {
         bound<ClipInput>("tf_name_input").setText("");
         type("tf_name_input", text);
@@ -65,12 +55,6 @@ protected:
         tap("button_join");
         EXPECT_EQ(membership().clan()->title(), "Open Hearth");
         EXPECT_NE(topWindowName(), "clan_info");
-    }
-
-    int clanId(std::string_view title) {
-        int id = 0;
-        onServer([&](sandbox::Call& call) { id = sandbox::clanTitled(call, title)["id"].asInt(); });
-        return id;
     }
 };
 

@@ -80,7 +80,7 @@ TEST_F(Membership, NewsStayReadAndTheResetTimeStaysAhead) {
 
     Scheduler::instance().skip(GameTimer::THREE_DAYS * 1000);
     wait(1100);
-    EXPECT_GT(clan().resetTime(), GameTimer::instance().currentServerTime());
+    EXPECT_GT(clan().resetTime(), serverNow());
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "sandbox/server.h"
 #include "support/client/battle_fixture.h"
 #include "support/client/player_driver.h"
+#include "support/client/time_skips.h"
 
 namespace velmora::test {
 namespace {
@@ -217,11 +218,7 @@ TEST_F(GlobalClanWarJourneys, AnAttackLeftAfterItsFirstBattleComesBackAtLoginWit
     service.enableMember(self, true);
     settle();
     // He fights from the next war on; the client sleeps through most of a day.
-    Scheduler::instance().skip(
-        static_cast<int64_t>(model.briefInfo->nextWarTime() -
-                             static_cast<double>(GameTimer::instance().currentServerTime())) *
-            1000 +
-        2000);
+    skipToServerTime(model.briefInfo->nextWarTime() + 2);
     settle();
     clan_war::ClanWarCurrentWar& war = model.getCurrentWar();
     model.getNextWarDefence();
@@ -333,11 +330,7 @@ TEST_F(GlobalClanWarJourneys, TheWarMapClosesAtTheWarsEndEvenUnderAnotherWindow)
     settle();
     const clan_war::ClanWarBriefInfo& brief =
         *core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).briefInfo;
-    Scheduler::instance().skip(
-        static_cast<int64_t>(brief.nearestWarEndTime() -
-                             static_cast<double>(GameTimer::instance().currentServerTime())) *
-            1000 +
-        60000);
+    skipToServerTime(brief.nearestWarEndTime() + 60);
     settle();
     tap("button_close");
     rest();
@@ -391,11 +384,7 @@ TEST_F(GlobalClanWarJourneys, AnEnemyFortificationShowsItsBonusOrItsTiersLockAnd
     EXPECT_FALSE(isShown("bonus"));
     EXPECT_EQ(text("tf_tries"), "Take a fortification of the first tier to open this one.");
 
-    Scheduler::instance().skip(
-        static_cast<int64_t>(model.briefInfo->nearestWarEndTime() -
-                             static_cast<double>(GameTimer::instance().currentServerTime())) *
-            1000 +
-        60000);
+    skipToServerTime(model.briefInfo->nearestWarEndTime() + 60);
     settle();
     EXPECT_NE(topWindowName(), "globalClanWarAttack");
 }

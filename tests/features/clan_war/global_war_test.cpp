@@ -50,8 +50,7 @@ protected:
 
     /// Champions named during a war fight from the next one on.
     void waitForTheNextWar() {
-        const double left =
-            model().briefInfo->nextWarTime() - static_cast<double>(GameTimer::instance().currentServerTime());
+        const double left = model().briefInfo->nextWarTime() - static_cast<double>(serverNow());
         // Most of a day: the client sleeps through it, as a suspended program does.
         Scheduler::instance().skip(static_cast<int64_t>(left * 1000) + 2000);
         settle();

@@ -73,7 +73,7 @@ TEST_F(ClanWarLog, EmptySlotsOfOneFortificationMakeOneRowAndACaptureFollowsItsRe
 }
 
 TEST_F(ClanWarLog, CountdownsShowDaysPastADayAndNeverRunBelowNought) {
-    const int64_t now = GameTimer::instance().currentServerTime();
+    const int64_t now = serverNow();
     EXPECT_EQ(clanWarTimeLeft(now + 86400), "24:00:00");
     EXPECT_EQ(clanWarTimeLeft(now + 86401), "01d 00h 00m");
     EXPECT_EQ(clanWarTimeLeft(now - 5), "00:00:00");

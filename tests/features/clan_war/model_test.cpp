@@ -20,6 +20,7 @@
 #include "sandbox/database.h"
 #include "support/base/temp_dir.h"
 #include "support/client/client_fixture.h"
+#include "support/client/time_skips.h"
 #include "support/paths.h"
 
 #include <set>
@@ -267,8 +268,7 @@ TEST_F(ClanWarModel, TheHistoryKeepsTwoSeasonsOfWarDaysAndAnEndedWarLeavesOnlyIt
             user.remove("hoursAway");
     });
     for (int day = 0; day < 9; ++day) {
-        Scheduler::instance().skip(
-            (war().time_nextWar() - GameTimer::instance().currentServerTime()) * int64_t{1000} + 1000);
+        skipToServerTime(war().time_nextWar() + 1);
         complete(war().action_getStatus());
     }
     size_t days = 0;
@@ -299,7 +299,7 @@ TEST_F(ClanWarModel, TheClansSeasonEndIsTheMondayMidnightThatStartsTheNextWarSea
         return complete(core().commandManager->clan->clanGetInfo())->body()["clanWarEndSeasonTime"].asInt64();
     };
     constexpr int64_t day = 86400;
-    const int64_t today = GameTimer::instance().currentServerTime() / day;
+    const int64_t today = serverNow() / day;
     const int64_t monday = (today + 7 - (today - 4) % 7) * day;
     EXPECT_EQ(seasonEnd(), monday);
     skipTo((monday - 1) * 1000);

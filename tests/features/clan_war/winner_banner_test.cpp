@@ -20,7 +20,7 @@ protected:
 
     /// Lets the days pass until the next tourney has begun, so that the last one's final is over.
     void skipToTheNextTourney() {
-        const int64_t now = GameTimer::instance().currentServerTime();
+        const int64_t now = serverNow();
         const int64_t next = (now / DAY_SECONDS / TOURNEY_DAYS + 1) * TOURNEY_DAYS * DAY_SECONDS;
         Scheduler::instance().skip((next - now) * 1000 + 60000);
         settle();

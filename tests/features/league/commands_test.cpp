@@ -219,7 +219,7 @@ TEST_F(LeagueCommands, TheDaysEndWritesItsResultAndTomorrowsDefenceStands) {
     login(Profile::Veteran);
     service().setNewDefence(heroes({7, 8, 9, 10, 11}));
     settle();
-    const int64_t toNextDay = 86400 - (GameTimer::instance().currentServerTime() % 86400);
+    const int64_t toNextDay = 86400 - (serverNow() % 86400);
     Scheduler::instance().skip(toNextDay * 1000 + 200000);
     model().getReady();
     settle();
@@ -263,7 +263,7 @@ TEST_F(LeagueCommands, TheDaysEndPaysByLetterTheRewardOfItsFlag) {
             call.player["league"].set("points", day.points).set("fights", day.fights);
             call.player["mail"].set("letters", Json::array());
         });
-        const int64_t toNextDay = 86400 - (GameTimer::instance().currentServerTime() % 86400);
+        const int64_t toNextDay = 86400 - (serverNow() % 86400);
         Scheduler::instance().skip(toNextDay * 1000 + 5000);
         settle();
         const MailLetters letters = player().mail->getFilteredList(IncludeMailTypeFilter({MailType::MASS}));

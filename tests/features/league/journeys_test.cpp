@@ -51,7 +51,7 @@ protected:
         });
     }
 
-    int64_t secondsToNextDay() const { return 86400 - GameTimer::instance().currentServerTime() % 86400; }
+    int64_t secondsToNextDay() const { return 86400 - serverNow() % 86400; }
 };
 
 TEST_F(LeagueJourney, ThePresentationLeadsANewcomerToTheHubAndItsJudge) {

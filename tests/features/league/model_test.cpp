@@ -46,7 +46,7 @@ TEST(LeagueStaticData, ALeagueReadsItsRewardsAndClientData) {
 class LeagueModel : public ClientTest {
 protected:
     ArenaModel& model() const { return core().arena->model(); }
-    int64_t now() const { return GameTimer::instance().currentServerTime(); }
+    int64_t now() const { return serverNow(); }
 };
 
 TEST_F(LeagueModel, TheLossRewardIsTheRulesShareOfTheWinReward) {

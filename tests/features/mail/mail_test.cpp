@@ -25,6 +25,7 @@
 #include "game/ui/popups/popup_manager.h"
 #include "sandbox/call.h"
 #include "support/client/player_driver.h"
+#include "support/client/time_skips.h"
 
 namespace velmora::test {
 namespace {
@@ -357,8 +358,7 @@ TEST_F(MailJourney, TheDayEndBringsTheOpenMailboxTheArenaRewardOfTheBetterPlace)
     const auto daily = [&] { return std::ranges::count(rowTypes(), "top"); };
     const auto before = daily();
 
-    GameTimer& clock = GameTimer::instance();
-    Scheduler::instance().skip((clock.nextDayTimestamp() - clock.currentServerTime() + 5) * 1000);
+    skipToServerTime(GameTimer::instance().nextDayTimestamp() + 5);
     wait(1100);
     settle();
     rest();
@@ -368,7 +368,7 @@ TEST_F(MailJourney, TheDayEndBringsTheOpenMailboxTheArenaRewardOfTheBetterPlace)
     for (const auto& row : mailbox->data()->items())
         if (row->mail()->type() == MailType::TOP && !letter)
             letter = row->mail();
-    ASSERT_GT(letter->ctime(), clock.currentServerTime() - 60) << "the newest is today's";
+    ASSERT_GT(letter->ctime(), serverNow() - 60) << "the newest is today's";
     const int place = player().arena->getPlace();
     const int grand = player().grand->getPlace();
     EXPECT_EQ(letter->params()["arena"], place);
@@ -389,8 +389,7 @@ TEST_F(MailJourney, TheDayEndBringsTheOpenMailboxTheArenaRewardOfTheBetterPlace)
 
 TEST_F(MailJourney, NoArenaRewardComesBeforeThePlayerStandsInTheArena) {
     login();
-    GameTimer& clock = GameTimer::instance();
-    Scheduler::instance().skip((clock.nextDayTimestamp() - clock.currentServerTime() + 5) * 1000);
+    skipToServerTime(GameTimer::instance().nextDayTimestamp() + 5);
     wait(1100);
     settle();
     tap("btn_mail");

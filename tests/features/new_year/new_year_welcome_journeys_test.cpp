@@ -90,7 +90,7 @@ TEST_F(NewYearWelcomeJourney, ItsTasksAreTheSeasonsEventWherePresentsCountAndWhi
     tap(concat("event_quest_", FESTIVE_TASKS));
     EXPECT_TRUE(showsText("Send New Year presents: 1"));
     const PlayerQuestData& quests = *player().questData;
-    const double now = GameTimer::instance().currentServerTime();
+    const double now = serverNow();
     EXPECT_LE(quests.getEventById(FESTIVE_TASKS)->endTime, now + 2 * HOUR) << "it ends with the season";
 
     GamePopupManager::closeAll();

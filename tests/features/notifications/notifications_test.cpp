@@ -306,7 +306,7 @@ TEST_F(Notifications, AnotherTestsPlayerIsNeverAsked) {
     EXPECT_NE(topWindowName(), "notificationAcceptPopup");
     EXPECT_TRUE(notifications().lib->triggers().empty() ||
                 !notifications().lib->getTriggerData(NotificationTriggerId::valueOf("1")));
-    EXPECT_GT(core().rateUs->model->cooldown(), GameTimer::instance().currentServerTime());
+    EXPECT_GT(core().rateUs->model->cooldown(), serverNow());
 }
 
 TEST_F(Notifications, TheSandboxRefusesSwitchesOfKindsThatHaveNone) {

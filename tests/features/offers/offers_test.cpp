@@ -41,7 +41,6 @@ protected:
 
     PlayerSpecialOfferData& offers() { return *player().specialOffer; }
     SpecialOfferManager& manager() { return *core().events->specialOffer; }
-    int64_t now() { return GameTimer::instance().currentServerTime(); }
 
     std::vector<int> ids() {
         std::vector<int> list;
@@ -91,9 +90,9 @@ TEST_F(Offers, TheCountdownOverThePortalNamesItsOffer) {
 
 TEST_F(Offers, AScheduledOfferArrivesWithin30SecondsOfItsStartAndEndsWithItsTime) {
     loginAtAnyOffersLevel();
-    const int64_t start = now() + manager().lib().getById(SCHEDULED)->timeToStart();
+    const int64_t start = serverNow() + manager().lib().getById(SCHEDULED)->timeToStart();
     waitUntil([&] { return offers().getSpecialOfferById(SCHEDULED) != nullptr; }, 11 * 60 * 1000);
-    EXPECT_LE(now(), start + 30);
+    EXPECT_LE(serverNow(), start + 30);
     auto* entry = dynamic_cast<PlayerSpecialOfferWithTimer*>(offers().getSpecialOfferById(SCHEDULED));
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->endTime(), start + 3600);
@@ -127,12 +126,13 @@ TEST_F(Offers, UpdatesAddChangeAndEndEntriesAndSayOnceThatTheSetChanged) {
     ASSERT_TRUE(offers().hooks.homeScreenCampaign.firstElement().value());
 
     // A newer record updates in place, and moves its end.
-    update({record(SIMPLE, "simpleOfferWithIcon", now() + 50)});
+    update({record(SIMPLE, "simpleOfferWithIcon", serverNow() + 50)});
     EXPECT_EQ(offers().getSpecialOfferById(SIMPLE), held);
     EXPECT_EQ(updates, 0);
     // Unknown kinds, records without a kind and past records make nothing.
-    update({record(900, "nosuchkind", now() + 50), Json::object({{"id", 901}, {"endTime", now() + 50}}),
-            record(902, "timer", now() - 5)});
+    update({record(900, "nosuchkind", serverNow() + 50),
+            Json::object({{"id", 901}, {"endTime", serverNow() + 50}}),
+            record(902, "timer", serverNow() - 5)});
     EXPECT_EQ(updates, 0);
     EXPECT_FALSE(offers().getSpecialOfferById(900) || offers().getSpecialOfferById(901) ||
                  offers().getSpecialOfferById(902));
@@ -150,9 +150,9 @@ TEST_F(Offers, UpdatesAddChangeAndEndEntriesAndSayOnceThatTheSetChanged) {
 
 TEST_F(Offers, ARemovedEntrysAlarmCannotEndANewerEntryOfTheSameOffer) {
     loginAtAnyOffersLevel();
-    update({record(950, "timer", now() + 20)});
+    update({record(950, "timer", serverNow() + 20)});
     update({}, {950});
-    update({record(950, "timer", now() + 100)});
+    update({record(950, "timer", serverNow() + 100)});
     wait(30000);
     EXPECT_TRUE(offers().getSpecialOfferById(950));
     wait(80000);
@@ -163,9 +163,9 @@ TEST_F(Offers, ResetDropsWhatTheListLacksAndAlwaysSaysSo) {
     loginAtAnyOffersLevel();
     int updates = 0;
     offers().signal_updated.add(this, [&] { ++updates; });
-    offers().reset(Json::array({record(REPLACE_BILLING, "replaceBilling", now() + 500)}));
+    offers().reset(Json::array({record(REPLACE_BILLING, "replaceBilling", serverNow() + 500)}));
     EXPECT_EQ(ids(), std::vector{REPLACE_BILLING});
-    offers().reset(Json::array({record(REPLACE_BILLING, "replaceBilling", now() + 500)}));
+    offers().reset(Json::array({record(REPLACE_BILLING, "replaceBilling", serverNow() + 500)}));
     EXPECT_EQ(updates, 2);
     offers().reset(Json::array());
     EXPECT_TRUE(ids().empty());
@@ -251,12 +251,13 @@ TEST_F(Offers, ASortOrderPlacesItemsByIdThenByKeyThenByKindAndWhatItNamesNowhere
 TEST_F(Offers, TheControllerCapsBothWaitsAtAnHour) {
     loginAtAnyOffersLevel();
     offers().reset(Json::array());
-    manager().lib().parseOffer(Json::object({{"id", SCHEDULED}, {"startDate", now() + 40 * 86400}}));
-    manager().lib().parseOffer(Json::object(
-        {{"id", 990}, {"startDate", now() + 30 * 86400}, {"clientData", Json::object({{"startDelay", 0}})}}));
-    Json far = record(991, "timer", now() + 5000);
+    manager().lib().parseOffer(Json::object({{"id", SCHEDULED}, {"startDate", serverNow() + 40 * 86400}}));
+    manager().lib().parseOffer(Json::object({{"id", 990},
+                                             {"startDate", serverNow() + 30 * 86400},
+                                             {"clientData", Json::object({{"startDelay", 0}})}}));
+    Json far = record(991, "timer", serverNow() + 5000);
     manager().acceptRecords(Json::array({far}));
-    manager().model().byId(991).setup(0, static_cast<int>(now() + 5000));
+    manager().model().byId(991).setup(0, static_cast<int>(serverNow() + 5000));
     manager().model().complete(manager().model().byId(991));
     EXPECT_EQ(manager().controller().startWaitMs(), 3600 * 1000);
     EXPECT_LE(manager().controller().endWaitMs(), 3600 * 1000);

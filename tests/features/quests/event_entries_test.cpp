@@ -18,7 +18,7 @@ protected:
 };
 
 TEST_F(EventEntries, TheTimeLeftShowsItsTwoLargestUnits) {
-    const double now = GameTimer::instance().currentServerTime();
+    const double now = serverNow();
     const std::pair<double, const char*> cases[] = {
         {GameTimer::ONE_DAY + GameTimer::HOUR + 61, "01d 01h"},
         {2 * GameTimer::HOUR, "02h 00m"},

@@ -18,6 +18,7 @@
 #include "game/ui/popups/popup_manager.h"
 #include "sandbox/call.h"
 #include "support/client/player_driver.h"
+#include "support/client/time_skips.h"
 
 #include <chrono>
 #include <cmath>
@@ -70,8 +71,7 @@ protected:
     }
     /// Moves the clock to the next time that the player's day is at that second.
     void skipToLocal(int secondOfDay) {
-        const int64_t local =
-            GameTimer::instance().currentServerTime() + player().timeZone() * GameTimer::HOUR;
+        const int64_t local = serverNow() + player().timeZone() * GameTimer::HOUR;
         Scheduler::instance().skip((GameTimer::ONE_DAY + secondOfDay - local % GameTimer::ONE_DAY) %
                                    GameTimer::ONE_DAY * 1000);
         wait(1000);
@@ -230,7 +230,7 @@ TEST_F(QuestJourney, TheOpenCalendarTakesTheLengthOfTheNewMonth) {
     login();
     using namespace std::chrono;
     const int64_t zone = player().timeZone() * GameTimer::HOUR;
-    sys_days last = floor<days>(sys_seconds(seconds(GameTimer::instance().currentServerTime() + zone)));
+    sys_days last = floor<days>(sys_seconds(seconds(serverNow() + zone)));
     unsigned nextLength = 0;
     for (;; last += days(1)) {
         const year_month_day next(last + days(1));
@@ -296,7 +296,7 @@ TEST_F(QuestJourney, AnEventOpensAtAFinishedQuestRepeatsItsChainAndLeavesWhenItE
     tap("event_quest_2");
     EXPECT_TRUE(isShown("tab_11"));
     const double end = quests().getEventById(2)->endTime;
-    Scheduler::instance().skip(static_cast<int64_t>(end - GameTimer::instance().currentServerTime()) * 1000);
+    skipToServerTime(end);
     wait(2000);
     rest();
     EXPECT_FALSE(quests().hasEvent(2));
@@ -311,8 +311,7 @@ TEST_F(QuestJourney, AnEventQuestWhoseCollectionReachesTheServerAfterTheEventIsT
     PlayerQuestEntry* quest = quests().getQuest(21121);
     ASSERT_TRUE(quest && quest->canFarm());
     const Json before = serverPlayer();
-    const int64_t left =
-        static_cast<int64_t>(quests().eventOf(*quest)->endTime) - GameTimer::instance().currentServerTime();
+    const int64_t left = static_cast<int64_t>(quests().eventOf(*quest)->endTime) - serverNow();
 
     // The fair ends midweek. The collection is lost on its way, and its retry goes only once the phone wakes
     // after the event.

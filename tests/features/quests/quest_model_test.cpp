@@ -14,6 +14,7 @@
 #include "sandbox/call.h"
 #include "sandbox/registry.h"
 #include "support/client/client_fixture.h"
+#include "support/client/time_skips.h"
 
 namespace velmora::test {
 
@@ -94,8 +95,7 @@ TEST_F(Quests, AFullRefreshRemovesWhatItLacksButAMissingOneNothing) {
 TEST_F(Quests, ADayTimeQuestOpensAndClosesWithItsHours) {
     constexpr int START = 12 * GameTimer::HOUR;
     const auto skipTo = [&](int secondOfDay) {
-        const int64_t local =
-            GameTimer::instance().currentServerTime() + player().timeZone() * GameTimer::HOUR;
+        const int64_t local = serverNow() + player().timeZone() * GameTimer::HOUR;
         Scheduler::instance().skip((GameTimer::ONE_DAY + secondOfDay - local % GameTimer::ONE_DAY) %
                                    GameTimer::ONE_DAY * 1000);
         wait(1100);
@@ -137,7 +137,7 @@ TEST(SpecialQuestEventTypes, AWindowOpensAndClosesAtTheSameSecondsOfEveryWeek) {
 TEST_F(Quests, TheFairComesAndGoesWithItsWindowWithoutANewLogin) {
     constexpr int64_t WEEK = SpecialQuestEventTypeData::WEEK;
     const auto skipTo = [&](int64_t time) {
-        Scheduler::instance().skip((time - serverNow()) * 1000);
+        skipToServerTime(time);
         wait(10000);
         settle();
     };
@@ -168,7 +168,7 @@ TEST_F(Quests, AnEventsQuestsEndWithItWhenTheClientsClockRunsAhead) {
     const int64_t end = static_cast<int64_t>(fair->endTime);
     // A minute ahead, the end comes while the server still lists the event's quests.
     GameTimer::instance().adjustServerTime(static_cast<double>(serverNow() + 60) * 1000, 0);
-    Scheduler::instance().skip((end - serverNow() + 1) * 1000);
+    skipToServerTime(end + 1);
     wait(1000);
     settle();
     EXPECT_FALSE(quests().hasEvent(2));

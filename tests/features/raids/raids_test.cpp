@@ -16,6 +16,7 @@
 #include "sandbox/call.h"
 #include "support/client/player_driver.h"
 #include "support/client/raid_boss.h"
+#include "support/client/time_skips.h"
 
 #include <set>
 
@@ -247,7 +248,7 @@ TEST_F(Raids, TheWindowTurnsToTheNextStageWhenItsStageEnds) {
     openRaid();
     EXPECT_EQ(text("header"), "Warlord Grukk");
     const RaidStage& current = stage();
-    Scheduler::instance().skip((current.desc.endTime - GameTimer::instance().currentServerTime()) * 1000);
+    skipToServerTime(current.desc.endTime);
     wait(1000);
     EXPECT_EQ(current.state(), RaidStageState::COMPLETED);
     EXPECT_EQ(text("header"), "The Deep One");

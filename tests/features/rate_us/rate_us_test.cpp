@@ -62,7 +62,7 @@ TEST_F(RateUsService, AChainStartsOnlyOnceTheCooldownHasPassed) {
     login();
     std::vector<std::string> chains;
     model().signal_start_rateus_chain.add(this, [&](const std::string& text) { chains.push_back(text); });
-    const int64_t now = GameTimer::instance().currentServerTime();
+    const int64_t now = serverNow();
     setCooldown(now);
     service().startChain("staminaSpent");
     EXPECT_TRUE(chains.empty()) << "a cooldown equal to the server's second still rests";
@@ -79,7 +79,7 @@ TEST_F(RateUsService, NoChainStartsWhileTheCooldownIsAskedFor) {
     login();
     std::vector<std::string> chains;
     model().signal_start_rateus_chain.add(this, [&](const std::string& text) { chains.push_back(text); });
-    const int64_t resting = GameTimer::instance().currentServerTime() + 3 * sandbox::DAY;
+    const int64_t resting = serverNow() + 3 * sandbox::DAY;
     onServer([resting](sandbox::Call& call) { call.player.objectAt("rateUs").set("cooldown", resting); });
 
     service().getCooldown();
@@ -95,7 +95,7 @@ TEST_F(RateUsService, NoChainStartsWhileTheCooldownIsAskedFor) {
 // The answer that set it may have been lost to the error that the reload follows.
 TEST_F(RateUsService, AReloadAsksForTheCooldownAgain) {
     login();
-    const int64_t resting = GameTimer::instance().currentServerTime() + 3 * sandbox::DAY;
+    const int64_t resting = serverNow() + 3 * sandbox::DAY;
     onServer([resting](sandbox::Call& call) { call.player.objectAt("rateUs").set("cooldown", resting); });
 
     core().account->service().restart("uncaughtError");
@@ -114,7 +114,7 @@ TEST_F(RateUsService, PostponingLowersTheCountAtOnceAndTheServerSetsIt) {
     EXPECT_EQ(model().shortAttemptsLeft(), 4294967295u) << "unsigned, until the answer";
     settle();
     EXPECT_EQ(model().shortAttemptsLeft(), 0u);
-    EXPECT_GT(model().cooldown(), GameTimer::instance().currentServerTime() + 29 * 86400);
+    EXPECT_GT(model().cooldown(), serverNow() + 29 * 86400);
 }
 
 TEST_F(RateUsService, AnOpinionNeedsMoreThanFiveCharacters) {
@@ -144,8 +144,7 @@ TEST_F(RateUsService, AHeldRewardWaitsForBothTheAnswerAndTheReturn) {
             Application::instance().signal_focusGained.dispatch();
         settle();
         EXPECT_EQ(rewards, returnFirst ? 30 : 0);
-        EXPECT_GT(model().cooldown(), GameTimer::instance().currentServerTime())
-            << "it rests from the answer on";
+        EXPECT_GT(model().cooldown(), serverNow()) << "it rests from the answer on";
         Application::instance().signal_focusGained.dispatch();
         EXPECT_EQ(rewards, 30);
         EXPECT_EQ(player().stamina(), stamina + 30);
@@ -314,7 +313,7 @@ TEST_F(RateUsRequirements, TheDailyBonusCountsOnlyWhenAwaitedNearTheMonthsEnd) {
 
 TEST_F(RateUsRequirements, TheCooldownIsTestedOnlyWhenANewOneArrives) {
     login();
-    const int64_t now = GameTimer::instance().currentServerTime();
+    const int64_t now = serverNow();
     setCooldown(now);
     const IExpectant passed = await(Json::object({{"rateUsCooldown", true}}));
     EXPECT_FALSE(passed.isReady()) << "a cooldown equal to the server's second still rests";

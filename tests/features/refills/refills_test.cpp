@@ -20,8 +20,7 @@ protected:
 
     /// Gives the energy a stored amount, and a refill point so many seconds back.
     void setEnergy(int amount, int age) {
-        const int64_t lastRefill =
-            GameTimer::instance().currentServerTime() - age - PlayerRefillableEntry::CLIENT_REFILL_DELAY;
+        const int64_t lastRefill = serverNow() - age - PlayerRefillableEntry::CLIENT_REFILL_DELAY;
         refillables().reset(Json::array(
             {Json::object({{"id", energy().id()}, {"amount", amount}, {"lastRefill", lastRefill}})}));
     }

@@ -212,7 +212,7 @@ TEST_F(Merchants, APurchaseThatReachesTheServerAfterTheVisitEndedIsToldPlainly) 
 
 TEST_F(Merchants, APurchaseOfAVisitThatHasEndedIsNotSent) {
     login(Profile::Veteran);
-    const int64_t now = GameTimer::instance().currentServerTime();
+    const int64_t now = serverNow();
     const Ref<SpecialShopMerchant> ended = make<SpecialShopMerchant>(Json::object(
         {{"id", 5},
          {"heroId", 1},

@@ -10,6 +10,7 @@
 #include "sandbox/economy.h"
 #include "sandbox/registry.h"
 #include "support/client/player_driver.h"
+#include "support/client/time_skips.h"
 
 #include <algorithm>
 
@@ -184,10 +185,7 @@ TEST_F(ShopModels, GoodsFetchedAheadThatTheServerDrewAfterItsRenewalAreNotPutUp)
 
 TEST_F(ShopModels, EveryShopAfterTheDayResetIsWhatAFreshLoginSees) {
     for (int day = 0; day < 7; ++day) {
-        const int64_t turn = GameTimer::instance().nextDayTimestamp();
-        Scheduler::instance().skip((turn - GameTimer::instance().currentServerTime()) * 1000);
-        wait(3000);
-        settle();
+        turnTheDay(*this);
     }
     expectModelMatchesFreshLogin();
 }

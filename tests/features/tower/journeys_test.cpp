@@ -22,6 +22,7 @@
 #include "sandbox/tower.h"
 #include "sandbox/units.h"
 #include "support/client/player_driver.h"
+#include "support/client/time_skips.h"
 
 namespace velmora::test {
 namespace {
@@ -44,13 +45,6 @@ protected:
         rest();
         // The team walks in.
         wait(3000);
-    }
-    /// The clock comes to the server's next day, and the client takes the day's reset.
-    void turnTheDay() {
-        const int64_t turn = GameTimer::instance().nextDayTimestamp();
-        Scheduler::instance().skip((turn - GameTimer::instance().currentServerTime()) * 1000);
-        wait(3000);
-        settle();
     }
     /// The current floor's main button.
     void tapCurrentFloor() { tap(concat("floor_", tower().floor().value(), "/button")); }
@@ -326,7 +320,7 @@ TEST_F(TowerJourney, TheDayChangeStartsAFreshClimbWithoutSkulls) {
     });
     openTower();
     ASSERT_GT(skulls(), 0);
-    turnTheDay();
+    turnTheDay(*this);
     wait(6000);
     EXPECT_EQ(tower().floor().value(), 1);
     EXPECT_EQ(text("tf_points"), "0");
@@ -341,7 +335,7 @@ TEST_F(TowerJourney, TheNextDaySkipsUpToTheBestFloorPassedAndMayBuyAgain) {
     arrange([](sandbox::Call& call) { call.player["tower"].set("best", 6).set("skipBought", true); });
     openTower();
     ASSERT_EQ(tower().maySkipUpToFloor().value(), 14);
-    turnTheDay();
+    turnTheDay(*this);
     EXPECT_EQ(tower().maySkipUpToFloor().value(), 6);
     EXPECT_FALSE(tower().skipBought());
     EXPECT_TRUE(tower().mayBuySkip());
@@ -356,7 +350,7 @@ TEST_F(TowerJourney, YesterdaysSkipIsNotSentAndItsRefusalIsANotice) {
     openTower();
     tapCurrentFloor();
     ASSERT_EQ(topWindowName(), TowerWindowKeys::SKIP_FLOOR);
-    turnTheDay();
+    turnTheDay(*this);
     ASSERT_EQ(tower().maySkipUpToFloor().value(), 0);
     ASSERT_EQ(topWindowName(), TowerWindowKeys::SKIP_FLOOR);
     tap("button_main");

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "base/game_timer.h"
+#include "base/scheduler.h"
+#include "support/client/client_fixture.h"
+
+namespace velmora::test {
+
+/// Jumps to that second of the server's clock, as the clock of a device that slept does. Times that the
+/// models keep as fractions are taken to the whole second before them.
+inline void skipToServerTime(double time) {
+    Scheduler::instance().skip(static_cast<int64_t>(time - static_cast<double>(serverNow())) * 1000);
+}
+
+/// The clock comes to the start of the server's next game day, and the client takes the day's reset.
+inline void turnTheDay(TestClient& client) {
+    skipToServerTime(GameTimer::instance().nextDayTimestamp());
+    client.wait(3000);
+    client.settle();
+}
+
+} // namespace velmora::test
