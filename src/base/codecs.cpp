@@ -133,11 +133,15 @@ std::string md5Hex(ByteView bytes) {
     return hexEncode(digest);
 }
 
-std::string sha256Hex(ByteView bytes) {
+Bytes sha256Of(ByteView bytes) {
     Bytes digest(32, '\0');
     if (!EVP_Digest(bytes.data(), bytes.size(), writableData(digest), nullptr, EVP_sha256(), nullptr))
         throw std::runtime_error("OpenSSL offers no SHA-256 on this system");
-    return hexEncode(digest);
+    return digest;
+}
+
+std::string sha256Hex(ByteView bytes) {
+    return hexEncode(sha256Of(bytes));
 }
 
 std::string urlEncode(std::string_view text) {

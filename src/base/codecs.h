@@ -29,6 +29,8 @@ Bytes base64Decode(std::string_view text);
 std::string hexEncode(ByteView bytes);
 /// The MD5 digest as 32 lower-case digits.
 std::string md5Hex(ByteView bytes);
+/// The SHA-256 digest: 32 bytes.
+Bytes sha256Of(ByteView bytes);
 /// The SHA-256 digest as 64 lower-case digits.
 std::string sha256Hex(ByteView bytes);
 

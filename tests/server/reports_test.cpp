@@ -77,5 +77,25 @@ TEST_F(Reports, EachDistinctErrorIsPostedOnce) {
     EXPECT_THAT(decodeForm(posts[1].body)["request"].asString(), EndsWith("\n3 in session"));
 }
 
+TEST_F(Reports, AFloodOfDistinctErrorsIsForgottenOldestFirstAndARepeatedOneStaysSentOnce) {
+    const ClientErrorManager& reports = ClientErrorManager::instance();
+    const size_t flood = ClientErrorManager::MAX_REMEMBERED_REPORTS + 10;
+    for (size_t i = 0; i < flood; ++i) {
+        reportError("bad answer", concat(i));
+        reportError("repeated");
+    }
+    EXPECT_EQ(reports.sentCount(), flood + 1);
+    EXPECT_EQ(reports.sent().size(), ClientErrorManager::MAX_KEPT_REPORTS);
+    EXPECT_EQ(reports.sent().back().request, concat(flood - 1));
+    EXPECT_EQ(network().requests("/client/").size(), flood + 1);
+
+    // The latest are still known; the first ones of the flood are forgotten and go out again.
+    reportError("bad answer", concat(flood - 1));
+    reportError("bad answer", "0");
+    EXPECT_EQ(reports.sentCount(), flood + 2);
+    EXPECT_EQ(network().requests("/client/").size(), flood + 2);
+    takeErrors();
+}
+
 } // namespace
 } // namespace velmora::test

@@ -44,9 +44,11 @@ inline Json jsonOf(std::string_view text) {
 }
 
 /// Lets the client take in what it was given, and forgets the errors that it reported: refusing is fine.
-/// Each kind of error is told once, for a look at what the client refuses and why.
+/// Each kind of error is told once, for a look at what the client refuses and why. The requests that it
+/// logged go too, so that what a long run holds is what the client holds.
 inline void digest(PlayerDriver& client) {
     client.wait(20);
+    client.network().log.clear();
     static std::set<std::string> told;
     for (const std::string& key : client.takeErrors())
         if (told.insert(key).second)

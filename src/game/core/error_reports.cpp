@@ -1,6 +1,6 @@
 #include "game/core/error_reports.h"
 
-#include "base/collections.h"
+#include "base/codecs.h"
 #include "base/global.h"
 #include "base/logger.h"
 #include "base/scheduler.h"
@@ -11,6 +11,8 @@
 #include "game/server/form.h"
 #include "platform/http.h"
 #include "platform/platform.h"
+
+#include <algorithm>
 
 namespace velmora {
 
@@ -38,6 +40,23 @@ ClientErrorDescription describe(const std::exception_ptr& error) {
     }
 }
 
+// Each text behind its length, so that no two different descriptions read alike.
+uint64_t digestOf(const ClientErrorDescription& description) {
+    const Bytes digest =
+        sha256Of(concat(description.errorKey.size(), ":", description.errorKey, description.request.size(),
+                        ":", description.request, description.response));
+    ByteReader reader(digest);
+    const uint64_t high = reader.readUint32();
+    return high << 32 | reader.readUint32();
+}
+
+// Drops the oldest entries beyond `limit`.
+template <typename T>
+void trim(std::deque<T>& entries, size_t limit) {
+    while (entries.size() > limit)
+        entries.pop_front();
+}
+
 } // namespace
 
 std::string ClientErrorDescription::toString() const {
@@ -50,7 +69,9 @@ ClientErrorManager& ClientErrorManager::instance() {
 }
 
 void ClientErrorManager::init() {
+    _remembered.clear();
     _sent.clear();
+    _sentCount = 0;
     const auto report = [this](const std::string& line) {
         sendErrorDescription({ClientErrorDescription::ERROR_KEY_MC_FACTORY_FAILED, line});
     };
@@ -76,12 +97,28 @@ void ClientErrorManager::onUncaughtError(const std::exception_ptr& error) {
 
 void ClientErrorManager::sendErrorDescription(const ClientErrorDescription& description) {
     ++_numInSession;
-    if (contains(_sent, description))
+    if (!remember(description))
         return;
-    _sent.push_back(description);
     logger.warn(description);
     if (!_logUrl.empty())
         post(description);
+}
+
+bool ClientErrorManager::remember(const ClientErrorDescription& description) {
+    const uint64_t digest = digestOf(description);
+    // A repeat becomes the latest, so that a report that keeps coming is never the one forgotten.
+    const auto known = std::ranges::find(_remembered, digest);
+    const bool isNew = known == _remembered.end();
+    if (!isNew)
+        _remembered.erase(known);
+    _remembered.push_back(digest);
+    trim(_remembered, MAX_REMEMBERED_REPORTS);
+    if (!isNew)
+        return false;
+    _sent.push_back(description);
+    trim(_sent, MAX_KEPT_REPORTS);
+    ++_sentCount;
+    return true;
 }
 
 void ClientErrorManager::post(const ClientErrorDescription& description) const {

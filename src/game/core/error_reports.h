@@ -2,9 +2,10 @@
 
 #include "base/object.h"
 
+#include <cstdint>
+#include <deque>
 #include <exception>
 #include <string>
-#include <vector>
 
 namespace velmora {
 
@@ -25,9 +26,15 @@ struct ClientErrorDescription {
 };
 
 /// Posts each distinct error of a run to the error-report service.
+///
+/// A server that sends ever different bad answers makes ever different reports, so what a run remembers is
+/// bounded: a digest of each of the `MAX_REMEMBERED_REPORTS` distinct reports last made, far more than any
+/// real run makes, and the latest `MAX_KEPT_REPORTS` of them whole.
 class ClientErrorManager : public Object {
 public:
     static constexpr size_t MAX_CHARS_IN_ERROR_NAME = 37;
+    static constexpr size_t MAX_REMEMBERED_REPORTS = 4096;
+    static constexpr size_t MAX_KEPT_REPORTS = 256;
 
     static ClientErrorManager& instance();
 
@@ -42,14 +49,20 @@ public:
     void setUserId(std::string userId) { _userId = std::move(userId); }
 
     void sendErrorDescription(const ClientErrorDescription& description);
-    /// The distinct errors of this run so far.
-    const std::vector<ClientErrorDescription>& sent() const { return _sent; }
+    /// The latest distinct errors of this run, oldest first.
+    const std::deque<ClientErrorDescription>& sent() const { return _sent; }
+    /// How many distinct errors this run has sent, those no longer kept too.
+    size_t sentCount() const { return _sentCount; }
 
 private:
     void onUncaughtError(const std::exception_ptr& error);
+    /// True when the report is new; either way it is remembered as the latest.
+    bool remember(const ClientErrorDescription& description);
     void post(const ClientErrorDescription& description) const;
 
-    std::vector<ClientErrorDescription> _sent;
+    std::deque<uint64_t> _remembered;
+    std::deque<ClientErrorDescription> _sent;
+    size_t _sentCount = 0;
     int _numInSession = 0;
     std::string _logUrl;
     std::string _rpcUrl;

@@ -225,18 +225,25 @@ void TestClient::expectModelMatchesFreshLogin() {
             EXPECT_EQ(state.dump(1), fresh[part].dump(1)) << part << " differs from a fresh login's";
 }
 
+size_t TestClient::firstUntaken() const {
+    const ClientErrorManager& reports = ClientErrorManager::instance();
+    const size_t forgotten = reports.sentCount() - reports.sent().size();
+    return _errorsTaken > forgotten ? _errorsTaken - forgotten : 0;
+}
+
 std::vector<std::string> TestClient::takeErrors() {
     const auto& sent = ClientErrorManager::instance().sent();
     std::vector<std::string> keys;
-    for (; _errorsTaken < sent.size(); ++_errorsTaken)
-        keys.push_back(sent[_errorsTaken].errorKey);
+    for (size_t i = firstUntaken(); i < sent.size(); ++i)
+        keys.push_back(sent[i].errorKey);
+    _errorsTaken = ClientErrorManager::instance().sentCount();
     return keys;
 }
 
 std::string TestClient::untakenErrors() const {
     const auto& sent = ClientErrorManager::instance().sent();
     std::string text;
-    for (size_t i = _errorsTaken; i < sent.size(); ++i)
+    for (size_t i = firstUntaken(); i < sent.size(); ++i)
         text += concat("\n", sent[i]);
     return text;
 }

@@ -86,12 +86,14 @@ public:
     /// model_snapshot.cpp.
     void expectModelMatchesFreshLogin();
 
-    /// The keys of the errors reported since the last call.
+    /// The keys of the errors reported since the last call, of those that the client still keeps.
     std::vector<std::string> takeErrors();
 
 private:
     void expectComplete(const RPCCommandBase& command);
     std::string untakenErrors() const;
+    /// Where in the kept reports the first one not yet taken stands.
+    size_t firstUntaken() const;
 
     TempDir _device;
     sandbox::Server _server;
