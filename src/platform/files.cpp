@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace velmora {
@@ -75,14 +76,28 @@ std::optional<std::string> readWholeFile(const std::string& path) {
             return std::nullopt;
         throw lastError("open", path);
     }
-    std::string bytes;
-    char buffer[64 * 1024];
-    while (const ssize_t count = ::read(file, buffer, sizeof buffer)) {
+    // Read in place at the size that the file has now, one byte over so that its end needs no second pass.
+    // A file that tells no size, or grows meanwhile, is still read to its end.
+    struct stat info{};
+    const bool isSized = ::fstat(file, &info) == 0 && info.st_size > 0;
+    std::string bytes(isSized ? static_cast<size_t>(info.st_size) + 1 : 4096, '\0');
+    size_t length = 0;
+    while (true) {
+        if (length == bytes.size())
+            bytes.resize(bytes.size() * 2);
+        const ssize_t count = ::read(file, bytes.data() + length, bytes.size() - length);
+        if (count == 0)
+            break;
         if (count > 0)
-            bytes.append(buffer, static_cast<size_t>(count));
+            length += static_cast<size_t>(count);
         else if (errno != EINTR)
             throw lastError("read", path);
     }
+    // More than the one spare byte would be kept for as long as the bytes are.
+    const bool isOversized = length + 1 < bytes.size();
+    bytes.resize(length);
+    if (isOversized)
+        bytes.shrink_to_fit();
     return bytes;
 }
 
