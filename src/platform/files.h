@@ -17,8 +17,9 @@ public:
 /// Whether a relative path names something inside the directory that it is joined to.
 bool isContainedPath(std::string_view relativePath);
 
-/// Tells one version of a file from another without reading it: a file that is replaced or written to since
-/// has another stamp.
+/// Tells one version of a file from another without reading it. A file replaced since has another stamp, and
+/// so has one written to in place, unless the write kept its length and fell within one tick of the clock
+/// that the file system dates changes by.
 struct FileStamp {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;

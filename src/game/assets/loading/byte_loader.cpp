@@ -78,7 +78,7 @@ public:
     }
 
     /// Whether a copy that the file reads holds the index's bytes. A version of it that this run has hashed
-    /// already is not hashed again.
+    /// already is not hashed again; a clip file's own checksum still finds damage that its stamp hides.
     bool vouchesFor(const AssetFile& file, const StampedFile& copy) {
         if (file.remoteHash().empty())
             return true;
