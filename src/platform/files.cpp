@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace velmora {
@@ -45,6 +46,18 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
+std::int64_t nanoseconds(const timespec& time) {
+    return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+}
+
+FileStamp stampOf(const struct stat& info) {
+    return {.device = static_cast<std::uint64_t>(info.st_dev),
+            .inode = static_cast<std::uint64_t>(info.st_ino),
+            .size = static_cast<std::int64_t>(info.st_size),
+            .modifiedNs = nanoseconds(info.st_mtim),
+            .changedNs = nanoseconds(info.st_ctim)};
+}
+
 Directory xdgDirectory(const char* variable, std::string_view fallback, std::string_view name) {
     // The standard says to ignore a relative value.
     if (const char* base = std::getenv(variable); base && base[0] == '/')
@@ -68,22 +81,48 @@ bool isContainedPath(std::string_view relativePath) {
     return path.has_filename() && path.filename() != ".";
 }
 
-std::optional<std::string> readWholeFile(const std::string& path) {
+std::optional<StampedFile> readStampedFile(const std::string& path) {
     const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (file < 0) {
         if (errno == ENOENT || errno == ENOTDIR)
             return std::nullopt;
         throw lastError("open", path);
     }
-    std::string bytes;
-    char buffer[64 * 1024];
-    while (const ssize_t count = ::read(file, buffer, sizeof buffer)) {
+    // The stamp comes before the bytes: a change while they are read gives the file another one.
+    struct stat info{};
+    StampedFile read;
+    if (::fstat(file, &info) == 0)
+        read.stamp = stampOf(info);
+    // Read in place at the size that the file has now, one byte over so that its end needs no second pass.
+    // A file that tells no size, or grows meanwhile, is still read to its end.
+    const bool isSized = read.stamp && info.st_size > 0;
+    std::string& bytes = read.bytes;
+    bytes.assign(isSized ? static_cast<size_t>(info.st_size) + 1 : 4096, '\0');
+    size_t length = 0;
+    while (true) {
+        if (length == bytes.size())
+            bytes.resize(bytes.size() * 2);
+        const ssize_t count = ::read(file, bytes.data() + length, bytes.size() - length);
+        if (count == 0)
+            break;
         if (count > 0)
-            bytes.append(buffer, static_cast<size_t>(count));
+            length += static_cast<size_t>(count);
         else if (errno != EINTR)
             throw lastError("read", path);
     }
-    return bytes;
+    // More than the one spare byte would be kept for as long as the bytes are.
+    const bool isOversized = length + 1 < bytes.size();
+    bytes.resize(length);
+    if (isOversized)
+        bytes.shrink_to_fit();
+    return read;
+}
+
+std::optional<std::string> readWholeFile(const std::string& path) {
+    std::optional<StampedFile> file = readStampedFile(path);
+    if (!file)
+        return std::nullopt;
+    return std::move(file->bytes);
 }
 
 Directory::Directory(std::string root) : _root(fs::absolute(root).lexically_normal().string()) {

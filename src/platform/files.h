@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -16,8 +17,29 @@ public:
 /// Whether a relative path names something inside the directory that it is joined to.
 bool isContainedPath(std::string_view relativePath);
 
+/// Tells one version of a file from another without reading it. A file replaced since has another stamp, and
+/// so has one written to in place, unless the write kept its length and fell within one tick of the clock
+/// that the file system dates changes by.
+struct FileStamp {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t modifiedNs = 0;
+    std::int64_t changedNs = 0;
+
+    bool operator==(const FileStamp&) const = default;
+};
+
+/// A file's bytes, and the stamp that the file had as their reading began; none when the system told none.
+struct StampedFile {
+    std::string bytes;
+    std::optional<FileStamp> stamp;
+};
+
 /// The file's bytes, or nothing when there is no such file. Throws `StorageError` when it is unreadable.
 std::optional<std::string> readWholeFile(const std::string& path);
+/// The same, with the file's stamp.
+std::optional<StampedFile> readStampedFile(const std::string& path);
 
 /// The files below one root. Paths are relative, and one that would leave the root is never followed.
 class Directory {

@@ -64,6 +64,29 @@ TEST_F(Cache, ACopyLostDuringTheRunIsFetchedAgainAndAPackagedCopyNeedsNoDownload
     EXPECT_EQ(file->bytes(), "a.dat");
 }
 
+TEST_F(Cache, ACopyChangedDuringTheRunIsCheckedAgainAndFetchedAgain) {
+    const auto file = request(indexed("a.dat"));
+    serve("a.dat");
+    file->dispose();
+    EXPECT_EQ(request(file)->bytes(), "a.dat");
+
+    // Replaced whole, at the same length.
+    file->dispose();
+    platform->directories.cache.write("assets/a.dat", "a.dXt");
+    request(file);
+    serve("a.dat");
+    EXPECT_EQ(file->bytes(), "a.dat");
+
+    // Written over in place, at another length.
+    file->dispose();
+    dir.write("cache/assets/a.dat", "a.d");
+    request(file);
+    serve("a.dat");
+    EXPECT_EQ(file->bytes(), "a.dat");
+    EXPECT_EQ(cached("a.dat"), "a.dat");
+    EXPECT_THAT(http->calls, SizeIs(3));
+}
+
 TEST_F(Cache, ADownloadThatDiffersFromTheIndexIsReportedNotCachedAndCountsAsAFailedAttempt) {
     const auto file = request(indexed("a.dat"));
     http->answer("https://cdn/a.dat", "garbage");

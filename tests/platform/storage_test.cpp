@@ -138,5 +138,21 @@ TEST_F(Storage, NoPathLeavesItsDirectory) {
     EXPECT_EQ(cache.read("a/absent"), std::nullopt);
 }
 
+TEST_F(Storage, AFileIsReadWholeWhateverSizeItTells) {
+    for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{65537}, std::size_t{300000}}) {
+        std::string bytes(size, 'x');
+        for (std::size_t i = 0; i < size; i += 997)
+            bytes[i] = static_cast<char>(i % 251);
+        data.write("blob", bytes);
+        EXPECT_EQ(data.read("blob"), bytes) << size;
+    }
+    // The kernel's files say that their size is nought; this one is longer than a first guess.
+    const std::optional<std::string> maps = readWholeFile("/proc/self/maps");
+    ASSERT_TRUE(maps);
+    EXPECT_GT(maps->size(), 4096U);
+    EXPECT_THAT(*maps, HasSubstr("[stack]"));
+    EXPECT_EQ(maps->back(), '\n');
+}
+
 } // namespace
 } // namespace velmora::test

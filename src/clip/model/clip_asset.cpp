@@ -150,12 +150,16 @@ void ClipAsset::buildClips(ClipFile& file) {
     for (std::uint32_t id = 0; id < file.clips.size(); ++id) {
         ClipFile::Clip& source = file.clips[id];
         std::vector<ClipContent>& timeline = _timelines[id];
+        // Sized up front: a large asset builds thousands of these at each load, and keeps them.
+        timeline.reserve(source.timeline.size());
         for (const ClipFile::Entry& entry : source.timeline) {
             ClipContent content = timeline.empty() ? ClipContent{} : timeline.back();
             if (entry.kind == ClipFile::EntryKind::Frame) {
                 content = {.frame = &_frames[entry.frame]};
             } else if (entry.kind == ClipFile::EntryKind::Container) {
                 Container& container = _containers.emplace_back();
+                container.nodes.reserve(entry.nodes.size());
+                container.firstFrameByNode.reserve(entry.nodes.size());
                 for (const std::uint32_t node : entry.nodes)
                     container.nodes.push_back(&_nodes[node]);
                 findRuns(container, content.container, static_cast<int>(timeline.size()));

@@ -6,11 +6,13 @@
 #include "game/assets/loading/asset_file.h"
 #include "game/config/game_context.h"
 #include "game/core/error_reports.h"
+#include "platform/files.h"
 #include "platform/http.h"
 #include "platform/platform.h"
 
 #include <deque>
 #include <set>
+#include <unordered_map>
 
 namespace velmora {
 
@@ -27,9 +29,9 @@ constexpr int CACHE_HIT_DELAY_MS = 20;
 constexpr const char* APP_FILE_HASH = "appFileHash";
 constexpr const char* STORAGE_FILE_HASH = "storageFileHash";
 
-std::optional<std::string> tryRead(const std::string& path) {
+std::optional<StampedFile> tryRead(const std::string& path) {
     try {
-        return readWholeFile(path);
+        return readStampedFile(path);
     } catch (const StorageError& error) {
         logger.warn(error.what());
         return std::nullopt;
@@ -75,6 +77,20 @@ public:
         return findIn(places.application, _packaged, file);
     }
 
+    /// Whether a copy that the file reads holds the index's bytes. A version of it that this run has hashed
+    /// already is not hashed again; a clip file's own checksum still finds damage that its stamp hides.
+    bool vouchesFor(const AssetFile& file, const StampedFile& copy) {
+        if (file.remoteHash().empty())
+            return true;
+        const auto checked = _checked.find(file.relativeURL());
+        if (copy.stamp && checked != _checked.end() && checked->second == *copy.stamp)
+            return true;
+        if (md5Hex(copy.bytes) != file.remoteHash())
+            return false;
+        remember(file.relativeURL(), copy);
+        return true;
+    }
+
     void store(AssetFile& file, const std::string& bytes) {
         if (file.localPath().empty())
             return;
@@ -88,28 +104,39 @@ public:
     }
 
 private:
-    static std::optional<std::string> findIn(const Directory& place, DigestMap& digests, AssetFile& file) {
+    std::optional<std::string> findIn(const Directory& place, DigestMap& digests, AssetFile& file) {
         const std::string& path = file.localPath();
-        std::optional<std::string> bytes;
+        std::optional<StampedFile> copy;
         if (place.exists(path)) {
             // A stored digest spares reading a stale copy. It cannot vouch for one, which may be damaged.
             std::string digest = digests.get(path);
             if (digest.empty() || digest == file.remoteHash()) {
-                bytes = tryRead(place.resolve(path));
-                digest = md5Hex(bytes.value_or(""));
+                copy = tryRead(place.resolve(path));
+                digest = md5Hex(copy ? copy->bytes : "");
             }
             file.setLocalHash(digest);
             if (digest != file.remoteHash())
-                bytes.reset();
+                copy.reset();
         }
-        digests.set(path, bytes ? file.remoteHash() : "");
-        if (bytes)
-            file.changePath(place.resolve(path));
-        return bytes;
+        digests.set(path, copy ? file.remoteHash() : "");
+        if (!copy)
+            return std::nullopt;
+        file.changePath(place.resolve(path));
+        remember(file.relativeURL(), *copy);
+        return std::move(copy->bytes);
+    }
+
+    void remember(const std::string& path, const StampedFile& copy) {
+        if (copy.stamp)
+            _checked[path] = *copy.stamp;
+        else
+            _checked.erase(path);
     }
 
     DigestMap _cached{APP_FILE_HASH};
     DigestMap _packaged{STORAGE_FILE_HASH};
+    /// The version of each copy, by its path, that this run has found to hold the index's bytes.
+    std::unordered_map<std::string, FileStamp> _checked;
 };
 
 } // namespace
@@ -167,9 +194,9 @@ double ByteArrayAssetLoader::getProgress() const {
 }
 
 void ByteArrayAssetLoader::readLocal() {
-    auto bytes = tryRead(file().relativeURL());
-    if (bytes && (file().remoteHash().empty() || md5Hex(*bytes) == file().remoteHash())) {
-        _bytes = std::move(*bytes);
+    std::optional<StampedFile> copy = tryRead(file().relativeURL());
+    if (copy && global<FileCache>().vouchesFor(file(), *copy)) {
+        _bytes = std::move(copy->bytes);
         finish(true);
     } else if (file().forgetCopy()) {
         load();
