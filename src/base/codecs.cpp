@@ -3,9 +3,6 @@
 #include "base/strings.h"
 
 #include <charconv>
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
 #include <memory>
 #include <openssl/evp.h>
 #define ZLIB_CONST
@@ -69,57 +66,6 @@ Bytes unpack(ByteView bytes, int window, size_t limit) {
     return unpacked;
 }
 
-#if defined(__x86_64__)
-#define VELMORA_FOLDS __attribute__((target("pclmul,sse4.1")))
-
-VELMORA_FOLDS __m128i load(const unsigned char* at) {
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-}
-
-/// Carries 128 bits of remainder past `keys`' distance and adds the block found there.
-VELMORA_FOLDS __m128i fold(__m128i value, __m128i keys, __m128i next) {
-    const __m128i high = _mm_clmulepi64_si128(value, keys, 0x11);
-    const __m128i low = _mm_clmulepi64_si128(value, keys, 0x00);
-    return _mm_xor_si128(_mm_xor_si128(high, low), next);
-}
-
-/// The CRC of whole 16-byte blocks, four or more, by carry-less multiplication with the constants of zlib's
-/// polynomial, reflected: several times as fast as zlib's tables, and every window that loads a clip file
-/// checks all its bytes. `state` and the result are the CRC inverted.
-VELMORA_FOLDS uint32_t foldCrc32(const unsigned char* data, size_t size, uint32_t state) {
-    __m128i x1 = _mm_xor_si128(load(data), _mm_cvtsi32_si128(static_cast<int>(state)));
-    __m128i x2 = load(data + 16);
-    __m128i x3 = load(data + 32);
-    __m128i x4 = load(data + 48);
-    data += 64;
-    size -= 64;
-    const __m128i byFour = _mm_set_epi64x(0x01c6e41596, 0x0154442bd4);
-    for (; size >= 64; data += 64, size -= 64) {
-        x1 = fold(x1, byFour, load(data));
-        x2 = fold(x2, byFour, load(data + 16));
-        x3 = fold(x3, byFour, load(data + 32));
-        x4 = fold(x4, byFour, load(data + 48));
-    }
-    const __m128i byOne = _mm_set_epi64x(0x00ccaa009e, 0x01751997d0);
-    __m128i x = fold(fold(fold(x1, byOne, x2), byOne, x3), byOne, x4);
-    for (; size >= 16; data += 16, size -= 16)
-        x = fold(x, byOne, load(data));
-
-    // 128 bits to 64, then Barrett's reduction to 32.
-    const __m128i low32 = _mm_setr_epi32(~0, 0, ~0, 0);
-    x = _mm_xor_si128(_mm_srli_si128(x, 8), _mm_clmulepi64_si128(x, byOne, 0x10));
-    const __m128i toThirtyTwo = _mm_set_epi64x(0, 0x0163cd6124);
-    x = _mm_xor_si128(_mm_srli_si128(x, 4), _mm_clmulepi64_si128(_mm_and_si128(x, low32), toThirtyTwo, 0x00));
-    const __m128i barrett = _mm_set_epi64x(0x01f7011641, 0x01db710641);
-    const __m128i quotient =
-        _mm_and_si128(_mm_clmulepi64_si128(_mm_and_si128(x, low32), barrett, 0x10), low32);
-    x = _mm_xor_si128(x, _mm_clmulepi64_si128(quotient, barrett, 0x00));
-    return static_cast<uint32_t>(_mm_extract_epi32(x, 1));
-}
-
-#undef VELMORA_FOLDS
-#endif
-
 } // namespace
 
 Bytes gzip(ByteView bytes) {
@@ -143,19 +89,7 @@ Bytes zlibUncompress(ByteView bytes, size_t limit) {
 }
 
 uint32_t crc32Of(ByteView bytes) {
-    const auto* data = reinterpret_cast<const Bytef*>(bytes.data());
-    size_t size = bytes.size();
-    uLong crc = 0;
-#if defined(__x86_64__)
-    static const bool canFold = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
-    if (canFold && size >= 64) {
-        const size_t folded = size & ~size_t{15};
-        crc = ~foldCrc32(data, folded, ~uint32_t{0});
-        data += folded;
-        size -= folded;
-    }
-#endif
-    return static_cast<uint32_t>(crc32_z(crc, data, size));
+    return crc32_z(0, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size());
 }
 
 Bytes rawDeflate(ByteView bytes) {

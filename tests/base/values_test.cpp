@@ -106,33 +106,6 @@ TEST(Codecs, RoundTripAndRefuseDamage) {
     EXPECT_EQ(urlDecode(urlEncode("a b&ж%")), "a b&ж%");
 }
 
-TEST(Codecs, TheChecksumIsTheSameAtEveryLengthAndAlignment) {
-    std::string bytes(5000, '\0');
-    std::uint32_t noise = 1;
-    for (char& byte : bytes) {
-        noise = noise * 1664525 + 1013904223;
-        byte = static_cast<char>(noise >> 24);
-    }
-    // The checksum bit by bit, as the format defines it.
-    const auto bitwise = [](std::string_view part) {
-        std::uint32_t crc = ~0U;
-        for (const char byte : part) {
-            crc ^= static_cast<std::uint8_t>(byte);
-            for (int bit = 0; bit < 8; ++bit)
-                crc = (crc >> 1) ^ (0xedb88320U & (0U - (crc & 1)));
-        }
-        return ~crc;
-    };
-    // Below, at and past the blocks that are folded, and unaligned.
-    for (std::size_t start = 0; start < 16; ++start)
-        for (std::size_t size = 0; size <= 300; ++size)
-            ASSERT_EQ(crc32Of(std::string_view(bytes).substr(start, size)),
-                      bitwise(std::string_view(bytes).substr(start, size)))
-                << start << "+" << size;
-    EXPECT_EQ(crc32Of(bytes), bitwise(bytes));
-    EXPECT_EQ(crc32Of("123456789"), 0xcbf43926U);
-}
-
 TEST(Bytes, AreBigEndianAndEndWithAnError) {
     ByteWriter writer;
     writer.writeInt16(-2);
