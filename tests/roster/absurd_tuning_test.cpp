@@ -1,9 +1,7 @@
 #include "base/numbers.h"
 #include "base/strings.h"
-#include "battle/core/exception.h"
-#include "support/battle/recording_scene.h"
+#include "support/battle/absurd_battle.h"
 #include "support/battle/roster.h"
-#include "support/battle/stepped_battle.h"
 
 #include <gtest/gtest.h>
 
@@ -54,17 +52,7 @@ void fightWithAbsurdSkills(const test::Roster& roster, std::uint32_t seed) {
             skill.set(anyOf(fields), anyOf(numbers));
     }
 
-    try {
-        const BattleTables tables(data);
-        if (seed / SHARDS % 2) {
-            test::RecordingScene scene;
-            test::SteppedBattle(record, tables, &scene, true).playAtWhim(seed, [&] { scene.drawFrame(); });
-        } else {
-            runBattleRecord(record, {}, tables, {.log = true});
-        }
-    } catch (const Exception& error) {
-        EXPECT_STRNE(error.what(), "");
-    }
+    test::fightOnAbsurdData(record, data, seed, seed / SHARDS % 2);
 }
 
 class AbsurdTuning : public testing::TestWithParam<int> {};
