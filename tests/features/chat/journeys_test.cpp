@@ -14,6 +14,7 @@
 #include "game/server/command_manager.h"
 #include "game/ui/game_view.h"
 #include "game/ui/popups/popup_list.h"
+#include "platform/application.h"
 #include "support/client/battle_fixture.h"
 #include "support/client/player_driver.h"
 
@@ -183,6 +184,34 @@ TEST_F(ChatJourney, TheVeteranPostsAHeroChallengeAcceptsATitanOneAndWatchesARepl
     EXPECT_EQ(network().calls("battleGetReplay")[0]["id"].asString(), replayId);
     fightToTheEnd(*this);
     expectModelMatchesFreshLogin();
+}
+
+// A row is drawn again at each change of its message, and its button must still act once for a tap.
+TEST_F(ChatJourney, ALinkInARowDrawnAgainAndAgainOpensOnceForATap) {
+    login(Profile::Veteran);
+    openFromTheClanTown();
+    // The author edits the message twice, and the row is drawn again each time.
+    for (const char* page : {"first", "second", "third"}) {
+        onServer([page](sandbox::Call& call) {
+            call.push(
+                "chatMessage",
+                Json::object({{"chatType", "clan"},
+                              {"id", 900},
+                              {"userId", "someone"},
+                              {"messageType", "text"},
+                              {"isEdited", std::string_view(page) != "first"},
+                              {"ctime", call.now},
+                              {"data", Json::object({{"text", concat("see https://a.example/", page)}})}}));
+        });
+        rest();
+    }
+    std::vector<std::string> opened;
+    struct Listener : Object {};
+    const Ref<Listener> owner = make<Listener>();
+    Application::instance().signal_urlOpened.add(owner,
+                                                 [&](const std::string& url) { opened.push_back(url); });
+    tap("chat_row_900/button_link");
+    EXPECT_THAT(opened, testing::ElementsAre("https://a.example/third"));
 }
 
 // The pushed message named no opponent, so a battle shared just now was "against Wanderer" until the history
