@@ -214,6 +214,29 @@ TEST_F(ChatJourney, ALinkInARowDrawnAgainAndAgainOpensOnceForATap) {
     EXPECT_THAT(opened, testing::ElementsAre("https://a.example/third"));
 }
 
+TEST_F(ChatJourney, AChatLeftOpenShowsTheNewestMessagesOnly) {
+    login(Profile::Veteran);
+    openFromTheClanTown();
+    constexpr int count = ChatPopup::MAX_MESSAGES + 10;
+    onServer([](sandbox::Call& call) {
+        for (int id = 900; id < 900 + count; ++id)
+            call.push("chatMessage",
+                      Json::object({{"chatType", "clan"},
+                                    {"id", id},
+                                    {"userId", "someone"},
+                                    {"messageType", "text"},
+                                    {"ctime", call.now},
+                                    {"data", Json::object({{"text", concat("number ", id)}})}}));
+    });
+    rest();
+    const ChatLogCollection& shown = *topWindow<ChatPopup>()->chatLog();
+    ASSERT_EQ(shown.length(), ChatPopup::MAX_MESSAGES);
+    EXPECT_EQ(shown.getItemAt(0)->id(), 910);
+    EXPECT_EQ(shown.getItemAt(shown.length() - 1)->id(), 959);
+    EXPECT_TRUE(isShown("chat_row_959"));
+    EXPECT_EQ(find("chat_row_909"), nullptr);
+}
+
 // The pushed message named no opponent, so a battle shared just now was "against Wanderer" until the history
 // came.
 TEST_F(ChatJourney, ABattleSharedFromTheArenaLogNamesItsOpponentAtOnce) {
