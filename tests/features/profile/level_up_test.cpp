@@ -70,7 +70,7 @@ TEST_F(TeamLevelUp, NamesWhatOpensAtEachLevel) {
         {"artifact_chest", {"", "aboard the airship"}},
         {"artifact_merchant", {"", "aboard the airship"}},
         {"expeditions", {"", "aboard the airship"}},
-        {"clan_pvp", {"Clan war", ""}},
+        {"clan_pvp", {"Clan War", ""}},
         {"grand", {"Grand Arena", ""}},
         {"arena_league", {"League Arena", ""}},
         {"raid", {"Clan raid", ""}},
