@@ -72,7 +72,7 @@ TEST_F(TeamLevelUp, NamesWhatOpensAtEachLevel) {
         {"expeditions", {"", "aboard the airship"}},
         {"clan_pvp", {"Clan War", ""}},
         {"grand", {"Grand Arena", ""}},
-        {"arena_league", {"League Arena", ""}},
+        {"arena_league", {"Leagues", ""}},
         {"raid", {"Clan raid", ""}},
         {"global_clan_pvp", {"", "a season of the clan war, between servers"}},
     };
