@@ -601,9 +601,9 @@ private:
         ASSERT_FALSE(errorScreen()) << "the error screen does not go";
     }
 
-    /// Taps the pause window's continue button at once, without waiting for it to come within reach: a
-    /// replay may end and close its screen as the player reaches for it, uncovering the window that it was
-    /// watched from (such as the clan chat's send window), which the next step home then closes.
+    /// Taps the pause window's continue button, if one is up. A replay that then ends closes its screen,
+    /// uncovering the window that it was watched from (such as the clan chat's send window), which the next
+    /// step home then closes.
     void resumeTheBattle() {
         if (topWindowName() != "BattleScreen")
             return;
