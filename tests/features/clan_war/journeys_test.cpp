@@ -268,6 +268,27 @@ TEST_F(ClanWarJourneys, ThePlansTutorialFramesWhatItExplains) {
     EXPECT_TRUE(frames("page_1/championship_panel", "button_champions"));
 }
 
+// The top bar of the full-screen windows keeps to the screen's top edge and corner as the window is resized.
+TEST_F(ClanWarJourneys, TheStartScreensTopBarFollowsAResize) {
+    login(Profile::Veteran);
+    openTheWar();
+    leaveTheTutorial();
+    const Rect close = element("button_close").getBounds(nullptr);
+    resizeScreen(2560, 1080);
+    const double width = stage().stageWidth();
+    const Rect band = element("top/header_bg").getBounds(nullptr);
+    EXPECT_LE(band.x, 1);
+    EXPECT_GE(band.right(), width - 1);
+    EXPECT_GT(element("button_close").getBounds(nullptr).right(), width - 100);
+
+    resizeScreen(1136, 640);
+    const Rect back = element("button_close").getBounds(nullptr);
+    EXPECT_NEAR(back.x, close.x, 1);
+    EXPECT_NEAR(back.y, close.y, 1);
+    tap("button_close");
+    EXPECT_NE(topWindowName(), "clanWarStart");
+}
+
 // On a taller screen the champions' button keeps to the right edge beside the map, and its frame with it.
 TEST_F(ClanWarJourneys, OnATallerScreenThePlansTutorialStillFramesTheChampionsButton) {
     login(Profile::Veteran);

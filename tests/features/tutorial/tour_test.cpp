@@ -189,6 +189,33 @@ TEST_F(Tour, AFirstStartLetsOnlyThePortalAndThenTheFirstMissionReact) {
     expectModelMatchesFreshLogin();
 }
 
+TEST_F(Tour, TheDarknessCoversAResizedWindowAndKeepsItsCircleOnThePortal) {
+    login();
+    const auto expectCovered = [] {
+        for (DisplayObject* object : shownObjects(stage()))
+            if (dynamic_cast<TutorialDarknessFragmentCircle*>(object)) {
+                const Rect covered = object->getBounds(nullptr);
+                EXPECT_GE(covered.right(), stage().stageWidth() - 1);
+                EXPECT_GE(covered.bottom(), stage().stageHeight() - 1);
+                return;
+            }
+        ADD_FAILURE() << "no darkness is shown";
+    };
+    ASSERT_TRUE(says(1));
+    for (const auto [width, height] : {std::pair{2560, 1080}, std::pair{1024, 768}, std::pair{1136, 640}}) {
+        SCOPED_TRACE(concat(width, "x", height));
+        resizeScreen(width, height);
+        expectCovered();
+    }
+    tapAside();
+    ASSERT_TRUE(says(2));
+    resizeScreen(2560, 1080);
+    expectCovered();
+    EXPECT_TRUE(element("button_campaign").getBounds(nullptr).contains(litCircle().first));
+    tap("button_campaign");
+    EXPECT_EQ(topWindowName(), "campaign");
+}
+
 TEST_F(Tour, TheOffersWindowsWaitWhileTheTourLeads) {
     server().options().specialOffers = server().options().timedPacks = true;
     login();
