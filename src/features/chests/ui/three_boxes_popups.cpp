@@ -383,14 +383,13 @@ private:
 
     void onScreenResize() override {
         ClipBasedPopup::onScreenResize();
-        if (!_clip)
-            return;
-        if (_bg)
-            _bg->placeCurtains();
-        placeOnScreen();
+        if (_clip)
+            placeOnScreen();
     }
 
     void placeOnScreen() {
+        if (_bg)
+            _bg->placeCurtains();
         _clip->button_close->graphics()->setPosition(takeFullScreen().closeButtonPosition());
     }
 
@@ -502,14 +501,13 @@ private:
 
     void onScreenResize() override {
         AsyncClipBasedPopup::onScreenResize();
-        if (!_clip)
-            return;
-        if (_bg)
-            _bg->placeCurtains();
-        placeOnScreen();
+        if (_clip)
+            placeOnScreen();
     }
 
     void placeOnScreen() {
+        if (_bg)
+            _bg->placeCurtains();
         const FullScreenPopupParams screen = takeFullScreen();
         _clip->button_close->graphics()->setPosition(screen.closeButtonPosition());
         _clip->box_bottom->graphics()->setX(screen.left());
