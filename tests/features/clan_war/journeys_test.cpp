@@ -289,6 +289,37 @@ TEST_F(ClanWarJourneys, TheStartScreensTopBarFollowsAResize) {
     EXPECT_NE(topWindowName(), "clanWarStart");
 }
 
+// The start screen's backdrop, and its tutorial's darkness over it, cover a window resized either way.
+TEST_F(ClanWarJourneys, TheStartScreenAndItsTutorialCoverAResizedWindow) {
+    login(Profile::Veteran);
+    openTheWar();
+    const auto expectCovered = [this](const char* what) {
+        for (const auto [width, height] : {std::pair{2560, 1080}, std::pair{1024, 768}}) {
+            SCOPED_TRACE(concat(what, " at ", width, "x", height));
+            resizeScreen(width, height);
+            const Rect covered = element("bg").getBounds(nullptr);
+            EXPECT_LE(covered.x, 1);
+            EXPECT_LE(covered.y, 1);
+            EXPECT_GE(covered.right(), stage().stageWidth() - 1);
+            EXPECT_GE(covered.bottom(), stage().stageHeight() - 1);
+            if (isShown("button_ok")) {
+                const Rect ok = element("button_ok").getBounds(nullptr);
+                EXPECT_GE(ok.x, 0);
+                EXPECT_LE(ok.right(), stage().stageWidth()) << "OK stays on the screen";
+                EXPECT_LE(ok.bottom(), stage().stageHeight());
+            }
+        }
+    };
+    ASSERT_TRUE(isShown("button_ok"));
+    expectCovered("the tutorial");
+    resizeScreen(1136, 640);
+    leaveTheTutorial();
+    ASSERT_FALSE(isShown("button_ok"));
+    expectCovered("the start screen");
+    tap("button_close");
+    EXPECT_NE(topWindowName(), "clanWarStart");
+}
+
 // On a taller screen the champions' button keeps to the right edge beside the map, and its frame with it.
 TEST_F(ClanWarJourneys, OnATallerScreenThePlansTutorialStillFramesTheChampionsButton) {
     login(Profile::Veteran);

@@ -290,6 +290,12 @@ public:
 
     TutorialNode tutorialNode() const override { return TutorialNodes::REWARD_CHEST; }
 
+    void onScreenResize() override {
+        ReleasesHeldRewards::onScreenResize();
+        if (clip)
+            clip->fillScreen();
+    }
+
 private:
     void build() override {
         clip->fillScreen();
