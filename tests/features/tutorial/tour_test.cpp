@@ -133,6 +133,16 @@ protected:
                         return true;
         return false;
     }
+    /// The tour's message leaves every building of the clan's town in sight, its drawing as well as its name.
+    static void expectTheTownInSight() {
+        for (const char* building : {"button_dungeon", "button_summoncircle", "button_blacksmith",
+                                     "button_titanhall", "button_titanSoulShop", "button_raid"}) {
+            EXPECT_FALSE(panelCovers(element(building))) << building;
+            for (DisplayObject* label : shownObjects(element(building)))
+                if (dynamic_cast<TextBlock*>(label))
+                    EXPECT_TRUE(inSight(*label)) << building;
+        }
+    }
     /// Whether the player sees all of it, beside the tour's message.
     static bool inSight(const DisplayObject& object) {
         const Rect bounds = object.getBounds(nullptr);
@@ -528,14 +538,7 @@ TEST_F(Tour, AtTheClansLevelAJoinFromAProfileLeadsIntoTheClansTown) {
     EXPECT_EQ(topWindowName(), "clan_screen");
     EXPECT_NE(player().clan->clan(), nullptr);
     ASSERT_TRUE(says(16));
-    // The welcome leaves every building of the town in sight, its drawing as well as its name.
-    for (const char* building : {"button_dungeon", "button_summoncircle", "button_blacksmith",
-                                 "button_titanhall", "button_titanSoulShop", "button_raid"}) {
-        EXPECT_FALSE(panelCovers(element(building))) << building;
-        for (DisplayObject* label : shownObjects(element(building)))
-            if (dynamic_cast<TextBlock*>(label))
-                EXPECT_TRUE(inSight(*label)) << building;
-    }
+    expectTheTownInSight();
     EXPECT_EQ(serverPlayer()["tutorial"]["2"].asInt(), 2);
 }
 
@@ -593,6 +596,7 @@ TEST_F(Tour, AtTheTitansLevelTheTourCollectsTheirSoulStonesAndLeadsToTheirHall) 
     tap("btn_clan");
     EXPECT_EQ(topWindowName(), "clan_screen");
     ASSERT_TRUE(says(23));
+    expectTheTownInSight();
     EXPECT_EQ(serverPlayer()["tutorial"]["5"].asInt(), 5) << "a restart collects nothing twice";
     restart();
     ASSERT_TRUE(says(22));
