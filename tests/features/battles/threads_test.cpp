@@ -1,4 +1,5 @@
 #include "base/game_timer.h"
+#include "base/scheduler.h"
 #include "battle/engine/battle_engine.h"
 #include "features/battles/model/arena_threads.h"
 #include "features/battles/model/battle_storages.h"
@@ -263,6 +264,21 @@ TEST_F(BattleThreads, EveryKindOfReplayStartsAndCanBeLeft) {
     core().battles->service().replay("404");
     rest();
     EXPECT_TRUE(showsText("can no longer be watched"));
+}
+
+TEST_F(BattleThreads, AReplayWatchedAgainAndAgainKeepsOneCopyOfEachClipFile) {
+    const std::string id = duel()["id"].asString();
+    const auto clipFilesAfterAWatch = [&] {
+        core().battles->service().replay(id);
+        waitUntil(isBattleShown);
+        fightToTheEnd(*this);
+        Scheduler::instance().runTurn([] { closeBattleScreen(); });
+        rest();
+        return Object::liveObjects()["ClipAsset"];
+    };
+    const int first = clipFilesAfterAWatch();
+    for (int watch = 0; watch < 3; ++watch)
+        EXPECT_EQ(clipFilesAfterAWatch(), first);
 }
 
 TEST_F(BattleThreads, AWonTrialPaysItsDropAndClosesTheScreen) {

@@ -187,8 +187,10 @@ Ref<AssetLoaderItem> RsxFile::getLoader() {
 }
 
 void RsxFile::doComplete(AssetLoaderItem& item) {
-    if (const auto* loader = as<RsxAssetLoader>(&item); loader && !_clips)
-        _clips = loader->asset();
+    // A second loader's copy goes with it, so that windows never hold two copies of one file.
+    if (auto* loader = as<RsxAssetLoader>(&item))
+        if (Ref<ClipAsset> clips = loader->takeAsset(); !_clips)
+            _clips = std::move(clips);
 }
 
 void RsxFile::doDispose() {
