@@ -268,17 +268,19 @@ TEST_F(BattleThreads, EveryKindOfReplayStartsAndCanBeLeft) {
 
 TEST_F(BattleThreads, AReplayWatchedAgainAndAgainKeepsOneCopyOfEachClipFile) {
     const std::string id = duel()["id"].asString();
-    const auto clipFilesAfterAWatch = [&] {
+    // The decoded clip files, and the loading jobs that read them.
+    const auto aliveAfterAWatch = [&] {
         core().battles->service().replay(id);
         waitUntil(isBattleShown);
         fightToTheEnd(*this);
         Scheduler::instance().runTurn([] { closeBattleScreen(); });
         rest();
-        return Object::liveObjects()["ClipAsset"];
+        std::map<std::string, int> alive = Object::liveObjects();
+        return std::pair(alive["ClipAsset"], alive["AssetLoaderThread"]);
     };
-    const int first = clipFilesAfterAWatch();
+    const auto first = aliveAfterAWatch();
     for (int watch = 0; watch < 3; ++watch)
-        EXPECT_EQ(clipFilesAfterAWatch(), first);
+        EXPECT_EQ(aliveAfterAWatch(), first);
 }
 
 TEST_F(BattleThreads, AWonTrialPaysItsDropAndClosesTheScreen) {
