@@ -56,6 +56,10 @@ void ThreadQueue::addThreads() {
 void ThreadQueue::threadComplete(Thread* thread) {
     logger.debug("thread complete", *thread);
     removeFirst(_activeQueue, thread);
+    if (removeFirst(_progress, thread)) {
+        _finishedCurrent += thread->progressCurrent();
+        _finishedTotal += thread->progressTotal();
+    }
     run();
 }
 
@@ -70,14 +74,14 @@ void ThreadQueue::threadError(Thread* thread) {
 }
 
 uint32_t ThreadQueue::progressCurrent() const {
-    uint32_t sum = 0;
+    uint32_t sum = _finishedCurrent;
     for (const Thread* thread : _progress)
         sum += thread->progressCurrent();
     return sum;
 }
 
 uint32_t ThreadQueue::progressTotal() const {
-    uint32_t sum = 0;
+    uint32_t sum = _finishedTotal;
     for (const Thread* thread : _progress)
         sum += thread->progressTotal();
     return sum;

@@ -53,8 +53,11 @@ protected:
     int _parallelCount;
     std::vector<Ref<Thread>> _queue;
     std::vector<Ref<Thread>> _activeQueue;
-    /// Every task ever added.
+    /// The tasks that have not finished. A finished one is let go, so that a queue that runs for the whole
+    /// session holds no more than it is working on; its final progress stays in the sums below.
     std::vector<Ref<Thread>> _progress;
+    uint32_t _finishedCurrent = 0;
+    uint32_t _finishedTotal = 0;
 };
 
 } // namespace velmora

@@ -100,9 +100,16 @@ TEST_F(Loading, DataGoesWithItsLastOwnerEvenOneThatLeftDuringTheLoad) {
 
 TEST_F(Loading, APictureSharesOneTextureUntilItsLastOwnerLeaves) {
     make<Bitmap>(3, 2, 0xFF00FF00)->savePng(dir.write("app/icon.png", ""));
+    Object::freeUnreferenced();
+    const int bitmaps = Object::liveObjects()["Bitmap"];
     const Ref<ImageFile> picture = as<ImageFile>(AssetFile::fromFile("icon.png"));
+    // Two loaders read it at once: the copy that comes second is not kept by anyone.
+    const auto another = make<AssetLoader>();
     loader->requestAsset(*picture);
+    another->requestAsset(*picture);
     wait(1);
+    Object::freeUnreferenced();
+    EXPECT_EQ(Object::liveObjects()["Bitmap"], bitmaps + 1);
 
     int first = 0, second = 0;
     const Ref<Texture> texture = picture->getTexture(&first);

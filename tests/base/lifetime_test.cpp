@@ -203,6 +203,12 @@ TEST(ThreadQueue, RunsASetNumberAtOnceAndFeedsAProgressPack) {
         task->eventComplete.dispatch(task);
     }
     EXPECT_TRUE(complete);
+    // The queue lets its finished tasks go, and keeps what they had done.
+    EXPECT_EQ(std::pair(queue->progressCurrent(), queue->progressTotal()), std::pair(165u, 300u));
+    const WeakRef<Task> finished = tasks[0].get();
+    tasks[0].reset();
+    Object::freeUnreferenced();
+    EXPECT_FALSE(finished);
 }
 
 } // namespace

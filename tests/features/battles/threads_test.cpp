@@ -1,4 +1,5 @@
 #include "base/game_timer.h"
+#include "base/scheduler.h"
 #include "battle/engine/battle_engine.h"
 #include "features/battles/model/arena_threads.h"
 #include "features/battles/model/battle_storages.h"
@@ -288,6 +289,23 @@ TEST_F(BattleThreads, EveryKindOfReplayStartsAndCanBeLeft) {
     core().battles->service().replay("404");
     rest();
     EXPECT_TRUE(showsText("can no longer be watched"));
+}
+
+TEST_F(BattleThreads, AReplayWatchedAgainAndAgainKeepsOneCopyOfEachClipFile) {
+    const std::string id = duel()["id"].asString();
+    // The decoded clip files, and the loading jobs that read them.
+    const auto aliveAfterAWatch = [&] {
+        core().battles->service().replay(id);
+        waitUntil(isBattleShown);
+        fightToTheEnd(*this);
+        Scheduler::instance().runTurn([] { closeBattleScreen(); });
+        rest();
+        std::map<std::string, int> alive = Object::liveObjects();
+        return std::pair(alive["ClipAsset"], alive["AssetLoaderThread"]);
+    };
+    const auto first = aliveAfterAWatch();
+    for (int watch = 0; watch < 3; ++watch)
+        EXPECT_EQ(aliveAfterAWatch(), first);
 }
 
 TEST_F(BattleThreads, AWonTrialPaysItsDropAndClosesTheScreen) {

@@ -158,9 +158,11 @@ void ImageFile::dropTexture() {
 }
 
 void ImageFile::doComplete(AssetLoaderItem& item) {
-    // When two loaders fetch the same picture, the second must not take away the texture that is in use.
-    if (auto* loader = as<BitmapDataAssetLoader>(&item); loader && !_bitmap)
-        _bitmap = loader->bitmapData();
+    // When two loaders fetch the same picture, the second must not take away the texture that is in use; its
+    // copy is still taken from it, since the queue keeps the finished job.
+    if (auto* loader = as<BitmapDataAssetLoader>(&item))
+        if (Ref<Bitmap> bitmap = loader->bitmapData(); !_bitmap)
+            _bitmap = std::move(bitmap);
 }
 
 void ImageFile::doDispose() {
@@ -187,8 +189,10 @@ Ref<AssetLoaderItem> RsxFile::getLoader() {
 }
 
 void RsxFile::doComplete(AssetLoaderItem& item) {
-    if (const auto* loader = as<RsxAssetLoader>(&item); loader && !_clips)
-        _clips = loader->asset();
+    // A second loader's copy goes with it, so that windows never hold two copies of one file.
+    if (auto* loader = as<RsxAssetLoader>(&item))
+        if (Ref<ClipAsset> clips = loader->takeAsset(); !_clips)
+            _clips = std::move(clips);
 }
 
 void RsxFile::doDispose() {

@@ -4,6 +4,7 @@
 #include "base/signal.h"
 
 #include <string_view>
+#include <utility>
 
 namespace velmora {
 
@@ -95,7 +96,9 @@ public:
     /// The popup theme sets this to its clips when it completes.
     static Property<Ref<ClipAsset>>& commonAsset();
 
-    const Ref<ClipAsset>& asset() const { return _asset; }
+    /// Handed over, so that a finished job that is kept for its progress holds no clips: a second call gives
+    /// null.
+    Ref<ClipAsset> takeAsset() { return std::exchange(_asset, nullptr); }
 
 private:
     void decode(std::string_view bytes) override;
