@@ -24,6 +24,8 @@
 #include "game/player/player.h"
 #include "game/server/command_manager.h"
 
+#include <algorithm>
+
 namespace velmora {
 
 namespace {
@@ -32,9 +34,11 @@ AdventuresService& service() {
     return *adventures().service;
 }
 
-/// A call on an action ends with the action's phase.
+/// A call on an action ends with the action's phase. A phase that this client's data leaves undated belongs
+/// to a run it never learnt of, which for it is over: its deadline is long past, where 0 would mean none.
 CommandDeadline phaseDeadline(const AdventureActionDesc& action) {
-    return {action.phase()->endTime, "UI_ADVENTURE_PHASE_GONE", {nullptr, [] { service().update(); }}};
+    const int64_t end = std::max<int64_t>(action.phase()->endTime, 1);
+    return {end, "UI_ADVENTURE_PHASE_GONE", {nullptr, [] { service().update(); }}};
 }
 
 } // namespace
