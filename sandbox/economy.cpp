@@ -188,13 +188,22 @@ int vipLevel(const Call& call) {
     return level;
 }
 
+namespace {
+
+/// The team level from which the mechanic of that type is open.
 int mechanicLevel(const Call& call, std::string_view type) {
     return findRecord(call.lib()["mechanic"]["level"], "type", type)["teamLevel"].asInt();
 }
 
+} // namespace
+
+bool mechanicOpen(const Call& call, std::string_view type) {
+    return teamLevel(call) >= mechanicLevel(call, type);
+}
+
 void requireMechanic(const Call& call, std::string_view type) {
-    const int level = mechanicLevel(call, type);
-    require(teamLevel(call) >= level, "NotAvailable", concat(type, " opens at team level ", level));
+    require(mechanicOpen(call, type), "NotAvailable",
+            concat(type, " opens at team level ", mechanicLevel(call, type)));
 }
 
 Json atLevel(const Json& list, int level) {

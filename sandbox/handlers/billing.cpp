@@ -156,8 +156,7 @@ Json subscriptionGetInfo(Call& call) {
 }
 
 bool zeppelinOpen(const Call& call) {
-    const Json mechanic = findRecord(call.lib()["mechanic"]["level"], "type", "artifact");
-    return teamLevel(call) >= mechanic["teamLevel"].asInt();
+    return mechanicOpen(call, "artifact");
 }
 
 /// Nothing while the zeppelin is locked.

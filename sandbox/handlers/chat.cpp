@@ -375,8 +375,7 @@ Json chatSendText(Call& call) {
     if (type == "server") {
         require(chatState(call)["banUntil"].asInt64() <= call.now, "Banned",
                 "the player is banned from the server chat");
-        require(teamLevel(call) >= call.lib()["mechanic"]["level"]["chat"]["teamLevel"].asInt(),
-                "NotAvailable", "the server chat needs a higher team level");
+        require(mechanicOpen(call, "chat"), "NotAvailable", "the server chat needs a higher team level");
     }
     if (type == "announcement")
         require(mayAnnounce(call), "NotPermitted", "the player's role may not announce");

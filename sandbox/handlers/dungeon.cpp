@@ -216,7 +216,7 @@ Json stateOf(const Call& call, const Json& dungeon) {
 
 /// Open to a member of a clan from the mechanic's team level on.
 bool isOpen(Call& call) {
-    return ownClan(call).hasValue() && teamLevel(call) >= mechanicLevel(call, "clan_dungeon");
+    return ownClan(call).hasValue() && mechanicOpen(call, "clan_dungeon");
 }
 
 Json openDungeon(Call& call) {

@@ -91,7 +91,7 @@ bool heldElsewhere(Call& call, int heroId) {
 }
 
 bool isOpen(const Call& call) {
-    return teamLevel(call) >= mechanicLevel(call, "expeditions");
+    return mechanicOpen(call, "expeditions");
 }
 
 /// Nothing below the mechanic's level, so that the login's batch goes through.

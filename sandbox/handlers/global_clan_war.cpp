@@ -453,7 +453,7 @@ void enrolClan(Call& call, Json clan);
 /// login or when he joins the clan, so that a player who grows into the war finds it with his clan. His own
 /// defence teams are his to set.
 void enrolAtTheWarsLevel(Call& call) {
-    if (!call.batch().server.options().globalClanWar || teamLevel(call) < mechanicLevel(call, MECHANIC))
+    if (!call.batch().server.options().globalClanWar || !mechanicOpen(call, MECHANIC))
         return;
     if (Json clan = ownClan(call); clan.hasValue() && !takesPart(clan))
         enrolClan(call, clan);

@@ -141,9 +141,8 @@ void visitAfterWin(Call& call) {
     const Json rule = merchantRule(call);
     if (call.name != "missionEnd" || call.response.empty() || rule["type"] != "temporary")
         return;
-    const Json mechanic = findRecord(call.lib()["mechanic"]["level"], "type", "personalMerchant");
     const int visitsToday = call.player["personalMerchantToday"].asInt();
-    if (teamLevel(call) < mechanic["teamLevel"].asInt() || visitsToday >= rule["dailyLimit"].asInt() ||
+    if (!mechanicOpen(call, "personalMerchant") || visitsToday >= rule["dailyLimit"].asInt() ||
         call.random(0, 999) >= rule["minChance"].asNumber() * 1000)
         return;
     for (const Json& hero : call.player["heroes"].items()) {

@@ -333,7 +333,7 @@ void addPoints(Json climb, const Json& reward) {
 // Handlers
 
 Json towerGetInfo(Call& call) {
-    if (teamLevel(call) < findRecord(call.lib()["mechanic"]["level"], "type", "tower")["teamLevel"].asInt())
+    if (!mechanicOpen(call, "tower"))
         return nullptr;
     return stateOf(call, climbOf(call));
 }

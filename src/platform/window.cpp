@@ -278,12 +278,25 @@ int Window::pixelHeight() const {
 }
 
 bool Window::isFullScreen() const {
-    return SDL_GetWindowFlags(_native->window) & SDL_WINDOW_FULLSCREEN;
+    return (SDL_GetWindowFlags(_native->window) & SDL_WINDOW_FULLSCREEN) && coversItsDisplay();
 }
 
 void Window::setFullScreen(bool fullScreen) {
+    // SDL skips a request for the state that its flag holds, and a window manager that leaves full screen by
+    // its own key leaves that flag set.
+    if (fullScreen && (SDL_GetWindowFlags(_native->window) & SDL_WINDOW_FULLSCREEN) && !coversItsDisplay())
+        SDL_SetWindowFullscreen(_native->window, 0);
     if (SDL_SetWindowFullscreen(_native->window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         logger.error(concat("Cannot switch the full screen: ", SDL_GetError()));
+}
+
+bool Window::coversItsDisplay() const {
+    SDL_Rect display{};
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(_native->window)), &display) != 0)
+        return true;
+    int width = 0, height = 0;
+    SDL_GetWindowSize(_native->window, &width, &height);
+    return width >= display.w && height >= display.h;
 }
 
 void Window::setHandCursor(bool hand) {

@@ -47,6 +47,7 @@ public:
     int pixelWidth() const;
     int pixelHeight() const;
 
+    /// Whether the window fills its display in full screen; the system's flag alone may be stale.
     bool isFullScreen() const;
     void setFullScreen(bool fullScreen);
     void setHandCursor(bool hand);
@@ -57,6 +58,8 @@ public:
     void present();
 
 private:
+    bool coversItsDisplay() const;
+
     struct Native;
     std::unique_ptr<Native> _native;
 };

@@ -1,12 +1,10 @@
 #include "base/numbers.h"
 #include "base/strings.h"
-#include "battle/core/exception.h"
 #include "battle/core/random_sequence.h"
 #include "battle/scripts/code_classes.h"
 #include "battle/scripts/families.h"
-#include "support/battle/recording_scene.h"
+#include "support/battle/absurd_battle.h"
 #include "support/battle/sample_battles.h"
-#include "support/battle/stepped_battle.h"
 
 #include <gtest/gtest.h>
 
@@ -53,17 +51,7 @@ void fightWithAbsurdData(const ScriptTable& scripts, std::uint32_t seed, bool vi
     }
 
     const Json record = test::sampleBattleRecord(seed, random.generateInt(92, Version::last));
-    try {
-        const BattleTables tables(staticData);
-        if (view) {
-            test::RecordingScene scene;
-            test::SteppedBattle(record, tables, &scene, true).playAtWhim(seed, [&] { scene.drawFrame(); });
-        } else {
-            runBattleRecord(record, {}, tables, {.log = true});
-        }
-    } catch (const Exception& error) {
-        EXPECT_STRNE(error.what(), "");
-    }
+    test::fightOnAbsurdData(record, staticData, seed, view);
 }
 
 TEST(AbsurdData, NeverHangsOrCrashesTheCommonScripts) {

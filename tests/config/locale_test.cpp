@@ -7,10 +7,13 @@
 #include "support/environment.h"
 #include "support/paths.h"
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <gmock/gmock.h>
+#include <iterator>
 #include <regex>
+#include <set>
 
 namespace velmora::test {
 namespace {
@@ -84,6 +87,62 @@ TEST(EnglishTexts, SpeakOfTheMouseThatThePlayerHolds) {
         for (int number = 1; std::getline(lines, line); ++number)
             EXPECT_FALSE(std::regex_search(line, touchWords)) << file.path().filename() << ":" << number;
     }
+}
+
+/// The keys of the English locale's sources.
+std::set<std::string> englishKeys() {
+    std::set<std::string> keys;
+    for (const auto& file : std::filesystem::directory_iterator(sourceDir() + "/content/locale/en")) {
+        std::ifstream lines(file.path());
+        for (std::string line; std::getline(lines, line);)
+            if (const size_t equals = line.find('='); !line.starts_with('#') && equals != line.npos)
+                keys.insert(trim(line.substr(0, equals)));
+    }
+    return keys;
+}
+
+/// The whole keys that `code` hands to `translate` or `translateArgs` as a literal. A literal that is only
+/// the start of a key, joined to more or ending in "_" as the descriptions' prefixes do, is left out.
+std::vector<std::string> literalKeys(std::string_view code) {
+    static constexpr std::string_view KEY_CHARACTERS = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_";
+    std::vector<std::string> keys;
+    for (size_t at = code.find("translate"); at != code.npos; at = code.find("translate", at + 1)) {
+        if (at > 0 && (std::isalnum(static_cast<unsigned char>(code[at - 1])) || code[at - 1] == '_'))
+            continue;
+        size_t next = at + std::string_view("translate").size();
+        if (code.substr(next).starts_with("Args"))
+            next += 4;
+        if (next >= code.size() || code[next] != '(')
+            continue;
+        next = code.find_first_not_of(" \n", next + 1);
+        if (next == code.npos || code[next] != '"')
+            continue;
+        const size_t end = code.find_first_not_of(KEY_CHARACTERS, next + 1);
+        const size_t after = end == code.npos ? code.npos : code.find_first_not_of(" \n", end + 1);
+        if (end != code.npos && end > next + 1 && code[end] == '"' && code[end - 1] != '_' &&
+            after != code.npos && (code[after] == ')' || code[after] == ','))
+            keys.emplace_back(code.substr(next + 1, end - next - 1));
+    }
+    return keys;
+}
+
+TEST(EnglishTexts, HaveEveryKeyThatTheCodeNames) {
+    // Layouts hold no words, so the code is where keys are named; one without a text is drawn bare.
+    const std::set<std::string> keys = englishKeys();
+    ASSERT_GT(keys.size(), 1000u);
+    size_t named = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(sourceDir() + "/src")) {
+        if (!entry.is_regular_file())
+            continue;
+        std::ifstream file(entry.path());
+        const std::string code{std::istreambuf_iterator<char>(file), {}};
+        for (const std::string& key : literalKeys(code)) {
+            ++named;
+            EXPECT_TRUE(keys.contains(key))
+                << entry.path().lexically_relative(sourceDir()) << " names " << key;
+        }
+    }
+    EXPECT_GT(named, 1000u);
 }
 
 } // namespace

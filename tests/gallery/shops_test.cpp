@@ -11,6 +11,7 @@
 #include "platform/platform.h"
 #include "sandbox/call.h"
 #include "support/client/gallery.h"
+#include "support/client/merchant_visit.h"
 #include "support/client/scripted_ad_service.h"
 
 namespace velmora::test {
@@ -19,20 +20,7 @@ namespace {
 /// A hero at blue with two of its six items, and a visit that sells the other four.
 void lackingHero(sandbox::Call& call) {
     call.player["heroes"][1].set("color", 3).set("slots", Json::parse(R"({"0": 0, "1": 0})"));
-    Json slots = Json::array();
-    for (const auto& [slot, gear] : {std::pair{2, 14}, {3, 15}, {4, 16}, {5, 16}})
-        slots.push(
-            Json::object({{"id", slot},
-                          {"slotId", slot},
-                          {"heroSlotId", slot},
-                          {"bought", 0},
-                          {"count", 1},
-                          {"discount", 40},
-                          {"cost", Json::object({{"starmoney", 36}})},
-                          {"reward", Json::object({{"gear", Json::object({{std::to_string(gear), 1}})}})}}));
-    call.player.set("personalMerchant",
-                    Json::array({Json::object(
-                        {{"id", 1}, {"heroId", 1}, {"availableUntil", call.now + 5400}, {"slots", slots}})}));
+    call.player.set("personalMerchant", Json::array({merchantVisit(1, call.now + 5400, {14, 15, 16, 16})}));
 }
 
 GALLERY(shops, store) {

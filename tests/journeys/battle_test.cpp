@@ -16,6 +16,7 @@
 #include "sandbox/battles.h"
 #include "support/battle/roster.h"
 #include "support/client/battle_fixture.h"
+#include "support/environment.h"
 
 #include <random>
 
@@ -133,8 +134,7 @@ TEST_F(BattleJourney, ThreeWavesPlayedByTapsAreAcceptedAndReplayAlike) {
 // Random sample units, with whatever manual actions their scripts offer. VELMORA_BATTLES asks for more.
 TEST_F(BattleJourney, KeysAtAnyMomentLeadToResultsThatTheSandboxAccepts) {
     const Roster roster;
-    const char* asked = std::getenv("VELMORA_BATTLES");
-    for (int seed = 1; seed <= (asked ? std::atoi(asked) : 6); ++seed) {
+    for (std::uint32_t seed = 1; seed <= countAsked("VELMORA_BATTLES", 6); ++seed) {
         SCOPED_TRACE(concat("seed ", seed));
         Json record = roster.battleRecord(seed);
         onServer([&](sandbox::Call& call) {

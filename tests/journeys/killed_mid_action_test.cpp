@@ -43,6 +43,7 @@
 #include "sandbox/tower.h"
 #include "sandbox/units.h"
 #include "support/client/battle_fixture.h"
+#include "support/client/merchant_visit.h"
 #include "support/client/player_driver.h"
 #include "support/client/time_skips.h"
 
@@ -428,19 +429,7 @@ void withHeroesLackingGear(sandbox::Call& call) {
 /// A merchant visiting for hero 1 for an hour, who sells its last four slots.
 void withAMerchantsVisit(sandbox::Call& call) {
     withHeroesLackingGear(call);
-    Json slots = Json::array();
-    for (int slot : {2, 3, 4, 5})
-        slots.push(Json::object({{"id", slot},
-                                 {"slotId", slot},
-                                 {"heroSlotId", slot},
-                                 {"bought", 0},
-                                 {"count", 1},
-                                 {"discount", 40},
-                                 {"cost", Json::object({{"starmoney", 36}})},
-                                 {"reward", sandbox::resource("gear", 14, 1)}}));
-    call.player.arrayAt("personalMerchant")
-        .push(
-            Json::object({{"id", 7}, {"heroId", 1}, {"availableUntil", call.now + 3600}, {"slots", slots}}));
+    call.player.arrayAt("personalMerchant").push(merchantVisit(7, call.now + 3600));
 }
 
 /// What of each visit is bought; a visit bought out leaves.

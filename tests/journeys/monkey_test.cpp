@@ -7,6 +7,7 @@
 #include "features/battles/model/battle_thread.h"
 #include "features/battles/ui/battle_screen.h"
 #include "features/clan/model/clan_commands.h"
+#include "features/teams/ui/gather_mediator.h"
 #include "game/core/game_core.h"
 #include "game/server/account/account_manager.h"
 #include "game/server/command_manager.h"
@@ -275,6 +276,9 @@ private:
     /// never tapped in that window, or the first buttons of each window, close among them, would keep it from
     /// going any deeper.
     void tapSomething() {
+        if (upTo(2) == 0)
+            if (DisplayObject* hero = heroToAdd())
+                return tapInto(*hero);
         const bool buttonsOnly = upTo(4) != 0;
         const bool untriedOnly = upTo(2) != 0;
         const std::string windowKey = concat(topWindowName(), ": ");
@@ -289,13 +293,39 @@ private:
         const std::vector<DisplayObject*>& choice = untriedOnly && !untried.empty() ? untried : targets;
         if (choice.empty())
             return idle();
-        DisplayObject* target = choice[upTo(static_cast<int>(choice.size()))];
-        const std::string path = pathOf(*target);
-        _tapped.insert(windowKey + path);
+        tapInto(*choice[upTo(static_cast<int>(choice.size()))]);
+    }
+
+    void tapInto(DisplayObject& target) {
+        const std::string path = pathOf(target);
+        _tapped.insert(concat(topWindowName(), ": ", path));
         note(concat("tap ", path));
-        StageDriver::tap(target);
+        StageDriver::tap(&target);
         wait(upTo(800));
         typeIntoField();
+    }
+
+    /// A player fills his team before he fights: in a team's picker with a free place, one of the heroes not
+    /// yet picked. Without it the monkey goes into battle with a hero or two, and never wins what only a full
+    /// team wins, such as the boss's chests or the dungeon's floors.
+    DisplayObject* heroToAdd() {
+        std::vector<DisplayObject*> members, free;
+        for (DisplayObject* shown : shownObjects(foreground()))
+            if (shown->name().starts_with("member_"))
+                members.push_back(shown);
+            else if (shown->name().starts_with("unit_") && isFree(*shown) && onScreen(*shown))
+                free.push_back(shown);
+        if (members.size() >= TeamGatherPopupMediator::MAX_TEAM_SIZE || free.empty())
+            return nullptr;
+        return free[upTo(static_cast<int>(free.size()))];
+    }
+
+    /// A picked hero's tile is lit, or marked with his team; a hero that may not fight here is locked.
+    static bool isFree(DisplayObject& tile) {
+        return std::ranges::none_of(shownObjects(tile), [](const DisplayObject* part) {
+            return part->name() == "bg_selected" || part->name() == "team_plate" ||
+                   part->name() == "icon_lock";
+        });
     }
 
     /// While the tutorial holds the input, a player taps what its circle lights, or beside its message to
@@ -373,9 +403,11 @@ private:
     }
 
     /// The backquote shows the console, as the developers' page says, and a command that opens a window is
-    /// typed into it; the backquote also hides it again.
+    /// typed into it; the backquote also hides it again. Among them are the question whether to play on the
+    /// platform account's game, which nothing else in this play asks, and the picker of several teams, which
+    /// otherwise only the wars' plans and attacks open.
     void useTheConsole() {
-        static constexpr std::array COMMANDS{"testVerification", "testBalance"};
+        static constexpr std::array COMMANDS{"testVerification", "testBalance", "recovery", "teamGather"};
         note("the backquote");
         pressKey(Key::Backquote);
         if (!isShown("log_console/console_input"))
@@ -569,9 +601,9 @@ private:
         ASSERT_FALSE(errorScreen()) << "the error screen does not go";
     }
 
-    /// Taps the pause window's continue button at once, without waiting for it to come within reach: a
-    /// replay may end and close its screen as the player reaches for it, uncovering the window that it was
-    /// watched from (such as the clan chat's send window), which the next step home then closes.
+    /// Taps the pause window's continue button, if one is up. A replay that then ends closes its screen,
+    /// uncovering the window that it was watched from (such as the clan chat's send window), which the next
+    /// step home then closes.
     void resumeTheBattle() {
         if (topWindowName() != "BattleScreen")
             return;

@@ -1,24 +1,15 @@
 #include "base/numbers.h"
 #include "base/strings.h"
-#include "battle/core/exception.h"
-#include "support/battle/recording_scene.h"
+#include "support/battle/absurd_battle.h"
 #include "support/battle/roster.h"
-#include "support/battle/stepped_battle.h"
+#include "support/environment.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
 
 namespace velmora::battle {
 namespace {
 
 constexpr int SHARDS = 8;
-
-/// 80 battles, or as many as VELMORA_ABSURD_BATTLES says.
-std::uint32_t battleCount() {
-    const char* count = std::getenv("VELMORA_ABSURD_BATTLES");
-    return count ? toUint32(parseNumber(count)) : 80;
-}
 
 /// The skills of the units of a record, as the data describes them.
 std::vector<Json> skillsOf(const Json& record, const Json& data) {
@@ -54,24 +45,15 @@ void fightWithAbsurdSkills(const test::Roster& roster, std::uint32_t seed) {
             skill.set(anyOf(fields), anyOf(numbers));
     }
 
-    try {
-        const BattleTables tables(data);
-        if (seed / SHARDS % 2) {
-            test::RecordingScene scene;
-            test::SteppedBattle(record, tables, &scene, true).playAtWhim(seed, [&] { scene.drawFrame(); });
-        } else {
-            runBattleRecord(record, {}, tables, {.log = true});
-        }
-    } catch (const Exception& error) {
-        EXPECT_STRNE(error.what(), "");
-    }
+    test::fightOnAbsurdData(record, data, seed, seed / SHARDS % 2);
 }
 
 class AbsurdTuning : public testing::TestWithParam<int> {};
 
 TEST_P(AbsurdTuning, NeverHangsOrCrashesAUnitOfTheData) {
     const test::Roster roster;
-    for (std::uint32_t seed = GetParam() + 1; seed <= battleCount(); seed += SHARDS) {
+    for (std::uint32_t seed = GetParam() + 1; seed <= test::countAsked("VELMORA_ABSURD_BATTLES", 80);
+         seed += SHARDS) {
         EXPECT_NO_THROW(fightWithAbsurdSkills(roster, seed)) << "seed " << seed;
     }
 }

@@ -4,9 +4,9 @@
 #include "support/battle/recording_scene.h"
 #include "support/battle/roster.h"
 #include "support/battle/stepped_battle.h"
+#include "support/environment.h"
 #include "support/paths.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <gmock/gmock.h>
 #include <sstream>
@@ -15,12 +15,6 @@ namespace velmora::battle {
 namespace {
 
 constexpr int SHARDS = 8;
-
-/// 320 battles, or as many as VELMORA_BATTLES says.
-std::uint32_t battleCount() {
-    const char* count = std::getenv("VELMORA_BATTLES");
-    return count ? toUint32(parseNumber(count)) : 320;
-}
 
 /// Every other battle runs under the rules of some older version.
 int versionOf(std::uint32_t seed) {
@@ -49,7 +43,8 @@ class RandomBattles : public testing::TestWithParam<int> {};
 
 TEST_P(RandomBattles, EndAndReplayExactly) {
     const test::Roster roster;
-    for (std::uint32_t seed = GetParam() + 1; seed <= battleCount(); seed += SHARDS) {
+    for (std::uint32_t seed = GetParam() + 1; seed <= test::countAsked("VELMORA_BATTLES", 320);
+         seed += SHARDS) {
         SCOPED_TRACE(concat("seed ", seed, ", version ", versionOf(seed)));
         fightAndReplay(roster, roster.battleRecord(seed, versionOf(seed)));
     }

@@ -8,6 +8,13 @@
 
 namespace velmora::test {
 
+/// How many of something a run does, such as battles, unless the environment variable asks for another
+/// number: `countAsked("VELMORA_BATTLES", 320)`.
+inline std::uint32_t countAsked(const char* variable, std::uint32_t otherwise) {
+    const char* asked = std::getenv(variable);
+    return asked ? toUint32(parseNumber(asked)) : otherwise;
+}
+
 /// Virtual time starts on 15 January 2027 at 08:00 UTC.
 inline constexpr int64_t START_TIME_MS = 1'800'000'000'000;
 

@@ -20,6 +20,9 @@ public:
     void setNode(const Node& node) override;
     /// Sets the text, shows the OK button or not, and fits the panel round them.
     void show(std::string text, bool withButton);
+    /// What the player sees of the message, in its own space: the panel, its tail and the speaker. The
+    /// text's field is drawn wider than what it holds, so the clip's own bounds reach past the panel.
+    Rect shownBounds();
 
 private:
     /// The panel as it was drawn, for the most text that it was drawn for.

@@ -108,6 +108,15 @@ void TutorialMessageClip::show(std::string text, bool withButton) {
     plate.setSize(width, _drawn.bottom() - top);
 }
 
+Rect TutorialMessageClip::shownBounds() {
+    DisplayObject* own = graphics();
+    Rect shown = icon_container->graphics()->getBounds(own);
+    for (DisplayObject* part : {panel->graphics(), bubble ? bubble->graphics() : nullptr})
+        if (part && part->visible())
+            shown = shown.united(part->getBounds(own));
+    return shown;
+}
+
 TutorialMessageLayer::TutorialMessageLayer(TutorialLockOverlay& lock, Sprite* pointers)
     : _lock(lock), _pointers(pointers) {
     lock.targetUpdated.add(this, &TutorialMessageLayer::place);
@@ -187,7 +196,7 @@ void TutorialMessageLayer::place() {
         return;
     // The speaker stands beside the panel, so the whole clip is what must keep clear of the edges.
     DisplayObject* shown = _current->graphics();
-    const Rect own = shown->getBounds(shown);
+    const Rect own = _current->shownBounds();
     const Rect box{0, 0, own.width + 2 * MESSAGE_BORDER, own.height + 2 * MESSAGE_BORDER};
     const UiScreenArea& area = screenData().uiArea();
     double x = area.left + std::trunc((area.width - box.width) * _relative.x + MESSAGE_BORDER);

@@ -119,6 +119,9 @@ void TutorialLockOverlay::onFrame() {
         _lastRects = std::move(rects);
         refresh();
         targetUpdated.dispatch();
+    } else if (stageRect() != _covered) {
+        // The window was resized under a button that kept its place: the darkness still covers it all.
+        refresh();
     }
 }
 
@@ -126,6 +129,7 @@ void TutorialLockOverlay::refresh() {
     const Rect screen = stageRect();
     _darkness->setVisible(inputIsBlocked());
     _darkness->setSize(screen.width, screen.height);
+    _covered = screen;
     ITutorialButton* first = nullptr;
     for (const WeakRef<ITutorialButton>& button : _targets)
         if (button && button->graphics() && button->graphics()->stage() && (first = button))

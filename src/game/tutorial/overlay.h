@@ -47,6 +47,8 @@ private:
     std::vector<Rect> _lastRects;
     /// It lies just below the lock, which takes the touches.
     const Ref<TutorialDarknessFragmentCircle> _darkness;
+    /// The stage that the darkness was last sized to.
+    Rect _covered;
     bool _lockAll = false;
 };
 

@@ -113,11 +113,11 @@ TEST_F(Artifacts, TheStatsTextHasFourForms) {
         const char* text;
     };
     const Case cases[] = {
-        {1001, 0, 1, false, false, "Activation chance: from 30% to 100%\n\nArmor: from 70 to 4 116"},
-        {1001, 2, 6, false, false, "Activation chance: 50%\n\nArmor: +210"},
-        {1001, 2, 6, true, false, "Activation chance:  +25%\nArmor: \u00A0+70"},
-        {1001, 4, 6, true, false, "Armor: \u00A0+70"},
-        {1001, 2, 6, false, true, "Armor: \u00A0+21"},
+        {1001, 0, 1, false, false, "Activation chance: from 30% to 100%\n\nArmour: from 70 to 4 116"},
+        {1001, 2, 6, false, false, "Activation chance: 50%\n\nArmour: +210"},
+        {1001, 2, 6, true, false, "Activation chance:  +25%\nArmour: \u00A0+70"},
+        {1001, 4, 6, true, false, "Armour: \u00A0+70"},
+        {1001, 2, 6, false, true, "Armour: \u00A0+21"},
         {3001, 2, 1, false, false, "Strength: +8"},
         {1001, 6, 6, true, false, ""},
         {1001, 2, 80, false, true, ""},

@@ -126,6 +126,31 @@ TEST_F(BattleThreads, WhatPausesABattleAndWhatResumesIt) {
     EXPECT_EQ(controller.timeScale(), 1.5);
 }
 
+TEST_F(BattleThreads, APauseAsTheLastUnitFallsHoldsTheBattlesClosing) {
+    for (const bool replay : {true, false}) {
+        SCOPED_TRACE(replay);
+        Ref<BattleThread> thread;
+        if (replay) {
+            core().battles->service().replay(duel()["id"].asString());
+            waitUntil(isBattleShown);
+            thread = BattleScreen::instance().thread();
+        } else {
+            thread = showBattle(*this, expectantOf(skirmish()));
+        }
+        waitUntil([&] { return thread->currentBattle()->hasWinner(); }, 60000);
+        pressBack();
+        wait(5000);
+        // A replay would have closed its screen under the pause window.
+        EXPECT_TRUE(isBattleShown());
+        EXPECT_FALSE(thread->completed());
+        tap("button_continue");
+        waitUntil([&] { return thread->completed(); });
+        EXPECT_FALSE(isShown("button_continue"));
+        EXPECT_EQ(isBattleShown(), !replay);
+        closeBattleScreen();
+    }
+}
+
 TEST_F(BattleThreads, TheTutorialCanHoldTheEngineAndTheCompletion) {
     const auto thread =
         showBattle<TutorialMissionBattleThread>(*this, expectantOf(skirmish()), BattleScenery());

@@ -296,7 +296,7 @@ TEST_F(Bank, TheVeteranSeesTheBonusBrowsesVipAndMeetsTheRunningSubscription) {
     EXPECT_EQ(topWindowName(), "bank_gems");
 
     tap("billings_item$5");
-    EXPECT_TRUE(showsText("It runs for another 19 d., and can be renewed in 16 d."));
+    EXPECT_TRUE(showsText("It runs for another 19 d, and can be renewed in 16 d"));
     expectModelMatchesFreshLogin();
 }
 

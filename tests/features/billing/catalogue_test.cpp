@@ -189,7 +189,7 @@ TEST_F(Catalogue, VipLevelsListWhatOpensAtThemAndWhatStaysOpen) {
 TEST_F(Catalogue, TheSubscriptionTimeReadsInDaysHoursOrLessThanAnHour) {
     login();
     for (const auto& [hours, text] : std::vector<std::pair<int, std::string>>{
-             {48, "2 d."}, {47, "1 d."}, {25, "1 d."}, {24, "24 h."}, {1, "1 h."}, {0, "less than an hour"}})
+             {48, "2 d"}, {47, "1 d"}, {25, "1 d"}, {24, "24 h"}, {1, "1 h"}, {0, "less than an hour"}})
         EXPECT_EQ(BillingPopupSubscriptionValueObject::formatHours(hours), text) << hours;
 }
 

@@ -64,6 +64,30 @@ TEST_F(MissionDefeat, EachCardLeadsWhereItSays) {
     }
 }
 
+// The gloom and the bottom shade reach the screen's edges and the close button keeps to its corner, however
+// the game's window is resized.
+TEST_F(MissionDefeat, AResizeKeepsTheShadeAcrossTheScreenAndTheCloseButtonInItsCorner) {
+    login(Profile::Veteran);
+    openDefeat();
+    for (const auto [width, height] : {std::pair{2560, 1080}, std::pair{1024, 768}, std::pair{1136, 640}}) {
+        SCOPED_TRACE(concat(width, "x", height));
+        resizeScreen(width, height);
+        const Rect screen{0, 0, double(stage().stageWidth()), double(stage().stageHeight())};
+        for (const char* band : {"bg", "bottom_bg"}) {
+            const Rect bounds = element(band).getBounds(nullptr);
+            EXPECT_LE(bounds.x, 1) << band;
+            EXPECT_GE(bounds.right(), screen.width - 1) << band;
+            EXPECT_GE(bounds.bottom(), screen.height - 1) << band;
+        }
+        const Rect close = element("button_close").getBounds(nullptr);
+        EXPECT_GT(close.right(), screen.width - 100);
+        EXPECT_LE(close.right(), screen.width);
+    }
+    tap("button_close");
+    rest();
+    EXPECT_NE(topWindowName(), "mission_defeat");
+}
+
 TEST_F(MissionDefeat, ItsArtLeavesTheMemoryWithTheWindow) {
     login(Profile::Veteran);
     openDefeat();

@@ -14,6 +14,7 @@
 #include "game/server/command_manager.h"
 #include "game/ui/game_view.h"
 #include "game/ui/popups/popup_list.h"
+#include "platform/application.h"
 #include "support/client/battle_fixture.h"
 #include "support/client/player_driver.h"
 
@@ -183,6 +184,57 @@ TEST_F(ChatJourney, TheVeteranPostsAHeroChallengeAcceptsATitanOneAndWatchesARepl
     EXPECT_EQ(network().calls("battleGetReplay")[0]["id"].asString(), replayId);
     fightToTheEnd(*this);
     expectModelMatchesFreshLogin();
+}
+
+// A row is drawn again at each change of its message, and its button must still act once for a tap.
+TEST_F(ChatJourney, ALinkInARowDrawnAgainAndAgainOpensOnceForATap) {
+    login(Profile::Veteran);
+    openFromTheClanTown();
+    // The author edits the message twice, and the row is drawn again each time.
+    for (const char* page : {"first", "second", "third"}) {
+        onServer([page](sandbox::Call& call) {
+            call.push(
+                "chatMessage",
+                Json::object({{"chatType", "clan"},
+                              {"id", 900},
+                              {"userId", "someone"},
+                              {"messageType", "text"},
+                              {"isEdited", std::string_view(page) != "first"},
+                              {"ctime", call.now},
+                              {"data", Json::object({{"text", concat("see https://a.example/", page)}})}}));
+        });
+        rest();
+    }
+    std::vector<std::string> opened;
+    struct Listener : Object {};
+    const Ref<Listener> owner = make<Listener>();
+    Application::instance().signal_urlOpened.add(owner,
+                                                 [&](const std::string& url) { opened.push_back(url); });
+    tap("chat_row_900/button_link");
+    EXPECT_THAT(opened, testing::ElementsAre("https://a.example/third"));
+}
+
+TEST_F(ChatJourney, AChatLeftOpenShowsTheNewestMessagesOnly) {
+    login(Profile::Veteran);
+    openFromTheClanTown();
+    constexpr int count = ChatPopup::MAX_MESSAGES + 10;
+    onServer([](sandbox::Call& call) {
+        for (int id = 900; id < 900 + count; ++id)
+            call.push("chatMessage",
+                      Json::object({{"chatType", "clan"},
+                                    {"id", id},
+                                    {"userId", "someone"},
+                                    {"messageType", "text"},
+                                    {"ctime", call.now},
+                                    {"data", Json::object({{"text", concat("number ", id)}})}}));
+    });
+    rest();
+    const ChatLogCollection& shown = *topWindow<ChatPopup>()->chatLog();
+    ASSERT_EQ(shown.length(), ChatPopup::MAX_MESSAGES);
+    EXPECT_EQ(shown.getItemAt(0)->id(), 910);
+    EXPECT_EQ(shown.getItemAt(shown.length() - 1)->id(), 959);
+    EXPECT_TRUE(isShown("chat_row_959"));
+    EXPECT_EQ(find("chat_row_909"), nullptr);
 }
 
 // The pushed message named no opponent, so a battle shared just now was "against Wanderer" until the history

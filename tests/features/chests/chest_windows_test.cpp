@@ -39,15 +39,17 @@ TEST_F(TownChestWindows, TheFreeOpeningThenOneMoreAtTheShownPrice) {
     expectModelMatchesFreshLogin();
 }
 
-// The chests' full-screen windows lay themselves out again for a window of another shape.
+// The chests' full-screen windows lay themselves out again for a window of another shape: their bands span
+// it, their backdrops cover it both ways.
 TEST_F(TownChestWindows, AResizeKeepsTheBandsAcrossTheScreenAndTheCloseButtonInItsCorner) {
     login(Profile::Veteran);
     const struct {
         const char* name;
         std::function<void()> open;
         std::vector<const char*> spanning;
+        std::vector<const char*> covering = {};
     } windows[] = {
-        {"town chest", [this] { tap("button_chest"); }, {"blindSideTop"}},
+        {"town chest", [this] { tap("button_chest"); }, {"blindSideTop"}, {"backdrop"}},
         {"artifact chest",
          [] { gameNavigator().navigateToMechanic(MechanicStorage::ARTIFACT_CHEST); },
          {"chest_bg"}},
@@ -58,7 +60,7 @@ TEST_F(TownChestWindows, AResizeKeepsTheBandsAcrossTheScreenAndTheCloseButtonInI
          },
          {"bg_image", "line_bottom"}},
     };
-    for (const auto& [name, open, spanning] : windows) {
+    for (const auto& [name, open, spanning, covering] : windows) {
         resizeScreen(1136, 640);
         open();
         rest();
@@ -71,6 +73,13 @@ TEST_F(TownChestWindows, AResizeKeepsTheBandsAcrossTheScreenAndTheCloseButtonInI
                 const Rect bounds = element(band).getBounds(nullptr);
                 EXPECT_LE(bounds.x, 1) << band;
                 EXPECT_GE(bounds.right(), screen - 1) << band;
+            }
+            for (const char* backdrop : covering) {
+                const Rect bounds = element(backdrop).getBounds(nullptr);
+                EXPECT_TRUE(bounds.x <= 1 && bounds.y <= 1 && bounds.right() >= screen - 1 &&
+                            bounds.bottom() >= stage().stageHeight() - 1)
+                    << backdrop << " " << bounds.x << "," << bounds.y << " " << bounds.width << "x"
+                    << bounds.height;
             }
             const Rect close = element("button_close").getBounds(nullptr);
             EXPECT_GT(close.right(), screen - 100);

@@ -76,6 +76,40 @@ TEST_F(ThreeBoxes, TheFairMarksTheFreeBoxWhichOpensFreeThenTenForGemsUntilTheFai
     expectModelMatchesFreshLogin();
 }
 
+// The fair's windows and the box's reward keep their curtains across the screen and the close button in its
+// corner as the game's window is resized.
+TEST_F(ThreeBoxes, AResizeKeepsTheCurtainsAcrossTheScreenAndTheCloseButtonInItsCorner) {
+    loginAtFair(3600);
+    tapOnSideBar("offer_170");
+    const auto expectPlaced = [this](const char* window, std::vector<const char*> spanning) {
+        ASSERT_EQ(topWindowName(), window);
+        for (const auto [width, height] :
+             {std::pair{2560, 1080}, std::pair{1024, 768}, std::pair{1136, 640}}) {
+            SCOPED_TRACE(concat(window, " at ", width, "x", height));
+            resizeScreen(width, height);
+            const double screen = stage().stageWidth();
+            for (const char* band : spanning) {
+                const Rect bounds = element(band).getBounds(nullptr);
+                EXPECT_LE(bounds.x, 1) << band;
+                EXPECT_GE(bounds.right(), screen - 1) << band;
+            }
+            if (isShown("button_close")) {
+                const Rect close = element("button_close").getBounds(nullptr);
+                EXPECT_GT(close.right(), screen - 100);
+                EXPECT_LE(close.right(), screen);
+            }
+        }
+    };
+    expectPlaced(ThreeBoxesWindows::WINDOW_NAME, {"blindSideTop", "box_bottom"});
+    tap("button_open_1");
+    expectPlaced("threeBoxesOneBox", {"blindSideTop"});
+    tap("free_button_single");
+    expectPlaced("loot_box_reward", {"bg"});
+    wait(1500);
+    tap("button_ok");
+    EXPECT_NE(topWindowName(), "loot_box_reward");
+}
+
 TEST_F(ThreeBoxes, BothWindowsCloseWhenTheFairEnds) {
     loginAtFair(20);
     tapOnSideBar("offer_170");

@@ -62,8 +62,8 @@ TEST_F(ClanWindows, HandingInWithoutRuneStonesSaysWhereTheyComeFrom) {
     });
     make<ClanItemForActivityPopupMediator>(player())->open();
     rest();
-    EXPECT_TRUE(showsText("You have no rune stones."));
-    EXPECT_TRUE(showsText("Rune stones come from the clan's activity rewards"));
+    EXPECT_TRUE(showsText("You have no runestones."));
+    EXPECT_TRUE(showsText("Runestones come from the clan's activity rewards"));
     const double listTop = element("tf_text").getBounds(nullptr).bottom();
     const double listBottom = element("tf_points").getBounds(nullptr).y;
     EXPECT_LT(element("tf_none").getBounds(nullptr).y, (listTop + listBottom) / 2)

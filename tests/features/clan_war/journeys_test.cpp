@@ -268,6 +268,58 @@ TEST_F(ClanWarJourneys, ThePlansTutorialFramesWhatItExplains) {
     EXPECT_TRUE(frames("page_1/championship_panel", "button_champions"));
 }
 
+// The top bar of the full-screen windows keeps to the screen's top edge and corner as the window is resized.
+TEST_F(ClanWarJourneys, TheStartScreensTopBarFollowsAResize) {
+    login(Profile::Veteran);
+    openTheWar();
+    leaveTheTutorial();
+    const Rect close = element("button_close").getBounds(nullptr);
+    resizeScreen(2560, 1080);
+    const double width = stage().stageWidth();
+    const Rect band = element("top/header_bg").getBounds(nullptr);
+    EXPECT_LE(band.x, 1);
+    EXPECT_GE(band.right(), width - 1);
+    EXPECT_GT(element("button_close").getBounds(nullptr).right(), width - 100);
+
+    resizeScreen(1136, 640);
+    const Rect back = element("button_close").getBounds(nullptr);
+    EXPECT_NEAR(back.x, close.x, 1);
+    EXPECT_NEAR(back.y, close.y, 1);
+    tap("button_close");
+    EXPECT_NE(topWindowName(), "clanWarStart");
+}
+
+// The start screen's backdrop, and its tutorial's darkness over it, cover a window resized either way.
+TEST_F(ClanWarJourneys, TheStartScreenAndItsTutorialCoverAResizedWindow) {
+    login(Profile::Veteran);
+    openTheWar();
+    const auto expectCovered = [this](const char* what) {
+        for (const auto [width, height] : {std::pair{2560, 1080}, std::pair{1024, 768}}) {
+            SCOPED_TRACE(concat(what, " at ", width, "x", height));
+            resizeScreen(width, height);
+            const Rect covered = element("bg").getBounds(nullptr);
+            EXPECT_LE(covered.x, 1);
+            EXPECT_LE(covered.y, 1);
+            EXPECT_GE(covered.right(), stage().stageWidth() - 1);
+            EXPECT_GE(covered.bottom(), stage().stageHeight() - 1);
+            if (isShown("button_ok")) {
+                const Rect ok = element("button_ok").getBounds(nullptr);
+                EXPECT_GE(ok.x, 0);
+                EXPECT_LE(ok.right(), stage().stageWidth()) << "OK stays on the screen";
+                EXPECT_LE(ok.bottom(), stage().stageHeight());
+            }
+        }
+    };
+    ASSERT_TRUE(isShown("button_ok"));
+    expectCovered("the tutorial");
+    resizeScreen(1136, 640);
+    leaveTheTutorial();
+    ASSERT_FALSE(isShown("button_ok"));
+    expectCovered("the start screen");
+    tap("button_close");
+    EXPECT_NE(topWindowName(), "clanWarStart");
+}
+
 // On a taller screen the champions' button keeps to the right edge beside the map, and its frame with it.
 TEST_F(ClanWarJourneys, OnATallerScreenThePlansTutorialStillFramesTheChampionsButton) {
     login(Profile::Veteran);

@@ -1,3 +1,4 @@
+#include "base/strings.h"
 #include "features/debug/model/console_commands_provider.h"
 #include "features/debug/model/log_aggregator.h"
 #include "platform/stores.h"
@@ -146,6 +147,21 @@ TEST(LogAggregation, FilesALineByPackageAndClassKeepingTheWholeText) {
     EXPECT_EQ(logs.getLogs()[1]->getLogs()[0]->getRecords()[0]->toString(), "AssetLoadError: missing");
     const LogRecord& first = *logs.getLogs()[0]->getLogs()[0]->getRecords()[0];
     EXPECT_EQ(LogRecord::compareFunction(first, first), 0);
+}
+
+TEST(LogAggregation, AClassThatLogsWithoutEndKeepsItsNewestLines) {
+    Log log("Flood");
+    size_t announced = 0;
+    struct Listener : Object {};
+    const Ref<Listener> owner = make<Listener>();
+    log.onRecordAdded.add(owner, [&](LogRecord&) { ++announced; });
+    for (size_t i = 0; i < Log::MAX_RECORDS + 5; ++i)
+        log.addLog("Flood", concat("line ", i));
+
+    EXPECT_EQ(announced, Log::MAX_RECORDS + 5);
+    ASSERT_EQ(log.getRecords().size(), Log::MAX_RECORDS);
+    EXPECT_EQ(log.getRecords().front()->message, "line 5");
+    EXPECT_EQ(log.getRecords().back()->message, concat("line ", Log::MAX_RECORDS + 4));
 }
 
 } // namespace

@@ -290,7 +290,7 @@ TEST_F(Heroes, ArtifactAndStatTexts) {
     const BattleStatList gains = BattleStatValueObjectProvider::calculateDiff(
         {{"armor", 10.25}, {"strength", 10.5}, {"hp", 3}}, {{"armor", 12.5}, {"strength", 12}, {"hp", 3}});
     ASSERT_EQ(gains.size(), 2u);
-    EXPECT_EQ(gains[0].name() + gains[0].value() + gains[1].name() + gains[1].value(), "Strength1Armor2.3");
+    EXPECT_EQ(gains[0].name() + gains[0].value() + gains[1].name() + gains[1].value(), "Strength1Armour2.3");
 
     const TitanArtifactDescription* spirit = DataStorage::titanArtifact().getSpiritByElement("fire");
     EXPECT_EQ(spirit->addElementStatsByStarAndLevel(2, 5, {.elementSpiritLevel = 3}).elementSpiritLevel, 5);

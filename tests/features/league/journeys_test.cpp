@@ -114,6 +114,37 @@ TEST_F(LeagueJourney, TheVeteranIsShownRoundTheLeaguesAndOpensTheirWindows) {
     expectModelMatchesFreshLogin();
 }
 
+// The hub's band, corner buttons and strip of flags keep to the screen's edges as the window is resized.
+TEST_F(LeagueJourney, TheHubsFrameAndFlagsFollowAResize) {
+    login(Profile::Veteran);
+    rest();
+    openHub();
+    const Rect close = element("button_close").getBounds(nullptr);
+    const Rect flags = element("flags_container").getBounds(nullptr);
+    for (const auto [width, height] : {std::pair{2560, 1080}, std::pair{1024, 768}}) {
+        SCOPED_TRACE(concat(width, "x", height));
+        resizeScreen(width, height);
+        const double screen = stage().stageWidth();
+        const Rect band = element("header_bg").getBounds(nullptr);
+        EXPECT_LE(band.x, 1);
+        EXPECT_GE(band.right(), screen - 1);
+        const Rect corner = element("button_close").getBounds(nullptr);
+        EXPECT_GT(corner.right(), screen - 100);
+        EXPECT_LE(corner.right(), screen);
+        EXPECT_LE(corner.y, 20);
+        EXPECT_GT(element("arrow_right").getBounds(nullptr).right(), screen - 120);
+        const Rect strip = element("flags_container").getBounds(nullptr);
+        EXPECT_LE(strip.x, 1);
+        EXPECT_GE(strip.right(), screen - 1);
+    }
+    resizeScreen(1136, 640);
+    EXPECT_NEAR(element("button_close").getBounds(nullptr).x, close.x, 1) << "back where it stood";
+    EXPECT_NEAR(element("flags_container").getBounds(nullptr).width, flags.width, 1);
+    EXPECT_EQ(text("name_tf"), "Silver League") << "the strip keeps the league in view";
+    tap("button_close");
+    EXPECT_NE(topWindowName(), "arena_main");
+}
+
 // The rules end with the prizes of every league: the list scrolls down to the last of them.
 TEST_F(LeagueJourney, TheRulesScrollDownToTheirLastPrize) {
     login(Profile::Veteran);

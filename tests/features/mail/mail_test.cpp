@@ -147,11 +147,11 @@ TEST_F(MailModel, LettersAreWordedByTheirTypeAndParameters) {
          "you "
          "have reached."},
         {letter(2, "top", Json::object({{"arena", 5}, {"grand", 3}})), "Daily arena reward",
-         "Today you ended at place 5 in the arena and at place 3 in the grand arena. The grand arena paid "
+         "Today you ended at place 5 in the arena and at place 3 in the Grand Arena. The Grand Arena paid "
          "the "
          "better reward."},
         {letter(3, "top", Json::object({{"arena", 5}, {"grand", 7}})), "Daily arena reward",
-         "Today you ended at place 5 in the arena and at place 7 in the grand arena. The arena paid the "
+         "Today you ended at place 5 in the arena and at place 7 in the Grand Arena. The arena paid the "
          "better "
          "reward."},
         {letter(4, "top", Json::object({{"arena", 5}})), "Daily arena reward",
@@ -381,7 +381,7 @@ TEST_F(MailJourney, TheDayEndBringsTheOpenMailboxTheArenaRewardOfTheBetterPlace)
     const int gems = player().starmoney();
     tap(concat("mail_", letter->id(), "/button_read"));
     EXPECT_TRUE(showsText(concat("Today you ended at place ", place, " in the arena and at place ", grand,
-                                 " in the grand arena.")));
+                                 " in the Grand Arena.")));
     tap("button_farm_all");
     EXPECT_EQ(player().starmoney(), gems + expected.starmoney);
     expectModelMatchesFreshLogin();

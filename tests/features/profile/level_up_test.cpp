@@ -70,9 +70,9 @@ TEST_F(TeamLevelUp, NamesWhatOpensAtEachLevel) {
         {"artifact_chest", {"", "aboard the airship"}},
         {"artifact_merchant", {"", "aboard the airship"}},
         {"expeditions", {"", "aboard the airship"}},
-        {"clan_pvp", {"Clan war", ""}},
+        {"clan_pvp", {"Clan War", ""}},
         {"grand", {"Grand Arena", ""}},
-        {"arena_league", {"League Arena", ""}},
+        {"arena_league", {"Leagues", ""}},
         {"raid", {"Clan raid", ""}},
         {"global_clan_pvp", {"", "a season of the clan war, between servers"}},
     };

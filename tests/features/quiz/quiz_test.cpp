@@ -1,3 +1,4 @@
+#include "base/scheduler.h"
 #include "base/strings.h"
 #include "features/quiz/model/quiz.h"
 #include "game/core/game_core.h"
@@ -178,6 +179,22 @@ TEST_F(Quiz, AfterAReloadTheQuizOpensOnTheNewLoginsOffer) {
               player().specialOffer->getSpecialOffer<PlayerSpecialOfferQuiz>(OfferType::valueOf("quiz")));
     openQuiz();
     EXPECT_EQ(topWindowName(), "quiz_start");
+}
+
+// The phone slept past the quiz's end, and the quiz is opened before its offer's timer has gone: the server
+// no longer runs it. The player is told the quiz is over, and nothing is reported as an error.
+TEST_F(Quiz, AQuizOpenedAfterItsEndIsToldGoneAndIsNoError) {
+    server().content().addSplit(Json::parse(
+        concat(R"({"specialOfferSchedule": [{"offer": )", QUIZ_OFFER, R"(, "from": 0, "to": 3600}]})")));
+    login(Profile::Veteran);
+    // The quiz's hour has ten minutes left.
+    arrange([](sandbox::Call& call) { call.player.set("registrationTime", call.now - 3000); });
+    settle();
+    ASSERT_NE(quiz().offer(), nullptr);
+    Scheduler::instance().skip(2 * 3600 * 1000);
+    quiz().action_quizNavigateTo({});
+    settle();
+    EXPECT_THAT(texts(), testing::Contains(HasSubstr("The quiz ended")));
 }
 
 TEST_F(Quiz, WithoutItsOfferTheQuizOpensNothingAndAsksNothing) {

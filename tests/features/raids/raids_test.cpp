@@ -133,12 +133,22 @@ TEST_F(Raids, TheDetailsListTheMembersByDamage) {
 }
 
 // It stood under its ribbon, where full-screen windows leave room for resource panels that the raid lacks.
-TEST_F(Raids, TheCloseButtonStandsLevelWithTheRibbon) {
+// Level with the ribbon, at the screen's right edge, however the game's window is resized.
+TEST_F(Raids, TheCloseButtonStandsLevelWithTheRibbonAtTheScreensEdge) {
     login(Profile::Veteran);
     openRaid();
-    const Rect close = element("button_close").getBounds(nullptr);
-    const Rect title = element("header").getBounds(nullptr);
-    EXPECT_NEAR(close.y + close.height / 2, title.y + title.height / 2, 8);
+    for (const auto [width, height] : {std::pair{1136, 640}, std::pair{2560, 1080}, std::pair{1024, 768}}) {
+        SCOPED_TRACE(concat(width, "x", height));
+        resizeScreen(width, height);
+        const Rect close = element("button_close").getBounds(nullptr);
+        const Rect title = element("header").getBounds(nullptr);
+        EXPECT_NEAR(close.y + close.height / 2, title.y + title.height / 2, 8);
+        const double screen = StageDriver::stage().stageWidth();
+        EXPECT_GT(close.right(), screen - 100);
+        EXPECT_LE(close.right(), screen);
+    }
+    tap("button_close");
+    EXPECT_NE(topWindowName(), "raidBossAttack");
 }
 
 // Every companion showed the same tries and damage: they came every hour and each took the same share.

@@ -117,7 +117,7 @@ TEST_F(Ratings, TheWindowShowsSevenTabsTheTopAndTheOwnRow) {
     login(Profile::Veteran);
     openRatings();
     ASSERT_EQ(topWindowName(), "rating");
-    for (const char* tab : {"Power", "Titans", "Arena", "Grand arena", "Clans", "Clan dungeon", "Dungeon"})
+    for (const char* tab : {"Power", "Titans", "Arena", "Grand Arena", "Clans", "Clan dungeon", "Dungeon"})
         EXPECT_TRUE(showsText(tab)) << tab;
     EXPECT_TRUE(showsText("Rating of players"));
     const RatingModel& power = ratings().getRating(RatingType::POWER);
@@ -168,7 +168,7 @@ TEST_F(Ratings, APlayerWithoutAClanHasNoRowOfHisOwnInTheClansRatings) {
 TEST_F(Ratings, TheArenasRowsShowTheDefencesPowerBesideThePlace) {
     login(Profile::Veteran);
     openRatings();
-    for (const char* tab : {"Arena", "Grand arena"}) {
+    for (const char* tab : {"Arena", "Grand Arena"}) {
         tapText(tab);
         settle();
         for (const char* row : {"item_self", "rating_row_1", "rating_row_2"})

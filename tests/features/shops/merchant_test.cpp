@@ -21,6 +21,7 @@
 #include "sandbox/economy.h"
 #include "sandbox/units.h"
 #include "support/client/battle_fixture.h"
+#include "support/client/merchant_visit.h"
 #include "support/client/player_driver.h"
 
 namespace velmora::test {
@@ -65,18 +66,7 @@ protected:
 
     /// A visit for hero 1, which sells its last four slots.
     static void visitFor(sandbox::Call& call, int id, int64_t until, int discount = 40) {
-        Json slots = Json::array();
-        for (int slot : {2, 3, 4, 5})
-            slots.push(Json::object({{"id", slot},
-                                     {"slotId", slot},
-                                     {"heroSlotId", slot},
-                                     {"bought", 0},
-                                     {"count", 1},
-                                     {"discount", discount},
-                                     {"cost", Json::object({{"starmoney", 36}})},
-                                     {"reward", sandbox::resource("gear", 14, 1)}}));
-        call.player.arrayAt("personalMerchant")
-            .push(Json::object({{"id", id}, {"heroId", 1}, {"availableUntil", until}, {"slots", slots}}));
+        call.player.arrayAt("personalMerchant").push(merchantVisit(id, until, {14, 14, 14, 14}, discount));
     }
 };
 

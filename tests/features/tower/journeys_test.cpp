@@ -254,7 +254,7 @@ TEST_F(TowerJourney, ChestsOpenAtRisingPricesAndTheThirdWaitsForItsVipLevel) {
     EXPECT_EQ(player().starmoney(), gems - 20);
     const size_t opened = network().calls("towerOpenChest").size();
     tap("chest$2");
-    EXPECT_TRUE(showsText("The third chest opens from VIP level 3."));
+    EXPECT_TRUE(showsText("The third chest opens at VIP 3."));
     EXPECT_EQ(network().calls("towerOpenChest").size(), opened) << "a locked chest is not sent";
     GamePopupManager::closeAll();
     openTower();

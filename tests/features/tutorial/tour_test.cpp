@@ -133,6 +133,16 @@ protected:
                         return true;
         return false;
     }
+    /// The tour's message leaves every building of the clan's town in sight, its drawing as well as its name.
+    static void expectTheTownInSight() {
+        for (const char* building : {"button_dungeon", "button_summoncircle", "button_blacksmith",
+                                     "button_titanhall", "button_titanSoulShop", "button_raid"}) {
+            EXPECT_FALSE(panelCovers(element(building))) << building;
+            for (DisplayObject* label : shownObjects(element(building)))
+                if (dynamic_cast<TextBlock*>(label))
+                    EXPECT_TRUE(inSight(*label)) << building;
+        }
+    }
     /// Whether the player sees all of it, beside the tour's message.
     static bool inSight(const DisplayObject& object) {
         const Rect bounds = object.getBounds(nullptr);
@@ -187,6 +197,33 @@ TEST_F(Tour, AFirstStartLetsOnlyThePortalAndThenTheFirstMissionReact) {
     rest();
     EXPECT_EQ(topWindowName(), "campaign");
     expectModelMatchesFreshLogin();
+}
+
+TEST_F(Tour, TheDarknessCoversAResizedWindowAndKeepsItsCircleOnThePortal) {
+    login();
+    const auto expectCovered = [] {
+        for (DisplayObject* object : shownObjects(stage()))
+            if (dynamic_cast<TutorialDarknessFragmentCircle*>(object)) {
+                const Rect covered = object->getBounds(nullptr);
+                EXPECT_GE(covered.right(), stage().stageWidth() - 1);
+                EXPECT_GE(covered.bottom(), stage().stageHeight() - 1);
+                return;
+            }
+        ADD_FAILURE() << "no darkness is shown";
+    };
+    ASSERT_TRUE(says(1));
+    for (const auto [width, height] : {std::pair{2560, 1080}, std::pair{1024, 768}, std::pair{1136, 640}}) {
+        SCOPED_TRACE(concat(width, "x", height));
+        resizeScreen(width, height);
+        expectCovered();
+    }
+    tapAside();
+    ASSERT_TRUE(says(2));
+    resizeScreen(2560, 1080);
+    expectCovered();
+    EXPECT_TRUE(element("button_campaign").getBounds(nullptr).contains(litCircle().first));
+    tap("button_campaign");
+    EXPECT_EQ(topWindowName(), "campaign");
 }
 
 TEST_F(Tour, TheOffersWindowsWaitWhileTheTourLeads) {
@@ -501,14 +538,7 @@ TEST_F(Tour, AtTheClansLevelAJoinFromAProfileLeadsIntoTheClansTown) {
     EXPECT_EQ(topWindowName(), "clan_screen");
     EXPECT_NE(player().clan->clan(), nullptr);
     ASSERT_TRUE(says(16));
-    // The welcome leaves every building of the town in sight, its drawing as well as its name.
-    for (const char* building : {"button_dungeon", "button_summoncircle", "button_blacksmith",
-                                 "button_titanhall", "button_titanSoulShop", "button_raid"}) {
-        EXPECT_FALSE(panelCovers(element(building))) << building;
-        for (DisplayObject* label : shownObjects(element(building)))
-            if (dynamic_cast<TextBlock*>(label))
-                EXPECT_TRUE(inSight(*label)) << building;
-    }
+    expectTheTownInSight();
     EXPECT_EQ(serverPlayer()["tutorial"]["2"].asInt(), 2);
 }
 
@@ -566,6 +596,7 @@ TEST_F(Tour, AtTheTitansLevelTheTourCollectsTheirSoulStonesAndLeadsToTheirHall) 
     tap("btn_clan");
     EXPECT_EQ(topWindowName(), "clan_screen");
     ASSERT_TRUE(says(23));
+    expectTheTownInSight();
     EXPECT_EQ(serverPlayer()["tutorial"]["5"].asInt(), 5) << "a restart collects nothing twice";
     restart();
     ASSERT_TRUE(says(22));

@@ -78,8 +78,7 @@ void Battle::advanceTime(double seconds) {
     const battle::BattleScope scope(*_asset->context);
     const double sceneScale = _scene->timeScale();
     const double realStep = _scene->getTimeDelta(seconds);
-    const double battleStep = realStep * BattleDebugSettings::instance().DEFAULT_TIME_RATE *
-                              (_completed ? 1 : _controller->timeScale());
+    const double battleStep = realStep * BattleDebugSettings::instance().DEFAULT_TIME_RATE * pace();
     const double step = battleStep * sceneScale;
     const bool fieldMoves = _scene->canBattle() && sceneScale > 0;
 
@@ -101,6 +100,14 @@ void Battle::advanceTime(double seconds) {
         return;
     _scene->advanceTime(battleStep);
     _gui->advanceTime(realStep);
+}
+
+double Battle::pace() const {
+    if (!_completed)
+        return _controller->timeScale();
+    // The closing plays at its own pace whatever the speed, but a pause holds it until the wave has ended:
+    // else a replay paused as its last unit falls would close its screen under the pause window.
+    return _controller->isPaused() && !_announced ? 0 : 1;
 }
 
 void Battle::advanceEngine(double step) {

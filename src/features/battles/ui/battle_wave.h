@@ -72,6 +72,8 @@ public:
 private:
     void construct() override;
     void createBattleModel();
+    /// Seconds of battle in a second on the clock.
+    double pace() const;
     void advanceEngine(double step);
     void onTravelComplete();
     void onSelectHero(int number);

@@ -273,16 +273,8 @@ protected:
     void onAssetLoaded() override {
         clip = AssetStorage::rsx().dialog_battle_defeat()->create_dialog_defeat();
         showClip(*clip);
-        const FullScreenPopupParams screen = takeFullScreen();
-        clip->button_close->graphics()->setPosition(screen.uiRight() - 72, screen.uiTop() + 16);
-        // The bar keeps to the bottom of the safe area, and its shade reaches the screen's edges.
-        DisplayObject* bar = clip->bottom_bar->graphics();
-        bar->setY(bar->y() + screen.uiBottom() - screen.baseHeight);
-        DisplayObject* gloom = clip->bg->graphics();
-        screen.cover(*gloom);
-        DisplayObject* background = clip->bottom_bg->graphics();
-        background->setPosition(screen.left(), bar->y());
-        background->setSize(screen.localAppWidth, screen.bottom() - bar->y());
+        _barY = clip->bottom_bar->graphics()->y();
+        placeOnScreen();
         clip->tf_header->setText(translate("UI_DIALOG_MISSION_DEFEAT"));
         clip->bottom_bar->tf_bottom->setText(translate("UI_DEFEAT_WND_FIGHT_INFO"));
         // In place of the plain closing that every window's close button has.
@@ -305,11 +297,31 @@ protected:
             update();
     }
 
+    void onScreenResize() override {
+        AsyncClipBasedPopup::onScreenResize();
+        if (clip)
+            placeOnScreen();
+    }
+
     const Ref<MissionDefeatPopupMediator> mediator;
     Ref<MissionDefeatPopupClip> clip;
 
 private:
+    void placeOnScreen() {
+        const FullScreenPopupParams screen = takeFullScreen();
+        clip->button_close->graphics()->setPosition(screen.uiRight() - 72, screen.uiTop() + 16);
+        // The bar keeps to the bottom of the safe area, and its shade reaches the screen's edges.
+        DisplayObject* bar = clip->bottom_bar->graphics();
+        bar->setY(_barY + screen.uiBottom() - screen.baseHeight);
+        screen.cover(*clip->bg->graphics());
+        DisplayObject* background = clip->bottom_bg->graphics();
+        background->setPosition(screen.left(), bar->y());
+        background->setSize(screen.localAppWidth, screen.bottom() - bar->y());
+    }
+
     std::string _localizationName;
+    /// Where the layout puts the bottom bar on the design's frame.
+    double _barY = 0;
 };
 
 class MissionDefeatPopup : public DefeatPopup {

@@ -147,9 +147,8 @@ private:
             shown = &challengeBlock(entry, *challenge);
         else if (const auto& replay = entry.message()->replayData())
             shown = &replayBlock(*replay);
-        else if (const std::string link = ChatUtils::searchLink(entry.text());
-                 !entry.myMessage() && isWebLink(link))
-            shown = &linkBlock(link);
+        else if (!entry.myMessage() && isWebLink(ChatUtils::searchLink(entry.text())))
+            shown = &linkBlock();
         if (!shown)
             return;
         shown->graphics()->setVisible(true);
@@ -157,18 +156,27 @@ private:
         height += shown->graphics()->height() + 2;
     }
 
-    template <class Clip>
-    Clip& block(Ref<GuiClipNestedContainer>& slot, const char* clipName) {
+    /// The row is drawn again at every change of its data or size, so a block is made, and its button tied,
+    /// once: a button tied at each drawing would hold ever more listeners and act once for each.
+    template <class Clip, class Tie>
+    Clip& block(Ref<GuiClipNestedContainer>& slot, const char* clipName, Tie tie) {
         if (!slot) {
             slot = _asset->create<Clip>(clipName);
             _row->container()->addChild(slot->graphics());
+            tie(static_cast<Clip&>(*slot));
         }
         return static_cast<Clip&>(*slot);
     }
 
     GuiClipNestedContainer& challengeBlock(const ChatPopupLogValueObject& entry,
                                            const ChatMessageChallengeData& challenge) {
-        auto& clip = block<ChatChallengeBlockClip>(_challenge, "chat_challenge_block");
+        auto& clip = block<ChatChallengeBlockClip>(_challenge, "chat_challenge_block", [this](auto& made) {
+            made.button_accept->initialize(translate("UI_CHAT_CHALLENGE_ACCEPT"),
+                                           {this, [this] {
+                                                if (hasData())
+                                                    signal_challenge.dispatch(*data());
+                                            }});
+        });
         MiniHeroTeamRenderer& team = *clip.challenge_team;
         team.setUnitTeam(challenge.enemy()->getTeam(0));
         // The power follows the last portrait, also of a short team.
@@ -176,34 +184,36 @@ private:
         clip.tf_power->setText(Translate::translateArgs(
             challenge.isTitanBattle() ? "UI_CHAT_CHALLENGE_TITAN_POWER" : "UI_CHAT_CHALLENGE_HERO_POWER",
             NumberUtils::numberToString(challenge.enemy()->power())));
-        clip.button_accept->initialize(translate("UI_CHAT_CHALLENGE_ACCEPT"),
-                                       {this, [this] {
-                                            if (hasData())
-                                                signal_challenge.dispatch(*data());
-                                        }});
         clip.button_accept->graphics()->setVisible(!entry.myMessage());
         return clip;
     }
 
     GuiClipNestedContainer& replayBlock(const ChatMessageReplayData& replay) {
-        auto& clip = block<ChatReplayBlockClip>(_replay, "chat_replay_block");
+        auto& clip = block<ChatReplayBlockClip>(_replay, "chat_replay_block", [this](auto& made) {
+            made.button_watch->initialize(translate("UI_CHAT_REPLAY_WATCH"),
+                                          {this, [this] {
+                                               if (hasData())
+                                                   signal_replay.dispatch(*data());
+                                           }});
+        });
         const std::string opponent =
             replay.enemy() ? replay.enemy()->nickname() : translate("UI_COMMON_USR_NO_NAME");
         clip.tf_opponent->setText(Translate::translateArgs("UI_CHAT_REPLAY_OPPONENT", opponent));
-        clip.button_watch->initialize(translate("UI_CHAT_REPLAY_WATCH"),
-                                      {this, [this] {
-                                           if (hasData())
-                                               signal_replay.dispatch(*data());
-                                       }});
         return clip;
     }
 
-    GuiClipNestedContainer& linkBlock(const std::string& link) {
-        auto& clip = block<ChatLinkBlockClip>(_link, "chat_link_block");
-        // Opened only on the player's own tap, and only a web page.
-        clip.button_link->initialize(translate("UI_CHAT_OPEN_LINK"),
-                                     {this, [link] { Application::instance().openUrl(link); }});
-        return clip;
+    GuiClipNestedContainer& linkBlock() {
+        return block<ChatLinkBlockClip>(_link, "chat_link_block", [this](auto& made) {
+            made.button_link->initialize(translate("UI_CHAT_OPEN_LINK"), {this, [this] { openLink(); }});
+        });
+    }
+
+    // Opened only on the player's own tap, and only a web page: the link of the text shown now.
+    void openLink() {
+        if (!hasData())
+            return;
+        if (const std::string link = ChatUtils::searchLink(data()->text()); isWebLink(link))
+            Application::instance().openUrl(link);
     }
 
     RsxGameAsset* _asset;

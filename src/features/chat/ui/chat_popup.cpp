@@ -302,6 +302,17 @@ void ChatPopup::onChatMessage(ChatLogMessage& message) {
             }
         }
     }
+    keepNewestShown();
+}
+
+// A window left open shows the newest messages, as one opened now does: a busy channel, or a server that
+// never stops sending, would otherwise grow the list and its rows without end.
+void ChatPopup::keepNewestShown() {
+    if (_chatLog->length() - _virtualCount <= MAX_MESSAGES)
+        return;
+    stopFilling();
+    while (_chatLog->length() - _virtualCount > MAX_MESSAGES)
+        _chatLog->removeItemAt(0);
 }
 
 void ChatPopup::onUpdateChatLog(const ChatType* chatType) {

@@ -57,6 +57,7 @@ private:
     void showClanLockMessage();
     void stopFilling();
     void addOlderMessage();
+    void keepNewestShown();
     void onChatMessage(ChatLogMessage& message);
     void onUpdateChatLog(const ChatType* chatType);
     void onBanAnotherUser(const std::string& userId, double banUntil);

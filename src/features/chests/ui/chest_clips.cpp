@@ -14,6 +14,8 @@ namespace velmora {
 
 void ChestFullscreenPopupBG::placeCurtains() {
     const FullScreenPopupParams screen;
+    if (backdrop)
+        screen.coverKeepingShape(*backdrop->graphics());
     DisplayObject* left = blindSideLeft->graphics();
     DisplayObject* right = blindSideRight->graphics();
     DisplayObject* top = blindSideTop->graphics();

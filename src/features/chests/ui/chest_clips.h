@@ -147,6 +147,7 @@ public:
 /// The stage behind the town chest's window: curtains and the chest.
 class ChestFullscreenPopupBG : public GuiClipNestedContainer {
 public:
+    OptionalChild<ClipSprite> backdrop{this, "backdrop"};
     OptionalChild<GuiAnimation> drapingLeft{this, "drapingLeft"};
     OptionalChild<GuiAnimation> drapingRight{this, "drapingRight"};
     Child<TownChestClip> chest{this, "chest"};
@@ -156,7 +157,7 @@ public:
     OptionalChild<GuiClipLayoutContainer> header_layout_container{this, "header_layout_container"};
     void setNode(const Node& node) override;
 
-    /// The curtains keep to the screen's edges and reach its full height.
+    /// The backdrop covers the screen, and the curtains keep to its edges and reach its full height.
     void placeCurtains();
 };
 

@@ -144,6 +144,12 @@ private:
         return _asset->getClip("chest_reward_popup") ? *_asset : popupTheme();
     }
 
+    void onScreenResize() override {
+        ReleasesHeldRewards::onScreenResize();
+        if (_clip)
+            _clip->fillScreen();
+    }
+
     void load() override {
         _clip = setupClip<ChestRewardFullscreenPopupClip>("chest_reward_popup");
         _clip->fillScreen();
@@ -375,14 +381,25 @@ public:
 private:
     RsxGameAsset& clipAsset() const override { return *_asset; }
 
+    void onScreenResize() override {
+        ClipBasedPopup::onScreenResize();
+        if (_clip)
+            placeOnScreen();
+    }
+
+    void placeOnScreen() {
+        if (_bg)
+            _bg->placeCurtains();
+        _clip->button_close->graphics()->setPosition(takeFullScreen().closeButtonPosition());
+    }
+
     void load() override {
         if ((_bg = createIfThere<ChestFullscreenPopupBG>(*_asset, "easter_popup_graphic"))) {
             addChild(_bg->graphics());
             placeStage(*_bg, *_asset, getTitleByBox(_box));
         }
         _clip = setupClip<ThreeBoxesFullScreenPopUpCurrentBoxClip>("three_box_popup_current_box_gui");
-        const FullScreenPopupParams screen = takeFullScreen();
-        _clip->button_close->graphics()->setPosition(screen.closeButtonPosition());
+        placeOnScreen();
 
         _clip->reward_text->setText(translate("UI_DIALOG_THREE_BOXES_REWARD"));
         _clip->btn_back->initialize(translate("UI_DIALOG_THREE_BOXES_BACK"),
@@ -482,6 +499,21 @@ private:
         return offer && index < offer->boxes.size() ? &offer->boxes[index] : nullptr;
     }
 
+    void onScreenResize() override {
+        AsyncClipBasedPopup::onScreenResize();
+        if (_clip)
+            placeOnScreen();
+    }
+
+    void placeOnScreen() {
+        if (_bg)
+            _bg->placeCurtains();
+        const FullScreenPopupParams screen = takeFullScreen();
+        _clip->button_close->graphics()->setPosition(screen.closeButtonPosition());
+        _clip->box_bottom->graphics()->setX(screen.left());
+        _clip->box_bottom->graphics()->setWidth(screen.localAppWidth);
+    }
+
     void onAssetLoaded() override {
         // The offer may have ended while its asset loaded.
         PlayerSpecialOfferThreeBoxes* offer = _offer.get();
@@ -492,10 +524,7 @@ private:
             placeStage(*_bg, *asset(), translate(offer->localeTitleKey()));
         }
         _clip = setupClip<ThreeBoxesFullScreenPopUpClip>("three_box_popup_gui");
-        const FullScreenPopupParams screen = takeFullScreen();
-        _clip->button_close->graphics()->setPosition(screen.closeButtonPosition());
-        _clip->box_bottom->graphics()->setX(screen.left());
-        _clip->box_bottom->graphics()->setWidth(screen.localAppWidth);
+        placeOnScreen();
         _clip->info_text->setText(translate("UI_DIALOG_THREE_BOXES_INFO"));
         signalTimerUpdate.add(this, [this](const std::string& text) { _clip->timer_text->setText(text); });
         const auto shown = boxes();

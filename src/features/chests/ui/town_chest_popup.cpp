@@ -131,7 +131,7 @@ private:
         Tutorial::updateActionsFrom(this);
     }
 
-    /// The curtains keep to the screen's edges and reach its full height; the close button sits under the
+    /// The backdrop covers the screen and the curtains keep to its edges; the close button sits under the
     /// resource panels.
     void placeStage(const FullScreenPopupParams& screen) {
         _clip->button_close->graphics()->setPosition(screen.closeButtonPosition());
@@ -289,6 +289,12 @@ public:
         : ReleasesHeldRewards(owner, "chest_reward_popup", "chest_reward") {}
 
     TutorialNode tutorialNode() const override { return TutorialNodes::REWARD_CHEST; }
+
+    void onScreenResize() override {
+        ReleasesHeldRewards::onScreenResize();
+        if (clip)
+            clip->fillScreen();
+    }
 
 private:
     void build() override {

@@ -3,6 +3,7 @@
 #include "display/image.h"
 #include "game/ui/images/clip_images.h"
 #include "game/ui/popups/popup_background.h"
+#include "game/ui/screen_data.h"
 
 #include <algorithm>
 #include <utility>
@@ -14,21 +15,29 @@ ClanWarScreenTopClip::~ClanWarScreenTopClip() = default;
 
 void ClanWarScreenTopClip::setNode(const Node& node) {
     GuiClipNestedContainer::setNode(node);
+    DisplayObject* band = header_bg->graphics();
+    _bandBottom = band->y() + band->height();
+    _edgeY = header_edge ? header_edge->graphics()->y() : 0;
+    _headerY = layout_header->y();
+    _closePlace = button_close->graphics()->position();
+    place();
+    screenData().resize.add(this, &ClanWarScreenTopClip::place);
+}
+
+void ClanWarScreenTopClip::place() {
     const FullScreenPopupParams screen;
     // The band ends as far under the title as in the base frame: a taller screen would otherwise stretch an
     // empty band between the title at its top and the window's body.
     DisplayObject* band = header_bg->graphics();
-    const double bandBottom = band->y() + band->height() - screen.uiOffsetY;
     band->setPosition(screen.left(), screen.top());
-    band->setSize(screen.localAppWidth, bandBottom - screen.top());
+    band->setSize(screen.localAppWidth, _bandBottom - screen.uiOffsetY - screen.top());
     if (header_edge) {
         DisplayObject& edge = *header_edge->graphics();
-        edge.setPosition(screen.left(), edge.y() - screen.uiOffsetY);
+        edge.setPosition(screen.left(), _edgeY - screen.uiOffsetY);
         edge.setWidth(screen.localAppWidth);
     }
-    for (DisplayObject* top : {static_cast<DisplayObject*>(layout_header.get()), button_close->graphics()})
-        top->setY(top->y() - screen.uiOffsetY);
-    button_close->graphics()->setX(button_close->graphics()->x() + screen.uiOffsetX);
+    layout_header->setY(_headerY - screen.uiOffsetY);
+    button_close->graphics()->setPosition(_closePlace.x + screen.uiOffsetX, _closePlace.y - screen.uiOffsetY);
 }
 
 void ClanWarScreenTopClip::setTitle(std::string title) {

@@ -30,6 +30,15 @@ public:
 
     void setNode(const Node& node) override;
     void setTitle(std::string title);
+
+private:
+    /// Lays the bar out along the screen's top edge, from where the base frame puts its parts.
+    void place();
+
+    double _bandBottom = 0;
+    double _edgeY = 0;
+    double _headerY = 0;
+    Point _closePlace;
 };
 
 /// A ribbon with a title on it.

@@ -12,6 +12,7 @@
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/ui/popups/popup_background.h"
+#include "game/ui/screen_data.h"
 
 #include <cstdio>
 
@@ -56,9 +57,9 @@ double clanWarBalance(int ours, int theirs) {
 }
 
 void fillScreen(DisplayObject& background) {
-    const FullScreenPopupParams screen;
-    background.setPosition(screen.left(), screen.top());
-    background.setSize(screen.localAppWidth, screen.localAppHeight);
+    FullScreenPopupParams().cover(background);
+    // Held weakly: the listener goes with the background.
+    screenData().resize.add(&background, [&background] { FullScreenPopupParams().cover(background); });
 }
 
 ClanWarTriesIconController::ClanWarTriesIconController() {

@@ -26,7 +26,7 @@ std::string clanWarClock(int64_t targetTime);
 /// Where the balance bar of a start screen stands, from 0 (every point the enemy's) to 100 (every point the
 /// clan's), 50 while neither has any.
 double clanWarBalance(int ours, int theirs);
-/// Stretches a screen's background over the whole application area.
+/// Stretches a screen's background over the whole application area, now and after every resize.
 void fillScreen(DisplayObject& background);
 
 /// A dot while the player has tries left in the war under way.

@@ -80,18 +80,26 @@ OverlayTutorClip::~OverlayTutorClip() = default;
 
 void OverlayTutorClip::setNode(const Node& node) {
     GuiClipNestedContainer::setNode(node);
-    const FullScreenPopupParams screen;
-    bg->graphics()->setPosition(screen.left(), screen.top());
-    bg->graphics()->setSize(screen.localAppWidth, screen.localAppHeight);
-    // OK keeps to the corner that the layout gives it.
-    const bool okOnTheLeft = button_ok->graphics()->x() < ScreenData::baseWidth / 2.0;
-    moveBy(button_ok->graphics(), okOnTheLeft ? -screen.uiOffsetX : screen.uiOffsetX, screen.uiOffsetY);
-    moveBy(layout_tabs->graphics(), 0, screen.uiOffsetY);
-    moveBy(button_info->graphics(), -screen.uiOffsetX, -screen.uiOffsetY);
+    _okPlace = button_ok->graphics()->position();
+    _tabsPlace = layout_tabs->graphics()->position();
+    _infoPlace = button_info->graphics()->position();
+    place();
+    screenData().resize.add(this, &OverlayTutorClip::place);
     layout_tabs->layoutGroup()->setLayout(Layout::horizontal(6).centered());
     button_info->graphics()->setVisible(false);
     button_info->signal_click.add(this, &OverlayTutorClip::onInfo);
     button_ok->initialize(translate("UI_COMMON_OK"), {this, &OverlayTutorClip::onOk});
+}
+
+void OverlayTutorClip::place() {
+    const FullScreenPopupParams screen;
+    screen.cover(*bg->graphics());
+    // OK keeps to the corner that the layout gives it.
+    const bool okOnTheLeft = _okPlace.x < ScreenData::baseWidth / 2.0;
+    button_ok->graphics()->setPosition(_okPlace.x + (okOnTheLeft ? -screen.uiOffsetX : screen.uiOffsetX),
+                                       _okPlace.y + screen.uiOffsetY);
+    layout_tabs->graphics()->setPosition(_tabsPlace.x, _tabsPlace.y + screen.uiOffsetY);
+    button_info->graphics()->setPosition(_infoPlace.x - screen.uiOffsetX, _infoPlace.y - screen.uiOffsetY);
 }
 
 void OverlayTutorClip::dispose() {

@@ -111,6 +111,8 @@ protected:
     PopupStashEventParams _stashParams;
 
 private:
+    /// Lays the darkness and the buttons out along the screen's edges, from where the layout puts them.
+    void place();
     void onOk();
     void onInfo();
     void onTabSelected();
@@ -118,6 +120,9 @@ private:
     void record(const std::string& statistic);
 
     std::vector<DisplayObject*> _pages;
+    Point _okPlace;
+    Point _tabsPlace;
+    Point _infoPlace;
     Ref<Tween> _okFade;
     bool _overlayVisible = true;
 };

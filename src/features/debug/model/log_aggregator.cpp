@@ -20,6 +20,8 @@ LogRecord& Log::addLog(const std::string& type, const std::string& message) {
     record->type = type;
     record->message = message;
     _records.push_back(record);
+    if (_records.size() > MAX_RECORDS)
+        _records.pop_front();
     onRecordAdded.dispatch(*record);
     return *record;
 }

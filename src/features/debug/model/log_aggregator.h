@@ -4,6 +4,7 @@
 #include "base/signal.h"
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -23,19 +24,23 @@ struct LogRecord : Object {
     static int64_t compareFunction(const LogRecord& a, const LogRecord& b) { return a.time - b.time; }
 };
 
-/// The lines of one class.
+/// The latest lines of one class. A class that logs without end, as one that logs each bad answer of a
+/// server does, keeps only its newest `MAX_RECORDS`, so that a long run does not fill the memory.
 class Log : public Object {
 public:
+    static constexpr size_t MAX_RECORDS = 1000;
+
     Signal<LogRecord&> onRecordAdded;
 
     explicit Log(std::string name) : name(std::move(name)) {}
-    const std::vector<Ref<LogRecord>>& getRecords() const { return _records; }
+    /// Oldest first.
+    const std::deque<Ref<LogRecord>>& getRecords() const { return _records; }
     LogRecord& addLog(const std::string& type, const std::string& message);
 
     const std::string name;
 
 private:
-    std::vector<Ref<LogRecord>> _records;
+    std::deque<Ref<LogRecord>> _records;
 };
 
 /// The logs of the classes of one package.
@@ -54,8 +59,8 @@ private:
     std::vector<Ref<Log>> _logs;
 };
 
-/// Keeps every line that the logger writes, sorted by category, for the debug console. Nothing is ever
-/// dropped, so the console shows lines written long before it was first opened.
+/// Keeps the lines that the logger writes, sorted by category, for the debug console: the newest of each
+/// class, so that the console shows lines written long before it was first opened.
 class LogAggregator : public Object {
 public:
     Signal<LogGroup&> onGroupAdded;

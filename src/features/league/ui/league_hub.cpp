@@ -389,6 +389,7 @@ private:
             return close();
         _clip = setupClip<ArenaMainPopupClip>("arena_main_dialog");
         const FullScreenPopupParams screen = takeFullScreen();
+        keepLayoutPlaces();
         placeFrame(screen);
         labelButtons();
         buildSelector();
@@ -417,22 +418,45 @@ private:
         addChild(_tutorClip->graphics());
     }
 
+    /// A window of another shape moves the edges that the frame and the strip keep to.
+    void onScreenResize() override {
+        AsyncPopupBase::onScreenResize();
+        if (!_clip)
+            return;
+        const int page = currentPage();
+        const FullScreenPopupParams screen;
+        placeFrame(screen);
+        spanStrip(screen);
+        scrollToPage(page, 0);
+    }
+
+    /// Where the layout puts each part that keeps to an edge, and which way the screen's margins move it.
+    void keepLayoutPlaces() {
+        const auto keep = [this](DisplayObject* part, int towardX, int towardY) {
+            _edgeParts.push_back({part, part->position(), towardX, towardY});
+        };
+        for (ClipButtonLabeled* button :
+             {_clip->shop_button.get(), _clip->rules_button.get(), _clip->defence_button.get(),
+              _clip->table_button.get(), _clip->log_button.get()})
+            keep(button->graphics(), -1, -1);
+        keep(_clip->button_close->graphics(), 1, -1);
+        keep(_clip->arrow_left->graphics(), -1, 0);
+        keep(_clip->arrow_right->graphics(), 1, 0);
+        keep(_clip->timer_tf->graphics(), -1, 1);
+        keep(_clip->battle_count_tf->graphics(), -1, 1);
+        keep(_clip->start_button->graphics(), 1, 1);
+        keep(_clip->not_enoght_tf->graphics(), 1, 1);
+        _bandHeight = _clip->header_bg->graphics()->height();
+    }
+
     void placeFrame(const FullScreenPopupParams& screen) {
         // The band reaches from the screen's top to below the buttons, which keep to the UI area.
         DisplayObject* band = _clip->header_bg->graphics();
         band->setPosition(screen.left(), screen.top());
-        band->setSize(screen.localAppWidth, band->height() + screen.uiTop() - screen.top());
-        for (ClipButtonLabeled* button :
-             {_clip->shop_button.get(), _clip->rules_button.get(), _clip->defence_button.get(),
-              _clip->table_button.get(), _clip->log_button.get()})
-            moveBy(button->graphics(), -screen.uiOffsetX, -screen.uiOffsetY);
-        moveBy(_clip->button_close->graphics(), screen.uiOffsetX, -screen.uiOffsetY);
-        moveBy(_clip->arrow_left->graphics(), -screen.uiOffsetX, 0);
-        moveBy(_clip->arrow_right->graphics(), screen.uiOffsetX, 0);
-        moveBy(_clip->timer_tf->graphics(), -screen.uiOffsetX, screen.uiOffsetY);
-        moveBy(_clip->battle_count_tf->graphics(), -screen.uiOffsetX, screen.uiOffsetY);
-        moveBy(_clip->start_button->graphics(), screen.uiOffsetX, screen.uiOffsetY);
-        moveBy(_clip->not_enoght_tf->graphics(), screen.uiOffsetX, screen.uiOffsetY);
+        band->setSize(screen.localAppWidth, _bandHeight + screen.uiTop() - screen.top());
+        for (const EdgePart& edge : _edgeParts)
+            edge.part->setPosition(edge.place.x + edge.towardX * screen.uiOffsetX,
+                                   edge.place.y + edge.towardY * screen.uiOffsetY);
     }
 
     void labelButtons() {
@@ -497,18 +521,11 @@ private:
     }
 
     void buildStrip(const FullScreenPopupParams& screen) {
-        _clip->flags_container->graphics()->setX(screen.left());
-        LayoutGroup* container = _clip->flags_container->layoutGroup();
-        container->setWidth(screen.localAppWidth);
         const Ref<ArenaLeagueFlagCLip> measure = make<ArenaLeagueFlagCLip>(*_league);
         _clip->flag_provider->create(measure.get());
         _flagWidth = measure->graphics()->width();
         _pageWidth = std::floor(FLAGS_PER_PAGE * _flagWidth);
-        _scrollPadding = (container->width() - _pageWidth) / 2;
-        _row = make<LayoutGroup>(
-            Layout::horizontal(0)
-                .aligned(HAlign::Left, VAlign::Top)
-                .padded({.top = BAR_HEIGHT, .right = _scrollPadding, .left = _scrollPadding}));
+        _row = make<LayoutGroup>();
         int page = 0;
         for (const ArenaLeagueDescription* league : arena().lib().getAll()) {
             auto flags = make<LeagueFlags>(*league, *_clip->flag_provider, league == _league);
@@ -523,23 +540,34 @@ private:
         _pageNumber = page;
         _scroll = make<ScrollContainer>();
         _scroll->setScrollPolicy(ScrollPolicy::On, ScrollPolicy::Off);
-        _scroll->setSize(container->width(), container->height());
         _scroll->setPageWidth(_pageWidth);
         _scroll->setSnapToPages(true);
         _scroll->viewPort().addChild(_row);
+        _scroll->signal_scroll.add(this, &ArenaMainWindow::onScroll);
+        _scroll->signal_scrollComplete.add(this, &ArenaMainWindow::onScrollComplete);
+        _clip->flags_container->layoutGroup()->addChild(_scroll);
+        // The bar lies along the top of the flags and scrolls with them.
+        _clip->progress->bg->graphics()->setWidth(_pageNumber * _pageWidth);
+        _scroll->viewPort().addChild(Ref<DisplayObject>(_clip->progress->graphics()));
+        spanStrip(screen);
+        _clip->progress->portrait->setData(GameModel::player().getUserInfo().get());
+        setLeagueProgressBounds(*_league);
+    }
+
+    /// Stretches the strip over the application's width, with the page of flags in its middle.
+    void spanStrip(const FullScreenPopupParams& screen) {
+        _clip->flags_container->graphics()->setX(screen.left());
+        LayoutGroup* container = _clip->flags_container->layoutGroup();
+        container->setWidth(screen.localAppWidth);
+        _scrollPadding = (container->width() - _pageWidth) / 2;
+        _row->setLayout(Layout::horizontal(0)
+                            .aligned(HAlign::Left, VAlign::Top)
+                            .padded({.top = BAR_HEIGHT, .right = _scrollPadding, .left = _scrollPadding}));
+        _scroll->setSize(container->width(), container->height());
         auto fade = make<EdgeFadeFilter>(Direction::Horizontal);
         fade->first = fade->second = {.width = _scrollPadding, .alpha = 0.3, .power = 4};
         _scroll->setFilter(fade);
-        _scroll->signal_scroll.add(this, &ArenaMainWindow::onScroll);
-        _scroll->signal_scrollComplete.add(this, &ArenaMainWindow::onScrollComplete);
-        container->addChild(_scroll);
-        // The bar lies along the top of the flags and scrolls with them.
-        DisplayObject* bar = _clip->progress->graphics();
-        _clip->progress->bg->graphics()->setWidth(_pageNumber * _pageWidth);
-        bar->setPosition(_scrollPadding, 0);
-        _scroll->viewPort().addChild(Ref<DisplayObject>(bar));
-        _clip->progress->portrait->setData(GameModel::player().getUserInfo().get());
-        setLeagueProgressBounds(*_league);
+        _clip->progress->graphics()->setPosition(_scrollPadding, 0);
     }
 
     void buildJudge() {
@@ -752,6 +780,15 @@ private:
     Ref<LayoutGroup> _row;
     Ref<ScrollContainer> _scroll;
     Ref<HeroPreviewWithSpinner> _heroPreview;
+    struct EdgePart {
+        DisplayObject* part;
+        Point place;
+        int towardX;
+        int towardY;
+    };
+    /// The parts of the frame that keep to the UI area's edges, as the layout puts them.
+    std::vector<EdgePart> _edgeParts;
+    double _bandHeight = 0;
     double _flagWidth = 0;
     double _pageWidth = 0;
     double _scrollPadding = 0;

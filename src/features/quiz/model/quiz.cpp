@@ -134,10 +134,12 @@ void PlayerQuizData::action_quizNavigateTo(const PopupStashEventParams& source) 
     _source = source;
     if (!_initialised) {
         if (!_asking) {
-            _asking = sendCommand<CommandQuizGetInfo>();
-            _asking->onClientExecute(this, &PlayerQuizData::onInfo);
-            _asking->onError(this, [this] { _asking = nullptr; });
-            _asking->signal_soft_error.add(this, [this] { _asking = nullptr; });
+            // A request past the quiz's end fails as it is sent, and its listeners hear it at once.
+            const Ref<CommandQuizGetInfo> asking = sendCommand<CommandQuizGetInfo>();
+            _asking = asking;
+            asking->onClientExecute(this, &PlayerQuizData::onInfo);
+            asking->onError(this, [this] { _asking = nullptr; });
+            asking->signal_soft_error.add(this, [this] { _asking = nullptr; });
         }
         return;
     }
@@ -162,6 +164,8 @@ std::function<void(const Navigation&)> PlayerQuizData::getExecutor() {
 
 CommandQuizGetInfo::CommandQuizGetInfo() : RPCCommandBase(RpcCommandName::QUIZ_GET_INFO) {
     rpcRequest.writeParam("locale", core().config->locale().localeId());
+    // The quiz may end while the player opens it, as while the phone sleeps.
+    endWithOffer(*this, GameModel::player().quizData->offer(), "UI_QUIZ_GONE");
 }
 
 CommandQuizGetNewQuestion::CommandQuizGetNewQuestion(bool x10)

@@ -423,12 +423,21 @@ public:
     }
 
 private:
+    void onScreenResize() override {
+        AsyncPopupBase::onScreenResize();
+        if (_clip)
+            placeCloseButton();
+    }
+
+    /// No resource panels stand over the raid, so its close button keeps its place level with the ribbon, as
+    /// on the other framed windows, and only follows the UI area's right edge.
+    void placeCloseButton() {
+        _clip->button_close->graphics()->setX(takeFullScreen().closeButtonPosition().x);
+    }
+
     void onAssetLoaded() override {
         _clip = setupClip<RaidBossAttackPopupClip>("dialog_boss_attack");
-        const FullScreenPopupParams screen = takeFullScreen();
-        // No resource panels stand over the raid, so its close button keeps its place level with the ribbon,
-        // as on the other framed windows, and only follows the UI area's right edge.
-        _clip->button_close->graphics()->setX(screen.closeButtonPosition().x);
+        placeCloseButton();
         _clip->tf_results->setText(translate("UI_RAID_BOSS_CALCULATING_RESULTS"));
         _clip->btn_attack->initialize(translate("UI_RAID_BOSS_ATTACK_BUTTON"),
                                       {this, &RaidBossAttackPopup::attack});

@@ -80,8 +80,6 @@ public:
     /// Whether a copy that the file reads holds the index's bytes. A version of it that this run has hashed
     /// already is not hashed again; a clip file's own checksum still finds damage that its stamp hides.
     bool vouchesFor(const AssetFile& file, const StampedFile& copy) {
-        if (file.remoteHash().empty())
-            return true;
         const auto checked = _checked.find(file.relativeURL());
         if (copy.stamp && checked != _checked.end() && checked->second == *copy.stamp)
             return true;
@@ -195,7 +193,8 @@ double ByteArrayAssetLoader::getProgress() const {
 
 void ByteArrayAssetLoader::readLocal() {
     std::optional<StampedFile> copy = tryRead(file().relativeURL());
-    if (copy && global<FileCache>().vouchesFor(file(), *copy)) {
+    // A file that the index gives no digest for is taken as it is, without the cache and its stored digests.
+    if (copy && (file().remoteHash().empty() || global<FileCache>().vouchesFor(file(), *copy))) {
         _bytes = std::move(copy->bytes);
         finish(true);
     } else if (file().forgetCopy()) {

@@ -23,6 +23,17 @@ void FullScreenPopupParams::cover(DisplayObject& object) const {
     object.setSize(localAppWidth, localAppHeight);
 }
 
+void FullScreenPopupParams::coverKeepingShape(DisplayObject& backdrop) const {
+    const Rect own = backdrop.localBounds();
+    if (own.width <= 0 || own.height <= 0)
+        return;
+    const double grow = std::max({1.0, localAppWidth / own.width, localAppHeight / own.height});
+    backdrop.setScaleX(grow);
+    backdrop.setScaleY(grow);
+    backdrop.setPosition(left() + localAppWidth / 2.0 - (own.x + own.width / 2) * grow,
+                         top() + localAppHeight / 2.0 - (own.y + own.height / 2) * grow);
+}
+
 void FullScreenPopupParams::spanAcross(DisplayObject& strip, double originX) const {
     const double appWidth = right() - left();
     if (strip.width() >= appWidth)

@@ -39,6 +39,9 @@ struct FullScreenPopupParams {
     }
     /// Spreads the object over the whole app area, as a backdrop does.
     void cover(DisplayObject& object) const;
+    /// Grows a backdrop about its centre, keeping its shape, until it covers the whole app area both ways;
+    /// a stage drawn for the base frame so reaches the edges of a wider or a taller screen.
+    void coverKeepingShape(DisplayObject& backdrop) const;
     /// Stretches a strip narrower than the app area, such as a garland on a phone wider than the design,
     /// sideways across it; `originX` is where the strip's parent stands in the base frame.
     void spanAcross(DisplayObject& strip, double originX = 0) const;
