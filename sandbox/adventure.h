@@ -18,7 +18,8 @@ std::vector<Json> adventureQuestsDue(const Call& call);
 /// Whether the player's run is of that adventure, and it runs now.
 bool adventureRuns(const Call& call, int adventureId);
 
-/// Starts a run of the adventure of that label today, as if its season had come.
+/// Starts a run of the adventure of that label today, as if its season had come; a New Year run sends its
+/// snowflakes by a game letter.
 void startAdventureRun(Call& call, const std::string& label);
 
 /// The player's split of the static data: the adventure's phases on the sandbox's clock.

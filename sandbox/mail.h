@@ -15,7 +15,8 @@ Json postLetter(Call& call, std::string_view type, const Json& params, const Jso
 void backdateMail(Json user, int64_t seconds);
 
 /// Puts the game's own letter into the receiver's mailbox and tells the receiver by "newMail".
-void sendGameLetter(Call& call, Json receiver, std::string_view type, const Json& params, const Json& reward);
+void sendGameLetter(Call& call, Json receiver, std::string_view type, const Json& params, const Json& reward,
+                    std::string_view message = {});
 
 /// Puts a letter from the player into the receiver's mailbox, names the player among its senders and tells
 /// the receiver by "newMail".

@@ -3,6 +3,7 @@
 #include "sandbox/battles.h"
 #include "sandbox/clans.h"
 #include "sandbox/economy.h"
+#include "sandbox/mail.h"
 #include "sandbox/registry.h"
 #include "sandbox/requirements.h"
 #include "sandbox/units.h"
@@ -15,7 +16,8 @@
 // place. One adventure runs at a time: the New Year's in its season, from December to the tenth of January,
 // the harvest's otherwise. The phases follow the sandbox's clock, so that a sample event always runs: the
 // first began a day before the run's first day, and each adventure's calendar dates the rest (see `spanOf`).
-// A day after a run's end, the next begins.
+// At the first turn of the day a day after a run's end, the next begins; a New Year run's snowflakes come
+// by a game letter.
 
 namespace velmora::sandbox {
 
@@ -26,6 +28,8 @@ constexpr const char* NEW_YEAR = "new_year";
 /// What a New Year run starts with: the tree's first steps.
 constexpr int NEW_YEAR_SNOWFLAKES = 100;
 constexpr int SNOWFLAKE = 42;
+constexpr const char* NEW_YEAR_LETTER =
+    "The New Year festival has begun! Here are snowflakes to grow the tree, and the fair is open.";
 
 /// A phase's start and end, in days from the run's first day.
 struct PhaseSpan {
@@ -121,8 +125,28 @@ Json state(Call& call) {
     return call.player.objectAt("adventure");
 }
 
-void startCycle(Call& call) {
-    startAdventureRun(call, adventureDueAt(call, call.now)["label"].asString());
+Json newYearSnowflakes() {
+    return Json::object({{"coin", Json::object({{std::to_string(SNOWFLAKE), NEW_YEAR_SNOWFLAKES}})}});
+}
+
+/// Sets the player on the adventure's run from today, its quests not yet begun; returns the adventure's
+/// label.
+std::string openRun(Call& call, const std::string& label) {
+    const Json adventure = findRecord(adventureLib(call)["list"], "label", Json(label));
+    require(adventure.hasValue(), "NotFound", "no such adventure");
+    for (const Json& quest : adventureLib(call)["quest"].items()) {
+        call.player.objectAt("questsDone").remove(quest["id"].asInt());
+        call.player.objectAt("quests").remove(quest["id"].asInt());
+    }
+    call.player.set("adventure",
+                    Json::object({{"id", adventure["id"]}, {"cycleStart", call.now / DAY * DAY}}));
+    return label;
+}
+
+/// A new player's run: its snowflakes are part of the starting profile.
+void startFirstCycle(Call& call, Profile) {
+    if (openRun(call, adventureDueAt(call, call.now)["label"].asString()) == NEW_YEAR)
+        grant(call, newYearSnowflakes());
 }
 
 /// The phase whose actions of that type hold the id, if it runs now.
@@ -337,10 +361,11 @@ void countQuestPoints(Call& call) {
         addPoints(call, call.response);
 }
 
-/// A day after the run has ended, the next begins.
+/// At the turn of the day a day after the run has ended, the next begins, before the call is answered, so
+/// that the client's own handling of the new day finds it.
 void renewCycle(Call& call) {
     if (!call.player["adventure"]["cycleStart"].hasValue() || call.now >= adventureEnd(call) + DAY)
-        startCycle(call);
+        startAdventureRun(call, adventureDueAt(call, call.now)["label"].asString());
 }
 
 } // namespace
@@ -354,17 +379,8 @@ bool adventureRuns(const Call& call, int id) {
 }
 
 void startAdventureRun(Call& call, const std::string& label) {
-    const Json adventure = findRecord(adventureLib(call)["list"], "label", Json(label));
-    require(adventure.hasValue(), "NotFound", "no such adventure");
-    for (const Json& quest : adventureLib(call)["quest"].items()) {
-        call.player.objectAt("questsDone").remove(quest["id"].asInt());
-        call.player.objectAt("quests").remove(quest["id"].asInt());
-    }
-    call.player.set("adventure",
-                    Json::object({{"id", adventure["id"]}, {"cycleStart", call.now / DAY * DAY}}));
-    if (label == NEW_YEAR)
-        grant(call,
-              Json::object({{"coin", Json::object({{std::to_string(SNOWFLAKE), NEW_YEAR_SNOWFLAKES}})}}));
+    if (openRun(call, label) == NEW_YEAR)
+        sendGameLetter(call, call.player, "mass", Json::object(), newYearSnowflakes(), NEW_YEAR_LETTER);
 }
 
 int adventureCompanionPoints(int companion) {
@@ -403,8 +419,8 @@ Json adventureSplit(Call& call) {
 }
 
 void registerAdventure(Registry& registry) {
-    registry.profile([](Call& call, Profile) { startCycle(call); });
-    registry.afterCall(renewCycle);
+    registry.profile(startFirstCycle);
+    registry.onNewDay(renewCycle);
     registry.afterCall(countQuestPoints);
     registry.on("adventureGetInfo", adventureGetInfo);
     registry.on("adventureBossStart", adventureBossStart);

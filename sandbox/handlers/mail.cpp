@@ -206,9 +206,9 @@ Json postLetter(Call& call, std::string_view type, const Json& params, const Jso
     return postLetterTo(call, call.player, type, params, reward, senderId, message);
 }
 
-void sendGameLetter(Call& call, Json receiver, std::string_view type, const Json& params,
-                    const Json& reward) {
-    announce(call, receiver, postLetterTo(call, receiver, type, params, reward, GAME_SENDER));
+void sendGameLetter(Call& call, Json receiver, std::string_view type, const Json& params, const Json& reward,
+                    std::string_view message) {
+    announce(call, receiver, postLetterTo(call, receiver, type, params, reward, GAME_SENDER, message));
 }
 
 void sendLetter(Call& call, Json receiver, std::string_view type, const Json& params, const Json& reward) {
