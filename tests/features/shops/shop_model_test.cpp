@@ -113,6 +113,23 @@ TEST_F(ShopModels, AFailedCheckOrASoftErrorFreesTheNextBuy) {
     EXPECT_FALSE(slotPricedIn(false)->bought);
 }
 
+// Sent together, the server would refresh first and sell the new goods of the slot that the player chose
+// among the old ones.
+TEST_F(ShopModels, ABuyAndARefreshAskedTogetherSendOnlyTheFirst) {
+    service().slotBuy(slotPricedIn(false));
+    service().shopRefresh(ShopType::MERCHANT);
+    settle();
+    EXPECT_EQ(network().calls("shopBuy").size(), 1u);
+    EXPECT_TRUE(network().calls("shopRefresh").empty());
+
+    service().shopRefresh(ShopType::MERCHANT);
+    service().slotBuy(slotPricedIn(false));
+    settle();
+    EXPECT_EQ(network().calls("shopRefresh").size(), 1u);
+    EXPECT_EQ(network().calls("shopBuy").size(), 1u);
+    expectModelMatchesFreshLogin();
+}
+
 TEST_F(ShopModels, ABoughtOrExpiredSlotIsRefusedByTheServer) {
     const Ref<ShopSlotValueObject> slot = slotPricedIn(false);
     service().slotBuy(slot);

@@ -80,7 +80,8 @@ void ShopService::init() {
 }
 
 void ShopService::slotBuy(Ref<ShopSlotValueObject> slot) {
-    if (_buying)
+    // A buy sent beside a refresh would name a slot of goods that the refresh replaces on the server.
+    if (_buying || _refreshing)
         return;
     _buying = true;
     const Ref<CommandShopBuy> command = make<CommandShopBuy>(std::move(slot));
@@ -95,6 +96,8 @@ void ShopService::slotBuy(Ref<ShopSlotValueObject> slot) {
 }
 
 void ShopService::shopRefresh(std::string_view shopType) {
+    if (_buying)
+        return;
     _model->takeNextShop(shopType);
     if (_refreshing)
         return;

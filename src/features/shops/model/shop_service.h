@@ -66,8 +66,8 @@ public:
     Ref<RPCCommandBase> specialShopBuy(SpecialShopMerchant& merchant);
 };
 
-/// Sends the four shop requests and writes their answers into the shops' models. A buy, and a refresh,
-/// runs one at a time across all shops; another one asked meanwhile is dropped.
+/// Sends the four shop requests and writes their answers into the shops' models. A buy or a refresh runs
+/// alone across all shops; another one asked meanwhile is dropped.
 class ShopService : public Object {
 public:
     explicit ShopService(Ref<ShopsModel> model) : _model(std::move(model)) {}
