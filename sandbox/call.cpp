@@ -56,10 +56,12 @@ Json Call::describe(std::string_view section, int id) const {
     throw CallError("NotFound", concat("there is no ", section, " ", id));
 }
 
-int64_t Call::nextDayTs() const {
-    constexpr int64_t hour = 3600;
-    constexpr int64_t day = 24 * hour;
-    return now + day - (now + player["timeZone"].asInt() * hour) % day;
+int64_t Call::localTime(int64_t time) const {
+    return time + player["timeZone"].asInt64() * HOUR;
+}
+
+int64_t Call::gameDayStart(int64_t time) const {
+    return time - (localTime(time) % DAY + DAY) % DAY;
 }
 
 int Call::random(int min, int max) {

@@ -53,8 +53,15 @@ public:
     Json describe(std::string_view section, int id) const;
 
     std::string userId() const { return player["id"].asString(); }
+    // The user's game day runs from their own midnight, by their "timeZone" in hours east of UTC, as the
+    // client's clock counts it; whatever the sandbox dates by the day follows it.
+
+    /// The user's wall-clock time at that moment, in seconds since midnight of 1 January 1970 where they are.
+    int64_t localTime(int64_t time) const;
+    /// When the user's game day that holds the moment began.
+    int64_t gameDayStart(int64_t time) const;
     /// When the user's game day ends.
-    int64_t nextDayTs() const;
+    int64_t nextDayTs() const { return gameDayStart(now) + DAY; }
     /// Uniform from `min` to `max`, both included.
     int random(int min, int max);
 

@@ -11,13 +11,14 @@
 #include <algorithm>
 #include <chrono>
 
-// A player's "adventure" holds their run of an adventure event: its "id", "cycleStart" (the day on which the
-// run began), "points", the bosses' levels by id, the rating places whose prizes they took, and their best
-// place. One adventure runs at a time: the New Year's in its season, from December to the tenth of January,
-// the harvest's otherwise. The phases follow the sandbox's clock, so that a sample event always runs: the
-// first began a day before the run's first day, and each adventure's calendar dates the rest (see `spanOf`).
-// At the first turn of the day a day after a run's end, the next begins; a New Year run's snowflakes come
-// by a game letter.
+// A player's "adventure" holds their run of an adventure event: its "id", "cycleStart" (the start of the
+// game day on which the run began), "points", the bosses' levels by id, the rating places whose prizes they
+// took, and their best place. One adventure runs at a time: the New Year's in its season, from December to
+// the tenth of January by the player's own calendar, the harvest's otherwise. The phases follow the sandbox's
+// clock, so that a sample event always runs: the first began a day before the run's first day, and each
+// adventure's calendar dates the rest (see `spanOf`), in the player's game days, so that a run begins and
+// its phases turn with the player's day. At the first turn of the day a day after a run's end, the next
+// begins; a New Year run's snowflakes come by a game letter.
 
 namespace velmora::sandbox {
 
@@ -41,9 +42,9 @@ Json adventureLib(const Call& call) {
     return call.lib()["adventure"];
 }
 
-bool inNewYearSeason(int64_t now) {
-    const auto date = std::chrono::year_month_day(
-        std::chrono::floor<std::chrono::days>(std::chrono::sys_seconds(std::chrono::seconds(now))));
+bool inNewYearSeason(const Call& call, int64_t now) {
+    const auto date = std::chrono::year_month_day(std::chrono::floor<std::chrono::days>(
+        std::chrono::sys_seconds(std::chrono::seconds(call.localTime(now)))));
     return date.month() == std::chrono::December ||
            (date.month() == std::chrono::January && date.day() <= std::chrono::day(10));
 }
@@ -52,7 +53,7 @@ bool inNewYearSeason(int64_t now) {
 Json adventureDueAt(const Call& call, int64_t now) {
     const std::vector<Json> list = adventureLib(call)["list"].items();
     const Json newYear = findRecord(list, "label", Json(NEW_YEAR));
-    if (newYear.hasValue() && inNewYearSeason(now))
+    if (newYear.hasValue() && inNewYearSeason(call, now))
         return newYear;
     return filtered(list, [](const Json& row) { return row["label"] != NEW_YEAR; }).front();
 }
@@ -92,7 +93,7 @@ PhaseSpan spanOf(const Call& call, size_t index, size_t count) {
 
 int64_t cycleStart(const Call& call) {
     const Json stored = call.player["adventure"]["cycleStart"];
-    return stored.hasValue() ? stored.asInt64() : call.now / DAY * DAY;
+    return stored.hasValue() ? stored.asInt64() : call.gameDayStart(call.now);
 }
 
 struct Phase {
@@ -139,7 +140,7 @@ std::string openRun(Call& call, const std::string& label) {
         call.player.objectAt("quests").remove(quest["id"].asInt());
     }
     call.player.set("adventure",
-                    Json::object({{"id", adventure["id"]}, {"cycleStart", call.now / DAY * DAY}}));
+                    Json::object({{"id", adventure["id"]}, {"cycleStart", call.gameDayStart(call.now)}}));
     return label;
 }
 
@@ -362,9 +363,11 @@ void countQuestPoints(Call& call) {
 }
 
 /// At the turn of the day a day after the run has ended, the next begins, before the call is answered, so
-/// that the client's own handling of the new day finds it.
+/// that the client's own handling of the new day finds it. A run dated before the player's time zone moved
+/// ends with the game day that holds its end.
 void renewCycle(Call& call) {
-    if (!call.player["adventure"]["cycleStart"].hasValue() || call.now >= adventureEnd(call) + DAY)
+    if (!call.player["adventure"]["cycleStart"].hasValue() ||
+        call.now >= call.gameDayStart(adventureEnd(call) + DAY))
         startAdventureRun(call, adventureDueAt(call, call.now)["label"].asString());
 }
 

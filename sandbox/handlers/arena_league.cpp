@@ -43,7 +43,7 @@ constexpr int VETERAN_FIGHTS = 4;
 // The calendar.
 
 int64_t dayStart(const Call& call) {
-    return call.nextDayTs() - DAY;
+    return call.gameDayStart(call.now);
 }
 
 int64_t periodEnd(int64_t day) {

@@ -25,7 +25,7 @@ Json bossSection(const Call& call) {
 
 /// 1 for Monday to 7 for Sunday, of the player's current game day.
 int weekDay(const Call& call) {
-    const int64_t dayStart = call.nextDayTs() - DAY + call.player["timeZone"].asInt() * HOUR;
+    const int64_t dayStart = call.localTime(call.gameDayStart(call.now));
     // The first day of the clock was a Thursday.
     return static_cast<int>((dayStart / DAY + 3) % 7) + 1;
 }

@@ -22,7 +22,7 @@ struct CalendarMonth {
 
 CalendarMonth monthOf(const Call& call) {
     using namespace std::chrono;
-    const sys_seconds local{seconds(call.now + call.player["timeZone"].asInt64() * HOUR)};
+    const sys_seconds local{seconds(call.localTime(call.now))};
     const year_month_day date{floor<days>(local)};
     const year_month_day_last last{date.year(), month_day_last{date.month()}};
     return {static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),

@@ -224,7 +224,7 @@ void renewDailyQuests(Call& call) {
 
 bool isWithinHours(const Call& call, const Json& hours) {
     const auto holdsAt = [&](int64_t time) {
-        const int64_t hour = (time + call.player["timeZone"].asInt() * HOUR) % DAY / HOUR;
+        const int64_t hour = call.localTime(time) % DAY / HOUR;
         return hours["startHour"].asInt() <= hour && hour < hours["endHour"].asInt();
     };
     return holdsAt(call.now) || holdsAt(call.now - CLIENT_DELAY);

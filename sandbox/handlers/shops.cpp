@@ -57,9 +57,10 @@ Json shopOf(const Call& call) {
     return shop;
 }
 
-/// The reset moments of the day that holds the moment, and of the day around it, in order.
-std::vector<int64_t> resetMoments(const Json& shop, int64_t moment) {
-    const int64_t day = moment - moment % DAY;
+/// The reset moments of the player's game day that holds the moment, and of the days around it, in order:
+/// "resetTimes" are hours of the player's day.
+std::vector<int64_t> resetMoments(const Call& call, const Json& shop, int64_t moment) {
+    const int64_t day = call.gameDayStart(moment);
     std::vector<int64_t> moments;
     for (int64_t offset : {-DAY, int64_t{0}, DAY})
         for (const Json& hour : shop["resetTimes"].items())
@@ -69,19 +70,19 @@ std::vector<int64_t> resetMoments(const Json& shop, int64_t moment) {
 }
 
 /// The start of the period that holds the moment. A shop that is not renewed has one period, 0.
-int64_t periodStart(const Json& shop, int64_t moment) {
+int64_t periodStart(const Call& call, const Json& shop, int64_t moment) {
     int64_t start = 0;
     if (shop["resetTimes"].hasValue())
-        for (int64_t reset : resetMoments(shop, moment))
+        for (int64_t reset : resetMoments(call, shop, moment))
             if (reset <= moment)
                 start = reset;
     return start;
 }
 
 /// When the period that starts there ends; 0 for a shop that is not renewed.
-int64_t periodEnd(const Json& shop, int64_t start) {
+int64_t periodEnd(const Call& call, const Json& shop, int64_t start) {
     if (shop["resetTimes"].hasValue())
-        for (int64_t reset : resetMoments(shop, start))
+        for (int64_t reset : resetMoments(call, shop, start))
             if (reset > start)
                 return reset;
     return 0;
@@ -117,13 +118,15 @@ Json drawAssortment(const Call& call, const Json& shop, int64_t start, int refre
     return slots;
 }
 
-/// The player's record of the shop for the current period, drawn when the period is new.
+/// The player's record of the shop for the current period, drawn when the period is new. An assortment lasts
+/// until its refresh time, though a new time zone moves the periods, so that moving it renews nothing.
 Json currentAssortment(Call& call, const Json& shop) {
-    const int64_t start = periodStart(shop, call.now);
+    const int64_t start = periodStart(call, shop, call.now);
     Json record = call.player.objectAt("shops").objectAt(shop["id"].asString());
-    if (!record.has("period") || record["period"].asInt64() != start) {
+    const bool expired = record["refreshTime"].asInt64() == 0 || call.now >= record["refreshTime"].asInt64();
+    if (!record.has("period") || (record["period"].asInt64() != start && expired)) {
         record.set("period", start).set("refreshes", 0).set("slots", drawAssortment(call, shop, start, 0));
-        record.set("refreshTime", periodEnd(shop, start));
+        record.set("refreshTime", periodEnd(call, shop, start));
     }
     return record;
 }
@@ -138,10 +141,10 @@ Json shopGet(Call& call) {
 
 Json shopGetNext(Call& call) {
     const Json shop = shopOf(call);
-    const int64_t next = periodEnd(shop, periodStart(shop, call.now));
+    const int64_t next = periodEnd(call, shop, periodStart(call, shop, call.now));
     require(next > 0, "NotAvailable", "the shop is not renewed");
     return Json::object(
-        {{"refreshTime", periodEnd(shop, next)}, {"slots", drawAssortment(call, shop, next, 0)}});
+        {{"refreshTime", periodEnd(call, shop, next)}, {"slots", drawAssortment(call, shop, next, 0)}});
 }
 
 /// The slot of an assortment that the call names; the client says which assortment it saw by its refresh

@@ -141,6 +141,8 @@ void Scheduler::advance(int64_t milliseconds) {
 
 void Scheduler::skip(int64_t milliseconds) {
     ensure(isVirtual(), "only virtual time can be skipped");
+    // The clock never goes back: the timers armed meanwhile would wait for as long again.
+    ensure(milliseconds >= 0, "time cannot be skipped backwards");
     *_state->virtualTime += milliseconds;
     _state->lastFrameTime.reset();
     advance(0);

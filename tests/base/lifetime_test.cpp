@@ -172,6 +172,9 @@ TEST(Scheduler, RunsTimersAndFramesOnVirtualTimeAndSurvivesErrors) {
     scheduler.skip(10'000);
     EXPECT_THAT(ticks, testing::ElementsAre(400, 800, 11'000));
     EXPECT_EQ(errors, 3);
+    // Going back would leave every timer armed since waiting for as long again.
+    EXPECT_THROW(scheduler.skip(-1), std::logic_error);
+    EXPECT_EQ(scheduler.now(), 11'000);
 }
 
 struct Task : Thread {

@@ -151,6 +151,22 @@ TEST_F(PlayerModel, TheDayTurnsOncePerDayHoweverOftenThePlayerLogsIn) {
     EXPECT_TRUE(network().calls("bossGetCurrent").empty());
 }
 
+TEST_F(PlayerModel, APhoneThatSleptPastManyDaysTakesOneResetOnWakingAndTurnsTheNextDayAsUsual) {
+    login();
+    for (const int64_t days : {8, 15}) {
+        const size_t calls = network().calls("userGetInfo").size();
+
+        sleepFor(days * GameTimer::ONE_DAY * 1000);
+        const int64_t woke = serverNow();
+        turnTheDay(*this);
+
+        EXPECT_EQ(network().calls("userGetInfo").size(), calls + 2) << days << " days";
+        EXPECT_GT(GameTimer::instance().nextDayTimestamp(), serverNow());
+        EXPECT_LE(GameTimer::instance().nextDayTimestamp() - woke, 2 * GameTimer::ONE_DAY);
+        expectModelMatchesFreshLogin();
+    }
+}
+
 TEST_F(PlayerModel, APartialUserObjectKeepsWhatItLeavesOut) {
     login();
     UserInfo user(Json::parse(R"({"id": 7, "serverId": "3", "level": 12, "isChatModerator": 1})"));

@@ -1,10 +1,12 @@
 // New Year runs that the server began after the client's first login: one whose dates the client never read,
-// and the next run that the turn of the day begins while the client runs.
+// and the next run that the turn of the day begins while the client runs, at the player's own midnight.
 
 #include "features/adventures/model/adventure_models.h"
 #include "features/adventures/model/adventures_manager.h"
 #include "features/adventures/model/adventures_service.h"
 #include "features/mail/model/player_mail.h"
+#include "features/shops/model/shop_manager.h"
+#include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/player/player.h"
@@ -19,7 +21,8 @@ namespace {
 
 constexpr AdventureId NEW_YEAR = 2;
 constexpr int SNOWFLAKE = 42;
-constexpr int64_t DAY = 24 * 3600;
+constexpr int64_t HOUR = 3600;
+constexpr int64_t DAY = 24 * HOUR;
 /// The tenth of December, in the festival's season, at midnight.
 constexpr int64_t SEASON_DAY = 1'796'860'800;
 
@@ -32,6 +35,43 @@ protected:
     int snowflakes() const {
         return player().inventory->getItemCount(DataStorage::coin().getCoinById(SNOWFLAKE));
     }
+};
+
+/// The device's clock is that many hours east of UTC while it lives, and the account registered on it too.
+class DeviceZone {
+public:
+    explicit DeviceZone(int hoursEast) {
+        // The zone's name counts the other way.
+        setenv("TZ", concat("Etc/GMT", hoursEast > 0 ? "-" : "+", std::abs(hoursEast)).c_str(), 1);
+        tzset();
+    }
+    DeviceZone(const DeviceZone&) = delete;
+    DeviceZone& operator=(const DeviceZone&) = delete;
+    ~DeviceZone() {
+        setenv("TZ", "UTC", 1);
+        tzset();
+    }
+};
+
+/// A player east or west of UTC logs in at noon UTC of the tenth of December.
+class NewYearRunInAZone : public NextNewYearRunJourney, public testing::WithParamInterface<int> {
+protected:
+    NewYearRunInAZone() { Scheduler::instance().useVirtualClock((SEASON_DAY + 12 * HOUR) * 1000); }
+
+    /// The player's midnight that began their tenth of December.
+    int64_t tenthsMidnight() const { return SEASON_DAY - GetParam() * HOUR; }
+    int64_t runStart() { return serverPlayer()["adventure"]["cycleStart"].asInt64(); }
+    /// The merchant renews at 0, 8 and 16 o'clock of the player's day.
+    void expectTheMerchantTurnsWithTheDay() {
+        const int64_t dayStart = GameTimer::instance().nextDayTimestamp() - DAY;
+        const int refresh = core().shop->model->getShopByType(ShopType::MERCHANT)->refreshTime();
+        EXPECT_GT(refresh, serverNow());
+        EXPECT_EQ((refresh - dayStart) % (8 * HOUR), 0)
+            << "renewed " << (refresh - dayStart) / HOUR << " hours into the player's day";
+    }
+
+private:
+    DeviceZone _zone{GetParam()};
 };
 
 TEST_F(NewYearRunJourney, APresentOfARunBegunAfterTheFirstLoginIsToldPlainlyAndNotSent) {
@@ -57,9 +97,9 @@ TEST_F(NextNewYearRunJourney, TheDayThatBeginsTheNextRunSendsItsSnowflakesByLett
     login(Profile::Veteran);
     const int snowflakesBefore = snowflakes();
 
-    // The run ends with its seventh day; the eighth turn of the day begins the next.
-    for (int day = 1; day <= 8; ++day)
-        turnTheDay(*this);
+    // The run ends with its seventh day; a day later the next begins, here on a client that slept through.
+    skipToServerTime(static_cast<double>(serverNow() + 8 * DAY));
+    turnTheDay(*this);
 
     int64_t runStart = 0;
     std::vector<int> snowflakeLetters;
@@ -76,6 +116,27 @@ TEST_F(NextNewYearRunJourney, TheDayThatBeginsTheNextRunSendsItsSnowflakesByLett
     EXPECT_EQ(snowflakes(), snowflakesBefore) << "nothing is granted unseen";
     expectModelMatchesFreshLogin();
 }
+
+TEST_P(NewYearRunInAZone, TheRunAndTheShopsTurnWithThePlayersMidnight) {
+    login(Profile::Veteran);
+    EXPECT_EQ(player().timeZone(), GetParam());
+    EXPECT_EQ(runStart(), tenthsMidnight());
+    EXPECT_EQ(GameTimer::instance().nextDayTimestamp(), tenthsMidnight() + DAY);
+    expectTheMerchantTurnsWithTheDay();
+
+    // The run lasts seven of the player's days; an hour before their midnight a day later it has not ended.
+    skipToServerTime(static_cast<double>(tenthsMidnight() + 8 * DAY - HOUR));
+    turnTheDay(*this);
+    EXPECT_EQ(runStart(), tenthsMidnight() + 8 * DAY) << "the next run begins at the player's midnight";
+    EXPECT_EQ(GameTimer::instance().nextDayTimestamp(), tenthsMidnight() + 9 * DAY);
+    expectTheMerchantTurnsWithTheDay();
+    expectModelMatchesFreshLogin();
+}
+
+INSTANTIATE_TEST_SUITE_P(EastAndWest, NewYearRunInAZone, testing::Values(3, -5),
+                         [](const testing::TestParamInfo<int>& zone) {
+                             return concat(zone.param > 0 ? "East" : "West", std::abs(zone.param));
+                         });
 
 } // namespace
 

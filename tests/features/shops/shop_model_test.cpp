@@ -1,5 +1,6 @@
 #include "base/game_timer.h"
 #include "features/clan/model/clan_commands.h"
+#include "features/profile/model/users_manager.h"
 #include "features/shops/model/shop_manager.h"
 #include "game/core/game_core.h"
 #include "game/player/player.h"
@@ -204,6 +205,30 @@ TEST_F(ShopModels, EveryShopAfterTheDayResetIsWhatAFreshLoginSees) {
     for (int day = 0; day < 7; ++day) {
         turnTheDay(*this);
     }
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(ShopModels, ANewTimeZoneMovesTheRenewalsButRenewsNothingBeforeItsTime) {
+    const Ref<ShopSlotValueObject> slot = slotPricedIn(true);
+    service().slotBuy(slot);
+    settle();
+    const std::vector<int> goods = idsOf(merchant().getSlots());
+    const int refresh = merchant().refreshTime();
+
+    // Seven hours east the merchant's hours 0, 8 and 16 come seven hours sooner.
+    core().users->service().setTimeZone(7);
+    settle();
+
+    EXPECT_EQ(idsOf(merchant().getSlots()), goods);
+    EXPECT_EQ(merchant().refreshTime(), refresh);
+    const ShopSlots& slots = merchant().getSlots();
+    EXPECT_TRUE(std::ranges::any_of(slots, [&](const auto& held) {
+        return held->id == slot->id && held->bought;
+    })) << "what was bought stays sold";
+    Scheduler::instance().skip((merchant().getTimeLeft() + 5) * int64_t(1000));
+    settle();
+    const int64_t dayStart = GameTimer::instance().nextDayTimestamp() - GameTimer::ONE_DAY;
+    EXPECT_EQ((merchant().refreshTime() - dayStart) % (8 * GameTimer::HOUR), 0);
     expectModelMatchesFreshLogin();
 }
 

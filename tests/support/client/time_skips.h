@@ -6,14 +6,17 @@
 
 namespace velmora::test {
 
-/// Jumps to that second of the server's clock, as the clock of a device that slept does. Times that the
-/// models keep as fractions are taken to the whole second before them.
+/// Jumps to that second of the server's clock, as the clock of a device that slept does; a time that has
+/// passed is an error. Times that the models keep as fractions are taken to the whole second before them.
 inline void skipToServerTime(double time) {
     Scheduler::instance().skip(static_cast<int64_t>(time - static_cast<double>(serverNow())) * 1000);
 }
 
-/// The clock comes to the start of the server's next game day, and the client takes the day's reset.
+/// The clock comes to the start of the server's next game day, and the client takes the day's reset. A client
+/// that has slept past its day's end takes that reset first, whose answer names the next day.
 inline void turnTheDay(TestClient& client) {
+    client.waitUntil([] { return serverNow() < GameTimer::instance().nextDayTimestamp(); });
+    client.settle();
     skipToServerTime(GameTimer::instance().nextDayTimestamp());
     client.wait(3000);
     client.settle();
