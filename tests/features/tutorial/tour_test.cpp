@@ -226,6 +226,25 @@ TEST_F(Tour, TheDarknessCoversAResizedWindowAndKeepsItsCircleOnThePortal) {
     EXPECT_EQ(topWindowName(), "campaign");
 }
 
+// A window of more pixels shows the same map, and the light with it: its middle stays on the mission.
+TEST_F(Tour, TheFirstMissionsLightStaysOnItWhateverTheWindowsPixels) {
+    login();
+    tapAside();
+    tap("button_campaign");
+    const double radius = litCircle().second;
+    for (const auto [width, height] : {std::pair{1920, 1080}, std::pair{2560, 1440}, std::pair{1024, 768}}) {
+        SCOPED_TRACE(concat(width, "x", height));
+        resizeScreen(width, height);
+        const auto [center, around] = litCircle();
+        EXPECT_DOUBLE_EQ(around, radius);
+        EXPECT_TRUE(element("world_1/minor$0").contains(stage().hitTest(center)))
+            << "the light's middle falls on " << pathOf(*stage().hitTest(center));
+    }
+    resizeScreen(1920, 1080);
+    StageDriver::tap(litCircle().first);
+    waitUntil(isBattleShown);
+}
+
 TEST_F(Tour, TheOffersWindowsWaitWhileTheTourLeads) {
     server().options().specialOffers = server().options().timedPacks = true;
     login();

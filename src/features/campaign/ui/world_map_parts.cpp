@@ -50,9 +50,10 @@ constexpr double BOSS_BUBBLE_Y = 60;
 constexpr double PLAYABLE_MARKER_SCALE = 0.55;
 constexpr double PLAYABLE_MARKER_LIFT = 30;
 
-/// Device pixels per design unit, as the tutorial's circle is measured in pixels.
+/// The tutorial's circle is drawn in design units, as the map is: it grows with the UI area, not with the
+/// window's pixels, or on a dense screen its middle leaves the mission for the gap under the arrow.
 double uiScale() {
-    return 1 / screenData().appScale();
+    return screenData().uiArea().scale;
 }
 
 WorldMapGUIAsset& mapAsset() {
