@@ -73,11 +73,18 @@ TEST_F(PopupParts, TheDesignSizeIsFittedToTheScreenAndItsSafeArea) {
         double uiScale;
     } screens[] = {
         {1920, 1080, "[]", {1137, 640, 1137, 640, 0, 0, 0}, 1},
+        {1366, 768, "[]", {1138, 640, 1138, 640, 0, 0, 0}, 1},
+        {2560, 1600, "[]", {1136, 710, 1136, 710, 0, 0, 0}, 1},
         {2048, 1536, "[]", {1136, 852, 1136, 852, 0, 0, 0}, 1},
         {2340, 1080, "[80, 0, 0, 0]", {1386, 640, 1338, 640, 47, 1, 0}, 1},
         {2436, 1125, "[132, 132, 0, 63]", {1385, 640, 1234, 604, 75, 76, 36}, 0.94375},
     };
+    // A window of the base frame's size, where a full-screen one stands.
+    const auto window = make<PopupBase>();
+    window->setSize(ScreenData::baseWidth, ScreenData::baseHeight);
+    window->open();
     for (const auto& screen : screens) {
+        SCOPED_TRACE(screen.width);
         device->insets = Json::parse(screen.insets);
         resizeScreen(screen.width, screen.height);
         const ScreenArea& app = screenData().appArea();
@@ -85,11 +92,28 @@ TEST_F(PopupParts, TheDesignSizeIsFittedToTheScreenAndItsSafeArea) {
         EXPECT_EQ((std::array{app.width, app.height, ui.width, ui.height, ui.left, ui.right, ui.bottom}),
                   screen.areas);
         EXPECT_DOUBLE_EQ(ui.scale, screen.uiScale);
+
+        // The screen's edges, in whole units of the window, lie on the screen's edges or less than a unit
+        // beyond them, so that a backdrop or a strip pinned to them leaves no line of the game behind.
+        const FullScreenPopupParams edges;
+        const Rect stage{0, 0, double(app.width), double(app.height)};
+        const Rect reach{window->x() + edges.left() * ui.scale, window->y() + edges.top() * ui.scale,
+                         edges.localAppWidth * ui.scale, edges.localAppHeight * ui.scale};
+        for (const auto [beyond, name] : {std::pair{stage.x - reach.x, "left"},
+                                          {stage.y - reach.y, "top"},
+                                          {reach.right() - stage.right(), "right"},
+                                          {reach.bottom() - stage.bottom(), "bottom"}}) {
+            EXPECT_GE(beyond, -1e-9) << name;
+            EXPECT_LT(beyond, ui.scale) << name;
+        }
+        EXPECT_EQ(edges.right(), edges.localAppWidth - edges.leftOffset());
+        EXPECT_EQ(edges.rightOffset(), edges.right() - ScreenData::baseWidth);
     }
 
     const FullScreenPopupParams edges;
     EXPECT_EQ((std::array{edges.left(), edges.right(), edges.bottom(), edges.rightOffset(), edges.uiRight()}),
-              (std::array{-164, 1303, 678, 165, 1221}));
+              (std::array{-166, 1303, 679, 167, 1221}));
+    window->close();
 }
 
 TEST_F(PopupParts, ABackgroundKeepsCoveringTheScreen) {

@@ -1,4 +1,5 @@
 #include "features/tower/model/player_tower.h"
+#include "features/tower/ui/reward_windows.h"
 #include "features/tower/ui/tower_screen.h"
 #include "features/tower/ui/tower_screen_mediator.h"
 #include "game/data/data_storage.h"
@@ -106,6 +107,26 @@ TEST_F(TowerScreenTest, AResizeKeepsTheTopBarAtTheTopAndTheFloorInView) {
     EXPECT_EQ(screen().getCurrentFloor(), 1);
     tap("floor_1/button");
     EXPECT_EQ(topWindowName(), TowerWindowKeys::BATTLE_FLOOR);
+}
+
+// The window of what the run paid is as tall as its rows of tiles, and scrolls only past the room it has.
+TEST_F(TowerScreenTest, TheCollectedRewardsTakeTheRoomOfTheirRows) {
+    const auto heightWith = [this](int rewards) {
+        arrange([rewards](sandbox::Call& call) {
+            Json paid = Json::array();
+            for (int n = 0; n < rewards; ++n)
+                paid.push(Json::object({{"gold", 100 + n}}));
+            call.player["tower"].set("reward", paid);
+        });
+        make<TowerCompleteRewardPopupMediator>(player())->open();
+        rest();
+        return topWindow()->height();
+    };
+    const double oneRow = heightWith(3);
+    const double twoRows = heightWith(9);
+    EXPECT_GT(twoRows, oneRow + 60);
+    EXPECT_GT(heightWith(40), twoRows);
+    EXPECT_EQ(heightWith(60), heightWith(40));
 }
 
 } // namespace

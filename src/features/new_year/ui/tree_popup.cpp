@@ -185,6 +185,8 @@ void NYTreeUpgradePopup::onAssetLoaded() {
     setPanelOffsets();
     NYTreeUpgradePopupClip& ui = *_clip;
     ui.tf_header->setText(Translate::translateArgs("UI_DIALOG_NY_TREE_UPGRADE_SERVER", playerClanTitle()));
+    // A clan's title may be long enough to reach the ribbon's ends.
+    ui.tf_header->adjustSizeToFitWidth();
     TooltipHelper::setTooltip(ui.gift_container->graphics(),
                               TooltipVO::text(Translate::translate("UI_DIALOG_NY_TREE_UPGRADE_DESC2")));
     ui.btn_close->signal_click.add(this, &NYTreeUpgradePopup::close);

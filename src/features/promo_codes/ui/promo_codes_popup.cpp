@@ -56,19 +56,6 @@ std::string upper(std::string text) {
     return text;
 }
 
-/// Takes `by` out of a clip's height across the middle of one of its parts: what spans that line gets
-/// shorter, and what lies below it moves up.
-void shrinkAcross(DisplayObject& clip, const DisplayObject& part, double by) {
-    const double line = part.y() + part.height() / 2;
-    for (const Ref<DisplayObject>& child : as<Sprite>(&clip)->children()) {
-        const Rect box = child->getBounds(&clip);
-        if (box.y >= line)
-            child->setY(child->y() - by);
-        else if (box.y + box.height > line)
-            child->setHeight(child->height() - by);
-    }
-}
-
 /// One entry of the result window: a clip, and the reward whose items fly from it.
 class PromoCodesResultRenderer : public Object {
 public:
@@ -360,9 +347,8 @@ private:
         const double spare = _clip->list_container->height() - contentHeight - 2 * LIST_PADDING;
         if (spare <= 0)
             return;
-        shrinkAcross(*_clip->graphics(), *_clip->list_container->graphics(), spare);
+        shortenAcross(*_clip, *_clip->list_container->graphics(), spare);
         _clip->tf_defauilt->setY(_clip->tf_defauilt->y() - spare / 2);
-        setSize(_clip->dialog_frame->graphics()->width(), _clip->dialog_frame->graphics()->height());
         onScreenResize();
     }
 

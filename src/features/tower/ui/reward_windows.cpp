@@ -122,6 +122,20 @@ private:
         _list->matchContainer(clip->list_container->container());
         _list->setItemRenderer<TowerRewardItemRenderer>();
         _list->setItems(mediator->rewardsList());
+        fitList(*bar);
+    }
+
+    /// The list is as tall as its rows of tiles, up to the room that the layout gives it; what it does not
+    /// need goes out of the window, and so does the bar.
+    void fitList(GameScrollBar& bar) {
+        _list->validate();
+        const double spare = _list->vertical().viewSize() - _list->vertical().contentSize();
+        if (spare < 0)
+            return;
+        shortenAcross(*clip, *clip->list_container->graphics(), spare);
+        _list->setHeight(clip->list_container->graphics()->height());
+        // Nothing to scroll.
+        bar.setVisible(false);
     }
 
     Ref<DailyBonusPopupList> _list;

@@ -91,6 +91,20 @@ void ClipBasedPopup::unfold(PopupClipBase& clip, const std::vector<DisplayObject
     resizeFrame(clip, rise);
 }
 
+void ClipBasedPopup::shortenAcross(PopupClipBase& clip, const DisplayObject& part, double by) {
+    Sprite& parts = *clip.container();
+    const double line = part.y() + part.height() / 2;
+    for (const Ref<DisplayObject>& child : parts.children()) {
+        const Rect box = child->getBounds(&parts);
+        if (box.y >= line)
+            child->setY(child->y() - by);
+        else if (box.bottom() > line)
+            child->setHeight(child->height() - by);
+    }
+    DisplayObject* frame = clip.dialog_frame ? clip.dialog_frame->graphics() : clip.bg->graphics();
+    setSize(frame->width(), frame->height());
+}
+
 void ClipBasedPopup::resizeFrame(PopupClipBase& clip, double delta) {
     DisplayObject* frame = clip.dialog_frame ? clip.dialog_frame->graphics() : clip.bg->graphics();
     frame->setHeight(frame->height() + delta);

@@ -41,6 +41,10 @@ protected:
     /// Opens again a band that `foldAway` closed by `rise`: the parts show, what lies below them moves down,
     /// and the frame and the popup grow by as much.
     void unfold(PopupClipBase& clip, const std::vector<DisplayObject*>& band, double rise);
+    /// Takes `by` out of a shown clip's height across the middle of one of its parts, such as a list that
+    /// needs less room than its layout gives it: what spans that line gets shorter, what lies below it
+    /// moves up, and the popup shortens with its frame.
+    void shortenAcross(PopupClipBase& clip, const DisplayObject& part, double by);
 
 private:
     void resizeFrame(PopupClipBase& clip, double delta);

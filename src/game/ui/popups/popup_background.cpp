@@ -7,7 +7,20 @@
 #include "game/assets/popup_theme.h"
 #include "game/ui/screen_data.h"
 
+#include <cmath>
+
 namespace velmora {
+
+namespace {
+
+/// Rounds a distance in popup units up to a whole one, so that what is pinned at it reaches the screen's edge
+/// rather than stopping a fraction short; the allowance keeps a whole distance from gaining a unit by the
+/// arithmetic's dust.
+int outwards(double distance) {
+    return toInt32(std::ceil(distance - 1e-6));
+}
+
+} // namespace
 
 FullScreenPopupParams::FullScreenPopupParams(int frameWidth, int frameHeight)
     : scale(1 / screenData().uiArea().scale),
@@ -15,8 +28,8 @@ FullScreenPopupParams::FullScreenPopupParams(int frameWidth, int frameHeight)
       baseHeight(frameHeight ? frameHeight : ScreenData::baseHeight),
       uiOffsetX(toInt32((screenData().uiArea().width * scale - baseWidth) / 2)),
       uiOffsetY(toInt32((screenData().uiArea().height * scale - baseHeight) / 2)),
-      localAppWidth(toInt32(screenData().appArea().width * scale)),
-      localAppHeight(toInt32(screenData().appArea().height * scale)) {}
+      localAppWidth(leftOffset() + outwards((screenData().appArea().width - frameCorner().x) * scale)),
+      localAppHeight(topOffset() + outwards((screenData().appArea().height - frameCorner().y) * scale)) {}
 
 void FullScreenPopupParams::cover(DisplayObject& object) const {
     object.setPosition(left(), top());
@@ -42,20 +55,24 @@ void FullScreenPopupParams::spanAcross(DisplayObject& strip, double originX) con
     strip.setX(left() - originX);
 }
 
+Point FullScreenPopupParams::frameCorner() const {
+    return windowPlace(baseWidth / scale, baseHeight / scale);
+}
+
 int FullScreenPopupParams::leftOffset() const {
-    return toInt32(screenData().uiArea().left * scale + uiOffsetX);
+    return outwards(frameCorner().x * scale);
 }
 
 int FullScreenPopupParams::rightOffset() const {
-    return toInt32(screenData().uiArea().right * scale + uiOffsetX);
+    return outwards((screenData().appArea().width - frameCorner().x) * scale - baseWidth);
 }
 
 int FullScreenPopupParams::topOffset() const {
-    return toInt32(screenData().uiArea().top * scale + uiOffsetY);
+    return outwards(frameCorner().y * scale);
 }
 
 int FullScreenPopupParams::bottomOffset() const {
-    return toInt32(screenData().uiArea().bottom * scale + uiOffsetY);
+    return outwards((screenData().appArea().height - frameCorner().y) * scale - baseHeight);
 }
 
 void PopupBg::construct() {

@@ -13,7 +13,8 @@ struct FullScreenPopupParams {
     /// 0 stands for the design size.
     explicit FullScreenPopupParams(int frameWidth = 0, int frameHeight = 0);
 
-    // From an edge of the screen to the same edge of the base frame.
+    // From an edge of the screen to the same edge of the base frame, where the window that takes the full
+    // screen has it; rounded outwards, so that what is pinned to an edge covers it.
     int leftOffset() const;
     int rightOffset() const;
     int topOffset() const;
@@ -53,6 +54,10 @@ struct FullScreenPopupParams {
     int uiOffsetY;
     int localAppWidth;
     int localAppHeight;
+
+private:
+    /// The base frame's top left corner on the stage.
+    Point frameCorner() const;
 };
 
 /// Loads a popup's background and keeps it covering the screen.

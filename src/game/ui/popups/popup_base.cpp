@@ -132,13 +132,17 @@ void PopupBase::onBackAction() {
     closeWithMediator();
 }
 
-void PopupBase::onScreenResize() {
+Point windowPlace(double width, double height) {
     const UiScreenArea& area = screenData().uiArea();
-    setScale(area.scale);
     // A window is centred by floor(v + 0.5), as it always was.
     const auto centre = [](double v) { return std::floor(v + 0.5); };
-    setPosition(area.left + centre((area.width - width()) / 2),
-                area.top + centre((area.height - height()) / 2));
+    return {area.left + centre((area.width - width) / 2), area.top + centre((area.height - height) / 2)};
+}
+
+void PopupBase::onScreenResize() {
+    setScale(screenData().uiArea().scale);
+    const Point place = windowPlace(width(), height());
+    setPosition(place.x, place.y);
 }
 
 PopupStashEventParams PopupBase::stashClick(const std::string& buttonName) const {

@@ -28,6 +28,9 @@ struct PopupBgData {
     bool mirror = false;
 };
 
+/// Where a window of that size, in the stage's units, stands: in the middle of the UI area.
+Point windowPlace(double width, double height);
+
 /// The base of every window: its name, its life on the popup manager's stack and its place on the screen.
 class PopupBase : public LayoutGroup {
 public:
