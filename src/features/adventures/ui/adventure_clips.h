@@ -4,10 +4,13 @@
 
 #include "clip/gui/gui_animation.h"
 #include "clip/gui/gui_elements.h"
+#include "display/geometry.h"
 #include "features/adventures/model/adventure_models.h"
 #include "game/ui/text/clip_label.h"
 #include "game/ui/tiles/item_tiles.h"
 #include "game/ui/widgets/clip_button.h"
+
+#include <map>
 
 namespace velmora {
 
@@ -163,8 +166,15 @@ public:
     OptionalChild<ClipSprite> decorBottomRight{this, "decorBottomRight"};
     OptionalChild<GuiClipContainer> placer_spider{this, "placer_spider"};
 
-    /// Keeps its parts at the edges of the screen.
+    /// Keeps its parts at the edges of the screen, from where the layout puts them: first when the window is
+    /// built, then after every resize.
     void place();
+
+private:
+    /// Where the layout puts a part, kept from the first placing.
+    Point layoutPlace(DisplayObject& part);
+
+    std::map<const DisplayObject*, Point> _layoutPlaces;
 };
 
 /// The comics' panel: narrator, message and the button to the next slide.
