@@ -117,17 +117,9 @@ void AdventureMentorClip::showRewards(const InventoryItemList& items) {
     layout_item_list->setVisible(!items.empty());
 }
 
-Point AdventureMapInterfaceClip::layoutPlace(DisplayObject& part) {
-    return _layoutPlaces.try_emplace(&part, part.position()).first->second;
-}
-
 void AdventureMapInterfaceClip::place() {
     const FullScreenPopupParams screen;
-    // Moves a part from where the layout puts it.
-    const auto move = [this](DisplayObject* part, double dx, double dy) {
-        const Point at = layoutPlace(*part);
-        part->setPosition(at.x + dx, at.y + dy);
-    };
+    const auto move = [this](DisplayObject* part, double dx, double dy) { _layout.moveBy(*part, dx, dy); };
     if (decorTopLeft)
         decorTopLeft->graphics()->setPosition(-screen.leftOffset(), -screen.topOffset());
     if (decorTopRight) {

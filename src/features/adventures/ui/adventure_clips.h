@@ -4,13 +4,11 @@
 
 #include "clip/gui/gui_animation.h"
 #include "clip/gui/gui_elements.h"
-#include "display/geometry.h"
 #include "features/adventures/model/adventure_models.h"
+#include "game/ui/popups/popup_background.h"
 #include "game/ui/text/clip_label.h"
 #include "game/ui/tiles/item_tiles.h"
 #include "game/ui/widgets/clip_button.h"
-
-#include <map>
 
 namespace velmora {
 
@@ -171,10 +169,7 @@ public:
     void place();
 
 private:
-    /// Where the layout puts a part, kept from the first placing.
-    Point layoutPlace(DisplayObject& part);
-
-    std::map<const DisplayObject*, Point> _layoutPlaces;
+    LayoutPlaces _layout;
 };
 
 /// The comics' panel: narrator, message and the button to the next slide.

@@ -42,6 +42,15 @@ void FullScreenPopupParams::spanAcross(DisplayObject& strip, double originX) con
     strip.setX(left() - originX);
 }
 
+Point LayoutPlaces::of(const DisplayObject& part) {
+    return _places.try_emplace(&part, part.position()).first->second;
+}
+
+void LayoutPlaces::moveBy(DisplayObject& part, double dx, double dy) {
+    const Point place = of(part);
+    part.setPosition(place.x + dx, place.y + dy);
+}
+
 int FullScreenPopupParams::leftOffset() const {
     return toInt32(screenData().uiArea().left * scale + uiOffsetX);
 }
