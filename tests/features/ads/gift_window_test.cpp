@@ -65,6 +65,30 @@ TEST_F(GiftWindow, EachBoxOpensAfterItsVideoAndClosingSumsWhatWasWon) {
     expectModelMatchesFreshLogin();
 }
 
+// The curtains reach the edges of a window resized either way, as high as it, and the close button its
+// corner.
+TEST_F(GiftWindow, TheCurtainsAndTheCloseButtonFollowAResize) {
+    openFromTown();
+    for (const auto [width, height] : {std::pair{2560, 1080}, std::pair{1024, 768}, std::pair{1136, 640}}) {
+        SCOPED_TRACE(concat(width, "x", height));
+        resizeScreen(width, height);
+        const double screenWidth = stage().stageWidth();
+        const double screenHeight = stage().stageHeight();
+        for (const char* side : {"curtain_side_left", "curtain_side_right"}) {
+            const Rect curtain = element(side).getBounds(nullptr);
+            EXPECT_NEAR(curtain.y, 0, 1) << side;
+            EXPECT_NEAR(curtain.bottom(), screenHeight, 1) << side;
+        }
+        EXPECT_LE(element("curtain_side_left").getBounds(nullptr).x, 1);
+        EXPECT_GE(element("curtain_side_right").getBounds(nullptr).right(), screenWidth - 1);
+        const Rect close = element("button_close").getBounds(nullptr);
+        EXPECT_GT(close.right(), screenWidth - 100);
+        EXPECT_LE(close.right(), screenWidth);
+    }
+    tap("button_close");
+    EXPECT_NE(topWindowName(), AdWindows::GIFT);
+}
+
 TEST_F(GiftWindow, AVideoClosedEarlyOpensNothingAndTheBoxesTakeClicksAgain) {
     openFromTown();
     tap("item_box$1/hit");

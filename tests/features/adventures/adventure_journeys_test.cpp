@@ -305,6 +305,47 @@ TEST_F(AdventureJourney, ThePhasesFollowTheClockAndTheEndClosesTheMapAndTheTownB
     expectModelMatchesFreshLogin();
 }
 
+// The map, its edges' parts and the story's picture keep to the screen's edges when the window is resized
+// either way, and the map scrolled to its end stays there.
+TEST_F(AdventureJourney, TheMapAndItsStoryFollowAResize) {
+    login(Profile::Veteran);
+    openMap();
+    const auto sizes = {std::pair{2560, 1080}, std::pair{1024, 768}, std::pair{1136, 640}};
+    for (const auto [width, height] : sizes) {
+        SCOPED_TRACE(concat("the story at ", width, "x", height));
+        resizeScreen(width, height);
+        const Rect picture = element("adventure_splash/bg").getBounds(nullptr);
+        EXPECT_LE(picture.x, 1);
+        EXPECT_LE(picture.y, 1);
+        EXPECT_GE(picture.right(), stage().stageWidth() - 1);
+        EXPECT_GE(picture.bottom(), stage().stageHeight() - 1);
+        EXPECT_NEAR(element("adventure_splash/message_panel").getBounds(nullptr).bottom(),
+                    stage().stageHeight(), 60);
+    }
+    readStory(5);
+    scrollToTheEnd();
+    for (const auto [width, height] : sizes) {
+        SCOPED_TRACE(concat("the map at ", width, "x", height));
+        resizeScreen(width, height);
+        const double screenWidth = stage().stageWidth();
+        const double screenHeight = stage().stageHeight();
+        const Rect map = element("sector$1").parent()->getBounds(nullptr);
+        EXPECT_NEAR(map.y, 0, 1);
+        EXPECT_NEAR(map.bottom(), screenHeight, 1) << "the map is as high as the screen";
+        EXPECT_GE(map.right(), screenWidth - 1) << "scrolled to its end, it ends at the screen's edge";
+        const Rect close = element("top/button_close").getBounds(nullptr);
+        EXPECT_GT(close.right(), screenWidth - 100);
+        EXPECT_LE(close.right(), screenWidth);
+        for (const char* bottom : {"message_panel", "button_rules"}) {
+            const Rect part = element(bottom).getBounds(nullptr);
+            EXPECT_LE(part.bottom(), screenHeight) << bottom;
+            EXPECT_GT(part.bottom(), screenHeight - 120) << bottom;
+        }
+    }
+    tap("top/button_close");
+    EXPECT_NE(topWindowName(), "adventure_map");
+}
+
 // On a phone wider than the design, the festival's sky, snow and garland stopped short of the screen's edges.
 TEST_F(AdventureJourney, TheNewYearWindowsCoverAWidePhoneFromEdgeToEdge) {
     login(Profile::Veteran);

@@ -64,8 +64,8 @@ TEST_F(MissionDefeat, EachCardLeadsWhereItSays) {
     }
 }
 
-// The gloom and the bottom shade reach the screen's edges and the close button keeps to its corner, however
-// the game's window is resized.
+// The gloom and the bottom shade reach the screen's edges, the close button keeps to its corner and the bar
+// to the bottom, however the game's window is resized.
 TEST_F(MissionDefeat, AResizeKeepsTheShadeAcrossTheScreenAndTheCloseButtonInItsCorner) {
     login(Profile::Veteran);
     openDefeat();
@@ -82,6 +82,13 @@ TEST_F(MissionDefeat, AResizeKeepsTheShadeAcrossTheScreenAndTheCloseButtonInItsC
         const Rect close = element("button_close").getBounds(nullptr);
         EXPECT_GT(close.right(), screen.width - 100);
         EXPECT_LE(close.right(), screen.width);
+        // The bar and its shade keep to the bottom, over the cards' bottom only.
+        const Rect bar = element("bottom_bar").getBounds(nullptr);
+        EXPECT_GT(bar.y, screen.height - 100);
+        EXPECT_LE(bar.bottom(), screen.height);
+        const Rect shade = element("bottom_bg").getBounds(nullptr);
+        EXPECT_GT(shade.y, screen.height - 101);
+        EXPECT_LE(shade.y, bar.y);
     }
     tap("button_close");
     rest();

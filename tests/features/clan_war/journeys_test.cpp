@@ -339,6 +339,50 @@ TEST_F(ClanWarJourneys, OnATallerScreenTheWarMapsTutorialStillFramesTheScores) {
     EXPECT_TRUE(frames("page_1/score_panel", "vs_header"));
 }
 
+// Opened on the design's screen and then widened, the paged tutorials place their pages and panels as they
+// would had they opened on the wide screen.
+TEST_F(ClanWarJourneys, ThePagedTutorialsFollowAResize) {
+    login(Profile::Veteran);
+    const auto expectFollowed = [this](const std::function<void()>& open, const char* first,
+                                       const char* second) {
+        SCOPED_TRACE(first);
+        // Both pages' panels, the second turned to.
+        const auto panels = [&] {
+            const Rect one = element(first).getBounds(nullptr);
+            wait(4500);
+            tap("button_ok");
+            wait(1000);
+            return std::pair{one, element(second).getBounds(nullptr)};
+        };
+        resizeScreen(2560, 1080);
+        open();
+        const auto [wideFirst, wideSecond] = panels();
+        GamePopupManager::closeAll();
+        resizeScreen(1136, 640);
+        open();
+        tap("button_info");
+        resizeScreen(2560, 1080);
+        const auto [resizedFirst, resizedSecond] = panels();
+        for (const auto& [wide, resized] :
+             {std::pair{wideFirst, resizedFirst}, {wideSecond, resizedSecond}}) {
+            EXPECT_NEAR(resized.x, wide.x, 1);
+            EXPECT_NEAR(resized.y, wide.y, 1);
+        }
+        GamePopupManager::closeAll();
+    };
+    expectFollowed([this] { openThePlan(); }, "page_1/championship_panel", "page_2/teams_panel");
+
+    // The sandbox's arrangement starts the client again, on the design's screen.
+    arrange(sandbox::clanWarStartNow);
+    complete(war().action_getStatus());
+    expectFollowed(
+        [this] {
+            make<ClanWarScreenMediator>(player())->open();
+            rest();
+        },
+        "page_1/score_panel", "page_2/bridge_panel");
+}
+
 // The info button shows over the enemy's page only, whose bar leads back to the own.
 TEST_F(ClanWarJourneys, TheWarMapsInfoButtonLeavesThePageBarClear) {
     login(Profile::Veteran);

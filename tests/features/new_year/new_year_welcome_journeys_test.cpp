@@ -6,6 +6,7 @@
 #include "features/clan/model/player_clan.h"
 #include "features/new_year/model/new_year_data.h"
 #include "features/new_year/model/new_year_lib.h"
+#include "features/new_year/ui/gifts_popup.h"
 #include "features/new_year/ui/select_friend_popup.h"
 #include "features/new_year/ui/welcome_popup.h"
 #include "features/quests/model/player_quests.h"
@@ -79,6 +80,49 @@ TEST_F(NewYearWelcomeJourney, OnAWidePhoneTheGarlandHangsFromEdgeToEdge) {
         const Rect box = element(part).getBounds(&stage());
         EXPECT_LE(box.x, 0) << part;
         EXPECT_GE(box.right(), app.width) << part;
+    }
+}
+
+// The welcome and the gifts windows keep their garlands, corners and close button at the edges of a window
+// resized either way, and take them back to the design's screen.
+TEST_F(NewYearWelcomeJourney, TheWelcomeAndTheGiftsFollowAResize) {
+    loginInTheSeason();
+    struct Pinned {
+        const char* window;
+        std::vector<const char*> toTheLeft;
+        std::vector<const char*> toTheRight;
+        const char* close;
+    };
+    const Pinned windows[] = {
+        {NYWelcomePopupMediator::WINDOW_NAME,
+         {"decorationTop", "toys_decoration"},
+         {"decorationTop", "toys_decoration"},
+         "btn_close"},
+        {NYGiftsPopupMediator::WINDOW_NAME, {"decoration_botom_1"}, {"decoration_botom_2"}, "button_close"},
+    };
+    for (const Pinned& pinned : windows) {
+        GamePopupManager::closeAll();
+        view().navigator->navigateTo(pinned.window, {});
+        waitUntil([&] { return topWindowName() == pinned.window && isShown(pinned.close); });
+        rest();
+        const double designed = element(pinned.toTheLeft.front()).getBounds(nullptr).width;
+        for (const auto [width, height] :
+             {std::pair{2560, 1080}, std::pair{1024, 768}, std::pair{1136, 640}}) {
+            SCOPED_TRACE(concat(pinned.window, " at ", width, "x", height));
+            resizeScreen(width, height);
+            const double screen = stage().stageWidth();
+            for (const char* part : pinned.toTheLeft)
+                EXPECT_LE(element(part).getBounds(nullptr).x, 1) << part;
+            for (const char* part : pinned.toTheRight)
+                EXPECT_GE(element(part).getBounds(nullptr).right(), screen - 1) << part;
+            const Rect close = element(pinned.close).getBounds(nullptr);
+            EXPECT_GT(close.right(), screen - 100);
+            EXPECT_LE(close.right(), screen);
+        }
+        EXPECT_NEAR(element(pinned.toTheLeft.front()).getBounds(nullptr).width, designed, 1)
+            << pinned.window << " is as it was drawn again";
+        tap(pinned.close);
+        EXPECT_NE(topWindowName(), pinned.window);
     }
 }
 

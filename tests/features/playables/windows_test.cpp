@@ -111,6 +111,31 @@ TEST_F(PlayableJourneys, TheVictorysIconKeepsItsPictureWhenTheBriefingCloses) {
         << "the icon holds the asset that the briefing shared";
 }
 
+// Opened on one screen and resized to another, the briefing's close button stands where it would have stood
+// had the briefing opened on that one.
+TEST_F(PlayableJourneys, TheBriefingsCloseButtonFollowsAResize) {
+    login(Profile::Veteran);
+    GamePopupManager::closeAll();
+    const auto corner = [] {
+        const Rect close = element("button_close").getBounds(nullptr);
+        return Point{stage().stageWidth() - close.right(), close.y};
+    };
+    for (const auto [width, height] : {std::pair{1024, 768}, std::pair{2560, 1080}}) {
+        SCOPED_TRACE(concat(width, "x", height));
+        resizeScreen(width, height);
+        openBriefing(2);
+        const Point opened = corner();
+        tap("button_close");
+        resizeScreen(1136, 640);
+        openBriefing(2);
+        resizeScreen(width, height);
+        EXPECT_NEAR(corner().x, opened.x, 1);
+        EXPECT_NEAR(corner().y, opened.y, 1);
+        tap("button_close");
+        EXPECT_NE(topWindowName(), PlayableWindows::START);
+    }
+}
+
 TEST_F(PlayableJourneys, APassedPlayableShowsItsTakenRewardAndItsHeroAfterAnotherWin) {
     login(Profile::Veteran);
     GamePopupManager::closeAll();

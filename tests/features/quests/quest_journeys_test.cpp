@@ -226,6 +226,33 @@ TEST_F(QuestJourney, TheDailyBonusTakesTodayOnceDoublesWithTheVipLevelAndMovesOn
 }
 
 // A month of 31 days turns into a shorter one while the calendar is open: its last days go at once.
+// The event window is as high as the screen, and its calendar with it, however the game's window is resized.
+TEST_F(QuestJourney, TheEventWindowAndItsCalendarFollowTheScreensHeight) {
+    login();
+    tap("btn_daily_bonus");
+    ASSERT_EQ(topWindowName(), "special_quest");
+    const double calendar = element("scroll_slider_container").getBounds(nullptr).height;
+    const Rect designed = topWindow()->getBounds(nullptr);
+    const double margin = stage().stageHeight() - designed.bottom();
+    for (const auto [width, height] : {std::pair{1024, 768}, std::pair{800, 800}, std::pair{1136, 640}}) {
+        SCOPED_TRACE(concat(width, "x", height));
+        resizeScreen(width, height);
+        const double screen = stage().stageHeight();
+        const Rect window = topWindow()->getBounds(nullptr);
+        EXPECT_NEAR(window.y, designed.y, 2);
+        EXPECT_NEAR(window.bottom(), screen - margin, 2);
+        for (const char* bottom : {"arrow_down", "gradient_bottom"}) {
+            const Rect part = element(bottom).getBounds(nullptr);
+            EXPECT_LE(part.bottom(), window.bottom()) << bottom;
+            EXPECT_GT(part.bottom(), window.bottom() - 100) << bottom;
+        }
+    }
+    EXPECT_NEAR(element("scroll_slider_container").getBounds(nullptr).height, calendar, 1)
+        << "as it was drawn";
+    tap("day_1/bg_current_day");
+    EXPECT_EQ(text("tf_caption"), "Rewards collected this month: 1");
+}
+
 TEST_F(QuestJourney, TheOpenCalendarTakesTheLengthOfTheNewMonth) {
     login();
     using namespace std::chrono;

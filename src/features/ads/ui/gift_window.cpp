@@ -171,15 +171,13 @@ public:
 
     /// To the edges of the application's area.
     void place(const FullScreenPopupParams& screen, double width) {
-        const double heightScale =
-            double(screen.bottom() - screen.top()) / curtain_side_left->graphics()->height();
         curtain_top_left->graphics()->setPosition(screen.left(), screen.top());
         curtain_top_right->graphics()->setPosition(screen.right() - curtain_top_right->graphics()->width(),
                                                    screen.top());
         curtain_top_middle->graphics()->setPosition((width - curtain_top_middle->graphics()->width()) / 2,
                                                     screen.top());
         for (DisplayObject* side : {curtain_side_left->graphics(), curtain_side_right->graphics()})
-            side->setScaleY(side->scaleY() * heightScale);
+            side->setHeight(screen.bottom() - screen.top());
         curtain_side_left->graphics()->setPosition(screen.left(), screen.top());
         curtain_side_right->graphics()->setPosition(screen.right() - curtain_side_right->graphics()->width(),
                                                     screen.top());
@@ -249,17 +247,27 @@ public:
 private:
     FirstPlacementVideoContentClip& content() const { return *clip->content; }
 
-    void build() override {
+    void onScreenResize() override {
+        AssetPopup::onScreenResize();
+        if (clip)
+            placeOnScreen();
+    }
+
+    /// The curtains and the stage reach the edges of the screen, the close button its corner.
+    void placeOnScreen() {
         const FullScreenPopupParams screen(1000, 0);
         setSize(1000, screen.baseHeight);
         clip->curtains->place(screen, 1000);
-        // The stage reaches the edges of the screen, as the curtains do.
         DisplayObject* stage = clip->bg->graphics();
         stage->setPosition(screen.left(), screen.top());
         stage->setScaleX(double(screen.right() - screen.left()) / 1000);
         stage->setScaleY(double(screen.bottom() - screen.top()) / 640);
         if (DisplayObject* close = clip->button_close ? clip->button_close->graphics() : nullptr)
             close->setPosition(screen.uiRight() - close->width() - 14, close->y());
+    }
+
+    void build() override {
+        placeOnScreen();
         _lock = clipAsset().create<FirstPlacementLockClip>("lockScreen");
         content().container->container()->addChild(_lock->graphics());
         clip->setTitle(translate("UI_POPUP_FIRST_PLACEMENT_TITLE"));

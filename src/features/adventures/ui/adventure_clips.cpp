@@ -119,38 +119,33 @@ void AdventureMentorClip::showRewards(const InventoryItemList& items) {
 
 void AdventureMapInterfaceClip::place() {
     const FullScreenPopupParams screen;
+    const auto move = [this](DisplayObject* part, double dx, double dy) { _layout.moveBy(*part, dx, dy); };
     if (decorTopLeft)
         decorTopLeft->graphics()->setPosition(-screen.leftOffset(), -screen.topOffset());
-    if (decorTopRight)
-        decorTopRight->graphics()->setPosition(decorTopRight->graphics()->x() + screen.rightOffset(),
-                                               -screen.topOffset());
+    if (decorTopRight) {
+        move(decorTopRight->graphics(), screen.rightOffset(), 0);
+        decorTopRight->graphics()->setY(-screen.topOffset());
+    }
     if (placer_spider)
-        placer_spider->graphics()->setPosition(placer_spider->graphics()->x() + screen.rightOffset(),
-                                               placer_spider->graphics()->y() - screen.topOffset());
-    if (decorBottomLeft)
-        decorBottomLeft->graphics()->setPosition(-screen.leftOffset(),
-                                                 decorBottomLeft->graphics()->y() + screen.bottomOffset());
+        move(placer_spider->graphics(), screen.rightOffset(), -screen.topOffset());
+    if (decorBottomLeft) {
+        move(decorBottomLeft->graphics(), 0, screen.bottomOffset());
+        decorBottomLeft->graphics()->setX(-screen.leftOffset());
+    }
     if (decorBottomRight)
-        decorBottomRight->graphics()->setPosition(decorBottomRight->graphics()->x() + screen.rightOffset(),
-                                                  decorBottomRight->graphics()->y() + screen.bottomOffset());
-    top->graphics()->setY(top->graphics()->y() - screen.topOffset());
+        move(decorBottomRight->graphics(), screen.rightOffset(), screen.bottomOffset());
+    move(top->graphics(), 0, -screen.topOffset());
     // The close button keeps to the UI area's right corner, as on every other window.
-    DisplayObject& close = *top->button_close->graphics();
-    close.setX(close.x() + screen.uiOffsetX);
+    move(top->button_close->graphics(), screen.uiOffsetX, 0);
     // The bottom group keeps to the bottom edge.
-    const auto down = [&](DisplayObject* part) {
-        if (part)
-            part->setY(part->y() + screen.bottomOffset());
-    };
-    down(message_panel->graphics());
-    down(timer->graphics());
-    down(button_desc->graphics());
-    down(button_rules->graphics());
+    for (DisplayObject* part :
+         {message_panel->graphics(), timer->graphics(), button_desc->graphics(), button_rules->graphics()})
+        move(part, 0, screen.bottomOffset());
     for (ClipButton* button :
          {static_cast<ClipButton*>(button_shop.get()), static_cast<ClipButton*>(button_top.get()),
           static_cast<ClipButton*>(button_event.get())})
         if (button)
-            down(button->graphics());
+            move(button->graphics(), 0, screen.bottomOffset());
 }
 
 } // namespace velmora

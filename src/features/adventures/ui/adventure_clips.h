@@ -5,6 +5,7 @@
 #include "clip/gui/gui_animation.h"
 #include "clip/gui/gui_elements.h"
 #include "features/adventures/model/adventure_models.h"
+#include "game/ui/popups/popup_background.h"
 #include "game/ui/text/clip_label.h"
 #include "game/ui/tiles/item_tiles.h"
 #include "game/ui/widgets/clip_button.h"
@@ -163,8 +164,12 @@ public:
     OptionalChild<ClipSprite> decorBottomRight{this, "decorBottomRight"};
     OptionalChild<GuiClipContainer> placer_spider{this, "placer_spider"};
 
-    /// Keeps its parts at the edges of the screen.
+    /// Keeps its parts at the edges of the screen, from where the layout puts them: first when the window is
+    /// built, then after every resize.
     void place();
+
+private:
+    LayoutPlaces _layout;
 };
 
 /// The comics' panel: narrator, message and the button to the next slide.

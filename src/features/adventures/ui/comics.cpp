@@ -49,21 +49,27 @@ void AdventureSplashScreenClip::dispose() {
     GuiClipNestedContainer::dispose();
 }
 
-AdventureSplashScreen::AdventureSplashScreen(Ref<AdventureSplashScreenClip> clip) : _clip(std::move(clip)) {
+AdventureSplashScreen::AdventureSplashScreen(Ref<AdventureSplashScreenClip> clip)
+    : _clip(std::move(clip)),
+      _pictureWidth(_clip->bg->graphics()->width()),
+      _pictureHeight(_clip->bg->graphics()->height()),
+      _panelY(_clip->message_panel->graphics()->y()) {
     _clip->message_panel->button->signal_click.add(this, &AdventureSplashScreen::next);
+    place();
+}
+
+void AdventureSplashScreen::place() {
     const FullScreenPopupParams screen;
-    DisplayObject* picture = _clip->bg->graphics();
-    const double width = picture->width();
-    const double height = picture->height();
     // The picture covers the screen and keeps its shape, cut at two edges.
-    const double factor = width / height > double(screen.localAppWidth) / screen.localAppHeight
-                              ? screen.localAppHeight / height
-                              : screen.localAppWidth / width;
+    const double factor =
+        _pictureWidth / _pictureHeight > double(screen.localAppWidth) / screen.localAppHeight
+            ? screen.localAppHeight / _pictureHeight
+            : screen.localAppWidth / _pictureWidth;
+    DisplayObject* picture = _clip->bg->graphics();
     picture->setScale(factor);
-    picture->setPosition((screen.localAppWidth - width * factor) / 2 - screen.leftOffset(),
-                         (screen.localAppHeight - height * factor) / 2 - screen.topOffset());
-    DisplayObject* panel = _clip->message_panel->graphics();
-    panel->setY(panel->y() + screen.bottomOffset());
+    picture->setPosition((screen.localAppWidth - _pictureWidth * factor) / 2 - screen.leftOffset(),
+                         (screen.localAppHeight - _pictureHeight * factor) / 2 - screen.topOffset());
+    _clip->message_panel->graphics()->setY(_panelY + screen.bottomOffset());
 }
 
 void AdventureSplashScreen::showSlides(ComicsSlides slides) {

@@ -33,6 +33,8 @@ public:
     explicit AdventureSplashScreen(Ref<AdventureSplashScreenClip> clip);
 
     void showSlides(ComicsSlides slides);
+    /// Covers the screen with the picture and keeps the message panel at its bottom, again after a resize.
+    void place();
     DisplayObject* graphics() const { return _clip->graphics(); }
     void dispose() override;
 
@@ -40,6 +42,10 @@ private:
     void next();
 
     Ref<AdventureSplashScreenClip> _clip;
+    // The picture's own size and where the layout puts the panel.
+    double _pictureWidth;
+    double _pictureHeight;
+    double _panelY;
     ComicsSlides _slides;
     size_t _next = 0;
 };

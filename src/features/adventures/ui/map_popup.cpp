@@ -81,26 +81,44 @@ void AdventureMapPopup::onAssetLoaded() {
 }
 
 void AdventureMapPopup::buildMap() {
-    const FullScreenPopupParams screen;
-    const auto decor = asset()->create<ClipSprite>("adventure_map_decor");
-    screen.cover(*decor->graphics());
-    decor->graphics()->setTouchable(false);
-    addChild(decor->graphics());
+    _decor = asset()->create<ClipSprite>("adventure_map_decor");
+    _decor->graphics()->setTouchable(false);
+    addChild(_decor->graphics());
 
     _map = asset()->create<AdventureMapClip>("map_clip");
     if (_map->placer_zombie)
         view().graphicsLinker->link("placer_zombie", _map->placer_zombie->container());
     _scroller = make<StopScrollContainer>();
     _scroller->setScrollPolicy(ScrollPolicy::On, ScrollPolicy::Off);
+    _scroller->viewPort().addChild(_map->graphics());
+    addChild(_scroller);
+    placeMap();
+}
+
+void AdventureMapPopup::placeMap() {
+    const FullScreenPopupParams screen;
+    screen.cover(*_decor->graphics());
     _scroller->setSize(screen.localAppWidth, screen.localAppHeight);
     _scroller->setPosition(screen.left(), screen.top());
     DisplayObject* map = _map->graphics();
     map->setScale(screen.localAppHeight / _map->bg->graphics()->height());
     // A map narrower than the screen stands in its middle.
-    if (map->width() < screen.localAppWidth)
-        map->setX((screen.localAppWidth - map->width()) / 2);
-    _scroller->viewPort().addChild(map);
-    addChild(_scroller);
+    map->setX(std::max(0.0, (screen.localAppWidth - map->width()) / 2));
+}
+
+void AdventureMapPopup::onScreenResize() {
+    AdventureWindow::onScreenResize();
+    if (!_map)
+        return;
+    // The spot of the map in the middle of the view stays there.
+    const double middle =
+        (_scroller->horizontalScrollPosition() + _scroller->width() / 2) / _map->graphics()->scaleX();
+    placeMap();
+    _interface->place();
+    if (_splash)
+        _splash->place();
+    _scroller->validate();
+    scrollTo(middle);
 }
 
 void AdventureMapPopup::buildInterface() {
@@ -273,7 +291,11 @@ void AdventureMapPopup::scrollToAction(const AdventureAction* action) {
     const auto sector = action ? _sectors.find(action->desc->sector) : _sectors.end();
     const Rect box =
         sector != _sectors.end() ? sector->second->graphics()->bounds() : _map->bg->graphics()->bounds();
-    const double wanted = _map->graphics()->scaleX() * (box.x + box.width / 2) - _scroller->width() / 2;
+    scrollTo(box.x + box.width / 2);
+}
+
+void AdventureMapPopup::scrollTo(double mapX) {
+    const double wanted = _map->graphics()->scaleX() * mapX - _scroller->width() / 2;
     _scroller->setHorizontalScrollPosition(
         std::clamp(wanted, 0.0, std::max(0.0, _scroller->maxHorizontalScrollPosition())));
 }

@@ -13,6 +13,7 @@ class AdventureMentor;
 class AdventureSector;
 class AdventureSectorModel;
 class AdventureSplashScreen;
+class ClipSprite;
 class ScrollContainer;
 
 /// The main window of a running adventure: the map and its sectors, the mentor, the story and the timer.
@@ -33,9 +34,12 @@ protected:
     std::optional<std::string> getWindowName() const override { return WINDOW_NAME; }
     void onAssetLoaded() override;
     void onActivate() override;
+    void onScreenResize() override;
 
 private:
     void buildMap();
+    /// Spreads the backdrop and the scroller over the screen and fits the map to its height.
+    void placeMap();
     void buildInterface();
     void buildSectors();
     void wireControls();
@@ -56,6 +60,8 @@ private:
     AdventureAction* calcActionToShow() const;
     bool hasButton(const AdventureAction& action) const;
     void scrollToAction(const AdventureAction* action);
+    /// Brings a spot of the map, in the map's own units, to the middle of the view as far as the map allows.
+    void scrollTo(double mapX);
     void onTime();
     void onPhaseStart(const AdventurePhaseDesc*);
     void onStateChange(AdventureModel& model);
@@ -65,6 +71,7 @@ private:
     Ref<AdventureMentor> _mentor;
     Ref<AdventureSplashScreen> _splash;
     const AdventurePhaseDesc* _currentPhase = nullptr;
+    Ref<ClipSprite> _decor;
     Ref<AdventureMapClip> _map;
     Ref<AdventureMapInterfaceClip> _interface;
     Ref<ScrollContainer> _scroller;

@@ -272,8 +272,9 @@ protected:
 
     void onAssetLoaded() override {
         clip = AssetStorage::rsx().dialog_battle_defeat()->create_dialog_defeat();
-        showClip(*clip);
+        // Before the window shows it, which places the bar already.
         _barY = clip->bottom_bar->graphics()->y();
+        showClip(*clip);
         placeOnScreen();
         clip->tf_header->setText(translate("UI_DIALOG_MISSION_DEFEAT"));
         clip->bottom_bar->tf_bottom->setText(translate("UI_DEFEAT_WND_FIGHT_INFO"));

@@ -38,10 +38,6 @@ PlayerSetting<bool>& seenFlag(const OverlayTutorType& type) {
     return *flag->second;
 }
 
-void moveBy(DisplayObject* object, double dx, double dy) {
-    object->setPosition(object->x() + dx, object->y() + dy);
-}
-
 void setTransparent(std::initializer_list<DisplayObject*> objects) {
     for (DisplayObject* object : objects)
         object->setAlpha(0);
@@ -100,6 +96,9 @@ void OverlayTutorClip::place() {
                                        _okPlace.y + screen.uiOffsetY);
     layout_tabs->graphics()->setPosition(_tabsPlace.x, _tabsPlace.y + screen.uiOffsetY);
     button_info->graphics()->setPosition(_infoPlace.x - screen.uiOffsetX, _infoPlace.y - screen.uiOffsetY);
+    placePanels(screen);
+    if (_scrollContainer)
+        placeScroll(screen);
 }
 
 void OverlayTutorClip::dispose() {
@@ -113,35 +112,47 @@ void OverlayTutorClip::dispose() {
 }
 
 void OverlayTutorClip::createScroll(std::vector<DisplayObject*> pages, bool overApplicationArea) {
-    const FullScreenPopupParams screen;
-    // Where the row shows, in the clip's space; each page keeps the base screen's coordinates in it.
-    const Rect area =
-        overApplicationArea
-            ? Rect::fromEdges(screen.left(), screen.top(), screen.right(), screen.bottom())
-            : Rect{0, 0, static_cast<double>(screen.baseWidth), static_cast<double>(screen.baseHeight)};
+    _overApplicationArea = overApplicationArea;
     _pages = std::move(pages);
     _pageStrip = make<Sprite>();
-    for (size_t index = 0; index < _pages.size(); ++index) {
-        const double pageX = static_cast<double>(index) * area.width;
+    for (DisplayObject* page : _pages) {
+        _pageYs.push_back(page->y());
         // Each page spans the row, whatever part of it its panels cover, so that paging lands on it.
-        auto extent = make<Quad>(area.width, area.height);
+        auto extent = make<Quad>(1, 1);
         extent->setVisible(false);
         extent->setTouchable(false);
-        extent->setX(pageX);
         _pageStrip->addChild(extent);
-        _pages[index]->setPosition(pageX - area.x, _pages[index]->y() - area.y);
-        _pageStrip->addChild(_pages[index]);
+        _extents.push_back(extent);
+        _pageStrip->addChild(page);
     }
     _scrollContainer = make<ScrollContainer>();
     _scrollContainer->setScrollPolicy(ScrollPolicy::On, ScrollPolicy::Off);
-    _scrollContainer->setPosition(area.x, area.y);
-    _scrollContainer->setSize(area.width, area.height);
-    _scrollContainer->setPageWidth(area.width);
     _scrollContainer->setSnapToPages(true);
     _scrollContainer->viewPort().addChild(_pageStrip);
     _scrollContainer->signal_scrollStart.add(this, &OverlayTutorClip::onScrollStart);
     _scrollContainer->signal_scrollComplete.add(this, &OverlayTutorClip::onScrollComplete);
     container()->addChildAt(_scrollContainer, 1);
+    placeScroll(FullScreenPopupParams());
+}
+
+void OverlayTutorClip::placeScroll(const FullScreenPopupParams& screen) {
+    // Where the row shows, in the clip's space; each page keeps the base screen's coordinates in it.
+    const Rect area =
+        _overApplicationArea
+            ? Rect::fromEdges(screen.left(), screen.top(), screen.right(), screen.bottom())
+            : Rect{0, 0, static_cast<double>(screen.baseWidth), static_cast<double>(screen.baseHeight)};
+    const int page = pageIndex();
+    for (size_t index = 0; index < _pages.size(); ++index) {
+        const double pageX = static_cast<double>(index) * area.width;
+        _extents[index]->setSize(area.width, area.height);
+        _extents[index]->setX(pageX);
+        _pages[index]->setPosition(pageX - area.x, _pageYs[index] - area.y);
+    }
+    _scrollContainer->setPosition(area.x, area.y);
+    _scrollContainer->setSize(area.width, area.height);
+    _scrollContainer->setPageWidth(area.width);
+    _scrollContainer->validate();
+    _scrollContainer->setHorizontalScrollPosition(std::max(0, page) * area.width);
 }
 
 void OverlayTutorClip::createToggle(RsxGameAsset& asset) {
@@ -322,12 +333,7 @@ ClanWarScreenTutorClip::~ClanWarScreenTutorClip() = default;
 
 void ClanWarScreenTutorClip::setNode(const Node& node) {
     OverlayTutorClip::setNode(node);
-    // The scores and the bar back keep to the top of the UI area, as the screen's own do, and the bar to its
-    // left; the pages then span the application's area, so that what stands above the base screen shows.
-    const FullScreenPopupParams screen;
-    moveBy(page_1->score_panel->graphics(), 0, -screen.uiOffsetY);
-    moveBy(page_1->arrow_2->graphics(), 0, -screen.uiOffsetY);
-    moveBy(page_2->bridge_panel->graphics(), -screen.uiOffsetX, -screen.uiOffsetY);
+    // The pages span the application's area, so that what stands above the base screen shows.
     startPaging(page_1->graphics(), page_2->graphics(), true);
     if (_tutorShown)
         return;
@@ -336,6 +342,14 @@ void ClanWarScreenTutorClip::setNode(const Node& node) {
     fadeIn(page_1->score_panel->graphics(), 1);
     fadeInOk(3);
     setTransparent({page_2->bridge_panel->graphics()});
+}
+
+void ClanWarScreenTutorClip::placePanels(const FullScreenPopupParams& screen) {
+    // The scores and the bar back keep to the top of the UI area, as the screen's own do, and the bar to its
+    // left.
+    _panels.moveBy(*page_1->score_panel->graphics(), 0, -screen.uiOffsetY);
+    _panels.moveBy(*page_1->arrow_2->graphics(), 0, -screen.uiOffsetY);
+    _panels.moveBy(*page_2->bridge_panel->graphics(), -screen.uiOffsetX, -screen.uiOffsetY);
 }
 
 void ClanWarScreenTutorClip::fadeInSecondPage() {
@@ -356,7 +370,6 @@ ClanWarPlanScreenTutorClip::~ClanWarPlanScreenTutorClip() = default;
 
 void ClanWarPlanScreenTutorClip::setNode(const Node& node) {
     OverlayTutorClip::setNode(node);
-    moveBy(page_1->championship_panel->graphics(), FullScreenPopupParams().uiOffsetX, 0);
     startPaging(page_1->graphics(), page_2->graphics());
     if (_tutorShown)
         return;
@@ -365,6 +378,10 @@ void ClanWarPlanScreenTutorClip::setNode(const Node& node) {
     fadeInOk(3);
     setTransparent(
         {page_2->buildings_panel->graphics(), page_2->arrow_2->graphics(), page_2->teams_panel->graphics()});
+}
+
+void ClanWarPlanScreenTutorClip::placePanels(const FullScreenPopupParams& screen) {
+    _panels.moveBy(*page_1->championship_panel->graphics(), screen.uiOffsetX, 0);
 }
 
 void ClanWarPlanScreenTutorClip::fadeInSecondPage() {

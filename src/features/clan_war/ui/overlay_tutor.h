@@ -6,6 +6,7 @@
 #include "clip/gui/gui_clip.h"
 #include "features/clan_war/ui/clan_war_clips.h"
 #include "game/server/stash.h"
+#include "game/ui/popups/popup_background.h"
 
 #include <cmath>
 #include <string_view>
@@ -14,6 +15,7 @@
 namespace velmora {
 
 class GuiClipLayoutContainer;
+class Quad;
 class Sprite;
 class RsxGameAsset;
 class ScrollContainer;
@@ -92,6 +94,8 @@ protected:
     /// Lays the pages side by side in a row that scrolls a page at a time: a row of the base screen, or one
     /// of the whole application area, whose panels may then follow the screen's edges past the base screen.
     void createScroll(std::vector<DisplayObject*> pages, bool overApplicationArea = false);
+    /// Keeps the pages' panels at the screen's edges, from where the layout puts them; again after a resize.
+    virtual void placePanels(const FullScreenPopupParams&) {}
     virtual void changeVisibility(bool showOverlay);
     virtual void onScrollComplete();
     /// A fade from transparent in `FADE_SECONDS`, after the delay.
@@ -111,8 +115,11 @@ protected:
     PopupStashEventParams _stashParams;
 
 private:
-    /// Lays the darkness and the buttons out along the screen's edges, from where the layout puts them.
+    /// Lays the darkness, the buttons and the pages out along the screen's edges, from where the layout puts
+    /// them.
     void place();
+    /// Fits the row of pages, and the page in view, to the area that it scrolls over.
+    void placeScroll(const FullScreenPopupParams& screen);
     void onOk();
     void onInfo();
     void onTabSelected();
@@ -120,6 +127,11 @@ private:
     void record(const std::string& statistic);
 
     std::vector<DisplayObject*> _pages;
+    /// Where the layout puts each page across.
+    std::vector<double> _pageYs;
+    /// What makes each page as wide as the row.
+    std::vector<Ref<Quad>> _extents;
+    bool _overApplicationArea = false;
     Point _okPlace;
     Point _tabsPlace;
     Point _infoPlace;
@@ -210,6 +222,7 @@ protected:
     void startPaging(DisplayObject* page1, DisplayObject* page2, bool overApplicationArea = false);
 
     bool _showAnim = false;
+    LayoutPlaces _panels;
 };
 
 /// The war map's tutorial: the enemy's buildings and the score, then the bridge between the maps.
@@ -227,6 +240,7 @@ public:
     void setScreen(IClanWarScreen* screen) { _screen = screen; }
 
 protected:
+    void placePanels(const FullScreenPopupParams& screen) override;
     void fadeInSecondPage() override;
     void onOverlayShown() override;
 
@@ -249,6 +263,7 @@ public:
     void setScreen(IClanWarPlanScreen* screen) { _screen = screen; }
 
 protected:
+    void placePanels(const FullScreenPopupParams& screen) override;
     void fadeInSecondPage() override;
     void onOverlayShown() override;
 

@@ -346,6 +346,12 @@ private:
             placePanels();
     }
 
+    void onScreenResize() override {
+        AsyncPopupBase::onScreenResize();
+        if (_clip)
+            pin(takeFullScreen());
+    }
+
     /// The decorations keep to the edges of the screen, the close button to the corner of the UI area.
     void pin(const FullScreenPopupParams& screen) {
         NYGiftsPopupClip& ui = *_clip;

@@ -93,14 +93,11 @@ public:
 private:
     void build() override {
         _data = mediator->getOffersClientData();
-        const FullScreenPopupParams screen = takeFullScreen();
         NYWelcomePopupClip& ui = *clip;
-        // The garland and its toys hang across the whole screen, as on the festival's other windows.
         if (ui.decorationTop)
-            screen.spanAcross(*ui.decorationTop->graphics());
-        screen.spanAcross(*ui.toys_decoration->graphics());
-        DisplayObject& close = *ui.btn_close->graphics();
-        close.setPosition(screen.cornerCloseButtonPosition(close));
+            _strips.push_back(StripLayout::of(*ui.decorationTop->graphics()));
+        _strips.push_back(StripLayout::of(*ui.toys_decoration->graphics()));
+        placeOnScreen();
         ui.tf_title->setText(translate("UI_DIALOG_NY_WELCOME_TITLE"));
         ui.tf_desc->setText(translate("UI_DIALOG_NY_WELCOME_DESC"));
         ui.tf_timout->setText(mediator->timerText());
@@ -130,6 +127,26 @@ private:
         _closer = make<NYPopupCloseControler>(*this);
         mediator->signal_timerUpdate.add(this, &NYWelcomePopup::onTick);
         setUpLowerBlock();
+    }
+
+    void onScreenResize() override {
+        AssetPopup::onScreenResize();
+        if (clip)
+            placeOnScreen();
+    }
+
+    /// The garland and its toys hang across the whole screen, as on the festival's other windows, and the
+    /// close button stands in its corner.
+    void placeOnScreen() {
+        const FullScreenPopupParams screen = takeFullScreen();
+        for (const StripLayout& strip : _strips) {
+            // From the layout's own width, so that a narrower screen takes a strip back.
+            strip.object->setScaleX(strip.scaleX);
+            strip.object->setX(strip.x);
+            screen.spanAcross(*strip.object);
+        }
+        DisplayObject& close = *clip->btn_close->graphics();
+        close.setPosition(screen.cornerCloseButtonPosition(close));
     }
 
     const RaidId* raidId() const { return RaidId::valueOf(_data["raidId"].asInt()); }
@@ -213,6 +230,14 @@ private:
     Timer _setUp;
     std::vector<NotifyIconComponent*> _markers;
     Ref<NYPopupCloseControler> _closer;
+    /// Where the layout puts a strip that spans the screen, and how wide it draws it.
+    struct StripLayout {
+        static StripLayout of(DisplayObject& strip) { return {&strip, strip.x(), strip.scaleX()}; }
+        DisplayObject* object;
+        double x;
+        double scaleX;
+    };
+    std::vector<StripLayout> _strips;
 };
 
 } // namespace

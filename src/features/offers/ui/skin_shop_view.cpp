@@ -212,6 +212,12 @@ double QuestEventSkinShopValueObject::endTime() const {
 SkinShopView::SkinShopView(SkinShopMediator& mediator, PopupStashEventParams stashParams)
     : _mediator(&mediator), _stashParams(std::move(stashParams)) {}
 
+void SkinShopView::setDeltaHeight(double delta) {
+    _deltaHeight = delta;
+    if (_clip)
+        _clip->graphics()->setY(delta / 2);
+}
+
 void SkinShopView::initialize() {
     _clip = AssetStorage::rsx().getByName("event_quest.rsx")->create<SkinShopViewClip>("skin_shop_view");
     addChild(_clip->graphics());

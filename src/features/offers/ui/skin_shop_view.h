@@ -85,7 +85,7 @@ public:
 
     void show() override {}
     void hide() override {}
-    void setDeltaHeight(double delta) override { _deltaHeight = delta; }
+    void setDeltaHeight(double delta) override;
     void dispose() override;
 
 private:

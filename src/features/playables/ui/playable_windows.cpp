@@ -110,9 +110,23 @@ private:
         if (const PlayableDescription* description = _playable->description())
             rewardList(*clip->item_list_layout_container, description->reward, passed);
         centerPopupBy(clip->bounds_layout_container->graphics());
+        if (clip->button_close)
+            _closePlace = clip->button_close->graphics()->position();
+        placeCloseButton();
+    }
+
+    void onScreenResize() override {
+        AssetPopup::onScreenResize();
+        if (clip)
+            placeCloseButton();
+    }
+
+    /// The close button keeps to the UI area's corner, from where the layout puts it.
+    void placeCloseButton() {
         const FullScreenPopupParams screen;
-        if (DisplayObject* close = clip->button_close ? clip->button_close->graphics() : nullptr)
-            close->setPosition(close->x() + screen.uiOffsetX, close->y() - screen.uiOffsetY);
+        if (clip->button_close)
+            clip->button_close->graphics()->setPosition(_closePlace.x + screen.uiOffsetX,
+                                                        _closePlace.y - screen.uiOffsetY);
     }
 
     void play() {
@@ -124,6 +138,7 @@ private:
     }
 
     Ref<PlayableData> _playable;
+    Point _closePlace;
 };
 
 /// The playable's page. Its first end, a win or a leave, is final; replays and closing still work after it.

@@ -17,6 +17,8 @@
 #include "game/ui/tiles/item_tiles.h"
 #include "game/ui/tooltips/tooltip.h"
 
+#include <utility>
+
 namespace velmora {
 
 using Translate::translate;
@@ -225,14 +227,19 @@ public:
         list->matchContainer(list_container->container());
     }
 
+    /// Grows by the difference from what the calendar has grown by.
     void setDeltaHeight(double delta) {
-        dialog_frame->graphics()->setHeight(dialog_frame->graphics()->height() + delta);
-        list->growHeight(delta);
+        const double grow = delta - std::exchange(_deltaHeight, delta);
+        dialog_frame->graphics()->setHeight(dialog_frame->graphics()->height() + grow);
+        list->growHeight(grow);
         for (DisplayObject* bar : std::initializer_list<DisplayObject*>{scroll_slider_container->container(),
                                                                         list->verticalScrollBar()})
-            bar->setHeight(bar->height() + delta);
-        gradient_bottom->graphics()->setY(gradient_bottom->graphics()->y() + delta);
+            bar->setHeight(bar->height() + grow);
+        gradient_bottom->graphics()->setY(gradient_bottom->graphics()->y() + grow);
     }
+
+private:
+    double _deltaHeight = 0;
 };
 
 DailyBonusView::DailyBonusView(DailyBonusMediator& mediator, PopupStashEventParams stashParams,
@@ -243,6 +250,8 @@ DailyBonusView::DailyBonusView(DailyBonusMediator& mediator, PopupStashEventPara
 
 void DailyBonusView::setDeltaHeight(double delta) {
     _deltaHeight = delta;
+    if (_clip)
+        _clip->setDeltaHeight(delta);
 }
 
 void DailyBonusView::initialize() {

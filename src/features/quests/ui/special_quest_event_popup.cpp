@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace velmora {
 
@@ -203,22 +204,23 @@ public:
         bg_image->container()->addChild(background);
         event_list = make<QuestEventList>(arrow_up, arrow_down);
         event_list->matchContainer(event_list_container->container());
+        _imageArea = bg_image->container()->bounds();
     }
 
-    /// The window grows with a screen taller than its design.
+    /// The window grows with a screen taller than its design, by the difference from what it has grown by.
     void setDeltaHeight(double delta) {
+        const double grow = delta - std::exchange(_deltaHeight, delta);
         for (DisplayObject* part :
              std::initializer_list<DisplayObject*>{dialog_frame->graphics(), content_gradient->graphics(),
                                                    bg_full->graphics(), content_frame->graphics()})
-            part->setHeight(part->height() + delta);
-        event_list->setHeight(event_list->actualHeight() + delta);
-        arrow_down->graphics()->setY(arrow_down->graphics()->y() + delta);
-        const Rect area = bg_image->container()->bounds();
-        if (area.height > 0) {
+            part->setHeight(part->height() + grow);
+        event_list->setHeight(event_list->actualHeight() + grow);
+        arrow_down->graphics()->setY(arrow_down->graphics()->y() + grow);
+        if (_imageArea.height > 0) {
             // The picture keeps its proportions, and what it gains in width is cut off on the right.
-            const double scale = 1 + delta / area.height;
+            const double scale = 1 + delta / _imageArea.height;
             bg_image->container()->setScale(scale);
-            bg_image->container()->setClipRect(Rect{0, 0, area.width / scale, area.height});
+            bg_image->container()->setClipRect(Rect{0, 0, _imageArea.width / scale, _imageArea.height});
         }
     }
 
@@ -227,6 +229,11 @@ public:
         GameImage::from(background.get()).setUsePreloader(false).setImage(picture);
         background->setSize(area.width, area.height);
     }
+
+private:
+    double _deltaHeight = 0;
+    /// The picture's place as the layout draws it.
+    Rect _imageArea;
 };
 
 class SpecialQuestEventPopup : public AsyncClipBasedPopup, public IEscClosable {
@@ -251,18 +258,11 @@ public:
 
 private:
     void onAssetLoaded() override {
-        const FullScreenPopupParams screen;
-        _deltaHeight = std::max(0, 2 * screen.uiOffsetY);
         _rewardAnimations = make<RewardAnimations>();
         _clip = setupClip<SpecialQuestEventPopupClip>("dialog_activity");
         _clip->setTitle(translate("UI_DIALOG_ACTIVITY_TITLE"));
-        _clip->setDeltaHeight(_deltaHeight);
-        const DisplayObject& frame = *_clip->dialog_frame->graphics();
-        setSize(frame.width(), frame.height());
+        fitToScreen();
         QuestEventList& list = *_clip->event_list;
-        // What is left under the last whole entry in view pads the end, so that the last page is a whole one.
-        list.setLayout(Layout::vertical(ENTRY_GAP).padded(
-            {.bottom = std::fmod(list.actualHeight() + ENTRY_GAP, ENTRY_PITCH)}));
         list.setSnapToPages(true);
         list.setPageHeight(ENTRY_PITCH);
         list.setItemRenderer<QuestEventListItemRenderer>();
@@ -271,6 +271,32 @@ private:
         list.setSelectedIndex(0);
         list.validate();
         selectRequested();
+    }
+
+    void onScreenResize() override {
+        if (_clip) {
+            fitToScreen();
+            list().validate();
+        }
+        AsyncClipBasedPopup::onScreenResize();
+    }
+
+    /// What the screen has above the design's height goes to the window, its list and the content views.
+    void fitToScreen() {
+        _deltaHeight = std::max(0, 2 * FullScreenPopupParams().uiOffsetY);
+        _clip->setDeltaHeight(_deltaHeight);
+        const DisplayObject& frame = *_clip->dialog_frame->graphics();
+        setSize(frame.width(), frame.height());
+        QuestEventList& list = *_clip->event_list;
+        // What is left under the last whole entry in view pads the end, so that the last page is a whole one.
+        list.setLayout(Layout::vertical(ENTRY_GAP).padded(
+            {.bottom = std::fmod(list.actualHeight() + ENTRY_GAP, ENTRY_PITCH)}));
+        if (_dailyBonusView)
+            _dailyBonusView->setDeltaHeight(_deltaHeight);
+        if (_chainView)
+            _chainView->setDeltaHeight(_deltaHeight);
+        if (_skinShopView)
+            _skinShopView->setDeltaHeight(_deltaHeight);
     }
 
     QuestEventList& list() const { return *_clip->event_list; }

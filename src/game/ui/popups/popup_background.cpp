@@ -59,6 +59,15 @@ Point FullScreenPopupParams::frameCorner() const {
     return windowPlace(baseWidth / scale, baseHeight / scale);
 }
 
+Point LayoutPlaces::of(const DisplayObject& part) {
+    return _places.try_emplace(&part, part.position()).first->second;
+}
+
+void LayoutPlaces::moveBy(DisplayObject& part, double dx, double dy) {
+    const Point place = of(part);
+    part.setPosition(place.x + dx, place.y + dy);
+}
+
 int FullScreenPopupParams::leftOffset() const {
     return outwards(frameCorner().x * scale);
 }

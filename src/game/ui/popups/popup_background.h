@@ -3,6 +3,8 @@
 #include "display/geometry.h"
 #include "game/ui/popups/popup_base.h"
 
+#include <map>
+
 namespace velmora {
 
 class GuiClipNestedContainer;
@@ -58,6 +60,19 @@ struct FullScreenPopupParams {
 private:
     /// The base frame's top left corner on the stage.
     Point frameCorner() const;
+};
+
+/// Where the layout puts the parts that a window moves to the screen's edges, kept from the first placing, so
+/// that placing them again after a resize starts from there and not from where the last placing left them.
+class LayoutPlaces {
+public:
+    /// The part's place in the layout.
+    Point of(const DisplayObject& part);
+    /// Puts the part so far from its place in the layout.
+    void moveBy(DisplayObject& part, double dx, double dy);
+
+private:
+    std::map<const DisplayObject*, Point> _places;
 };
 
 /// Loads a popup's background and keeps it covering the screen.
