@@ -346,30 +346,45 @@ TEST_F(AdventureJourney, TheMapAndItsStoryFollowAResize) {
     EXPECT_NE(topWindowName(), "adventure_map");
 }
 
-// On a phone wider than the design, the festival's sky, snow and garland stopped short of the screen's edges.
+// On a phone wider than the design, the festival's sky, snow and garland stopped short of the screen's edges;
+// and they did so too on a screen widened while the window was open.
 TEST_F(AdventureJourney, TheNewYearWindowsCoverAWidePhoneFromEdgeToEdge) {
     login(Profile::Veteran);
     arrange([](sandbox::Call& call) { sandbox::startAdventureRun(call, "new_year"); });
-    resizeScreen(2340, 1080);
-    const ScreenArea& app = screenData().appArea();
     constexpr AdventureId NEW_YEAR = 2;
     const std::pair<const std::string*, std::any> windows[] = {
         {&AdventureWindowKeys::NEW_YEAR, NEW_YEAR},
         {&AdventureWindowKeys::NEW_YEAR_GUILD_GIFT,
          Ref<AdventureModel>(core().events->adventure->model->byId(NEW_YEAR))},
     };
-    for (const auto& [key, data] : windows) {
-        GamePopupManager::closeAll();
-        view().navigator->navigateTo(*key, {}, data);
-        rest();
+    const auto expectCovered = [](const std::string& key) {
+        const ScreenArea& app = screenData().appArea();
         for (const char* part : {"background", "decorationTop"}) {
             const Rect box = element(part).getBounds(&stage());
-            EXPECT_LE(box.x, 0) << *key << " " << part;
-            EXPECT_GE(box.right(), app.width) << *key << " " << part;
+            EXPECT_LE(box.x, 0) << key << " " << part;
+            EXPECT_GE(box.right(), app.width) << key << " " << part;
         }
         const Rect sky = element("background").getBounds(&stage());
-        EXPECT_LE(sky.y, 0) << *key;
-        EXPECT_GE(sky.bottom(), app.height) << *key;
+        EXPECT_LE(sky.y, 0) << key;
+        EXPECT_GE(sky.bottom(), app.height) << key;
+    };
+    for (const bool resized : {false, true}) {
+        SCOPED_TRACE(resized ? "widened while open" : "opened on the phone");
+        for (const auto& [key, data] : windows) {
+            GamePopupManager::closeAll();
+            resizeScreen(resized ? 1136 : 2340, resized ? 640 : 1080);
+            view().navigator->navigateTo(*key, {}, data);
+            rest();
+            const double garland = element("decorationTop").getBounds(&stage()).width;
+            resizeScreen(2340, 1080);
+            expectCovered(*key);
+            if (!resized)
+                continue;
+            resizeScreen(1136, 640);
+            expectCovered(*key);
+            EXPECT_NEAR(element("decorationTop").getBounds(&stage()).width, garland, 1)
+                << *key << " as drawn";
+        }
     }
 }
 

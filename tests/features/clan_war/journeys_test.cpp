@@ -339,48 +339,27 @@ TEST_F(ClanWarJourneys, OnATallerScreenTheWarMapsTutorialStillFramesTheScores) {
     EXPECT_TRUE(frames("page_1/score_panel", "vs_header"));
 }
 
-// Opened on the design's screen and then widened, the paged tutorials place their pages and panels as they
-// would had they opened on the wide screen.
-TEST_F(ClanWarJourneys, ThePagedTutorialsFollowAResize) {
+// The war map's tutorial scrolls its pages over the whole of a window resized either way, and still frames
+// the scores there.
+TEST_F(ClanWarJourneys, TheWarMapsTutorialSpansAResizedWindow) {
     login(Profile::Veteran);
-    const auto expectFollowed = [this](const std::function<void()>& open, const char* first,
-                                       const char* second) {
-        SCOPED_TRACE(first);
-        // Both pages' panels, the second turned to.
-        const auto panels = [&] {
-            const Rect one = element(first).getBounds(nullptr);
-            wait(4500);
-            tap("button_ok");
-            wait(1000);
-            return std::pair{one, element(second).getBounds(nullptr)};
-        };
-        resizeScreen(2560, 1080);
-        open();
-        const auto [wideFirst, wideSecond] = panels();
-        GamePopupManager::closeAll();
-        resizeScreen(1136, 640);
-        open();
-        tap("button_info");
-        resizeScreen(2560, 1080);
-        const auto [resizedFirst, resizedSecond] = panels();
-        for (const auto& [wide, resized] :
-             {std::pair{wideFirst, resizedFirst}, {wideSecond, resizedSecond}}) {
-            EXPECT_NEAR(resized.x, wide.x, 1);
-            EXPECT_NEAR(resized.y, wide.y, 1);
-        }
-        GamePopupManager::closeAll();
-    };
-    expectFollowed([this] { openThePlan(); }, "page_1/championship_panel", "page_2/teams_panel");
-
-    // The sandbox's arrangement starts the client again, on the design's screen.
     arrange(sandbox::clanWarStartNow);
     complete(war().action_getStatus());
-    expectFollowed(
-        [this] {
-            make<ClanWarScreenMediator>(player())->open();
-            rest();
-        },
-        "page_1/score_panel", "page_2/bridge_panel");
+    make<ClanWarScreenMediator>(player())->open();
+    rest();
+    for (const auto [width, height] : {std::pair{2560, 1080}, std::pair{1136, 852}}) {
+        SCOPED_TRACE(concat(width, "x", height));
+        resizeScreen(width, height);
+        // The page row's scroller, which holds the strip of pages.
+        const Rect row = element("page_1").parent()->parent()->parent()->getBounds(nullptr);
+        EXPECT_LE(row.x, 1);
+        EXPECT_LE(row.y, 1);
+        EXPECT_GE(row.right(), stage().stageWidth() - 1);
+        EXPECT_GE(row.bottom(), stage().stageHeight() - 1);
+        EXPECT_TRUE(frames("page_1/score_panel", "vs_header"));
+    }
+    leaveTheTutorial();
+    EXPECT_FALSE(isShown("page_1/score_panel"));
 }
 
 // The info button shows over the enemy's page only, whose bar leads back to the own.

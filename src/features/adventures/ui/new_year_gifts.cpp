@@ -98,9 +98,12 @@ public:
     Child<ClipSprite> toys_decoration{this, "toys_decoration"};
 
     void layOut(DisplayObject& content) {
-        layOutNewYearWindow(*this, *background, content, {decorationTop->graphics()},
+        layOutNewYearWindow(*this, _layout, *background, content, {decorationTop->graphics()},
                             {toys_decoration->graphics()});
     }
+
+private:
+    LayoutPlaces _layout;
 };
 
 NewYearGiftWindow::NewYearGiftWindow(Ref<AdventureModel> model) : AdventureWindow(std::move(model)) {}
@@ -112,9 +115,21 @@ AdventureAction* NewYearGiftWindow::gift(const std::string& key) const {
 template <class Clip>
 Ref<Clip> NewYearGiftWindow::setupWindow(std::string_view clipName) {
     Ref<Clip> clip = setupClip<Clip>(clipName);
-    takeFullScreen();
-    clip->layOut(*clip->content->graphics());
+    _frame = clip;
+    _content = clip->content->graphics();
+    placeOnScreen();
     return clip;
+}
+
+void NewYearGiftWindow::placeOnScreen() {
+    takeFullScreen();
+    _frame->layOut(*_content);
+}
+
+void NewYearGiftWindow::onScreenResize() {
+    AdventureWindow::onScreenResize();
+    if (_frame)
+        placeOnScreen();
 }
 
 void NewYearGiftWindow::closeWithAdventure() {

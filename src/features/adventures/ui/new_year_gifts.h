@@ -7,6 +7,7 @@ namespace velmora {
 
 class NewYearGiftClip;
 class NewYearGiftRewardClip;
+class NewYearGiftWindowClip;
 class NewYearGuildClip;
 class NewYearGuildRewardClip;
 class Tween;
@@ -26,6 +27,14 @@ protected:
     Ref<Clip> setupWindow(std::string_view clipName);
     /// Closes the window once its adventure is over, also if it already is.
     void closeWithAdventure();
+    void onScreenResize() override;
+
+private:
+    /// Lays the frame out on the screen as it is now.
+    void placeOnScreen();
+
+    Ref<NewYearGiftWindowClip> _frame;
+    DisplayObject* _content = nullptr;
 };
 
 /// Gifts for the New Year adventure's coins: what they may hold, one or a batch for coins, a batch for gems.

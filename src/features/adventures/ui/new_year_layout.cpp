@@ -35,16 +35,18 @@ void coverScreen(DisplayObject& back, const FullScreenPopupParams& screen) {
 
 } // namespace
 
-double layOutNewYearWindow(PopupClipBase& clip, ClipSprite& background, DisplayObject& content,
-                           std::initializer_list<DisplayObject*> across,
+double layOutNewYearWindow(PopupClipBase& clip, LayoutPlaces& layout, ClipSprite& background,
+                           DisplayObject& content, std::initializer_list<DisplayObject*> across,
                            std::initializer_list<DisplayObject*> centred) {
     const FullScreenPopupParams screen;
     const double width = screen.uiRight() - screen.uiLeft();
     const double height = screen.uiBottom() - screen.uiTop();
     clip.graphics()->setPosition(screen.uiLeft(), screen.uiTop());
     coverScreen(*background.graphics(), screen);
-    for (DisplayObject* part : across)
+    for (DisplayObject* part : across) {
+        layout.restore(*part);
         spanX(*part, screen);
+    }
     for (DisplayObject* part : centred)
         centreX(*part, width);
     centreX(content, width);

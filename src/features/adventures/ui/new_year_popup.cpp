@@ -156,7 +156,7 @@ void NewYearPopup::onAssetLoaded() {
 void NewYearPopup::place() {
     takeFullScreen();
     _areaWidth =
-        layOutNewYearWindow(*_clip, *_clip->background, *_clip->content->graphics(),
+        layOutNewYearWindow(*_clip, _layout, *_clip->background, *_clip->content->graphics(),
                             {_clip->decorationTop->graphics(), _clip->snow->graphics()},
                             {_clip->tf_header->graphics(), _clip->ribbon_154_154_2_inst0->graphics()});
     placeSideDecorations();
@@ -171,10 +171,16 @@ void NewYearPopup::placeSideDecorations() {
     for (DisplayObject* side : {&left, &right}) {
         side->setScaleX(std::copysign(back.scaleY(), side->scaleX()));
         side->setScaleY(back.scaleY());
-        side->setY(back.y() + side->y() * back.scaleY());
+        side->setY(back.y() + _layout.of(*side).y * back.scaleY());
     }
     left.setX(left.x() - left.bounds().x);
     right.setX(right.x() + _areaWidth - right.bounds().right());
+}
+
+void NewYearPopup::onScreenResize() {
+    AdventureWindow::onScreenResize();
+    if (_clip)
+        place();
 }
 
 void NewYearPopup::wireControls() {

@@ -2,6 +2,7 @@
 
 #include "features/adventures/ui/adventure_keys.h"
 #include "features/adventures/ui/adventure_window.h"
+#include "game/ui/popups/popup_background.h"
 
 namespace velmora {
 
@@ -27,6 +28,7 @@ protected:
     std::optional<std::string> getWindowName() const override { return WINDOW_NAME; }
     void onAssetLoaded() override;
     void onActivate() override;
+    void onScreenResize() override;
 
 private:
     void place();
@@ -55,6 +57,7 @@ private:
     Ref<GuiAnimation> _tree;
     int _treeLevel = 1;
     double _areaWidth = 0;
+    LayoutPlaces _layout;
     Ref<AdventureAction> _awaited;
     Ref<InventoryItem> _heroReward;
     bool _growArmed = false;

@@ -6,7 +6,6 @@
 #include "clip/gui/gui_clip.h"
 #include "features/clan_war/ui/clan_war_clips.h"
 #include "game/server/stash.h"
-#include "game/ui/popups/popup_background.h"
 
 #include <cmath>
 #include <string_view>
@@ -17,6 +16,7 @@ namespace velmora {
 class GuiClipLayoutContainer;
 class Quad;
 class Sprite;
+struct FullScreenPopupParams;
 class RsxGameAsset;
 class ScrollContainer;
 class ToggleGroup;
@@ -94,8 +94,6 @@ protected:
     /// Lays the pages side by side in a row that scrolls a page at a time: a row of the base screen, or one
     /// of the whole application area, whose panels may then follow the screen's edges past the base screen.
     void createScroll(std::vector<DisplayObject*> pages, bool overApplicationArea = false);
-    /// Keeps the pages' panels at the screen's edges, from where the layout puts them; again after a resize.
-    virtual void placePanels(const FullScreenPopupParams&) {}
     virtual void changeVisibility(bool showOverlay);
     virtual void onScrollComplete();
     /// A fade from transparent in `FADE_SECONDS`, after the delay.
@@ -115,8 +113,8 @@ protected:
     PopupStashEventParams _stashParams;
 
 private:
-    /// Lays the darkness, the buttons and the pages out along the screen's edges, from where the layout puts
-    /// them.
+    /// Lays the darkness, the buttons and the row of pages out along the screen's edges, from where the
+    /// layout puts them.
     void place();
     /// Fits the row of pages, and the page in view, to the area that it scrolls over.
     void placeScroll(const FullScreenPopupParams& screen);
@@ -222,7 +220,6 @@ protected:
     void startPaging(DisplayObject* page1, DisplayObject* page2, bool overApplicationArea = false);
 
     bool _showAnim = false;
-    LayoutPlaces _panels;
 };
 
 /// The war map's tutorial: the enemy's buildings and the score, then the bridge between the maps.
@@ -240,7 +237,6 @@ public:
     void setScreen(IClanWarScreen* screen) { _screen = screen; }
 
 protected:
-    void placePanels(const FullScreenPopupParams& screen) override;
     void fadeInSecondPage() override;
     void onOverlayShown() override;
 
@@ -263,7 +259,6 @@ public:
     void setScreen(IClanWarPlanScreen* screen) { _screen = screen; }
 
 protected:
-    void placePanels(const FullScreenPopupParams& screen) override;
     void fadeInSecondPage() override;
     void onOverlayShown() override;
 

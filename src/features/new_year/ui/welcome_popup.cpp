@@ -94,9 +94,6 @@ private:
     void build() override {
         _data = mediator->getOffersClientData();
         NYWelcomePopupClip& ui = *clip;
-        if (ui.decorationTop)
-            _strips.push_back(StripLayout::of(*ui.decorationTop->graphics()));
-        _strips.push_back(StripLayout::of(*ui.toys_decoration->graphics()));
         placeOnScreen();
         ui.tf_title->setText(translate("UI_DIALOG_NY_WELCOME_TITLE"));
         ui.tf_desc->setText(translate("UI_DIALOG_NY_WELCOME_DESC"));
@@ -139,11 +136,13 @@ private:
     /// close button stands in its corner.
     void placeOnScreen() {
         const FullScreenPopupParams screen = takeFullScreen();
-        for (const StripLayout& strip : _strips) {
+        std::vector<DisplayObject*> strips{clip->toys_decoration->graphics()};
+        if (clip->decorationTop)
+            strips.push_back(clip->decorationTop->graphics());
+        for (DisplayObject* strip : strips) {
             // From the layout's own width, so that a narrower screen takes a strip back.
-            strip.object->setScaleX(strip.scaleX);
-            strip.object->setX(strip.x);
-            screen.spanAcross(*strip.object);
+            _layout.restore(*strip);
+            screen.spanAcross(*strip);
         }
         DisplayObject& close = *clip->btn_close->graphics();
         close.setPosition(screen.cornerCloseButtonPosition(close));
@@ -230,14 +229,7 @@ private:
     Timer _setUp;
     std::vector<NotifyIconComponent*> _markers;
     Ref<NYPopupCloseControler> _closer;
-    /// Where the layout puts a strip that spans the screen, and how wide it draws it.
-    struct StripLayout {
-        static StripLayout of(DisplayObject& strip) { return {&strip, strip.x(), strip.scaleX()}; }
-        DisplayObject* object;
-        double x;
-        double scaleX;
-    };
-    std::vector<StripLayout> _strips;
+    LayoutPlaces _layout;
 };
 
 } // namespace

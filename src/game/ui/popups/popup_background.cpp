@@ -59,13 +59,24 @@ Point FullScreenPopupParams::frameCorner() const {
     return windowPlace(baseWidth / scale, baseHeight / scale);
 }
 
+const LayoutPlaces::Place& LayoutPlaces::placeOf(const DisplayObject& part) {
+    return _places.try_emplace(&part, Place{part.position(), part.scaleX(), part.scaleY()}).first->second;
+}
+
 Point LayoutPlaces::of(const DisplayObject& part) {
-    return _places.try_emplace(&part, part.position()).first->second;
+    return placeOf(part).at;
 }
 
 void LayoutPlaces::moveBy(DisplayObject& part, double dx, double dy) {
     const Point place = of(part);
     part.setPosition(place.x + dx, place.y + dy);
+}
+
+void LayoutPlaces::restore(DisplayObject& part) {
+    const Place& place = placeOf(part);
+    part.setPosition(place.at);
+    part.setScaleX(place.scaleX);
+    part.setScaleY(place.scaleY);
 }
 
 int FullScreenPopupParams::leftOffset() const {

@@ -70,9 +70,18 @@ public:
     Point of(const DisplayObject& part);
     /// Puts the part so far from its place in the layout.
     void moveBy(DisplayObject& part, double dx, double dy);
+    /// Puts the part back at its place and in its size in the layout, as for a strip that is stretched anew.
+    void restore(DisplayObject& part);
 
 private:
-    std::map<const DisplayObject*, Point> _places;
+    struct Place {
+        Point at;
+        double scaleX;
+        double scaleY;
+    };
+    const Place& placeOf(const DisplayObject& part);
+
+    std::map<const DisplayObject*, Place> _places;
 };
 
 /// Loads a popup's background and keeps it covering the screen.
