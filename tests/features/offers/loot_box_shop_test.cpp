@@ -5,6 +5,7 @@
 #include "game/core/game_core.h"
 #include "game/offers/offer_library.h"
 #include "game/offers/offer_manager.h"
+#include "game/offers/player_offers.h"
 #include "game/player/player.h"
 #include "game/ui/popups/popup_manager.h"
 #include "sandbox/server.h"
@@ -62,6 +63,17 @@ TEST_F(LootBoxShop, TenBoxesFlyTheirDropAndCanBeBoughtAgain) {
     EXPECT_NEAR(tile.x + tile.width / 2, list.x + list.width / 2, 1);
     EXPECT_NEAR(tile.y + tile.height / 2, list.y + list.height / 2, 1);
     expectModelMatchesFreshLogin();
+}
+
+// A new player meets the shop at the level of the town's deals, within the days of its run.
+TEST_F(LootBoxShop, ANewPlayerMeetsTheShopAtTheLevelOfTheDeals) {
+    login();
+    GamePopupManager::closeAll();
+    EXPECT_FALSE(player().specialOffer->getSpecialOfferById(140));
+    arrange([](sandbox::Call& call) { call.player.set("level", 10); });
+    ASSERT_TRUE(player().specialOffer->getSpecialOfferById(140));
+    tapOnSideBar("offer_140");
+    EXPECT_EQ(topWindowName(), "lootBoxPopUp");
 }
 
 // A purchase whose answer never comes, as when the client is killed, goes with the client that made it.
