@@ -1,6 +1,7 @@
 #include "sandbox/arena.h"
 #include "base/collections.h"
 #include "base/strings.h"
+#include "battle/core/version.h"
 #include "sandbox/battles.h"
 #include "sandbox/economy.h"
 #include "sandbox/mail.h"
@@ -541,9 +542,13 @@ void startNewDay(Call& call) {
     sendDailyReward(call);
 }
 
+/// Which engine decided a past battle. The server's next one may decide it the other way from the engine
+/// that clients have, so that a client's re-run of the battle disagrees with its log.
+enum class DecidedBy { ThisEngine, NewerEngine };
+
 /// Fights as if it had happened that many hours ago, without moving anyone.
 void pastBattle(Call& call, const Arena& arena, const Json& attacker, const Json& defender, int hoursAgo,
-                size_t battles) {
+                size_t battles, DecidedBy decidedBy) {
     std::vector<Team> attack = defenceOf(attacker, arena);
     attack.resize(std::min(battles, attack.size()));
     const int playerPlace = ownPlace(call, arena);
@@ -563,6 +568,13 @@ void pastBattle(Call& call, const Arena& arena, const Json& attacker, const Json
         if (arena.teams > 1)
             replay["result"].set("battleOrder", static_cast<int>(battle));
         fight.win = verdict.win;
+        if (decidedBy == DecidedBy::NewerEngine) {
+            fight.win = !verdict.win;
+            replay["result"]
+                .set("win", fight.win)
+                .set("stars", fight.win ? 1 : 0)
+                .set("serverVersion", battle::Version::last + 1);
+        }
         fight.replays.push_back(replay);
     }
     // The places as they stood then; the ladder stays as it is now.
@@ -588,20 +600,27 @@ void writeVeteranPast(Call& call, const Arena& arena) {
     auto rival = [&](int offset) { return userAt(call, arena, place + offset); };
     // A player back from an absence made his own attacks before he left.
     const int away = static_cast<int>((call.now - call.player["awaySince"].asInt64(call.now)) / HOUR);
-    auto fought = [&](const Json& attacker, const Json& defender, int hours, size_t battles) {
+    auto fought = [&](const Json& attacker, const Json& defender, int hours, size_t battles,
+                      DecidedBy decidedBy = DecidedBy::ThisEngine) {
         if (attacker["id"] == call.player["id"])
             hours += away;
         if (isRival(attacker) || isRival(defender))
-            pastBattle(call, arena, attacker, defender, hours, battles);
+            pastBattle(call, arena, attacker, defender, hours, battles, decidedBy);
     };
     if (arena.teams == 1) {
-        // Newest first: three attacks on better places and three defences against those below.
-        const std::pair<int, int> battles[] = {{-4, 2}, {3, 5}, {-9, 9}, {6, 20}, {-2, 30}, {1, 50}};
-        for (const auto& [offset, hours] : battles)
+        // Newest first: three attacks on better places and three defences against those below. The defence of
+        // yesterday was decided after an update of the server's engine, which the client's does not follow.
+        struct Past {
+            int offset;
+            int hours;
+            DecidedBy decidedBy = DecidedBy::ThisEngine;
+        };
+        const Past battles[] = {{-4, 2}, {3, 5}, {-9, 9}, {6, 20, DecidedBy::NewerEngine}, {-2, 30}, {1, 50}};
+        for (const auto& [offset, hours, decidedBy] : battles)
             if (offset < 0)
-                fought(call.player, rival(offset), hours, 1);
+                fought(call.player, rival(offset), hours, 1, decidedBy);
             else
-                fought(rival(offset), call.player, hours, 1);
+                fought(rival(offset), call.player, hours, 1, decidedBy);
         return;
     }
     fought(rival(2), call.player, 3, GRAND_TEAMS);

@@ -34,6 +34,15 @@ int remindersChosen(const Call& call) {
     return chosen;
 }
 
+/// How many the player has of the first item that a reward names, such as {"consumable": {"1": 1}}.
+int ownedOfFirst(const Call& call, const Json& reward) {
+    const std::vector<JsonMember> types = reward.members();
+    if (types.empty())
+        return 0;
+    const std::vector<JsonMember> items = types.front().value.members();
+    return items.empty() ? 0 : owned(call, types.front().key, Json(items.front().key).asInt());
+}
+
 /// The value of a "stateFunc". A feature adds its own here.
 int stateValue(const Call& call, const Json& function) {
     const std::string name = function["name"].asString();
@@ -57,6 +66,10 @@ int stateValue(const Call& call, const Json& function) {
         return call.player["dungeon"]["maxFloorReached"].asInt();
     if (name == "notificationAccept")
         return remindersChosen(call);
+    if (name == "heroFragmentCount")
+        return owned(call, "fragmentHero", args["id"].asInt());
+    if (name == "inventoryItemCount")
+        return ownedOfFirst(call, args);
     return 0;
 }
 

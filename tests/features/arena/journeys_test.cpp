@@ -1,6 +1,7 @@
 // The classic arena played by taps from the town, against the sandbox's rivals.
 
 #include "base/game_timer.h"
+#include "base/translate.h"
 #include "features/arena/model/arena_description.h"
 #include "features/arena/model/player_arena_data.h"
 #include "features/battles/model/battle_thread.h"
@@ -178,6 +179,29 @@ TEST_F(ArenaJourney, TheVeteranSetsHisDefenceWatchesItAndSeesARivalAttackItOnANe
     EXPECT_TRUE(isShown("tf_defence_defeat"));
     EXPECT_EQ(text("tf_place_down"), std::to_string(place + 1)) << "the place that the attacker left";
     expectModelMatchesFreshLogin();
+}
+
+// The veteran's defence of yesterday was decided after the server's engine changed: the client's re-run of it
+// sees the other side win, so in place of the statistics the entry shows both teams, with word of the newer
+// engine.
+TEST_F(ArenaJourney, ADefenceThatTheClientsEngineDoesNotFollowShowsItsTeams) {
+    login(Profile::Veteran);
+    GamePopupManager::closeAll();
+    tap("button_arena");
+    tap("btn_logs");
+    tap("button_info#3");
+    EXPECT_EQ(topWindowName(), "message_popup");
+    EXPECT_TRUE(showsText(Translate::translate("UI_ARENA_INCORRECT_VERSION_HIGH")));
+    pressBack();
+    ASSERT_TRUE(showsText(Translate::translate("UI_POPUP_ARENA_LOG_DEFENCE_DEFEAT")));
+    EXPECT_EQ(text("player_1/tf_label_nickname"), Translate::translate("UI_POPUP_ARENA_LOG_ENEMY"));
+    EXPECT_EQ(text("player_2/tf_label_nickname"), Translate::translate("UI_POPUP_ARENA_LOG_YOU"));
+    EXPECT_TRUE(isShown("player_2/hero$4"));
+    pressBack();
+    EXPECT_EQ(topWindowName(), "ArenaLogPopup");
+    // A battle that the client's engine follows shows its statistics.
+    tap("button_info#2");
+    EXPECT_EQ(topWindowName(), "BattleStatisticsPopup");
 }
 
 TEST_F(ArenaJourney, TheVeteranPlaysAGrandSeriesAgainstARivalWithHiddenTeams) {

@@ -1,12 +1,16 @@
 #include "base/strings.h"
+#include "base/translate.h"
+#include "features/inventory/ui/items_list_popup.h"
 #include "features/quests/ui/special_quest_event_popup.h"
 #include "game/core/game_core.h"
 #include "game/offers/offer_library.h"
 #include "game/offers/offer_manager.h"
+#include "game/offers/player_offers.h"
 #include "game/player/player.h"
 #include "game/ui/popups/popup_manager.h"
 #include "sandbox/server.h"
 #include "support/client/player_driver.h"
+#include "support/client/time_skips.h"
 
 namespace velmora::test {
 namespace {
@@ -59,6 +63,17 @@ TEST_F(LootBoxShop, TenBoxesFlyTheirDropAndCanBeBoughtAgain) {
     EXPECT_NEAR(tile.x + tile.width / 2, list.x + list.width / 2, 1);
     EXPECT_NEAR(tile.y + tile.height / 2, list.y + list.height / 2, 1);
     expectModelMatchesFreshLogin();
+}
+
+// A new player meets the shop at the level of the town's deals, within the days of its run.
+TEST_F(LootBoxShop, ANewPlayerMeetsTheShopAtTheLevelOfTheDeals) {
+    login();
+    GamePopupManager::closeAll();
+    EXPECT_FALSE(player().specialOffer->getSpecialOfferById(140));
+    arrange([](sandbox::Call& call) { call.player.set("level", 10); });
+    ASSERT_TRUE(player().specialOffer->getSpecialOfferById(140));
+    tapOnSideBar("offer_140");
+    EXPECT_EQ(topWindowName(), "lootBoxPopUp");
 }
 
 // A purchase whose answer never comes, as when the client is killed, goes with the client that made it.
@@ -119,15 +134,27 @@ TEST_F(LootBoxShop, AFairTileThatNamesAnEventOpensThatEvent) {
     EXPECT_EQ(events->selectQuest(), 1);
 }
 
+// The drop list is the plain list of items, drawn from the shop's own file, and leads back to the shop.
 TEST_F(LootBoxShop, TheDropListPutsTheRarestFirst) {
     login(Profile::Veteran);
     GamePopupManager::closeAll();
     tapOnSideBar("offer_140");
     tap("info_button");
     ASSERT_EQ(topWindowName(), "getDropByBox");
+    EXPECT_TRUE(topWindow<InventoryItemsListPopup>());
+    EXPECT_EQ(text("title_tf"), Translate::translate("UI_DIALOG_LOOT_BOX_SHOP_TITLE"));
+    EXPECT_EQ(text("message_tf"), Translate::translate("UI_DIALOG_LOOT_BOX_DROP_MESSAGE"));
     // The gold box's rarest drop is 300 gems, its likeliest 10 000 gold.
-    EXPECT_EQ(text("item$0/item_counter"), "300");
-    EXPECT_EQ(text("item$9/item_counter"), "10 000");
+    EXPECT_EQ(text("item_counter#0"), "300");
+    EXPECT_EQ(text("item_counter#9"), "10 000");
+    pressBack();
+    EXPECT_EQ(topWindowName(), "lootBoxPopUp");
+    // Opened again, it is a new window; the shop's end takes it down with the shop.
+    tap("info_button");
+    ASSERT_EQ(topWindowName(), "getDropByBox");
+    skipToServerTime(core().events->specialOffer->model().byId(140).endTime() + 1);
+    wait(1100);
+    EXPECT_EQ(GamePopupManager::instance().popups().size(), 0u);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "base/scheduler.h"
 #include "features/heroes/model/hero_description.h"
+#include "features/heroes/ui/description_popups.h"
 #include "game/data/data_storage.h"
 #include "game/offers/next_payment.h"
 #include "game/player/player.h"
@@ -22,6 +23,22 @@ protected:
     }
     int heroFragments() { return player().inventory->getFragmentCount(DataStorage::hero().getById(HERO)); }
 };
+
+// The promised hero may be new to the player: the info button on the hero introduces it, and the
+// introduction's button tells where the hero's soul stones drop.
+TEST_F(NextPayment, TheInfoButtonOnThePromisedHeroIntroducesIt) {
+    login();
+    wait(1500);
+    ASSERT_EQ(topWindowName(), "specialOffer:102");
+    tap("button_hero_info");
+    ASSERT_TRUE(topWindow<HeroDescriptionPopup>());
+    EXPECT_EQ(text("title_tf"), offer()->heroDescription()->name());
+    tap("receiveInfoBtn");
+    EXPECT_FALSE(topWindow<HeroDescriptionPopup>());
+    pressBack();
+    pressBack();
+    EXPECT_EQ(topWindowName(), "specialOffer:102");
+}
 
 TEST_F(NextPayment, TheOfferShowsItselfOnceAndItsPurchaseBringsThePromisedHero) {
     login();

@@ -6,11 +6,13 @@
 #include "features/battles/model/battle_thread.h"
 #include "features/battles/ui/hud/battle_gui_mediator.h"
 #include "features/chests/model/town_chest.h"
+#include "features/inventory/ui/item_info_popup.h"
 #include "features/quests/model/commands.h"
 #include "features/quests/model/player_quests.h"
 #include "features/quests/ui/special_quest_event_popup.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
+#include "game/data/item_storages.h"
 #include "game/player/player.h"
 #include "game/server/command_manager.h"
 #include "game/ui/game_view.h"
@@ -127,6 +129,31 @@ TEST_F(QuestJourney, EachRewardChipFollowsTheLastOneWhateverTheLengthOfItsAmount
     }
     ASSERT_FALSE(gaps.empty());
     EXPECT_EQ(gaps.size(), 1u) << "the chips stand in columns";
+}
+
+// A quest for a hero's soul stones, or for an item, leads to that item's window, which tells where it is
+// found.
+TEST_F(QuestJourney, GoOfAQuestForAnItemOpensTheItemsWindow) {
+    login(Profile::Veteran);
+    const std::pair<int, const DescriptionBase*> asked[] = {{801, DataStorage::hero().getById(12)},
+                                                            {901, DataStorage::consumable().getById(1)}};
+    for (const auto& [questId, item] : asked) {
+        backToTown();
+        tap("btn_quests");
+        // The list makes the rows that it shows: the last chains' lie below the first row's.
+        const std::vector<DisplayObject*> shown = shownObjects(*topWindow());
+        const auto list = std::ranges::find_if(shown, [](DisplayObject* object) { return as<List>(object); });
+        ASSERT_NE(list, shown.end());
+        const Point middle = centerOf(*list);
+        for (int n = 0; n < 10 && !isShown(row(questId, "button_go")); ++n) {
+            swipe(middle, {middle.x, middle.y - 200});
+            wait(1500);
+        }
+        scrollTo(row(questId, "button_go"));
+        tap(row(questId, "button_go"));
+        ASSERT_TRUE(topWindow<ItemInfoPopup>()) << questId;
+        EXPECT_TRUE(showsText(item->name())) << questId;
+    }
 }
 
 TEST_F(QuestJourney, GoLeadsToTheMissionAndADayTimeQuestOpensWithinItsHours) {

@@ -17,7 +17,7 @@ struct InventoryItemsListPopupData {
 };
 
 /// Shows a title, a message and some items, such as what a loot box can drop.
-class InventoryItemsListPopup : public AsyncClipBasedPopup {
+class InventoryItemsListPopup : public AsyncClipBasedPopup, public IEscClosable {
 public:
     explicit InventoryItemsListPopup(InventoryItemsListPopupData popupData,
                                      std::optional<std::string> windowName = {});

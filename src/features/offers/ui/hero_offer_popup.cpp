@@ -6,6 +6,7 @@
 #include "features/battles/ui/scene/hero_preview.h"
 #include "features/billing/ui/bundle_reward_popup.h"
 #include "features/heroes/model/hero_description.h"
+#include "features/heroes/ui/description_popups.h"
 #include "features/offers/ui/town_chest_sale.h"
 #include "game/data/item_description.h"
 #include "game/offers/next_payment.h"
@@ -36,6 +37,7 @@ public:
     Child<ClipLabel> tf_desc{this, "tf_desc"};
     Child<GuiClipContainer> hero_position{this, "hero_position"};
     Child<ClipLabel> tf_hero_name{this, "tf_hero_name"};
+    Child<ClipButton> button_hero_info{this, "button_hero_info"};
     Child<ClipLabel> tf_label_reward{this, "tf_label_reward"};
     Children<RewardItemClip> item{this, "item"};
     Child<ClipLabel> tf_label_timer{this, "tf_label_timer"};
@@ -93,10 +95,15 @@ private:
             return item->isFragment() && item->item()->as<HeroDescription>();
         });
         clip->tf_hero_name->graphics()->setVisible(fragments != items.end());
+        clip->button_hero_info->graphics()->setVisible(fragments != items.end());
         if (fragments == items.end())
             return;
         const HeroDescription& hero = *(*fragments)->item()->as<HeroDescription>();
         clip->tf_hero_name->setText(hero.name());
+        // The promised hero may be new to the player: the info button tells who the hero is.
+        clip->button_hero_info->signal_click.add(this, [this, hero = &hero] {
+            view().navigator->navigateTo(HeroDescriptionPopup::WINDOW_NAME, stashClick("hero_info"), hero);
+        });
         const auto figure = make<HeroPreviewWithSpinner>();
         figure->setScale(1.2);
         figure->setTouchable(false);

@@ -8,6 +8,7 @@
 #include "display/tween.h"
 #include "features/boss/ui/flying_drops.h"
 #include "features/chests/model/loot_box.h"
+#include "features/inventory/ui/items_list_popup.h"
 #include "features/offers/model/loot_box_shop.h"
 #include "game/assets/asset_storage.h"
 #include "game/assets/rsx_asset_storage.h"
@@ -42,6 +43,7 @@ constexpr double START_PROGRESS_PERCENT = 0.5;
 constexpr double FADE_IN_SECONDS = 1.2;
 /// The opening's tiles stand in rows of this many.
 constexpr size_t TILES_IN_ROW = 5;
+constexpr const char* DROP_LIST_WINDOW = "getDropByBox";
 
 RsxGameAsset* shopAsset() {
     return AssetStorage::rsx().getByName(LootBoxShopWindows::ASSET);
@@ -124,31 +126,6 @@ public:
     Child<GuiClipScale9Image> reward_bg{this, "reward_bg"};
     Child<GuiClipContainer> source_placer{this, "source_placer"};
     Child<GuiClipContainer> drop_layer{this, "drop_layer"};
-};
-
-class InventoryListClip : public PopupClipBase {
-public:
-    Child<ClipLabel> tf_header{this, "tf_header"};
-    Child<ClipLabel> tf_message{this, "tf_message"};
-    Children<InventoryItemRenderer> item{this, "item"};
-};
-
-/// The whole drop of the box, entry by entry, the rarest first.
-class LootBoxDropListPopup : public AsyncPopupBase, public IEscClosable {
-public:
-    explicit LootBoxDropListPopup(InventoryItemList items)
-        : AsyncPopupBase(LootBoxShopWindows::ASSET, nullptr, true, "getDropByBox"),
-          _items(std::move(items)) {}
-
-private:
-    void onAssetLoaded() override {
-        const auto clip = setupClip<InventoryListClip>("dialog_inventory_list_clip");
-        clip->tf_header->setText(translate("UI_DIALOG_LOOT_BOX_SHOP_TITLE"));
-        clip->tf_message->setText(translate("UI_DIALOG_LOOT_BOX_DROP_MESSAGE"));
-        clip->item.showFirst(_items.size(), [&](auto& child, size_t index) { child.setData(_items[index]); });
-    }
-
-    InventoryItemList _items;
 };
 
 /// Buys an offer's shop items through the offer service, which runs one such purchase at a time.
@@ -409,7 +386,13 @@ private:
                 _dropList->insert(_dropList->end(), items.begin(), items.end());
             }
         }
-        remember(openPopup<LootBoxDropListPopup>(stashParams(), *_dropList));
+        remember(openPopup<InventoryItemsListPopup>(
+            stashParams(),
+            InventoryItemsListPopupData{shopAsset(), "dialog_inventory_list_clip", *_dropList,
+                                        translate("UI_DIALOG_LOOT_BOX_SHOP_TITLE"),
+                                        translate("UI_DIALOG_LOOT_BOX_DROP_MESSAGE"),
+                                        PopupBgData{shopAsset(), "dark_bg"}},
+            DROP_LIST_WINDOW));
     }
 
     void onBought(const InventoryItemList& received) {
