@@ -14,6 +14,7 @@
 #include "game/tutorial/darkness.h"
 #include "game/tutorial/tutorial.h"
 #include "game/ui/shell/error_screens.h"
+#include "game/ui/widgets/clip_button.h"
 #include "platform/application.h"
 #include "platform/platform.h"
 #include "support/client/player_driver.h"
@@ -586,6 +587,7 @@ private:
             } else if (topWindowName() == "BattleScreen") {
                 // A battle is left by its end, which a player waits for; back only pauses it.
                 resumeTheBattle();
+                fightOnAuto();
                 note("waiting for the battle to end");
                 // Its end may meet a broken answer, whose error screen covers the battle.
                 const auto inBattle = [] { return topWindowName() == "BattleScreen" && !errorScreen(); };
@@ -628,6 +630,17 @@ private:
             return;
         if (DisplayObject* resume = find("button_continue"))
             StageDriver::tap(resume);
+    }
+
+    /// A player who waits for a battle to end lets his heroes fight it alone, where the battle allows it:
+    /// they then cast what they have, and win what heroes who never cast lose, such as the boss.
+    void fightOnAuto() {
+        DisplayObject* button = find("button_auto");
+        const auto* toggle = button ? as<ClipToggleButton>(button->companion()) : nullptr;
+        if (!toggle || toggle->isSelected() || !onScreen(*button))
+            return;
+        note("the battle goes on auto");
+        StageDriver::tap(button);
     }
 
     /// The error screen covers every window, so its button is found on it rather than in the top window.
