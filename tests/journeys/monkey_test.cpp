@@ -327,8 +327,8 @@ private:
     /// A player fills his team before he fights, and then fights: in a team's picker with a free place, one
     /// of the heroes not yet picked; with the team full, or no hero left to pick, its start button. Without
     /// it the monkey goes into battle with a hero or two, and seldom at all, for among the tiles of every
-    /// hero the start button is one of many; so it never wins what only a full team wins, such as the boss's
-    /// chests, the tower's chest floors or the grand arena's three battles.
+    /// hero the start button is one of many; so it seldom fights at all, and never wins what only a full team
+    /// wins, such as the boss's chests or the grand arena's three battles.
     DisplayObject* teamStep() {
         std::vector<DisplayObject*> members, free;
         DisplayObject* start = nullptr;
