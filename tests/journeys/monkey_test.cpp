@@ -14,6 +14,7 @@
 #include "game/tutorial/darkness.h"
 #include "game/tutorial/tutorial.h"
 #include "game/ui/shell/error_screens.h"
+#include "game/ui/widgets/clip_button.h"
 #include "platform/application.h"
 #include "platform/platform.h"
 #include "support/client/player_driver.h"
@@ -277,8 +278,8 @@ private:
     /// going any deeper.
     void tapSomething() {
         if (upTo(2) == 0)
-            if (DisplayObject* hero = heroToAdd())
-                return tapInto(*hero);
+            if (DisplayObject* step = teamStep())
+                return tapInto(*step);
         const bool buttonsOnly = upTo(4) != 0;
         const bool untriedOnly = upTo(2) != 0;
         const std::string windowKey = concat(topWindowName(), ": ");
@@ -287,7 +288,7 @@ private:
             if ((buttonsOnly ? shown->useHandCursor() || as<TextInput>(shown) : !shown->name().empty()) &&
                 onScreen(*shown)) {
                 targets.push_back(shown);
-                if (!_tapped.contains(windowKey + pathOf(*shown)))
+                if (!_tapped.contains(windowKey + placeOf(*shown)))
                     untried.push_back(shown);
             }
         const std::vector<DisplayObject*>& choice = untriedOnly && !untried.empty() ? untried : targets;
@@ -296,28 +297,51 @@ private:
         tapInto(*choice[upTo(static_cast<int>(choice.size()))]);
     }
 
+    /// Where a part lies, told apart from its namesakes: the tiles of a list, such as the bag's, often share
+    /// one name, and a player who has tapped one of them has not yet tried the others.
+    static std::string placeOf(const DisplayObject& part) {
+        std::string place = pathOf(part);
+        for (const DisplayObject* inside = &part; const Sprite* parent = inside->parent(); inside = parent) {
+            int index = 0, namesakes = 0;
+            for (const Ref<DisplayObject>& child : parent->children())
+                if (child->name() == inside->name()) {
+                    if (child.get() == inside)
+                        index = namesakes;
+                    ++namesakes;
+                }
+            if (namesakes > 1)
+                place += concat("#", index);
+        }
+        return place;
+    }
+
     void tapInto(DisplayObject& target) {
         const std::string path = pathOf(target);
-        _tapped.insert(concat(topWindowName(), ": ", path));
+        _tapped.insert(concat(topWindowName(), ": ", placeOf(target)));
         note(concat("tap ", path));
         StageDriver::tap(&target);
         wait(upTo(800));
         typeIntoField();
     }
 
-    /// A player fills his team before he fights: in a team's picker with a free place, one of the heroes not
-    /// yet picked. Without it the monkey goes into battle with a hero or two, and never wins what only a full
-    /// team wins, such as the boss's chests or the dungeon's floors.
-    DisplayObject* heroToAdd() {
+    /// A player fills his team before he fights, and then fights: in a team's picker with a free place, one
+    /// of the heroes not yet picked; with the team full, or no hero left to pick, its start button. Without
+    /// it the monkey goes into battle with a hero or two, and seldom at all, for among the tiles of every
+    /// hero the start button is one of many; so it seldom fights at all, and never wins what only a full team
+    /// wins, such as the boss's chests or the grand arena's three battles.
+    DisplayObject* teamStep() {
         std::vector<DisplayObject*> members, free;
+        DisplayObject* start = nullptr;
         for (DisplayObject* shown : shownObjects(foreground()))
             if (shown->name().starts_with("member_"))
                 members.push_back(shown);
             else if (shown->name().starts_with("unit_") && isFree(*shown) && onScreen(*shown))
                 free.push_back(shown);
-        if (members.size() >= TeamGatherPopupMediator::MAX_TEAM_SIZE || free.empty())
-            return nullptr;
-        return free[upTo(static_cast<int>(free.size()))];
+            else if (shown->name() == "button_start" && onScreen(*shown))
+                start = shown;
+        if (members.size() < TeamGatherPopupMediator::MAX_TEAM_SIZE && !free.empty())
+            return free[upTo(static_cast<int>(free.size()))];
+        return members.empty() ? nullptr : start;
     }
 
     /// A picked hero's tile is lit, or marked with his team; a hero that may not fight here is locked.
@@ -346,17 +370,13 @@ private:
         seeTheTopWindow();
     }
 
-    /// A field that took the keyboard gets a word: a name, markup, or one of the sandbox's promotional codes,
-    /// spent or not, since a random word is never a code.
+    /// A field that took the keyboard gets a word: a name, markup, one of the sandbox's promotional codes,
+    /// spent or not, since a random word is never a code, or the thanks that support asks a player to rate.
     void typeIntoField() {
-        static constexpr std::array WORDS{"welcome2027",
-                                          "heroesfair",
-                                          "eveningpass",
-                                          "oldwinter",
-                                          "nosuchcode",
-                                          "Stormwarden",
-                                          "^{252 40 40}^red^{/color}^ ^{sprite:none}^",
-                                          "42"};
+        static constexpr std::array WORDS{
+            "welcome2027", "Thanks, that helped", "heroesfair",  "eveningpass",
+            "oldwinter",   "nosuchcode",          "Stormwarden", "^{252 40 40}^red^{/color}^ ^{sprite:none}^",
+            "42"};
         const TextInput* field = TextInput::focused();
         if (!field || !field->isEditable() || upTo(4) == 0)
             return;
@@ -567,6 +587,7 @@ private:
             } else if (topWindowName() == "BattleScreen") {
                 // A battle is left by its end, which a player waits for; back only pauses it.
                 resumeTheBattle();
+                fightOnAuto();
                 note("waiting for the battle to end");
                 // Its end may meet a broken answer, whose error screen covers the battle.
                 const auto inBattle = [] { return topWindowName() == "BattleScreen" && !errorScreen(); };
@@ -609,6 +630,17 @@ private:
             return;
         if (DisplayObject* resume = find("button_continue"))
             StageDriver::tap(resume);
+    }
+
+    /// A player who waits for a battle to end lets his heroes fight it alone, where the battle allows it:
+    /// they then cast what they have, and win what heroes who never cast lose, such as the boss.
+    void fightOnAuto() {
+        DisplayObject* button = find("button_auto");
+        const auto* toggle = button ? as<ClipToggleButton>(button->companion()) : nullptr;
+        if (!toggle || toggle->isSelected() || !onScreen(*button))
+            return;
+        note("the battle goes on auto");
+        StageDriver::tap(button);
     }
 
     /// The error screen covers every window, so its button is found on it rather than in the top window.
