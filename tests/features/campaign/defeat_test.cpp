@@ -64,8 +64,8 @@ TEST_F(MissionDefeat, EachCardLeadsWhereItSays) {
     }
 }
 
-// The gloom and the bottom shade reach the screen's edges and the close button keeps to its corner, however
-// the game's window is resized.
+// The gloom and the bottom shade reach the screen's edges, and the close button and the bottom bar keep to
+// their places, however the game's window is resized.
 TEST_F(MissionDefeat, AResizeKeepsTheShadeAcrossTheScreenAndTheCloseButtonInItsCorner) {
     login(Profile::Veteran);
     openDefeat();
@@ -82,6 +82,10 @@ TEST_F(MissionDefeat, AResizeKeepsTheShadeAcrossTheScreenAndTheCloseButtonInItsC
         const Rect close = element("button_close").getBounds(nullptr);
         EXPECT_GT(close.right(), screen.width - 100);
         EXPECT_LE(close.right(), screen.width);
+        // The bar of the statistics button stays at the bottom, below the cards and clear of the title.
+        const Rect info = element("button_info").getBounds(nullptr);
+        EXPECT_GT(info.y, element("layout_upgrade").getBounds(nullptr).bottom());
+        EXPECT_LE(info.bottom(), screen.height);
     }
     tap("button_close");
     rest();

@@ -272,8 +272,9 @@ protected:
 
     void onAssetLoaded() override {
         clip = AssetStorage::rsx().dialog_battle_defeat()->create_dialog_defeat();
-        showClip(*clip);
+        // Read before showing, which places the window for the screen and so moves the bar.
         _barY = clip->bottom_bar->graphics()->y();
+        showClip(*clip);
         placeOnScreen();
         clip->tf_header->setText(translate("UI_DIALOG_MISSION_DEFEAT"));
         clip->bottom_bar->tf_bottom->setText(translate("UI_DEFEAT_WND_FIGHT_INFO"));
