@@ -100,6 +100,8 @@ public:
     Ref<WorldMapButtonMajor> create_button_major() const;
     Ref<WorldMapSelectionEffectAnimation> create_super_arrow() const;
     Ref<WorldMapSelectionEffectAnimation> create_super_arrow_big() const;
+    /// The big arrow at the height of a normal mission, for one that an offer names.
+    Ref<WorldMapSelectionEffectAnimation> create_super_arrow_offer() const;
     /// The marker that stands over a major mission, by its clip's name.
     Ref<ClipSprite> create_mission_marker_sprite(std::string_view name) const;
     Ref<ClipSprite> create_map_background() const;

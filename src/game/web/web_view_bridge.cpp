@@ -157,7 +157,12 @@ WebViewBridge::WebViewBridge(Ref<WebView> view) : _view(std::move(view)) {
         return;
     _view->signal_navigating.add(
         this, [this](const std::string& address, bool& allow) { allow = navigating(address); });
-    _view->signal_loaded.add(this, [this] { signal_pageFinished.dispatch(); });
+    // Shown only once the page has loaded: until then the engine's window is an empty light sheet.
+    _view->signal_loaded.add(this, [this] {
+        if (_view)
+            _view->show();
+        signal_pageFinished.dispatch();
+    });
     _view->signal_error.add(this, [this](const std::string& error) { signal_error.dispatch(error); });
     _view->signal_closed.add(this, [this] { signal_backClicked.dispatch(); });
     applyViewPort();
@@ -171,7 +176,6 @@ void WebViewBridge::openData(std::string_view html, const std::string& path) {
     if (!_view)
         return;
     applyViewPort();
-    _view->show();
     _view->setBackgroundColor(0x00000000);
     _view->loadHtml(inject(html), path.empty() ? std::string() : concat(internalBaseUrl(), "/", path));
     applyViewPort();

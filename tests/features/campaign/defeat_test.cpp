@@ -89,6 +89,10 @@ TEST_F(MissionDefeat, AResizeKeepsTheShadeAcrossTheScreenAndTheCloseButtonInItsC
         const Rect shade = element("bottom_bg").getBounds(nullptr);
         EXPECT_GT(shade.y, screen.height - 101);
         EXPECT_LE(shade.y, bar.y);
+        // Its statistics button stands below the cards, clear of the title.
+        const Rect info = element("button_info").getBounds(nullptr);
+        EXPECT_GT(info.y, element("layout_upgrade").getBounds(nullptr).bottom());
+        EXPECT_LE(info.bottom(), screen.height);
     }
     tap("button_close");
     rest();

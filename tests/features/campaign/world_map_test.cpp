@@ -256,6 +256,24 @@ TEST_F(WorldMap, TheFirstBundleMarksItsMission) {
     EXPECT_TRUE(element("offer_badge").getBounds(nullptr).intersects(stone)) << "on the mission it names";
 }
 
+// Once the marked mission is the next one, its big arrow points at its stone, which has no bubble to clear.
+TEST_F(WorldMap, TheBigArrowOfAMarkedMissionStandsOverItsStone) {
+    server().options().timedPacks = true;
+    wonUpTo(1);
+    const int marked = core().billing->bundle().model().getLastActive()->desc()->requirementMissionId;
+    wonUpTo(marked - 1);
+    const auto map = open(WorldMapViewMediatorInitParams::createWithMission(mission(marked)));
+    map->open();
+    rest();
+    waitUntil([] { return isShown("offer_badge"); });
+    ASSERT_TRUE(button(*map, marked).isCurrent());
+    // The badge sits on the stone's upper corner.
+    const Rect badge = element("offer_badge").getBounds(nullptr);
+    const Rect arrow = element("point_animation_offer").getBounds(nullptr);
+    EXPECT_LT(arrow.y, badge.y);
+    EXPECT_GT(arrow.y, badge.y - 100) << "the arrow floats far above its mission";
+}
+
 // The second mission brings a playable; the third, beside it, is the next one and has the arrow.
 TEST_F(WorldMap, APlayablesIconKeepsClearOfTheNextMissionsArrow) {
     wonUpTo(2);

@@ -3,7 +3,10 @@
 #include "base/game_timer.h"
 #include "base/scheduler.h"
 #include "features/battles/model/battle_thread.h"
+#include "features/battles/ui/battle_screen.h"
 #include "features/battles/ui/hud/battle_gui_mediator.h"
+#include "features/battles/ui/scene/battle_scene.h"
+#include "features/battles/ui/scene/battle_texts.h"
 #include "features/boss/model/boss_description.h"
 #include "features/boss/ui/boss_popups.h"
 #include "features/heroes/model/hero_description.h"
@@ -65,6 +68,29 @@ TEST_F(Raids, ABattleEndsByItselfAndItsDamageAndRewardAreShown) {
     EXPECT_LT(health(), before);
     EXPECT_EQ(text("tf_count"), concat("Attacks left: ", tries - 1));
     expectModelMatchesFreshLogin();
+}
+
+// The boss stands much taller than a hero: the numbers over its head keep below the clock and its bar.
+TEST_F(Raids, TheNumbersOverTheBossStayBelowTheTopOfTheScreen) {
+    login(Profile::Veteran);
+    ASSERT_TRUE(raids().enable());
+    Scheduler::instance().skip(60000);
+    openRaid();
+    gatherAndStart();
+    waitUntil(isBattleShown);
+    const double clockBottom = element("tf_timer").getBounds(&StageDriver::stage()).bottom();
+    const Sprite& texts = *BattleScreen::instance().scene()->textController->container;
+    int shown = 0;
+    double highest = clockBottom;
+    // Fifteen seconds of the fight, frame by frame.
+    for (int frame = 0; frame < 900; ++frame) {
+        wait(16);
+        shown += texts.numChildren();
+        for (int n = 0; n < texts.numChildren(); ++n)
+            highest = std::min(highest, texts.getChildAt(n)->getBounds(&StageDriver::stage()).y);
+    }
+    EXPECT_GT(shown, 0);
+    EXPECT_GE(highest, clockBottom);
 }
 
 // A new player lacks them: a hero that the player lacks opens its description, as the boss's do.

@@ -79,6 +79,28 @@ TEST_F(RealPage, APlayableWonInTheWebEngineIsRewarded) {
     expectModelMatchesFreshLogin();
 }
 
+TEST_F(RealPage, NoStarFallsBeforeThePlayerStartsTheRound) {
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no display for the web engine";
+    launchWithEngine();
+    PlayableData& stars = *core().playable->model().getPlayable(PlayableId::valueOf(1));
+    view().navigator->navigateTo(PlayableWindows::START, {}, &stars);
+    settle();
+    tap("okButton");
+    waitForPage();
+    // A round begun on loading would have a star falling by now, and the page leaves; a star after Start
+    // wins.
+    views->last->runScript(
+        "setTimeout(function () {"
+        "  if (document.querySelector('.star')) return Verrin.call('closeEvent');"
+        "  document.querySelector('#start button').click();"
+        "  setTimeout(function () { if (document.querySelector('.star')) Verrin.call('winEvent'); }, 1500);"
+        "}, 2000);");
+    waitFor([&] { return topWindowName() != "webView"; });
+    EXPECT_EQ(topWindowName(), PlayableWindows::REWARD);
+    EXPECT_TRUE(stars.passed());
+}
+
 TEST_F(RealPage, TheNewsFeedPageAsksForItsDataStaysOffFilesAndLeadsToTheMail) {
     if (!std::getenv("DISPLAY"))
         GTEST_SKIP() << "no display for the web engine";

@@ -139,6 +139,9 @@ TEST_F(WebBridge, ThePagesRepliesGoToTheLatestCallbackOfTheirName) {
 TEST_F(WebBridge, APageIsLoadedUnderTheInternalAddressAndDisposingLetsGo) {
     ClientConfig::install(ClientConfig{.services = {{"webPagesBaseUrl", "https://pages.test"}}});
     bridge->openData("<head></head>", "newsfeed.tmpl");
+    // Shown once the page is there, so that the engine's empty window never flashes over the game.
+    EXPECT_FALSE(view->shown);
+    view->signal_loaded.dispatch();
     EXPECT_TRUE(view->shown);
     EXPECT_EQ(view->baseUrl, "https://pages.test/newsfeed.tmpl");
     EXPECT_NE(view->html.find("window.Verrin"), std::string::npos);

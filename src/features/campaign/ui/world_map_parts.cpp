@@ -85,6 +85,10 @@ Ref<WorldMapSelectionEffectAnimation> WorldMapGUIAsset::create_super_arrow_big()
     return WorldMapSelectionEffectAnimation::create(*this, "point_animation_big");
 }
 
+Ref<WorldMapSelectionEffectAnimation> WorldMapGUIAsset::create_super_arrow_offer() const {
+    return WorldMapSelectionEffectAnimation::create(*this, "point_animation_offer");
+}
+
 Ref<WorldMapViewToggleButton> WorldMapGUIAsset::create_toggleButton() const {
     return create<WorldMapViewToggleButton>("tabToggleButton");
 }
@@ -245,9 +249,9 @@ void WorldMapViewToggleButton::updateViewState() {
 
 WorldMapButtonMinor::WorldMapButtonMinor() = default;
 
-// While an offer names the mission, its arrow is the big one of the elite missions.
+// While an offer names the mission, its arrow is as big as the elite missions', at its own stone's height.
 Ref<WorldMapSelectionEffectAnimation> WorldMapButtonMinor::createSelectedAnimation() {
-    return _bigArrow ? mapAsset().create_super_arrow_big() : mapAsset().create_super_arrow();
+    return _bigArrow ? mapAsset().create_super_arrow_offer() : mapAsset().create_super_arrow();
 }
 
 void WorldMapButtonMinor::updateState() {

@@ -7,6 +7,7 @@
 #include "game/assets/asset_storage.h"
 #include "game/assets/battle_gui_asset.h"
 #include "game/assets/rsx_asset_storage.h"
+#include "game/ui/screen_data.h"
 
 namespace velmora {
 namespace {
@@ -17,6 +18,8 @@ constexpr double FADE_TIME = 0.35;
 constexpr double RISE = 46;
 constexpr double HIGHEST = 95;
 constexpr int FONT_SIZE = 25;
+/// The design's height of the clock and the boss's bar along the top of the screen.
+constexpr double TOP_CLEARANCE = 64;
 
 } // namespace
 
@@ -39,16 +42,30 @@ void BattleTextAnimationController::show(const HeroView& over, std::string text,
     view->alignPivot();
     view->setScale(0);
 
+    // A tall figure, such as a raid's boss, has its head near the top of the screen: its texts start low
+    // enough to rise below the clock and the boss's bar.
     const double height = -HeroView::hpTextSpawnPosition.y * over.position.scale;
-    const Point start{over.position.x + randomBetween(-8, 8), over.position.y - height};
+    const Point start{over.position.x + randomBetween(-8, 8),
+                      std::max(over.position.y - height, ceiling() + RISE + lineHeight)};
     _floaters.push_back({view, &over, start, -over.direction() * randomBetween(8, 24), lineHeight});
 }
 
+double BattleTextAnimationController::ceiling() const {
+    const ScreenArea& area = screenData().appArea();
+    return container->globalToLocal({0, area.dy + TOP_CLEARANCE * area.scale}).y;
+}
+
 void BattleTextAnimationController::advanceTime(double seconds) {
+    // Measured each frame, since the camera moves and zooms under the texts.
+    const double top = ceiling();
     std::erase_if(_floaters, [&](Floater& floater) {
         floater.age += seconds;
         const double way = floater.age / LIFETIME;
-        floater.view->setPosition(floater.start + Point{floater.drift * way, -RISE * way - floater.lift});
+        const Point at = floater.start + Point{floater.drift * way, -RISE * way - floater.lift};
+        // One pushed up against the top fades there, as one pushed too high does, rather than pile up.
+        if (at.y < top + floater.height)
+            floater.age = std::max(floater.age, LIFETIME - FADE_TIME / 2);
+        floater.view->setPosition(at.x, std::max(at.y, top + floater.height));
         floater.view->setScale(1 + 0.5 * std::max(0.0, 1 - floater.age / POP_TIME));
         floater.view->setAlpha((LIFETIME - floater.age) / FADE_TIME);
         if (floater.age < LIFETIME)

@@ -18,6 +18,9 @@ public:
     void dispose() override;
 
 private:
+    /// The highest that a text may rise, in the container's units: below the clock and the boss's bar.
+    double ceiling() const;
+
     struct Floater {
         Ref<DisplayObject> view;
         const HeroView* owner;
