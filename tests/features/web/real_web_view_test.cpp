@@ -49,6 +49,17 @@ protected:
         waitFor([&] { return loaded; });
     }
 
+    /// Starts the playable from its window and waits for its page.
+    PlayableData& openPlayable(int id) {
+        PlayableData& playable = *core().playable->model().getPlayable(PlayableId::valueOf(id));
+        view().navigator->navigateTo(PlayableWindows::START, {}, &playable);
+        settle();
+        tap("okButton");
+        EXPECT_EQ(topWindowName(), "webView");
+        waitForPage();
+        return playable;
+    }
+
     /// The page runs on real time while the game's clock waits.
     void waitFor(const std::function<bool()>& condition) {
         for (int n = 0; n < 400 && !condition(); ++n) {
@@ -65,12 +76,7 @@ TEST_F(RealPage, APlayableWonInTheWebEngineIsRewarded) {
     if (!std::getenv("DISPLAY"))
         GTEST_SKIP() << "no display for the web engine";
     launchWithEngine();
-    PlayableData& lanterns = *core().playable->model().getPlayable(PlayableId::valueOf(2));
-    view().navigator->navigateTo(PlayableWindows::START, {}, &lanterns);
-    settle();
-    tap("okButton");
-    ASSERT_EQ(topWindowName(), "webView");
-    waitForPage();
+    PlayableData& lanterns = openPlayable(2);
     // The page's own bridge, as its last lantern would call it.
     views->last->runScript("Verrin.call('reloadEvent'); Verrin.call('winEvent');");
     waitFor([&] { return topWindowName() == PlayableWindows::REWARD; });
@@ -83,11 +89,7 @@ TEST_F(RealPage, NoStarFallsBeforeThePlayerStartsTheRound) {
     if (!std::getenv("DISPLAY"))
         GTEST_SKIP() << "no display for the web engine";
     launchWithEngine();
-    PlayableData& stars = *core().playable->model().getPlayable(PlayableId::valueOf(1));
-    view().navigator->navigateTo(PlayableWindows::START, {}, &stars);
-    settle();
-    tap("okButton");
-    waitForPage();
+    PlayableData& stars = openPlayable(1);
     // A round begun on loading would have a star falling by now, and the page leaves; a star after Start
     // wins.
     views->last->runScript(
