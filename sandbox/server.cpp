@@ -169,6 +169,7 @@ void Server::act(const std::string& userId, const Registry::Hook& action) {
     batch.account = batch.documents.document("account", batch.user["accountId"].asString());
     Call call(batch, "", Json::object());
     action(call);
+    batch.documents.handOut();
     commit(batch);
 }
 
