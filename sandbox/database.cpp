@@ -1,5 +1,6 @@
 #include "sandbox/database.h"
 
+#include "base/json_changes.h"
 #include "base/strings.h"
 
 #include <sqlite3.h>
@@ -12,7 +13,8 @@ namespace velmora::sandbox {
 
 namespace {
 
-constexpr const char* EMPTY_DOCUMENT = "{}";
+/// The veteran's requests read some 300, most of them small or missing; a user's own is some 30 kB of text.
+constexpr size_t MOST_KEPT_DOCUMENTS = 500;
 
 [[noreturn]] void failOn(sqlite3* handle) {
     throw std::runtime_error(concat("sandbox database: ", sqlite3_errmsg(handle)));
@@ -63,14 +65,42 @@ std::vector<std::string> Database::query(const char* sql, const std::vector<std:
     return rows;
 }
 
-Json& Transaction::document(const std::string& kind, const std::string& id) {
-    auto found = _documents.find({kind, id});
-    if (found == _documents.end()) {
+std::optional<Database::Kept> Database::take(const Key& key) {
+    const auto found = _kept.find(key);
+    if (found == _kept.end())
+        return std::nullopt;
+    Kept document = std::move(found->second);
+    _kept.erase(found);
+    return document;
+}
+
+void Database::keep(const Key& key, Kept document) {
+    // A plain bound on what a long run keeps: the documents in use come back with the next requests.
+    if (_kept.size() >= MOST_KEPT_DOCUMENTS)
+        _kept.clear();
+    _kept.insert_or_assign(key, std::move(document));
+}
+
+Transaction::Entry& Transaction::entry(const std::string& kind, const std::string& id) {
+    Database::Key key(kind, id);
+    auto found = _documents.find(key);
+    if (found != _documents.end())
+        return found->second;
+    Entry entry;
+    if (std::optional<Database::Kept> kept = _database.take(key)) {
+        entry.value = std::move(kept->value);
+        entry.stored = kept->stored;
+    } else {
         const auto rows = _database.query("SELECT body FROM documents WHERE kind = ? AND id = ?", {kind, id});
-        const std::string text = rows.empty() ? EMPTY_DOCUMENT : rows.front();
-        found = _documents.emplace(std::pair(kind, id), Entry{text, Json::parse(text)}).first;
+        entry.value = rows.empty() ? Json::object() : Json::parse(rows.front());
+        entry.stored = !rows.empty();
     }
-    return found->second.value;
+    entry.read = jsonChangeMark();
+    return _documents.emplace(std::move(key), std::move(entry)).first->second;
+}
+
+Json Transaction::document(const std::string& kind, const std::string& id) {
+    return entry(kind, id).value;
 }
 
 std::vector<std::string> Transaction::ids(const std::string& kind) {
@@ -80,7 +110,7 @@ std::vector<std::string> Transaction::ids(const std::string& kind) {
             continue;
         if (entry.value.empty())
             std::erase(ids, key.second);
-        else if (entry.stored == EMPTY_DOCUMENT)
+        else if (!entry.stored)
             ids.push_back(key.second);
     }
     return ids;
@@ -95,11 +125,11 @@ std::vector<std::string> Transaction::loaded(const std::string& kind) const {
 }
 
 void Transaction::remove(const std::string& kind, const std::string& id) {
-    document(kind, id) = Json::object();
+    entry(kind, id).value = Json::object();
 }
 
 int Transaction::nextId(const std::string& sequence) {
-    Json& last = document("sequence", sequence);
+    Json last = document("sequence", sequence);
     const int id = last["value"].asInt() + 1;
     last.set("value", id);
     return id;
@@ -119,24 +149,41 @@ void Transaction::commit() {
         _database.query("ROLLBACK");
         throw;
     }
+    keepUnchanged();
+}
+
+bool Transaction::changed(const Entry& entry) const {
+    // A removed document is a new empty object, which no change has stamped.
+    return entry.value.empty() ? entry.stored : !entry.stored || changedSince(entry.value, entry.read);
 }
 
 void Transaction::write() {
     for (const auto& [key, entry] : _documents) {
-        const std::string text = entry.value.dump();
-        if (text == entry.stored)
+        if (!changed(entry))
             continue;
-        if (text == EMPTY_DOCUMENT)
+        if (entry.value.empty())
             _database.query("DELETE FROM documents WHERE kind = ? AND id = ?", {key.first, key.second});
         else
-            _database.query("INSERT INTO documents VALUES (?1, ?2, ?3) ON CONFLICT DO UPDATE SET body = ?3",
-                            {key.first, key.second, text});
+            // A change that came back to the stored text leaves the row alone.
+            _database.query("INSERT INTO documents VALUES (?1, ?2, ?3) ON CONFLICT DO UPDATE SET body = ?3 "
+                            "WHERE body IS NOT ?3",
+                            {key.first, key.second, entry.value.dump()});
     }
     if (!_answerKey.empty()) {
         _database.query("INSERT INTO answers VALUES (?, ?)", {_answerKey, _answer});
         // A client repeats only its latest request, so a short memory is enough.
         _database.query("DELETE FROM answers WHERE rowid <= last_insert_rowid() - 500");
     }
+}
+
+void Transaction::keepUnchanged() {
+    if (_handedOut)
+        return;
+    // A changed document may share values with another that the request changed, so it is read again.
+    for (auto& [key, entry] : _documents)
+        if (!changed(entry))
+            _database.keep(key, {std::move(entry.value), entry.stored});
+    _documents.clear();
 }
 
 } // namespace velmora::sandbox

@@ -25,19 +25,33 @@ public:
 
 private:
     friend class Transaction;
+    using Key = std::pair<std::string, std::string>;
+    /// A document as the database holds it, already parsed.
+    struct Kept {
+        Json value;
+        /// Whether the database has a row for it; an empty document has none.
+        bool stored = false;
+    };
+
     /// The first column of every row.
     std::vector<std::string> query(const char* sql, const std::vector<std::string>& parameters = {});
+    /// Takes a kept document out, so that no other transaction shares it while one changes it.
+    std::optional<Kept> take(const Key& key);
+    void keep(const Key& key, Kept document);
 
     sqlite3* _handle = nullptr;
+    /// The documents that the latest requests read and left as they were, so that the next ones need not
+    /// parse them again. Nothing else changes them: a transaction takes one out and brings it back unchanged.
+    std::map<Key, Kept> _kept;
 };
 
-/// Working copies of documents. Nothing reaches the database before `commit`, and then all of it does.
+/// Working copies of documents. Nothing reaches the database before `commit`, and then all that changed does.
 class Transaction {
 public:
     explicit Transaction(Database& database) : _database(database) {}
 
     /// An empty object for a document that does not exist; empty documents are not stored.
-    Json& document(const std::string& kind, const std::string& id);
+    Json document(const std::string& kind, const std::string& id);
     /// The ids of a kind's documents, oldest first.
     std::vector<std::string> ids(const std::string& kind);
     /// The ids of a kind's documents that this transaction has read or made.
@@ -49,20 +63,29 @@ public:
 
     /// Stored with the documents, so that a request is never applied without its answer being kept.
     void keepAnswer(std::string key, std::string answer);
+    /// For a caller that may hold on to the documents' handles, and change them, after the commit: the
+    /// database then keeps none of them parsed.
+    void handOut() { _handedOut = true; }
     void commit();
 
 private:
     struct Entry {
-        std::string stored;
         Json value;
+        bool stored = false;
+        /// Taken as the document was read, to tell whether the request changed it.
+        uint32_t read = 0;
     };
 
+    Entry& entry(const std::string& kind, const std::string& id);
+    bool changed(const Entry& entry) const;
     void write();
+    void keepUnchanged();
 
     Database& _database;
-    std::map<std::pair<std::string, std::string>, Entry> _documents;
+    std::map<Database::Key, Entry> _documents;
     std::string _answerKey;
     std::string _answer;
+    bool _handedOut = false;
 };
 
 } // namespace velmora::sandbox

@@ -124,7 +124,7 @@ std::string Server::answerRpc(const Request& request) {
     Json ident;
     try {
         identifyUser(batch, request);
-        answer = runCalls(batch, Json::parse(request.body)["calls"], ident).dump();
+        answer = runCalls(batch, Json::parse(request.body)["calls"], ident);
         batch.documents.keepAnswer(key, answer);
         commit(batch);
         return answer;
@@ -147,19 +147,19 @@ std::string Server::answerStore(const Request& request) {
     return answer.dump();
 }
 
-Json Server::runCalls(Batch& batch, const Json& calls, Json& currentIdent) {
+std::string Server::runCalls(Batch& batch, const Json& calls, Json& currentIdent) {
     require(calls.isArray(), "InvalidRequest", "the request has no list of calls");
-    Json results = Json::array();
+    std::vector<std::string> results;
     for (const Json& entry : calls.items()) {
         currentIdent = entry["ident"];
         Call call(batch, entry["name"].asString(), entry["args"]);
         _registry.dispatch(call);
         Json result = Json::object({{"response", call.response.hasValue() ? call.response : Json(nullptr)}});
-        // A copy, since a response may be part of a document that the next call changes.
-        results.push(
-            Json::object({{"ident", currentIdent}, {"result", result.merge(call.extras()).clone()}}));
+        // Written at once, since a response may be part of a document that the next call changes.
+        results.push_back(
+            Json::object({{"ident", currentIdent}, {"result", result.merge(call.extras())}}).dump());
     }
-    return Json::object({{"results", results}});
+    return concat(R"({"results":[)", join(results, ","), "]}");
 }
 
 void Server::act(const std::string& userId, const Registry::Hook& action) {
@@ -169,6 +169,7 @@ void Server::act(const std::string& userId, const Registry::Hook& action) {
     batch.account = batch.documents.document("account", batch.user["accountId"].asString());
     Call call(batch, "", Json::object());
     action(call);
+    batch.documents.handOut();
     commit(batch);
 }
 

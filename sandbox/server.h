@@ -75,7 +75,8 @@ public:
 private:
     std::string answerRpc(const Request& request);
     std::string answerStore(const Request& request);
-    Json runCalls(Batch& batch, const Json& calls, Json& currentIdent);
+    /// The answer's text.
+    std::string runCalls(Batch& batch, const Json& calls, Json& currentIdent);
     void commit(Batch& batch);
 
     Options _options;

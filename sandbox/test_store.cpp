@@ -20,11 +20,11 @@ std::string TestStore::priceText(double price, const std::string& currency) {
     return concat(NumberUtils::format(price, 2, true), " ", currency);
 }
 
-Json& TestStore::receipt(Transaction& ledger, const std::string& token) {
+Json TestStore::receipt(Transaction& ledger, const std::string& token) {
     return ledger.document("storeReceipt", token);
 }
 
-Json& TestStore::queue(const std::string& account) {
+Json TestStore::queue(const std::string& account) {
     return _ledger.document("storeQueue", account);
 }
 
@@ -74,16 +74,17 @@ Json TestStore::purchase(const Json& request) {
     if (orderId.empty())
         throw std::invalid_argument("the test store needs the order's number");
     // A repeated request is the same order, which has its receipt already.
-    Json& order = _ledger.document("storeOrder", concat(request["account"].asString(), ":", orderId));
+    Json order = _ledger.document("storeOrder", concat(request["account"].asString(), ":", orderId));
     if (order.has("receipt"))
         return Json::object(
             {{"productId", order["productId"].clone()}, {"receipt", order["receipt"].clone()}});
     const std::string token = randomToken();
-    order = Json::object({{"productId", productId}, {"receipt", token}});
-    receipt(_ledger, token) = Json::object({{"account", request["account"].clone()},
-                                            {"user", request["user"].clone()},
-                                            {"productId", productId},
-                                            {"completed", false}});
+    order.set("productId", productId).set("receipt", token);
+    receipt(_ledger, token)
+        .set("account", request["account"].clone())
+        .set("user", request["user"].clone())
+        .set("productId", productId)
+        .set("completed", false);
     queue(request["account"].asString()).arrayAt("receipts").push(token);
     return Json::object({{"productId", productId}, {"receipt", token}});
 }

@@ -26,7 +26,7 @@ public:
     /// "4,99 USD", as the store writes a price.
     static std::string priceText(double price, const std::string& currency = CURRENCY);
     /// The ledger's record of a receipt: {"account", "user", "productId", "completed"}; empty if unknown.
-    static Json& receipt(Transaction& ledger, const std::string& token);
+    static Json receipt(Transaction& ledger, const std::string& token);
     /// Takes the receipt out of an account's queue, {"receipts": [...]}, whether the client finished it or
     /// the server gave it back.
     static void dequeue(Json queue, const std::string& token);
@@ -35,7 +35,7 @@ private:
     Json products(const Json& request);
     Json purchase(const Json& request);
     Json finish(const Json& request);
-    Json& queue(const std::string& account);
+    Json queue(const std::string& account);
 
     Transaction& _ledger;
     const Json& _lib;

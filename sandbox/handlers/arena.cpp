@@ -305,7 +305,9 @@ Json offerEnemies(Call& call, const Arena& arena) {
         offered.push(enemy["id"]);
         records.push(enemyRecord(call, arena, enemy, place));
     }
-    call.player.objectAt(arena.key).set("enemies", offered);
+    // The same offer again leaves the document as it was, so that a look at the arena changes nothing.
+    if (Json state = call.player.objectAt(arena.key); state["enemies"] != offered)
+        state.set("enemies", offered);
     return records;
 }
 

@@ -4,6 +4,7 @@
 #include "base/json_nodes.h"
 #include "base/numbers.h"
 
+#include <atomic>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -12,6 +13,13 @@ namespace velmora {
 namespace {
 
 constexpr size_t MOST_UNINDEXED_MEMBERS = 16;
+
+/// Counts the changes to arrays and objects, from every thread.
+std::atomic<uint32_t> changes = 0;
+
+uint32_t nextChange() {
+    return changes.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 int64_t indexFromKey(std::string_view key) {
     int64_t index = -1;
@@ -53,6 +61,10 @@ void Json::ObjectNode::put(std::string_view key, Json value) {
         member->value = std::move(value);
         return;
     }
+    add(key, std::move(value));
+}
+
+void Json::ObjectNode::add(std::string_view key, Json value) {
     if (!slots.empty())
         slotOf(key) = static_cast<uint32_t>(members.size() + 1);
     members.emplace_back(JsonMember{std::string(key), std::move(value)});
@@ -202,10 +214,26 @@ std::vector<std::string> Json::keys() const {
 Json& Json::set(std::string_view key, Json value) {
     if (!hasValue())
         *this = object();
-    if (value.isAbsent())
+    if (value.isAbsent()) {
         remove(key);
-    else
-        objectNode().put(key, std::move(value));
+        return *this;
+    }
+    ObjectNode& node = objectNode();
+    JsonMember* member = node.find(key);
+    if (!member) {
+        node.add(key, std::move(value));
+    } else {
+        // Setting what a member holds already changes nothing, which those that keep stored texts rely on.
+        const Json& present = member->value;
+        if (present._type == value._type &&
+            (value._type < Type::String ? std::bit_cast<uint64_t>(present._payload.number) ==
+                                              std::bit_cast<uint64_t>(value._payload.number)
+             : value.isString() ? present.text() == value.text()
+                                : present._payload.node == value._payload.node))
+            return *this;
+        member->value = std::move(value);
+    }
+    _payload.node->changed = nextChange();
     return *this;
 }
 
@@ -216,6 +244,7 @@ Json& Json::set(int64_t index, Json value) {
         throw JsonError("Negative index " + std::to_string(index) + " into a JSON array");
     elements().resize(std::max<size_t>(size(), index + 1), nullptr);
     elements()[index] = std::move(value);
+    _payload.node->changed = nextChange();
     return *this;
 }
 
@@ -223,6 +252,7 @@ Json& Json::push(Json value) {
     if (!hasValue())
         *this = array();
     elements().push_back(std::move(value));
+    _payload.node->changed = nextChange();
     return *this;
 }
 
@@ -233,6 +263,7 @@ bool Json::remove(std::string_view key) {
     ObjectNode& node = objectNode();
     node.members.erase(node.members.begin() + (member - node.members.data()));
     node.slots.clear();
+    _payload.node->changed = nextChange();
     return true;
 }
 
@@ -242,6 +273,7 @@ bool Json::remove(int64_t index) {
     if (static_cast<size_t>(index) >= size())
         return false;
     elements().erase(elements().begin() + index);
+    _payload.node->changed = nextChange();
     return true;
 }
 
@@ -303,6 +335,10 @@ bool Json::operator==(const Json& other) const {
     }
     return std::ranges::all_of(objectNode().members,
                                [&](const JsonMember& member) { return other[member.key] == member.value; });
+}
+
+uint32_t jsonChangeMark() {
+    return changes.load(std::memory_order_relaxed);
 }
 
 } // namespace velmora

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/json.h"
+#include "base/json_changes.h"
 
 namespace velmora {
 
@@ -8,6 +9,8 @@ namespace velmora {
 
 struct Json::Node {
     int holders = 1;
+    /// The `jsonChangeMark` of the latest change to this array or object, or of its making.
+    uint32_t changed = jsonChangeMark();
 };
 
 struct Json::StringNode : Node {
@@ -25,6 +28,8 @@ struct Json::ObjectNode : Node {
 
     JsonMember* find(std::string_view key);
     void put(std::string_view key, Json value);
+    /// For a key that `find` has not found.
+    void add(std::string_view key, Json value);
 
 private:
     uint32_t& slotOf(std::string_view key);

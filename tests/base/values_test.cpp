@@ -3,11 +3,13 @@
 #include "base/game_timer.h"
 #include "base/hash_map.h"
 #include "base/json.h"
+#include "base/json_changes.h"
 #include "base/logger.h"
 #include "base/tree_map.h"
 
 #include <bit>
 #include <cmath>
+#include <functional>
 #include <gmock/gmock.h>
 #include <iomanip>
 #include <map>
@@ -66,6 +68,37 @@ TEST(Json, EveryDoubleSurvivesBitForBit) {
     std::vector<double> read = Json::parse(Json(values).dump()).asNumbers();
     for (size_t i = 0; i < values.size(); ++i)
         ASSERT_EQ(std::bit_cast<uint64_t>(read[i]), std::bit_cast<uint64_t>(values[i])) << values[i];
+}
+
+TEST(Json, TellsWhetherAnythingWithinHasChangedSinceAMark) {
+    const struct {
+        const char* change;
+        std::function<void(Json)> apply;
+        bool changed;
+    } cases[] = {
+        {"reads", [](Json value) { value["a"]["b"][0]["c"].asInt(), value.objectAt("a"); }, false},
+        {"sets a member to what it holds", [](Json value) { value["a"].set("name", "Ada").set("n", 0); },
+         false},
+        {"sets a member deep inside", [](Json value) { value["a"]["b"][0].set("c", 2); }, true},
+        {"sets -0 over 0", [](Json value) { value["a"].set("n", -0.0); }, true},
+        {"changes a member and back", [](Json value) { value["a"].set("n", 2).set("n", 0); }, true},
+        {"sets an equal array that is another",
+         [](Json value) { value["a"].set("b", value["a"]["b"].clone()); }, true},
+        {"pushes", [](Json value) { value["a"]["b"].push(nullptr); }, true},
+        {"removes an element", [](Json value) { value["a"]["b"].remove(int64_t{0}); }, true},
+        {"removes a member", [](Json value) { value["a"].remove("n"); }, true},
+        {"removes what is not there",
+         [](Json value) { value["a"].remove("none"), value["a"]["b"].remove(int64_t{5}); }, false},
+        {"sets an element", [](Json value) { value["a"]["b"].set(3, true); }, true},
+        {"makes a missing object", [](Json value) { value.objectAt("new"); }, true},
+    };
+    for (const auto& [change, apply, changed] : cases) {
+        const Json value = Json::parse(R"({"a": {"name": "Ada", "n": 0, "b": [{"c": 1}]}})");
+        const uint32_t mark = jsonChangeMark();
+        apply(value);
+        EXPECT_EQ(changedSince(value, mark), changed) << change;
+        EXPECT_FALSE(changedSince(value, jsonChangeMark())) << change << ", then nothing";
+    }
 }
 
 TEST(Numbers, WrapAndRound) {

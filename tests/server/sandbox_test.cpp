@@ -1,3 +1,4 @@
+#include "base/codecs.h"
 #include "base/scheduler.h"
 #include "game/server/command_manager.h"
 #include "game/server/rpc/rpc_client.h"
@@ -10,6 +11,8 @@
 #include "support/base/temp_dir.h"
 #include "support/client/client_fixture.h"
 #include "support/paths.h"
+
+#include <sqlite3.h>
 
 #include <set>
 
@@ -265,6 +268,174 @@ TEST(SandboxDatabase, KeepsWhatWasCommittedAndNothingElse) {
     EXPECT_THAT(reading.ids("clan"), ElementsAre("1"));
     EXPECT_EQ(reading.document("clan", "1")["title"].asString(), "O'Neil");
     EXPECT_EQ(database.findAnswer("request"), "answer");
+}
+
+/// Notes every row that anything writes into the documents of a sandbox's database file, as "kind:id".
+class WriteLog {
+public:
+    explicit WriteLog(const std::string& path) {
+        sqlite3_open(path.c_str(), &_handle);
+        run("CREATE TABLE IF NOT EXISTS writes (name TEXT)");
+        for (const char* event : {"INSERT", "UPDATE", "DELETE"}) {
+            const char* row = std::string_view(event) == "DELETE" ? "OLD" : "NEW";
+            run(concat("CREATE TRIGGER IF NOT EXISTS noted_", event, " AFTER ", event,
+                       " ON documents BEGIN INSERT INTO writes VALUES (", row, ".kind || ':' || ", row,
+                       ".id); END"));
+        }
+    }
+    ~WriteLog() { sqlite3_close(_handle); }
+
+    /// What was written since the last look.
+    std::vector<std::string> take() {
+        std::vector<std::string> names;
+        sqlite3_exec(
+            _handle, "SELECT name FROM writes",
+            [](void* list, int, char** columns, char**) {
+                static_cast<std::vector<std::string>*>(list)->emplace_back(columns[0]);
+                return 0;
+            },
+            &names, nullptr);
+        run("DELETE FROM writes");
+        return names;
+    }
+
+private:
+    void run(const std::string& sql) {
+        ASSERT_EQ(sqlite3_exec(_handle, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    }
+
+    sqlite3* _handle = nullptr;
+};
+
+TEST(SandboxDatabase, WritesOnlyTheDocumentsThatATransactionChanged) {
+    const TempDir folder;
+    const std::string path = folder.path() + "/sandbox.db";
+    sandbox::Database database(path);
+    {
+        sandbox::Transaction made(database);
+        made.document("clan", "1").set("members", Json::parse(R"([{"id": 4, "rank": {"title": "scout"}}])"));
+        made.document("clan", "2").set("title", "Owls");
+        made.commit();
+    }
+    WriteLog log(path);
+    const auto deepRank = [](sandbox::Transaction& step) {
+        step.document("clan", "1")["members"][0]["rank"].set("title", "elder");
+    };
+    const struct {
+        const char* step;
+        std::function<void(sandbox::Transaction&)> change;
+        std::vector<std::string> written;
+    } steps[] = {
+        {"reads both",
+         [](sandbox::Transaction& step) { step.document("clan", "1"), step.document("clan", "2"); },
+         {}},
+        // Both are kept parsed from here on, so what follows changes kept documents.
+        {"changes a value deep inside one", deepRank, {"clan:1"}},
+        {"sets it again to what it holds", deepRank, {}},
+        {"adds to the other",
+         [](sandbox::Transaction& step) { step.document("clan", "2").arrayAt("flags").push(1); },
+         {"clan:2"}},
+        {"reads one that does not exist", [](sandbox::Transaction& step) { step.document("clan", "3"); }, {}},
+        {"makes it",
+         [](sandbox::Transaction& step) { step.document("clan", "3").set("title", "Hawks"); },
+         {"clan:3"}},
+        {"removes one", [](sandbox::Transaction& step) { step.remove("clan", "2"); }, {"clan:2"}},
+        {"reads again",
+         [](sandbox::Transaction& step) {
+             step.ids("clan"), step.document("clan", "1"), step.document("clan", "3");
+         },
+         {}},
+    };
+    for (const auto& [step, change, written] : steps) {
+        sandbox::Transaction transaction(database);
+        change(transaction);
+        transaction.commit();
+        EXPECT_EQ(log.take(), written) << step;
+    }
+
+    sandbox::Database reopened(path);
+    sandbox::Transaction reading(reopened);
+    EXPECT_THAT(reading.ids("clan"), ElementsAre("1", "3"));
+    EXPECT_EQ(reading.document("clan", "1")["members"][0]["rank"]["title"].asString(), "elder");
+    EXPECT_EQ(reading.document("clan", "3")["title"].asString(), "Hawks");
+}
+
+TEST(SandboxDatabase, AKeptDocumentForgetsWhatNoCommitSaved) {
+    sandbox::Database database(":memory:");
+    {
+        sandbox::Transaction made(database);
+        made.document("clan", "1").set("title", "Owls");
+        made.commit();
+    }
+    const auto title = [&] {
+        return sandbox::Transaction(database).document("clan", "1")["title"].asString();
+    };
+    {
+        sandbox::Transaction refused(database);
+        refused.document("clan", "1").set("title", "lost");
+        EXPECT_EQ(title(), "Owls") << "another transaction does not see a change before its commit";
+    }
+    EXPECT_EQ(title(), "Owls");
+
+    // A caller that holds on to a document after the commit may change it; that stays with the caller.
+    sandbox::Transaction handed(database);
+    Json held = handed.document("clan", "1");
+    handed.handOut();
+    handed.commit();
+    held.set("title", "lost");
+    EXPECT_EQ(title(), "Owls");
+}
+
+/// Signs and sends requests as the client does, to a sandbox of its own.
+class Caller {
+public:
+    explicit Caller(sandbox::Server& server) : _server(server) {}
+
+    Json send(const std::string& name, const Json& args = Json::object()) {
+        const std::string number = toText(++_requests);
+        sandbox::Request request{
+            "POST",
+            sandbox::Server::RPC_PATH,
+            {},
+            concat(R"({"calls":[{"ident":"body","name":")", name, R"(","args":)", args.dump(), "}]}")};
+        request.headers = {
+            {"x-request-id", number}, {"x-auth-session-id", "empty"}, {"x-auth-user-id", _account}};
+        request.headers["x-auth-signature"] =
+            md5Hex(concat(number, ":", _authKey, ":empty:", request.body, ":"));
+        const Json answer = Json::parse(_server.handle(request).body);
+        EXPECT_FALSE(answer.has("error")) << name << ": " << answer.dump();
+        return answer["results"][0]["result"]["response"];
+    }
+
+    void registerAccount() {
+        const Json credentials = send("registration", Json::object({{"timeZone", 0}}));
+        _account = credentials["accountId"].asString();
+        _authKey = credentials["authKey"].asString();
+    }
+
+private:
+    sandbox::Server& _server;
+    std::string _account;
+    std::string _authKey;
+    int _requests = 0;
+};
+
+TEST(SandboxDatabase, ARequestThatOnlyReadsLeavesTheStoreUntouched) {
+    const TempDir folder;
+    const std::string path = folder.path() + "/sandbox.db";
+    sandbox::Server server(
+        {.contentDirectory = contentDir(), .databasePath = path, .profile = sandbox::Profile::Veteran});
+    Caller caller(server);
+    caller.registerAccount();
+    const Json arenaLog = Json::object({{"type", "arena"}, {"limit", 10}});
+    // The first call begins the player's day, and the first look at the log fills it with the veteran's past.
+    caller.send("getTime");
+    ASSERT_FALSE(caller.send("battleGetByType", arenaLog)["replays"].empty());
+    WriteLog log(path);
+    for (const char* name : {"getTime", "battleGetByType", "battleGetByType"}) {
+        caller.send(name, arenaLog);
+        EXPECT_THAT(log.take(), ElementsAre()) << name;
+    }
 }
 
 } // namespace
