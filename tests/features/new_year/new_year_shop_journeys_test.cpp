@@ -91,6 +91,8 @@ TEST_F(NewYearShopJourney, TheSpecialShopListsEverySlotOfItsShop) {
     rest();
     EXPECT_TRUE(isShown("button_buy#3")) << "hero and key slots too";
     EXPECT_EQ(text("tf_item_name"), "20 pieces");
+    // The price under the button reads at its own size.
+    EXPECT_GT(element("cost_panel/tf_item_cost").width(), 20);
     const int before = snowflakes();
     tap(&element("button_buy"));
     settle();

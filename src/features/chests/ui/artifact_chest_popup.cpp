@@ -64,7 +64,7 @@ class ArtifactChestRewardRenderer : public GuiClipNestedContainer {
 public:
     Child<InventoryItemIcon> item_icon{this, "item_icon"};
     Child<ClipSprite> lock{this, "lock"};
-    Child<ClipLabel> tf_level{this, "tf_level", make<ClipLabel>(true)};
+    Child<ClipLabel> tf_level{this, "tf_level"};
     Child<GuiClipLayoutContainer> icon_multiplier_container{this, "icon_multiplier_container"};
 
     void dispose() override {

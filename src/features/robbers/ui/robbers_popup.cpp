@@ -238,6 +238,7 @@ private:
         _clip->tf_label_desc->setText(translate("UI_MAINMENU_ROBBERS__LIST_DESCRIPTION"));
         _clip->button_shop->initialize(translate("UI_DIALOG_ROBBER_SHOP"), {this, &RobbersPopup::openShop});
         _shopX = _clip->button_shop->graphics()->x();
+        _bandBottom = _clip->header_bg->graphics()->getBounds(_clip->graphics()).bottom();
         placeOnScreen();
         setupList();
         _animations = make<RewardAnimations>();
@@ -258,7 +259,8 @@ private:
     /// A window of another shape moves the edges that the bands and the arrows keep to.
     void onScreenResize() override {
         AsyncPopupBase::onScreenResize();
-        if (!_clip || FullScreenPopupParams().localAppWidth == _placedWidth)
+        const FullScreenPopupParams screen;
+        if (!_clip || (screen.localAppWidth == _placedWidth && screen.localAppHeight == _placedHeight))
             return;
         const int page = list().horizontal().pageIndex();
         placeOnScreen();
@@ -270,9 +272,13 @@ private:
     void placeOnScreen() {
         const FullScreenPopupParams screen = takeFullScreen();
         _placedWidth = screen.localAppWidth;
+        _placedHeight = screen.localAppHeight;
         screen.cover(*_clip->bg->graphics());
-        _clip->header_bg->graphics()->setX(screen.left());
-        _clip->header_bg->graphics()->setWidth(screen.localAppWidth);
+        // The band reaches the screen's top edge, on a screen taller than the frame too.
+        DisplayObject* band = _clip->header_bg->graphics();
+        band->setHeight(_bandBottom - screen.top());
+        band->setPosition(screen.left(), screen.top());
+        band->setWidth(screen.localAppWidth);
         _clip->leftArrow->graphics()->setX(screen.left() + 8);
         _clip->rightArrow->graphics()->setX(screen.right() - 8 - _clip->rightArrow->graphics()->width());
         _clip->button_close->graphics()->setPosition(screen.closeButtonPosition());
@@ -395,8 +401,11 @@ private:
     int _page = 0;
     /// Where the layout puts the shop's button on the design's frame.
     double _shopX = 0;
-    /// The width of the screen that the window was laid out for.
+    /// Where the layout ends the title's band.
+    double _bandBottom = 0;
+    /// The size of the screen that the window was laid out for.
     int _placedWidth = 0;
+    int _placedHeight = 0;
 };
 
 } // namespace

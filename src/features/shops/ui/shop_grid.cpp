@@ -111,8 +111,11 @@ void ShopPopupItemRenderer::update() {
     _clip->tf_bought->graphics()->setVisible(slot.bought);
     if (Ref<InventoryItem> price = slot.cost.outputDisplayFirst()) {
         _clip->cost_panel->setCostData(price);
-        _clip->cost_panel->fitWithin(_clip->button_buy->graphics()->x() - _clip->cost_panel->graphics()->x() -
-                                     PRICE_GAP);
+        // A price beside the button keeps clear of it; one under it, as in a special shop's tile, has the
+        // tile's width.
+        const double button = _clip->button_buy->graphics()->x();
+        const double cost = _clip->cost_panel->graphics()->x();
+        _clip->cost_panel->fitWithin(button > cost ? button - cost - PRICE_GAP : _clip->graphics()->width());
     }
 }
 

@@ -126,7 +126,7 @@ private:
     }
 
     /// The list is as tall as its rows of tiles, up to the room that the layout gives it; what it does not
-    /// need goes out of the window, and so does the bar.
+    /// need goes out of the window.
     void fitList(GameScrollBar& bar) {
         _list->validate();
         const double spare = _list->vertical().viewSize() - _list->vertical().contentSize();
@@ -134,8 +134,12 @@ private:
             return;
         shortenAcross(*clip, *clip->list_container->graphics(), spare);
         _list->setHeight(clip->list_container->graphics()->height());
-        // Nothing to scroll.
+        // Nothing to scroll: the tiles take the bar's room too, and stand in the middle of the area.
         bar.setVisible(false);
+        const double barRight =
+            clip->scroll_slider_container->graphics()->getBounds(clip->graphics()).right();
+        const double listRight = clip->list_container->graphics()->getBounds(clip->graphics()).right();
+        _list->setWidth(_list->width() + barRight - listRight);
     }
 
     Ref<DailyBonusPopupList> _list;
