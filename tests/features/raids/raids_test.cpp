@@ -18,6 +18,7 @@
 #include "support/client/raid_boss.h"
 #include "support/client/time_skips.h"
 
+#include <functional>
 #include <set>
 
 namespace velmora::test {
@@ -35,6 +36,23 @@ protected:
         tap("button_clan");
         tap("button_raid");
         ASSERT_EQ(topWindowName(), "raidBossAttack");
+    }
+    /// Fills the team, lets `meanwhile` happen and presses start: the picker closes on the notice `told`.
+    void expectStartRefused(const std::function<void()>& meanwhile, const std::string& told) {
+        login(Profile::Veteran);
+        Scheduler::instance().skip(60000);
+        openRaid();
+        tap("btn_attack");
+        ASSERT_EQ(topWindowName(), "team_gather:boss");
+        tapText("Gorran");
+        meanwhile();
+        tap("button_start");
+        EXPECT_EQ(topWindowName(), "message_popup");
+        EXPECT_TRUE(showsText(told)) << told;
+        EXPECT_TRUE(network().calls("clanRaidStartBattle").empty());
+        tap("button_ok");
+        EXPECT_EQ(topWindowName(), "raidBossAttack") << "the picker went with the start";
+        EXPECT_FALSE(isBattleShown());
     }
     void gatherAndStart() {
         tap("btn_attack");
@@ -119,6 +137,26 @@ TEST_F(Raids, WhileACompanionHoldsTheBossTheNoticeNamesItAndStartsOnceTheHoldIsO
     waitUntil(isBattleShown);
     EXPECT_LT(health(), before) << "the companion's damage";
     EXPECT_EQ(stage().tries(), tries - 1);
+}
+
+// The picker stayed open after its start, with neither a battle nor a word, when the boss fell or the stage
+// ended while the player chose the team: the start is refused, and the player is told why.
+TEST_F(Raids, AStartAfterTheBossFellClosesThePickerAndSaysWhy) {
+    expectStartRefused([] { finishBoss(stage()); }, "Your clan has already beaten this boss.");
+}
+
+// As when the tries went on another device and the next raid answer says so.
+TEST_F(Raids, AStartAfterTheTriesWentClosesThePickerAndSaysWhy) {
+    expectStartRefused([] { stage().setTries(0); }, "No attacks on this boss are left to you.");
+}
+
+TEST_F(Raids, AStartAfterTheStageEndedClosesThePickerAndSaysWhy) {
+    expectStartRefused(
+        [this] {
+            skipToServerTime(stage().desc.endTime);
+            wait(1000);
+        },
+        "The stage of this boss is over.");
 }
 
 TEST_F(Raids, TheDetailsListTheMembersByDamage) {
