@@ -7,6 +7,7 @@
 #include "features/boss/model/boss_description.h"
 #include "features/boss/ui/boss_popups.h"
 #include "features/heroes/model/hero_description.h"
+#include "features/heroes/model/player_hero_data.h"
 #include "features/raids/model/raids_manager.h"
 #include "features/teams/ui/gather_mediator.h"
 #include "game/core/game_core.h"
@@ -229,6 +230,25 @@ TEST_F(Raids, AFailedStartLetsTheNextStartGoOut) {
     onServer([](sandbox::Call& call) { call.player.objectAt("raidTries").set("2", 0); });
     raids().service().startBattle(stage());
     waitUntil(isBattleShown);
+}
+
+// The picker offers only the boss's recommended heroes, and the server fights the boss with no others.
+TEST_F(Raids, TheServerFightsTheBossWithItsRecommendedHeroesOnly) {
+    login(Profile::Veteran);
+    Scheduler::instance().skip(60000);
+    const BossDescription& boss = *stage().desc.boss;
+    int recommended = 0;
+    int other = 0;
+    for (const Ref<PlayerHeroEntry>& hero : player().heroes->getList()) {
+        const bool fights = contains(boss.recommendedHeroes, hero->hero());
+        (fights ? recommended : other) = hero->hero()->id;
+    }
+    ASSERT_TRUE(recommended && other) << "the veteran owns heroes of both kinds";
+    const auto start = [this](const Json& heroes) {
+        return refusal("clanRaidStartBattle", Json::object({{"raidId", 1}, {"heroes", heroes}}));
+    };
+    EXPECT_EQ(start(Json::array({recommended, other})), "NotAvailable");
+    EXPECT_EQ(start(Json::array({recommended})), "");
 }
 
 // A start that the client never hears the end of, as when it is killed, goes with the client that sent it.
