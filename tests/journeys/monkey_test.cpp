@@ -17,6 +17,7 @@
 #include "game/ui/widgets/clip_button.h"
 #include "platform/application.h"
 #include "platform/platform.h"
+#include "sandbox/adventure.h"
 #include "support/client/player_driver.h"
 #include "support/client/scripted_ad_service.h"
 #include "support/client/scripted_web_view.h"
@@ -68,13 +69,15 @@ struct MonkeyWorld {
     bool console;
     bool visitingMerchant;
     int64_t startTime;
+    /// The player's New Year run began days ago, so that its fair is open and its sectors' mentors sell.
+    bool atTheFair;
 
     static MonkeyWorld of(std::uint32_t seed) {
         constexpr std::array PLAYERS{Player::Veteran, Player::Newcomer, Player::ClanLeaver};
         // 30 November 2026 at 08:00 UTC.
         constexpr int64_t BEFORE_THE_SEASON_MS = 1'796'025'600'000;
         const bool other = seed % 2 != 0;
-        return {PLAYERS[seed % 3], other, other, other ? BEFORE_THE_SEASON_MS : START_TIME_MS};
+        return {PLAYERS[seed % 3], other, other, other ? BEFORE_THE_SEASON_MS : START_TIME_MS, seed % 4 == 1};
     }
 };
 
@@ -105,6 +108,8 @@ protected:
         options.returning = !newcomer;
         options.tutorial = newcomer;
         hasConsented = !newcomer;
+        // The monkey's device is a player's own: the war's presentation greets it once, as it would him.
+        seenClanWarPresentation = false;
         clientConfig.console = _world.console;
         if (_world.visitingMerchant)
             server().content().addSplit(Json::parse(
@@ -120,9 +125,10 @@ protected:
 
     void SetUp() override {
         static constexpr std::array PLAYERS{"the veteran", "a new player", "the veteran who leaves his clan"};
-        std::fprintf(stderr, "monkey: seed %u, %d actions (VELMORA_MONKEY_SEED=%u replays it), %s%s\n",
+        std::fprintf(stderr, "monkey: seed %u, %d actions (VELMORA_MONKEY_SEED=%u replays it), %s%s%s\n",
                      _run.seed, _run.actions, _run.seed, PLAYERS[static_cast<int>(_world.player)],
-                     _world.console ? ", with the console, the season and the visiting merchant" : "");
+                     _world.console ? ", with the console, the season and the visiting merchant" : "",
+                     _world.atTheFair ? ", at the New Year's fair" : "");
         tellOnCrash(this);
     }
 
@@ -178,6 +184,8 @@ protected:
         login(_world.player == MonkeyWorld::Player::Newcomer ? Profile::New : Profile::Veteran);
         if (_world.player == MonkeyWorld::Player::ClanLeaver)
             leaveTheClan();
+        if (_world.atTheFair)
+            arriveAtTheFair();
         for (int action = 1; action <= _run.actions; ++action) {
             act();
             if (action % CHECKPOINT_EVERY == 0)
@@ -444,6 +452,16 @@ private:
     void leaveTheClan() {
         note("the veteran disbands his clan");
         complete(core().commandManager->clan->clanDisband());
+    }
+
+    /// The tree stopped growing a day ago: the run is in its last phase, where the map's shops open.
+    void arriveAtTheFair() {
+        note("the New Year run is at its fair");
+        arrange([](sandbox::Call& call) {
+            constexpr int64_t DAY = 24 * 3600;
+            sandbox::startAdventureRun(call, "new_year");
+            call.player.objectAt("adventure").set("cycleStart", call.now - 5 * DAY - 3600);
+        });
     }
 
     void breakTheNextRequest() {

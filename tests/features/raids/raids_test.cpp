@@ -10,6 +10,7 @@
 #include "features/boss/model/boss_description.h"
 #include "features/boss/ui/boss_popups.h"
 #include "features/heroes/model/hero_description.h"
+#include "features/heroes/model/player_hero_data.h"
 #include "features/raids/model/raids_manager.h"
 #include "features/teams/ui/gather_mediator.h"
 #include "game/core/game_core.h"
@@ -21,6 +22,7 @@
 #include "support/client/raid_boss.h"
 #include "support/client/time_skips.h"
 
+#include <functional>
 #include <set>
 
 namespace velmora::test {
@@ -38,6 +40,23 @@ protected:
         tap("button_clan");
         tap("button_raid");
         ASSERT_EQ(topWindowName(), "raidBossAttack");
+    }
+    /// Fills the team, lets `meanwhile` happen and presses start: the picker closes on the notice `told`.
+    void expectStartRefused(const std::function<void()>& meanwhile, const std::string& told) {
+        login(Profile::Veteran);
+        Scheduler::instance().skip(60000);
+        openRaid();
+        tap("btn_attack");
+        ASSERT_EQ(topWindowName(), "team_gather:boss");
+        tapText("Gorran");
+        meanwhile();
+        tap("button_start");
+        EXPECT_EQ(topWindowName(), "message_popup");
+        EXPECT_TRUE(showsText(told)) << told;
+        EXPECT_TRUE(network().calls("clanRaidStartBattle").empty());
+        tap("button_ok");
+        EXPECT_EQ(topWindowName(), "raidBossAttack") << "the picker went with the start";
+        EXPECT_FALSE(isBattleShown());
     }
     void gatherAndStart() {
         tap("btn_attack");
@@ -147,6 +166,26 @@ TEST_F(Raids, WhileACompanionHoldsTheBossTheNoticeNamesItAndStartsOnceTheHoldIsO
     EXPECT_EQ(stage().tries(), tries - 1);
 }
 
+// The picker stayed open after its start, with neither a battle nor a word, when the boss fell or the stage
+// ended while the player chose the team: the start is refused, and the player is told why.
+TEST_F(Raids, AStartAfterTheBossFellClosesThePickerAndSaysWhy) {
+    expectStartRefused([] { finishBoss(stage()); }, "Your clan has already beaten this boss.");
+}
+
+// As when the tries went on another device and the next raid answer says so.
+TEST_F(Raids, AStartAfterTheTriesWentClosesThePickerAndSaysWhy) {
+    expectStartRefused([] { stage().setTries(0); }, "No attacks on this boss are left to you.");
+}
+
+TEST_F(Raids, AStartAfterTheStageEndedClosesThePickerAndSaysWhy) {
+    expectStartRefused(
+        [this] {
+            skipToServerTime(stage().desc.endTime);
+            wait(1000);
+        },
+        "The stage of this boss is over.");
+}
+
 TEST_F(Raids, TheDetailsListTheMembersByDamage) {
     login(Profile::Veteran);
     Scheduler::instance().skip(60000);
@@ -217,6 +256,25 @@ TEST_F(Raids, AFailedStartLetsTheNextStartGoOut) {
     onServer([](sandbox::Call& call) { call.player.objectAt("raidTries").set("2", 0); });
     raids().service().startBattle(stage());
     waitUntil(isBattleShown);
+}
+
+// The picker offers only the boss's recommended heroes, and the server fights the boss with no others.
+TEST_F(Raids, TheServerFightsTheBossWithItsRecommendedHeroesOnly) {
+    login(Profile::Veteran);
+    Scheduler::instance().skip(60000);
+    const BossDescription& boss = *stage().desc.boss;
+    int recommended = 0;
+    int other = 0;
+    for (const Ref<PlayerHeroEntry>& hero : player().heroes->getList()) {
+        const bool fights = contains(boss.recommendedHeroes, hero->hero());
+        (fights ? recommended : other) = hero->hero()->id;
+    }
+    ASSERT_TRUE(recommended && other) << "the veteran owns heroes of both kinds";
+    const auto start = [this](const Json& heroes) {
+        return refusal("clanRaidStartBattle", Json::object({{"raidId", 1}, {"heroes", heroes}}));
+    };
+    EXPECT_EQ(start(Json::array({recommended, other})), "NotAvailable");
+    EXPECT_EQ(start(Json::array({recommended})), "");
 }
 
 // A start that the client never hears the end of, as when it is killed, goes with the client that sent it.

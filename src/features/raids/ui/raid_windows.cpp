@@ -571,14 +571,32 @@ private:
             return offerTownChest();
         const auto gathering = make<BossTeamGatherPopupMediator>(
             *boss.battleStats, boss, MechanicId{std::string(RaidsLib::MECHANIC_ID)});
-        gathering->signal_teamGatherComplete.addOnce(this, [this](TeamGatherPopupMediator& done) {
-            if (RaidStage* current = _stage.get())
-                raids().service().startBattle(*current);
-            done.close();
-            _gathering = nullptr;
-        });
+        gathering->signal_teamGatherComplete.addOnce(
+            this, [this, picked = WeakRef<RaidStage>(&stage)](TeamGatherPopupMediator& done) {
+                done.close();
+                _gathering = nullptr;
+                start(picked.get());
+            });
         _gathering = gathering;
         gathering->open(stashClick("attack"));
+    }
+
+    /// The boss may fall, its stage end or its tries go while the team is picked: the player is told so, and
+    /// nothing is sent.
+    void start(RaidStage* picked) {
+        if (const char* refusal = refusalOf(picked))
+            return make<MessagePopup>(translate(refusal), translate("T_PURCHASE_ERROR_TITLE"))->open();
+        raids().service().startBattle(*picked);
+    }
+
+    const char* refusalOf(const RaidStage* picked) const {
+        if (!picked || picked != _stage.get() || picked->state() != RaidStageState::ACTIVE)
+            return "UI_RAID_START_STAGE_OVER";
+        if (picked->bossDead())
+            return "UI_RAID_START_BOSS_DEFEATED";
+        if (picked->tries() == 0)
+            return "UI_RAID_START_NO_TRIES";
+        return nullptr;
     }
 
     /// The heroes that fight this boss may come from the town chest.
