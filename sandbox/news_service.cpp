@@ -24,11 +24,12 @@ constexpr Post POSTS[] = {
      "Thank you for playing Velmora! Codes for gifts are posted here now and then."},
 };
 
+/// The values as text: the answer names some of them, and JSON holds nothing else.
 std::map<std::string, std::string> fieldsOf(std::string_view query) {
     std::map<std::string, std::string> fields;
     for (const std::string& pair : split(query, "&"))
         if (const auto parts = split(pair, "="); parts.size() == 2)
-            fields[parts[0]] = urlDecode(parts[1]);
+            fields[parts[0]] = encodeUtf8(decodeUtf8(urlDecode(parts[1])));
     return fields;
 }
 

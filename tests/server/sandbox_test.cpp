@@ -45,6 +45,14 @@ TEST_F(Sandbox, ServesNothingOutsideItsContent) {
         EXPECT_EQ(server().handle({"GET", target}).status, 404) << target;
 }
 
+TEST_F(Sandbox, TheNewsServiceAnswersJsonWhateverBytesItsQueryHolds) {
+    // The service names an unknown method and the language it was asked in, which may not be text.
+    for (const char* query : {"method=%FF%CE", "method=getLastPostTs&language=%C3%28"}) {
+        const std::string body = server().handle({"GET", concat("/news/?", query)}).body;
+        EXPECT_NO_THROW(Json::parse(body)) << query << ": " << body;
+    }
+}
+
 TEST_F(Sandbox, StartsANewDayOnceAtTheUsersMidnight) {
     int newDays = 0;
     server().registry().onNewDay([&](sandbox::Call&) { ++newDays; });

@@ -5,11 +5,11 @@
 // answers the same; and after each the players' documents must hold: no negative or broken amount, no unknown
 // unit, no purchase beyond the day's limit.
 
-#include "base/codecs.h"
 #include "base/scheduler.h"
 #include "sandbox/server.h"
 #include "support/environment.h"
 #include "support/paths.h"
+#include "tools/fuzz/sandbox_client.h"
 
 #include <climits>
 #include <cmath>
@@ -44,8 +44,7 @@ constexpr double ODD_NUMBERS[] = {INT_MAX, INT_MIN, 2147483648.0, -2147483649.0,
                                   -1e308,  0.5,     -0.5,         9007199254740993.0, -1};
 
 [[noreturn]] void fail(const std::string& what) {
-    std::fprintf(stderr, "sandbox_call: %s\n", what.c_str());
-    std::abort();
+    fuzz::fail("sandbox_call", what);
 }
 
 /// The input, a byte at a time; zeros once it has run out.
@@ -66,53 +65,10 @@ private:
     std::size_t _at = 0;
 };
 
-/// A client of the sandbox that signs its requests as the real one does.
-struct Client {
-    std::string accountId;
-    std::string authKey;
-    std::string session = "empty";
-    std::string userId;
-    int requestId = 0;
-
-    Request request(const std::string& body, int id, const std::string& playerId = {}) const {
-        Request request{"POST", Server::RPC_PATH, {}, body};
-        request.headers["x-request-id"] = toText(id);
-        request.headers["x-auth-session-id"] = session;
-        if (!accountId.empty())
-            request.headers["x-auth-user-id"] = accountId;
-        if (!playerId.empty())
-            request.headers["x-auth-player-id"] = playerId;
-        request.headers["x-auth-signature"] = md5Hex(concat(id, ":", authKey, ":", session, ":", body, ":"));
-        return request;
-    }
-};
-
-Json callsOf(const std::string& name, Json args) {
-    return Json::object(
-        {{"calls", Json::array({Json::object({{"name", name}, {"args", args}, {"ident", "group_0_body"}})})},
-         {"session", nullptr}});
-}
-
-Json send(Server& server, Client& client, const std::string& name, Json args) {
-    const Json answer =
-        Json::parse(server.handle(client.request(callsOf(name, args).dump(), ++client.requestId)).body);
-    if (answer["error"])
-        fail(concat("setting up, ", name, " was refused: ", answer.dump()));
-    return answer["results"][0]["result"]["response"];
-}
-
-Client logIn(Server& server, sandbox::Profile profile, const std::string& deviceId) {
-    Client client;
-    server.options().profile = profile;
-    const Json credentials =
-        send(server, client, "registration", Json::object({{"timeZone", 0}, {"deviceId", deviceId}}));
-    client.accountId = credentials["accountId"].asString();
-    client.authKey = credentials["authKey"].asString();
-    const Json login = send(server, client, "mobileLogin", Json::object());
-    client.session = login["sessionId"].asString();
-    client.userId = login["userId"].asString();
-    return client;
-}
+using Client = fuzz::SandboxClient;
+using fuzz::callsOf;
+using fuzz::logIn;
+using fuzz::send;
 
 /// Reads the documents in a call of the player's that is never committed: looking changes nothing, and
 /// writing every document back took most of the run.

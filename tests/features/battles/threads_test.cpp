@@ -308,6 +308,25 @@ TEST_F(BattleThreads, AReplayWatchedAgainAndAgainKeepsOneCopyOfEachClipFile) {
         EXPECT_EQ(aliveAfterAWatch(), first);
 }
 
+TEST_F(BattleThreads, TheShownLogIsTheLastBattlesAlone) {
+    const std::string id = duel()["id"].asString();
+    const auto watch = [&] {
+        core().battles->service().replay(id);
+        waitUntil(isBattleShown);
+        fightToTheEnd(*this);
+        Scheduler::instance().runTurn([] { closeBattleScreen(); });
+        rest();
+    };
+    watch();
+    const std::string once = BattleThread::takeLastLog();
+    ASSERT_NE(once, "");
+    for (int watched = 0; watched < 3; ++watched)
+        watch();
+    const std::string last = BattleThread::takeLastLog();
+    EXPECT_TRUE(last == once) << "after four watches the log holds " << last.size() << " bytes, after one "
+                              << once.size();
+}
+
 TEST_F(BattleThreads, AWonTrialPaysItsDropAndClosesTheScreen) {
     server().content().addSplit(Json::parse(R"({"trial": {"battle": {"9": {"id": 9, "waves": {"0": {"enemies":
         {"0": {"id": 1001, "lvl": 1, "drop": {"0": {"reward": {"gold": 70}}}}}}}}}}})"));

@@ -211,7 +211,10 @@ struct ShownBattleLogs {
 void BattleThread::onBattleLogAvailable(const std::string& log) {
     battle::ReplayPrinter::print(log);
     _result->addBattleLog(log);
-    global<ShownBattleLogs>().text += log;
+    // The console traces the last battle shown, all its waves; a client that never opens it would keep every
+    // battle's log.
+    std::string& shown = global<ShownBattleLogs>().text;
+    shown = _nextBattleIndex == 1 ? log : shown + log;
 }
 
 std::string BattleThread::takeLastLog() {
