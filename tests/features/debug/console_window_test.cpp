@@ -24,6 +24,7 @@
 #include "game/player/user_info.h"
 #include "platform/application.h"
 #include "platform/input.h"
+#include "sandbox/adventure.h"
 #include "sandbox/global_clan_war.h"
 #include "sandbox/server.h"
 #include "support/client/battle_fixture.h"
@@ -211,6 +212,22 @@ TEST_F(ConsoleWindow, OpensTheGamesOwnWindowsAndRefusesThoseNotOpenYet) {
         {"arenaLocked", "ArenaLockedWindow"},
     };
     expectEachOpens(cases);
+}
+
+// The New Year's files have no map: the map's window failed to build and left the screen dimmed.
+TEST_F(ConsoleWindow, OpensTheRunningAdventuresMapOrSaysItHasNone) {
+    arrange([](sandbox::Call& call) { sandbox::startAdventureRun(call, "harvest"); });
+    open();
+    enter("event_map");
+    EXPECT_EQ(topWindowName(), "adventure_map");
+    GamePopupManager::closeAll();
+    rest();
+
+    arrange([](sandbox::Call& call) { sandbox::startAdventureRun(call, "new_year"); });
+    open();
+    enter("event_map");
+    EXPECT_EQ(logText(), "The running adventure, new_year, has no map");
+    EXPECT_EQ(GamePopupManager::instance().popupCount(), 0);
 }
 
 TEST_F(ConsoleWindow, SimulatesOffersAndTheChangeOfDay) {

@@ -14,6 +14,7 @@
 #include "display/stage.h"
 #include "features/adventures/model/adventure_models.h"
 #include "features/adventures/model/adventures_manager.h"
+#include "features/adventures/ui/adventure_keys.h"
 #include "features/arena/model/arena_commands.h"
 #include "features/arena/model/player_arena_data.h"
 #include "features/arena/ui/arena_popup_mediator.h"
@@ -407,14 +408,18 @@ Result pushBillingTest(const Args& args) {
     return std::nullopt;
 }
 
-/// A window of the adventure that runs: the map takes its id, the rating its model.
+/// A window of the adventure that runs: the map takes its id, the rating its model. The map is drawn from
+/// the adventure's own file, which only an adventure whose own window is the map has.
 ConsoleCommand::Method activeAdventureWindow(std::string key) {
     return [key](const Args&) -> Result {
         AdventureModel* active = core().events->adventure->model->getActive();
         if (!active)
             PopupList::instance().notOpenYet("adventure");
-        else if (key == "adventure_rating")
+        else if (key == AdventureWindowKeys::RATING)
             navigateOrRefuse(key, Ref<AdventureModel>(active));
+        else if (const auto& button = active->desc->buttonDescription;
+                 button && button->openWindow != AdventureWindowKeys::MAP)
+            return concat("The running adventure, ", active->desc->label, ", has no map");
         else
             navigateOrRefuse(key, active->id());
         return std::nullopt;
@@ -866,8 +871,8 @@ std::vector<ConsoleCommand> consoleCommands() {
                     quiz.action_quizNavigateTo({});
                     return std::nullopt;
                 }),
-        command("event_map", "Окно карты эвента", activeAdventureWindow("adventure_map")),
-        command("event_rating", "Окно рейтинга эвента", activeAdventureWindow("adventure_rating")),
+        command("event_map", "Окно карты эвента", activeAdventureWindow(AdventureWindowKeys::MAP)),
+        command("event_rating", "Окно рейтинга эвента", activeAdventureWindow(AdventureWindowKeys::RATING)),
         command("event_ny_tree_upgrade", "Окно роста елки в новогоднем эвенте",
                 navigate("NYTreeUpgradePopup")),
         command("raidBoss", "raidBoss", navigate("raidBossAttack")),
