@@ -67,6 +67,15 @@ protected:
             rest();
         }
     }
+    /// Each line, typed into the console, answers that text there and opens no window.
+    void expectEachAnswers(std::span<const std::pair<const char*, const char*>> cases) {
+        open();
+        for (const auto& [line, answer] : cases) {
+            enter(line);
+            EXPECT_EQ(logText(), answer) << line;
+            EXPECT_EQ(GamePopupManager::instance().popupCount(), 0) << line;
+        }
+    }
 };
 
 TEST_F(ConsoleWindow, OpensWithTheBackquoteListsTheCommandsAndRunsThem) {
@@ -228,6 +237,33 @@ TEST_F(ConsoleWindow, OpensTheRunningAdventuresMapOrSaysItHasNone) {
     enter("event_map");
     EXPECT_EQ(logText(), "The running adventure, new_year, has no map");
     EXPECT_EQ(GamePopupManager::instance().popupCount(), 0);
+}
+
+// These opened nothing and said nothing, as if they had done their work.
+TEST_F(ConsoleWindow, SaysWhyThereIsNothingToOpen) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"testDialog_specialShop", "no merchant of rarities is in now"},
+        {"test_push_billing 99999", "the player has no store product 99999"},
+        {"test_push_billing none", "the player has no store product none"},
+    };
+    expectEachAnswers(cases);
+    EXPECT_TRUE(network().calls("pushBilling").empty());
+}
+
+class ConsoleOfANewPlayer : public ConsoleWindow {
+protected:
+    void SetUp() override {
+        clientConfig.console = true;
+        login(Profile::New);
+    }
+};
+
+TEST_F(ConsoleOfANewPlayer, SaysWhyThereIsNothingToOpen) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"testDialog_clan_info", "the player is in no clan"},
+        {"testDialog_tower", "the tower is not open to the player"},
+    };
+    expectEachAnswers(cases);
 }
 
 TEST_F(ConsoleWindow, SimulatesOffersAndTheChangeOfDay) {

@@ -31,6 +31,7 @@
 #include "features/campaign/model/mission_commands.h"
 #include "features/campaign/model/mission_description.h"
 #include "features/campaign/ui/defeat.h"
+#include "features/clan/model/player_clan.h"
 #include "features/clan/ui/clan_activity_popup.h"
 #include "features/clan/ui/clan_create_popup.h"
 #include "features/clan/ui/clan_info_popup.h"
@@ -57,6 +58,7 @@
 #include "features/promo_codes/ui/promo_codes_popup.h"
 #include "features/quests/ui/reward_popup.h"
 #include "features/quiz/model/quiz.h"
+#include "features/shops/model/special_shop.h"
 #include "features/shops/ui/merchant_windows.h"
 #include "features/teams/model/player_team_data.h"
 #include "features/teams/ui/gather_mediator.h"
@@ -399,12 +401,13 @@ std::optional<int> leadingInteger(std::string_view text) {
     return value;
 }
 
-/// A product that the player's list lacks sends nothing.
+/// A product that the player's list lacks sends nothing, and says so.
 Result pushBillingTest(const Args& args) {
     const std::optional<int> id = leadingInteger(args[0]);
     const PlayerBillingDescription* billing = id ? GameModel::player().billingData->getById(*id) : nullptr;
-    if (billing)
-        core().commandManager->debug->pushBillingTest(*billing);
+    if (!billing)
+        return concat("the player has no store product ", args[0]);
+    core().commandManager->debug->pushBillingTest(*billing);
     return std::nullopt;
 }
 
@@ -664,6 +667,8 @@ std::vector<ConsoleCommand> consoleCommands() {
                 }),
         command("testDialog_clan_info", "Окно инфо по клану",
                 [](const Args&) -> Result {
+                    if (!GameModel::player().clan->clan())
+                        return "the player is in no clan";
                     make<ClanInfoPopupMediator>(GameModel::player())->open();
                     return std::nullopt;
                 }),
@@ -684,6 +689,8 @@ std::vector<ConsoleCommand> consoleCommands() {
                 }),
         command("testDialog_specialShop", "Окно магазина редкостей",
                 [](const Args&) -> Result {
+                    if (!GameModel::player().specialShop->model->getAvailableMerchant())
+                        return "no merchant of rarities is in now";
                     SpecialShopPopupMediator::openAvailable();
                     return std::nullopt;
                 }),
@@ -860,6 +867,8 @@ std::vector<ConsoleCommand> consoleCommands() {
                 }),
         command("testDialog_tower", "Диалог настроек",
                 [](const Args&) -> Result {
+                    if (!GameModel::player().tower->currentFloor())
+                        return "the tower is not open to the player";
                     GameModel::player().tower->openFloorPopup();
                     return std::nullopt;
                 }),
