@@ -219,6 +219,7 @@ TEST_F(ConsoleWindow, OpensTheGamesOwnWindowsAndRefusesThoseNotOpenYet) {
         {"testDialog_mailMultiFarm", "MultiRewardGroupedPopup"},
         {"recovery", "TwoButtonDialogPopup"},
         {"arenaLocked", "ArenaLockedWindow"},
+        {"textDialog_missionStart", "team_gather:mission"}, // its default mission was none of the campaign
     };
     expectEachOpens(cases);
 }

@@ -763,7 +763,7 @@ std::vector<ConsoleCommand> consoleCommands() {
                     toggleSuperFast();
                     return std::nullopt;
                 }),
-        command("textDialog_missionStart", "Окно страта заданной мисси", startMission, {Arg::Int}, {"35"}),
+        command("textDialog_missionStart", "Окно страта заданной мисси", startMission, {Arg::Int}, {"12"}),
         command("startRecording", "",
                 [](const Args&) -> Result {
                     ClickLoger::startRecording();
