@@ -170,11 +170,16 @@ TEST_F(ConsoleWindow, SwitchesTheBattleAids) {
 }
 
 TEST_F(ConsoleWindow, PlaysTestBattlesAndStartsAMissionThroughItsTeamWindow) {
+    // Two battles' logs were kept run together, which the trace could not read.
+    for (int battle = 0; battle < 2; ++battle) {
+        open();
+        enter("testInstantBattle");
+        EXPECT_EQ(topWindowName(), "BattleStatisticsPopup");
+        GamePopupManager::closeAll();
+        rest();
+    }
     open();
-    enter("testInstantBattle");
-    EXPECT_EQ(topWindowName(), "BattleStatisticsPopup");
-    GamePopupManager::closeAll();
-    rest();
+    enter("traceBattleLog");
 
     open();
     enter("testBattleStart");
@@ -183,7 +188,7 @@ TEST_F(ConsoleWindow, PlaysTestBattlesAndStartsAMissionThroughItsTeamWindow) {
     EXPECT_FALSE(isBattleShown());
     open();
     enter("traceBattleLog");
-    EXPECT_EQ(BattleThread::takeLastLog(), "") << "the console took the shown battle's log";
+    EXPECT_TRUE(BattleThread::takeLastLogs().empty()) << "the console took the shown battle's log";
 
     open();
     enter("textDialog_missionStart 1");

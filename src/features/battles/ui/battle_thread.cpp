@@ -203,19 +203,20 @@ bool BattleThread::checkBattleResultForLastBattle(bool attackerVictory) {
 }
 
 namespace {
+/// Each apart: one log is read to its end, so two run together cannot be read.
 struct ShownBattleLogs {
-    std::string text;
+    std::vector<std::string> logs;
 };
 } // namespace
 
 void BattleThread::onBattleLogAvailable(const std::string& log) {
     battle::ReplayPrinter::print(log);
     _result->addBattleLog(log);
-    global<ShownBattleLogs>().text += log;
+    global<ShownBattleLogs>().logs.push_back(log);
 }
 
-std::string BattleThread::takeLastLog() {
-    return std::exchange(global<ShownBattleLogs>().text, {});
+std::vector<std::string> BattleThread::takeLastLogs() {
+    return std::exchange(global<ShownBattleLogs>().logs, {});
 }
 
 void BattleThread::onAllComplete() {

@@ -751,7 +751,8 @@ std::vector<ConsoleCommand> consoleCommands() {
         command("inspect", INSPECT_HELP, inspect, {Arg::String, Arg::Int, Arg::String}, {"", "0", ""}),
         command("traceBattleLog", "trace лога последнего боя",
                 [](const Args&) -> Result {
-                    battle::ReplayPrinter::print(BattleThread::takeLastLog());
+                    for (const std::string& log : BattleThread::takeLastLogs())
+                        battle::ReplayPrinter::print(log);
                     return std::nullopt;
                 }),
         command("battleVersion", "Версия боёвки",
