@@ -14,6 +14,7 @@
 #include "features/heroes/ui/hero_selector.h"
 #include "features/league/model/league_lib.h"
 #include "features/league/model/league_manager.h"
+#include "features/new_year/new_year_season.h"
 #include "features/teams/model/player_team_data.h"
 #include "features/teams/ui/gather_mediator.h"
 #include "game/config/game_context.h"
@@ -230,7 +231,7 @@ TEST_F(ConsoleWindow, OpensTheGamesOwnWindowsAndRefusesThoseNotOpenYet) {
 }
 
 // The New Year's files have no map: the map's window failed to build and left the screen dimmed.
-TEST_F(ConsoleWindow, OpensTheRunningAdventuresMapOrSaysItHasNone) {
+TEST_F(ConsoleWindow, OpensTheRunningAdventuresMapAndTreeOrSaysThereIsNone) {
     arrange([](sandbox::Call& call) { sandbox::startAdventureRun(call, "harvest"); });
     open();
     enter("event_map");
@@ -243,6 +244,11 @@ TEST_F(ConsoleWindow, OpensTheRunningAdventuresMapOrSaysItHasNone) {
     enter("event_map");
     EXPECT_EQ(logText(), "The running adventure, new_year, has no map");
     EXPECT_EQ(GamePopupManager::instance().popupCount(), 0);
+
+    arrange([](sandbox::Call& call) { startSeason(call); });
+    open();
+    enter("event_ny_tree_upgrade");
+    EXPECT_EQ(topWindowName(), "NYTreeUpgradePopup") << logText();
 }
 
 // These opened nothing and said nothing, as if they had done their work.
@@ -251,6 +257,7 @@ TEST_F(ConsoleWindow, SaysWhyThereIsNothingToOpen) {
         {"testDialog_specialShop", "no merchant of rarities is in now"},
         {"test_push_billing 99999", "the player has no store product 99999"},
         {"test_push_billing none", "the player has no store product none"},
+        {"event_ny_tree_upgrade", "the New Year's season is not on"},
     };
     expectEachAnswers(cases);
     EXPECT_TRUE(network().calls("pushBilling").empty());

@@ -54,6 +54,7 @@
 #include "features/inventory/ui/multi_reward_popup.h"
 #include "features/league/model/league_manager.h"
 #include "features/league/ui/league_windows.h"
+#include "features/new_year/model/new_year_data.h"
 #include "features/profile/ui/level_up.h"
 #include "features/promo_codes/ui/promo_codes_popup.h"
 #include "features/quests/ui/reward_popup.h"
@@ -884,7 +885,13 @@ std::vector<ConsoleCommand> consoleCommands() {
         command("event_map", "Окно карты эвента", activeAdventureWindow(AdventureWindowKeys::MAP)),
         command("event_rating", "Окно рейтинга эвента", activeAdventureWindow(AdventureWindowKeys::RATING)),
         command("event_ny_tree_upgrade", "Окно роста елки в новогоднем эвенте",
-                navigate("NYTreeUpgradePopup")),
+                [](const Args&) -> Result {
+                    // The tree's window closes at once out of the season.
+                    if (!GameModel::player().ny->offer())
+                        return "the New Year's season is not on";
+                    navigateOrRefuse("NYTreeUpgradePopup");
+                    return std::nullopt;
+                }),
         command("raidBoss", "raidBoss", navigate("raidBossAttack")),
         command("startRaidBattle", "startRaidBattle",
                 [](const Args&) -> Result { return startRaidBattle(); }),
