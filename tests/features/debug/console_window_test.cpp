@@ -258,6 +258,7 @@ TEST_F(ConsoleWindow, SaysWhyThereIsNothingToOpen) {
         {"test_push_billing 99999", "the player has no store product 99999"},
         {"test_push_billing none", "the player has no store product none"},
         {"event_ny_tree_upgrade", "the New Year's season is not on"},
+        {"summer_sale", "no summer sale runs"},
     };
     expectEachAnswers(cases);
     EXPECT_TRUE(network().calls("pushBilling").empty());

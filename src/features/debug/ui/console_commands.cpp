@@ -55,6 +55,7 @@
 #include "features/league/model/league_manager.h"
 #include "features/league/ui/league_windows.h"
 #include "features/new_year/model/new_year_data.h"
+#include "features/offers/ui/summer_sale_popup.h"
 #include "features/profile/ui/level_up.h"
 #include "features/promo_codes/ui/promo_codes_popup.h"
 #include "features/quests/ui/reward_popup.h"
@@ -74,6 +75,7 @@
 #include "game/data/mechanic_storage.h"
 #include "game/debug/click_loger.h"
 #include "game/offers/offer_manager.h"
+#include "game/offers/offer_models.h"
 #include "game/offers/player_offers.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
@@ -794,7 +796,15 @@ std::vector<ConsoleCommand> consoleCommands() {
                     return concat("Теперь эффекты ", shown ? "отображаются" : "не отображаются");
                 }),
         command("gdpr", "gdpr", navigate("gdpr")),
-        command("summer_sale", "Диалог summer sale", navigate("summerSale")),
+        command("summer_sale", "Диалог summer sale",
+                [](const Args&) -> Result {
+                    // The sale's window closes at once while no sale runs.
+                    const auto* sale = OfferGroupType::valueOf(SummerSaleWindows::OFFER_GROUP_TYPE);
+                    if (core().events->specialOffer->model().byGroup(sale).timeLeft() <= 0)
+                        return "no summer sale runs";
+                    navigateOrRefuse(SummerSaleWindows::WINDOW_NAME);
+                    return std::nullopt;
+                }),
         command("arenaDefense", "arenaDefense", navigate("arenaDefense")),
         command("arenaEnemy", "arenaEnemy", navigate("arena_league_select_enemy")),
         command("arenaRules", "arenaRules", navigate("arenaLeaguesRules")),
