@@ -14,7 +14,10 @@ using Lines = std::vector<std::string>;
 
 class ProbeMediator : public PopupMediator {
 public:
+    /// A broken probe throws as its clip is built, as a window does whose file lacks a clip.
+    explicit ProbeMediator(bool broken = false) : broken(broken) {}
     Ref<PopupBase> createPopup() override;
+    const bool broken;
     Ref<ResourcePanelValueObjectGroup> resourcePanelList() override { return resourcePanels({Panel::Gold}); }
 };
 
@@ -23,7 +26,10 @@ public:
     explicit ProbePopup(ProbeMediator* owner) : ThemePopup(owner, "popup_daily_bonus_vip_needed", "probe") {}
 
 private:
-    void build() override {}
+    void build() override {
+        if (mediator->broken)
+            throw std::logic_error("the probe has no clip");
+    }
 };
 
 Ref<PopupBase> ProbeMediator::createPopup() {
@@ -102,6 +108,23 @@ TEST_F(Popups, EveryWayOfClosingEndsWindowAndMediatorOnce) {
         EXPECT_FALSE(popup || mediator);
         EXPECT_EQ(manager().popupCount(), 0);
     }
+}
+
+// A window whose build failed stayed open half built, and its overlay dimmed the screen until Escape.
+TEST_F(Popups, AWindowThatFailsToBuildClosesAndTheErrorGoesOn) {
+    const Ref<PopupBase> below = openRules();
+    rest();
+    const auto broken = make<ProbeMediator>(true);
+    EXPECT_THROW(broken->open(), std::logic_error);
+    rest();
+    EXPECT_EQ(topWindow(), below.get()) << "the window below is shown again";
+    EXPECT_TRUE(below->active());
+
+    GamePopupManager::closeAll();
+    EXPECT_THROW(make<ProbeMediator>(true)->open(), std::logic_error);
+    rest();
+    EXPECT_EQ(manager().popupCount(), 0);
+    EXPECT_FALSE(isShown("city_bg")) << "no overlay is left";
 }
 
 TEST_F(Popups, CloseAllReleasesWhoeverWaitsOnAWindowWithoutAMediator) {

@@ -318,12 +318,12 @@ TEST_F(BattleThreads, TheShownLogIsTheLastBattlesAlone) {
         rest();
     };
     watch();
-    const std::string once = BattleThread::takeLastLog();
-    ASSERT_NE(once, "");
+    const std::vector<std::string> once = BattleThread::takeLastLogs();
+    ASSERT_FALSE(once.empty());
     for (int watched = 0; watched < 3; ++watched)
         watch();
-    const std::string last = BattleThread::takeLastLog();
-    EXPECT_TRUE(last == once) << "after four watches the log holds " << last.size() << " bytes, after one "
+    const std::vector<std::string> last = BattleThread::takeLastLogs();
+    EXPECT_TRUE(last == once) << "after four watches the log holds " << last.size() << " waves, after one "
                               << once.size();
 }
 

@@ -14,6 +14,7 @@
 #include "features/heroes/ui/hero_selector.h"
 #include "features/league/model/league_lib.h"
 #include "features/league/model/league_manager.h"
+#include "features/new_year/new_year_season.h"
 #include "features/teams/model/player_team_data.h"
 #include "features/teams/ui/gather_mediator.h"
 #include "game/config/game_context.h"
@@ -24,6 +25,7 @@
 #include "game/player/user_info.h"
 #include "platform/application.h"
 #include "platform/input.h"
+#include "sandbox/adventure.h"
 #include "sandbox/global_clan_war.h"
 #include "sandbox/server.h"
 #include "support/client/battle_fixture.h"
@@ -64,6 +66,15 @@ protected:
             EXPECT_EQ(topWindowName(), window) << line;
             GamePopupManager::closeAll();
             rest();
+        }
+    }
+    /// Each line, typed into the console, answers that text there and opens no window.
+    void expectEachAnswers(std::span<const std::pair<const char*, const char*>> cases) {
+        open();
+        for (const auto& [line, answer] : cases) {
+            enter(line);
+            EXPECT_EQ(logText(), answer) << line;
+            EXPECT_EQ(GamePopupManager::instance().popupCount(), 0) << line;
         }
     }
 };
@@ -160,11 +171,16 @@ TEST_F(ConsoleWindow, SwitchesTheBattleAids) {
 }
 
 TEST_F(ConsoleWindow, PlaysTestBattlesAndStartsAMissionThroughItsTeamWindow) {
+    // Two battles' logs were kept run together, which the trace could not read.
+    for (int battle = 0; battle < 2; ++battle) {
+        open();
+        enter("testInstantBattle");
+        EXPECT_EQ(topWindowName(), "BattleStatisticsPopup");
+        GamePopupManager::closeAll();
+        rest();
+    }
     open();
-    enter("testInstantBattle");
-    EXPECT_EQ(topWindowName(), "BattleStatisticsPopup");
-    GamePopupManager::closeAll();
-    rest();
+    enter("traceBattleLog");
 
     open();
     enter("testBattleStart");
@@ -173,7 +189,7 @@ TEST_F(ConsoleWindow, PlaysTestBattlesAndStartsAMissionThroughItsTeamWindow) {
     EXPECT_FALSE(isBattleShown());
     open();
     enter("traceBattleLog");
-    EXPECT_EQ(BattleThread::takeLastLog(), "") << "the console took the shown battle's log";
+    EXPECT_TRUE(BattleThread::takeLastLogs().empty()) << "the console took the shown battle's log";
 
     open();
     enter("textDialog_missionStart 1");
@@ -209,8 +225,59 @@ TEST_F(ConsoleWindow, OpensTheGamesOwnWindowsAndRefusesThoseNotOpenYet) {
         {"testDialog_mailMultiFarm", "MultiRewardGroupedPopup"},
         {"recovery", "TwoButtonDialogPopup"},
         {"arenaLocked", "ArenaLockedWindow"},
+        {"textDialog_missionStart", "team_gather:mission"}, // its default mission was none of the campaign
     };
     expectEachOpens(cases);
+}
+
+// The New Year's files have no map: the map's window failed to build and left the screen dimmed.
+TEST_F(ConsoleWindow, OpensTheRunningAdventuresMapAndTreeOrSaysThereIsNone) {
+    arrange([](sandbox::Call& call) { sandbox::startAdventureRun(call, "harvest"); });
+    open();
+    enter("event_map");
+    EXPECT_EQ(topWindowName(), "adventure_map");
+    GamePopupManager::closeAll();
+    rest();
+
+    arrange([](sandbox::Call& call) { sandbox::startAdventureRun(call, "new_year"); });
+    open();
+    enter("event_map");
+    EXPECT_EQ(logText(), "The running adventure, new_year, has no map");
+    EXPECT_EQ(GamePopupManager::instance().popupCount(), 0);
+
+    arrange([](sandbox::Call& call) { startSeason(call); });
+    open();
+    enter("event_ny_tree_upgrade");
+    EXPECT_EQ(topWindowName(), "NYTreeUpgradePopup") << logText();
+}
+
+// These opened nothing and said nothing, as if they had done their work.
+TEST_F(ConsoleWindow, SaysWhyThereIsNothingToOpen) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"testDialog_specialShop", "no merchant of rarities is in now"},
+        {"test_push_billing 99999", "the player has no store product 99999"},
+        {"test_push_billing none", "the player has no store product none"},
+        {"event_ny_tree_upgrade", "the New Year's season is not on"},
+        {"summer_sale", "no summer sale runs"},
+    };
+    expectEachAnswers(cases);
+    EXPECT_TRUE(network().calls("pushBilling").empty());
+}
+
+class ConsoleOfANewPlayer : public ConsoleWindow {
+protected:
+    void SetUp() override {
+        clientConfig.console = true;
+        login(Profile::New);
+    }
+};
+
+TEST_F(ConsoleOfANewPlayer, SaysWhyThereIsNothingToOpen) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"testDialog_clan_info", "the player is in no clan"},
+        {"testDialog_tower", "the tower is not open to the player"},
+    };
+    expectEachAnswers(cases);
 }
 
 TEST_F(ConsoleWindow, SimulatesOffersAndTheChangeOfDay) {

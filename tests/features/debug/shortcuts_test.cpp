@@ -10,9 +10,12 @@ class Shortcuts : public GameTest {
 protected:
     static bool overlayShown() { return isShown("stats_overlay"); }
     bool ctrl(Key key) { return pressKey(KeyEvent{.key = key, .control = true}); }
+    /// A command that answers leaves the console open.
     void enter(const std::string& line) {
-        pressKey(Key::Backquote);
-        rest();
+        if (!isShown("log_console")) {
+            pressKey(Key::Backquote);
+            rest();
+        }
         type("log_console/console_input", line);
         pressKey(Key::Enter);
         rest();
@@ -66,6 +69,7 @@ TEST_F(Shortcuts, PushTestsReachTheSandboxForKnownProductsOnly) {
     enter("test_push");
     enter("test_push_billing 2abc");
     enter("test_push_billing abc");
+    EXPECT_EQ(text("log_console/log_list"), "the player has no store product abc");
     enter("test_push_billing 0x3");
     settle();
     EXPECT_EQ(network().calls("pushSend").size(), 1u);

@@ -72,8 +72,8 @@ public:
     void unlockComplete();
     /// The engine goes on without the view, in which these units stand still; none stands for all.
     void unlink(const std::vector<const UnitDescription*>& filter = {});
-    /// The logs of the waves shown since the last call, for the developers' console.
-    static std::string takeLastLog();
+    /// The logs of the waves shown since the last call, one a wave, for the developers' console.
+    static std::vector<std::string> takeLastLogs();
 
     void dispose() override;
 

@@ -203,8 +203,9 @@ bool BattleThread::checkBattleResultForLastBattle(bool attackerVictory) {
 }
 
 namespace {
+/// Each apart: one log is read to its end, so two run together cannot be read.
 struct ShownBattleLogs {
-    std::string text;
+    std::vector<std::string> logs;
 };
 } // namespace
 
@@ -213,12 +214,14 @@ void BattleThread::onBattleLogAvailable(const std::string& log) {
     _result->addBattleLog(log);
     // The console traces the last battle shown, all its waves; a client that never opens it would keep every
     // battle's log.
-    std::string& shown = global<ShownBattleLogs>().text;
-    shown = _nextBattleIndex == 1 ? log : shown + log;
+    std::vector<std::string>& shown = global<ShownBattleLogs>().logs;
+    if (_nextBattleIndex == 1)
+        shown.clear();
+    shown.push_back(log);
 }
 
-std::string BattleThread::takeLastLog() {
-    return std::exchange(global<ShownBattleLogs>().text, {});
+std::vector<std::string> BattleThread::takeLastLogs() {
+    return std::exchange(global<ShownBattleLogs>().logs, {});
 }
 
 void BattleThread::onAllComplete() {

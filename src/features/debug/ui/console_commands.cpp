@@ -14,6 +14,7 @@
 #include "display/stage.h"
 #include "features/adventures/model/adventure_models.h"
 #include "features/adventures/model/adventures_manager.h"
+#include "features/adventures/ui/adventure_keys.h"
 #include "features/arena/model/arena_commands.h"
 #include "features/arena/model/player_arena_data.h"
 #include "features/arena/ui/arena_popup_mediator.h"
@@ -30,6 +31,7 @@
 #include "features/campaign/model/mission_commands.h"
 #include "features/campaign/model/mission_description.h"
 #include "features/campaign/ui/defeat.h"
+#include "features/clan/model/player_clan.h"
 #include "features/clan/ui/clan_activity_popup.h"
 #include "features/clan/ui/clan_create_popup.h"
 #include "features/clan/ui/clan_info_popup.h"
@@ -52,10 +54,13 @@
 #include "features/inventory/ui/multi_reward_popup.h"
 #include "features/league/model/league_manager.h"
 #include "features/league/ui/league_windows.h"
+#include "features/new_year/model/new_year_data.h"
+#include "features/offers/ui/summer_sale_popup.h"
 #include "features/profile/ui/level_up.h"
 #include "features/promo_codes/ui/promo_codes_popup.h"
 #include "features/quests/ui/reward_popup.h"
 #include "features/quiz/model/quiz.h"
+#include "features/shops/model/special_shop.h"
 #include "features/shops/ui/merchant_windows.h"
 #include "features/teams/model/player_team_data.h"
 #include "features/teams/ui/gather_mediator.h"
@@ -70,6 +75,7 @@
 #include "game/data/mechanic_storage.h"
 #include "game/debug/click_loger.h"
 #include "game/offers/offer_manager.h"
+#include "game/offers/offer_models.h"
 #include "game/offers/player_offers.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
@@ -398,23 +404,28 @@ std::optional<int> leadingInteger(std::string_view text) {
     return value;
 }
 
-/// A product that the player's list lacks sends nothing.
+/// A product that the player's list lacks sends nothing, and says so.
 Result pushBillingTest(const Args& args) {
     const std::optional<int> id = leadingInteger(args[0]);
     const PlayerBillingDescription* billing = id ? GameModel::player().billingData->getById(*id) : nullptr;
-    if (billing)
-        core().commandManager->debug->pushBillingTest(*billing);
+    if (!billing)
+        return concat("the player has no store product ", args[0]);
+    core().commandManager->debug->pushBillingTest(*billing);
     return std::nullopt;
 }
 
-/// A window of the adventure that runs: the map takes its id, the rating its model.
+/// A window of the adventure that runs: the map takes its id, the rating its model. The map is drawn from
+/// the adventure's own file, which only an adventure whose own window is the map has.
 ConsoleCommand::Method activeAdventureWindow(std::string key) {
     return [key](const Args&) -> Result {
         AdventureModel* active = core().events->adventure->model->getActive();
         if (!active)
             PopupList::instance().notOpenYet("adventure");
-        else if (key == "adventure_rating")
+        else if (key == AdventureWindowKeys::RATING)
             navigateOrRefuse(key, Ref<AdventureModel>(active));
+        else if (const auto& button = active->desc->buttonDescription;
+                 button && button->openWindow != AdventureWindowKeys::MAP)
+            return concat("The running adventure, ", active->desc->label, ", has no map");
         else
             navigateOrRefuse(key, active->id());
         return std::nullopt;
@@ -659,6 +670,8 @@ std::vector<ConsoleCommand> consoleCommands() {
                 }),
         command("testDialog_clan_info", "Окно инфо по клану",
                 [](const Args&) -> Result {
+                    if (!GameModel::player().clan->clan())
+                        return "the player is in no clan";
                     make<ClanInfoPopupMediator>(GameModel::player())->open();
                     return std::nullopt;
                 }),
@@ -679,6 +692,8 @@ std::vector<ConsoleCommand> consoleCommands() {
                 }),
         command("testDialog_specialShop", "Окно магазина редкостей",
                 [](const Args&) -> Result {
+                    if (!GameModel::player().specialShop->model->getAvailableMerchant())
+                        return "no merchant of rarities is in now";
                     SpecialShopPopupMediator::openAvailable();
                     return std::nullopt;
                 }),
@@ -739,7 +754,8 @@ std::vector<ConsoleCommand> consoleCommands() {
         command("inspect", INSPECT_HELP, inspect, {Arg::String, Arg::Int, Arg::String}, {"", "0", ""}),
         command("traceBattleLog", "trace лога последнего боя",
                 [](const Args&) -> Result {
-                    battle::ReplayPrinter::print(BattleThread::takeLastLog());
+                    for (const std::string& log : BattleThread::takeLastLogs())
+                        battle::ReplayPrinter::print(log);
                     return std::nullopt;
                 }),
         command("battleVersion", "Версия боёвки",
@@ -751,7 +767,7 @@ std::vector<ConsoleCommand> consoleCommands() {
                     toggleSuperFast();
                     return std::nullopt;
                 }),
-        command("textDialog_missionStart", "Окно страта заданной мисси", startMission, {Arg::Int}, {"35"}),
+        command("textDialog_missionStart", "Окно страта заданной мисси", startMission, {Arg::Int}, {"12"}),
         command("startRecording", "",
                 [](const Args&) -> Result {
                     ClickLoger::startRecording();
@@ -780,7 +796,15 @@ std::vector<ConsoleCommand> consoleCommands() {
                     return concat("Теперь эффекты ", shown ? "отображаются" : "не отображаются");
                 }),
         command("gdpr", "gdpr", navigate("gdpr")),
-        command("summer_sale", "Диалог summer sale", navigate("summerSale")),
+        command("summer_sale", "Диалог summer sale",
+                [](const Args&) -> Result {
+                    // The sale's window closes at once while no sale runs.
+                    const auto* sale = OfferGroupType::valueOf(SummerSaleWindows::OFFER_GROUP_TYPE);
+                    if (core().events->specialOffer->model().byGroup(sale).timeLeft() <= 0)
+                        return "no summer sale runs";
+                    navigateOrRefuse(SummerSaleWindows::WINDOW_NAME);
+                    return std::nullopt;
+                }),
         command("arenaDefense", "arenaDefense", navigate("arenaDefense")),
         command("arenaEnemy", "arenaEnemy", navigate("arena_league_select_enemy")),
         command("arenaRules", "arenaRules", navigate("arenaLeaguesRules")),
@@ -855,6 +879,8 @@ std::vector<ConsoleCommand> consoleCommands() {
                 }),
         command("testDialog_tower", "Диалог настроек",
                 [](const Args&) -> Result {
+                    if (!GameModel::player().tower->currentFloor())
+                        return "the tower is not open to the player";
                     GameModel::player().tower->openFloorPopup();
                     return std::nullopt;
                 }),
@@ -866,10 +892,16 @@ std::vector<ConsoleCommand> consoleCommands() {
                     quiz.action_quizNavigateTo({});
                     return std::nullopt;
                 }),
-        command("event_map", "Окно карты эвента", activeAdventureWindow("adventure_map")),
-        command("event_rating", "Окно рейтинга эвента", activeAdventureWindow("adventure_rating")),
+        command("event_map", "Окно карты эвента", activeAdventureWindow(AdventureWindowKeys::MAP)),
+        command("event_rating", "Окно рейтинга эвента", activeAdventureWindow(AdventureWindowKeys::RATING)),
         command("event_ny_tree_upgrade", "Окно роста елки в новогоднем эвенте",
-                navigate("NYTreeUpgradePopup")),
+                [](const Args&) -> Result {
+                    // The tree's window closes at once out of the season.
+                    if (!GameModel::player().ny->offer())
+                        return "the New Year's season is not on";
+                    navigateOrRefuse("NYTreeUpgradePopup");
+                    return std::nullopt;
+                }),
         command("raidBoss", "raidBoss", navigate("raidBossAttack")),
         command("startRaidBattle", "startRaidBattle",
                 [](const Args&) -> Result { return startRaidBattle(); }),

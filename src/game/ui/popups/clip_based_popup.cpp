@@ -183,7 +183,7 @@ void AsyncClipBasedPopup::onBackActionWhileLoading() {
 void AsyncClipBasedPopup::onReady() {
     const int64_t start = Scheduler::instance().now();
     stopWaiting();
-    onAssetLoaded();
+    buildOrClose([this] { onAssetLoaded(); });
     if (disposed())
         return;
     onScreenResize();

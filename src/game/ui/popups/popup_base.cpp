@@ -61,6 +61,15 @@ void PopupBase::closeWithMediator() {
         close();
 }
 
+void PopupBase::buildOrClose(const std::function<void()>& build) {
+    try {
+        build();
+    } catch (...) {
+        closeWithMediator();
+        throw;
+    }
+}
+
 void PopupBase::dispose() {
     if (std::exchange(_isDisposing, true))
         return;
@@ -79,7 +88,7 @@ void PopupBase::flyRewardsLater(int delayMs, const Delegate<>& fly) {
 
 void PopupBase::runInitialization() {
     const int64_t start = Scheduler::instance().now();
-    initialize();
+    buildOrClose([this] { initialize(); });
     invalidate();
     _initializationCompleted = true;
     signal_initialize.dispatch();
@@ -105,7 +114,7 @@ void PopupBase::onUnload() {
 void PopupBase::activate() {
     _active = true;
     if (std::exchange(_unloaded, false))
-        load();
+        buildOrClose([this] { load(); });
     onActivate();
 }
 

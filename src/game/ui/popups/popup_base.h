@@ -5,6 +5,8 @@
 #include "controls/layout_group.h"
 #include "game/server/stash.h"
 
+#include <functional>
+
 namespace velmora {
 
 struct FullScreenPopupParams;
@@ -100,6 +102,9 @@ protected:
 
     /// Through the mediator, when there is one.
     void closeWithMediator();
+    /// Builds part of the window; a build that throws closes the window, so that no half-built window or
+    /// overlay stays over the screen, and the error goes on to be reported.
+    void buildOrClose(const std::function<void()>& build);
     void sendTimeLog(const char* type, int64_t startTime) const;
 
     Ref<PopupMediator> _popupMediator;
