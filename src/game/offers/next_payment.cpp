@@ -319,8 +319,9 @@ void PlayerNextPaymentRewardSpecialOffer::onBillingResult(
                          });
     if (updated || !specialOfferWindows().showPurchaseReward)
         return;
-    // The window that made the purchase shows its whole reward; this one shows what the offer added to it.
-    specialOfferWindows().showPurchaseReward(localeText("title"), _reward);
+    // The success window in front of this one shows only the gems and VIP points; this one lists
+    // everything the purchase brought, the offer's gift among it.
+    specialOfferWindows().showPurchaseReward(localeText("title"), completion.grantedReward());
 }
 
 } // namespace velmora

@@ -74,11 +74,12 @@ TEST_F(NextPayment, TheOfferShowsItselfOnceAndItsPurchaseBringsThePromisedHero) 
     ASSERT_EQ(topWindowName(), "billing_success");
     EXPECT_EQ(text("tf_gem_note"), "An offer adds 150 gems");
     tap("button_ok");
-    // The purchase's own window has shown what it bought; the offer's shows what the offer added to it.
+    // The success window names only gems and VIP points; the offer's window lists the whole purchase, the
+    // promised hero among it.
     ASSERT_EQ(topWindowName(), "HeroBundleRewardPopup");
     EXPECT_TRUE(showsText("A hero for your next purchase"));
     EXPECT_TRUE(showsText("Vixa (soul stone)"));
-    EXPECT_FALSE(showsText("VIP points")) << "the purchase's own goods are not shown again";
+    EXPECT_TRUE(showsText("VIP points")) << "the purchase's own goods are listed too";
     EXPECT_FALSE(offer());
     EXPECT_EQ(heroFragments(), fragments + 30);
     EXPECT_GT(player().starmoney(), gems + 150);
