@@ -156,9 +156,17 @@ void countOldHolders(Call& call, const std::vector<std::string>& named) {
 }
 
 Json sentReplay(const Json& replay) {
-    Json sent = replay.clone();
-    dropHolderCount(sent);
+    Json sent = Json::object();
+    for (const auto& [key, value] : replay.members())
+        if (key != HELD_BY)
+            sent.set(key, value);
     return sent;
+}
+
+Json replayCopy(const Json& replay) {
+    Json copy = replay.clone();
+    dropHolderCount(copy);
+    return copy;
 }
 
 void dropHolderCount(Json copy) {

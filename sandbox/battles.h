@@ -78,9 +78,11 @@ void dropUnheldReplays(Transaction& documents);
 /// Gives each replay saved before its holders were counted the number of lists that name it: `named` has an
 /// id for each list that names one. A replay that none names goes at the end of the request.
 void countOldHolders(Call& call, const std::vector<std::string>& named);
-/// A stored replay as the client gets it: a copy without the count of its holders, which is the sandbox's
-/// own.
+/// A stored replay as the client gets it: without the count of its holders, which is the sandbox's own. It
+/// shares the stored replay's values, so it is only for an answer, which is written out as the call ends.
 Json sentReplay(const Json& replay);
+/// The same as a separate copy, for a document or for whoever keeps it past the call.
+Json replayCopy(const Json& replay);
 /// Takes the count of its holders out of a copy of a replay that a record keeps whole, as an attack keeps its
 /// battles; the count belongs to the stored replay alone.
 void dropHolderCount(Json copy);

@@ -396,7 +396,7 @@ void rivalAttack(Call& call, Json war, const Json& enemy, const std::string& att
                            std::string_view(kind) == "hero" ? "global_clan_pvp" : "global_titan_clan_pvp",
                            enemyTeam(call, teamsOf(call, attacker, kind)[0]),
                            Json::array({enemyTeam(call, team)}), entry["userId"].asString()});
-                battles.push(sentReplay(verdict.record));
+                battles.push(replayCopy(verdict.record));
                 if (verdict.win)
                     entry["beaten"].set(index, true);
             }
@@ -721,7 +721,7 @@ Json endBattle(Call& call) {
     Json theirs = sideOf(war, enemyOf(war, attack["attackingClanId"].asInt()));
     Json ours = sideOf(war, attack["attackingClanId"].asInt());
     Json entry = theirs["slots"][attack["slotId"].asString()];
-    attack["battles"].push(sentReplay(verdict.record));
+    attack["battles"].push(replayCopy(verdict.record));
     if (verdict.win) {
         entry["beaten"].set(attack["index"].asInt(), true);
         attack.set("slotPoints", attack["slotPoints"].asInt() + POINTS_PER_TEAM);

@@ -5,6 +5,7 @@
 #include "sandbox/registry.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 // A player's "quests" holds the records of the quests that they have, and "questsDone" marks the collected
@@ -169,10 +170,18 @@ std::vector<Json> questsDue(const Call& call) {
         return isMet(call, findRecord(call.lib()["quest"]["chain"], "id", id)["startCondition"]);
     };
     addChainHeads(call, questsOfKind(call, "normal"), "chain", isChainOpen, due);
-    // An event's quests come all at once, for as long as it runs.
+    // An event's quests come all at once, for as long as it runs. Whether it runs is asked once for all of
+    // them: a seasonal event asks the offers' schedule, which is worked out anew at each question.
+    std::map<int, bool> running;
+    const auto isEventRunning = [&](const Json& eventId) {
+        const auto [known, added] = running.try_emplace(eventId.asInt());
+        if (added)
+            known->second = isRunning(call, eventId);
+        return known->second;
+    };
     for (const Json& quest : questsOfKind(call, "special"))
         if (!isDone(call, quest) &&
-            isRunning(call, eventChain(call, quest["eventChainId"].asInt())["eventId"]))
+            isEventRunning(eventChain(call, quest["eventChainId"].asInt())["eventId"]))
             due.push_back(quest);
     for (const Json& quest : adventureQuestsDue(call))
         due.push_back(quest);

@@ -151,6 +151,7 @@ TEST_F(Sandbox, TheCountOfAReplaysHoldersStaysOutOfWhatTheClientGets) {
             EXPECT_NE(sent.find("\"progress\""), std::string::npos) << name << " sends a battle";
             EXPECT_EQ(sent.find("heldBy"), std::string::npos) << name;
         }
+        EXPECT_TRUE(call.document("replay", replayId).has("heldBy")) << "the stored replay keeps its count";
     });
 }
 

@@ -37,7 +37,7 @@ Json foughtRecord(TestClient& client, const std::string& type, const std::string
     client.onServer([&](sandbox::Call& call) {
         const sandbox::BattleSetup setup{type, config, sandbox::enemyTeam(call, attackers),
                                          Json::array({sandbox::enemyTeam(call, defenders)}), call.userId()};
-        record = sandbox::sentReplay(sandbox::fightBattle(call, setup).record);
+        record = sandbox::replayCopy(sandbox::fightBattle(call, setup).record);
         // Held as a log would hold it, so that it can be watched again.
         sandbox::holdReplays(call, {record["id"].asString()});
     });
