@@ -132,6 +132,21 @@ INSTANTIATE_TEST_SUITE_P(
                     ZoneMove{"FarWestWithinTheDay", 3, -11, 0, NEW_YEAR_UTC + 11 * HOUR}),
     [](const testing::TestParamInfo<ZoneMove>& move) { return std::string(move.param.name); });
 
+/// A phone in a zone of half hours, in minutes east of UTC, and the whole hours its account takes.
+class HalfHourZone : public ClientTest, public testing::WithParamInterface<std::pair<int, int>> {
+    DeviceZone _zone{GetParam().first};
+};
+
+// The account keeps the zone's whole hours cut towards zero, and its day begins at their midnight.
+TEST_P(HalfHourZone, RegistersItsWholeHoursCutTowardsZero) {
+    login(Profile::Veteran);
+    EXPECT_EQ(player().timeZone(), GetParam().second);
+    EXPECT_EQ((GameTimer::instance().nextDayTimestamp() + GetParam().second * HOUR) % GameTimer::ONE_DAY, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(EastAndWest, HalfHourZone,
+                         testing::Values(std::pair{5 * 60 + 30, 5}, std::pair{-3 * 60 - 30, -3}));
+
 // Another user is told as anybody may see him, and an id that the server does not know is left out.
 TEST_F(PlayerProfile, OtherUsersAreToldByIdWithoutTheirOwnAffairs) {
     arrange([](sandbox::Call& call) {
