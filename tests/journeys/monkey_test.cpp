@@ -18,6 +18,7 @@
 #include "platform/application.h"
 #include "platform/platform.h"
 #include "sandbox/adventure.h"
+#include "support/client/device_zone.h"
 #include "support/client/player_driver.h"
 #include "support/client/scripted_ad_service.h"
 #include "support/client/scripted_web_view.h"
@@ -62,6 +63,8 @@ struct MonkeyRun {
 /// back from a long absence, a new player who has yet to consent and to follow the tutorial, or the veteran
 /// who leaves his clan at once and looks for another. Every other run has the developers' console, starts a
 /// day before the New Year season and meets the visiting merchant of the rules in place of the permanent one.
+/// The phone lies in a time zone of its own, from UTC-11 to UTC+14, half hours among them, so that the
+/// player's midnight is seldom the server's.
 struct MonkeyWorld {
     enum class Player { Veteran, Newcomer, ClanLeaver };
 
@@ -71,13 +74,22 @@ struct MonkeyWorld {
     int64_t startTime;
     /// The player's New Year run began days ago, so that its fair is open and its sectors' mentors sell.
     bool atTheFair;
+    int zoneMinutesEast;
 
     static MonkeyWorld of(std::uint32_t seed) {
         constexpr std::array PLAYERS{Player::Veteran, Player::Newcomer, Player::ClanLeaver};
         // 30 November 2026 at 08:00 UTC.
         constexpr int64_t BEFORE_THE_SEASON_MS = 1'796'025'600'000;
+        constexpr std::array ZONES_MINUTES_EAST{0,       -11 * 60, 14 * 60,     5 * 60 + 30, -3 * 60 - 30,
+                                                3 * 60,  -8 * 60,  9 * 60 + 30, -5 * 60,     12 * 60,
+                                                -1 * 60, 8 * 60,   1 * 60};
         const bool other = seed % 2 != 0;
-        return {PLAYERS[seed % 3], other, other, other ? BEFORE_THE_SEASON_MS : START_TIME_MS, seed % 4 == 1};
+        return {PLAYERS[seed % 3],
+                other,
+                other,
+                other ? BEFORE_THE_SEASON_MS : START_TIME_MS,
+                seed % 4 == 1,
+                ZONES_MINUTES_EAST[seed % ZONES_MINUTES_EAST.size()]};
     }
 };
 
@@ -125,8 +137,10 @@ protected:
 
     void SetUp() override {
         static constexpr std::array PLAYERS{"the veteran", "a new player", "the veteran who leaves his clan"};
-        std::fprintf(stderr, "monkey: seed %u, %d actions (VELMORA_MONKEY_SEED=%u replays it), %s%s%s\n",
+        std::fprintf(stderr,
+                     "monkey: seed %u, %d actions (VELMORA_MONKEY_SEED=%u replays it), %s in %s%s%s\n",
                      _run.seed, _run.actions, _run.seed, PLAYERS[static_cast<int>(_world.player)],
+                     _zone.name().c_str(),
                      _world.console ? ", with the console, the season and the visiting merchant" : "",
                      _world.atTheFair ? ", at the New Year's fair" : "");
         tellOnCrash(this);
@@ -723,6 +737,7 @@ private:
 
     const MonkeyRun _run = MonkeyRun::fromEnvironment();
     const MonkeyWorld _world = MonkeyWorld::of(_run.seed);
+    const DeviceZone _zone{_world.zoneMinutesEast};
     const std::chrono::steady_clock::time_point _started = std::chrono::steady_clock::now();
     std::mt19937 _random{_run.seed};
     std::deque<std::string> _recent;

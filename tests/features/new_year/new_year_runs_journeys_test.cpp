@@ -12,6 +12,7 @@
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
 #include "sandbox/adventure.h"
+#include "support/client/device_zone.h"
 #include "support/client/player_driver.h"
 #include "support/client/time_skips.h"
 
@@ -37,22 +38,6 @@ protected:
     }
 };
 
-/// The device's clock is that many hours east of UTC while it lives, and the account registered on it too.
-class DeviceZone {
-public:
-    explicit DeviceZone(int hoursEast) {
-        // The zone's name counts the other way.
-        setenv("TZ", concat("Etc/GMT", hoursEast > 0 ? "-" : "+", std::abs(hoursEast)).c_str(), 1);
-        tzset();
-    }
-    DeviceZone(const DeviceZone&) = delete;
-    DeviceZone& operator=(const DeviceZone&) = delete;
-    ~DeviceZone() {
-        setenv("TZ", "UTC", 1);
-        tzset();
-    }
-};
-
 /// A player east or west of UTC logs in at noon UTC of the tenth of December.
 class NewYearRunInAZone : public NextNewYearRunJourney, public testing::WithParamInterface<int> {
 protected:
@@ -71,7 +56,7 @@ protected:
     }
 
 private:
-    DeviceZone _zone{GetParam()};
+    DeviceZone _zone{GetParam() * 60};
 };
 
 TEST_F(NewYearRunJourney, APresentOfARunBegunAfterTheFirstLoginIsToldPlainlyAndNotSent) {

@@ -11,6 +11,8 @@
 #include "game/player/user_info.h"
 #include "game/server/command_manager.h"
 #include "support/client/client_fixture.h"
+#include "support/client/device_zone.h"
+#include "support/client/time_skips.h"
 
 namespace velmora::test {
 namespace {
@@ -72,6 +74,78 @@ TEST_F(PlayerProfile, ANewTimeZoneLogsInAgain) {
     EXPECT_EQ(player().timeZone(), -5);
     EXPECT_THAT(network().calls("mobileLogin").back().dump(), testing::HasSubstr("restart_timeZoneChange"));
 }
+
+/// Midnight UTC that begins 2027.
+constexpr int64_t NEW_YEAR_UTC = 1'798'761'600;
+constexpr int64_t HOUR = GameTimer::HOUR;
+
+/// A player east of UTC, or at UTC, two hours before midnight UTC of the last day of 2026, who may move.
+struct ZoneMove {
+    const char* name;
+    int from;
+    int to;
+    /// The day's resets that the move brings at once, and when the next one follows.
+    int resetsAtOnce;
+    int64_t nextDay;
+};
+
+class TimeZoneMove : public ClientTest, public testing::WithParamInterface<ZoneMove> {
+protected:
+    TimeZoneMove() {
+        Scheduler::instance().useVirtualClock((NEW_YEAR_UTC - 2 * HOUR) * 1000);
+        server().registry().onNewDay([this](sandbox::Call&) { ++_resets; });
+    }
+    int resets() const { return _resets; }
+    Json dailyBonus() { return serverPlayer()["dailyBonus"]; }
+
+private:
+    DeviceZone _zone{GetParam().from * 60};
+    int _resets = 0;
+};
+
+// Moving into a day that has begun takes its reset at once; moving back into one that had its reset waits for
+// the next. Either way each of the player's days turns once, the first of January's among them.
+TEST_P(TimeZoneMove, EachOfThePlayersDaysTurnsOnceAcrossAMoveAndTheNewYear) {
+    const ZoneMove& move = GetParam();
+    login(Profile::Veteran);
+    const int atLogin = resets();
+    if (move.to != move.from)
+        complete(core().users->service().setTimeZone(move.to));
+    settle();
+
+    EXPECT_EQ(player().timeZone(), move.to);
+    EXPECT_EQ(resets() - atLogin, move.resetsAtOnce);
+    EXPECT_EQ(GameTimer::instance().nextDayTimestamp(), move.nextDay);
+    turnTheDay(*this);
+    EXPECT_EQ(resets() - atLogin, move.resetsAtOnce + 1) << "the next midnight turns the day once";
+    EXPECT_EQ(dailyBonus()["year"].asInt(), 2027);
+    EXPECT_EQ(dailyBonus()["month"].asInt(), 1);
+    expectModelMatchesFreshLogin();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TonightsNewYear, TimeZoneMove,
+    testing::Values(ZoneMove{"StayAtUtc", 0, 0, 0, NEW_YEAR_UTC},
+                    ZoneMove{"StayThreeHoursEast", 3, 3, 0, NEW_YEAR_UTC + 21 * HOUR},
+                    ZoneMove{"EastIntoTheNewYear", 0, 3, 1, NEW_YEAR_UTC + 21 * HOUR},
+                    ZoneMove{"WestBackIntoTheOldYear", 3, 0, 0, NEW_YEAR_UTC},
+                    ZoneMove{"FarWestWithinTheDay", 3, -11, 0, NEW_YEAR_UTC + 11 * HOUR}),
+    [](const testing::TestParamInfo<ZoneMove>& move) { return std::string(move.param.name); });
+
+/// A phone in a zone of half hours, in minutes east of UTC, and the whole hours its account takes.
+class HalfHourZone : public ClientTest, public testing::WithParamInterface<std::pair<int, int>> {
+    DeviceZone _zone{GetParam().first};
+};
+
+// The account keeps the zone's whole hours cut towards zero, and its day begins at their midnight.
+TEST_P(HalfHourZone, RegistersItsWholeHoursCutTowardsZero) {
+    login(Profile::Veteran);
+    EXPECT_EQ(player().timeZone(), GetParam().second);
+    EXPECT_EQ((GameTimer::instance().nextDayTimestamp() + GetParam().second * HOUR) % GameTimer::ONE_DAY, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(EastAndWest, HalfHourZone,
+                         testing::Values(std::pair{5 * 60 + 30, 5}, std::pair{-3 * 60 - 30, -3}));
 
 // Another user is told as anybody may see him, and an id that the server does not know is left out.
 TEST_F(PlayerProfile, OtherUsersAreToldByIdWithoutTheirOwnAffairs) {
