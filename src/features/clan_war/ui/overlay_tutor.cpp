@@ -100,6 +100,7 @@ void OverlayTutorClip::place() {
                                        _okPlace.y + screen.uiOffsetY);
     layout_tabs->graphics()->setPosition(_tabsPlace.x, _tabsPlace.y + screen.uiOffsetY);
     button_info->graphics()->setPosition(_infoPlace.x - screen.uiOffsetX, _infoPlace.y - screen.uiOffsetY);
+    placePanels(screen);
     if (_scrollContainer)
         placeScroll(screen);
 }
@@ -336,12 +337,7 @@ ClanWarScreenTutorClip::~ClanWarScreenTutorClip() = default;
 
 void ClanWarScreenTutorClip::setNode(const Node& node) {
     OverlayTutorClip::setNode(node);
-    // The scores and the bar back keep to the top of the UI area, as the screen's own do, and the bar to its
-    // left; the pages then span the application's area, so that what stands above the base screen shows.
-    const FullScreenPopupParams screen;
-    moveBy(page_1->score_panel->graphics(), 0, -screen.uiOffsetY);
-    moveBy(page_1->arrow_2->graphics(), 0, -screen.uiOffsetY);
-    moveBy(page_2->bridge_panel->graphics(), -screen.uiOffsetX, -screen.uiOffsetY);
+    // The pages span the application's area, so that what stands above the base screen shows.
     startPaging(page_1->graphics(), page_2->graphics(), true);
     if (_tutorShown)
         return;
@@ -350,6 +346,14 @@ void ClanWarScreenTutorClip::setNode(const Node& node) {
     fadeIn(page_1->score_panel->graphics(), 1);
     fadeInOk(3);
     setTransparent({page_2->bridge_panel->graphics()});
+}
+
+void ClanWarScreenTutorClip::placePanels(const FullScreenPopupParams& screen) {
+    // The scores and the bar back keep to the top of the UI area, as the screen's own do, and the bar to its
+    // left.
+    _panels.moveBy(*page_1->score_panel->graphics(), 0, -screen.uiOffsetY);
+    _panels.moveBy(*page_1->arrow_2->graphics(), 0, -screen.uiOffsetY);
+    _panels.moveBy(*page_2->bridge_panel->graphics(), -screen.uiOffsetX, -screen.uiOffsetY);
 }
 
 void ClanWarScreenTutorClip::fadeInSecondPage() {
