@@ -38,10 +38,6 @@ PlayerSetting<bool>& seenFlag(const OverlayTutorType& type) {
     return *flag->second;
 }
 
-void moveBy(DisplayObject* object, double dx, double dy) {
-    object->setPosition(object->x() + dx, object->y() + dy);
-}
-
 void setTransparent(std::initializer_list<DisplayObject*> objects) {
     for (DisplayObject* object : objects)
         object->setAlpha(0);
@@ -374,7 +370,6 @@ ClanWarPlanScreenTutorClip::~ClanWarPlanScreenTutorClip() = default;
 
 void ClanWarPlanScreenTutorClip::setNode(const Node& node) {
     OverlayTutorClip::setNode(node);
-    moveBy(page_1->championship_panel->graphics(), FullScreenPopupParams().uiOffsetX, 0);
     startPaging(page_1->graphics(), page_2->graphics());
     if (_tutorShown)
         return;
@@ -383,6 +378,10 @@ void ClanWarPlanScreenTutorClip::setNode(const Node& node) {
     fadeInOk(3);
     setTransparent(
         {page_2->buildings_panel->graphics(), page_2->arrow_2->graphics(), page_2->teams_panel->graphics()});
+}
+
+void ClanWarPlanScreenTutorClip::placePanels(const FullScreenPopupParams& screen) {
+    _panels.moveBy(*page_1->championship_panel->graphics(), screen.uiOffsetX, 0);
 }
 
 void ClanWarPlanScreenTutorClip::fadeInSecondPage() {

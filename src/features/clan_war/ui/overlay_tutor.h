@@ -264,6 +264,7 @@ public:
     void setScreen(IClanWarPlanScreen* screen) { _screen = screen; }
 
 protected:
+    void placePanels(const FullScreenPopupParams& screen) override;
     void fadeInSecondPage() override;
     void onOverlayShown() override;
 
