@@ -386,6 +386,9 @@ TEST_F(ClanWarJourneys, TheDefencePlanAndItsTutorialFollowAResize) {
         tap("button_info");
         resizeScreen(width, height);
         EXPECT_TRUE(frames("page_1/championship_panel", "button_champions"));
+        // The page row's scroller, which would cut off a panel past its edge.
+        const Rect row = element("page_1").parent()->parent()->parent()->getBounds(nullptr);
+        EXPECT_GE(row.right(), stage().stageWidth() - 1) << "the champions' panel shows whole";
         leaveTheTutorial();
         const std::vector<Rect> resized = parts();
         for (size_t index = 0; index < opened.size(); ++index) {

@@ -370,7 +370,9 @@ ClanWarPlanScreenTutorClip::~ClanWarPlanScreenTutorClip() = default;
 
 void ClanWarPlanScreenTutorClip::setNode(const Node& node) {
     OverlayTutorClip::setNode(node);
-    startPaging(page_1->graphics(), page_2->graphics());
+    // The pages span the application's area, so that the champions' panel shows beside the button at the
+    // right edge of a wide screen.
+    startPaging(page_1->graphics(), page_2->graphics(), true);
     if (_tutorShown)
         return;
     fadeIn(page_1->apply_panel->graphics(), 0);
