@@ -362,6 +362,85 @@ TEST_F(ClanWarJourneys, TheWarMapsTutorialSpansAResizedWindow) {
     EXPECT_FALSE(isShown("page_1/score_panel"));
 }
 
+// The defence plan, opened on the design's screen and then resized either way, places its champions' button,
+// count and icon as it does when it opens on the resized screen, and its tutorial still frames the button.
+TEST_F(ClanWarJourneys, TheDefencePlanAndItsTutorialFollowAResize) {
+    login(Profile::Veteran);
+    const auto parts = [] {
+        std::vector<Rect> bounds;
+        for (const char* part :
+             {"button_champions", "tf_champions", "button_champions_icon", "top/button_close"})
+            bounds.push_back(element(part).getBounds(nullptr));
+        return bounds;
+    };
+    for (const auto [width, height] : {std::pair{2560, 1080}, std::pair{1136, 852}}) {
+        SCOPED_TRACE(concat(width, "x", height));
+        resizeScreen(width, height);
+        openThePlan();
+        leaveTheTutorial();
+        const std::vector<Rect> opened = parts();
+        GamePopupManager::closeAll();
+        resizeScreen(1136, 640);
+        openThePlan();
+        leaveTheTutorial();
+        tap("button_info");
+        resizeScreen(width, height);
+        EXPECT_TRUE(frames("page_1/championship_panel", "button_champions"));
+        // The page row's scroller, which would cut off a panel past its edge.
+        const Rect row = element("page_1").parent()->parent()->parent()->getBounds(nullptr);
+        EXPECT_GE(row.right(), stage().stageWidth() - 1) << "the champions' panel shows whole";
+        leaveTheTutorial();
+        const std::vector<Rect> resized = parts();
+        for (size_t index = 0; index < opened.size(); ++index) {
+            SCOPED_TRACE(index);
+            EXPECT_NEAR(resized[index].x, opened[index].x, 1);
+            EXPECT_NEAR(resized[index].y, opened[index].y, 1);
+        }
+        GamePopupManager::closeAll();
+    }
+}
+
+// The war map, opened on the design's screen and then resized either way, places its band, close button, page
+// bar and maps as it does when it opens on the resized screen.
+TEST_F(ClanWarJourneys, TheWarMapFollowsAResize) {
+    login(Profile::Veteran);
+    arrange(sandbox::clanWarStartNow);
+    complete(war().action_getStatus());
+    const auto open = [this] {
+        make<ClanWarScreenMediator>(player())->open();
+        rest();
+    };
+    const auto parts = [] {
+        std::vector<Rect> bounds;
+        for (const char* part : {"header_bg", "button_close", "vs_header", "attack_ui", "enemy_map"})
+            bounds.push_back(element(part).getBounds(nullptr));
+        return bounds;
+    };
+    open();
+    leaveTheTutorial();
+    GamePopupManager::closeAll();
+    for (const auto [width, height] : {std::pair{2560, 1080}, std::pair{1136, 852}}) {
+        SCOPED_TRACE(concat(width, "x", height));
+        resizeScreen(width, height);
+        open();
+        const std::vector<Rect> opened = parts();
+        GamePopupManager::closeAll();
+        resizeScreen(1136, 640);
+        open();
+        resizeScreen(width, height);
+        const std::vector<Rect> resized = parts();
+        for (size_t index = 0; index < opened.size(); ++index) {
+            SCOPED_TRACE(index);
+            EXPECT_NEAR(resized[index].x, opened[index].x, 1);
+            EXPECT_NEAR(resized[index].y, opened[index].y, 1);
+            EXPECT_NEAR(resized[index].width, opened[index].width, 1);
+            EXPECT_NEAR(resized[index].height, opened[index].height, 1);
+        }
+        EXPECT_GT(resized[1].right(), stage().stageWidth() - 100) << "the close button keeps to the corner";
+        GamePopupManager::closeAll();
+    }
+}
+
 // The info button shows over the enemy's page only, whose bar leads back to the own.
 TEST_F(ClanWarJourneys, TheWarMapsInfoButtonLeavesThePageBarClear) {
     login(Profile::Veteran);

@@ -38,10 +38,6 @@ PlayerSetting<bool>& seenFlag(const OverlayTutorType& type) {
     return *flag->second;
 }
 
-void moveBy(DisplayObject* object, double dx, double dy) {
-    object->setPosition(object->x() + dx, object->y() + dy);
-}
-
 void setTransparent(std::initializer_list<DisplayObject*> objects) {
     for (DisplayObject* object : objects)
         object->setAlpha(0);
@@ -100,6 +96,7 @@ void OverlayTutorClip::place() {
                                        _okPlace.y + screen.uiOffsetY);
     layout_tabs->graphics()->setPosition(_tabsPlace.x, _tabsPlace.y + screen.uiOffsetY);
     button_info->graphics()->setPosition(_infoPlace.x - screen.uiOffsetX, _infoPlace.y - screen.uiOffsetY);
+    placePanels(screen);
     if (_scrollContainer)
         placeScroll(screen);
 }
@@ -336,12 +333,7 @@ ClanWarScreenTutorClip::~ClanWarScreenTutorClip() = default;
 
 void ClanWarScreenTutorClip::setNode(const Node& node) {
     OverlayTutorClip::setNode(node);
-    // The scores and the bar back keep to the top of the UI area, as the screen's own do, and the bar to its
-    // left; the pages then span the application's area, so that what stands above the base screen shows.
-    const FullScreenPopupParams screen;
-    moveBy(page_1->score_panel->graphics(), 0, -screen.uiOffsetY);
-    moveBy(page_1->arrow_2->graphics(), 0, -screen.uiOffsetY);
-    moveBy(page_2->bridge_panel->graphics(), -screen.uiOffsetX, -screen.uiOffsetY);
+    // The pages span the application's area, so that what stands above the base screen shows.
     startPaging(page_1->graphics(), page_2->graphics(), true);
     if (_tutorShown)
         return;
@@ -350,6 +342,14 @@ void ClanWarScreenTutorClip::setNode(const Node& node) {
     fadeIn(page_1->score_panel->graphics(), 1);
     fadeInOk(3);
     setTransparent({page_2->bridge_panel->graphics()});
+}
+
+void ClanWarScreenTutorClip::placePanels(const FullScreenPopupParams& screen) {
+    // The scores and the bar back keep to the top of the UI area, as the screen's own do, and the bar to its
+    // left.
+    _panels.moveBy(*page_1->score_panel->graphics(), 0, -screen.uiOffsetY);
+    _panels.moveBy(*page_1->arrow_2->graphics(), 0, -screen.uiOffsetY);
+    _panels.moveBy(*page_2->bridge_panel->graphics(), -screen.uiOffsetX, -screen.uiOffsetY);
 }
 
 void ClanWarScreenTutorClip::fadeInSecondPage() {
@@ -370,8 +370,9 @@ ClanWarPlanScreenTutorClip::~ClanWarPlanScreenTutorClip() = default;
 
 void ClanWarPlanScreenTutorClip::setNode(const Node& node) {
     OverlayTutorClip::setNode(node);
-    moveBy(page_1->championship_panel->graphics(), FullScreenPopupParams().uiOffsetX, 0);
-    startPaging(page_1->graphics(), page_2->graphics());
+    // The pages span the application's area, so that the champions' panel shows beside the button at the
+    // right edge of a wide screen.
+    startPaging(page_1->graphics(), page_2->graphics(), true);
     if (_tutorShown)
         return;
     fadeIn(page_1->apply_panel->graphics(), 0);
@@ -379,6 +380,10 @@ void ClanWarPlanScreenTutorClip::setNode(const Node& node) {
     fadeInOk(3);
     setTransparent(
         {page_2->buildings_panel->graphics(), page_2->arrow_2->graphics(), page_2->teams_panel->graphics()});
+}
+
+void ClanWarPlanScreenTutorClip::placePanels(const FullScreenPopupParams& screen) {
+    _panels.moveBy(*page_1->championship_panel->graphics(), screen.uiOffsetX, 0);
 }
 
 void ClanWarPlanScreenTutorClip::fadeInSecondPage() {

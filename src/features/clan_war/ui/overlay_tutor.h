@@ -6,6 +6,7 @@
 #include "clip/gui/gui_clip.h"
 #include "features/clan_war/ui/clan_war_clips.h"
 #include "game/server/stash.h"
+#include "game/ui/popups/popup_background.h"
 
 #include <cmath>
 #include <string_view>
@@ -16,7 +17,6 @@ namespace velmora {
 class GuiClipLayoutContainer;
 class Quad;
 class Sprite;
-struct FullScreenPopupParams;
 class RsxGameAsset;
 class ScrollContainer;
 class ToggleGroup;
@@ -94,6 +94,8 @@ protected:
     /// Lays the pages side by side in a row that scrolls a page at a time: a row of the base screen, or one
     /// of the whole application area, whose panels may then follow the screen's edges past the base screen.
     void createScroll(std::vector<DisplayObject*> pages, bool overApplicationArea = false);
+    /// Keeps the pages' panels with the screen's parts that they frame; again after a resize.
+    virtual void placePanels(const FullScreenPopupParams&) {}
     virtual void changeVisibility(bool showOverlay);
     virtual void onScrollComplete();
     /// A fade from transparent in `FADE_SECONDS`, after the delay.
@@ -220,6 +222,8 @@ protected:
     void startPaging(DisplayObject* page1, DisplayObject* page2, bool overApplicationArea = false);
 
     bool _showAnim = false;
+    /// Where the layout puts the panels that follow the screen's edges.
+    LayoutPlaces _panels;
 };
 
 /// The war map's tutorial: the enemy's buildings and the score, then the bridge between the maps.
@@ -237,6 +241,7 @@ public:
     void setScreen(IClanWarScreen* screen) { _screen = screen; }
 
 protected:
+    void placePanels(const FullScreenPopupParams& screen) override;
     void fadeInSecondPage() override;
     void onOverlayShown() override;
 
@@ -259,6 +264,7 @@ public:
     void setScreen(IClanWarPlanScreen* screen) { _screen = screen; }
 
 protected:
+    void placePanels(const FullScreenPopupParams& screen) override;
     void fadeInSecondPage() override;
     void onOverlayShown() override;
 

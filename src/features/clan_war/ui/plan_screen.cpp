@@ -119,13 +119,7 @@ void ClanWarPlanScreen::onAssetLoaded() {
             if (const auto* fortification = DataStorage::clanWar().getFortificationById(position + 1))
                 _mediator->action_selectPlanBuilding(*fortification);
         });
-    // The champions keep to the right edge of the screen, under the header's band, which a taller screen
-    // stretches up to its top.
-    const FullScreenPopupParams screen;
-    for (DisplayObject* part :
-         std::initializer_list<DisplayObject*>{_clip->button_champions->graphics(), _clip->tf_champions.get(),
-                                               _clip->button_champions_icon->graphics()})
-        part->setX(part->x() + screen.uiOffsetX);
+    placeChampions();
     _clip->tf_hint->setText(
         translateArgs("UI_CLAN_WAR_PLAN_HINT", _mediator->title_leader(), _mediator->title_warlord()));
     _mediator->signal_defendersUpdate().add(this, &ClanWarPlanScreen::showBuildings);
@@ -142,6 +136,22 @@ void ClanWarPlanScreen::onAssetLoaded() {
     _tutor->setScreen(this);
     _tutor->setStashParams(_mediator->stashParams());
     addChild(_tutor->graphics());
+}
+
+void ClanWarPlanScreen::onScreenResize() {
+    AsyncPopupBase::onScreenResize();
+    if (_clip)
+        placeChampions();
+}
+
+void ClanWarPlanScreen::placeChampions() {
+    // The champions keep to the right edge of the screen, under the header's band, which a taller screen
+    // stretches up to its top.
+    const FullScreenPopupParams screen;
+    for (DisplayObject* part :
+         std::initializer_list<DisplayObject*>{_clip->button_champions->graphics(), _clip->tf_champions.get(),
+                                               _clip->button_champions_icon->graphics()})
+        _layout.moveBy(*part, screen.uiOffsetX, 0);
 }
 
 void ClanWarPlanScreen::showBuildings() {

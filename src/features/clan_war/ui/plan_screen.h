@@ -5,6 +5,7 @@
 #include "features/clan_war/ui/clan_war_widgets.h"
 #include "features/clan_war/ui/overlay_tutor.h"
 #include "game/ui/popups/clip_based_popup.h"
+#include "game/ui/popups/popup_background.h"
 
 namespace velmora {
 
@@ -112,12 +113,16 @@ public:
 
 private:
     void onAssetLoaded() override;
+    /// The champions follow the screen's right edge past the base screen.
+    void onScreenResize() override;
+    void placeChampions();
     void showBuildings();
 
     Ref<ClanWarPlanScreenMediator> _mediator;
     Ref<class ClanWarPlanScreenClip> _clip;
     Ref<ClanWarPlanScreenTutorClip> _tutor;
     Ref<NotifyIconComponent> _championsDot;
+    LayoutPlaces _layout;
 };
 
 } // namespace velmora

@@ -7,6 +7,7 @@
 #include "game/ui/images/clip_images.h"
 #include "game/ui/popups/popup_background.h"
 #include "game/ui/popups/popup_base.h"
+#include "game/ui/screen_data.h"
 #include "game/ui/tooltips/tooltip.h"
 #include "game/ui/tooltips/tooltip_view.h"
 #include "game/ui/widgets/stop_scroll_container.h"
@@ -97,19 +98,11 @@ void ClanWarScreenClip::connect(PopupBase& screen, const std::function<void(int 
                                 const std::function<void(bool ours)>& members,
                                 const std::function<void(bool ours, int position)>& building) {
     fillScreenWith(*this, screen);
-    const FullScreenPopupParams params;
-    DisplayObject& band = *header_bg->graphics();
-    band.setPosition(params.left(), params.top());
-    band.setSize(params.localAppWidth, band.height() - params.top());
-    // The header, the close button and the page bars keep to the top of the UI area, the bar to the enemy's
-    // page and the close button to its right, the bar back to its left.
-    for (DisplayObject* top :
-         {vs_header->graphics(), button_close->graphics(), defense_ui->graphics(), attack_ui->graphics()})
-        top->setY(top->y() - params.uiOffsetY);
-    for (DisplayObject* right : {button_close->graphics(), defense_ui->graphics()})
-        right->setX(right->x() + params.uiOffsetX);
-    attack_ui->graphics()->setX(attack_ui->graphics()->x() - params.uiOffsetX);
-    placeMaps();
+    _bandHeight = header_bg->graphics()->height();
+    createPages();
+    place();
+    // Held weakly: the listener goes with the clip.
+    screenData().resize.add(this, &ClanWarScreenClip::place);
 
     button_close->signal_click.add(&screen, &PopupBase::close);
     attack_ui->label->setText(translate("UI_CLAN_WAR_VIEW_LABEL_DEFEND"));
@@ -127,22 +120,25 @@ void ClanWarScreenClip::connect(PopupBase& screen, const std::function<void(int 
     }
 }
 
-void ClanWarScreenClip::placeMaps() {
-    // Each map goes to the middle of its page, a page being as wide as the application.
-    const FullScreenPopupParams screen;
-    DisplayObject& strip = *maps->graphics();
-    const Rect size = maps->size->graphics()->getBounds(&strip);
-    const double mapWidth = size.width * strip.scaleX() / 2;
-    const double shift = screen.leftOffset() - (mapWidth - screen.baseWidth) / 2;
-    maps->my_map->graphics()->setX(maps->my_map->graphics()->x() + shift);
-    maps->enemy_map->graphics()->setX(maps->enemy_map->graphics()->x() + 3 * shift);
-    maps->size->graphics()->setWidth(2.0 * screen.localAppWidth / strip.scaleX());
+void ClanWarScreenClip::place() {
+    const FullScreenPopupParams params;
+    DisplayObject& band = *header_bg->graphics();
+    band.setPosition(params.left(), params.top());
+    band.setSize(params.localAppWidth, _bandHeight - params.top());
+    // The header, the close button and the page bars keep to the top of the UI area, the bar to the enemy's
+    // page and the close button to its right, the bar back to its left.
+    _layout.moveBy(*vs_header->graphics(), 0, -params.uiOffsetY);
+    for (DisplayObject* right : {button_close->graphics(), defense_ui->graphics()})
+        _layout.moveBy(*right, params.uiOffsetX, -params.uiOffsetY);
+    _layout.moveBy(*attack_ui->graphics(), -params.uiOffsetX, -params.uiOffsetY);
+    placeMaps(params);
+}
 
+void ClanWarScreenClip::createPages() {
+    DisplayObject& strip = *maps->graphics();
+    _mapWidth = maps->size->graphics()->getBounds(&strip).width * strip.scaleX() / 2;
     _pages = make<StopScrollContainer>();
     _pages->setScrollPolicy(ScrollPolicy::On, ScrollPolicy::Off);
-    _pages->setSize(screen.localAppWidth, screen.baseHeight);
-    _pages->setPosition(screen.left(), 0);
-    _pages->setPageWidth(screen.localAppWidth);
     _pages->setSnapToPages(true);
     Sprite& parent = *strip.parent();
     parent.addChildAt(_pages, parent.getChildIndex(&strip));
@@ -150,6 +146,21 @@ void ClanWarScreenClip::placeMaps() {
     _pages->viewPort().addChild(&strip);
     _pages->signal_scrollStart.add(this, [this] { signal_turnStart.dispatch(); });
     _pages->signal_scrollComplete.add(this, &ClanWarScreenClip::onTurnComplete);
+}
+
+void ClanWarScreenClip::placeMaps(const FullScreenPopupParams& screen) {
+    // Each map goes to the middle of its page, a page being as wide as the application; the page in view
+    // stays in view.
+    const int shown = page();
+    const DisplayObject& strip = *maps->graphics();
+    const double shift = screen.leftOffset() - (_mapWidth - screen.baseWidth) / 2;
+    _layout.moveBy(*maps->my_map->graphics(), shift, 0);
+    _layout.moveBy(*maps->enemy_map->graphics(), 3 * shift, 0);
+    maps->size->graphics()->setWidth(2.0 * screen.localAppWidth / strip.scaleX());
+    _pages->setSize(screen.localAppWidth, screen.baseHeight);
+    _pages->setPosition(screen.left(), 0);
+    _pages->setPageWidth(screen.localAppWidth);
+    turnTo(shown, 0);
 }
 
 void ClanWarScreenClip::onTurnComplete() {

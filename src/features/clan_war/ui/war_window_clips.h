@@ -7,6 +7,7 @@
 #include "clip/gui/gui_animation.h"
 #include "features/clan/ui/clan_widgets.h"
 #include "features/clan_war/ui/fortification_map.h"
+#include "game/ui/popups/popup_background.h"
 #include "game/ui/tiles/hero_portrait.h"
 #include "game/ui/widgets/popup_clip_base.h"
 #include "game/ui/widgets/scrolled_list.h"
@@ -118,10 +119,18 @@ public:
     int page() const;
 
 private:
-    void placeMaps();
+    /// Lays the band, the header, the buttons and the pages out along the screen's edges, from where the
+    /// layout puts them; again after every resize.
+    void place();
+    void createPages();
+    void placeMaps(const FullScreenPopupParams& screen);
     void onTurnComplete();
 
     Ref<StopScrollContainer> _pages;
+    LayoutPlaces _layout;
+    double _bandHeight = 0;
+    /// One map's width as drawn, taken before the strip is stretched over two pages.
+    double _mapWidth = 0;
 };
 
 /// The plan: the clan's fortifications, the champions' button with its count, and a hint.
