@@ -127,7 +127,7 @@ private:
     void record(const std::string& statistic);
 
     std::vector<DisplayObject*> _pages;
-    /// Where the layout puts each page across.
+    /// How far down the layout puts each page.
     std::vector<double> _pageYs;
     /// What makes each page as wide as the row.
     std::vector<Ref<Quad>> _extents;
