@@ -16,6 +16,15 @@
 
 namespace velmora {
 
+namespace {
+
+/// The part whose size is the window's: the clip's frame, or its background where it has none.
+DisplayObject* frameOf(PopupClipBase& clip) {
+    return clip.dialog_frame ? clip.dialog_frame->graphics() : clip.bg->graphics();
+}
+
+} // namespace
+
 ClipBasedPopup::ClipBasedPopup(PopupMediator* mediator, std::optional<std::string> windowName)
     : PopupBase(std::move(windowName)) {
     _popupMediator = mediator;
@@ -37,7 +46,7 @@ RsxGameAsset& ClipBasedPopup::clipAsset() const {
 
 void ClipBasedPopup::showClip(PopupClipBase& clip) {
     addChild(clip.graphics());
-    const DisplayObject* frame = clip.dialog_frame ? clip.dialog_frame->graphics() : clip.bg->graphics();
+    const DisplayObject* frame = frameOf(clip);
     if (frame && frame->width() > 0)
         setSize(frame->width(), frame->height());
     if (clip.button_close)
@@ -101,12 +110,12 @@ void ClipBasedPopup::shortenAcross(PopupClipBase& clip, const DisplayObject& par
         else if (box.bottom() > line)
             child->setHeight(child->height() - by);
     }
-    DisplayObject* frame = clip.dialog_frame ? clip.dialog_frame->graphics() : clip.bg->graphics();
+    DisplayObject* frame = frameOf(clip);
     setSize(frame->width(), frame->height());
 }
 
 void ClipBasedPopup::resizeFrame(PopupClipBase& clip, double delta) {
-    DisplayObject* frame = clip.dialog_frame ? clip.dialog_frame->graphics() : clip.bg->graphics();
+    DisplayObject* frame = frameOf(clip);
     frame->setHeight(frame->height() + delta);
     setSize(frame->width(), frame->height());
 }
