@@ -110,8 +110,6 @@ private:
         if (const PlayableDescription* description = _playable->description())
             rewardList(*clip->item_list_layout_container, description->reward, passed);
         centerPopupBy(clip->bounds_layout_container->graphics());
-        if (clip->button_close)
-            _closePlace = clip->button_close->graphics()->position();
         placeCloseButton();
     }
 
@@ -125,8 +123,7 @@ private:
     void placeCloseButton() {
         const FullScreenPopupParams screen;
         if (clip->button_close)
-            clip->button_close->graphics()->setPosition(_closePlace.x + screen.uiOffsetX,
-                                                        _closePlace.y - screen.uiOffsetY);
+            _layout.moveBy(*clip->button_close->graphics(), screen.uiOffsetX, -screen.uiOffsetY);
     }
 
     void play() {
@@ -138,7 +135,7 @@ private:
     }
 
     Ref<PlayableData> _playable;
-    Point _closePlace;
+    LayoutPlaces _layout;
 };
 
 /// The playable's page. Its first end, a win or a leave, is final; replays and closing still work after it.
