@@ -76,9 +76,6 @@ OverlayTutorClip::~OverlayTutorClip() = default;
 
 void OverlayTutorClip::setNode(const Node& node) {
     GuiClipNestedContainer::setNode(node);
-    _okPlace = button_ok->graphics()->position();
-    _tabsPlace = layout_tabs->graphics()->position();
-    _infoPlace = button_info->graphics()->position();
     place();
     screenData().resize.add(this, &OverlayTutorClip::place);
     layout_tabs->layoutGroup()->setLayout(Layout::horizontal(6).centered());
@@ -91,11 +88,11 @@ void OverlayTutorClip::place() {
     const FullScreenPopupParams screen;
     screen.cover(*bg->graphics());
     // OK keeps to the corner that the layout gives it.
-    const bool okOnTheLeft = _okPlace.x < ScreenData::baseWidth / 2.0;
-    button_ok->graphics()->setPosition(_okPlace.x + (okOnTheLeft ? -screen.uiOffsetX : screen.uiOffsetX),
-                                       _okPlace.y + screen.uiOffsetY);
-    layout_tabs->graphics()->setPosition(_tabsPlace.x, _tabsPlace.y + screen.uiOffsetY);
-    button_info->graphics()->setPosition(_infoPlace.x - screen.uiOffsetX, _infoPlace.y - screen.uiOffsetY);
+    DisplayObject& ok = *button_ok->graphics();
+    const bool okOnTheLeft = _layout.of(ok).x < ScreenData::baseWidth / 2.0;
+    _layout.moveBy(ok, okOnTheLeft ? -screen.uiOffsetX : screen.uiOffsetX, screen.uiOffsetY);
+    _layout.moveBy(*layout_tabs->graphics(), 0, screen.uiOffsetY);
+    _layout.moveBy(*button_info->graphics(), -screen.uiOffsetX, -screen.uiOffsetY);
     placePanels(screen);
     if (_scrollContainer)
         placeScroll(screen);
@@ -116,7 +113,6 @@ void OverlayTutorClip::createScroll(std::vector<DisplayObject*> pages, bool over
     _pages = std::move(pages);
     _pageStrip = make<Sprite>();
     for (DisplayObject* page : _pages) {
-        _pageYs.push_back(page->y());
         // Each page spans the row, whatever part of it its panels cover, so that paging lands on it.
         auto extent = make<Quad>(1, 1);
         extent->setVisible(false);
@@ -146,7 +142,7 @@ void OverlayTutorClip::placeScroll(const FullScreenPopupParams& screen) {
         const double pageX = static_cast<double>(index) * area.width;
         _extents[index]->setSize(area.width, area.height);
         _extents[index]->setX(pageX);
-        _pages[index]->setPosition(pageX - area.x, _pageYs[index] - area.y);
+        _pages[index]->setPosition(pageX - area.x, _layout.of(*_pages[index]).y - area.y);
     }
     _scrollContainer->setPosition(area.x, area.y);
     _scrollContainer->setSize(area.width, area.height);

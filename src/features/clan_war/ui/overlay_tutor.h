@@ -127,14 +127,11 @@ private:
     void record(const std::string& statistic);
 
     std::vector<DisplayObject*> _pages;
-    /// How far down the layout puts each page.
-    std::vector<double> _pageYs;
     /// What makes each page as wide as the row.
     std::vector<Ref<Quad>> _extents;
     bool _overApplicationArea = false;
-    Point _okPlace;
-    Point _tabsPlace;
-    Point _infoPlace;
+    /// Where the layout puts the buttons, the tabs and the pages.
+    LayoutPlaces _layout;
     Ref<Tween> _okFade;
     bool _overlayVisible = true;
 };
