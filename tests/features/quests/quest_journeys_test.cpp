@@ -206,6 +206,30 @@ TEST_F(QuestJourney, ADayTimeQuestWhoseCollectionReachesTheServerAfterItsHoursIs
     expectModelMatchesFreshLogin();
 }
 
+// The collection is lost on its way, the phone sleeps past the turn of the day, and the retry goes with the
+// new day's calls: the server has renewed the daily quests by then.
+TEST_F(QuestJourney, ADailyQuestWhoseCollectionReachesTheServerAfterTheDayIsToldPlainly) {
+    login();
+    for (int n = 0; n < 3; ++n)
+        winMission(n);
+    backToTown();
+    PlayerQuestEntry* quest = quests().getQuest(10001);
+    ASSERT_TRUE(quest && quest->canFarm());
+    const int experience = player().experience();
+
+    network().inject("questFarm", Fault::DropRequest);
+    const Ref<RPCCommandBase> farm = core().commandManager->quest->questFarm(*quest);
+    wait(500);
+    sleepFor((GameTimer::instance().nextDayTimestamp() - serverNow() + 3600) * 1000);
+    settle();
+
+    EXPECT_TRUE(farm->error());
+    EXPECT_TRUE(showsText("The day ended before your reward was collected. Nothing was lost."));
+    EXPECT_EQ(player().experience(), experience);
+    EXPECT_NE(quests().getQuest(10001), nullptr);
+    expectModelMatchesFreshLogin();
+}
+
 TEST_F(QuestJourney, TheDailyBonusTakesTodayOnceDoublesWithTheVipLevelAndMovesOnWithTheDay) {
     login();
     tap("btn_daily_bonus");

@@ -1,5 +1,6 @@
 #include "features/quests/model/commands.h"
 
+#include "base/game_timer.h"
 #include "features/quests/model/player_quests.h"
 #include "game/core/game_core.h"
 #include "game/player/game_model.h"
@@ -18,6 +19,10 @@ CommandQuestFarm::CommandQuestFarm(PlayerQuestEntry& quest)
         setDeadline({static_cast<int64_t>(event->endTime), "UI_QUEST_EVENT_GONE", refresh});
     else if (const auto* hours = dynamic_cast<const PlayerDayTimeQuestEntry*>(&quest))
         setDeadline({hours->hoursEnd(), "UI_QUEST_HOURS_GONE", refresh});
+    // The server renews the daily quests as the day turns, so a collect of today's reaching it later is
+    // refused.
+    else if (quest.desc()->type == QuestType::DAILY)
+        setDeadline({GameTimer::instance().nextDayTimestamp(), "UI_QUEST_DAY_GONE", refresh});
 }
 
 void CommandQuestFarm::successHandler() {
