@@ -207,27 +207,32 @@ TEST_F(QuestJourney, ADayTimeQuestWhoseCollectionReachesTheServerAfterItsHoursIs
 }
 
 // The collection is lost on its way, the phone sleeps past the turn of the day, and the retry goes with the
-// new day's calls: the server has renewed the daily quests by then.
+// new day's calls: the server has renewed the daily quests, and an event's daily chain, by then.
 TEST_F(QuestJourney, ADailyQuestWhoseCollectionReachesTheServerAfterTheDayIsToldPlainly) {
-    login();
-    for (int n = 0; n < 3; ++n)
-        winMission(n);
-    backToTown();
-    PlayerQuestEntry* quest = quests().getQuest(10001);
-    ASSERT_TRUE(quest && quest->canFarm());
-    const int experience = player().experience();
+    for (const auto& [id, amount] : {std::pair{10001, 3}, {20202, 1}}) {
+        SCOPED_TRACE(id);
+        login(Profile::Veteran);
+        arrange([id, amount](sandbox::Call& call) {
+            call.player.objectAt("quests").set(
+                id, Json::object({{"id", id}, {"progress", amount}, {"state", 2}}));
+        });
+        complete(core().commandManager->quest->questGetAll());
+        PlayerQuestEntry* quest = quests().getQuest(id);
+        ASSERT_TRUE(quest && quest->canFarm());
+        const int gold = player().gold();
 
-    network().inject("questFarm", Fault::DropRequest);
-    const Ref<RPCCommandBase> farm = core().commandManager->quest->questFarm(*quest);
-    wait(500);
-    sleepFor((GameTimer::instance().nextDayTimestamp() - serverNow() + 3600) * 1000);
-    settle();
+        network().inject("questFarm", Fault::DropRequest);
+        const Ref<RPCCommandBase> farm = core().commandManager->quest->questFarm(*quest);
+        wait(500);
+        sleepFor((GameTimer::instance().nextDayTimestamp() - serverNow() + 3600) * 1000);
+        settle();
 
-    EXPECT_TRUE(farm->error());
-    EXPECT_TRUE(showsText("The day ended before your reward was collected. Nothing was lost."));
-    EXPECT_EQ(player().experience(), experience);
-    EXPECT_NE(quests().getQuest(10001), nullptr);
-    expectModelMatchesFreshLogin();
+        EXPECT_TRUE(farm->error());
+        EXPECT_TRUE(showsText("The day ended before your reward was collected. Nothing was lost."));
+        EXPECT_EQ(player().gold(), gold);
+        EXPECT_FALSE(serverPlayer()["questsDone"][id].hasValue());
+        expectModelMatchesFreshLogin();
+    }
 }
 
 TEST_F(QuestJourney, TheDailyBonusTakesTodayOnceDoublesWithTheVipLevelAndMovesOnWithTheDay) {
