@@ -11,6 +11,7 @@
 #include "game/player/player_inventory.h"
 #include "game/server/command_manager.h"
 #include "support/client/client_fixture.h"
+#include "support/client/player_driver.h"
 
 namespace velmora::test {
 
@@ -87,6 +88,26 @@ TEST_F(DailyBonus, TheSecondTakeWaitsForTheVipLevel) {
     player().takeReward(RewardData(Json::object({{"vipPoints", 5}})));
     EXPECT_EQ(fired, "u");
     EXPECT_TRUE(month().canFarm());
+}
+
+// The second take is lost on its way and retried after the phone slept past the turn of the day, when the
+// server has opened the next day.
+TEST_F(DailyBonus, ASecondTakeThatReachesTheServerAfterTheDayIsToldPlainly) {
+    login();
+    arrangeVipDay(10);
+    complete(farm(CommandDailyBonusFarm::FARM_NORMAL));
+    const int count = player().inventory->getItemCount(DataStorage::consumable().getById(1));
+
+    network().inject("dailyBonusFarm", Fault::DropRequest);
+    const Ref<RPCCommandBase> take = farm(CommandDailyBonusFarm::FARM_VIP_ONLY);
+    wait(500);
+    sleepFor((GameTimer::instance().nextDayTimestamp() - serverNow() + 3600) * 1000);
+    settle();
+
+    EXPECT_TRUE(take->error());
+    EXPECT_TRUE(PlayerDriver::showsText("The day ended before your reward was collected. Nothing was lost."));
+    EXPECT_EQ(player().inventory->getItemCount(DataStorage::consumable().getById(1)), count);
+    expectModelMatchesFreshLogin();
 }
 
 TEST_F(DailyBonus, BothTakesGoInOneRequestAndFireTwice) {

@@ -206,6 +206,35 @@ TEST_F(QuestJourney, ADayTimeQuestWhoseCollectionReachesTheServerAfterItsHoursIs
     expectModelMatchesFreshLogin();
 }
 
+// The collection is lost on its way, the phone sleeps past the turn of the day, and the retry goes with the
+// new day's calls: the server has renewed the daily quests, and an event's daily chain, by then.
+TEST_F(QuestJourney, ADailyQuestWhoseCollectionReachesTheServerAfterTheDayIsToldPlainly) {
+    for (const auto& [id, amount] : {std::pair{10001, 3}, {20202, 1}}) {
+        SCOPED_TRACE(id);
+        login(Profile::Veteran);
+        arrange([id, amount](sandbox::Call& call) {
+            call.player.objectAt("quests").set(
+                id, Json::object({{"id", id}, {"progress", amount}, {"state", 2}}));
+        });
+        complete(core().commandManager->quest->questGetAll());
+        PlayerQuestEntry* quest = quests().getQuest(id);
+        ASSERT_TRUE(quest && quest->canFarm());
+        const int gold = player().gold();
+
+        network().inject("questFarm", Fault::DropRequest);
+        const Ref<RPCCommandBase> farm = core().commandManager->quest->questFarm(*quest);
+        wait(500);
+        sleepFor((GameTimer::instance().nextDayTimestamp() - serverNow() + 3600) * 1000);
+        settle();
+
+        EXPECT_TRUE(farm->error());
+        EXPECT_TRUE(showsText("The day ended before your reward was collected. Nothing was lost."));
+        EXPECT_EQ(player().gold(), gold);
+        EXPECT_FALSE(serverPlayer()["questsDone"][id].hasValue());
+        expectModelMatchesFreshLogin();
+    }
+}
+
 TEST_F(QuestJourney, TheDailyBonusTakesTodayOnceDoublesWithTheVipLevelAndMovesOnWithTheDay) {
     login();
     tap("btn_daily_bonus");

@@ -1,5 +1,6 @@
 #include "features/quests/model/commands.h"
 
+#include "base/game_timer.h"
 #include "features/quests/model/player_quests.h"
 #include "game/core/game_core.h"
 #include "game/player/game_model.h"
@@ -9,15 +10,31 @@
 
 namespace velmora {
 
+namespace {
+
+bool renewsWithTheDay(const QuestDescription& quest) {
+    const auto* special = dynamic_cast<const QuestSpecialDescription*>(&quest);
+    return quest.type == QuestType::DAILY || (special && special->daily);
+}
+
+} // namespace
+
 CommandQuestFarm::CommandQuestFarm(PlayerQuestEntry& quest)
     : CostCommand("questFarm", Json::object({{"questId", quest.id()}})), entry(&quest) {
     _cost = quest.desc()->cost;
     _reward = quest.reward();
     const Delegate<> refresh(nullptr, [] { core().commandManager->quest->questGetAll(); });
-    if (const PlayerQuestEventEntry* event = GameModel::player().questData->eventOf(quest))
+    // The server renews the daily quests, and the daily chains of events, as the day turns: a collect of
+    // today's that reaches it later is refused.
+    const int64_t dayEnd = renewsWithTheDay(*quest.desc()) ? GameTimer::instance().nextDayTimestamp() : 0;
+    const PlayerQuestEventEntry* event = GameModel::player().questData->eventOf(quest);
+    const auto* hours = dynamic_cast<const PlayerDayTimeQuestEntry*>(&quest);
+    if (event && (dayEnd <= 0 || (event->endTime > 0 && event->endTime <= dayEnd)))
         setDeadline({static_cast<int64_t>(event->endTime), "UI_QUEST_EVENT_GONE", refresh});
-    else if (const auto* hours = dynamic_cast<const PlayerDayTimeQuestEntry*>(&quest))
+    else if (hours)
         setDeadline({hours->hoursEnd(), "UI_QUEST_HOURS_GONE", refresh});
+    else if (dayEnd > 0)
+        setDeadline({dayEnd, "UI_QUEST_DAY_GONE", refresh});
 }
 
 void CommandQuestFarm::successHandler() {

@@ -1,5 +1,7 @@
 #include "features/quests/model/daily_bonus.h"
+
 #include "base/collections.h"
+#include "base/game_timer.h"
 
 #include "game/data/data_storage.h"
 #include "game/data/inventory.h"
@@ -189,7 +191,12 @@ void DailyBonusMediator::dispose() {
 }
 
 CommandDailyBonusFarm::CommandDailyBonusFarm(int type, Ref<DailyBonusValueObject> day)
-    : CostCommand("dailyBonusFarm", Json::object({{"vip", type}})), farmType(type), vo(std::move(day)) {}
+    : CostCommand("dailyBonusFarm", Json::object({{"vip", type}})), farmType(type), vo(std::move(day)) {
+    // A day whose reward is taken gives way to the next one as the day turns, and the second take goes with
+    // it; an untaken day stays open, so a first take may still reach the server later.
+    if (farmType == FARM_VIP_ONLY)
+        setDeadline({GameTimer::instance().nextDayTimestamp(), "UI_QUEST_DAY_GONE"});
+}
 
 CommandRequirement CommandDailyBonusFarm::prerequisiteCheck(Player& player) {
     CommandRequirement requirement = CostCommand::prerequisiteCheck(player);
