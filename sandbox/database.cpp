@@ -1,6 +1,5 @@
 #include "sandbox/database.h"
 
-#include "base/json_changes.h"
 #include "base/strings.h"
 
 #include <sqlite3.h>

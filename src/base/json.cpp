@@ -341,4 +341,17 @@ uint32_t jsonChangeMark() {
     return changes.load(std::memory_order_relaxed);
 }
 
+bool changedSince(const Json& value, uint32_t mark) {
+    if (!value.isArray() && !value.isObject())
+        return false;
+    // The count wraps around: a stamp less than half its range ahead of the mark is later.
+    if (static_cast<int32_t>(value._payload.node->changed - mark) > 0)
+        return true;
+    if (value.isArray())
+        return std::ranges::any_of(value.elements(),
+                                   [&](const Json& element) { return changedSince(element, mark); });
+    return std::ranges::any_of(value.objectNode().members,
+                               [&](const JsonMember& member) { return changedSince(member.value, mark); });
+}
+
 } // namespace velmora

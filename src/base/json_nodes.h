@@ -1,7 +1,6 @@
 #pragma once
 
 #include "base/json.h"
-#include "base/json_changes.h"
 
 namespace velmora {
 

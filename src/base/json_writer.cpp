@@ -11,21 +11,6 @@ class JsonWriter {
 public:
     explicit JsonWriter(int indent) : _indent(indent) {}
 
-    /// The writer walks the nodes of a value, so it also reads their stamps of change.
-    static bool changedSince(const Json& value, uint32_t mark) {
-        if (!value.isArray() && !value.isObject())
-            return false;
-        // The count wraps around: a stamp less than half its range ahead of the mark is later.
-        if (static_cast<int32_t>(value._payload.node->changed - mark) > 0)
-            return true;
-        if (value.isArray())
-            return std::ranges::any_of(value.elements(),
-                                       [&](const Json& element) { return changedSince(element, mark); });
-        return std::ranges::any_of(value.objectNode().members, [&](const JsonMember& member) {
-            return changedSince(member.value, mark);
-        });
-    }
-
     std::string text;
 
     void write(const Json& value) {
@@ -105,10 +90,6 @@ std::string Json::dump(int indent) const {
     JsonWriter writer(indent);
     writer.write(*this);
     return std::move(writer.text);
-}
-
-bool changedSince(const Json& value, uint32_t mark) {
-    return JsonWriter::changedSince(value, mark);
 }
 
 } // namespace velmora

@@ -3,7 +3,6 @@
 #include "base/game_timer.h"
 #include "base/hash_map.h"
 #include "base/json.h"
-#include "base/json_changes.h"
 #include "base/logger.h"
 #include "base/tree_map.h"
 
