@@ -259,6 +259,8 @@ TEST_F(ConsoleWindow, SaysWhyThereIsNothingToOpen) {
         {"test_push_billing none", "the player has no store product none"},
         {"event_ny_tree_upgrade", "the New Year's season is not on"},
         {"summer_sale", "no summer sale runs"},
+        // Its clan takes no part: the enemy's slot has no teams, which was its answer.
+        {"teamGatherEnemy", "the player's clan takes no part in the war between servers"},
     };
     expectEachAnswers(cases);
     EXPECT_TRUE(network().calls("pushBilling").empty());
@@ -423,6 +425,17 @@ TEST_F(ConsoleAtWar, GathersATeamAgainstEachTeamOfTheFirstSlot) {
     EXPECT_EQ(gather.descriptions()[0],
               player().heroes->teamData->getByActivity(MechanicStorage::MISSION).value_or(UnitList{}))
         << "the campaign's team first";
+}
+
+TEST_F(ConsoleAtWar, SaysWhenNoWarIsUnderWay) {
+    // The day's war ends at midnight; the next begins at the rule's hour.
+    ASSERT_TRUE(war().briefInfo->hasCurrentWar());
+    skipTo(static_cast<int64_t>(war().briefInfo->nearestWarEndTime() * 1000) + 60000);
+    restart();
+    const std::pair<const char*, const char*> cases[] = {
+        {"teamGatherEnemy", "no war between servers is under way"},
+    };
+    expectEachAnswers(cases);
 }
 
 TEST_F(ConsoleAtWar, SendsTheWarsTestActionsWithHeroesByIdWhateverThePlayerOwns) {

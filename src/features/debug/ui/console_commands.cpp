@@ -465,6 +465,31 @@ clan_war::IClanWarService& globalService() {
     return core().clanWar->getService(ClanWarType::GLOBAL);
 }
 
+Result noClan() {
+    if (!GameModel::player().clan->clan())
+        return "the player is in no clan";
+    return std::nullopt;
+}
+
+/// The clan's plan for the war between servers is open to it once it takes part, as the war's summary,
+/// read at every login, says.
+Result noPartInTheWar() {
+    if (Result closed = noClan())
+        return closed;
+    if (!core().clanWar->getModel(ClanWarType::GLOBAL).briefInfo->clanWarEnable())
+        return "the player's clan takes no part in the war between servers";
+    return std::nullopt;
+}
+
+/// The maps, their slots and the attacks are there only while a war runs.
+Result noWarUnderWay() {
+    if (Result closed = noPartInTheWar())
+        return closed;
+    if (!core().clanWar->getModel(ClanWarType::GLOBAL).briefInfo->hasCurrentWar())
+        return "no war between servers is under way";
+    return std::nullopt;
+}
+
 /// The heroes from `first` on, by id, whether the player owns them or not.
 UnitList heroesFrom(int first, int count) {
     UnitList team;
@@ -513,6 +538,8 @@ private:
 };
 
 Result teamGatherEnemy(const Args&) {
+    if (Result closed = noWarUnderWay())
+        return closed;
     make<EnemyTeamsGatherPopupMediator>(teamsOf(enemySlot(1)))->open();
     return std::nullopt;
 }
