@@ -225,6 +225,11 @@ TEST_F(ConsoleWindow, OpensTheGamesOwnWindowsAndRefusesThoseNotOpenYet) {
         {"testDialog_mailMultiFarm", "MultiRewardGroupedPopup"},
         {"recovery", "TwoButtonDialogPopup"},
         {"arenaLocked", "ArenaLockedWindow"},
+        {"arenaDialog", "arena"},
+        {"testDialog_grand", "grandArena"},
+        {"arenaDefense", "arenaDefense"},
+        {"arenaEnemy", "arena_league_select_enemy"},
+        {"arenaTop", "arenaLeagueTopPopup"},
         {"textDialog_missionStart", "team_gather:mission"}, // its default mission was none of the campaign
     };
     expectEachOpens(cases);
@@ -280,6 +285,34 @@ TEST_F(ConsoleOfANewPlayer, SaysWhyThereIsNothingToOpen) {
         {"testDialog_tower", "the tower is not open to the player"},
     };
     expectEachAnswers(cases);
+}
+
+// The sandbox refused their calls, as it should, and the refusal came up as an error.
+TEST_F(ConsoleOfANewPlayer, SaysWhyTheArenasAndTheWarsAreClosedToHim) {
+    const char* arena = "the arena opens at team level 10, and the player's team is at 1";
+    const char* leagues = "the league arena opens at team level 35, and the player's team is at 1";
+    const char* noClan = "the player is in no clan";
+    const std::pair<const char*, const char*> cases[] = {
+        {"arenaDialog", arena},
+        {"setArenaHeroes", arena},
+        {"testDialog_grand", "the grand arena opens at team level 30, and the player's team is at 1"},
+        {"arenaDefense", leagues},
+        {"arenaEnemy", leagues},
+        {"arenaTop", leagues},
+        {"fortificationAttack 1", noClan},
+        {"fortificationDefense 1", noClan},
+        {"fortificationPlan 1", noClan},
+        {"teamGatherEnemy", noClan},
+        {"setDefenceTeam", noClan},
+        {"clanWarAttack 1", noClan},
+        {"fillSlot 2", noClan},
+        {"enableMember", noClan},
+        {"globalClanWarStart 1 0", noClan},
+        {"clanWarStart", noClan},
+    };
+    expectEachAnswers(cases);
+    settle();
+    EXPECT_THAT(takeErrors(), testing::IsEmpty());
 }
 
 TEST_F(ConsoleWindow, SimulatesOffersAndTheChangeOfDay) {

@@ -146,6 +146,47 @@ ConsoleCommand::Method navigate(std::string key) {
     };
 }
 
+/// Why the player's state keeps a command from running now, in plain words; none when nothing does.
+using Gate = std::function<Result()>;
+
+/// A command whose calls the sandbox would refuse for what the player's state explains (no arena opened
+/// yet, no clan) answers that in the console, in place of the error screen, and sends nothing.
+ConsoleCommand::Method gated(Gate gate, ConsoleCommand::Method method) {
+    return [gate = std::move(gate), method = std::move(method)](const Args& args) -> Result {
+        if (Result closed = gate())
+            return closed;
+        return method(args);
+    };
+}
+
+/// The game mode opens at its team level, as the sandbox checks.
+Gate opensAt(MechanicSlot mechanic, std::string name) {
+    return [mechanic, name = std::move(name)]() -> Result {
+        const MechanicDescription* description = mechanic.get();
+        if (!description)
+            return concat("the static data has no ", name);
+        const int level = GameModel::player().teamLevel();
+        if (level < description->teamLevel)
+            return concat(name, " opens at team level ", description->teamLevel,
+                          ", and the player's team is at ", level);
+        return std::nullopt;
+    };
+}
+
+Gate arenaOpens() {
+    return opensAt(MechanicStorage::ARENA, "the arena");
+}
+
+Gate leaguesOpen() {
+    return opensAt(MechanicStorage::ARENA_LEAGUE, "the league arena");
+}
+
+Result noClan() {
+    if (!GameModel::player().clan->clan())
+        return "the player is in no clan";
+    return std::nullopt;
+}
+
 /// A victory of the player's first five heroes, each with some experience.
 Ref<MissionBattleResultValueObject> madeUpMissionVictory() {
     Ref<MultiBattleResult> outcome = make<MultiBattleResult>();
@@ -465,12 +506,6 @@ clan_war::IClanWarService& globalService() {
     return core().clanWar->getService(ClanWarType::GLOBAL);
 }
 
-Result noClan() {
-    if (!GameModel::player().clan->clan())
-        return "the player is in no clan";
-    return std::nullopt;
-}
-
 /// The clan's plan for the war between servers is open to it once it takes part, as the war's summary,
 /// read at every login, says.
 Result noPartInTheWar() {
@@ -538,8 +573,6 @@ private:
 };
 
 Result teamGatherEnemy(const Args&) {
-    if (Result closed = noWarUnderWay())
-        return closed;
     make<EnemyTeamsGatherPopupMediator>(teamsOf(enemySlot(1)))->open();
     return std::nullopt;
 }
@@ -633,7 +666,7 @@ std::vector<ConsoleCommand> consoleCommands() {
                     make<MultiTeamGatherPopupMediator>(std::vector<UnitList>(2))->open();
                     return std::nullopt;
                 }),
-        command("teamGatherEnemy", "открыть окно выбора команды", teamGatherEnemy),
+        command("teamGatherEnemy", "открыть окно выбора команды", gated(noWarUnderWay, teamGatherEnemy)),
         command("teamGatherTitan", "открыть окно выбора команды",
                 [](const Args&) -> Result {
                     make<TitanTeamGatherPopupMediator>()->open();
@@ -696,12 +729,11 @@ std::vector<ConsoleCommand> consoleCommands() {
                     return std::nullopt;
                 }),
         command("testDialog_clan_info", "Окно инфо по клану",
-                [](const Args&) -> Result {
-                    if (!GameModel::player().clan->clan())
-                        return "the player is in no clan";
-                    make<ClanInfoPopupMediator>(GameModel::player())->open();
-                    return std::nullopt;
-                }),
+                gated(noClan,
+                      [](const Args&) -> Result {
+                          make<ClanInfoPopupMediator>(GameModel::player())->open();
+                          return std::nullopt;
+                      })),
         command("testDialog_clan_itemForActivity", "Окно обмена шмота на очки активности",
                 [](const Args&) -> Result {
                     make<ClanItemForActivityPopupMediator>(GameModel::player())->open();
@@ -832,10 +864,10 @@ std::vector<ConsoleCommand> consoleCommands() {
                     navigateOrRefuse(SummerSaleWindows::WINDOW_NAME);
                     return std::nullopt;
                 }),
-        command("arenaDefense", "arenaDefense", navigate("arenaDefense")),
-        command("arenaEnemy", "arenaEnemy", navigate("arena_league_select_enemy")),
+        command("arenaDefense", "arenaDefense", gated(leaguesOpen(), navigate("arenaDefense"))),
+        command("arenaEnemy", "arenaEnemy", gated(leaguesOpen(), navigate("arena_league_select_enemy"))),
         command("arenaRules", "arenaRules", navigate("arenaLeaguesRules")),
-        command("arenaTop", "arenaTop", navigate("arenaLeagueTopPopup")),
+        command("arenaTop", "arenaTop", gated(leaguesOpen(), navigate("arenaLeagueTopPopup"))),
         command("arenaPresentation", "arenaPresentation", navigate("arena_league_presentation")),
         command("web", "web",
                 [](const Args& args) -> Result {
@@ -852,7 +884,7 @@ std::vector<ConsoleCommand> consoleCommands() {
         command("nextDayReset",
                 "Симуляция запланированной смены дня на сервере. Время следующего ресета не обновляется",
                 nextDayReset),
-        command("setArenaHeroes", "Установить геров на арену", setArenaHeroes),
+        command("setArenaHeroes", "Установить геров на арену", gated(arenaOpens(), setArenaHeroes)),
         command("restart", "перезапуск пользователя",
                 [](const Args&) -> Result {
                     core().account->service().restart("console");
@@ -895,15 +927,17 @@ std::vector<ConsoleCommand> consoleCommands() {
                 }),
         command("test_push_billing", PUSH_HELP, pushBillingTest, {Arg::String}),
         command("arenaDialog", "Диалог арены обв.",
-                [](const Args&) -> Result {
-                    make<ArenaPopupMediator>(GameModel::player())->open();
-                    return std::nullopt;
-                }),
+                gated(arenaOpens(),
+                      [](const Args&) -> Result {
+                          make<ArenaPopupMediator>(GameModel::player())->open();
+                          return std::nullopt;
+                      })),
         command("testDialog_grand", "Окно гранд-арены",
-                [](const Args&) -> Result {
-                    make<GrandPopupMediator>(GameModel::player())->open();
-                    return std::nullopt;
-                }),
+                gated(opensAt(MechanicStorage::GRAND, "the grand arena"),
+                      [](const Args&) -> Result {
+                          make<GrandPopupMediator>(GameModel::player())->open();
+                          return std::nullopt;
+                      })),
         command("testDialog_tower", "Диалог настроек",
                 [](const Args&) -> Result {
                     if (!GameModel::player().tower->currentFloor())
@@ -933,33 +967,36 @@ std::vector<ConsoleCommand> consoleCommands() {
         command("startRaidBattle", "startRaidBattle",
                 [](const Args&) -> Result { return startRaidBattle(); }),
         command("clanWarStart", "Начать клановую войну между двумя кланами",
-                [](const Args& args) -> Result {
-                    clanWarCommands().clanWarTestStart(std::stoi(args[0]), std::stoi(args[1]));
-                    return std::nullopt;
-                },
+                gated(noClan,
+                      [](const Args& args) -> Result {
+                          clanWarCommands().clanWarTestStart(std::stoi(args[0]), std::stoi(args[1]));
+                          return std::nullopt;
+                      }),
                 {Arg::Int, Arg::Int}, {"0", "0"}),
-        command("fortificationAttack", "открыть окно нападения на строение", fortificationWindow(true),
-                {Arg::Int}),
-        command("fortificationDefense", "открыть окно защиты строения", fortificationWindow(false),
-                {Arg::Int}),
+        command("fortificationAttack", "открыть окно нападения на строение",
+                gated(noWarUnderWay, fortificationWindow(true)), {Arg::Int}),
+        command("fortificationDefense", "открыть окно защиты строения",
+                gated(noWarUnderWay, fortificationWindow(false)), {Arg::Int}),
         command("fortificationPlan", "открыть окно выставления команд в строении",
-                [](const Args& args) -> Result {
-                    make<clan_war::ClanWarBuildingPlanPopupMediator>(ClanWarType::GLOBAL,
-                                                                     fortificationById(args[0]))
-                        ->open();
-                    return std::nullopt;
-                },
+                gated(noPartInTheWar,
+                      [](const Args& args) -> Result {
+                          make<clan_war::ClanWarBuildingPlanPopupMediator>(ClanWarType::GLOBAL,
+                                                                           fortificationById(args[0]))
+                              ->open();
+                          return std::nullopt;
+                      }),
                 {Arg::Int}),
-        command("setDefenceTeam", "выставить команду защиты", setDefenceTeam),
-        command("clanWarAttack", "напасть на слот", clanWarAttack, {Arg::Int}),
-        command("fillSlot", "выставить защиут в слот", fillSlot, {Arg::Int}),
+        command("setDefenceTeam", "выставить команду защиты", gated(noPartInTheWar, setDefenceTeam)),
+        command("clanWarAttack", "напасть на слот", gated(noWarUnderWay, clanWarAttack), {Arg::Int}),
+        command("fillSlot", "выставить защиут в слот", gated(noPartInTheWar, fillSlot), {Arg::Int}),
         command("enableMember", "выставить защиут в слот",
-                [](const Args&) -> Result {
-                    globalService().enableMember(core().account->model().currentUserId(), true);
-                    return std::nullopt;
-                }),
-        command("globalClanWarStart", "Сматчить два клана и создать битву между ними", globalClanWarStart,
-                {Arg::Int, Arg::Int}),
+                gated(noPartInTheWar,
+                      [](const Args&) -> Result {
+                          globalService().enableMember(core().account->model().currentUserId(), true);
+                          return std::nullopt;
+                      })),
+        command("globalClanWarStart", "Сматчить два клана и создать битву между ними",
+                gated(noClan, globalClanWarStart), {Arg::Int, Arg::Int}),
     };
 }
 
