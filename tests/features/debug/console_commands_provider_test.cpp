@@ -164,5 +164,35 @@ TEST(LogAggregation, AClassThatLogsWithoutEndKeepsItsNewestLines) {
     EXPECT_EQ(log.getRecords().back()->message, concat("line ", Log::MAX_RECORDS + 4));
 }
 
+/// The text that the log's records hold.
+size_t textBytes(const Log& log) {
+    size_t bytes = 0;
+    for (const Ref<LogRecord>& record : log.getRecords())
+        bytes += record->type.size() + record->message.size();
+    return bytes;
+}
+
+// A thousand battle listings of some 7.6 KB each were kept: that class alone held 7.6 MB.
+TEST(LogAggregation, AClassOfLongLinesKeepsTheNewestThatFitItsBytes) {
+    Log log("ReplayPrinter");
+    const std::string listing(7600, 'x');
+    for (size_t i = 0; i < Log::MAX_RECORDS; ++i)
+        log.addLog("ReplayPrinter", concat(i, listing));
+
+    const auto& records = log.getRecords();
+    EXPECT_LE(textBytes(log), Log::MAX_BYTES);
+    EXPECT_GT(textBytes(log) + 7700, Log::MAX_BYTES) << "no more is dropped than needed";
+    ASSERT_GT(records.size(), 10u);
+    EXPECT_EQ(records.back()->message, concat(Log::MAX_RECORDS - 1, listing));
+    EXPECT_EQ(records.front()->message, concat(Log::MAX_RECORDS - records.size(), listing));
+
+    // A line longer than the whole bound stays as the newest, alone; a short one after it pushes it out.
+    log.addLog("ReplayPrinter", std::string(Log::MAX_BYTES * 2, 'y'));
+    ASSERT_EQ(records.size(), 1u);
+    log.addLog("ReplayPrinter", "short");
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records.front()->message, "short");
+}
+
 } // namespace
 } // namespace velmora::test

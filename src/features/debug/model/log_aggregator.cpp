@@ -12,6 +12,10 @@ constexpr std::string_view SEPARATOR = " | ";
 /// Lines of a plain category, with no package, go to this group under their own name.
 constexpr std::string_view NO_PACKAGE = "other";
 
+size_t textSize(const LogRecord& record) {
+    return record.type.size() + record.message.size();
+}
+
 } // namespace
 
 LogRecord& Log::addLog(const std::string& type, const std::string& message) {
@@ -20,8 +24,11 @@ LogRecord& Log::addLog(const std::string& type, const std::string& message) {
     record->type = type;
     record->message = message;
     _records.push_back(record);
-    if (_records.size() > MAX_RECORDS)
+    _bytes += textSize(*record);
+    while (_records.size() > MAX_RECORDS || (_bytes > MAX_BYTES && _records.size() > 1)) {
+        _bytes -= textSize(*_records.front());
         _records.pop_front();
+    }
     onRecordAdded.dispatch(*record);
     return *record;
 }

@@ -25,10 +25,16 @@ struct LogRecord : Object {
 };
 
 /// The latest lines of one class. A class that logs without end, as one that logs each bad answer of a
-/// server does, keeps only its newest `MAX_RECORDS`, so that a long run does not fill the memory.
+/// server does, keeps only its newest `MAX_RECORDS`, so that a long run does not fill the memory; and a
+/// class of long lines, as the listing of each battle shown, the newest that fit in `MAX_BYTES` of text.
+/// The newest line stays, however long.
 class Log : public Object {
 public:
     static constexpr size_t MAX_RECORDS = 1000;
+    /// A thousand lines of up to 256 characters fit, and most classes write far shorter ones, so only a
+    /// class of long lines meets it: the battle listings, of 8 to 50 KB each, keep the last few battles in
+    /// place of a thousand.
+    static constexpr size_t MAX_BYTES = 256 * 1024;
 
     Signal<LogRecord&> onRecordAdded;
 
@@ -41,6 +47,8 @@ public:
 
 private:
     std::deque<Ref<LogRecord>> _records;
+    /// The text that the records hold.
+    size_t _bytes = 0;
 };
 
 /// The logs of the classes of one package.
