@@ -5,6 +5,7 @@
 #include "features/battles/ui/hud/battle_gui_mediator.h"
 #include "features/campaign/ui/mission_reward.h"
 #include "features/clan_war/model/war/clan_war_manager.h"
+#include "features/debug/model/log_aggregator.h"
 #include "features/debug/ui/battle_balance.h"
 #include "features/debug/ui/log_view.h"
 #include "features/heroes/model/hero_description.h"
@@ -93,6 +94,28 @@ TEST_F(ConsoleWindow, OpensWithTheBackquoteListsTheCommandsAndRunsThem) {
     EXPECT_FALSE(isShown("log_console"));
     EXPECT_TRUE(showsText(GameContext::instance().appVersion()));
     expectModelMatchesFreshLogin();
+}
+
+// The list kept a copy of every line that a ticked class logged, long after the class had dropped it.
+TEST_F(ConsoleWindow, ShowsNoMoreLinesThanTheTickedClassesKeep) {
+    open();
+    tap("log_group_console");
+    enter("log answer");
+    LogAggregator::instance().file("console::commands", "after");
+    EXPECT_EQ(logText(), "answer\ncommands: after") << "a ticked class's line comes under the answer";
+
+    for (size_t i = 0; i < Log::MAX_RECORDS + 50; ++i)
+        LogAggregator::instance().file("console::commands", concat("line ", i));
+    long kept = 0;
+    for (const Ref<LogGroup>& group : LogAggregator::instance().getLogs())
+        for (const Ref<Log>& log : group->getLogs())
+            kept += group->name == "console" ? static_cast<long>(log->getRecords().size()) : 0;
+    const std::string shown = logText();
+    const long lines = std::ranges::count(shown, '\n') + 1;
+    EXPECT_LE(lines, kept);
+    EXPECT_GE(lines, static_cast<long>(Log::MAX_RECORDS)) << "the flooding class's lines, all that it keeps";
+    EXPECT_TRUE(shown.ends_with(concat("commands: line ", Log::MAX_RECORDS + 49)))
+        << shown.substr(shown.size() - 80);
 }
 
 TEST_F(ConsoleWindow, BringsBackTheLastLineAfterARestartAndCompletes) {

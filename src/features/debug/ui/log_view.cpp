@@ -94,6 +94,15 @@ public:
                     records.push_back(record.get());
     }
 
+    /// How many records the ticked logs keep.
+    size_t tickedCount() const {
+        size_t count = 0;
+        for (const auto& [log, check] : _checks)
+            if (check->isSelected())
+                count += log->getRecords().size();
+        return count;
+    }
+
 private:
     void addLog(Log& log) {
         Ref<Check> check = makeCheck(concat("log_", _group.name, "_", log.name));
@@ -223,6 +232,7 @@ void LogView::onKeyDown(KeyEvent& event) {
             hide();
         } else {
             _lines = splitLines(result);
+            _answerLines = _lines.size();
             showLines();
             scrollToEnd();
         }
@@ -287,6 +297,7 @@ void LogView::collectRecords() {
         return LogRecord::compareFunction(*a, *b) < 0;
     });
     _lines.clear();
+    _answerLines = 0;
     for (const LogRecord* record : records)
         _lines.push_back(record->toString());
     if (_panel->parent())
@@ -299,6 +310,16 @@ void LogView::appendRecord(const LogRecord& record) {
     // A developer who has scrolled up to read stays where they are.
     const bool atEnd = _logScroller->verticalScrollPosition() >= _logScroller->maxVerticalScrollPosition();
     _lines.push_back(record.toString());
+    // The ticked logs drop their oldest lines, and so does the list: an answer above them goes once more
+    // lines than they keep have come after it.
+    size_t kept = _answerLines;
+    for (const Ref<LogGroupView>& group : _groups)
+        kept += group->tickedCount();
+    if (_lines.size() > kept) {
+        const size_t dropped = _lines.size() - kept;
+        _lines.erase(_lines.begin(), _lines.begin() + static_cast<std::ptrdiff_t>(dropped));
+        _answerLines -= std::min(_answerLines, dropped);
+    }
     showLines();
     if (atEnd)
         scrollToEnd();

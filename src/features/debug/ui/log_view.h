@@ -65,6 +65,8 @@ private:
     Ref<TextInput> _input;
     std::vector<Ref<LogGroupView>> _groups;
     std::vector<std::string> _lines;
+    /// The lines of the command's answer that the list shows first, until the ticked logs' lines replace it.
+    size_t _answerLines = 0;
     int _width = 0;
     int _height = 0;
     bool _hidden = true;
