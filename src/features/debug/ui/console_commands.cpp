@@ -479,12 +479,14 @@ using clan_war::ClanWarSlotId;
 using clan_war::ClanWarType;
 using clan_war::ClanWarUnitTeam;
 
+/// The war between servers as the client holds it.
+clan_war::ClanWarModel& globalWar() {
+    return core().clanWar->getModel(ClanWarType::GLOBAL);
+}
+
 /// A slot on the enemy's map of the war between servers under way; one that the static data lacks fails.
 ClanWarSlot& enemySlot(int id) {
-    return core()
-        .clanWar->getModel(ClanWarType::GLOBAL)
-        .getCurrentWar()
-        .attack->getSlot(ClanWarSlotId::valueOf(id));
+    return globalWar().getCurrentWar().attack->getSlot(ClanWarSlotId::valueOf(id));
 }
 
 std::vector<ClanWarUnitTeam> teamsOf(const ClanWarSlot& slot) {
@@ -497,7 +499,7 @@ std::vector<ClanWarUnitTeam> teamsOf(const ClanWarSlot& slot) {
 /// The windows of a fortification take its description for granted.
 const ClanWarFortificationId* fortificationById(const std::string& id) {
     const ClanWarFortificationId* fortification = ClanWarFortificationId::valueOf(std::stoi(id));
-    if (!core().clanWar->getModel(ClanWarType::GLOBAL).lib->getFortificationById(fortification))
+    if (!globalWar().lib->getFortificationById(fortification))
         throw std::invalid_argument(concat("there is no fortification ", id));
     return fortification;
 }
@@ -511,7 +513,7 @@ clan_war::IClanWarService& globalService() {
 Result noPartInTheWar() {
     if (Result closed = noClan())
         return closed;
-    if (!core().clanWar->getModel(ClanWarType::GLOBAL).briefInfo->clanWarEnable())
+    if (!globalWar().briefInfo->clanWarEnable())
         return "the player's clan takes no part in the war between servers";
     return std::nullopt;
 }
@@ -520,7 +522,7 @@ Result noPartInTheWar() {
 Result noWarUnderWay() {
     if (Result closed = noPartInTheWar())
         return closed;
-    if (!core().clanWar->getModel(ClanWarType::GLOBAL).briefInfo->hasCurrentWar())
+    if (!globalWar().briefInfo->hasCurrentWar())
         return "no war between servers is under way";
     return std::nullopt;
 }
