@@ -60,6 +60,8 @@ public:
     int64_t localTime(int64_t time) const;
     /// When the user's game day that holds the moment began.
     int64_t gameDayStart(int64_t time) const;
+    /// When the user's game week that holds the moment began: the start of their Monday.
+    int64_t gameWeekStart(int64_t time) const;
     /// When the user's game day ends.
     int64_t nextDayTs() const { return gameDayStart(now) + DAY; }
     /// Uniform from `min` to `max`, both included.

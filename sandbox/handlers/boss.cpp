@@ -25,9 +25,7 @@ Json bossSection(const Call& call) {
 
 /// 1 for Monday to 7 for Sunday, of the player's current game day.
 int weekDay(const Call& call) {
-    const int64_t dayStart = call.localTime(call.gameDayStart(call.now));
-    // The first day of the clock was a Thursday.
-    return static_cast<int>((dayStart / DAY + 3) % 7) + 1;
+    return static_cast<int>((call.gameDayStart(call.now) - call.gameWeekStart(call.now)) / DAY) + 1;
 }
 
 bool offeredOn(const Json& boss, int day) {

@@ -7,15 +7,10 @@ namespace velmora::sandbox {
 
 namespace {
 
-/// The first day counted from is a Thursday.
-constexpr int64_t MONDAY_OFFSET = 3 * DAY;
-
 void addFairDates(Call& call) {
     if (call.name != "splitGetAll")
         return;
-    // The player's Monday midnight, on the server's clock.
-    const int64_t zone = call.localTime(0);
-    const int64_t monday = (call.localTime(call.now) + MONDAY_OFFSET) / WEEK * WEEK - MONDAY_OFFSET - zone;
+    const int64_t monday = call.gameWeekStart(call.now);
     const Json dates = Json::object({{"fromDate", monday + 5 * DAY}, {"untilDate", monday + WEEK}});
     Json splits = call.response.clone();
     splits.push(

@@ -39,6 +39,15 @@ protected:
     }
     Json duel() { return foughtRecord(*this, "arena", "pvp", unitsAt(40, {1, 2, 3}), unitsAt(10, {4, 5})); }
 
+    /// Watches the battle's replay to its end and closes its screen.
+    void watchToTheEnd(const std::string& id) {
+        core().battles->service().replay(id);
+        waitUntil(isBattleShown);
+        fightToTheEnd(*this);
+        Scheduler::instance().runTurn([] { closeBattleScreen(); });
+        rest();
+    }
+
     /// The player's own attack on the arena, as the arena's end request leaves it.
     Ref<ArenaBattleThread> attack(const Json& record) {
         auto thread = make<ArenaBattleThread>(expectantOf(record));
@@ -295,11 +304,7 @@ TEST_F(BattleThreads, AReplayWatchedAgainAndAgainKeepsOneCopyOfEachClipFile) {
     const std::string id = duel()["id"].asString();
     // The decoded clip files, and the loading jobs that read them.
     const auto aliveAfterAWatch = [&] {
-        core().battles->service().replay(id);
-        waitUntil(isBattleShown);
-        fightToTheEnd(*this);
-        Scheduler::instance().runTurn([] { closeBattleScreen(); });
-        rest();
+        watchToTheEnd(id);
         std::map<std::string, int> alive = Object::liveObjects();
         return std::pair(alive["ClipAsset"], alive["AssetLoaderThread"]);
     };
@@ -310,18 +315,11 @@ TEST_F(BattleThreads, AReplayWatchedAgainAndAgainKeepsOneCopyOfEachClipFile) {
 
 TEST_F(BattleThreads, TheShownLogIsTheLastBattlesAlone) {
     const std::string id = duel()["id"].asString();
-    const auto watch = [&] {
-        core().battles->service().replay(id);
-        waitUntil(isBattleShown);
-        fightToTheEnd(*this);
-        Scheduler::instance().runTurn([] { closeBattleScreen(); });
-        rest();
-    };
-    watch();
+    watchToTheEnd(id);
     const std::vector<std::string> once = BattleThread::takeLastLogs();
     ASSERT_FALSE(once.empty());
     for (int watched = 0; watched < 3; ++watched)
-        watch();
+        watchToTheEnd(id);
     const std::vector<std::string> last = BattleThread::takeLastLogs();
     EXPECT_TRUE(last == once) << "after four watches the log holds " << last.size() << " waves, after one "
                               << once.size();

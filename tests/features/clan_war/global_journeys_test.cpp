@@ -31,6 +31,15 @@ protected:
         server().options().globalClanWar = true;
         login(Profile::Veteran);
     }
+
+    /// From the town, through the clan and the war's card, to the enemy's page.
+    void openTheWarMap() {
+        tap("btn_clan");
+        tap("btn_clan_war");
+        rest();
+        tap("global_clan_war/button_attack_layout/button_attack");
+        rest();
+    }
 };
 
 /// A new player who joins a clan of the sandbox's.
@@ -257,11 +266,7 @@ TEST_F(GlobalClanWarJourneys, AnAttackLeftAfterItsFirstBattleComesBackAtLoginWit
 
 TEST_F(GlobalClanWarJourneys, TheWarMapsLogShowsTheDaysBattlesOfThePageItIsOpenedOn) {
     onServer(sandbox::globalClanWarRivalAttacks);
-    tap("btn_clan");
-    tap("btn_clan_war");
-    rest();
-    tap("global_clan_war/button_attack_layout/button_attack");
-    rest();
+    openTheWarMap();
     // From the enemy's page the log opens on the clan's own attacks, of which there are none yet.
     tap("btn_log");
     settle();
@@ -296,12 +301,37 @@ TEST_F(GlobalClanWarJourneys, TheWarMapsLogShowsTheDaysBattlesOfThePageItIsOpene
     expectModelMatchesFreshLogin();
 }
 
+// The war map, opened on the design's screen and then resized either way, keeps its chat button at the lower
+// left and its log button at the lower right, where it puts them when it opens on the resized screen.
+TEST_F(GlobalClanWarJourneys, TheWarMapsChatAndLogButtonsFollowAResize) {
+    const auto buttons = [] {
+        return std::vector{element("btn_chat").getBounds(nullptr), element("btn_log").getBounds(nullptr)};
+    };
+    for (const auto [width, height] : {std::pair{2560, 1080}, std::pair{1136, 852}}) {
+        SCOPED_TRACE(concat(width, "x", height));
+        resizeScreen(width, height);
+        openTheWarMap();
+        const std::vector<Rect> opened = buttons();
+        GamePopupManager::closeAll();
+        resizeScreen(1136, 640);
+        openTheWarMap();
+        resizeScreen(width, height);
+        const std::vector<Rect> resized = buttons();
+        for (size_t index = 0; index < opened.size(); ++index) {
+            SCOPED_TRACE(index);
+            EXPECT_NEAR(resized[index].x, opened[index].x, 1);
+            EXPECT_NEAR(resized[index].y, opened[index].y, 1);
+        }
+        EXPECT_LT(resized[0].x, 100) << "the chat keeps to the left";
+        EXPECT_GT(resized[1].right(), stage().stageWidth() - 100) << "the log keeps to the right";
+        for (const Rect& button : resized)
+            EXPECT_GT(button.bottom(), stage().stageHeight() - 100) << "both keep to the foot";
+        GamePopupManager::closeAll();
+    }
+}
+
 TEST_F(GlobalClanWarJourneys, UnderAnotherHeavyScreenTheWarMapLetsItsPartsGoAndComesBackOnTheEnemysPage) {
-    tap("btn_clan");
-    tap("btn_clan_war");
-    rest();
-    tap("global_clan_war/button_attack_layout/button_attack");
-    rest();
+    openTheWarMap();
     tap("attack_ui");
     rest();
     tap("vs_header/attacker_info/button_list");
@@ -321,11 +351,7 @@ TEST_F(GlobalClanWarJourneys, UnderAnotherHeavyScreenTheWarMapLetsItsPartsGoAndC
 }
 
 TEST_F(GlobalClanWarJourneys, TheWarMapClosesAtTheWarsEndEvenUnderAnotherWindow) {
-    tap("btn_clan");
-    tap("btn_clan_war");
-    rest();
-    tap("global_clan_war/button_attack_layout/button_attack");
-    rest();
+    openTheWarMap();
     tap("vs_header/attacker_info/button_list");
     settle();
     const clan_war::ClanWarBriefInfo& brief =

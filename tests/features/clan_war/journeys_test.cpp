@@ -51,6 +51,17 @@ protected:
         rest();
     }
 
+    /// A war under way for the veteran's clan, its state known to the client.
+    void startTheWar() {
+        arrange(sandbox::clanWarStartNow);
+        complete(war().action_getStatus());
+    }
+
+    void openTheWarMap() {
+        make<ClanWarScreenMediator>(player())->open();
+        rest();
+    }
+
     bool tutorialSeen() const { return player().settings->clanWarTutor.at("clanWarStartScreen")->getValue(); }
 
     /// Whether a tutorial panel's frame holds the middle of what it explains.
@@ -331,11 +342,9 @@ TEST_F(ClanWarJourneys, OnATallerScreenThePlansTutorialStillFramesTheChampionsBu
 // The war map's scores keep to the top of a taller screen, and so does the frame that explains them.
 TEST_F(ClanWarJourneys, OnATallerScreenTheWarMapsTutorialStillFramesTheScores) {
     login(Profile::Veteran);
-    arrange(sandbox::clanWarStartNow);
     resizeScreen(1136, 852);
-    complete(war().action_getStatus());
-    make<ClanWarScreenMediator>(player())->open();
-    rest();
+    startTheWar();
+    openTheWarMap();
     EXPECT_TRUE(frames("page_1/score_panel", "vs_header"));
 }
 
@@ -343,10 +352,8 @@ TEST_F(ClanWarJourneys, OnATallerScreenTheWarMapsTutorialStillFramesTheScores) {
 // the scores there.
 TEST_F(ClanWarJourneys, TheWarMapsTutorialSpansAResizedWindow) {
     login(Profile::Veteran);
-    arrange(sandbox::clanWarStartNow);
-    complete(war().action_getStatus());
-    make<ClanWarScreenMediator>(player())->open();
-    rest();
+    startTheWar();
+    openTheWarMap();
     for (const auto [width, height] : {std::pair{2560, 1080}, std::pair{1136, 852}}) {
         SCOPED_TRACE(concat(width, "x", height));
         resizeScreen(width, height);
@@ -404,29 +411,24 @@ TEST_F(ClanWarJourneys, TheDefencePlanAndItsTutorialFollowAResize) {
 // bar and maps as it does when it opens on the resized screen.
 TEST_F(ClanWarJourneys, TheWarMapFollowsAResize) {
     login(Profile::Veteran);
-    arrange(sandbox::clanWarStartNow);
-    complete(war().action_getStatus());
-    const auto open = [this] {
-        make<ClanWarScreenMediator>(player())->open();
-        rest();
-    };
+    startTheWar();
     const auto parts = [] {
         std::vector<Rect> bounds;
         for (const char* part : {"header_bg", "button_close", "vs_header", "attack_ui", "enemy_map"})
             bounds.push_back(element(part).getBounds(nullptr));
         return bounds;
     };
-    open();
+    openTheWarMap();
     leaveTheTutorial();
     GamePopupManager::closeAll();
     for (const auto [width, height] : {std::pair{2560, 1080}, std::pair{1136, 852}}) {
         SCOPED_TRACE(concat(width, "x", height));
         resizeScreen(width, height);
-        open();
+        openTheWarMap();
         const std::vector<Rect> opened = parts();
         GamePopupManager::closeAll();
         resizeScreen(1136, 640);
-        open();
+        openTheWarMap();
         resizeScreen(width, height);
         const std::vector<Rect> resized = parts();
         for (size_t index = 0; index < opened.size(); ++index) {
@@ -444,10 +446,8 @@ TEST_F(ClanWarJourneys, TheWarMapFollowsAResize) {
 // The info button shows over the enemy's page only, whose bar leads back to the own.
 TEST_F(ClanWarJourneys, TheWarMapsInfoButtonLeavesThePageBarClear) {
     login(Profile::Veteran);
-    arrange(sandbox::clanWarStartNow);
-    complete(war().action_getStatus());
-    make<ClanWarScreenMediator>(player())->open();
-    rest();
+    startTheWar();
+    openTheWarMap();
     leaveTheTutorial();
     EXPECT_FALSE(
         element("button_info").getBounds(&stage()).intersects(element("attack_ui").getBounds(&stage())));

@@ -247,14 +247,8 @@ public:
 private:
     FirstPlacementVideoContentClip& content() const { return *clip->content; }
 
-    void onScreenResize() override {
-        AssetPopup::onScreenResize();
-        if (clip)
-            placeOnScreen();
-    }
-
     /// The curtains and the stage reach the edges of the screen, the close button its corner.
-    void placeOnScreen() {
+    void placeOnScreen() override {
         const FullScreenPopupParams screen(1000, 0);
         setSize(1000, screen.baseHeight);
         clip->curtains->place(screen, 1000);

@@ -52,8 +52,7 @@ void AdventureSplashScreenClip::dispose() {
 AdventureSplashScreen::AdventureSplashScreen(Ref<AdventureSplashScreenClip> clip)
     : _clip(std::move(clip)),
       _pictureWidth(_clip->bg->graphics()->width()),
-      _pictureHeight(_clip->bg->graphics()->height()),
-      _panelY(_clip->message_panel->graphics()->y()) {
+      _pictureHeight(_clip->bg->graphics()->height()) {
     _clip->message_panel->button->signal_click.add(this, &AdventureSplashScreen::next);
     place();
 }
@@ -69,7 +68,7 @@ void AdventureSplashScreen::place() {
     picture->setScale(factor);
     picture->setPosition((screen.localAppWidth - _pictureWidth * factor) / 2 - screen.leftOffset(),
                          (screen.localAppHeight - _pictureHeight * factor) / 2 - screen.topOffset());
-    _clip->message_panel->graphics()->setY(_panelY + screen.bottomOffset());
+    _layout.moveBy(*_clip->message_panel->graphics(), 0, screen.bottomOffset());
 }
 
 void AdventureSplashScreen::showSlides(ComicsSlides slides) {

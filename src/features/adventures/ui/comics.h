@@ -45,7 +45,7 @@ private:
     // The picture's own size and where the layout puts the panel.
     double _pictureWidth;
     double _pictureHeight;
-    double _panelY;
+    LayoutPlaces _layout;
     ComicsSlides _slides;
     size_t _next = 0;
 };

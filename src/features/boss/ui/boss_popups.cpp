@@ -335,13 +335,7 @@ private:
         update();
     }
 
-    void onScreenResize() override {
-        AssetPopup::onScreenResize();
-        if (clip)
-            placeOnScreen();
-    }
-
-    void placeOnScreen() {
+    void placeOnScreen() override {
         const FullScreenPopupParams screen = takeFullScreen();
         screen.cover(*clip->bg->graphics());
         clip->button_close->graphics()->setPosition(screen.closeButtonPosition());

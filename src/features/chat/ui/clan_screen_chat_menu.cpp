@@ -11,6 +11,7 @@
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_background.h"
+#include "game/ui/screen_data.h"
 
 namespace velmora {
 
@@ -19,8 +20,7 @@ public:
     Child<HomeScreenGuiClipButton> btn_chat{this, "btn_chat"};
 };
 
-ClanScreenChatMenu::ClanScreenChatMenu(PopupStashEventParams source, const FullScreenPopupParams& screen)
-    : _source(std::move(source)) {
+ClanScreenChatMenu::ClanScreenChatMenu(PopupStashEventParams source) : _source(std::move(source)) {
     RsxGameAsset* asset = AssetStorage::rsx().getByName(ASSET);
     ensure(asset, "the chat menu's asset is missing");
     _clip = asset->create<ClanScreenChatMenuClip>(CLIP);
@@ -29,6 +29,12 @@ ClanScreenChatMenu::ClanScreenChatMenu(PopupStashEventParams source, const FullS
     _clip->btn_chat->signal_click.add(this, &ClanScreenChatMenu::open);
     _marker = make<ChatNotifyIconController>();
     _clip->btn_chat->setRedMarkerState(&_marker->state());
+    place();
+    screenData().resize.add(this, &ClanScreenChatMenu::place);
+}
+
+void ClanScreenChatMenu::place() {
+    const FullScreenPopupParams screen;
     const Rect bounds = _clip->graphics()->localBounds();
     setPosition(screen.uiLeft() - bounds.x + MARGIN, screen.uiBottom() - bounds.bottom() - MARGIN);
 }

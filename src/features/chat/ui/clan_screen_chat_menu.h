@@ -10,11 +10,10 @@ namespace velmora {
 
 class ChatNotifyIconController;
 class HomeScreenGuiClipButton;
-struct FullScreenPopupParams;
 
-/// The chat button of the clan's full-screen windows, at the lower left of their UI area, with the chat's red
-/// dot. It opens the chat on the clan's channel, over the background last given. Its clip is in
-/// `ASSET`, which the window loads with its own.
+/// The chat button of the clan's full-screen windows, at the lower left of their UI area, there again after
+/// every resize, with the chat's red dot. It opens the chat on the clan's channel, over the background last
+/// given. Its clip is in `ASSET`, which the window loads with its own.
 class ClanScreenChatMenu : public Sprite {
 public:
     static constexpr const char* ASSET = "gui_buttons.rsx";
@@ -22,13 +21,14 @@ public:
     /// From the corner of the UI area.
     static constexpr double MARGIN = 6;
 
-    ClanScreenChatMenu(PopupStashEventParams source, const FullScreenPopupParams& screen);
+    explicit ClanScreenChatMenu(PopupStashEventParams source);
     ~ClanScreenChatMenu() override;
 
     void setPopupBgData(PopupBgData bgData);
     void dispose() override;
 
 private:
+    void place();
     void open();
 
     PopupStashEventParams _source;

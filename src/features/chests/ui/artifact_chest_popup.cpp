@@ -255,13 +255,7 @@ private:
         decorateForOffers();
     }
 
-    void onScreenResize() override {
-        AssetPopup::onScreenResize();
-        if (clip)
-            placeOnScreen();
-    }
-
-    void placeOnScreen() {
+    void placeOnScreen() override {
         const FullScreenPopupParams screen = takeFullScreen();
         clip->button_close->graphics()->setPosition(screen.closeButtonPosition());
         for (DisplayObject* cover : {clip->chest_bg->graphics(), clip->chest_info->bg->graphics()})

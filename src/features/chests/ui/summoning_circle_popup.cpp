@@ -130,12 +130,6 @@ public:
 
     TutorialNode tutorialNode() const override { return TutorialNodes::CLAN_SUMMONING_CIRCLE; }
 
-    void onScreenResize() override {
-        AssetPopup::onScreenResize();
-        if (clip)
-            placeOnScreen();
-    }
-
     TutorialActionsHolder registerTutorial(const TutorialTarget&) override {
         if (!clip)
             return {};
@@ -172,7 +166,7 @@ private:
 
     Player& player() const { return GameModel::player(); }
 
-    void placeOnScreen() {
+    void placeOnScreen() override {
         const FullScreenPopupParams screen = takeFullScreen();
         clip->button_close->graphics()->setPosition(screen.uiRight() - 72, screen.uiTop() + 64);
         for (DisplayObject* wide : std::initializer_list<DisplayObject*>{clip->bg_image->graphics(),

@@ -389,7 +389,7 @@ private:
             return close();
         _clip = setupClip<ArenaMainPopupClip>("arena_main_dialog");
         const FullScreenPopupParams screen = takeFullScreen();
-        keepLayoutPlaces();
+        _bandHeight = _clip->header_bg->graphics()->height();
         placeFrame(screen);
         labelButtons();
         buildSelector();
@@ -430,33 +430,25 @@ private:
         scrollToPage(page, 0);
     }
 
-    /// Where the layout puts each part that keeps to an edge, and which way the screen's margins move it.
-    void keepLayoutPlaces() {
-        const auto keep = [this](DisplayObject* part, int towardX, int towardY) {
-            _edgeParts.push_back({part, part->position(), towardX, towardY});
-        };
-        for (ClipButtonLabeled* button :
-             {_clip->shop_button.get(), _clip->rules_button.get(), _clip->defence_button.get(),
-              _clip->table_button.get(), _clip->log_button.get()})
-            keep(button->graphics(), -1, -1);
-        keep(_clip->button_close->graphics(), 1, -1);
-        keep(_clip->arrow_left->graphics(), -1, 0);
-        keep(_clip->arrow_right->graphics(), 1, 0);
-        keep(_clip->timer_tf->graphics(), -1, 1);
-        keep(_clip->battle_count_tf->graphics(), -1, 1);
-        keep(_clip->start_button->graphics(), 1, 1);
-        keep(_clip->not_enoght_tf->graphics(), 1, 1);
-        _bandHeight = _clip->header_bg->graphics()->height();
-    }
-
     void placeFrame(const FullScreenPopupParams& screen) {
         // The band reaches from the screen's top to below the buttons, which keep to the UI area.
         DisplayObject* band = _clip->header_bg->graphics();
         band->setPosition(screen.left(), screen.top());
         band->setSize(screen.localAppWidth, _bandHeight + screen.uiTop() - screen.top());
-        for (const EdgePart& edge : _edgeParts)
-            edge.part->setPosition(edge.place.x + edge.towardX * screen.uiOffsetX,
-                                   edge.place.y + edge.towardY * screen.uiOffsetY);
+        // The buttons and the texts keep to the UI area's corners, the arrows to its sides.
+        const double dx = screen.uiOffsetX;
+        const double dy = screen.uiOffsetY;
+        for (ClipButtonLabeled* button :
+             {_clip->shop_button.get(), _clip->rules_button.get(), _clip->defence_button.get(),
+              _clip->table_button.get(), _clip->log_button.get()})
+            _layout.moveBy(*button->graphics(), -dx, -dy);
+        _layout.moveBy(*_clip->button_close->graphics(), dx, -dy);
+        _layout.moveBy(*_clip->arrow_left->graphics(), -dx, 0);
+        _layout.moveBy(*_clip->arrow_right->graphics(), dx, 0);
+        _layout.moveBy(*_clip->timer_tf->graphics(), -dx, dy);
+        _layout.moveBy(*_clip->battle_count_tf->graphics(), -dx, dy);
+        _layout.moveBy(*_clip->start_button->graphics(), dx, dy);
+        _layout.moveBy(*_clip->not_enoght_tf->graphics(), dx, dy);
     }
 
     void labelButtons() {
@@ -780,14 +772,8 @@ private:
     Ref<LayoutGroup> _row;
     Ref<ScrollContainer> _scroll;
     Ref<HeroPreviewWithSpinner> _heroPreview;
-    struct EdgePart {
-        DisplayObject* part;
-        Point place;
-        int towardX;
-        int towardY;
-    };
     /// The parts of the frame that keep to the UI area's edges, as the layout puts them.
-    std::vector<EdgePart> _edgeParts;
+    LayoutPlaces _layout;
     double _bandHeight = 0;
     double _flagWidth = 0;
     double _pageWidth = 0;

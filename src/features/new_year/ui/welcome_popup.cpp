@@ -126,15 +126,9 @@ private:
         setUpLowerBlock();
     }
 
-    void onScreenResize() override {
-        AssetPopup::onScreenResize();
-        if (clip)
-            placeOnScreen();
-    }
-
     /// The garland and its toys hang across the whole screen, as on the festival's other windows, and the
     /// close button stands in its corner.
-    void placeOnScreen() {
+    void placeOnScreen() override {
         const FullScreenPopupParams screen = takeFullScreen();
         std::vector<DisplayObject*> strips{clip->toys_decoration->graphics()};
         if (clip->decorationTop)

@@ -159,8 +159,17 @@ public:
           mediator(owner),
           _clipName(std::move(clipName)) {}
 
+    void onScreenResize() override {
+        AsyncPopupBase::onScreenResize();
+        if (clip)
+            placeOnScreen();
+    }
+
 protected:
     virtual void build() = 0;
+    /// Places the parts that keep to the screen's edges. The window calls it while it builds, and it is
+    /// called again after every resize from then on; a window with no such parts has nothing to place.
+    virtual void placeOnScreen() {}
 
     const Ref<Mediator> mediator;
     Ref<WindowClip> clip;

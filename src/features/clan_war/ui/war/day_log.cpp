@@ -18,6 +18,7 @@
 #include "game/player/user_info.h"
 #include "game/ui/popups/clip_based_popup.h"
 #include "game/ui/popups/popup_background.h"
+#include "game/ui/screen_data.h"
 #include "game/ui/widgets/popup_clip_base.h"
 #include "game/ui/widgets/scrolled_list.h"
 
@@ -198,8 +199,7 @@ public:
     Child<HomeScreenGuiClipButton> btn_log{this, "btn_log"};
 };
 
-ClanScreenLogMenu::ClanScreenLogMenu(const ClanWarType& type, PopupStashEventParams source,
-                                     const FullScreenPopupParams& screen)
+ClanScreenLogMenu::ClanScreenLogMenu(const ClanWarType& type, PopupStashEventParams source)
     : _type(type), _source(std::move(source)) {
     RsxGameAsset* asset = AssetStorage::rsx().getByName(ClanScreenChatMenu::ASSET);
     ensure(asset, "the log menu's asset is missing");
@@ -207,6 +207,12 @@ ClanScreenLogMenu::ClanScreenLogMenu(const ClanWarType& type, PopupStashEventPar
     addChild(_clip->graphics());
     _clip->btn_log->setLabel(translate("UI_MAINMENU_LOG"));
     _clip->btn_log->signal_click.add(this, &ClanScreenLogMenu::open);
+    place();
+    screenData().resize.add(this, &ClanScreenLogMenu::place);
+}
+
+void ClanScreenLogMenu::place() {
+    const FullScreenPopupParams screen;
     const Rect bounds = _clip->graphics()->localBounds();
     setPosition(screen.uiRight() - bounds.right() - ClanScreenChatMenu::MARGIN,
                 screen.uiBottom() - bounds.bottom() - ClanScreenChatMenu::MARGIN);

@@ -8,10 +8,6 @@
 #include "features/clan_war/model/war/clan_war_model.h"
 #include "game/ui/popups/popup_base.h"
 
-namespace velmora {
-struct FullScreenPopupParams;
-}
-
 namespace velmora::clan_war {
 
 /// One war day of the history in two tabs, the clan's attacks and the enemy's, each battle with its replay.
@@ -49,12 +45,12 @@ private:
     int _tab = TAB_OURS;
 };
 
-/// The war map's log button at the lower right of the UI area. It opens the day log at once and fills it
-/// with the day under way once the history has come. Its clip is in the chat menu's asset.
+/// The war map's log button at the lower right of the UI area, there again after every resize. It opens the
+/// day log at once and fills it with the day under way once the history has come. Its clip is in the chat
+/// menu's asset.
 class ClanScreenLogMenu : public Sprite {
 public:
-    ClanScreenLogMenu(const ClanWarType& type, PopupStashEventParams source,
-                      const FullScreenPopupParams& screen);
+    ClanScreenLogMenu(const ClanWarType& type, PopupStashEventParams source);
     ~ClanScreenLogMenu() override;
 
     /// The background and the tab of the next day log.
@@ -64,6 +60,7 @@ public:
     void dispose() override;
 
 private:
+    void place();
     void open();
     void onHistory();
     void forgetWindow();

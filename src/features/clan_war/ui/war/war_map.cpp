@@ -23,7 +23,6 @@
 #include "game/player/player.h"
 #include "game/player/user_info.h"
 #include "game/ui/game_view.h"
-#include "game/ui/popups/popup_background.h"
 #include "game/ui/tiles/hero_portrait.h"
 #include "game/ui/tooltips/tooltip.h"
 #include "game/ui/view_services.h"
@@ -466,10 +465,9 @@ void ClanWarScreen::onAssetLoaded() {
     modelOf(type).briefInfo->hasCurrentWarChange.add(this, &ClanWarScreen::checkWarEnd);
     showScore();
     showMaps();
-    const FullScreenPopupParams screen;
-    _chatMenu = make<ClanScreenChatMenu>(stashParams(), screen);
+    _chatMenu = make<ClanScreenChatMenu>(stashParams());
     addChild(_chatMenu.get());
-    _logMenu = make<ClanScreenLogMenu>(type, stashParams(), screen);
+    _logMenu = make<ClanScreenLogMenu>(type, stashParams());
     addChild(_logMenu.get());
     setState(SCREENSTATE_ATTACK, 0);
     followPage(SCREENSTATE_ATTACK);
