@@ -44,7 +44,7 @@ void Skill::initCastConditions() {
         return;
 
     Disabler& canCast = skillSet->canCast;
-    addCondition([&canCast] { return canCast.isEnabled(); }, canCast.onEnable, "canDoActions");
+    addFlag(canCast, "canDoActions");
     if (script.has.initSkillConditions) {
         script.initSkillConditions(*this, hero());
         return;
@@ -54,15 +54,27 @@ void Skill::initCastConditions() {
         addCondition(hero().canUseMagic);
 }
 
-void Skill::addCondition(std::function<bool()> test, SignalBase& signal, std::string name) {
-    if (_conditions.capacity() == 0)
-        _conditions.reserve(FIRST_CONDITIONS);
-    _conditions.push_back({std::move(test), std::move(name)});
-    signal.add({this, &Skill::checkConditions});
+bool Skill::SkillCondition::holds() const {
+    return flag ? flag->isEnabled() : test();
+}
+
+void Skill::addCondition(std::function<bool()> test, SignalBase& signal, std::string_view name) {
+    appendCondition({nullptr, std::move(test), name}, signal);
 }
 
 void Skill::addCondition(Disabler& flag) {
-    addCondition([&flag] { return flag.isEnabled(); }, flag.onEnable, flag.name);
+    addFlag(flag, flag.name);
+}
+
+void Skill::addFlag(Disabler& flag, std::string_view name) {
+    appendCondition({&flag, {}, name}, flag.onEnable);
+}
+
+void Skill::appendCondition(SkillCondition condition, SignalBase& signal) {
+    if (_conditions.capacity() == 0)
+        _conditions.reserve(FIRST_CONDITIONS);
+    _conditions.push_back(std::move(condition));
+    signal.add({this, &Skill::checkConditions});
 }
 
 void Skill::addFullEnergyCondition() {
@@ -71,7 +83,7 @@ void Skill::addFullEnergyCondition() {
 
 bool Skill::conditionsHold() const {
     return !_disposed && std::all_of(_conditions.rbegin(), _conditions.rend(),
-                                     [](const SkillCondition& condition) { return condition.test(); });
+                                     [](const SkillCondition& condition) { return condition.holds(); });
 }
 
 void Skill::checkConditions() {
@@ -159,7 +171,8 @@ std::string Skill::conditionsString() const {
         return "none";
     std::string text;
     for (auto condition = _conditions.rbegin(); condition != _conditions.rend(); ++condition) {
-        text += condition->name + (condition->test() ? "+ " : "- ");
+        text += condition->name;
+        text += condition->holds() ? "+ " : "- ";
     }
     return text;
 }

@@ -12,6 +12,7 @@
 #include "battle/view/proxies.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace velmora::battle {
 
@@ -61,13 +62,18 @@ SkillCast& SkillCast::replicate() const {
 }
 
 void SkillCast::reset(Skill& newSkill, const SkillSet& skillSet) {
-    SignalBase& onSilenced = caster().canUseMagic.onDisable;
+    SignalNotifier<>& onSilenced = caster().canUseMagic.onDisable;
     if (_onStop.removeAll())
         onSilenced.remove(interruptListener());
     skill = newSkill.desc;
     unitSkill = &newSkill;
-    if (newSkill.isAffectedBySilence())
-        onSilenced.add(interruptListener());
+    // A unit's silence signal keeps every cast it ever made, so a cast that never joined it skips the search.
+    if (newSkill.isAffectedBySilence()) {
+        if (std::exchange(_silenceHeard, true))
+            onSilenced.add(interruptListener());
+        else
+            onSilenced.addNew(interruptListener());
+    }
 
     setTargets({});
     useSelectors(*skillSet.allyTeam, *skillSet.enemyTeam);

@@ -272,6 +272,8 @@ private:
     RecycledVector<CallbackNode*> _uninterruptedCallbacks;
     ContextScheduler* _displayScheduler = nullptr;
     ContextScheduler* _displaySchedulerUninterrupted = nullptr;
+    /// Whether the cast was ever added to its caster's silence signal.
+    bool _silenceHeard = false;
 };
 
 } // namespace velmora::battle
