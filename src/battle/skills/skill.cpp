@@ -54,12 +54,18 @@ void Skill::initCastConditions() {
         addCondition(hero().canUseMagic);
 }
 
-bool Skill::SkillCondition::holds() const {
-    return flag ? flag->isEnabled() : test();
+bool Skill::holds(const SkillCondition& condition) const {
+    switch (condition.check) {
+    case Check::flag: return condition.flag->isEnabled();
+    case Check::range: return range->isOccupied();
+    case Check::fullEnergy: return hero().fullEnergy();
+    case Check::test: break;
+    }
+    return condition.test();
 }
 
 void Skill::addCondition(std::function<bool()> test, SignalBase& signal, std::string_view name) {
-    appendCondition({nullptr, std::move(test), name}, signal);
+    appendCondition({Check::test, nullptr, std::move(test), name}, signal);
 }
 
 void Skill::addCondition(Disabler& flag) {
@@ -67,7 +73,7 @@ void Skill::addCondition(Disabler& flag) {
 }
 
 void Skill::addFlag(Disabler& flag, std::string_view name) {
-    appendCondition({&flag, {}, name}, flag.onEnable);
+    appendCondition({Check::flag, &flag, {}, name}, flag.onEnable);
 }
 
 void Skill::appendCondition(SkillCondition condition, SignalBase& signal) {
@@ -78,12 +84,12 @@ void Skill::appendCondition(SkillCondition condition, SignalBase& signal) {
 }
 
 void Skill::addFullEnergyCondition() {
-    addCondition([this] { return hero().fullEnergy(); }, hero().onEnergyFull);
+    appendCondition({Check::fullEnergy, nullptr, {}, "fullEnergy"}, hero().onEnergyFull);
 }
 
 bool Skill::conditionsHold() const {
     return !_disposed && std::all_of(_conditions.rbegin(), _conditions.rend(),
-                                     [](const SkillCondition& condition) { return condition.holds(); });
+                                     [this](const SkillCondition& condition) { return holds(condition); });
 }
 
 void Skill::checkConditions() {
@@ -127,7 +133,7 @@ void Skill::createRange(double radius) {
             hero().enemyTeam->addRange(*range);
         }
     }
-    addCondition([this] { return range->isOccupied(); }, range->onOccupied, RANGE_CONDITION);
+    appendCondition({Check::range, nullptr, {}, RANGE_CONDITION}, range->onOccupied);
 }
 
 void Skill::removeRange() {
@@ -172,7 +178,7 @@ std::string Skill::conditionsString() const {
     std::string text;
     for (auto condition = _conditions.rbegin(); condition != _conditions.rend(); ++condition) {
         text += condition->name;
-        text += condition->holds() ? "+ " : "- ";
+        text += holds(*condition) ? "+ " : "- ";
     }
     return text;
 }

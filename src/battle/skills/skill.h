@@ -73,16 +73,19 @@ protected:
     bool conditionsHold() const;
 
 private:
-    /// Most conditions are a flag: tested at every look at the skill, it is read without a call.
+    /// What a condition tests. The engine's own are read in place: they are tested at every look at the
+    /// skill.
+    enum class Check { test, flag, range, fullEnergy };
+
     struct SkillCondition {
+        Check check;
         const Disabler* flag;
         std::function<bool()> test;
         std::string_view name;
-
-        bool holds() const;
     };
 
     Hero& hero() const;
+    bool holds(const SkillCondition& condition) const;
     void addFlag(Disabler& flag, std::string_view name);
     void appendCondition(SkillCondition condition, SignalBase& signal);
     void createRange(double radius);

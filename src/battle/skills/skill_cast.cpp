@@ -41,7 +41,8 @@ SkillCast& SkillCast::create(Skill* skill, Hero& hero) {
     cast.unitSkill = skill;
     cast.active = true;
     cast.useSelectors(*hero.team, *hero.enemyTeam);
-    hero.canUseSkills.onDisable.add(cast.interruptListener());
+    // A new cast listens to nothing yet, so it is not searched for.
+    hero.canUseSkills.onDisable.addNew(cast.interruptListener());
     return cast;
 }
 
@@ -57,7 +58,7 @@ SkillCast& SkillCast::replicate() const {
     SkillCast& cast = Context::make<SkillCast>(*engine);
     cast.hero = hero;
     cast.unitSkill = unitSkill;
-    caster().canUseSkills.onDisable.add(cast.interruptListener());
+    caster().canUseSkills.onDisable.addNew(cast.interruptListener());
     return cast;
 }
 
