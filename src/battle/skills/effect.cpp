@@ -109,7 +109,7 @@ void EffectHooks::hook_takeDamage(Hero& unit, DamageValue& damage) {
         return;
     }
     // Gathered first, so that an effect which an earlier hook ends still has its turn.
-    std::vector<Effect*> hooked;
+    RecycledVector<Effect*> hooked;
     for (const EffectContainer* container : {&unit.effects, &unit.team->effects}) {
         std::copy_if(container->effects.rbegin(), container->effects.rend(), std::back_inserter(hooked),
                      [](const Effect* effect) { return static_cast<bool>(effect->hooks.takeDamage); });

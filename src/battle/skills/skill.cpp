@@ -44,7 +44,7 @@ void Skill::initCastConditions() {
         return;
 
     Disabler& canCast = skillSet->canCast;
-    addCondition([&canCast] { return canCast.isEnabled(); }, canCast.onEnable, "canDoActions");
+    addFlag(canCast, "canDoActions");
     if (script.has.initSkillConditions) {
         script.initSkillConditions(*this, hero());
         return;
@@ -54,24 +54,42 @@ void Skill::initCastConditions() {
         addCondition(hero().canUseMagic);
 }
 
-void Skill::addCondition(std::function<bool()> test, SignalBase& signal, std::string name) {
-    if (_conditions.capacity() == 0)
-        _conditions.reserve(FIRST_CONDITIONS);
-    _conditions.push_back({std::move(test), std::move(name)});
-    signal.add({this, &Skill::checkConditions});
+bool Skill::holds(const SkillCondition& condition) const {
+    switch (condition.check) {
+    case Check::flag: return condition.flag->isEnabled();
+    case Check::range: return range->isOccupied();
+    case Check::fullEnergy: return hero().fullEnergy();
+    case Check::test: break;
+    }
+    return condition.test();
+}
+
+void Skill::addCondition(std::function<bool()> test, SignalBase& signal, std::string_view name) {
+    appendCondition({Check::test, nullptr, std::move(test), name}, signal);
 }
 
 void Skill::addCondition(Disabler& flag) {
-    addCondition([&flag] { return flag.isEnabled(); }, flag.onEnable, flag.name);
+    addFlag(flag, flag.name);
+}
+
+void Skill::addFlag(Disabler& flag, std::string_view name) {
+    appendCondition({Check::flag, &flag, {}, name}, flag.onEnable);
+}
+
+void Skill::appendCondition(SkillCondition condition, SignalBase& signal) {
+    if (_conditions.capacity() == 0)
+        _conditions.reserve(FIRST_CONDITIONS);
+    _conditions.push_back(std::move(condition));
+    signal.add({this, &Skill::checkConditions});
 }
 
 void Skill::addFullEnergyCondition() {
-    addCondition([this] { return hero().fullEnergy(); }, hero().onEnergyFull);
+    appendCondition({Check::fullEnergy, nullptr, {}, "fullEnergy"}, hero().onEnergyFull);
 }
 
 bool Skill::conditionsHold() const {
     return !_disposed && std::all_of(_conditions.rbegin(), _conditions.rend(),
-                                     [](const SkillCondition& condition) { return condition.test(); });
+                                     [this](const SkillCondition& condition) { return holds(condition); });
 }
 
 void Skill::checkConditions() {
@@ -115,7 +133,7 @@ void Skill::createRange(double radius) {
             hero().enemyTeam->addRange(*range);
         }
     }
-    addCondition([this] { return range->isOccupied(); }, range->onOccupied, RANGE_CONDITION);
+    appendCondition({Check::range, nullptr, {}, RANGE_CONDITION}, range->onOccupied);
 }
 
 void Skill::removeRange() {
@@ -159,7 +177,8 @@ std::string Skill::conditionsString() const {
         return "none";
     std::string text;
     for (auto condition = _conditions.rbegin(); condition != _conditions.rend(); ++condition) {
-        text += condition->name + (condition->test() ? "+ " : "- ");
+        text += condition->name;
+        text += holds(*condition) ? "+ " : "- ";
     }
     return text;
 }

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace velmora::battle {
 
@@ -33,8 +34,9 @@ public:
 
     virtual void initCastConditions();
 
-    /// The skill can be cast only while the test holds; the signal says that it may have come true.
-    void addCondition(std::function<bool()> test, SignalBase& signal, std::string name = "fullEnergy");
+    /// The skill can be cast only while the test holds; the signal says that it may have come true. The name
+    /// is a literal or lives as long as the battle.
+    void addCondition(std::function<bool()> test, SignalBase& signal, std::string_view name = "fullEnergy");
     /// The skill can be cast only while the flag is enabled.
     void addCondition(Disabler& flag);
     /// The skill can be cast only on full energy.
@@ -71,12 +73,21 @@ protected:
     bool conditionsHold() const;
 
 private:
+    /// What a condition tests. The engine's own are read in place: they are tested at every look at the
+    /// skill.
+    enum class Check { test, flag, range, fullEnergy };
+
     struct SkillCondition {
+        Check check;
+        const Disabler* flag;
         std::function<bool()> test;
-        std::string name;
+        std::string_view name;
     };
 
     Hero& hero() const;
+    bool holds(const SkillCondition& condition) const;
+    void addFlag(Disabler& flag, std::string_view name);
+    void appendCondition(SkillCondition condition, SignalBase& signal);
     void createRange(double radius);
     void removeRange();
 

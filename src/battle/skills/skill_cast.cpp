@@ -12,6 +12,7 @@
 #include "battle/view/proxies.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace velmora::battle {
 
@@ -40,7 +41,8 @@ SkillCast& SkillCast::create(Skill* skill, Hero& hero) {
     cast.unitSkill = skill;
     cast.active = true;
     cast.useSelectors(*hero.team, *hero.enemyTeam);
-    hero.canUseSkills.onDisable.add(cast.interruptListener());
+    // A new cast listens to nothing yet, so it is not searched for.
+    hero.canUseSkills.onDisable.addNew(cast.interruptListener());
     return cast;
 }
 
@@ -56,18 +58,23 @@ SkillCast& SkillCast::replicate() const {
     SkillCast& cast = Context::make<SkillCast>(*engine);
     cast.hero = hero;
     cast.unitSkill = unitSkill;
-    caster().canUseSkills.onDisable.add(cast.interruptListener());
+    caster().canUseSkills.onDisable.addNew(cast.interruptListener());
     return cast;
 }
 
 void SkillCast::reset(Skill& newSkill, const SkillSet& skillSet) {
-    SignalBase& onSilenced = caster().canUseMagic.onDisable;
+    SignalNotifier<>& onSilenced = caster().canUseMagic.onDisable;
     if (_onStop.removeAll())
         onSilenced.remove(interruptListener());
     skill = newSkill.desc;
     unitSkill = &newSkill;
-    if (newSkill.isAffectedBySilence())
-        onSilenced.add(interruptListener());
+    // A unit's silence signal keeps every cast it ever made, so a cast that never joined it skips the search.
+    if (newSkill.isAffectedBySilence()) {
+        if (std::exchange(_silenceHeard, true))
+            onSilenced.add(interruptListener());
+        else
+            onSilenced.addNew(interruptListener());
+    }
 
     setTargets({});
     useSelectors(*skillSet.allyTeam, *skillSet.enemyTeam);

@@ -268,6 +268,9 @@ private:
     int damageTargets(const std::vector<Hero*>& victims, double amount, DamageType type);
     Effect* applyDot(double value, double duration, Fx animation, bool keepHeroDirection);
 
+    /// Whether the cast ever joined its caster's silence signal; beside the count, it takes no room of its
+    /// own.
+    bool _silenceHeard = false;
     SignalNotifier<SkillCast&> _onStop{"skillCast.onStop"};
     RecycledVector<CallbackNode*> _uninterruptedCallbacks;
     ContextScheduler* _displayScheduler = nullptr;

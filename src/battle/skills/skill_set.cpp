@@ -65,6 +65,8 @@ SkillSet::SkillSet(Hero& hero)
 void SkillSet::init(const std::vector<BattleSkillDescription*>& descriptions) {
     skillCast = &SkillCast::create(nullptr, *hero);
     const double offset = getInitialCooldownOffset();
+    skills.reserve(descriptions.size());
+    active.reserve(descriptions.size());
     for (BattleSkillDescription* desc : descriptions) {
         if (desc->manualCastAvailable)
             ult = &Context::make<UltSkill>(*this, *desc);
