@@ -9,10 +9,14 @@
 #include "features/clan/model/clan_commands.h"
 #include "features/teams/ui/gather_mediator.h"
 #include "game/core/game_core.h"
+#include "game/data/mechanic_storage.h"
 #include "game/server/account/account_manager.h"
 #include "game/server/command_manager.h"
 #include "game/tutorial/darkness.h"
 #include "game/tutorial/tutorial.h"
+#include "game/ui/game_view.h"
+#include "game/ui/navigation/game_navigator.h"
+#include "game/ui/navigation/key_navigator.h"
 #include "game/ui/shell/error_screens.h"
 #include "game/ui/widgets/clip_button.h"
 #include "platform/application.h"
@@ -250,8 +254,10 @@ private:
         const int roll = upTo(100);
         if (Tutorial::inputIsBlocked() && roll < 75)
             followTheTutorial();
-        else if (roll < 62)
+        else if (roll < 59)
             tapSomething();
+        else if (roll < 62)
+            goStraightToADeepPlace();
         else if (roll < 72)
             dragSomewhere();
         else if (roll < 84)
@@ -459,6 +465,29 @@ private:
         StageDriver::tap(&element("log_console/console_input"));
         typeText(command);
         pressKey(Key::Enter);
+        wait(upTo(800));
+    }
+
+    /// From home, a player who knows his way goes straight to a place many taps deep, as a quest's Go or a
+    /// notice takes him, and the random taps go on from there: the clan's wars, its raid and the grand
+    /// arena lie so deep that the checkpoints' way home seldom let the monkey reach their battles.
+    void goStraightToADeepPlace() {
+        if (topWindow() || storeSheet() || Tutorial::inputIsBlocked())
+            return tapSomething();
+        // The wars have the most windows, and each lies a screen deeper than the raid or the arena.
+        switch (upTo(4)) {
+        case 0:
+            note("go straight to the raid");
+            view().navigator->navigateTo("raidBossAttack");
+            break;
+        case 1:
+            note("go straight to the grand arena");
+            gameNavigator().navigateToMechanic(MechanicStorage::GRAND);
+            break;
+        default:
+            note("go straight to the wars");
+            gameNavigator().navigateToMechanic(MechanicStorage::CLAN_PVP);
+        }
         wait(upTo(800));
     }
 
