@@ -14,6 +14,7 @@
 #include "game/server/command_manager.h"
 #include "game/tutorial/darkness.h"
 #include "game/tutorial/tutorial.h"
+#include "game/ui/game.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/navigation/key_navigator.h"
@@ -472,7 +473,10 @@ private:
     /// notice takes him, and the random taps go on from there: the clan's wars, its raid and the grand
     /// arena lie so deep that the checkpoints' way home seldom let the monkey reach their battles.
     void goStraightToADeepPlace() {
-        if (topWindow() || storeSheet() || Tutorial::inputIsBlocked())
+        // A client that is still starting, or not yet over its login, has no home to go from.
+        const Game* game = Game::current();
+        if (isStarting() || !game || !game->navigator || errorScreen() || topWindow() || storeSheet() ||
+            Tutorial::inputIsBlocked())
             return tapSomething();
         // The wars have the most windows, and each lies a screen deeper than the raid or the arena.
         switch (upTo(4)) {
