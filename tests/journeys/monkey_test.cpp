@@ -7,10 +7,14 @@
 #include "features/battles/model/battle_thread.h"
 #include "features/battles/ui/battle_screen.h"
 #include "features/clan/model/clan_commands.h"
+#include "features/clan/model/player_clan.h"
 #include "features/teams/ui/gather_mediator.h"
 #include "game/core/game_core.h"
 #include "game/data/mechanic_storage.h"
+#include "game/player/game_model.h"
+#include "game/player/player.h"
 #include "game/server/account/account_manager.h"
+#include "game/server/account/accounts_model.h"
 #include "game/server/command_manager.h"
 #include "game/tutorial/darkness.h"
 #include "game/tutorial/tutorial.h"
@@ -473,16 +477,22 @@ private:
     /// notice takes him, and the random taps go on from there: the clan's wars, its raid and the grand
     /// arena lie so deep that the checkpoints' way home seldom let the monkey reach their battles.
     void goStraightToADeepPlace() {
-        // A client that is still starting, or not yet over its login, has no home to go from.
-        const Game* game = Game::current();
-        if (isStarting() || !game || !game->navigator || errorScreen() || topWindow() || storeSheet() ||
-            Tutorial::inputIsBlocked())
+        // A client that is still starting, or not yet over its login, has no home to go from: the places'
+        // keys come with the first login.
+        if (isStarting() || !Game::current() || !core().account->model().loginComplete().isReady() ||
+            errorScreen() || topWindow() || storeSheet() || Tutorial::inputIsBlocked())
             return tapSomething();
         // The wars have the most windows, and each lies a screen deeper than the raid or the arena.
         switch (upTo(4)) {
         case 0:
-            note("go straight to the raid");
-            view().navigator->navigateTo("raidBossAttack");
+            // The raid is the clan town's; a player in no clan goes to the clans, which know his level.
+            if (GameModel::player().clan->clan()) {
+                note("go straight to the raid");
+                view().navigator->navigateTo("raidBossAttack");
+            } else {
+                note("go straight to the clans");
+                gameNavigator().navigateToMechanic(MechanicStorage::CLAN);
+            }
             break;
         case 1:
             note("go straight to the grand arena");
