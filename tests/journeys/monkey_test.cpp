@@ -475,7 +475,7 @@ private:
 
     /// From home, a player who knows his way goes straight to a place many taps deep, as a quest's Go or a
     /// notice takes him, and the random taps go on from there: the clan's wars, its raid and the grand
-    /// arena lie so deep that the checkpoints' way home seldom let the monkey reach their battles.
+    /// arena lie so deep that the way home at each checkpoint seldom lets the monkey reach their battles.
     void goStraightToADeepPlace() {
         // A client that is still starting, or not yet over its login, has no home to go from: the places'
         // keys come with the first login.
