@@ -7,12 +7,21 @@
 #include "features/battles/model/battle_thread.h"
 #include "features/battles/ui/battle_screen.h"
 #include "features/clan/model/clan_commands.h"
+#include "features/clan/model/player_clan.h"
 #include "features/teams/ui/gather_mediator.h"
 #include "game/core/game_core.h"
+#include "game/data/mechanic_storage.h"
+#include "game/player/game_model.h"
+#include "game/player/player.h"
 #include "game/server/account/account_manager.h"
+#include "game/server/account/accounts_model.h"
 #include "game/server/command_manager.h"
 #include "game/tutorial/darkness.h"
 #include "game/tutorial/tutorial.h"
+#include "game/ui/game.h"
+#include "game/ui/game_view.h"
+#include "game/ui/navigation/game_navigator.h"
+#include "game/ui/navigation/key_navigator.h"
 #include "game/ui/shell/error_screens.h"
 #include "game/ui/widgets/clip_button.h"
 #include "platform/application.h"
@@ -250,8 +259,10 @@ private:
         const int roll = upTo(100);
         if (Tutorial::inputIsBlocked() && roll < 75)
             followTheTutorial();
-        else if (roll < 62)
+        else if (roll < 59)
             tapSomething();
+        else if (roll < 62)
+            goStraightToADeepPlace();
         else if (roll < 72)
             dragSomewhere();
         else if (roll < 84)
@@ -459,6 +470,38 @@ private:
         StageDriver::tap(&element("log_console/console_input"));
         typeText(command);
         pressKey(Key::Enter);
+        wait(upTo(800));
+    }
+
+    /// From home, a player who knows his way goes straight to a place many taps deep, as a quest's Go or a
+    /// notice takes him, and the random taps go on from there: the clan's wars, its raid and the grand
+    /// arena lie so deep that the way home at each checkpoint seldom lets the monkey reach their battles.
+    void goStraightToADeepPlace() {
+        // A client that is still starting, or not yet over its login, has no home to go from: the places'
+        // keys come with the first login.
+        if (isStarting() || !Game::current() || !core().account->model().loginComplete().isReady() ||
+            errorScreen() || topWindow() || storeSheet() || Tutorial::inputIsBlocked())
+            return tapSomething();
+        // The wars have the most windows, and each lies a screen deeper than the raid or the arena.
+        switch (upTo(4)) {
+        case 0:
+            // The raid is the clan town's; a player in no clan goes to the clans, which know his level.
+            if (GameModel::player().clan->clan()) {
+                note("go straight to the raid");
+                view().navigator->navigateTo("raidBossAttack");
+            } else {
+                note("go straight to the clans");
+                gameNavigator().navigateToMechanic(MechanicStorage::CLAN);
+            }
+            break;
+        case 1:
+            note("go straight to the grand arena");
+            gameNavigator().navigateToMechanic(MechanicStorage::GRAND);
+            break;
+        default:
+            note("go straight to the wars");
+            gameNavigator().navigateToMechanic(MechanicStorage::CLAN_PVP);
+        }
         wait(upTo(800));
     }
 

@@ -215,6 +215,17 @@ TEST_F(ChatModelTest, TheServersStampOnTheOwnCopyOfAPostReplacesTheClientsEstima
     });
     settle();
     EXPECT_EQ(chat().model().lastMessageTime(), sentAt + 1);
+    onServer([&](sandbox::Call& call) {
+        call.push("chatMessage", Json::object({{"chatType", "training"},
+                                               {"id", 902},
+                                               {"userId", self},
+                                               {"messageType", "challenge"},
+                                               {"ctime", sentAt + 60},
+                                               {"data", Json::object({{"text", ""}, {"type", "hero"}})}}));
+    });
+    settle();
+    EXPECT_EQ(chat().model().lastMessageTime(), sentAt + 1)
+        << "a challenge is no post that the pause follows";
 }
 
 TEST(ChatUtilsTest, FindsTheFirstWebLinkAndCutsLongTexts) {

@@ -179,8 +179,9 @@ void ChatService::clearLog(const ChatType* chatType) {
 void ChatService::addMessage(const ChatType* chatType, const Json& data) {
     const auto message = make<ChatLogMessage>(data);
     // The post was stamped with our clock when it left; the server's stamp on its copy is the one that
-    // counts.
-    if (message->userId() == GameModel::player().id() && message->ctime() > 0)
+    // counts. A challenge is no post that the pause follows.
+    if (message->userId() == GameModel::player().id() && message->ctime() > 0 &&
+        message->messageType() != ChatLogMessage::TYPE_CHALLENGE)
         chats().setLastMessageTime(message->ctime());
     chats().getModel(chatType).addMessage(message);
 }
