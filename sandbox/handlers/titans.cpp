@@ -32,6 +32,9 @@ Json titanCraft(Call& call) {
 void buyLevel(Call& call, Json titan) {
     const Json next = findRecord(call.lib()["level"]["titan"], "level", titan["level"].asInt() + 1);
     require(next.hasValue(), "MaxLevel", "the titan is at the last level");
+    // At the team's cap the experience bought would be cut off, and the gems spent for nothing.
+    require(titan["level"].asInt() < teamLevelRow(call)["maxTitanLevel"].asInt(), "MaxLevel",
+            "the titan is at its team's level cap");
     const double rate = call.rule("titanExperienceStarMoneyCost").asNumber();
     // Rounded up, so that what is paid reaches the level; the allowance keeps 0.3 × 10 at 3.
     const int price = toInt32(std::ceil((next["exp"].asNumber() - titan["xp"].asNumber()) * rate - 1e-9));

@@ -109,5 +109,16 @@ TEST_F(VideoService, TheBankShowsTheWallsBannerBesideItsPromotions) {
     EXPECT_EQ(ads->wallsShown, std::vector<std::string>{"IAP_Store"});
 }
 
+// In the mailbox the banner stands above the letters, which begin below it.
+TEST_F(VideoService, TheMailboxShowsTheWallsBannerAboveItsLetters) {
+    login(Profile::Veteran);
+    core().offers->table->isActionAvailable.setData(true);
+    tap("btn_mail");
+    ASSERT_EQ(topWindowName(), "mail");
+    ASSERT_TRUE(isShown("offer_table"));
+    EXPECT_LE(element("offer_table").y() + element("offer_table").height(), element("list_clip").y());
+    EXPECT_GT(element("list_clip").height(), 0);
+}
+
 } // namespace
 } // namespace velmora::test

@@ -227,6 +227,7 @@ TEST_F(Quests, TasksAreWordedFromTheirConditions) {
         {"fragmentHeroGet", "{}", "Collect 7 soul stones"},
         {"heroSkinLevelById", R"({"skinId": -1})", "Raise the skin  of  to level 7"},
         {"heroByIdName", R"({"id": -1})", "Recruit %param1%"},
+        {"arenaLeagueId", R"({"league": 99})", "Reach the %param1% league"},
     };
     for (const auto& [method, args, text] : cases) {
         const QuestConditionDescription condition(

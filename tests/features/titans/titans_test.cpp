@@ -4,6 +4,8 @@
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
+#include "game/data/level_storage.h"
+#include "game/player/level_data.h"
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
 #include "game/requirements/requirements.h"
@@ -70,6 +72,17 @@ TEST_F(Titans, OneAboveTheCapKeepsItsProgress) {
     player().takeReward(RewardData(Json::parse(R"({"titan": {"4000": 1}, "titanXp": {"4000": 5}})")));
     EXPECT_EQ(titan().experience(), experience);
     expectModelMatchesFreshLogin();
+}
+
+TEST_F(Titans, TheServerSellsNoLevelAboveTheTeamsCap) {
+    start(16);
+    const int cap = player().levelData().level()->maxTitanLevel;
+    const Json shellback = Json::object({{"titanId", SHELLBACK}});
+    EXPECT_EQ(refusal("titanLevelUp", shellback), "");
+    arrange([&](sandbox::Call& call) {
+        call.player.objectAt("titans").set(SHELLBACK, sandbox::makeUnit(call, SHELLBACK, cap, 2));
+    });
+    EXPECT_EQ(refusal("titanLevelUp", shellback), "MaxLevel");
 }
 
 TEST_F(Titans, TheWatcherAndRequirementsFollowSummonsAndStars) {

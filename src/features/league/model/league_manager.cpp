@@ -223,9 +223,10 @@ void ArenaManager::init(const Json& libData) {
     _lib.init(libData);
     _service->init();
     core().ratings->registerSelfProvider(RatingType::ARENA_LEAGUE_CHAMPIONS,
-                                         [this] { return _model->godCount(); });
-    core().ratings->registerSelfProvider(RatingType::ARENA_LEAGUE_WINNING_STREAK,
-                                         [this] { return _model->winningStreak(); });
+                                         [] { return ArenaLeagueProviderRatingChampions().ratingValue(); });
+    core().ratings->registerSelfProvider(RatingType::ARENA_LEAGUE_WINNING_STREAK, [] {
+        return ArenaLeagueProviderRatingWinningStreak().ratingValue();
+    });
 }
 
 void ArenaManager::onUser(const UserId&) {

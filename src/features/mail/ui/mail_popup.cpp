@@ -168,8 +168,11 @@ private:
                 GameModel::player().teamLevel() < level)
                 return;
             banner.graphics()->setVisible(true);
+            // The banner stands above the letters, which start at its lower edge.
             DisplayObject* list = clip->list_clip->graphics();
-            list->setHeight(list->height() - banner.graphics()->height());
+            const double shift = banner.graphics()->y() + banner.graphics()->height() - list->y();
+            list->setY(list->y() + shift);
+            list->setHeight(list->height() - shift);
             wall.logShow(OffersPlacement::MAIL);
         });
     }

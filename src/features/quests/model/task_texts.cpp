@@ -100,7 +100,7 @@ std::vector<Argument> argumentsOf(const QuestConditionDescription& condition, st
     if (is("arenaLeagueId")) {
         const ArenaLeagueDescription* league =
             core().arena->lib().byId(ArenaLeagueId::valueOf(args["league"].asInt()));
-        return {league ? Translate::translate(league->nameKey()) : ""};
+        return {league ? Argument(Translate::translate(league->nameKey())) : std::nullopt};
     }
     return {amount};
 }
