@@ -3,6 +3,7 @@
 #include "base/object.h"
 #include "base/scheduler.h"
 #include "base/strings.h"
+#include "controls/label.h"
 #include "controls/text_input.h"
 #include "features/battles/model/battle_thread.h"
 #include "features/battles/ui/battle_screen.h"
@@ -24,10 +25,13 @@
 #include "support/client/scripted_web_view.h"
 #include "support/environment.h"
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <deque>
+#include <iterator>
 #include <random>
 #include <regex>
 #include <set>
@@ -310,7 +314,7 @@ private:
             if ((buttonsOnly ? shown->useHandCursor() || as<TextInput>(shown) : !shown->name().empty()) &&
                 onScreen(*shown)) {
                 targets.push_back(shown);
-                if (!_tapped.contains(windowKey + placeOf(*shown)))
+                if (!_tapped.contains(windowKey + triedAs(*shown)))
                     untried.push_back(shown);
             }
         const std::vector<DisplayObject*>& choice = untriedOnly && !untried.empty() ? untried : targets;
@@ -337,9 +341,25 @@ private:
         return place;
     }
 
+    /// What a player remembers having tried: the part's place and the words of its caption, for a button that
+    /// says something new, such as the mentor's of each of the map's sectors, is a new thing to try. Its
+    /// figures, a countdown or a price, do not make it new.
+    static std::string triedAs(DisplayObject& part) {
+        std::string tried = placeOf(part);
+        for (DisplayObject* shown : shownObjects(part))
+            if (const auto* label = as<Label>(shown); label && !label->text().empty()) {
+                tried += " \"";
+                std::ranges::remove_copy_if(label->text(), std::back_inserter(tried), [](char c) {
+                    return std::isdigit(static_cast<unsigned char>(c));
+                });
+                return tried += "\"";
+            }
+        return tried;
+    }
+
     void tapInto(DisplayObject& target) {
         const std::string path = pathOf(target);
-        _tapped.insert(concat(topWindowName(), ": ", placeOf(target)));
+        _tapped.insert(concat(topWindowName(), ": ", triedAs(target)));
         note(concat("tap ", path));
         StageDriver::tap(&target);
         wait(upTo(800));
