@@ -304,7 +304,7 @@ private:
     /// going any deeper.
     void tapSomething() {
         if (upTo(2) == 0)
-            if (DisplayObject* step = teamStep())
+            if (DisplayObject* step = playersStep())
                 return tapInto(*step);
         const bool buttonsOnly = upTo(4) != 0;
         const bool untriedOnly = upTo(2) != 0;
@@ -364,6 +364,14 @@ private:
         StageDriver::tap(&target);
         wait(upTo(800));
         typeIntoField();
+    }
+
+    /// What a player does next where he knows what comes next: in a team's picker he fills the team and
+    /// starts, and in a battle he lets his heroes fight alone once he has found how.
+    DisplayObject* playersStep() {
+        if (DisplayObject* step = teamStep())
+            return step;
+        return topWindowName() == "BattleScreen" ? autoButton() : nullptr;
     }
 
     /// A player fills his team before he fights, and then fights: in a team's picker with a free place, one
@@ -687,12 +695,17 @@ private:
     /// A player who waits for a battle to end lets his heroes fight it alone, where the battle allows it:
     /// they then cast what they have, and win what heroes who never cast lose, such as the boss.
     void fightOnAuto() {
+        if (DisplayObject* button = autoButton()) {
+            note("the battle goes on auto");
+            StageDriver::tap(button);
+        }
+    }
+
+    /// The battle's auto button while it is off; null where the battle has none.
+    DisplayObject* autoButton() const {
         DisplayObject* button = find("button_auto");
         const auto* toggle = button ? as<ClipToggleButton>(button->companion()) : nullptr;
-        if (!toggle || toggle->isSelected() || !onScreen(*button))
-            return;
-        note("the battle goes on auto");
-        StageDriver::tap(button);
+        return toggle && !toggle->isSelected() && onScreen(*button) ? button : nullptr;
     }
 
     /// The error screen covers every window, so its button is found on it rather than in the top window.
