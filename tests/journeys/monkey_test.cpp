@@ -298,10 +298,10 @@ private:
         return window ? *window : stage();
     }
 
-    /// Taps the middle of an element on the screen, in the store's sheet or the top window when one is open:
-    /// mostly something that looks tappable or a field, now and then any named part. Half the time it is one
-    /// never tapped in that window, or the first buttons of each window, close among them, would keep it from
-    /// going any deeper.
+    /// Taps the middle of an element on the screen that a touch reaches, in the store's sheet or the top
+    /// window when one is open: mostly something that looks tappable or a field, now and then any named part.
+    /// Half the time it is one never tapped in that window, or the first buttons of each window, close among
+    /// them, would keep it from going any deeper.
     void tapSomething() {
         if (upTo(2) == 0)
             if (DisplayObject* step = playersStep())
@@ -312,7 +312,7 @@ private:
         std::vector<DisplayObject*> targets, untried;
         for (DisplayObject* shown : shownObjects(foreground()))
             if ((buttonsOnly ? shown->useHandCursor() || as<TextInput>(shown) : !shown->name().empty()) &&
-                onScreen(*shown)) {
+                onScreen(*shown) && reachable(*shown)) {
                 targets.push_back(shown);
                 if (!_tapped.contains(windowKey + triedAs(*shown)))
                     untried.push_back(shown);
@@ -749,6 +749,13 @@ private:
             live += count;
         _liveCounts.push_back(live);
         note(concat(live, " objects alive"));
+    }
+
+    /// A player taps only what he sees on top: a part that a tour over its window covers, as the league
+    /// hub's covers its fight until its pages are read, takes no touch.
+    static bool reachable(DisplayObject& part) {
+        const DisplayObject* hit = stage().hitTest(part.getBounds(nullptr).center());
+        return hit && part.contains(hit);
     }
 
     Point anywhere() {
