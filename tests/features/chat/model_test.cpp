@@ -217,6 +217,21 @@ TEST_F(ChatModelTest, TheServersStampOnTheOwnCopyOfAPostReplacesTheClientsEstima
     EXPECT_EQ(chat().model().lastMessageTime(), sentAt + 1);
 }
 
+// A challenge is no post: the server keeps no pause for it, so its copy of it leaves the player's pause
+// alone.
+TEST_F(ChatModelTest, TheOwnChallengeLeavesThePauseSinceTheLastPost) {
+    login(Profile::Veteran);
+    settle();
+    ASSERT_TRUE(chat().service().action_send("First!", chat_type::CLAN));
+    settle();
+    const std::optional<double> posted = chat().model().lastMessageTime();
+    wait(60'000);
+    chat().service().sendChallenge(chat_type::TRAINING, {1, 2, 3}, "", false);
+    settle();
+    EXPECT_EQ(chat().model().lastMessageTime(), posted);
+    expectModelMatchesFreshLogin();
+}
+
 TEST(ChatUtilsTest, FindsTheFirstWebLinkAndCutsLongTexts) {
     const std::pair<const char*, const char*> links[] = {
         {"see https://a.example/x?y=1. And http://b.example", "https://a.example/x?y=1"},
