@@ -1,4 +1,6 @@
 #include "base/collections.h"
+#include "base/strings.h"
+#include "base/text_pattern.h"
 #include "sandbox/economy.h"
 #include "sandbox/registry.h"
 
@@ -61,6 +63,8 @@ Json setName(Call& call) {
     const int length = static_cast<int>(utf8Length(name));
     require(length >= rule["minLength"].asInt() && length <= rule["maxLength"].asInt(), "InvalidArgument",
             "the name is too short or too long");
+    require(!TextPattern(rule["regexp"].asString()).finds(toLower(name)), "InvalidArgument",
+            "the name holds a character that names may not");
 
     const int renames = call.player["renames"].asInt() + 1;
     if (renames > rule["freeAttempts"].asInt())
