@@ -17,6 +17,12 @@ bool meets(const Call& call, const Json& requirements) {
             return false;
         if (type == "adventure" && !adventureRuns(call, value["id"].asInt()))
             return false;
+        if (type == "starmoney" && call.player["starMoney"].asInt() < value.asInt())
+            return false;
+        if (type == "starmoneyLessThan" && call.player["starMoney"].asInt() >= value.asInt())
+            return false;
+        if (type == "inventoryItemCoin" && owned(call, "coin", value["id"].asInt()) < value["amount"].asInt())
+            return false;
     }
     return true;
 }

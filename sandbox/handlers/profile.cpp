@@ -1,6 +1,12 @@
 #include "base/collections.h"
+#include "base/strings.h"
+#include "base/text_pattern.h"
 #include "sandbox/economy.h"
 #include "sandbox/registry.h"
+
+#include <cmath>
+#include <cstdint>
+#include <map>
 
 namespace velmora::sandbox {
 
@@ -57,6 +63,8 @@ Json setName(Call& call) {
     const int length = static_cast<int>(utf8Length(name));
     require(length >= rule["minLength"].asInt() && length <= rule["maxLength"].asInt(), "InvalidArgument",
             "the name is too short or too long");
+    require(!TextPattern(rule["regexp"].asString()).finds(toLower(name)), "InvalidArgument",
+            "the name holds a character that names may not");
 
     const int renames = call.player["renames"].asInt() + 1;
     if (renames > rule["freeAttempts"].asInt())
@@ -101,10 +109,56 @@ void checkNotificationSwitch(const Call& call, const std::string& key, const Jso
     require(value.isBool(), "InvalidArgs", "a notification switch is on or off");
 }
 
+enum class SettingType { Flag, Number, WholeNumber, Text };
+
+/// The settings that a player keeps with the account, and what each holds.
+SettingType settingType(const std::string& key) {
+    static const std::map<std::string, SettingType, std::less<>> types = {
+        {"sounds", SettingType::Flag},
+        {"music", SettingType::Flag},
+        {"screenShake", SettingType::Number},
+        {"skillDetails", SettingType::Flag},
+        {"soundsVolume", SettingType::Number},
+        {"musicVolume", SettingType::Number},
+        {"gdprAccepted", SettingType::Flag},
+        {"skinShopSavedSkin", SettingType::WholeNumber},
+        {"gmAnnouncements", SettingType::Flag},
+        {"receivedBonusCodes", SettingType::Text},
+        {"newsFeedData", SettingType::Text},
+        // Whether each overlay tutorial was shown.
+        {"clanWarStartScreen", SettingType::Flag},
+        {"clanWarPlanScreen", SettingType::Flag},
+        {"clanWarAttackScreen", SettingType::Flag},
+        {"zeppelinPopup", SettingType::Flag},
+        {"arenaMainPopup", SettingType::Flag},
+    };
+    const auto found = types.find(key);
+    require(found != types.end(), "InvalidArgs", "no such setting");
+    return found->second;
+}
+
+bool holds(SettingType type, const Json& value) {
+    switch (type) {
+    case SettingType::Flag: return value.isBool();
+    case SettingType::Number: return value.isNumber();
+    case SettingType::WholeNumber:
+        return value.isNumber() && value.asNumber() >= 0 && value.asNumber() <= UINT32_MAX &&
+               value.asNumber() == std::floor(value.asNumber());
+    case SettingType::Text: return value.isString();
+    }
+    return false;
+}
+
+/// A setting the client does not know, or one of the wrong kind, would be handed back at every login.
+void checkSetting(const Call& call, const std::string& key, const Json& value) {
+    if (key.starts_with("push."))
+        return checkNotificationSwitch(call, key, value);
+    require(holds(settingType(key), value), "InvalidArgs", "the setting holds another kind of value");
+}
+
 Json settingsSet(Call& call) {
     for (const auto& [key, value] : call.args.members())
-        if (key.starts_with("push."))
-            checkNotificationSwitch(call, key, value);
+        checkSetting(call, key, value);
     call.player.objectAt("settings").merge(call.args);
     return {};
 }

@@ -134,6 +134,23 @@ TEST_F(Configuration, APlayerSettingRefusesAValueItsTypeCannotHold) {
     EXPECT_EQ(skin.getValue(), 0);
 }
 
+TEST_F(Configuration, TheSandboxKeepsOnlyTheSettingsThereAreOfTheirOwnKind) {
+    login();
+    const std::pair<const char*, Json> refused[] = {
+        {"aSettingNoClientHas", Json(true)}, {"music", Json("off")},           {"screenShake", Json(true)},
+        {"skinShopSavedSkin", Json(-1)},     {"skinShopSavedSkin", Json(1.5)}, {"newsFeedData", Json(7)},
+        {"zeppelinPopup", Json(1)},
+    };
+    for (const auto& [name, value] : refused)
+        EXPECT_EQ(refusal("settingsSet", Json::object({{name, value}})), "InvalidArgs")
+            << name << " " << value.toString();
+    EXPECT_EQ(refusal("settingsSet", Json::object({{"music", false},
+                                                   {"skinShopSavedSkin", 4294967295.0},
+                                                   {"newsFeedData", "{}"},
+                                                   {"zeppelinPopup", true}})),
+              "");
+}
+
 TEST_F(Configuration, WhatTheDeviceRemembersOutlastsARestart) {
     using Storage = PlayerSharedObjectStorage;
     login();

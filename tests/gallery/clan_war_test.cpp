@@ -81,6 +81,13 @@ GALLERY(clan_war, start_screen) {
     make<ClanWarStartScreenMediator>(player())->open();
 }
 
+// The rules stand on the war's own backdrop.
+GALLERY(clan_war, start_screen_rules) {
+    arrange(seeTheTutorials);
+    make<ClanWarStartScreenMediator>(player())->open();
+    tap("button_rules");
+}
+
 // A clan of one cannot fill the fortifications that a rival is drawn for, and the screen says so.
 GALLERY(clan_war, start_screen_clan_of_one) {
     arrange(seeTheTutorials);

@@ -6,6 +6,7 @@
 #include "sandbox/clans.h"
 #include "sandbox/database.h"
 #include "sandbox/economy.h"
+#include "sandbox/requirements.h"
 #include "sandbox/server.h"
 #include "sandbox/units.h"
 #include "support/base/temp_dir.h"
@@ -36,6 +37,25 @@ TEST_F(Sandbox, RefusesAWrongKeyOrSessionAndAnonymousPlay) {
     EXPECT_THAT(errorOfACall(), ElementsAre("getTime : InvalidSignature"));
     rpc.initializer.user_id = "";
     EXPECT_THAT(errorOfACall(), ElementsAre("getTime : Unauthorized"));
+}
+
+TEST_F(Sandbox, WeighsTheRequirementsOfThePlayersOwnResources) {
+    login(Profile::Veteran);
+    onServer([](sandbox::Call& call) {
+        call.player.set("starMoney", 50);
+        call.player.objectAt("inventory").objectAt("coin").set("5", 3).set("7", 0);
+        const std::pair<const char*, bool> cases[] = {
+            {R"({"starmoney": 50})", true},
+            {R"({"starmoney": 51})", false},
+            {R"({"starmoneyLessThan": 51})", true},
+            {R"({"starmoneyLessThan": 50})", false},
+            {R"({"inventoryItemCoin": {"id": 5, "amount": 3}})", true},
+            {R"({"inventoryItemCoin": {"id": 5, "amount": 4}})", false},
+            {R"({"inventoryItemCoin": {"id": 7, "amount": 1}})", false},
+        };
+        for (const auto& [requirement, met] : cases)
+            EXPECT_EQ(sandbox::meets(call, Json::parse(requirement)), met) << requirement;
+    });
 }
 
 TEST_F(Sandbox, ServesNothingOutsideItsContent) {

@@ -480,6 +480,7 @@ TEST_F(ClanWarJourneys, TheRulesAndTheWarsShopOpenFromTheStartScreen) {
     tap("button_rules");
     rest();
     EXPECT_EQ(topWindowName(), "RulesPopup");
+    EXPECT_NE(topWindow()->bg(), nullptr) << "the rules stand on the war's backdrop";
     tap("button_close");
     tap("button_shop");
     rest();

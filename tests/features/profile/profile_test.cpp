@@ -52,6 +52,12 @@ TEST_F(PlayerProfile, ASoftErrorLetsThePlayerTryAnotherName) {
     EXPECT_NE(service().setName("Another"), nullptr);
 }
 
+TEST_F(PlayerProfile, TheSandboxRefusesANameTheRenameWindowWouldNotSend) {
+    for (const char* name : {"ab", "Seventeen letters", "Storm!warden", "Storm<b>", "Ström"})
+        EXPECT_EQ(refusal("setName", Json::object({{"name", name}})), "InvalidArgument") << name;
+    EXPECT_EQ(refusal("setName", Json::object({{"name", "Storm_warden-2"}})), "");
+}
+
 TEST_F(PlayerProfile, AvatarAndBorderAreChosenAmongTheOwnedOnes) {
     const auto hasBorder = [&](int id) {
         return player().borderData->isAvailable(*DataStorage::border().getById(id));

@@ -185,6 +185,30 @@ TEST_F(Store, TheItemWindowLeadsToTheShopThatSellsTheItem) {
     EXPECT_EQ(topWindow<ShopPopup>()->currentShop(), ShopType::MERCHANT);
 }
 
+TEST_F(Store, TheItemWindowPointsAtTheFirstSlotOfTheItemThatThePlayerCanPayFor) {
+    login(Profile::Veteran);
+    settle();
+    ShopModel& merchant = shop(ShopType::MERCHANT);
+    ShopSlots slots = merchant.getSlots();
+    ASSERT_GE(slots.size(), 3u);
+    const Ref<InventoryItem> item = slots[0]->item;
+    const ResourceListData tooDear(Json::object({{"starmoney", 2000000000}}));
+    const auto sellOnly = [&](std::initializer_list<ResourceListData> costs) {
+        for (size_t i = 0; i < costs.size(); ++i) {
+            slots[i]->item = item;
+            slots[i]->cost = costs.begin()[i];
+            slots[i]->bought = false;
+        }
+        merchant.update(slots, merchant.refreshTime());
+        return core().shop->utils->getSlotForItem(ShopType::MERCHANT, *item);
+    };
+    EXPECT_EQ(sellOnly({tooDear, tooDear}), slots[0]) << "none affordable: the first";
+    EXPECT_EQ(sellOnly({tooDear, ResourceListData(Json::object({{"gold", 1}}))}), slots[1]);
+    slots[1]->bought = true;
+    EXPECT_EQ(core().shop->utils->getSlotForItem(ShopType::MERCHANT, *item), slots[0])
+        << "a sold slot is passed";
+}
+
 TEST_F(Store, AQuestLeadsToTheShopThatTakesItsCoin) {
     login(Profile::Veteran);
     settle();

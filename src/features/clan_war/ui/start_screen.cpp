@@ -11,6 +11,7 @@
 #include "features/clan_war/ui/leagues.h"
 #include "features/clan_war/ui/overlay_tutor.h"
 #include "features/clan_war/ui/plan_screen.h"
+#include "features/clan_war/ui/war/war_map.h"
 #include "features/clan_war/ui/war_log.h"
 #include "features/clan_war/ui/war_screen.h"
 #include "features/heroes/model/player_hero_data.h"
@@ -211,8 +212,9 @@ void ClanWarStartScreenMediator::action_navigateToLog() {
 }
 
 void ClanWarStartScreenMediator::action_rules() {
-    view().navigator->navigateTo(RulesPopup::WINDOW_NAME, stashClick("guild_war_rules"),
-                                 RulesPopupData{translate("UI_CLAN_WAR_RULES_TEXT")});
+    RulesPopupData rules{translate("UI_CLAN_WAR_RULES_TEXT")};
+    rules.bgData = clan_war::clanWarBackground(clan_war::ClanWarType::LOCAL);
+    view().navigator->navigateTo(RulesPopup::WINDOW_NAME, stashClick("guild_war_rules"), rules);
 }
 
 void ClanWarStartScreenMediator::action_rewards() {

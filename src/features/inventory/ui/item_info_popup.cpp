@@ -220,12 +220,9 @@ void ItemInfoPopup::goToShop() {
     const std::string shop = shopOfCurrentItem();
     if (shop.empty())
         return;
-    Ref<ShopSlotValueObject> slot;
-    for (const Ref<ShopSlotValueObject>& offered :
-         core().shop->model->getShopByType(shop)->getSlotsByDescription(mediator->currentItem().item()))
-        if (!slot && offered->canBuy())
-            slot = offered;
-    gameNavigator().navigateToShop(shop, stashClick("shop"), slot);
+    gameNavigator().navigateToShop(
+        shop, stashClick("shop"),
+        core().shop->utils->getSlotForItem(shop, mediator->currentItem().inventoryItem()));
 }
 
 void ItemInfoPopup::switchBlockVisibility(bool showCraftBlock) {

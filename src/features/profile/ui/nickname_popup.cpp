@@ -1,6 +1,6 @@
 #include "features/profile/ui/nickname_popup.h"
 
-#include "base/logger.h"
+#include "base/text_pattern.h"
 #include "features/profile/model/users_manager.h"
 #include "game/assets/popup_theme.h"
 #include "game/core/game_core.h"
@@ -12,18 +12,9 @@
 #include "game/ui/text/clip_input.h"
 #include "game/ui/tiles/cost_button.h"
 
-#include <regex>
-
 namespace velmora {
 
 namespace {
-
-constexpr Logger logger("profile::Nickname");
-
-std::wstring wide(std::string_view text) {
-    const std::u32string codePoints = decodeUtf8(text);
-    return {codePoints.begin(), codePoints.end()};
-}
 
 /// The server counts in UTF-16 units.
 int lengthOf(std::string_view text) {
@@ -31,23 +22,6 @@ int lengthOf(std::string_view text) {
     for (const char32_t codePoint : decodeUtf8(text))
         length += codePoint > 0xFFFF ? 2 : 1;
     return length;
-}
-
-/// A pattern that cannot be read forbids nothing, since the server checks the name as well.
-bool hasMatch(std::string_view text, const std::string& literal) {
-    const size_t end = literal.rfind('/');
-    if (end == std::string::npos || end == 0)
-        return false;
-    const bool ignoreCase = literal.find('i', end) != std::string::npos;
-    try {
-        const std::wregex pattern(wide(literal.substr(1, end - 1)),
-                                  ignoreCase ? std::regex::ECMAScript | std::regex::icase
-                                             : std::regex::ECMAScript);
-        return std::regex_search(wide(text), pattern);
-    } catch (const std::regex_error& error) {
-        logger.error("unreadable pattern", literal, error.what());
-        return false;
-    }
 }
 
 } // namespace
@@ -161,7 +135,7 @@ int PlayerNicknameChangePopupMediator::freeAttemptsLeft() const {
 
 void PlayerNicknameChangePopupMediator::action_checkInput(const std::string& value) {
     const char* problem = nullptr;
-    if (hasMatch(toLower(value), _forbidden))
+    if (TextPattern(_forbidden).finds(toLower(value)))
         problem = "UI_DIALOG_NAME_CHANGE_INVALID_CHARECTERS";
     else if (lengthOf(value) > _maxLength)
         problem = "UI_DIALOG_NAME_CHANGE_TOO_LONG";

@@ -25,6 +25,15 @@ bool sameForm(const InventoryItem& a, const InventoryItem& b) {
     return a.item() == b.item() && typeid(a) == typeid(b);
 }
 
+/// The slots that can still be bought and sell the item in its form, in the shop's order.
+ShopSlots openSlotsSelling(const ShopModel& shop, const InventoryItem& item) {
+    ShopSlots open = shop.getSlotsByDescription(item.item());
+    std::erase_if(open, [&](const Ref<ShopSlotValueObject>& slot) {
+        return !sameForm(*slot->item, item) || !slot->canBuy();
+    });
+    return open;
+}
+
 template <class T>
 void addOnce(std::vector<T>& list, const T& value) {
     if (std::ranges::count(list, value) == 0)
@@ -59,9 +68,7 @@ std::vector<std::string> ShopUtils::getShopsByItem(const InventoryItem& item, bo
         const ShopModel& shop = *_model->getShopByType(type);
         if (!shop.desc || !requirementsMet(*shop.desc))
             continue;
-        for (const Ref<ShopSlotValueObject>& slot : shop.getSlotsByDescription(item.item())) {
-            if (!sameForm(*slot->item, item) || !slot->canBuy())
-                continue;
+        for (const Ref<ShopSlotValueObject>& slot : openSlotsSelling(shop, item)) {
             addOnce(all, type);
             if (canBuyPriority && GameModel::player().canSpend(slot->cost)) {
                 addOnce(affordable, type);
@@ -70,6 +77,18 @@ std::vector<std::string> ShopUtils::getShopsByItem(const InventoryItem& item, bo
         }
     }
     return canBuyPriority && !affordable.empty() ? affordable : all;
+}
+
+Ref<ShopSlotValueObject> ShopUtils::getSlotForItem(std::string_view type, const InventoryItem& item) const {
+    const ShopModel* shop = _model->getShopByType(type);
+    if (!shop)
+        return nullptr;
+    const ShopSlots open = openSlotsSelling(*shop, item);
+    const auto affordable = std::ranges::find_if(
+        open, [](const Ref<ShopSlotValueObject>& slot) { return GameModel::player().canSpend(slot->cost); });
+    if (affordable != open.end())
+        return *affordable;
+    return open.empty() ? nullptr : open.front();
 }
 
 std::vector<const InventoryItemDescription*>

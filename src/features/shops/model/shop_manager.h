@@ -19,6 +19,9 @@ public:
     /// The shops whose open slots sell the item in its form (whole, fragment or skin), in the model's order.
     /// With `canBuyPriority`, those where the player can pay, when there are any.
     std::vector<std::string> getShopsByItem(const InventoryItem& item, bool canBuyPriority = false) const;
+    /// Of the shop's open slots that sell the item in its form, the first that the player can pay for, else
+    /// the first; null when none sells it.
+    Ref<ShopSlotValueObject> getSlotForItem(std::string_view type, const InventoryItem& item) const;
     /// The currencies of the shop's current prices, in display order.
     std::vector<const InventoryItemDescription*> getAllShopCostCurrencies(std::string_view type) const;
     std::vector<std::string> getShopsByCurrency(const InventoryItemDescription* currency) const;

@@ -1,5 +1,6 @@
 #include "game/server/account/player_controller.h"
 
+#include "base/text_pattern.h"
 #include "base/translate.h"
 #include "features/profile/model/users_manager.h"
 #include "game/core/game_core.h"
@@ -8,28 +9,7 @@
 #include "game/player/player.h"
 #include "game/server/account/account_manager.h"
 
-#include <regex>
-
 namespace velmora {
-
-namespace {
-
-std::wstring widen(std::string_view text) {
-    const std::u32string characters = decodeUtf8(text);
-    return {characters.begin(), characters.end()};
-}
-
-/// Reads "/pattern/flags".
-std::wregex parseFilter(std::string_view text) {
-    const size_t end = text.rfind('/');
-    if (end == 0 || end == text.npos)
-        return {};
-    const bool ignoreCase = text.find('i', end) != text.npos;
-    return std::wregex(widen(text.substr(1, end - 1)),
-                       ignoreCase ? std::regex::icase : std::regex::ECMAScript);
-}
-
-} // namespace
 
 PlayerController::PlayerController(Player& player) : _player(player) {
     if (player.isInitialized())
@@ -40,14 +20,13 @@ PlayerController::PlayerController(Player& player) : _player(player) {
 
 std::string PlayerController::verifyRoleName(std::string_view text) {
     const RuleStorage& rules = DataStorage::rule();
-    const std::wregex forbidden = parseFilter(rules.nicknameUpdate["regexp"].asString());
+    const TextPattern forbidden(rules.nicknameUpdate["regexp"].asString());
     text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
 
     std::u32string name =
         decodeUtf8(text).substr(0, rules.getValue("clan")["maxTitleLength"].asUint(UINT32_MAX));
-    std::erase_if(name, [&](char32_t character) {
-        return std::regex_search(widen(toLower(encodeUtf8({&character, 1}))), forbidden);
-    });
+    std::erase_if(name,
+                  [&](char32_t character) { return forbidden.finds(toLower(encodeUtf8({&character, 1}))); });
     return encodeUtf8(name);
 }
 

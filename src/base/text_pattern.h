@@ -1,0 +1,22 @@
+#pragma once
+
+#include <optional>
+#include <regex>
+#include <string_view>
+
+namespace velmora {
+
+/// A pattern as the static data writes it, "/pattern/flags", where the flag "i" ignores case.
+class TextPattern {
+public:
+    /// A pattern that cannot be read is logged, and finds nothing.
+    explicit TextPattern(std::string_view literal);
+
+    /// Whether it matches anywhere in the UTF-8 text.
+    bool finds(std::string_view text) const;
+
+private:
+    std::optional<std::wregex> _pattern;
+};
+
+} // namespace velmora
