@@ -5,7 +5,7 @@
 #include "battle/core/exception.h"
 #include "battle/core/version.h"
 #include "battle/headless/headless_battle.h"
-#include "sandbox/database.h"
+#include "sandbox/server.h"
 #include "sandbox/units.h"
 
 #include <climits>
@@ -40,8 +40,12 @@ Json newRecord(Call& call, const BattleSetup& setup) {
                          {"effects", setup.effects.clone()}});
 }
 
+const battle::BattleTables& tablesOf(const Call& call) {
+    return call.batch().server.content().battleTables();
+}
+
 battle::BattleOutcome run(const Call& call, const Json& record) {
-    const battle::BattleTables tables(call.lib());
+    const battle::BattleTables& tables = tablesOf(call);
     return battle::runBattleRecord(record, tables.config(record["config"].asString()), tables);
 }
 
@@ -174,7 +178,7 @@ void dropHolderCount(Json copy) {
 }
 
 Json fullHp(const Call& call, const Json& team, std::string_view config) {
-    const battle::BattleTables tables(call.lib());
+    const battle::BattleTables& tables = tablesOf(call);
     battle::BattleContext context;
     const battle::BattleScope scope(context);
     const auto units = tables.createTeam(team, Json(), battle::Version::last);
