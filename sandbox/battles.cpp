@@ -34,7 +34,7 @@ Json newRecord(Call& call, const BattleSetup& setup) {
                          {"userId", call.userId()},
                          {"typeId", setup.typeId},
                          {"startTime", call.now},
-                         {"seed", call.random(1, INT_MAX - 1)},
+                         {"seed", setup.seed != 0 ? setup.seed : drawSeed(call.batch().server.random())},
                          {"attackers", setup.attackers.clone()},
                          {"defenders", setup.defenders.clone()},
                          {"effects", setup.effects.clone()}});
@@ -73,6 +73,10 @@ void countHolders(Call& call, const std::vector<std::string>& ids, int change) {
 }
 
 } // namespace
+
+int drawSeed(std::mt19937& sequence) {
+    return std::uniform_int_distribution(1, INT_MAX - 1)(sequence);
+}
 
 Json enemyTeam(const Call& call, const Json& enemies) {
     Json team = Json::object();
