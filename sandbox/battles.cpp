@@ -5,7 +5,7 @@
 #include "battle/core/exception.h"
 #include "battle/core/version.h"
 #include "battle/headless/headless_battle.h"
-#include "sandbox/database.h"
+#include "sandbox/server.h"
 #include "sandbox/units.h"
 
 #include <climits>
@@ -34,14 +34,18 @@ Json newRecord(Call& call, const BattleSetup& setup) {
                          {"userId", call.userId()},
                          {"typeId", setup.typeId},
                          {"startTime", call.now},
-                         {"seed", call.random(1, INT_MAX - 1)},
+                         {"seed", setup.seed != 0 ? setup.seed : drawSeed(call.batch().server.random())},
                          {"attackers", setup.attackers.clone()},
                          {"defenders", setup.defenders.clone()},
                          {"effects", setup.effects.clone()}});
 }
 
+const battle::BattleTables& tablesOf(const Call& call) {
+    return call.batch().server.content().battleTables();
+}
+
 battle::BattleOutcome run(const Call& call, const Json& record) {
-    const battle::BattleTables tables(call.lib());
+    const battle::BattleTables& tables = tablesOf(call);
     return battle::runBattleRecord(record, tables.config(record["config"].asString()), tables);
 }
 
@@ -69,6 +73,10 @@ void countHolders(Call& call, const std::vector<std::string>& ids, int change) {
 }
 
 } // namespace
+
+int drawSeed(std::mt19937& sequence) {
+    return std::uniform_int_distribution(1, INT_MAX - 1)(sequence);
+}
 
 Json enemyTeam(const Call& call, const Json& enemies) {
     Json team = Json::object();
@@ -174,7 +182,7 @@ void dropHolderCount(Json copy) {
 }
 
 Json fullHp(const Call& call, const Json& team, std::string_view config) {
-    const battle::BattleTables tables(call.lib());
+    const battle::BattleTables& tables = tablesOf(call);
     battle::BattleContext context;
     const battle::BattleScope scope(context);
     const auto units = tables.createTeam(team, Json(), battle::Version::last);

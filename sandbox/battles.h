@@ -2,6 +2,8 @@
 
 #include "sandbox/call.h"
 
+#include <random>
+
 // What the handlers of all game modes share. One that the player fights takes two requests:
 //
 //     Json missionStart(Call& call) {
@@ -36,7 +38,12 @@ struct BattleSetup {
     /// The defending user's id, or the mission's.
     std::string typeId = {};
     Json effects = {};
+    /// The engine's seed; 0 draws one from the server's sequence.
+    int seed = 0;
 };
+
+/// A battle's seed, the next of a sequence.
+int drawSeed(std::mt19937& sequence);
 
 struct Verdict {
     /// Whether the submitted input leads to the submitted result. If not, nothing else is set.

@@ -3,6 +3,7 @@
 #include "base/codecs.h"
 #include "base/collections.h"
 #include "base/strings.h"
+#include "battle/headless/battle_tables.h"
 
 #include <filesystem>
 #include <fstream>
@@ -24,6 +25,8 @@ Content::Content(const std::string& directory) : _directory(directory + "/static
     _lib = unpack(require("lib.json.gz"));
 }
 
+Content::~Content() = default;
+
 std::optional<std::string> Content::read(std::string_view path) const {
     const std::string file = concat(_directory, "/", path);
     std::error_code error;
@@ -39,6 +42,7 @@ void Content::addSplit(const Json& split) {
     _splits.push(split.clone());
     _lib.mergeDeep(split.clone());
     _indexes.clear();
+    _battleTables.reset();
 }
 
 const std::vector<Json>& Content::recordsWith(std::string_view section, std::string_view field,
@@ -50,6 +54,12 @@ const std::vector<Json>& Content::recordsWith(std::string_view section, std::str
     static const std::vector<Json> none;
     const auto records = index->second.find(value);
     return records == index->second.end() ? none : records->second;
+}
+
+const battle::BattleTables& Content::battleTables() const {
+    if (!_battleTables)
+        _battleTables = std::make_unique<const battle::BattleTables>(_lib);
+    return *_battleTables;
 }
 
 std::string Content::require(std::string_view path) const {

@@ -3,9 +3,14 @@
 #include "base/json.h"
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <vector>
+
+namespace velmora::battle {
+class BattleTables;
+}
 
 namespace velmora::sandbox {
 
@@ -16,6 +21,7 @@ public:
 
     /// Takes the packer's output folder. Throws when that holds no index or no static data.
     explicit Content(const std::string& directory);
+    ~Content();
 
     /// Nothing for a file that is not there or not inside the folder.
     std::optional<std::string> read(std::string_view path) const;
@@ -29,6 +35,8 @@ public:
     const Json& splits() const { return _splits; }
     /// The records of a section of the static data whose `field` holds `value`, in the section's order.
     const std::vector<Json>& recordsWith(std::string_view section, std::string_view field, int value) const;
+    /// What battles take from the static data, made at first use and dropped by a split.
+    const battle::BattleTables& battleTables() const;
     /// Overrides part of the static data, here and in every client that logs in later. Use objects and plain
     /// values only: a client merges lists position by position.
     void addSplit(const Json& split);
@@ -44,6 +52,8 @@ private:
     /// By section and field, made at first use and dropped by a split: the sandbox looks up a hero's skills
     /// among all of them for every power it works out.
     mutable std::map<std::string, std::unordered_map<int, std::vector<Json>>> _indexes;
+    /// Every battle that the sandbox fights or checks reads them; making them reads every skill.
+    mutable std::unique_ptr<const battle::BattleTables> _battleTables;
 };
 
 } // namespace velmora::sandbox

@@ -161,6 +161,18 @@ double skillsPower(const Call& call, const Json& hero) {
     return power;
 }
 
+/// A hero's power from his stats, which a battle record needs too and so works out only once.
+int heroPower(const Call& call, const Json& hero, const BattleStats& stats) {
+    const Json powerPerStat = call.rule("powerPerStat");
+    const double weapon = worth(artifactStats(call, hero, true), powerPerStat) *
+                          call.rule("artifactWeaponPowerMultiplier").asNumber();
+    return toInt32(worth(stats, powerPerStat) + weapon + skillsPower(call, hero));
+}
+
+int titanPower(const Call& call, const BattleStats& stats) {
+    return toInt32(worth(stats, call.rule("titanPowerPerStat")));
+}
+
 } // namespace
 
 std::vector<std::pair<int, int>> skillsOf(const Call& call, int unitId) {
@@ -206,11 +218,8 @@ Json makeUnit(const Call& call, int id, int level, int star, int color) {
 
 int powerOf(const Call& call, const Json& unit) {
     if (isTitan(call, unit["id"].asInt()))
-        return toInt32(worth(titanStats(call, unit), call.rule("titanPowerPerStat")));
-    const Json powerPerStat = call.rule("powerPerStat");
-    const double weapon = worth(artifactStats(call, unit, true), powerPerStat) *
-                          call.rule("artifactWeaponPowerMultiplier").asNumber();
-    return toInt32(worth(heroStats(call, unit), powerPerStat) + weapon + skillsPower(call, unit));
+        return titanPower(call, titanStats(call, unit));
+    return heroPower(call, unit, heroStats(call, unit));
 }
 
 Json unitSummary(const Call& call, const Json& unit) {
@@ -238,16 +247,19 @@ Json battleRecord(const Call& call, const Json& unit) {
     const int id = unit["id"].asInt();
     const Json description = call.describe("hero", id);
     Json record = unit.clone();
-    record.set("type", description["type"])
-        .set("scale", description["scale"])
-        .set("power", powerOf(call, unit));
-    if (!isTitan(call, id))
-        return record.set("skin", unit["currentSkin"]).merge(heroStats(call, unit).serialize());
+    record.set("type", description["type"]).set("scale", description["scale"]);
+    if (!isTitan(call, id)) {
+        const BattleStats stats = heroStats(call, unit);
+        return record.set("power", heroPower(call, unit, stats))
+            .set("skin", unit["currentSkin"])
+            .merge(stats.serialize());
+    }
+    const BattleStats stats = titanStats(call, unit);
+    record.set("power", titanPower(call, stats));
     // A titan's skills are never raised; they all come with it.
     for (const auto& [skill, tier] : skillsOf(call, id))
         record.objectAt("skills").set(skill, unit["level"]);
-    return record.set("element", call.describe("titan", id)["element"])
-        .merge(titanStats(call, unit).serialize());
+    return record.set("element", call.describe("titan", id)["element"]).merge(stats.serialize());
 }
 
 Json battleTeam(const Call& call, const Json& user, const std::vector<int>& ids) {

@@ -56,23 +56,27 @@ Json addUser(Call& call, Json account, int serverId, const Json& state) {
     return user;
 }
 
-/// A returning user was last here weeks ago ("awaySince"): his letters came while he was away, what refills
-/// with time has refilled since, and his first call starts the day that he missed, with its fresh tries,
-/// quests and news.
+/// How long a returning user has been away.
+constexpr int64_t ABSENCE = 30 * DAY;
+
+/// A returning user was last here weeks ago ("awaySince", which the profile's pieces already see): his
+/// letters came while he was away, what refills with time has refilled since, and his first call starts the
+/// day that he missed, with its fresh tries, quests and news.
 void markLongAbsence(Json user, int64_t now) {
-    constexpr int64_t ABSENCE = 30 * DAY;
-    user.set("awaySince", now - ABSENCE).set("dayEnd", now - ABSENCE);
+    user.set("dayEnd", now - ABSENCE);
     for (Json refill : user["refillable"].items())
         refill.set("lastRefill", now - ABSENCE);
     backdateMail(user, ABSENCE);
 }
 
 Json createUser(Call& call, const Json& account, int serverId, int timeZone) {
-    Call setUp(call.batch(), call.name, call.args);
-    setUp.player = addUser(
-        call, account, serverId,
-        Json::object({{"timeZone", timeZone}, {"registrationTime", call.now}, {"lastLoginTime", call.now}}));
     Server& server = call.batch().server;
+    Json state =
+        Json::object({{"timeZone", timeZone}, {"registrationTime", call.now}, {"lastLoginTime", call.now}});
+    if (server.options().returning)
+        state.set("awaySince", call.now - ABSENCE);
+    Call setUp(call.batch(), call.name, call.args);
+    setUp.player = addUser(call, account, serverId, state);
     server.registry().buildProfile(setUp, server.options().profile);
     if (server.options().returning)
         markLongAbsence(setUp.player, call.now);

@@ -5,7 +5,7 @@
 #include "sandbox/battles.h"
 #include "sandbox/economy.h"
 #include "sandbox/mail.h"
-#include "sandbox/registry.h"
+#include "sandbox/server.h"
 #include "sandbox/units.h"
 
 #include <algorithm>
@@ -504,7 +504,8 @@ Json grandFarmCoins(Call& call) {
 
 Json battleGetByType(Call& call);
 
-// A rival's daily visit and the veteran's past are real battles, fought when they are first needed.
+// A rival's daily visit and the veteran's past are real battles: the visit is fought as the day turns, the
+// past as the veteran's account is made.
 
 /// The nearest rival below the player, who attacks each of the player's defences once a game day.
 void rivalAttacks(Call& call, const Arena& arena) {
@@ -549,8 +550,8 @@ void startNewDay(Call& call) {
 enum class DecidedBy { ThisEngine, NewerEngine };
 
 /// Fights as if it had happened that many hours ago, without moving anyone.
-void pastBattle(Call& call, const Arena& arena, const Json& attacker, const Json& defender, int hoursAgo,
-                size_t battles, DecidedBy decidedBy) {
+void pastBattle(Call& call, const Arena& arena, std::mt19937& seeds, const Json& attacker,
+                const Json& defender, int hoursAgo, size_t battles, DecidedBy decidedBy) {
     std::vector<Team> attack = defenceOf(attacker, arena);
     attack.resize(std::min(battles, attack.size()));
     const int playerPlace = ownPlace(call, arena);
@@ -562,6 +563,7 @@ void pastBattle(Call& call, const Arena& arena, const Json& attacker, const Json
         BattleSetup setup{std::string(arena.key), "pvp", fightTeam(call, attacker, attack[battle]),
                           Json::array({fightTeam(call, defender, defence[battle])}),
                           defender["id"].asString()};
+        setup.seed = drawSeed(seeds);
         const Verdict verdict = fightBattle(call, setup);
         Json replay = verdict.record;
         const int64_t end = call.now - hoursAgo * HOUR;
@@ -593,11 +595,11 @@ void pastBattle(Call& call, const Arena& arena, const Json& attacker, const Json
     setReplayLog(call, state, "log", log, Newest::First);
 }
 
+/// The veteran's battles before his account was made. Their seeds come from a sequence of their own, begun as
+/// the server's begins, so that every veteran has the same past and the server's sequence is left to what the
+/// player does.
 void writeVeteranPast(Call& call, const Arena& arena) {
-    Json state = call.player.objectAt(arena.key);
-    if (!state["pastPending"])
-        return;
-    state.remove("pastPending");
+    std::mt19937 seeds(call.batch().server.options().seed);
     const int place = ownPlace(call, arena);
     auto rival = [&](int offset) { return userAt(call, arena, place + offset); };
     // A player back from an absence made his own attacks before he left.
@@ -607,7 +609,7 @@ void writeVeteranPast(Call& call, const Arena& arena) {
         if (attacker["id"] == call.player["id"])
             hours += away;
         if (isRival(attacker) || isRival(defender))
-            pastBattle(call, arena, attacker, defender, hours, battles, decidedBy);
+            pastBattle(call, arena, seeds, attacker, defender, hours, battles, decidedBy);
     };
     if (arena.teams == 1) {
         // Newest first: three attacks on better places and three defences against those below. The defence of
@@ -637,7 +639,6 @@ Json battleGetByType(Call& call) {
     const std::string type = call.textArg("type");
     require(type == CLASSIC.key || type == GRAND.key, "InvalidArgument", concat("no log of type ", type));
     const Arena& arena = type == CLASSIC.key ? CLASSIC : GRAND;
-    writeVeteranPast(call, arena);
     const std::vector<std::string> log = call.player[arena.key]["log"].asStrings();
     const size_t offset = std::min(log.size(), static_cast<size_t>(std::max(0, call.args["offset"].asInt())));
     const size_t limit =
@@ -665,13 +666,12 @@ void startArenas(Call& call, Profile profile) {
     if (profile != Profile::Veteran)
         return;
     Json classic = call.player.objectAt(CLASSIC.key);
-    classic.set("heroes", Team{1, 2, 3, 4, 5}).set("best", VETERAN_BEST).set("pastPending", true);
+    classic.set("heroes", Team{1, 2, 3, 4, 5}).set("best", VETERAN_BEST);
     Json grand = call.player.objectAt(GRAND.key);
     grand.set("heroes", teamsJson({{7, 8, 9, 10, 11}, {13, 14, 15, 16, 17}, {19, 20, 21, 22, 50}}))
         .set("best", VETERAN_GRAND_BEST)
         .set("coin", 0)
-        .set("coinTime", call.now - VETERAN_COIN_HOURS * HOUR)
-        .set("pastPending", true);
+        .set("coinTime", call.now - VETERAN_COIN_HOURS * HOUR);
     call.player.objectAt("teams").set(
         GRAND.key, teamsJson({{51, 52, 53, 55, 56}, {57, 58, 61, 62, 63}, {64, 65, 67, 68, 69}}));
     for (const auto& [arena, place] :
@@ -680,8 +680,26 @@ void startArenas(Call& call, Profile profile) {
         ids.insert(ids.begin() + std::min<size_t>(place - 1, ids.size()), call.userId());
         setRanks(call, arena, ids);
     }
+    for (const Arena& arena : {CLASSIC, GRAND})
+        writeVeteranPast(call, arena);
     // The veteran has spent the day's tries, and comes back to buy more.
     Refillable(call, CLASSIC.tries).spend(Refillable(call, CLASSIC.tries).value());
+}
+
+/// An older sandbox fought a veteran's past at his first look at its log; one who had not looked yet has it
+/// now.
+void writePendingPasts(Call& call) {
+    for (const Json& user : call.documents("user")) {
+        Call own(call.batch(), call.name, call.args);
+        own.player = user;
+        for (const Arena& arena : {CLASSIC, GRAND}) {
+            Json state = user[arena.key];
+            if (!state["pastPending"])
+                continue;
+            state.remove("pastPending");
+            writeVeteranPast(own, arena);
+        }
+    }
 }
 
 } // namespace
@@ -717,6 +735,7 @@ std::vector<std::string> arenaRivals(Call& call) {
 
 void registerArena(Registry& registry) {
     registry.profile(startArenas);
+    registry.onOpen(writePendingPasts);
     registry.onNewDay(startNewDay);
     registry.on("arenaGetAll", arenaGetAll);
     registry.on("arenaFindEnemies", arenaFindEnemies);

@@ -26,6 +26,14 @@ Json offerState(Call& call, int id) {
     return call.player.objectAt("specialOffers").objectAt(id);
 }
 
+/// The offer that a row of a schedule names. The schedule is worked out at every question, after every call,
+/// so the offers are found through the content's index rather than by a walk through them all.
+Json scheduledOffer(const Call& call, const Json& row) {
+    const std::vector<Json>& offers =
+        call.batch().server.content().recordsWith("specialOffer", "id", row["offer"].asInt());
+    return offers.empty() ? Json() : offers.front();
+}
+
 /// The rows of "specialOfferSchedule", of "timedPackSchedule" for a player who gets the timed packs, and of
 /// "welcomeBackSchedule" for one who has come back. A row that names an offer as "unlockedBy" starts when
 /// the player buys that offer's product, and "to" counts from then. An offer that a code started runs from
@@ -39,7 +47,7 @@ std::vector<Run> schedule(const Call& call) {
                                         std::pair{"welcomeBackSchedule", "returningPlayer"}}) {
         const bool scheduled = call.player[flag].asBool();
         for (const Json& row : call.lib()[section].items()) {
-            const Json offer = findRecord(call.lib()["specialOffer"], "id", row["offer"]);
+            const Json offer = scheduledOffer(call, row);
             const int64_t granted = call.player["specialOffers"][row["offer"].asInt()]["grantedAt"].asInt64();
             if (granted == 0 && (!scheduled || !meets(call, row["requirement"])))
                 continue;

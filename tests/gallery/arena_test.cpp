@@ -114,7 +114,6 @@ GALLERY(arena, log_empty) {
     arrange([](sandbox::Call& call) {
         Json arena = call.player.objectAt("arena");
         arena.remove("log");
-        arena.remove("pastPending");
     });
     openArena();
     tap("btn_logs");

@@ -150,8 +150,6 @@ TEST_F(Sandbox, TheCountOfAReplaysHoldersStaysOutOfWhatTheClientGets) {
     onServer([&](sandbox::Call& call) {
         const Json clan = sandbox::ownClan(call);
         const Json day = clan["clanWar"]["history"][0];
-        // The veteran's past battles are written as the log is first read.
-        answer(call, "battleGetByType", Json::object({{"type", "arena"}, {"limit", 1}}));
         const std::string replayId = call.player["arena"]["log"][0].asString();
         answer(call, "arenaFindEnemies", Json::object());
         for (const char* refill : {"arena_battle", "arena_cooldown"})
@@ -457,13 +455,50 @@ TEST(SandboxDatabase, ARequestThatOnlyReadsLeavesTheStoreUntouched) {
     Caller caller(server);
     caller.registerAccount();
     const Json arenaLog = Json::object({{"type", "arena"}, {"limit", 10}});
-    // The first call begins the player's day, and the first look at the log fills it with the veteran's past.
+    // The first call begins the player's day; the log holds the veteran's past from the start.
     caller.send("getTime");
     ASSERT_FALSE(caller.send("battleGetByType", arenaLog)["replays"].empty());
     WriteLog log(path);
     for (const char* name : {"getTime", "battleGetByType", "battleGetByType"}) {
         caller.send(name, arenaLog);
         EXPECT_THAT(log.take(), ElementsAre()) << name;
+    }
+}
+
+/// An older sandbox fought the veteran's past at his first look at each log; one who had not looked yet gets
+/// it as the database opens, once.
+TEST(SandboxUpgrade, AVeteranWhoseLogsWaitedForHisFirstLookHasHisPastOnceItOpens) {
+    const TempDir folder;
+    const std::string path = folder.path() + "/sandbox.db";
+    std::string userId;
+    {
+        sandbox::Server server(
+            {.contentDirectory = contentDir(), .databasePath = path, .profile = sandbox::Profile::Veteran});
+        Caller(server).registerAccount();
+    }
+    {
+        sandbox::Database database(path);
+        sandbox::Transaction old(database);
+        for (const std::string& id : old.ids("user"))
+            if (old.document("user", id).has("accountId"))
+                userId = id;
+        Json user = old.document("user", userId);
+        for (const char* arena : {"arena", "grand"})
+            user[arena].set("log", Json::array()).set("pastPending", true);
+        old.commit();
+    }
+    for (int opening = 0; opening < 2; ++opening)
+        sandbox::Server({.contentDirectory = contentDir(), .databasePath = path});
+
+    sandbox::Database database(path);
+    sandbox::Transaction opened(database);
+    const Json user = opened.document("user", userId);
+    for (const auto& [arena, battles] : {std::pair("arena", 6u), std::pair("grand", 14u)}) {
+        EXPECT_FALSE(user[arena].has("pastPending")) << arena;
+        const std::vector<std::string> log = user[arena]["log"].asStrings();
+        EXPECT_EQ(log.size(), battles) << arena;
+        for (const std::string& id : log)
+            EXPECT_EQ(opened.document("replay", id)["heldBy"].asInt(), 1) << arena << " " << id;
     }
 }
 
