@@ -148,7 +148,7 @@ private:
         const double spare = area.height() - height - 2 * EMPTY_MARGIN;
         if (spare <= 0)
             return;
-        this->shortenAcross(clip, area, spare);
+        this->shortenAcross(clip, *clip.list, spare);
         // The words span the line that the area shortens across: they keep their height, in its middle.
         words.setHeight(height);
         words.setY(area.y() + (area.height() - height) / 2);
