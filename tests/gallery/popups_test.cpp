@@ -1,3 +1,5 @@
+#include "game/core/game_core.h"
+#include "game/core/resource_manager.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/ui/popups/account_dialogs.h"
@@ -29,8 +31,11 @@ GALLERY(popups, error) {
     popups.error("The server could not be reached.", "", true);
 }
 
+/// The way a player meets it: a price in arena coins that he cannot pay.
 GALLERY(popups, not_enough_resource) {
-    popups.dialog_not_enough_resource(DataStorage::coin().getByIdent("arena"), "Not enough coins");
+    ResourceListData cost;
+    cost.addInventoryItem(DataStorage::coin().getByIdent("arena"), 99999);
+    core().resources->checkCost(cost);
 }
 
 GALLERY(popups, new_user) {

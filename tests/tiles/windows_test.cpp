@@ -1,3 +1,4 @@
+#include "base/translate.h"
 #include "controls/scroll_bar.h"
 #include "features/gear/model/gear_description.h"
 #include "features/inventory/ui/item_info_popup.h"
@@ -306,6 +307,9 @@ TEST_F(Shortage, AMissingCoinIsExplainedUnlessAFeatureClaimsIt) {
     EXPECT_FALSE(core().resources->checkCost(cost));
     rest();
     EXPECT_TRUE(showsText(coin->desc_notEnough()));
+    // The coin's own title stands on the ribbon, as on the game's other shortages.
+    EXPECT_EQ(text("tf_header"), Translate::translate(coin->notEnoughTitleLocaleKey));
+    EXPECT_NE(text("tf_header"), "");
     pressBack();
 
     std::string source;

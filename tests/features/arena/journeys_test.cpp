@@ -204,6 +204,32 @@ TEST_F(ArenaJourney, ADefenceThatTheClientsEngineDoesNotFollowShowsItsTeams) {
     EXPECT_EQ(topWindowName(), "BattleStatisticsPopup");
 }
 
+// A newcomer's log holds no battles: the window is as short as the words that say so, which stand inside the
+// list's frame.
+TEST_F(ArenaJourney, AnEmptyLogIsAsShortAsItsWords) {
+    login(Profile::Veteran);
+    GamePopupManager::closeAll();
+    tap("button_arena");
+    tap("btn_logs");
+    const double fullHeight = element("list_backdrop").getBounds(&stage()).height;
+    pressBack();
+
+    arrange([](sandbox::Call& call) {
+        Json arena = call.player.objectAt("arena");
+        arena.remove("log");
+        arena.remove("pastPending");
+    });
+    GamePopupManager::closeAll();
+    tap("button_arena");
+    tap("btn_logs");
+    ASSERT_EQ(topWindowName(), "ArenaLogPopup");
+    const Rect frame = element("list_backdrop").getBounds(&stage());
+    const Rect words = element("tf_no_log").getBounds(&stage());
+    EXPECT_LT(frame.height, fullHeight / 2);
+    EXPECT_GT(words.height, 0);
+    EXPECT_EQ(frame.intersection(words), words);
+}
+
 TEST_F(ArenaJourney, TheVeteranPlaysAGrandSeriesAgainstARivalWithHiddenTeams) {
     login(Profile::Veteran);
     GamePopupManager::closeAll();

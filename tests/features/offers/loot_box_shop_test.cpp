@@ -157,5 +157,21 @@ TEST_F(LootBoxShop, TheDropListPutsTheRarestFirst) {
     EXPECT_EQ(GamePopupManager::instance().popups().size(), 0u);
 }
 
+// A box's ten drops take two rows: the list's frame ends below them, with no empty room, and the shortened
+// window still stands in the middle of the screen.
+TEST_F(LootBoxShop, AShortDropListIsAsTallAsItsRows) {
+    login(Profile::Veteran);
+    GamePopupManager::closeAll();
+    tapOnSideBar("offer_140");
+    tap("info_button");
+    ASSERT_EQ(topWindowName(), "getDropByBox");
+    const Rect list = element("list_backdrop").getBounds(&stage());
+    const Rect lastRow = element("item_counter#9").getBounds(&stage());
+    EXPECT_GT(list.bottom(), lastRow.bottom());
+    EXPECT_LT(list.bottom() - lastRow.bottom(), 40);
+    const Rect window = element("frame").getBounds(&stage());
+    EXPECT_NEAR(window.y + window.height / 2, stage().stageHeight() / 2, 20);
+}
+
 } // namespace
 } // namespace velmora::test

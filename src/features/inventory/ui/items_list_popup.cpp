@@ -3,6 +3,7 @@
 #include "game/ui/popups/popup.h"
 #include "game/ui/popups/popup_background.h"
 #include "game/ui/tiles/item_tiles.h"
+#include "game/ui/widgets/scrolled_list.h"
 
 namespace velmora {
 
@@ -29,7 +30,6 @@ InventoryItemsListPopup::InventoryItemsListPopup(InventoryItemsListPopupData pop
 
 void InventoryItemsListPopup::onAssetLoaded() {
     const auto clip = setupClip<InventoryItemsListPopupClip>(_data.clipName);
-    takeFullScreen();
     clip->title_tf->setText(_data.title);
     clip->message_tf->setText(_data.message);
     List& list = *clip->list->list;
@@ -38,6 +38,20 @@ void InventoryItemsListPopup::onAssetLoaded() {
     });
     list.setLayout(Layout::tiledRows(10).padded({.top = 10, .bottom = 10, .left = 20}));
     list.setItems(_data.items);
+    fitList(*clip, *clip->list);
+    takeFullScreen();
+}
+
+void InventoryItemsListPopup::fitList(PopupClipBase& clip, GameScrolledListClip& area) {
+    List& list = *area.list;
+    list.validate();
+    const double spare = list.vertical().viewSize() - list.vertical().contentSize();
+    if (spare < 0)
+        return;
+    // Nothing to scroll: the window is as tall as its rows, and stays in the middle of the screen.
+    area.slider->setVisible(false);
+    shortenAcross(clip, area, spare);
+    clip.graphics()->setY(clip.graphics()->y() + spare / 2);
 }
 
 } // namespace velmora

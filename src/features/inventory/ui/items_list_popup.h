@@ -5,6 +5,8 @@
 
 namespace velmora {
 
+class GameScrolledListClip;
+
 struct InventoryItemsListPopupData {
     /// Holds the clip, which the template "items_list_window" makes.
     Ref<RsxGameAsset> asset;
@@ -24,6 +26,8 @@ public:
 
 private:
     void onAssetLoaded() override;
+    /// A list shorter than its area takes the rest out of the window.
+    void fitList(PopupClipBase& clip, GameScrolledListClip& area);
 
     InventoryItemsListPopupData _data;
 };

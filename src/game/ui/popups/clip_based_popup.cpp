@@ -10,6 +10,7 @@
 #include "game/ui/popups/preloader_clip.h"
 #include "game/ui/screen_data.h"
 #include "game/ui/widgets/clip_button.h"
+#include "game/ui/widgets/scrolled_list.h"
 
 #include <algorithm>
 #include <limits>
@@ -112,6 +113,13 @@ void ClipBasedPopup::shortenAcross(PopupClipBase& clip, const DisplayObject& par
     }
     DisplayObject* frame = frameOf(clip);
     setSize(frame->width(), frame->height());
+}
+
+void ClipBasedPopup::shortenAcross(PopupClipBase& clip, GameScrolledClipBase& area, double by) {
+    DisplayObject& graphics = *area.graphics();
+    shortenAcross(clip, graphics, by);
+    graphics.setScaleY(1);
+    area.setHeight(area.height() - by);
 }
 
 void ClipBasedPopup::resizeFrame(PopupClipBase& clip, double delta) {

@@ -9,6 +9,7 @@ namespace velmora {
 
 class AssetProgressProvider;
 class BattlePreloaderPopupClip;
+class GameScrolledClipBase;
 
 /// A popup that is drawn from a clip and, as a rule, driven by a mediator, which ends when it closes.
 class ClipBasedPopup : public PopupBase {
@@ -45,6 +46,9 @@ protected:
     /// needs less room than its layout gives it: what spans that line gets shorter, what lies below it
     /// moves up, and the popup shortens with its frame.
     void shortenAcross(PopupClipBase& clip, const DisplayObject& part, double by);
+    /// The same across the middle of a scrolling area, which resizes its frame, bar and view instead of
+    /// squeezing its rows.
+    void shortenAcross(PopupClipBase& clip, GameScrolledClipBase& area, double by);
 
 private:
     void resizeFrame(PopupClipBase& clip, double delta);

@@ -130,6 +130,7 @@ public:
     void setNode(const Node& node) override;
 
     void setWidth(double width);
+    double height() const { return _size.y; }
     void setHeight(double height);
 
 protected:
