@@ -82,6 +82,20 @@ TEST_F(NewYearShopJourney, TheFeaturedHeroGlowsUntilItsPresentationWasOpened) {
     EXPECT_FALSE(isShown("hero_slot/info_button/glow")) << "seen on this device";
 }
 
+TEST_F(NewYearShopJourney, AFeaturedBundleHeroShowsItsStars) {
+    loginInTheShopPhase();
+    openFair();
+    // The fair sells a bundle's hero in place of its plain one: three stars, where a summoned hero has none.
+    ShopSlotValueObject& featured = fairSlot(7);
+    featured.reward = RewardData(Json::parse(R"({"bundleHeroReward": {"1": 1}})"));
+    featured.update();
+    rest();
+    const auto shown = shownObjects(element("hero_slot/hero_view"));
+    EXPECT_EQ(std::ranges::count_if(shown,
+                                    [](DisplayObject* object) { return object->name().starts_with("star"); }),
+              3);
+}
+
 TEST_F(NewYearShopJourney, TheSpecialShopListsEverySlotOfItsShop) {
     loginInTheShopPhase();
     AdventureModel& newYear = *core().events->adventure->model->byId(NEW_YEAR);

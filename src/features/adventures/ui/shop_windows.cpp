@@ -5,12 +5,14 @@
 #include "features/adventures/model/adventures_manager.h"
 #include "features/adventures/ui/adventure_clips.h"
 #include "features/battles/ui/scene/hero_preview.h"
+#include "features/billing/model/bundle_hero_reward.h"
 #include "features/heroes/model/hero_description.h"
 #include "features/heroes/ui/description_popups.h"
 #include "features/shops/model/shop_data.h"
 #include "features/shops/model/shop_manager.h"
 #include "features/shops/model/shop_service.h"
 #include "features/shops/ui/shop_grid.h"
+#include "features/skins/model/skin_description.h"
 #include "game/assets/popup_theme.h"
 #include "game/config/settings.h"
 #include "game/core/game_core.h"
@@ -241,7 +243,12 @@ private:
     void update() {
         if (!_slot)
             return;
-        if (!_slot->reward.heroes.empty())
+        // A bundle's hero comes with its stars and perhaps a skin; a plain hero as it is summoned.
+        if (!_slot->reward.bundleHeroReward.empty()) {
+            const BundleHeroReward& bundled = *_slot->reward.bundleHeroReward.front();
+            hero_view->showHero(*bundled.hero, bundled.skin ? bundled.skin->id : 0);
+            hero_view->setStarsCount(bundled.reward_star);
+        } else if (!_slot->reward.heroes.empty())
             if (const auto* hero = _slot->reward.heroes.front().desc->as<HeroDescription>()) {
                 hero_view->showHero(*hero);
                 hero_view->setStarsCount(0);
