@@ -36,6 +36,13 @@ GALLERY(bundles, pack) {
     openBundle(1);
 }
 
+GALLERY(bundles, pack_bought) {
+    arrange(withOffers);
+    openBundle(1);
+    tap("button_to_store");
+    tap("test_store_dialog/button_buy");
+}
+
 GALLERY(bundles, hero) {
     arrange(withOffers);
     openBundle(2);

@@ -3,6 +3,7 @@
 #include "base/object.h"
 #include "base/scheduler.h"
 #include "base/strings.h"
+#include "controls/label.h"
 #include "controls/text_input.h"
 #include "features/battles/model/battle_thread.h"
 #include "features/battles/ui/battle_screen.h"
@@ -33,10 +34,13 @@
 #include "support/client/scripted_web_view.h"
 #include "support/environment.h"
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <deque>
+#include <iterator>
 #include <random>
 #include <regex>
 #include <set>
@@ -305,13 +309,13 @@ private:
         return window ? *window : stage();
     }
 
-    /// Taps the middle of an element on the screen, in the store's sheet or the top window when one is open:
-    /// mostly something that looks tappable or a field, now and then any named part. Half the time it is one
-    /// never tapped in that window, or the first buttons of each window, close among them, would keep it from
-    /// going any deeper.
+    /// Taps the middle of an element on the screen that a touch reaches, in the store's sheet or the top
+    /// window when one is open: mostly something that looks tappable or a field, now and then any named part.
+    /// Half the time it is one never tapped in that window, or the first buttons of each window, close among
+    /// them, would keep it from going any deeper.
     void tapSomething() {
         if (upTo(2) == 0)
-            if (DisplayObject* step = teamStep())
+            if (DisplayObject* step = playersStep())
                 return tapInto(*step);
         const bool buttonsOnly = upTo(4) != 0;
         const bool untriedOnly = upTo(2) != 0;
@@ -319,9 +323,9 @@ private:
         std::vector<DisplayObject*> targets, untried;
         for (DisplayObject* shown : shownObjects(foreground()))
             if ((buttonsOnly ? shown->useHandCursor() || as<TextInput>(shown) : !shown->name().empty()) &&
-                onScreen(*shown)) {
+                onScreen(*shown) && reachable(*shown)) {
                 targets.push_back(shown);
-                if (!_tapped.contains(windowKey + placeOf(*shown)))
+                if (!_tapped.contains(windowKey + triedAs(*shown)))
                     untried.push_back(shown);
             }
         const std::vector<DisplayObject*>& choice = untriedOnly && !untried.empty() ? untried : targets;
@@ -348,13 +352,37 @@ private:
         return place;
     }
 
+    /// What a player remembers having tried: the part's place and the words of its caption, for a button that
+    /// says something new, such as the mentor's of each of the map's sectors, is a new thing to try. Its
+    /// figures, a countdown or a price, do not make it new.
+    static std::string triedAs(DisplayObject& part) {
+        std::string tried = placeOf(part);
+        for (DisplayObject* shown : shownObjects(part))
+            if (const auto* label = as<Label>(shown); label && !label->text().empty()) {
+                tried += " \"";
+                std::ranges::remove_copy_if(label->text(), std::back_inserter(tried), [](char c) {
+                    return std::isdigit(static_cast<unsigned char>(c));
+                });
+                return tried += "\"";
+            }
+        return tried;
+    }
+
     void tapInto(DisplayObject& target) {
         const std::string path = pathOf(target);
-        _tapped.insert(concat(topWindowName(), ": ", placeOf(target)));
+        _tapped.insert(concat(topWindowName(), ": ", triedAs(target)));
         note(concat("tap ", path));
         StageDriver::tap(&target);
         wait(upTo(800));
         typeIntoField();
+    }
+
+    /// What a player does next where he knows what comes next: in a team's picker he fills the team and
+    /// starts, and in a battle he lets his heroes fight alone once he has found how.
+    DisplayObject* playersStep() {
+        if (DisplayObject* step = teamStep())
+            return step;
+        return topWindowName() == "BattleScreen" ? autoButton() : nullptr;
     }
 
     /// A player fills his team before he fights, and then fights: in a team's picker with a free place, one
@@ -710,12 +738,17 @@ private:
     /// A player who waits for a battle to end lets his heroes fight it alone, where the battle allows it:
     /// they then cast what they have, and win what heroes who never cast lose, such as the boss.
     void fightOnAuto() {
+        if (DisplayObject* button = autoButton()) {
+            note("the battle goes on auto");
+            StageDriver::tap(button);
+        }
+    }
+
+    /// The battle's auto button while it is off; null where the battle has none.
+    DisplayObject* autoButton() const {
         DisplayObject* button = find("button_auto");
         const auto* toggle = button ? as<ClipToggleButton>(button->companion()) : nullptr;
-        if (!toggle || toggle->isSelected() || !onScreen(*button))
-            return;
-        note("the battle goes on auto");
-        StageDriver::tap(button);
+        return toggle && !toggle->isSelected() && onScreen(*button) ? button : nullptr;
     }
 
     /// The error screen covers every window, so its button is found on it rather than in the top window.
@@ -759,6 +792,13 @@ private:
             live += count;
         _liveCounts.push_back(live);
         note(concat(live, " objects alive"));
+    }
+
+    /// A player taps only what he sees on top: a part that a tour over its window covers, as the league
+    /// hub's covers its fight until its pages are read, takes no touch.
+    static bool reachable(DisplayObject& part) {
+        const DisplayObject* hit = stage().hitTest(part.getBounds(nullptr).center());
+        return hit && part.contains(hit);
     }
 
     Point anywhere() {

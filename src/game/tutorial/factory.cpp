@@ -262,9 +262,15 @@ void TutorialTaskFactory::addMessageKinds() {
          [this, navigation](const Params& p) { return navigation(_states.getNodeByName(p[0].asString())); });
     kind("toHomeScreen", 0, [navigation](const Params&) { return navigation(N::HOME_SCREEN); });
     kind("toArena", 0, [navigation](const Params&) { return navigation(N::ARENA); });
+    // A second argument names the mission whose reward window is awaited. Once that mission is won, as after
+    // a restart on its reward window, no such window comes again and the step is skipped.
     kind("dialogClosed", 1, [this](const Params& p) {
         Ref<TutorialTask> task = newTask();
         task->completeCondition = make<TutorialCondition>(E::DIALOG_CLOSE, p[0].asString());
+        if (p.size() > 1) {
+            task->setKeys(getMission(p[1]));
+            skipWhen(*task, &TutorialTaskFactory::check_missionCompleted);
+        }
         return task;
     });
     kind("setNickname", 1, [this](const Params&) {

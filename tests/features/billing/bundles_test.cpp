@@ -50,6 +50,10 @@ TEST_F(Bundles, TheStartUpPackSellsOnceAndLeaves) {
     tap("button_to_store");
     buyInTestStore();
     EXPECT_EQ(topWindowName(), "billing_success");
+    EXPECT_EQ(text("tf_gem_amount"), "600");
+    // The pack's gold, soul stones and potions are shown beside its gems, which alone have their line.
+    EXPECT_EQ(texts(), (std::vector<std::string>{"600", "10", "40", "150 000", "+50", "VIP points: 50",
+                                                 "Great", "Purchase complete"}));
     EXPECT_EQ(player().starmoney(), gems + 600);
     EXPECT_EQ(bundles().byId(1)->bought(), 1);
     EXPECT_FALSE(bundles().byId(1)->available());

@@ -215,17 +215,21 @@ TEST_F(ChatModelTest, TheServersStampOnTheOwnCopyOfAPostReplacesTheClientsEstima
     });
     settle();
     EXPECT_EQ(chat().model().lastMessageTime(), sentAt + 1);
-    onServer([&](sandbox::Call& call) {
-        call.push("chatMessage", Json::object({{"chatType", "training"},
-                                               {"id", 902},
-                                               {"userId", self},
-                                               {"messageType", "challenge"},
-                                               {"ctime", sentAt + 60},
-                                               {"data", Json::object({{"text", ""}, {"type", "hero"}})}}));
-    });
+}
+
+// A challenge is no post: the server keeps no pause for it, so its copy of it leaves the player's pause
+// alone.
+TEST_F(ChatModelTest, TheOwnChallengeLeavesThePauseSinceTheLastPost) {
+    login(Profile::Veteran);
     settle();
-    EXPECT_EQ(chat().model().lastMessageTime(), sentAt + 1)
-        << "a challenge is no post that the pause follows";
+    ASSERT_TRUE(chat().service().action_send("First!", chat_type::CLAN));
+    settle();
+    const std::optional<double> posted = chat().model().lastMessageTime();
+    wait(60'000);
+    chat().service().sendChallenge(chat_type::TRAINING, {1, 2, 3}, "", false);
+    settle();
+    EXPECT_EQ(chat().model().lastMessageTime(), posted);
+    expectModelMatchesFreshLogin();
 }
 
 TEST(ChatUtilsTest, FindsTheFirstWebLinkAndCutsLongTexts) {

@@ -1,3 +1,4 @@
+#include "base/strings.h"
 #include "display/text/text_block.h"
 #include "features/clan/model/clan_commands.h"
 #include "features/clan/model/clan_rules.h"
@@ -9,6 +10,7 @@
 #include "features/social/model/player_friends.h"
 #include "game/config/game_context.h"
 #include "game/core/game_core.h"
+#include "game/data/data_storage.h"
 #include "game/device/platform_facade.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
@@ -140,6 +142,33 @@ TEST_F(ClanWindows, TheLeaderEditsTheSettingsUntold) {
     login(Profile::Veteran);
     EXPECT_TRUE(typesIntoTheClansSettings(*this));
     EXPECT_FALSE(showsText(LEADER_ONLY));
+}
+
+// The role names stand from the highest role down, and each field renames the role that it shows.
+TEST_F(ClanWindows, TheRoleNamesStandByRankAndRenameTheirOwnRole) {
+    login(Profile::Veteran);
+    make<ClanInfoPopupMediator>(player())->open();
+    rest();
+    tapText("Settings");
+    const auto fields = [] {
+        std::vector<std::string> names;
+        for (int index = 0; index < 4; ++index)
+            names.push_back(bound<ClipInput>(concat("input_role$", index)).text());
+        return names;
+    };
+    ASSERT_EQ(fields(), (std::vector<std::string>{"Leader", "Warlord", "Officer", "Member"}));
+
+    tap("input_role$1");
+    pressKey(Key::End);
+    typeText(" Marshal");
+    tap("button_role_names");
+    const auto roleName = [this](int code) {
+        return player().clan->clan()->roleNames().getRoleString(DataStorage::clanRole().getByCode(code));
+    };
+    EXPECT_EQ(roleName(ClanRole::CODE_WARLORD), "Warlord Marshal");
+    EXPECT_EQ(roleName(ClanRole::CODE_OFFICER), "Officer");
+    EXPECT_EQ(roleName(ClanRole::CODE_LEADER), "Leader");
+    EXPECT_EQ(roleName(ClanRole::CODE_MEMBER), "Member");
 }
 
 // A description longer than a line is shown from its first word, over the lines of its box.

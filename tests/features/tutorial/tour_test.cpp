@@ -359,6 +359,21 @@ TEST_F(Tour, ARestartResumesAfterTheLastSavedStep) {
     waitUntil([] { return says(5); });
 }
 
+// The first mission is won on the server before its reward window shows: a game closed on that window leaves
+// the tour with no battle to wait for, and it goes on from the town to the gear.
+TEST_F(Tour, ARestartOnTheFirstVictoryGoesOnToTheGear) {
+    reachTheFirstMission();
+    waitUntil([] { return says(5); });
+    tapAside();
+    waitUntil([] { return topWindowName() == "MissionRewardPopup"; });
+    EXPECT_EQ(serverPlayer()["tutorial"]["1"].asInt(), 3);
+
+    restart();
+    EXPECT_FALSE(isBattleShown());
+    EXPECT_TRUE(says(10));
+    EXPECT_EQ(player().tutorial->getChainProgress(1), 5);
+}
+
 // A restart begins in the town, so the tour leads to the map again before it speaks of the pass.
 TEST_F(Tour, ARestartOnTheMapLeadsBackThereFromTheTown) {
     login();

@@ -9,9 +9,12 @@
 #include "game/assets/asset_storage.h"
 #include "game/assets/game_sounds.h"
 #include "game/core/game_core.h"
+#include "game/data/data_storage.h"
+#include "game/data/item_storages.h"
 #include "game/data/level_storage.h"
 #include "game/player/game_model.h"
 #include "game/ui/popups/popup.h"
+#include "game/ui/tiles/item_tiles.h"
 #include "game/ui/widgets/clip_layout.h"
 #include "game/ui/widgets/clip_progress_bar.h"
 
@@ -32,6 +35,7 @@ public:
     Child<BillingVipLevelBlock> vip_level_next{this, "vip_level_next"};
     Child<ClipProgressBar> progress_bar{this, "progress_bar"};
     Child<ClipButtonLabeled> button_ok{this, "button_ok"};
+    Child<RewardList> reward_list{this, "reward_list", make<RewardList>()};
     // The gems and their amount, and the VIP points and their total, stand together in the middle, however
     // many digits they have.
     Child<ClipLayout> layout_gems{this, "layout_gems",
@@ -39,6 +43,8 @@ public:
     Child<ClipLayout> layout_vip_points{
         this, "layout_vip_points",
         ClipLayout::horizontalMiddleCentered(10, tf_vip_reward, tf_vip_reward_label)};
+    Child<ClipLayout> layout_pack{this, "layout_pack",
+                                  ClipLayout::verticalMiddleCenter(6, tf_gem_note, reward_list)};
 };
 
 class BillingPurchaseSuccessPopup
@@ -60,6 +66,7 @@ private:
         clip->tf_vip_reward->setText("+" + NumberUtils::numberToString(mediator->vipPointsReward()));
         clip->tf_vip_reward_label->setText(Translate::translateArgs(
             "UI_DIALOG_BILLING_POINTS", NumberUtils::numberToString(mediator->vipPoints())));
+        showOtherItems();
         clip->vip_level->setVip(mediator->vipLevel());
         clip->vip_level_next->setVip(mediator->nextVipLevel());
         // The bar counts from 0, so its fill is the points over the next level's threshold.
@@ -67,6 +74,14 @@ private:
         bar.setMaxValue(mediator->progressbarMaxValue());
         bar.setValue(mediator->progressbarMinValue());
         bar.setValue(mediator->vipPoints());
+    }
+
+    /// A pack brings gold, soul stones and the like beside its gems: they stand in a row of their own.
+    void showOtherItems() {
+        const InventoryItemList items = mediator->otherItems();
+        clip->reward_list->setItems(items);
+        clip->reward_list->setVisible(!items.empty());
+        clip->reward_list->setIncludeInLayout(!items.empty());
     }
 };
 
@@ -115,6 +130,15 @@ std::string BillingPurchaseSuccessPopupMediator::gemNote() const {
         lines.push_back(Translate::translateArgs("UI_POPUP_PURCHASE_SUCCESS_OFFER_GEMS",
                                                  NumberUtils::numberToString(extra)));
     return join(lines, "\n");
+}
+
+InventoryItemList BillingPurchaseSuccessPopupMediator::otherItems() const {
+    const PseudoResourceStorage& pseudo = DataStorage::pseudo();
+    InventoryItemList items = _reward.outputDisplay();
+    std::erase_if(items, [&](const Ref<InventoryItem>& item) {
+        return item->item() == pseudo.STARMONEY || item->item() == pseudo.VIP;
+    });
+    return items;
 }
 
 int BillingPurchaseSuccessPopupMediator::vipPoints() const {

@@ -8,7 +8,8 @@ namespace velmora {
 class BillingBuyCommandBase;
 class BillingPopupValueObject;
 
-/// What a purchase from the bank brought: the gems, the VIP points and the way to the next VIP level.
+/// What a purchase from the bank brought: the gems, the VIP points and the way to the next VIP level, and
+/// whatever else a pack held.
 class BillingPurchaseSuccessPopupMediator : public PopupMediator {
 public:
     /// Fires once, as the window goes.
@@ -27,6 +28,8 @@ public:
     const BillingBuyCommandBase& cmd() const { return *_cmd; }
     int gemReward() const { return _reward.starmoney; }
     int vipPointsReward() const { return _reward.vipPoints; }
+    /// What else the purchase brought than gems and VIP points, as a pack's gold or soul stones.
+    InventoryItemList otherItems() const;
     /// The VIP bonus that the server adds to the product's gems, at the level the player bought at.
     void setVipBonus(int gems) { _vipBonus = gems; }
     /// Where the gems beyond the product's own came from: the VIP bonus, and the offers that the purchase

@@ -179,9 +179,10 @@ void ChatService::clearLog(const ChatType* chatType) {
 void ChatService::addMessage(const ChatType* chatType, const Json& data) {
     const auto message = make<ChatLogMessage>(data);
     // The post was stamped with our clock when it left; the server's stamp on its copy is the one that
-    // counts. A challenge is no post that the pause follows.
-    if (message->userId() == GameModel::player().id() && message->ctime() > 0 &&
-        message->messageType() != ChatLogMessage::TYPE_CHALLENGE)
+    // counts. A challenge is no post: it starts no pause.
+    const std::string_view type = message->messageType();
+    const bool post = type == ChatLogMessage::TYPE_TEXT || type == ChatLogMessage::TYPE_REPLAY;
+    if (post && message->userId() == GameModel::player().id() && message->ctime() > 0)
         chats().setLastMessageTime(message->ctime());
     chats().getModel(chatType).addMessage(message);
 }

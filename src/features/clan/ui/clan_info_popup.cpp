@@ -17,6 +17,8 @@
 #include "game/ui/widgets/scrolled_list.h"
 #include "game/ui/widgets/tabs.h"
 
+#include <algorithm>
+
 namespace velmora {
 
 using Translate::translate;
@@ -41,9 +43,9 @@ void confirm(const std::string& question, const std::string& yes, Delegate<> act
         ->signal_confirm.add(nullptr, [action](PromptPopup&) { action(); });
 }
 
-/// In the order of the arguments of "clanUpdateRoleNames".
-constexpr int ROLE_NAME_CODES[] = {ClanRole::CODE_LEADER, ClanRole::CODE_OFFICER, ClanRole::CODE_MEMBER,
-                                   ClanRole::CODE_WARLORD};
+/// The roles that a clan may name, from the highest down, as the settings list them.
+constexpr int ROLE_NAME_CODES[] = {ClanRole::CODE_LEADER, ClanRole::CODE_WARLORD, ClanRole::CODE_OFFICER,
+                                   ClanRole::CODE_MEMBER};
 
 class ClanOverviewPage : public TabContentClip {
 public:
@@ -465,8 +467,13 @@ void ClanInfoPopupMediator::action_saveSettings(const std::string& description, 
 }
 
 void ClanInfoPopupMediator::action_saveRoleNames(const std::vector<std::string>& names) {
-    auto name = [&](size_t index) { return index < names.size() ? names[index] : std::string(); };
-    clanCommands().clanUpdateRoleNames(name(0), name(1), name(2), name(3));
+    auto name = [&](int code) {
+        const auto index =
+            static_cast<size_t>(std::ranges::find(ROLE_NAME_CODES, code) - std::begin(ROLE_NAME_CODES));
+        return index < names.size() ? names[index] : std::string();
+    };
+    clanCommands().clanUpdateRoleNames(name(ClanRole::CODE_LEADER), name(ClanRole::CODE_OFFICER),
+                                       name(ClanRole::CODE_MEMBER), name(ClanRole::CODE_WARLORD));
 }
 
 void ClanInfoPopupMediator::action_editFlag() {

@@ -37,6 +37,7 @@ public:
     void action_liftBars();
     void action_changeTitle(const std::string& title);
     void action_saveSettings(const std::string& description, int minLevel);
+    /// The names from the highest role down: leader, warlord, officer, member.
     void action_saveRoleNames(const std::vector<std::string>& names);
     void action_editFlag();
     void action_leave();
