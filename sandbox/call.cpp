@@ -66,9 +66,7 @@ int64_t Call::gameDayStart(int64_t time) const {
 
 int64_t Call::gameWeekStart(int64_t time) const {
     const int64_t day = gameDayStart(time);
-    // Their calendar counts its days from 1 January 1970, a Thursday.
-    const int64_t sinceMonday = (localTime(day) / DAY + 3) % 7;
-    return day - sinceMonday * DAY;
+    return day - daysSinceMonday(localTime(day) / DAY) * DAY;
 }
 
 int Call::random(int min, int max) {

@@ -25,6 +25,11 @@ constexpr int64_t HOUR = 3600;
 constexpr int64_t DAY = 24 * HOUR;
 constexpr int64_t WEEK = 7 * DAY;
 
+/// 0 for a Monday, of a day counted from 1 January 1970, which was a Thursday.
+constexpr int64_t daysSinceMonday(int64_t day) {
+    return (day + 3) % 7;
+}
+
 /// One call as its handler sees it. Whatever it changes in a document is saved if the whole request succeeds.
 class Call {
 public:

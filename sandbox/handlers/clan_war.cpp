@@ -45,21 +45,24 @@ bool planLocked(Call& call) {
     return nextWarStart(call, RULE) < nextLock(call);
 }
 
+int daysInYear(int year) {
+    return (year % 4 == 0 && (year % 100 != 0 || year % 400 == 0)) ? 366 : 365;
+}
+
 /// The year and the week from the Monday on or after the last day of the year before, and the day in it.
 Json seasonOf(int64_t time) {
     const int64_t days = time / DAY;
-    // 1 January 1970 was a Thursday; its year's first Monday on or after 31 December 1969 is 5 January.
+    // The first Monday on or after the last day of the year before.
     const auto firstMonday = [](int year) {
         int64_t dec31 = 0;
         for (int y = 1970; y < year - 1; ++y)
-            dec31 += (y % 4 == 0 && (y % 100 != 0 || y % 400 == 0)) ? 366 : 365;
-        dec31 += 364 + ((year - 1) % 4 == 0 && ((year - 1) % 100 != 0 || (year - 1) % 400 == 0) ? 1 : 0);
-        const int weekday = static_cast<int>((dec31 + 3) % 7); // 0 is Monday
-        return dec31 + (7 - weekday) % 7;
+            dec31 += daysInYear(y);
+        dec31 += daysInYear(year - 1) - 1;
+        return dec31 + (7 - daysSinceMonday(dec31)) % 7;
     };
     int year = 1970;
     for (int64_t rest = days;;) {
-        const int length = (year % 4 == 0 && (year % 100 != 0 || year % 400 == 0)) ? 366 : 365;
+        const int length = daysInYear(year);
         if (rest < length)
             break;
         rest -= length;

@@ -37,8 +37,7 @@ constexpr size_t PUSHED_ENDS = 3;
 /// Monday 00:00 of the current week, server time.
 int64_t weekStart(int64_t now) {
     const int64_t day = now / DAY;
-    // The first day of the clock was a Thursday.
-    return (day - (day + 3) % 7) * DAY;
+    return (day - daysSinceMonday(day)) * DAY;
 }
 
 Json raidSection(const Call& call) {

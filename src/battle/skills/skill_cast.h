@@ -268,8 +268,8 @@ private:
     int damageTargets(const std::vector<Hero*>& victims, double amount, DamageType type);
     Effect* applyDot(double value, double duration, Fx animation, bool keepHeroDirection);
 
-    /// Whether the cast ever joined its caster's silence signal; beside the count, it takes no room of its
-    /// own.
+    /// Whether the cast ever joined its caster's silence signal. It follows `createdObjectsCount`, in the
+    /// room that the count leaves before the next member, so that a cast grows none for it.
     bool _silenceHeard = false;
     SignalNotifier<SkillCast&> _onStop{"skillCast.onStop"};
     RecycledVector<CallbackNode*> _uninterruptedCallbacks;

@@ -317,11 +317,7 @@ TEST_F(GlobalClanWarJourneys, TheWarMapsChatAndLogButtonsFollowAResize) {
         openTheWarMap();
         resizeScreen(width, height);
         const std::vector<Rect> resized = buttons();
-        for (size_t index = 0; index < opened.size(); ++index) {
-            SCOPED_TRACE(index);
-            EXPECT_NEAR(resized[index].x, opened[index].x, 1);
-            EXPECT_NEAR(resized[index].y, opened[index].y, 1);
-        }
+        expectSamePlaces(resized, opened);
         EXPECT_LT(resized[0].x, 100) << "the chat keeps to the left";
         EXPECT_GT(resized[1].right(), stage().stageWidth() - 100) << "the log keeps to the right";
         for (const Rect& button : resized)

@@ -398,11 +398,7 @@ TEST_F(ClanWarJourneys, TheDefencePlanAndItsTutorialFollowAResize) {
         EXPECT_GE(row.right(), stage().stageWidth() - 1) << "the champions' panel shows whole";
         leaveTheTutorial();
         const std::vector<Rect> resized = parts();
-        for (size_t index = 0; index < opened.size(); ++index) {
-            SCOPED_TRACE(index);
-            EXPECT_NEAR(resized[index].x, opened[index].x, 1);
-            EXPECT_NEAR(resized[index].y, opened[index].y, 1);
-        }
+        expectSamePlaces(resized, opened);
         GamePopupManager::closeAll();
     }
 }
@@ -431,13 +427,7 @@ TEST_F(ClanWarJourneys, TheWarMapFollowsAResize) {
         openTheWarMap();
         resizeScreen(width, height);
         const std::vector<Rect> resized = parts();
-        for (size_t index = 0; index < opened.size(); ++index) {
-            SCOPED_TRACE(index);
-            EXPECT_NEAR(resized[index].x, opened[index].x, 1);
-            EXPECT_NEAR(resized[index].y, opened[index].y, 1);
-            EXPECT_NEAR(resized[index].width, opened[index].width, 1);
-            EXPECT_NEAR(resized[index].height, opened[index].height, 1);
-        }
+        expectSamePlaces(resized, opened, true);
         EXPECT_GT(resized[1].right(), stage().stageWidth() - 100) << "the close button keeps to the corner";
         GamePopupManager::closeAll();
     }

@@ -86,6 +86,19 @@ std::string pathOf(const DisplayObject& object) {
     return path;
 }
 
+void expectSamePlaces(const std::vector<Rect>& now, const std::vector<Rect>& before, bool sizes) {
+    ASSERT_EQ(now.size(), before.size());
+    for (size_t index = 0; index < now.size(); ++index) {
+        SCOPED_TRACE(index);
+        EXPECT_NEAR(now[index].x, before[index].x, 1);
+        EXPECT_NEAR(now[index].y, before[index].y, 1);
+        if (sizes) {
+            EXPECT_NEAR(now[index].width, before[index].width, 1);
+            EXPECT_NEAR(now[index].height, before[index].height, 1);
+        }
+    }
+}
+
 DisplayObject* PlayerDriver::find(std::string_view path) {
     DisplayObject& front = foreground();
     DisplayObject* inFront = findBelow(front, path);

@@ -76,5 +76,8 @@ class GameTest : public testing::Test, public PlayerDriver, public Object {};
 std::vector<DisplayObject*> shownObjects(DisplayObject& root);
 /// The names on the way to an object, for messages.
 std::string pathOf(const DisplayObject& object);
+/// Expects each part where it stood before, to a unit, and with `sizes` of the size it had: a window that
+/// follows a resize puts its parts as it does when it opens on the resized screen.
+void expectSamePlaces(const std::vector<Rect>& now, const std::vector<Rect>& before, bool sizes = false);
 
 } // namespace velmora::test

@@ -181,6 +181,10 @@ Gate leaguesOpen() {
     return opensAt(MechanicStorage::ARENA_LEAGUE, "the league arena");
 }
 
+Gate grandOpens() {
+    return opensAt(MechanicStorage::GRAND, "the grand arena");
+}
+
 Result noClan() {
     if (!GameModel::player().clan->clan())
         return "the player is in no clan";
@@ -935,7 +939,7 @@ std::vector<ConsoleCommand> consoleCommands() {
                           return std::nullopt;
                       })),
         command("testDialog_grand", "Окно гранд-арены",
-                gated(opensAt(MechanicStorage::GRAND, "the grand arena"),
+                gated(grandOpens(),
                       [](const Args&) -> Result {
                           make<GrandPopupMediator>(GameModel::player())->open();
                           return std::nullopt;

@@ -110,17 +110,11 @@ private:
         if (const PlayableDescription* description = _playable->description())
             rewardList(*clip->item_list_layout_container, description->reward, passed);
         centerPopupBy(clip->bounds_layout_container->graphics());
-        placeCloseButton();
-    }
-
-    void onScreenResize() override {
-        AssetPopup::onScreenResize();
-        if (clip)
-            placeCloseButton();
+        placeOnScreen();
     }
 
     /// The close button keeps to the UI area's corner, from where the layout puts it.
-    void placeCloseButton() {
+    void placeOnScreen() override {
         const FullScreenPopupParams screen;
         if (clip->button_close)
             _layout.moveBy(*clip->button_close->graphics(), screen.uiOffsetX, -screen.uiOffsetY);
