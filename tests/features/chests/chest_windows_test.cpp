@@ -151,6 +151,7 @@ TEST_F(TownChestWindows, ABoxOfChoiceOpensWithTheDropThePlayerTakes) {
     const int fragments = player().inventory->getFragmentCount(gear);
     openLootBoxChoice(*coffer, {});
     ASSERT_EQ(topWindowName(), "loot_box_choice");
+    EXPECT_TRUE(showsText(InventoryFragmentItem(gear, 5).name())) << "a choice names what it gives";
 
     tap("button_pick");
     EXPECT_EQ(network().calls("consumableUseLootBox").back()["playerRewardChoiceIndex"].asInt(), 0);

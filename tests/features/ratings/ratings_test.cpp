@@ -182,6 +182,35 @@ TEST_F(Ratings, TheArenasRowsShowTheDefencesPowerBesideThePlace) {
     }
 }
 
+// The number beside a name measures something else on each tab, and the arenas' are not in order, so a
+// caption over the list says what it is; a kind without one gives its room to the list.
+TEST_F(Ratings, ACaptionOverTheListSaysWhatTheValuesMeasure) {
+    login(Profile::Veteran);
+    openRatings();
+    const std::pair<const char*, const char*> captions[] = {
+        {"Power", "Power of the five strongest heroes"},
+        {"Titans", "Power of the five strongest titans"},
+        {"Arena", "Power of the defence"},
+        {"Grand Arena", "Power of the three defences"},
+        {"Clans", "Activity of the clan"},
+        {"Clan dungeon", "Activity in the clan dungeon"},
+        {"Dungeon", "Deepest floor reached"},
+    };
+    for (const auto& [tab, caption] : captions) {
+        tapText(tab);
+        settle();
+        EXPECT_TRUE(isShown("tf_value_caption")) << tab;
+        EXPECT_EQ(text("tf_value_caption"), caption) << tab;
+        EXPECT_GE(element("list_backdrop").getBounds(&stage()).y,
+                  element("tf_value_caption").getBounds(&stage()).bottom())
+            << tab << ": the caption stands above the list";
+    }
+    GamePopupManager::closeAll();
+    PopupList::instance().dialog_rating("arenaLeagueWinningStreak", {"arenaLeague"}, {});
+    settle();
+    EXPECT_FALSE(isShown("tf_value_caption"));
+}
+
 // The dungeon ranks by the deepest floor reached: the veteran's 13.
 TEST_F(Ratings, TheDungeonsOwnRowShowsTheDeepestFloorReached) {
     login(Profile::Veteran);

@@ -1,5 +1,6 @@
 #include "features/chests/ui/loot_box_choice_popup.h"
 
+#include "base/strings.h"
 #include "features/chests/model/loot_box.h"
 #include "features/inventory/model/commands.h"
 #include "features/inventory/ui/multi_reward_popup.h"
@@ -25,11 +26,17 @@ struct LootBoxChoice {
 class LootBoxChoiceRow : public ClipListItem<LootBoxChoice> {
 public:
     Child<RewardList> reward_list{this, "reward_list"};
+    Child<ClipLabel> tf_names{this, "tf_names"};
     Child<ClipButtonLabeled> button_pick{this, "button_pick"};
 
     void setData(const LootBoxChoice& choice) override {
         _choice = choice;
         reward_list->setItems(choice.items);
+        // Icons alone leave a player guessing between look-alike materials.
+        std::vector<std::string> names;
+        for (const Ref<InventoryItem>& item : choice.items)
+            names.push_back(item->name());
+        tf_names->setText(join(names, ", "));
         button_pick->setLabel(translate("UI_LOOT_BOX_CHOICE_PICK"));
         // Rows are reused: one handler, reading the row's current choice.
         button_pick->signal_click.removeAll(this);

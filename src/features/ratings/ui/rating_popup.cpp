@@ -1,6 +1,7 @@
 #include "features/ratings/ui/rating_popup.h"
 
 #include "base/collections.h"
+#include "base/translate.h"
 #include "features/clan/model/clan_records.h"
 #include "features/clan/model/player_clan.h"
 #include "features/ratings/model/ratings.h"
@@ -37,11 +38,21 @@ const std::vector<const RatingType*>& defaultTypes() {
     return types;
 }
 
-std::string tabLabel(const RatingType& type) {
-    std::string key = "UI_DIALOG_RATING_TAB_";
+/// The kind's text under the prefix, as "UI_DIALOG_RATING_TAB_TITANPOWER".
+std::string kindKey(std::string key, const RatingType& type) {
     for (const char c : type.alias)
         key += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return translate(key);
+    return key;
+}
+
+std::string tabLabel(const RatingType& type) {
+    return translate(kindKey("UI_DIALOG_RATING_TAB_", type));
+}
+
+/// What the rows' values measure; empty for a kind whose tab says it already.
+std::string valueCaption(const RatingType& type) {
+    const std::string key = kindKey("RATING_VALUE_", type);
+    return Translate::has(key) ? translate(key) : std::string();
 }
 
 std::string titleOf(const RatingType& type) {
@@ -128,6 +139,7 @@ public:
     Child<RatingPopupPlayerDeltaClip> delta{this, "delta"};
     Child<GameScrolledListClip> list_clip{this, "list_clip"};
     Child<ClipLabel> tf_empty{this, "tf_empty"};
+    Child<ClipLabel> tf_value_caption{this, "tf_value_caption"};
 
     void setNode(const Node& node) override {
         TabContentClip::setNode(node);
@@ -136,6 +148,7 @@ public:
         list.setItemRenderer<UserRatingListItemRenderer>();
         tf_empty->setText(translate("RATING_EMPTY_FIELD"));
         tf_empty->setVisible(false);
+        _captionY = tf_value_caption->graphics()->y();
         _listY = list_clip->graphics()->y();
         _listHeight = list_clip->graphics()->height();
     }
@@ -179,7 +192,13 @@ private:
         item_self->graphics()->setVisible(self != nullptr && !hidesSelf);
         if (self)
             item_self->commitData(*self);
-        const double listY = hidesSelf ? item_self->graphics()->y() : _listY;
+        // Without the own row the caption moves up into its room, and without a caption the list does too.
+        const double top = hidesSelf ? item_self->graphics()->y() : _captionY;
+        const std::string caption = valueCaption(*_model->type);
+        tf_value_caption->setText(caption);
+        tf_value_caption->graphics()->setY(top);
+        tf_value_caption->setVisible(!caption.empty());
+        const double listY = caption.empty() ? top : top + _listY - _captionY;
         list_clip->graphics()->setY(listY);
         // The frame grows with the list, so that no row shows below it.
         list_clip->setHeight(_listHeight + _listY - listY);
@@ -197,6 +216,7 @@ private:
         if (!shown) {
             delta->graphics()->setVisible(false);
             tf_empty->setVisible(false);
+            tf_value_caption->setVisible(false);
         }
     }
 
@@ -218,6 +238,7 @@ private:
 
     Ref<RatingModel> _model;
     Ref<SpinnerSprite> _spinner;
+    double _captionY = 0;
     double _listY = 0;
     double _listHeight = 0;
 };
