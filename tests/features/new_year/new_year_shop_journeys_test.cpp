@@ -121,5 +121,21 @@ TEST_F(NewYearShopJourney, ShortOfSnowflakesTheCartOnTheSquareSellsEverySlotOfIt
     expectModelMatchesFreshLogin();
 }
 
+TEST_F(NewYearShopJourney, ShortOfSnowflakesAtTheFairTheCartIsOnTheSquareToo) {
+    loginInTheShopPhase();
+    arrange(
+        [](sandbox::Call& call) { call.player.objectAt("inventory").objectAt("coin").set(SNOWFLAKE, 5); });
+    tap("btn_adventure");
+    waitUntil([] { return topWindowName() == "adventure_shop"; });
+    rest();
+    tap(&element("shop_tab/button_buy"));
+    waitUntil([] { return topWindowName() == "adventure_coin"; });
+    tap("button_map");
+    waitUntil([] { return topWindowName() == "adventure_map"; });
+    rest();
+    EXPECT_TRUE(isShown("sector$0/shop$0"));
+    EXPECT_EQ(snowflakes(), 5) << "nothing was bought";
+}
+
 } // namespace
 } // namespace velmora::test
