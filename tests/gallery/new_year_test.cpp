@@ -103,6 +103,25 @@ GALLERY(new_year, snowflakes_not_enough) {
     view().navigator->navigateTo(WindowKey::notEnough(DataStorage::coin().getCoinById(42)), {});
 }
 
+// The square, where Grandfather Frost's cart stands, with the mentor talking about it.
+GALLERY(new_year, square) {
+    arrange([](sandbox::Call& call) { sandbox::startAdventureRun(call, "new_year"); });
+    view().navigator->navigateTo(AdventureWindowKeys::MAP, {}, NEW_YEAR);
+    waitUntil([] { return topWindowName() == "adventure_map"; });
+    rest();
+    tap("adventure_splash/button");
+    tap("adventure_splash/button");
+    tap("sector$0/shop$0");
+}
+
+// The square's story, on the first visit.
+GALLERY(new_year, square_story) {
+    arrange([](sandbox::Call& call) { sandbox::startAdventureRun(call, "new_year"); });
+    view().navigator->navigateTo(AdventureWindowKeys::MAP, {}, NEW_YEAR);
+    waitUntil([] { return topWindowName() == "adventure_map"; });
+    rest();
+}
+
 GALLERY(new_year, fair) {
     arrange([](sandbox::Call& call) { sandbox::startAdventureRun(call, "new_year"); });
     view().navigator->navigateTo(AdventureWindowKeys::SHOP, {}, NEW_YEAR);

@@ -1,6 +1,5 @@
 // The New Year adventure's fair and the special shop, as a player meets them in the running client.
 
-#include "features/adventures/model/adventures_manager.h"
 #include "features/adventures/ui/adventure_keys.h"
 #include "features/heroes/ui/description_popups.h"
 #include "features/shops/model/shop_data.h"
@@ -96,22 +95,60 @@ TEST_F(NewYearShopJourney, AFeaturedBundleHeroShowsItsStars) {
               3);
 }
 
-TEST_F(NewYearShopJourney, TheSpecialShopListsEverySlotOfItsShop) {
-    loginInTheShopPhase();
-    AdventureModel& newYear = *core().events->adventure->model->byId(NEW_YEAR);
-    view().navigator->navigateTo(AdventureWindowKeys::SPECIAL_SHOP, {},
-                                 Ref<AdventureAction>(newYear.getAction("shop_new_year_special")));
+// A player short of snowflakes for the tree finds Grandfather Frost's cart on the square, through the
+// snowflake's window, and buys more there.
+TEST_F(NewYearShopJourney, ShortOfSnowflakesTheCartOnTheSquareSellsEverySlotOfItsShop) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) {
+        sandbox::startAdventureRun(call, "new_year");
+        call.player.objectAt("inventory").objectAt("coin").set(SNOWFLAKE, 5);
+    });
+    tap("btn_adventure");
+    waitUntil([] { return topWindowName() == "new_year_adventure"; });
+    rest();
+    tap("button_upgrade");
+    waitUntil([] { return topWindowName() == "adventure_coin"; });
+    tap("button_map");
+    waitUntil([] { return topWindowName() == "adventure_map"; });
+    rest();
+    // The first visit tells the square's story, which points to the cart.
+    tap("adventure_splash/button");
+    tap("adventure_splash/button");
+    EXPECT_FALSE(isShown("adventure_splash"));
+    tap("sector$0/shop$0");
+    EXPECT_EQ(text("message_panel/button"), "To the cart");
+    tap("sector$0/shop$0");
     waitUntil([] { return topWindowName() == "dialog_adventure_special_shop"; });
     rest();
+    EXPECT_EQ(text("title"), "Grandfather Frost's Cart");
     EXPECT_TRUE(isShown("button_buy#3")) << "hero and key slots too";
     EXPECT_EQ(text("tf_item_name"), "20 pieces");
     // The price under the button reads at its own size.
     EXPECT_GT(element("cost_panel/tf_item_cost").width(), 20);
-    const int before = snowflakes();
+
+    const int gems = player().starmoney();
     tap(&element("button_buy"));
     settle();
-    EXPECT_EQ(snowflakes(), before + 20);
+    EXPECT_EQ(snowflakes(), 5 + 20);
+    EXPECT_EQ(player().starmoney(), gems - 40);
+    EXPECT_TRUE(isShown("tf_bought")) << "one of each";
     expectModelMatchesFreshLogin();
+}
+
+TEST_F(NewYearShopJourney, ShortOfSnowflakesAtTheFairTheCartIsOnTheSquareToo) {
+    loginInTheShopPhase();
+    arrange(
+        [](sandbox::Call& call) { call.player.objectAt("inventory").objectAt("coin").set(SNOWFLAKE, 5); });
+    tap("btn_adventure");
+    waitUntil([] { return topWindowName() == "adventure_shop"; });
+    rest();
+    tap(&element("shop_tab/button_buy"));
+    waitUntil([] { return topWindowName() == "adventure_coin"; });
+    tap("button_map");
+    waitUntil([] { return topWindowName() == "adventure_map"; });
+    rest();
+    EXPECT_TRUE(isShown("sector$0/shop$0"));
+    EXPECT_EQ(snowflakes(), 5) << "nothing was bought";
 }
 
 } // namespace

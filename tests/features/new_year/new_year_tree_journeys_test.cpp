@@ -84,7 +84,8 @@ TEST_F(NewYearTreeJourney, GrowWithTooFewSnowflakesOpensTheirWindowAndSendsNothi
     EXPECT_EQ(network().calls("questFarm").size(), farms);
     EXPECT_EQ(growing().completed(), 0);
     tap("button_map");
-    waitUntil([] { return topWindowName() == "new_year_adventure"; });
+    // The square, where the cart sells more.
+    waitUntil([] { return topWindowName() == "adventure_map"; });
     expectModelMatchesFreshLogin();
 }
 

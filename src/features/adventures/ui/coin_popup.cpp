@@ -125,10 +125,7 @@ void AdventureCoinPopup::onGet() {
         if (const MechanicDescription* mechanic = DataStorage::mechanic().getByType(coin->mechanicIdent))
             gameNavigator().navigateToMechanic(mechanic, stashClick("get"));
         else
-            // The adventure's own window, which for most is the map and for the New Year the tree.
-            navigator.navigateTo(_desc.buttonDescription ? _desc.buttonDescription->openWindow
-                                                         : AdventureWindowKeys::MAP,
-                                 stashClick("get"), _desc.id);
+            navigator.navigateTo(AdventureWindowKeys::MAP, stashClick("get"), _desc.id);
     }
     close();
 }

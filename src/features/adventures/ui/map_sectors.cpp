@@ -115,9 +115,11 @@ void AdventureSector::updateState() {
             button->setState(action->state());
             if (auto* boss = dynamic_cast<AdventureBossButton*>(button))
                 boss->setUnlocksCount(static_cast<int>(_model->getCompleteActions().size()));
-            if (auto* shop = dynamic_cast<AdventureShopButton*>(button))
+            // A shop stands on its field in every state and phase; the sector hid it only until it had one.
+            if (auto* shop = dynamic_cast<AdventureShopButton*>(button)) {
                 shop->setState(AdventureActionState::ACTIVE);
-            else
+                shop->graphics()->setVisible(true);
+            } else
                 button->graphics()->setVisible(action->phaseRuns());
             // A button of a running phase goes when its phase ends.
             if (action->phaseRuns()) {
