@@ -136,13 +136,15 @@ Json personalMerchantBuy(Call& call) {
     return Json::object();
 }
 
-/// A won mission may bring a visit for a hero whose missing gear the merchant sells, up to the daily limit.
+/// A won mission may bring a visit for a hero whose missing gear the merchant sells, up to the daily limit,
+/// to a player of the rule's VIP level.
 void visitAfterWin(Call& call) {
     const Json rule = merchantRule(call);
     if (call.name != "missionEnd" || call.response.empty() || rule["type"] != "temporary")
         return;
     const int visitsToday = call.player["personalMerchantToday"].asInt();
     if (!mechanicOpen(call, "personalMerchant") || visitsToday >= rule["dailyLimit"].asInt() ||
+        vipLevel(call) < rule["minVipLevel"].asInt() ||
         call.random(0, 999) >= rule["minChance"].asNumber() * 1000)
         return;
     for (const Json& hero : call.player["heroes"].items()) {

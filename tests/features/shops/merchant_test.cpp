@@ -163,6 +163,15 @@ TEST_F(Merchants, AWonMissionBringsAVisitWhoseOfferEquipsTheHero) {
     expectModelMatchesFreshLogin();
 }
 
+TEST_F(Merchants, NoVisitComesToAPlayerBelowTheRulesVipLevel) {
+    server().content().addSplit(Json::parse(
+        R"({"rule": {"personalMerchant": {"type": "temporary", "minChance": 1, "minVipLevel": 99}}})"));
+    startWithLackingHeroes(false);
+    winAMission();
+    EXPECT_TRUE(visits().merchants().empty());
+    EXPECT_EQ(serverPlayer()["personalMerchantToday"].asInt(), 0);
+}
+
 TEST_F(Merchants, AVisitThatRunsOutClosesItsWindow) {
     openVisit(7, 60);
     ASSERT_FALSE(HasFatalFailure());
