@@ -1063,16 +1063,9 @@ void enrolClan(Call& call, Json clan) {
     foundEnemy(call, call.player);
 }
 
-/// The veteran leads his clan into the war himself: he named himself the first of its champions before the
-/// plan locked, so he has his tries in the war under way.
 void arrangeGlobalWar(Call& call, Profile profile) {
-    if (profile != Profile::Veteran || !call.batch().server.options().globalClanWar)
-        return;
-    globalClanWarJoin(call);
-    Json clan = ownClan(call);
-    std::vector<std::string> guardsmen = clan["guardsmen"].asStrings();
-    guardsmen.insert(guardsmen.begin(), call.userId());
-    clan.set("guardsmen", Json(guardsmen));
+    if (profile == Profile::Veteran && call.batch().server.options().globalClanWar)
+        globalClanWarJoin(call);
 }
 
 } // namespace
@@ -1083,6 +1076,11 @@ void globalClanWarJoin(Call& call) {
         return;
     armForWar(call, call.player);
     enrolClan(call, clan);
+    // He leads his clan into the war himself: the first of its champions, named before the plan locked, so he
+    // has his tries in the war under way.
+    std::vector<std::string> guardsmen = clan["guardsmen"].asStrings();
+    guardsmen.insert(guardsmen.begin(), call.userId());
+    clan.set("guardsmen", Json(guardsmen));
 }
 
 Json globalClanWarOf(Call& call) {
