@@ -9,8 +9,9 @@ namespace velmora::sandbox {
 // attack in progress there too. The war of a day is a document of kind "globalClanWar", named by both clans,
 // which keep the war before it too.
 
-/// The player's clan takes part from now on, with its companions as champions and an enemy clan of another
-/// server, as the veteran's clan does when the option is on.
+/// The player's clan takes part from now on, with him, armed for the war, as the first of its champions
+/// before his companions, and an enemy clan of another server, as the veteran's clan does when the option is
+/// on.
 void globalClanWarJoin(Call& call);
 /// The enemy's next champion attacks a slot of the player's clan now, as the calendar would have him do
 /// later.

@@ -672,8 +672,9 @@ void startArenas(Call& call, Profile profile) {
         .set("best", VETERAN_GRAND_BEST)
         .set("coin", 0)
         .set("coinTime", call.now - VETERAN_COIN_HOURS * HOUR);
+    // His attack is his best fifteen: it wins a series against the weakest rival offered, not the strongest.
     call.player.objectAt("teams").set(
-        GRAND.key, teamsJson({{51, 52, 53, 55, 56}, {57, 58, 61, 62, 63}, {64, 65, 67, 68, 69}}));
+        GRAND.key, teamsJson({{1, 2, 3, 4, 5}, {81, 63, 9, 73, 10}, {64, 91, 19, 55, 82}}));
     for (const auto& [arena, place] :
          {std::pair(CLASSIC, VETERAN_PLACE), std::pair(GRAND, VETERAN_GRAND_PLACE)}) {
         std::vector<std::string> ids = ranks(call, arena);

@@ -1076,6 +1076,11 @@ void globalClanWarJoin(Call& call) {
         return;
     armForWar(call, call.player);
     enrolClan(call, clan);
+    // He leads his clan into the war himself: the first of its champions, named before the plan locked, so he
+    // has his tries in the war under way.
+    std::vector<std::string> guardsmen = clan["guardsmen"].asStrings();
+    guardsmen.insert(guardsmen.begin(), call.userId());
+    clan.set("guardsmen", Json(guardsmen));
 }
 
 Json globalClanWarOf(Call& call) {

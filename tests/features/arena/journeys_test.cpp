@@ -264,8 +264,38 @@ TEST_F(ArenaJourney, TheVeteranPlaysAGrandSeriesAgainstARivalWithHiddenTeams) {
         tap("button_continue");
     }
     EXPECT_GE(between, 1) << "a series has two battles at least";
-    EXPECT_THAT(topWindowName(), testing::AnyOf("GrandBattleResultFinalPopup", "mission_defeat"));
+    EXPECT_EQ(topWindowName(), "mission_defeat") << "his saved teams are no match for the best rival offered";
     EXPECT_EQ(network().calls("grandAttack").size(), 1u);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(ArenaJourney, TheVeteranWinsAGrandSeriesAgainstTheWeakestRivalOfferedAndTakesHisPlace) {
+    login(Profile::Veteran);
+    GamePopupManager::closeAll();
+    tap("button_grand");
+    ASSERT_EQ(topWindowName(), "grandArena");
+    const int from = player().grand->getPlace();
+    tap("button_start");
+    ASSERT_TRUE(isShown("enemy$2"));
+    // The enemies stand best first: the last offered is the weakest, a few places above him.
+    const int target = player().grand->getEnemies()->back()->place();
+    ASSERT_LT(target, from);
+    tap("enemy$2/button_attack");
+    for (int team = 0; team < 3; ++team)
+        tap("button_start");
+    for (int battle = 0; battle < 3; ++battle) {
+        fightToTheEnd();
+        if (topWindowName() != "GrandBattleResultSinglePopup")
+            break;
+        tap("button_continue");
+    }
+    ASSERT_EQ(topWindowName(), "GrandBattleResultFinalPopup");
+    EXPECT_EQ(text("tf_place_before"), toText(from));
+    EXPECT_EQ(text("tf_place_after"), toText(target));
+    EXPECT_TRUE(isShown("battles$1")) << "two won battles at least";
+    tap("button_continue");
+    rest();
+    EXPECT_EQ(player().grand->getPlace(), target);
     expectModelMatchesFreshLogin();
 }
 

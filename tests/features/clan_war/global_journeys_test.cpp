@@ -5,6 +5,7 @@
 #include "features/clan_war/ui/war/start.h"
 #include "features/clan_war/ui/war/war_map.h"
 #include "features/heroes/model/hero_description.h"
+#include "features/teams/ui/gather_mediator.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/player/player.h"
@@ -39,6 +40,19 @@ protected:
         rest();
         tap("global_clan_war/button_attack_layout/button_attack");
         rest();
+    }
+
+    /// The veteran leads his clan's champions in the sample; these journeys are those of a member who is
+    /// none, in the war under way and in the plan.
+    void standDownAsChampion() {
+        arrange([](sandbox::Call& call) {
+            Json clan = sandbox::ownClan(call);
+            std::vector<std::string> guardsmen = clan["guardsmen"].asStrings();
+            std::erase(guardsmen, call.userId());
+            clan.set("guardsmen", Json(guardsmen));
+            if (Json war = sandbox::globalClanWarOf(call); war.hasValue())
+                war["sides"][clan["id"].asString()]["tries"].remove(call.userId());
+        });
     }
 };
 
@@ -85,6 +99,7 @@ TEST_F(GlobalClanWarNewcomer, HisClanTakesPartOnceHeReachesTheWarsLevel) {
 }
 
 TEST_F(GlobalClanWarJourneys, TheWarButtonOffersBothWarsAndTheEnemyMapShowsWhyHeMayNotAttack) {
+    standDownAsChampion();
     tap("btn_clan");
     tap("btn_clan_war");
     rest();
@@ -143,9 +158,9 @@ TEST_F(GlobalClanWarJourneys, TheWarCardsShowBothSidesBannersOrTheTimeToTheNextW
     EXPECT_EQ(text("global_clan_war/attacker_info/tf_points"), toText(global.defense->points()));
     EXPECT_TRUE(isShown("global_clan_war/attacker_info/tf_server"));
     EXPECT_FALSE(isShown("global_clan_war/panel_no_war"));
-    // No champion of it, he has no tries, and his way to the map reads as watching.
-    EXPECT_FALSE(isShown("global_clan_war/tf_attempts"));
-    EXPECT_EQ(text("global_clan_war/button_attack_layout/button_attack"), "Watch the war");
+    // A champion of it, he has his tries, and his way to the map reads as an attack.
+    EXPECT_TRUE(isShown("global_clan_war/tf_attempts"));
+    EXPECT_EQ(text("global_clan_war/button_attack_layout/button_attack"), "Attack");
 
     tap("button_close");
     onServer([](sandbox::Call& call) { sandbox::clanWarStartNow(call); });
@@ -158,6 +173,7 @@ TEST_F(GlobalClanWarJourneys, TheWarCardsShowBothSidesBannersOrTheTimeToTheNextW
 }
 
 TEST_F(GlobalClanWarJourneys, TheLeaderNamesHimselfAChampionAndPlacesHisHeroTeams) {
+    standDownAsChampion();
     tap("btn_clan");
     tap("btn_clan_war");
     rest();
@@ -183,6 +199,7 @@ TEST_F(GlobalClanWarJourneys, TheLeaderNamesHimselfAChampionAndPlacesHisHeroTeam
 }
 
 TEST_F(GlobalClanWarJourneys, ThePlansOwnPanelCountsHisTeamsInSlotsAndLeadsToHisDefenceTeams) {
+    standDownAsChampion();
     make<clan_war::ClanWarStartScreenMediator>(clan_war::ClanWarType::GLOBAL)->open();
     rest();
     tap("button_defense_blue");
@@ -217,6 +234,44 @@ TEST_F(GlobalClanWarJourneys, ThePlansOwnPanelCountsHisTeamsInSlotsAndLeadsToHis
     tap("defender_team_titans/button_gather");
     rest();
     EXPECT_NE(topWindowName(), "globalClanWarSelectDefenders");
+    expectModelMatchesFreshLogin();
+}
+
+// The leader named himself among the champions before the plan locked, so he attacks in the war under way:
+// through the map and a fortification of the enemy's to a team for each of a slot's teams, and his battles to
+// their result.
+TEST_F(GlobalClanWarJourneys, TheLeaderAttacksInTheWarUnderWayAndFightsThroughToTheResult) {
+    openTheWarMap();
+    tap("maps/enemy_map/building$0/button");
+    ASSERT_EQ(topWindowName(), "globalClanWarAttack");
+    EXPECT_EQ(text("tf_tries"), "Tries: 2 / 2");
+    tap("row$0/button_attack");
+    const auto& gather = dynamic_cast<const MultiTeamGatherPopupMediator&>(*topWindow()->popupMediator());
+    const int teams = gather.teamCount();
+    ASSERT_GE(teams, 1);
+    // His strongest heroes shared between the teams, so that both of the slot's teams fall.
+    const std::vector<std::vector<int>> picks{{1, 2, 4, 81, 63}, {3, 5, 9, 73, 10}};
+    ASSERT_LE(teams, static_cast<int>(picks.size()));
+    for (int team = 0; team < teams; ++team) {
+        for (int id : picks[static_cast<size_t>(team)])
+            tap(concat("unit_", id));
+        tap("button_start");
+    }
+    EXPECT_EQ(network().calls("globalClanWarAttack").size(), 1u);
+    for (int battle = 0; battle < teams; ++battle) {
+        fightToTheEnd(*this);
+        rest();
+        ASSERT_EQ(topWindowName(), "globalClanWarBattleResult");
+        if (text("button_ok") != "Next battle")
+            break;
+        tap("button_ok");
+        rest();
+    }
+    EXPECT_EQ(text("tf_header"), "Victory!");
+    EXPECT_EQ(core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).briefInfo->myTries(), 1);
+    tap("button_ok");
+    rest();
+    EXPECT_NE(topWindowName(), "globalClanWarBattleResult");
     expectModelMatchesFreshLogin();
 }
 
@@ -400,7 +455,7 @@ TEST_F(GlobalClanWarJourneys, AnEnemyFortificationShowsItsBonusOrItsTiersLockAnd
     EXPECT_EQ(topWindowName(), "globalClanWarAttack");
     EXPECT_EQ(text("bonus/tf_value"), "+100");
     EXPECT_EQ(text("tf_total"), "+0");
-    EXPECT_EQ(text("tf_tries"), "Only the war's champions attack.");
+    EXPECT_EQ(text("tf_tries"), "Tries: 2 / 2");
     tap("button_close");
     open(3);
     EXPECT_FALSE(isShown("bonus"));
@@ -469,7 +524,7 @@ TEST_F(GlobalClanWarJourneys, TheStartScreenWeighsTheClansPointsAndLeadsToTheWar
     EXPECT_FALSE(isShown("panel_no_war"));
     EXPECT_TRUE(showsText("The war day ends in"));
     EXPECT_EQ(text("top/header"), "War between servers");
-    EXPECT_FALSE(isShown("attack_block/tf_tries")) << "the veteran is no champion of this war";
+    EXPECT_TRUE(isShown("attack_block/tf_tries")) << "the veteran is a champion of this war";
 
     tap("attack_block/defender_info/button_list");
     settle();

@@ -118,8 +118,13 @@ TEST_F(GlobalClanWar, TheLeaderNamesAChampionAndPlacesHisTeamsAndAFreshLoginSees
     ASSERT_TRUE(model().briefInfo->clanWarEnable());
     waitForAnOpenPlan();
     ClanWarNextWarDefence& defence = loadedDefence();
-    EXPECT_EQ(defence.getMembersNumber(), 4);
+    // He leads his companions as the first of the champions, and may stand down while the plan is open.
+    EXPECT_EQ(defence.getMembersNumber(), 5);
+    ASSERT_TRUE(defence.isUserMember(self()));
+    service().enableMember(self(), false);
+    settle();
     EXPECT_FALSE(defence.isUserMember(self()));
+    EXPECT_EQ(defence.getMembersNumber(), 4);
 
     service().enableMember(self(), true);
     settle();

@@ -526,9 +526,10 @@ TEST_F(ConsoleAtWar, SendsTheWarsTestActionsWithHeroesByIdWhateverThePlayerOwns)
     EXPECT_EQ(attack["teams"][0], Json::array());
     EXPECT_EQ(attack["teams"][1], Json::parse("[1, 2, 3, 4, 5]"));
 
-    // The sandbox checks each as it checks the windows' requests.
+    // The sandbox checks each as it checks the windows' requests: in its war both of the slot's teams still
+    // stand, so an attack without a team for the first is refused.
     EXPECT_THAT(takeErrors(), testing::UnorderedElementsAre("globalClanWarSetDefenceTeam : InvalidArgument",
-                                                            "globalClanWarAttack : NotEnoughTries"));
+                                                            "globalClanWarAttack : InvalidArgument"));
 }
 
 TEST_F(ConsoleWindow, PairsThePlayersClanWithItsRivalInTheWarBetweenServers) {
