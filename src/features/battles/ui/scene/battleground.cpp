@@ -20,9 +20,12 @@ struct LayerKind {
     std::string_view clip;
     double parallax;
     double drift = 0;
+    /// The clouds keep their size as the camera comes closer: grown, they would leave the top of the screen
+    /// and show there only as their flat undersides.
+    bool zooms = true;
 };
 constexpr LayerKind LAYERS[] = {
-    {"clouds", 0.06, 5}, {"far", 0.18}, {"near", 0.55}, {"ground", 1}, {"front", 1.3}};
+    {"clouds", 0.06, 5, false}, {"far", 0.18}, {"near", 0.55}, {"ground", 1}, {"front", 1.3}};
 
 } // namespace
 
@@ -57,7 +60,7 @@ void BattlegroundController::setBattlegroundAsset(BattlegroundAsset* asset) {
             if (Image* image = addPicture(*view, kind.clip))
                 image->setX(copy * PERIOD);
         view->setPosition(BattleSceneCameraController::CENTER);
-        _layers.push_back({view, kind.parallax, kind.drift});
+        _layers.push_back({view, kind.parallax, kind.drift, kind.zooms});
     }
 }
 
@@ -73,7 +76,7 @@ void BattlegroundController::advanceTime(double seconds, const BattleSceneCamera
     const double closer = std::max(0.0, camera.zoom() - 1);
     for (const Layer& layer : _layers) {
         const double scroll = camera.position() * layer.parallax + _time * layer.drift;
-        layer.view->setScale(1 + closer);
+        layer.view->setScale(layer.zooms ? 1 + closer : 1);
         layer.view->setPivot(CENTER.x + std::remainder(scroll, PERIOD), CENTER.y);
     }
 }

@@ -30,6 +30,7 @@ private:
         double parallax;
         /// Units a second.
         double drift;
+        bool zooms;
     };
 
     Image* addPicture(Sprite& parent, std::string_view clipName) const;
