@@ -42,6 +42,12 @@ int Call::intArg(std::string_view key) const {
     return value.asInt();
 }
 
+int Call::timeZoneArg() const {
+    const int zone = intArg("timeZone");
+    require(zone >= -12 && zone <= 14, "InvalidArgument", "there is no such time zone");
+    return zone;
+}
+
 const Json& Call::lib() const {
     return _batch.server.content().lib();
 }

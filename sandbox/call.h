@@ -50,6 +50,8 @@ public:
     Json arg(std::string_view key) const;
     int intArg(std::string_view key) const;
     std::string textArg(std::string_view key) const { return arg(key).asString(); }
+    /// The "timeZone" argument: whole hours east of UTC that some place on Earth keeps.
+    int timeZoneArg() const;
 
     /// The static data. It is shared, so `clone` whatever goes into a document.
     const Json& lib() const;

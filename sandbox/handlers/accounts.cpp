@@ -84,12 +84,13 @@ Json createUser(Call& call, const Json& account, int serverId, int timeZone) {
 }
 
 Json registration(Call& call) {
+    const int timeZone = call.timeZoneArg();
     const std::string id = toText(call.nextId("account"));
     Json account = call.document("account", id).set("id", id).set("authKey", randomToken());
     linkDevice(call, account);
     if (call.args["syncId"])
         linkSync(call, account, call.textArg("syncId"));
-    createUser(call, account, 1, call.intArg("timeZone"));
+    createUser(call, account, 1, timeZone);
     return credentials(account);
 }
 

@@ -91,8 +91,7 @@ Json userSetBorder(Call& call) {
 }
 
 Json setTimeZone(Call& call) {
-    const int zone = call.intArg("timeZone");
-    require(zone >= -12 && zone <= 14, "InvalidArgument", "there is no such time zone");
+    const int zone = call.timeZoneArg();
     const int64_t dayTaken = call.player["dayEnd"].asInt64() - DAY;
     call.player.set("timeZone", zone);
     // The day the player moves into turns once: at once if it began after the day he last took, else at its

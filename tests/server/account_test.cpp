@@ -156,6 +156,15 @@ TEST_F(Account, ARestartLogsInAgainAndMayBeRetriedAfterAFailure) {
     EXPECT_EQ(item->logins, 2);
 }
 
+TEST_F(Account, ANewAccountTakesOnlyATimeZoneThatSomePlaceKeeps) {
+    login();
+    for (const int zone : {-13, 15, 99})
+        for (const char* name : {"registration", "setTimeZone"})
+            EXPECT_EQ(refusal(name, Json::object({{"timeZone", zone}})), "InvalidArgument") << name << zone;
+    for (const int zone : {-12, 14})
+        EXPECT_EQ(refusal("registration", Json::object({{"timeZone", zone}})), "") << zone;
+}
+
 TEST_F(Account, UsersAreCreatedSwitchedAndMigratedAcrossServers) {
     login();
     const std::string first = player().id();
