@@ -26,10 +26,14 @@ void linkDevice(Call& call, const Json& account) {
         call.document("device", deviceId.asString()).set("accountId", account["id"]);
 }
 
+/// An account has one platform account: one that it had before leads to it no more, or a player signing in
+/// with it elsewhere would share this account with the new one.
 void linkSync(Call& call, Json account, const std::string& syncId) {
     const Json linked = findAccount(call, "sync", syncId);
     require(!linked || linked["id"] == account["id"], "AlreadyLinked",
             "the platform account has another account");
+    if (const Json former = account["syncId"]; former && former.asString() != syncId)
+        call.document("sync", former.asString()).remove("accountId");
     call.document("sync", syncId).set("accountId", account["id"]);
     account.set("syncId", syncId);
 }

@@ -109,6 +109,17 @@ TEST_F(Account, APlatformAccountIsLinkedAndFollowsThePlayerToANewDevice) {
     EXPECT_EQ(accountId(), first);
 }
 
+TEST_F(Account, ALinkToAnotherPlatformAccountReplacesTheFormerOne) {
+    signInAs("A");
+    login();
+    sendCommand("userLink", Json::object({{"syncId", "B"}}));
+    settle();
+    onServer([&](sandbox::Call& call) {
+        EXPECT_FALSE(call.document("sync", "A")["accountId"]);
+        EXPECT_EQ(call.document("sync", "B")["accountId"].asString(), accountId());
+    });
+}
+
 TEST_F(Account, ThePlayerChoosesWhenTheDeviceAndThePlatformDisagree) {
     signInAs("A");
     login();

@@ -5,6 +5,7 @@
 #include "features/runes/model/rune_enchant.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
+#include "game/data/rule_storage.h"
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
 #include "game/ui/popups/popup_list.h"
@@ -113,9 +114,10 @@ TEST_F(Forge, TheSymbolsStatLineShowsItsGainWhole) {
 
 TEST_F(Forge, TheEnchantPreviewStopsAtTheHerosCapAndPricesByTheTable) {
     // Thresholds 0, 50, 150, 300 and hero levels 0, 12, 14, 17 for the rune levels 0 to 3.
-    arrange([](sandbox::Call& call) {
+    const int top = DataStorage::rune().getLevel(DataStorage::rune().maxLevel())->enchantValue;
+    arrange([top](sandbox::Call& call) {
         call.player.objectAt("heroes").set(
-            1, sandbox::makeUnit(call, 1, 15, 3, 5).set("runes", Json::array({80})));
+            1, sandbox::makeUnit(call, 1, 15, 3, 5).set("runes", Json::array({80, top})));
     });
     const auto rune = make<PlayerHeroRuneValueObject>(hero(), 0, hero().hero()->getRunes()[0]);
     ASSERT_EQ(rune->levelCap(), 2);
@@ -134,6 +136,12 @@ TEST_F(Forge, TheEnchantPreviewStopsAtTheHerosCapAndPricesByTheTable) {
     progress.setupValues(*rune, 0);
     EXPECT_EQ(progress.goldCost(), 0);
     EXPECT_DOUBLE_EQ(progress.nextLevelProgressValue(), progress.currentLevelProgressValue());
+    EXPECT_EQ(progress.gemCost(), (150 - 80) * DataStorage::rule().runeEnchantStarmoney);
+
+    // A rune at the last level has no level to buy, whatever the rune shown before cost.
+    const auto last = make<PlayerHeroRuneValueObject>(hero(), 1, hero().hero()->getRunes()[1]);
+    progress.setupValues(*last, 0);
+    EXPECT_EQ(progress.gemCost(), 0);
 }
 
 TEST_F(Forge, AGiftIsRaisedAndReset) {

@@ -148,8 +148,10 @@ void HeroRuneEnchantProgress::setupValues(const PlayerHeroRuneValueObject& rune,
     _newValue =
         std::max(_currentValue, std::min(_currentValue + selectedEnchantment, thresholdOf(_levelCap)));
     _baseLevel = _level == _levelCap && _levelCap > 0 ? _level - 1 : _level;
-    if (_level < storage().maxLevel())
-        _gemCost = (thresholdOf(_level + 1) - _currentValue) * DataStorage::rule().runeEnchantStarmoney;
+    // At the last level there is no level to buy, and no price may linger from the rune shown before.
+    _gemCost = _level < storage().maxLevel()
+                   ? (thresholdOf(_level + 1) - _currentValue) * DataStorage::rule().runeEnchantStarmoney
+                   : 0;
     _levelToEnchant = storage().getLevelByEnchantment(_newValue);
     _capReached = _levelToEnchant == _levelCap || rune.locked();
     _goldCost = _newValue > _currentValue ? goldUpTo(_newValue) - goldUpTo(_currentValue) : 0;
