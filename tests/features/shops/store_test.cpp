@@ -1,3 +1,4 @@
+#include "clip/gui/gui_animation.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/heroes/model/player_hero_entry.h"
 #include "features/shops/model/shop_manager.h"
@@ -6,8 +7,10 @@
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
+#include "game/data/item_type.h"
 #include "game/player/player.h"
 #include "game/server/server_clock.h"
+#include "game/ui/game_view.h"
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/popups/popup_list.h"
 #include "game/ui/resources/resource_panel_model.h"
@@ -170,6 +173,29 @@ TEST_F(Store, AShopWithAWindowOfItsOwnShowsItsCaptionAndItsOwnCurrencyOnly) {
     const Ref<ResourcePanelValueObjectGroup> panels = topWindow<SingleShopPopup>()->resourcePanelList();
     EXPECT_FALSE(panels->getResourceByDescription(DataStorage::pseudo().STARMONEY));
     EXPECT_TRUE(panels->getResourceByDescription(DataStorage::coin().getByIdent("guild")));
+}
+
+TEST_F(Store, TheClanWarShopOpensOnTheSlotOfTheItemThatItIsAskedFor) {
+    login(Profile::Veteran);
+    settle();
+    gameNavigator().navigateToShop(std::string(ShopType::CLAN_WAR));
+    settle();
+    const ShopSlots slots = shop(ShopType::CLAN_WAR).getSlots();
+    ASSERT_GE(slots.size(), 2u);
+    const ShopSlotValueObject& wanted = *slots.back();
+    pressBack();
+
+    const InventoryItemDescription& item = *wanted.item->item();
+    view().navigator->navigateTo("clanWar", {},
+                                 Json::object({{"type", std::string(toString(item.type))}, {"id", item.id}}));
+    settle();
+
+    ASSERT_EQ(topWindowName(), "store:clanWar");
+    std::vector<std::string> lit;
+    for (size_t tile = 0; tile < slots.size(); ++tile)
+        if (bound<GuiAnimation>(concat("highlight_item#", tile)).currentFrame() > 0)
+            lit.push_back(text(concat("tf_item_name#", tile)));
+    EXPECT_THAT(lit, testing::ElementsAre(wanted.item->name()));
 }
 
 TEST_F(Store, TheItemWindowLeadsToTheShopThatSellsTheItem) {

@@ -26,6 +26,7 @@
 #include "game/assets/rsx_game_asset.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
+#include "game/data/item_type.h"
 #include "game/data/mechanic_storage.h"
 #include "game/data/rule_storage.h"
 #include "game/player/player.h"
@@ -274,13 +275,32 @@ NavigateExecutor ClanWarStartScreen::getExecutor() {
     };
 }
 
+namespace {
+
+/// The slot that the shop opens on: the one given, or the first that sells the item that the data names by
+/// its "type" and "id".
+Ref<ShopSlotValueObject> preselectedSlot(const Navigation& request) {
+    if (const auto* slot = request.dataAs<Ref<ShopSlotValueObject>>())
+        return *slot;
+    const Json* named = request.dataAs<Json>();
+    const ShopModel* shop = core().shop->model->getShopByType(ShopType::CLAN_WAR);
+    if (!named || !shop)
+        return nullptr;
+    const InventoryItemDescription* item = findItem((*named)["type"].asString(), (*named)["id"].asInt());
+    const ShopSlots slots = item ? shop->getSlotsByDescription(item) : ShopSlots();
+    return slots.empty() ? nullptr : slots.front();
+}
+
+} // namespace
+
 NavigateExecutor ClanWarStartScreen::getShopExecutor() {
     return [](const Navigation& request) {
         const ShopDescription* shop = core().shop->lib.getShopByType(ShopType::CLAN_WAR);
         const MechanicDescription* mechanic = shop ? shop->mechanic() : nullptr;
         if (mechanic && !gameNavigator().mechanicHelper.checkTeamLevel(mechanic))
             return;
-        gameNavigator().navigateToShop(std::string(ShopType::CLAN_WAR), request.source);
+        gameNavigator().navigateToShop(std::string(ShopType::CLAN_WAR), request.source,
+                                       preselectedSlot(request));
     };
 }
 
