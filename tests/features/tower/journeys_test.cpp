@@ -329,6 +329,35 @@ TEST_F(TowerJourney, TheDayChangeStartsAFreshClimbWithoutSkulls) {
     expectModelMatchesFreshLogin();
 }
 
+// The phone sleeps through the turn of the day in the middle of a battle: the server has renewed the climb
+// by the time the battle ends, and the new day's tower stands as the server has it.
+TEST_F(TowerJourney, ABattleOvertakenByTheTurnOfTheDayDoesNotCountAndShowsTheNewDaysTower) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { call.player["tower"].set("points", 40); });
+    openTower();
+    tapCurrentFloor();
+    tap("enemy$1/button_fight");
+    tap("button_start");
+    waitUntil(isBattleShown);
+    rest();
+    sleepFor((GameTimer::instance().nextDayTimestamp() - serverNow() + 3600) * 1000);
+    // The battle waits, paused, for the player who has come back.
+    rest();
+    tap("button_continue");
+    rest();
+    fight();
+
+    EXPECT_TRUE(showsText("The tower renewed itself at the turn of the day before the battle ended. The "
+                          "battle does not count."));
+    EXPECT_FALSE(isBattleShown());
+    tap("button_ok");
+    EXPECT_EQ(topWindowName(), "tower");
+    EXPECT_EQ(tower().floor().value(), 1);
+    EXPECT_EQ(serverPlayer()["tower"]["floor"]["state"].asInt(), 0) << "the new day's floor is not fought";
+    EXPECT_EQ(text("tf_points"), "0");
+    expectModelMatchesFreshLogin();
+}
+
 // What a day's climb passed is the next day's free skip; a skip bought is for its own day only.
 TEST_F(TowerJourney, TheNextDaySkipsUpToTheBestFloorPassedAndMayBuyAgain) {
     login(Profile::Veteran);
