@@ -358,6 +358,29 @@ TEST_F(TowerJourney, ABattleOvertakenByTheTurnOfTheDayDoesNotCountAndShowsTheNew
     expectModelMatchesFreshLogin();
 }
 
+// The end is sent in time but lost on its way; its retry goes after the phone has slept past the turn of the
+// day, and the server, which has renewed the climb, refuses it.
+TEST_F(TowerJourney, ABattleEndRefusedAfterTheTurnOfTheDayDoesNotCount) {
+    login(Profile::Veteran);
+    openTower();
+    tapCurrentFloor();
+    tap("enemy$0/button_fight");
+    tap("button_start");
+    network().inject("towerEndBattle", Fault::DropRequest);
+    waitUntil(isBattleShown);
+    rest();
+    tap("button_auto");
+    waitUntil([this] { return !network().calls("towerEndBattle").empty(); }, 900000);
+    sleepFor((GameTimer::instance().nextDayTimestamp() - serverNow() + 3600) * 1000);
+    settle();
+
+    EXPECT_TRUE(showsText("The tower renewed itself at the turn of the day before the battle ended. The "
+                          "battle does not count."));
+    EXPECT_FALSE(isBattleShown());
+    EXPECT_EQ(serverPlayer()["tower"]["floor"]["state"].asInt(), 0);
+    expectModelMatchesFreshLogin();
+}
+
 // What a day's climb passed is the next day's free skip; a skip bought is for its own day only.
 TEST_F(TowerJourney, TheNextDaySkipsUpToTheBestFloorPassedAndMayBuyAgain) {
     login(Profile::Veteran);
