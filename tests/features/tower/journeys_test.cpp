@@ -29,6 +29,10 @@ namespace {
 
 class TowerJourney : public GameTest {
 protected:
+    /// The notice of a battle that the turn of the day has overtaken.
+    static constexpr std::string_view BATTLE_GONE =
+        "The tower renewed itself at the turn of the day before the battle ended. The battle does not count.";
+
     TowerJourney() { BattleGuiMediator::enableTestSpeedUp().setValue(true); }
 
     PlayerTowerData& tower() const { return *player().tower; }
@@ -347,8 +351,7 @@ TEST_F(TowerJourney, ABattleOvertakenByTheTurnOfTheDayDoesNotCountAndShowsTheNew
     rest();
     fight();
 
-    EXPECT_TRUE(showsText("The tower renewed itself at the turn of the day before the battle ended. The "
-                          "battle does not count."));
+    EXPECT_TRUE(showsText(BATTLE_GONE));
     EXPECT_FALSE(isBattleShown());
     tap("button_ok");
     EXPECT_EQ(topWindowName(), "tower");
@@ -374,8 +377,7 @@ TEST_F(TowerJourney, ABattleEndRefusedAfterTheTurnOfTheDayDoesNotCount) {
     sleepFor((GameTimer::instance().nextDayTimestamp() - serverNow() + 3600) * 1000);
     settle();
 
-    EXPECT_TRUE(showsText("The tower renewed itself at the turn of the day before the battle ended. The "
-                          "battle does not count."));
+    EXPECT_TRUE(showsText(BATTLE_GONE));
     EXPECT_FALSE(isBattleShown());
     EXPECT_EQ(serverPlayer()["tower"]["floor"]["state"].asInt(), 0);
     expectModelMatchesFreshLogin();
