@@ -29,6 +29,10 @@ namespace {
 
 class TowerJourney : public GameTest {
 protected:
+    /// The notice of a battle that the turn of the day has overtaken.
+    static constexpr std::string_view BATTLE_GONE =
+        "The tower renewed itself at the turn of the day before the battle ended. The battle does not count.";
+
     TowerJourney() { BattleGuiMediator::enableTestSpeedUp().setValue(true); }
 
     PlayerTowerData& tower() const { return *player().tower; }
@@ -326,6 +330,56 @@ TEST_F(TowerJourney, TheDayChangeStartsAFreshClimbWithoutSkulls) {
     EXPECT_EQ(text("tf_points"), "0");
     EXPECT_EQ(skulls(), 0);
     EXPECT_EQ(tower().maySkipUpToFloor().value(), 0) << "no battle floor was won yesterday";
+    expectModelMatchesFreshLogin();
+}
+
+// The phone sleeps through the turn of the day in the middle of a battle: the server has renewed the climb
+// by the time the battle ends, and the new day's tower stands as the server has it.
+TEST_F(TowerJourney, ABattleOvertakenByTheTurnOfTheDayDoesNotCountAndShowsTheNewDaysTower) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { call.player["tower"].set("points", 40); });
+    openTower();
+    tapCurrentFloor();
+    tap("enemy$1/button_fight");
+    tap("button_start");
+    waitUntil(isBattleShown);
+    rest();
+    sleepFor((GameTimer::instance().nextDayTimestamp() - serverNow() + 3600) * 1000);
+    // The battle waits, paused, for the player who has come back.
+    rest();
+    tap("button_continue");
+    rest();
+    fight();
+
+    EXPECT_TRUE(showsText(BATTLE_GONE));
+    EXPECT_FALSE(isBattleShown());
+    tap("button_ok");
+    EXPECT_EQ(topWindowName(), "tower");
+    EXPECT_EQ(tower().floor().value(), 1);
+    EXPECT_EQ(serverPlayer()["tower"]["floor"]["state"].asInt(), 0) << "the new day's floor is not fought";
+    EXPECT_EQ(text("tf_points"), "0");
+    expectModelMatchesFreshLogin();
+}
+
+// The end is sent in time but lost on its way; its retry goes after the phone has slept past the turn of the
+// day, and the server, which has renewed the climb, refuses it.
+TEST_F(TowerJourney, ABattleEndRefusedAfterTheTurnOfTheDayDoesNotCount) {
+    login(Profile::Veteran);
+    openTower();
+    tapCurrentFloor();
+    tap("enemy$0/button_fight");
+    tap("button_start");
+    network().inject("towerEndBattle", Fault::DropRequest);
+    waitUntil(isBattleShown);
+    rest();
+    tap("button_auto");
+    waitUntil([this] { return !network().calls("towerEndBattle").empty(); }, 900000);
+    sleepFor((GameTimer::instance().nextDayTimestamp() - serverNow() + 3600) * 1000);
+    settle();
+
+    EXPECT_TRUE(showsText(BATTLE_GONE));
+    EXPECT_FALSE(isBattleShown());
+    EXPECT_EQ(serverPlayer()["tower"]["floor"]["state"].asInt(), 0);
     expectModelMatchesFreshLogin();
 }
 

@@ -1,5 +1,6 @@
 #include "features/tower/model/player_tower.h"
 
+#include "base/game_timer.h"
 #include "base/translate.h"
 #include "features/battles/model/battle_thread.h"
 #include "features/battles/model/mode_threads.h"
@@ -236,13 +237,19 @@ void PlayerTowerData::openFloorPopup() {
 
 void PlayerTowerData::startBattle(const PlayerHeroList&, Ref<BattleExpectant> expectant) {
     const Ref<TowerBattleThread> thread = make<TowerBattleThread>(std::move(expectant));
-    thread->onComplete.addOnce(this, &PlayerTowerData::onBattleComplete);
+    // The climb that the battle is fought in lasts until the day turns.
+    thread->onComplete.addOnce(this, [this, dayEnd = GameTimer::instance().nextDayTimestamp()](
+                                         BattleThread& done) { onBattleComplete(done, dayEnd); });
     // Nothing is sent: the floor keeps its state.
     thread->onRetreat.addOnce(this, [] { closeBattleScreen(); });
 }
 
-void PlayerTowerData::onBattleComplete(BattleThread& thread) {
-    commands().towerEndBattle(thread.battleResult())->onClientExecute(this, &PlayerTowerData::onBattleEnd);
+void PlayerTowerData::onBattleComplete(BattleThread& thread, int64_t dayEnd) {
+    commands()
+        .towerEndBattle(thread.battleResult(), dayEnd)
+        ->onClientExecute(this, &PlayerTowerData::onBattleEnd)
+        // A refused end leaves no battle to go back to.
+        ->onError(this, [] { closeBattleScreen(); });
 }
 
 void PlayerTowerData::onBattleEnd(CommandTowerEndBattle& end) {

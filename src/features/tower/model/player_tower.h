@@ -141,7 +141,7 @@ public:
     void startBattle(const PlayerHeroList& team, Ref<BattleExpectant> expectant);
 
 private:
-    void onBattleComplete(BattleThread& thread);
+    void onBattleComplete(BattleThread& thread, int64_t dayEnd);
     void onBattleEnd(CommandTowerEndBattle& end);
 
     Player& _player;

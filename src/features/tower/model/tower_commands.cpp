@@ -84,10 +84,12 @@ void CommandTowerStartBattle::clientExecute(Player& player) {
     _expectant->setData(battleData());
 }
 
-CommandTowerEndBattle::CommandTowerEndBattle(Ref<MultiBattleResult> result)
+CommandTowerEndBattle::CommandTowerEndBattle(Ref<MultiBattleResult> result, int64_t dayEnd)
     : RPCCommandBase("towerEndBattle"), _result(std::move(result)) {
     rpcRequest.writeParam("result", _result->result());
     rpcRequest.writeParam("progress", _result->progress());
+    if (dayEnd > 0)
+        setDeadline({dayEnd, "UI_DIALOG_TOWER_BATTLE_GONE", {nullptr, [] { tower().initRequest(); }}});
 }
 
 void CommandTowerEndBattle::clientExecute(Player& player) {
@@ -215,8 +217,8 @@ TowerCommandList::towerStartBattleWithDifficulty(const PlayerHeroList& heroes,
     return command;
 }
 
-Ref<CommandTowerEndBattle> TowerCommandList::towerEndBattle(Ref<MultiBattleResult> result) {
-    return sendCommand<CommandTowerEndBattle>(std::move(result));
+Ref<CommandTowerEndBattle> TowerCommandList::towerEndBattle(Ref<MultiBattleResult> result, int64_t dayEnd) {
+    return sendCommand<CommandTowerEndBattle>(std::move(result), dayEnd);
 }
 
 Ref<CommandTowerBuyBuff> TowerCommandList::towerBuyBuff(const TowerBuffDescription& buff, int heroId) {

@@ -71,7 +71,9 @@ private:
 /// Submits a finished battle; the server judges it by replaying it.
 class CommandTowerEndBattle : public RPCCommandBase {
 public:
-    explicit CommandTowerEndBattle(Ref<MultiBattleResult> result);
+    /// `dayEnd` is the turn of the day after the battle began (server seconds, 0 for none): the server
+    /// renews the climb then and refuses the end of a battle begun before it.
+    explicit CommandTowerEndBattle(Ref<MultiBattleResult> result, int64_t dayEnd = 0);
 
     const Ref<MultiBattleResult>& battleResult() const { return _result; }
     bool victory() const { return _result->victory(); }
@@ -148,7 +150,7 @@ public:
     Ref<CommandTowerStartBattle> towerStartBattle(const PlayerHeroList& heroes);
     Ref<CommandTowerStartBattle> towerStartBattleWithDifficulty(const PlayerHeroList& heroes,
                                                                 TowerBattleDifficulty difficulty);
-    Ref<CommandTowerEndBattle> towerEndBattle(Ref<MultiBattleResult> result);
+    Ref<CommandTowerEndBattle> towerEndBattle(Ref<MultiBattleResult> result, int64_t dayEnd = 0);
     Ref<CommandTowerBuyBuff> towerBuyBuff(const TowerBuffDescription& buff, int heroId = 0);
     Ref<CommandTowerSkipFloor> towerSkipFloor();
     Ref<CommandTowerBuySkipFloor> towerBuySkipFloor(const ResourceListData& cost);
