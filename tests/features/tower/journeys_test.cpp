@@ -383,6 +383,31 @@ TEST_F(TowerJourney, ABattleEndRefusedAfterTheTurnOfTheDayDoesNotCount) {
     expectModelMatchesFreshLogin();
 }
 
+// A skip bought just before the phone sleeps: the purchase's answer is late, and the skip that follows it
+// reaches the server after the turn of the day, which refuses it. The player is told so, the new day's climb
+// is shown, and the purchase is paid for once.
+TEST_F(TowerJourney, ABoughtSkipOvertakenByTheTurnOfTheDayIsANotice) {
+    login(Profile::Veteran);
+    openTower();
+    tapCurrentFloor();
+    tap("button_buy_skip");
+    ASSERT_EQ(topWindowName(), "towerBuySkip");
+    const int gems = player().starmoney();
+    network().inject("towerBuySkip", Fault::Delay);
+    // The phone sleeps while the purchase is still on its way.
+    StageDriver::tap(find("button_cost"));
+    sleepFor((GameTimer::instance().nextDayTimestamp() - serverNow() + 3600) * 1000);
+    settle();
+
+    EXPECT_TRUE(showsText("This floor can no longer be skipped: a new day's climb has begun."));
+    EXPECT_EQ(network().calls("towerBuySkip").size(), 1u);
+    EXPECT_EQ(tower().floor().value(), 1);
+    // Floors 1 to 14 hold nine battles, at 10 gems each: the purchase is paid for once.
+    EXPECT_EQ(serverPlayer()["starMoney"].asInt(), gems - 90);
+    EXPECT_EQ(player().starmoney(), gems - 90);
+    expectModelMatchesFreshLogin();
+}
+
 // What a day's climb passed is the next day's free skip; a skip bought is for its own day only.
 TEST_F(TowerJourney, TheNextDaySkipsUpToTheBestFloorPassedAndMayBuyAgain) {
     login(Profile::Veteran);

@@ -1,6 +1,7 @@
 #include "features/tower/model/tower_commands.h"
 
 #include "base/collections.h"
+#include "base/game_timer.h"
 #include "base/translate.h"
 #include "features/battles/model/battle_expectant.h"
 #include "features/battles/model/battle_storages.h"
@@ -125,6 +126,21 @@ void CommandTowerBuyBuff::clientExecute(Player& player) {
     player.tower->parseNewState(body());
 }
 
+namespace {
+
+// A skip and its purchase are for the day's climb, which the server renews at the turn of the day.
+void untilTheDayTurns(RPCCommandBase& command) {
+    command.setDeadline({GameTimer::instance().nextDayTimestamp(),
+                         "UI_DIALOG_TOWER_SKIP_GONE",
+                         {nullptr, [] { tower().initRequest(); }}});
+}
+
+} // namespace
+
+CommandTowerSkipFloor::CommandTowerSkipFloor() : CostCommand("towerSkipFloor") {
+    untilTheDayTurns(*this);
+}
+
 // A floor that the climb no longer lets skip, such as yesterday's once the day has turned, is not asked for.
 CommandRequirement CommandTowerSkipFloor::prerequisiteCheck(Player& player) {
     const PlayerTowerData& climb = *player.tower;
@@ -152,6 +168,7 @@ void CommandTowerSkipFloor::onRpc_errorHandler(const CommandResultError& error) 
 CommandTowerBuySkipFloor::CommandTowerBuySkipFloor(const ResourceListData& cost)
     : CostCommand("towerBuySkip") {
     _cost = cost;
+    untilTheDayTurns(*this);
 }
 
 void CommandTowerBuySkipFloor::clientExecute(Player& player) {

@@ -104,7 +104,7 @@ public:
 /// Skips a battle floor with the reward of its hard enemy.
 class CommandTowerSkipFloor : public CostCommand {
 public:
-    CommandTowerSkipFloor() : CostCommand("towerSkipFloor") {}
+    CommandTowerSkipFloor();
 
     CommandRequirement prerequisiteCheck(Player& player) override;
     void clientExecute(Player& player) override;
