@@ -178,6 +178,19 @@ TEST_F(Popups, AWindowShiftedToTheBottomLeavesTheBackKeyToTheOneInView) {
     EXPECT_EQ(text("tf_message"), "Hello");
 }
 
+TEST_F(Popups, AWindowWithoutModalityStaysAboveTheOneBeneathWhenAModalOverBothCloses) {
+    make<ProbeMediator>()->open();
+    const Ref<RulesPopup> rules = make<RulesPopup>(RulesPopupData{"Be kind."});
+    manager().addPopUp(rules, /*isModal*/ false);
+    PopupList::instance().message("Hello");
+    rest();
+    tap("button_ok");
+    rest();
+    EXPECT_EQ(topWindow(), rules.get());
+    EXPECT_TRUE(rules->active());
+    EXPECT_TRUE(rules->contains(stage().hitTest(rules->getBounds(nullptr).center())));
+}
+
 TEST_F(Popups, AWindowWhoseAssetNeverComesCanBeLeft) {
     for (int attempt = 0; attempt < 3; ++attempt)
         network().inject("dialog_rules", Fault::DropRequest);

@@ -261,11 +261,17 @@ void GamePopupManager::cover(DisplayObject& popup) {
 }
 
 void GamePopupManager::uncover(DisplayObject& popup) {
-    auto* window = as<PopupBase>(&popup);
     display(popup);
-    resourcePanel().setPopup(window, *_screen);
-    if (window && _active)
-        window->activate();
+    // A window opened over it without modality stayed on show under the one that covered it, and comes back
+    // above it, still the one that takes the touches and the back key.
+    for (auto above = std::ranges::find(_popups, &popup, &Ref<DisplayObject>::get); above != _popups.end();
+         ++above)
+        if (above->get() != &popup && (*above)->parent())
+            display(**above);
+    auto* top = as<PopupBase>(topMostPopup());
+    resourcePanel().setPopup(top, *_screen);
+    if (top && _active)
+        top->activate();
     showToTutorial(popup);
 }
 
