@@ -23,6 +23,7 @@
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/navigation/key_navigator.h"
+#include "game/ui/shell/consent.h"
 #include "game/ui/shell/error_screens.h"
 #include "game/ui/widgets/clip_button.h"
 #include "platform/application.h"
@@ -682,6 +683,11 @@ private:
                 note("back over the store's sheet");
                 pressKey(Key::Back);
                 wait(700);
+            } else if (DisplayObject* accept = consentsAccept()) {
+                // Back at the consent declines it, and the game ends: a player who means to play accepts.
+                note("accept the consent on the way home");
+                StageDriver::tap(accept);
+                wait(700);
             } else if (topWindow() && !Tutorial::backIsAllowed() && led < TUTORIAL_TAPS_TO_HOME) {
                 // The tutorial's steps are not back presses: a chain may lead through many windows.
                 followTheTutorial();
@@ -723,6 +729,17 @@ private:
         ASSERT_FALSE(topWindow()) << "back leads nowhere from " << windowName()
                                   << "; its picture is monkey_stranded.png";
         ASSERT_FALSE(errorScreen()) << "the error screen does not go";
+    }
+
+    /// The accept button of the consent's window on top, which leads to its confirmation or confirms it.
+    static DisplayObject* consentsAccept() {
+        GDPRPopupBase* consent = topWindow<GDPRPopupBase>();
+        if (!consent)
+            return nullptr;
+        for (DisplayObject* shown : shownObjects(*consent))
+            if (shown->name() == "button_accept" && reachable(*shown))
+                return shown;
+        return nullptr;
     }
 
     /// Taps the pause window's continue button, if one is up. A replay that then ends closes its screen,
