@@ -12,6 +12,7 @@
 #include "features/teams/ui/gather_mediator.h"
 #include "game/core/game_core.h"
 #include "game/data/mechanic_storage.h"
+#include "game/data/refillable_storage.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/server/account/account_manager.h"
@@ -29,6 +30,8 @@
 #include "platform/application.h"
 #include "platform/platform.h"
 #include "sandbox/adventure.h"
+#include "sandbox/economy.h"
+#include "sandbox/tower.h"
 #include "support/client/device_zone.h"
 #include "support/client/player_driver.h"
 #include "support/client/scripted_ad_service.h"
@@ -78,7 +81,7 @@ struct MonkeyRun {
 /// who leaves his clan at once and looks for another. Every other run has the developers' console, starts a
 /// day before the New Year season and meets the visiting merchant of the rules in place of the permanent one.
 /// The phone lies in a time zone of its own, from UTC-11 to UTC+14, half hours among them, so that the
-/// player's midnight is seldom the server's.
+/// player's midnight is seldom the server's. Half the other veterans have played hard of late.
 struct MonkeyWorld {
     enum class Player { Veteran, Newcomer, ClanLeaver };
 
@@ -89,6 +92,11 @@ struct MonkeyWorld {
     /// The player's New Year run began days ago, so that its fair is open and its sectors' mentors sell.
     bool atTheFair;
     int zoneMinutesEast;
+    /// The veteran climbed the whole tower yesterday, has fought today's battles of his league and his last
+    /// of the grand arena minutes ago, and has won the battle by the clan dungeon's lever: what a player
+    /// meets only after many battles, which the monkey's random walk seldom wins in a row. He plays so every
+    /// day, on another device while the monkey's sleeps, or the first night would undo it.
+    bool playedHard;
 
     static MonkeyWorld of(std::uint32_t seed) {
         constexpr std::array PLAYERS{Player::Veteran, Player::Newcomer, Player::ClanLeaver};
@@ -103,7 +111,8 @@ struct MonkeyWorld {
                 other,
                 other ? BEFORE_THE_SEASON_MS : START_TIME_MS,
                 seed % 4 == 1,
-                ZONES_MINUTES_EAST[seed % ZONES_MINUTES_EAST.size()]};
+                ZONES_MINUTES_EAST[seed % ZONES_MINUTES_EAST.size()],
+                PLAYERS[seed % 3] != Player::Newcomer && seed % 4 >= 2};
     }
 };
 
@@ -152,11 +161,12 @@ protected:
     void SetUp() override {
         static constexpr std::array PLAYERS{"the veteran", "a new player", "the veteran who leaves his clan"};
         std::fprintf(stderr,
-                     "monkey: seed %u, %d actions (VELMORA_MONKEY_SEED=%u replays it), %s in %s%s%s\n",
+                     "monkey: seed %u, %d actions (VELMORA_MONKEY_SEED=%u replays it), %s in %s%s%s%s\n",
                      _run.seed, _run.actions, _run.seed, PLAYERS[static_cast<int>(_world.player)],
                      _zone.name().c_str(),
                      _world.console ? ", with the console, the season and the visiting merchant" : "",
-                     _world.atTheFair ? ", at the New Year's fair" : "");
+                     _world.atTheFair ? ", at the New Year's fair" : "",
+                     _world.playedHard ? ", who has played hard of late" : "");
         tellOnCrash(this);
     }
 
@@ -214,6 +224,8 @@ protected:
             leaveTheClan();
         if (_world.atTheFair)
             arriveAtTheFair();
+        if (_world.playedHard)
+            havePlayedHard();
         for (int action = 1; action <= _run.actions; ++action) {
             act();
             if (action % CHECKPOINT_EVERY == 0)
@@ -476,12 +488,15 @@ private:
     }
 
     /// The phone is put away for the night, or for a day: the game goes to the background and its clock
-    /// jumps, so that the daily resets, a run's later phases and the seasons come.
+    /// jumps, so that the daily resets, a run's later phases and the seasons come. A veteran who plays hard
+    /// has done so again meanwhile, on another device.
     void sleep() {
         const int64_t hours = 6 + upTo(19);
         note(concat("the phone sleeps for ", hours, " h"));
         sleepFor(hours * 3600 * 1000);
         wait(1100);
+        if (_world.playedHard)
+            havePlayedHard();
     }
 
     /// The backquote shows the console, as the developers' page says, and a command that opens a window is
@@ -547,6 +562,30 @@ private:
             constexpr int64_t DAY = 24 * 3600;
             sandbox::startAdventureRun(call, "new_year");
             call.player.objectAt("adventure").set("cycleStart", call.now - 5 * DAY - 3600);
+        });
+    }
+
+    /// The tower offers its full skip, or its chests alone; the league's fight, its tries; the grand arena's
+    /// search, its battles and then its wait; and the dungeon, its lever.
+    void havePlayedHard() {
+        note("the veteran has played hard of late");
+        arrange([](sandbox::Call& call) {
+            sandbox::enterTowerFloor(call, 1);
+            call.player["tower"]
+                .set("completedYesterday", true)
+                .set("yesterdayBest", static_cast<int64_t>(call.lib()["tower"]["floor"].size()));
+            call.player["league"].set("tries", 0);
+            sandbox::Refillable grandBattles(call, RefillableDescription::GRAND_BATTLE);
+            grandBattles.spend(grandBattles.value());
+            sandbox::Refillable(call, RefillableDescription::GRAND_COOLDOWN).spend(1);
+            if (call.player["dungeon"].hasValue())
+                call.player["dungeon"]
+                    .set("floorNumber", 20)
+                    .set("respawnFloor", 1)
+                    .set("maxFloorReached", 20)
+                    .set("maxFloorPassed", 20)
+                    .set("floorState", "finished")
+                    .remove("enemies");
         });
     }
 
