@@ -32,6 +32,7 @@
 #include "sandbox/adventure.h"
 #include "support/client/device_zone.h"
 #include "support/client/player_driver.h"
+#include "support/client/sandbox_network.h"
 #include "support/client/scripted_ad_service.h"
 #include "support/client/scripted_web_view.h"
 #include "support/environment.h"
@@ -392,13 +393,15 @@ private:
         typeIntoField();
     }
 
-    /// The phone dies a moment after the player paid: before the store answered, or with its receipt not
-    /// yet in the game, which the store then hands over at the next start, as it does skin coins bought
-    /// for a skin that the new run no longer waits for.
+    /// The phone dies a moment after the player paid, within the few exchanges that a purchase takes: before
+    /// the store answered, with its receipt not yet in the game, which the store then hands over at the
+    /// next start, as it does skin coins bought for a skin that the new run no longer waits for, or with the
+    /// grant not yet told to the store, which hands the receipt over again for the server to refuse as done.
     void dieWhilePaying() {
-        const int milliseconds = upTo(400);
+        const int milliseconds = upTo(12 * SandboxNetwork::LATENCY_MS);
         note(concat("the phone dies ", milliseconds, " ms after paying"));
         wait(milliseconds);
+        _faultsInjected = true;
         killTheClient();
     }
 
