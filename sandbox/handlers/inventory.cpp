@@ -105,6 +105,14 @@ Json consumableUseLootBox(Call& call) {
     return rewards;
 }
 
+/// Plenty of each coin but the summoning keys, and the intelligence coins that his skins took: enough for
+/// their levels and short of a skin's price in the skin shop, whose store sells the rest.
+int veteransCoins(const std::string& ident) {
+    if (ident == "summon_key")
+        return 30;
+    return ident == "skin_coin_int" ? 700 : 5000;
+}
+
 void stockVeteran(Call& call) {
     const Json items = call.lib()["inventoryItem"];
     for (const char* type : {"gear", "scroll"}) {
@@ -123,7 +131,7 @@ void stockVeteran(Call& call) {
         grant(call, resource("consumable", item["id"].asInt(), bulk ? 5000 : 200 / item["color"].asInt(1)));
     }
     for (const Json& coin : items["coin"].items())
-        grant(call, resource("coin", coin["id"].asInt(), coin["ident"] == "summon_key" ? 30 : 5000));
+        grant(call, resource("coin", coin["id"].asInt(), veteransCoins(coin["ident"].asString())));
 }
 
 } // namespace

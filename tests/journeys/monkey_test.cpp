@@ -24,6 +24,8 @@
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/navigation/key_navigator.h"
+#include "game/ui/popups/popup_manager.h"
+#include "game/ui/resources/popup_resource_list.h"
 #include "game/ui/shell/consent.h"
 #include "game/ui/shell/error_screens.h"
 #include "game/ui/widgets/clip_button.h"
@@ -34,6 +36,7 @@
 #include "sandbox/tower.h"
 #include "support/client/device_zone.h"
 #include "support/client/player_driver.h"
+#include "support/client/sandbox_network.h"
 #include "support/client/scripted_ad_service.h"
 #include "support/client/scripted_web_view.h"
 #include "support/environment.h"
@@ -322,6 +325,16 @@ private:
         return window ? *window : stage();
     }
 
+    /// What a player may touch: the foreground, and over a window its resources, whose "+" leads to where
+    /// more comes from, such as the snowflakes' to the New Year's square.
+    static std::vector<DisplayObject*> touchable() {
+        std::vector<DisplayObject*> shown = shownObjects(foreground());
+        if (DisplayObject* panel = GamePopupManager::instance().resourcePanel().panel();
+            !storeSheet() && topWindow() && panel->parent() && panel->visible())
+            std::ranges::copy(shownObjects(*panel), std::back_inserter(shown));
+        return shown;
+    }
+
     /// Taps the middle of an element on the screen that a touch reaches, in the store's sheet or the top
     /// window when one is open: mostly something that looks tappable or a field, now and then any named part.
     /// Half the time it is one never tapped in that window, or the first buttons of each window, close among
@@ -334,7 +347,7 @@ private:
         const bool untriedOnly = upTo(2) != 0;
         const std::string windowKey = concat(topWindowName(), ": ");
         std::vector<DisplayObject*> targets, untried;
-        for (DisplayObject* shown : shownObjects(foreground()))
+        for (DisplayObject* shown : touchable())
             if ((buttonsOnly ? shown->useHandCursor() || as<TextInput>(shown) : !shown->name().empty()) &&
                 onScreen(*shown) && reachable(*shown)) {
                 targets.push_back(shown);
@@ -383,11 +396,26 @@ private:
 
     void tapInto(DisplayObject& target) {
         const std::string path = pathOf(target);
+        const bool paying = storeSheet() && target.name() == "button_buy";
         _tapped.insert(concat(topWindowName(), ": ", triedAs(target)));
         note(concat("tap ", path));
         StageDriver::tap(&target);
+        if (paying && upTo(4) == 0)
+            return dieWhilePaying();
         wait(upTo(800));
         typeIntoField();
+    }
+
+    /// The phone dies a moment after the player paid, within the few exchanges that a purchase takes: before
+    /// the store answered, with its receipt not yet in the game, which the store then hands over at the
+    /// next start, as it does skin coins bought for a skin that the new run no longer waits for, or with the
+    /// grant not yet told to the store, which hands the receipt over again for the server to refuse as done.
+    void dieWhilePaying() {
+        const int milliseconds = upTo(12 * SandboxNetwork::LATENCY_MS);
+        note(concat("the phone dies ", milliseconds, " ms after paying"));
+        wait(milliseconds);
+        _faultsInjected = true;
+        killTheClient();
     }
 
     /// What a player does next where he knows what comes next: in a team's picker he fills the team and

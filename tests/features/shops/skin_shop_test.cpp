@@ -115,6 +115,27 @@ TEST_F(SkinShop, ACancelledPurchaseWaitsForItsOwnCoinsLaterInTheRunAndBuysTheSki
     expectModelMatchesFreshLogin();
 }
 
+TEST_F(SkinShop, CoinsPaidForAsTheClientDiedArePresentedAtTheNextStartAndLeadToTheSavedSkin) {
+    openUnlockWindow(0);
+    tap("btn_unclock_2");
+    // The store takes the payment, and the client dies before the game has the receipt.
+    network().inject("billingCompleteMobileTransaction", Fault::DropRequest);
+    StageDriver::tap(&element("test_store_dialog/button_buy"));
+    waitUntil([this] { return !network().calls("billingCompleteMobileTransaction").empty(); });
+    kill();
+
+    launch();
+    waitUntil([] { return topWindowName() == SkinCoinPresentationPopup::WINDOW_NAME; });
+    EXPECT_TRUE(network().calls("heroSkinBuy").empty());
+    EXPECT_EQ(coins(), 1000);
+    tap("button_ok");
+    EXPECT_EQ(topWindowName(), "skin_unlock");
+    tap("btn_unclock_3");
+    EXPECT_EQ(hero().currentSkin(), THEMED);
+    EXPECT_EQ(coins(), 300);
+    expectModelMatchesFreshLogin();
+}
+
 TEST_F(SkinShop, WithoutAStoreTheRouteSaysItIsUnavailableAndSpendsNothing) {
     clientConfig.services["testStore"] = "";
     openUnlockWindow(0);
