@@ -1,5 +1,6 @@
 #include "base/translate.h"
 #include "controls/scroll_bar.h"
+#include "display/image.h"
 #include "features/gear/model/gear_description.h"
 #include "features/inventory/ui/item_info_popup.h"
 #include "features/inventory/ui/multi_reward_popup.h"
@@ -186,6 +187,22 @@ TEST_F(QuestWindow, ARewardItemThatNoChipShowsStillReachesItsCounter) {
         ASSERT_TRUE(counter) << item->name();
         EXPECT_FALSE(counter->getLock()) << item->name();
     }
+}
+
+// The experience flies to the portrait at the side of the screen as small stars, not as framed tiles.
+TEST_F(QuestWindow, ADailyQuestsExperienceFliesAsSmallIcons) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) {
+        call.player.objectAt("quests").set(10001, Json::parse(R"({"id": 10001, "progress": 3, "state": 2})"));
+    });
+    // The row's other chip, a bag item, flies as a tile.
+    answerQuestFarmWith(Json::parse(R"({"experience": 50})"));
+    make<QuestListPopupMediator>(player(), QuestListPopupMediator::TAB_DAILY)->open();
+    tap("quest_10001/button_finish");
+    const Sprite& icons = *Game::instance().resourcePanelsLayer->animationsLayer();
+    waitUntil([&] { return icons.numChildren() > 0; }, 3000);
+    for (int i = 0; i < icons.numChildren(); ++i)
+        EXPECT_TRUE(dynamic_cast<const Image*>(icons.getChildAt(i))) << i;
 }
 
 /// More items than the reward window has cells, two of them beyond the tiles of the event's first quest.

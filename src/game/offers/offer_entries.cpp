@@ -221,8 +221,8 @@ void PlayerSpecialOfferPaymentReplaceBilling::decoratePanel(const OfferSpot& spo
     GuiElementExternalStyle* style = view->displayStyle();
     if (!style)
         return;
-    // Hangs centred under the amount.
-    style->apply(panel->tf_value.get(), panel->container(), panel->container());
+    // Hangs centred under the plate, whose edge it would otherwise cover.
+    style->apply(panel->scalePlate->image(), panel->container(), panel->container());
     std::erase_if(_panelViews, [](const auto& held) { return held->disposed(); });
     _panelViews.push_back(view);
 }

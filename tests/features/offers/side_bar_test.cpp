@@ -95,6 +95,10 @@ TEST_F(OfferSideBarTest, TheGemPanelCarriesTheDoubledGemsBadgeUntilTheOfferEnds)
     loginWithEveryOffer();
     EXPECT_EQ(text("offer_payment_repeat_on_panel/tf_sale_value"), "x2");
     EXPECT_EQ(text("offer_payment_repeat_on_panel/tf_sale_label"), "3 days left");
+    // It hangs under the gem plate, and leaves the plate's edge in sight.
+    const DisplayObject& badge = element("offer_payment_repeat_on_panel");
+    const DisplayObject& plate = *badge.parent()->findByName("scalePlate");
+    EXPECT_GE(badge.getBounds(badge.stage()).y, plate.getBounds(badge.stage()).bottom() - 1);
     player().specialOffer->applyUpdates({{}, {101}});
     EXPECT_FALSE(isShown("offer_payment_repeat_on_panel"));
     EXPECT_FALSE(isShown("offer_101"));

@@ -29,6 +29,10 @@ constexpr int IMAGE_TIMER_FIRST_MS = 1500;
 constexpr int IMAGE_TIMER_PERIOD_MS = 3000;
 constexpr double IMAGE_STAGGER_SECONDS = 0.08;
 
+std::string chestLevelText(int level) {
+    return concat(translate("UI_DIALOG_ARTIFACT_CHEST_LEVEL"), " ", level);
+}
+
 /// The chest's level and how far it is to the next.
 class ArtifactChestProgressBarClip : public ClipProgressBar {
 public:
@@ -165,7 +169,6 @@ class ArtifactChestInfoClip : public GuiClipNestedContainer {
 public:
     Child<ClipSprite> bg{this, "bg"};
     Child<ArtifactChestInfoContentClip> content{this, "content"};
-    Child<ClipLabel> tf_level{this, "tf_level"};
     Child<ClipLabel> header_tf{this, "header_tf"};
     Child<ClipButton> button_close{this, "button_close"};
 
@@ -173,13 +176,12 @@ public:
         content->tf_drop_pack1->setText(translate("UI_DIALOG_ARTIFACT_CHEST_DROP_PACK1"));
         content->tf_drop_pack2->setText(translate("UI_DIALOG_ARTIFACT_CHEST_DROP_PACK2"));
         content->tf_drop_pack3->setText(translate("UI_DIALOG_ARTIFACT_CHEST_DROP_PACK3"));
-        header_tf->setText(translate("UI_DIALOG_ARTIFACT_CHEST_LEVEL_LABEL"));
         button_close->signal_click.add(this, &ArtifactChestInfoClip::hide);
     }
 
     void show(const std::vector<ArtifactChestDropItem>& drops, int chestLevel) {
         graphics()->setVisible(true);
-        tf_level->setText(toText(chestLevel));
+        header_tf->setText(chestLevelText(chestLevel));
         for (size_t i = 0; i < content->slot.size(); ++i)
             content->slot[i]->setData(i < drops.size() ? &drops[i] : nullptr, chestLevel);
         _images.start(this, content->slot);
@@ -330,7 +332,7 @@ private:
 
     void updateProgress() {
         const ArtifactChestProgress progress = mediator->progress();
-        clip->tf_level->setText(concat(translate("UI_DIALOG_ARTIFACT_CHEST_LEVEL"), " ", progress.level));
+        clip->tf_level->setText(chestLevelText(progress.level));
         clip->progressbar->show(progress, mediator->artifactChest().experience());
     }
 
@@ -381,7 +383,7 @@ private:
         clip->tf_header->setText(translate(mediator->reOpen() ? "UI_DIALOG_ARTIFACT_CHEST_REWARD_AGAIN"
                                                               : "UI_DIALOG_ARTIFACT_CHEST_REWARD"));
         const ArtifactChestProgress progress = mediator->progress();
-        clip->tf_level->setText(concat(translate("UI_DIALOG_ARTIFACT_CHEST_LEVEL"), " ", progress.level));
+        clip->tf_level->setText(chestLevelText(progress.level));
         clip->progressbar->show(progress, mediator->artifactChest().experience());
         clip->reward_list->setItems(mediator->mergedRewardsList());
         clip->button_ok->initialize(translate("UI_COMMON_OK"), {this, &ArtifactChestRewardPopup::close});

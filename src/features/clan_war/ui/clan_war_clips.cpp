@@ -44,9 +44,6 @@ void ClanWarScreenTopClip::setTitle(std::string title) {
     header->setText(std::move(title));
 }
 
-ClanWarRibbonHeader::ClanWarRibbonHeader() = default;
-ClanWarRibbonHeader::~ClanWarRibbonHeader() = default;
-
 ClanWarTutorMessage::ClanWarTutorMessage() = default;
 ClanWarTutorMessage::~ClanWarTutorMessage() = default;
 

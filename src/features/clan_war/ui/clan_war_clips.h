@@ -41,15 +41,6 @@ private:
     Point _closePlace;
 };
 
-/// A ribbon with a title on it.
-class ClanWarRibbonHeader : public GuiClipNestedContainer {
-public:
-    Child<ClipLabel> tf_header{this, "tf_header"};
-
-    ClanWarRibbonHeader();
-    ~ClanWarRibbonHeader() override;
-};
-
 /// The speech plate of a tutorial panel.
 class ClanWarTutorMessage : public GuiClipNestedContainer {
 public:

@@ -101,7 +101,6 @@ public:
 
 class LootBoxPopupUiClip : public GuiClipNestedContainer {
 public:
-    Child<ClipLabel> title_tf{this, "title_tf"};
     Children<ActionClip> action{this, "action"};
 };
 
@@ -120,6 +119,7 @@ public:
 
 class LootBoxOpeningPopupClip : public PopupClipBase {
 public:
+    Child<ClipLabel> title_tf{this, "title_tf"};
     Child<LootBoxPopupUiClip> ui{this, "ui"};
     Child<LootBoxAnimClip> box{this, "box"};
     Children<PlayerInventoryItemTile> reward{this, "reward"};
@@ -200,7 +200,7 @@ private:
         _clip->drop_layer->container()->addChild(_layer->overlay());
         _layer->signal_item().add(this, &SpecialOfferLootBoxShopOpening::onLanded);
         _layer->complete().add(this, [this] { _actions->setVisible(true); });
-        _clip->ui->title_tf->setText(translate("UI_POPUP_CHEST_REWARD"));
+        _clip->title_tf->setText(translate("UI_POPUP_CHEST_REWARD"));
         _actions =
             make<SpecialOfferLootBoxShopActionsView>(_clip->ui->action, lootBoxShopItems(_offer->desc()));
         _actions->click.add(this, [this](const SpecialOfferLootBoxShopItem& item) {

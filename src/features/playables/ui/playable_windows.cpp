@@ -87,7 +87,6 @@ class PlayableStartPopupClip : public PopupClipBase {
 public:
     Child<ClipLabel> tf_label_header{this, "tf_label_header"};
     Child<ClipLabel> tf_reward_label{this, "tf_reward_label"};
-    Child<GuiClipScale3Image> ribbon{this, "ribbon"};
     Child<GuiClipLayoutContainer> item_list_layout_container{this, "item_list_layout_container"};
     Child<GuiClipLayoutContainer> bounds_layout_container{this, "bounds_layout_container"};
     Child<ClipButtonLabeled> okButton{this, "okButton"};

@@ -231,7 +231,9 @@ void RewardAnimations::animItem(const DisplayObject& source, const InventoryItem
         return;
     const auto locks =
         filtered(locked->locks, [&](const Ref<LockObject>& lock) { return lock->waitsFor(item); });
-    const bool asResource = as<PopupResourcePanelBase>(entry);
+    // Resources fly as their small icons, to the side panel's portrait as well as to a window's counters.
+    const bool asResource =
+        as<PopupResourcePanelBase>(entry) || item.item()->type == InventoryItemType::PSEUDO;
     // A panel that has just been added has not found its place yet.
     validateTree(*_layer);
     if (_windowPanel)
