@@ -3,7 +3,17 @@
 #include "sandbox/adventure.h"
 #include "sandbox/economy.h"
 
+#include <algorithm>
+
 namespace velmora::sandbox {
+namespace {
+
+int titansAtStar(const Call& call, int star) {
+    return static_cast<int>(std::ranges::count_if(
+        call.player["titans"].items(), [&](const Json& titan) { return titan["star"].asInt() >= star; }));
+}
+
+} // namespace
 
 bool meets(const Call& call, const Json& requirements) {
     for (const auto& [type, value] : requirements.members()) {
@@ -22,6 +32,8 @@ bool meets(const Call& call, const Json& requirements) {
         if (type == "starmoneyLessThan" && call.player["starMoney"].asInt() >= value.asInt())
             return false;
         if (type == "inventoryItemCoin" && owned(call, "coin", value["id"].asInt()) < value["amount"].asInt())
+            return false;
+        if (type == "titanAmountStars" && titansAtStar(call, value["star"].asInt()) < value["value"].asInt())
             return false;
     }
     return true;

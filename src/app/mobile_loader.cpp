@@ -92,12 +92,15 @@ void MobileLoader::onIndexReady() {
     _assets = make<AssetLoader>();
     sendLoadingStatWhen(GameModel::instance().ready(), "model_initialized");
 
+    // Held back until all six are in, so that the bar moves once for them.
+    _progress->lock();
     _progress->addExpectant(config.index().ready(), 2)
         .addExpectant(config.lib().ready(), 5)
         .addExpectant(config.locale().ready(), 5)
         .addProgress(make<AssetsProgress>(*_assets), 50)
         .addProgress(_guiProgress, 10)
         .addExpectant(GameModel::instance().ready(), 5);
+    _progress->unlock();
 
     config.lib().ready().isReady(this, &MobileLoader::onLibReady);
     sendLoadingStatWhen(config.locale().ready(), "locale_loaded");
@@ -140,13 +143,18 @@ void MobileLoader::onAssetsReady() {
     sendLoadingStat("assets_loaded");
     AssetStorage::instance().complete();
     _registration->onAssetsComplete();
+    // What the screens announce while the game root is made counts from when it is in.
+    _guiProgress->lock();
     core().context->initErrorSignal.add(this,
                                         [](const std::string& message) { throw CriticalError(message); });
     GroupExpectant()
         .add(core().config->lib().ready())
         .add(core().config->locale().ready())
         .build()
-        .isReady(this, &MobileLoader::run);
+        .isReady(this, [this] {
+            run();
+            _guiProgress->unlock();
+        });
 }
 
 void MobileLoader::run() {

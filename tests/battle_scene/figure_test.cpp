@@ -1,3 +1,4 @@
+#include "display/image.h"
 #include "display/stage.h"
 #include "features/battles/ui/scene/battle_scene.h"
 #include "features/battles/ui/scene/free_hero.h"
@@ -6,6 +7,7 @@
 #include "game/assets/asset_storage.h"
 #include "game/assets/hero_assets.h"
 #include "game/assets/loading/asset_loader.h"
+#include "game/assets/rsx_asset_storage.h"
 #include "game/data/data_storage.h"
 #include "support/battle/roster.h"
 #include "support/client/player_driver.h"
@@ -95,6 +97,46 @@ TEST_F(Figures, ActionsPlayOverTheMovementAndDeathIsFinal) {
     }
     EXPECT_EQ(playing(*view), "DIE");
     EXPECT_EQ(deaths, 1);
+}
+
+TEST_F(Figures, ATitansElementGlowsBehindItAndAFireTitanShedsEmbersWhileShown) {
+    RsxGameAsset& sparks = *AssetStorage::rsx().getByName("common_fx.rsx");
+    AssetStorage::instance().globalLoader->requestAsset(sparks);
+    waitUntil([&] { return sparks.completed(); });
+    const auto embers = [](const HeroView& view) -> std::optional<size_t> {
+        for (int i = 0; i < view.graphics()->numChildren(); ++i)
+            if (const auto* batch = dynamic_cast<const QuadBatch*>(view.graphics()->getChildAt(i)))
+                return batch->quads().size();
+        return std::nullopt;
+    };
+    const auto glows = [](const HeroView& view) {
+        return view.graphics()->getChildAt(0) != view.animation()->graphics();
+    };
+
+    const Ref<HeroView> hero = figure(1);
+    const Ref<HeroView> water = figure(4000);
+    EXPECT_FALSE(glows(*hero));
+    EXPECT_FALSE(embers(*hero));
+    EXPECT_TRUE(glows(*water));
+    EXPECT_FALSE(embers(*water));
+
+    const Ref<HeroView> fire = figure(4010);
+    EXPECT_TRUE(glows(*fire));
+    fire->advanceTime(1);
+    EXPECT_GT(embers(*fire).value_or(0), 3u);
+    fire->position.visible = false;
+    fire->advanceTime(0.5);
+    EXPECT_GT(embers(*fire).value_or(0), 0u) << "those in flight live out their lives";
+    fire->advanceTime(1);
+    EXPECT_EQ(embers(*fire), 0u) << "a hidden figure sheds none";
+
+    fire->position.visible = true;
+    fire->applyAsset(*loaded(4010).getHeroData());
+    EXPECT_TRUE(glows(*fire)) << "a new art keeps one glow";
+    EXPECT_EQ(fire->graphics()->numChildren(), 3);
+    fire->disableAndStopWhenCompleted();
+    EXPECT_FALSE(glows(*fire));
+    EXPECT_FALSE(embers(*fire)) << "a fallen titan keeps neither";
 }
 
 TEST_F(Figures, AFreeHeroStopsWithinAStepOfItsTarget) {

@@ -44,6 +44,10 @@ TEST_F(Sandbox, WeighsTheRequirementsOfThePlayersOwnResources) {
     onServer([](sandbox::Call& call) {
         call.player.set("starMoney", 50);
         call.player.objectAt("inventory").objectAt("coin").set("5", 3).set("7", 0);
+        Json titans = Json::object();
+        for (const auto& [id, star] : {std::pair{"4000", 5}, {"4010", 4}, {"4020", 2}})
+            titans.set(id, Json::object({{"id", std::stoi(id)}, {"star", star}}));
+        call.player.set("titans", titans);
         const std::pair<const char*, bool> cases[] = {
             {R"({"starmoney": 50})", true},
             {R"({"starmoney": 51})", false},
@@ -52,6 +56,9 @@ TEST_F(Sandbox, WeighsTheRequirementsOfThePlayersOwnResources) {
             {R"({"inventoryItemCoin": {"id": 5, "amount": 3}})", true},
             {R"({"inventoryItemCoin": {"id": 5, "amount": 4}})", false},
             {R"({"inventoryItemCoin": {"id": 7, "amount": 1}})", false},
+            {R"({"titanAmountStars": {"star": 4, "value": 2}})", true},
+            {R"({"titanAmountStars": {"star": 5, "value": 2}})", false},
+            {R"({"titanAmountStars": {"star": 6, "value": 0}})", true},
         };
         for (const auto& [requirement, met] : cases)
             EXPECT_EQ(sandbox::meets(call, Json::parse(requirement)), met) << requirement;

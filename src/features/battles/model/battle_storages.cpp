@@ -68,7 +68,7 @@ const BattleDescription* BattlePrototypeStorrage::getByName(std::string_view nam
 void ParticleDataStorage::init(const Json& section) {
     for (const Json& row : tableRows(section)) {
         const std::string ident = row["ident"].asString();
-        _entries[ident] = {ident, row["pex"].asString(), row["textureName"].asString(),
+        _entries[ident] = {ident, row["pex"], row["textureName"].asString(),
                            row["textureRsxAsset"].asString()};
     }
 }

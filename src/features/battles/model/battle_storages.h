@@ -64,10 +64,12 @@ public:
     const BattleDescription* getByName(std::string_view name) const;
 };
 
-/// A particle effect: its definition, and where its texture is.
+/// A particle effect: its definition, and where its texture is. A figure's art is named by its file, such as
+/// "hero_4010", and shows the effect.
 struct ParticleDataEntry {
     std::string ident;
-    std::string pex;
+    /// How the particles are emitted and move; see `BattleAnimationParticleEmitter`.
+    Json pex;
     std::string textureName;
     std::string textureRsxAsset;
 };

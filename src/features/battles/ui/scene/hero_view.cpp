@@ -2,6 +2,7 @@
 
 #include "base/numbers.h"
 #include "display/filters.h"
+#include "features/battles/ui/scene/hero_fx.h"
 #include "game/assets/hero_assets.h"
 
 #include <algorithm>
@@ -37,6 +38,11 @@ void HeroView::applyAsset(HeroClipAssetDataProvider& provider, bool playSounds) 
         onDeath.dispatch();
         onDeath.clear();
     });
+    disposeFx();
+    if (BattleAnimationParticleEmitter::assetHasFx(provider))
+        _particleEmitter = make<BattleAnimationParticleEmitter>(*this, provider);
+    if (BattleHeroPermanentFx::assetHasFx(provider))
+        _permanentFx = make<BattleHeroPermanentFx>(*this, provider);
     if (playing != AnimationIdent::IDLE)
         _controller->setActiveAnimation(playing, looping);
 
@@ -93,8 +99,15 @@ void HeroView::updateCurrentFrame() {
 }
 
 void HeroView::advanceTime(double seconds) {
-    if (_animation && _graphics->parent())
+    if (_animation && _graphics->parent()) {
         _animation->advanceTime(seconds);
+        if (_permanentFx)
+            _permanentFx->advanceTime(seconds);
+        if (_particleEmitter) {
+            _particleEmitter->doEmmit = position.visible;
+            _particleEmitter->advanceTime(seconds);
+        }
+    }
     if (_flinch > 0) {
         _flinch = std::max(0.0, _flinch - seconds / FLINCH_TIME);
         _graphics->setPivotX(-_push * std::sin(_flinch * PI) / _graphics->scaleX());
@@ -142,6 +155,7 @@ void HeroView::stopOnFirstFrame(const AnimationIdent& ident) {
 }
 
 void HeroView::disableAndStopWhenCompleted() {
+    disposeFx();
     statusBar->hide();
     if (_controller)
         _controller->disableAndStopWhenCompleted();
@@ -183,6 +197,13 @@ void HeroView::updateColor() {
         ColorMatrix::multiplier(redOf(_tint) / 255.0, greenOf(_tint) / 255.0, blueOf(_tint) / 255.0)
             .adjustBrightness(0.3 * _flinch * _flinch));
     _graphics->setFilter(_filter);
+}
+
+void HeroView::disposeFx() {
+    if (_particleEmitter)
+        std::exchange(_particleEmitter, nullptr)->dispose();
+    if (_permanentFx)
+        std::exchange(_permanentFx, nullptr)->dispose();
 }
 
 void HeroView::setDepthBonus(double bonus) {
@@ -232,6 +253,7 @@ void HeroView::dispose() {
         std::exchange(_controller, nullptr)->dispose();
         std::exchange(_animation, nullptr)->dispose();
     }
+    disposeFx();
     removeFromParent();
     statusBar->graphics()->removeFromParent();
 }

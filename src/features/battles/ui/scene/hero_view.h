@@ -7,6 +7,8 @@
 
 namespace velmora {
 
+class BattleAnimationParticleEmitter;
+class BattleHeroPermanentFx;
 class ColorMatrixFilter;
 
 /// The debug console's switches for how units are shown; reach them with `global<BattleViewSwitches>()`.
@@ -112,11 +114,14 @@ public:
 private:
     double drawnScale() const;
     void updateColor();
+    void disposeFx();
 
     Ref<ZSortedSprite> _graphics;
     Ref<HeroAnimationRsx> _animation;
     Ref<HeroAnimationController> _controller;
     Ref<ColorMatrixFilter> _filter;
+    Ref<BattleAnimationParticleEmitter> _particleEmitter;
+    Ref<BattleHeroPermanentFx> _permanentFx;
     battle::HeroViewAnchors _anchors;
     Rect _initialBounds;
     Color _tint = COLOR_WHITE;
