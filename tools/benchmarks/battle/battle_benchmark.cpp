@@ -45,19 +45,20 @@ std::vector<Json> sampleRecords() {
     return records;
 }
 
-// Five against five, with building the teams from their records counted in. The best of 30 passes over the
-// 50 battles, about a second: on a shared machine a few passes, a fifth of a second, can all fall in a busy
-// moment.
+// Five against five, with building the teams from their records counted in. The best of 15 passes over the
+// 50 battles, spread over five seconds: the machine slows down as a whole now and then, by up to a third
+// for up to four seconds, and a figure from passes that all fell into such a window would be the machine's.
 const Figure speed("battle_speed", "simulated s/s", [] {
     const BattleTables tables(test::sampleBattleStaticData());
     const std::vector<Json> records = sampleRecords();
     double seconds = 0;
-    const double ms = bestCpuMs(30, [&] {
+    const auto pass = [&] {
         seconds = 0;
         for (const Json& record : records) {
             seconds += runBattleRecord(record, {}, tables).waves[0].duration;
         }
-    });
+    };
+    const double ms = bestCpuMs(15, pass, std::chrono::milliseconds(300));
     return seconds / ms * 1000;
 });
 
