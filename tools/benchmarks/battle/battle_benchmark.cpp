@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <malloc.h>
+#include <thread>
 
 namespace velmora::bench {
 namespace {
@@ -62,12 +63,17 @@ const Figure speed("battle_speed", "simulated s/s", [] {
     return seconds / ms * 1000;
 });
 
+// Each battle in a thread of its own, whose free blocks start empty and go back to the heap at its end. In
+// this thread the blocks that the speed figure and earlier battles left for reuse are held already, and a
+// battle that reuses them would seem to take almost nothing.
 const Figure memory("battle_memory", "MB", [] {
     const BattleTables tables(test::sampleBattleStaticData());
     double largest = 0;
     for (const Json& record : sampleRecords()) {
         const double before = heapBytes();
-        largest = std::max(largest, heapAtEndOf(record, tables) - before);
+        double atEnd = 0;
+        std::thread([&] { atEnd = heapAtEndOf(record, tables); }).join();
+        largest = std::max(largest, atEnd - before);
     }
     return largest / 1e6;
 });
