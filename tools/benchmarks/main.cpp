@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <ctime>
+#include <thread>
 
 namespace velmora::bench {
 namespace {
@@ -42,10 +43,15 @@ double cpuMs(const std::function<void()>& work) {
     return threadTimeMs() - start;
 }
 
-double bestCpuMs(int runs, const std::function<void()>& work) {
+double bestCpuMs(int runs, const std::function<void()>& work, std::chrono::milliseconds pause) {
     double best = Infinity;
-    while (runs-- > 0)
+    for (int run = 0; run < runs; ++run) {
+        if (run > 0 && pause.count() > 0) {
+            std::this_thread::sleep_for(pause);
+            work();
+        }
         best = std::min(best, cpuMs(work));
+    }
     return best;
 }
 

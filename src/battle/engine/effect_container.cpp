@@ -144,7 +144,7 @@ Effect* EffectContainer::removeEffectDuplicate(const Effect& effect) {
 }
 
 void EffectContainer::dispose() {
-    const std::vector<Effect*> held = effects;
+    const RecycledVector<Effect*> held = effects;
     for (auto effect = held.rbegin(); effect != held.rend(); ++effect)
         (*effect)->dispose();
 }

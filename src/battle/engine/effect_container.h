@@ -1,5 +1,6 @@
 #pragma once
 
+#include "battle/core/recycled.h"
 #include "battle/data/skill_description.h"
 
 #include <string>
@@ -55,7 +56,7 @@ public:
     void dispose();
 
     /// In the order of arrival, except that the last one fills the place of one that leaves.
-    std::vector<Effect*> effects;
+    RecycledVector<Effect*> effects;
 
 private:
     template <class Test>

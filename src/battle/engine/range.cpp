@@ -90,7 +90,7 @@ void RangeBase::removeObject(MovingBody& body) {
         onChange();
 }
 
-void RangeBase::setTargets(const std::vector<MovingBody*>& bodies) {
+void RangeBase::setTargets(std::span<MovingBody* const> bodies) {
     while (!_objects.empty())
         unwatch(*_objects.back());
     for (MovingBody* body : bodies)

@@ -4,6 +4,7 @@
 #include "battle/core/signal.h"
 #include "battle/core/timeline.h"
 
+#include <span>
 #include <vector>
 
 namespace velmora::battle {
@@ -30,7 +31,7 @@ public:
     /// The base itself and bodies already watched are ignored.
     void addObject(MovingBody& body);
     void removeObject(MovingBody& body);
-    void setTargets(const std::vector<MovingBody*>& bodies);
+    void setTargets(std::span<MovingBody* const> bodies);
 
     /// Stops all reporting, and lets go of the bodies.
     void dispose();

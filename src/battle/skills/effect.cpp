@@ -58,7 +58,7 @@ void callSlot(Effect& effect, Hero* member, Slot EffectHooks::* slot, Args&... a
 /// Walks the list as it is at each step: an effect that a removal moves down is visited again.
 template <class Slot, class... Args>
 void walk(const EffectContainer& container, Hero* member, Slot EffectHooks::* slot, Args&... args) {
-    const std::vector<Effect*>& effects = container.effects;
+    const auto& effects = container.effects;
     for (std::size_t i = effects.size(); i > 0; i = std::min(i, effects.size())) {
         callSlot(*effects[--i], member, slot, args...);
     }

@@ -76,7 +76,7 @@ void SkillCast::reset(Skill& newSkill, const SkillSet& skillSet) {
             onSilenced.addNew(interruptListener());
     }
 
-    setTargets({});
+    setTargets(RecycledVector<Hero*>());
     useSelectors(*skillSet.allyTeam, *skillSet.enemyTeam);
     if (Version::current() < 152)
         enemyArea = &hero->enemyTeam->targetAreaSelector;
@@ -163,7 +163,12 @@ void SkillCast::select(Hero* chosen) {
     index = -1;
 }
 
-void SkillCast::setTargets(std::vector<Hero*> heroes) {
+void SkillCast::setTargets(const std::vector<Hero*>& heroes) {
+    targets.assign(heroes.begin(), heroes.end());
+    index = -1;
+}
+
+void SkillCast::setTargets(RecycledVector<Hero*> heroes) {
     targets = std::move(heroes);
     index = -1;
 }

@@ -129,7 +129,8 @@ public:
 
     /// Makes the hero, or nobody, the only target.
     void select(Hero* chosen);
-    void setTargets(std::vector<Hero*> heroes);
+    void setTargets(const std::vector<Hero*>& heroes);
+    void setTargets(RecycledVector<Hero*> heroes);
     void clearTargets() { select(nullptr); }
     bool hasTargets() const { return !targets.empty(); }
     int targetsCount() const { return static_cast<int>(targets.size()); }
@@ -250,7 +251,9 @@ public:
     TeamTargetSelector* enemyTeam = nullptr;
     TeamAllyTargetSelector* allyTeam = nullptr;
     TeamTargetAreaSelector* enemyArea = nullptr;
-    std::vector<Hero*> targets;
+    /// A cast selects its targets once or a few times, by the thousand in a battle, so the list takes
+    /// recycled room.
+    RecycledVector<Hero*> targets;
     Hero* target = nullptr;
     /// Where the walk stands; -1 before the first target.
     int index = -1;
@@ -265,7 +268,7 @@ private:
     void stopAnimation(bool onlyIfInLoop) const;
     void dropInterruptibleSteps();
     bool stepForward(bool (*accepts)(const Hero&));
-    int damageTargets(const std::vector<Hero*>& victims, double amount, DamageType type);
+    int damageTargets(const RecycledVector<Hero*>& victims, double amount, DamageType type);
     Effect* applyDot(double value, double duration, Fx animation, bool keepHeroDirection);
 
     /// Whether the cast ever joined its caster's silence signal. It follows `createdObjectsCount`, in the

@@ -19,14 +19,14 @@ constexpr double DOT_TICK = 0.5;
 
 /// Reads the list as it is at each step, since a hook may select anew for the same cast.
 template <class Function>
-void forEachTarget(const std::vector<Hero*>& targets, Function function) {
+void forEachTarget(const RecycledVector<Hero*>& targets, Function function) {
     const std::size_t count = targets.size();
     for (std::size_t i = 0; i < count && i < targets.size(); ++i)
         function(*targets[i]);
 }
 
 template <class Function>
-void forEachAvailable(const std::vector<Hero*>& targets, Function function) {
+void forEachAvailable(const RecycledVector<Hero*>& targets, Function function) {
     forEachTarget(targets, [&](Hero& hero) {
         if (hero.isAvailable())
             function(hero);
@@ -55,7 +55,7 @@ int SkillCast::getSkillHitrate(BattleSkillDescription& desc) const {
     return desc.hitrate == 1 ? caster().getSkillLevel(desc) : desc.hitrate;
 }
 
-int SkillCast::damageTargets(const std::vector<Hero*>& victims, double amount, DamageType type) {
+int SkillCast::damageTargets(const RecycledVector<Hero*>& victims, double amount, DamageType type) {
     int dealt = 0;
     forEachAvailable(victims, [&](Hero& victim) { dealt = victim.typeDamage(amount, *this, type); });
     return dealt;

@@ -11,8 +11,8 @@ namespace velmora::battle {
 
 namespace {
 
-template <class T>
-bool holds(const std::vector<T*>& list, const T& item) {
+template <class List, class T>
+bool holds(const List& list, const T& item) {
     return std::ranges::find(list, &item) != list.end();
 }
 
@@ -50,8 +50,8 @@ bool TargetSelectResolver::anyLockInForce() const {
                                [this](const Hero* hero) { return isTargetable(*hero); });
 }
 
-std::vector<MovingBody*> TargetSelectResolver::targetableBodies(const std::vector<Hero*>& heroes) const {
-    std::vector<MovingBody*> bodies;
+RecycledVector<MovingBody*> TargetSelectResolver::targetableBodies(const std::vector<Hero*>& heroes) const {
+    RecycledVector<MovingBody*> bodies;
     for (Hero* hero : heroes) {
         if (isTargetable(*hero))
             bodies.push_back(&hero->body);
@@ -137,7 +137,7 @@ void TargetSelectResolver::heroIsAvailable(Hero& hero) {
     }
 }
 
-void TargetSelectResolver::resetActive(std::vector<MovingBody*> bodies) {
+void TargetSelectResolver::resetActive(RecycledVector<MovingBody*> bodies) {
     for (std::size_t i = _ranges.size(); i-- > 0;)
         _ranges[i]->setTargets(bodies);
     _active = std::move(bodies);

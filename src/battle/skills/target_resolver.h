@@ -1,5 +1,7 @@
 #pragma once
 
+#include "battle/core/recycled.h"
+
 #include <vector>
 
 namespace velmora::battle {
@@ -37,11 +39,11 @@ public:
 private:
     bool isTargetable(const Hero& hero) const;
     bool anyLockInForce() const;
-    std::vector<MovingBody*> targetableBodies(const std::vector<Hero*>& heroes) const;
+    RecycledVector<MovingBody*> targetableBodies(const std::vector<Hero*>& heroes) const;
     /// A locked-on hero stopped counting: narrows the active bodies, or opens them to the whole team.
     void releaseLockedBody(Hero& hero);
 
-    void resetActive(std::vector<MovingBody*> bodies);
+    void resetActive(RecycledVector<MovingBody*> bodies);
     void addActive(MovingBody& body);
     void removeActive(MovingBody& body);
     void logInconsistency(const char* change, const MovingBody& body) const;
@@ -49,8 +51,9 @@ private:
     Hero& _self;
     Team* _targetTeam = nullptr;
     std::vector<RangeBase*> _ranges;
-    /// The bodies last handed to the ranges.
-    std::vector<MovingBody*> _active;
+    /// The bodies last handed to the ranges. Such lists are made whenever a range joins, by the thousand in
+    /// a battle, so they take recycled room.
+    RecycledVector<MovingBody*> _active;
     /// One entry per lock: all of them, and those on the target team.
     std::vector<Hero*> _explicitTargets;
     std::vector<Hero*> _currentTeamExplicitTargets;

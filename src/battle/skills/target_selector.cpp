@@ -129,7 +129,7 @@ template <class Test>
 void TeamTargetSelector::selectWhere(SkillCast& cast, Test test) const {
     // The new targets take the room of the old ones, which they replace: most selections would otherwise
     // allocate. Every hero still meets the availability test before any meets `test`.
-    std::vector<Hero*> chosen = std::move(cast.targets);
+    RecycledVector<Hero*> chosen = std::move(cast.targets);
     chosen.assign(team->heroes.begin(), team->heroes.end());
     std::erase_if(chosen, [&](const Hero* hero) { return heroIsNotAvailable(*hero, cast.hero); });
     std::erase_if(chosen, [&](const Hero* hero) { return !test(*hero); });
@@ -195,7 +195,7 @@ void TeamTargetSelector::nearestSome(SkillCast& cast, int count, const Hero* her
 void TeamTargetSelector::fit(SkillCast& cast, const Ranking& compare, int count,
                              const Hero* heroToExclude) const {
     // By insertion, since the rankings of scripts are not all consistent enough for a sort.
-    std::vector<Hero*> best;
+    RecycledVector<Hero*> best;
     for (Hero* hero : candidates(cast.hero, heroToExclude)) {
         if (std::ssize(best) < count) {
             best.push_back(hero);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <malloc.h>
+#include <thread>
 
 namespace velmora::bench {
 namespace {
@@ -45,28 +46,34 @@ std::vector<Json> sampleRecords() {
     return records;
 }
 
-// Five against five, with building the teams from their records counted in. The best of 30 passes over the
-// 50 battles, about a second: on a shared machine a few passes, a fifth of a second, can all fall in a busy
-// moment.
+// Five against five, with building the teams from their records counted in. The best of 15 passes over the
+// 50 battles, spread over five seconds: the machine slows down as a whole now and then, by up to a third
+// for up to four seconds, and a figure from passes that all fell into such a window would be the machine's.
 const Figure speed("battle_speed", "simulated s/s", [] {
     const BattleTables tables(test::sampleBattleStaticData());
     const std::vector<Json> records = sampleRecords();
     double seconds = 0;
-    const double ms = bestCpuMs(30, [&] {
+    const auto pass = [&] {
         seconds = 0;
         for (const Json& record : records) {
             seconds += runBattleRecord(record, {}, tables).waves[0].duration;
         }
-    });
+    };
+    const double ms = bestCpuMs(15, pass, std::chrono::milliseconds(300));
     return seconds / ms * 1000;
 });
 
+// Each battle in a thread of its own, whose free blocks start empty and go back to the heap at its end. In
+// this thread the blocks that the speed figure and earlier battles left for reuse are held already, and a
+// battle that reuses them would seem to take almost nothing.
 const Figure memory("battle_memory", "MB", [] {
     const BattleTables tables(test::sampleBattleStaticData());
     double largest = 0;
     for (const Json& record : sampleRecords()) {
         const double before = heapBytes();
-        largest = std::max(largest, heapAtEndOf(record, tables) - before);
+        double atEnd = 0;
+        std::thread([&] { atEnd = heapAtEndOf(record, tables); }).join();
+        largest = std::max(largest, atEnd - before);
     }
     return largest / 1e6;
 });

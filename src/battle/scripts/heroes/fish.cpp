@@ -388,7 +388,7 @@ struct FishHeal : SkillScript {
             cast.fxOn(ally, Fx::FX1);
         ally.heal(heal, cast);
         const Team* enemies = cast.caster().enemyTeam;
-        std::vector<Effect*>& effects = ally.effects.effects;
+        auto& effects = ally.effects.effects;
         for (std::size_t i = effects.size(); i-- > 0;) {
             // One cancellation can take others with it.
             if (i >= effects.size())

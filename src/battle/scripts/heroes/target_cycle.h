@@ -2,6 +2,7 @@
 
 #include "battle/engine/hero.h"
 
+#include <span>
 #include <vector>
 
 namespace velmora::battle {
@@ -9,7 +10,8 @@ namespace velmora::battle {
 /// Takes a fixed list of targets in turn, round and round, whatever the cast selects meanwhile.
 class TargetCycle {
 public:
-    TargetCycle(std::vector<Hero*> targets, std::size_t first) : _targets(std::move(targets)), _next(first) {}
+    TargetCycle(std::span<Hero* const> targets, std::size_t first)
+        : _targets(targets.begin(), targets.end()), _next(first) {}
 
     /// Steps to the next available target; false when there is none.
     bool next() {
