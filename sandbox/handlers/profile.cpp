@@ -60,7 +60,8 @@ Json userGetInfoByIds(Call& call) {
 Json setName(Call& call) {
     const Json rule = call.rule("nicknameUpdate");
     const std::string name = call.textArg("name");
-    const int length = static_cast<int>(utf8Length(name));
+    // Counted as the rename window counts it, so that the two never disagree on a name.
+    const int length = static_cast<int>(utf16Length(name));
     require(length >= rule["minLength"].asInt() && length <= rule["maxLength"].asInt(), "InvalidArgument",
             "the name is too short or too long");
     require(!TextPattern(rule["regexp"].asString()).finds(toLower(name)), "InvalidArgument",

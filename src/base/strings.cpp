@@ -1,5 +1,6 @@
 #include "base/strings.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace velmora {
@@ -112,6 +113,23 @@ std::string encodeUtf8(std::u32string_view codePoints) {
 
 size_t utf8Length(std::string_view text) {
     return decodeUtf8(text).size();
+}
+
+size_t utf16Length(std::string_view text) {
+    const std::u32string codePoints = decodeUtf8(text);
+    return codePoints.size() + std::ranges::count_if(codePoints, [](char32_t c) { return c > 0xFFFF; });
+}
+
+std::string cutToUtf16Length(std::string_view text, size_t units) {
+    std::u32string kept;
+    for (const char32_t c : decodeUtf8(text)) {
+        const size_t width = c > 0xFFFF ? 2 : 1;
+        if (width > units)
+            break;
+        units -= width;
+        kept += c;
+    }
+    return encodeUtf8(kept);
 }
 
 namespace StringUtils {

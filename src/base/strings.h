@@ -66,6 +66,10 @@ std::string upperFirst(std::string_view text);
 std::u32string decodeUtf8(std::string_view text);
 std::string encodeUtf8(std::u32string_view codePoints);
 size_t utf8Length(std::string_view text);
+/// The length in 16-bit units, as names' limits are counted: a character beyond U+FFFF counts twice.
+size_t utf16Length(std::string_view text);
+/// The longest beginning of the text of at most that many 16-bit units, of whole characters.
+std::string cutToUtf16Length(std::string_view text, size_t units);
 
 namespace StringUtils {
 /// Fills each "{name}" of a template; a name without a value gives nothing.

@@ -184,7 +184,10 @@ TEST(Formatters, GiveTheirTexts) {
              {NumberUtils::groupDigits("-2211.95"), "-2 211.95"},
              {NumberUtils::groupDigits("999.5"), "999.5"},
              {strPad("жя", 5, '.', STR_PAD_BOTH), "..жя."},
-             {StringUtils::addPrefix("global", "warStart"), "globalWarStart"}})
+             {StringUtils::addPrefix("global", "warStart"), "globalWarStart"},
+             // A character beyond U+FFFF takes two units, and is never cut in half.
+             {cutToUtf16Length("a\U00010330b", 2), "a"},
+             {cutToUtf16Length("a\U00010330b", 3), "a\U00010330"}})
         EXPECT_EQ(text, expected);
 }
 

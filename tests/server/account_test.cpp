@@ -137,12 +137,24 @@ TEST_F(Account, ThePlayerChoosesWhenTheDeviceAndThePlatformDisagree) {
     EXPECT_EQ(network().calls("userSwitch").size(), 1u);
 }
 
-TEST_F(Account, ANamelessPlayerTakesTheCleanedPlatformNickname) {
+// The platform's nickname is cleaned as a clan title is, and must then be a nickname that the server takes:
+// cut to the nickname's length, or the default name when too little of it is left.
+class NamelessAccount : public Account,
+                        public testing::WithParamInterface<std::pair<const char*, const char*>> {};
+
+TEST_P(NamelessAccount, TakesTheCleanedPlatformNicknameOrTheDefault) {
+    const auto [platformName, nickname] = GetParam();
     server().registry().profile([](sandbox::Call& call, Profile) { call.player.remove("name"); });
-    signInAs("A", "  Ada<>L");
+    signInAs("A", platformName);
     login();
-    EXPECT_EQ(serverPlayer()["name"].asString(), "AdaL");
+    EXPECT_EQ(serverPlayer()["name"].asString(), nickname);
+    EXPECT_EQ(player().nickname(), nickname);
 }
+
+INSTANTIATE_TEST_SUITE_P(PlatformNames, NamelessAccount,
+                         testing::Values(std::pair{"  Ada<>L", "AdaL"}, std::pair{"Al", "Wanderer"},
+                                         std::pair{"<Zoë>", "Wanderer"}, std::pair{"", "Wanderer"},
+                                         std::pair{"Christopher Robinson", "Christopher Robi"}));
 
 TEST_F(Account, ARestartLogsInAgainAndMayBeRetriedAfterAFailure) {
     struct Item : SessionDataItem {

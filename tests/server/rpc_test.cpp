@@ -1,5 +1,7 @@
 #include "base/codecs.h"
+#include "base/game_timer.h"
 #include "base/scheduler.h"
+#include "base/translate.h"
 #include "game/core/critical_error.h"
 #include "game/player/player.h"
 #include "game/player/player_commands.h"
@@ -293,6 +295,44 @@ TEST_F(Rpc, ARefillBeyondTheDailyLimitNeedsAHigherVipLevelOrIsImpossible) {
     EXPECT_EQ(needsAfter(stamina.maxRefillCount() - 1).vipLevel, 0);
     EXPECT_EQ(needsAfter(stamina.maxRefillCount()).vipLevel, 1);
     EXPECT_TRUE(needsAfter(1000).invalid);
+}
+
+// A command made in time waits in the queue behind a batch lost on its way, and the phone sleeps past its
+// deadline before the retry: it is not sent when the queue goes, the player is told, and the rest of the
+// queue goes. A queue of only such commands sends no request at all.
+TEST_F(Rpc, ACommandThatWaitedInTheQueuePastItsDeadlineIsNotSent) {
+    std::vector<std::string> shown;
+    manager().signal_softError.add(
+        this, [&](const std::string& text, const std::string&) { shown.push_back(text); });
+    int refreshed = 0;
+    const auto endingInAMinute = [&] {
+        const auto command = make<CommandCount>(applied);
+        command->setDeadline({serverNow() + 60, "UI_SPECIALOFFER_GONE", {this, [&] { ++refreshed; }}});
+        EXPECT_TRUE(executeRPCCommand(command));
+        return command;
+    };
+    network().inject("echo", Fault::DropRequest);
+    echo(1);
+    wait(RpcClient::BATCH_WINDOW_MS + 1);
+    const auto behind = endingInAMinute();
+    const auto companion = echo(2);
+    sleepFor(120 * 1000);
+    settle();
+    const auto alone = endingInAMinute();
+    sleepFor(120 * 1000);
+    settle();
+
+    const std::string notice = Translate::translate("UI_SPECIALOFFER_GONE");
+    EXPECT_THAT(shown, ElementsAre(notice, notice));
+    EXPECT_EQ(refreshed, 2);
+    for (const auto& command : {behind, alone})
+        EXPECT_TRUE(command->errorExpectant().isReady() && !command->error());
+    EXPECT_EQ(companion->body().asInt(), 2);
+    EXPECT_TRUE(network().calls("count").empty());
+    for (size_t i = 0; i < network().log.size(); ++i)
+        EXPECT_FALSE(network().log.callsAt(i).empty());
+    EXPECT_EQ(applied + appliedOnServer(), 0);
+    EXPECT_THAT(takeErrors(), IsEmpty());
 }
 
 TEST_F(Rpc, TheScreenIsLockedOnlyForBatchesWithABlockingCall) {

@@ -39,6 +39,7 @@ CommandManager::CommandManager()
       _stashEventAggregator(make<StashEventAggregator>(Delegate<>(this, &CommandManager::stashEvent_flush))) {
     _rpcClient->updateBlockingSignal.add(
         this, [this] { signal_screenLock.dispatch(_rpcClient->hasBlockingRequests()); });
+    _rpcClient->deadlinePassedSignal.add(this, &CommandManager::endPastDeadline);
     for (const char* name :
          {"stashClient", "tutorialSaveProgress", "missionStart", "battleGetReplay", "trialStart",
           "arenaAttack", "towerStartBattle", "reactivateApp", "clanGetOnline"})
@@ -66,8 +67,7 @@ void CommandManager::clearSession() {
 
 bool CommandManager::executeRPCCommand(Ref<RPCCommandBase> command) {
     if (command->isPastDeadline()) {
-        tellDeadlinePassed(*command);
-        command->completeWithError();
+        endPastDeadline(*command);
         return false;
     }
     if (_player) {
@@ -144,6 +144,9 @@ void CommandManager::runExecutors(const std::string& key, RPCCommandBase& comman
 }
 
 void CommandManager::displayError(RPCCommandBase& command) {
+    // One that ended unsent, past its deadline, has been told of already.
+    if (!command.error())
+        return;
     const CommandResultError& error = *command.error();
     if (command.missedDeadline(error))
         return tellDeadlinePassed(command);
@@ -161,6 +164,11 @@ void CommandManager::tellDeadlinePassed(RPCCommandBase& command) {
     });
     if (deadline.refresh)
         deadline.refresh();
+}
+
+void CommandManager::endPastDeadline(RPCCommandBase& command) {
+    tellDeadlinePassed(command);
+    command.completeWithError();
 }
 
 void CommandManager::displaySoftError(RPCCommandBase& command) {

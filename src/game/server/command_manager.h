@@ -98,6 +98,8 @@ private:
     void displaySoftError(RPCCommandBase& command);
     /// A notice in place of the error screen, and what the feature shows asked for again.
     void tellDeadlinePassed(RPCCommandBase& command);
+    /// Ends a command that is not sent because its deadline has passed.
+    void endPastDeadline(RPCCommandBase& command);
 
     Ref<WSSClient> _messageClient;
     Ref<RpcClient> _rpcClient;

@@ -1,5 +1,6 @@
 #include "base/scheduler.h"
 #include "features/profile/model/users_manager.h"
+#include "features/profile/ui/nickname_popup.h"
 #include "features/quests/model/commands.h"
 #include "features/quests/model/player_quests.h"
 #include "game/data/data_storage.h"
@@ -56,6 +57,35 @@ TEST_F(PlayerProfile, TheSandboxRefusesANameTheRenameWindowWouldNotSend) {
     for (const char* name : {"ab", "Seventeen letters", "Storm!warden", "Storm<b>", "Ström"})
         EXPECT_EQ(refusal("setName", Json::object({{"name", name}})), "InvalidArgument") << name;
     EXPECT_EQ(refusal("setName", Json::object({{"name", "Storm_warden-2"}})), "");
+}
+
+// Under a rule that lets every script in, the rename window and the sandbox count a name alike, in 16-bit
+// units: a character beyond U+FFFF counts twice.
+class NamesInAnyScript : public ClientTest {
+protected:
+    void SetUp() override {
+        server().content().addSplit(Json::parse(R"({"rule": {"nicknameUpdate": {"regexp": "/[<>]/g"}}})"));
+        login(Profile::Veteran);
+    }
+};
+
+TEST_F(NamesInAnyScript, TheRenameWindowAndTheSandboxAgreeOnEveryName) {
+    // Gothic letters, each beyond U+FFFF: eight fill the sixteen units allowed.
+    const std::string gothic =
+        "\U00010330\U00010331\U00010332\U00010333\U00010334\U00010335\U00010336\U00010337";
+    const auto window = make<PlayerNicknameChangePopupMediator>();
+    for (const auto& [name, allowed] : std::vector<std::pair<std::string, bool>>{{"ab", false},
+                                                                                 {"a\U00010330", true},
+                                                                                 {"Str\u00F6m", true},
+                                                                                 {gothic, true},
+                                                                                 {gothic + "x", false},
+                                                                                 {"0123456789abcdef", true},
+                                                                                 {"0123456789abcdefg", false},
+                                                                                 {"<b>", false}}) {
+        window->action_checkInput(name);
+        EXPECT_EQ(window->isValidInput(), allowed) << name;
+        EXPECT_EQ(refusal("setName", Json::object({{"name", name}})).empty(), allowed) << name;
+    }
 }
 
 TEST_F(PlayerProfile, AvatarAndBorderAreChosenAmongTheOwnedOnes) {

@@ -16,6 +16,7 @@
 #include "game/data/item_storages.h"
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
+#include "game/server/rpc/rpc_client.h"
 #include "game/ui/text/clip_label.h"
 #include "game/ui/widgets/clip_button.h"
 #include "sandbox/economy.h"
@@ -32,6 +33,8 @@ protected:
     /// The notice of a battle that the turn of the day has overtaken.
     static constexpr std::string_view BATTLE_GONE =
         "The tower renewed itself at the turn of the day before the battle ended. The battle does not count.";
+    /// The notice of a skip that the turn of the day has overtaken.
+    static constexpr std::string_view SKIP_GONE = "The floor was not skipped: a new day's climb has begun.";
 
     TowerJourney() { BattleGuiMediator::enableTestSpeedUp().setValue(true); }
 
@@ -383,10 +386,14 @@ TEST_F(TowerJourney, ABattleEndRefusedAfterTheTurnOfTheDayDoesNotCount) {
     expectModelMatchesFreshLogin();
 }
 
-// A skip bought just before the phone sleeps: the purchase's answer is late, and the skip that follows it
-// reaches the server after the turn of the day, which refuses it. The player is told so, the new day's climb
-// is shown, and the purchase is paid for once.
-TEST_F(TowerJourney, ABoughtSkipOvertakenByTheTurnOfTheDayIsANotice) {
+// A skip bought just before the phone sleeps through the turn of the day, paid for once and told plainly. A
+// purchase that reached the server in time but whose answer is late bought yesterday's skip, which the new
+// climb leaves behind; one that reached it only after the turn bought the new day's, which the climb offers.
+// Either way the skip that would follow comes after the turn and is not sent.
+class BoughtSkipOvertaken : public TowerJourney, public testing::WithParamInterface<bool> {};
+
+TEST_P(BoughtSkipOvertaken, IsPaidForOnceAndANotice) {
+    const bool reachedTheServerInTime = GetParam();
     login(Profile::Veteran);
     openTower();
     tapCurrentFloor();
@@ -394,17 +401,47 @@ TEST_F(TowerJourney, ABoughtSkipOvertakenByTheTurnOfTheDayIsANotice) {
     ASSERT_EQ(topWindowName(), "towerBuySkip");
     const int gems = player().starmoney();
     network().inject("towerBuySkip", Fault::Delay);
-    // The phone sleeps while the purchase is still on its way.
+    StageDriver::tap(find("button_cost"));
+    if (reachedTheServerInTime)
+        wait(100);
+    ASSERT_EQ(serverPlayer()["tower"]["skipBought"].asBool(), reachedTheServerInTime);
+    sleepFor((GameTimer::instance().nextDayTimestamp() - serverNow() + 3600) * 1000);
+    settle();
+
+    EXPECT_TRUE(showsText(SKIP_GONE));
+    EXPECT_TRUE(network().calls("towerSkipFloor").empty());
+    EXPECT_EQ(tower().floor().value(), 1);
+    EXPECT_EQ(tower().skipBought(), !reachedTheServerInTime);
+    // Floors 1 to 14 hold nine battles, at 10 gems each: the purchase is paid for once.
+    EXPECT_EQ(serverPlayer()["starMoney"].asInt(), gems - 90);
+    EXPECT_EQ(player().starmoney(), gems - 90);
+    expectModelMatchesFreshLogin();
+}
+
+INSTANTIATE_TEST_SUITE_P(AnswerOrRequestLate, BoughtSkipOvertaken, testing::Bool());
+
+// The purchase waits in the queue behind a call lost on its way, and the phone sleeps past the turn of the
+// day before that call's retry: the purchase is not sent when the queue at last goes, and nothing is paid.
+TEST_F(TowerJourney, ASkipPurchaseThatWaitedAcrossTheTurnOfTheDayIsNotSent) {
+    login(Profile::Veteran);
+    openTower();
+    tapCurrentFloor();
+    tap("button_buy_skip");
+    ASSERT_EQ(topWindowName(), "towerBuySkip");
+    const int gems = player().starmoney();
+    network().inject("stashClient", Fault::DropRequest);
+    sendCommand("stashClient");
+    wait(RpcClient::BATCH_WINDOW_MS + 1);
     StageDriver::tap(find("button_cost"));
     sleepFor((GameTimer::instance().nextDayTimestamp() - serverNow() + 3600) * 1000);
     settle();
 
-    EXPECT_TRUE(showsText("This floor can no longer be skipped: a new day's climb has begun."));
-    EXPECT_EQ(network().calls("towerBuySkip").size(), 1u);
+    EXPECT_TRUE(showsText(SKIP_GONE));
+    EXPECT_TRUE(network().calls("towerBuySkip").empty());
+    EXPECT_TRUE(network().calls("towerSkipFloor").empty());
+    EXPECT_EQ(serverPlayer()["starMoney"].asInt(), gems);
+    EXPECT_EQ(player().starmoney(), gems);
     EXPECT_EQ(tower().floor().value(), 1);
-    // Floors 1 to 14 hold nine battles, at 10 gems each: the purchase is paid for once.
-    EXPECT_EQ(serverPlayer()["starMoney"].asInt(), gems - 90);
-    EXPECT_EQ(player().starmoney(), gems - 90);
     expectModelMatchesFreshLogin();
 }
 
@@ -444,7 +481,7 @@ TEST_F(TowerJourney, YesterdaysSkipIsNotSentAndItsRefusalIsANotice) {
     tap("button_main");
     settle();
     ASSERT_EQ(network().calls("towerSkipFloor").size(), 1u);
-    EXPECT_TRUE(showsText("This floor can no longer be skipped: a new day's climb has begun."));
+    EXPECT_TRUE(showsText(SKIP_GONE));
     EXPECT_EQ(tower().maySkipUpToFloor().value(), 0);
     EXPECT_EQ(tower().floor().value(), 1);
     expectModelMatchesFreshLogin();

@@ -14,18 +14,6 @@
 
 namespace velmora {
 
-namespace {
-
-/// The server counts in UTF-16 units.
-int lengthOf(std::string_view text) {
-    int length = 0;
-    for (const char32_t codePoint : decodeUtf8(text))
-        length += codePoint > 0xFFFF ? 2 : 1;
-    return length;
-}
-
-} // namespace
-
 class PlayerNicknameChangePopupClip : public PopupClipBase {
 public:
     Child<ClipLabel> tf_current{this, "tf_current"};
@@ -134,12 +122,13 @@ int PlayerNicknameChangePopupMediator::freeAttemptsLeft() const {
 }
 
 void PlayerNicknameChangePopupMediator::action_checkInput(const std::string& value) {
+    const int length = static_cast<int>(utf16Length(value));
     const char* problem = nullptr;
     if (TextPattern(_forbidden).finds(toLower(value)))
         problem = "UI_DIALOG_NAME_CHANGE_INVALID_CHARECTERS";
-    else if (lengthOf(value) > _maxLength)
+    else if (length > _maxLength)
         problem = "UI_DIALOG_NAME_CHANGE_TOO_LONG";
-    else if (lengthOf(value) < _minLength)
+    else if (length < _minLength)
         problem = "UI_DIALOG_NAME_CHANGE_TOO_SHORT";
     _isValidInput = !problem && value != nickname();
     _validateResultMessage = problem ? Translate::translate(problem) : "";

@@ -154,15 +154,30 @@ void RpcClient::checkQueue() {
         _delayTimer.start(BATCH_WINDOW_MS, {this, &RpcClient::sendQueue});
 }
 
+// A command checks its deadline when it is made, but it may then wait here, behind a batch whose answer is
+// slow or while the phone sleeps: it is checked again as it would go.
 void RpcClient::sendQueue() {
     if (canSend()) {
-        _inFlight = make<RpcEntryBase>();
-        _inFlight->commands = std::exchange(_queue, {});
-        for (size_t i = 0; i < _inFlight->commands.size(); ++i)
-            _inFlight->request.concatRpcRequest(_inFlight->commands[i]->rpcRequest, groupPrefix(i));
-        send(_inFlight, _inFlight->request.getFormattedData(_sessionData));
+        const std::vector<Ref<RPCCommandBase>> overdue = takeOverdue();
+        if (!_queue.empty()) {
+            _inFlight = make<RpcEntryBase>();
+            _inFlight->commands = std::exchange(_queue, {});
+            for (size_t i = 0; i < _inFlight->commands.size(); ++i)
+                _inFlight->request.concatRpcRequest(_inFlight->commands[i]->rpcRequest, groupPrefix(i));
+            send(_inFlight, _inFlight->request.getFormattedData(_sessionData));
+        }
+        for (RPCCommandBase* command : overdue)
+            Scheduler::instance().runTurn([&] { deadlinePassedSignal.dispatch(*command); });
     }
     updateBlocking();
+}
+
+std::vector<Ref<RPCCommandBase>> RpcClient::takeOverdue() {
+    const auto kept =
+        std::ranges::stable_partition(_queue, [](const auto& command) { return !command->isPastDeadline(); });
+    std::vector<Ref<RPCCommandBase>> overdue(kept.begin(), kept.end());
+    _queue.erase(kept.begin(), kept.end());
+    return overdue;
 }
 
 void RpcClient::updateBlocking() {

@@ -84,6 +84,8 @@ public:
 
     /// `hasBlockingRequests` has changed.
     Signal<> updateBlockingSignal;
+    /// A queued command whose deadline passed before it could be sent; it is not sent.
+    Signal<RPCCommandBase&> deadlinePassedSignal;
 
     explicit RpcClient(RPCClientInitializerParams params);
 
@@ -103,6 +105,8 @@ private:
     bool canSend() const;
     void checkQueue();
     void sendQueue();
+    /// Takes out of the queue the commands past their deadline.
+    std::vector<Ref<RPCCommandBase>> takeOverdue();
     void updateBlocking();
     void endExchange(RpcEntryBase& entry);
     void deliver(RpcEntryBase& entry, const std::string& text);
