@@ -243,19 +243,13 @@ public:
     Child<GuiClipScale3Image> bottom_bg{this, "bottom_bg"};
 };
 
-Ref<MissionDefeatPopupClip> DialogBattleDefeatAsset::create_dialog_defeat() const {
-    return create<MissionDefeatPopupClip>("dialog_defeat");
-}
-
 namespace {
 
 /// What both kinds of defeat window share; `create` runs once and `update` on every return to the top.
-class DefeatPopup : public AsyncClipBasedPopup {
+class DefeatPopup : public AssetPopup<MissionDefeatPopupClip, MissionDefeatPopupMediator> {
 public:
     DefeatPopup(MissionDefeatPopupMediator* owner)
-        : AsyncClipBasedPopup(owner, AssetStorage::rsx().dialog_battle_defeat(),
-                              std::string("mission_defeat")),
-          mediator(owner),
+        : AssetPopup(owner, AssetStorage::rsx().dialog_battle_defeat(), "dialog_defeat", "mission_defeat"),
           _localizationName(localizationAsset()) {
         addRequiredAsset(_localizationName);
     }
@@ -270,11 +264,7 @@ protected:
         return asset && asset->getClip(name) ? asset->create<ClipSprite>(name)->graphics() : nullptr;
     }
 
-    void onAssetLoaded() override {
-        clip = AssetStorage::rsx().dialog_battle_defeat()->create_dialog_defeat();
-        // Before the window shows it, which places the bar already.
-        _barY = clip->bottom_bar->graphics()->y();
-        showClip(*clip);
+    void build() override {
         placeOnScreen();
         clip->tf_header->setText(translate("UI_DIALOG_MISSION_DEFEAT"));
         clip->bottom_bar->tf_bottom->setText(translate("UI_DEFEAT_WND_FIGHT_INFO"));
@@ -298,22 +288,13 @@ protected:
             update();
     }
 
-    void onScreenResize() override {
-        AsyncClipBasedPopup::onScreenResize();
-        if (clip)
-            placeOnScreen();
-    }
-
-    const Ref<MissionDefeatPopupMediator> mediator;
-    Ref<MissionDefeatPopupClip> clip;
-
 private:
-    void placeOnScreen() {
+    void placeOnScreen() override {
         const FullScreenPopupParams screen = takeFullScreen();
         clip->button_close->graphics()->setPosition(screen.uiRight() - 72, screen.uiTop() + 16);
         // The bar keeps to the bottom of the safe area, and its shade reaches the screen's edges.
         DisplayObject* bar = clip->bottom_bar->graphics();
-        bar->setY(_barY + screen.uiBottom() - screen.baseHeight);
+        _layout.moveBy(*bar, 0, screen.uiBottom() - screen.baseHeight);
         screen.cover(*clip->bg->graphics());
         DisplayObject* background = clip->bottom_bg->graphics();
         background->setPosition(screen.left(), bar->y());
@@ -321,8 +302,7 @@ private:
     }
 
     std::string _localizationName;
-    /// Where the layout puts the bottom bar on the design's frame.
-    double _barY = 0;
+    LayoutPlaces _layout;
 };
 
 class MissionDefeatPopup : public DefeatPopup {

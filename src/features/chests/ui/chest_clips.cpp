@@ -27,6 +27,11 @@ void ChestFullscreenPopupBG::placeCurtains() {
     top->setWidth(screen.localAppWidth);
 }
 
+void ChestFullscreenPopupBG::standBehind(IGuiClip& window) {
+    Sprite* popup = window.graphics()->parent();
+    popup->addChildAt(graphics(), popup->getChildIndex(window.graphics()));
+}
+
 void showFirstCost(CostButton& button, const ResourceListData& price) {
     if (const Ref<InventoryItem> first = price.outputDisplayFirst())
         button.setCost(*first);

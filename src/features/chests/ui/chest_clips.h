@@ -159,6 +159,8 @@ public:
 
     /// The backdrop covers the screen, and the curtains keep to its edges and reach its full height.
     void placeCurtains();
+    /// Joins the window that shows the clip, just behind it.
+    void standBehind(IGuiClip& window);
 };
 
 /// One item of an opening; a whole hero shows its stars and a shine.

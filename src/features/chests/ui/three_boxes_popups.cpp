@@ -342,12 +342,11 @@ public:
 };
 
 /// One box of the offer: all that it may give, and its free, single and ten openings.
-class ThreeBoxesOneBoxPopUp : public ClipBasedPopup {
+class ThreeBoxesOneBoxPopUp : public AssetPopup<ThreeBoxesFullScreenPopUpCurrentBoxClip> {
 public:
-    ThreeBoxesOneBoxPopUp(Ref<RsxGameAsset> asset, PlayerSpecialOfferLootBox box,
+    ThreeBoxesOneBoxPopUp(RsxGameAsset* asset, PlayerSpecialOfferLootBox box,
                           PlayerSpecialOfferThreeBoxes& offer)
-        : ClipBasedPopup(nullptr, "threeBoxesOneBox"),
-          _asset(std::move(asset)),
+        : AssetPopup(nullptr, asset, "three_box_popup_current_box_gui", "threeBoxesOneBox"),
           _box(std::move(box)),
           _offer(&offer) {
         GameTimer::instance().oneSecTimer.add(this, &ThreeBoxesOneBoxPopUp::tick);
@@ -379,55 +378,46 @@ public:
     }
 
 private:
-    RsxGameAsset& clipAsset() const override { return *_asset; }
-
-    void onScreenResize() override {
-        ClipBasedPopup::onScreenResize();
-        if (_clip)
-            placeOnScreen();
-    }
-
-    void placeOnScreen() {
+    void placeOnScreen() override {
         if (_bg)
             _bg->placeCurtains();
-        _clip->button_close->graphics()->setPosition(takeFullScreen().closeButtonPosition());
+        clip->button_close->graphics()->setPosition(takeFullScreen().closeButtonPosition());
     }
 
-    void load() override {
-        if ((_bg = createIfThere<ChestFullscreenPopupBG>(*_asset, "easter_popup_graphic"))) {
-            addChild(_bg->graphics());
-            placeStage(*_bg, *_asset, getTitleByBox(_box));
+    void build() override {
+        if ((_bg = createIfThere<ChestFullscreenPopupBG>(*asset(), "easter_popup_graphic"))) {
+            _bg->standBehind(*clip);
+            placeStage(*_bg, *asset(), getTitleByBox(_box));
         }
-        _clip = setupClip<ThreeBoxesFullScreenPopUpCurrentBoxClip>("three_box_popup_current_box_gui");
         placeOnScreen();
 
-        _clip->reward_text->setText(translate("UI_DIALOG_THREE_BOXES_REWARD"));
-        _clip->btn_back->initialize(translate("UI_DIALOG_THREE_BOXES_BACK"),
-                                    {this, &ThreeBoxesOneBoxPopUp::close});
-        _clip->list->list->setLayout(Layout::tiledRows().withGaps(5, 5));
-        _clip->tf_open_single->setText(Translate::translateArgs("UI_DIALOG_CHEST_BUTTON_GET_PACK", 1));
-        _clip->tf_open_pack->setText(Translate::translateArgs("UI_DIALOG_CHEST_BUTTON_GET_PACK", 10));
-        _clip->tf_discount->setText(
+        clip->reward_text->setText(translate("UI_DIALOG_THREE_BOXES_REWARD"));
+        clip->btn_back->initialize(translate("UI_DIALOG_THREE_BOXES_BACK"),
+                                   {this, &ThreeBoxesOneBoxPopUp::close});
+        clip->list->list->setLayout(Layout::tiledRows().withGaps(5, 5));
+        clip->tf_open_single->setText(Translate::translateArgs("UI_DIALOG_CHEST_BUTTON_GET_PACK", 1));
+        clip->tf_open_pack->setText(Translate::translateArgs("UI_DIALOG_CHEST_BUTTON_GET_PACK", 10));
+        clip->tf_discount->setText(
             Translate::translateArgs("UI_POPUP_BUNDLE_DISCOUNT", PACK_DISCOUNT_PERCENT));
-        _clip->free_button_single->initialize(translate("UI_DIALOG_CHEST_FREE"),
-                                              {this, [this] { action_boxBuy(true, false); }});
-        _clip->cost_button_single->signal_click.add(this, [this] { action_boxBuy(false, false); });
-        _clip->cost_button_pack->signal_click.add(this, [this] { action_boxBuy(false, true); });
+        clip->free_button_single->initialize(translate("UI_DIALOG_CHEST_FREE"),
+                                             {this, [this] { action_boxBuy(true, false); }});
+        clip->cost_button_single->signal_click.add(this, [this] { action_boxBuy(false, false); });
+        clip->cost_button_pack->signal_click.add(this, [this] { action_boxBuy(false, true); });
         signalRefillableUpdate.add(this, &ThreeBoxesOneBoxPopUp::showFreeOpening);
         refresh();
     }
 
     void onActivate() override {
-        if (_clip)
+        if (clip)
             refresh();
     }
 
     void refresh() {
         tick();
-        _clip->list->setItems(getDropByBox(_box.id));
-        showFirstCost(*_clip->cost_button_single, _box.x1Cost);
-        showFirstCost(*_clip->cost_button_pack, _box.x10Cost);
-        showBoxArt(*_clip->animation_place_holder, *_asset, _box);
+        clip->list->setItems(getDropByBox(_box.id));
+        showFirstCost(*clip->cost_button_single, _box.x1Cost);
+        showFirstCost(*clip->cost_button_pack, _box.x10Cost);
+        showBoxArt(*clip->animation_place_holder, *asset(), _box);
         showFreeOpening();
     }
 
@@ -438,14 +428,14 @@ private:
     }
 
     void showFreeOpening() {
-        if (!_clip)
+        if (!clip)
             return;
         const LootBoxFreeOpenings free(player(), _box);
         const bool now = free.availableNow();
-        _clip->free_button_single->graphics()->setVisible(now);
-        _clip->cost_button_single->graphics()->setVisible(!now);
-        _clip->tf_cooldown->setText(free.text());
-        _clip->tf_cooldown->graphics()->setVisible(true);
+        clip->free_button_single->graphics()->setVisible(now);
+        clip->cost_button_single->graphics()->setVisible(!now);
+        clip->tf_cooldown->setText(free.text());
+        clip->tf_cooldown->graphics()->setVisible(true);
     }
 
     void onBought(CommandLootBoxBuy& command) {
@@ -453,7 +443,7 @@ private:
             return;
         auto reward = make<LootBoxRewardVO>(command.box, command.pack,
                                             make<RewardValueObjectList>(command.rewardList()));
-        auto window = make<LootBoxRewardPopup>(std::move(reward), _asset);
+        auto window = make<LootBoxRewardPopup>(std::move(reward), asset());
         window->signal_reBuy.add(this, [this](const LootBoxRewardVO& bought, const PopupStashEventParams&) {
             action_boxBuy(false, bought.pack);
         });
@@ -463,22 +453,20 @@ private:
     void dispose() override {
         GameTimer::instance().oneSecTimer.removeAll(this);
         signalRefillableUpdate.clear();
-        ClipBasedPopup::dispose();
+        AssetPopup::dispose();
     }
 
-    const Ref<RsxGameAsset> _asset;
     const PlayerSpecialOfferLootBox _box;
     WeakRef<PlayerSpecialOfferThreeBoxes> _offer;
     Ref<ChestFullscreenPopupBG> _bg;
-    Ref<ThreeBoxesFullScreenPopUpCurrentBoxClip> _clip;
     Signal<> signalRefillableUpdate;
 };
 
 /// The three boxes of a running offer side by side, their best drops, the time left and which box opens free.
-class ThreeBoxesFullScreenPopUp : public AsyncClipBasedPopup {
+class ThreeBoxesFullScreenPopUp : public AssetPopup<ThreeBoxesFullScreenPopUpClip> {
 public:
     ThreeBoxesFullScreenPopUp(PlayerSpecialOfferThreeBoxes& offer, RsxGameAsset* asset)
-        : AsyncClipBasedPopup(nullptr, asset, ThreeBoxesWindows::WINDOW_NAME), _offer(&offer) {
+        : AssetPopup(nullptr, asset, "three_box_popup_gui", ThreeBoxesWindows::WINDOW_NAME), _offer(&offer) {
         GameTimer::instance().oneSecTimer.add(this, &ThreeBoxesFullScreenPopUp::tick);
     }
 
@@ -499,34 +487,27 @@ private:
         return offer && index < offer->boxes.size() ? &offer->boxes[index] : nullptr;
     }
 
-    void onScreenResize() override {
-        AsyncClipBasedPopup::onScreenResize();
-        if (_clip)
-            placeOnScreen();
-    }
-
-    void placeOnScreen() {
+    void placeOnScreen() override {
         if (_bg)
             _bg->placeCurtains();
         const FullScreenPopupParams screen = takeFullScreen();
-        _clip->button_close->graphics()->setPosition(screen.closeButtonPosition());
-        _clip->box_bottom->graphics()->setX(screen.left());
-        _clip->box_bottom->graphics()->setWidth(screen.localAppWidth);
+        clip->button_close->graphics()->setPosition(screen.closeButtonPosition());
+        clip->box_bottom->graphics()->setX(screen.left());
+        clip->box_bottom->graphics()->setWidth(screen.localAppWidth);
     }
 
-    void onAssetLoaded() override {
+    void build() override {
         // The offer may have ended while its asset loaded.
         PlayerSpecialOfferThreeBoxes* offer = _offer.get();
         if (ended(offer))
             return close();
         if ((_bg = createIfThere<ChestFullscreenPopupBG>(*asset(), offer->assetClip()))) {
-            addChild(_bg->graphics());
+            _bg->standBehind(*clip);
             placeStage(*_bg, *asset(), translate(offer->localeTitleKey()));
         }
-        _clip = setupClip<ThreeBoxesFullScreenPopUpClip>("three_box_popup_gui");
         placeOnScreen();
-        _clip->info_text->setText(translate("UI_DIALOG_THREE_BOXES_INFO"));
-        signalTimerUpdate.add(this, [this](const std::string& text) { _clip->timer_text->setText(text); });
+        clip->info_text->setText(translate("UI_DIALOG_THREE_BOXES_INFO"));
+        signalTimerUpdate.add(this, [this](const std::string& text) { clip->timer_text->setText(text); });
         const auto shown = boxes();
         for (size_t index = 0; index < shown.size(); ++index)
             showBox(index, shown[index]);
@@ -535,7 +516,7 @@ private:
 
     /// A box that the offer lacks leaves its column out.
     void showBox(size_t index, const PlayerSpecialOfferLootBox* shown) {
-        ThreeBoxesColumn& column = _clip->column(index);
+        ThreeBoxesColumn& column = clip->column(index);
         for (DisplayObject* part : std::initializer_list<DisplayObject*>{
                  column.tf_box->graphics(), column.box_art->graphics(), column.layout_box->graphics(),
                  column.button_open->graphics(), column.marker_button_open->graphics()})
@@ -559,13 +540,12 @@ private:
     void openBox(size_t index) {
         PlayerSpecialOfferThreeBoxes* offer = _offer.get();
         if (const PlayerSpecialOfferLootBox* opened = box(index); opened && offer)
-            openPopup<ThreeBoxesOneBoxPopUp>(stashClick(concat("box_", index + 1)),
-                                             Ref<RsxGameAsset>(asset()), *opened, *offer);
+            openPopup<ThreeBoxesOneBoxPopUp>(stashClick(concat("box_", index + 1)), asset(), *opened, *offer);
     }
 
     /// The free markers are right again when a box's window closes.
     void onActivate() override {
-        if (_clip)
+        if (clip)
             refresh();
     }
 
@@ -573,7 +553,7 @@ private:
         tick();
         const auto shown = boxes();
         for (size_t index = 0; index < shown.size(); ++index)
-            _clip->column(index).marker_button_open->graphics()->setVisible(
+            clip->column(index).marker_button_open->graphics()->setVisible(
                 getBoxAvailableFreeNowStatus(player(), shown[index]));
     }
 
@@ -581,8 +561,8 @@ private:
         const PlayerSpecialOfferThreeBoxes* offer = _offer.get();
         if (ended(offer))
             return close();
-        if (_clip)
-            _clip->timer_text->setText(timerText(offer->endTime() - serverNow()));
+        if (clip)
+            clip->timer_text->setText(timerText(offer->endTime() - serverNow()));
     }
 
     /// Days, hours and minutes beyond a day; hours, minutes and seconds within it.
@@ -596,12 +576,11 @@ private:
     void dispose() override {
         GameTimer::instance().oneSecTimer.removeAll(this);
         signalTimerUpdate.clear();
-        AsyncClipBasedPopup::dispose();
+        AssetPopup::dispose();
     }
 
     WeakRef<PlayerSpecialOfferThreeBoxes> _offer;
     Ref<ChestFullscreenPopupBG> _bg;
-    Ref<ThreeBoxesFullScreenPopUpClip> _clip;
 };
 
 /// The player's running three-boxes entry of the group's first active offer.

@@ -65,59 +65,50 @@ private:
     double _minBgWidth = 519;
 };
 
-class TownChestFullscreenPopup : public AsyncClipBasedPopup,
+class TownChestFullscreenPopup : public AssetPopup<TownChestFullscreenPopupClip, ChestPopupMediator>,
                                  public ITutorialActionProvider,
                                  public ITutorialNodePresenter {
 public:
     explicit TownChestFullscreenPopup(ChestPopupMediator* owner)
-        : AsyncClipBasedPopup(owner, AssetStorage::rsx().chest_graphics(), "chest"), _mediator(owner) {}
+        : AssetPopup(owner, AssetStorage::rsx().chest_graphics(), "town_chest_popup_gui", "chest") {}
 
     TutorialNode tutorialNode() const override { return TutorialNodes::CHESTS; }
 
     TutorialActionsHolder registerTutorial(const TutorialTarget&) override {
-        if (!_clip)
+        if (!clip)
             return {};
-        const ChestDescription* chest = _mediator->townChest().chest;
+        const ChestDescription* chest = mediator->townChest().chest;
         return TutorialActionsHolder::create(this)
-            .addButtonWithKey(TutorialNodes::ACTION_CHEST, _clip->cost_button_single, chest)
-            .addButtonWithKey(TutorialNodes::ACTION_CHEST, _clip->free_button_single, chest);
+            .addButtonWithKey(TutorialNodes::ACTION_CHEST, clip->cost_button_single, chest)
+            .addButtonWithKey(TutorialNodes::ACTION_CHEST, clip->free_button_single, chest);
     }
 
     void onActivate() override {
-        if (_clip)
+        if (clip)
             applySuperPrize();
-    }
-
-    void onScreenResize() override {
-        AsyncClipBasedPopup::onScreenResize();
-        if (_clip)
-            placeStage(takeFullScreen());
     }
 
 private:
     RsxGameAsset& clipAsset() const override { return popupTheme(); }
 
-    void onAssetLoaded() override {
+    void build() override {
         _bg = asset()->create<ChestFullscreenPopupBG>("chest_popup_graphic");
-        addChild(_bg->graphics());
-        _clip = setupClip<TownChestFullscreenPopupClip>("town_chest_popup_gui");
+        _bg->standBehind(*clip);
         // A pack sale puts its own pack button in, which the prices below then fill.
-        offerHooks().registerTownChestFullscreenPopupClip(_clip);
+        offerHooks().registerTownChestFullscreenPopupClip(clip);
         offerHooks().registerChestPopupChestIcon(_bg->chest->idle_gold);
-        const FullScreenPopupParams screen = takeFullScreen();
-        placeStage(screen);
+        placeOnScreen();
         _arrow = asset()->create<ChestQuestArrow>("chest_quest_arrow");
-        DisplayObject* timer = _clip->action_timer->graphics();
+        DisplayObject* timer = clip->action_timer->graphics();
         _arrow->graphics()->setPosition(timer->x(), timer->y());
         _arrow->graphics()->setVisible(false);
         addChild(_arrow->graphics());
 
-        ChestPopupValueObject& chest = _mediator->townChest();
+        ChestPopupValueObject& chest = mediator->townChest();
         _title = make<ChestPopupTitle>(chest.name, *asset());
         _title->setMinBgWidth(550);
-        _clip->header_layout_container->layoutGroup()->setLayout(
-            Layout::horizontal().aligned(HAlign::Center));
-        _clip->header_layout_container->layoutGroup()->addChild(_title);
+        clip->header_layout_container->layoutGroup()->setLayout(Layout::horizontal().aligned(HAlign::Center));
+        clip->header_layout_container->layoutGroup()->addChild(_title);
 
         bindButtons(chest);
         fillDropBlock(chest);
@@ -126,47 +117,47 @@ private:
         chest.signal_update().add(this, &TownChestFullscreenPopup::onFreeUpdate);
         onFreeUpdate();
         setTexts();
-        _mediator->signal_questPromoUpdate.add(this, &TownChestFullscreenPopup::onQuestPromo);
+        mediator->signal_questPromoUpdate.add(this, &TownChestFullscreenPopup::onQuestPromo);
         onQuestPromo();
         Tutorial::updateActionsFrom(this);
     }
 
     /// The backdrop covers the screen and the curtains keep to its edges; the close button sits under the
     /// resource panels.
-    void placeStage(const FullScreenPopupParams& screen) {
-        _clip->button_close->graphics()->setPosition(screen.closeButtonPosition());
+    void placeOnScreen() override {
+        clip->button_close->graphics()->setPosition(takeFullScreen().closeButtonPosition());
         _bg->placeCurtains();
     }
 
     void bindButtons(const ChestPopupValueObject& chest) {
-        _clip->button_close->signal_click.removeAll(this);
-        _clip->button_close->signal_click.add(this, [this] { _mediator->close(); });
-        _clip->cost_button_single->signal_click.add(_mediator.get(), &ChestPopupMediator::action_buySingle);
-        _clip->cost_button_pack->signal_click.add(_mediator.get(), &ChestPopupMediator::action_buyPack);
-        _clip->drop_block->button_hero_list->initialize(
+        clip->button_close->signal_click.removeAll(this);
+        clip->button_close->signal_click.add(this, [this] { mediator->close(); });
+        clip->cost_button_single->signal_click.add(mediator.get(), &ChestPopupMediator::action_buySingle);
+        clip->cost_button_pack->signal_click.add(mediator.get(), &ChestPopupMediator::action_buyPack);
+        clip->drop_block->button_hero_list->initialize(
             translate("UI_CHEST_DROP_BLOCK_HERO_LIST"),
-            {_mediator.get(), &ChestPopupMediator::action_showHeroDropList});
-        if (ClipButton* chances = _clip->drop_block->button_chances.get())
+            {mediator.get(), &ChestPopupMediator::action_showHeroDropList});
+        if (ClipButton* chances = clip->drop_block->button_chances.get())
             chances->signal_click.add(this, [this] {
                 view().navigator->navigateTo("dropChances", stashClick("chances"),
                                              CommunityPage::DROP_CHANCES_PAGE);
             });
-        _clip->free_button_single->initialize(translate("UI_POPUP_CHEST_OPEN"),
-                                              {_mediator.get(), &ChestPopupMediator::action_getFreeOne});
-        _clip->free_button_single->setFontSize(26);
-        _clip->tf_open_single->setText(Translate::translateArgs("UI_DIALOG_CHEST_BUTTON_GET_PACK", 1));
-        _clip->tf_open_pack->setText(
+        clip->free_button_single->initialize(translate("UI_POPUP_CHEST_OPEN"),
+                                             {mediator.get(), &ChestPopupMediator::action_getFreeOne});
+        clip->free_button_single->setFontSize(26);
+        clip->tf_open_single->setText(Translate::translateArgs("UI_DIALOG_CHEST_BUTTON_GET_PACK", 1));
+        clip->tf_open_pack->setText(
             Translate::translateArgs("UI_DIALOG_CHEST_BUTTON_GET_PACK", chest.chest->packAmount));
     }
 
     void fillDropBlock(const ChestPopupValueObject& chest) {
-        ChestDropBlockClip& block = *_clip->drop_block;
+        ChestDropBlockClip& block = *clip->drop_block;
         const auto fill = [this](auto& cells, const ChestRewardPresentation::List& list) {
             for (size_t i = 0; i < cells.size(); ++i) {
                 cells[i]->setData(i < list.size() ? &list[i] : nullptr);
                 TouchClickController::attachTo(*cells[i]->graphics())
                     .onClick.add(this,
-                                 [this, cell = cells[i].get()] { _mediator->action_showHero(cell->item()); });
+                                 [this, cell = cells[i].get()] { mediator->action_showHero(cell->item()); });
             }
         };
         fill(block.hero_list, chest.heroReward);
@@ -175,8 +166,8 @@ private:
     }
 
     void applySuperPrize() {
-        ChestDropBlockClip& block = *_clip->drop_block;
-        const bool owned = _mediator->playerHasSuperHero();
+        ChestDropBlockClip& block = *clip->drop_block;
+        const bool owned = mediator->playerHasSuperHero();
         block.coin_super_prize->graphics()->setVisible(owned);
         if (!block.special_hero_list.empty())
             block.special_hero_list.front()->graphics()->setVisible(!owned);
@@ -184,7 +175,7 @@ private:
             return;
         ChestDropCoinSuperPrizeRenderer& cell = *block.coin_super_prize;
         cell.tf_1->setText(translate("UI_CHES_DROP_BLOCK_TF_SUPER_PRIZE"));
-        if (const Ref<InventoryItem> coin = _mediator->coinSuperPrize()) {
+        if (const Ref<InventoryItem> coin = mediator->coinSuperPrize()) {
             cell.tf_2->setText(coin->name());
             cell.tf_3->setText(NumberUtils::numberToString(coin->amount()));
             cell.item_icon->setData(coin);
@@ -195,14 +186,14 @@ private:
 
     void showPrices(const ChestPopupValueObject& chest) {
         if (const Ref<InventoryItem> single = chest.cost_single())
-            _clip->cost_button_single->setCost(*single);
+            clip->cost_button_single->setCost(*single);
         showPackPrice(chest);
         const std::optional<int> discount = chest.chest->packDiscount();
-        _clip->tf_chest_desc->setText(
+        clip->tf_chest_desc->setText(
             discount ? Translate::translateArgs("UI_TOWN_CHEST_POPUP_DISCOUNT", *discount) : "");
-        _clip->action_discount->tf_discount->setText(translate("UI_COMMON_DISCOUNT"));
-        _clip->action_discount->old_discount->setText(discount ? concat("-", *discount, "%") : "");
-        _clip->action_timer->tf_desc->setText(translate("UI_TOWN_CHEST_POPUP_ACTION_DESC"));
+        clip->action_discount->tf_discount->setText(translate("UI_COMMON_DISCOUNT"));
+        clip->action_discount->old_discount->setText(discount ? concat("-", *discount, "%") : "");
+        clip->action_timer->tf_desc->setText(translate("UI_TOWN_CHEST_POPUP_ACTION_DESC"));
     }
 
     void showPackPrice(const ChestPopupValueObject& chest) {
@@ -213,30 +204,30 @@ private:
         if (const PlayerSpecialOfferCostReplaceTownChestPack* sale = packSale())
             old = sale->oldCost().outputDisplayFirst();
         if (const Ref<InventoryItem> pack = chest.cost_multi())
-            _clip->cost_button_pack->setCost(*pack);
-        _clip->cost_button_pack->setOldCost(old.get());
+            clip->cost_button_pack->setCost(*pack);
+        clip->cost_button_pack->setOldCost(old.get());
     }
 
     void onFreeUpdate() {
-        const ChestPopupValueObject& chest = _mediator->townChest();
+        const ChestPopupValueObject& chest = mediator->townChest();
         const bool free = chest.availableFreeNow();
-        _clip->free_button_single->graphics()->setVisible(free);
-        _clip->cost_button_single->graphics()->setVisible(!free);
-        _clip->tf_cooldown->setText(chest.cooldownFormatted());
-        _clip->tf_cooldown->graphics()->setVisible(true);
+        clip->free_button_single->graphics()->setVisible(free);
+        clip->cost_button_single->graphics()->setVisible(!free);
+        clip->tf_cooldown->setText(chest.cooldownFormatted());
+        clip->tf_cooldown->graphics()->setVisible(true);
     }
 
     void setTexts() {
-        ChestDropBlockClip& block = *_clip->drop_block;
+        ChestDropBlockClip& block = *clip->drop_block;
         block.tf_hero_rest->setText(translate("UI_CHEST_DROP_BLOCK_TF_HERO_REST"));
         block.tf_drop_desc->setText(translate("UI_CHEST_DROP_BLOCK_TF_DROP_DESC"));
         block.tf_gear_rest->setText(translate("UI_CHEST_DROP_BLOCK_TF_GEAR_REST"));
-        _clip->tf_chest_promt->setText(translate("UI_TOWN_CHEST_POPUP_GUI_TF_CHEST_PROMT"));
-        _clip->tf_hero_drop_desc->setText(translate("UI_TOWN_CHEST_POPUP_GUI_TF_HERO_DROP_DESC"));
+        clip->tf_chest_promt->setText(translate("UI_TOWN_CHEST_POPUP_GUI_TF_CHEST_PROMT"));
+        clip->tf_hero_drop_desc->setText(translate("UI_TOWN_CHEST_POPUP_GUI_TF_HERO_DROP_DESC"));
     }
 
     void onQuestPromo() {
-        PlayerQuestValueObject* quest = _mediator->questPromo();
+        PlayerQuestValueObject* quest = mediator->questPromo();
         _arrow->graphics()->setVisible(quest != nullptr);
         if (quest) {
             _arrow->tf_desc->setText(translate("UI_POPUP_TOWER_CHEST_QUEST_DESC"));
@@ -251,30 +242,28 @@ private:
     /// pack button in its place; when it ends, the regular price and discount are back.
     void showOffer() {
         PlayerSpecialOfferCostReplaceTownChestPack* sale = packSale();
-        _clip->tf_chest_desc->graphics()->setVisible(!sale);
-        _clip->action_discount->graphics()->setVisible(false);
-        _clip->action_timer->graphics()->setVisible(false);
+        clip->tf_chest_desc->graphics()->setVisible(!sale);
+        clip->action_discount->graphics()->setVisible(false);
+        clip->action_timer->graphics()->setVisible(false);
         if (!sale || _sale == sale)
             return;
         _sale = sale;
         sale->signal_removed.add(this, [this] {
             _sale = nullptr;
-            showPackPrice(_mediator->townChest());
+            showPackPrice(mediator->townChest());
             showOffer();
         });
     }
 
     void dispose() override {
-        if (_clip)
-            _mediator->townChest().signal_update().removeAll(this);
+        if (clip)
+            mediator->townChest().signal_update().removeAll(this);
         if (PlayerSpecialOfferCostReplaceTownChestPack* sale = _sale.get())
             sale->signal_removed.removeAll(this);
-        AsyncClipBasedPopup::dispose();
+        AssetPopup::dispose();
     }
 
-    const Ref<ChestPopupMediator> _mediator;
     Ref<ChestFullscreenPopupBG> _bg;
-    Ref<TownChestFullscreenPopupClip> _clip;
     Ref<ChestQuestArrow> _arrow;
     Ref<ChestPopupTitle> _title;
     WeakRef<PlayerSpecialOfferCostReplaceTownChestPack> _sale;

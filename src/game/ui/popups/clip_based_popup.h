@@ -101,11 +101,13 @@ private:
     bool _isRequested = false;
 };
 
-/// An `AsyncClipBasedPopup` whose asset is named by its file, such as "dialog_rules.rsx".
+/// An `AsyncClipBasedPopup` whose asset is named by its file, such as "dialog_rules.rsx", or handed over.
 class AsyncPopupBase : public AsyncClipBasedPopup {
 public:
     explicit AsyncPopupBase(const std::string& assetName, PopupMediator* mediator = nullptr,
                             bool showPreloader = true, std::optional<std::string> windowName = {});
+    AsyncPopupBase(RsxGameAsset* asset, PopupMediator* mediator, std::optional<std::string> windowName)
+        : AsyncClipBasedPopup(mediator, asset, std::move(windowName)) {}
 };
 
 /// The usual window: one clip of the popup theme, filled in by `build`. The clip comes from its factory,
@@ -160,6 +162,12 @@ public:
     AssetPopup(Mediator* owner, const std::string& assetName, std::string clipName,
                std::optional<std::string> windowName = {})
         : AsyncPopupBase(assetName, owner, true, std::move(windowName)),
+          mediator(owner),
+          _clipName(std::move(clipName)) {}
+    /// The same for an asset at hand, such as a typed one or an offer's own.
+    AssetPopup(Mediator* owner, RsxGameAsset* asset, std::string clipName,
+               std::optional<std::string> windowName = {})
+        : AsyncPopupBase(asset, owner, std::move(windowName)),
           mediator(owner),
           _clipName(std::move(clipName)) {}
 
