@@ -15,6 +15,7 @@
 #include "game/data/refillable_storage.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
+#include "game/requirements/requirements.h"
 #include "game/server/account/account_manager.h"
 #include "game/server/account/accounts_model.h"
 #include "game/server/command_manager.h"
@@ -518,16 +519,17 @@ private:
     }
 
     /// From home, a player who knows his way goes straight to a place many taps deep, as a quest's Go or a
-    /// notice takes him, and the random taps go on from there: the clan's wars, its raid and the grand
-    /// arena lie so deep that the way home at each checkpoint seldom lets the monkey reach their battles.
+    /// notice takes him, and the random taps go on from there: the clan's wars, its raid, the grand arena and
+    /// the leagues' hub lie so deep that the way home at each checkpoint seldom lets the monkey reach their
+    /// battles.
     void goStraightToADeepPlace() {
         // A client that is still starting, or not yet over its login, has no home to go from: the places'
         // keys come with the first login.
         if (isStarting() || !Game::current() || !core().account->model().loginComplete().isReady() ||
             errorScreen() || topWindow() || storeSheet() || Tutorial::inputIsBlocked())
             return tapSomething();
-        // The wars have the most windows, and each lies a screen deeper than the raid or the arena.
-        switch (upTo(4)) {
+        // The wars have the most windows, and each lies a screen deeper than the raid or the arenas.
+        switch (upTo(5)) {
         case 0:
             // The raid is the clan town's; a player in no clan goes to the clans, which know his level.
             if (GameModel::player().clan->clan()) {
@@ -541,6 +543,17 @@ private:
         case 1:
             note("go straight to the grand arena");
             gameNavigator().navigateToMechanic(MechanicStorage::GRAND);
+            break;
+        case 2:
+            // The leagues have no building: the arena leads to them, once the player's level opens them.
+            if (const MechanicDescription* leagues = MechanicStorage::ARENA_LEAGUE;
+                leagues && core().requirements->isMet(*leagues->requirements)) {
+                note("go straight to the leagues");
+                view().navigator->navigateTo("arena_main");
+            } else {
+                note("go straight to the arena");
+                gameNavigator().navigateToMechanic(MechanicStorage::ARENA);
+            }
             break;
         default:
             note("go straight to the wars");
