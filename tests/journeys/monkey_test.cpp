@@ -579,11 +579,18 @@ private:
     }
 
     /// The tower offers its full skip, or its chests alone; the league's fight, its tries; the grand arena's
-    /// search, its battles and then its wait; and the dungeon, its lever.
+    /// search, its battles and then its wait; and the dungeon, until its lever is pulled, the lever.
     void havePlayedHard() {
         note("the veteran has played hard of late");
+        // The client starts again to see it: what a broken network did to it is taken first, and a fault
+        // armed for the next request would meet the new start, which has no screens to mend it.
+        settle();
+        takeFaultErrors();
+        network().clearPlans();
         arrange([](sandbox::Call& call) {
-            sandbox::enterTowerFloor(call, 1);
+            constexpr int LEVER = 20;
+            if (!call.player["tower"].hasValue())
+                sandbox::enterTowerFloor(call, 1);
             call.player["tower"]
                 .set("completedYesterday", true)
                 .set("yesterdayBest", static_cast<int64_t>(call.lib()["tower"]["floor"].size()));
@@ -591,12 +598,11 @@ private:
             sandbox::Refillable grandBattles(call, RefillableDescription::GRAND_BATTLE);
             grandBattles.spend(grandBattles.value());
             sandbox::Refillable(call, RefillableDescription::GRAND_COOLDOWN).spend(1);
-            if (call.player["dungeon"].hasValue())
-                call.player["dungeon"]
-                    .set("floorNumber", 20)
-                    .set("respawnFloor", 1)
-                    .set("maxFloorReached", 20)
-                    .set("maxFloorPassed", 20)
+            if (Json dungeon = call.player["dungeon"];
+                dungeon.hasValue() && dungeon["maxFloorPassed"].asInt() < LEVER)
+                dungeon.set("floorNumber", LEVER)
+                    .set("maxFloorReached", LEVER)
+                    .set("maxFloorPassed", LEVER)
                     .set("floorState", "finished")
                     .remove("enemies");
         });
