@@ -15,6 +15,7 @@
 #include "game/data/refillable_storage.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
+#include "game/requirements/requirements.h"
 #include "game/server/account/account_manager.h"
 #include "game/server/account/accounts_model.h"
 #include "game/server/command_manager.h"
@@ -546,16 +547,17 @@ private:
     }
 
     /// From home, a player who knows his way goes straight to a place many taps deep, as a quest's Go or a
-    /// notice takes him, and the random taps go on from there: the clan's wars, its raid and the grand
-    /// arena lie so deep that the way home at each checkpoint seldom lets the monkey reach their battles.
+    /// notice takes him, and the random taps go on from there: the clan's wars, its raid, the grand arena and
+    /// the leagues' hub lie so deep that the way home at each checkpoint seldom lets the monkey reach their
+    /// battles.
     void goStraightToADeepPlace() {
         // A client that is still starting, or not yet over its login, has no home to go from: the places'
         // keys come with the first login.
         if (isStarting() || !Game::current() || !core().account->model().loginComplete().isReady() ||
             errorScreen() || topWindow() || storeSheet() || Tutorial::inputIsBlocked())
             return tapSomething();
-        // The wars have the most windows, and each lies a screen deeper than the raid or the arena.
-        switch (upTo(4)) {
+        // The wars have the most windows, and each lies a screen deeper than the raid or the arenas.
+        switch (upTo(5)) {
         case 0:
             // The raid is the clan town's; a player in no clan goes to the clans, which know his level.
             if (GameModel::player().clan->clan()) {
@@ -569,6 +571,17 @@ private:
         case 1:
             note("go straight to the grand arena");
             gameNavigator().navigateToMechanic(MechanicStorage::GRAND);
+            break;
+        case 2:
+            // The leagues have no building: the arena leads to them, once the player's level opens them.
+            if (const MechanicDescription* leagues = MechanicStorage::ARENA_LEAGUE;
+                leagues && core().requirements->isMet(*leagues->requirements)) {
+                note("go straight to the leagues");
+                view().navigator->navigateTo("arena_main");
+            } else {
+                note("go straight to the arena");
+                gameNavigator().navigateToMechanic(MechanicStorage::ARENA);
+            }
             break;
         default:
             note("go straight to the wars");
@@ -594,11 +607,18 @@ private:
     }
 
     /// The tower offers its full skip, or its chests alone; the league's fight, its tries; the grand arena's
-    /// search, its battles and then its wait; and the dungeon, its lever.
+    /// search, its battles and then its wait; and the dungeon, until its lever is pulled, the lever.
     void havePlayedHard() {
         note("the veteran has played hard of late");
+        // The client starts again to see it: what a broken network did to it is taken first, and a fault
+        // armed for the next request would meet the new start, which has no screens to mend it.
+        settle();
+        takeFaultErrors();
+        network().clearPlans();
         arrange([](sandbox::Call& call) {
-            sandbox::enterTowerFloor(call, 1);
+            constexpr int LEVER = 20;
+            if (!call.player["tower"].hasValue())
+                sandbox::enterTowerFloor(call, 1);
             call.player["tower"]
                 .set("completedYesterday", true)
                 .set("yesterdayBest", static_cast<int64_t>(call.lib()["tower"]["floor"].size()));
@@ -606,12 +626,11 @@ private:
             sandbox::Refillable grandBattles(call, RefillableDescription::GRAND_BATTLE);
             grandBattles.spend(grandBattles.value());
             sandbox::Refillable(call, RefillableDescription::GRAND_COOLDOWN).spend(1);
-            if (call.player["dungeon"].hasValue())
-                call.player["dungeon"]
-                    .set("floorNumber", 20)
-                    .set("respawnFloor", 1)
-                    .set("maxFloorReached", 20)
-                    .set("maxFloorPassed", 20)
+            if (Json dungeon = call.player["dungeon"];
+                dungeon.hasValue() && dungeon["maxFloorPassed"].asInt() < LEVER)
+                dungeon.set("floorNumber", LEVER)
+                    .set("maxFloorReached", LEVER)
+                    .set("maxFloorPassed", LEVER)
                     .set("floorState", "finished")
                     .remove("enemies");
         });
