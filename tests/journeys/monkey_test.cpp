@@ -312,26 +312,38 @@ private:
     /// Taps the middle of an element on the screen that a touch reaches, in the store's sheet or the top
     /// window when one is open: mostly something that looks tappable or a field, now and then any named part.
     /// Half the time it is one never tapped in that window, or the first buttons of each window, close among
-    /// them, would keep it from going any deeper.
+    /// them, would keep it from going any deeper. Half the time, and always in a war or the grand arena, it
+    /// is what a player knows to come next, where he knows it.
     void tapSomething() {
-        if (upTo(2) == 0)
+        if (upTo(2) == 0 || inDeepMode())
             if (DisplayObject* step = playersStep())
                 return tapInto(*step);
         const bool buttonsOnly = upTo(4) != 0;
         const bool untriedOnly = upTo(2) != 0;
-        const std::string windowKey = concat(topWindowName(), ": ");
-        std::vector<DisplayObject*> targets, untried;
-        for (DisplayObject* shown : shownObjects(foreground()))
-            if ((buttonsOnly ? shown->useHandCursor() || as<TextInput>(shown) : !shown->name().empty()) &&
-                onScreen(*shown) && reachable(*shown)) {
-                targets.push_back(shown);
-                if (!_tapped.contains(windowKey + triedAs(*shown)))
-                    untried.push_back(shown);
-            }
-        const std::vector<DisplayObject*>& choice = untriedOnly && !untried.empty() ? untried : targets;
+        const Tappable tappable = tappableParts(buttonsOnly);
+        const std::vector<DisplayObject*>& choice =
+            untriedOnly && !tappable.untried.empty() ? tappable.untried : tappable.all;
         if (choice.empty())
             return idle();
         tapInto(*choice[upTo(static_cast<int>(choice.size()))]);
+    }
+
+    /// What a touch reaches in the foreground, and which of it the player has not yet tried in that window.
+    struct Tappable {
+        std::vector<DisplayObject*> all, untried;
+    };
+
+    Tappable tappableParts(bool buttonsOnly) const {
+        const std::string windowKey = concat(topWindowName(), ": ");
+        Tappable tappable;
+        for (DisplayObject* shown : shownObjects(foreground()))
+            if ((buttonsOnly ? shown->useHandCursor() || as<TextInput>(shown) : !shown->name().empty()) &&
+                onScreen(*shown) && reachable(*shown)) {
+                tappable.all.push_back(shown);
+                if (!_tapped.contains(windowKey + triedAs(*shown)))
+                    tappable.untried.push_back(shown);
+            }
+        return tappable;
     }
 
     /// Where a part lies, told apart from its namesakes: the tiles of a list, such as the bag's, often share
@@ -378,11 +390,39 @@ private:
     }
 
     /// What a player does next where he knows what comes next: in a team's picker he fills the team and
-    /// starts, and in a battle he lets his heroes fight alone once he has found how.
+    /// starts, in a battle he lets his heroes fight alone once he has found how, and in a war or the grand
+    /// arena he goes on.
     DisplayObject* playersStep() {
         if (DisplayObject* step = teamStep())
             return step;
-        return topWindowName() == "BattleScreen" ? autoButton() : nullptr;
+        if (topWindowName() == "BattleScreen")
+            return autoButton();
+        return deepModeStep();
+    }
+
+    /// The wars' windows lie one over another, the plan over the start screen, a fortification's plan over
+    /// the plan and its defenders over that, and a grand attack goes from the choice of a rival through three
+    /// teams and three battles, with the score between them; random taps, which close these windows as often
+    /// as they go on, seldom reach the last of them before the way home. A player who came to a war or to the
+    /// grand arena goes on, to what he has not yet seen there first, and leaves by the back key.
+    DisplayObject* deepModeStep() {
+        if (!inDeepMode())
+            return nullptr;
+        const Tappable tappable = tappableParts(true);
+        std::vector<DisplayObject*> onwards;
+        const auto goesOn = [](const DisplayObject* part) { return part->name() != "button_close"; };
+        std::ranges::copy_if(tappable.untried, std::back_inserter(onwards), goesOn);
+        if (onwards.empty())
+            std::ranges::copy_if(tappable.all, std::back_inserter(onwards), goesOn);
+        return onwards.empty() ? nullptr : onwards[upTo(static_cast<int>(onwards.size()))];
+    }
+
+    /// The windows of the wars and of the grand arena, and the picker of several teams that the wars' attacks
+    /// open.
+    static bool inDeepMode() {
+        const std::string window = topWindowName();
+        return window.find("lanWar") != std::string::npos || window.starts_with("clan_war") ||
+               window.starts_with("grand") || window.starts_with("Grand") || window == "MultiTeamGatherPopup";
     }
 
     /// A player fills his team before he fights, and then fights: in a team's picker with a free place, one
@@ -710,6 +750,11 @@ private:
                     savePicture("monkey_stranded");
                     FAIL() << "the battle never ends; its picture is monkey_stranded.png";
                 }
+            } else if (DisplayObject* next = nextGrandBattle()) {
+                // Back at a grand attack's score gives up its battles to come: a player on his way fights on.
+                note("on to the grand attack's next battle");
+                StageDriver::tap(next);
+                wait(700);
             } else if (topWindow()) {
                 pressKey(Key::Back);
                 wait(700);
@@ -723,6 +768,11 @@ private:
         ASSERT_FALSE(topWindow()) << "back leads nowhere from " << windowName()
                                   << "; its picture is monkey_stranded.png";
         ASSERT_FALSE(errorScreen()) << "the error screen does not go";
+    }
+
+    /// The score window's button to a grand attack's next battle, when it is on top.
+    static DisplayObject* nextGrandBattle() {
+        return topWindowName() == "GrandBattleResultSinglePopup" ? find("button_continue") : nullptr;
     }
 
     /// Taps the pause window's continue button, if one is up. A replay that then ends closes its screen,
