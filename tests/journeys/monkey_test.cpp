@@ -41,6 +41,7 @@
 #include <cstdlib>
 #include <deque>
 #include <iterator>
+#include <map>
 #include <random>
 #include <regex>
 #include <set>
@@ -382,10 +383,14 @@ private:
 
     void tapInto(DisplayObject& target) {
         const std::string path = pathOf(target);
-        _tapped.insert(concat(topWindowName(), ": ", triedAs(target)));
+        const std::string window = topWindowName();
+        const std::string tried = concat(window, ": ", triedAs(target));
+        _tapped.insert(tried);
         note(concat("tap ", path));
         StageDriver::tap(&target);
         wait(upTo(800));
+        if (const std::string opened = topWindowName(); opened != window && !opened.empty())
+            _ledTo[tried] = opened;
         typeIntoField();
     }
 
@@ -408,10 +413,19 @@ private:
     DisplayObject* deepModeStep() {
         if (!inDeepMode())
             return nullptr;
+        const std::string window = topWindowName();
         const Tappable tappable = tappableParts(true);
         std::vector<DisplayObject*> onwards;
         const auto goesOn = [](const DisplayObject* part) { return part->name() != "button_close"; };
         std::ranges::copy_if(tappable.untried, std::back_inserter(onwards), goesOn);
+        _untriedLeft[window] = onwards.size();
+        // Else back to a window that he left with something untried, such as the plan beneath the start
+        // screen, for the plan is one of a dozen ways on from there.
+        if (onwards.empty())
+            std::ranges::copy_if(tappable.all, std::back_inserter(onwards), [&](DisplayObject* part) {
+                const auto led = _ledTo.find(concat(window, ": ", triedAs(*part)));
+                return led != _ledTo.end() && _untriedLeft[led->second] > 0;
+            });
         if (onwards.empty())
             std::ranges::copy_if(tappable.all, std::back_inserter(onwards), goesOn);
         return onwards.empty() ? nullptr : onwards[upTo(static_cast<int>(onwards.size()))];
@@ -878,6 +892,10 @@ private:
     std::set<std::string> _windowsSeen;
     /// Each as its window's name and its path.
     std::set<std::string> _tapped;
+    /// The window that each of them opened, and how many ways on each window of the wars and the grand arena
+    /// had untried when the player last saw it.
+    std::map<std::string, std::string> _ledTo;
+    std::map<std::string, size_t> _untriedLeft;
     Ref<ScriptedAdService> _ads;
     Ref<ScriptedWebViews> _pages;
     size_t _videosEnded = 0;
