@@ -335,13 +335,13 @@ private:
     };
 
     Tappable tappableParts(bool buttonsOnly) const {
-        const std::string windowKey = concat(topWindowName(), ": ");
+        const std::string window = topWindowName();
         Tappable tappable;
         for (DisplayObject* shown : shownObjects(foreground()))
             if ((buttonsOnly ? shown->useHandCursor() || as<TextInput>(shown) : !shown->name().empty()) &&
                 onScreen(*shown) && reachable(*shown)) {
                 tappable.all.push_back(shown);
-                if (!_tapped.contains(windowKey + triedAs(*shown)))
+                if (!_tapped.contains(triedIn(window, *shown)))
                     tappable.untried.push_back(shown);
             }
         return tappable;
@@ -381,10 +381,14 @@ private:
         return tried;
     }
 
+    static std::string triedIn(const std::string& window, DisplayObject& part) {
+        return concat(window, ": ", triedAs(part));
+    }
+
     void tapInto(DisplayObject& target) {
         const std::string path = pathOf(target);
         const std::string window = topWindowName();
-        const std::string tried = concat(window, ": ", triedAs(target));
+        const std::string tried = triedIn(window, target);
         _tapped.insert(tried);
         note(concat("tap ", path));
         StageDriver::tap(&target);
@@ -409,7 +413,8 @@ private:
     /// the plan and its defenders over that, and a grand attack goes from the choice of a rival through three
     /// teams and three battles, with the score between them; random taps, which close these windows as often
     /// as they go on, seldom reach the last of them before the way home. A player who came to a war or to the
-    /// grand arena goes on, to what he has not yet seen there first, and leaves by the back key.
+    /// grand arena goes on, to what he has not yet tried there first, and leaves by the back key, never by a
+    /// window's close button.
     DisplayObject* deepModeStep() {
         if (!inDeepMode())
             return nullptr;
@@ -423,7 +428,7 @@ private:
         // screen, for the plan is one of a dozen ways on from there.
         if (onwards.empty())
             std::ranges::copy_if(tappable.all, std::back_inserter(onwards), [&](DisplayObject* part) {
-                const auto led = _ledTo.find(concat(window, ": ", triedAs(*part)));
+                const auto led = _ledTo.find(triedIn(window, *part));
                 return led != _ledTo.end() && _untriedLeft[led->second] > 0;
             });
         if (onwards.empty())
