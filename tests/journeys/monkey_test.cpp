@@ -49,6 +49,7 @@
 #include <cstdlib>
 #include <deque>
 #include <iterator>
+#include <map>
 #include <random>
 #include <regex>
 #include <set>
@@ -339,26 +340,38 @@ private:
     /// Taps the middle of an element on the screen that a touch reaches, in the store's sheet or the top
     /// window when one is open: mostly something that looks tappable or a field, now and then any named part.
     /// Half the time it is one never tapped in that window, or the first buttons of each window, close among
-    /// them, would keep it from going any deeper.
+    /// them, would keep it from going any deeper. Half the time, and always in a war or the grand arena, it
+    /// is what a player knows to come next, where he knows it.
     void tapSomething() {
-        if (upTo(2) == 0)
+        if (upTo(2) == 0 || inDeepMode())
             if (DisplayObject* step = playersStep())
                 return tapInto(*step);
         const bool buttonsOnly = upTo(4) != 0;
         const bool untriedOnly = upTo(2) != 0;
-        const std::string windowKey = concat(topWindowName(), ": ");
-        std::vector<DisplayObject*> targets, untried;
-        for (DisplayObject* shown : touchable())
-            if ((buttonsOnly ? shown->useHandCursor() || as<TextInput>(shown) : !shown->name().empty()) &&
-                onScreen(*shown) && reachable(*shown)) {
-                targets.push_back(shown);
-                if (!_tapped.contains(windowKey + triedAs(*shown)))
-                    untried.push_back(shown);
-            }
-        const std::vector<DisplayObject*>& choice = untriedOnly && !untried.empty() ? untried : targets;
+        const Tappable tappable = tappableParts(buttonsOnly);
+        const std::vector<DisplayObject*>& choice =
+            untriedOnly && !tappable.untried.empty() ? tappable.untried : tappable.all;
         if (choice.empty())
             return idle();
         tapInto(*choice[upTo(static_cast<int>(choice.size()))]);
+    }
+
+    /// What a touch reaches in the foreground, and which of it the player has not yet tried in that window.
+    struct Tappable {
+        std::vector<DisplayObject*> all, untried;
+    };
+
+    Tappable tappableParts(bool buttonsOnly) const {
+        const std::string window = topWindowName();
+        Tappable tappable;
+        for (DisplayObject* shown : touchable())
+            if ((buttonsOnly ? shown->useHandCursor() || as<TextInput>(shown) : !shown->name().empty()) &&
+                onScreen(*shown) && reachable(*shown)) {
+                tappable.all.push_back(shown);
+                if (!_tapped.contains(triedIn(window, *shown)))
+                    tappable.untried.push_back(shown);
+            }
+        return tappable;
     }
 
     /// Where a part lies, told apart from its namesakes: the tiles of a list, such as the bag's, often share
@@ -395,15 +408,23 @@ private:
         return tried;
     }
 
+    static std::string triedIn(const std::string& window, DisplayObject& part) {
+        return concat(window, ": ", triedAs(part));
+    }
+
     void tapInto(DisplayObject& target) {
         const std::string path = pathOf(target);
         const bool paying = storeSheet() && target.name() == "button_buy";
-        _tapped.insert(concat(topWindowName(), ": ", triedAs(target)));
+        const std::string window = topWindowName();
+        const std::string tried = triedIn(window, target);
+        _tapped.insert(tried);
         note(concat("tap ", path));
         StageDriver::tap(&target);
         if (paying && upTo(4) == 0)
             return dieWhilePaying();
         wait(upTo(800));
+        if (const std::string opened = topWindowName(); opened != window && !opened.empty())
+            _ledTo[tried] = opened;
         typeIntoField();
     }
 
@@ -420,11 +441,49 @@ private:
     }
 
     /// What a player does next where he knows what comes next: in a team's picker he fills the team and
-    /// starts, and in a battle he lets his heroes fight alone once he has found how.
+    /// starts, in a battle he lets his heroes fight alone once he has found how, and in a war or the grand
+    /// arena he goes on.
     DisplayObject* playersStep() {
         if (DisplayObject* step = teamStep())
             return step;
-        return topWindowName() == "BattleScreen" ? autoButton() : nullptr;
+        if (topWindowName() == "BattleScreen")
+            return autoButton();
+        return deepModeStep();
+    }
+
+    /// The wars' windows lie one over another, the plan over the start screen, a fortification's plan over
+    /// the plan and its defenders over that, and a grand attack goes from the choice of a rival through three
+    /// teams and three battles, with the score between them; random taps, which close these windows as often
+    /// as they go on, seldom reach the last of them before the way home. A player who came to a war or to the
+    /// grand arena goes on, to what he has not yet tried there first, and leaves by the back key, never by a
+    /// window's close button.
+    DisplayObject* deepModeStep() {
+        if (!inDeepMode())
+            return nullptr;
+        const std::string window = topWindowName();
+        const Tappable tappable = tappableParts(true);
+        std::vector<DisplayObject*> onwards;
+        const auto goesOn = [](const DisplayObject* part) { return part->name() != "button_close"; };
+        std::ranges::copy_if(tappable.untried, std::back_inserter(onwards), goesOn);
+        _untriedLeft[window] = onwards.size();
+        // Else back to a window that he left with something untried, such as the plan beneath the start
+        // screen, for the plan is one of a dozen ways on from there.
+        if (onwards.empty())
+            std::ranges::copy_if(tappable.all, std::back_inserter(onwards), [&](DisplayObject* part) {
+                const auto led = _ledTo.find(triedIn(window, *part));
+                return led != _ledTo.end() && _untriedLeft[led->second] > 0;
+            });
+        if (onwards.empty())
+            std::ranges::copy_if(tappable.all, std::back_inserter(onwards), goesOn);
+        return onwards.empty() ? nullptr : onwards[upTo(static_cast<int>(onwards.size()))];
+    }
+
+    /// The windows of the wars and of the grand arena, and the picker of several teams that the wars' attacks
+    /// open.
+    static bool inDeepMode() {
+        const std::string window = topWindowName();
+        return window.find("lanWar") != std::string::npos || window.starts_with("clan_war") ||
+               window.starts_with("grand") || window.starts_with("Grand") || window == "MultiTeamGatherPopup";
     }
 
     /// A player fills his team before he fights, and then fights: in a team's picker with a free place, one
@@ -802,6 +861,11 @@ private:
                     savePicture("monkey_stranded");
                     FAIL() << "the battle never ends; its picture is monkey_stranded.png";
                 }
+            } else if (DisplayObject* next = nextGrandBattle()) {
+                // Back at a grand attack's score gives up its battles to come: a player on his way fights on.
+                note("on to the grand attack's next battle");
+                StageDriver::tap(next);
+                wait(700);
             } else if (topWindow()) {
                 pressKey(Key::Back);
                 wait(700);
@@ -826,6 +890,11 @@ private:
             if (shown->name() == "button_accept" && reachable(*shown))
                 return shown;
         return nullptr;
+    }
+
+    /// The score window's button to a grand attack's next battle, when it is on top.
+    static DisplayObject* nextGrandBattle() {
+        return topWindowName() == "GrandBattleResultSinglePopup" ? find("button_continue") : nullptr;
     }
 
     /// Taps the pause window's continue button, if one is up. A replay that then ends closes its screen,
@@ -931,6 +1000,10 @@ private:
     std::set<std::string> _windowsSeen;
     /// Each as its window's name and its path.
     std::set<std::string> _tapped;
+    /// The window that each of them opened, and how many ways on each window of the wars and the grand arena
+    /// had untried when the player last saw it.
+    std::map<std::string, std::string> _ledTo;
+    std::map<std::string, size_t> _untriedLeft;
     Ref<ScriptedAdService> _ads;
     Ref<ScriptedWebViews> _pages;
     size_t _videosEnded = 0;
