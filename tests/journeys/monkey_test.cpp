@@ -394,14 +394,25 @@ private:
     }
 
     /// The phone dies a moment after the player paid, within the few exchanges that a purchase takes: before
-    /// the store answered, with its receipt not yet in the game, which the store then hands over at the
-    /// next start, as it does skin coins bought for a skin that the new run no longer waits for, or with the
-    /// grant not yet told to the store, which hands the receipt over again for the server to refuse as done.
+    /// the store answered, with the grant not yet told to the store, which hands the receipt over again for
+    /// the server to refuse as done, or, half the time, as the receipt leaves for the game, which the store
+    /// then hands over at the next start, as it does skin coins bought for a skin that the new run no longer
+    /// waits for.
     void dieWhilePaying() {
-        const int milliseconds = upTo(12 * SandboxNetwork::LATENCY_MS);
-        note(concat("the phone dies ", milliseconds, " ms after paying"));
-        wait(milliseconds);
+        static constexpr const char* RECEIPT_TO_THE_GAME = "billingCompleteMobileTransaction";
         _faultsInjected = true;
+        if (upTo(2) == 0) {
+            note("the phone dies as the receipt leaves for the game");
+            network().inject(RECEIPT_TO_THE_GAME, Fault::DropRequest);
+            const size_t sent = network().calls(RECEIPT_TO_THE_GAME).size();
+            for (int waited = 0; waited < 1000 && network().calls(RECEIPT_TO_THE_GAME).size() == sent;
+                 ++waited)
+                wait(1);
+        } else {
+            const int milliseconds = upTo(12 * SandboxNetwork::LATENCY_MS);
+            note(concat("the phone dies ", milliseconds, " ms after paying"));
+            wait(milliseconds);
+        }
         killTheClient();
     }
 
