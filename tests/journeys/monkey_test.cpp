@@ -9,6 +9,9 @@
 #include "features/battles/ui/battle_screen.h"
 #include "features/clan/model/clan_commands.h"
 #include "features/clan/model/player_clan.h"
+#include "features/heroes/model/player_hero_data.h"
+#include "features/heroes/ui/open_commands.h"
+#include "features/heroes/ui/window/hero_popup_mediator.h"
 #include "features/teams/ui/gather_mediator.h"
 #include "game/core/game_core.h"
 #include "game/data/mechanic_storage.h"
@@ -542,7 +545,8 @@ private:
 
     /// From home, a player who knows his way goes straight to a place many taps deep, as a quest's Go or a
     /// notice takes him, and the random taps go on from there: the clan's wars, its raid and the grand
-    /// arena lie so deep that the way home at each checkpoint seldom lets the monkey reach their battles.
+    /// arena lie so deep that the way home at each checkpoint seldom lets the monkey reach their battles,
+    /// and a hero's skins so deep that it seldom reaches their shop.
     void goStraightToADeepPlace() {
         // A client that is still starting, or not yet over its login, has no home to go from: the places'
         // keys come with the first login.
@@ -550,7 +554,7 @@ private:
             errorScreen() || topWindow() || storeSheet() || Tutorial::inputIsBlocked())
             return tapSomething();
         // The wars have the most windows, and each lies a screen deeper than the raid or the arena.
-        switch (upTo(4)) {
+        switch (upTo(5)) {
         case 0:
             // The raid is the clan town's; a player in no clan goes to the clans, which know his level.
             if (GameModel::player().clan->clan()) {
@@ -565,11 +569,23 @@ private:
             note("go straight to the grand arena");
             gameNavigator().navigateToMechanic(MechanicStorage::GRAND);
             break;
+        case 2: goToAHerosSkins(); break;
         default:
             note("go straight to the wars");
             gameNavigator().navigateToMechanic(MechanicStorage::CLAN_PVP);
         }
         wait(upTo(800));
+    }
+
+    /// The skins of one of his heroes, as a skin's quest takes a player to them: among the many tabs of the
+    /// hero window and the tiles of its list, the skin shop and its way through the store lie too deep.
+    void goToAHerosSkins() {
+        const auto& heroes = GameModel::player().heroes->getList();
+        if (heroes.empty())
+            return;
+        const PlayerHeroEntry& hero = *heroes[upTo(static_cast<int>(heroes.size()))];
+        note(concat("go straight to the skins of hero ", hero.id()));
+        OpenHeroPopUpCommand{GameModel::player(), hero.hero(), {}, HeroPopupMediator::TAB_SKINS}.execute();
     }
 
     /// The veteran leads his clan, so he leaves it by disbanding it, as its window's button does.
