@@ -9,6 +9,9 @@
 #include "features/battles/ui/battle_screen.h"
 #include "features/clan/model/clan_commands.h"
 #include "features/clan/model/player_clan.h"
+#include "features/heroes/model/player_hero_data.h"
+#include "features/heroes/ui/open_commands.h"
+#include "features/heroes/ui/window/hero_popup_mediator.h"
 #include "features/teams/ui/gather_mediator.h"
 #include "game/core/game_core.h"
 #include "game/data/mechanic_storage.h"
@@ -429,14 +432,25 @@ private:
     }
 
     /// The phone dies a moment after the player paid, within the few exchanges that a purchase takes: before
-    /// the store answered, with its receipt not yet in the game, which the store then hands over at the
-    /// next start, as it does skin coins bought for a skin that the new run no longer waits for, or with the
-    /// grant not yet told to the store, which hands the receipt over again for the server to refuse as done.
+    /// the store answered, with the grant not yet told to the store, which hands the receipt over again for
+    /// the server to refuse as done, or, half the time, as the receipt leaves for the game, which the store
+    /// then hands over at the next start, as it does skin coins bought for a skin that the new run no longer
+    /// waits for.
     void dieWhilePaying() {
-        const int milliseconds = upTo(12 * SandboxNetwork::LATENCY_MS);
-        note(concat("the phone dies ", milliseconds, " ms after paying"));
-        wait(milliseconds);
+        static constexpr const char* RECEIPT_TO_THE_GAME = "billingCompleteMobileTransaction";
         _faultsInjected = true;
+        if (upTo(2) == 0) {
+            note("the phone dies as the receipt leaves for the game");
+            network().inject(RECEIPT_TO_THE_GAME, Fault::DropRequest);
+            const size_t sent = network().calls(RECEIPT_TO_THE_GAME).size();
+            for (int waited = 0; waited < 1000 && network().calls(RECEIPT_TO_THE_GAME).size() == sent;
+                 ++waited)
+                wait(1);
+        } else {
+            const int milliseconds = upTo(12 * SandboxNetwork::LATENCY_MS);
+            note(concat("the phone dies ", milliseconds, " ms after paying"));
+            wait(milliseconds);
+        }
         killTheClient();
     }
 
@@ -608,7 +622,7 @@ private:
     /// From home, a player who knows his way goes straight to a place many taps deep, as a quest's Go or a
     /// notice takes him, and the random taps go on from there: the clan's wars, its raid, the grand arena and
     /// the leagues' hub lie so deep that the way home at each checkpoint seldom lets the monkey reach their
-    /// battles.
+    /// battles, and a hero's skins so deep that it seldom reaches their shop.
     void goStraightToADeepPlace() {
         // A client that is still starting, or not yet over its login, has no home to go from: the places'
         // keys come with the first login.
@@ -616,7 +630,7 @@ private:
             errorScreen() || topWindow() || storeSheet() || Tutorial::inputIsBlocked())
             return tapSomething();
         // The wars have the most windows, and each lies a screen deeper than the raid or the arenas.
-        switch (upTo(5)) {
+        switch (upTo(6)) {
         case 0:
             // The raid is the clan town's; a player in no clan goes to the clans, which know his level.
             if (GameModel::player().clan->clan()) {
@@ -642,11 +656,23 @@ private:
                 gameNavigator().navigateToMechanic(MechanicStorage::ARENA);
             }
             break;
+        case 3: goToAHerosSkins(); break;
         default:
             note("go straight to the wars");
             gameNavigator().navigateToMechanic(MechanicStorage::CLAN_PVP);
         }
         wait(upTo(800));
+    }
+
+    /// The skins of one of his heroes, as a skin's quest takes a player to them: among the many tabs of the
+    /// hero window and the tiles of its list, the skin shop and its way through the store lie too deep.
+    void goToAHerosSkins() {
+        const auto& heroes = GameModel::player().heroes->getList();
+        if (heroes.empty())
+            return;
+        const PlayerHeroEntry& hero = *heroes[upTo(static_cast<int>(heroes.size()))];
+        note(concat("go straight to the skins of hero ", hero.id()));
+        OpenHeroPopUpCommand{GameModel::player(), hero.hero(), {}, HeroPopupMediator::TAB_SKINS}.execute();
     }
 
     /// The veteran leads his clan, so he leaves it by disbanding it, as its window's button does.
