@@ -109,14 +109,6 @@ private:
         if (const PlayableDescription* description = _playable->description())
             rewardList(*clip->item_list_layout_container, description->reward, passed);
         centerPopupBy(clip->bounds_layout_container->graphics());
-        placeOnScreen();
-    }
-
-    /// The close button keeps to the UI area's corner, from where the layout puts it.
-    void placeOnScreen() override {
-        const FullScreenPopupParams screen;
-        if (clip->button_close)
-            _layout.moveBy(*clip->button_close->graphics(), screen.uiOffsetX, -screen.uiOffsetY);
     }
 
     void play() {
@@ -128,7 +120,6 @@ private:
     }
 
     Ref<PlayableData> _playable;
-    LayoutPlaces _layout;
 };
 
 /// The playable's page. Its first end, a win or a leave, is final; replays and closing still work after it.
