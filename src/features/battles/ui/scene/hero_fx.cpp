@@ -10,6 +10,7 @@
 #include "game/assets/rsx_asset_storage.h"
 #include "game/data/data_storage.h"
 
+#include <charconv>
 #include <cmath>
 
 namespace velmora {
@@ -28,10 +29,14 @@ Texture* particleTexture(const ParticleDataEntry& entry) {
     return asset && asset->completed() ? asset->getTexture(entry.textureName) : nullptr;
 }
 
+/// "#rrggbb"; anything else is the fallback.
 Color colorOf(const Json& value, Color fallback) {
     const std::string text = value.asString();
-    return text.size() == 7 && text[0] == '#' ? static_cast<Color>(std::stoul(text.substr(1), nullptr, 16))
-                                              : fallback;
+    Color color = 0;
+    const char* end = text.data() + text.size();
+    const bool read = text.size() == 7 && text[0] == '#' &&
+                      std::from_chars(text.data() + 1, end, color, 16) == std::from_chars_result{end, {}};
+    return read ? color : fallback;
 }
 
 double lerp(double from, double to, double t) {
