@@ -112,6 +112,47 @@ TEST_F(Merchants, TheDiscountedPriceIsRoundedUpAsTheServerChargesIt) {
     expectModelMatchesFreshLogin();
 }
 
+TEST_F(Merchants, AnItemAboveTheHerosLevelSpoilsTheWholeOfferAndAFullHeroHasNothingToBuy) {
+    startWithLackingHeroes();
+    const auto offer = [this] {
+        const Ref<HeroInventoryProxy> view = make<HeroInventoryProxy>(player(), hero(1));
+        std::optional<MerchantSlots> slots = core().merchant->utils->getSlots(view->inventory());
+        view->dispose();
+        return slots;
+    };
+    const Ref<HeroInventoryProxy> view = make<HeroInventoryProxy>(player(), hero(1));
+    int needed = 0;
+    for (const Ref<HeroInventorySlotValueObject>& slot : view->inventory())
+        needed = std::max(needed, slot->requiredLevel());
+    view->dispose();
+    const auto heroWith = [this](int level, int fullSlots) {
+        arrange([=](sandbox::Call& call) {
+            Json unit = sandbox::makeUnit(call, 1, level, 1, 3);
+            for (int slot = 0; slot < fullSlots; ++slot)
+                unit.objectAt("slots").set(slot, 0);
+            call.player.objectAt("heroes").set(1, unit);
+        });
+    };
+    const Json equip = Json::object({{"heroId", 1}});
+
+    heroWith(needed - 1, 0);
+    EXPECT_FALSE(offer()) << "not even the items that the hero's level allows";
+    EXPECT_FALSE(core().merchant->utils->slotsAvailable(hero(1)));
+    EXPECT_EQ(refusal("personalMerchantEquipHero", equip), "NotAvailable");
+
+    heroWith(needed, 1);
+    ASSERT_TRUE(offer());
+    EXPECT_EQ(offer()->size(), 5u) << "the slot already filled is not sold";
+    EXPECT_TRUE(core().merchant->utils->slotsAvailable(hero(1)));
+    EXPECT_EQ(refusal("personalMerchantEquipHero", equip), "");
+
+    heroWith(needed, 6);
+    ASSERT_TRUE(offer());
+    EXPECT_TRUE(offer()->empty());
+    EXPECT_FALSE(core().merchant->utils->slotsAvailable(hero(1)));
+    EXPECT_EQ(refusal("personalMerchantEquipHero", equip), "NotAvailable");
+}
+
 TEST_F(Merchants, ThePreviewGainsPowerHoweverMuchTheHerosArtifactsAndRunesAdd) {
     startWithLackingHeroes();
     const auto gain = [this] {
