@@ -55,6 +55,18 @@ protected:
     }
     /// The current floor's main button.
     void tapCurrentFloor() { tap(concat("floor_", tower().floor().value(), "/button")); }
+    /// The veteran's window that sells the skip of his first floors.
+    void openBuySkip() {
+        login(Profile::Veteran);
+        openTower();
+        tapCurrentFloor();
+        tap("button_buy_skip");
+        ASSERT_EQ(topWindowName(), "towerBuySkip");
+    }
+    /// The phone sleeps until an hour after the turn of the day.
+    void sleepPastTheTurnOfTheDay() {
+        sleepFor((GameTimer::instance().nextDayTimestamp() - serverNow() + 3600) * 1000);
+    }
     /// The floor's figures, which walk where the team goes.
     bool showsFigureOf(int heroId) const {
         const PlayerHeroEntry* hero = player().heroes->getById(heroId);
@@ -347,7 +359,7 @@ TEST_F(TowerJourney, ABattleOvertakenByTheTurnOfTheDayDoesNotCountAndShowsTheNew
     tap("button_start");
     waitUntil(isBattleShown);
     rest();
-    sleepFor((GameTimer::instance().nextDayTimestamp() - serverNow() + 3600) * 1000);
+    sleepPastTheTurnOfTheDay();
     // The battle waits, paused, for the player who has come back.
     rest();
     tap("button_continue");
@@ -377,7 +389,7 @@ TEST_F(TowerJourney, ABattleEndRefusedAfterTheTurnOfTheDayDoesNotCount) {
     rest();
     tap("button_auto");
     waitUntil([this] { return !network().calls("towerEndBattle").empty(); }, 900000);
-    sleepFor((GameTimer::instance().nextDayTimestamp() - serverNow() + 3600) * 1000);
+    sleepPastTheTurnOfTheDay();
     settle();
 
     EXPECT_TRUE(showsText(BATTLE_GONE));
@@ -394,18 +406,14 @@ class BoughtSkipOvertaken : public TowerJourney, public testing::WithParamInterf
 
 TEST_P(BoughtSkipOvertaken, IsPaidForOnceAndANotice) {
     const bool reachedTheServerInTime = GetParam();
-    login(Profile::Veteran);
-    openTower();
-    tapCurrentFloor();
-    tap("button_buy_skip");
-    ASSERT_EQ(topWindowName(), "towerBuySkip");
+    openBuySkip();
     const int gems = player().starmoney();
     network().inject("towerBuySkip", Fault::Delay);
     StageDriver::tap(find("button_cost"));
     if (reachedTheServerInTime)
         wait(100);
     ASSERT_EQ(serverPlayer()["tower"]["skipBought"].asBool(), reachedTheServerInTime);
-    sleepFor((GameTimer::instance().nextDayTimestamp() - serverNow() + 3600) * 1000);
+    sleepPastTheTurnOfTheDay();
     settle();
 
     EXPECT_TRUE(showsText(SKIP_GONE));
@@ -423,17 +431,13 @@ INSTANTIATE_TEST_SUITE_P(AnswerOrRequestLate, BoughtSkipOvertaken, testing::Bool
 // The purchase waits in the queue behind a call lost on its way, and the phone sleeps past the turn of the
 // day before that call's retry: the purchase is not sent when the queue at last goes, and nothing is paid.
 TEST_F(TowerJourney, ASkipPurchaseThatWaitedAcrossTheTurnOfTheDayIsNotSent) {
-    login(Profile::Veteran);
-    openTower();
-    tapCurrentFloor();
-    tap("button_buy_skip");
-    ASSERT_EQ(topWindowName(), "towerBuySkip");
+    openBuySkip();
     const int gems = player().starmoney();
     network().inject("stashClient", Fault::DropRequest);
     sendCommand("stashClient");
     wait(RpcClient::BATCH_WINDOW_MS + 1);
     StageDriver::tap(find("button_cost"));
-    sleepFor((GameTimer::instance().nextDayTimestamp() - serverNow() + 3600) * 1000);
+    sleepPastTheTurnOfTheDay();
     settle();
 
     EXPECT_TRUE(showsText(SKIP_GONE));
