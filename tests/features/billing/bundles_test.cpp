@@ -184,6 +184,35 @@ TEST_F(Bundles, ACarouselOpenAtAQuitOpensAgainInTheNextRun) {
     EXPECT_TRUE(isShown("button_next"));
 }
 
+// The carousel's packs end with its offer, even those that a code put on sale to run past it: at the offer's
+// end its window and side-bar button go, and its packs are off sale, with no restart, as a fresh login knows
+// them.
+TEST_F(Bundles, TheCarouselsPacksLeaveWithItsOffer) {
+    loginWithTheCarousel();
+    const auto* offer =
+        dynamic_cast<PlayerSpecialOfferWithTimer*>(player().specialOffer->getSpecialOfferById(110));
+    ASSERT_NE(offer, nullptr);
+    const int64_t offerEndMs = int64_t(offer->endTime()) * 1000;
+    // An hour before the end, so that no turn of the day asks for the catalogue in between.
+    skipTo(offerEndMs - 3600 * 1000);
+    arrange([](sandbox::Call& call) {
+        for (int id : {2, 3, 4})
+            call.player.objectAt("bundles").objectAt(id).set("unlockedAt", call.now);
+    });
+    GamePopupManager::closeAll();
+    ASSERT_GT(int64_t(bundles().byId(2)->endTime()) * 1000, offerEndMs);
+    tapOnSideBar("offer_110");
+    ASSERT_EQ(topWindowName(), "bundle:2");
+
+    skipTo(offerEndMs + 1000);
+    settle();
+    EXPECT_EQ(BundleCarouselPopup::instanse(), nullptr);
+    EXPECT_FALSE(isShown("offer_110"));
+    for (int id : {2, 3, 4})
+        EXPECT_FALSE(bundles().byId(id)->available()) << id;
+    expectModelMatchesFreshLogin();
+}
+
 TEST_F(Bundles, TheResourcePackSellsItsOffersProduct) {
     login(Profile::Veteran);
     GamePopupManager::closeAll();

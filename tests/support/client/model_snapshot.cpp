@@ -382,14 +382,23 @@ Json raidsOf() {
     return state;
 }
 
-Json bundlesOf() {
+/// A bundle stays held until the user changes, also once the offer that carried it has ended; a fresh login
+/// is no longer told of it, so such a bundle is left out once it is off sale. One still on sale is not: the
+/// client should have let it go with its offer.
+bool endedWithItsOffer(const BundleModel& bundle, const Player& player) {
+    return bundle.offerId() != 0 && !bundle.available() &&
+           !player.specialOffer->getSpecialOfferById(bundle.offerId());
+}
+
+Json bundlesOf(const Player& player) {
     Json bundles = Json::array();
     for (const Ref<BundleModel>& bundle : core().billing->bundle().model().all())
-        bundles.push(Json::object({{"id", bundle->id()},
-                                   {"endTime", bundle->endTime()},
-                                   {"bought", bundle->bought()},
-                                   {"available", bundle->available()},
-                                   {"offerId", bundle->offerId()}}));
+        if (!endedWithItsOffer(*bundle, player))
+            bundles.push(Json::object({{"id", bundle->id()},
+                                       {"endTime", bundle->endTime()},
+                                       {"bought", bundle->bought()},
+                                       {"available", bundle->available()},
+                                       {"offerId", bundle->offerId()}}));
     return bundles;
 }
 
@@ -513,7 +522,7 @@ Json modelSnapshot() {
         {"offers", offersOf(player)},
         {"expeditions", expeditionsOf(*player.expedition)},
         {"rateUs", rateUsOf()},
-        {"bundles", bundlesOf()},
+        {"bundles", bundlesOf(player)},
         {"clanWar", clanWarOf(player)},
         {"league", leagueOf(core().arena->model())},
         {"chat", chatOf()},
