@@ -104,7 +104,19 @@ TEST_F(PackerTest, NamesTheFileAndLineOfAMistake) {
           Case{"clips/a.xml",
                "<clips><asset file='a'>\n<row clip='r' width='100'>"
                "<space width='80'/><space width='80'/></row></asset></clips>",
-               "a.xml:2: error: <row> holds children 68 pixels wider than itself"}}) {
+               "a.xml:2: error: <row> holds children 68 pixels wider than itself"},
+          Case{"clips/a.xml",
+               "<clips><asset file='a'>\n<row clip='r' items='start'><space/></row></asset></clips>",
+               "a.xml:2: error: <row> items=\"start\" does not know 'start'; it takes top, bottom, center"},
+          Case{"clips/a.xml",
+               "<clips><asset file='a'><row clip='r'><column>\n<column "
+               "items='top'/></column></row></asset></clips>",
+               "a.xml:2: error: <column> items=\"top\" does not know 'top'; it takes left, right, center"},
+          Case{"clips/a.xml",
+               "<clips><asset file='a'><stack clip='r'>\n<box at='top middle'/></stack></asset></clips>",
+               "a.xml:2: error: <box> at=\"top middle\" does not know 'middle'"},
+          Case{"clips/a.xml", "<clips><asset file='a'>\n<row clip='r' justify='left'/></asset></clips>",
+               "a.xml:2: error: <row> justify=\"left\" does not know 'left'"}}) {
         std::filesystem::remove_all(folder.path() + "/content");
         write(file, text);
         EXPECT_THAT([&] { pack(); }, testing::ThrowsMessage<SourceError>(HasSubstr(error)));

@@ -16,6 +16,14 @@ constexpr const char* NEAR_SIDE[] = {"left", "top"};
 constexpr const char* FAR_SIDE[] = {"right", "bottom"};
 constexpr const char* FLOW[] = {"row", "column"};
 
+// An attribute whose words each come from a short list: anything else would quietly centre the part.
+void checkWords(const Element& element, std::string_view attribute, std::vector<std::string_view> known) {
+    for (const std::string& word : split(element.get(attribute), " "))
+        if (!word.empty() && std::ranges::find(known, word) == known.end())
+            element.fail(concat(attribute, "=\"", element.get(attribute), "\" does not know '", word,
+                                "'; it takes ", join(known, ", ")));
+}
+
 void checkSpelling(const Element& element) {
     static const std::set<std::string_view> tags = {"use",   "text", "box",    "space", "marker", "picture",
                                                     "stack", "row",  "column", "group", "play"};
@@ -29,6 +37,8 @@ void checkSpelling(const Element& element) {
     for (const auto& [name, value] : element.attributes)
         if (!attributes.contains(name))
             element.fail(concat("does not know ", name, "=\"", value, "\""));
+    if (element.tag != "play")
+        checkWords(element, "at", {"top", "bottom", "left", "right", "center"});
 }
 
 bool hasFixedSize(const Element& element, int axis) {
@@ -149,6 +159,10 @@ Layout::Span Layout::alignWithin(const Element& child, Axis axis, Span room, con
 
 // Along a row or column: one span for each child.
 std::vector<Layout::Span> Layout::distribute(const Element& flow, Axis axis, Span room) const {
+    checkWords(flow, "items",
+               axis == X ? std::vector<std::string_view>{"top", "bottom", "center"}
+                         : std::vector<std::string_view>{"left", "right", "center"});
+    checkWords(flow, "justify", {"start", "center", "end", "between"});
     auto growthOf = [&](const Element& child) {
         bool isUnsized = child.tag == "box" || child.tag == "space" || (child.tag == "text" && axis == X);
         bool grows = child.get(SIZE[axis]) == "fill" || (isUnsized && !child.has(SIZE[axis]));
