@@ -274,6 +274,30 @@ TEST_F(MailJourney, TheVeteransLettersAgreeWithHisPlacesAndHisClan) {
     });
 }
 
+// A letter is dated no earlier than the account's making, and the list keeps the order in which they came.
+class MailDates : public MailJourney, public testing::WithParamInterface<std::pair<Profile, const char*>> {};
+
+TEST_P(MailDates, NoLetterIsOlderThanTheAccount) {
+    const auto [profile, newest] = GetParam();
+    login(profile);
+    onServer([](sandbox::Call& call) {
+        const int64_t registered = call.player["registrationTime"].asInt64();
+        ASSERT_GT(registered, 0);
+        for (const Json& letter : call.player["mail"]["letters"].items()) {
+            EXPECT_GE(letter["ctime"].asInt64(), registered) << letter["type"].asString();
+            EXPECT_LE(letter["ctime"].asInt64(), call.now);
+        }
+    });
+    tap("btn_mail");
+    ASSERT_EQ(topWindowName(), "mail");
+    ASSERT_FALSE(window().data()->items().empty());
+    EXPECT_EQ(window().data()->items().front()->mail()->type()->alias(), newest);
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, MailDates,
+                         testing::Values(std::pair{Profile::New, "dailyGift"},
+                                         std::pair{Profile::Veteran, "arena"}));
+
 TEST_F(MailJourney, ANewAccountHasNoRewardOfAFeatureStillLocked) {
     login();
     tap("btn_mail");
