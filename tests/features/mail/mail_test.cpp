@@ -23,6 +23,7 @@
 #include "game/player/user_info.h"
 #include "game/server/command_manager.h"
 #include "game/ui/popups/popup_manager.h"
+#include "game/ui/text/clip_label.h"
 #include "sandbox/call.h"
 #include "support/client/player_driver.h"
 #include "support/client/time_skips.h"
@@ -304,6 +305,20 @@ TEST_F(MailJourney, ANewAccountHasNoRewardOfAFeatureStillLocked) {
     ASSERT_EQ(topWindowName(), "mail");
     EXPECT_TRUE(lists("fireworksGift"));
     EXPECT_FALSE(lists("tower")) << "the tower opens far above the first level";
+}
+
+// A row's caption takes the row's width up to its tiles, so a caption that fits there keeps to one line.
+TEST_F(MailJourney, TheRewardsOfCollectingAllHaveCaptionsOfOneLine) {
+    login();
+    tap("btn_mail");
+    tap("button_farm_all");
+    tap("button_farm");
+    rest();
+    ASSERT_TRUE(showsText("Fireworks over the town"));
+    for (int row = 0; isShown(concat("tf_caption#", row)); ++row) {
+        const ClipLabel& caption = bound<ClipLabel>(concat("tf_caption#", row));
+        EXPECT_LT(caption.textSize().y, 1.5 * caption.textFormat().size) << caption.text();
+    }
 }
 
 TEST_F(MailJourney, APromotionBringsAGiftLetterByPush) {
