@@ -1,5 +1,8 @@
 #include "sandbox/mail.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "sandbox/economy.h"
 #include "sandbox/registry.h"
 
@@ -113,16 +116,23 @@ Json postLetterTo(Call& call, Json receiver, std::string_view type, const Json& 
     return letter;
 }
 
+/// No letter came before the account was made, so a new account's letters are all of its first moment. They
+/// are posted oldest first, so that their ids keep the order in which they came.
 void fillMailbox(Call& call, Profile profile) {
     Json users = mailbox(call).objectAt("users");
     for (const SampleSender& sender : SENDERS)
         users.set(sender.id, senderRecord(sender));
-    for (const SampleLetter& sample : SAMPLE_LETTERS) {
-        if (sample.veteranOnly && profile != Profile::Veteran)
-            continue;
-        Json letter = postLetter(call, sample.type, Json::parse(sample.params), Json::parse(sample.reward),
-                                 sample.sender, sample.message);
-        letter.set("read", sample.read ? 1 : 0).set("ctime", call.now - sample.hoursAgo * HOUR);
+    std::vector<const SampleLetter*> samples;
+    for (const SampleLetter& sample : SAMPLE_LETTERS)
+        if (!sample.veteranOnly || profile == Profile::Veteran)
+            samples.push_back(&sample);
+    std::ranges::stable_sort(samples, std::greater{}, &SampleLetter::hoursAgo);
+    const int64_t registered = call.player["registrationTime"].asInt64(call.now);
+    for (const SampleLetter* sample : samples) {
+        Json letter = postLetter(call, sample->type, Json::parse(sample->params), Json::parse(sample->reward),
+                                 sample->sender, sample->message);
+        letter.set("read", sample->read ? 1 : 0)
+            .set("ctime", std::max(registered, call.now - sample->hoursAgo * HOUR));
     }
 }
 

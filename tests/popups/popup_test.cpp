@@ -221,6 +221,28 @@ TEST_F(Popups, AWindowClosedWhileLoadingIsNeverBuiltAndOpensAgain) {
     EXPECT_FALSE(asset->completed());
 }
 
+// A short text takes the spare room out of the rules window, down to a least height; a long one keeps the
+// layout's height and scrolls.
+TEST_F(Popups, TheRulesWindowIsAsTallAsItsText) {
+    const auto heightFor = [this](int rules) {
+        std::string text;
+        for (int rule = 0; rule < rules; ++rule)
+            text += "Every rule of the game has a line of its own.\n\n";
+        openPopup<RulesPopup>({}, RulesPopupData{text});
+        rest();
+        const double height = topWindow<RulesPopup>()->height();
+        tap("button_close");
+        return height;
+    };
+    const double one = heightFor(1);
+    const double six = heightFor(6);
+    EXPECT_GT(one, 200) << "no lower than the least height";
+    EXPECT_LT(one, 400);
+    EXPECT_GT(six, one);
+    EXPECT_LT(six, 540);
+    EXPECT_EQ(heightFor(40), 540) << "the layout's height, and the text scrolls";
+}
+
 TEST_F(Popups, ACommandOutlivesTheWindowThatSentIt) {
     const WeakRef<PopupMediator> mediator = make<ProbeMediator>()->open()->popupMediator();
     const auto command = sendCommand("userGetInfo");

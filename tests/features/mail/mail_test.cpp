@@ -23,6 +23,7 @@
 #include "game/player/user_info.h"
 #include "game/server/command_manager.h"
 #include "game/ui/popups/popup_manager.h"
+#include "game/ui/text/clip_label.h"
 #include "sandbox/call.h"
 #include "support/client/player_driver.h"
 #include "support/client/time_skips.h"
@@ -274,12 +275,50 @@ TEST_F(MailJourney, TheVeteransLettersAgreeWithHisPlacesAndHisClan) {
     });
 }
 
+// A letter is dated no earlier than the account's making, and the list keeps the order in which they came.
+class MailDates : public MailJourney, public testing::WithParamInterface<std::pair<Profile, const char*>> {};
+
+TEST_P(MailDates, NoLetterIsOlderThanTheAccount) {
+    const auto [profile, newest] = GetParam();
+    login(profile);
+    onServer([](sandbox::Call& call) {
+        const int64_t registered = call.player["registrationTime"].asInt64();
+        ASSERT_GT(registered, 0);
+        for (const Json& letter : call.player["mail"]["letters"].items()) {
+            EXPECT_GE(letter["ctime"].asInt64(), registered) << letter["type"].asString();
+            EXPECT_LE(letter["ctime"].asInt64(), call.now);
+        }
+    });
+    tap("btn_mail");
+    ASSERT_EQ(topWindowName(), "mail");
+    ASSERT_FALSE(window().data()->items().empty());
+    EXPECT_EQ(window().data()->items().front()->mail()->type()->alias(), newest);
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, MailDates,
+                         testing::Values(std::pair{Profile::New, "dailyGift"},
+                                         std::pair{Profile::Veteran, "arena"}));
+
 TEST_F(MailJourney, ANewAccountHasNoRewardOfAFeatureStillLocked) {
     login();
     tap("btn_mail");
     ASSERT_EQ(topWindowName(), "mail");
     EXPECT_TRUE(lists("fireworksGift"));
     EXPECT_FALSE(lists("tower")) << "the tower opens far above the first level";
+}
+
+// A row's caption takes the row's width up to its tiles, so a caption that fits there keeps to one line.
+TEST_F(MailJourney, TheRewardsOfCollectingAllHaveCaptionsOfOneLine) {
+    login();
+    tap("btn_mail");
+    tap("button_farm_all");
+    tap("button_farm");
+    rest();
+    ASSERT_TRUE(showsText("Fireworks over the town"));
+    for (int row = 0; isShown(concat("tf_caption#", row)); ++row) {
+        const ClipLabel& caption = bound<ClipLabel>(concat("tf_caption#", row));
+        EXPECT_LT(caption.textSize().y, 1.5 * caption.textFormat().size) << caption.text();
+    }
 }
 
 TEST_F(MailJourney, APromotionBringsAGiftLetterByPush) {

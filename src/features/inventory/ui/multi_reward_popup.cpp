@@ -24,6 +24,8 @@ constexpr double ROW_HEIGHT = 112;
 constexpr double ROW_GAP = 6;
 constexpr double LIST_PADDING = 4;
 constexpr double AREA_PADDING = 4;
+/// Between a row's caption and its first tile.
+constexpr double CAPTION_GAP = 16;
 
 class MultiRewardRendererClip : public GuiClipNestedContainer {
 public:
@@ -54,18 +56,29 @@ protected:
     void commitData() override {
         const InventoryItemList items =
             FakeRewardForOutput(_filter).withReward(data()->reward()).outputDisplay();
+        clip->tf_empty->setVisible(items.empty());
+        clip->layout_item_list->setItems(items);
         // The caption's lines stand level with the tiles, at the row's middle, however many they are.
         ClipLabel& caption = *clip->tf_caption;
+        caption.setWidth(items.empty() ? caption.assetWidth() : captionWidth());
         caption.setText(_list->caption(*data()));
         caption.validate();
         caption.setY((ROW_HEIGHT - caption.textSize().y) / 2);
-        clip->tf_empty->setVisible(items.empty());
-        clip->layout_item_list->setItems(items);
     }
 
     const Ref<Clip> clip;
 
 private:
+    /// The tiles stand in the middle of their box, so the caption has the row up to the first of them, and
+    /// never less than its layout gives it.
+    double captionWidth() const {
+        const ClipLabel& caption = *clip->tf_caption;
+        RewardList& tiles = *clip->layout_item_list;
+        tiles.validate();
+        const double spare = std::max(0.0, tiles.horizontal().viewSize() - tiles.horizontal().contentSize());
+        return std::max(caption.assetWidth(), tiles.x() + spare / 2 - CAPTION_GAP - caption.x());
+    }
+
     Ref<RewardValueObjectList> _list;
     Ref<IItemFilter> _filter;
 };

@@ -14,7 +14,10 @@ struct RulesPopupData {
     std::string clipName = "dialog_rules";
 };
 
-/// The rules of a game mode, as a text that scrolls.
+class RulesPopupClip;
+
+/// The rules of a game mode, as a text that scrolls. The window is as tall as its text, between a least
+/// height and its layout's, beyond which the text scrolls.
 class RulesPopup : public AsyncPopupBase {
 public:
     /// Its window key, whose data is a `RulesPopupData`.
@@ -26,6 +29,8 @@ public:
 
 private:
     void onAssetLoaded() override;
+    /// Takes out of the window what the text does not need of its area.
+    void fitTo(RulesPopupClip& clip, double textHeight);
 
     std::string _text;
     std::string _clipName;
