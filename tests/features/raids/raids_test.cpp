@@ -9,15 +9,22 @@
 #include "features/battles/ui/scene/battle_texts.h"
 #include "features/boss/model/boss_description.h"
 #include "features/boss/ui/boss_popups.h"
+#include "features/clan/model/clan_commands.h"
+#include "features/clan/model/player_clan.h"
 #include "features/heroes/model/hero_description.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/raids/model/raids_manager.h"
+#include "features/raids/ui/raid_windows.h"
 #include "features/teams/ui/gather_mediator.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/player/player.h"
+#include "game/server/command_manager.h"
+#include "game/ui/game_view.h"
+#include "game/ui/navigation/key_navigator.h"
 #include "game/ui/widgets/clip_button.h"
 #include "sandbox/call.h"
+#include "sandbox/economy.h"
 #include "support/client/player_driver.h"
 #include "support/client/raid_boss.h"
 #include "support/client/time_skips.h"
@@ -377,6 +384,47 @@ TEST_F(Raids, TheOpenWindowTakesUpTheNewWeekAtItsTurn) {
     tap("button_start");
     waitUntil(isBattleShown);
     EXPECT_EQ(stage().tries(), 2) << "the battle is on the boss shown";
+}
+
+// A player out of a clan is sent to the clans first, and the raid opens once one is joined; an opener whose
+// owner has gone takes its window with it and opens none that waits on a clan.
+TEST_F(Raids, TheRaidOpensAfterAClanIsJoinedUnlessItsOpenerWasClosed) {
+    login(Profile::Veteran);
+    // Out of the clan, with no wait before joining another.
+    const auto leaveClan = [this](Ref<RPCCommandBase> leave) {
+        complete(std::move(leave));
+        arrange([](sandbox::Call& call) { sandbox::Refillable(call, "clanReenter_cooldown").refill(); });
+        ASSERT_EQ(player().clan->clan(), nullptr);
+    };
+    const auto joinClan = [this] {
+        tap("button_ok");
+        ASSERT_EQ(topWindowName(), "clan_search_popup");
+        type("tf_name_input", "hearth");
+        tap("btn_search");
+        tap("button_join");
+        rest();
+        ASSERT_NE(player().clan->clan(), nullptr);
+    };
+
+    // The veteran leads a clan of their own, and is then a member of the one joined.
+    leaveClan(core().commandManager->clan->clanDisband());
+    view().navigator->navigateTo("raidBossAttack", {});
+    joinClan();
+    EXPECT_EQ(topWindowName(), "raidBossAttack") << "joining goes on to the raid";
+
+    const auto opener = make<RaidWindowOpener>();
+    opener->open({}, nullptr);
+    opener->close();
+    EXPECT_NE(topWindowName(), "raidBossAttack") << "the window goes with its opener";
+
+    leaveClan(core().commandManager->clan->clanDismissMember());
+    const auto later = make<RaidWindowOpener>();
+    later->open({}, nullptr);
+    later->close();
+    joinClan();
+    EXPECT_NE(topWindowName(), "raidBossAttack") << "its opener was closed while the clans were shown";
+    later->open({}, nullptr);
+    EXPECT_EQ(topWindowName(), "raidBossAttack") << "a new opening is heard";
 }
 
 } // namespace
