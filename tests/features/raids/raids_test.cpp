@@ -65,6 +65,15 @@ protected:
         EXPECT_EQ(topWindowName(), "raidBossAttack") << "the picker went with the start";
         EXPECT_FALSE(isBattleShown());
     }
+    void loseRecommendedHeroes() {
+        std::vector<int> recommended;
+        for (const auto& hero : recommendedHeroesOf(player(), *stage().desc.boss, 100))
+            recommended.push_back(hero->hero()->id);
+        arrange([&](sandbox::Call& call) {
+            for (const int id : recommended)
+                call.player["heroes"].remove(id);
+        });
+    }
     void gatherAndStart() {
         tap("btn_attack");
         ASSERT_EQ(topWindowName(), "team_gather:boss");
@@ -122,13 +131,7 @@ TEST_F(Raids, TheNumbersOverTheBossStayBelowTheTopOfTheScreen) {
 // A new player lacks them: a hero that the player lacks opens its description, as the boss's do.
 TEST_F(Raids, ARecommendedHeroThatThePlayerLacksOpensItsDescription) {
     login(Profile::Veteran);
-    std::vector<int> recommended;
-    for (const auto& hero : recommendedHeroesOf(player(), *stage().desc.boss, 100))
-        recommended.push_back(hero->hero()->id);
-    arrange([&](sandbox::Call& call) {
-        for (const int id : recommended)
-            call.player["heroes"].remove(id);
-    });
+    loseRecommendedHeroes();
     openRaid();
     tap("boss_info/hero$0");
     rest();
@@ -425,6 +428,22 @@ TEST_F(Raids, TheRaidOpensAfterAClanIsJoinedUnlessItsOpenerWasClosed) {
     EXPECT_NE(topWindowName(), "raidBossAttack") << "its opener was closed while the clans were shown";
     later->open({}, nullptr);
     EXPECT_EQ(topWindowName(), "raidBossAttack") << "a new opening is heard";
+}
+
+// Without a hero for the boss the attack points to the town chest; the notice left the window's close behind
+// it and stood over the clan's town.
+TEST_F(Raids, WithoutItsHeroesTheAttackPointsToTheChestAndTheNoticeGoesWithTheWindow) {
+    login(Profile::Veteran);
+    loseRecommendedHeroes();
+    openRaid();
+    tap("btn_attack");
+    const std::string notice = "None of the heroes that may fight this boss are in your company yet.";
+    ASSERT_TRUE(showsText(notice));
+    EXPECT_TRUE(network().calls("clanRaidStartBattle").empty());
+    complete(core().commandManager->clan->clanDisband());
+    rest();
+    EXPECT_NE(topWindowName(), "raidBossAttack") << "out of the clan, the raid closes";
+    EXPECT_FALSE(showsText(notice));
 }
 
 } // namespace

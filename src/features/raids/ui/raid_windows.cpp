@@ -419,6 +419,8 @@ public:
             _controller->dispose();
         if (BossTeamGatherPopupMediator* gathering = _gathering.get())
             gathering->close();
+        if (MessageWideButtonPopup* message = _noHeroes.get(); message && !message->disposed())
+            message->close();
         AsyncPopupBase::dispose();
     }
 
@@ -611,6 +613,7 @@ private:
             else
                 PopupList::instance().notOpenYet("chest");
         });
+        _noHeroes = message;
         message->open(stashClick("no_heroes"));
     }
 
@@ -627,6 +630,8 @@ private:
     Ref<RaidBossAttackPopupClip> _clip;
     Ref<RaidStartBattleController> _controller;
     WeakRef<BossTeamGatherPopupMediator> _gathering;
+    /// The way to the town chest stands over the window, and goes with it.
+    WeakRef<MessageWideButtonPopup> _noHeroes;
 };
 
 } // namespace
