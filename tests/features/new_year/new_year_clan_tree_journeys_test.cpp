@@ -357,6 +357,22 @@ TEST_F(NewYearClanTreeJourney, TheSeasonsEndClosesTheTreeAndTheWelcome) {
     expectModelMatchesFreshLogin();
 }
 
+// The raid that the welcome opened does not outlive it.
+TEST_F(NewYearClanTreeJourney, TheSeasonsEndTakesTheRaidThatTheWelcomeOpened) {
+    loginInTheSeason(5000, SEASON - 90);
+    GamePopupManager::closeAll();
+    view().navigator->navigateTo(NYWelcomePopupMediator::WINDOW_NAME, {});
+    waitUntil([] { return isShown("tf_timout"); });
+    rest();
+    // The raid's plate of whichever half of the season is on.
+    tap(isShown("plate$3") ? "plate$3" : "plate$6");
+    ASSERT_EQ(topWindowName(), "raidBossAttack");
+    wait(120 * 1000);
+    settle();
+    EXPECT_FALSE(isShown("tf_timout"));
+    EXPECT_NE(topWindowName(), "raidBossAttack");
+}
+
 TEST_F(NewYearClanTreeJourney, TheTownHearsOfFireworksAsFarAsTheLauncherLetsItself) {
     loginInTheSeason();
     GamePopupManager::closeAll();

@@ -1,6 +1,10 @@
+#include "base/game_timer.h"
+#include "features/adventures/model/adventure_view_manager.h"
 #include "features/offers/ui/side_bar.h"
 #include "game/offers/player_offers.h"
+#include "game/offers/presentations.h"
 #include "game/player/player.h"
+#include "game/ui/game_view.h"
 #include "game/ui/popups/popup_manager.h"
 #include "support/client/player_driver.h"
 
@@ -122,6 +126,20 @@ TEST_F(OfferSideBarTest, EverySampleOffersButtonOpensAWindow) {
         EXPECT_NE(topWindowName(), "") << name;
         GamePopupManager::closeAll();
     }
+}
+
+// The start-up shows an offer's presentation once a day: the day it was shown stays on the device across
+// restarts.
+TEST_F(OfferSideBarTest, AShownPresentationKeepsItsTimeAcrossARestart) {
+    loginWithEveryOffer();
+    const auto shown = [] { return view().events->specialOffers; };
+    EXPECT_EQ(shown()->getShownTime(999), 0);
+    EXPECT_FALSE(shown()->shownToday(999));
+    shown()->setShown(999);
+    const int64_t at = serverNow();
+    arrange([](sandbox::Call&) {});
+    EXPECT_EQ(shown()->getShownTime(999), at);
+    EXPECT_TRUE(shown()->shownToday(999));
 }
 
 } // namespace

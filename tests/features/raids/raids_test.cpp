@@ -9,15 +9,22 @@
 #include "features/battles/ui/scene/battle_texts.h"
 #include "features/boss/model/boss_description.h"
 #include "features/boss/ui/boss_popups.h"
+#include "features/clan/model/clan_commands.h"
+#include "features/clan/model/player_clan.h"
 #include "features/heroes/model/hero_description.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/raids/model/raids_manager.h"
+#include "features/raids/ui/raid_windows.h"
 #include "features/teams/ui/gather_mediator.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/player/player.h"
+#include "game/server/command_manager.h"
+#include "game/ui/game_view.h"
+#include "game/ui/navigation/key_navigator.h"
 #include "game/ui/widgets/clip_button.h"
 #include "sandbox/call.h"
+#include "sandbox/economy.h"
 #include "support/client/player_driver.h"
 #include "support/client/raid_boss.h"
 #include "support/client/time_skips.h"
@@ -57,6 +64,15 @@ protected:
         tap("button_ok");
         EXPECT_EQ(topWindowName(), "raidBossAttack") << "the picker went with the start";
         EXPECT_FALSE(isBattleShown());
+    }
+    void loseRecommendedHeroes() {
+        std::vector<int> recommended;
+        for (const auto& hero : recommendedHeroesOf(player(), *stage().desc.boss, 100))
+            recommended.push_back(hero->hero()->id);
+        arrange([&](sandbox::Call& call) {
+            for (const int id : recommended)
+                call.player["heroes"].remove(id);
+        });
     }
     void gatherAndStart() {
         tap("btn_attack");
@@ -115,13 +131,7 @@ TEST_F(Raids, TheNumbersOverTheBossStayBelowTheTopOfTheScreen) {
 // A new player lacks them: a hero that the player lacks opens its description, as the boss's do.
 TEST_F(Raids, ARecommendedHeroThatThePlayerLacksOpensItsDescription) {
     login(Profile::Veteran);
-    std::vector<int> recommended;
-    for (const auto& hero : recommendedHeroesOf(player(), *stage().desc.boss, 100))
-        recommended.push_back(hero->hero()->id);
-    arrange([&](sandbox::Call& call) {
-        for (const int id : recommended)
-            call.player["heroes"].remove(id);
-    });
+    loseRecommendedHeroes();
     openRaid();
     tap("boss_info/hero$0");
     rest();
@@ -377,6 +387,63 @@ TEST_F(Raids, TheOpenWindowTakesUpTheNewWeekAtItsTurn) {
     tap("button_start");
     waitUntil(isBattleShown);
     EXPECT_EQ(stage().tries(), 2) << "the battle is on the boss shown";
+}
+
+// A player out of a clan is sent to the clans first, and the raid opens once one is joined; an opener whose
+// owner has gone takes its window with it and opens none that waits on a clan.
+TEST_F(Raids, TheRaidOpensAfterAClanIsJoinedUnlessItsOpenerWasClosed) {
+    login(Profile::Veteran);
+    // Out of the clan, with no wait before joining another.
+    const auto leaveClan = [this](Ref<RPCCommandBase> leave) {
+        complete(std::move(leave));
+        arrange([](sandbox::Call& call) { sandbox::Refillable(call, "clanReenter_cooldown").refill(); });
+        ASSERT_EQ(player().clan->clan(), nullptr);
+    };
+    const auto joinClan = [this] {
+        tap("button_ok");
+        ASSERT_EQ(topWindowName(), "clan_search_popup");
+        type("tf_name_input", "hearth");
+        tap("btn_search");
+        tap("button_join");
+        rest();
+        ASSERT_NE(player().clan->clan(), nullptr);
+    };
+
+    // The veteran leads a clan of their own, and is then a member of the one joined.
+    leaveClan(core().commandManager->clan->clanDisband());
+    view().navigator->navigateTo("raidBossAttack", {});
+    joinClan();
+    EXPECT_EQ(topWindowName(), "raidBossAttack") << "joining goes on to the raid";
+
+    const auto opener = make<RaidWindowOpener>();
+    opener->open({}, nullptr);
+    opener->close();
+    EXPECT_NE(topWindowName(), "raidBossAttack") << "the window goes with its opener";
+
+    leaveClan(core().commandManager->clan->clanDismissMember());
+    const auto later = make<RaidWindowOpener>();
+    later->open({}, nullptr);
+    later->close();
+    joinClan();
+    EXPECT_NE(topWindowName(), "raidBossAttack") << "its opener was closed while the clans were shown";
+    later->open({}, nullptr);
+    EXPECT_EQ(topWindowName(), "raidBossAttack") << "a new opening is heard";
+}
+
+// Without a hero for the boss the attack points to the town chest; the notice left the window's close behind
+// it and stood over the clan's town.
+TEST_F(Raids, WithoutItsHeroesTheAttackPointsToTheChestAndTheNoticeGoesWithTheWindow) {
+    login(Profile::Veteran);
+    loseRecommendedHeroes();
+    openRaid();
+    tap("btn_attack");
+    const std::string notice = "None of the heroes that may fight this boss are in your company yet.";
+    ASSERT_TRUE(showsText(notice));
+    EXPECT_TRUE(network().calls("clanRaidStartBattle").empty());
+    complete(core().commandManager->clan->clanDisband());
+    rest();
+    EXPECT_NE(topWindowName(), "raidBossAttack") << "out of the clan, the raid closes";
+    EXPECT_FALSE(showsText(notice));
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "features/quests/ui/special_quest_event_popup.h"
 #include "features/raids/model/raids.h"
 #include "features/raids/model/raids_manager.h"
+#include "features/raids/ui/raid_windows.h"
 #include "features/ratings/model/ratings.h"
 #include "features/ratings/ui/rating_popup.h"
 #include "game/assets/rsx_asset_storage.h"
@@ -87,6 +88,8 @@ public:
             marker->dispose();
         if (_closer)
             _closer->dispose();
+        if (_raidOpener)
+            _raidOpener->close();
         AssetPopup::dispose();
     }
 
@@ -201,7 +204,10 @@ private:
         if (raid && GameModel::player().teamLevel() < raid->teamLevel)
             return PopupList::instance().message(Translate::translateArgs(
                 "UI_MECHANIC_NAVIGATOR_TEAM_LEVEL_REQUIRED", {std::to_string(raid->teamLevel)}));
-        view().navigator->navigateTo("raidBossAttack", stashClick("raidBossAttack"), raidId());
+        // The raid window goes with this one, and one still waiting on a clan to be joined never opens.
+        if (!_raidOpener)
+            _raidOpener = make<RaidWindowOpener>();
+        _raidOpener->open(stashClick("raidBossAttack"), raidId());
     }
 
     void openHero() {
@@ -223,6 +229,7 @@ private:
     Timer _setUp;
     std::vector<NotifyIconComponent*> _markers;
     Ref<NYPopupCloseControler> _closer;
+    Ref<RaidWindowOpener> _raidOpener;
     LayoutPlaces _layout;
 };
 

@@ -419,6 +419,8 @@ public:
             _controller->dispose();
         if (BossTeamGatherPopupMediator* gathering = _gathering.get())
             gathering->close();
+        if (MessageWideButtonPopup* message = _noHeroes.get(); message && !message->disposed())
+            message->close();
         AsyncPopupBase::dispose();
     }
 
@@ -611,6 +613,7 @@ private:
             else
                 PopupList::instance().notOpenYet("chest");
         });
+        _noHeroes = message;
         message->open(stashClick("no_heroes"));
     }
 
@@ -627,28 +630,44 @@ private:
     Ref<RaidBossAttackPopupClip> _clip;
     Ref<RaidStartBattleController> _controller;
     WeakRef<BossTeamGatherPopupMediator> _gathering;
+    /// The way to the town chest stands over the window, and goes with it.
+    WeakRef<MessageWideButtonPopup> _noHeroes;
 };
 
-/// Opens the window for the raid given, or the one open now.
-void openAttack(const Navigation& request) {
-    if (!GameModel::player().clan->clan()) {
-        const auto message = make<MessageWideButtonPopup>(translate("UI_DIALOG_NAVIGATE_RAID_DESC"),
-                                                          translate("UI_DIALOG_NAVIGATE_RAID_TITLE"), true,
-                                                          translate("UI_DIALOG_NAVIGATE_RAID_BUTTON"));
-        const PopupStashEventParams source = request.source;
-        message->signal_ok.add(message, [source](MessagePopup&) {
-            make<ClanSearchPopupMediator>(GameModel::player())->open(source);
-        });
-        message->open();
-        return;
-    }
-    const auto* given = request.dataAs<const RaidId*>();
-    const RaidId* raidId = given ? *given : RaidsUtils::getActive();
-    RaidModel* raid = raidId ? raids().model().getById(raidId) : nullptr;
-    RaidStage* stage = raid ? raid->getActive() : nullptr;
-    if (stage)
-        openPopup<RaidBossAttackPopup>(request.source, *raid, *stage);
+} // namespace
+
+void RaidWindowOpener::open(const PopupStashEventParams& source, const RaidId* raid) {
+    _closed = false;
+    if (GameModel::player().clan->clan())
+        return openWindow(source, raid);
+    const auto message = make<MessageWideButtonPopup>(translate("UI_DIALOG_NAVIGATE_RAID_DESC"),
+                                                      translate("UI_DIALOG_NAVIGATE_RAID_TITLE"), true,
+                                                      translate("UI_DIALOG_NAVIGATE_RAID_BUTTON"));
+    message->signal_ok.add(this, [this, source, raid] {
+        make<ClanSearchPopupMediator>(GameModel::player(),
+                                      Delegate<>{this, [this, source, raid] { openWindow(source, raid); }})
+            ->open(source);
+    });
+    message->open();
 }
+
+void RaidWindowOpener::close() {
+    _closed = true;
+    if (PopupBase* opened = _opened.get(); opened && !opened->disposed())
+        opened->close();
+    _opened = nullptr;
+}
+
+void RaidWindowOpener::openWindow(const PopupStashEventParams& source, const RaidId* given) {
+    if (_closed)
+        return;
+    const RaidId* raidId = given ? given : RaidsUtils::getActive();
+    RaidModel* raid = raidId ? raids().model().getById(raidId) : nullptr;
+    if (RaidStage* stage = raid ? raid->getActive() : nullptr)
+        _opened = openPopup<RaidBossAttackPopup>(source, *raid, *stage).get();
+}
+
+namespace {
 
 // The reward window
 
@@ -720,7 +739,10 @@ private:
 } // namespace
 
 void registerRaidWindows(KeyNavigator& keys) {
-    keys.registerExecutor(ATTACK_WINDOW, openAttack);
+    keys.registerExecutor(ATTACK_WINDOW, [opener = make<RaidWindowOpener>()](const Navigation& request) {
+        const auto* given = request.dataAs<const RaidId*>();
+        opener->open(request.source, given ? *given : nullptr);
+    });
     for (const bool win : {true, false})
         keys.registerExecutor(WindowKey::battleResult(RaidsLib::BOSS_BATTLE_TYPE, win),
                               popupExecutorOf<RaidBossRewardPopup, BattleResultData>("a battle's result"));
