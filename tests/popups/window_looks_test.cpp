@@ -219,7 +219,8 @@ TEST_F(WindowLooks, TheCirclesRewardWindowClosesTheBandOfAMissingBonus) {
         tap("cost_button_pack");
     });
     ASSERT_FALSE(isShown("bonus_item"));
-    EXPECT_LE(boundsOf("button_ok").y - boundsOf("reward_list").bottom(), 40);
+    // The buttons' row begins with the caption over the priced button; the others stand on its line.
+    EXPECT_LE(boundsOf("tf_again").y - boundsOf("reward_list").bottom(), 40);
 }
 
 // The frame has room for six days and the flag; the sample tourney has five days, and the clan no cup.
