@@ -490,8 +490,10 @@ Json chatSendReplay(Call& call) {
     require(!replay.empty(), "NotFound", "no such battle");
     const std::string attacker = replay["userId"].asString();
     const std::string defender = replay["typeId"].asString();
-    require(attacker == call.userId() || defender == call.userId(), "NotPermitted",
-            "the player was not in the battle");
+    // The clan's war log offers its members the fights of every clanmate.
+    const std::vector<std::string> members = ownClan(call)["members"].asStrings();
+    require(contains(members, attacker) || contains(members, defender), "NotPermitted",
+            "no one of the clan was in the battle");
     checkPause(call);
     Json room = channel(call, type);
     const Json data = Json::object({{"text", text},

@@ -180,6 +180,28 @@ TEST_F(Sandbox, TheCountOfAReplaysHoldersStaysOutOfWhatTheClientGets) {
     });
 }
 
+// The clan's war log offers every fight of the clan to share; one that no one of the clan fought is refused.
+TEST_F(Sandbox, AMemberSharesAClanmatesBattleButNoStrangersOne) {
+    login(Profile::Veteran);
+    onServer([](sandbox::Call& call) {
+        std::string clanmate;
+        for (const std::string& member : sandbox::ownClan(call)["members"].asStrings())
+            if (member != call.userId())
+                clanmate = member;
+        ASSERT_FALSE(clanmate.empty()) << "the sample clan is meant to have more members";
+        for (const auto& [id, attacker] :
+             {std::pair{"clanmates", clanmate}, std::pair{"strangers", std::string("-7")}})
+            call.document("replay", id)
+                .merge(Json::object({{"id", id}, {"userId", attacker}, {"typeId", "-8"}}));
+    });
+    const auto share = [&](const std::string& id) {
+        return refusal("chatSendReplay",
+                       Json::object({{"chatType", "clan"}, {"text", ""}, {"replayId", id}}));
+    };
+    EXPECT_EQ(share("clanmates"), "");
+    EXPECT_EQ(share("strangers"), "NotPermitted");
+}
+
 TEST_F(Sandbox, AChannelKeepsTheMessagesItsHistorySendsAndLetsGoOfTheBattlesOfTheOlder) {
     login(Profile::Veteran);
     std::string replayId;

@@ -325,6 +325,8 @@ TEST_F(Raids, OnceTheBossIsDownTheClanPanelTakesTheRewardsPlace) {
     EXPECT_TRUE(isShown("rewards_info"));
     EXPECT_TRUE(isShown("clan_info"));
     EXPECT_FALSE(isShown("clan_info_place"));
+    EXPECT_GT(element("clan_info/clan_icon").getBounds(nullptr).width, 0)
+        << "the clan's icon beside its name";
 
     finishBoss(stage());
     rest();

@@ -453,12 +453,7 @@ void NewYearGuildPopup::onAssetLoaded() {
     std::vector<Ref<ClanMemberValueObject>> others;
     if (clan) {
         content.tf_gift_message2->setText(clan->title());
-        const Ref<ClanIconWithFrameClip> icon = createIconWithFrameClip();
-        icon->setData(clan->icon());
-        DisplayObject* picture = icon->graphics();
-        if (picture->width() > 0)
-            picture->setScale(CLAN_ICON_SIZE / picture->width());
-        content.clan_icon->container()->addChild(picture);
+        showIconWithFrame(*content.clan_icon, clan->icon(), CLAN_ICON_SIZE);
         for (const Ref<ClanMemberValueObject>& member : clan->members())
             if (member->id() != GameModel::player().id())
                 others.push_back(member);

@@ -70,15 +70,9 @@ void GrandTeamBlockClip::show(const UnitValueObjects& units, bool won, bool reve
 }
 
 void showClanIcon(GuiClipContainer& place, const UserInfo* user, double size) {
-    place.container()->removeChildren(true);
     if (!user || !user->clanInfo())
-        return;
-    const Ref<ClanIconWithFrameClip> icon = createIconWithFrameClip();
-    icon->setData(user->clanInfo()->icon());
-    DisplayObject* picture = icon->graphics();
-    if (picture->width() > 0)
-        picture->setScale(size / picture->width());
-    place.container()->addChild(picture);
+        return place.container()->removeChildren(true);
+    showIconWithFrame(place, user->clanInfo()->icon(), size);
 }
 
 std::string placeText(int place) {

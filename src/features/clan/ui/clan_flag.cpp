@@ -126,6 +126,16 @@ Ref<ClanIconWithFrameClip> createIconWithFrameClip() {
     return clanIcons().create<ClanIconWithFrameClip>("icon_with_frame");
 }
 
+void showIconWithFrame(GuiClipContainer& place, const ClanIconValueObject& value, double size) {
+    place.container()->removeChildren(true);
+    const Ref<ClanIconWithFrameClip> icon = createIconWithFrameClip();
+    icon->setData(value);
+    DisplayObject* picture = icon->graphics();
+    if (picture->width() > 0)
+        picture->setScale(size / picture->width());
+    place.container()->addChild(picture);
+}
+
 void setupFlag(ClanIconClip& clip, const ClanIconValueObject& value) {
     clip.setupFlag(value);
 }

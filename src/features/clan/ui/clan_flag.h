@@ -6,6 +6,7 @@
 
 namespace velmora {
 
+class GuiClipContainer;
 class GuiClipLayoutContainer;
 class Image;
 class RsxClanIconsAsset;
@@ -78,6 +79,8 @@ RsxClanIconsAsset& clanIcons();
 Ref<ClanIconClip> createFlagClip();
 Ref<ClanIconClip> createIconClip();
 Ref<ClanIconWithFrameClip> createIconWithFrameClip();
+/// Puts a clan's framed icon, `size` wide, in place of whatever the container held.
+void showIconWithFrame(GuiClipContainer& place, const ClanIconValueObject& value, double size);
 void setupFlag(ClanIconClip& clip, const ClanIconValueObject& value);
 /// A square icon drawn once, for a place that keeps only its picture.
 Ref<DisplayObject> clanIconPicture(const ClanIconValueObject& value);

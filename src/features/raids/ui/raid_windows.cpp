@@ -10,6 +10,7 @@
 #include "features/clan/model/clan_records.h"
 #include "features/clan/model/own_clan.h"
 #include "features/clan/model/player_clan.h"
+#include "features/clan/ui/clan_flag.h"
 #include "features/clan/ui/clan_search_popup.h"
 #include "features/heroes/model/hero_description.h"
 #include "features/heroes/model/player_hero_data.h"
@@ -47,6 +48,7 @@ constexpr const char* REWARD_WINDOW = "raid_boss_reward";
 constexpr int64_t DAYS_FROM = 108000;
 constexpr double MISSING_HERO_ALPHA = 0.7;
 constexpr size_t SHOWN_HEROES = 5;
+constexpr double CLAN_ICON_SIZE = 40;
 /// The notice's button: dimmed at once, back 2.2 s after the press.
 constexpr double LOCK_FADE = 0.1;
 constexpr double LOCK_PAUSE = 2;
@@ -182,6 +184,7 @@ public:
 
 class ClanInfoPanel : public GuiClipNestedContainer {
 public:
+    Child<GuiClipContainer> clan_icon{this, "clan_icon"};
     Child<ClipLabel> tf_clan_name{this, "tf_clan_name"};
     Child<ClipButtonLabeled> btn_rating{this, "btn_rating"};
 
@@ -189,6 +192,8 @@ public:
         GuiClipNestedContainer::setNode(node);
         const ClanPrivateInfoValueObject* clan = GameModel::player().clan->clan();
         tf_clan_name->setText(clan ? clan->title() : std::string());
+        if (clan)
+            showIconWithFrame(*clan_icon, clan->icon(), CLAN_ICON_SIZE);
     }
 };
 
