@@ -145,6 +145,11 @@ SkinShopMediator::SkinShopMediator(PlayerSpecialOfferTripleSkinBundle& offer,
     offer.signal_removed.add(this, [this] { signal_OfferRemoved.dispatch(); });
 }
 
+std::optional<AssetClipLink> SkinShopMediator::asset() const {
+    const PlayerSpecialOfferTripleSkinBundle* offer = _offer.get();
+    return offer ? offer->popupAsset() : std::nullopt;
+}
+
 std::string SkinShopMediator::timeLeftString() const {
     const PlayerSpecialOfferTripleSkinBundle* offer = _offer.get();
     return offer ? offer->timerStringDHorHMS() : std::string();

@@ -3,6 +3,7 @@
 #include "controls/layout_group.h"
 #include "features/quests/ui/quest_events.h"
 #include "features/quests/ui/special_quest_event_view.h"
+#include "game/assets/rsx_game_asset.h"
 #include "game/markers/notify_icons.h"
 #include "game/server/stash.h"
 
@@ -45,6 +46,8 @@ public:
     PlayerSpecialOfferDailyReward* dailyRewardOffer() const { return _dailyReward.get(); }
     const std::string& headerText() const { return _header; }
     std::string timeLeftString() const;
+    /// The clip of the offer's own window, when the offer names one.
+    std::optional<AssetClipLink> asset() const;
     /// Collects the day's skin coins when they wait; a claim on its way is not sent again.
     void action_farm_daily_reward();
     void action_no_hero_info(TripleSkinBundleValueObject& entry);
