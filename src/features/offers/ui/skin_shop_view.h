@@ -9,6 +9,7 @@
 
 namespace velmora {
 
+class InventoryItemDescription;
 class PlayerSpecialOfferDailyReward;
 class RewardData;
 class PlayerSpecialOfferTripleSkinBundle;
@@ -86,19 +87,22 @@ class SkinShopView : public LayoutGroup, public ISpecialQuestEventView {
 public:
     SkinShopView(SkinShopMediator& mediator, PopupStashEventParams stashParams);
 
-    void show() override {}
-    void hide() override {}
+    void show() override { addPanelItems(); }
+    void hide() override;
     void setDeltaHeight(double delta) override;
     void dispose() override;
 
 private:
     void initialize() override;
     void updateTime();
+    void addPanelItems();
 
     Ref<SkinShopMediator> _mediator;
     PopupStashEventParams _stashParams;
     Ref<SkinShopViewClip> _clip;
     double _deltaHeight = 0;
+    /// What this view put into the resource panel, and takes out again when hidden.
+    std::vector<const InventoryItemDescription*> _panelItems;
 };
 
 } // namespace velmora
