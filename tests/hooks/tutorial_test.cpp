@@ -1,3 +1,7 @@
+#include "features/campaign/model/mission_description.h"
+#include "features/heroes/model/hero_description.h"
+#include "game/data/data_storage.h"
+#include "game/data/item_storages.h"
 #include "game/data/reward.h"
 #include "game/player/player.h"
 #include "game/tutorial/progress.h"
@@ -57,6 +61,26 @@ TEST(TutorialKeys, ATargetWithAListAcceptsOnlyItsKeys) {
     target.setKeys(&first, &second, Nodes::HERO);
     EXPECT_EQ(target.get<DescriptionBase>(), &second);
     EXPECT_EQ(target.unit(), nullptr);
+}
+
+TEST_F(TutorialHooks, ANodeNamesAKeyOnlyThroughTheGetterMadeLastForIt) {
+    const TutorialNode node = TutorialNode::create("keyedNode");
+    const Json mission = Json::parse(R"({"missionId": 1})");
+    EXPECT_FALSE(TutorialTargetKeyGetter::getGetterByNode(node).getTargetByParams(mission));
+    {
+        const TutorialTargetHeroKeyGetter heroes(node);
+        EXPECT_FALSE(TutorialTargetKeyGetter::getGetterByNode(node).getTargetByParams(mission));
+        const TutorialTargetMissionKeyGetter missions(node);
+        const TutorialTargetKeyGetter& getter = TutorialTargetKeyGetter::getGetterByNode(node);
+        EXPECT_EQ(getter.getTargetByParams(mission), TutorialKey(DataStorage::mission().getMissionById(1)));
+        EXPECT_FALSE(getter.getTargetByParams(Json::parse(R"({"missionId": 987654})")));
+        EXPECT_FALSE(getter.getTargetByParams(Json::parse(R"({"heroId": 1})")));
+    }
+    EXPECT_FALSE(TutorialTargetKeyGetter::getGetterByNode(node).getTargetByParams(mission));
+    // The task factory's own getters name the hero of a hero node.
+    EXPECT_EQ(TutorialTargetKeyGetter::getGetterByNode(Nodes::HERO_ICON)
+                  .getTargetByParams(Json::parse(R"({"heroId": 1})")),
+              TutorialKey(DataStorage::hero().findHero(1)));
 }
 
 TEST_F(TutorialHooks, EachEventHasItsOwnTestOfTheDatum) {

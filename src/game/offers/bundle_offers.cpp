@@ -12,6 +12,8 @@
 #include "features/heroes/model/player_hero_data.h"
 #include "features/skins/model/skin_description.h"
 #include "features/skins/model/skin_shop.h"
+#include "game/assets/asset_storage.h"
+#include "game/assets/rsx_asset_storage.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_description.h"
@@ -160,6 +162,9 @@ void PlayerSpecialOfferTripleSkinBundle::start(PlayerSpecialOfferData& data) {
     PlayerSpecialOfferWithTimer::start(data);
     _titleLocale = clientData()["popupHeaderLocaleId"].asString();
     _iconAsset = clientData()["iconAsset"].asString();
+    if (const Json popup = clientData()["popup"]; popup.hasValue())
+        _popupAsset =
+            AssetClipLink{AssetStorage::rsx().getByName(popup["asset"].asString()), popup["clip"].asString()};
 }
 
 void PlayerSpecialOfferTripleSkinBundle::takeBillings() {

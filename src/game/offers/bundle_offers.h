@@ -1,11 +1,13 @@
 #pragma once
 
 #include "base/property.h"
+#include "game/assets/rsx_game_asset.h"
 #include "game/data/resource_list.h"
 #include "game/offers/loot_box_offer.h"
 #include "game/offers/player_offers.h"
 
 #include <memory>
+#include <optional>
 
 namespace velmora {
 
@@ -114,6 +116,8 @@ public:
     std::vector<int> addBillingIds() const { return offerData()["addBillingIds"].asInts(); }
     const std::string& titleLocale() const { return _titleLocale; }
     const std::string& iconAsset() const { return _iconAsset; }
+    /// The clip of the offer's own window, when the offer names one.
+    const std::optional<AssetClipLink>& popupAsset() const { return _popupAsset; }
     void updateDataList();
     /// Each skin whose id the extra billing ids name is sold by the catalogue product of that id.
     void takeBillings();
@@ -127,6 +131,7 @@ private:
     std::vector<Ref<TripleSkinBundleValueObject>> _dataList;
     std::string _titleLocale;
     std::string _iconAsset;
+    std::optional<AssetClipLink> _popupAsset;
     Expectant _pricesIn;
 };
 

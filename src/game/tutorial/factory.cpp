@@ -302,12 +302,12 @@ Ref<TutorialTask> TutorialTaskFactory::showGuiObject(const Json& config) const {
         std::vector<TutorialNode> actions;
         if (const Json targetConfig = guiTarget["target"]; targetConfig.isObject()) {
             target = TutorialNodeUtils::getNodeByConfig(targetConfig);
-            keys.push_back(TutorialTargetKeyGetter::getTargetByParams(target, targetConfig));
+            keys.push_back(TutorialTargetKeyGetter::getGetterByNode(target).getTargetByParams(targetConfig));
         }
         for (const Json& action : guiTarget["actions"].items()) {
             const TutorialNode node = TutorialNodeUtils::getNodeByConfig(action);
             actions.push_back(node);
-            keys.push_back(TutorialTargetKeyGetter::getTargetByParams(node, action));
+            keys.push_back(TutorialTargetKeyGetter::getGetterByNode(node).getTargetByParams(action));
         }
         task->setGuiTargetWithArray(target, actions);
         task->setKeysWithVector(keys);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/tutorial/target.h"
 #include "game/tutorial/task.h"
 
 #include <map>
@@ -86,6 +87,10 @@ private:
     const Ref<ServerMethodExecutor> _defaultServerExecutor = make<ServerMethodExecutor>();
     TutorialTaskChain* _chain = nullptr;
     const TutorialTaskDescription* _desc = nullptr;
+    /// The nodes whose configuration names the object of a shown step.
+    const TutorialTargetMissionKeyGetter _missionKeys{TutorialNodes::MISSION};
+    const TutorialTargetHeroKeyGetter _heroKeys{TutorialNodes::HERO};
+    const TutorialTargetHeroKeyGetter _heroIconKeys{TutorialNodes::HERO_ICON};
 };
 
 } // namespace velmora

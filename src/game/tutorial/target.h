@@ -10,6 +10,7 @@ namespace velmora {
 class ConsumableDescription;
 class GearItemDescription;
 class MissionDescription;
+class PlayableDescription;
 class QuestDescription;
 class SkillDescription;
 class UnitDescription;
@@ -56,6 +57,7 @@ public:
     const SkillDescription* skill() const;
     const QuestDescription* quest() const;
     const MissionDescription* mission() const;
+    const PlayableDescription* playable() const;
     const GearItemDescription* gear() const;
     const ConsumableDescription* consumable() const;
 
@@ -63,10 +65,37 @@ private:
     std::optional<std::vector<TutorialKey>> _validKeys;
 };
 
-namespace TutorialTargetKeyGetter {
-/// The key that a node's configuration in the static data names: "missionId" for the mission node, "heroId"
-/// for the hero and its icon, and none for any other node.
-TutorialKey getTargetByParams(TutorialNode node, const Json& data);
-} // namespace TutorialTargetKeyGetter
+/// Turns the configuration of a node in the static data into the key it names. A getter made for a node
+/// answers for that node from then on, until another is made for it; a node without one names no key.
+class TutorialTargetKeyGetter {
+public:
+    TutorialTargetKeyGetter() = default;
+    explicit TutorialTargetKeyGetter(TutorialNode node);
+    TutorialTargetKeyGetter(const TutorialTargetKeyGetter&) = delete;
+    TutorialTargetKeyGetter& operator=(const TutorialTargetKeyGetter&) = delete;
+    virtual ~TutorialTargetKeyGetter();
+
+    /// The getter made last for the node, else one that never names a key.
+    static const TutorialTargetKeyGetter& getGetterByNode(TutorialNode node);
+
+    virtual TutorialKey getTargetByParams(const Json& data) const;
+
+private:
+    TutorialNode _node;
+};
+
+/// The mission that "missionId" names.
+class TutorialTargetMissionKeyGetter : public TutorialTargetKeyGetter {
+public:
+    using TutorialTargetKeyGetter::TutorialTargetKeyGetter;
+    TutorialKey getTargetByParams(const Json& data) const override;
+};
+
+/// The hero that "heroId" names.
+class TutorialTargetHeroKeyGetter : public TutorialTargetKeyGetter {
+public:
+    using TutorialTargetKeyGetter::TutorialTargetKeyGetter;
+    TutorialKey getTargetByParams(const Json& data) const override;
+};
 
 } // namespace velmora

@@ -8,6 +8,7 @@
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_manager.h"
+#include "game/ui/resources/popup_resource_list.h"
 #include "sandbox/call.h"
 #include "sandbox/server.h"
 #include "support/client/player_driver.h"
@@ -36,6 +37,21 @@ TEST_F(SkinShop, TheEventWindowsSkinShopTakesTheDaysCoinsOnceAndListsTheSkins) {
     waitUntil([] { return showsText("Three Royal Looks"); });
     EXPECT_TRUE(isShown("renderer$2/button_to_store"));
     expectModelMatchesFreshLogin();
+}
+
+TEST_F(SkinShop, TheSkinStonesStandInTheResourcePanelWhileTheShopShowsSkinsThePlayerCanPayFor) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { call.player["inventory"].set("coin", Json::object({{"15", 5000}})); });
+    GamePopupManager::closeAll();
+    view().navigator->navigateTo(
+        "special_quest", {},
+        WeakRef<PlayerSpecialOfferEntry>(player().specialOffer->getSpecialOfferById(130)));
+    waitUntil([] { return showsText("Your daily skin stones"); });
+    tap("button_ok");
+    waitUntil([] { return showsText("Three Royal Looks"); });
+    const PopupResourceList* panel = GamePopupManager::instance().resourcePanel().panel();
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(panel->getPanelItemByDesc(DataStorage::coin().getById(15)));
 }
 
 TEST_F(SkinShop, TheNextDaysCoinsCanBeClaimedOnceTheDayHasMadeThemUnclaimedAgain) {

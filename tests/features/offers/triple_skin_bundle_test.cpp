@@ -1,4 +1,5 @@
 #include "base/strings.h"
+#include "features/offers/ui/skin_shop_view.h"
 #include "game/player/player.h"
 #include "game/ui/popups/popup_manager.h"
 #include "sandbox/server.h"
@@ -35,6 +36,17 @@ TEST_F(TripleSkinBundle, ASkinBoughtFromTheBundleTurnsItsSlotOwned) {
     EXPECT_FALSE(isShown("renderer$1/button_to_store"));
     EXPECT_TRUE(isShown("renderer$0/button_to_store"));
     expectModelMatchesFreshLogin();
+}
+
+TEST_F(TripleSkinBundle, TheSkinShopKnowsTheClipOfTheOffersWindow) {
+    login(Profile::New);
+    arrange([](sandbox::Call& call) { call.player.set("level", 12); });
+    const Ref<QuestEventSkinShopValueObject> shop = QuestEventSkinShopValueObject::forPlayer(player());
+    ASSERT_TRUE(shop);
+    const std::optional<AssetClipLink> asset = shop->mediator().asset();
+    ASSERT_TRUE(asset);
+    EXPECT_TRUE(asset->asset);
+    EXPECT_EQ(asset->clipName, "dialog_bundle_triple_skin");
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "features/billing/ui/bundle_reward_popup.h"
 #include "features/heroes/model/hero_description.h"
 #include "features/offers/ui/welcome_back_popups.h"
+#include "features/skins/model/skin_description.h"
 #include "game/assets/asset_storage.h"
 #include "game/assets/rsx_asset_storage.h"
 #include "game/core/game_core.h"
@@ -23,6 +24,8 @@
 #include "game/ui/images/game_image.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/popups/popup_list.h"
+#include "game/ui/popups/popup_manager.h"
+#include "game/ui/resources/popup_resource_list.h"
 
 namespace velmora {
 
@@ -145,6 +148,11 @@ SkinShopMediator::SkinShopMediator(PlayerSpecialOfferTripleSkinBundle& offer,
     offer.signal_removed.add(this, [this] { signal_OfferRemoved.dispatch(); });
 }
 
+std::optional<AssetClipLink> SkinShopMediator::asset() const {
+    const PlayerSpecialOfferTripleSkinBundle* offer = _offer.get();
+    return offer ? offer->popupAsset() : std::nullopt;
+}
+
 std::string SkinShopMediator::timeLeftString() const {
     const PlayerSpecialOfferTripleSkinBundle* offer = _offer.get();
     return offer ? offer->timerStringDHorHMS() : std::string();
@@ -233,6 +241,31 @@ void SkinShopView::initialize() {
     });
     GameTimer::instance().oneSecTimer.add(this, &SkinShopView::updateTime);
     updateTime();
+    addPanelItems();
+}
+
+/// The currencies of the skins that the player can pay for stand in the resource panel.
+void SkinShopView::addPanelItems() {
+    const PlayerSpecialOfferTripleSkinBundle* offer = _mediator->offer();
+    PopupResourceList* panel = GamePopupManager::instance().resourcePanel().panel();
+    if (!offer || !panel)
+        return;
+    Player& player = GameModel::player();
+    for (const Ref<TripleSkinBundleValueObject>& entry : offer->dataList()) {
+        const SkinDescription* skin = entry->skin();
+        if (!skin || !skin->skinShopCost || !player.canSpend(*skin->skinShopCost))
+            continue;
+        for (const Ref<InventoryItem>& item : skin->skinShopCost->outputDisplay())
+            if (panel->addPanelItem(item->item()))
+                _panelItems.push_back(item->item());
+    }
+}
+
+void SkinShopView::hide() {
+    if (PopupResourceList* panel = GamePopupManager::instance().resourcePanel().panel())
+        for (const InventoryItemDescription* item : _panelItems)
+            panel->removePanelItem(item);
+    _panelItems.clear();
 }
 
 void SkinShopView::updateTime() {

@@ -3,11 +3,13 @@
 #include "controls/layout_group.h"
 #include "features/quests/ui/quest_events.h"
 #include "features/quests/ui/special_quest_event_view.h"
+#include "game/assets/rsx_game_asset.h"
 #include "game/markers/notify_icons.h"
 #include "game/server/stash.h"
 
 namespace velmora {
 
+class InventoryItemDescription;
 class PlayerSpecialOfferDailyReward;
 class RewardData;
 class PlayerSpecialOfferTripleSkinBundle;
@@ -45,6 +47,8 @@ public:
     PlayerSpecialOfferDailyReward* dailyRewardOffer() const { return _dailyReward.get(); }
     const std::string& headerText() const { return _header; }
     std::string timeLeftString() const;
+    /// The clip of the offer's own window, when the offer names one.
+    std::optional<AssetClipLink> asset() const;
     /// Collects the day's skin coins when they wait; a claim on its way is not sent again.
     void action_farm_daily_reward();
     void action_no_hero_info(TripleSkinBundleValueObject& entry);
@@ -83,19 +87,22 @@ class SkinShopView : public LayoutGroup, public ISpecialQuestEventView {
 public:
     SkinShopView(SkinShopMediator& mediator, PopupStashEventParams stashParams);
 
-    void show() override {}
-    void hide() override {}
+    void show() override { addPanelItems(); }
+    void hide() override;
     void setDeltaHeight(double delta) override;
     void dispose() override;
 
 private:
     void initialize() override;
     void updateTime();
+    void addPanelItems();
 
     Ref<SkinShopMediator> _mediator;
     PopupStashEventParams _stashParams;
     Ref<SkinShopViewClip> _clip;
     double _deltaHeight = 0;
+    /// What this view put into the resource panel, and takes out again when hidden.
+    std::vector<const InventoryItemDescription*> _panelItems;
 };
 
 } // namespace velmora
