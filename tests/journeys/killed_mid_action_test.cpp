@@ -542,6 +542,10 @@ INSTANTIATE_TEST_SUITE_P(Flows, KilledMidAction,
                                               {{"button_chest"},
                                                {"cost_button_pack", "chestBuy"},
                                                {"button_ok"}}},
+                                         Flow{"TownChestFree",
+                                              {{"button_chest"},
+                                               {"free_button_single", "chestBuy"},
+                                               {"button_ok"}}},
                                          Flow{"Mail", {{"btn_mail"}, {"button_farm_all", "mailFarm"}}},
                                          Flow{"Purchase",
                                               {{"button_plus"},
@@ -813,6 +817,16 @@ INSTANTIATE_TEST_SUITE_P(Flows, KilledMidAction,
                                                   gameNavigator().navigateToRefillableMission(
                                                       *player.player().missions->eliteMissionGetById(
                                                           HEROIC_MISSION));
+                                              }},
+                                         Flow{"HeroicMission",
+                                              {{"button_start"},
+                                               {"button_start", "missionEnd", 60000},
+                                               {"button_finish"}},
+                                              [](Veteran& player) {
+                                                  gameNavigator().navigateToMission(
+                                                      player.player()
+                                                          .missions->eliteMissionGetById(HEROIC_MISSION)
+                                                          ->desc());
                                               }},
                                          Flow{"MissionRaid",
                                               {{"button_campaign"},
