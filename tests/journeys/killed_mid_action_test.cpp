@@ -818,16 +818,6 @@ INSTANTIATE_TEST_SUITE_P(Flows, KilledMidAction,
                                                       *player.player().missions->eliteMissionGetById(
                                                           HEROIC_MISSION));
                                               }},
-                                         Flow{"HeroicMission",
-                                              {{"button_start"},
-                                               {"button_start", "missionEnd", 60000},
-                                               {"button_finish"}},
-                                              [](Veteran& player) {
-                                                  gameNavigator().navigateToMission(
-                                                      player.player()
-                                                          .missions->eliteMissionGetById(HEROIC_MISSION)
-                                                          ->desc());
-                                              }},
                                          Flow{"MissionRaid",
                                               {{"button_campaign"},
                                                {"world_3/major$0", "", 0, 1000},
