@@ -36,6 +36,7 @@
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_manager.h"
+#include "platform/platform.h"
 #include "sandbox/call.h"
 #include "sandbox/clan_war.h"
 #include "sandbox/economy.h"
@@ -45,6 +46,7 @@
 #include "support/client/battle_fixture.h"
 #include "support/client/merchant_visit.h"
 #include "support/client/player_driver.h"
+#include "support/client/scripted_ad_service.h"
 #include "support/client/time_skips.h"
 
 #include <random>
@@ -83,6 +85,8 @@ struct Flow {
     /// What the mode counts, where its record also holds what differs from run to run, or lies outside the
     /// player's document.
     Json (*progress)(sandbox::Call& call) = nullptr;
+    /// The device shows videos, which the flow watches through the veteran's `ads`.
+    bool withAds = false;
 };
 
 void PrintTo(const Flow& flow, std::ostream* out) {
@@ -141,9 +145,14 @@ std::string differences(const Json& a, const Json& b) {
 /// The veteran on the home screen of a sandbox of their own, which draws the same chances in every run.
 class Veteran : public PlayerDriver {
 public:
+    /// The device's videos, on every launch, where the flow has them.
+    const Ref<ScriptedAdService> ads = make<ScriptedAdService>();
+
     explicit Veteran(const Flow& flow) {
         if (flow.serve)
             flow.serve(server().options());
+        if (flow.withAds)
+            prepareDevice = [ads = ads](Platform& platform) { platform.ads = ads; };
         login(Profile::Veteran);
         GamePopupManager::closeAll();
         rest();
@@ -762,6 +771,22 @@ INSTANTIATE_TEST_SUITE_P(Flows, KilledMidAction,
                                          shopFlow<ShopType::CLAN_WAR>("ClanWarShop"),
                                          shopFlow<ShopType::CINEMA>("CinemaShop"),
                                          shopFlow<ShopType::SOCIAL_SHOP>("SocialShop"),
+                                         // A video watched to its end earns a ticket.
+                                         Flow{"CinemaVideo",
+                                              {{"button_shop"},
+                                               {.text = "Cinema"},
+                                               {.grant = "cinemaGiveReward",
+                                                .act =
+                                                    [](Veteran& player) {
+                                                        player.tap("video_play_btn");
+                                                        player.ads->watch();
+                                                    }},
+                                               {"btn_apply"}},
+                                              {},
+                                              {"cinema"},
+                                              nullptr,
+                                              nullptr,
+                                              true},
                                          Flow{"BossTries",
                                               {{"button_boss"},
                                                {.text = "Choose"},
