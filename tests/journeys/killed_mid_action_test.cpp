@@ -19,6 +19,8 @@
 #include "features/heroes/model/player_hero_data.h"
 #include "features/new_year/new_year_season.h"
 #include "features/new_year/ui/welcome_popup.h"
+#include "features/playables/model/playables.h"
+#include "features/playables/ui/playable_windows.h"
 #include "features/shops/model/shop_data.h"
 #include "features/skins/model/skin_description.h"
 #include "features/skins/ui/skin_unlock_popup.h"
@@ -47,6 +49,7 @@
 #include "support/client/merchant_visit.h"
 #include "support/client/player_driver.h"
 #include "support/client/scripted_ad_service.h"
+#include "support/client/scripted_web_view.h"
 #include "support/client/time_skips.h"
 
 #include <random>
@@ -85,8 +88,8 @@ struct Flow {
     /// What the mode counts, where its record also holds what differs from run to run, or lies outside the
     /// player's document.
     Json (*progress)(sandbox::Call& call) = nullptr;
-    /// The device shows videos, which the flow watches through the veteran's `ads`.
-    bool withAds = false;
+    /// What the device has besides, which the flow drives through the veteran's `ads` and `pages`.
+    void (*device)(Veteran&, Platform&) = nullptr;
 };
 
 void PrintTo(const Flow& flow, std::ostream* out) {
@@ -145,14 +148,15 @@ std::string differences(const Json& a, const Json& b) {
 /// The veteran on the home screen of a sandbox of their own, which draws the same chances in every run.
 class Veteran : public PlayerDriver {
 public:
-    /// The device's videos, on every launch, where the flow has them.
+    /// The device's videos and web pages, on every launch, where the flow puts them in.
     const Ref<ScriptedAdService> ads = make<ScriptedAdService>();
+    const Ref<ScriptedWebViews> pages = make<ScriptedWebViews>();
 
     explicit Veteran(const Flow& flow) {
         if (flow.serve)
             flow.serve(server().options());
-        if (flow.withAds)
-            prepareDevice = [ads = ads](Platform& platform) { platform.ads = ads; };
+        if (flow.device)
+            prepareDevice = [this, device = flow.device](Platform& platform) { device(*this, platform); };
         login(Profile::Veteran);
         GamePopupManager::closeAll();
         rest();
@@ -399,6 +403,22 @@ void toThisServersWar(Veteran& player) {
 /// Both sides of the war: their slots, points and tries. The war is a document of its own.
 Json thisServersWar(sandbox::Call& call) {
     return withoutTimes(sandbox::clanWarOf(call)["sides"]);
+}
+
+void withVideos(Veteran& player, Platform& platform) {
+    platform.ads = player.ads;
+}
+
+void withWebPages(Veteran& player, Platform& platform) {
+    platform.webViews = player.pages;
+}
+
+/// The page of the playable, loaded, is won and left.
+void winThePlayable(Veteran& player) {
+    ScriptedWebView& page = *player.pages->last;
+    page.finishLoading();
+    page.pageCalls("winEvent");
+    page.pageCalls("closeEvent");
 }
 
 /// Changes the player in the sandbox before the flow, and starts the client again to see it.
@@ -786,7 +806,23 @@ INSTANTIATE_TEST_SUITE_P(Flows, KilledMidAction,
                                               {"cinema"},
                                               nullptr,
                                               nullptr,
-                                              true},
+                                              withVideos},
+                                         // The playable that the veteran has not won yet, won for its
+                                         // reward.
+                                         Flow{"Playable",
+                                              {{"okButton"},
+                                               {.grant = "playable_getReward", .act = winThePlayable},
+                                               {"okButton"}},
+                                              [](Veteran& player) {
+                                                  view().navigator->navigateTo(
+                                                      PlayableWindows::START, {},
+                                                      core().playable->model().getPlayable(
+                                                          PlayableId::valueOf(2)));
+                                              },
+                                              {"playables"},
+                                              nullptr,
+                                              nullptr,
+                                              withWebPages},
                                          Flow{"BossTries",
                                               {{"button_boss"},
                                                {.text = "Choose"},
@@ -816,18 +852,20 @@ INSTANTIATE_TEST_SUITE_P(Flows, KilledMidAction,
                                                {"chest$1", "towerOpenChest"}},
                                               arranged<withTheTowerChests>,
                                               {"tower"}},
-                                         Flow{"TowerSkip",
-                                              {{"button_tower"},
-                                               {"floor_1/button", "", 0, 3000},
-                                               {"button_main", "towerSkipFloor"}},
-                                              arranged<withASkippableFloor>,
-                                              {"tower"}},
-                                         Flow{"TowerBuff",
-                                              {{"button_tower"},
-                                               {"floor_2/button", "", 0, 3000},
-                                               {"buff$0", "towerBuyBuff"}},
-                                              arranged<atTheFirstBuffFloor>,
-                                              {"tower"}},
+                                         Flow{
+                                             "TowerSkip",
+                                             {{"button_tower"},
+                                              {"floor_1/button", "", 0, 3000},
+                                              {"button_main", "towerSkipFloor"}},
+                                             arranged<withASkippableFloor>,
+                                             {"tower"}},
+                                         Flow{
+                                             "TowerBuff",
+                                             {{"button_tower"},
+                                              {"floor_2/button", "", 0, 3000},
+                                              {"buff$0", "towerBuyBuff"}},
+                                             arranged<atTheFirstBuffFloor>,
+                                             {"tower"}},
                                          // Every floor at once, the team climbing all the way.
                                          Flow{"TowerFullSkip",
                                               {{"button_tower"},
