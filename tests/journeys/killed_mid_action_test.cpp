@@ -521,6 +521,10 @@ void withTheHeroicTriesSpent(sandbox::Call& call) {
     call.player["missions"][HEROIC_MISSION].set("triesSpent", 3);
 }
 
+void withTheSubscriptionRenewable(sandbox::Call& call) {
+    call.player.objectAt("billing").objectAt("subscription").set("renewTime", call.now - 60);
+}
+
 void withTheTowerChests(sandbox::Call& call) {
     sandbox::enterTowerFloor(call, 5);
     call.player.set("vipPoints", 100);
@@ -680,6 +684,19 @@ INSTANTIATE_TEST_SUITE_P(Flows, KilledMidAction,
                                          Flow{"Subscription",
                                               {{"button_collect", "subscriptionFarm"}},
                                               [](Veteran&) {
+                                                  gameNavigator().navigateToMechanic(
+                                                      MechanicStorage::SUBSCRIPTION);
+                                              },
+                                              {"billing"}},
+                                         // The running subscription renewed through the bank and the store.
+                                         Flow{"SubscriptionRenewal",
+                                              {{"button_buy"},
+                                               // A player who has paid before finds it last.
+                                               {"billings_item$5"},
+                                               {"test_store_dialog/button_buy",
+                                                "billingCompleteMobileTransaction"}},
+                                              [](Veteran& player) {
+                                                  arranged<withTheSubscriptionRenewable>(player);
                                                   gameNavigator().navigateToMechanic(
                                                       MechanicStorage::SUBSCRIPTION);
                                               },
