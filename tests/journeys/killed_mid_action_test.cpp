@@ -19,6 +19,8 @@
 #include "features/heroes/model/player_hero_data.h"
 #include "features/new_year/new_year_season.h"
 #include "features/new_year/ui/welcome_popup.h"
+#include "features/playables/model/playables.h"
+#include "features/playables/ui/playable_windows.h"
 #include "features/shops/model/shop_data.h"
 #include "features/skins/model/skin_description.h"
 #include "features/skins/ui/skin_unlock_popup.h"
@@ -36,6 +38,7 @@
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_manager.h"
+#include "platform/platform.h"
 #include "sandbox/call.h"
 #include "sandbox/clan_war.h"
 #include "sandbox/economy.h"
@@ -45,6 +48,8 @@
 #include "support/client/battle_fixture.h"
 #include "support/client/merchant_visit.h"
 #include "support/client/player_driver.h"
+#include "support/client/scripted_ad_service.h"
+#include "support/client/scripted_web_view.h"
 #include "support/client/time_skips.h"
 
 #include <random>
@@ -83,6 +88,8 @@ struct Flow {
     /// What the mode counts, where its record also holds what differs from run to run, or lies outside the
     /// player's document.
     Json (*progress)(sandbox::Call& call) = nullptr;
+    /// What the device has besides, which the flow drives through the veteran's `ads` and `pages`.
+    void (*device)(Veteran&, Platform&) = nullptr;
 };
 
 void PrintTo(const Flow& flow, std::ostream* out) {
@@ -141,9 +148,15 @@ std::string differences(const Json& a, const Json& b) {
 /// The veteran on the home screen of a sandbox of their own, which draws the same chances in every run.
 class Veteran : public PlayerDriver {
 public:
+    /// The device's videos and web pages, on every launch, where the flow puts them in.
+    const Ref<ScriptedAdService> ads = make<ScriptedAdService>();
+    const Ref<ScriptedWebViews> pages = make<ScriptedWebViews>();
+
     explicit Veteran(const Flow& flow) {
         if (flow.serve)
             flow.serve(server().options());
+        if (flow.device)
+            prepareDevice = [this, device = flow.device](Platform& platform) { device(*this, platform); };
         login(Profile::Veteran);
         GamePopupManager::closeAll();
         rest();
@@ -392,6 +405,22 @@ Json thisServersWar(sandbox::Call& call) {
     return withoutTimes(sandbox::clanWarOf(call)["sides"]);
 }
 
+void withVideos(Veteran& player, Platform& platform) {
+    platform.ads = player.ads;
+}
+
+void withWebPages(Veteran& player, Platform& platform) {
+    platform.webViews = player.pages;
+}
+
+/// The page of the playable, loaded, is won and left.
+void winThePlayable(Veteran& player) {
+    ScriptedWebView& page = *player.pages->last;
+    page.finishLoading();
+    page.pageCalls("winEvent");
+    page.pageCalls("closeEvent");
+}
+
 /// Changes the player in the sandbox before the flow, and starts the client again to see it.
 template <auto change>
 void arranged(Veteran& player) {
@@ -492,6 +521,10 @@ void withTheHeroicTriesSpent(sandbox::Call& call) {
     call.player["missions"][HEROIC_MISSION].set("triesSpent", 3);
 }
 
+void withTheSubscriptionRenewable(sandbox::Call& call) {
+    call.player.objectAt("billing").objectAt("subscription").set("renewTime", call.now - 60);
+}
+
 void withTheTowerChests(sandbox::Call& call) {
     sandbox::enterTowerFloor(call, 5);
     call.player.set("vipPoints", 100);
@@ -541,6 +574,13 @@ INSTANTIATE_TEST_SUITE_P(Flows, KilledMidAction,
                          testing::Values(Flow{"TownChest",
                                               {{"button_chest"},
                                                {"cost_button_pack", "chestBuy"},
+                                               {"button_ok"}}},
+                                         // The day's free opening, then one paid for.
+                                         Flow{"TownChestSingle",
+                                              {{"button_chest"},
+                                               {"free_button_single", "chestBuy"},
+                                               {"button_ok"},
+                                               {"cost_button_single", "chestBuy"},
                                                {"button_ok"}}},
                                          Flow{"Mail", {{"btn_mail"}, {"button_farm_all", "mailFarm"}}},
                                          Flow{"Purchase",
@@ -647,6 +687,19 @@ INSTANTIATE_TEST_SUITE_P(Flows, KilledMidAction,
                                          Flow{"Subscription",
                                               {{"button_collect", "subscriptionFarm"}},
                                               [](Veteran&) {
+                                                  gameNavigator().navigateToMechanic(
+                                                      MechanicStorage::SUBSCRIPTION);
+                                              },
+                                              {"billing"}},
+                                         // The running subscription renewed through the bank and the store.
+                                         Flow{"SubscriptionRenewal",
+                                              {{"button_buy"},
+                                               // A player who has paid before finds it last.
+                                               {"billings_item$5"},
+                                               {"test_store_dialog/button_buy",
+                                                "billingCompleteMobileTransaction"}},
+                                              [](Veteran& player) {
+                                                  arranged<withTheSubscriptionRenewable>(player);
                                                   gameNavigator().navigateToMechanic(
                                                       MechanicStorage::SUBSCRIPTION);
                                               },
@@ -758,6 +811,38 @@ INSTANTIATE_TEST_SUITE_P(Flows, KilledMidAction,
                                          shopFlow<ShopType::CLAN_WAR>("ClanWarShop"),
                                          shopFlow<ShopType::CINEMA>("CinemaShop"),
                                          shopFlow<ShopType::SOCIAL_SHOP>("SocialShop"),
+                                         // A video watched to its end earns a ticket.
+                                         Flow{"CinemaVideo",
+                                              {{"button_shop"},
+                                               {.text = "Cinema"},
+                                               {.grant = "cinemaGiveReward",
+                                                .act =
+                                                    [](Veteran& player) {
+                                                        player.tap("video_play_btn");
+                                                        player.ads->watch();
+                                                    }},
+                                               {"btn_apply"}},
+                                              {},
+                                              {"cinema"},
+                                              nullptr,
+                                              nullptr,
+                                              withVideos},
+                                         // The playable that the veteran has not won yet, won for its
+                                         // reward.
+                                         Flow{"Playable",
+                                              {{"okButton"},
+                                               {.grant = "playable_getReward", .act = winThePlayable},
+                                               {"okButton"}},
+                                              [](Veteran& player) {
+                                                  view().navigator->navigateTo(
+                                                      PlayableWindows::START, {},
+                                                      core().playable->model().getPlayable(
+                                                          PlayableId::valueOf(2)));
+                                              },
+                                              {"playables"},
+                                              nullptr,
+                                              nullptr,
+                                              withWebPages},
                                          Flow{"BossTries",
                                               {{"button_boss"},
                                                {.text = "Choose"},
@@ -787,18 +872,20 @@ INSTANTIATE_TEST_SUITE_P(Flows, KilledMidAction,
                                                {"chest$1", "towerOpenChest"}},
                                               arranged<withTheTowerChests>,
                                               {"tower"}},
-                                         Flow{"TowerSkip",
-                                              {{"button_tower"},
-                                               {"floor_1/button", "", 0, 3000},
-                                               {"button_main", "towerSkipFloor"}},
-                                              arranged<withASkippableFloor>,
-                                              {"tower"}},
-                                         Flow{"TowerBuff",
-                                              {{"button_tower"},
-                                               {"floor_2/button", "", 0, 3000},
-                                               {"buff$0", "towerBuyBuff"}},
-                                              arranged<atTheFirstBuffFloor>,
-                                              {"tower"}},
+                                         Flow{
+                                             "TowerSkip",
+                                             {{"button_tower"},
+                                              {"floor_1/button", "", 0, 3000},
+                                              {"button_main", "towerSkipFloor"}},
+                                             arranged<withASkippableFloor>,
+                                             {"tower"}},
+                                         Flow{
+                                             "TowerBuff",
+                                             {{"button_tower"},
+                                              {"floor_2/button", "", 0, 3000},
+                                              {"buff$0", "towerBuyBuff"}},
+                                             arranged<atTheFirstBuffFloor>,
+                                             {"tower"}},
                                          // Every floor at once, the team climbing all the way.
                                          Flow{"TowerFullSkip",
                                               {{"button_tower"},

@@ -8,6 +8,7 @@
 #include "features/billing/model/billing_library.h"
 #include "features/billing/model/billings_manager.h"
 #include "features/billing/model/player_billing_data.h"
+#include "features/billing/model/subscription.h"
 #include "features/mail/model/mail_commands.h"
 #include "game/config/client_config.h"
 #include "game/config/config_manager.h"
@@ -116,8 +117,10 @@ CommandBillingCompleteMobileTransaction::CommandBillingCompleteMobileTransaction
 
 void CommandBillingCompleteMobileTransaction::clientExecute(Player& player) {
     _reward.emplace(body()["reward"]);
+    // Held by the player's subscription, not by this command: a receipt that the store hands back at a start
+    // completes before the view is ready, and its command is gone by then.
     if (!_reward->subscriptions.empty())
-        view().viewReady().isReady(this,
+        view().viewReady().isReady(player.subscription,
                                    [] { core().commandManager->playerCommands->subscriptionGetInfo(); });
     CostCommand::clientExecute(player);
 }
