@@ -60,12 +60,14 @@ Json addUser(Call& call, Json account, int serverId, const Json& state) {
     return user;
 }
 
-/// How long a returning user has been away.
+/// How long a returning user has been away, and how long he had played before he went.
 constexpr int64_t ABSENCE = 30 * DAY;
+constexpr int64_t PLAYED_BEFORE = 180 * DAY;
 
-/// A returning user was last here weeks ago ("awaySince", which the profile's pieces already see): his
-/// letters came while he was away, what refills with time has refilled since, and his first call starts the
-/// day that he missed, with its fresh tries, quests and news.
+/// A returning user was last here weeks ago ("awaySince", which the profile's pieces already see), on an
+/// account made long before: his letters came while he still played, what refills with time has refilled
+/// since, and his first call starts the day that he missed, with its fresh tries, quests and news. The
+/// welcome-back offers count from his return ("returnedAt").
 void markLongAbsence(Json user, int64_t now) {
     user.set("dayEnd", now - ABSENCE);
     for (Json refill : user["refillable"].items())
@@ -78,7 +80,10 @@ Json createUser(Call& call, const Json& account, int serverId, int timeZone) {
     Json state =
         Json::object({{"timeZone", timeZone}, {"registrationTime", call.now}, {"lastLoginTime", call.now}});
     if (server.options().returning)
-        state.set("awaySince", call.now - ABSENCE);
+        state.set("registrationTime", call.now - ABSENCE - PLAYED_BEFORE)
+            .set("lastLoginTime", call.now - ABSENCE)
+            .set("awaySince", call.now - ABSENCE)
+            .set("returnedAt", call.now);
     Call setUp(call.batch(), call.name, call.args);
     setUp.player = addUser(call, account, serverId, state);
     server.registry().buildProfile(setUp, server.options().profile);

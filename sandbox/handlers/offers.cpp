@@ -38,20 +38,29 @@ Json scheduledOffer(const Call& call, const Json& row) {
 /// "welcomeBackSchedule" for one who has come back. A row that names an offer as "unlockedBy" starts when
 /// the player buys that offer's product, and "to" counts from then. An offer that a code started runs from
 /// then for as long as its row lasts, for any player. A row with a "requirement" waits until the player meets
-/// it, so that a new player is not met by deals for buildings still closed to them.
+/// it, so that a new player is not met by deals for buildings still closed to them. The rows count from the
+/// user's registration, those of "welcomeBackSchedule" from his return ("returnedAt"), which a player given
+/// the welcome back without an absence lacks.
 std::vector<Run> schedule(const Call& call) {
     const int64_t registered = call.player["registrationTime"].asInt64(call.now);
+    const int64_t returned = call.player["returnedAt"].asInt64(registered);
+    struct Section {
+        const char* name;
+        const char* flag;
+        int64_t counted;
+    };
     std::vector<Run> runs;
-    for (const auto& [section, flag] : {std::pair{"specialOfferSchedule", "specialOffersScheduled"},
-                                        std::pair{"timedPackSchedule", "timedPacksScheduled"},
-                                        std::pair{"welcomeBackSchedule", "returningPlayer"}}) {
+    for (const auto& [section, flag, counted] :
+         {Section{"specialOfferSchedule", "specialOffersScheduled", registered},
+          Section{"timedPackSchedule", "timedPacksScheduled", registered},
+          Section{"welcomeBackSchedule", "returningPlayer", returned}}) {
         const bool scheduled = call.player[flag].asBool();
         for (const Json& row : call.lib()[section].items()) {
             const Json offer = scheduledOffer(call, row);
             const int64_t granted = call.player["specialOffers"][row["offer"].asInt()]["grantedAt"].asInt64();
             if (granted == 0 && (!scheduled || !meets(call, row["requirement"])))
                 continue;
-            int64_t from = registered;
+            int64_t from = counted;
             if (granted != 0)
                 from = granted - row["from"].asInt64();
             else if (const Json unlockedBy = row["unlockedBy"]; unlockedBy.hasValue())

@@ -1,6 +1,7 @@
 #include "features/chests/model/town_chest.h"
 #include "game/data/data_storage.h"
 #include "game/player/player.h"
+#include "game/server/account/account_manager.h"
 #include "game/ui/popups/popup_manager.h"
 #include "sandbox/call.h"
 #include "support/client/player_driver.h"
@@ -34,6 +35,22 @@ TEST_F(TownChestSale, TheChestCarriesTheSaleAndItsPackButtonSellsAtTheSalePrice)
     tap("offer_town_chest_pack_button/cost_button_pack");
     EXPECT_EQ(player().starmoney(), gems - 1260);
     expectModelMatchesFreshLogin();
+}
+
+// On a change of user the first user's badge leaves with his offer, and the next user's sale finds the
+// town's chest.
+TEST_F(TownChestSale, TheNextUserOfTheAccountFindsHisOwnBadgeOverTheChest) {
+    login(Profile::Veteran);
+    toTown();
+    core().account->service().switchTo(ServerId::valueOf(2));
+    settle();
+    // The next user is met by windows of his own before he sees the town.
+    waitUntil([this] {
+        if (!topWindowName().empty())
+            pressBack();
+        return isShown("offer_town_chest_sale_small");
+    });
+    EXPECT_FALSE(isShown("offer_town_chest_sale_small#1")) << "the first user's badge is still there";
 }
 
 TEST_F(TownChestSale, OfTwoPackSalesOnlyTheOneWhosePriceHoldsShowsItself) {

@@ -1,5 +1,6 @@
 #include "features/arena/model/arena_description.h"
 #include "features/billing/ui/bundle_reward_popup.h"
+#include "features/mail/model/player_mail.h"
 #include "game/data/data_storage.h"
 #include "game/data/reward.h"
 #include "game/offers/player_offers.h"
@@ -92,6 +93,27 @@ TEST_F(WelcomeBack, AReturningPlayerFindsTheDayHeMissedBegunAndHisBattlesBack) {
     });
     EXPECT_THAT(today, testing::Contains("mass"));
     EXPECT_GE(older, 15) << "what came while he was away";
+}
+
+// His account dates from long before he left, yet the welcome back counts its days from his return, and
+// every letter of his mailbox came after the account was made.
+TEST_F(WelcomeBack, TheWelcomeBackRunsFromHisReturnOnAnAccountOfLongAgo) {
+    login(Profile::Veteran);
+    const Json me = serverPlayer();
+    const int64_t registered = me["registrationTime"].asInt64();
+    EXPECT_LT(registered, me["awaySince"].asInt64() - 30 * sandbox::DAY)
+        << "he had played long before he left";
+
+    const auto* welcome =
+        dynamic_cast<PlayerSpecialOfferWithTimer*>(player().specialOffer->getSpecialOfferById(120));
+    ASSERT_NE(welcome, nullptr);
+    EXPECT_EQ(welcome->endTime(), me["returnedAt"].asInt64() + 3 * sandbox::DAY);
+    EXPECT_EQ(player().lastLoginTime(), me["returnedAt"].asInt64());
+
+    const MailLetters letters = player().mail->getFilteredList(IncludeMailTypeFilter({}, true));
+    ASSERT_FALSE(letters.empty());
+    for (const Ref<PlayerMailEntry>& letter : letters)
+        EXPECT_GE(letter->ctime(), registered) << letter->id();
 }
 
 TEST_F(WelcomeBack, TheBonusesWindowOpensOnlyForEntriesOfTheRightKinds) {
