@@ -36,6 +36,13 @@ TEST(StaticData, SplitsMergeInOrderAndRulesFallBackToThePackagedOnes) {
     EXPECT_EQ(lib.getRule("early"), Json(1));
 }
 
+TEST(StaticData, ASplitPositionFarPastAListsEndIsTakenForAName) {
+    // Read as a position, it would make a list of ten million members out of a few bytes.
+    const Json merged =
+        Lib::mergedSplits(Json::parse(R"([{"list": [1]}, {"list": {"9999999": 2, "1": 3}}])"));
+    EXPECT_EQ(merged.dump(), R"({"list":{"0":1,"9999999":2,"1":3}})");
+}
+
 TEST(ResourceQuality, FollowsMemoryAndThenTheScreensShape) {
     EXPECT_EQ(chooseQuality(750, 1024, 768), Quality::LO);
     EXPECT_EQ(chooseQuality(751, 1024, 768), Quality::TABLET);

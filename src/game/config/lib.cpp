@@ -12,8 +12,11 @@ bool isContainer(const Json& value) {
     return value.isObject() || value.isArray();
 }
 
-bool isIndex(const std::string& key) {
-    return !key.empty() && key.size() < 8 && key.find_first_not_of("0123456789") == std::string::npos;
+/// A position that the list holds or that follows its end. One further on would make the list as long as the
+/// answer says, so that a few bytes could fill the memory; it is taken for a name.
+bool isIndexInto(const Json& list, const std::string& key) {
+    return !key.empty() && key.size() < 8 && key.find_first_not_of("0123456789") == std::string::npos &&
+           static_cast<size_t>(std::stoi(key)) <= list.size();
 }
 
 /// Lists merge like objects, position by position. Gives the target, which a named key turns into an object.
@@ -22,7 +25,7 @@ Json mergeInto(Json target, const Json& source) {
         const Json present = target[key];
         const Json merged =
             isContainer(value) && isContainer(present) ? mergeInto(present, value) : value.clone();
-        if (target.isArray() && isIndex(key)) {
+        if (target.isArray() && isIndexInto(target, key)) {
             target.set(std::stoi(key), merged);
             continue;
         }
