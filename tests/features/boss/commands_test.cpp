@@ -1,5 +1,6 @@
 // The boss's requests against the sandbox: what they send, what they apply, and what the server refuses.
 
+#include "base/game_timer.h"
 #include "base/strings.h"
 #include "features/battles/model/battle_thread.h"
 #include "features/boss/model/boss_commands.h"
@@ -16,6 +17,7 @@
 #include "sandbox/registry.h"
 #include "support/client/battle_fixture.h"
 #include "support/client/player_driver.h"
+#include "support/client/time_skips.h"
 
 namespace velmora::test {
 namespace {
@@ -123,6 +125,22 @@ TEST_F(BossCommands, AClaimedVictoryIsJudgedByItsReplayAndSpendsNothing) {
     EXPECT_EQ(boss().tries()->value(), 3);
     EXPECT_EQ(current().bossMapId().value(), mapId);
     takeErrors();
+    GamePopupManager::closeAll();
+    expectModelMatchesFreshLogin();
+}
+
+// An attack made just before the turn of the day may be for a boss that tomorrow does not offer; one that
+// comes after the turn, as this one lost on the way does, is told plainly and begins no battle.
+TEST_F(BossCommands, AnAttackOvertakenByTheTurnOfTheDayIsToldPlainly) {
+    skipToServerTime(GameTimer::instance().nextDayTimestamp() - 1);
+    network().inject("bossAttack", Fault::DropRequest);
+    const Ref<CommandBossAttack> attack = commands().bossAttack(current(), recommended());
+    settle();
+
+    EXPECT_TRUE(attack->error());
+    EXPECT_TRUE(showsText("The battle did not begin: a new day has begun, with its own bosses."));
+    EXPECT_TRUE(network().calls("bossAttack").size() <= 1) << "no attack goes after the turn";
+    EXPECT_EQ(boss().tries()->value(), 3);
     GamePopupManager::closeAll();
     expectModelMatchesFreshLogin();
 }

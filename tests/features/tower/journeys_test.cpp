@@ -449,6 +449,45 @@ TEST_F(TowerJourney, ASkipPurchaseThatWaitedAcrossTheTurnOfTheDayIsNotSent) {
     expectModelMatchesFreshLogin();
 }
 
+// The phone sleeps across the turn of the day with a battle floor open: on waking the new day's climb comes
+// in, and yesterday's floor is no longer offered for a fight.
+TEST_F(TowerJourney, TheTurnOfTheDayTakesAwayTheOpenFloorAndItsTeamPicker) {
+    login(Profile::Veteran);
+    openTower();
+    tapCurrentFloor();
+    tap("enemy$0/button_fight");
+    ASSERT_EQ(topWindowName(), "tower_team_gather");
+    sleepFor((GameTimer::instance().nextDayTimestamp() - serverNow() + 3600) * 1000);
+    rest();
+
+    EXPECT_EQ(topWindowName(), "tower");
+    EXPECT_EQ(tower().floor().value(), 1);
+    expectModelMatchesFreshLogin();
+}
+
+// A start made just before the turn of the day is for yesterday's floor; one that comes after the turn, as
+// this one lost on the way does, is told plainly, and no battle begins.
+TEST_F(TowerJourney, AStartOvertakenByTheTurnOfTheDayIsToldPlainly) {
+    login(Profile::Veteran);
+    // Yesterday's enemy was chosen, so the window offers a bare start.
+    arrange([](sandbox::Call& call) { call.player["tower"]["floor"].set("state", 1).set("difficulty", 1); });
+    openTower();
+    tapCurrentFloor();
+    tap("enemy$0/button_fight");
+    skipToServerTime(GameTimer::instance().nextDayTimestamp() - 1);
+    // Lost on the way: the client asks again only after the turn of the day.
+    network().inject("towerStartBattle", Fault::DropRequest);
+    tap("button_start");
+    settle();
+
+    EXPECT_TRUE(showsText("The battle did not begin: a new day's climb has begun."));
+    EXPECT_FALSE(isBattleShown());
+    tap("button_ok");
+    EXPECT_EQ(topWindowName(), "tower");
+    EXPECT_EQ(serverPlayer()["tower"]["floor"]["state"].asInt(), 0) << "the new day's floor is not fought";
+    expectModelMatchesFreshLogin();
+}
+
 // What a day's climb passed is the next day's free skip; a skip bought is for its own day only.
 TEST_F(TowerJourney, TheNextDaySkipsUpToTheBestFloorPassedAndMayBuyAgain) {
     login(Profile::Veteran);

@@ -1,6 +1,7 @@
 #include "features/boss/model/boss_commands.h"
 
 #include "base/collections.h"
+#include "base/game_timer.h"
 #include "features/battles/model/battle_expectant.h"
 #include "features/battles/model/battle_storages.h"
 #include "features/battles/model/battle_thread.h"
@@ -141,9 +142,16 @@ Ref<CommandBossGetAll> BossCommandList::bossGetAll() {
     return sendCommand<CommandBossGetAll>();
 }
 
+// Today's bosses go with the day: an attack that comes after its turn is told plainly, and today's are
+// fetched.
 Ref<CommandBossAttack> BossCommandList::bossAttack(const PlayerBossEntry& boss,
                                                    const PlayerHeroList& heroes) {
-    return sendCommand<CommandBossAttack>(boss, heroes);
+    const Ref<CommandBossAttack> command = make<CommandBossAttack>(boss, heroes);
+    command->setDeadline({GameTimer::instance().nextDayTimestamp(),
+                          "UI_DIALOG_BOSS_ATTACK_GONE",
+                          {nullptr, [this] { bossGetCurrent(); }}});
+    executeRPCCommand(command);
+    return command;
 }
 
 Ref<CommandBossEndBattle> BossCommandList::bossEndBattle(Ref<MultiBattleResult> result,

@@ -92,6 +92,7 @@ void PlayerTowerData::init(const Json& state) {
     _openedChest = state["chestsOpened"].asInt();
     if (_heroes.allDead(_player))
         _maxFloor = _floor.value();
+    signal_climbRenewed.dispatch();
 }
 
 void PlayerTowerData::reset(const Json& state) {

@@ -79,6 +79,8 @@ class PlayerTowerData : public Object {
 public:
     /// A state has been applied to a model that had none.
     Signal<> signal_init;
+    /// A whole day's climb has been applied, as at the turn of the day: what showed the one before is stale.
+    Signal<> signal_climbRenewed;
     /// A tower battle's end has been handled.
     Signal<> signal_battleComplete;
     Signal<> openedChestSignal;

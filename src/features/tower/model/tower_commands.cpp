@@ -28,6 +28,14 @@ PlayerTowerData& tower() {
     return *GameModel::player().tower;
 }
 
+// What acts on the day's climb lasts until `dayEnd`, when the server renews it; one that comes later is told
+// with `notice`, and the new climb is fetched.
+void untilTheDayTurns(RPCCommandBase& command, const char* notice,
+                      int64_t dayEnd = GameTimer::instance().nextDayTimestamp()) {
+    if (dayEnd > 0)
+        command.setDeadline({dayEnd, notice, {nullptr, [] { tower().initRequest(); }}});
+}
+
 Json heroIds(const PlayerHeroList& heroes) {
     return mapped(heroes, [](const Ref<PlayerHeroEntry>& hero) { return hero->id(); });
 }
@@ -53,10 +61,11 @@ void CommandTowerChooseDifficulty::clientExecute(Player& player) {
     player.tower->chooseDifficulty(_difficulty);
 }
 
-CommandTowerStartBattle::CommandTowerStartBattle(const PlayerHeroList& heroes)
+CommandTowerStartBattle::CommandTowerStartBattle(const PlayerHeroList& heroes, int64_t dayEnd)
     : RPCCommandBase(START_BATTLE, Json::object({{"heroes", heroIds(heroes)}})),
       _team(descriptionsOf(heroes)),
       _expectant(make<BattleExpectant>(DataStorage::battleConfig().tower())) {
+    untilTheDayTurns(*this, "UI_DIALOG_TOWER_FLOOR_GONE", dayEnd);
     tower().startBattle(heroes, _expectant);
     // A refused or failed start closes the preloader instead of leaving it waiting for good.
     onError(_expectant, &BattleExpectant::setError);
@@ -89,8 +98,7 @@ CommandTowerEndBattle::CommandTowerEndBattle(Ref<MultiBattleResult> result, int6
     : RPCCommandBase("towerEndBattle"), _result(std::move(result)) {
     rpcRequest.writeParam("result", _result->result());
     rpcRequest.writeParam("progress", _result->progress());
-    if (dayEnd > 0)
-        setDeadline({dayEnd, "UI_DIALOG_TOWER_BATTLE_GONE", {nullptr, [] { tower().initRequest(); }}});
+    untilTheDayTurns(*this, "UI_DIALOG_TOWER_BATTLE_GONE", dayEnd);
 }
 
 void CommandTowerEndBattle::clientExecute(Player& player) {
@@ -126,19 +134,8 @@ void CommandTowerBuyBuff::clientExecute(Player& player) {
     player.tower->parseNewState(body());
 }
 
-namespace {
-
-// A skip and its purchase are for the day's climb, which the server renews at the turn of the day.
-void untilTheDayTurns(RPCCommandBase& command) {
-    command.setDeadline({GameTimer::instance().nextDayTimestamp(),
-                         "UI_DIALOG_TOWER_SKIP_GONE",
-                         {nullptr, [] { tower().initRequest(); }}});
-}
-
-} // namespace
-
 CommandTowerSkipFloor::CommandTowerSkipFloor() : CostCommand("towerSkipFloor") {
-    untilTheDayTurns(*this);
+    untilTheDayTurns(*this, "UI_DIALOG_TOWER_SKIP_GONE");
 }
 
 // A floor that the climb no longer lets skip, such as yesterday's once the day has turned, is not asked for.
@@ -168,7 +165,7 @@ void CommandTowerSkipFloor::onRpc_errorHandler(const CommandResultError& error) 
 CommandTowerBuySkipFloor::CommandTowerBuySkipFloor(const ResourceListData& cost)
     : CostCommand("towerBuySkip") {
     _cost = cost;
-    untilTheDayTurns(*this);
+    untilTheDayTurns(*this, "UI_DIALOG_TOWER_SKIP_GONE");
 }
 
 void CommandTowerBuySkipFloor::clientExecute(Player& player) {
@@ -221,14 +218,15 @@ Ref<CommandTowerChooseDifficulty> TowerCommandList::towerChooseDifficulty(TowerB
     return sendCommand<CommandTowerChooseDifficulty>(difficulty);
 }
 
-Ref<CommandTowerStartBattle> TowerCommandList::towerStartBattle(const PlayerHeroList& heroes) {
-    return sendCommand<CommandTowerStartBattle>(heroes);
+Ref<CommandTowerStartBattle> TowerCommandList::towerStartBattle(const PlayerHeroList& heroes,
+                                                                int64_t dayEnd) {
+    return sendCommand<CommandTowerStartBattle>(heroes, dayEnd);
 }
 
 Ref<CommandTowerStartBattle>
 TowerCommandList::towerStartBattleWithDifficulty(const PlayerHeroList& heroes,
-                                                 TowerBattleDifficulty difficulty) {
-    const Ref<CommandTowerStartBattle> command = make<CommandTowerStartBattle>(heroes);
+                                                 TowerBattleDifficulty difficulty, int64_t dayEnd) {
+    const Ref<CommandTowerStartBattle> command = make<CommandTowerStartBattle>(heroes, dayEnd);
     command->setupDifficulty(difficulty);
     executeRPCCommand(command);
     return command;

@@ -52,7 +52,9 @@ private:
 /// answer.
 class CommandTowerStartBattle : public RPCCommandBase {
 public:
-    explicit CommandTowerStartBattle(const PlayerHeroList& heroes);
+    /// `dayEnd` is the turn of the day after the floor was shown (server seconds, 0 for none): the server
+    /// renews the climb then, and yesterday's floor is no longer there to fight.
+    explicit CommandTowerStartBattle(const PlayerHeroList& heroes, int64_t dayEnd = 0);
 
     /// Sends "towerChooseDifficulty" first, in the same request; a second call changes nothing.
     void setupDifficulty(TowerBattleDifficulty difficulty);
@@ -147,9 +149,10 @@ public:
     Ref<RPCCommandBase> towerNextFloor();
     Ref<RPCCommandBase> towerNextChest();
     Ref<CommandTowerChooseDifficulty> towerChooseDifficulty(TowerBattleDifficulty difficulty);
-    Ref<CommandTowerStartBattle> towerStartBattle(const PlayerHeroList& heroes);
+    Ref<CommandTowerStartBattle> towerStartBattle(const PlayerHeroList& heroes, int64_t dayEnd = 0);
     Ref<CommandTowerStartBattle> towerStartBattleWithDifficulty(const PlayerHeroList& heroes,
-                                                                TowerBattleDifficulty difficulty);
+                                                                TowerBattleDifficulty difficulty,
+                                                                int64_t dayEnd = 0);
     Ref<CommandTowerEndBattle> towerEndBattle(Ref<MultiBattleResult> result, int64_t dayEnd = 0);
     Ref<CommandTowerBuyBuff> towerBuyBuff(const TowerBuffDescription& buff, int heroId = 0);
     Ref<CommandTowerSkipFloor> towerSkipFloor();

@@ -1,5 +1,7 @@
 #include "features/tower/ui/battle_floor.h"
 
+#include "base/game_timer.h"
+
 #include "features/battles/model/battle_storages.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/teams/model/player_team_data.h"
@@ -270,7 +272,9 @@ void TowerTeamGatherPopupMediator::action_pick(TeamGatherTile& tile, double anim
 }
 
 TowerBattleFloorPopupMediator::TowerBattleFloorPopupMediator(Player& player, PlayerTowerBattleFloor& floor)
-    : PopupMediator(player), _floor(&floor) {}
+    : PopupMediator(player), _floor(&floor), _dayEnd(GameTimer::instance().nextDayTimestamp()) {
+    player.tower->signal_climbRenewed.add(this, &TowerBattleFloorPopupMediator::onClimbRenewed);
+}
 
 Ref<PopupBase> TowerBattleFloorPopupMediator::createPopup() {
     return make<TowerBattleFloorPopup>(this);
@@ -316,13 +320,21 @@ void TowerBattleFloorPopupMediator::onTeamGathered(TeamGatherPopupMediator& gath
     auto& tower = static_cast<TowerTeamGatherPopupMediator&>(gathering);
     const PlayerHeroList heroes = gathering.playerEntryTeamList();
     const Ref<CommandTowerStartBattle> start =
-        difficultySelected() ? commands().towerStartBattle(heroes)
-                             : commands().towerStartBattleWithDifficulty(heroes, tower.enemyDifficulty());
+        difficultySelected()
+            ? commands().towerStartBattle(heroes, _dayEnd)
+            : commands().towerStartBattleWithDifficulty(heroes, tower.enemyDifficulty(), _dayEnd);
     const Ref<TowerTeamGatherPopupMediator> picker(&tower);
     start->onClientExecute(this, [this, picker] {
         close();
         picker->close();
     });
+}
+
+// Yesterday's floor is not offered for a fight once the new day's climb is in.
+void TowerBattleFloorPopupMediator::onClimbRenewed() {
+    if (_gathering)
+        _gathering->close();
+    close();
 }
 
 void TowerBattleFloorPopupMediator::action_skip() {

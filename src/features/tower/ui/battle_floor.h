@@ -90,8 +90,11 @@ public:
 
 private:
     void onTeamGathered(TeamGatherPopupMediator& gathering);
+    void onClimbRenewed();
 
     Ref<PlayerTowerBattleFloor> _floor;
+    /// The turn of the day after the window opened, when its floor goes with the day's climb.
+    int64_t _dayEnd;
     Ref<TowerTeamGatherPopupMediator> _gathering;
 };
 

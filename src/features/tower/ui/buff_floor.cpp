@@ -349,6 +349,8 @@ void TowerBuffSelectHeroPopupMediator::dispose() {
 
 TowerBuffFloorPopupMediator::TowerBuffFloorPopupMediator(Player& player, PlayerTowerBuffFloor& floor)
     : PopupMediator(player), _floor(&floor) {
+    // The floor goes with the day's climb.
+    player.tower->signal_climbRenewed.add(this, &PopupMediator::close);
     for (const Ref<PlayerTowerBuffEntry>& entry : floor.buffs()) {
         const auto buff = make<TowerBuffValueObject>(*entry);
         buff->signal_selected.add(this, &TowerBuffFloorPopupMediator::onSelected);

@@ -153,6 +153,8 @@ private:
 
 TowerChestFloorPopupMediator::TowerChestFloorPopupMediator(Player& player, PlayerTowerChestFloor& floor)
     : PopupMediator(player), _floor(&floor) {
+    // The floor goes with the day's climb.
+    player.tower->signal_climbRenewed.add(this, &PopupMediator::close);
     for (const Ref<PlayerTowerChestEntry>& entry : floor.chests()) {
         const auto chest = make<TowerChestValueObject>(player, *entry, floor);
         chest->signal_selected.add(this, &TowerChestFloorPopupMediator::onSelected);
