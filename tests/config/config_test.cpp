@@ -36,11 +36,15 @@ TEST(StaticData, SplitsMergeInOrderAndRulesFallBackToThePackagedOnes) {
     EXPECT_EQ(lib.getRule("early"), Json(1));
 }
 
-TEST(StaticData, ASplitPositionFarPastAListsEndIsTakenForAName) {
+TEST(StaticData, ASplitLengthensAListByNoMoreThanItBringsAndAFartherPositionIsAName) {
     // Read as a position, it would make a list of ten million members out of a few bytes.
-    const Json merged =
-        Lib::mergedSplits(Json::parse(R"([{"list": [1]}, {"list": {"9999999": 2, "1": 3}}])"));
-    EXPECT_EQ(merged.dump(), R"({"list":{"0":1,"9999999":2,"1":3}})");
+    EXPECT_EQ(Lib::mergedSplits(Json::parse(R"([{"list": [1]}, {"list": {"9999999": 2, "1": 3}}])")).dump(),
+              R"({"list":{"0":1,"9999999":2,"1":3}})");
+    // Positions past the end within what the split brings are added, in any order, the gap between them null.
+    EXPECT_EQ(Lib::mergedSplits(Json::parse(R"([{"list": [1]}, {"list": {"2": 3, "1": 2}}])")).dump(),
+              R"({"list":[1,2,3]})");
+    EXPECT_EQ(Lib::mergedSplits(Json::parse(R"([{"list": [1]}, {"list": {"2": 3}}])")).dump(),
+              R"({"list":[1,null,3]})");
 }
 
 TEST(ResourceQuality, FollowsMemoryAndThenTheScreensShape) {

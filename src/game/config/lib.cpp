@@ -12,11 +12,12 @@ bool isContainer(const Json& value) {
     return value.isObject() || value.isArray();
 }
 
-/// A position that the list holds or that follows its end. One further on would make the list as long as the
-/// answer says, so that a few bytes could fill the memory; it is taken for a name.
-bool isIndexInto(const Json& list, const std::string& key) {
+/// A position that the list holds, or one that a split bringing `brought` members may add past its end. One
+/// further on would make the list as long as the answer says, so that a few bytes could fill the memory; it
+/// is taken for a name.
+bool isIndexInto(const Json& list, const std::string& key, size_t brought) {
     return !key.empty() && key.size() < 8 && key.find_first_not_of("0123456789") == std::string::npos &&
-           static_cast<size_t>(std::stoi(key)) <= list.size();
+           static_cast<size_t>(std::stoi(key)) <= list.size() + brought;
 }
 
 /// Lists merge like objects, position by position. Gives the target, which a named key turns into an object.
@@ -25,7 +26,7 @@ Json mergeInto(Json target, const Json& source) {
         const Json present = target[key];
         const Json merged =
             isContainer(value) && isContainer(present) ? mergeInto(present, value) : value.clone();
-        if (target.isArray() && isIndexInto(target, key)) {
+        if (target.isArray() && isIndexInto(target, key, source.size())) {
             target.set(std::stoi(key), merged);
             continue;
         }
