@@ -216,6 +216,13 @@ Json makeUnit(const Call& call, int id, int level, int star, int color) {
     return unit;
 }
 
+int topStar(const Json& grades) {
+    int star = 0;
+    while (findRecord(grades, "id", star + 1).hasValue())
+        ++star;
+    return star;
+}
+
 int powerOf(const Call& call, const Json& unit) {
     if (isTitan(call, unit["id"].asInt()))
         return titanPower(call, titanStats(call, unit));

@@ -25,6 +25,9 @@ void requireTeam(const std::vector<int>& ids);
 /// Refuses a team with any other unit than a hero, for the modes that heroes alone fight.
 void requireHeroes(const Call& call, const std::vector<int>& ids, std::string_view mode);
 int powerOf(const Call& call, const Json& unit);
+/// The last star of a star-grade table such as "evolutionStar": its ids counted from 1 up to the first gap,
+/// as the client counts them.
+int topStar(const Json& grades);
 /// A unit as a team's short record shows it: "id", "level", "star", a hero's "color", and "power".
 Json unitSummary(const Call& call, const Json& unit);
 /// At most `count` of the player's units of a group ("heroes" or "titans"), strongest first; of equals, the

@@ -2,6 +2,7 @@
 #include "sandbox/economy.h"
 #include "sandbox/registry.h"
 #include "sandbox/requirements.h"
+#include "sandbox/units.h"
 
 #include <algorithm>
 
@@ -30,10 +31,6 @@ private:
     uint64_t _state = 14695981039346656037ULL;
 };
 
-int topStar(const Call& call) {
-    return static_cast<int>(call.lib()["enum"]["evolutionStar"].size());
-}
-
 /// As the client decides it: by the shop's mechanic, or else by its own level, the soul shop by its heroes.
 bool shopAvailable(const Call& call, const Json& shop) {
     const Json mechanic = findRecord(call.lib()["mechanic"]["level"], "type", shop["mechanic"]);
@@ -43,9 +40,11 @@ bool shopAvailable(const Call& call, const Json& shop) {
     const int unlock = shop["teamLevelToUnlock"].asInt();
     if (unlock <= 0 || unlock > teamLevel(call))
         return false;
-    if (shop["ident"] == "soulshop")
+    if (shop["ident"] == "soulshop") {
+        const int lastStar = topStar(call.lib()["enum"]["evolutionStar"]);
         return std::ranges::any_of(call.player["heroes"].items(),
-                                   [&](const Json& hero) { return hero["star"].asInt() >= topStar(call); });
+                                   [&](const Json& hero) { return hero["star"].asInt() >= lastStar; });
+    }
     return meets(call, shop["requirements"]);
 }
 

@@ -1,12 +1,9 @@
 #include "sandbox/economy.h"
 #include "sandbox/registry.h"
+#include "sandbox/units.h"
 
 namespace velmora::sandbox {
 namespace {
-
-int topStar(const Call& call, std::string_view grades) {
-    return static_cast<int>(call.lib()["enum"][grades].size());
-}
 
 /// Takes all the stones of the units that have their last star.
 Json exchange(Call& call, const Json& units, std::string_view stoneKey, int lastStar,
@@ -29,12 +26,13 @@ Json exchange(Call& call, const Json& units, std::string_view stoneKey, int last
 }
 
 Json inventoryExchangeStones(Call& call) {
-    return exchange(call, call.player["heroes"], "fragmentHero", topStar(call, "evolutionStar"),
+    return exchange(call, call.player["heroes"], "fragmentHero", topStar(call.lib()["enum"]["evolutionStar"]),
                     call.rule("shop")["soulshop"]["rewardPerSoulStone"]);
 }
 
 Json inventoryExchangeTitanStones(Call& call) {
-    return exchange(call, call.player["titans"], "fragmentTitan", topStar(call, "titanEvolutionStar"),
+    return exchange(call, call.player["titans"], "fragmentTitan",
+                    topStar(call.lib()["enum"]["titanEvolutionStar"]),
                     call.rule("shop")["titanSoulShop"]["rewardPerTitanSoulStone"]);
 }
 
@@ -42,7 +40,7 @@ Json inventoryExchangeTitanStones(Call& call) {
 void crownHeroes(Call& call, Profile profile) {
     if (profile == Profile::Veteran)
         for (int id : {52, 53, 61})
-            call.player["heroes"][id].set("star", topStar(call, "evolutionStar"));
+            call.player["heroes"][id].set("star", topStar(call.lib()["enum"]["evolutionStar"]));
 }
 
 } // namespace

@@ -85,10 +85,7 @@ void GameNavigator::addMechanics() {
     MechanicNavigator& mechanics = mechanicHelper;
     mechanics.add(M::CLAN, [&](const Source& source) { mechanics.clan(source); });
     mechanics.add(M::CLAN_DUNGEON, DungeonScreenMediator::navigate);
-    mechanics.add(M::CLAN_CHEST, [&](const Source& source) {
-        if (mechanics.checkTeamLevel(M::CLAN) && !mechanics.isInClan())
-            mechanics.checkIfInClanAndSearchForClanIfNot(source);
-    });
+    mechanics.add(M::CLAN_CHEST, ClanSearchPopupMediator::navigateToChest);
     mechanics.add(M::ENCHANT, HeroRuneListPopup::navigateToRunes);
     mechanics.add(M::ARENA, ArenaPopupMediator::navigate);
     mechanics.add(M::GRAND, GrandPopupMediator::navigate);

@@ -16,7 +16,6 @@
 #include "features/battles/ui/statistics_popup.h"
 #include "features/chat/ui/chat_user_card.h"
 #include "features/clan/ui/clan_enter_cooldown_popup.h"
-#include "features/heroes/model/player_hero_data.h"
 #include "features/heroes/ui/description_popups.h"
 #include "features/heroes/ui/evolve_cost_popup.h"
 #include "features/heroes/ui/hero_list.h"
@@ -49,10 +48,7 @@ void PopupList::dialog_elements(const HeroDescription* hero, const Source& sourc
 }
 
 void PopupList::dialog_hero(const HeroDescription* hero, const std::string& tab) const {
-    const auto mediator = make<HeroPopupMediator>(GameModel::player().heroes->getById(hero->id));
-    if (!tab.empty())
-        mediator->setTabSelected(tab);
-    mediator->open();
+    HeroPopupMediator::openOn(hero, tab);
 }
 
 void PopupList::dialog_hero_add_exp(PlayerHeroEntry* hero, InventoryItem* item) const {

@@ -242,6 +242,18 @@ TEST_F(Sandbox, AChannelKeepsTheMessagesItsHistorySendsAndLetsGoOfTheBattlesOfTh
 
 /// What an older sandbox left: replays without a count of their holders, named by each kind of list or by
 /// none.
+TEST(SandboxUnits, TheTopStarIsTheLastOfTheIdsCountedFromOneUpToTheFirstGap) {
+    const std::pair<const char*, int> cases[] = {
+        {R"({})", 0},
+        {R"({"1": {"id": 1}, "2": {"id": 2}, "3": {"id": 3}})", 3},
+        {R"({"1": {"id": 1}, "2": {"id": 2}, "4": {"id": 4}, "5": {"id": 5}})", 2},
+        {R"({"2": {"id": 2}, "3": {"id": 3}})", 0},
+        {R"([{"id": 2}, {"id": 1}])", 2},
+    };
+    for (const auto& [grades, top] : cases)
+        EXPECT_EQ(sandbox::topStar(Json::parse(grades)), top) << grades;
+}
+
 TEST(SandboxUpgrade, AnOlderDatabasesReplaysAreCountedByTheListsThatNameThemAndTheUnnamedGo) {
     const TempDir folder;
     const std::string path = folder.path() + "/sandbox.db";

@@ -84,13 +84,13 @@ TEST_F(ClanWarJourneys, TheLeaderPlansTheDefenceFromTheClanScreen) {
     tap("button_defense_green");
     leaveTheTutorial();
     tap("button_champions");
-    EXPECT_TRUE(showsText("Champions: 5 / 6"));
+    EXPECT_TRUE(showsText("(5/6)"));
     // The leader, first of the champions, has gathered no titans for the war.
     EXPECT_EQ(text("tf_name"), "Stormwarden");
     EXPECT_EQ(text("tf_titans"), "Titans: no team");
     EXPECT_THAT(text("tf_heroes"), testing::MatchesRegex("Heroes: [1-9][0-9]* [0-9]{3}"));
     tapText("Make champion");
-    EXPECT_TRUE(showsText("Champions: 6 / 6"));
+    EXPECT_TRUE(showsText("(6/6)"));
     tapText("Make champion");
     EXPECT_TRUE(showsText("Your league allows 6 champions. Release one first."));
     EXPECT_EQ(war().warriorsCount(), 6);

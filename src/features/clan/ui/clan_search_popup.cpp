@@ -11,11 +11,13 @@
 #include "game/config/settings.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
+#include "game/data/mechanic_storage.h"
 #include "game/data/refillable_storage.h"
 #include "game/data/rule_storage.h"
 #include "game/device/platform_facade.h"
 #include "game/player/game_model.h"
 #include "game/player/refillables.h"
+#include "game/ui/navigation/game_navigator.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/text/clip_input.h"
 #include "game/ui/widgets/scrolled_list.h"
@@ -170,6 +172,12 @@ bool joinClan(const Ref<ClanValueObject>& clan, const PopupMediator& source, con
             PopupList::instance().message(translate("UI_DIALOG_CLAN_JOIN_MESSAGE_FULL"));
     });
     return true;
+}
+
+void ClanSearchPopupMediator::navigateToChest(const PopupStashEventParams& source) {
+    const MechanicNavigator& mechanics = gameNavigator().mechanicHelper;
+    if (mechanics.checkTeamLevel(MechanicStorage::CLAN) && !mechanics.isInClan())
+        mechanics.checkIfInClanAndSearchForClanIfNot(source);
 }
 
 ClanSearchPopupMediator::ClanSearchPopupMediator(Player& player, Delegate<> afterJoin)

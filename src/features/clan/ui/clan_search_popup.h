@@ -18,6 +18,10 @@ public:
     Signal<> signal_updateRecommendedResults;
     Signal<> signal_updateSearchResult;
 
+    /// The clan chest's building: a player who may join a clan but has none is led to the search; a member
+    /// is let be.
+    static void navigateToChest(const PopupStashEventParams& source);
+
     explicit ClanSearchPopupMediator(Player& player, Delegate<> afterJoin = {});
 
     Ref<PopupBase> createPopup() override;

@@ -401,7 +401,7 @@ private:
 
 class ClanWarAssignChampionsPopupClip : public PopupClipBase {
 public:
-    Child<ClipLabel> tf_counter{this, "tf_counter"};
+    Child<SpecialClipLabel> tf_counter{this, "tf_counter", make<SpecialClipLabel>()};
     Child<GameScrolledListClip> list{this, "list"};
 };
 
@@ -423,8 +423,7 @@ private:
     }
 
     void show() {
-        clip->tf_counter->setText(translateArgs("UI_CLAN_WAR_PLAN_CHAMPION_COUNT", mediator->championCount(),
-                                                mediator->maxChampions()));
+        clip->tf_counter->setText(championCounter(mediator->championCount(), mediator->maxChampions()));
         clip->list->list->setItems(mediator->rows());
     }
 };

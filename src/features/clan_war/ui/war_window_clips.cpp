@@ -29,6 +29,11 @@ UnitValueObjects unitPortraits(const std::vector<UnitSourceData>* units) {
     return units ? unitPortraits(*units) : UnitValueObjects();
 }
 
+std::string championCounter(int count, int most) {
+    const char* countColour = count >= most ? "^{134 233 78}^" : "^{171 53 52}^";
+    return concat("^{253 253 250}^(", countColour, count, "^{253 253 250}^/", most, ")");
+}
+
 namespace {
 
 /// Takes the screen's base size, and stretches the backdrop over the whole application area.

@@ -25,6 +25,9 @@ UnitValueObjects unitPortraits(const std::vector<UnitSourceData>& units);
 /// The same of a team that may be missing, such as a slot's or a plan's first: none without it.
 UnitValueObjects unitPortraits(const std::vector<UnitSourceData>* units);
 
+/// A champions window's counter, "(5/10)": the count green once it reaches the most, red below it.
+std::string championCounter(int count, int most);
+
 /// Lays the rows out one below the other, each made by the factory, and shows the text in their place while
 /// there are none.
 template <class Row, class Factory>

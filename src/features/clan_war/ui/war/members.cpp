@@ -309,11 +309,7 @@ private:
     }
 
     void show() {
-        const int count = mediator->countWarriors();
-        const int most = mediator->maxWarriorCount();
-        const char* countColour = count >= most ? "^{134 233 78}^" : "^{171 53 52}^";
-        clip->tf_counter->setText(
-            concat("^{253 253 250}^(", countColour, count, "^{253 253 250}^/", most, ")"));
+        clip->tf_counter->setText(championCounter(mediator->countWarriors(), mediator->maxWarriorCount()));
         clip->list->list->setItems(mediator->members());
     }
 };

@@ -65,6 +65,13 @@ std::vector<std::string> offeredTabs() {
 
 } // namespace
 
+void HeroPopupMediator::openOn(const HeroDescription* hero, const std::string& tab) {
+    const auto mediator = make<HeroPopupMediator>(GameModel::player().heroes->getById(hero->id));
+    if (!tab.empty())
+        mediator->setTabSelected(tab);
+    mediator->open();
+}
+
 HeroPopupMediator::HeroPopupMediator(PlayerHeroEntry* hero, std::optional<HeroUpgradeType> upgradeType)
     : _hero(hero),
       _upgradeType(upgradeType),

@@ -70,6 +70,9 @@ public:
     Signal<const SkinDescription*> signal_skinBrowse;
 
     /// Throws a `CriticalError` for no hero. The window draws the eye to the upgrade type, if there is one.
+    /// Opens the window on the player's own entry of `hero`, on `tab` when one is named.
+    static void openOn(const HeroDescription* hero, const std::string& tab = {});
+
     explicit HeroPopupMediator(PlayerHeroEntry* hero, std::optional<HeroUpgradeType> upgradeType = {});
 
     /// Its data is a `const HeroDescription*`.
