@@ -694,6 +694,10 @@ private:
     /// The tower offers its full skip, or its chests alone; the league's fight, its tries; the grand arena's
     /// search, its battles and then its wait; and the dungeon, until its lever is pulled, the lever.
     void havePlayedHard() {
+        // A client killed just before the night may not have logged in again: there is no player to change
+        // yet, and the next night plays for this one.
+        if (core().account->model().currentUserId().alias().empty())
+            return;
         note("the veteran has played hard of late");
         // The client starts again to see it: what a broken network did to it is taken first, and a fault
         // armed for the next request would meet the new start, which has no screens to mend it.
