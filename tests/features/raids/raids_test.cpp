@@ -361,6 +361,33 @@ TEST_F(Raids, TheWindowTurnsToTheNextStageWhenItsStageEnds) {
     EXPECT_EQ(text("tf_count"), "Attacks left: 3");
 }
 
+// The fill reaches along the groove as far as the health goes, and the glow rides its end; the next stage's
+// boss takes the portrait's place rather than joining it.
+TEST_F(Raids, TheBossBarFillsAsFarAsTheHealthGoes) {
+    login(Profile::Veteran);
+    openRaid();
+    const auto expectBar = [](const std::string& bar, double share) {
+        const double groove = element(bar + "/bg_tiled").width();
+        const auto& fill = dynamic_cast<const Sprite&>(element(bar + "/fill"));
+        ASSERT_TRUE(fill.clipRect());
+        EXPECT_NEAR(fill.clipRect()->width, groove * share, 1) << bar;
+        EXPECT_NEAR(element(bar + "/glow").x(), fill.x() + fill.clipRect()->width, 0.01) << bar;
+        EXPECT_EQ(dynamic_cast<const Sprite&>(element(bar + "/icon_container")).numChildren(), 1) << bar;
+    };
+    const auto share = [] { return 1.0 * stage().boss().state->hp / stage().boss().state->maxHp; };
+    ASSERT_LT(share(), 1) << "the sample boss is meant to have been fought";
+    expectBar("boss_info/hpBar", share());
+
+    skipToServerTime(stage().desc.endTime);
+    wait(1000);
+    ASSERT_EQ(text("header"), "The Deep One");
+    expectBar("boss_info/hpBar", share());
+
+    finishBoss(stage());
+    rest();
+    expectBar("boss_defeated_info/hpBar", 0);
+}
+
 // The static data of the login knows only that week's stages. The window left open across the turn of the
 // week showed "ends in 00:00:00" with Attack, which fought the new week's boss under last week's.
 TEST_F(Raids, TheOpenWindowTakesUpTheNewWeekAtItsTurn) {

@@ -2,6 +2,9 @@
 
 #include "base/formatters.h"
 #include "base/game_timer.h"
+#include "clip/gui/gui_animation.h"
+#include "display/filters.h"
+#include "display/image.h"
 #include "display/tween.h"
 #include "features/battles/model/battle_thread.h"
 #include "features/boss/model/boss_description.h"
@@ -17,12 +20,16 @@
 #include "features/heroes/ui/open_commands.h"
 #include "features/raids/model/raids_manager.h"
 #include "features/ratings/model/ratings.h"
+#include "game/assets/asset_storage.h"
+#include "game/assets/atlas_storages.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/player/user_info.h"
 #include "game/ui/game_view.h"
+#include "game/ui/images/clip_images.h"
+#include "game/ui/images/game_image.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/message_popups.h"
 #include "game/ui/popups/popup.h"
@@ -34,7 +41,6 @@
 #include "game/ui/tiles/hero_portrait.h"
 #include "game/ui/tiles/item_tiles.h"
 #include "game/ui/widgets/clip_layout.h"
-#include "game/ui/widgets/clip_progress_bar.h"
 
 namespace velmora {
 
@@ -81,26 +87,57 @@ std::string holderName(const RaidStage& stage) {
 
 // Panels
 
-/// The boss's health as a bar, beside its portrait.
+/// The boss's health as a bar that its animated fill covers as far as the health goes, beside its round
+/// portrait.
 class BossHpBar : public GuiClipNestedContainer {
 public:
-    Child<ClipProgressBar> bar{this, "bar"};
-    Child<HeroPortraitBase> icon{this, "icon"};
+    Child<ClipSprite> icon{this, "icon"};
+    Child<ClipSprite> icon_bg{this, "icon_bg"};
+    Child<ClipSprite> glow{this, "glow"};
+    Child<GuiClipLayoutContainer> icon_container{this, "icon_container"};
+    Child<GuiClipScale3Image> frame{this, "frame"};
+    Child<GuiAnimation> fill{this, "fill"};
+    Child<ClipTiledImage> bg_tiled{this, "bg_tiled"};
 
     void setBoss(const UnitSourceData& unit) {
+        if (_portrait)
+            icon_container->container()->removeChild(std::exchange(_portrait, nullptr).get(), true);
         _unit = unit;
-        icon->setDataDesc(DataStorage::hero().getUnitById(unit.id));
+        TiledImage& groove = *bg_tiled->image();
+        _clipRect = groove.getBounds(&groove);
+        _maxWidth = static_cast<int>(_clipRect.width);
         update();
+        const double radius = icon_container->graphics()->width() / 2;
+        for (Sprite* masked : {static_cast<Sprite*>(icon_container->graphics()), icon_bg->graphics()}) {
+            const Point centre = masked->getBounds(masked).center();
+            masked->setFilter(make<RoundMaskFilter>(centre.x, centre.y, radius));
+        }
+        showPortrait();
     }
 
+    /// Cuts the fill at the share of health left; the glow marks where it ends.
     void update() {
-        const int max = _unit.state ? _unit.state->maxHp : 0;
-        bar->setMaxValue(std::max(max, 1));
-        bar->setValue(_unit.state ? _unit.state->hp : 0);
+        const double maxHp = _unit.state ? _unit.state->maxHp : 0;
+        const double share = maxHp > 0 ? std::clamp(_unit.state->hp / maxHp, 0.0, 1.0) : 0;
+        _clipRect.width = _maxWidth * share;
+        fill->graphics()->setClipRect(_clipRect);
+        glow->graphics()->setX(fill->graphics()->x() + _clipRect.width);
     }
 
 private:
+    void showPortrait() {
+        LayoutGroup& container = *icon_container->layoutGroup();
+        _portrait = make<Image>(AssetStorage::gui().EMPTY);
+        _portrait->setSize(container.width(), container.height());
+        container.addChild(_portrait);
+        const UnitDescription* hero = DataStorage::hero().getUnitById(_unit.id);
+        GameImage::from(_portrait.get()).setImage(hero ? hero->icon : nullptr);
+    }
+
     UnitSourceData _unit;
+    Rect _clipRect;
+    int _maxWidth = 0;
+    Ref<Image> _portrait;
 };
 
 /// The boss's health, and the way to the members' figures.
