@@ -24,6 +24,7 @@
 #include "game/player/user_info.h"
 #include "game/requirements/requirements.h"
 #include "game/ui/game_view.h"
+#include "game/ui/images/clip_images.h"
 #include "game/ui/images/game_image.h"
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/navigation/not_enough_level_popup.h"
@@ -240,7 +241,7 @@ public:
 
 class ArenaMainPopupClip : public PopupClipBase {
 public:
-    Child<GuiClipImage> header_bg{this, "header_bg"};
+    Child<ClipTiledImage> header_bg{this, "header_bg"};
     Child<ClipButtonLabeled> shop_button{this, "shop_button"};
     Child<ClipButtonLabeled> rules_button{this, "rules_button"};
     Child<ClipButtonLabeled> defence_button{this, "defence_button"};
