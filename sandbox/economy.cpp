@@ -263,10 +263,8 @@ void Refillable::spend(int amount) {
     _state.set("amount", _state["amount"].asInt() - amount);
 }
 
+// The refill point stays, and the units that time has brought since count only up to the maximum.
 void Refillable::add(int amount) {
-    const int current = value();
-    const int64_t accruedFor = (current - _state["amount"].asInt()) * _description["refillSeconds"].asInt64();
-    _state.set("amount", current).set("lastRefill", _state["lastRefill"].asInt64() + accruedFor);
     adjust(_state, "amount", amount, _description["ident"].asString());
 }
 

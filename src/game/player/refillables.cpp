@@ -85,8 +85,8 @@ void PlayerRefillableEntry::spend(int amount) {
 }
 
 void PlayerRefillableEntry::add(int amount) {
-    // Time refills count only up to the maximum, so an addition would push them out.
-    storeAccrued();
+    // The refill point stays, as on the server: units that time has brought since count only up to the
+    // maximum, so once the stored amount reaches it they count no more.
     _amount = wrappingSum(_amount, amount);
     signal_update.dispatch();
 }

@@ -2,9 +2,11 @@
 #include "base/strings.h"
 #include "features/billing/model/billings_manager.h"
 #include "features/billing/model/bundles.h"
+#include "features/billing/ui/auto_popups.h"
 #include "features/billing/ui/bundle_carousel.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/heroes/model/player_hero_entry.h"
+#include "features/shops/model/special_shop.h"
 #include "game/core/game_core.h"
 #include "game/data/level_storage.h"
 #include "game/offers/player_offers.h"
@@ -13,6 +15,7 @@
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_manager.h"
 #include "sandbox/test_store.h"
+#include "support/client/merchant_visit.h"
 #include "support/client/player_driver.h"
 
 namespace velmora::test {
@@ -75,6 +78,28 @@ TEST_F(Bundles, TheStartUpPackOpensByItselfOnceADay) {
     Scheduler::instance().skip(24 * 3600 * 1000);
     restart();
     EXPECT_EQ(topWindowName(), "bundle:1");
+}
+
+TEST_F(Bundles, TheAutomaticRulesQueueThePackAndGreetAVisitOnceTheScreenIsQuiet) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) {
+        call.player.arrayAt("personalMerchant").push(merchantVisit(7, call.now + 3600));
+    });
+    wait(3000);
+    GamePopupManager::closeAll();
+    const auto rules = make<AutoPopupMediator>(player());
+
+    rules->initialize();
+    wait(500);
+    EXPECT_EQ(topWindowName(), "");
+    wait(600);
+    ASSERT_EQ(topWindowName(), "bundle:1");
+
+    player().specialShop->model->signal_update.dispatch();
+    rest();
+    EXPECT_EQ(topWindowName(), "bundle:1") << "the greeting waits for the pack's window";
+    tap("button_close");
+    EXPECT_EQ(topWindowName(), "special_shop_welcome");
 }
 
 // A purchase whose store answer is cut off leaves its receipt in the store, and the pack still on sale: a

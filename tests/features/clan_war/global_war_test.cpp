@@ -235,6 +235,37 @@ TEST_F(GlobalClanWar, AnAttackOnATwoTeamSlotIsFoughtBattleByBattle) {
     expectModelMatchesFreshLogin();
 }
 
+// A fortification opens the tier it names once its last slot has fallen, and opens it once; only a reset
+// locks it again.
+TEST_F(GlobalClanWar, AFortificationOpensItsTierOnceItsLastSlotFalls) {
+    const ClanWarFortificationDescription* fortification = nullptr;
+    for (const ClanWarFortificationDescription* candidate : model().lib->getFortifications())
+        if (candidate->tierUnlock && candidate->getSlots().size() > 1 && !fortification)
+            fortification = candidate;
+    ASSERT_NE(fortification, nullptr);
+    const auto map = make<clan_war::ClanWarMap>(ClanWarType::GLOBAL);
+    int unlocks = 0;
+    map->tierUnlock.add(this, [&unlocks] { ++unlocks; });
+    const std::vector<const ClanWarSlotDescription*>& slots = fortification->getSlots();
+    for (const ClanWarSlotDescription* slot : slots)
+        map->getSlot(slot->id).setState(slot == slots.back() ? ClanWarSlotState::IN_BATTLE
+                                                             : ClanWarSlotState::DEFEATED);
+
+    map->updateUnlockedTiers(fortification->id);
+    EXPECT_FALSE(map->getIsTierAvailable(fortification->tierUnlock));
+    map->getSlot(slots.back()->id).setState(ClanWarSlotState::DEFEATED);
+    map->updateUnlockedTiers(fortification->id);
+    map->updateUnlockedTiers(fortification->id);
+    map->updateUnlockedTiers();
+
+    EXPECT_TRUE(map->getIsTierAvailable(fortification->tierUnlock));
+    EXPECT_EQ(unlocks, 1);
+    map->reset();
+    EXPECT_FALSE(map->getIsTierAvailable(fortification->tierUnlock));
+    EXPECT_TRUE(map->getIsTierAvailable(ClanWarTier::valueOf(1)));
+    EXPECT_EQ(map->getSlot(slots.back()->id).state(), ClanWarSlotState::EMPTY);
+}
+
 // An attack that the client never hears the start of, as when it is killed, goes with the client that sent
 // it.
 TEST_F(GlobalClanWar, AnAttackCutOffByAKillIsFreedWithItsClient) {

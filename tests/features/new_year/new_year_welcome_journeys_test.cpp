@@ -15,6 +15,7 @@
 #include "game/data/item_storages.h"
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
+#include "game/server/stash.h"
 #include "game/ui/game_view.h"
 #include "game/ui/screen_data.h"
 #include "support/client/player_driver.h"
@@ -169,6 +170,24 @@ TEST_F(NewYearWelcomeJourney, ItsTasksAreTheSeasonsEventWherePresentsCountAndWhi
     settle();
     EXPECT_FALSE(quests.hasEvent(FESTIVE_TASKS));
     expectModelMatchesFreshLogin();
+}
+
+TEST_F(NewYearWelcomeJourney, ItsRatingButtonOpensTheSeasonsRatingsAsTheWindowsSource) {
+    loginInTheSeason();
+    openWelcome();
+
+    tap("btn$3");
+    ASSERT_EQ(topWindowName(), "rating");
+    for (const char* tab : {"Gifts sent", "Gifts opened", "Clan tree", "Raid boss"})
+        EXPECT_TRUE(showsText(tab)) << tab;
+
+    wait(StashEventAggregator::PERIOD_MS + 100);
+    std::vector<std::string> sources;
+    for (const Json& call : network().calls("stashClient"))
+        for (const Json& event : call["data"].items())
+            if (event["type"] == ".client.window.open" && event["params"]["windowName"] == "rating")
+                sources.push_back(event["params"]["prevButtonName"].asString());
+    EXPECT_EQ(sources, std::vector<std::string>{"rating"});
 }
 
 TEST_F(NewYearWelcomeJourney, TheSeasonsEndClosesTheWelcome) {

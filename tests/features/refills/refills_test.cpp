@@ -45,7 +45,7 @@ TEST_F(Refills, TimeAddsUnitsUpToTheMaximumAndNoneAreLost) {
         {5, -1000, 0, "5 in 1360"},
         {55, 100000, 0, "60 in 0"},
         {55, 100000, -10, "50 in 361"},
-        {45, 5 * ENERGY_SECONDS, 120, "170 in 0"},
+        {45, 5 * ENERGY_SECONDS, 120, "165 in 0"},
         {170, 100000, -100, "70 in 0"},
     };
     for (const auto& [stored, age, change, expected] : cases) {
@@ -128,6 +128,24 @@ TEST_F(Refills, EnergyGetsDearerAndThenNeedsAHigherVipLevel) {
 
     EXPECT_EQ(refusal, "need vip lvl 2");
     EXPECT_EQ(player().stamina(), 60 + 3 * 120);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(Refills, APurchaseCountsTheUnitsThatTimeBroughtOnlyUpToTheMaximumOnBothSides) {
+    login();
+    arrange([](sandbox::Call& call) {
+        call.player.set("starMoney", 1000);
+        const Json stamina = sandbox::findRecord(call.lib()["refillable"], "ident", "stamina");
+        sandbox::findRecord(call.player["refillable"], "id", stamina["id"])
+            .set("amount", 45)
+            .set("lastRefill", call.now - 5 * ENERGY_SECONDS - PlayerRefillableEntry::CLIENT_REFILL_DELAY);
+    });
+    ASSERT_EQ(player().stamina(), 50);
+
+    complete(refillableStaminaBuy());
+
+    EXPECT_EQ(player().stamina(), 45 + 120);
+    EXPECT_EQ(serverEnergy(), 45 + 120);
     expectModelMatchesFreshLogin();
 }
 

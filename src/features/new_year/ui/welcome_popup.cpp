@@ -265,8 +265,7 @@ void NYWelcomePopupMediator::action_showNYGifts() {
 }
 
 void NYWelcomePopupMediator::action_showRating() {
-    stashClick("rating");
-    openPopup<RatingPopup>(stashParams(), nullptr,
+    openPopup<RatingPopup>(stashClick("rating"), nullptr,
                            std::vector<const RatingType*>{RatingType::NY_SEND, RatingType::NY_OPEN,
                                                           RatingType::NY_TREE_EXP,
                                                           RatingType::RAID_BOSS_DAMAGE});
