@@ -14,6 +14,7 @@
 #include "game/player/game_model.h"
 #include "game/requirements/requirements.h"
 #include "game/ui/game_view.h"
+#include "game/ui/images/clip_images.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/popups/popup_background.h"
 #include "game/ui/popups/popup_executor.h"
@@ -81,7 +82,7 @@ void AdventureMapPopup::onAssetLoaded() {
 }
 
 void AdventureMapPopup::buildMap() {
-    _decor = asset()->create<ClipSprite>("adventure_map_decor");
+    _decor = asset()->create<ClipTiledImage>("adventure_map_decor");
     _decor->graphics()->setTouchable(false);
     addChild(_decor->graphics());
 
@@ -97,6 +98,8 @@ void AdventureMapPopup::buildMap() {
 
 void AdventureMapPopup::placeMap() {
     const FullScreenPopupParams screen;
+    // The decor's tiles keep their own size in pixels, however large the screen.
+    _decor->graphics()->setScale(screen.scale);
     screen.cover(*_decor->graphics());
     _scroller->setSize(screen.localAppWidth, screen.localAppHeight);
     _scroller->setPosition(screen.left(), screen.top());
