@@ -84,6 +84,7 @@ void AdventureMapPopup::onAssetLoaded() {
 void AdventureMapPopup::buildMap() {
     _decor = asset()->create<ClipTiledImage>("adventure_map_decor");
     _decor->graphics()->setTouchable(false);
+    _decor->graphics()->setName("adventure_map_decor");
     addChild(_decor->graphics());
 
     _map = asset()->create<AdventureMapClip>("map_clip");
@@ -98,7 +99,7 @@ void AdventureMapPopup::buildMap() {
 
 void AdventureMapPopup::placeMap() {
     const FullScreenPopupParams screen;
-    // The decor's tiles keep their own size in pixels, however large the screen.
+    // At the stage's own scale, not the window's, which shrinks to clear a notch.
     _decor->graphics()->setScale(screen.scale);
     screen.cover(*_decor->graphics());
     _scroller->setSize(screen.localAppWidth, screen.localAppHeight);

@@ -366,6 +366,7 @@ void WorldMapView::load() {
 
 void WorldMapView::build() {
     _decor = mapAsset()->create<ClipTiledImage>("campaign_map_decor")->graphics();
+    _decor->setName("campaign_map_decor");
     addChild(_decor);
 
     _controls = mapAsset()->create<WorldMapControlsGuiClip>("map_controls");
