@@ -305,8 +305,8 @@ TEST_F(AdventureJourney, ThePhasesFollowTheClockAndTheEndClosesTheMapAndTheTownB
     expectModelMatchesFreshLogin();
 }
 
-// The map, its edges' parts and the story's picture keep to the screen's edges when the window is resized
-// either way, and the map scrolled to its end stays there.
+// The map, its edges' parts, the decor behind it and the story's picture keep to the screen's edges when the
+// window is resized either way, and the map scrolled to its end stays there.
 TEST_F(AdventureJourney, TheMapAndItsStoryFollowAResize) {
     login(Profile::Veteran);
     openMap();
@@ -333,6 +333,13 @@ TEST_F(AdventureJourney, TheMapAndItsStoryFollowAResize) {
         EXPECT_NEAR(map.y, 0, 1);
         EXPECT_NEAR(map.bottom(), screenHeight, 1) << "the map is as high as the screen";
         EXPECT_GE(map.right(), screenWidth - 1) << "scrolled to its end, it ends at the screen's edge";
+        DisplayObject& decor = element("adventure_map_decor");
+        const Rect back = decor.getBounds(nullptr);
+        EXPECT_LE(back.x, 1);
+        EXPECT_LE(back.y, 1);
+        EXPECT_GE(back.right(), screenWidth - 1);
+        EXPECT_GE(back.bottom(), screenHeight - 1);
+        EXPECT_NEAR(back.width / decor.getBounds(&decor).width, 1, 0.01) << "at the stage's scale";
         const Rect close = element("top/button_close").getBounds(nullptr);
         EXPECT_GT(close.right(), screenWidth - 100);
         EXPECT_LE(close.right(), screenWidth);

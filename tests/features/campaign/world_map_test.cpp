@@ -175,6 +175,27 @@ TEST_F(WorldMap, AResizedScreenKeepsTheEdgeMissionsAndTheCloseButtonInReach) {
     EXPECT_EQ(topWindow(), nullptr);
 }
 
+// The sea behind the worlds covers any screen, and its waves grow with the worlds' coasts.
+TEST_F(WorldMap, TheSeaBehindTheWorldsCoversTheScreenAtTheirScale) {
+    login();
+    open()->open();
+    rest();
+    for (const auto [width, height] : {std::pair{2340, 1080}, std::pair{1024, 768}}) {
+        SCOPED_TRACE(concat(width, "x", height));
+        resizeScreen(width, height);
+        rest();
+        DisplayObject& sea = element("campaign_map_decor");
+        const Rect back = sea.getBounds(nullptr);
+        EXPECT_LE(back.x, 1);
+        EXPECT_LE(back.y, 1);
+        EXPECT_GE(back.right(), stage().stageWidth() - 1);
+        EXPECT_GE(back.bottom(), stage().stageHeight() - 1);
+        // A world's picture is 640 units high.
+        const double worldScale = element("world_1").getBounds(nullptr).height / 640;
+        EXPECT_NEAR(back.height / sea.getBounds(&sea).height, worldScale, 0.01);
+    }
+}
+
 TEST_F(WorldMap, AWorldAboveTheTeamLevelSaysSo) {
     wonUpTo(10);
     arrange([](sandbox::Call& call) { call.player.set("level", 5); });

@@ -68,6 +68,22 @@ TEST_F(NewYearShopJourney, InTheShopPhaseTheTreeButtonOpensTheFairWhereSnowflake
     expectModelMatchesFreshLogin();
 }
 
+// The band under the fair's title runs along the top of a wide and of a tall screen alike.
+TEST_F(NewYearShopJourney, TheShopsBandRunsAlongTheTopOfEveryScreen) {
+    loginInTheShopPhase();
+    for (const auto [width, height] : {std::pair{2560, 1080}, std::pair{1024, 768}}) {
+        SCOPED_TRACE(concat(width, "x", height));
+        resizeScreen(width, height);
+        openFair();
+        const Rect band = element("header_bg").getBounds(nullptr);
+        EXPECT_LE(band.x, 1);
+        EXPECT_LE(band.y, 1);
+        EXPECT_GE(band.right(), stage().stageWidth() - 1);
+        EXPECT_GT(band.bottom(), element("title").getBounds(nullptr).bottom()) << "the title stands on it";
+    }
+    resizeScreen(1136, 640);
+}
+
 TEST_F(NewYearShopJourney, TheFeaturedHeroGlowsUntilItsPresentationWasOpened) {
     loginInTheShopPhase();
     openFair();

@@ -14,6 +14,7 @@
 #include "game/player/game_model.h"
 #include "game/requirements/requirements.h"
 #include "game/ui/game_view.h"
+#include "game/ui/images/clip_images.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/popups/popup_background.h"
 #include "game/ui/popups/popup_executor.h"
@@ -81,8 +82,9 @@ void AdventureMapPopup::onAssetLoaded() {
 }
 
 void AdventureMapPopup::buildMap() {
-    _decor = asset()->create<ClipSprite>("adventure_map_decor");
+    _decor = asset()->create<ClipTiledImage>("adventure_map_decor");
     _decor->graphics()->setTouchable(false);
+    _decor->graphics()->setName("adventure_map_decor");
     addChild(_decor->graphics());
 
     _map = asset()->create<AdventureMapClip>("map_clip");
@@ -97,6 +99,8 @@ void AdventureMapPopup::buildMap() {
 
 void AdventureMapPopup::placeMap() {
     const FullScreenPopupParams screen;
+    // At the stage's own scale, not the window's, which shrinks to clear a notch.
+    _decor->graphics()->setScale(screen.scale);
     screen.cover(*_decor->graphics());
     _scroller->setSize(screen.localAppWidth, screen.localAppHeight);
     _scroller->setPosition(screen.left(), screen.top());

@@ -13,7 +13,7 @@ class AdventureMentor;
 class AdventureSector;
 class AdventureSectorModel;
 class AdventureSplashScreen;
-class ClipSprite;
+class ClipTiledImage;
 class ScrollContainer;
 
 /// The main window of a running adventure: the map and its sectors, the mentor, the story and the timer.
@@ -71,7 +71,7 @@ private:
     Ref<AdventureMentor> _mentor;
     Ref<AdventureSplashScreen> _splash;
     const AdventurePhaseDesc* _currentPhase = nullptr;
-    Ref<ClipSprite> _decor;
+    Ref<ClipTiledImage> _decor;
     Ref<AdventureMapClip> _map;
     Ref<AdventureMapInterfaceClip> _interface;
     Ref<ScrollContainer> _scroller;

@@ -19,6 +19,7 @@
 #include "game/offers/offer_manager.h"
 #include "game/player/game_model.h"
 #include "game/ui/game_view.h"
+#include "game/ui/images/clip_images.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/popups/popup_background.h"
 #include "game/ui/popups/popup_executor.h"
@@ -86,7 +87,7 @@ public:
     OptionalChild<ClipSprite> decorBottomLeft{this, "decorBottomLeft"};
     OptionalChild<ClipSprite> decorBottom{this, "decorBottom"};
     OptionalChild<ClipSprite> decorBottomRight{this, "decorBottomRight"};
-    OptionalChild<GuiClipScale3Image> header_bg{this, "header_bg"};
+    OptionalChild<ClipTiledImage> header_bg{this, "header_bg"};
     Child<ClipLabel> title{this, "title", make<ClipLabel>(true)};
     Child<ClipLayout> title_layout{this, "title_layout", ClipLayout::horizontalMiddleCentered(0, title)};
     Child<ClipLayout> text_layout{this, "text_layout", ClipLayout::horizontalMiddleCentered(0, tf_promt)};
@@ -112,11 +113,13 @@ public:
             decor->setY(edge.bottom ? decor->y() + screen.bottomOffset() : decor->y() - screen.topOffset());
         }
         if (header_bg) {
+            // Its tile repeats along the screen's width but is stretched up, so that the band's foot is
+            // drawn once.
             DisplayObject* band = header_bg->graphics();
             const double height = band->height();
             band->setPosition(screen.left(), screen.top());
             band->setWidth(screen.localAppWidth);
-            band->setHeight(height * (screen.topOffset() - screen.uiOffsetY + height) / height);
+            band->setScaleY((screen.topOffset() - screen.uiOffsetY + height) / height);
         }
         for (DisplayObject* header :
              std::initializer_list<DisplayObject*>{title_layout.get(), text_layout.get()})

@@ -17,6 +17,7 @@
 #include "game/player/game_model.h"
 #include "game/tutorial/tutorial.h"
 #include "game/ui/game_view.h"
+#include "game/ui/images/clip_images.h"
 #include "game/ui/images/game_image.h"
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/popups/popup.h"
@@ -42,6 +43,11 @@ AssetLoader& loader() {
 
 WorldMapGUIAsset* mapAsset() {
     return AssetStorage::rsx().world_map();
+}
+
+/// The parts take their scale from the screen's height.
+double partScale(const FullScreenPopupParams& screen) {
+    return screen.localAppHeight / PART_HEIGHT;
 }
 
 } // namespace
@@ -359,7 +365,8 @@ void WorldMapView::load() {
 }
 
 void WorldMapView::build() {
-    _decor = mapAsset()->create<ClipSprite>("campaign_map_decor")->graphics();
+    _decor = mapAsset()->create<ClipTiledImage>("campaign_map_decor")->graphics();
+    _decor->setName("campaign_map_decor");
     addChild(_decor);
 
     _controls = mapAsset()->create<WorldMapControlsGuiClip>("map_controls");
@@ -378,6 +385,8 @@ void WorldMapView::build() {
 
 void WorldMapView::layOut() {
     const FullScreenPopupParams screen = takeFullScreen();
+    // The sea's tiles grow with the parts, so that its waves keep their size beside the coasts.
+    _decor->setScale(partScale(screen));
     screen.cover(*_decor);
     _controls->place(screen);
     _questPanel->graphics()->setPosition(screen.uiLeft() + 16,
@@ -388,7 +397,7 @@ void WorldMapView::layOut() {
 }
 
 void WorldMapView::startMap(const FullScreenPopupParams& screen) {
-    // The parts take their scale from the screen's height, so another screen needs other parts.
+    // Another screen needs other parts, since they take their scale from its height.
     const bool revealed = _container && _container->parent();
     const int index = revealed ? getChildIndex(_container) : numChildren();
     if (_container) {
@@ -396,11 +405,11 @@ void WorldMapView::startMap(const FullScreenPopupParams& screen) {
         _container->dispose();
         _isReady = false;
     }
-    const double partScale = screen.localAppHeight / PART_HEIGHT;
+    const double scale = partScale(screen);
     _halfWidth = screen.localAppWidth / 2.0;
-    _pageStep = 1 / (PART_WIDTH * partScale);
+    _pageStep = 1 / (PART_WIDTH * scale);
     _container =
-        make<WorldMapViewScrollContainer>(*_mediator, partScale, screen.localAppWidth, screen.localAppHeight);
+        make<WorldMapViewScrollContainer>(*_mediator, scale, screen.localAppWidth, screen.localAppHeight);
     _container->setPosition(screen.left(), screen.top());
     addChildAt(_container, index);
     _container->start();
