@@ -487,6 +487,8 @@ Json clanItemsForActivity(Call& call) {
 Json skipCooldown(Call& call) {
     Refillable cooldown(call, "clanReenter_cooldown");
     require(cooldown.value() < cooldown.maxValue(), "NotAvailable", "there is nothing to wait for");
+    if (!cooldown.canBuy())
+        return limitReached();
     cooldown.buy();
     return {};
 }

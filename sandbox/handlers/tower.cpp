@@ -627,14 +627,14 @@ void sendPointsReward(Call& call, int points) {
 }
 
 /// The day's end: tomorrow's skips follow from today's climb, and the skull coins go.
+/// Skull coins are the day's, climb or none, as the client takes them at the turn of the day.
 void startNewDay(Call& call) {
+    if (const int skulls = owned(call, "coin", skullId(call)); skulls > 0)
+        charge(call, resource("coin", skullId(call), skulls));
     const Json climb = tower(call);
     if (!climb.hasValue())
         return;
     sendPointsReward(call, climb["points"].asInt());
-    const int skulls = owned(call, "coin", skullId(call));
-    if (skulls > 0)
-        charge(call, resource("coin", skullId(call), skulls));
     newClimb(call, climb["best"].asInt(), climb["completed"].asBool(), climb["crownsCount"].asInt());
 }
 

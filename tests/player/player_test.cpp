@@ -2,6 +2,7 @@
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/data/level_storage.h"
+#include "game/data/mechanic_storage.h"
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
 #include "game/player/refillables.h"
@@ -149,6 +150,23 @@ TEST_F(PlayerModel, TheDayTurnsOncePerDayHoweverOftenThePlayerLogsIn) {
     }
     EXPECT_EQ(player().refillable->stamina()->refillCount(), 0);
     EXPECT_TRUE(network().calls("bossGetCurrent").empty());
+}
+
+TEST_F(PlayerModel, ALockedBossIsAskedForAtTheFirstTurnAfterThePlayerReachesItsLevel) {
+    login();
+    const int bossLevel = MechanicStorage::BOSS->teamLevel;
+    const std::string reward =
+        concat(R"({"experience": )", DataStorage::level().getTeamLevelByLevel(bossLevel)->exp, "}");
+    onServer([&](sandbox::Call& call) { sandbox::grant(call, Json::parse(reward)); });
+    take(reward);
+    settle(); // the boss opens with its level and fetches its state
+    ASSERT_GE(player().teamLevel(), bossLevel);
+    const size_t asked = network().calls("bossGetCurrent").size();
+
+    turnTheDay(*this);
+
+    EXPECT_EQ(network().calls("bossGetCurrent").size(), asked + 1);
+    expectModelMatchesFreshLogin();
 }
 
 TEST_F(PlayerModel, APhoneThatSleptPastManyDaysTakesOneResetOnWakingAndTurnsTheNextDayAsUsual) {

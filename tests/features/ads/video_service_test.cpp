@@ -109,6 +109,31 @@ TEST_F(VideoService, TheBankShowsTheWallsBannerBesideItsPromotions) {
     EXPECT_EQ(ads->wallsShown, std::vector<std::string>{"IAP_Store"});
 }
 
+// A wall that has not closed a minute after the last tap may never have opened: the player is told once.
+TEST_F(VideoService, TheBannerTellsOfAWallThatStaysAwayAMinuteAfterTheLastTap) {
+    login();
+    tap("button_plus");
+    core().offers->table->isActionAvailable.setData(true);
+    EXPECT_EQ(text("offer/header_tf"), "Double gems!");
+    tap("offer/offer_button");
+    wait(30000);
+    tap("offer/offer_button");
+    wait(59000);
+    EXPECT_EQ(topWindowName(), "bank_gems");
+    wait(1500);
+    EXPECT_TRUE(showsText("The offers could not be shown"));
+    tap("button_ok");
+    wait(120000);
+    EXPECT_EQ(topWindowName(), "bank_gems") << "one wait, however many taps";
+
+    tap("offer/offer_button");
+    wait(59000);
+    core().offers->table->tableClose.dispatch();
+    wait(5000);
+    EXPECT_EQ(topWindowName(), "bank_gems") << "the wall came and went";
+    EXPECT_EQ(ads->wallsShown.size(), 3u);
+}
+
 // In the mailbox the banner stands above the letters, which begin below it.
 TEST_F(VideoService, TheMailboxShowsTheWallsBannerAboveItsLetters) {
     login(Profile::Veteran);

@@ -31,6 +31,29 @@ TEST(BillingUtils, ThePriceBeforeADiscountReadsDigitGroupsAsOneNumber) {
         EXPECT_EQ(BillingUtils::calcBasePrice(price, discount), before) << price << " at " << discount;
 }
 
+// A product listed twice is of its later type, and stands in the sets of both.
+TEST(BillingsLib, AProductListedTwiceTakesItsLaterTypeAndStandsInBothSets) {
+    const auto lib = make<BillingsLib>();
+    lib->init(Json::parse(R"([{"productId": "p1", "type": "promo"}, {"productId": "p2", "type": "gems"},
+                              {"productId": "p1", "type": "gems"}, {"productId": "p3"}])"));
+    const ProductId* p1 = ProductId::valueOf("p1");
+    EXPECT_TRUE(lib->ready().isReady());
+    EXPECT_EQ(lib->byProductId(p1)->type, BillingType::valueOf("gems"));
+    EXPECT_EQ(lib->byType(BillingType::PROMO()), BillingsLib::ProductSet{p1});
+    EXPECT_EQ(lib->byType(BillingType::valueOf("gems")),
+              (BillingsLib::ProductSet{p1, ProductId::valueOf("p2")}));
+    EXPECT_EQ(lib->byProductId(ProductId::valueOf("p3")), nullptr) << "a record without a type";
+}
+
+TEST(BillingsModel, TellsOnlyOfAChangeInWhetherTheStoreSells) {
+    const auto model = make<BillingsModel>();
+    int told = 0;
+    model->billingsAvailableUpdate.add(nullptr, [&] { ++told; });
+    for (const bool available : {true, false, false, true})
+        model->setBillingsAvailable(available);
+    EXPECT_EQ(told, 2);
+}
+
 TEST(RuleFBVat, AnswersByUpperCaseCountryAndZeroElsewhere) {
     const RuleFBVat rule(Json::parse(R"({"DE": 19, "FR": 0})"));
     EXPECT_EQ(rule.getForCountryCode("de"), 19);

@@ -15,7 +15,9 @@
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/server/command_manager.h"
+#include "game/ui/navigation/game_navigator.h"
 #include "game/ui/popups/popup_base.h"
+#include "game/ui/popups/popup_manager.h"
 #include "game/ui/text/clip_input.h"
 #include "game/ui/widgets/clip_button.h"
 #include "sandbox/clans.h"
@@ -49,6 +51,31 @@ TEST_F(ClanWindows, AClanOnlyWindowClosesOnlyWhenTheClanIsGone) {
     EXPECT_EQ(topWindowName(), "clan_info");
     complete(core().commandManager->clan->clanDisband());
     EXPECT_EQ(topWindow(), nullptr);
+}
+
+TEST_F(ClanWindows, AClanByItsIdIsThePlayersOwnOrAnothersPublicCard) {
+    login(Profile::Veteran);
+    int own = 0;
+    int other = 0;
+    onServer([&](sandbox::Call& call) {
+        own = sandbox::ownClan(call)["id"].asInt();
+        other = sandbox::clanTitled(call, "Open Hearth")["id"].asInt();
+    });
+    ASSERT_NE(own, other);
+    const std::pair<int, const char*> cases[] = {
+        {-1, "clan_info"}, {own, "clan_info"}, {other, "clan_public_info"}};
+    for (const auto& [id, window] : cases) {
+        gameNavigator().navigateToClanById(id);
+        rest();
+        EXPECT_EQ(topWindowName(), window) << id;
+        GamePopupManager::closeAll();
+        rest();
+    }
+
+    complete(core().commandManager->clan->clanDisband());
+    gameNavigator().navigateToClanById();
+    rest();
+    EXPECT_EQ(topWindow(), nullptr) << "a player without a clan has none of his own to show";
 }
 
 // Without rune stones the list's place says so, and where they come from.

@@ -10,8 +10,11 @@
 #include "features/dungeon/ui/titanite_progress_bar.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/titans/model/player_titan_data.h"
+#include "game/data/mechanic_storage.h"
 #include "game/player/player.h"
 #include "game/tutorial/actions.h"
+#include "game/ui/navigation/game_navigator.h"
+#include "game/ui/popups/popup_list.h"
 #include "game/ui/widgets/clip_button.h"
 #include "sandbox/registry.h"
 #include "support/client/player_driver.h"
@@ -89,6 +92,21 @@ protected:
         EXPECT_EQ(played.dump(1), dungeonSeen().dump(1));
     }
 };
+
+TEST_F(DungeonJourneys, GoingToTheDungeonWhileItIsOpenBringsItOverTheWindowsAboveIt) {
+    login(Profile::Veteran);
+    openDungeon();
+    PopupMediator* screen = topWindow()->popupMediator();
+    PopupList::instance().message("Over the dungeon");
+    rest();
+    ASSERT_NE(topWindow()->popupMediator(), screen);
+
+    gameNavigator().navigateToMechanic(MechanicStorage::CLAN_DUNGEON);
+    rest();
+
+    EXPECT_EQ(topWindow()->popupMediator(), screen);
+    EXPECT_EQ(DungeonScreenMediator::current(), screen);
+}
 
 TEST_F(DungeonJourneys, TheVeteranWinsHisFloorAndWalksOnWithHisWounds) {
     login(Profile::Veteran);

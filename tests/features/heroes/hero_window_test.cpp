@@ -267,6 +267,27 @@ TEST_F(HeroWindow, TheSkillsDotGoesWithTheLastPointAndComesBack) {
     EXPECT_TRUE(isShown("skill_item_2/glow"));
 }
 
+TEST_F(HeroWindow, TheArtifactsDotFollowsTheHeroShown) {
+    PlayerHeroEntry* raisable = nullptr;
+    PlayerHeroEntry* settled = nullptr;
+    for (const Ref<PlayerHeroEntry>& each : player().heroes->getList())
+        (player().heroes->watcher->getHeroWatch(each->hero()).artifactUpgradeAvaliable() ? raisable
+                                                                                         : settled) =
+            each.get();
+    ASSERT_TRUE(raisable && settled);
+    open(raisable->id());
+    auto& window = dynamic_cast<HeroPopupMediator&>(*topWindow()->popupMediator());
+    const std::string dot = concat(HeroPopupMediator::TAB_ARTIFACTS, "/marker_icon");
+    EXPECT_TRUE(isShown(dot));
+
+    window.setHero(*settled);
+    rest();
+    EXPECT_FALSE(isShown(dot));
+    window.setHero(*raisable);
+    rest();
+    EXPECT_TRUE(isShown(dot));
+}
+
 TEST_F(HeroWindow, LookingSilencesAHeroUntilAVisitRaisesIt) {
     const auto marked = [this](int id) { return heroMarkers().util.hasHeroNotifyIcon(&hero(id)); };
     ASSERT_TRUE(marked(1) && marked(2));

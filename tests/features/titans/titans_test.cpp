@@ -1,5 +1,6 @@
 #include "features/titans/model/commands.h"
 #include "features/titans/model/player_titan_data.h"
+#include "features/titans/model/titan_entry.h"
 #include "features/titans/model/titan_watcher.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
@@ -48,6 +49,42 @@ TEST_F(Titans, GrowWithAPowerOfTheLevelAndPaySparksForAStar) {
     complete(commands().titanEvolve(titan()));
     EXPECT_EQ(sparks() - before, 280);
     expectModelMatchesFreshLogin();
+}
+
+TEST_F(Titans, ExperienceOverTwoLevelsRaisesBothAtOnceAndTellsOfItOnce) {
+    start(16);
+    std::string heard;
+    titan().signal_updateExp.add(this, [&](PlayerTitanEntry&) { heard += "exp "; });
+    titan().signal_levelUp.add(this, [&](PlayerTitanEntry&) { heard += "level "; });
+    const double hp = titan().battleStats().hp;
+    titan().signal_updateBattleStats.add(
+        this, [&](PlayerTitanEntry& entry, const battle::BattleStats& change) {
+            heard += "stats ";
+            EXPECT_EQ(change.hp, entry.battleStats().hp - hp) << "the change, not the whole";
+        });
+    const auto grant = [this](int xp) {
+        player().takeReward(
+            RewardData(Json::parse(concat(R"({"titanXp": {")", SHELLBACK, R"(": )", xp, "}}"))));
+    };
+
+    grant(DataStorage::level().getTitanLevel(18)->exp - titan().experience());
+    EXPECT_EQ(heard, "exp level stats ");
+    EXPECT_EQ(titan().levelNumber(), 18);
+
+    heard.clear();
+    grant(1);
+    EXPECT_EQ(heard, "exp ");
+}
+
+// Another player's titan is worth what the server says, whatever its stats.
+TEST_F(Titans, ARecordsTitanHasThePowerOfItsRecord) {
+    start(16);
+    const TitanEntry seen(
+        nullptr, TitanEntrySourceData(Json::parse(
+                     concat(R"({"id": )", SHELLBACK, R"(, "level": 16, "star": 2, "power": 12345})"))));
+    EXPECT_EQ(seen.getPower(), 12345);
+    EXPECT_EQ(seen.getSortPower(), 12345);
+    EXPECT_EQ(seen.getPowerNext(), titan().getPower()) << "the same titan, computed";
 }
 
 TEST_F(Titans, SparksFollowTheLevelsReallyGained) {

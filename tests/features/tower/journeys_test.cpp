@@ -348,6 +348,20 @@ TEST_F(TowerJourney, TheDayChangeStartsAFreshClimbWithoutSkulls) {
     expectModelMatchesFreshLogin();
 }
 
+// Skull coins are the day's, whether or not the player has a climb in the tower.
+TEST_F(TowerJourney, SkullsGoWithTheDayEvenWithoutAClimb) {
+    login();
+    const int skull = tower().skullCoin()->id;
+    arrange([skull](sandbox::Call& call) {
+        call.player.remove("tower");
+        sandbox::grant(call, sandbox::resource("coin", skull, 9));
+    });
+    ASSERT_EQ(skulls(), 9);
+    turnTheDay(*this);
+    EXPECT_EQ(skulls(), 0);
+    expectModelMatchesFreshLogin();
+}
+
 // The phone sleeps through the turn of the day in the middle of a battle: the server has renewed the climb
 // by the time the battle ends, and the new day's tower stands as the server has it.
 TEST_F(TowerJourney, ABattleOvertakenByTheTurnOfTheDayDoesNotCountAndShowsTheNewDaysTower) {

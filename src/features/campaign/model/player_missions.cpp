@@ -28,7 +28,6 @@ const RefillableDescription& eliteTriesDescription() {
     return *tries;
 }
 
-/// A hero is never an inventory item, so for one only its fragments count.
 BattleScenery sceneryOf(const MissionDescription& mission) {
     BattleScenery scenery;
     if (mission.battlegroundId() != 0)
@@ -42,6 +41,7 @@ void fireMissionEnd(const MissionDescription& mission) {
     Tutorial::events().triggerEqualDataCondition(TutorialEvents::MISSION_END, mission.id);
 }
 
+/// A hero is never an inventory item, so for one only its fragments count.
 bool drops(const MissionDescription& mission, const InventoryItemDescription* item) {
     const RewardData& drop = mission.consolidatedDrop;
     return drop.inventoryCollection.hasItem(item) || drop.fragmentCollection.hasItem(item);

@@ -34,6 +34,7 @@
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/popups/popup_list.h"
+#include "game/ui/popups/popup_manager.h"
 #include "game/ui/tiles/item_tiles.h"
 #include "game/ui/view_services.h"
 
@@ -560,12 +561,16 @@ DungeonScreenMediator* DungeonScreenMediator::current() {
     return screen && !screen->disposed() ? screen : nullptr;
 }
 
-/// One dungeon screen at a time: an open one is not opened again.
+/// One dungeon screen at a time: an open one is not opened again, but comes up over the windows above it.
 void DungeonScreenMediator::navigate(const PopupStashEventParams& source) {
     const MechanicNavigator& mechanics = gameNavigator().mechanicHelper;
-    if (!mechanics.checkIfInClanAndSearchForClanIfNot(source) || !mechanics.checkTitansForDungeon(source) ||
-        current())
+    if (!mechanics.checkIfInClanAndSearchForClanIfNot(source) || !mechanics.checkTitansForDungeon(source))
         return;
+    if (DungeonScreenMediator* open = current()) {
+        if (open->popup())
+            GamePopupManager::instance().addPopUp(open->popup());
+        return;
+    }
     const auto screen = make<DungeonScreenMediator>(GameModel::player());
     openScreen() = screen;
     screen->open(source);

@@ -13,6 +13,9 @@ public:
     Child<FramedImageClipLoader> image{this, "image"};
 };
 
+/// The clan's picture has a frame of its own.
+class MechanicClanNotEnoughLevelPopupRenderer : public MechanicNotEnoughLevelPopupRenderer {};
+
 class MechanicNotEnoughLevelPopupClip : public PopupClipBase {
 public:
     Child<ClipLabel> tf_header{this, "tf_header"};
@@ -41,8 +44,12 @@ private:
         clip->tf_footer->setText(Translate::translate("UI_BOSS_NOT_ENOUGH_LEVEL_POPUP_TF_FOOTER"));
         clip->button_ok->initialize(Translate::translate("UI_COMMON_OK"), {this, &ThemePopup::close});
 
-        _picture = popupTheme().create<MechanicNotEnoughLevelPopupRenderer>(
-            concat(mediator->isClanMechanic() ? "clan" : "renderer", "_mechanic_not_enough_level_popup"));
+        if (mediator->isClanMechanic())
+            _picture = popupTheme().create<MechanicClanNotEnoughLevelPopupRenderer>(
+                "clan_mechanic_not_enough_level_popup");
+        else
+            _picture = popupTheme().create<MechanicNotEnoughLevelPopupRenderer>(
+                "renderer_mechanic_not_enough_level_popup");
         _picture->image->load(mediator->mechanicType() + "_level_req.jpg");
         clip->image_marker->container()->addChild(_picture->graphics());
     }
