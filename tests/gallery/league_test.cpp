@@ -35,6 +35,16 @@ GALLERY(league, hub_tour_flags) {
     tap("button_ok");
 }
 
+// A newcomer's tour, over the qualification, where the judge's words wait for the tour's OK and page dots.
+GALLERY(league, hub_tour_qualification) {
+    showTimeMs = 3500;
+    arrange([](sandbox::Call& call) {
+        call.player.remove("league");
+        call.player.objectAt("settings").set("arenaMainPopup", false);
+    });
+    navigate(ArenaMainPopup::WINDOW_NAME);
+}
+
 GALLERY(league, hub_qualification) {
     arrange([](sandbox::Call& call) { call.player.remove("league"); });
     navigate(ArenaMainPopup::WINDOW_NAME);

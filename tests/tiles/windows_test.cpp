@@ -97,9 +97,22 @@ TEST_F(RewardWindow, ARaidDrawsItsRunsUnderTheirNumbersAndLightsItsBonus) {
     EXPECT_EQ(text("tf_number#1"), "2");
     EXPECT_FALSE(isShown("tf_number#2"));
     EXPECT_TRUE(isShown("bonus_icon"));
+    EXPECT_TRUE(isShown("bonus_glow"));
     EXPECT_FALSE(isShown("bonus_glow#1"));
     EXPECT_TRUE(showsText("Raid bonus"));
     waitUntil([&] { return panels().getPanels().at(coin)->tf_value->text() == "90"; }, 4000);
+}
+
+// A raid that brought no bonus says so, and lights nothing.
+TEST_F(RewardWindow, ARaidWithoutABonusLightsNoGlow) {
+    login();
+    RewardData run;
+    run.addInventoryItem(DataStorage::coin().getByIdent("arena"), 30);
+    player().takeReward(run);
+    openPopup<MultiRewardGroupedPopup>({}, make<RaidRewardValueObjectList>(std::vector{run}, RewardData()));
+    waitUntil([] { return isShown("bonus_icon"); });
+    EXPECT_TRUE(showsText("Nothing this time"));
+    EXPECT_FALSE(isShown("bonus_glow"));
 }
 
 TEST_F(RewardWindow, AFewRowsLeaveNoRoomForMoreAndManyScrollInTheFullWindow) {

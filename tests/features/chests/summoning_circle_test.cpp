@@ -1,9 +1,11 @@
 #include "display/sprite.h"
 #include "features/chests/model/summoning_circle.h"
 #include "features/chests/ui/summoning_circle_mediators.h"
+#include "features/clan/model/clan_rules.h"
 #include "features/dungeon/ui/titanite_progress_bar.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
+#include "game/data/mechanic_storage.h"
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
 #include "game/ui/game_view.h"
@@ -72,6 +74,23 @@ TEST_F(SummoningCircle, AKeySummonAndAPackOpenTheTenPacks) {
         pressBack(); // a titan summoned whole greets the player
     EXPECT_TRUE(isShown("cost_button_pack10"));
     expectModelMatchesFreshLogin();
+}
+
+// A clan member below the dungeon's level is told when it opens, and stays at the circle in the clan's town.
+TEST_F(SummoningCircle, TheWayToADungeonNotOpenYetLeavesThePlayerAtTheCircle) {
+    login();
+    const int dungeonLevel = MechanicStorage::CLAN_DUNGEON->teamLevel;
+    arrange([dungeonLevel](sandbox::Call& call) {
+        call.player.set("level", dungeonLevel - 1);
+        sandbox::enrol(sandbox::clanTitled(call, "Open Hearth"), call.player, ClanRole::CODE_MEMBER);
+    });
+    openCircle();
+    tap("btn_navigate");
+    EXPECT_TRUE(showsText(std::to_string(dungeonLevel)));
+    pressBack();
+    EXPECT_EQ(topWindowName(), "summoning_circle");
+    pressBack();
+    EXPECT_TRUE(isShown("button_summoncircle")) << "still in the clan's town";
 }
 
 TEST_F(SummoningCircle, EachTitanThatTheCircleGivesFitsItsPlace) {

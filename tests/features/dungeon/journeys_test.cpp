@@ -57,6 +57,7 @@ protected:
         rest();
         ASSERT_TRUE(isBattleShown()) << "the victory window stands over the battle";
         EXPECT_TRUE(showsText("Victory"));
+        expectRewardCentred();
         if (byBack)
             pressKey(Key::Back);
         else
@@ -64,6 +65,18 @@ protected:
         rest();
         EXPECT_FALSE(isBattleShown()) << "the battle screen closes with the window";
         EXPECT_EQ(topWindowName(), DungeonScreenMediator::WINDOW_NAME);
+    }
+    /// The reward's tiles, however few, stand in the middle of the window, under its centred text.
+    static void expectRewardCentred() {
+        const DisplayObject& text = element("tf_text");
+        double left = INFINITY;
+        double right = -INFINITY;
+        for (int n = 0; const DisplayObject* tile = find(concat("reward_item$", n)); ++n) {
+            left = std::min(left, tile->getBounds(&text).x);
+            right = std::max(right, tile->getBounds(&text).right());
+        }
+        ASSERT_LT(left, right) << "a tile is shown";
+        EXPECT_NEAR((left + right) / 2, text.getBounds(&text).width / 2, 1);
     }
     /// What the player sees of the dungeon, units' health included.
     Json dungeonSeen() const {

@@ -69,7 +69,15 @@ TEST_F(LeagueJourney, ThePresentationLeadsANewcomerToTheHubAndItsJudge) {
     rest();
     EXPECT_EQ(topWindowName(), "arena_main");
     EXPECT_EQ(text("name_tf"), "Qualification");
-    // The judge tells a newcomer what the qualification asks.
+    // The judge speaks where the tour has its OK and page dots, so he waits until it is done.
+    ASSERT_TRUE(isShown("button_ok"));
+    EXPECT_FALSE(showsText("3 more fights today"));
+    wait(2500);
+    tap("button_ok");
+    wait(3500);
+    tap("button_ok");
+    rest();
+    // Then he tells a newcomer what the qualification asks.
     EXPECT_TRUE(showsText("3 more fights today"));
     EXPECT_TRUE(showsText("a day pays 40 000 gold"));
     // Its first flag is a day without a fight, which keeps him in the qualification.

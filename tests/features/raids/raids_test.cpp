@@ -196,6 +196,26 @@ TEST_F(Raids, AStartAfterTheStageEndedClosesThePickerAndSaysWhy) {
         "The stage of this boss is over.");
 }
 
+// The picker's best roles are roles of the heroes that the boss asks for, whose portraits stand beside them.
+TEST_F(Raids, EachBossNamesRolesThatItsRecommendedHeroesHave) {
+    login();
+    std::vector<const BossDescription*> bosses;
+    for (const Ref<RaidStageDesc>& stage : raids().lib().getStages())
+        bosses.push_back(stage->boss);
+    for (const BossTypeDescription* boss : DataStorage::boss().getAllTypesList())
+        bosses.push_back(boss);
+    for (const BossDescription* boss : bosses) {
+        ASSERT_TRUE(boss);
+        for (const std::string& type : boss->recommendedHeroesTypes) {
+            const auto hasIt = [&type](const HeroDescription* hero) {
+                return hero->role.primary == type ||
+                       std::ranges::count(hero->role.extendedRoleStringList, type);
+            };
+            EXPECT_TRUE(std::ranges::any_of(boss->recommendedHeroes, hasIt)) << boss->name() << ": " << type;
+        }
+    }
+}
+
 TEST_F(Raids, TheDetailsListTheMembersByDamage) {
     login(Profile::Veteran);
     Scheduler::instance().skip(60000);

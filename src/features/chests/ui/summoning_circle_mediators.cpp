@@ -161,7 +161,9 @@ void SummoningCirclePopUpMediator::onSummoned(CommandTitanUseSummoningCircle& co
 
 void SummoningCirclePopUpMediator::action_navigate_dungeon() {
     const PopupStashEventParams source = stashParams();
-    GamePopupManager::closeAll();
+    // A dungeon not open yet is only told of, over the circle: the player stays where he was.
+    if (player.teamLevel() >= MechanicStorage::CLAN_DUNGEON->teamLevel)
+        GamePopupManager::closeAll();
     gameNavigator().navigateToMechanic(MechanicStorage::CLAN_DUNGEON, source);
 }
 

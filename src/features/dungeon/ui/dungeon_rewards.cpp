@@ -5,6 +5,8 @@
 #include "game/ui/text/clip_label.h"
 #include "game/ui/tiles/item_tiles.h"
 
+#include <algorithm>
+
 namespace velmora {
 
 using Translate::translate;
@@ -18,7 +20,19 @@ public:
     Children<RewardItemClip> reward_item{this, "reward_item"};
     Child<ClipButtonLabeled> button_ok{this, "button_ok"};
 
-    void setReward(const RewardData& reward) { showItemsInTiles(reward_item, reward.outputDisplay()); }
+    /// The tiles shown stand in the middle of the row, which the layout drew for all of them. Called once,
+    /// while the tiles stand where the layout put them.
+    void setReward(const RewardData& reward) {
+        const InventoryItemList items = reward.outputDisplay();
+        showItemsInTiles(reward_item, items);
+        const size_t shown = std::min(items.size(), reward_item.size());
+        if (shown == 0)
+            return;
+        const double shift =
+            (reward_item.back()->graphics()->x() - reward_item[shown - 1]->graphics()->x()) / 2;
+        for (size_t n = 0; n < shown; ++n)
+            reward_item[n]->graphics()->setX(reward_item[n]->graphics()->x() + shift);
+    }
 
     void dispose() override {
         for (const Ref<RewardItemClip>& tile : reward_item)

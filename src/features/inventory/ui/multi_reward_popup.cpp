@@ -56,7 +56,8 @@ protected:
     void commitData() override {
         const InventoryItemList items =
             FakeRewardForOutput(_filter).withReward(data()->reward()).outputDisplay();
-        clip->tf_empty->setVisible(items.empty());
+        empty = items.empty();
+        clip->tf_empty->setVisible(empty);
         clip->layout_item_list->setItems(items);
         // The caption's lines stand level with the tiles, at the row's middle, however many they are.
         ClipLabel& caption = *clip->tf_caption;
@@ -67,6 +68,8 @@ protected:
     }
 
     const Ref<Clip> clip;
+    /// Whether the reward shows no tile.
+    bool empty = true;
 
 private:
     /// The tiles stand in the middle of their box, so the caption has the row up to the first of them, and
@@ -90,7 +93,8 @@ public:
                     std::move(filter)) {}
 };
 
-/// One run of a raid under its number, or the raid's own extra reward under a gift, lit up.
+/// One run of a raid under its number, or the raid's own extra reward under a gift, lit up when it brings
+/// something.
 class RaidRewardRenderer : public RewardRow<MultiRewardListRaidClip> {
 public:
     RaidRewardRenderer(Ref<RewardValueObjectList> list, Ref<IItemFilter> filter)
@@ -103,7 +107,7 @@ private:
         clip->tf_number->setText(std::to_string(data()->number()));
         clip->tf_number->setVisible(!extra);
         clip->bonus_icon->graphics()->setVisible(extra);
-        clip->bonus_glow->graphics()->setVisible(extra);
+        clip->bonus_glow->graphics()->setVisible(extra && !empty);
     }
 };
 

@@ -311,12 +311,24 @@ public:
         page_2->start_panel->graphics()->setAlpha(0);
     }
 
+    /// Whether the tour stands over the hub; `signal_shown` tells each change.
+    bool shown() const { return _shown; }
+    Signal<bool> signal_shown;
+
 protected:
     void fadeInSecondPage() override {
         fadeIn(page_2->flag_panel->graphics(), 0);
         fadeIn(page_2->start_panel->graphics(), 1);
         fadeInOk(2);
     }
+    void changeVisibility(bool showOverlay) override {
+        PagedClanWarTutorClip::changeVisibility(showOverlay);
+        _shown = showOverlay;
+        signal_shown.dispatch(showOverlay);
+    }
+
+private:
+    bool _shown = false;
 };
 
 std::string clock(int64_t seconds) {
@@ -417,6 +429,9 @@ private:
         _tutorClip->createToggle(*_tutorAsset);
         _tutorClip->setStashParams(stashParams());
         addChild(_tutorClip->graphics());
+        // The tour's OK and page dots stand where the judge speaks, so he waits until it is done.
+        _tutorClip->signal_shown.add(this, [this](bool) { updateJudge(); });
+        updateJudge();
     }
 
     /// A window of another shape moves the edges that the frame and the strip keep to.
@@ -645,7 +660,9 @@ private:
     void updateJudge() {
         ArenaModel& model = arena().model();
         const ArenaLib& lib = arena().lib();
-        _clip->judge->graphics()->setVisible(model.leagueId() == ArenaLeagueId::QUALIFICATION_ID());
+        const bool tourShown = _tutorClip && _tutorClip->shown();
+        _clip->judge->graphics()->setVisible(model.leagueId() == ArenaLeagueId::QUALIFICATION_ID() &&
+                                             !tourShown);
         const ArenaLeagueDescription* qualification = lib.byId(ArenaLeagueId::QUALIFICATION_ID());
         const std::string nextGold =
             NumberUtils::numberToString(goldOf(lib.getNextLeague(ArenaLeagueId::QUALIFICATION_ID())));
