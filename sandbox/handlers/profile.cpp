@@ -60,6 +60,8 @@ Json userGetInfoByIds(Call& call) {
 Json setName(Call& call) {
     const Json rule = call.rule("nicknameUpdate");
     const std::string name = call.textArg("name");
+    // The rename window never offers the name the player has; taken, it would cost a rename for nothing.
+    require(name != call.player["name"].asString(), "InvalidArgument", "the player has that name already");
     // Counted as the rename window counts it, so that the two never disagree on a name.
     const int length = static_cast<int>(utf16Length(name));
     require(length >= rule["minLength"].asInt() && length <= rule["maxLength"].asInt(), "InvalidArgument",

@@ -115,8 +115,8 @@ public:
         double width = 40;
         /// What is left at the very edge; 1 is no fade.
         double alpha = 0;
-        /// The exponent of the curve.
-        double power = 1;
+        /// The exponent of the curve: by default the opacity falls as the square of the distance to the edge.
+        double power = 2;
     };
 
     Direction direction;

@@ -184,7 +184,7 @@ TEST_F(Rendering, BlurAndGlowSpreadBeyondTheObjectAndNest) {
 
 TEST_F(Rendering, FadesMasksAndShadersWorkInTheObjectsSpace) {
     auto fade = make<EdgeFadeFilter>(Direction::Horizontal);
-    fade->first = {.width = 41, .power = 2};
+    fade->first = {.width = 41};
     fade->second.alpha = 1;
     addQuad(group, {50, 0, 100, 10}, WHITE)->setFilter(fade);
     addQuad(group, {50, 20, 40, 40}, WHITE)->setFilter(make<RoundMaskFilter>(20, 20, 20));

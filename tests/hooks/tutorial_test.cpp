@@ -1,5 +1,6 @@
 #include "features/campaign/model/mission_description.h"
 #include "features/heroes/model/hero_description.h"
+#include "features/raids/model/raids.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/data/reward.h"
@@ -58,8 +59,13 @@ TEST(TutorialKeys, ATargetWithAListAcceptsOnlyItsKeys) {
     target.setKeys({});
     EXPECT_FALSE(target.resolves(&first));
     EXPECT_TRUE(target.resolves({}));
-    target.setKeys(&first, &second, Nodes::HERO);
+    EXPECT_EQ(target.raidStage(), nullptr);
+    // A raid's stage is no description, yet a task may be about one.
+    const auto stage = make<RaidStageDesc>(Json::parse(R"({"id": 7, "raidId": 1})"));
+    target.setKeys(&first, stage.get(), &second, Nodes::HERO);
     EXPECT_EQ(target.get<DescriptionBase>(), &second);
+    EXPECT_EQ(target.raidStage(), stage.get());
+    EXPECT_TRUE(target.resolves(stage.get()));
     EXPECT_EQ(target.unit(), nullptr);
 }
 

@@ -101,7 +101,11 @@ protected:
     }
 
     void addProfileMoves() {
-        moves.push_back([this] { return core().users->service().setName(concat("Name", upTo(1000))); });
+        moves.push_back([this]() -> Ref<RPCCommandBase> {
+            const std::string name = concat("Name", upTo(1000));
+            // The rename window offers no rename to the name the player has.
+            return name == player().nickname() ? nullptr : core().users->service().setName(name);
+        });
         moves.push_back([this] {
             const PlayerAvatarDescription* avatar = pick(DataStorage::playerAvatar().getList());
             return player().avatarData->isAvailable(*avatar) ? core().users->service().setAvatar(avatar->id)

@@ -33,6 +33,7 @@
 #include "game/ui/resources/popup_resource_list.h"
 #include "sandbox/adventure.h"
 #include "sandbox/call.h"
+#include "sandbox/economy.h"
 #include "sandbox/global_clan_war.h"
 #include "sandbox/server.h"
 #include "sandbox/tower.h"
@@ -248,6 +249,22 @@ TEST_F(WindowLooks, TheGrandArenasBattlesLeftStandInTheMiddleWithoutAWait) {
     open([] { make<GrandPopupMediator>(GameModel::player())->open(); });
     ASSERT_FALSE(isShown("cooldowns_panel"));
     EXPECT_NEAR(boundsOf("battle_count_panel").center().x, boundsOf("button_start").center().x, 2);
+}
+
+// While the wait runs and a battle is left, the wait stands under the battles left; with none left it is
+// gone.
+TEST_F(WindowLooks, TheGrandArenasWaitStandsUnderItsBattlesLeftWhileOneIsLeft) {
+    login(Profile::Veteran);
+    const auto openSpending = [&](const char* refillable, int amount) {
+        arrange([=](sandbox::Call& call) { sandbox::Refillable(call, refillable).spend(amount); });
+        open([] { make<GrandPopupMediator>(GameModel::player())->open(); });
+    };
+    openSpending("grand_arena_cooldown", 1);
+    ASSERT_TRUE(isShown("cooldowns_panel"));
+    EXPECT_GT(boundsOf("cooldowns_panel").y, boundsOf("battle_count_panel").bottom());
+    EXPECT_NEAR(boundsOf("cooldowns_panel").center().x, boundsOf("battle_count_panel").center().x, 2);
+    openSpending("grand_arena_battle", 5);
+    EXPECT_FALSE(isShown("cooldowns_panel"));
 }
 
 // The veteran's town chest has two drops for its four gear cells; a row of them stands in the middle of its

@@ -35,6 +35,15 @@ private:
     int& _applied;
 };
 
+/// Takes its price from the model as soon as it is queued, ahead of its answer.
+class CommandSpendAhead : public CostCommand {
+public:
+    CommandSpendAhead() : CostCommand("count") {
+        _isImmediate = false;
+        _cost.emplace().gold = 10;
+    }
+};
+
 class Rpc : public ClientTest {
 protected:
     void SetUp() override {
@@ -333,6 +342,32 @@ TEST_F(Rpc, ACommandThatWaitedInTheQueuePastItsDeadlineIsNotSent) {
         EXPECT_FALSE(network().log.callsAt(i).empty());
     EXPECT_EQ(applied + appliedOnServer(), 0);
     EXPECT_THAT(takeErrors(), IsEmpty());
+}
+
+// The same, for a command whose effect went ahead: the model is the server's again, by a fresh login, and the
+// caller hears of the failure.
+TEST_F(Rpc, ACommandDroppedAtItsDeadlineTakesBackTheEffectThatWentAhead) {
+    std::vector<std::string> shown;
+    manager().signal_softError.add(
+        this, [&](const std::string& text, const std::string&) { shown.push_back(text); });
+    const int gold = player().gold();
+    network().inject("echo", Fault::DropRequest);
+    echo(1);
+    wait(RpcClient::BATCH_WINDOW_MS + 1);
+    const auto ahead = make<CommandSpendAhead>();
+    ahead->setDeadline({serverNow() + 60, "UI_SPECIALOFFER_GONE"});
+    ASSERT_TRUE(executeRPCCommand(ahead));
+    EXPECT_EQ(player().gold(), gold - 10);
+    sleepFor(120 * 1000);
+    settle();
+
+    EXPECT_TRUE(ahead->errorExpectant().isReady());
+    EXPECT_EQ(player().gold(), gold);
+    EXPECT_THAT(shown, ElementsAre(Translate::translate("UI_SPECIALOFFER_GONE")));
+    EXPECT_THAT(network().calls("mobileLogin").back().dump(), testing::HasSubstr("restart_deadlinePassed"));
+    EXPECT_EQ(appliedOnServer(), 0);
+    EXPECT_THAT(takeErrors(), IsEmpty());
+    expectModelMatchesFreshLogin();
 }
 
 TEST_F(Rpc, TheScreenIsLockedOnlyForBatchesWithABlockingCall) {

@@ -34,13 +34,19 @@ std::vector<Json> tableRows(const Json& table);
 /// The entries of the table `name` of a section, which must be records under integer keys.
 std::vector<JsonMember> numberedEntries(const Json& section, std::string_view name);
 
+/// A record of the static data that a tutorial step can be about: a description, or a raid's stage. The
+/// tutorial compares them by identity, since the static data holds one of each.
+class TutorialSubject {
+public:
+    virtual ~TutorialSubject() = default;
+};
+
 /// One record of the static data. Descriptions never change and are passed around as `const T*`.
-class DescriptionBase {
+class DescriptionBase : public TutorialSubject {
 public:
     DescriptionBase() = default;
     DescriptionBase(const DescriptionBase&) = delete;
     DescriptionBase& operator=(const DescriptionBase&) = delete;
-    virtual ~DescriptionBase() = default;
 
     /// Both texts are empty until the locale has been applied.
     virtual std::string name() const { return _name; }

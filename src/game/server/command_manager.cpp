@@ -12,6 +12,7 @@
 #include "game/device/mobile_network.h"
 #include "game/device/platform_facade.h"
 #include "game/player/player.h"
+#include "game/server/account/account_manager.h"
 #include "game/server/command_requirement.h"
 #include "game/server/push_client.h"
 #include "game/server/rpc/rpc_client.h"
@@ -156,13 +157,20 @@ void CommandManager::displayError(RPCCommandBase& command) {
     (*executor)({command});
 }
 
+// The server has applied nothing. A command whose effect went ahead of its answer has changed the model all
+// the same, and only a fresh login takes that out again, with what the feature shows; the player is told once
+// it is in.
 void CommandManager::tellDeadlinePassed(RPCCommandBase& command) {
     logger.warn("too late for its deadline", command.type());
     const CommandDeadline& deadline = *command.deadline();
-    core().config->staticReady().isReady(this, [this, notice = deadline.notice] {
+    AccountService& account = core().account->service();
+    const bool undo = command._clientExecuted;
+    const IExpectant told =
+        undo && !account.isBusy() ? account.restart("deadlinePassed") : core().config->staticReady();
+    told.isReady(this, [this, notice = deadline.notice] {
         signal_softError.dispatch(Translate::translate(notice), {});
     });
-    if (deadline.refresh)
+    if (!undo && deadline.refresh)
         deadline.refresh();
 }
 

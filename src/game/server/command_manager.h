@@ -96,7 +96,8 @@ private:
     void runExecutors(const std::string& key, RPCCommandBase& command, const Json& data);
     void displayError(RPCCommandBase& command);
     void displaySoftError(RPCCommandBase& command);
-    /// A notice in place of the error screen, and what the feature shows asked for again.
+    /// A notice in place of the error screen, and what the feature shows asked for again; or, for a command
+    /// whose effect went ahead of its answer, a fresh login first.
     void tellDeadlinePassed(RPCCommandBase& command);
     /// Ends a command that is not sent because its deadline has passed.
     void endPastDeadline(RPCCommandBase& command);

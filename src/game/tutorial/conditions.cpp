@@ -42,8 +42,10 @@ bool TutorialDatum::names(TutorialNode node) const {
 std::string TutorialDatum::toString() const {
     if (const auto* text = std::get_if<std::string>(&_value))
         return *text;
-    if (const auto* key = std::get_if<TutorialKey>(&_value))
-        return key->description ? toText(key->description->id) : key->node.toString();
+    if (const auto* key = std::get_if<TutorialKey>(&_value)) {
+        const auto* description = dynamic_cast<const DescriptionBase*>(key->subject);
+        return description ? toText(description->id) : key->node.toString();
+    }
     if (const ResourceListData* cost = asCost())
         return cost->toString();
     return isSet() ? toText(asNumber()) : "";

@@ -516,8 +516,10 @@ void TutorialTaskFactory::addMissionKinds() {
         task->startCondition = make<TutorialCondition>(E::RAID_BATTLE_START, p[0].asInt());
         task->completeCondition = make<TutorialCondition>(E::RAID_BATTLE_END, p[0].asInt());
         skipWhen(*task, &TutorialTaskFactory::check_raidStageCompleted);
+        const RaidStageDesc* stage = core().raids->lib().getStage(RaidStageId::valueOf(p[0].asInt()));
+        task->setKeys(stage);
         // The start with the raid's id comes just before the stage's, with the try already counted.
-        if (const RaidStageDesc* stage = core().raids->lib().getStage(RaidStageId::valueOf(p[0].asInt())))
+        if (stage)
             task->skipConditionEvent = make<TutorialCondition>(E::RAID_BATTLE_START, stage->raidId->alias);
         return task;
     });
@@ -661,13 +663,15 @@ bool TutorialTaskFactory::check_notInClan(const TutorialTask&) const {
 }
 
 bool TutorialTaskFactory::check_raidStageCompleted(const TutorialTask& task) const {
-    // A stage whose time is over, or whose tries are used up, has nothing left to show.
-    const RaidStageId* id = RaidStageId::valueOf(toInt32(task.startCondition->data.asNumber()));
+    // A stage whose time is over, or whose tries are used up, has nothing left to show. The task's own
+    // start may have given way to its row's, so the stage is the one it is about.
+    const RaidStageDesc* desc = task.target().raidStage();
+    if (!desc)
+        return true;
     for (const Ref<RaidModel>& raid : core().raids->model().getAll())
-        if (const RaidStage* stage = raid->getStage(id))
+        if (const RaidStage* stage = raid->getStage(desc->id))
             return stage->state() == RaidStageState::COMPLETED || stage->tries() == 0;
-    const RaidStageDesc* stage = core().raids->lib().getStage(id);
-    return !stage || stage->endTime <= serverNow();
+    return desc->endTime <= serverNow();
 }
 
 bool TutorialTaskFactory::check_prevTaskWasCompleted(const TutorialTask& task) const {

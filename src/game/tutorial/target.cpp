@@ -8,6 +8,7 @@
 #include "features/heroes/model/skill_description.h"
 #include "features/playables/model/playables.h"
 #include "features/quests/model/quest_description.h"
+#include "features/raids/model/raids.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 
@@ -40,6 +41,10 @@ const MissionDescription* TutorialTarget::mission() const {
 
 const PlayableDescription* TutorialTarget::playable() const {
     return get<PlayableDescription>();
+}
+
+const RaidStageDesc* TutorialTarget::raidStage() const {
+    return get<RaidStageDesc>();
 }
 
 const GearItemDescription* TutorialTarget::gear() const {

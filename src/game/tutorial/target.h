@@ -12,19 +12,21 @@ class GearItemDescription;
 class MissionDescription;
 class PlayableDescription;
 class QuestDescription;
+class RaidStageDesc;
 class SkillDescription;
 class UnitDescription;
 
-/// What a tutorial step is about: any description (this hero, that mission), a node, or nothing.
+/// What a tutorial step is about: any description (this hero, that mission), a raid's stage, a node, or
+/// nothing.
 struct TutorialKey {
     TutorialKey() = default;
-    TutorialKey(const DescriptionBase* subject) : description(subject) {}
+    TutorialKey(const TutorialSubject* subject) : subject(subject) {}
     TutorialKey(TutorialNode subject) : node(subject) {}
 
-    explicit operator bool() const { return description || node; }
+    explicit operator bool() const { return subject || node; }
     bool operator==(const TutorialKey&) const = default;
 
-    const DescriptionBase* description = nullptr;
+    const TutorialSubject* subject = nullptr;
     TutorialNode node;
 };
 
@@ -42,7 +44,7 @@ public:
     std::vector<const T*> getKeysByClass() const {
         std::vector<const T*> found;
         for (const TutorialKey& key : _validKeys.value_or(std::vector<TutorialKey>()))
-            if (const T* match = dynamic_cast<const T*>(key.description))
+            if (const T* match = dynamic_cast<const T*>(key.subject))
                 found.insert(found.begin(), match);
         return found;
     }
@@ -58,6 +60,7 @@ public:
     const QuestDescription* quest() const;
     const MissionDescription* mission() const;
     const PlayableDescription* playable() const;
+    const RaidStageDesc* raidStage() const;
     const GearItemDescription* gear() const;
     const ConsumableDescription* consumable() const;
 

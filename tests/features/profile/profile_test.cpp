@@ -59,6 +59,23 @@ TEST_F(PlayerProfile, TheSandboxRefusesANameTheRenameWindowWouldNotSend) {
     EXPECT_EQ(refusal("setName", Json::object({{"name", "Storm_warden-2"}})), "");
 }
 
+TEST_F(PlayerProfile, ARenameToTheNameThePlayerHasIsRefusedAndCostsNothing) {
+    arrange([](sandbox::Call& call) { call.player.set("renames", 5); });
+    const int gems = player().starmoney();
+    const auto window = make<PlayerNicknameChangePopupMediator>();
+    window->action_checkInput(player().nickname());
+    EXPECT_FALSE(window->isValidInput());
+    EXPECT_EQ(window->validateResultMessage(), "");
+
+    // Sent past the window, it is refused before its price is taken.
+    service().setName(player().nickname());
+    settle();
+    EXPECT_FALSE(takeErrors().empty());
+    EXPECT_EQ(player().starmoney(), gems);
+    expectModelMatchesFreshLogin();
+    EXPECT_EQ(serverPlayer()["renames"].asInt(), 5);
+}
+
 // Under a rule that lets every script in, the rename window and the sandbox count a name alike, in 16-bit
 // units: a character beyond U+FFFF counts twice.
 class NamesInAnyScript : public ClientTest {

@@ -65,6 +65,12 @@ public:
     Child<ClipLabel> tf_label_2{this, "tf_label_2"};
     Child<ClipLabel> tf_label_3{this, "tf_label_3"};
     Child<ClipLabel> tf_label_defenders{this, "tf_label_defenders"};
+    Child<GuiClipScale3Image> decorDivider_inst0{this, "decorDivider_inst0"};
+    Child<GuiClipScale3Image> decorDivider_inst1{this, "decorDivider_inst1"};
+    /// The heading of the defences, between its two dividers.
+    Child<ClipLayout> layout_team_title{
+        this, "layout_team_title",
+        ClipLayout::horizontalMiddleCentered(4, decorDivider_inst0, tf_label_defenders, decorDivider_inst1)};
     Child<ClipLabel> tf_label_power{this, "tf_label_power"};
     Child<ClipLabel> tf_power{this, "tf_power"};
     Child<ClipSprite> icon_power{this, "icon_power"};
@@ -80,9 +86,9 @@ public:
     Child<GuiClipImage> icon_reward_placement{this, "icon_reward_placement"};
     Child<ArenaBattleCountClip> battle_count_panel{this, "battle_count_panel"};
     Child<ArenaCooldownsClip> cooldowns_panel{this, "cooldowns_panel"};
-    /// Without the wait, the battles left stand in the middle.
-    Child<ClipLayout> layout_battles{this, "layout_battles",
-                                     ClipLayout::horizontalCentered(12, battle_count_panel, cooldowns_panel)};
+    /// The battles left over the wait; without the wait, they stand alone in the middle.
+    Child<ClipLayout> layout_timer{this, "layout_timer",
+                                   ClipLayout::verticalMiddleCenter(4, battle_count_panel, cooldowns_panel)};
     Child<ClipButtonLabeledGlow> button_start{this, "button_start"};
     Child<ClipButtonLabeled> button_defenders{this, "button_defenders"};
     Child<ClipButtonLabeled> button_logs{this, "button_logs"};
@@ -98,8 +104,15 @@ public:
         teams = {team1, team2, team3};
     }
 
-    /// The wait and its skip show only while they matter.
-    void setSkipAvailable(bool available) { cooldowns_panel->graphics()->setVisible(available); }
+    /// The wait and its skip are in the timer's layout only while they matter, and come back at its end.
+    void setSkipAvailable(bool available) {
+        DisplayObject* panel = cooldowns_panel->graphics();
+        const bool in = panel->parent() == layout_timer->graphics();
+        if (in && !available)
+            layout_timer->removeChild(panel);
+        else if (!in && available)
+            layout_timer->addChild(panel);
+    }
 };
 
 Ref<GrandPopupClip> create_dialog_grand_arena() {

@@ -4,6 +4,7 @@
 #include "base/interned.h"
 #include "base/signal.h"
 #include "features/heroes/model/unit_source_data.h"
+#include "game/data/description.h"
 #include "game/data/reward.h"
 #include "game/server/account/user_id.h"
 #include "game/ui/popups/popup_base.h"
@@ -61,8 +62,9 @@ private:
     explicit RaidStartBattleErrorCode(std::string text) : alias(std::move(text)) {}
 };
 
-/// One stage of a raid: its window of time, its boss, the tries of each player and its battle reward.
-class RaidStageDesc : public Object {
+/// One stage of a raid: its window of time, its boss, the tries of each player and its battle reward. A
+/// tutorial task may be about one.
+class RaidStageDesc : public Object, public TutorialSubject {
 public:
     explicit RaidStageDesc(const Json& raw);
 

@@ -91,7 +91,8 @@ GameScrolledAlphaGradientList::GameScrolledAlphaGradientList(GameScrollBar* exte
                                                              double gradientHeight, bool horizontal)
     : GameScrolledListBase(externalSlider),
       _mask(make<EdgeFadeFilter>(horizontal ? Direction::Horizontal : Direction::Vertical)) {
-    _mask->first = _mask->second = {.width = gradientHeight, .alpha = 1};
+    // A straight fall, so that the row at the edge still reads while it fades.
+    _mask->first = _mask->second = {.width = gradientHeight, .alpha = 1, .power = 1};
     gradientVisible(true);
 }
 
