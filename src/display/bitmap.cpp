@@ -43,6 +43,23 @@ void checkSize(int width, int height) {
         throw GraphicsError(concat("A bitmap cannot be ", width, " by ", height, " pixels"));
 }
 
+/// Whether the chunks of a PNG, each its length, type, data and checksum, reach its end chunk inside the
+/// file. The decoder takes reading past the end for reading the same bytes, so it would read a chunk that
+/// claims more bytes than the file holds for ever.
+bool endsItsChunks(std::span<const std::uint8_t> file) {
+    constexpr std::size_t SIGNATURE = 8, FRAME = 12, TYPE_AT = 4;
+    for (std::size_t at = SIGNATURE; at + FRAME <= file.size();) {
+        const std::size_t length =
+            std::size_t(file[at]) << 24 | file[at + 1] << 16 | file[at + 2] << 8 | file[at + 3];
+        if (length > file.size() - at - FRAME)
+            return false;
+        if (std::memcmp(&file[at + TYPE_AT], "IEND", 4) == 0)
+            return true;
+        at += FRAME + length;
+    }
+    return false;
+}
+
 SurfacePtr loadSurface(std::span<const std::uint8_t> file) {
     SDL_RWops* stream = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
     if (!stream)
@@ -50,6 +67,10 @@ SurfacePtr loadSurface(std::span<const std::uint8_t> file) {
     // Downloaded files reach only these two decoders, not every format that SDL knows.
     const bool isPng = IMG_isPNG(stream);
     const bool isJpeg = IMG_isJPG(stream);
+    if (isPng && !endsItsChunks(file)) {
+        SDL_RWclose(stream);
+        throw GraphicsError("Cannot decode the image: a chunk runs past the end of the file");
+    }
     SurfacePtr surface(isPng ? IMG_LoadPNG_RW(stream) : isJpeg ? IMG_LoadJPG_RW(stream) : nullptr);
     SDL_RWclose(stream);
     if (!surface)
