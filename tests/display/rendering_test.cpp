@@ -319,6 +319,21 @@ TEST_F(Rendering, APictureReadsBackAndACorruptOneIsAnError) {
     overlong.insert(overlong.end(), png.begin() + AFTER_HEADER, png.end());
     EXPECT_THROW(Bitmap::decode(overlong), GraphicsError);
 
+    // The decoders would make room for the size that a header claims before reading a pixel.
+    std::vector<std::uint8_t> huge = png;
+    huge[18] = huge[22] = 0x7F;
+    const std::vector<std::uint8_t> hugeJpeg = {
+        0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x04, 0x00, 0x00, 0xFF, 0xC0, 0x00, 0x0B, 0x08, 0xFF, 0xF0, 0xFF, 0xF0,
+        0x01, 0x01, 0x11, 0x00, 0xFF, 0xDA, 0x00, 0x08, 0x01, 0x01, 0x00, 0x00, 0x3F, 0x00, 0x3F, 0xFF, 0xD9};
+    for (const auto& file : {huge, hugeJpeg}) {
+        try {
+            Bitmap::decode(file);
+            ADD_FAILURE();
+        } catch (const GraphicsError& error) {
+            EXPECT_THAT(error.what(), testing::HasSubstr("cannot be")) << error.what();
+        }
+    }
+
     // Drawn, a packed picture hands its pixels over to the upload, and unpacks them again when read.
     const Ref<Bitmap> drawn = Bitmap::decodeLater(png);
     group.add<Image>(Texture::fromBitmap(drawn))->setX(100);
