@@ -12,6 +12,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <utility>
 
 namespace velmora {
@@ -158,13 +159,8 @@ Ref<Bitmap> Bitmap::decodeLater(std::shared_ptr<const std::string> file) {
     const std::span<const std::uint8_t> bytes = bytesOf(*file);
     if (bytes.size() < sizeof START + 8 || std::memcmp(bytes.data(), START, sizeof START) != 0)
         return decode(bytes);
-    const auto numberAt = [&](std::size_t at) {
-        return bytes[at] << 24 | bytes[at + 1] << 16 | bytes[at + 2] << 8 | bytes[at + 3];
-    };
-
     auto bitmap = make<Bitmap>(0, 0);
-    bitmap->_width = numberAt(sizeof START);
-    bitmap->_height = numberAt(sizeof START + 4);
+    std::tie(bitmap->_width, bitmap->_height) = *claimedSize(bytes, true);
     checkSize(bitmap->_width, bitmap->_height);
     bitmap->_packed = std::move(file);
     return bitmap;
