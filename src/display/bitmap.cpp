@@ -87,7 +87,7 @@ std::optional<std::pair<int, int>> claimedSize(std::span<const std::uint8_t> fil
             ++at;
             continue;
         }
-        // Every start of frame but the Huffman and arithmetic tables that share its range.
+        // Every start of frame, but not the tables and the reserved marker that share its range.
         if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC)
             return std::pair(int(bigEndian(file, at + 7, 2)), int(bigEndian(file, at + 5, 2)));
         if (marker == START_OF_SCAN)
@@ -107,7 +107,7 @@ SurfacePtr loadSurface(std::span<const std::uint8_t> file) {
     if (!isPng && !IMG_isJPG(stream.get()))
         throw GraphicsError("Cannot decode the image: it is neither PNG nor JPEG");
     if (isPng && !endsItsChunks(file))
-        throw GraphicsError("Cannot decode the image: a chunk runs past the end of the file");
+        throw GraphicsError("Cannot decode the image: it is cut short, or a chunk runs past its end");
     if (const auto size = claimedSize(file, isPng))
         checkSize(size->first, size->second);
     SurfacePtr surface(isPng ? IMG_LoadPNG_RW(stream.get()) : IMG_LoadJPG_RW(stream.get()));
