@@ -10,6 +10,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <optional>
+#include <tuple>
 #include <utility>
 
 namespace velmora {
@@ -43,18 +46,73 @@ void checkSize(int width, int height) {
         throw GraphicsError(concat("A bitmap cannot be ", width, " by ", height, " pixels"));
 }
 
+std::uint32_t bigEndian(std::span<const std::uint8_t> bytes, std::size_t at, std::size_t width) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < width; ++i)
+        value = value << 8 | bytes[at + i];
+    return value;
+}
+
+/// Whether the chunks of a PNG, each its length, type, data and checksum, reach its end chunk inside the
+/// file. The decoder takes reading past the end for reading the same bytes, so it would read a chunk that
+/// claims more bytes than the file holds for ever.
+bool endsItsChunks(std::span<const std::uint8_t> file) {
+    constexpr std::size_t SIGNATURE = 8, FRAME = 12, TYPE_AT = 4;
+    for (std::size_t at = SIGNATURE; at + FRAME <= file.size();) {
+        const std::size_t length = bigEndian(file, at, 4);
+        if (length > file.size() - at - FRAME)
+            return false;
+        if (std::memcmp(&file[at + TYPE_AT], "IEND", 4) == 0)
+            return true;
+        at += FRAME + length;
+    }
+    return false;
+}
+
+/// The width and height in a PNG's header, or in the frame header that comes before a JPEG's pixels, which
+/// the decoders would make room for before they read a pixel.
+std::optional<std::pair<int, int>> claimedSize(std::span<const std::uint8_t> file, bool isPng) {
+    constexpr std::size_t PNG_WIDTH_AT = 16;
+    if (isPng) {
+        if (file.size() < PNG_WIDTH_AT + 8)
+            return std::nullopt;
+        return std::pair(int(bigEndian(file, PNG_WIDTH_AT, 4)), int(bigEndian(file, PNG_WIDTH_AT + 4, 4)));
+    }
+    // After the start of image, segments of a marker and a length, the length counting itself; the decoder
+    // skips any other bytes between them.
+    constexpr std::uint8_t START_OF_SCAN = 0xDA;
+    for (std::size_t at = 2; at + 9 <= file.size();) {
+        const std::uint8_t marker = file[at + 1];
+        if (file[at] != 0xFF || marker == 0xFF) {
+            ++at;
+            continue;
+        }
+        // Every start of frame, but not the tables and the reserved marker that share its range.
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC)
+            return std::pair(int(bigEndian(file, at + 7, 2)), int(bigEndian(file, at + 5, 2)));
+        if (marker == START_OF_SCAN)
+            break;
+        at += 2 + bigEndian(file, at + 2, 2);
+    }
+    return std::nullopt;
+}
+
 SurfacePtr loadSurface(std::span<const std::uint8_t> file) {
-    SDL_RWops* stream = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
+    const std::unique_ptr<SDL_RWops, decltype(&SDL_RWclose)> stream(
+        SDL_RWFromConstMem(file.data(), static_cast<int>(file.size())), SDL_RWclose);
     if (!stream)
         throw GraphicsError("Cannot decode the image: the file is empty");
     // Downloaded files reach only these two decoders, not every format that SDL knows.
-    const bool isPng = IMG_isPNG(stream);
-    const bool isJpeg = IMG_isJPG(stream);
-    SurfacePtr surface(isPng ? IMG_LoadPNG_RW(stream) : isJpeg ? IMG_LoadJPG_RW(stream) : nullptr);
-    SDL_RWclose(stream);
+    const bool isPng = IMG_isPNG(stream.get());
+    if (!isPng && !IMG_isJPG(stream.get()))
+        throw GraphicsError("Cannot decode the image: it is neither PNG nor JPEG");
+    if (isPng && !endsItsChunks(file))
+        throw GraphicsError("Cannot decode the image: it is cut short, or a chunk runs past its end");
+    if (const auto size = claimedSize(file, isPng))
+        checkSize(size->first, size->second);
+    SurfacePtr surface(isPng ? IMG_LoadPNG_RW(stream.get()) : IMG_LoadJPG_RW(stream.get()));
     if (!surface)
-        throw GraphicsError(concat("Cannot decode the image: ",
-                                   isPng || isJpeg ? IMG_GetError() : "it is neither PNG nor JPEG"));
+        throw GraphicsError(concat("Cannot decode the image: ", IMG_GetError()));
     return surface;
 }
 
@@ -101,13 +159,8 @@ Ref<Bitmap> Bitmap::decodeLater(std::shared_ptr<const std::string> file) {
     const std::span<const std::uint8_t> bytes = bytesOf(*file);
     if (bytes.size() < sizeof START + 8 || std::memcmp(bytes.data(), START, sizeof START) != 0)
         return decode(bytes);
-    const auto numberAt = [&](std::size_t at) {
-        return bytes[at] << 24 | bytes[at + 1] << 16 | bytes[at + 2] << 8 | bytes[at + 3];
-    };
-
     auto bitmap = make<Bitmap>(0, 0);
-    bitmap->_width = numberAt(sizeof START);
-    bitmap->_height = numberAt(sizeof START + 4);
+    std::tie(bitmap->_width, bitmap->_height) = *claimedSize(bytes, true);
     checkSize(bitmap->_width, bitmap->_height);
     bitmap->_packed = std::move(file);
     return bitmap;

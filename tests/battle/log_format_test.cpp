@@ -108,6 +108,11 @@ TEST(BattleLogReport, IsRebuiltFromItsPiecesInAnErrorList) {
     EXPECT_EQ(rebuild(row(packed.substr(100)) + row(packed.substr(50, 50)) + row(packed.substr(0, 50))),
               "Успешно декодировано");
     EXPECT_EQ(clipboard, concat("17 2", SAMPLE_LISTING, SAMPLE_LISTING));
+
+    const std::string broken = BattleLogEncoder::encode("17 2 # not a log\n" + sampleLog());
+    EXPECT_EQ(rebuild(row(broken)), "Успешно декодировано");
+    EXPECT_EQ(clipboard,
+              concat("17 2\nthe battle log cannot be unpacked: Corrupt Base64 text", SAMPLE_LISTING));
 }
 
 } // namespace

@@ -311,6 +311,28 @@ TEST_F(Rendering, APictureReadsBackAndACorruptOneIsAnError) {
     EXPECT_EQ(Bitmap::decode(png)->pixel(5, 5), 0xFF123456);
     for (const std::size_t length : {std::size_t(0), std::size_t(3), std::size_t(20), png.size() / 2})
         EXPECT_THROW(Bitmap::decode(std::span(png).first(length)), GraphicsError) << length;
+    // A chunk that claims more bytes than the file holds, after the header, once had the decoder read it
+    // again and again.
+    constexpr std::size_t AFTER_HEADER = 33;
+    std::vector<std::uint8_t> overlong(png.begin(), png.begin() + AFTER_HEADER);
+    overlong.insert(overlong.end(), {0x01, 0x44, 0x00, 0x01, 't', 'R', 'N', 'S', 0x80, 0xAD, 0x5E, 0x5B});
+    overlong.insert(overlong.end(), png.begin() + AFTER_HEADER, png.end());
+    EXPECT_THROW(Bitmap::decode(overlong), GraphicsError);
+
+    // The decoders would make room for the size that a header claims before reading a pixel.
+    std::vector<std::uint8_t> huge = png;
+    huge[18] = huge[22] = 0x7F;
+    const std::vector<std::uint8_t> hugeJpeg = {
+        0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x04, 0x00, 0x00, 0xFF, 0xC0, 0x00, 0x0B, 0x08, 0xFF, 0xF0, 0xFF, 0xF0,
+        0x01, 0x01, 0x11, 0x00, 0xFF, 0xDA, 0x00, 0x08, 0x01, 0x01, 0x00, 0x00, 0x3F, 0x00, 0x3F, 0xFF, 0xD9};
+    for (const auto& file : {huge, hugeJpeg}) {
+        try {
+            Bitmap::decode(file);
+            ADD_FAILURE();
+        } catch (const GraphicsError& error) {
+            EXPECT_THAT(error.what(), testing::HasSubstr("cannot be")) << error.what();
+        }
+    }
 
     // Drawn, a packed picture hands its pixels over to the upload, and unpacks them again when read.
     const Ref<Bitmap> drawn = Bitmap::decodeLater(png);

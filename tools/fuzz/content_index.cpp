@@ -14,6 +14,7 @@
 #include "support/base/temp_dir.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 using namespace velmora;
 
@@ -32,8 +33,11 @@ struct Device {
     }
 };
 
+/// Whether a path under the cache names a file in it: "0../a" does, and "a/../../b" does not.
 bool staysInside(const std::string& path) {
-    return path.empty() || (path.front() != '/' && path.find("..") == std::string::npos);
+    const std::filesystem::path cache = "/cache";
+    return path.empty() ||
+           (path.front() != '/' && (cache / path).lexically_normal().string().starts_with("/cache/"));
 }
 
 } // namespace

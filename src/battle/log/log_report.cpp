@@ -53,7 +53,12 @@ std::string listReport(std::string_view report) {
     std::string listing(report.substr(0, headerEnd));
     if (headerEnd != report.npos) {
         for (const std::string& logText : split(report.substr(headerEnd + SEPARATOR.size()), "\n")) {
-            listing += BattleLogReader::decodeToString(logText);
+            // A log that cannot be read is told by its fault, and the others are listed still.
+            try {
+                listing += BattleLogReader::decodeToString(logText);
+            } catch (const DataError& error) {
+                listing += concat("\n", error.what());
+            }
         }
     }
     return listing;
