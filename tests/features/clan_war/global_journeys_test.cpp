@@ -426,7 +426,10 @@ TEST_F(GlobalClanWarJourneys, TheEnemysBuildingsFadeWhileLockedAndOnceTakenAndTh
     const auto alpha = [](const char* building) { return element(building).alpha(); };
     EXPECT_EQ(alpha("enemy_map/building$2"), 0.5) << "its tier waits for the first";
     EXPECT_TRUE(isShown("enemy_map/building$2/lock"));
+    EXPECT_FALSE(isShown("enemy_map/building$2/over"));
     EXPECT_EQ(alpha("enemy_map/building$0"), 1.0);
+    EXPECT_TRUE(isShown("enemy_map/building$0/over")) << "it can be attacked";
+    EXPECT_FALSE(isShown("my_map/building$0/over"));
 
     // Every slot of the first fortification falls, on both sides.
     for (clan_war::ClanWarMap* map : {model.currentWar->attack.get(), model.currentWar->defense.get()})
@@ -435,6 +438,7 @@ TEST_F(GlobalClanWarJourneys, TheEnemysBuildingsFadeWhileLockedAndOnceTakenAndTh
             map->getSlot(slot->id).setState(clan_war::ClanWarSlotState::DEFEATED);
     EXPECT_EQ(alpha("enemy_map/building$0"), 0.6);
     EXPECT_TRUE(isShown("enemy_map/building$0/ruin"));
+    EXPECT_FALSE(isShown("enemy_map/building$0/over"));
     EXPECT_EQ(alpha("my_map/building$0"), 1.0);
     EXPECT_FALSE(isShown("my_map/building$0/ruin"));
 }

@@ -55,6 +55,7 @@ void ClanWarBuildingComponent::setData(const ClanWarFortificationDescription& fo
     }
     ruin->graphics()->setVisible(fallen);
     lock->graphics()->setVisible(false);
+    over->graphics()->setVisible(false);
     tf_points->setText(toText(fortification.pointReward));
 }
 
@@ -93,6 +94,7 @@ void ClanWarBuildingComponent::init(const clan_war::ClanWarType& type, clan_war:
         mark->graphics()->setVisible(false);
     lock->graphics()->setVisible(false);
     ruin->graphics()->setVisible(false);
+    over->graphics()->setVisible(false);
     graphics()->setAlpha(1.0);
 }
 
@@ -130,6 +132,7 @@ void ClanWarBuildingComponent::updateLook() {
         _slots, [](const clan_war::ClanWarSlot* one) { return one->state() == ClanWarSlotState::DEFEATED; });
     lock->graphics()->setVisible(!open);
     ruin->graphics()->setVisible(open && fallen);
+    over->graphics()->setVisible(open && !fallen);
     graphics()->setAlpha(!open ? 0.5 : fallen ? 0.6 : 1.0);
 }
 

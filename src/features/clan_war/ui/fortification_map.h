@@ -50,6 +50,8 @@ public:
     Children<ClanWarSlotMarkClip> slot{this, "slot"};
     Child<ClipSprite> lock{this, "lock"};
     Child<ClipSprite> ruin{this, "ruin"};
+    /// The highlight of an enemy building that can be attacked.
+    Child<ClipSprite> over{this, "over"};
 
     ClanWarBuildingComponent();
     ~ClanWarBuildingComponent() override;
