@@ -234,6 +234,15 @@ TEST_F(GlobalClanWarJourneys, ThePlansOwnPanelCountsHisTeamsInSlotsAndLeadsToHis
     tap("defender_team_titans/button_gather");
     rest();
     EXPECT_NE(topWindowName(), "globalClanWarSelectDefenders");
+    GamePopupManager::closeAll();
+
+    // The clan's chat is a tap away from the plan.
+    make<clan_war::ClanWarStartScreenMediator>(clan_war::ClanWarType::GLOBAL)->open();
+    rest();
+    tap("button_defense_blue");
+    tap("btn_chat");
+    settle();
+    EXPECT_EQ(topWindowName(), "chats");
     expectModelMatchesFreshLogin();
 }
 
