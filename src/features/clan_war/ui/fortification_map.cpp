@@ -1,11 +1,15 @@
 #include "features/clan_war/ui/fortification_map.h"
 
 #include "base/strings.h"
+#include "features/clan/model/clan_icon.h"
 #include "features/clan/model/clan_records.h"
 #include "features/clan/model/player_clan.h"
 #include "features/clan_war/model/local_war_description.h"
 #include "features/clan_war/model/player_clan_war_data.h"
 #include "features/clan_war/model/war/clan_war_manager.h"
+#include "game/assets/asset_storage.h"
+#include "game/assets/rsx_asset_storage.h"
+#include "game/assets/typed_assets.h"
 #include "game/core/game_core.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
@@ -66,6 +70,16 @@ void ClanWarMapClip::setClanIcon(const ClanIconValueObject& icon) {
     for (const Ref<ClanWarBuildingComponent>& one : building)
         if (one)
             one->flag->setFlag(icon, 34);
+    const bool oneColour = icon.flagColor1 == icon.flagColor2;
+    const auto tint = [](const OptionalChildren<GuiClipImage>& images, int colourId) {
+        const Color colour = AssetStorage::rsx().clan_icons()->getColor(colourId);
+        for (const Ref<GuiClipImage>& image : images)
+            if (image)
+                image->image()->setColor(colour);
+    };
+    tint(color1, icon.flagColor1);
+    tint(color2, oneColour ? icon.iconColor : icon.flagColor2);
+    tint(color3, oneColour ? icon.flagColor2 : icon.flagColor1);
 }
 
 void ClanWarMapClip::showFortifications(const clan_war::ClanWarType& type, const SlotsOf& slotsOf,
