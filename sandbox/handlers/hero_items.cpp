@@ -208,6 +208,8 @@ Json heroSkinBuy(Call& call) {
     const Json skin = call.describe("skin", call.intArg("skinId"));
     const Json offer = skin["skinShop"];
     require(offer.hasValue(), "NotAvailable", "the skin is not for sale");
+    require(!call.player["heroes"][skin["heroId"].asInt()]["skins"][skin["id"].asInt()], "NotAvailable",
+            "the hero has the skin already");
     charge(call, offer["cost"]);
     grant(call, offer["reward"]);
     if (Json hero = call.player["heroes"][skin["heroId"].asInt()])

@@ -76,6 +76,16 @@ TEST_F(ForgedCalls, AreRefusedWithNothingTaken) {
         // Counted before they were charged, so many stones made more points than a whole number holds.
         {"rune stones past the whole numbers", "clanItemsForActivity",
          [](sandbox::Call& call) { return runeStones(call, 2147483647); }, "NotEnough"},
+        {"a skin of the shop that the hero has already", "heroSkinBuy",
+         [](sandbox::Call& call) {
+             for (const Json& skin : call.lib()["skin"].items())
+                 if (Json hero = call.player["heroes"][skin["heroId"].asInt()]; hero && skin["skinShop"]) {
+                     hero.objectAt("skins").set(skin["id"].asInt(), 1);
+                     return Json::object({{"skinId", skin["id"]}});
+                 }
+             return Json();
+         },
+         "NotAvailable"},
     };
     for (const Forgery& forgery : forgeries) {
         Json args;

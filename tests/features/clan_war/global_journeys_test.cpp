@@ -1,11 +1,17 @@
 #include "base/game_timer.h"
 #include "base/scheduler.h"
+#include "base/strings.h"
+#include "display/image.h"
+#include "features/clan/model/clan_records.h"
 #include "features/clan_war/model/war/clan_war_manager.h"
 #include "features/clan_war/ui/start_screen.h"
 #include "features/clan_war/ui/war/start.h"
 #include "features/clan_war/ui/war/war_map.h"
 #include "features/heroes/model/hero_description.h"
 #include "features/teams/ui/gather_mediator.h"
+#include "game/assets/asset_storage.h"
+#include "game/assets/rsx_asset_storage.h"
+#include "game/assets/typed_assets.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/player/player.h"
@@ -234,6 +240,15 @@ TEST_F(GlobalClanWarJourneys, ThePlansOwnPanelCountsHisTeamsInSlotsAndLeadsToHis
     tap("defender_team_titans/button_gather");
     rest();
     EXPECT_NE(topWindowName(), "globalClanWarSelectDefenders");
+    GamePopupManager::closeAll();
+
+    // The clan's chat is a tap away from the plan.
+    make<clan_war::ClanWarStartScreenMediator>(clan_war::ClanWarType::GLOBAL)->open();
+    rest();
+    tap("button_defense_blue");
+    tap("btn_chat");
+    settle();
+    EXPECT_EQ(topWindowName(), "chats");
     expectModelMatchesFreshLogin();
 }
 
@@ -426,7 +441,10 @@ TEST_F(GlobalClanWarJourneys, TheEnemysBuildingsFadeWhileLockedAndOnceTakenAndTh
     const auto alpha = [](const char* building) { return element(building).alpha(); };
     EXPECT_EQ(alpha("enemy_map/building$2"), 0.5) << "its tier waits for the first";
     EXPECT_TRUE(isShown("enemy_map/building$2/lock"));
+    EXPECT_FALSE(isShown("enemy_map/building$2/over"));
     EXPECT_EQ(alpha("enemy_map/building$0"), 1.0);
+    EXPECT_TRUE(isShown("enemy_map/building$0/over")) << "it can be attacked";
+    EXPECT_FALSE(isShown("my_map/building$0/over"));
 
     // Every slot of the first fortification falls, on both sides.
     for (clan_war::ClanWarMap* map : {model.currentWar->attack.get(), model.currentWar->defense.get()})
@@ -435,8 +453,40 @@ TEST_F(GlobalClanWarJourneys, TheEnemysBuildingsFadeWhileLockedAndOnceTakenAndTh
             map->getSlot(slot->id).setState(clan_war::ClanWarSlotState::DEFEATED);
     EXPECT_EQ(alpha("enemy_map/building$0"), 0.6);
     EXPECT_TRUE(isShown("enemy_map/building$0/ruin"));
+    EXPECT_FALSE(isShown("enemy_map/building$0/over"));
     EXPECT_EQ(alpha("my_map/building$0"), 1.0);
     EXPECT_FALSE(isShown("my_map/building$0/ruin"));
+}
+
+// The maps wear their clans' colours, and a flag of one colour gives its second place to its symbol's colour.
+TEST_F(GlobalClanWarJourneys, TheMapsBannersWearTheClansColours) {
+    clan_war::ClanWarModel& model = core().clanWar->getModel(clan_war::ClanWarType::GLOBAL);
+    model.getCurrentWar();
+    settle();
+    ClanBasicInfoValueObject& enemy = *model.currentWar->attack->clan();
+    ClanIconValueObject plain = enemy.icon();
+    plain.flagColor1 = plain.flagColor2 = 3;
+    plain.iconColor = 9;
+    enemy.setupFromArguments(enemy.id(), enemy.title(), plain);
+    const ClanIconValueObject own = model.currentWar->defense->clan()->icon();
+    ASSERT_NE(own.flagColor1, own.flagColor2);
+    openPopup<clan_war::ClanWarScreen>({}, clan_war::ClanWarType::GLOBAL);
+    rest();
+
+    RsxClanIconsAsset& icons = *AssetStorage::rsx().clan_icons();
+    const auto colours = [&](const std::string& map, int building) {
+        std::vector<Color> found;
+        for (const char* list : {"color1", "color2", "color3"})
+            found.push_back(as<ImageBase>(&element(concat(map, "/", list, "$", building)))->color());
+        return found;
+    };
+    for (int building = 0; building < 6; ++building) {
+        EXPECT_EQ(colours("enemy_map", building),
+                  (std::vector{icons.getColor(3), icons.getColor(9), icons.getColor(3)}));
+        EXPECT_EQ(colours("my_map", building),
+                  (std::vector{icons.getColor(own.flagColor1), icons.getColor(own.flagColor2),
+                               icons.getColor(own.flagColor1)}));
+    }
 }
 
 // The enemy's fortifications: the bonus and the tries line while the tier is open, the lock in its place

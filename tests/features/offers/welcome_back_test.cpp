@@ -1,15 +1,21 @@
 #include "features/arena/model/arena_description.h"
 #include "features/billing/ui/bundle_reward_popup.h"
 #include "features/mail/model/player_mail.h"
+#include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/reward.h"
 #include "game/offers/player_offers.h"
+#include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/player/refillables.h"
+#include "game/server/command_manager.h"
+#include "game/server/rpc/rpc_client.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_manager.h"
+#include "game/ui/shell/lock_screen.h"
 #include "sandbox/server.h"
+#include "sandbox/test_store.h"
 #include "support/client/player_driver.h"
 
 namespace velmora::test {
@@ -51,6 +57,36 @@ TEST_F(WelcomeBack, AReturningPlayerTakesTheGiftBuysThePackAndGetsTheBonuses) {
     EXPECT_EQ(topWindowName(), "bank_gems");
     EXPECT_TRUE(showsText("x2"));
     expectModelMatchesFreshLogin();
+}
+
+// The sale's price comes from the store, which may answer late: until it has, the window keeps the screen
+// under the spinner, and then its description shows the price.
+TEST_F(WelcomeBack, TheSaleWaitsUnderTheSpinnerUntilTheStoreTellsItsPrice) {
+    login(Profile::Veteran);
+    tap("button_buy");
+    tap("button_ok");
+    ASSERT_EQ(topWindowName(), "offer_welcome_back");
+    quit();
+
+    // The store starts, and its first ask for the prices goes unheard until the client asks again.
+    network().inject(sandbox::TestStore::PATH, Fault::None);
+    network().inject(sandbox::TestStore::PATH, Fault::DropRequest);
+    launch();
+    waitUntil([] { return GameModel::instance().ready().isReady(); });
+    view().navigator->navigateTo(
+        "offer_welcome_back", {},
+        WeakRef<PlayerSpecialOfferEntry>(player().specialOffer->getSpecialOfferById(120)));
+    bool waited = false;
+    waitUntil([&] {
+        const bool onTop = topWindowName() == "offer_welcome_back";
+        waited |=
+            onTop && view().lockScreen->spiner->isLocked() && core().commandManager->rpcClient().isIdle();
+        return onTop && !view().lockScreen->spiner->isLocked() &&
+               text("tf_description") == "Only now, for 1,99 USD, and it unlocks two bonuses.";
+    });
+    EXPECT_TRUE(waited) << "the price was missing at first";
+    settle();
+    EXPECT_THAT(takeErrors(), testing::Contains("On product info error"));
 }
 
 // The pack's goods with the gift of a next-payment offer make five.

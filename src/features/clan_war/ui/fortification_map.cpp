@@ -1,11 +1,15 @@
 #include "features/clan_war/ui/fortification_map.h"
 
 #include "base/strings.h"
+#include "features/clan/model/clan_icon.h"
 #include "features/clan/model/clan_records.h"
 #include "features/clan/model/player_clan.h"
 #include "features/clan_war/model/local_war_description.h"
 #include "features/clan_war/model/player_clan_war_data.h"
 #include "features/clan_war/model/war/clan_war_manager.h"
+#include "game/assets/asset_storage.h"
+#include "game/assets/rsx_asset_storage.h"
+#include "game/assets/typed_assets.h"
 #include "game/core/game_core.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
@@ -55,6 +59,7 @@ void ClanWarBuildingComponent::setData(const ClanWarFortificationDescription& fo
     }
     ruin->graphics()->setVisible(fallen);
     lock->graphics()->setVisible(false);
+    over->graphics()->setVisible(false);
     tf_points->setText(toText(fortification.pointReward));
 }
 
@@ -65,6 +70,16 @@ void ClanWarMapClip::setClanIcon(const ClanIconValueObject& icon) {
     for (const Ref<ClanWarBuildingComponent>& one : building)
         if (one)
             one->flag->setFlag(icon, 34);
+    const bool oneColour = icon.flagColor1 == icon.flagColor2;
+    const auto tint = [](const OptionalChildren<GuiClipImage>& images, int colourId) {
+        const Color colour = AssetStorage::rsx().clan_icons()->getColor(colourId);
+        for (const Ref<GuiClipImage>& image : images)
+            if (image)
+                image->image()->setColor(colour);
+    };
+    tint(color1, icon.flagColor1);
+    tint(color2, oneColour ? icon.iconColor : icon.flagColor2);
+    tint(color3, oneColour ? icon.flagColor2 : icon.flagColor1);
 }
 
 void ClanWarMapClip::showFortifications(const clan_war::ClanWarType& type, const SlotsOf& slotsOf,
@@ -93,6 +108,7 @@ void ClanWarBuildingComponent::init(const clan_war::ClanWarType& type, clan_war:
         mark->graphics()->setVisible(false);
     lock->graphics()->setVisible(false);
     ruin->graphics()->setVisible(false);
+    over->graphics()->setVisible(false);
     graphics()->setAlpha(1.0);
 }
 
@@ -130,6 +146,7 @@ void ClanWarBuildingComponent::updateLook() {
         _slots, [](const clan_war::ClanWarSlot* one) { return one->state() == ClanWarSlotState::DEFEATED; });
     lock->graphics()->setVisible(!open);
     ruin->graphics()->setVisible(open && fallen);
+    over->graphics()->setVisible(open && !fallen);
     graphics()->setAlpha(!open ? 0.5 : fallen ? 0.6 : 1.0);
 }
 

@@ -50,6 +50,8 @@ public:
     Children<ClanWarSlotMarkClip> slot{this, "slot"};
     Child<ClipSprite> lock{this, "lock"};
     Child<ClipSprite> ruin{this, "ruin"};
+    /// The highlight of an enemy building that can be attacked.
+    Child<ClipSprite> over{this, "over"};
 
     ClanWarBuildingComponent();
     ~ClanWarBuildingComponent() override;
@@ -81,11 +83,16 @@ private:
 class ClanWarMapClip : public GuiClipNestedContainer {
 public:
     Children<ClanWarBuildingComponent> building{this, "building"};
+    /// The parts of the map tinted in the clan's colours, one list for each colour.
+    OptionalChildren<GuiClipImage> color1{this, "color1"};
+    OptionalChildren<GuiClipImage> color2{this, "color2"};
+    OptionalChildren<GuiClipImage> color3{this, "color3"};
 
     ClanWarMapClip();
     ~ClanWarMapClip() override;
 
-    /// Every building flies the clan's flag.
+    /// Every building flies the clan's flag, and the map takes its colours: a flag of one colour gives its
+    /// second place to the symbol's colour.
     void setClanIcon(const ClanIconValueObject& icon);
 
     using SlotsOf =

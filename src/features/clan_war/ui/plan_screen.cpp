@@ -158,6 +158,7 @@ void ClanWarPlanScreen::showBuildings() {
     const ClanPrivateInfoValueObject* clan = clanWarData().playerClan();
     if (!_clip || !clan)
         return;
+    _clip->map->setClanIcon(clan->icon());
     for (const ClanWarFortificationDescription* fortification :
          DataStorage::clanWar().getFortificationList()) {
         const size_t position = static_cast<size_t>(fortification->id) - 1;

@@ -156,6 +156,7 @@ void ClanWarScreen::showMaps() {
             ours ? static_cast<ClanWarFlagRenderer&>(*_clip->vs_header->defender_info)
                  : *_clip->vs_header->attacker_info;
         banner.setData(side);
+        map.setClanIcon(side.info().icon());
         for (const ClanWarFortificationDescription* fortification :
              DataStorage::clanWar().getFortificationList()) {
             const size_t position = static_cast<size_t>(fortification->id) - 1;

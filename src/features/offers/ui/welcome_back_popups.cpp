@@ -24,6 +24,7 @@
 #include "game/ui/images/game_image.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/popups/popup_list.h"
+#include "game/ui/shell/lock_screen.h"
 #include "game/ui/tiles/item_tiles.h"
 
 #include <algorithm>
@@ -121,12 +122,24 @@ private:
         }
         for (size_t index = 0; index < _clip->ribbon.size(); ++index)
             _clip->ribbon[index]->graphics()->setVisible(index + 1 == rewards->size());
-        if (sale && offer.billing())
-            GameModel::player().billingData->whenReady({this, [this] {
-                                                            if (_clip && _offer)
-                                                                _clip->tf_description->setText(
-                                                                    _offer->offerDescription());
-                                                        }});
+    }
+
+    // The sale's description carries the price, which the store tells later: until then the screen waits.
+    void onActivate() override {
+        PlayerSpecialOfferWelcomeBack* offer = _offer.get();
+        const BillingPopupValueObject* billing = offer ? offer->billing() : nullptr;
+        if (!billing || !offer->freeRewardObtained().value() || billing->desc().ready().isReady())
+            return;
+        view().lockScreen->spiner->lock(this, false);
+        billing->desc().ready().isReady({this, &OfferWelcomeBackPopup::onPriceKnown});
+    }
+
+    void onDeactivate() override { view().lockScreen->spiner->unlock(this); }
+
+    void onPriceKnown() {
+        view().lockScreen->spiner->unlock(this);
+        if (_clip && _offer)
+            _clip->tf_description->setText(_offer->offerDescription());
     }
 
     /// What the server granted, which is what the player got.

@@ -2,6 +2,7 @@
 
 #include "base/strings.h"
 #include "base/translate.h"
+#include "features/chat/ui/clan_screen_chat_menu.h"
 #include "features/clan/model/clan_records.h"
 #include "features/clan/model/own_clan.h"
 #include "features/clan/model/player_clan.h"
@@ -437,7 +438,9 @@ public:
 };
 
 ClanWarPlanScreen::ClanWarPlanScreen(const ClanWarType& type)
-    : AsyncPopupBase("clan_war_plan_map.rsx", nullptr, true, type.addPrefix(WINDOW_NAME)), type(type) {}
+    : AsyncPopupBase("clan_war_plan_map.rsx", nullptr, true, type.addPrefix(WINDOW_NAME)), type(type) {
+    addRequiredAsset(ClanScreenChatMenu::ASSET);
+}
 
 ClanWarPlanScreen::~ClanWarPlanScreen() = default;
 
@@ -488,6 +491,10 @@ void ClanWarPlanScreen::onAssetLoaded() {
     showBuildings();
     onPlayerIsWarriorChange();
     updateCommandsCount();
+    // The clan talks its plan over without leaving it.
+    _chatMenu = make<ClanScreenChatMenu>(stashParams());
+    _chatMenu->setPopupBgData(clanWarBackground(type));
+    addChild(_chatMenu.get());
 }
 
 void ClanWarPlanScreen::onActivate() {
@@ -560,6 +567,8 @@ void ClanWarPlanScreen::dispose() {
         slot->update.removeAll(this);
     if (_defenceDot)
         _defenceDot->dispose();
+    if (_chatMenu)
+        _chatMenu->dispose();
     AsyncPopupBase::dispose();
 }
 

@@ -9,6 +9,7 @@
 
 namespace velmora {
 class NotifyIconComponent;
+class ClanScreenChatMenu;
 } // namespace velmora
 
 namespace velmora::clan_war {
@@ -68,6 +69,7 @@ private:
 
     Ref<ClanWarPlanScreenClip> _clip;
     Ref<NotifyIconComponent> _defenceDot;
+    Ref<ClanScreenChatMenu> _chatMenu;
 };
 
 } // namespace velmora::clan_war
