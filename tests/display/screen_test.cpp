@@ -39,6 +39,13 @@ protected:
     Ref<Screen> screen = make<Screen>(window, stage);
     Application& application = Application::instance();
     std::vector<std::string> log;
+
+    // The window outlives each test: two frames shown keep an earlier test's last click from being taken for
+    // the second of this one's first.
+    OnScreen() {
+        window.present();
+        window.present();
+    }
 };
 
 TEST_F(OnScreen, InputAndLifecycleReachTheStageAndTheApplication) {
