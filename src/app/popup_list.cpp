@@ -32,15 +32,24 @@
 
 namespace velmora {
 
+namespace {
+
+/// Opens the window and hands its mediator back, for a caller that follows it.
+template <class Mediator>
+Ref<Mediator> opened(Ref<Mediator> mediator, const PopupList::Source& source = {}) {
+    mediator->open(source);
+    return mediator;
+}
+
+} // namespace
+
 void PopupList::dialog_bank(const Source& source) const {
     make<BillingPopupMediator>(GameModel::player())->open(clickFrom(source, "bank_gems"));
 }
 
 Ref<BattleStatisticsPopupMediator>
 PopupList::dialog_battle_statistics(Ref<BattleStatisticsValueObject> statistics) const {
-    const auto mediator = make<BattleStatisticsPopupMediator>(std::move(statistics));
-    mediator->open();
-    return mediator;
+    return opened(make<BattleStatisticsPopupMediator>(std::move(statistics)));
 }
 
 void PopupList::dialog_elements(const HeroDescription* hero, const Source& source) const {
@@ -104,15 +113,11 @@ void PopupList::dialog_titan_description(const TitanDescription* titan, const So
 
 Ref<ClanEnterCooldownPopupMediator> PopupList::popup_clan_enter_cooldown(Ref<ClanValueObject> clan,
                                                                          const Source& source) const {
-    const auto mediator = make<ClanEnterCooldownPopupMediator>(std::move(clan), GameModel::player());
-    mediator->open(source);
-    return mediator;
+    return opened(make<ClanEnterCooldownPopupMediator>(std::move(clan), GameModel::player()), source);
 }
 
 Ref<HeroEvolveCostPopupMediator> PopupList::popup_hero_evolve_cost(const HeroDescription* hero) const {
-    const auto mediator = make<HeroEvolveCostPopupMediator>(hero);
-    mediator->open();
-    return mediator;
+    return opened(make<HeroEvolveCostPopupMediator>(hero));
 }
 
 void PopupList::popup_item_info(const InventoryItemDescription* item, const HeroDescription* hero,
@@ -124,9 +129,7 @@ void PopupList::popup_item_info(const InventoryItemDescription* item, const Hero
 }
 
 Ref<TitanEvolveCostPopupMediator> PopupList::popup_titan_evolve_cost(const TitanDescription* titan) const {
-    const auto mediator = make<TitanEvolveCostPopupMediator>(GameModel::player(), titan);
-    mediator->open();
-    return mediator;
+    return opened(make<TitanEvolveCostPopupMediator>(GameModel::player(), titan));
 }
 
 void PopupList::popup_vip_needed(const std::string& message, int vipLevel) const {

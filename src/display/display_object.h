@@ -78,7 +78,6 @@ public:
     double scaleY() const { return _scaleY; }
     double scale() const { return _scaleX; }
     double rotation() const { return _rotation; }
-    double skewX() const { return _skewX; }
 
     void setX(double x) { place(_x, x); }
     void setY(double y) { place(_y, y); }

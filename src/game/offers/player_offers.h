@@ -61,7 +61,6 @@ private:
     const OfferType* _type;
     std::string _decoration;
     const OfferLibItem* _libItem = nullptr;
-    WeakRef<OfferLibItem> _libItemRef;
     Json _offerData;
     Json _clientData;
     Expectant _ready;

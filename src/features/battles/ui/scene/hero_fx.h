@@ -41,7 +41,6 @@ public:
     /// Off, the particles in flight live out their lives and no new ones come.
     bool doEmmit = true;
 
-    int liveParticles() const { return static_cast<int>(_particles.size()); }
     void advanceTime(double seconds);
     void dispose() override;
 
