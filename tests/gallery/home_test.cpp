@@ -34,6 +34,11 @@ GALLERY(home, locked_mechanic) {
     make<MechanicNotEnoughLevelPopupMediator>(*MechanicStorage::CLAN.get())->open();
 }
 
+// The longest of the locked buildings' titles, on the picture block of the others.
+GALLERY(home, locked_lair) {
+    make<MechanicNotEnoughLevelPopupMediator>(*MechanicStorage::BOSS.get())->open();
+}
+
 GALLERY(home, settings) {
     tap("btn_settings");
 }

@@ -9,6 +9,7 @@ namespace velmora {
 
 class ClipSprite;
 class GrandBattleResultHeaderClip;
+class MissionDefeatPopupClip;
 class TutorialMessageClip;
 class WorldMapButtonMajor;
 class WorldMapButtonMinor;
@@ -65,13 +66,14 @@ public:
 };
 
 /// The defeat windows' art. Those windows use it while they are open, and it leaves the memory with them.
-/// Its factory is defined beside the clip that it makes, in the arena's windows.
+/// Its factories are defined beside the clips that they make, in the campaign's and the arena's windows.
 class DialogBattleDefeatAsset : public RsxGameAsset {
 public:
     static constexpr std::string_view IDENT = "dialog_battle_defeat";
 
     using RsxGameAsset::RsxGameAsset;
 
+    Ref<MissionDefeatPopupClip> create_dialog_defeat() const;
     Ref<GrandBattleResultHeaderClip> create_defeat_header_background() const;
 };
 

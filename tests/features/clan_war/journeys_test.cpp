@@ -5,6 +5,7 @@
 #include "features/clan_war/model/player_clan_war_data.h"
 #include "features/clan_war/model/war/clan_war_manager.h"
 #include "features/clan_war/ui/start_screen.h"
+#include "features/clan_war/ui/war/presentation.h"
 #include "features/clan_war/ui/war_screen.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/teams/model/player_team_data.h"
@@ -13,6 +14,7 @@
 #include "game/assets/rsx_asset_storage.h"
 #include "game/assets/typed_assets.h"
 #include "game/config/player_settings.h"
+#include "game/config/settings.h"
 #include "game/core/game_core.h"
 #include "game/data/mechanic_storage.h"
 #include "game/player/player.h"
@@ -502,6 +504,38 @@ TEST_F(ClanWarJourneys, AtStartUpAMemberWhoIsNoChampionMeetsTheWarsStagesAndGoes
     expectModelMatchesFreshLogin();
     // Once is enough.
     EXPECT_EQ(topWindowName(), "");
+}
+
+// The current stage stands alone in the first row, the others follow in the second; a champion before the war
+// reads tomorrow's note there beside the war's stage, and one at war has his plan checked off.
+TEST_F(ClanWarJourneys, TheWarsStagesStandInTheirRowsForEachReader) {
+    login(Profile::Veteran);
+    struct Case {
+        clan_war::ClanWarPresentationData data;
+        const char* active;
+        const char* inactive;
+        bool note;
+        bool planChecked;
+        bool shownAfter;
+    };
+    for (const Case& each : {
+             Case{{true, false}, "stage_1", "stage_2", true, false, false},
+             Case{{true, true}, "stage_2", "stage_1", false, true, true},
+             Case{{false, true}, "stage_2", "stage_1", false, true, false},
+         }) {
+        core().settings->local().setValue(clan_war::ClanWarStagesPresentationPopupMediator::SHOWN, false);
+        make<clan_war::ClanWarStagesPresentationPopupMediator>(each.data)->open();
+        rest();
+        const std::string at = concat(each.data.isChampion, each.data.isStage2);
+        EXPECT_TRUE(isShown(concat("layout_active/", each.active))) << at;
+        EXPECT_TRUE(isShown(concat("layout_inactive/", each.inactive))) << at;
+        EXPECT_TRUE(isShown("layout_inactive/stage_3")) << at;
+        EXPECT_EQ(isShown("layout_inactive/tf_bg"), each.note) << at;
+        EXPECT_EQ(isShown("stage_1/icon_check"), each.planChecked) << at;
+        EXPECT_FALSE(isShown("stage_3/icon_check")) << at;
+        EXPECT_EQ(clan_war::ClanWarStagesPresentationPopupMediator::getIsShown(), each.shownAfter) << at;
+        pressBack();
+    }
 }
 
 // A new player meets the war's stages at the first start at the war's team level, over the town, and never

@@ -102,8 +102,8 @@ TEST_F(Navigating, EveryWindowKeyOpensAloneOrRefusesAndLeavesTheWayHome) {
 TEST_F(Navigating, ALowTeamLevelIsExplainedAndOpensNothingElse) {
     login();
     const std::pair<MechanicSlot, std::string> refusals[] = {
-        {M::ARENA, concat("Arena: level ", M::ARENA->teamLevel)},
-        {M::ZEPPELIN, concat("Airship: level ", M::ARTIFACT->teamLevel)},
+        {M::ARENA, concat("Arena opens at level ", M::ARENA->teamLevel)},
+        {M::ZEPPELIN, concat("Airship opens at level ", M::ARTIFACT->teamLevel)},
         {M::RATING, concat("opens at team level ", M::RATING->teamLevel)},
     };
     int opened = 0;
@@ -118,7 +118,7 @@ TEST_F(Navigating, ALowTeamLevelIsExplainedAndOpensNothingElse) {
 
     EXPECT_FALSE(gameNavigator().mechanicHelper.checkIfInClanAndSearchForClanIfNot({}));
     rest();
-    EXPECT_TRUE(showsText("Clan: level"));
+    EXPECT_TRUE(showsText("Clan opens at level"));
 }
 
 TEST_F(Navigating, APlaceNotBuiltYetSaysSoUnderItsName) {

@@ -182,7 +182,7 @@ TEST_F(Home, ALockedBuildingOfTheClansTownSaysWhatItIsAndWhenItOpens) {
     }
     tap("button_close");
     tap("button_grand");
-    EXPECT_TRUE(showsText(concat("Grand Arena: level ", MechanicStorage::GRAND->teamLevel)));
+    EXPECT_TRUE(showsText(concat("Grand Arena opens at level ", MechanicStorage::GRAND->teamLevel)));
 }
 
 /// What the stage draws of the theme from its pages other than the town's own, by path.

@@ -81,6 +81,7 @@ bool AdventureCoinPopup::spent() const {
 
 void AdventureCoinPopup::onAssetLoaded() {
     _clip = setupClip<AdventureCoinClip>("dialog_adventure_coin");
+    _clip->setTitle(_item->name());
     _clip->resourse_icon_clip->setItemDescription(*_item);
     const std::string label = _desc.keyPrefix();
     const std::string prefix = currencyPrefix();

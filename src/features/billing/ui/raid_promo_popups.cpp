@@ -58,6 +58,8 @@ std::string GoldRaidTicketPromoPopup::buttonLabel() const {
 
 void GoldRaidTicketPromoPopup::load() {
     _clip = setupClip<RaidPromoPopupClip>("vip_promo_bundle_popup");
+    // The raid window's own title, which the promotion and its reward speak of.
+    _clip->setTitle(translate("UI_POPUP_RAID_TITLE"));
     _clip->tf_0->setText(topText());
     _clip->tf_1->setText(middleText());
     _clip->tf_2->setText(bottomText());

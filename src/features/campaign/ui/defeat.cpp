@@ -243,13 +243,18 @@ public:
     Child<GuiClipScale3Image> bottom_bg{this, "bottom_bg"};
 };
 
+Ref<MissionDefeatPopupClip> DialogBattleDefeatAsset::create_dialog_defeat() const {
+    return create<MissionDefeatPopupClip>("dialog_defeat");
+}
+
 namespace {
 
 /// What both kinds of defeat window share; `create` runs once and `update` on every return to the top.
 class DefeatPopup : public AssetPopup<MissionDefeatPopupClip, MissionDefeatPopupMediator> {
 public:
     DefeatPopup(MissionDefeatPopupMediator* owner)
-        : AssetPopup(owner, AssetStorage::rsx().dialog_battle_defeat(), "dialog_defeat", "mission_defeat"),
+        : AssetPopup(owner, AssetStorage::rsx().dialog_battle_defeat(),
+                     &DialogBattleDefeatAsset::create_dialog_defeat, "mission_defeat"),
           _localizationName(localizationAsset()) {
         addRequiredAsset(_localizationName);
     }

@@ -361,6 +361,7 @@ VipChatRatePopup::VipChatRatePopup(Ref<ChatLogMessage> supportMessage)
 
 void VipChatRatePopup::onAssetLoaded() {
     _clip = setupClip<ChatVipRatePopupClip>("dialog_vip_chat_rate");
+    _clip->setTitle(translate("UI_POPUP_CHAT_VIP_TAB"));
     _clip->tf_message->setText(translate("UI_WEBCHAT_RATE_TEXT"));
     _clip->tf_message->setWordWrap(true);
     _clip->button_confirm->initialize(translate("UI_RATE_US_WINDOW_2_CONFIRM_BUTTON"),

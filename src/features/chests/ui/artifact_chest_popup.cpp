@@ -169,6 +169,7 @@ class ArtifactChestInfoClip : public GuiClipNestedContainer {
 public:
     Child<ClipSprite> bg{this, "bg"};
     Child<ArtifactChestInfoContentClip> content{this, "content"};
+    Child<ClipLabel> tf_level{this, "tf_level"};
     Child<ClipLabel> header_tf{this, "header_tf"};
     Child<ClipButton> button_close{this, "button_close"};
 
@@ -176,12 +177,13 @@ public:
         content->tf_drop_pack1->setText(translate("UI_DIALOG_ARTIFACT_CHEST_DROP_PACK1"));
         content->tf_drop_pack2->setText(translate("UI_DIALOG_ARTIFACT_CHEST_DROP_PACK2"));
         content->tf_drop_pack3->setText(translate("UI_DIALOG_ARTIFACT_CHEST_DROP_PACK3"));
+        header_tf->setText(translate("UI_DIALOG_ARTIFACT_CHEST_LEVEL_LABEL"));
         button_close->signal_click.add(this, &ArtifactChestInfoClip::hide);
     }
 
     void show(const std::vector<ArtifactChestDropItem>& drops, int chestLevel) {
         graphics()->setVisible(true);
-        header_tf->setText(chestLevelText(chestLevel));
+        tf_level->setText(toText(chestLevel));
         for (size_t i = 0; i < content->slot.size(); ++i)
             content->slot[i]->setData(i < drops.size() ? &drops[i] : nullptr, chestLevel);
         _images.start(this, content->slot);

@@ -44,6 +44,9 @@ void ClanWarScreenTopClip::setTitle(std::string title) {
     header->setText(std::move(title));
 }
 
+ClanWarRibbonHeader::ClanWarRibbonHeader() = default;
+ClanWarRibbonHeader::~ClanWarRibbonHeader() = default;
+
 ClanWarTutorMessage::ClanWarTutorMessage() = default;
 ClanWarTutorMessage::~ClanWarTutorMessage() = default;
 

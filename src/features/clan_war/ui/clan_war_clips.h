@@ -41,6 +41,16 @@ private:
     Point _closePlace;
 };
 
+/// A window's title ribbon, drawn by the common window frame (`header` of the layout's window) around the
+/// label `tf_header`.
+class ClanWarRibbonHeader : public GuiClipNestedContainer {
+public:
+    Child<ClipLabel> tf_header{this, "tf_header"};
+
+    ClanWarRibbonHeader();
+    ~ClanWarRibbonHeader() override;
+};
+
 /// The speech plate of a tutorial panel.
 class ClanWarTutorMessage : public GuiClipNestedContainer {
 public:

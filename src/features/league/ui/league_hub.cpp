@@ -943,6 +943,7 @@ public:
 
 class ArenaLeaguesPresentationPopupClip : public PopupClipBase {
 public:
+    Child<ClanWarRibbonHeader> header{this, "header"};
     Child<ClipButtonLabeled> button_ok{this, "button_ok"};
     Child<ArenaLeaguesStageClip> stage_1{this, "stage_1"};
     Child<ArenaLeaguesStageClip> stage_2{this, "stage_2"};
@@ -958,7 +959,7 @@ public:
 
 private:
     void build() override {
-        clip->setTitle(translate("ARENA_LEAGUE_PRESENTATION_TITLE"));
+        clip->header->tf_header->setText(translate("ARENA_LEAGUE_PRESENTATION_TITLE"));
         clip->stage_1->tf->setText(translate("ARENA_LEAGUE_PRESENTATION_INFO_1"));
         clip->stage_2->tf->setText(translate("ARENA_LEAGUE_PRESENTATION_INFO_2"));
         clip->stage_3->tf->setText(translate("ARENA_LEAGUE_PRESENTATION_INFO_3"));

@@ -5,6 +5,8 @@
 #include "game/ui/popups/popup_mediator.h"
 #include "game/ui/widgets/popup_clip_base.h"
 
+#include <functional>
+
 namespace velmora {
 
 class AssetProgressProvider;
@@ -170,6 +172,13 @@ public:
         : AsyncPopupBase(asset, owner, std::move(windowName)),
           mediator(owner),
           _clipName(std::move(clipName)) {}
+    /// The same for a typed asset whose factory makes the window's clip.
+    template <class Asset>
+    AssetPopup(Mediator* owner, Asset* asset, Ref<WindowClip> (Asset::*factory)() const,
+               std::optional<std::string> windowName = {})
+        : AsyncPopupBase(asset, owner, std::move(windowName)),
+          mediator(owner),
+          _factory([asset, factory] { return (asset->*factory)(); }) {}
 
     void onScreenResize() override {
         AsyncPopupBase::onScreenResize();
@@ -188,11 +197,17 @@ protected:
 
 private:
     void onAssetLoaded() final {
-        clip = setupClip<WindowClip>(_clipName);
+        if (_factory) {
+            clip = _factory();
+            showClip(*clip);
+        } else {
+            clip = setupClip<WindowClip>(_clipName);
+        }
         build();
     }
 
     std::string _clipName;
+    std::function<Ref<WindowClip>()> _factory;
 };
 
 } // namespace velmora

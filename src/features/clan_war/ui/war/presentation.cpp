@@ -5,6 +5,7 @@
 #include "clip/gui/gui_elements.h"
 #include "features/clan/model/player_clan.h"
 #include "features/clan_war/model/player_clan_war_data.h"
+#include "features/clan_war/ui/clan_war_clips.h"
 #include "game/config/settings.h"
 #include "game/core/game_core.h"
 #include "game/player/game_model.h"
@@ -75,18 +76,51 @@ void ClanWarStagesPresentationPopupMediator::action_go() {
 
 namespace {
 
+/// One look of a stage, with the mark of the current one.
+class ClanWarStageStateClip : public GuiClipNestedContainer {
+public:
+    Child<GuiClipScale9Image> selection{this, "selection"};
+};
+
 class ClanWarStageClip : public GuiClipNestedContainer {
 public:
-    Child<ClipLabel> tf{this, "tf"};
+    Child<ClanWarStageStateClip> champion_state{this, "champion_state"};
+    Child<ClanWarStageStateClip> common_state{this, "common_state"};
     Child<ClipSprite> icon_check{this, "icon_check"};
-    Child<GuiClipScale9Image> selection{this, "selection"};
+    Child<ClipLabel> tf{this, "tf"};
+    Child<ClipLayout> layout_tf{this, "layout_tf", ClipLayout::verticalMiddleCenter(0, tf)};
+
+    void setNode(const Node& node) override {
+        GuiClipNestedContainer::setNode(node);
+        icon_check->graphics()->setVisible(false);
+        for (ClanWarStageStateClip* state : {&*champion_state, &*common_state})
+            state->selection->graphics()->setVisible(false);
+    }
+
+    void setChampionState(bool champion) {
+        champion_state->graphics()->setVisible(champion);
+        common_state->graphics()->setVisible(!champion);
+    }
+
+    void setSelected() {
+        for (ClanWarStageStateClip* state : {&*champion_state, &*common_state})
+            state->selection->graphics()->setVisible(true);
+    }
 };
 
 class ClanWarStagesPresentationPopupClip : public PopupClipBase {
 public:
-    Children<ClanWarStageClip> stage{this, "stage"};
-    Child<ClipLabel> tf{this, "tf"};
+    Child<ClanWarRibbonHeader> header{this, "header"};
     Child<ClipButtonLabeled> button_ok{this, "button_ok"};
+    Child<ClanWarStageClip> stage_1{this, "stage_1"};
+    Child<ClanWarStageClip> stage_2{this, "stage_2"};
+    Child<ClanWarStageClip> stage_3{this, "stage_3"};
+    Child<GuiClipScale9Image> tf_bg{this, "tf_bg"};
+    Child<ClipLabel> tf{this, "tf"};
+    /// The note on its plate, which go into a row together.
+    Child<ClipLayout> layout_note{this, "layout_note", ClipLayout::none(tf_bg, tf)};
+    Child<GuiClipLayoutContainer> layout_active{this, "layout_active"};
+    Child<GuiClipLayoutContainer> layout_inactive{this, "layout_inactive"};
 };
 
 class ClanWarStagesPresentationPopup
@@ -99,24 +133,54 @@ public:
 private:
     void build() override {
         const ClanWarPresentationData& data = mediator->data;
-        clip->setTitle(translate("UI_CLAN_PRESENTATION_WINDOW_TITLE"));
-        // The reminder has a band of its own, which closes when it is not for this player today.
+        clip->header->tf_header->setText(translate("UI_CLAN_PRESENTATION_WINDOW_TITLE"));
         clip->tf->setText(translate("UI_CLAN_PRESENTATION_WINDOW_TOMORROW"));
-        if (!data.isChampion || data.isStage2)
-            foldAway(*clip, {clip->tf->graphics()});
+        const bool tomorrow = data.isChampion && !data.isStage2;
+        clip->layout_note->setVisible(tomorrow);
+        // The third stage keeps the look that its clip is drawn with.
+        clip->stage_1->setChampionState(data.isChampion);
+        clip->stage_2->setChampionState(data.isChampion);
+        arrange(data.isStage2);
         const char* who = data.isChampion ? "CHAMPION" : "NOT_CHAMPION";
-        const size_t current = data.isStage2 ? 1 : 0;
-        for (size_t index = 0; index < clip->stage.size(); ++index) {
-            ClanWarStageClip& stage = *clip->stage[index];
-            stage.tf->setText(translate(concat("UI_CLAN_PRESENTATION_WINDOW_", who, "_", index + 1)));
-            stage.selection->graphics()->setVisible(index == current);
-            stage.icon_check->graphics()->setVisible(index < current);
-        }
+        ClanWarStageClip* stages[] = {&*clip->stage_1, &*clip->stage_2, &*clip->stage_3};
+        for (size_t index = 0; index < std::size(stages); ++index)
+            stages[index]->tf->setText(
+                translate(concat("UI_CLAN_PRESENTATION_WINDOW_", who, "_", index + 1)));
         clip->button_ok->initialize(
             translate(concat("UI_CLAN_PRESENTATION_WINDOW_", who, "_BUTTON_", data.isStage2 ? 2 : 1)),
             {mediator, &ClanWarStagesPresentationPopupMediator::action_go});
         if (data.isChampion && data.isStage2)
             ClanWarStagesPresentationPopupMediator::setIsShown();
+    }
+
+    /// The current stage goes into the active row; the others, in order, into the inactive one.
+    void arrange(bool stage2) {
+        if (stage2) {
+            clip->stage_1->icon_check->graphics()->setVisible(true);
+            clip->stage_2->setSelected();
+            fill(*clip->stage_2, {clip->stage_1->graphics(), clip->stage_3->graphics()});
+        } else {
+            clip->stage_1->setSelected();
+            fill(*clip->stage_1,
+                 {clip->stage_2->graphics(), clip->layout_note->graphics(), clip->stage_3->graphics()});
+        }
+    }
+
+    /// Spaces the parts of both rows evenly, as the gap between the rows stands in the layout.
+    void fill(ClanWarStageClip& current, std::initializer_list<DisplayObject*> others) {
+        LayoutGroup& active = *clip->layout_active->layoutGroup();
+        LayoutGroup& inactive = *clip->layout_inactive->layoutGroup();
+        active.setLayout(Layout::horizontal().centered());
+        active.addChild(current.graphics());
+        double free = inactive.width();
+        for (DisplayObject* part : others) {
+            inactive.addChild(part);
+            free -= part->width();
+        }
+        const double rowGap = inactive.x() - active.x() - active.width();
+        const double gap = (free + rowGap) / static_cast<double>(others.size());
+        inactive.setLayout(
+            Layout::horizontal(gap).aligned(HAlign::Left, VAlign::Middle).padded({.left = gap - rowGap}));
     }
 };
 
