@@ -96,6 +96,21 @@ TEST_F(Decorations, ThePrizeBeatsTheDotAndTheRulesEndWithTheirPlace) {
     EXPECT_TRUE(dot->disposed && prize->disposed);
 }
 
+TEST(MarkerKinds, AreFoundByAliasAndNoAliasIsTakenTwice) {
+    EXPECT_EQ(NotifyIcon::valueOf("prize"), &NotifyIcon::PRIZE_ICON);
+    EXPECT_EQ(NotifyIcon::valueOf("no such kind"), nullptr);
+
+    EXPECT_THROW(NotifyIcon::create("new", "PrizeIcon", 5), std::logic_error);
+    EXPECT_EQ(NotifyIcon::valueOf("new"), &NotifyIcon::NEW_ICON);
+    EXPECT_EQ(NotifyIcon::NEW_ICON.image, "NewIcon");
+
+    const NotifyIcon* urgent = NotifyIcon::create("urgent", "PrizeIcon", 3);
+    ASSERT_NE(urgent, nullptr);
+    EXPECT_EQ(NotifyIcon::valueOf("urgent"), urgent);
+    EXPECT_EQ(urgent->toString(), "urgent");
+    EXPECT_THROW(NotifyIcon::create("urgent", "NewIcon", 4), std::logic_error);
+}
+
 TEST_F(Decorations, ALateOfferSeesEachObjectThatIsStillThereOnce) {
     PlayerSpecialOfferHooks hooks;
     auto kept = make<GuiClipContainer>();

@@ -1,17 +1,48 @@
 #include "game/markers/notify_icons.h"
 
 #include "base/collections.h"
+#include "base/logger.h"
+#include "base/strings.h"
 #include "display/image.h"
 #include "display/sprite.h"
 #include "game/assets/popup_theme.h"
 
+#include <deque>
+
 namespace velmora {
+
+namespace {
+
+/// A kind made at run time, with the texts that its views point into.
+struct RegisteredIcon {
+    std::string alias;
+    std::string image;
+    NotifyIcon icon;
+};
+
+/// A deque, so that the kinds handed out stay where they are.
+std::deque<RegisteredIcon>& registeredIcons() {
+    static std::deque<RegisteredIcon> icons;
+    return icons;
+}
+
+} // namespace
 
 const NotifyIcon* NotifyIcon::valueOf(std::string_view alias) {
     for (const NotifyIcon* icon : {&EMPTY_ICON, &NEW_ICON, &PRIZE_ICON})
         if (icon->alias == alias)
             return icon;
+    for (const RegisteredIcon& registered : registeredIcons())
+        if (registered.alias == alias)
+            return &registered.icon;
     return nullptr;
+}
+
+const NotifyIcon* NotifyIcon::create(std::string alias, std::string image, int priority) {
+    ensure(!valueOf(alias), concat("a marker kind is named \"", alias, "\" already"));
+    RegisteredIcon& registered = registeredIcons().emplace_back(std::move(alias), std::move(image));
+    registered.icon = {registered.alias, registered.image, priority};
+    return &registered.icon;
 }
 
 NotifyIconOwnerDefault::NotifyIconOwnerDefault(Sprite* placer) : _image(make<Image>()) {

@@ -17,6 +17,8 @@ struct NotifyIcon {
 
     /// Null for an unknown alias.
     static const NotifyIcon* valueOf(std::string_view alias);
+    /// Registers a further kind for good. An alias that a kind has already is a programming error.
+    static const NotifyIcon* create(std::string alias, std::string image, int priority);
 
     std::string toString() const { return std::string(alias); }
     bool operator==(const NotifyIcon&) const = default;

@@ -1,7 +1,9 @@
 #include "base/game_timer.h"
+#include "base/scheduler.h"
 #include "features/arena/model/arena_commands.h"
 #include "features/arena/model/arena_description.h"
 #include "features/arena/model/arena_log_entry.h"
+#include "features/arena/model/player_arena_data.h"
 #include "features/arena/ui/arena_popup_mediator.h"
 #include "features/arena/ui/arena_rules.h"
 #include "features/arena/ui/arena_team_gather.h"
@@ -12,9 +14,11 @@
 #include "features/teams/model/player_team_data.h"
 #include "game/data/data_storage.h"
 #include "game/data/profile_storages.h"
+#include "game/data/rule_storage.h"
 #include "game/player/player.h"
 #include "game/player/refillables.h"
 #include "game/player/user_info.h"
+#include "game/ui/widgets/clip_button.h"
 #include "sandbox/economy.h"
 #include "support/client/player_driver.h"
 
@@ -230,6 +234,33 @@ TEST_F(ArenaModel, AnAttackAnswerWithoutBattlesStartsNoSeriesButTellsThePlayer) 
     EXPECT_TRUE(showsText(Translate::translate("UI_DIALOG_GRAND_BATTLE_CANNOT_BE_SHOWN")));
     EXPECT_TRUE(player().grand->getEnemies()->empty());
     EXPECT_EQ(player().refillable->getByIdent("grand_arena_battle")->value(), 4);
+}
+
+TEST_F(ArenaModel, TheGrandButtonsGlowWhenCoinsReachTheReminderAndABattleIsFreeToStart) {
+    make<GrandPopupMediator>(player())->open();
+    rest();
+    const auto glows = [](std::string_view button) { return bound<ClipButtonLabeledGlow>(button).glow(); };
+    const auto later = [](int seconds) { skipTo(Scheduler::instance().unixTimeMs() + seconds * 1000); };
+    EXPECT_TRUE(glows("button_start"));
+
+    PlayerGrandData& grand = *player().grand;
+    const int prize = DataStorage::rule().arenaRule->grandRewardNotifyPrize;
+    grand.updateCoins(prize, serverNow());
+    EXPECT_TRUE(glows("button_collect"));
+    grand.updateCoins(prize - 1, serverNow());
+    EXPECT_FALSE(glows("button_collect"));
+    // The coins grow with the hour, but only their next update lights the button.
+    later(3600);
+    EXPECT_FALSE(glows("button_collect"));
+    grand.onCoinsUpdate.dispatch();
+    EXPECT_TRUE(glows("button_collect"));
+
+    // A battle is left, but the wait after the last one still runs.
+    player().refillable->getByIdent("grand_arena_cooldown")->spend(1);
+    EXPECT_FALSE(glows("button_start"));
+    later(600 + PlayerRefillableEntry::CLIENT_REFILL_DELAY + 1);
+    player().refillable->getByIdent("grand_arena_battle")->spend(1);
+    EXPECT_TRUE(glows("button_start"));
 }
 
 TEST_F(ArenaModel, LookingAtTheGrandAttackTeamsLosesNoHero) {
