@@ -665,7 +665,8 @@ private:
     }
 
     /// The skins of one of his heroes, as a skin's quest takes a player to them: among the many tabs of the
-    /// hero window and the tiles of its list, the skin shop and its way through the store lie too deep.
+    /// hero window and the tiles of its list, the skin shop and its way through the store lie too deep. Half
+    /// the time he came for the skin on sale, and opens its shop at once.
     void goToAHerosSkins() {
         const auto& heroes = GameModel::player().heroes->getList();
         if (heroes.empty())
@@ -673,6 +674,12 @@ private:
         const PlayerHeroEntry& hero = *heroes[upTo(static_cast<int>(heroes.size()))];
         note(concat("go straight to the skins of hero ", hero.id()));
         OpenHeroPopUpCommand{GameModel::player(), hero.hero(), {}, HeroPopupMediator::TAB_SKINS}.execute();
+        if (upTo(2) != 0)
+            return;
+        wait(upTo(800));
+        for (DisplayObject* shown : shownObjects(foreground()))
+            if (shown->name() == "button_unlock" && onScreen(*shown) && reachable(*shown))
+                return tapInto(*shown);
     }
 
     /// The veteran leads his clan, so he leaves it by disbanding it, as its window's button does.
