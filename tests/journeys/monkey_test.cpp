@@ -548,6 +548,8 @@ private:
 
     /// A field that took the keyboard gets a word: a name, markup, one of the sandbox's promotional codes,
     /// spent or not, since a random word is never a code, or the thanks that support asks a player to rate.
+    /// Half the time he first clears what the field holds, as one who types a code does: typed after an
+    /// earlier word, a code is no code.
     void typeIntoField() {
         static constexpr std::array WORDS{
             "welcome2027", "Thanks, that helped", "heroesfair",  "eveningpass",
@@ -556,6 +558,12 @@ private:
         const TextInput* field = TextInput::focused();
         if (!field || !field->isEditable() || upTo(4) == 0)
             return;
+        if (const size_t held = field->text().size(); held > 0 && upTo(2) == 0) {
+            note("clear the field");
+            pressKey(Key::End);
+            for (size_t left = held; left > 0; --left)
+                pressKey(Key::Backspace);
+        }
         const char* word = WORDS[upTo(WORDS.size())];
         note(concat("type \"", word, "\""));
         typeText(word);
