@@ -552,8 +552,9 @@ private:
     /// earlier word, a code is no code.
     void typeIntoField() {
         static constexpr std::array WORDS{
-            "welcome2027", "Thanks, that helped", "heroesfair",  "eveningpass",
-            "oldwinter",   "nosuchcode",          "Stormwarden", "^{252 40 40}^red^{/color}^ ^{sprite:none}^",
+            "welcome2027", "Thanks, that helped", "heroesfair",
+            "eveningpass", "quiznight",           "oldwinter",
+            "nosuchcode",  "Stormwarden",         "^{252 40 40}^red^{/color}^ ^{sprite:none}^",
             "42"};
         const TextInput* field = TextInput::focused();
         if (!field || !field->isEditable() || upTo(4) == 0)
