@@ -343,8 +343,8 @@ private:
     /// Taps the middle of an element on the screen that a touch reaches, in the store's sheet or the top
     /// window when one is open: mostly something that looks tappable or a field, now and then any named part.
     /// Half the time it is one never tapped in that window, or the first buttons of each window, close among
-    /// them, would keep it from going any deeper. Half the time, and always in a war or the grand arena, it
-    /// is what a player knows to come next, where he knows it.
+    /// them, would keep it from going any deeper. Half the time, and always in a war, the grand arena or the
+    /// boss, it is what a player knows to come next, where he knows it.
     void tapSomething() {
         if (upTo(2) == 0 || inDeepMode())
             if (DisplayObject* step = playersStep())
@@ -492,12 +492,13 @@ private:
         return onwards.empty() ? nullptr : onwards[upTo(static_cast<int>(onwards.size()))];
     }
 
-    /// The windows of the wars and of the grand arena, and the picker of several teams that the wars' attacks
-    /// open.
+    /// The windows of the wars, of the grand arena and of the boss, whose timetable leads through its map to
+    /// its battle and its chests, and the picker of several teams that the wars' attacks open.
     static bool inDeepMode() {
         const std::string window = topWindowName();
         return window.find("lanWar") != std::string::npos || window.starts_with("clan_war") ||
-               window.starts_with("grand") || window.starts_with("Grand") || window == "MultiTeamGatherPopup";
+               window.starts_with("grand") || window.starts_with("Grand") || window.starts_with("boss") ||
+               window == "MultiTeamGatherPopup";
     }
 
     /// A player fills his team before he fights, and then fights: in a team's picker with a free place, one
@@ -629,9 +630,9 @@ private:
     }
 
     /// From home, a player who knows his way goes straight to a place many taps deep, as a quest's Go or a
-    /// notice takes him, and the random taps go on from there: the clan's wars, its raid, the grand arena and
-    /// the leagues' hub lie so deep that the way home at each checkpoint seldom lets the monkey reach their
-    /// battles, and a hero's skins so deep that it seldom reaches their shop.
+    /// notice takes him, and the random taps go on from there: the clan's wars, its raid, the grand arena,
+    /// the leagues' hub and the boss lie so deep that the way home at each checkpoint seldom lets the monkey
+    /// reach their battles, and a hero's skins so deep that it seldom reaches their shop.
     void goStraightToADeepPlace() {
         // A client that is still starting, or not yet over its login, has no home to go from: the places'
         // keys come with the first login.
@@ -639,7 +640,7 @@ private:
             errorScreen() || topWindow() || storeSheet() || Tutorial::inputIsBlocked())
             return tapSomething();
         // The wars have the most windows, and each lies a screen deeper than the raid or the arenas.
-        switch (upTo(6)) {
+        switch (upTo(7)) {
         case 0:
             // The raid is the clan town's; a player in no clan goes to the clans, which know his level.
             if (GameModel::player().clan->clan()) {
@@ -666,6 +667,10 @@ private:
             }
             break;
         case 3: goToAHerosSkins(); break;
+        case 4:
+            note("go straight to the boss");
+            gameNavigator().navigateToMechanic(MechanicStorage::BOSS);
+            break;
         default:
             note("go straight to the wars");
             gameNavigator().navigateToMechanic(MechanicStorage::CLAN_PVP);
