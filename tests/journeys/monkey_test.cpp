@@ -493,12 +493,13 @@ private:
     }
 
     /// The windows of the wars, of the grand arena and of the boss, whose timetable leads through its map to
-    /// its battle and its chests, and the picker of several teams that the wars' attacks open.
+    /// its battle and its chests, the picker of several teams that the wars' attacks open, and the
+    /// promotional codes, where a player who came to redeem one types it and sends it.
     static bool inDeepMode() {
         const std::string window = topWindowName();
         return window.find("lanWar") != std::string::npos || window.starts_with("clan_war") ||
                window.starts_with("grand") || window.starts_with("Grand") || window.starts_with("boss") ||
-               window == "MultiTeamGatherPopup";
+               window == "MultiTeamGatherPopup" || window == "promoCodes";
     }
 
     /// A player fills his team before he fights, and then fights: in a team's picker with a free place, one
