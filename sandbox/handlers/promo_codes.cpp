@@ -25,6 +25,8 @@ const SampleCode SAMPLE_CODES[] = {
     {"heroesfair", R"({"consumable": {"1": 3}, "coin": {"1": 100}})",
      R"({"controllerType": "fair", "description": "UI_HEROCODES_WELCOME_DESCRIPTION"})"},
     {"eveningpass", R"({"gold": 2000, "bundle": {"1": 1}, "offer": {"106": 1}})"},
+    // The quiz greets new players only; a veteran comes to it by this code.
+    {"quiznight", R"({"offer": {"180": 1}})"},
     {"oldwinter", R"({"gold": 1000})", nullptr, true},
 };
 

@@ -343,8 +343,8 @@ private:
     /// Taps the middle of an element on the screen that a touch reaches, in the store's sheet or the top
     /// window when one is open: mostly something that looks tappable or a field, now and then any named part.
     /// Half the time it is one never tapped in that window, or the first buttons of each window, close among
-    /// them, would keep it from going any deeper. Half the time, and always in a war or the grand arena, it
-    /// is what a player knows to come next, where he knows it.
+    /// them, would keep it from going any deeper. Half the time, and always in a war, the grand arena or the
+    /// boss, it is what a player knows to come next, where he knows it.
     void tapSomething() {
         if (upTo(2) == 0 || inDeepMode())
             if (DisplayObject* step = playersStep())
@@ -492,12 +492,14 @@ private:
         return onwards.empty() ? nullptr : onwards[upTo(static_cast<int>(onwards.size()))];
     }
 
-    /// The windows of the wars and of the grand arena, and the picker of several teams that the wars' attacks
-    /// open.
+    /// The windows of the wars, of the grand arena and of the boss, whose timetable leads through its map to
+    /// its battle and its chests, the picker of several teams that the wars' attacks open, and the
+    /// promotional codes, where a player who came to redeem one types it and sends it.
     static bool inDeepMode() {
         const std::string window = topWindowName();
         return window.find("lanWar") != std::string::npos || window.starts_with("clan_war") ||
-               window.starts_with("grand") || window.starts_with("Grand") || window == "MultiTeamGatherPopup";
+               window.starts_with("grand") || window.starts_with("Grand") || window.starts_with("boss") ||
+               window == "MultiTeamGatherPopup" || window == "promoCodes";
     }
 
     /// A player fills his team before he fights, and then fights: in a team's picker with a free place, one
@@ -548,14 +550,23 @@ private:
 
     /// A field that took the keyboard gets a word: a name, markup, one of the sandbox's promotional codes,
     /// spent or not, since a random word is never a code, or the thanks that support asks a player to rate.
+    /// Half the time he first clears what the field holds, as one who types a code does: typed after an
+    /// earlier word, a code is no code.
     void typeIntoField() {
         static constexpr std::array WORDS{
-            "welcome2027", "Thanks, that helped", "heroesfair",  "eveningpass",
-            "oldwinter",   "nosuchcode",          "Stormwarden", "^{252 40 40}^red^{/color}^ ^{sprite:none}^",
+            "welcome2027", "Thanks, that helped", "heroesfair",
+            "eveningpass", "quiznight",           "oldwinter",
+            "nosuchcode",  "Stormwarden",         "^{252 40 40}^red^{/color}^ ^{sprite:none}^",
             "42"};
         const TextInput* field = TextInput::focused();
         if (!field || !field->isEditable() || upTo(4) == 0)
             return;
+        if (const size_t held = field->text().size(); held > 0 && upTo(2) == 0) {
+            note("clear the field");
+            pressKey(Key::End);
+            for (size_t left = held; left > 0; --left)
+                pressKey(Key::Backspace);
+        }
         const char* word = WORDS[upTo(WORDS.size())];
         note(concat("type \"", word, "\""));
         typeText(word);
@@ -620,9 +631,9 @@ private:
     }
 
     /// From home, a player who knows his way goes straight to a place many taps deep, as a quest's Go or a
-    /// notice takes him, and the random taps go on from there: the clan's wars, its raid, the grand arena and
-    /// the leagues' hub lie so deep that the way home at each checkpoint seldom lets the monkey reach their
-    /// battles, and a hero's skins so deep that it seldom reaches their shop.
+    /// notice takes him, and the random taps go on from there: the clan's wars, its raid, the grand arena,
+    /// the leagues' hub and the boss lie so deep that the way home at each checkpoint seldom lets the monkey
+    /// reach their battles, and a hero's skins so deep that it seldom reaches their shop.
     void goStraightToADeepPlace() {
         // A client that is still starting, or not yet over its login, has no home to go from: the places'
         // keys come with the first login.
@@ -630,7 +641,7 @@ private:
             errorScreen() || topWindow() || storeSheet() || Tutorial::inputIsBlocked())
             return tapSomething();
         // The wars have the most windows, and each lies a screen deeper than the raid or the arenas.
-        switch (upTo(6)) {
+        switch (upTo(7)) {
         case 0:
             // The raid is the clan town's; a player in no clan goes to the clans, which know his level.
             if (GameModel::player().clan->clan()) {
@@ -657,6 +668,10 @@ private:
             }
             break;
         case 3: goToAHerosSkins(); break;
+        case 4:
+            note("go straight to the boss");
+            gameNavigator().navigateToMechanic(MechanicStorage::BOSS);
+            break;
         default:
             note("go straight to the wars");
             gameNavigator().navigateToMechanic(MechanicStorage::CLAN_PVP);
@@ -665,7 +680,8 @@ private:
     }
 
     /// The skins of one of his heroes, as a skin's quest takes a player to them: among the many tabs of the
-    /// hero window and the tiles of its list, the skin shop and its way through the store lie too deep.
+    /// hero window and the tiles of its list, the skin shop and its way through the store lie too deep. Half
+    /// the time he came for the skin on sale, and opens its shop at once.
     void goToAHerosSkins() {
         const auto& heroes = GameModel::player().heroes->getList();
         if (heroes.empty())
@@ -673,6 +689,12 @@ private:
         const PlayerHeroEntry& hero = *heroes[upTo(static_cast<int>(heroes.size()))];
         note(concat("go straight to the skins of hero ", hero.id()));
         OpenHeroPopUpCommand{GameModel::player(), hero.hero(), {}, HeroPopupMediator::TAB_SKINS}.execute();
+        if (upTo(2) != 0)
+            return;
+        wait(upTo(800));
+        for (DisplayObject* shown : shownObjects(foreground()))
+            if (shown->name() == "button_unlock" && onScreen(*shown) && reachable(*shown))
+                return tapInto(*shown);
     }
 
     /// The veteran leads his clan, so he leaves it by disbanding it, as its window's button does.

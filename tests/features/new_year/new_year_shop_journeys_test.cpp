@@ -1,5 +1,8 @@
 // The New Year adventure's fair and the special shop, as a player meets them in the running client.
 
+#include "base/game_timer.h"
+#include "features/adventures/model/adventure_models.h"
+#include "features/adventures/model/adventures_manager.h"
 #include "features/adventures/ui/adventure_keys.h"
 #include "features/heroes/ui/description_popups.h"
 #include "features/shops/model/shop_data.h"
@@ -82,6 +85,21 @@ TEST_F(NewYearShopJourney, TheShopsBandRunsAlongTheTopOfEveryScreen) {
         EXPECT_GT(band.bottom(), element("title").getBounds(nullptr).bottom()) << "the title stands on it";
     }
     resizeScreen(1136, 640);
+}
+
+// The fair's goods are the run's: a phone put away with the fair open wakes after the run with the fair gone,
+// not with goods that the server no longer sells.
+TEST_F(NewYearShopJourney, TheFairClosesWithTheRun) {
+    loginInTheShopPhase();
+    tap("btn_adventure");
+    waitUntil([] { return topWindowName() == "adventure_shop"; });
+    rest();
+    const int64_t end = core().events->adventure->model->byId(NEW_YEAR)->desc->endTime;
+
+    sleepFor((end - serverNow() + 3600) * 1000);
+    settle();
+
+    EXPECT_NE(topWindowName(), "adventure_shop");
 }
 
 TEST_F(NewYearShopJourney, TheFeaturedHeroGlowsUntilItsPresentationWasOpened) {

@@ -144,5 +144,24 @@ TEST_F(PromoCodes, ABundleAndAnOfferOfACodeStartAndLeadToTheirWindows) {
     EXPECT_TRUE(core().billing->bundle().model().byId(1)->available());
 }
 
+// The quiz's offer greets a player only in his first days: a veteran, who has its tickets, comes to it by a
+// code, and plays.
+TEST_F(PromoCodes, ACodeStartsTheQuizForAVeteranWhoThenPlaysIt) {
+    login(Profile::Veteran);
+    EXPECT_EQ(GameModel::player().specialOffer->getSpecialOfferById(180), nullptr);
+    openCodes();
+    type("tf_input_name", "quiznight");
+    tap("button_activate");
+    settle();
+    ASSERT_EQ(topWindowName(), "promo_code_result");
+    tap("offer_card_180/button_open");
+    rest();
+    EXPECT_EQ(topWindowName(), "quiz_start");
+    tap("button_1");
+    rest();
+    EXPECT_EQ(topWindowName(), "quiz_question");
+    expectModelMatchesFreshLogin();
+}
+
 } // namespace
 } // namespace velmora::test

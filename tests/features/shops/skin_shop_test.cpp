@@ -18,6 +18,8 @@
 #include "sandbox/call.h"
 #include "support/client/player_driver.h"
 
+#include <set>
+
 namespace velmora::test {
 namespace {
 
@@ -48,6 +50,28 @@ protected:
 
     std::vector<int> coinProducts;
 };
+
+// A skin's coins lead to the one product that sells them: a way that named another product offered that one
+// in the unlock window, and reported its sale in the bank as skin coins bought.
+TEST_F(SkinShop, EverySkinsCoinsAreSoldByTheProductThatTheirWayNames) {
+    login(Profile::Veteran);
+    std::set<const InventoryItemDescription*> coins;
+    for (const SkinDescription* skin : DataStorage::skin().getSkins()) {
+        if (!skin->skinShopCost)
+            continue;
+        const Ref<InventoryItem> price = skin->skinShopCost->outputDisplayFirst();
+        if (!coins.insert(price->item()).second)
+            continue;
+        SCOPED_TRACE(skin->id);
+        const PlayerBillingDescription* product = SkinShopUtils::billingGet(*skin);
+        ASSERT_TRUE(product);
+        const Ref<InventoryItem> sold = product->reward.outputDisplayFirst();
+        ASSERT_TRUE(sold);
+        EXPECT_EQ(sold->item(), price->item());
+        EXPECT_EQ(sold->amount(), price->amount());
+    }
+    EXPECT_EQ(coins.size(), 3u);
+}
 
 TEST_F(SkinShop, WithCoinsTheSkinIsBoughtAtOnceAndPutOn) {
     openUnlockWindow(1000);

@@ -15,4 +15,16 @@ std::string AdventureWindow::text(std::string_view suffix) const {
     return Translate::translate(concat("ADVENTURE_", _label, suffix));
 }
 
+void AdventureWindow::closeWhenTheRunEnds() {
+    _model->stateChange.add(this, [this](AdventureModel& model) {
+        if (model.state() == AdventureState::COMPLETED)
+            close();
+    });
+}
+
+void AdventureWindow::dispose() {
+    _model->stateChange.removeAll(this);
+    AsyncClipBasedPopup::dispose();
+}
+
 } // namespace velmora

@@ -13,6 +13,9 @@ protected:
 
     /// The adventure's own text, "ADVENTURE_<label><suffix>".
     std::string text(std::string_view suffix) const;
+    /// Closes the window once the adventure's run is over: what it sells or offers ended with the run.
+    void closeWhenTheRunEnds();
+    void dispose() override;
 
     Ref<AdventureModel> _model;
     /// The adventure's label in capitals, as the keys of its texts have it.

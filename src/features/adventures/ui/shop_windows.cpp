@@ -344,6 +344,7 @@ AdventureShopPopup::AdventureShopPopup(AdventureId id, std::string shop)
         _shop = _model->desc->shop.front();
     _showPreloader = true;
     setBgData({asset(), "adventure_back"});
+    closeWhenTheRunEnds();
 }
 
 NavigateExecutor AdventureShopPopup::getExecutor() {
@@ -460,6 +461,7 @@ AdventureSpecialShopPopup::AdventureSpecialShopPopup(Ref<AdventureAction> action
         _shop = shop->shopType;
     _showPreloader = true;
     setBgData({asset(), "special_shop_back"});
+    closeWhenTheRunEnds();
 }
 
 NavigateExecutor AdventureSpecialShopPopup::getExecutor() {
