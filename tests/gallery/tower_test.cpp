@@ -112,7 +112,7 @@ GALLERY(tower, buff_hero_select) {
         wound(call, 2, 0, true);
     });
     openCurrentFloor(*this);
-    tap("buff$1");
+    tap("buff$1/button_buy");
     tap("unit_1");
 }
 

@@ -883,7 +883,7 @@ INSTANTIATE_TEST_SUITE_P(Flows, KilledMidAction,
                                              "TowerBuff",
                                              {{"button_tower"},
                                               {"floor_2/button", "", 0, 3000},
-                                              {"buff$0", "towerBuyBuff"}},
+                                              {"buff$0/button_buy", "towerBuyBuff"}},
                                              arranged<atTheFirstBuffFloor>,
                                              {"tower"}},
                                          // Every floor at once, the team climbing all the way.

@@ -52,10 +52,11 @@ std::string InventoryItemDescription::getParserKey() const {
 }
 
 std::string InventoryItemDescription::fragmentName() const {
-    const bool isHero = type == InventoryItemType::HERO;
+    // A titan's fragments are soul stones, as a hero's are; the plain word is for gear and scrolls.
+    const bool isSoulStone = type == InventoryItemType::HERO || type == InventoryItemType::TITAN;
     return concat(name(), " ",
-                  Translate::translate(isHero ? "LIB_INVENTORYITEM_TYPE_HERO_FRAGMENT"
-                                              : "LIB_INVENTORYITEM_TYPE_FRAGMENT"));
+                  Translate::translate(isSoulStone ? "LIB_INVENTORYITEM_TYPE_HERO_FRAGMENT"
+                                                   : "LIB_INVENTORYITEM_TYPE_FRAGMENT"));
 }
 
 std::string InventoryItemDescription::fragmentDescText(int) const {

@@ -663,15 +663,20 @@ bool TutorialTaskFactory::check_notInClan(const TutorialTask&) const {
 }
 
 bool TutorialTaskFactory::check_raidStageCompleted(const TutorialTask& task) const {
-    // A stage whose time is over, or whose tries are used up, has nothing left to show. The task's own
-    // start may have given way to its row's, so the stage is the one it is about.
+    // A stage whose time is over has nothing left to show; during its time, two used tries mean the player
+    // has found the way already. The task's own start may have given way to its row's, so the stage is the
+    // one it is about.
     const RaidStageDesc* desc = task.target().raidStage();
     if (!desc)
         return true;
-    for (const Ref<RaidModel>& raid : core().raids->model().getAll())
-        if (const RaidStage* stage = raid->getStage(desc->id))
-            return stage->state() == RaidStageState::COMPLETED || stage->tries() == 0;
-    return desc->endTime <= serverNow();
+    const int64_t now = serverNow();
+    if (now >= desc->endTime)
+        return true;
+    if (now < desc->startTime)
+        return false;
+    const RaidModel* raid = core().raids->model().getById(desc->raidId);
+    const RaidStage* stage = raid ? raid->getStage(desc->id) : nullptr;
+    return stage && stage->tries() < desc->tries - 1;
 }
 
 bool TutorialTaskFactory::check_prevTaskWasCompleted(const TutorialTask& task) const {

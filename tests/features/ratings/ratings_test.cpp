@@ -144,6 +144,24 @@ TEST_F(Ratings, TheWindowShowsSevenTabsTheTopAndTheOwnRow) {
     EXPECT_EQ(network().calls("topGet").back()["type"].asString(), "power");
 }
 
+// A top that is still on its way shows a spinner, and the page fades in over 0.3 s once it arrives.
+TEST_F(Ratings, AnArrivingTopFadesIn) {
+    login(Profile::Veteran);
+    rest();
+    tap(&element("button_rating"));
+    waitUntil([] { return isShown("item_self"); });
+    EXPECT_LT(element("item_self").alpha(), 0.5);
+    EXPECT_LT(element("list_clip").alpha(), 0.5);
+    wait(400);
+    EXPECT_EQ(element("item_self").alpha(), 1);
+    EXPECT_EQ(element("list_clip").alpha(), 1);
+
+    tapText("Titans");
+    settle();
+    tapText("Power");
+    EXPECT_EQ(element("item_self").alpha(), 1) << "a top at hand shows at once";
+}
+
 // The top then takes the own row's room, its frame with it.
 TEST_F(Ratings, APlayerWithoutAClanHasNoRowOfHisOwnInTheClansRatings) {
     login();

@@ -1,8 +1,10 @@
 #include "base/game_timer.h"
 #include "features/clan/model/clan_commands.h"
+#include "features/gear/model/gear_description.h"
 #include "features/profile/model/users_manager.h"
 #include "features/shops/model/shop_manager.h"
 #include "game/core/game_core.h"
+#include "game/data/data_storage.h"
 #include "game/player/player.h"
 #include "game/player/refillables.h"
 #include "game/server/command_manager.h"
@@ -73,6 +75,21 @@ TEST_F(ShopModels, AnAvailableShopIsFetchedAtLoginAndTheOthersStayEmpty) {
     // The war shop's mechanic opens at a lower level than the veteran's, so its tab waits only on the data.
     EXPECT_TRUE(utils.isShopAvailable(ShopType::CLAN_WAR));
     EXPECT_EQ(network().calls("shopGet").size(), 12u);
+}
+
+// The Soul Merchant's titan fragments are soul stones by name, as a hero's are; a gear fragment is not.
+TEST_F(ShopModels, ATitansFragmentsAreNamedSoulStones) {
+    int titans = 0;
+    for (const Ref<ShopSlotValueObject>& slot :
+         core().shop->model->getShopByType(ShopType::TITAN_SOUL_SHOP)->getSlots())
+        if (slot->item && slot->item->item()->type == InventoryItemType::TITAN) {
+            ++titans;
+            EXPECT_EQ(slot->item->name(), slot->item->item()->name() + " (soul stone)");
+        }
+    EXPECT_GT(titans, 0);
+    const InventoryItemDescription* gear = DataStorage::gear().getById(1);
+    ASSERT_NE(gear, nullptr);
+    EXPECT_EQ(gear->fragmentName(), gear->name() + " (fragment)");
 }
 
 TEST_F(ShopModels, OneBuyIsUnderWayAtATimeInAllShops) {

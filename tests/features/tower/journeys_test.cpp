@@ -202,14 +202,14 @@ TEST_F(TowerJourney, BuffsAreBoughtForSkullsAndTheHealthBuffOnlyForTheWounded) {
     tapCurrentFloor();
     ASSERT_EQ(topWindowName(), TowerWindowKeys::BUFF_FLOOR);
     const int before = skulls();
-    const auto lastPriceColor = [] { return bound<ClipLabel>("buff$2/tf_cost").textColor(); };
+    const auto lastPriceColor = [] { return bound<ClipLabel>("buff$2/button_buy/tf_item_cost").textColor(); };
     const Color plain = lastPriceColor();
-    tap("buff$0");
+    tap("buff$0/button_buy");
     EXPECT_EQ(skulls(), before - 6);
     ASSERT_EQ(screen()->buffList().size(), 1u);
     EXPECT_EQ(screen()->buffList()[0].value, "+10%");
 
-    tap("buff$1");
+    tap("buff$1/button_buy");
     ASSERT_EQ(topWindowName(), "towerBuffSelectHero");
     const auto* selection = as<TowerBuffSelectHeroPopupMediator>(topWindow()->popupMediator());
     ASSERT_TRUE(selection);
@@ -242,7 +242,7 @@ TEST_F(TowerJourney, TheHealthBuffFindsNoHeroWhenNoneIsWounded) {
     });
     openTower();
     tapCurrentFloor();
-    tap("buff$1");
+    tap("buff$1/button_buy");
     ASSERT_EQ(topWindowName(), "towerBuffSelectHero");
     auto* selection = as<TowerBuffSelectHeroPopupMediator>(topWindow()->popupMediator());
     ASSERT_TRUE(selection);

@@ -131,15 +131,15 @@ TEST_F(TutorialChains, AResetForgetsTheBattleConditionsOfTheLoginBefore) {
     EXPECT_FALSE(Tutorial::flags().tutorialMission());
 }
 
-// The raid's own start is told before the stage's, so a task for a stage whose last try the battle takes is
-// skipped instead of begun.
-TEST_F(TutorialChains, ARaidStageTaskIsSkippedWhenTheBattleTakesTheStagesLastTry) {
+// A stage's task leads a player who has used at most one of its tries. The raid's own start is told before
+// the stage's, so a task for a stage whose second try the battle takes is skipped instead of begun.
+TEST_F(TutorialChains, ARaidStageTaskIsSkippedWhenTheBattleTakesTheStagesSecondTry) {
     login(Profile::Veteran);
     const RaidStage* stage = core().raids->model().getAll().front()->getActive();
     ASSERT_NE(stage, nullptr);
     const int stageId = stage->id->alias;
     const int tries = stage->tries();
-    ASSERT_GT(tries, 0);
+    ASSERT_GT(tries, 2) << "a try left after the second";
     Json section = chainOf({});
     section.set("task", Json::parse(concat(R"([{"id": 901, "chainId": 9, "name": "completeRaidStageOnce",
                                                "params": [)",
@@ -147,7 +147,7 @@ TEST_F(TutorialChains, ARaidStageTaskIsSkippedWhenTheBattleTakesTheStagesLastTry
     server().content().addSplit(Json::object({{"tutorial", section}}));
     arrange([&](sandbox::Call& call) {
         call.player.objectAt("tutorial").set(9, 0);
-        call.player.objectAt("raidTries").set(std::to_string(stageId), tries - 1);
+        call.player.objectAt("raidTries").set(std::to_string(stageId), 1);
     });
     ASSERT_FALSE(probeComplete());
     // Past the minute in which the first companion holds the boss.
@@ -157,7 +157,7 @@ TEST_F(TutorialChains, ARaidStageTaskIsSkippedWhenTheBattleTakesTheStagesLastTry
     tap("btn_attack");
     tapText("Gorran");
     tap("button_start");
-    EXPECT_EQ(core().raids->model().getAll().front()->getActive()->tries(), 0);
+    EXPECT_EQ(core().raids->model().getAll().front()->getActive()->tries(), tries - 2);
     EXPECT_TRUE(probeComplete()) << "skipped at the start, not waiting for the battle's end";
 }
 

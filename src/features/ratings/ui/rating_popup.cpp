@@ -2,6 +2,7 @@
 
 #include "base/collections.h"
 #include "base/translate.h"
+#include "display/tween.h"
 #include "features/clan/model/clan_records.h"
 #include "features/clan/model/player_clan.h"
 #include "features/ratings/model/ratings.h"
@@ -30,6 +31,8 @@ using Translate::translate;
 namespace {
 
 using Row = Ref<RatingValueObject>;
+
+constexpr double FADE_SECONDS = 0.3;
 
 const std::vector<const RatingType*>& defaultTypes() {
     static const std::vector<const RatingType*> types = {
@@ -164,10 +167,12 @@ public:
     void setRatingType(const RatingType* type) {
         stopFollowing();
         _model = &core().ratings->getRating(type);
+        setOpacity(1);
         setShown(true);
         if (_model->ready().isReady())
             return update();
         setShown(false);
+        setOpacity(0);
         _spinner = SpinnerSprite::create();
         _spinner->graphics()->setPosition(graphics()->width() / 2, graphics()->height() / 2);
         container()->addChild(_spinner->graphics());
@@ -176,10 +181,13 @@ public:
     }
 
 private:
+    /// The page fades in as the spinner fades out, and the spinner goes once it is out of sight.
     void onReady() {
-        removeSpinner();
         setShown(true);
         update();
+        for (DisplayObject* part : parts())
+            tween(part, FADE_SECONDS)->fadeTo(1);
+        tween(_spinner->graphics(), FADE_SECONDS)->fadeTo(0)->onComplete(this, [this] { removeSpinner(); });
     }
 
     void update() {
@@ -209,6 +217,20 @@ private:
 
     void onUpdate(RatingModel&) { update(); }
 
+    /// What the page shows of a rating, and fades in when it arrives.
+    std::vector<DisplayObject*> parts() {
+        return {item_self->graphics(), delta->graphics(), list_clip->graphics(), tf_empty->graphics(),
+                tf_value_caption->graphics()};
+    }
+
+    /// Stops any fade.
+    void setOpacity(double alpha) {
+        for (DisplayObject* part : parts()) {
+            animationClock().removeTweens(part);
+            part->setAlpha(alpha);
+        }
+    }
+
     /// Its parts stay hidden while the spinner turns.
     void setShown(bool shown) {
         for (DisplayObject* part : {item_self->graphics(), list_clip->graphics()})
@@ -224,6 +246,8 @@ private:
         if (_model) {
             _model->updateSignal.removeAll(this);
             _model->ready().isReady(this, &UserRatingTabContent::onReady, false);
+            for (DisplayObject* part : parts())
+                animationClock().removeTweens(part);
         }
         removeSpinner();
     }
@@ -231,6 +255,7 @@ private:
     void removeSpinner() {
         if (!_spinner)
             return;
+        animationClock().removeTweens(_spinner->graphics());
         _spinner->graphics()->removeFromParent();
         _spinner->dispose();
         _spinner = nullptr;

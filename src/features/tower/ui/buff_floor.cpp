@@ -14,6 +14,7 @@
 #include "game/server/command_manager.h"
 #include "game/ui/images/game_image.h"
 #include "game/ui/popups/popup.h"
+#include "game/ui/tiles/cost_button.h"
 #include "game/ui/tiles/hero_portrait.h"
 #include "game/ui/widgets/clip_progress_bar.h"
 #include "game/ui/widgets/scrolled_list.h"
@@ -36,13 +37,13 @@ double defaultMaxEnergy() {
     return DataStorage::battleConfig().pve()->defaultMaxEnergy;
 }
 
-/// One buff: its picture, name, text and price, and "Bought" once bought.
-class TowerBuffCard : public ClipButton {
+/// One buff: its picture, name and text, the button that buys it at its price, and "Bought" once bought.
+class TowerBuffCard : public GuiClipNestedContainer {
 public:
     Child<GuiClipImage> image{this, "image"};
     Child<ClipLabel> tf_name{this, "tf_name"};
     Child<ClipLabel> tf_desc{this, "tf_desc"};
-    Child<ClipLabel> tf_cost{this, "tf_cost"};
+    Child<CostButton> button_buy{this, "button_buy"};
     Child<ClipSprite> stamp_bought{this, "stamp_bought"};
     Child<ClipLabel> tf_bought{this, "tf_bought"};
 };
@@ -54,6 +55,7 @@ public:
     Child<ClipLabel> tf_floor{this, "tf_floor"};
     Child<ClipLabel> tf_points{this, "tf_points"};
     Child<ClipLabel> tf_skulls{this, "tf_skulls"};
+    Child<ClipLabel> tf_hint{this, "tf_hint"};
     Children<TowerBuffCard> buff{this, "buff"};
     Child<ClipButtonLabeled> button_next{this, "button_next"};
 };
@@ -72,6 +74,7 @@ public:
 private:
     void build() override {
         clip->setTitle(translate("UI_DIALOG_TOWER_BUFF_TITLE"));
+        clip->tf_hint->setText(translate("UI_DIALOG_TOWER_BUFF_HINT"));
         clip->button_next->initialize(translate("UI_TOWER_NEXT_FLOOR_BUTTON"),
                                       {mediator, &TowerBuffFloorPopupMediator::action_nextFloor});
         _skulls = mediator->skulls();
@@ -83,7 +86,7 @@ private:
         mediator->floor().signal_update.add(this, [this](const int&) { showCounters(); });
         showCounters();
         if (!clip->buff.empty())
-            _plainCostColor = clip->buff[0]->tf_cost->textColor();
+            _plainCostColor = clip->buff[0]->button_buy->tf_item_cost->textColor();
         const auto& buffs = mediator->buffs();
         for (size_t n = 0; n < clip->buff.size(); ++n) {
             TowerBuffCard& card = *clip->buff[n];
@@ -91,7 +94,7 @@ private:
             if (n >= buffs.size())
                 continue;
             TowerBuffValueObject& buff = *buffs[n];
-            card.signal_click.add(this, [&buff] { buff.select(); });
+            card.button_buy->signal_click.add(this, [&buff] { buff.select(); });
             buff.signal_updated().add(this, [this, n] { showBuff(n); });
             showBuff(n);
         }
@@ -103,11 +106,15 @@ private:
     }
 
     void showPrice(size_t n) {
-        ClipLabel& cost = *clip->buff[n]->tf_cost;
+        CostButton& button = *clip->buff[n]->button_buy;
         const TowerBuffValueObject& buff = *mediator->buffs()[n];
-        cost.setText(Translate::translateArgs("UI_DIALOG_TOWER_BUFF_COST", buff.skullCost()));
-        cost.setTextColor(_skulls->amount() < buff.skullCost() ? TOO_DEAR_COLOR : _plainCostColor);
-        cost.setVisible(!buff.bought() && buff.skullCostNotNull());
+        if (const Ref<InventoryItem> cost = buff.cost())
+            button.setCost(*cost);
+        button.tf_item_cost->setTextColor(_skulls->amount() < buff.skullCost() ? TOO_DEAR_COLOR
+                                                                               : _plainCostColor);
+        // A bought buff cannot be chosen again.
+        button.graphics()->setVisible(!buff.bought());
+        button.setEnabled(!buff.bought());
     }
 
     void showCounters() {
@@ -129,8 +136,6 @@ private:
         card.stamp_bought->graphics()->setVisible(buff.bought());
         card.tf_bought->setText(translate("UI_DIALOG_TOWER_BUFF_BOUGHT"));
         card.tf_bought->setVisible(buff.bought());
-        // A bought buff cannot be chosen again.
-        card.setEnabled(!buff.bought());
     }
 
     Ref<InventoryItemCountProxy> _skulls;
