@@ -38,6 +38,23 @@ TEST_F(ContainerTest, ALayoutTakesItsMembersInAndClosesGaps) {
     EXPECT_EQ(placeOf(clip->icon[2]), (Point{180, 54}));
 }
 
+class GridClip : public GuiClipNestedContainer {
+public:
+    Children<ClipSprite> cell{this, "cell"};
+    Child<ClipLayout> grid{this, "grid", ClipLayout::tiled(5, cell)};
+};
+
+TEST_F(ContainerTest, ATiledLayoutWrapsItsRowsWithTheGapBothWays) {
+    const Id cell = picture(30, 30);
+    const auto clip = show<GridClip>(put("", group({put("grid", box(70, 70), {10, 20}), put("cell$0", cell),
+                                                    put("cell$1", cell), put("cell$2", cell)})));
+    const auto placeOf = [&](size_t i) { return clip->cell[i]->graphics()->localToGlobal({}); };
+
+    EXPECT_EQ(placeOf(0), (Point{10, 20}));
+    EXPECT_EQ(placeOf(1), (Point{45, 20}));
+    EXPECT_EQ(placeOf(2), (Point{10, 55}));
+}
+
 TEST_F(ContainerTest, PlatesFollowTheirContent) {
     const Id plate = group({put("bg", panel(120, 40)), put("tf", field(104, 24), {10, 10})});
     const auto wide = show<AutoSizeLabel>(put("", plate));

@@ -106,9 +106,18 @@ protected:
     }
 };
 
-TEST_F(DungeonJourneys, GoingToTheDungeonWhileItIsOpenBringsItOverTheWindowsAboveIt) {
+TEST_F(DungeonJourneys, GoingToTheDungeonOpensItAfterItsClickAndWhileItIsOpenBringsItOverTheWindowsAboveIt) {
     login(Profile::Veteran);
     openDungeon();
+    wait(StashEventAggregator::PERIOD_MS + 100);
+    std::vector<std::string> ledBy;
+    for (const Json& call : network().calls("stashClient"))
+        for (const Json& event : call["data"].items())
+            if (const Json params = event["params"];
+                params["windowName"].asString() == DungeonScreenMediator::WINDOW_NAME &&
+                params["actionType"].asString() == "open")
+                ledBy.push_back(params["prevButtonName"].asString());
+    EXPECT_EQ(ledBy, std::vector<std::string>{"clan_dungeon"});
     PopupMediator* screen = topWindow()->popupMediator();
     PopupList::instance().message("Over the dungeon");
     rest();

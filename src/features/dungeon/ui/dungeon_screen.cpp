@@ -573,7 +573,7 @@ void DungeonScreenMediator::navigate(const PopupStashEventParams& source) {
     }
     const auto screen = make<DungeonScreenMediator>(GameModel::player());
     openScreen() = screen;
-    screen->open(source);
+    screen->open(Stash::click("clan_dungeon", source));
 }
 
 PlayerDungeonData& DungeonScreenMediator::dungeon() const {

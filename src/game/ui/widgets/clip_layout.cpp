@@ -7,6 +7,7 @@ namespace velmora {
 Ref<ClipLayout> ClipLayoutFactory::create(double gap, std::vector<ClipLayoutChild> children) const {
     Layout layout = Layout().withGaps(gap, gap).aligned(horizontalAlign, verticalAlign);
     layout.kind = kind;
+    layout.useSquareTiles = squareTiles;
     return make<ClipLayout>(layout, std::move(children));
 }
 

@@ -34,6 +34,7 @@ struct ClipLayoutFactory {
     Layout::Kind kind;
     HAlign horizontalAlign = HAlign::Left;
     VAlign verticalAlign = VAlign::Top;
+    bool squareTiles = false;
 
     template <class... Fields>
     Ref<ClipLayout> operator()(double gap, Fields&... members) const {
@@ -58,15 +59,37 @@ class ClipLayout : public LayoutGroup, public IGuiClip, public IClipLayout {
     using V = VAlign;
 
 public:
+    static constexpr ClipLayoutFactory horizontal{Horizontal};
     static constexpr ClipLayoutFactory horizontalCentered{Horizontal, H::Center};
-    static constexpr ClipLayoutFactory horizontalMiddleLeft{Horizontal, H::Left, V::Middle};
+    static constexpr ClipLayoutFactory horizontalMiddle{Horizontal, H::Left, V::Middle};
     static constexpr ClipLayoutFactory horizontalMiddleCentered{Horizontal, H::Center, V::Middle};
+    static constexpr ClipLayoutFactory horizontalBottomCentered{Horizontal, H::Center, V::Bottom};
+    static constexpr ClipLayoutFactory horizontalBottomLeft{Horizontal, H::Left, V::Bottom};
+    static constexpr ClipLayoutFactory horizontalBottomRight{Horizontal, H::Right, V::Bottom};
+    static constexpr ClipLayoutFactory horizontalLeft{Horizontal, H::Left};
+    static constexpr ClipLayoutFactory horizontalRight{Horizontal, H::Right};
+    static constexpr ClipLayoutFactory horizontalMiddleLeft{Horizontal, H::Left, V::Middle};
     static constexpr ClipLayoutFactory horizontalMiddleRight{Horizontal, H::Right, V::Middle};
+    /// The same as `horizontalBottomLeft`; windows use both names.
+    static constexpr ClipLayoutFactory horizontalDownLeft = horizontalBottomLeft;
+    static constexpr ClipLayoutFactory horizontalTopLeft{Horizontal, H::Left, V::Top};
+    /// Square tiles in rows; the gap goes between tiles both ways.
+    static constexpr ClipLayoutFactory tiled{TiledRows, H::Left, V::Top, true};
+    static constexpr ClipLayoutFactory tiledMiddleCentered{TiledRows, H::Center, V::Middle};
     static constexpr ClipLayoutFactory vertical{Vertical};
-    static constexpr ClipLayoutFactory verticalCenter{Vertical, H::Center};
     static constexpr ClipLayoutFactory verticalRight{Vertical, H::Right};
-    static constexpr ClipLayoutFactory verticalMiddleLeft{Vertical, H::Left, V::Middle};
+    static constexpr ClipLayoutFactory verticalCenter{Vertical, H::Center};
     static constexpr ClipLayoutFactory verticalMiddleCenter{Vertical, H::Center, V::Middle};
+    static constexpr ClipLayoutFactory verticalMiddle{Vertical, H::Left, V::Middle};
+    static constexpr ClipLayoutFactory verticalMiddleLeft{Vertical, H::Left, V::Middle};
+    static constexpr ClipLayoutFactory verticalMiddleRight{Vertical, H::Right, V::Middle};
+    static constexpr ClipLayoutFactory verticalBottomRight{Vertical, H::Right, V::Bottom};
+
+    /// Each child where its anchors put it.
+    template <class... Fields>
+    static Ref<ClipLayout> anchor(Fields&... members) {
+        return ClipLayoutFactory{Anchor}(0, members...);
+    }
 
     /// The children keep their places on the screen, and move and hide as one.
     template <class... Fields>
