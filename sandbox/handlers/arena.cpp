@@ -28,6 +28,7 @@ namespace {
 constexpr int FIRST_RIVAL_ID = 800000;
 constexpr int RIVALS = 150;
 constexpr int NOVICES = 30;
+static_assert(RIVALS + NOVICES == LADDER_RIVALS);
 constexpr int GRAND_TEAMS = 3;
 constexpr int ENEMIES_OFFERED = 3;
 /// The widest gap between two offered places: the farthest offer is six of them above the player.
@@ -91,9 +92,7 @@ Tier tierOf(int index) {
 void addRival(Call& call, Json ladder, int index, const std::vector<int>& heroes) {
     const auto [level, star, color, size] = tierOf(index);
     const std::string id = rivalId(index);
-    const std::vector<Json> names = call.lib()["nickname"].items();
-    const std::string name = names[index % names.size()]["pre_1"].asString() +
-                             names[(index * 7 + 3) % names.size()]["suf_1"].asString();
+    const std::string name = rivalNickname(call, index);
 
     Json rival = call.document("user", id);
     rival.merge(Json::object({{"id", id},
@@ -724,6 +723,15 @@ int defencePower(const Call& call, const Json& user, std::string_view arena) {
     for (const Team& team : defenceOf(user, arena == GRAND.key ? GRAND : CLASSIC))
         power += teamPower(call, user, team);
     return power;
+}
+
+std::string rivalNickname(const Call& call, int n) {
+    const std::vector<Json> names = call.lib()["nickname"].items();
+    const int count = static_cast<int>(names.size());
+    // The first part goes round the nicknames; each round shifts the second part by one more.
+    const int first = n % count;
+    const int second = (n / count + first * 7 + 3) % count;
+    return names[first]["pre_1"].asString() + names[second]["suf_1"].asString();
 }
 
 std::vector<std::string> arenaRivals(Call& call) {

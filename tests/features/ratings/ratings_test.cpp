@@ -182,6 +182,22 @@ TEST_F(Ratings, TheArenasRowsShowTheDefencesPowerBesideThePlace) {
     }
 }
 
+// The sandbox's rivals of the arena and of the other tops are different players, so no name stands for two.
+TEST_F(Ratings, ANameStandsForOnePlayerInEveryTop) {
+    login(Profile::Veteran);
+    openRatings();
+    tapText("Arena");
+    settle();
+    std::map<std::string, std::string> idOfName;
+    for (const char* kind : {"power", "arena"})
+        for (const Ref<RatingValueObject>& row : ratings().getRating(RatingType::valueOf(kind)).getList()) {
+            ASSERT_TRUE(row->user) << kind << " " << row->place;
+            const auto [known, added] = idOfName.emplace(row->user->nickname(), row->user->id());
+            EXPECT_EQ(known->second, row->user->id()) << kind << ": " << known->first;
+        }
+    EXPECT_GE(idOfName.size(), 30u);
+}
+
 // The number beside a name measures something else on each tab, and the arenas' are not in order, so a
 // caption over the list says what it is; a kind without one gives its room to the list.
 TEST_F(Ratings, ACaptionOverTheListSaysWhatTheValuesMeasure) {
