@@ -34,6 +34,8 @@ constexpr int ENEMIES_OFFERED = 3;
 /// The widest gap between two offered places: the farthest offer is six of them above the player.
 constexpr int WIDEST_STEP = 5;
 constexpr int GRAND_COIN = 2;
+/// The arena's letter for a new best place pays so many gems for each place above the old best.
+constexpr int BEST_PLACE_GEMS = 10;
 
 constexpr int VETERAN_PLACE = 37;
 constexpr int VETERAN_BEST = 21;
@@ -169,10 +171,14 @@ void swapPlaces(Call& call, const Arena& arena, int better, int worse) {
     setRanks(call, arena, ids);
 }
 
-void noteBest(Json user, const Arena& arena, int place) {
+/// Keeps the user's best place; returns the best before, or 0 when the place is no better.
+int noteBest(Json user, const Arena& arena, int place) {
     Json state = user.objectAt(arena.key);
-    if (!state["best"] || place < state["best"].asInt())
-        state.set("best", place);
+    const int before = state["best"].asInt();
+    if (before && place >= before)
+        return 0;
+    state.set("best", place);
+    return before;
 }
 
 // Teams.
@@ -367,7 +373,11 @@ void settle(Call& call, const Arena& arena, const Fight& fight, const Json& atta
     const bool climbs = fight.win && target < from;
     if (climbs) {
         swapPlaces(call, arena, target, from);
-        noteBest(call.user(attacker["id"].asString()), arena, target);
+        Json user = call.user(attacker["id"].asString());
+        // Only the classic arena writes of a new best place.
+        if (const int lastBest = noteBest(user, arena, target); lastBest && arena.key == CLASSIC.key)
+            sendGameLetter(call, user, "arena", Json::object({{"lastBest", lastBest}, {"best", target}}),
+                           Json::object({{"starmoney", (lastBest - target) * BEST_PLACE_GEMS}}));
         call.pushTo(defender["id"].asString(), "arenaPlaceChanged",
                     Json::object({{"type", arena.key}, {"place", from}}));
     }
