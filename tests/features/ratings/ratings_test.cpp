@@ -117,7 +117,8 @@ TEST_F(Ratings, TheWindowShowsSevenTabsTheTopAndTheOwnRow) {
     login(Profile::Veteran);
     openRatings();
     ASSERT_EQ(topWindowName(), "rating");
-    for (const char* tab : {"Power", "Titans", "Arena", "Grand Arena", "Clans", "Clan dungeon", "Dungeon"})
+    for (const char* tab :
+         {"Power", "Titans", "Arena", "Grand Arena", "Clans", "Clan dungeon", "Deepest floor"})
         EXPECT_TRUE(showsText(tab)) << tab;
     EXPECT_TRUE(showsText("Rating of players"));
     const RatingModel& power = ratings().getRating(RatingType::POWER);
@@ -210,7 +211,7 @@ TEST_F(Ratings, ACaptionOverTheListSaysWhatTheValuesMeasure) {
         {"Grand Arena", "Power of the three defences"},
         {"Clans", "Activity of the clan"},
         {"Clan dungeon", "Activity in the clan dungeon"},
-        {"Dungeon", "Deepest floor reached"},
+        {"Deepest floor", "Deepest floor reached"},
     };
     for (const auto& [tab, caption] : captions) {
         tapText(tab);
@@ -231,7 +232,7 @@ TEST_F(Ratings, ACaptionOverTheListSaysWhatTheValuesMeasure) {
 TEST_F(Ratings, TheDungeonsOwnRowShowsTheDeepestFloorReached) {
     login(Profile::Veteran);
     openRatings();
-    tapText("Dungeon");
+    tapText("Deepest floor");
     settle();
     EXPECT_EQ(text("item_self/tf_value"), "13");
 }
