@@ -14,6 +14,13 @@ int teamPower(const Call& call, const Json& user, const std::vector<int>& ids);
 /// What the user's defence in the arena of that key, "arena" or "grand", is worth, every team together.
 int defencePower(const Call& call, const Json& user, std::string_view arena);
 
+/// The rivals on the arenas' ladder, the novices at its foot among them.
+constexpr int LADDER_RIVALS = 180;
+/// The name of the sandbox's rival number n, made of a nickname's first part and another's second. No two are
+/// alike below the square of the nicknames' count: the ladder takes the first ones, the ratings' rivals those
+/// after them, so that a name stands for one player wherever it is shown.
+std::string rivalNickname(const Call& call, int n);
+
 } // namespace velmora::sandbox
 
 namespace velmora::sandbox {

@@ -28,11 +28,14 @@ namespace {
 constexpr int FIRST_RIVAL_ID = 800000;
 constexpr int RIVALS = 150;
 constexpr int NOVICES = 30;
+static_assert(RIVALS + NOVICES == LADDER_RIVALS);
 constexpr int GRAND_TEAMS = 3;
 constexpr int ENEMIES_OFFERED = 3;
 /// The widest gap between two offered places: the farthest offer is six of them above the player.
 constexpr int WIDEST_STEP = 5;
 constexpr int GRAND_COIN = 2;
+/// The arena's letter for a new best place pays so many gems for each place above the old best.
+constexpr int BEST_PLACE_GEMS = 10;
 
 constexpr int VETERAN_PLACE = 37;
 constexpr int VETERAN_BEST = 21;
@@ -91,9 +94,7 @@ Tier tierOf(int index) {
 void addRival(Call& call, Json ladder, int index, const std::vector<int>& heroes) {
     const auto [level, star, color, size] = tierOf(index);
     const std::string id = rivalId(index);
-    const std::vector<Json> names = call.lib()["nickname"].items();
-    const std::string name = names[index % names.size()]["pre_1"].asString() +
-                             names[(index * 7 + 3) % names.size()]["suf_1"].asString();
+    const std::string name = rivalNickname(call, index);
 
     Json rival = call.document("user", id);
     rival.merge(Json::object({{"id", id},
@@ -170,10 +171,14 @@ void swapPlaces(Call& call, const Arena& arena, int better, int worse) {
     setRanks(call, arena, ids);
 }
 
-void noteBest(Json user, const Arena& arena, int place) {
+/// Keeps the user's best place; returns the best before, or 0 when the place is no better.
+int noteBest(Json user, const Arena& arena, int place) {
     Json state = user.objectAt(arena.key);
-    if (!state["best"] || place < state["best"].asInt())
-        state.set("best", place);
+    const int before = state["best"].asInt();
+    if (before && place >= before)
+        return 0;
+    state.set("best", place);
+    return before;
 }
 
 // Teams.
@@ -368,7 +373,11 @@ void settle(Call& call, const Arena& arena, const Fight& fight, const Json& atta
     const bool climbs = fight.win && target < from;
     if (climbs) {
         swapPlaces(call, arena, target, from);
-        noteBest(call.user(attacker["id"].asString()), arena, target);
+        Json user = call.user(attacker["id"].asString());
+        // Only the classic arena writes of a new best place.
+        if (const int lastBest = noteBest(user, arena, target); lastBest && arena.key == CLASSIC.key)
+            sendGameLetter(call, user, "arena", Json::object({{"lastBest", lastBest}, {"best", target}}),
+                           Json::object({{"starmoney", (lastBest - target) * BEST_PLACE_GEMS}}));
         call.pushTo(defender["id"].asString(), "arenaPlaceChanged",
                     Json::object({{"type", arena.key}, {"place", from}}));
     }
@@ -724,6 +733,15 @@ int defencePower(const Call& call, const Json& user, std::string_view arena) {
     for (const Team& team : defenceOf(user, arena == GRAND.key ? GRAND : CLASSIC))
         power += teamPower(call, user, team);
     return power;
+}
+
+std::string rivalNickname(const Call& call, int n) {
+    const std::vector<Json> names = call.lib()["nickname"].items();
+    const int count = static_cast<int>(names.size());
+    // The first part goes round the nicknames; each round shifts the second part by one more.
+    const int first = n % count;
+    const int second = (n / count + first * 7 + 3) % count;
+    return names[first]["pre_1"].asString() + names[second]["suf_1"].asString();
 }
 
 std::vector<std::string> arenaRivals(Call& call) {

@@ -18,6 +18,8 @@ struct CalendarMonth {
     int year;
     int month;
     int days;
+    /// Today's day of the month.
+    int today;
 };
 
 CalendarMonth monthOf(const Call& call) {
@@ -26,7 +28,8 @@ CalendarMonth monthOf(const Call& call) {
     const year_month_day date{floor<days>(local)};
     const year_month_day_last last{date.year(), month_day_last{date.month()}};
     return {static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
-            static_cast<int>(static_cast<unsigned>(last.day()))};
+            static_cast<int>(static_cast<unsigned>(last.day())),
+            static_cast<int>(static_cast<unsigned>(date.day()))};
 }
 
 Json dayOf(const Call& call, int day) {
@@ -101,7 +104,14 @@ Json dailyBonusFarm(Call& call) {
 } // namespace
 
 void registerDailyBonus(Registry& registry) {
-    registry.profile([](Call& call, Profile) { startMonthIfDue(call); });
+    registry.profile([](Call& call, Profile profile) {
+        startMonthIfDue(call);
+        // The veteran has come every day of the month before today.
+        if (profile == Profile::Veteran) {
+            Json state = call.player["dailyBonus"];
+            openDay(call, state, monthOf(call).today);
+        }
+    });
     registry.onNewDay(nextDay);
     registry.on("dailyBonusGetInfo", dailyBonusGetInfo);
     registry.on("dailyBonusFarm", dailyBonusFarm);

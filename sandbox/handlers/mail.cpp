@@ -63,7 +63,8 @@ const SampleLetter SAMPLE_LETTERS[] = {
      false, true},
     {"clanWarWeekly", NOBODY, 26, R"({"league": 2, "position": 4, "division": 1})", R"({"starmoney": 150})",
      "", false, true},
-    {"promoteGift", NOBODY, 3, R"({"hero": 1, "fromColor": 1, "toColor": 2})", R"({"gold": 5000})", "", false,
+    // Aldric's last colour, with the gift that a promotion to it brings.
+    {"promoteGift", NOBODY, 3, R"({"hero": 1, "fromColor": 6, "toColor": 7})", R"({"gold": 7000})", "", false,
      true},
     {"artifactChestLevelUp", "920002", 15, R"({"nickname": "Tovald the Grey", "level": 10})",
      R"({"consumable": {"1": 2}})", "", false, true},

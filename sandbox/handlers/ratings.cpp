@@ -51,15 +51,9 @@ Json ranked(const std::vector<Entry>& entries) {
     return list;
 }
 
-std::string rivalName(const Call& call, int index) {
-    const std::vector<Json> names = call.lib()["nickname"].items();
-    return names[(index * 5 + 1) % names.size()]["pre_1"].asString() +
-           names[(index * 3 + 2) % names.size()]["suf_1"].asString();
-}
-
 Json rivalRecord(const Call& call, int index) {
     return Json::object({{"id", toText(FIRST_RIVAL_ID + index)},
-                         {"name", rivalName(call, index)},
+                         {"name", rivalNickname(call, LADDER_RIVALS + index)},
                          {"level", 30 + (RIVALS - index)},
                          {"avatarId", 1 + index % 8}});
 }

@@ -72,6 +72,48 @@ TEST_F(ArenaCommands, AnAttackSpendsATryAndTheWaitAndMovesThePlaceOnAWin) {
     expectModelMatchesFreshLogin();
 }
 
+/// The letters of that type in the player's mailbox on the server, by id.
+std::vector<Json> lettersOf(const Json& player, std::string_view type) {
+    std::vector<Json> letters;
+    for (const Json& letter : player["mail"]["letters"].items())
+        if (letter["type"] == type)
+            letters.push_back(letter);
+    return letters;
+}
+
+// A won attack that lifts the player above his best place brings the arena's letter, with gems for every
+// place gained; an attack that leaves him below it brings none.
+TEST_F(ArenaCommands, ANewBestPlaceInTheArenaIsRewardedByLetter) {
+    login(Profile::Veteran);
+    for (const int best : {60, 1}) {
+        const size_t before = lettersOf(serverPlayer(), "arena").size();
+        arrange([best](sandbox::Call& call) {
+            call.player.objectAt("arena").set("best", best);
+            if (sandbox::Refillable cooldown(call, "arena_cooldown"); cooldown.value() == 0)
+                cooldown.add(1);
+        });
+        complete(sendCommand<CommandArenaBuyBattles>());
+        complete(sendCommand<CommandArenaFindEnemies>());
+        const auto attack =
+            make<CommandArenaAttack>(enemies().back(), player().arena->getValidDefenders(player()));
+        executeRPCCommand(attack);
+        complete(attack);
+        ASSERT_TRUE(attack->battleResult());
+        const int place = player().arena->getPlace();
+        const std::vector<Json> letters = lettersOf(serverPlayer(), "arena");
+        if (place >= best) {
+            EXPECT_EQ(letters.size(), before) << "best " << best;
+            continue;
+        }
+        ASSERT_EQ(letters.size(), before + 1);
+        ASSERT_TRUE(attack->battleResult()->win);
+        const Json& letter = letters.back();
+        EXPECT_EQ(letter["params"]["lastBest"].asInt(), best);
+        EXPECT_EQ(letter["params"]["best"].asInt(), place);
+        EXPECT_EQ(letter["reward"]["starmoney"].asInt(), (best - place) * 10);
+    }
+}
+
 // The wait restarts on the server when it runs the attack, before the client hears of it on a clock that runs
 // behind; a login late in its second leaves the most behind. The client must not see the wait over first.
 TEST_F(ArenaCommands, TheWaitIsNotOverHereBeforeItIsOverOnTheServer) {

@@ -253,8 +253,8 @@ TEST_F(MailJourney, LettersAreReadCollectedAndCollectedAll) {
     expectModelMatchesFreshLogin();
 }
 
-// What the letters say of the veteran agrees with his arenas and his clan: no place is better than his best,
-// and his clan's raid is his clan's.
+// What the letters say of the veteran agrees with his arenas, his clan and his heroes: no place is better
+// than his best, his clan's raid is his clan's, and a hero's new colour is the one he wears.
 TEST_F(MailJourney, TheVeteransLettersAgreeWithHisPlacesAndHisClan) {
     login(Profile::Veteran);
     const std::string clan = player().clan->clan()->title();
@@ -267,6 +267,8 @@ TEST_F(MailJourney, TheVeteransLettersAgreeWithHisPlacesAndHisClan) {
                 EXPECT_EQ(params["best"].asInt(), best);
             if (letter["type"] == "raidComplete")
                 EXPECT_EQ(params["clanTitle"].asString(), clan);
+            if (letter["type"] == "promoteGift")
+                EXPECT_EQ(params["toColor"], call.player["heroes"][params["hero"].asString()]["color"]);
             if (letter["type"] == "top") {
                 EXPECT_GE(params["arena"].asInt(), best);
                 EXPECT_GE(params["grand"].asInt(grandBest), grandBest);

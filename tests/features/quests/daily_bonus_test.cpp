@@ -58,6 +58,16 @@ TEST_F(DailyBonus, AMonthStartsAtItsFirstDayAndTakesTheDayOnce) {
     expectModelMatchesFreshLogin();
 }
 
+// The veteran has taken every day of the month before today, the 15th, and today's is open.
+TEST_F(DailyBonus, TheVeteransMonthHasHadAllItsDaysBeforeToday) {
+    login(Profile::Veteran);
+    EXPECT_EQ(month().day, 15);
+    EXPECT_TRUE(month().canFarm());
+    EXPECT_EQ(make<DailyBonusMediator>(player())->farmedThisMonthTimes(), 14);
+    complete(farm(CommandDailyBonusFarm::FARM_NORMAL));
+    expectModelMatchesFreshLogin();
+}
+
 TEST_F(DailyBonus, ANewDayAfterATakenOneOpensTheNext) {
     login();
     complete(farm(CommandDailyBonusFarm::FARM_NORMAL));

@@ -117,7 +117,8 @@ TEST_F(Ratings, TheWindowShowsSevenTabsTheTopAndTheOwnRow) {
     login(Profile::Veteran);
     openRatings();
     ASSERT_EQ(topWindowName(), "rating");
-    for (const char* tab : {"Power", "Titans", "Arena", "Grand Arena", "Clans", "Clan dungeon", "Dungeon"})
+    for (const char* tab :
+         {"Power", "Titans", "Arena", "Grand Arena", "Clans", "Clan dungeon", "Deepest floor"})
         EXPECT_TRUE(showsText(tab)) << tab;
     EXPECT_TRUE(showsText("Rating of players"));
     const RatingModel& power = ratings().getRating(RatingType::POWER);
@@ -200,6 +201,22 @@ TEST_F(Ratings, TheArenasRowsShowTheDefencesPowerBesideThePlace) {
     }
 }
 
+// The sandbox's rivals of the arena and of the other tops are different players, so no name stands for two.
+TEST_F(Ratings, ANameStandsForOnePlayerInEveryTop) {
+    login(Profile::Veteran);
+    openRatings();
+    tapText("Arena");
+    settle();
+    std::map<std::string, std::string> idOfName;
+    for (const char* kind : {"power", "arena"})
+        for (const Ref<RatingValueObject>& row : ratings().getRating(RatingType::valueOf(kind)).getList()) {
+            ASSERT_TRUE(row->user) << kind << " " << row->place;
+            const auto [known, added] = idOfName.emplace(row->user->nickname(), row->user->id());
+            EXPECT_EQ(known->second, row->user->id()) << kind << ": " << known->first;
+        }
+    EXPECT_GE(idOfName.size(), 30u);
+}
+
 // The number beside a name measures something else on each tab, and the arenas' are not in order, so a
 // caption over the list says what it is; a kind without one gives its room to the list.
 TEST_F(Ratings, ACaptionOverTheListSaysWhatTheValuesMeasure) {
@@ -212,7 +229,7 @@ TEST_F(Ratings, ACaptionOverTheListSaysWhatTheValuesMeasure) {
         {"Grand Arena", "Power of the three defences"},
         {"Clans", "Activity of the clan"},
         {"Clan dungeon", "Activity in the clan dungeon"},
-        {"Dungeon", "Deepest floor reached"},
+        {"Deepest floor", "Deepest floor reached"},
     };
     for (const auto& [tab, caption] : captions) {
         tapText(tab);
@@ -233,7 +250,7 @@ TEST_F(Ratings, ACaptionOverTheListSaysWhatTheValuesMeasure) {
 TEST_F(Ratings, TheDungeonsOwnRowShowsTheDeepestFloorReached) {
     login(Profile::Veteran);
     openRatings();
-    tapText("Dungeon");
+    tapText("Deepest floor");
     settle();
     EXPECT_EQ(text("item_self/tf_value"), "13");
 }
