@@ -48,6 +48,24 @@ TEST_F(ArenaCommands, TheVeteranStandsInBothLaddersAndIsOfferedBetterPlaces) {
     expectModelMatchesFreshLogin();
 }
 
+// A rival's team has opened each arena he stands in, and his heroes are of levels that his team allows.
+TEST_F(ArenaCommands, EachRivalsTeamLevelHasOpenedHisArenasAndAllowsHisHeroes) {
+    login(Profile::Veteran);
+    onServer([](sandbox::Call& call) {
+        const Json ladder = call.document("arena", "ladder");
+        for (const char* arena : {"arena", "grand"})
+            for (const std::string& id : ladder[arena].asStrings()) {
+                const Json user = call.document("user", id);
+                if (!user["rival"].asBool())
+                    continue;
+                const int level = user["level"].asInt();
+                EXPECT_GE(level, sandbox::mechanicLevel(call, arena)) << arena << " " << id;
+                for (const Json& hero : user["heroes"].items())
+                    EXPECT_LE(hero["level"].asInt(), level) << id;
+            }
+    });
+}
+
 TEST_F(ArenaCommands, AnAttackSpendsATryAndTheWaitAndMovesThePlaceOnAWin) {
     login(Profile::Veteran);
     complete(sendCommand<CommandArenaBuyBattles>());
