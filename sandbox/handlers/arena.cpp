@@ -77,7 +77,8 @@ struct Tier {
 
 /// Stronger toward place 1: higher levels, stars and colours. The novices at the foot go down from four
 /// heroes of level 9 to one of level 1, in teams that have just opened the arena; the rivals above them have
-/// opened the grand arena too, and their heroes lag behind their team levels as a player's do.
+/// opened the grand arena and the leagues too, up to the top team level, and their heroes lag behind their
+/// team levels as a player's do.
 Tier tierOf(const Call& call, int index) {
     if (index >= RIVALS) {
         const double strength = static_cast<double>(RIVALS + NOVICES - 1 - index) / (NOVICES - 1);
@@ -86,8 +87,10 @@ Tier tierOf(const Call& call, int index) {
                 1 + static_cast<int>(std::lround(3 * strength))};
     }
     const double strength = static_cast<double>(RIVALS - 1 - index) / (RIVALS - 1);
-    const int level = 10 + static_cast<int>(std::lround(50 * strength));
-    return {mechanicLevel(call, "grand") + level - 10, level, 1 + static_cast<int>(strength * 4.99),
+    const int lowest = std::max(mechanicLevel(call, "grand"), mechanicLevel(call, "arena_league"));
+    const int highest = static_cast<int>(call.lib()["level"]["teamDelta"].size());
+    return {lowest + static_cast<int>(std::lround((highest - lowest) * strength)),
+            10 + static_cast<int>(std::lround(50 * strength)), 1 + static_cast<int>(strength * 4.99),
             1 + static_cast<int>(strength * 8.99), TEAM_SIZE};
 }
 
