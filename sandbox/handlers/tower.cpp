@@ -212,10 +212,13 @@ Json battleFloor(Call& call, int number) {
     Json enemies = Json::object(
         {{"1", enemyOf(call, first, strength)}, {"2", enemyOf(call, second, strength + HARD_STEP)}});
     Json users = Json::object();
-    for (size_t index : {first, second}) {
+    for (const auto& [index, enemy] : {std::pair(first, enemies["1"]), std::pair(second, enemies["2"])}) {
         Json user = userSummary(opponent(call, index));
-        // The owner's level follows the player's, as the team does.
-        user.set("level", std::max(1, call.player["level"].asInt() + static_cast<int>(index % 5) - 2));
+        // The owner's level follows the player's, as the team does, and allows the levels of his heroes.
+        int level = call.player["level"].asInt() + static_cast<int>(index % 5) - 2;
+        for (const Json& hero : enemy["heroes"].items())
+            level = std::max(level, hero["level"].asInt());
+        user.set("level", std::max(1, level));
         users.set(user["id"].asString(), user);
     }
     return Json::object({{"state", 0}, {"difficulty", 0}, {"userData", enemies}, {"users", users}});

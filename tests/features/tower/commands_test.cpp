@@ -189,11 +189,15 @@ TEST_F(TowerCommands, TheEnemiesGrowStrongerUpTheTower) {
                 lowest = std::min(lowest, hero["level"].asInt());
                 highest = std::max(highest, hero["level"].asInt());
             }
-            for (const char* difficulty : {"1", "2"})
+            const Json owners = call.player["tower"]["floor"]["users"];
+            for (const char* difficulty : {"1", "2"}) {
+                const Json owner = owners[enemies[difficulty]["userId"].asString()];
                 for (const Json& unit : enemies[difficulty]["heroes"].items()) {
                     EXPECT_GE(unit["level"].asInt(), lowest - 3) << floor;
                     EXPECT_LE(unit["level"].asInt(), highest + 3) << floor;
+                    EXPECT_LE(unit["level"].asInt(), owner["level"].asInt()) << "a team that allows it";
                 }
+            }
         });
         return power;
     };
