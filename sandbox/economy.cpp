@@ -188,14 +188,9 @@ int vipLevel(const Call& call) {
     return level;
 }
 
-namespace {
-
-/// The team level from which the mechanic of that type is open.
 int mechanicLevel(const Call& call, std::string_view type) {
     return findRecord(call.lib()["mechanic"]["level"], "type", type)["teamLevel"].asInt();
 }
-
-} // namespace
 
 bool mechanicOpen(const Call& call, std::string_view type) {
     return teamLevel(call) >= mechanicLevel(call, type);

@@ -35,6 +35,8 @@ int teamLevel(const Call& call);
 /// The player's row of the team level table, with "maxHeroLevel" and the like.
 Json teamLevelRow(const Call& call);
 int vipLevel(const Call& call);
+/// The team level from which the mechanic of that type is open.
+int mechanicLevel(const Call& call, std::string_view type);
 /// Whether the player's team level has reached the mechanic's.
 bool mechanicOpen(const Call& call, std::string_view type);
 /// Refuses the call while the player's team level is below the mechanic's.

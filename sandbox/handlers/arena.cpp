@@ -18,8 +18,8 @@
 //
 // The sandbox's rivals fill the ladders. They are users without an account whose "heroes" hold short unit
 // records ("id", "level", "star", "color"), made into whole units only when they fight or are shown. Below
-// them stand novices, as weak as a player who has just opened the arena, so that a newcomer's first rivals
-// are within his reach.
+// them in the classic arena stand novices, as weak as a player who has just opened it, so that a newcomer's
+// first rivals are within his reach.
 
 namespace velmora::sandbox {
 
@@ -71,6 +71,7 @@ std::string rivalId(int index) {
 }
 
 struct Tier {
+    int teamLevel;
     int level;
     int star;
     int color;
@@ -78,28 +79,34 @@ struct Tier {
 };
 
 /// Stronger toward place 1: higher levels, stars and colours. The novices at the foot go down from four
-/// heroes of level 9 to one of level 1.
-Tier tierOf(int index) {
+/// heroes of level 9 to one of level 1, in teams that have just opened the arena; the rivals above them have
+/// opened the grand arena and the leagues too, up to the top team level, and their heroes lag behind their
+/// team levels as a player's do.
+Tier tierOf(const Call& call, int index) {
     if (index >= RIVALS) {
         const double strength = static_cast<double>(RIVALS + NOVICES - 1 - index) / (NOVICES - 1);
-        return {1 + static_cast<int>(std::lround(8 * strength * strength)), 1, 1,
+        const int level = 1 + static_cast<int>(std::lround(8 * strength * strength));
+        return {mechanicLevel(call, "arena") + level - 1, level, 1, 1,
                 1 + static_cast<int>(std::lround(3 * strength))};
     }
     const double strength = static_cast<double>(RIVALS - 1 - index) / (RIVALS - 1);
-    return {10 + static_cast<int>(std::lround(50 * strength)), 1 + static_cast<int>(strength * 4.99),
+    const int lowest = std::max(mechanicLevel(call, "grand"), mechanicLevel(call, "arena_league"));
+    const int highest = static_cast<int>(call.lib()["level"]["teamDelta"].size());
+    return {lowest + static_cast<int>(std::lround((highest - lowest) * strength)),
+            10 + static_cast<int>(std::lround(50 * strength)), 1 + static_cast<int>(strength * 4.99),
             1 + static_cast<int>(strength * 8.99), TEAM_SIZE};
 }
 
 /// A rival of the tier his index gives, with the same heroes never twice in a row.
 void addRival(Call& call, Json ladder, int index, const std::vector<int>& heroes) {
-    const auto [level, star, color, size] = tierOf(index);
+    const auto [teamLevel, level, star, color, size] = tierOf(call, index);
     const std::string id = rivalId(index);
     const std::string name = rivalNickname(call, index);
 
     Json rival = call.document("user", id);
     rival.merge(Json::object({{"id", id},
                               {"name", name},
-                              {"level", level},
+                              {"level", teamLevel},
                               {"avatarId", 1 + index % 8},
                               {"serverId", call.player["serverId"]},
                               {"rival", true}}));
@@ -118,7 +125,9 @@ void addRival(Call& call, Json ladder, int index, const std::vector<int>& heroes
     rival.objectAt(CLASSIC.key).set("heroes", teams[0].clone());
     rival.objectAt(GRAND.key).set("heroes", teams);
     ladder.arrayAt(CLASSIC.key).push(id);
-    ladder.arrayAt(GRAND.key).push(id);
+    // A novice's team has yet to open the grand arena.
+    if (index < RIVALS)
+        ladder.arrayAt(GRAND.key).push(id);
 }
 
 /// The rivals a ladder holds: none before its first need, and no novices if it was made before they came.

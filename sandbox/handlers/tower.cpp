@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 // A player's "tower" is the day's climb: "floorNumber", "floorType" and "floor" (the current floor as the
 // client reads it), "points", "effects" (team buffs by kind), "heroes" (states by hero id), "reward" (the
@@ -117,15 +118,31 @@ std::vector<int> playableHeroes(const Call& call) {
     return ids;
 }
 
-/// Short records of units, as `enemyTeam` reads them.
-Json teamAt(const Call& call, const std::vector<int>& ids, const std::vector<Json>& models, int levelDelta) {
+/// How far an enemy hero's level strays from that of the player's hero in his place: the power is matched by
+/// colour first, so the levels stay near the player's.
+constexpr int LEVEL_SPREAD = 3;
+/// The widest change of colour tried either way, more than any hero has colours.
+constexpr int COLOR_SPREAD = 20;
+
+int highestKey(const Json& table) {
+    int highest = 0;
+    for (const std::string& key : table.keys())
+        highest = std::max(highest, Json(key).asInt());
+    return highest;
+}
+
+/// Short records of units, as `enemyTeam` reads them: each of the player's best, by so many levels and
+/// colours more, as one of the other heroes.
+Json teamAt(const Call& call, const std::vector<int>& ids, const std::vector<Json>& models, int levelDelta,
+            int colorDelta) {
     const int maxLevel = static_cast<int>(call.lib()["level"]["hero"].size());
     Json team = Json::array();
     for (size_t i = 0; i < ids.size(); ++i) {
         const Json& model = models[i];
         const int level = std::clamp(model["level"].asInt() + levelDelta, 1, maxLevel);
-        team.push(
-            unitSummary(call, makeUnit(call, ids[i], level, model["star"].asInt(), model["color"].asInt())));
+        const int color =
+            std::min(model["color"].asInt() + colorDelta, highestKey(call.describe("hero", ids[i])["color"]));
+        team.push(unitSummary(call, makeUnit(call, ids[i], level, model["star"].asInt(), color)));
     }
     return team;
 }
@@ -137,7 +154,21 @@ int powerOfTeam(const Json& team) {
     return power;
 }
 
-/// A team of other heroes whose power comes nearest to `strength` times that of the player's best.
+/// The least change in [low, high] whose team reaches the target; power grows with the change, so it is found
+/// by halving.
+int leastReaching(int low, int high, int target, const std::function<Json(int)>& teamWith) {
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (powerOfTeam(teamWith(middle)) < target)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low;
+}
+
+/// A team of other heroes whose power comes nearest to `strength` times that of the player's best, of levels
+/// near theirs: heroes of a player's level that look as strong as they are.
 Json scaledTeam(Call& call, double strength) {
     const std::vector<Json> models = strongestUnits(call, "heroes", TEAM_SIZE);
     std::vector<int> pool = playableHeroes(call);
@@ -151,17 +182,14 @@ Json scaledTeam(Call& call, double strength) {
     for (const Json& hero : models)
         target += powerOf(call, hero);
     target = toInt32(target * strength);
-    // Power grows with level, so the nearest common change of level is found by halving.
-    int low = -80;
-    int high = 80;
-    while (low < high) {
-        const int middle = low + (high - low) / 2;
-        if (powerOfTeam(teamAt(call, ids, models, middle)) < target)
-            low = middle + 1;
-        else
-            high = middle;
-    }
-    return teamAt(call, ids, models, low);
+    // The colour that reaches the target within the spread of levels, then the level that comes nearest.
+    const int color = leastReaching(-COLOR_SPREAD, COLOR_SPREAD, target, [&](int colorDelta) {
+        return teamAt(call, ids, models, LEVEL_SPREAD, colorDelta);
+    });
+    const int level = leastReaching(-LEVEL_SPREAD, LEVEL_SPREAD, target, [&](int levelDelta) {
+        return teamAt(call, ids, models, levelDelta, color);
+    });
+    return teamAt(call, ids, models, level, color);
 }
 
 Json enemyOf(Call& call, size_t opponentIndex, double strength) {
@@ -184,10 +212,13 @@ Json battleFloor(Call& call, int number) {
     Json enemies = Json::object(
         {{"1", enemyOf(call, first, strength)}, {"2", enemyOf(call, second, strength + HARD_STEP)}});
     Json users = Json::object();
-    for (size_t index : {first, second}) {
+    for (const auto& [index, enemy] : {std::pair(first, enemies["1"]), std::pair(second, enemies["2"])}) {
         Json user = userSummary(opponent(call, index));
-        // The owner's level follows the player's, as the team does.
-        user.set("level", std::max(1, call.player["level"].asInt() + static_cast<int>(index % 5) - 2));
+        // The owner's level follows the player's, as the team does, and allows the levels of his heroes.
+        int level = call.player["level"].asInt() + static_cast<int>(index % 5) - 2;
+        for (const Json& hero : enemy["heroes"].items())
+            level = std::max(level, hero["level"].asInt());
+        user.set("level", std::max(1, level));
         users.set(user["id"].asString(), user);
     }
     return Json::object({{"state", 0}, {"difficulty", 0}, {"userData", enemies}, {"users", users}});

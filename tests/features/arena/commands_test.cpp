@@ -48,6 +48,29 @@ TEST_F(ArenaCommands, TheVeteranStandsInBothLaddersAndIsOfferedBetterPlaces) {
     expectModelMatchesFreshLogin();
 }
 
+// A rival's team has opened each arena he stands in (the rivals of the grand ladder fill the leagues too),
+// and his heroes are of levels that his team allows.
+TEST_F(ArenaCommands, EachRivalsTeamLevelHasOpenedHisArenasAndAllowsHisHeroes) {
+    login(Profile::Veteran);
+    onServer([](sandbox::Call& call) {
+        const Json ladder = call.document("arena", "ladder");
+        const int topLevel = static_cast<int>(call.lib()["level"]["teamDelta"].size());
+        using Ladder = std::pair<const char*, const char*>;
+        for (const auto& [key, mechanic] :
+             {Ladder{"arena", "arena"}, Ladder{"grand", "grand"}, Ladder{"grand", "arena_league"}})
+            for (const std::string& id : ladder[key].asStrings()) {
+                const Json user = call.document("user", id);
+                if (!user["rival"].asBool())
+                    continue;
+                const int level = user["level"].asInt();
+                EXPECT_GE(level, sandbox::mechanicLevel(call, mechanic)) << mechanic << " " << id;
+                EXPECT_LE(level, topLevel) << id;
+                for (const Json& hero : user["heroes"].items())
+                    EXPECT_LE(hero["level"].asInt(), level) << id;
+            }
+    });
+}
+
 TEST_F(ArenaCommands, AnAttackSpendsATryAndTheWaitAndMovesThePlaceOnAWin) {
     login(Profile::Veteran);
     complete(sendCommand<CommandArenaBuyBattles>());

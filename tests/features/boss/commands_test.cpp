@@ -132,6 +132,20 @@ TEST_F(BossCommands, AClaimedVictoryIsJudgedByItsReplayAndSpendsNothing) {
 // An attack made just before the turn of the day may be for a boss that tomorrow does not offer; one that
 // comes after the turn, as this one lost on the way does, is told plainly and begins no battle.
 TEST_F(BossCommands, AnAttackOvertakenByTheTurnOfTheDayIsToldPlainly) {
+    // The days of the timetable run from 1, Monday; 1 January 1970, day 0, was a Thursday.
+    const auto tomorrow = [this] {
+        const int64_t next = GameTimer::instance().nextDayTimestamp() + player().timeZone() * int64_t{3600};
+        return static_cast<int>((next / 86400 + 3) % 7) + 1;
+    };
+    const auto leaving = [&]() -> const BossTypeDescription* {
+        for (const PlayerBossEntry* entry : boss().getTodayBosses())
+            if (std::ranges::count(entry->type()->day, tomorrow()) == 0)
+                return entry->type();
+        return nullptr;
+    };
+    while (!leaving())
+        turnTheDay(*this);
+    boss().action_selectBoss(*leaving());
     skipToServerTime(GameTimer::instance().nextDayTimestamp() - 1);
     network().inject("bossAttack", Fault::DropRequest);
     const Ref<CommandBossAttack> attack = commands().bossAttack(current(), recommended());

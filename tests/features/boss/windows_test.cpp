@@ -113,15 +113,15 @@ TEST_F(BossWindows, AWonBattleLeadsToTheFreeChestAndAPackThatReplacesTheRow) {
     expectModelMatchesFreshLogin();
 }
 
-// Wednesday offers two bosses and Thursday one; an open timetable follows the day's turn.
+// Tuesday offers one boss and Wednesday two; an open timetable follows the day's turn.
 TEST_F(BossWindows, TheOpenTimetableOffersTheNewDaysBossesOnceTheDayTurns) {
     login(Profile::Veteran);
     constexpr int64_t day = 86400;
-    constexpr int WEDNESDAY = 6; // 1 January 1970, day 0, was a Thursday
+    constexpr int TUESDAY = 5; // 1 January 1970, day 0, was a Thursday
     const int64_t zone = player().timeZone() * int64_t{3600};
     const int64_t today = (serverNow() + zone) / day;
-    const int64_t wednesday = today + (WEDNESDAY - today % 7 + 7) % 7 + 7;
-    skipTo(((wednesday + 1) * day - 60 - zone) * 1000);
+    const int64_t tuesday = today + (TUESDAY - today % 7 + 7) % 7 + 7;
+    skipTo(((tuesday + 1) * day - 60 - zone) * 1000);
     wait(1000);
     settle();
     rest();
@@ -133,16 +133,16 @@ TEST_F(BossWindows, TheOpenTimetableOffersTheNewDaysBossesOnceTheDayTurns) {
     };
     tap("button_boss");
     ASSERT_EQ(topWindowName(), "bossTimetable");
-    EXPECT_EQ(choices(), 2);
+    EXPECT_EQ(choices(), 1);
 
     wait(61000);
     settle();
     rest();
-    ASSERT_EQ(boss().getTodayBosses().size(), 1u);
-    EXPECT_EQ(choices(), 1);
-    tap("button_start");
+    ASSERT_EQ(boss().getTodayBosses().size(), 2u);
+    EXPECT_EQ(choices(), 2);
+    tap("button_start#1");
     ASSERT_EQ(topWindowName(), "bossMap");
-    EXPECT_EQ(&current(), boss().getTodayBosses().front());
+    EXPECT_EQ(&current(), boss().getTodayBosses()[1]);
 }
 
 TEST_F(BossWindows, ALostBattleOpensTheDefeatWindowAndSpendsNothing) {

@@ -24,6 +24,8 @@
 #include "support/client/battle_fixture.h"
 #include "support/client/player_driver.h"
 
+#include <climits>
+
 namespace velmora::test {
 namespace {
 
@@ -172,6 +174,8 @@ TEST_F(TowerCommands, TheCarriedHealthIsMeasuredAgainstTheBattlesMaximum) {
 }
 
 // The climb grows harder: the hard enemy is stronger than the normal one, and the last floors than the first.
+// The enemies' heroes stay of levels near the player's, stronger by their colours rather than by levels that
+// no team of his could have.
 TEST_F(TowerCommands, TheEnemiesGrowStrongerUpTheTower) {
     const auto powers = [this](int floor) {
         std::pair<int, int> power;
@@ -179,6 +183,21 @@ TEST_F(TowerCommands, TheEnemiesGrowStrongerUpTheTower) {
             sandbox::enterTowerFloor(call, floor);
             const Json enemies = call.player["tower"]["floor"]["userData"];
             power = {enemies["1"]["power"].asInt(), enemies["2"]["power"].asInt()};
+            int lowest = INT_MAX;
+            int highest = 0;
+            for (const Json& hero : call.player["heroes"].items()) {
+                lowest = std::min(lowest, hero["level"].asInt());
+                highest = std::max(highest, hero["level"].asInt());
+            }
+            const Json owners = call.player["tower"]["floor"]["users"];
+            for (const char* difficulty : {"1", "2"}) {
+                const Json owner = owners[enemies[difficulty]["userId"].asString()];
+                for (const Json& unit : enemies[difficulty]["heroes"].items()) {
+                    EXPECT_GE(unit["level"].asInt(), lowest - 3) << floor;
+                    EXPECT_LE(unit["level"].asInt(), highest + 3) << floor;
+                    EXPECT_LE(unit["level"].asInt(), owner["level"].asInt()) << "a team that allows it";
+                }
+            }
         });
         return power;
     };
