@@ -3,6 +3,8 @@
 // What the fuzzers that feed a running client share.
 
 #include "base/json.h"
+#include "base/strings.h"
+#include "game/server/command.h"
 #include "support/client/player_driver.h"
 #include "support/environment.h"
 
@@ -41,6 +43,30 @@ inline Json jsonOf(std::string_view text) {
     } catch (const JsonError&) {
         return Json();
     }
+}
+
+/// Each call's response to a command that the sandbox answered, under the call's identifier.
+inline Json responsesOf(const RPCCommandBase& command) {
+    Json responses = Json::object();
+    for (const RpcCall& call : command.rpcRequest.calls())
+        responses.set(call.ident, command.result().data[call.ident].clone());
+    return responses;
+}
+
+/// The responses with the input, a JSON object, laid over them member by member, so that a few bytes can
+/// change one member deep inside a large answer; absent when the input is no JSON object.
+inline Json responsesWith(const Json& responses, std::string_view input) {
+    const Json changes = jsonOf(input);
+    return changes.isObject() ? responses.clone().mergeDeep(changes) : Json();
+}
+
+/// The game server's answer to a batch that gives each call, by its identifier, its response.
+inline HttpResponse batchAnswer(const Json& responses) {
+    Json results = Json::array();
+    for (const JsonMember& call : responses.members())
+        results.push(Json::object(
+            {{"ident", concat("group_0_", call.key)}, {"result", Json::object({{"response", call.value}})}}));
+    return {.status = 200, .body = Json::object({{"results", results}}).dump()};
 }
 
 /// Lets the client take in what it was given, and forgets the errors that it reported: refusing is fine.

@@ -1,0 +1,53 @@
+// Feeds a logged-in client the answer to the day's reset, which fetches what the game day binds (the
+// player, the daily bonus, the quests, the clock, the mail, the tower, the offers and the boss) and applies
+// it without a new login: the input, a JSON object, is laid over the sandbox's own answer, each member
+// naming a call and what to change in its response. A real reset follows, so that each input starts from
+// the same day. The client may refuse the answer; it must never crash.
+
+#include "game/player/game_model.h"
+#include "game/player/player_commands.h"
+#include "game/server/command_manager.h"
+#include "game/ui/popups/popup_manager.h"
+#include "tools/fuzz/logged_in.h"
+
+#include <cstdlib>
+
+using namespace velmora;
+using namespace velmora::test;
+
+namespace {
+
+Ref<RPCCommandBase> resetDay(PlayerDriver& client) {
+    Ref<RPCCommandBase> reset;
+    Scheduler::instance().runTurn(
+        [&] { reset = GameModel::instance().actionManager().playerCommands->userResetDay(); });
+    client.settle();
+    Scheduler::instance().runTurn([] { GamePopupManager::closeAll(); });
+    return reset;
+}
+
+/// What the sandbox answers to the veteran's reset, fetched once.
+const Json& storedAnswer(PlayerDriver& client) {
+    static const Json answer = [&] {
+        const Ref<RPCCommandBase> reset = resetDay(client);
+        if (!reset->body().isObject())
+            std::abort();
+        return responsesOf(*reset);
+    }();
+    return answer;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    PlayerDriver& client = loggedIn();
+    const Json responses = responsesWith(storedAnswer(client), textOf(data, size));
+    if (responses.isAbsent())
+        return 0;
+    client.network().answer("userGetInfo", batchAnswer(responses));
+    resetDay(client);
+    client.network().clearPlans();
+    resetDay(client);
+    digest(client);
+    return 0;
+}

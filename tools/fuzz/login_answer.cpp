@@ -1,0 +1,58 @@
+// Feeds a logged-in client the answer to its login, the player's whole document, as a restart of the game
+// fetches it again: the input, a JSON object, is laid over the sandbox's own answer, each member naming a
+// call ("userGetInfo", "clanGetInfo", "offerGetAll", ...) and what to change in its response. The client
+// fills its model from it, and then logs in again for real, so that each input starts from a whole model.
+// It may refuse the answer; it must never crash.
+
+#include "game/core/game_core.h"
+#include "game/server/account/account_manager.h"
+#include "game/server/account/account_service.h"
+#include "game/server/account/login.h"
+#include "game/ui/popups/popup_manager.h"
+#include "tools/fuzz/logged_in.h"
+
+#include <cstdlib>
+
+using namespace velmora;
+using namespace velmora::test;
+
+namespace {
+
+/// What the sandbox answers to the veteran's login, fetched once with a login that fills no model.
+const Json& storedAnswer(PlayerDriver& client) {
+    static const Json answer = [&] {
+        Ref<RPCCommandBase> login;
+        Scheduler::instance().runTurn([&] {
+            login = sendCommand<CommandMobileLogin>(core().account->model(),
+                                                    Delegate<const Json&>(nullptr, [](const Json&) {}));
+        });
+        client.settle();
+        if (!login->body()["userId"].hasValue())
+            std::abort();
+        return responsesOf(*login);
+    }();
+    return answer;
+}
+
+void logInAgain(PlayerDriver& client) {
+    Scheduler::instance().runTurn([] {
+        GamePopupManager::closeAll();
+        core().account->service().restart("fuzz");
+    });
+    client.settle();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    PlayerDriver& client = loggedIn();
+    const Json responses = responsesWith(storedAnswer(client), textOf(data, size));
+    if (responses.isAbsent())
+        return 0;
+    client.network().answer("mobileLogin", batchAnswer(responses));
+    logInAgain(client);
+    client.network().clearPlans();
+    logInAgain(client);
+    digest(client);
+    return 0;
+}
