@@ -507,7 +507,7 @@ TEST_F(ClanWarJourneys, AtStartUpAMemberWhoIsNoChampionMeetsTheWarsStagesAndGoes
 }
 
 // The current stage stands alone in the first row, the others follow in the second; a champion before the war
-// reads tomorrow's note there beside the war's stage, and one at war has his plan checked off.
+// reads tomorrow's note there under the war's stage, and one at war has his plan checked off.
 TEST_F(ClanWarJourneys, TheWarsStagesStandInTheirRowsForEachReader) {
     login(Profile::Veteran);
     struct Case {
@@ -531,6 +531,17 @@ TEST_F(ClanWarJourneys, TheWarsStagesStandInTheirRowsForEachReader) {
         EXPECT_TRUE(isShown(concat("layout_inactive/", each.inactive))) << at;
         EXPECT_TRUE(isShown("layout_inactive/stage_3")) << at;
         EXPECT_EQ(isShown("layout_inactive/tf_bg"), each.note) << at;
+        // The cards keep even gaps, and the note hangs under the card before it, as wide as the card.
+        const Rect first = find(concat("layout_active/", each.active))->getBounds(nullptr);
+        const Rect second = find(concat("layout_inactive/", each.inactive))->getBounds(nullptr);
+        const Rect third = find("layout_inactive/stage_3")->getBounds(nullptr);
+        EXPECT_NEAR(second.x - first.x - first.width, third.x - second.x - second.width, 1) << at;
+        if (each.note) {
+            const Rect note = find("layout_inactive/tf_bg")->getBounds(nullptr);
+            EXPECT_GE(note.y, second.y + second.height - 1) << at;
+            EXPECT_NEAR(note.x + note.width / 2, second.x + second.width / 2, 1) << at;
+            EXPECT_GT(note.width, second.width * .8) << at;
+        }
         EXPECT_EQ(isShown("stage_1/icon_check"), each.planChecked) << at;
         EXPECT_FALSE(isShown("stage_3/icon_check")) << at;
         EXPECT_EQ(clan_war::ClanWarStagesPresentationPopupMediator::getIsShown(), each.shownAfter) << at;

@@ -161,26 +161,55 @@ private:
             fill(*clip->stage_2, {clip->stage_1->graphics(), clip->stage_3->graphics()});
         } else {
             clip->stage_1->setSelected();
-            fill(*clip->stage_1,
-                 {clip->stage_2->graphics(), clip->layout_note->graphics(), clip->stage_3->graphics()});
+            DisplayObject* note = clip->layout_note->graphics();
+            fill(*clip->stage_1, {clip->stage_2->graphics(), note, clip->stage_3->graphics()}, note);
         }
     }
 
-    /// Spaces the parts of both rows evenly, as the gap between the rows stands in the layout.
-    void fill(ClanWarStageClip& current, std::initializer_list<DisplayObject*> others) {
+    /// Spaces the cards of both rows evenly, the row gap of the layout included. The note hangs
+    /// at the foot of the rows under the card before it, the cards keeping to the top; without it the cards
+    /// stand in the rows' middle.
+    void fill(ClanWarStageClip& current, std::initializer_list<DisplayObject*> others,
+              DisplayObject* note = nullptr) {
         LayoutGroup& active = *clip->layout_active->layoutGroup();
         LayoutGroup& inactive = *clip->layout_inactive->layoutGroup();
-        active.setLayout(Layout::horizontal().centered());
+        active.setLayout(Layout::none());
+        inactive.setLayout(Layout::none());
         active.addChild(current.graphics());
         double free = inactive.width();
+        double cards = 0;
         for (DisplayObject* part : others) {
             inactive.addChild(part);
-            free -= part->width();
+            if (part != note) {
+                free -= part->width();
+                ++cards;
+            }
         }
-        const double rowGap = inactive.x() - active.x() - active.width();
-        const double gap = (free + rowGap) / static_cast<double>(others.size());
-        inactive.setLayout(
-            Layout::horizontal(gap).aligned(HAlign::Left, VAlign::Middle).padded({.left = gap - rowGap}));
+        // The current card's selection mark reaches past its row as far as past any card.
+        const double overhang = (current.graphics()->width() - active.width()) / 2;
+        const double rowGap = inactive.x() - active.x() - active.width() - overhang;
+        const double gap = (free + rowGap) / cards;
+        const double top = note ? 0 : (inactive.height() - current.graphics()->height()) / 2;
+        placeAt(*current.graphics(), (active.width() - current.graphics()->width()) / 2, top);
+        double left = gap - rowGap;
+        const DisplayObject* before = nullptr;
+        for (DisplayObject* part : others) {
+            if (part == note) {
+                placeAt(*part, before->bounds().x + (before->width() - part->width()) / 2,
+                        inactive.height() - part->height());
+                continue;
+            }
+            placeAt(*part, left, top);
+            left += part->width() + gap;
+            before = part;
+        }
+    }
+
+    /// Moves a part so that the corner of its bounds, which take in a card's selection mark, stands at the
+    /// point.
+    static void placeAt(DisplayObject& part, double x, double y) {
+        const Rect box = part.bounds();
+        part.setPosition(x + part.x() - box.x, y + part.y() - box.y);
     }
 };
 
