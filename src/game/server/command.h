@@ -121,8 +121,9 @@ public:
     const std::optional<CommandDeadline>& deadline() const { return _deadline; }
     /// By the client's clock, with the server's allowed to run `leewaySeconds` ahead.
     bool isPastDeadline(int64_t leewaySeconds = 0) const;
-    /// Whether the server refused this command's own call in this way because it came after the deadline.
-    bool missedDeadline(const CommandResultError& error) const;
+    /// Whether the server refused this command's own call in this way because it came after the deadline. An
+    /// override may take another refusal as one of what has ended; the rest of its batch then goes again.
+    virtual bool missedDeadline(const CommandResultError& error) const;
 
     /// What the player must have for the command to be sent.
     virtual CommandRequirement prerequisiteCheck(Player& player);

@@ -100,6 +100,7 @@ TEST_F(NewYearShopJourney, TheFairClosesWithTheRun) {
     settle();
 
     EXPECT_NE(topWindowName(), "adventure_shop");
+    expectModelMatchesFreshLogin();
 }
 
 TEST_F(NewYearShopJourney, TheFeaturedHeroGlowsUntilItsPresentationWasOpened) {

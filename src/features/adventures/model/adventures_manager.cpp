@@ -1,5 +1,6 @@
 #include "features/adventures/model/adventures_manager.h"
 
+#include "base/collections.h"
 #include "base/game_timer.h"
 #include "features/adventures/model/action_services.h"
 #include "features/adventures/model/adventure_models.h"
@@ -7,6 +8,7 @@
 #include "features/boss/model/boss_description.h"
 #include "features/quests/model/commands.h"
 #include "features/ratings/model/ratings.h"
+#include "features/shops/model/shop_manager.h"
 #include "game/core/game_core.h"
 #include "game/offers/offer_manager.h"
 #include "game/player/game_model.h"
@@ -50,6 +52,7 @@ void AdventuresManager::init(const Json& libData) {
     accounts.loginComplete().isReady(this, [this, &accounts] {
         accounts.userChangeStart.add(this, &AdventuresManager::onUserChangeStart);
         accounts.userChangeComplete.add(this, &AdventuresManager::startForUser);
+        _controller->followRunEnds();
         startForUser();
     });
 }
@@ -74,6 +77,52 @@ void AdventuresController::init() {
             });
     }
     evaluate();
+}
+
+namespace {
+
+/// The shops that sell for the run: the adventure's own and those of its shop actions.
+std::vector<std::string> runShops(const AdventureDesc& adventure) {
+    std::vector<std::string> shops = adventure.shop;
+    for (const AdventureActionDesc* action : adventure.actions())
+        if (const auto* shop = dynamic_cast<const AdventureActionDescShop*>(action);
+            shop && !contains(shops, shop->shopType))
+            shops.push_back(shop->shopType);
+    return shops;
+}
+
+} // namespace
+
+void AdventuresController::reset() {
+    _timer.stop();
+    _ended.clear();
+}
+
+void AdventuresController::followRunEnds() {
+    _manager.model->complete.add(this, &AdventuresController::onRunEnd);
+    GameTimer::instance().onMidnightTimer.add(this, [this] {
+        for (const int id : _ended)
+            if (const AdventureDesc* adventure = _manager.lib->byId(id))
+                recheckShops(*adventure);
+    });
+}
+
+// A run's shops close with it on the server, though the client cannot tell a next run that begins at
+// once, whose dates only the next login reads: the server says which it is.
+void AdventuresController::onRunEnd(AdventureModel& model) {
+    const bool heldGoods = std::ranges::any_of(runShops(*model.desc), [](const std::string& type) {
+        const ShopModel* shop = core().shop->model->getShopByType(type);
+        return shop && shop->ready().isReady();
+    });
+    if (!heldGoods)
+        return;
+    _ended.insert(model.id());
+    recheckShops(*model.desc);
+}
+
+void AdventuresController::recheckShops(const AdventureDesc& adventure) const {
+    for (const std::string& type : runShops(adventure))
+        core().shop->service->shopGetIfOpen(type);
 }
 
 void AdventuresController::evaluate() {

@@ -3,9 +3,12 @@
 #include "base/scheduler.h"
 #include "game/core/core_manager.h"
 
+#include <set>
+
 namespace velmora {
 
 class AdventureDesc;
+class AdventureModel;
 class AdventureModels;
 class AdventureUtils;
 class AdventuresLib;
@@ -23,7 +26,10 @@ public:
     explicit AdventuresController(AdventuresManager& manager) : _manager(manager) {}
 
     void init();
-    void reset() { _timer.stop(); }
+    void reset();
+    /// From the first login on, asks again for the shops of each run that ends while the client runs, and
+    /// for those of the ended runs at each midnight, when the server may begin the next run.
+    void followRunEnds();
     /// The milliseconds the timer was last armed with; 0 when it is not armed.
     int64_t armedDelay() const { return _timer.running() ? _delay : 0; }
 
@@ -32,10 +38,14 @@ private:
     void request();
     void onRequirementsMet(const AdventureDesc& adventure);
     void onRank(const SocketClientEvent& message);
+    void onRunEnd(AdventureModel& model);
+    void recheckShops(const AdventureDesc& adventure) const;
 
     AdventuresManager& _manager;
     Timer _timer;
     int64_t _delay = 0;
+    /// The runs that ended while the client ran, for this user.
+    std::set<int> _ended;
 };
 
 /// `core().events->adventure`: the adventure events, from their static data to the player's state.

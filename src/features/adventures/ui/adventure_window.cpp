@@ -16,10 +16,12 @@ std::string AdventureWindow::text(std::string_view suffix) const {
 }
 
 void AdventureWindow::closeWhenTheRunEnds() {
-    _model->stateChange.add(this, [this](AdventureModel& model) {
+    const auto check = [this](const AdventureModel& model) {
         if (model.state() == AdventureState::COMPLETED)
             close();
-    });
+    };
+    _model->stateChange.add(this, check);
+    check(*_model);
 }
 
 void AdventureWindow::dispose() {

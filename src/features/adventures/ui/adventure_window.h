@@ -13,7 +13,8 @@ protected:
 
     /// The adventure's own text, "ADVENTURE_<label><suffix>".
     std::string text(std::string_view suffix) const;
-    /// Closes the window once the adventure's run is over: what it sells or offers ended with the run.
+    /// Closes the window once the adventure's run is over, also if it already is: what it sells or offers
+    /// ended with the run.
     void closeWhenTheRunEnds();
     void dispose() override;
 

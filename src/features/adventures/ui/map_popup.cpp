@@ -75,7 +75,7 @@ void AdventureMapPopup::onAssetLoaded() {
     _model->actionStateChange.add(this, &AdventureMapPopup::onActionStateChange);
     setActionToMentor();
     GameTimer::instance().oneSecTimer.add(this, &AdventureMapPopup::onTime);
-    _model->stateChange.add(this, &AdventureMapPopup::onStateChange);
+    closeWhenTheRunEnds();
     _model->phaseStart.add(this, [this](const AdventurePhaseDesc& phase) { onPhaseStart(&phase); });
     onPhaseStart(nullptr);
     comicsAtOpening();
@@ -319,14 +319,8 @@ void AdventureMapPopup::onPhaseStart(const AdventurePhaseDesc* started) {
         close();
 }
 
-void AdventureMapPopup::onStateChange(AdventureModel& model) {
-    if (model.state() == AdventureState::COMPLETED)
-        close();
-}
-
 void AdventureMapPopup::dispose() {
     GameTimer::instance().oneSecTimer.removeAll(this);
-    _model->stateChange.removeAll(this);
     _model->actionStateChange.removeAll(this);
     _model->phaseStart.removeAll(this);
     if (_mentor)

@@ -64,7 +64,6 @@ private:
     void scrollTo(double mapX);
     void onTime();
     void onPhaseStart(const AdventurePhaseDesc*);
-    void onStateChange(AdventureModel& model);
 
     std::map<int, Ref<AdventureSectorModel>> _sectorModels;
     std::map<int, Ref<AdventureSector>> _sectors;

@@ -132,20 +132,6 @@ void NewYearGiftWindow::onScreenResize() {
         placeOnScreen();
 }
 
-void NewYearGiftWindow::closeWithAdventure() {
-    const auto check = [this](AdventureModel& changed) {
-        if (changed.state() == AdventureState::COMPLETED)
-            close();
-    };
-    _model->stateChange.add(this, check);
-    check(*_model);
-}
-
-void NewYearGiftWindow::dispose() {
-    _model->stateChange.removeAll(this);
-    AdventureWindow::dispose();
-}
-
 class NewYearGiftContentClip : public GuiClipNestedContainer {
 public:
     Child<ClipLabel> tf_header{this, "tf_header"};
@@ -206,7 +192,7 @@ void NewYearGiftPopup::onAssetLoaded() {
     fillRewards(content.item_icon, desc.getDisplayRewardList("main"));
     fillRewards(content.item_skin, desc.getDisplayRewardList("secondary"));
     fillRewards(content.item_toy, desc.getDisplayRewardList("other"));
-    closeWithAdventure();
+    closeWhenTheRunEnds();
 }
 
 void NewYearGiftPopup::setBuyOne() {
@@ -318,7 +304,7 @@ void NewYearGiftRewardPopup::onAssetLoaded() {
     _rewardAnimations = make<RewardAnimations>();
     setPanel();
     animationClock().add(_fade);
-    closeWithAdventure();
+    closeWhenTheRunEnds();
 }
 
 void NewYearGiftRewardPopup::setPanel() {
@@ -465,7 +451,7 @@ void NewYearGuildPopup::onAssetLoaded() {
     list.setItemRenderer<NewYearClanMemberListItemRenderer>(Ref<RsxGameAsset>(asset()));
     list.setLayout(Layout::vertical(2).padded({.top = 4, .bottom = 4, .left = 8}));
     list.setItems(others);
-    closeWithAdventure();
+    closeWhenTheRunEnds();
 }
 
 void NewYearGuildPopup::onActivate() {
@@ -514,7 +500,7 @@ void NewYearGuildRewardPopup::onAssetLoaded() {
     content.button_ok->initialize(text("_UI_GUILD_SEND_BUTTON"), {this, &NewYearGuildRewardPopup::close});
     content.tf_gift_ten->setText(Translate::translateArgs(
         prefix + "_UI_GIFTS_SENT_RESULT", {std::to_string(RPCCommandAdventureGiftSend::clanReceivers())}));
-    closeWithAdventure();
+    closeWhenTheRunEnds();
 }
 
 } // namespace velmora

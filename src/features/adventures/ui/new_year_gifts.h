@@ -15,9 +15,6 @@ class Tween;
 /// What the New Year gift windows share besides their adventure: its gifts, their full-screen frame, and the
 /// adventure's end, which closes them.
 class NewYearGiftWindow : public AdventureWindow, public IEscClosable {
-public:
-    void dispose() override;
-
 protected:
     explicit NewYearGiftWindow(Ref<AdventureModel> model);
 
@@ -25,8 +22,6 @@ protected:
     /// Makes the window's clip on the whole screen, its frame laid out around the content.
     template <class Clip>
     Ref<Clip> setupWindow(std::string_view clipName);
-    /// Closes the window once its adventure is over, also if it already is.
-    void closeWithAdventure();
     void onScreenResize() override;
 
 private:

@@ -145,8 +145,7 @@ void NewYearPopup::onAssetLoaded() {
     wireControls();
     GameTimer::instance().oneSecTimer.add(this, &NewYearPopup::onTime);
     onTime();
-    _model->stateChange.add(this, &NewYearPopup::onStateChange);
-    onStateChange(*_model);
+    closeWhenTheRunEnds();
     _model->phaseStart.add(this, [this](const AdventurePhaseDesc& phase) { onPhaseStart(&phase); });
     onPhaseStart(nullptr);
     update();
@@ -374,14 +373,8 @@ void NewYearPopup::onPhaseStart(const AdventurePhaseDesc* started) {
     updateSteps();
 }
 
-void NewYearPopup::onStateChange(AdventureModel& model) {
-    if (model.state() == AdventureState::COMPLETED)
-        close();
-}
-
 void NewYearPopup::dispose() {
     GameTimer::instance().oneSecTimer.removeAll(this);
-    _model->stateChange.removeAll(this);
     _model->phaseStart.removeAll(this);
     forgetAwaited();
     if (_clip)

@@ -50,7 +50,6 @@ private:
     void onHero();
     void onTime();
     void onPhaseStart(const AdventurePhaseDesc* started);
-    void onStateChange(AdventureModel& model);
 
     const AdventurePhaseDesc* _currentPhase = nullptr;
     Ref<NewYearClip> _clip;

@@ -31,6 +31,17 @@ void CommandShopGet::successHandler() {
     RPCCommandBase::successHandler();
 }
 
+bool CommandShopGetIfOpen::missedDeadline(const CommandResultError& error) const {
+    return (error.call.empty() || error.call == type()) && error.name == "NotAvailable";
+}
+
+void CommandShopGetIfOpen::onRpc_errorHandler(const CommandResultError& error) {
+    if (!missedDeadline(error))
+        return CommandShopGet::onRpc_errorHandler(error);
+    closed = true;
+    onRpc_infoHandler(Json::object());
+}
+
 CommandShopBuy::CommandShopBuy(Ref<ShopSlotValueObject> bought)
     : CostCommand("shopBuy"), slot(std::move(bought)) {
     rpcRequest.writeParam("shopId", shopId(slot->shopType));
@@ -120,6 +131,19 @@ Ref<CommandShopGet> ShopService::shopGet(std::string_view shopType) {
             shop->update(done.slots, done.refreshTime);
     });
     return command;
+}
+
+void ShopService::shopGetIfOpen(std::string_view shopType) {
+    sendCommand<CommandShopGetIfOpen>(std::string(shopType))
+        ->signal_complete.addOnce(this, [this](CommandShopGetIfOpen& done) {
+            ShopModel* shop = _model->getShopByType(done.shop);
+            if (!shop)
+                return;
+            if (done.closed)
+                shop->reset();
+            else
+                shop->update(done.slots, done.refreshTime);
+        });
 }
 
 void ShopService::shopGetNext(std::string_view shopType) {

@@ -31,6 +31,20 @@ public:
     explicit CommandShopGetNext(std::string shopType) : CommandShopGet(std::move(shopType), SHOP_GET_NEXT) {}
 };
 
+/// Fetches a shop that may have closed on the server, as an event's shops do when its run ends. The server's
+/// refusal of a closed shop is then no error but `closed`, and the rest of its batch goes again without it.
+class CommandShopGetIfOpen : public CommandShopGet {
+public:
+    explicit CommandShopGetIfOpen(std::string shopType) : CommandShopGet(std::move(shopType)) {}
+
+    bool closed = false;
+
+    bool missedDeadline(const CommandResultError& error) const override;
+
+protected:
+    void onRpc_errorHandler(const CommandResultError& error) override;
+};
+
 /// Buys one slot at its stored price.
 class CommandShopBuy : public CostCommand {
 public:
@@ -80,6 +94,9 @@ public:
     /// The model takes the answer when it comes.
     Ref<CommandShopGet> shopGet(std::string_view shopType);
     void shopGetNext(std::string_view shopType);
+    /// Asks again for a shop that may have closed on the server: a closed one forgets its goods, and one
+    /// that has opened again takes its new ones.
+    void shopGetIfOpen(std::string_view shopType);
 
 private:
     void releaseBuy() { _buying = false; }
