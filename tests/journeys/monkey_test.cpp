@@ -443,9 +443,16 @@ private:
             note("the phone dies as the receipt leaves for the game");
             network().inject(RECEIPT_TO_THE_GAME, Fault::DropRequest);
             const size_t sent = network().calls(RECEIPT_TO_THE_GAME).size();
-            for (int waited = 0; waited < 1000 && network().calls(RECEIPT_TO_THE_GAME).size() == sent;
-                 ++waited)
+            // The calls are counted again only when a request has come: late in a long run the log is long.
+            size_t requests = network().log.size();
+            for (int waited = 0; waited < 1000; ++waited) {
                 wait(1);
+                if (network().log.size() == requests)
+                    continue;
+                requests = network().log.size();
+                if (network().calls(RECEIPT_TO_THE_GAME).size() != sent)
+                    break;
+            }
         } else {
             const int milliseconds = upTo(12 * SandboxNetwork::LATENCY_MS);
             note(concat("the phone dies ", milliseconds, " ms after paying"));
