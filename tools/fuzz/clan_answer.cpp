@@ -63,13 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0)
         return 0;
     const size_t index = data[0] % std::size(READERS);
-    const Json responses = responsesWith(storedAnswer(client, index), textOf(data + 1, size - 1));
-    if (responses.isAbsent())
-        return 0;
-    client.network().answer(READERS[index].call, batchAnswer(responses));
-    ask(client, READERS[index]);
-    client.network().clearPlans();
-    ask(client, READERS[index]);
-    digest(client);
+    askWithAnswerOverlaid(client, READERS[index].call, storedAnswer(client, index),
+                          textOf(data + 1, size - 1), [&] { ask(client, READERS[index]); });
     return 0;
 }

@@ -41,13 +41,7 @@ const Json& storedAnswer(PlayerDriver& client) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     PlayerDriver& client = loggedIn();
-    const Json responses = responsesWith(storedAnswer(client), textOf(data, size));
-    if (responses.isAbsent())
-        return 0;
-    client.network().answer("userGetInfo", batchAnswer(responses));
-    resetDay(client);
-    client.network().clearPlans();
-    resetDay(client);
-    digest(client);
+    askWithAnswerOverlaid(client, "userGetInfo", storedAnswer(client), textOf(data, size),
+                          [&] { resetDay(client); });
     return 0;
 }

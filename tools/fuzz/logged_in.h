@@ -81,4 +81,20 @@ inline void digest(PlayerDriver& client) {
             std::fprintf(stderr, "fuzzer: the client reported: %s\n", key.c_str());
 }
 
+/// Answers `call` once with the stored responses and the input laid over them while the client asks for it,
+/// then lets it ask again with the sandbox's own answer, so that the next input starts from the same state.
+/// An input that is no JSON object is passed over.
+template <typename Ask>
+void askWithAnswerOverlaid(PlayerDriver& client, std::string call, const Json& stored, std::string_view input,
+                           Ask ask) {
+    const Json responses = responsesWith(stored, input);
+    if (responses.isAbsent())
+        return;
+    client.network().answer(std::move(call), batchAnswer(responses));
+    ask();
+    client.network().clearPlans();
+    ask();
+    digest(client);
+}
+
 } // namespace velmora::test

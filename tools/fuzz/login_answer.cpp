@@ -46,13 +46,7 @@ void logInAgain(PlayerDriver& client) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     PlayerDriver& client = loggedIn();
-    const Json responses = responsesWith(storedAnswer(client), textOf(data, size));
-    if (responses.isAbsent())
-        return 0;
-    client.network().answer("mobileLogin", batchAnswer(responses));
-    logInAgain(client);
-    client.network().clearPlans();
-    logInAgain(client);
-    digest(client);
+    askWithAnswerOverlaid(client, "mobileLogin", storedAnswer(client), textOf(data, size),
+                          [&] { logInAgain(client); });
     return 0;
 }
