@@ -1,7 +1,10 @@
+#include "features/billing/model/bundle_hero_reward.h"
+#include "features/billing/model/bundles.h"
 #include "features/gear/model/gear_description.h"
 #include "features/heroes/model/hero_list_value_object.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/heroes/model/unit_value_object.h"
+#include "features/skins/model/skin_description.h"
 #include "features/titans/model/player_titan_data.h"
 #include "features/titans/model/titan_list_value_object.h"
 #include "game/data/data_storage.h"
@@ -177,6 +180,34 @@ TEST_F(Tiles, CyclingTilesChangeInTurnAndRest) {
     queue->dispose();
     wait(3000);
     EXPECT_EQ(pool->draws, 7);
+}
+
+/// Hands out what it was given, over and over.
+class OnePool : public Object, public IInventoryItemHolder {
+public:
+    explicit OnePool(Ref<InventoryItem> item) : _item(std::move(item)) {}
+
+    Ref<InventoryItem> getItem(const IInventoryItemReceiver&) override { return _item; }
+
+private:
+    Ref<InventoryItem> _item;
+};
+
+// A bundle's skin shows as that skin's fragments, whose hint says whether the player has the skin's hero; a
+// plain hero item would say what the hero is.
+TEST_F(Tiles, ACyclingTileShowsABundlesSkinAsTheSkin) {
+    const BundleHeroReward& reward = *DataStorage::bundle().getBundleHeroReward(3);
+    ASSERT_TRUE(reward.skin);
+    const auto tile = popupTheme().create<PlayerInventoryItemTile>("inventory_tile");
+    stage().addChild(tile->graphics());
+    const auto step =
+        make<ChangeIconsAnimItem>(tile, make<OnePool>(make<BundleRewardHeroInventoryItem>(&reward)), 100);
+
+    press({10, 10});
+    EXPECT_TRUE(showsText(player().heroes->getById(reward.skin->heroId) ? "A new look for your hero."
+                                                                        : "The skin waits for the hero."));
+    release({10, 10});
+    step->dispose();
 }
 
 TEST_F(Tiles, AHeroListEntryFollowsItsHeroFromFragmentsToOwned) {

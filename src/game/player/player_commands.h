@@ -20,7 +20,6 @@ protected:
     virtual PlayerRefillableEntry* getPlayerRefillable(Player& player) const = 0;
 };
 
-/// Takes an offer's free reward; the reward is granted as the server gives it.
 /// Takes an offer's free reward. It gives nothing by itself: the offer gives the reward when it has seen it.
 class CommandOfferFarmReward : public CostCommand {
 public:

@@ -73,6 +73,7 @@ int ClanWarLeaguesPopupMediator::playerClanLeagueIndex() const {
 }
 
 void ClanWarLeaguesPopupMediator::action_getTop(const ClanWarLeagueDescription& league, bool currentFlag) {
+    _selectedLeague = &league;
     _currentWeek = currentFlag;
     clanWarCommands()
         .clanWarLeagueTop(league.id, currentFlag)

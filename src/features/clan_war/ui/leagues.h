@@ -39,6 +39,8 @@ public:
     int playerClanLeagueIndex() const;
     const std::optional<ClanWarLeagueInfoValueObject>& leagueInfo() const { return _leagueInfo; }
     const std::optional<ClanWarRaitingData>& rating() const { return _rating; }
+    /// The league of the last top asked for; null before.
+    const ClanWarLeagueDescription* selecetdLeague() const { return _selectedLeague; }
     bool currentWeekFlag() const { return _currentWeek; }
 
     void action_getTop(const ClanWarLeagueDescription& league, bool currentFlag);
@@ -52,6 +54,7 @@ public:
 private:
     std::optional<ClanWarLeagueInfoValueObject> _leagueInfo;
     std::optional<ClanWarRaitingData> _rating;
+    const ClanWarLeagueDescription* _selectedLeague = nullptr;
     bool _currentWeek = false;
 };
 

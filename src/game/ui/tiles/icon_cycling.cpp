@@ -1,6 +1,7 @@
 #include "game/ui/tiles/icon_cycling.h"
 
 #include "features/billing/model/bundle_hero_reward.h"
+#include "features/shops/model/shop_data.h"
 #include "features/skins/model/skin_description.h"
 #include "game/data/reward.h"
 
@@ -138,12 +139,15 @@ void ChangeIconsAnimItem::swap() {
     Ref<InventoryItem> item = _items->getItem(*this);
     if (!item)
         return;
-    // A skin that a bundle gives shows as the skin, in its own frame.
+    Ref<InventoryItem> tip = make<InventoryItem>(item->item());
+    // A skin that a bundle gives shows as that skin's fragments, whose text says whether the player has it.
     if (const auto* bundled = dynamic_cast<const BundleRewardHeroInventoryItem*>(item.get()))
-        if (const SkinDescription* skin = bundled->bundleHeroReward()->skin)
-            item = make<InventoryFragmentItem>(skin, 1);
+        if (const SkinDescription* skin = bundled->bundleHeroReward()->skin) {
+            tip = make<InventoryFragmentSkinItem>(skin, item->amount());
+            item = make<InventoryFragmentSkinItem>(skin, item->amount());
+        }
     _icon->setData(*item);
-    TooltipHelper::setTooltip(_icon->graphics(), TooltipVO::item(make<InventoryItem>(item->item())));
+    TooltipHelper::setTooltip(_icon->graphics(), TooltipVO::item(tip));
 }
 
 } // namespace velmora
