@@ -435,6 +435,47 @@ TEST(ClanWarRecords, TheSideShowsTheTriesThatItsMaximumLeaves) {
 namespace velmora::test {
 namespace {
 
+// The tries, the war and the enabling tell of a change only, the points' maximum of every setting; an answer
+// without a record turns the war off and leaves the attack in progress as it was.
+TEST(ClanWarBriefInfo, AnswersFireTheirSignalsAndAResetBeforeTheFirstKeepsItsWaiters) {
+    using namespace clan_war;
+    const auto info = make<ClanWarBriefInfo>();
+    std::vector<std::string> heard;
+    for (auto [signal, name] : {std::pair{&info->clanWarEnableChange, "enable"},
+                                {&info->hasCurrentWarChange, "war"},
+                                {&info->myTriesUpdate, "tries"},
+                                {&info->arePointsMaxChange, "max"}})
+        signal->add(info.get(), [&heard, name] { heard.emplace_back(name); });
+    int ready = 0;
+    info->ready().isReady(info.get(), [&ready] { ++ready; });
+    info->reset();
+    EXPECT_THAT(heard, testing::IsEmpty());
+
+    ClanWarBriefInfoData record;
+    record.myTries = 3;
+    record.hasActiveWar = true;
+    record.nextWarTime = 1000;
+    record.slotPoints = 5;
+    info->setInfo(record);
+    EXPECT_EQ(ready, 1);
+    EXPECT_THAT(heard, testing::ElementsAre("tries", "war", "enable"));
+
+    heard.clear();
+    info->setMyTries(3);
+    info->setArePointsMax(false);
+    EXPECT_THAT(heard, testing::ElementsAre("max"));
+
+    heard.clear();
+    info->setInfo(std::nullopt);
+    EXPECT_THAT(heard, testing::ElementsAre("tries", "war", "enable"));
+    EXPECT_TRUE(std::isnan(info->nextWarTime()));
+    EXPECT_EQ(info->currentBattle().slotPoints(), 5);
+
+    info->reset();
+    EXPECT_FALSE(info->ready().isReady());
+    EXPECT_EQ(ready, 1);
+}
+
 TEST(ClanWarTypes, NamesTakeTheKindsPrefixAndTheLibReadsTheWarBetweenServers) {
     using namespace clan_war;
     EXPECT_EQ(ClanWarType::LOCAL.addPrefix("clanWarFillFortification"), "clanWarFillFortification");
