@@ -10,6 +10,7 @@
 #include "features/clan_war/model/player_clan_war_data.h"
 #include "features/clan_war/model/war/clan_war_manager.h"
 #include "features/clan_war/ui/clan_war_widgets.h"
+#include "features/clan_war/ui/leagues.h"
 #include "features/heroes/model/unit_source_data.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
@@ -474,6 +475,14 @@ TEST(ClanWarBriefInfo, AnswersFireTheirSignalsAndAResetBeforeTheFirstKeepsItsWai
     info->reset();
     EXPECT_FALSE(info->ready().isReady());
     EXPECT_EQ(ready, 1);
+}
+
+TEST(ClanWarTypes, ALeagueTableTypeIsOneInstanceForEachAliasKnownOrNot) {
+    EXPECT_EQ(LeagueLeaderBoardType::valueOf("rewards"), LeagueLeaderBoardType::REWARDS());
+    const LeagueLeaderBoardType* other = LeagueLeaderBoardType::valueOf("seasonTop");
+    EXPECT_EQ(other->alias, "seasonTop");
+    EXPECT_TRUE(other->isSame(*LeagueLeaderBoardType::valueOf("seasonTop")));
+    EXPECT_FALSE(other->isSame(*LeagueLeaderBoardType::CURRENT_WEEK()));
 }
 
 TEST(ClanWarTypes, NamesTakeTheKindsPrefixAndTheLibReadsTheWarBetweenServers) {

@@ -41,10 +41,19 @@ std::string leagueName(int id) {
 } // namespace
 
 const LeagueLeaderBoardType* LeagueLeaderBoardType::valueOf(std::string_view alias) {
-    for (const LeagueLeaderBoardType* type : {&PREVIOUS_WEEK, &CURRENT_WEEK, &REWARDS})
-        if (type->alias == alias)
-            return type;
-    return nullptr;
+    return interned<LeagueLeaderBoardType>(alias);
+}
+
+const LeagueLeaderBoardType* LeagueLeaderBoardType::PREVIOUS_WEEK() {
+    return valueOf("previousWeek");
+}
+
+const LeagueLeaderBoardType* LeagueLeaderBoardType::CURRENT_WEEK() {
+    return valueOf("currentWeek");
+}
+
+const LeagueLeaderBoardType* LeagueLeaderBoardType::REWARDS() {
+    return valueOf("rewards");
 }
 
 // The leagues.
@@ -308,7 +317,9 @@ NavigateExecutor ClanWarRewardsPopup::getExecutor() {
 
 void ClanWarRewardsPopup::onAssetLoaded() {
     _clip = setupClip<ClanWarRewardsPopupClip>("dialog_clan_war_leagues");
-    _clip->setTitle(translate("UI_CLAN_WAR_LEAGUES_REWARDS_TAB"));
+    // Its one kind of content names the title, as a tab would.
+    _clip->setTitle(
+        translate(concat("UI_CLAN_WAR_LEAGUES_", toUpper(LeagueLeaderBoardType::REWARDS()->alias), "_TAB")));
     const auto leagues = allLeagues();
     _clip->league.showFirst(leagues.size(), [&](auto& child, size_t index) {
         child.initialize(leagues[index]->name(), {this, [this, index] { select(index); }});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/interned.h"
 #include "features/clan/ui/clan_popup_base.h"
 #include "features/clan_war/model/clan_war_log.h"
 #include "game/ui/navigation/key_navigator.h"
@@ -9,20 +10,22 @@ namespace velmora {
 
 class ClanPrivateInfoValueObject;
 
-/// The week a league table is for, or the rewards.
-struct LeagueLeaderBoardType {
-    static const LeagueLeaderBoardType PREVIOUS_WEEK, CURRENT_WEEK, REWARDS;
-
-    /// Null for another alias.
+/// The week a league table is for, or the rewards; one instance per alias.
+class LeagueLeaderBoardType {
+public:
     static const LeagueLeaderBoardType* valueOf(std::string_view alias);
+    static const LeagueLeaderBoardType* PREVIOUS_WEEK();
+    static const LeagueLeaderBoardType* CURRENT_WEEK();
+    static const LeagueLeaderBoardType* REWARDS();
+
     bool isSame(const LeagueLeaderBoardType& other) const { return this == &other; }
 
-    std::string_view alias;
-};
+    const std::string alias;
 
-inline constexpr LeagueLeaderBoardType LeagueLeaderBoardType::PREVIOUS_WEEK{"previousWeek"};
-inline constexpr LeagueLeaderBoardType LeagueLeaderBoardType::CURRENT_WEEK{"currentWeek"};
-inline constexpr LeagueLeaderBoardType LeagueLeaderBoardType::REWARDS{"rewards"};
+private:
+    friend const LeagueLeaderBoardType* interned<LeagueLeaderBoardType>(std::string_view);
+    explicit LeagueLeaderBoardType(std::string alias) : alias(std::move(alias)) {}
+};
 
 /// The clan's league and place this week or the last, and the top of any league.
 class ClanWarLeaguesPopupMediator : public ClanPopupMediatorBase {
