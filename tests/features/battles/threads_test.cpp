@@ -1,5 +1,6 @@
 #include "base/game_timer.h"
 #include "base/scheduler.h"
+#include "battle/data/battle_data.h"
 #include "battle/engine/battle_engine.h"
 #include "features/battles/model/arena_threads.h"
 #include "features/battles/model/battle_storages.h"
@@ -9,6 +10,7 @@
 #include "features/battles/ui/battle_screen.h"
 #include "features/battles/ui/battle_wave.h"
 #include "features/battles/ui/hud/battle_gui_mediator.h"
+#include "features/battles/ui/scene/battle_asset.h"
 #include "features/campaign/model/trials.h"
 #include "game/config/player_shared_object_storage.h"
 #include "game/core/game_core.h"
@@ -180,6 +182,23 @@ TEST_F(BattleThreads, TheTutorialCanHoldTheEngineAndTheCompletion) {
     thread->unlockComplete();
     EXPECT_EQ(completions, 1);
     EXPECT_TRUE(thread->disposed());
+}
+
+// Each wave's seed is the record's with the wave's index mixed in, and the attackers are one team throughout,
+// so that whoever falls in a wave stays down in the next.
+TEST_F(BattleThreads, TheWavesShareTheAttackersAndTakeTheirOwnSeeds) {
+    const auto thread = showBattle(*this, expectantOf(skirmish(3).set("seed", 5)));
+    const std::vector<Ref<BattleAsset>>& waves = thread->getBattles();
+    ASSERT_EQ(waves.size(), 3u);
+    EXPECT_EQ(
+        concat(waves[0]->battleData->seed, " ", waves[1]->battleData->seed, " ", waves[2]->battleData->seed),
+        "5 4 7");
+    EXPECT_EQ(waves[1]->battleData->attackers, waves[0]->battleData->attackers);
+    EXPECT_NE(waves[1]->battleData->defenders, waves[0]->battleData->defenders);
+    fightToTheEnd(*this);
+    EXPECT_TRUE(thread->battleResult()->victory());
+    EXPECT_EQ(thread->battleResult()->progress().size(), 3u);
+    closeBattleScreen();
 }
 
 TEST_F(BattleThreads, ARunOutClockIsADefeatWithoutAWinner) {
