@@ -4,6 +4,7 @@
 #include "features/clan_war/model/local_war_description.h"
 #include "features/clan_war/model/player_clan_war_data.h"
 #include "features/clan_war/model/war/clan_war_manager.h"
+#include "features/clan_war/ui/leagues.h"
 #include "features/clan_war/ui/start_screen.h"
 #include "features/clan_war/ui/war/presentation.h"
 #include "features/clan_war/ui/war_screen.h"
@@ -252,7 +253,12 @@ TEST_F(ClanWarJourneys, TheLeaguesShowTheClansPlaceAndEachLeaguesTop) {
     tap("button_close");
     tap("button_rewards");
     settle();
+    EXPECT_EQ(topWindowName(), ClanWarRewardsPopup::WINDOW_NAME);
     EXPECT_TRUE(showsText("The best 3 clans go up a league."));
+    EXPECT_TRUE(showsText("180 000"));
+    tapText("Silver League");
+    EXPECT_TRUE(showsText("120 000"));
+    EXPECT_FALSE(showsText("180 000")) << "the list holds one league";
     expectModelMatchesFreshLogin();
 }
 

@@ -19,6 +19,8 @@
 #include "game/ui/popups/popup.h"
 #include "game/ui/tiles/item_tiles.h"
 #include "game/ui/widgets/scrolled_list.h"
+#include "game/ui/widgets/tabs.h"
+#include "game/ui/widgets/toggle_group.h"
 
 namespace velmora {
 
@@ -149,7 +151,7 @@ private:
     Ref<ClanWarTopRowClip> _clip;
 };
 
-class ClanWarLeaguesPopupClip : public PopupClipBase {
+class ClanWarLeagueTablesPopupClip : public PopupClipBase {
 public:
     Children<ClipButtonLabeled> week{this, "week"};
     Children<ClipButtonLabeled> league{this, "league"};
@@ -159,7 +161,7 @@ public:
     Child<ClipButtonLabeled> button_rewards{this, "button_rewards"};
 };
 
-class ClanWarLeaguesPopup : public ThemePopup<ClanWarLeaguesPopupClip, ClanWarLeaguesPopupMediator> {
+class ClanWarLeaguesPopup : public ThemePopup<ClanWarLeagueTablesPopupClip, ClanWarLeaguesPopupMediator> {
 public:
     explicit ClanWarLeaguesPopup(ClanWarLeaguesPopupMediator* owner)
         : ThemePopup(owner, "dialog_clan_war_league_tables", "clan_war_leagues") {}
@@ -249,9 +251,9 @@ public:
     }
 };
 
-class ClanWarLeagueRewardRenderer : public ListItemRenderer<const ClanWarLeagueDescription*> {
+class ClanWarLeaguesRewardItemRenderer : public ListItemRenderer<const ClanWarLeagueDescription*> {
 public:
-    ClanWarLeagueRewardRenderer()
+    ClanWarLeaguesRewardItemRenderer()
         : _clip(popupTheme().create<ClanWarLeagueRewardClip>("clan_war_leagues_and_rewards_renderer")) {
         addChild(_clip->graphics());
     }
@@ -281,7 +283,7 @@ private:
         clip->setTitle(translate("UI_CLAN_WAR_LEAGUES_REWARDS"));
         GameScrolledList& list = *clip->list->list;
         list.setLayout(Layout::vertical(12));
-        list.setItemRendererFactory([] { return make<ClanWarLeagueRewardRenderer>(); });
+        list.setItemRendererFactory([] { return make<ClanWarLeaguesRewardItemRenderer>(); });
         list.setItems(mediator->leagues());
     }
 };
@@ -302,10 +304,73 @@ Ref<PopupBase> ClanWarLeaguesAndRewardsPopupMediator::createPopup() {
 
 // One league's rewards at a time.
 
-class ClanWarRewardsPopupClip : public PopupClipBase {
+namespace {
+
+/// The page of a tab of a leagues window, which the window tells what it shows and from which asset.
+class IClanWarLeaguesTabContent : public ITabContent {
 public:
-    Children<ClipButtonLabeled> league{this, "league"};
-    Child<ClanWarLeagueRewardClip> rewards{this, "rewards"};
+    virtual void setAsset(RsxGameAsset& asset) = 0;
+    virtual void setMediator(PopupMediator* mediator) = 0;
+    virtual void setType(const LeagueLeaderBoardType& type) = 0;
+};
+
+/// A tab for each league, over a list that holds the rewards of the selected league.
+class ClanWarLeaguesContentRewards : public GuiClipNestedContainer, public IClanWarLeaguesTabContent {
+public:
+    Child<GuiClipLayoutContainer> layout_tabs{this, "layout_tabs"};
+    Child<GameScrolledListClip> list_clip{this, "list_clip"};
+
+    DisplayObject* graphics() override { return GuiClipNestedContainer::graphics(); }
+
+    void setNode(const Node& node) override {
+        GuiClipNestedContainer::setNode(node);
+        GameScrolledList& list = *list_clip->list;
+        list.setLayout(Layout::vertical(30).padded({.top = 15, .bottom = 20, .left = 20}));
+        list.setScrollPolicy(ScrollPolicy::Off, ScrollPolicy::On);
+        list.setItemRendererFactory([] { return make<ClanWarLeaguesRewardItemRenderer>(); });
+        if (list_clip->bottom_line)
+            list_clip->bottom_line->graphics()->setVisible(false);
+    }
+
+    void setAsset(RsxGameAsset& asset) override {
+        _leagues = allLeagues();
+        _group = make<ToggleGroup>();
+        LayoutGroup& row = *layout_tabs->layoutGroup();
+        row.setLayout(Layout::horizontal(-4).aligned(HAlign::Center, VAlign::Middle));
+        for (const ClanWarLeagueDescription* league : _leagues) {
+            const auto button = asset.create<PopupSideTab>("dialog_tab_button");
+            button->setLabel(league->name());
+            row.addChild(button->graphics());
+            _group->addItem(button);
+        }
+    }
+
+    void setMediator(PopupMediator*) override {}
+    void setType(const LeagueLeaderBoardType& type) override { _type = &type; }
+
+    void show(ITabData&) override {
+        _group->signal_updateSelectedItem.add(this, &ClanWarLeaguesContentRewards::showLeague);
+        showLeague();
+    }
+
+private:
+    void showLeague() {
+        const int selected = _group->selectedIndex();
+        if (selected >= 0 && selected < std::ssize(_leagues))
+            list_clip->list->setItems(std::vector{_leagues[selected]});
+    }
+
+    std::vector<const ClanWarLeagueDescription*> _leagues;
+    Ref<ToggleGroup> _group;
+    const LeagueLeaderBoardType* _type = nullptr;
+};
+
+} // namespace
+
+class ClanWarLeaguesPopupClip : public PopupClipBase {
+public:
+    Child<TabsClip> tabs{this, "tabs"};
+    Child<GuiClipLayoutContainer> tab_content_container{this, "tab_content_container"};
 };
 
 ClanWarRewardsPopup::ClanWarRewardsPopup()
@@ -316,24 +381,27 @@ NavigateExecutor ClanWarRewardsPopup::getExecutor() {
 }
 
 void ClanWarRewardsPopup::onAssetLoaded() {
-    _clip = setupClip<ClanWarRewardsPopupClip>("dialog_clan_war_leagues");
-    // Its one kind of content names the title, as a tab would.
-    _clip->setTitle(
-        translate(concat("UI_CLAN_WAR_LEAGUES_", toUpper(LeagueLeaderBoardType::REWARDS()->alias), "_TAB")));
-    const auto leagues = allLeagues();
-    _clip->league.showFirst(leagues.size(), [&](auto& child, size_t index) {
-        child.initialize(leagues[index]->name(), {this, [this, index] { select(index); }});
-    });
-    select(0);
+    _clip = setupClip<ClanWarLeaguesPopupClip>("dialog_clan_war_leagues");
+    TabsClip& tabs = *_clip->tabs;
+    // One kind of content, so its strip stays hidden and its label is the title.
+    tabs.setContentContainer(_clip->tab_content_container);
+    tabs.graphics()->setVisible(false);
+    for (const LeagueLeaderBoardType* type : {LeagueLeaderBoardType::REWARDS()}) {
+        const auto content = asset()->create<ClanWarLeaguesContentRewards>("rewards_content");
+        content->setType(*type);
+        content->setAsset(*asset());
+        tabs.addTab(
+            make<DefaultTabData>(translate(concat("UI_CLAN_WAR_LEAGUES_", toUpper(type->alias), "_TAB"))),
+            content);
+    }
+    tabs.selectTab(tabs.getTabs().front());
+    _clip->setTitle(tabs.currentTab()->label());
 }
 
-void ClanWarRewardsPopup::select(size_t index) {
-    const auto leagues = allLeagues();
-    if (index >= leagues.size())
-        return;
-    for (size_t other = 0; other < _clip->league.size(); ++other)
-        RsxPopupTheme::setDisabledFilter(_clip->league[other]->graphics(), other != index);
-    _clip->rewards->setData(*leagues[index]);
+void ClanWarRewardsPopup::dispose() {
+    if (_clip)
+        _clip->tabs->destroy();
+    AsyncPopupBase::dispose();
 }
 
 } // namespace velmora

@@ -78,12 +78,12 @@ public:
     ClanWarRewardsPopup();
 
     static NavigateExecutor getExecutor();
+    void dispose() override;
 
 private:
     void onAssetLoaded() override;
-    void select(size_t index);
 
-    Ref<class ClanWarRewardsPopupClip> _clip;
+    Ref<class ClanWarLeaguesPopupClip> _clip;
 };
 
 } // namespace velmora
