@@ -173,3 +173,46 @@ TEST_F(NoAds, WithoutAnAdServiceThereIsNoGiftAndTheKeySaysComeLater) {
 
 } // namespace
 } // namespace velmora::test
+
+namespace velmora::test {
+namespace {
+
+class RewardWindow : public GameTest {
+protected:
+    RewardWindow() {
+        login();
+        GamePopupManager::closeAll();
+    }
+
+    /// So many kinds of gear, 31 of the first, 32 of the next and so on.
+    static RewardData gear(int kinds) {
+        Json gear = Json::object();
+        for (int id = 1; id <= kinds; ++id)
+            gear.set(toText(id), 30 + id);
+        return RewardData(Json::object({{"gear", gear}}));
+    }
+};
+
+// Up to four tiles stand in the first row and four more in a second, for which the window grows once; what
+// is beyond the eighth is left out.
+TEST_F(RewardWindow, ItsTilesFillTwoRowsOfFourAndTheWindowGrowsForTheSecond) {
+    std::map<int, double> heights;
+    for (const int kinds : {3, 5, 10}) {
+        SCOPED_TRACE(kinds);
+        const RewardData reward = gear(kinds);
+        view().navigator->navigateTo(AdWindows::REWARD_MULTI_LINE, {}, reward);
+        settle();
+        const std::vector<std::string> shown = texts();
+        const InventoryItemList items = reward.outputDisplay();
+        for (size_t i = 0; i < items.size(); ++i)
+            EXPECT_EQ(std::ranges::count(shown, toText(items[i]->amount())), i < 8 ? 1 : 0) << i;
+        heights[kinds] = element("bg").getBounds(nullptr).height;
+        tap("button_ok");
+        settle();
+    }
+    EXPECT_GT(heights[5], heights[3]);
+    EXPECT_EQ(heights[10], heights[5]);
+}
+
+} // namespace
+} // namespace velmora::test
