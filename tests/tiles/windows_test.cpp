@@ -278,6 +278,21 @@ TEST_F(ItemWindow, CraftingAPartLeadsBackUpTheChain) {
     expectModelMatchesFreshLogin();
 }
 
+TEST_F(ItemWindow, MergingTheWindowsOwnItemFromFragmentsKeepsItsRecipeInView) {
+    login();
+    arrange([](sandbox::Call& call) { sandbox::grant(call, sandbox::resource("fragmentGear", 25, 5)); });
+    const GearItemDescription* gear = DataStorage::gear().getById(25);
+    const int before = player().inventory->getItemCount(gear);
+    const auto mediator = make<ItemInfoPopupMediator>(gear);
+    mediator->open();
+    tap("current_craft/button_craft");
+    EXPECT_EQ(player().inventory->getItemCount(gear), before + 1);
+    EXPECT_EQ(mediator->craftOrder().size(), 1u);
+    EXPECT_TRUE(isShown("current_craft"));
+    EXPECT_TRUE(isShown("item_craft_highlight"));
+    expectModelMatchesFreshLogin();
+}
+
 TEST_F(ItemWindow, MissingPartsGiveAMessageAndTheStripLeadsBack) {
     login();
     PopupList::instance().popup_item_info(DataStorage::gear().getById(10));
