@@ -8,6 +8,8 @@
 #include "features/quests/ui/quest_list_popup.h"
 #include "features/quests/ui/reward_popup.h"
 #include "features/quests/ui/special_quest_event_popup.h"
+#include "features/shops/model/shop_manager.h"
+#include "features/shops/model/shop_service.h"
 #include "game/core/resource_manager.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
@@ -276,6 +278,40 @@ TEST_F(ItemWindow, CraftingAPartLeadsBackUpTheChain) {
     tap("current_craft/button_craft");
     EXPECT_TRUE(isShown("item_craft_highlight"));
     expectModelMatchesFreshLogin();
+}
+
+TEST_F(ItemWindow, MergingTheWindowsOwnItemFromFragmentsKeepsItsRecipeInView) {
+    login();
+    arrange([](sandbox::Call& call) { sandbox::grant(call, sandbox::resource("fragmentGear", 25, 5)); });
+    const GearItemDescription* gear = DataStorage::gear().getById(25);
+    const int before = player().inventory->getItemCount(gear);
+    const auto mediator = make<ItemInfoPopupMediator>(gear);
+    mediator->open();
+    tap("current_craft/button_craft");
+    EXPECT_EQ(player().inventory->getItemCount(gear), before + 1);
+    EXPECT_EQ(mediator->craftOrder().size(), 1u);
+    EXPECT_TRUE(isShown("current_craft"));
+    EXPECT_TRUE(isShown("item_craft_highlight"));
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(ItemWindow, TheWayToAShopGoesOnceItsSlotIsSoldAndNoOtherSellsThePart) {
+    login(Profile::Veteran);
+    PopupList::instance().popup_item_info(DataStorage::gear().getById(10));
+    tap("craft_recipe_list/tf_amount");
+    ASSERT_TRUE(isShown("button_shop"));
+    const InventoryItem part(DataStorage::gear().getById(10)->craftRecipe->outputDisplay().front()->item(),
+                             1);
+    for (int sold = 0; sold < 10 && isShown("button_shop"); ++sold) {
+        Ref<ShopSlotValueObject> slot;
+        for (const std::string& shop : core().shop->utils->getShopsByItem(part, false))
+            slot = slot ? slot : core().shop->utils->getSlotForItem(shop, part);
+        ASSERT_TRUE(slot);
+        sendCommand<CommandShopBuy>(slot);
+        rest();
+    }
+    EXPECT_FALSE(isShown("button_shop"));
+    EXPECT_TRUE(core().shop->utils->getShopsByItem(part, false).empty());
 }
 
 TEST_F(ItemWindow, MissingPartsGiveAMessageAndTheStripLeadsBack) {

@@ -9,6 +9,7 @@
 #include "features/shops/model/special_shop.h"
 #include "game/core/game_core.h"
 #include "game/data/level_storage.h"
+#include "game/offers/hooks.h"
 #include "game/offers/player_offers.h"
 #include "game/player/player.h"
 #include "game/ui/game_view.h"
@@ -63,6 +64,19 @@ TEST_F(Bundles, TheStartUpPackSellsOnceAndLeaves) {
     GamePopupManager::closeAll();
     EXPECT_FALSE(isShown("bundle_1"));
     expectModelMatchesFreshLogin();
+}
+
+TEST_F(Bundles, AnOfferMayDecorateAnOpenPacksWindowUntilItCloses) {
+    login(Profile::New);
+    ASSERT_EQ(topWindowName(), "bundle:1");
+    SpecialOfferDisplayObjectHook& spots = offerHooks().bundlePopupSpecialOffer;
+    std::vector<bool> whileOpen, afterClosing;
+    spots.add({this, [&](const OfferSpot& spot) { whileOpen.push_back(spot.graphics->stage()); }});
+    tap("button_close");
+    spots.add({this, [&](const OfferSpot&) { afterClosing.push_back(true); }});
+    spots.reset();
+    EXPECT_EQ(whileOpen, std::vector{true});
+    EXPECT_TRUE(afterClosing.empty());
 }
 
 TEST_F(Bundles, TheStartUpPackOpensByItselfOnceADay) {

@@ -8,6 +8,7 @@
 #include "game/data/enum_storage.h"
 #include "game/data/reward.h"
 #include "game/ui/game_view.h"
+#include "game/ui/text/markup.h"
 #include "sandbox/economy.h"
 #include "support/client/player_driver.h"
 
@@ -98,6 +99,27 @@ TEST_F(Roster, AHeroStillBeingCollectedShowsItsProgressAndLeadsToItsSources) {
     EXPECT_TRUE(isShown("skill#3"));
     tap("receiveInfoBtn");
     EXPECT_EQ(GamePopupManager::instance().popupCount(), 3);
+}
+
+TEST_F(Roster, TheDescriptionNamesOneRoleOrSeveralAndListsTheRaisableSkillsUltimateFirst) {
+    login();
+    for (const auto& [id, roles] : {std::pair{92, "Role: Mage"}, {91, "Roles: Mage, Healer"}}) {
+        const auto mediator = make<HeroDescriptionPopUpMediator>(hero(id), true);
+        const std::vector<std::string> lines =
+            split(SpecialCharData::parse(mediator->skillsDescription()).plainText, "\n");
+        ASSERT_EQ(lines.size(), 3U) << id;
+        EXPECT_EQ(lines[1], roles);
+        EXPECT_TRUE(lines[2].starts_with("Main stat: ")) << lines[2];
+
+        const SkillList skills = mediator->skillList();
+        ASSERT_FALSE(skills.empty()) << id;
+        EXPECT_TRUE(std::ranges::is_sorted(skills, SkillDescription::sort_byTier)) << id;
+        EXPECT_EQ(skills.front()->tier, 1) << id;
+    }
+    PopupList::instance().dialog_hero_description(hero(91), true);
+    rest();
+    EXPECT_EQ(text("title_tf"), hero(91)->name());
+    EXPECT_TRUE(isShown("receiveInfoBtn"));
 }
 
 TEST_F(Roster, ATilesRedDotComesWithAnUpgradeAndGoesOnceTheHeroWasSeen) {

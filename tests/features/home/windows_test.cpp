@@ -90,10 +90,21 @@ TEST_F(HomeWindows, SellingTheLastOfAnItemSelectsItsNeighbour) {
     tap("button_sell");
     tap("button_minus_inst0");
     EXPECT_EQ(text("tf_current_amount"), "1");
+    // The price of one stays beside the name; the total follows the amount.
+    const auto number = [](std::string_view name) {
+        std::string digits = text(name);
+        std::erase_if(digits, [](char c) { return !std::isdigit(static_cast<unsigned char>(c)); });
+        return std::stoi(digits);
+    };
+    const int each = number("tf_sell_cost_base");
+    EXPECT_EQ(number("tf_sell_cost"), each);
     tap("button_all");
+    const int total = each * number("tf_current_amount");
+    EXPECT_EQ(number("tf_sell_cost"), total);
+    EXPECT_EQ(number("tf_sell_cost_base"), each);
     tap("button_sell");
 
-    EXPECT_GT(player().gold(), gold);
+    EXPECT_EQ(player().gold(), gold + total);
     EXPECT_NE(text("tf_name"), sold);
     expectModelMatchesFreshLogin();
 }

@@ -621,7 +621,7 @@ void BillingPopupMediator::setupBillings() {
         else
             _entries.push_back(make<BillingPopupValueObject>(*desc, player));
     }
-    PlayerSpecialOfferHooks& hooks = player.specialOffer->hooks;
+    PlayerSpecialOfferHooks& hooks = specialOfferHooks();
     hooks.adjustBillings(_entries);
     _slots = chooseSlots(_entries, player.vipPoints() > 0);
     for (const Ref<BillingSideBarBlockValueObject>& block : _sideBar)
@@ -630,6 +630,10 @@ void BillingPopupMediator::setupBillings() {
     hooks.adjustBillingsSideBarValueObjects(_sideBar);
     billingsUpdatedSignal.dispatch();
     sideBarUpdatedSignal.dispatch();
+}
+
+PlayerSpecialOfferHooks& BillingPopupMediator::specialOfferHooks() const {
+    return player.specialOffer->hooks;
 }
 
 BillingPopupMediator::Entries BillingPopupMediator::chooseSlots(const Entries& entries, bool hasVipPoints) {

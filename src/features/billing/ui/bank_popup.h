@@ -8,6 +8,7 @@ namespace velmora {
 
 class BillingBuyCommandBase;
 class BillingPopupCloseController;
+class PlayerSpecialOfferHooks;
 class ProductId;
 
 /// The bank: the catalogue as entries in six slots, the purchase of one, and the player's VIP progress.
@@ -33,6 +34,8 @@ public:
     BillingPopupValueObject* getBillingBySlot(int position) const;
     const Entries& entries() const { return _entries; }
     BillingSideBarBlockValueObject* currentSideBarBlock() const;
+    /// Where the running offers change the entries and the side bar.
+    PlayerSpecialOfferHooks& specialOfferHooks() const;
     Signal<>& signal_updateVip() const;
 
     int playerVipPoints() const;

@@ -27,6 +27,7 @@
 #include "game/data/data_storage.h"
 #include "game/data/level_storage.h"
 #include "game/offers/bundle_offers.h"
+#include "game/offers/hooks.h"
 #include "game/offers/offer_library.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
@@ -296,6 +297,7 @@ protected:
         handler_updateTimer();
         mediator->action_notifyShown();
         _sideBar = make<PopupSideBar>(*clip->side_bar, mediator->sideBarMediator());
+        mediator->registerSpecialOfferSpot(clip->side_bar.get());
         GameTimer::instance().oneSecTimer.add(this, &BundlePopupBase::handler_updateTimer);
     }
 
@@ -527,6 +529,11 @@ BundlePopupMediator::BundlePopupMediator(Player& owner, BundleModel& bundle)
 
 std::string BundlePopupMediator::oldPrice() const {
     return oldPriceOf(*_billing);
+}
+
+// The hook forgets the place once the window's clip is disposed.
+void BundlePopupMediator::registerSpecialOfferSpot(const OfferSpot& layout) {
+    offerHooks().registerBundlePopupSpecialOffer(layout);
 }
 
 void BundlePopupMediator::action_notifyShown() {

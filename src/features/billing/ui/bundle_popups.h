@@ -14,6 +14,7 @@ class DisplayObject;
 class HeroDescription;
 class HeroEntry;
 struct Navigation;
+struct OfferSpot;
 class SkillDescription;
 
 /// One skill line of a hero bundle, described at a level on a fresh entry of the hero.
@@ -71,6 +72,8 @@ public:
 
     void action_notifyShown();
     void action_buy();
+    /// Lets offers decorate this place of the window.
+    void registerSpecialOfferSpot(const OfferSpot& layout);
 
 protected:
     bool thisInstanceWasShown = false;

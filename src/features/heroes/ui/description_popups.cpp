@@ -25,6 +25,12 @@ namespace {
 
 constexpr double FIGURE_SCALE = 1.3;
 
+SkillList upgradableSkills(const HeroDescription& hero) {
+    SkillList skills = DataStorage::skill().getUpgradableSkillsByHero(hero.id);
+    std::ranges::stable_sort(skills, SkillDescription::sort_byTier);
+    return skills;
+}
+
 /// A hero's figure, name, story, skills and roles: a `<hero_info>`.
 class HeroInfoClipController : public GuiClipNestedContainer {
 public:
@@ -39,20 +45,27 @@ public:
     Child<SpecialClipLabel> skills_description_tf{this, "skills_description_tf"};
 
     void setData(const HeroDescription& hero) {
+        showFigure(hero);
+        showTexts(hero.name(), hero.descText(), HeroUtils::getFullRolesDescription(hero),
+                  upgradableSkills(hero));
+    }
+
+    void showFigure(const HeroDescription& hero) {
         auto* figure = hero_position_after->container()->add<HeroPreviewWithSpinner>();
         figure->setScale(FIGURE_SCALE);
         figure->setTouchable(false);
         figure->loadHero(hero);
         rays->graphics()->setTouchable(false);
+    }
 
-        title_tf->setText(hero.name());
+    void showTexts(const std::string& name, const std::string& story, const std::string& roles,
+                   const SkillList& skills) {
+        title_tf->setText(name);
         description_tf->setHeight(UNSET);
         description_tf->setMaxHeight(description_layout->height());
-        description_tf->setText(hero.descText());
-        skills_description_tf->setText(HeroUtils::getFullRolesDescription(hero));
+        description_tf->setText(story);
+        skills_description_tf->setText(roles);
         skills_tf->setText(translate("UI_DIALOG_HERO_TAB_SKILLS") + ":");
-        SkillList skills = DataStorage::skill().getUpgradableSkillsByHero(hero.id);
-        std::ranges::stable_sort(skills, SkillDescription::sort_byTier);
         for (const SkillDescription* skill : skills)
             addSkill(*skill);
     }
@@ -79,6 +92,10 @@ public:
 
     void show(const HeroDescription& hero, const Delegate<>& onReceiveInfo) {
         info->setData(hero);
+        offerReceiveInfo(onReceiveInfo);
+    }
+
+    void offerReceiveInfo(const Delegate<>& onReceiveInfo) {
         if (receiveInfoBtn)
             receiveInfoBtn->initialize(translate("UI_DIALOG_HERO_INVENTORY_SLOT_DROPLIST"), onReceiveInfo);
     }
@@ -93,6 +110,9 @@ namespace {
 class HeroPresentationPopupClip : public HeroDescriptionPopUpClip {
 public:
     Child<GuiClipImage> bgImage{this, "bgImage"};
+    /// A picture narrower than the panel keeps to its left edge.
+    Child<ClipLayout> bgImageContainer{this, "bgImageContainer",
+                                       ClipLayout::horizontalMiddleLeft(0, bgImage)};
     Child<ClipLayout> link_panel{this, "link_panel", ClipLayout::horizontalMiddleCentered(10)};
     /// Only in the clip that offers the hero.
     OptionalChild<GuiClipLayoutContainer> shop_slot{this, "shop_slot"};
@@ -106,7 +126,10 @@ public:
 
 private:
     void build() override {
-        clip->show(mediator->hero(), {mediator, &HeroDescriptionPopUpMediator::showRecieveInfo});
+        clip->info->showFigure(mediator->hero());
+        clip->info->showTexts(mediator->heroName(), mediator->heroDescText(), mediator->skillsDescription(),
+                              mediator->skillList());
+        clip->offerReceiveInfo({mediator, &HeroDescriptionPopUpMediator::showRecieveInfo});
         clip->receiveInfoBtn->graphics()->setVisible(mediator->recieveInfoMode());
     }
 };
@@ -115,6 +138,22 @@ private:
 
 Ref<PopupBase> HeroDescriptionPopUpMediator::createPopup() {
     return make<HeroDescriptionPopUp>(this);
+}
+
+std::string HeroDescriptionPopUpMediator::heroName() const {
+    return _hero->name();
+}
+
+std::string HeroDescriptionPopUpMediator::heroDescText() const {
+    return _hero->descText();
+}
+
+std::string HeroDescriptionPopUpMediator::skillsDescription() const {
+    return HeroUtils::getFullRolesDescription(*_hero);
+}
+
+SkillList HeroDescriptionPopUpMediator::skillList() const {
+    return upgradableSkills(*_hero);
 }
 
 void HeroDescriptionPopUpMediator::showRecieveInfo() {

@@ -24,6 +24,12 @@ public:
     Ref<PopupBase> createPopup() override;
 
     const HeroDescription& hero() const { return *_hero; }
+    std::string heroName() const;
+    std::string heroDescText() const;
+    /// The hero's place in the team, roles and main stat, one to a line, with the values lit.
+    std::string skillsDescription() const;
+    /// The skills that the player can raise, the ultimate first.
+    SkillList skillList() const;
     /// Whether the window offers to say where the hero's soul stones are found.
     bool recieveInfoMode() const { return _recieveInfoMode; }
     void showRecieveInfo();

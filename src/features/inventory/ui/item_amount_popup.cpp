@@ -16,19 +16,43 @@ using Translate::translate;
 
 class SellItemPopupClip : public PopupClipBase {
 public:
+    Child<GuiClipScale9Image> PopupBG_12_12_12_12_inst0{this, "PopupBG_12_12_12_12_inst0"};
+    Child<GuiClipScale9Image> cutePanel_BG_12_12_12_12_inst0{this, "cutePanel_BG_12_12_12_12_inst0"};
+    Child<GuiClipScale9Image> cutePanel_BG_12_12_12_12_inst1{this, "cutePanel_BG_12_12_12_12_inst1"};
+
     Child<InventoryItemIcon> item_icon{this, "item_icon"};
     Child<ClipLabel> tf_selected_item_name{this, "tf_selected_item_name"};
-    Child<ClipLabel> tf_item_in_stock{this, "tf_item_in_stock"};
+    Child<ClipLabel> tf_item_in_stock_label{this, "tf_item_in_stock_label", make<ClipLabel>(true)};
+    Child<ClipLabel> tf_item_in_stock{this, "tf_item_in_stock", make<ClipLabel>(true)};
+    Child<ClipLayout> layout_in_stock{this, "layout_in_stock",
+                                      ClipLayout::horizontal(4, tf_item_in_stock_label, tf_item_in_stock)};
+    /// What one of the item gives.
+    Child<ClipLabel> tf_sell_for_label_base{this, "tf_sell_for_label_base", make<ClipLabel>(true)};
+    Child<GuiClipImage> icon_gold_base{this, "icon_gold_base"};
+    Child<ClipLabel> tf_sell_cost_base{this, "tf_sell_cost_base", make<ClipLabel>(true)};
+    Child<ClipLayout> layout_sell_cost_base{
+        this, "layout_sell_cost_base",
+        ClipLayout::horizontalMiddle(4, tf_sell_for_label_base, icon_gold_base, tf_sell_cost_base)};
+    Child<ClipLayout> layout_top{
+        this, "layout_top",
+        ClipLayout::vertical(8, tf_selected_item_name, layout_in_stock, layout_sell_cost_base)};
+
     Child<ClipButton> button_minus_inst0{this, "button_minus_inst0"};
     Child<ClipLabel> tf_current_amount{this, "tf_current_amount"};
+    /// Room for a slider under the amount; the buttons set it.
+    Child<GuiClipLayoutContainer> marker_slider_container{this, "marker_slider_container"};
+    Child<ClipLayout> layout_counter_slider{
+        this, "layout_counter_slider",
+        ClipLayout::verticalMiddleCenter(-2, tf_current_amount, marker_slider_container)};
     Child<ClipButton> button_plus_inst0{this, "button_plus_inst0"};
     Child<ClipButtonLabeled> button_all{this, "button_all"};
+
+    /// What the chosen amount gives.
     Child<ClipLabel> tf_sell_for_label{this, "tf_sell_for_label", make<ClipLabel>(true)};
     Child<GuiClipImage> icon_gold{this, "icon_gold"};
     Child<ClipLabel> tf_sell_cost{this, "tf_sell_cost", make<ClipLabel>(true)};
-    Child<ClipLayout> layout_gain{
-        this, "layout_gain",
-        ClipLayout::horizontalMiddleCentered(6, tf_sell_for_label, icon_gold, tf_sell_cost)};
+    Child<ClipLayout> layout_sell_cost{this, "layout_sell_cost",
+                                       ClipLayout::horizontalMiddleRight(4, icon_gold, tf_sell_cost)};
     /// Stands in for the gain when that is known only once it is had, as a box's.
     Child<ClipLabel> tf_hint{this, "tf_hint"};
     Child<ClipButtonLabeled> button_sell{this, "button_sell"};
@@ -57,10 +81,13 @@ private:
         clip->item_icon->setItem(item);
         clip->item_icon->setEnabled(false);
         clip->tf_selected_item_name->setText(item.name());
-        clip->tf_item_in_stock->setText(
-            Translate::translateArgs("UI_INVENTORY_OWNED", NumberUtils::numberToString(item.amount())));
+        clip->tf_item_in_stock_label->setText(translate("UI_INVENTORY_IN_STOCK"));
+        clip->tf_item_in_stock->setText(NumberUtils::numberToString(item.amount()));
+        clip->tf_sell_for_label_base->setText(translate("UI_INVENTORY_EACH_GIVES"));
         clip->tf_sell_for_label->setText(translate("UI_INVENTORY_YOU_GET"));
         clip->tf_hint->setText(item.descText());
+        showGain(mediator->gainOfEach(), *clip->layout_sell_cost_base, *clip->icon_gold_base,
+                 *clip->tf_sell_cost_base);
 
         clip->button_minus_inst0->signal_click.add(this,
                                                    [this] { mediator->setAmount(mediator->amount() - 1); });
@@ -75,13 +102,20 @@ private:
 
     void update() {
         clip->tf_current_amount->setText(NumberUtils::numberToString(mediator->amount()));
-        Ref<InventoryItem> gain = mediator->gain();
-        clip->layout_gain->setVisible(gain);
+        const Ref<InventoryItem> gain = mediator->gain();
+        clip->tf_sell_for_label->setVisible(gain);
         clip->tf_hint->setVisible(!gain);
-        if (gain) {
-            clip->icon_gold->image()->setTexture(AssetStorageUtil::getItemGUIIcon(*gain->item()));
-            clip->tf_sell_cost->setText(NumberUtils::numberToString(gain->amount()));
-        }
+        showGain(gain, *clip->layout_sell_cost, *clip->icon_gold, *clip->tf_sell_cost);
+    }
+
+    static void showGain(const Ref<InventoryItem>& gain, ClipLayout& layout, GuiClipImage& icon,
+                         ClipLabel& amount) {
+        layout.setVisible(gain);
+        if (!gain)
+            return;
+        icon.image()->setTexture(AssetStorageUtil::getItemGUIIcon(*gain->item()));
+        amount.setText(NumberUtils::numberToString(gain->amount()));
+        layout.invalidate(Invalid::Layout);
     }
 };
 
@@ -108,6 +142,10 @@ Ref<InventoryItem> ItemAmountMediator::gain() const {
     RewardData total = gainOfOne();
     total.multiply(_amount);
     return total.outputDisplayFirst();
+}
+
+Ref<InventoryItem> ItemAmountMediator::gainOfEach() const {
+    return gainOfOne().outputDisplayFirst();
 }
 
 Ref<ResourcePanelValueObjectGroup> SellItemPopupMediator::resourcePanelList() {

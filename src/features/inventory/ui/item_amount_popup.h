@@ -37,6 +37,8 @@ public:
     void setAmount(int amount);
     /// What the chosen amount gives; null when that is a surprise.
     Ref<InventoryItem> gain() const;
+    /// What one gives; null when that is a surprise.
+    Ref<InventoryItem> gainOfEach() const;
 
     virtual void action_confirm() = 0;
 

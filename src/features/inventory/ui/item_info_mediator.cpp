@@ -137,10 +137,11 @@ const ChestDescription* ItemInfoPopupMediator::obtainableFromChest() const {
     return unlocked ? unlocked : chests.checkIfHeroIsInDropList(item());
 }
 
-bool ItemInfoPopupMediator::itemIsCraftableRightNow() const {
-    if (!itemIsCraftable())
+bool ItemInfoPopupMediator::hasPartsOfCurrentRecipe() const {
+    const ResourceListData* recipe = recipeOf(*currentItem().item());
+    if (!recipe)
         return false;
-    ResourceListData parts = *recipeOf(*currentItem().item());
+    ResourceListData parts = *recipe;
     parts.gold = 0;
     return player.canSpend(parts);
 }
@@ -156,19 +157,20 @@ void ItemInfoPopupMediator::action_selectRecipePartItem(Ref<InventoryItemValueOb
     signal_amountChanged.dispatch();
 }
 
+// A recipe of gold alone is sent as well: the command's own check asks for the gold.
 void ItemInfoPopupMediator::action_craftItem() {
-    if (!itemIsCraftableRightNow()) {
+    if (!hasPartsOfCurrentRecipe()) {
         PopupList::instance().message(Translate::translate("UI_DIALOG_HERO_INVENTORY_SLOT_CANT_CRAFT"));
         return;
     }
     const InventoryItemDescription& target = *currentItem().item();
     InventoryCommandList& commands = *core().commandManager->inventory;
-    Ref<InventoryCommand> command;
     if (target.fragmentMergeCost)
-        command = commands.inventoryCraftFragments(target, 1);
+        commands.inventoryCraftFragments(target, 1)->onClientExecute(
+            this, &ItemInfoPopupMediator::onAction_craftItemFromFragments);
     else
-        command = commands.inventoryCraftRecipe(*target.as<GearItemDescription>(), 1);
-    command->onClientExecute(this, &ItemInfoPopupMediator::onAction_craftItem);
+        commands.inventoryCraftRecipe(*target.as<GearItemDescription>(), 1)
+            ->onClientExecute(this, &ItemInfoPopupMediator::onAction_craftItem);
 }
 
 void ItemInfoPopupMediator::action_selectMission(const MissionItemDropValueObject& drop) {

@@ -68,7 +68,7 @@ public:
     const ChestDescription* obtainableFromChest() const;
     bool itemIsCraftable() const { return currentRecipe() && !currentRecipe()->craftRecipe().empty(); }
     /// The player has the parts; the gold is not counted.
-    bool itemIsCraftableRightNow() const;
+    bool itemIsCraftableRightNow() const { return itemIsCraftable() && hasPartsOfCurrentRecipe(); }
 
     /// Takes a part of the current recipe, or an element of the chain.
     void action_selectRecipePartItem(Ref<InventoryItemValueObject> part);
@@ -81,12 +81,17 @@ protected:
     void updateCurrentCraftRecipes();
     /// Whether there was a level to go up to.
     bool oneLevelUpInCraftOrder();
-    /// The current item has been crafted, from parts or from fragments.
+    /// The current item has been crafted from its recipe.
     virtual void onAction_craftItem();
+    /// The current item has been merged from its fragments; the window goes on as after any craft.
+    virtual void onAction_craftItemFromFragments() { onAction_craftItem(); }
     virtual void handler_itemAmountUpdate() { signal_amountChanged.dispatch(); }
     virtual void handler_missionClosed();
 
 private:
+    /// Whether the player could pay the current recipe without its gold, which the craft itself asks for.
+    bool hasPartsOfCurrentRecipe() const;
+
     Ref<InventoryItem> _iconItem;
     Ref<InventoryItemCountProxy> _owned;
     std::vector<Ref<InventoryItemValueObject>> _craftOrder;

@@ -82,17 +82,20 @@ void CraftBlockClip::setRecipe(const InventoryItemRecipeMediator& recipe) {
 DropSourcesClip::DropSourcesClip() = default;
 
 void DropSourcesClip::show(std::vector<MissionItemDropValueObject> drops,
-                           const InventoryItemObtainType* obtainType, const ChestDescription* chest,
-                           bool inShop) {
+                           const InventoryItemObtainType* obtainType, const ChestDescription* chest) {
     const bool explained = obtainType && !obtainType->descText.empty();
     const char* fallback = chest ? "UI_DIALOG_ITEM_INFO_IN_CHEST" : "UI_DIALOG_ITEM_INFO_NO_SOURCE";
     tf_obtain->setVisible(drops.empty());
     tf_obtain->setText(explained ? obtainType->descText : Translate::translate(fallback));
     button_obtain->graphics()->setVisible(drops.empty() && obtainType && obtainType->canNavigateTo);
     button_chest->graphics()->setVisible(chest);
-    button_shop->graphics()->setVisible(inShop);
     layout_buttons->invalidate(Invalid::Layout);
     missions->list->setItems(std::move(drops));
+}
+
+void DropSourcesClip::showShopNavigation(bool shown) {
+    button_shop->graphics()->setVisible(shown);
+    layout_buttons->invalidate(Invalid::Layout);
 }
 
 void ItemInfoPopup::build() {
@@ -130,10 +133,7 @@ void ItemInfoPopup::buildBlocks() {
     sources.button_shop->initialize(Translate::translate("UI_DIALOG_ITEM_INFO_SHOP"),
                                     {this, &ItemInfoPopup::goToShop});
     // A shop's new goods may sell the item, or no longer.
-    core().shop->model->updateSignal.add(this, [this] {
-        if (!mediator->currentItemHasCraft())
-            updateSelectedDropList();
-    });
+    core().shop->model->updateSignal.add(this, &ItemInfoPopup::searchShop);
     List& missions = *sources.missions->list;
     missions.setLayout(Layout::vertical(4).aligned(HAlign::Center).padded(4));
     missions.setItemRenderer<MissionDropRenderer>(asset());
@@ -162,6 +162,7 @@ void ItemInfoPopup::onActivate() {
 }
 
 void ItemInfoPopup::updateCraftOrder() {
+    searchShop();
     ClipLayout& strip = *clip->layout_craft_order;
     strip.removeChildren(true);
     const std::vector<Part>& chain = mediator->craftOrder();
@@ -200,29 +201,38 @@ void ItemInfoPopup::updateSelectedCraft() {
 void ItemInfoPopup::updateSelectedDropList() {
     clip->tf_current_item_name->setText(mediator->currentItemName());
     clip->current_drop_sources->show(mediator->currentDropList(), mediator->obtainType(),
-                                     mediator->obtainableFromChest(), !shopOfCurrentItem().empty());
+                                     mediator->obtainableFromChest());
     switchBlockVisibility(false);
 }
 
-std::string ItemInfoPopup::shopOfCurrentItem() const {
-    if (mediator->obtainableFromChest())
-        return {};
-    const std::vector<std::string> shops =
-        core().shop->utils->getShopsByItem(mediator->currentItem().inventoryItem(), true);
+void ItemInfoPopup::searchShop() {
+    if (_shopSlot)
+        _shopSlot->updateSignal.removeAll(this);
+    _shop.clear();
+    _shopSlot = nullptr;
+    const InventoryItem& item = mediator->currentItem().inventoryItem();
+    const std::vector<std::string> shops = mediator->obtainableFromChest()
+                                               ? std::vector<std::string>()
+                                               : core().shop->utils->getShopsByItem(item, true);
     // The rule's shops come first, in its order, where they sell the item.
     for (const std::string& preferred : core().config->lib().getRule("itemSearchShopPriority").asStrings())
-        if (std::ranges::find(shops, preferred) != shops.end())
-            return preferred;
-    return shops.empty() ? std::string() : shops.front();
+        if (_shop.empty() && std::ranges::find(shops, preferred) != shops.end())
+            _shop = preferred;
+    if (_shop.empty() && !shops.empty())
+        _shop = shops.front();
+    if (!_shop.empty())
+        _shopSlot = core().shop->utils->getSlotForItem(_shop, item);
+    if (_shopSlot)
+        _shopSlot->updateSignal.add(this, [this] {
+            if (!_shopSlot->canBuy())
+                searchShop();
+        });
+    clip->current_drop_sources->showShopNavigation(_shopSlot);
 }
 
 void ItemInfoPopup::goToShop() {
-    const std::string shop = shopOfCurrentItem();
-    if (shop.empty())
-        return;
-    gameNavigator().navigateToShop(
-        shop, stashClick("shop"),
-        core().shop->utils->getSlotForItem(shop, mediator->currentItem().inventoryItem()));
+    if (_shopSlot)
+        gameNavigator().navigateToShop(_shop, stashClick("shop"), _shopSlot);
 }
 
 void ItemInfoPopup::switchBlockVisibility(bool showCraftBlock) {

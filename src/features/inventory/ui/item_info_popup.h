@@ -7,6 +7,8 @@
 
 namespace velmora {
 
+class ShopSlotValueObject;
+
 /// The left side of the item window: the item, the stock, and its text or stats.
 class ItemDescriptionClip : public GuiClipNestedContainer {
 public:
@@ -52,9 +54,10 @@ public:
         this, "layout_buttons",
         ClipLayout::horizontalMiddleCentered(12, button_obtain, button_chest, button_shop)};
 
-    /// `inShop` tells that a shop sells the item now.
     void show(std::vector<MissionItemDropValueObject> drops, const InventoryItemObtainType* obtainType,
-              const ChestDescription* chest, bool inShop);
+              const ChestDescription* chest);
+    /// Whether a shop sells the item now.
+    void showShopNavigation(bool shown);
 };
 
 class HeroSlotPopupClip : public PopupClipBase {
@@ -96,11 +99,14 @@ protected:
 private:
     void buildBlocks();
     void buildDescription();
-    /// The first shop that sells the current item, where the player can pay if any; empty for none.
-    std::string shopOfCurrentItem() const;
+    /// Finds the shop and the slot that sell the current item, where the player can pay if any.
+    void searchShop();
     void goToShop();
 
     std::optional<int> _shownAmount;
+    std::string _shop;
+    /// Watched, so that another shop is looked for once it is sold.
+    Ref<ShopSlotValueObject> _shopSlot;
 };
 
 } // namespace velmora
