@@ -353,6 +353,32 @@ TEST_F(HeroWindow, AGearSlotGroupsTheFiguresOfItsStats) {
     EXPECT_THAT(text("itemDesc"), testing::HasSubstr("Health +1 400"));
 }
 
+TEST_F(HeroWindow, ASlotWindowAnswersForItsSlotAndItsEnchantmentOnlyInforms) {
+    {
+        const auto slots = make<HeroInventoryProxy>(player(), hero());
+        HeroInventorySlotValueObject& worn = *slots->inventory().back();
+        ASSERT_EQ(worn.slotState(), HeroInventorySlotState::FULL);
+        const auto slot = make<HeroSlotPopupMediator>(worn);
+        EXPECT_TRUE(slot->itemInserted());
+        EXPECT_FALSE(slot->itemIsInsertable());
+        EXPECT_FALSE(slot->itemIsDroppable()) << "the campaign drops only the first colours' gear";
+        EXPECT_EQ(slot->enchantLevel(), 0);
+        EXPECT_GT(slot->maxEnchantLevel(), 0);
+        EXPECT_TRUE(slot->itemIsEnchantable());
+        const size_t calls = network().callNames().size();
+        slot->action_enchantItem();
+        rest();
+        EXPECT_EQ(network().callNames().size(), calls);
+    }
+    // Green's first slot takes gear 2, which a mission drops.
+    startWith(10, 2, R"({"gear": {"2": 1}})");
+    const auto slots = make<HeroInventoryProxy>(player(), hero());
+    const auto slot = make<HeroSlotPopupMediator>(*slots->inventory().front());
+    EXPECT_FALSE(slot->itemInserted());
+    EXPECT_TRUE(slot->itemIsInsertable());
+    EXPECT_TRUE(slot->itemIsDroppable());
+}
+
 TEST_F(HeroWindow, ATabThatIsNeverOfferedOpensOnTheFirst) {
     for (const char* tab : {HeroPopupMediator::TAB_PORTRAIT, HeroPopupMediator::TAB_GEAR}) {
         PopupList::instance().dialog_hero(hero().hero(), tab);
