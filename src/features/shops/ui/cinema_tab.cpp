@@ -164,7 +164,11 @@ void CinemaShopTabContent::onReward(const RewardData& reward) {
     end.setVisible(false);
 
     DisplayObject& start = *_startAnim->graphics();
-    const Point from = tf_video_play_message->graphics()->parent()->getBounds(layer).center();
+    // The video's message and button make its block.
+    const Point from = tf_video_play_message->graphics()
+                           ->getBounds(layer)
+                           .united(video_play_btn->graphics()->getBounds(layer))
+                           .center();
     start.setPosition(from.x, from.y);
     start.setVisible(true);
     layer->addChild(&start);
