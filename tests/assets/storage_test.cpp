@@ -224,7 +224,7 @@ TEST_F(Storages, TheContentsArtComesAsItsOwnClass) {
 }
 
 TEST_F(Storages, AHeroHasOneProviderForEachLookUntilItIsDropped) {
-    ClipBuilder clips = withPictures({"IDLE", "RUN", "wolf_RUN", "skin_defender"});
+    ClipBuilder clips = withPictures({"IDLE", "RUN", "wolf_RUN", "skin_defender", "FX1", "wolf_FX1"});
     clips.marker("marker_skin_defender");
     serve("hero.rsx", clips);
     storage().initData(Json::parse(R"({"hero": {"ada": {"id": 3, "asset": "hero.rsx", "mirrored": true}}})"));
@@ -237,6 +237,9 @@ TEST_F(Storages, AHeroHasOneProviderForEachLookUntilItIsDropped) {
     EXPECT_TRUE(plain->mirrored);
     EXPECT_EQ(hero->getHeroData(1, "wolf_")->getClipByName("RUN")->className, "wolf_RUN");
     EXPECT_EQ(hero->getHeroData(1, "wolf_")->getClipByName("IDLE")->className, "IDLE");
+    EXPECT_EQ(hero->getHeroData(1, "wolf_")->getEffectProvider("FX1")->clip()->className, "wolf_FX1");
+    EXPECT_EQ(plain->getEffectProvider("FX1")->clip()->className, "FX1");
+    EXPECT_EQ(plain->getEffectProvider("FX2")->clip(), nullptr);
     const Clip& marker = *hero->getClip("marker_skin_defender");
     EXPECT_FALSE(plain->createSkin()->getSkinPart(marker));
     EXPECT_TRUE(hero->getHeroData(1, {}, true)->createSkin()->getSkinPart(marker));

@@ -31,6 +31,10 @@ const Clip* HeroClipAssetDataProvider::getClipByName(std::string_view name) cons
     return prefixed ? prefixed : _clips->getClipByName(name);
 }
 
+Ref<EffectGraphicsProvider> HeroClipAssetDataProvider::getEffectProvider(std::string name) {
+    return make<EffectGraphicsProvider>(*this, std::move(name));
+}
+
 Ref<ClipSkin> HeroClipAssetDataProvider::createSkin() const {
     Ref<ClipSkin> skin = make<ClipSkin>(_clips);
     if (tryAlterDefenderLook)

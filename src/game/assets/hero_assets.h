@@ -8,6 +8,7 @@
 namespace velmora {
 
 class ClipSkin;
+class EffectGraphicsProvider;
 class UnitDescription;
 
 /// One look of a hero's clips, through which its views find animations, skins and sounds.
@@ -28,6 +29,8 @@ public:
     ClipAssetDataProvider* frameProvider() const { return _clips; }
     ClipAsset* soundAsset() const;
     const Clip* getClipByName(std::string_view name) const;
+    /// A new one each time.
+    Ref<EffectGraphicsProvider> getEffectProvider(std::string name);
     Ref<ClipSkin> createSkin() const;
 
     void addUsage(AssetOwner owner) override;
@@ -36,6 +39,22 @@ public:
 private:
     WeakRef<RsxGameAsset> _asset;
     Ref<ClipAssetDataProvider> _clips;
+};
+
+/// The graphics of one effect that a hero's own clips draw, found by the effect's name as the hero's
+/// animations are, its look's prefix first.
+class EffectGraphicsProvider : public Object {
+public:
+    EffectGraphicsProvider(HeroClipAssetDataProvider& hero, std::string name)
+        : _hero(&hero), _name(std::move(name)) {}
+
+    const std::string& name() const { return _name; }
+    /// Null when the hero's clips have no such effect.
+    const Clip* clip() const { return _hero->getClipByName(_name); }
+
+private:
+    Ref<HeroClipAssetDataProvider> _hero;
+    std::string _name;
 };
 
 /// The packed clips that draw a hero, a titan or one of their skins.

@@ -1,13 +1,16 @@
 #include "base/formatters.h"
 #include "features/gear/model/gear_description.h"
+#include "features/heroes/model/hero_description.h"
 #include "features/heroes/model/hero_inventory.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/heroes/model/potion_plan.h"
 #include "features/heroes/ui/hero_markers.h"
+#include "features/heroes/ui/open_commands.h"
 #include "features/heroes/ui/skill_tooltip.h"
 #include "features/heroes/ui/window/hero_popup_mediator.h"
 #include "features/heroes/ui/window/slot_popup.h"
 #include "features/refills/ui/refill_popup.h"
+#include "features/skins/model/skin_description.h"
 #include "game/config/player_settings.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
@@ -351,6 +354,87 @@ TEST_F(HeroWindow, AGearSlotGroupsTheFiguresOfItsStats) {
     rest();
     // The veteran's last slot holds a gear of 1400 health.
     EXPECT_THAT(text("itemDesc"), testing::HasSubstr("Health +1 400"));
+}
+
+TEST_F(HeroWindow, ASlotWindowAnswersForItsSlotAndItsEnchantmentOnlyInforms) {
+    {
+        const auto slots = make<HeroInventoryProxy>(player(), hero());
+        HeroInventorySlotValueObject& worn = *slots->inventory().back();
+        ASSERT_EQ(worn.slotState(), HeroInventorySlotState::FULL);
+        const auto slot = make<HeroSlotPopupMediator>(worn);
+        EXPECT_TRUE(slot->itemInserted());
+        EXPECT_FALSE(slot->itemIsInsertable());
+        EXPECT_FALSE(slot->itemIsDroppable()) << "the campaign drops only the first colours' gear";
+        EXPECT_EQ(slot->enchantLevel(), 0);
+        EXPECT_GT(slot->maxEnchantLevel(), 0);
+        EXPECT_TRUE(slot->itemIsEnchantable());
+        const size_t calls = network().callNames().size();
+        slot->action_enchantItem();
+        rest();
+        EXPECT_EQ(network().callNames().size(), calls);
+    }
+    // Green's first slot takes gear 2, which a mission drops.
+    startWith(10, 2, R"({"gear": {"2": 1}})");
+    const auto slots = make<HeroInventoryProxy>(player(), hero());
+    const auto slot = make<HeroSlotPopupMediator>(*slots->inventory().front());
+    EXPECT_FALSE(slot->itemInserted());
+    EXPECT_TRUE(slot->itemIsInsertable());
+    EXPECT_TRUE(slot->itemIsDroppable());
+}
+
+TEST_F(HeroWindow, TheWayToTheSkinsLeadsToTheHeroWhoseSkinThePlayerCanRaise) {
+    // The coins that a hero's skins cost; two heroes of different coins.
+    const auto coinOf = [](int id) {
+        return DataStorage::skin().getSkinById(id)->levels.front().cost.outputDisplayFirst()->item();
+    };
+    int other = 2;
+    while (coinOf(other) == coinOf(1))
+        ++other;
+    const auto arrangeHeroes = [&](const Json& skins) {
+        arrange([&](sandbox::Call& call) {
+            Json heroes = Json::object();
+            for (const int id : {1, other})
+                heroes.set(id, sandbox::makeUnit(call, id, 10, 1, 1).set("skins", skins[id == 1 ? 0 : 1]));
+            call.player.set("heroes", heroes)
+                .set("inventory",
+                     Json::object({{"coin", Json::object({{std::to_string(coinOf(other)->id), 5000}})}}));
+        });
+    };
+    // The player changes with every login.
+    const auto skins = [this] { return OpenSkinTabHeroPopUpCommand{player()}; };
+
+    arrangeHeroes(Json::parse("[{}, {}]"));
+    ASSERT_TRUE(skins().firstSkin());
+    EXPECT_EQ(skins().firstSkin()->heroId, other) << "only its coins are there";
+    skins().execute();
+    rest();
+    EXPECT_EQ(topWindowName(), "hero");
+    EXPECT_TRUE(isShown("button_unlock")) << "the skins tab";
+    GamePopupManager::closeAll();
+    rest();
+
+    // With every skin at its last level, a hero is still chosen.
+    const std::string top = R"({"1": 20, "1001": 20})";
+    const std::string otherTop = concat(R"({")", other, R"(": 20, ")", 1000 + other, R"(": 20})");
+    arrangeHeroes(Json::parse(concat("[", top, ", ", otherTop, "]")));
+    ASSERT_TRUE(skins().firstSkin());
+    skins().execute();
+    rest();
+    EXPECT_EQ(topWindowName(), "hero");
+}
+
+TEST_F(HeroWindow, AHeroThePlayerLacksIsDescribedAndNoWindowIsClosedForIt) {
+    open();
+    const std::vector<const HeroDescription*> heroes = DataStorage::hero().getPlayableHeroes();
+    const auto lacking = std::ranges::find_if(
+        heroes, [&](const HeroDescription* hero) { return !player().heroes->getById(hero->id); });
+    ASSERT_NE(lacking, heroes.end());
+    OpenHeroPopUpCommand{.player = player(), .hero = *lacking, .closeAllPopups = true}.execute();
+    rest();
+    EXPECT_NE(topWindowName(), "hero");
+    pressBack();
+    rest();
+    EXPECT_EQ(topWindowName(), "hero");
 }
 
 TEST_F(HeroWindow, ATabThatIsNeverOfferedOpensOnTheFirst) {

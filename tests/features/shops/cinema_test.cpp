@@ -1,3 +1,4 @@
+#include "clip/gui/gui_animation.h"
 #include "features/shops/ui/cinema_tab.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
@@ -5,6 +6,9 @@
 #include "game/offers/video.h"
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
+#include "game/ui/popups/popup_manager.h"
+#include "game/ui/resources/popup_resource_list.h"
+#include "game/ui/resources/resource_panel.h"
 #include "game/ui/widgets/scrolled_list.h"
 #include "platform/platform.h"
 #include "support/client/player_driver.h"
@@ -23,6 +27,13 @@ protected:
         settle();
         tap("button_shop");
         tapText("Cinema");
+    }
+    /// Whether the shine of that clip is on the screen.
+    static bool shines(std::string_view clip) {
+        return std::ranges::any_of(shownObjects(stage()), [clip](DisplayObject* object) {
+            const auto* shine = as<GuiAnimation>(object->companion());
+            return shine && shine->animation()->clip()->className == clip;
+        });
     }
     /// The cinema's two rows fit, beside its video or without one.
     void expectNothingToScroll() {
@@ -66,6 +77,41 @@ TEST_F(Cinema, AVideoWatchedToTheEndIsFollowedByTheNextOne) {
     EXPECT_EQ(tickets(), before + 1) << "a video closed early earns nothing";
     EXPECT_TRUE(isShown("video_play_btn"));
     expectModelMatchesFreshLogin();
+}
+
+TEST_F(Cinema, AShineCarriesTheTicketToItsCounterAndLeavingLetsTheCounterGo) {
+    const Ref<ScriptedAdService> ads = make<ScriptedAdService>();
+    prepareDevice = [ads](Platform& platform) { platform.ads = ads; };
+    openCinema();
+    const auto counterHolds = [] {
+        const IPanelItem* tickets = GamePopupManager::instance().resourcePanel().panel()->getPanelItemByDesc(
+            DataStorage::coin().getByIdent("video_ticket"));
+        return tickets && tickets->getLock();
+    };
+    const auto watchOne = [&] {
+        tap("video_play_btn");
+        ads->watch();
+        rest();
+        if (topWindowName() == "videoRewardMessage")
+            tap("btn_apply");
+        settle();
+    };
+
+    watchOne();
+    EXPECT_FALSE(counterHolds()) << "the first video's letter covered the tab, so nothing flies";
+    watchOne();
+    EXPECT_TRUE(counterHolds()) << "the ticket is still in the air";
+    EXPECT_TRUE(shines("startShineAnim"));
+    wait(3000);
+    EXPECT_FALSE(counterHolds());
+    EXPECT_FALSE(shines("startShineAnim"));
+    EXPECT_FALSE(shines("endShineAnim"));
+
+    watchOne();
+    ASSERT_TRUE(counterHolds());
+    tapText("Merchant");
+    EXPECT_FALSE(counterHolds()) << "a shine stops with its tab, and gives the counter back";
+    EXPECT_FALSE(shines("startShineAnim"));
 }
 
 TEST_F(Cinema, TheServerGrantsNoMoreThanTheDaysVideos) {

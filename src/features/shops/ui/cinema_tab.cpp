@@ -1,11 +1,19 @@
 #include "features/shops/ui/cinema_tab.h"
 
 #include "base/translate.h"
+#include "clip/gui/gui_animation.h"
+#include "controls/control.h"
+#include "display/tween.h"
+#include "game/assets/popup_theme.h"
 #include "game/core/game_core.h"
+#include "game/data/data_storage.h"
+#include "game/data/item_storages.h"
 #include "game/data/reward.h"
 #include "game/offers/video.h"
 #include "game/server/command_manager.h"
 #include "game/server/stash.h"
+#include "game/ui/popups/popup_manager.h"
+#include "game/ui/resources/popup_resource_list.h"
 #include "game/ui/resources/reward_animations.h"
 #include "game/ui/text/clip_label.h"
 #include "game/ui/widgets/clip_button.h"
@@ -42,9 +50,14 @@ void CinemaShopTabContent::hide() {
 void CinemaShopTabContent::destroy() {
     CommonShopTabContent::destroy();
     clear();
+    if (_startAnim)
+        _startAnim->dispose();
+    _startAnim = _endAnim = nullptr;
+    _resourcePanel = nullptr;
 }
 
 void CinemaShopTabContent::init() {
+    _resourcePanel = nullptr;
     _rewardAnimations = make<RewardAnimations>();
     core().commandManager->networkEnabled().signal_update.removeAll(this);
     core().commandManager->networkEnabled().signal_update.add(this, &CinemaShopTabContent::onNetwork);
@@ -57,11 +70,24 @@ void CinemaShopTabContent::clear() {
     _status = nullptr;
     core().commandManager->networkEnabled().signal_update.removeAll(this);
     core().offers->video->giveRewardCompleteSignal.removeAll(this);
+    stopShines();
+    releasePanels();
     if (_rewardAnimations) {
-        _rewardAnimations->complete();
         _rewardAnimations->dispose();
         _rewardAnimations = nullptr;
     }
+}
+
+IPanelItem* CinemaShopTabContent::resourcePanel() {
+    if (!_resourcePanel)
+        if (const PopupResourceList* panel = GamePopupManager::instance().resourcePanel().panel())
+            _resourcePanel = panel->getPanelItemByDesc(DataStorage::coin().getByIdent("video_ticket"));
+    return _resourcePanel;
+}
+
+Sprite* CinemaShopTabContent::shineLayer() {
+    PopupResourceList* panel = GamePopupManager::instance().resourcePanel().panel();
+    return panel ? panel->parent() : nullptr;
 }
 
 void CinemaShopTabContent::onNetwork(bool enabled) {
@@ -115,11 +141,82 @@ void CinemaShopTabContent::onCompleted() {
 }
 
 void CinemaShopTabContent::onReward(const RewardData& reward) {
-    const Ref<InventoryItem> item = reward.outputDisplayFirst();
-    if (!_rewardAnimations || !item)
+    if (!_rewardAnimations)
         return;
-    _rewardAnimations->showAndLockPanels(reward);
-    _rewardAnimations->animItem(*video_play_btn->graphics(), *item, reward);
+    releasePanels();
+    stopShines();
+    _reward = std::make_unique<RewardData>(reward);
+    _rewardAnimations->showAndLockPanels(*_reward);
+    Sprite* layer = shineLayer();
+    IPanelItem* counter = resourcePanel();
+    // Without a counter to fly to, the tickets are counted at once.
+    if (!layer || !counter)
+        return releasePanels();
+    if (!_startAnim) {
+        _startAnim = popupTheme().create<GuiAnimation>("startShineAnim", false);
+        _endAnim = popupTheme().create<GuiAnimation>("endShineAnim", false);
+    }
+    validateTree(*layer);
+    DisplayObject& end = *_endAnim->graphics();
+    const Point target = counter->getTargetPlacer()->getBounds(layer).center();
+    end.setPosition(target.x, target.y);
+    _endAnim->gotoAndStop(0);
+    end.setVisible(false);
+
+    DisplayObject& start = *_startAnim->graphics();
+    // The video's message and button make its block.
+    const Point from = tf_video_play_message->graphics()
+                           ->getBounds(layer)
+                           .united(video_play_btn->graphics()->getBounds(layer))
+                           .center();
+    start.setPosition(from.x, from.y);
+    start.setVisible(true);
+    layer->addChild(&start);
+    _startAnim->signal_completed.addOnce(this, &CinemaShopTabContent::flyShine);
+    _startAnim->playOnce();
+}
+
+void CinemaShopTabContent::flyShine() {
+    DisplayObject* shine = _startAnim->graphics();
+    const DisplayObject& end = *_endAnim->graphics();
+    // Two easings, so that the path curves up towards the counter.
+    animationClock()
+        .tween(shine, 1, Ease::InQuad)
+        ->xTo(end.x())
+        ->onComplete(this, &CinemaShopTabContent::landShine);
+    animationClock().tween(shine, 1, Ease::InExpo)->yTo(end.y());
+}
+
+void CinemaShopTabContent::landShine() {
+    _startAnim->graphics()->removeFromParent();
+    _startAnim->graphics()->setVisible(false);
+    if (Sprite* layer = shineLayer()) {
+        DisplayObject* end = _endAnim->graphics();
+        layer->addChild(end);
+        end->setVisible(true);
+        _endAnim->signal_completed.addOnce(this, [this] {
+            _endAnim->graphics()->removeFromParent();
+            _endAnim->graphics()->setVisible(false);
+        });
+        _endAnim->playOnce();
+    }
+    releasePanels();
+}
+
+void CinemaShopTabContent::releasePanels() {
+    if (_reward && _rewardAnimations)
+        _rewardAnimations->unlock(*_reward);
+    _reward = nullptr;
+}
+
+void CinemaShopTabContent::stopShines() {
+    for (GuiAnimation* shine : {_startAnim.get(), _endAnim.get()})
+        if (shine) {
+            shine->signal_completed.removeAll(this);
+            shine->stop();
+            shine->graphics()->removeFromParent();
+            animationClock().removeTweens(shine->graphics());
+        }
 }
 
 void CinemaShopTabContent::startVideo() {

@@ -6,8 +6,11 @@ namespace velmora {
 
 class AdVideoStatus;
 class ClipButtonLabeled;
+class GuiAnimation;
+class IPanelItem;
 class RewardAnimations;
 class RewardData;
+class Sprite;
 
 /// The cinema's goods, and above them a video that earns the tickets they cost. Made only while rewarded
 /// videos are enabled.
@@ -26,6 +29,8 @@ public:
     void init();
     /// Stops it, and lets go of the panels that a reward holds.
     void clear();
+    /// The ticket counter of the window's resource panel, where the shine of a reward lands. May be null.
+    IPanelItem* resourcePanel();
 
 private:
     void onNetwork(bool enabled);
@@ -36,9 +41,20 @@ private:
     void onCompleted();
     void onReward(const RewardData& reward);
     void startVideo();
+    // A reward's shine swells over the video, flies to the ticket counter and bursts there; the counter holds
+    // the tickets back until the shine arrives.
+    void flyShine();
+    void landShine();
+    void releasePanels();
+    void stopShines();
+    Sprite* shineLayer();
 
     Ref<AdVideoStatus> _status;
     Ref<RewardAnimations> _rewardAnimations;
+    Ref<GuiAnimation> _startAnim;
+    Ref<GuiAnimation> _endAnim;
+    std::unique_ptr<RewardData> _reward;
+    IPanelItem* _resourcePanel = nullptr;
 };
 
 } // namespace velmora

@@ -5,6 +5,7 @@
 #include "game/config/lib.h"
 #include "game/config/locale.h"
 #include "game/core/game_core.h"
+#include "game/player/user_info.h"
 #include "game/server/account/device_identity.h"
 #include "game/server/account/registration_controller.h"
 #include "platform/platform.h"
@@ -27,6 +28,10 @@ void AccountManager::onUser(const UserId&) {
 
 std::string AccountUtils::getServerName(const ServerId& server) {
     return Translate::translate(concat("LIB_SERVER_NAME_", server));
+}
+
+std::vector<Ref<UserInfo>> AccountUtils::getFriendsList(const ServerId&) {
+    return {};
 }
 
 std::string AccountUtils::getLocalesString(const ServerData& server) {

@@ -28,6 +28,8 @@ private:
 namespace AccountUtils {
 
 std::string getServerName(const ServerId& server);
+/// Friends are not looked up across servers: the list is always empty.
+std::vector<Ref<UserInfo>> getFriendsList(const ServerId& server);
 /// Such as "DE +2", the player's own language first.
 std::string getLocalesString(const ServerData& server);
 std::string getFullLocales(const ServerData& server);

@@ -76,6 +76,19 @@ HeroAnimationRsx::HeroAnimationRsx(HeroClipAssetDataProvider& provider, bool pla
 
 HeroAnimationRsx::~HeroAnimationRsx() = default;
 
+bool HeroAnimationRsx::assetIsMirrored() const {
+    return _provider->mirrored;
+}
+
+const std::string& HeroAnimationRsx::assetPrefix() const {
+    return _provider->prefix;
+}
+
+Ref<EffectGraphicsProvider>
+HeroAnimationRsx::createEffectGraphicsProvider(const AnimationIdent& effect) const {
+    return _provider->getEffectProvider(std::string(effect.name));
+}
+
 void HeroAnimationRsx::setCurrentAnimation(const AnimationIdent& ident, bool looping) {
     play(ident, _provider->getClipByName(ident.clipName), looping);
 }

@@ -12,6 +12,7 @@ namespace velmora {
 class ClipDisplayNode;
 class ClipSkin;
 class DisplayObject;
+class EffectGraphicsProvider;
 class HeroClipAssetDataProvider;
 class Sprite;
 
@@ -58,6 +59,9 @@ public:
 
     Sprite* graphics() const { return _graphics; }
     HeroClipAssetDataProvider& provider() const { return *_provider; }
+    bool assetIsMirrored() const;
+    const std::string& assetPrefix() const;
+    Ref<EffectGraphicsProvider> createEffectGraphicsProvider(const AnimationIdent& effect) const;
 
     const AnimationIdent& currentAnimation() const { return _current; }
     bool looping() const { return _looping; }

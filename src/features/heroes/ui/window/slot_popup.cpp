@@ -1,5 +1,6 @@
 #include "features/heroes/ui/window/slot_popup.h"
 
+#include "features/campaign/model/player_missions.h"
 #include "features/gear/model/gear_description.h"
 #include "features/heroes/model/commands.h"
 #include "features/inventory/ui/item_info_popup.h"
@@ -85,6 +86,14 @@ Ref<PopupBase> HeroSlotPopupMediator::createPopup() {
 
 bool HeroSlotPopupMediator::heroLevelAcceptable() const {
     return _slot->requiredLevel() <= _slot->hero().levelNumber();
+}
+
+bool HeroSlotPopupMediator::itemIsDroppable() const {
+    return !player.missions->getItemDropList(item()).empty();
+}
+
+bool HeroSlotPopupMediator::itemIsEnchantable() const {
+    return item()->color && item()->color->getNextEnchantLevel(_slot->enchantValue());
 }
 
 int HeroSlotPopupMediator::enchantLevel() const {

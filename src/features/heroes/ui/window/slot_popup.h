@@ -18,11 +18,17 @@ public:
     bool heroLevelAcceptable() const;
     bool itemOwned() const { return itemAmount() > 0; }
     bool itemIsInsertable() const { return itemOwned() && !itemInserted() && heroLevelAcceptable(); }
+    /// Some mission of the campaign drops it or its fragments, whether it is open to the player or not.
+    bool itemIsDroppable() const;
+    /// The slot's rarity has a level beyond the slot's enchantment.
+    bool itemIsEnchantable() const;
     /// Both are 0 for a rarity that cannot be enchanted.
     int enchantLevel() const;
     int maxEnchantLevel() const;
 
     void action_insertItem();
+    /// Gear is not enchanted from this window: the levels only inform.
+    void action_enchantItem() {}
 
 private:
     void onInserted();
