@@ -40,6 +40,10 @@ GALLERY(roster, new_hero) {
     make<RewardHeroPopup>(hero(6))->open();
 }
 
+GALLERY(roster, new_hero_fragments) {
+    make<RewardHeroPopup>(hero(6), 12)->open();
+}
+
 GALLERY(roster, new_hero_of_six_stars) {
     arrange([](sandbox::Call& call) { sandbox::ownedHero(call, 2).set("star", 6); });
     make<RewardHeroPopup>(hero(2))->open();

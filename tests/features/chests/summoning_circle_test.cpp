@@ -3,6 +3,8 @@
 #include "features/chests/ui/summoning_circle_mediators.h"
 #include "features/clan/model/clan_rules.h"
 #include "features/dungeon/ui/titanite_progress_bar.h"
+#include "features/titans/model/player_titan_data.h"
+#include "features/titans/model/titan_description.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/data/mechanic_storage.h"
@@ -13,6 +15,8 @@
 #include "game/ui/popups/popup_manager.h"
 #include "sandbox/clans.h"
 #include "support/client/player_driver.h"
+
+#include <set>
 
 namespace velmora::test {
 
@@ -101,6 +105,26 @@ TEST_F(SummoningCircle, EachTitanThatTheCircleGivesFitsItsPlace) {
         ASSERT_EQ(box.numChildren(), 1) << place;
         EXPECT_LE(box.getChildAt(0)->getBounds(&stage()).width, box.getBounds(&stage()).width + 1) << place;
     }
+}
+
+// The veteran owns every titan but the last.
+TEST_F(SummoningCircle, APortraitOpensTheTitansWindowOrTellsOfATitanNotOwned) {
+    login(Profile::Veteran);
+    openCircle();
+    const SummoningCirclePopUpMediator& circle = *SummoningCirclePopUpMediator::current();
+    std::set<bool> seen;
+    for (const auto& [places, titans] :
+         {std::pair("slotUltra$", &circle.titanUltraList()), std::pair("slot$", &circle.titanSimpleList())})
+        for (size_t index = 0; index < titans->size() && isShown(concat(places, index)); ++index) {
+            const bool owned = player().titans->getById((*titans)[index]->id) != nullptr;
+            if (!seen.insert(owned).second)
+                continue;
+            tap(concat(places, index));
+            EXPECT_EQ(topWindowName(), owned ? "titan" : "titan_description") << (*titans)[index]->name();
+            pressBack();
+            EXPECT_EQ(topWindowName(), "summoning_circle");
+        }
+    EXPECT_EQ(seen.size(), 2u);
 }
 
 TEST_F(SummoningCircle, AllKeysSummonAsManyAsTheKeysAndNoMore) {

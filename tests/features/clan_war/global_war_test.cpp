@@ -235,6 +235,32 @@ TEST_F(GlobalClanWar, AnAttackOnATwoTeamSlotIsFoughtBattleByBattle) {
     expectModelMatchesFreshLogin();
 }
 
+TEST_F(GlobalClanWar, AnAttackSendsNoTeamAgainstADefendingTeamAlreadyBeaten) {
+    becomeAChampionForTheNextWar();
+    ClanWarCurrentWar& war = model().getCurrentWar();
+    settle();
+    ClanWarSlot* target = heroSlotToAttack(war);
+    ASSERT_NE(target, nullptr);
+    ClanWarTeams teams = *target->teams();
+    ASSERT_EQ(teams.size(), 2u);
+    for (UnitSourceData& unit : teams[0])
+        unit.state.emplace().isDead = true;
+    target->updateTeams(teams);
+    Json sent;
+    server().registry().on("globalClanWarAttack", [&](sandbox::Call& call) {
+        sent = call.args["teams"].clone();
+        return Json::object({{"error", "battle refused"}, {"errorCode", "slotInBattle"}});
+    });
+
+    const std::vector<UnitList> mine =
+        unitsOf(model().nextWarDefence->getTeam(self(), UnitType::HERO).getTeams());
+    service().attack(target->desc.id, {mine[0], mine[0]});
+    settle();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_TRUE(sent[0].empty());
+    EXPECT_EQ(sent[1].size(), mine[0].size());
+}
+
 // A fortification opens the tier it names once its last slot has fallen, and opens it once; only a reset
 // locks it again.
 TEST_F(GlobalClanWar, AFortificationOpensItsTierOnceItsLastSlotFalls) {

@@ -4,6 +4,7 @@
 #include "base/game_timer.h"
 #include "base/logger.h"
 #include "base/strings.h"
+#include "base/tree_map.h"
 #include "features/adventures/model/adventures_service.h"
 
 #include <algorithm>
@@ -113,14 +114,14 @@ void AdventureModel::updateState(bool setReady) {
     if (_nearestUpdateTime > now)
         return;
     _nearestUpdateTime = 0;
-    std::set<int64_t> boundaries;
+    TreeMap<int64_t, int64_t> boundaries;
     for (const AdventurePhaseDesc* phase : desc->phases()) {
-        boundaries.insert(phase->startTime);
-        boundaries.insert(phase->endTime);
+        boundaries[phase->startTime] = phase->startTime;
+        boundaries[phase->endTime] = phase->endTime;
         if (phase->runsAt(now) && _started.insert(phase).second)
             phaseStart.dispatch(*phase);
     }
-    if (const auto next = boundaries.upper_bound(now); next != boundaries.end())
+    if (const std::optional<int64_t> next = boundaries.higherKey(now))
         _nearestUpdateTime = static_cast<int>(*next);
     const AdventureState state = desc->startTime <= now && now < desc->endTime ? AdventureState::ACTIVE
                                  : desc->endTime <= now                        ? AdventureState::COMPLETED

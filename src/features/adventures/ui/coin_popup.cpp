@@ -27,10 +27,16 @@ public:
     Child<GuiClipImage> resource_icon_marker{this, "resource_icon_marker"};
     Child<ClipLabel> desc_tf{this, "desc_tf"};
     Child<ClipLabel> hint_tf{this, "hint_tf"};
-    Child<ClipLabel> resource_tf{this, "resource_tf"};
-    Child<ClipLabel> resource_count{this, "resource_count"};
+    Child<ClipLabel> resource_tf{this, "resource_tf", make<ClipLabel>(true)};
+    Child<ClipLabel> resource_count{this, "resource_count", make<ClipLabel>(true)};
+    Child<ClipLayout> resource_layout{
+        this, "resource_layout",
+        ClipLayout::horizontalMiddleCentered(10, resource_tf, resource_icon_marker, resource_count)};
     Child<ClipButtonLabeled> button_map{this, "button_map"};
     Child<ClipButtonLabeled> button_shop{this, "button_shop"};
+    // A button that is not offered leaves the other in the middle.
+    Child<ClipLayout> buttons_layout{this, "buttons_layout",
+                                     ClipLayout::horizontalMiddleCentered(20, button_map, button_shop)};
 };
 
 AdventureCoinPopup::AdventureCoinPopup(const InventoryItemDescription* item, AdventureId id, bool notEnough)
@@ -94,7 +100,6 @@ void AdventureCoinPopup::onAssetLoaded() {
     _clip->button_map->setLabel(Translate::translate(label + "_UI_COIN_BUTTON_GET"));
     _clip->button_shop->setLabel(Translate::translate(label + "_UI_COIN_BUTTON_SHOP"));
     _clip->button_shop->graphics()->setVisible(sold() || (spent() && !_notEnough));
-    centreButtons();
     _clip->button_map->signal_click.add(this, &AdventureCoinPopup::onGet);
     _clip->button_shop->signal_click.add(this, &AdventureCoinPopup::onShop);
     GameImage::from(_clip->resource_icon_marker.get()).setImage(_item->icon);
@@ -104,17 +109,6 @@ void AdventureCoinPopup::onAssetLoaded() {
     });
     _clip->resource_count->setText(
         NumberUtils::numberToString(_amount->getResourceByDescription(_item)->amount()));
-}
-
-void AdventureCoinPopup::centreButtons() {
-    // The row was laid out for both; one alone stands in its middle.
-    DisplayObject* get = _clip->button_map->graphics();
-    DisplayObject* shop = _clip->button_shop->graphics();
-    if (get->visible() == shop->visible())
-        return;
-    const double middle = (get->x() + shop->x() + shop->width()) / 2;
-    DisplayObject* alone = get->visible() ? get : shop;
-    alone->setX(middle - alone->width() / 2);
 }
 
 void AdventureCoinPopup::onGet() {

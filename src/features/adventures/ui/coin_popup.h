@@ -31,7 +31,6 @@ private:
     std::string currencyPrefix() const;
     bool sold() const;
     bool spent() const;
-    void centreButtons();
     void onGet();
     void onShop();
 

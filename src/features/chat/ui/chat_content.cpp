@@ -8,7 +8,7 @@
 #include "features/chat/model/chat_utils.h"
 #include "features/chat/model/chats_model.h"
 #include "features/chat/ui/chat_popup.h"
-#include "features/chat/ui/chat_user_card.h"
+#include "features/profile/model/users_manager.h"
 #include "game/assets/rsx_game_asset.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
@@ -378,8 +378,8 @@ void ChatContentBase::onHeaderClick(ChatPopupLogValueObject& entry) {
 }
 
 void ChatContentBase::showUserInfo(UserInfo& user) {
-    make<ChatUserInfoPopUpMediator>(GameModel::player(), Ref<UserInfo>(&user), _chatType == chat_type::SERVER)
-        ->open(PopupList::clickFrom(_stashParams, "chat_message_info"));
+    core().users->util().showUserInfo(Ref<UserInfo>(&user), _chatType == chat_type::SERVER,
+                                      "chat_message_info", _stashParams);
 }
 
 void ChatContentBase::scrollToMaxPosition() {

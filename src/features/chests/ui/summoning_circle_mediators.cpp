@@ -4,6 +4,7 @@
 #include "base/game_timer.h"
 #include "features/clan/model/clan_activity_rewards.h"
 #include "features/clan/model/player_clan.h"
+#include "features/heroes/ui/open_commands.h"
 #include "features/heroes/ui/reward_handler.h"
 #include "features/inventory/model/reward_lists.h"
 #include "features/titans/model/commands.h"
@@ -173,8 +174,7 @@ void SummoningCirclePopUpMediator::action_updateClanActivity() {
 }
 
 void SummoningCirclePopUpMediator::action_showTitanInfo(const TitanDescription* titan) {
-    stashClick("summoning_circle");
-    PopupList::instance().dialog_titan(titan);
+    OpenTitanPopupCommand{player, titan, stashClick("summoning_circle")}.execute();
 }
 
 SummoningCircleRewardPopupMediator::SummoningCircleRewardPopupMediator(Player& owner,

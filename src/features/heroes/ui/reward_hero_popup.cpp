@@ -77,6 +77,7 @@ void RewardHeroPopup::showHero() {
     clip->tf_header->setText(translate("UI_DIALOG_REWARD_HERO_HDR"));
     clip->showStars(owned ? owned->starCount() : _heroDesc->startingStarNum());
     clip->okButton->setup(
+        "UI_DIALOG_REWARD_HERO_OK",
         [id = _heroDesc->id] { return PostUtils::fillHeroPostParams(id, ActionType::OBTAIN); },
         {this, &RewardHeroPopup::close});
 }

@@ -59,6 +59,7 @@ protected:
         this->clip->setUnits(*make<HeroEntry>(_hero->hero(), before), *_hero);
         this->clip->tf_header->setText(translate(titleKey));
         this->clip->shareButton->setup(
+            "UI_POPUP_HERO_UPGRADE_OK",
             [=, id = _hero->id()] { return PostUtils::fillHeroPostParams(id, action, grade); },
             {this, &PopupBase::close});
     }
@@ -174,13 +175,14 @@ Ref<PopupBase> createHeroStarUpPopup(HeroEntry& hero, const battle::BattleStats&
 
 ShareButton::ShareButton() = default;
 
-void ShareButton::setup(std::function<StoryPostParams()> story, const Delegate<>& close) {
+void ShareButton::setup(const std::string& okKey, std::function<StoryPostParams()> story,
+                        const Delegate<>& close) {
     _story = std::move(story);
     _close = close;
     const bool offered = !Tutorial::tutorialInProgress() && platform().socialAvailable().isReady();
     icon_social->graphics()->setVisible(offered);
     if (!offered)
-        return initialize(translate("UI_POPUP_HERO_UPGRADE_OK"), close);
+        return initialize(translate(okKey), close);
     initialize(translate(platform().isConnectedToSocial() ? "UI_DIALOG_REWARD_HERO_SHARE"
                                                           : "UI_DIALOG_REWARD_HERO_CONNECT_AND_SHARE"),
                {this, &ShareButton::share});

@@ -27,8 +27,8 @@ public:
 
     Child<ClipSprite> icon_social{this, "icon_social"};
 
-    /// `close` follows an "OK" and a post. The story is asked for only when it is posted.
-    void setup(std::function<StoryPostParams()> story, const Delegate<>& close);
+    /// `close` follows an "OK", read from `okKey`, and a post. The story is asked for only when it is posted.
+    void setup(const std::string& okKey, std::function<StoryPostParams()> story, const Delegate<>& close);
 
 private:
     void share();

@@ -2,6 +2,7 @@
 
 #include "base/game_timer.h"
 #include "base/scheduler.h"
+#include "base/tree_map.h"
 #include "features/battles/model/battle_storages.h"
 #include "features/boss/model/boss_description.h"
 #include "features/raids/model/raids_manager.h"
@@ -192,10 +193,10 @@ void RaidModel::updateState(bool setReady) {
         return;
     _nextChange = 0;
     bool changed = false;
-    std::vector<int64_t> points;
+    TreeMap<int64_t, int64_t> boundaries;
     for (const Ref<RaidStage>& stage : _stages) {
-        points.push_back(stage->desc.startTime);
-        points.push_back(stage->desc.endTime);
+        boundaries[stage->desc.startTime] = stage->desc.startTime;
+        boundaries[stage->desc.endTime] = stage->desc.endTime;
         if (stage->desc.startTime > time) {
             removeFrom(_active, stage.get());
             changed = stage->setState(RaidStageState::WAITING) || changed;
@@ -212,9 +213,7 @@ void RaidModel::updateState(bool setReady) {
             }
         }
     }
-    for (int64_t point : points)
-        if (point > time && (_nextChange == 0 || point < _nextChange))
-            _nextChange = point;
+    _nextChange = boundaries.higherKey(time).value_or(0);
     const RaidState state = _start <= time && time < _end ? RaidState::ACTIVE
                             : _end <= time                ? RaidState::COMPLETED
                                                           : RaidState::WAITING;

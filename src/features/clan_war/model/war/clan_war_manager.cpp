@@ -70,6 +70,21 @@ Ref<UserInfo> ownCard() {
     return GameModel::player().getUserInfo();
 }
 
+/// One team for each defending team of the slot, in its order; a defending team already beaten is met by
+/// none.
+std::vector<UnitList> teamsAgainst(const ClanWarSlot& slot, const std::vector<UnitList>& teams) {
+    if (!slot.teams())
+        return teams;
+    std::vector<UnitList> facing;
+    for (size_t index = 0; index < slot.teams()->size(); ++index) {
+        const bool beaten = std::ranges::all_of((*slot.teams())[index], [](const UnitSourceData& unit) {
+            return unit.state && unit.state->isDead;
+        });
+        facing.push_back(beaten || index >= teams.size() ? UnitList{} : teams[index]);
+    }
+    return facing;
+}
+
 int64_t toMs(double seconds) {
     return static_cast<int64_t>(std::ceil(seconds * 1000));
 }
@@ -173,7 +188,7 @@ void ClanWarServiceGlobal::attack(const ClanWarSlotId* slotId, const std::vector
     ClanWarSlot& slot = _model.currentWar->attack->getSlot(slotId);
     const Ref<BattleExpectant> expectant =
         makeBattle(slot.desc.unitType, _model.currentWar->getUser(slot.defenderId()));
-    executeRPCCommand(make<CommandClanWarAttack>(_model, slotId, teams, expectant));
+    executeRPCCommand(make<CommandClanWarAttack>(_model, slotId, teamsAgainst(slot, teams), expectant));
 }
 
 void ClanWarServiceGlobal::advanceToNextBattle() {
