@@ -69,7 +69,7 @@ GALLERY(clan_war, war_map_tutor) {
 
 GALLERY(clan_war, plan_tutor) {
     showTimeMs = 4000;
-    make<ClanWarPlanScreenMediator>(player())->open();
+    openPopup<clan_war::ClanWarPlanScreen>({}, clan_war::ClanWarType::LOCAL);
 }
 
 const ClanWarFortificationDescription& fortification(int id) {
@@ -103,7 +103,7 @@ GALLERY(clan_war, start_screen_at_war) {
 
 GALLERY(clan_war, plan) {
     arrange(seeTheTutorials);
-    make<ClanWarPlanScreenMediator>(player())->open();
+    openPopup<clan_war::ClanWarPlanScreen>({}, clan_war::ClanWarType::LOCAL);
 }
 
 GALLERY(clan_war, building_plan) {

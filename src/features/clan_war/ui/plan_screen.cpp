@@ -1,6 +1,5 @@
 #include "features/clan_war/ui/plan_screen.h"
 
-#include "base/global.h"
 #include "base/translate.h"
 #include "features/clan/model/clan_records.h"
 #include "features/clan/model/own_clan.h"
@@ -8,11 +7,13 @@
 #include "features/clan_war/model/local_war_description.h"
 #include "features/clan_war/model/player_clan_war_data.h"
 #include "features/clan_war/ui/fortification_map.h"
+#include "features/clan_war/ui/war/plan.h"
 #include "features/clan_war/ui/war_window_clips.h"
 #include "game/assets/asset_storage.h"
 #include "game/assets/rsx_asset_storage.h"
 #include "game/assets/rsx_game_asset.h"
 #include "game/data/data_storage.h"
+#include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/server/command.h"
 #include "game/ui/popups/popup.h"
@@ -27,160 +28,93 @@ namespace {
 using Translate::translate;
 using Translate::translateArgs;
 
-/// The open plan, which a failed fill closes.
-struct OpenPlan {
-    WeakRef<ClanWarPlanScreenMediator> mediator;
-};
-
 std::string teamKind(bool hero) {
     return translate(hero ? "UI_CLAN_WAR_SLOT_HERO" : "UI_CLAN_WAR_SLOT_TITAN");
 }
 
 } // namespace
 
-// The plan's mediator.
+// The plan of this server's war.
 
-ClanWarPlanScreenMediator::ClanWarPlanScreenMediator(Player& player)
-    : ClanPopupMediatorBase(player),
-      _us(make<ClanWarParticipantValueObject>(Ref<ClanBasicInfoValueObject>(clanWarData().playerClan()),
-                                              std::nullopt)) {
-    global<OpenPlan>().mediator = this;
-    clanWarData().signal_fillFortificationFailed.add(this, [this] { close(); });
-    clanWarData().action_updateDefenderData();
-}
+namespace {
 
-ClanWarPlanScreenMediator* ClanWarPlanScreenMediator::instance() {
-    return global<OpenPlan>().mediator.get();
-}
-
-Ref<PopupBase> ClanWarPlanScreenMediator::createPopup() {
-    return make<ClanWarPlanScreen>(this);
-}
-
-void ClanWarPlanScreenMediator::dispose() {
-    if (instance() == this)
-        global<OpenPlan>().mediator = nullptr;
-    clanWarData().signal_fillFortificationFailed.removeAll(this);
-    ClanPopupMediatorBase::dispose();
-}
-
-std::string ClanWarPlanScreenMediator::title_leader() const {
-    return highlightedLeaderTitle(clanWarData().playerClan());
-}
-
-std::string ClanWarPlanScreenMediator::title_warlord() const {
-    return highlightedWarlordTitle(clanWarData().playerClan());
-}
-
-bool ClanWarPlanScreenMediator::playerPermission_defenseManagement() const {
-    return clanWarData().property_playerPermission_defenseManagement().value();
-}
-
-bool ClanWarPlanScreenMediator::playerPermission_warrior() const {
-    return clanWarData().playerPermission_warrior();
-}
-
-bool ClanWarPlanScreenMediator::defendersInitialized() const {
-    return clanWarData().defendersInitialized();
-}
-
-const Signal<>& ClanWarPlanScreenMediator::signal_defendersUpdate() const {
-    return clanWarData().signal_occupiedSlotsCountUpdate;
-}
-
-std::vector<ClanWarPlanSlotValueObject*>
-ClanWarPlanScreenMediator::getSlots(const ClanWarFortificationDescription& fortification) const {
-    return clanWarData().getSlots(fortification);
-}
-
-void ClanWarPlanScreenMediator::action_assignChampions() {
-    make<ClanWarAssignChampionsPopupMediator>(player)->open(stashClick("guild_war_championship_mark"));
-}
-
-void ClanWarPlanScreenMediator::action_selectPlanBuilding(
-    const ClanWarFortificationDescription& fortification) {
-    make<ClanWarBuildingPlanPopupMediator>(player, fortification, getSlots(fortification))
-        ->open(stashClick(concat("guild_war_building_defence_plan:", fortification.id)));
-}
-
-// The plan's screen.
-
-ClanWarPlanScreen::ClanWarPlanScreen(ClanWarPlanScreenMediator* mediator)
-    : AsyncPopupBase(ASSET, mediator, true, WINDOW_NAME), _mediator(mediator) {
-    addRequiredAsset("clan_war_tutor.rsx");
-}
-
-ClanWarPlanScreen::~ClanWarPlanScreen() = default;
-
-void ClanWarPlanScreen::onAssetLoaded() {
-    _clip = asset()->create<ClanWarPlanScreenClip>("clan_war_plan_view");
-    _clip->connect(
-        *this, {_mediator, &ClanWarPlanScreenMediator::action_assignChampions}, [this](int position) {
-            if (const auto* fortification = DataStorage::clanWar().getFortificationById(position + 1))
-                _mediator->action_selectPlanBuilding(*fortification);
-        });
-    placeChampions();
-    _clip->tf_hint->setText(
-        translateArgs("UI_CLAN_WAR_PLAN_HINT", _mediator->title_leader(), _mediator->title_warlord()));
-    _mediator->signal_defendersUpdate().add(this, &ClanWarPlanScreen::showBuildings);
-    clanWarData().signal_warriorsUpdate.add(this, &ClanWarPlanScreen::showBuildings);
-    clanWarData().signal_defendersUpdate.add(this, &ClanWarPlanScreen::showBuildings);
-    showBuildings();
-    _championsDot =
-        make<NotifyIconComponent>(make<NotifyIconOwnerDefault>(_clip->button_champions_icon->container()));
-    _championsDot->addController(make<ClanWarChampionsIconController>());
-
-    RsxGameAsset* tutorAsset = AssetStorage::rsx().getByName("clan_war_tutor.rsx");
-    _tutor = tutorAsset->create<ClanWarPlanScreenTutorClip>(ClanWarPlanScreenTutorClip::CLIP);
-    _tutor->createToggle(*tutorAsset);
-    _tutor->setScreen(this);
-    _tutor->setStashParams(_mediator->stashParams());
-    addChild(_tutor->graphics());
-}
-
-void ClanWarPlanScreen::onScreenResize() {
-    AsyncPopupBase::onScreenResize();
-    if (_clip)
-        placeChampions();
-}
-
-void ClanWarPlanScreen::placeChampions() {
-    // The champions keep to the right edge of the screen, under the header's band, which a taller screen
-    // stretches up to its top.
-    const FullScreenPopupParams screen;
-    for (DisplayObject* part :
-         std::initializer_list<DisplayObject*>{_clip->button_champions->graphics(), _clip->tf_champions.get(),
-                                               _clip->button_champions_icon->graphics()})
-        _layout.moveBy(*part, screen.uiOffsetX, 0);
-}
-
-void ClanWarPlanScreen::showBuildings() {
-    const ClanPrivateInfoValueObject* clan = clanWarData().playerClan();
-    if (!_clip || !clan)
-        return;
-    _clip->map->setClanIcon(clan->icon());
-    for (const ClanWarFortificationDescription* fortification :
-         DataStorage::clanWar().getFortificationList()) {
-        const size_t position = static_cast<size_t>(fortification->id) - 1;
-        if (position >= _clip->map->building.size())
-            continue;
-        std::vector<const ClanWarSlotBase*> slots;
-        for (const ClanWarPlanSlotValueObject* slot : _mediator->getSlots(*fortification))
-            slots.push_back(slot);
-        _clip->map->building[position]->setData(*fortification, clan->icon(), slots);
+class ClanWarDataPlanPart : public clan_war::ClanWarPlanScreenPart {
+public:
+    /// A failed fill closes the plan, and the plan asks for the defenders anew.
+    explicit ClanWarDataPlanPart(clan_war::ClanWarPlanScreen& screen) : ClanWarPlanScreenPart(screen) {
+        clanWarData().signal_fillFortificationFailed.add(this, [this] { this->screen.close(); });
+        clanWarData().action_updateDefenderData();
     }
-    _clip->tf_champions->setText(translateArgs("UI_CLAN_WAR_PLAN_CHAMPION_COUNT",
-                                               clanWarData().warriorsCount(), clanWarData().maxChampions()));
-}
 
-void ClanWarPlanScreen::dispose() {
-    clanWarData().signal_warriorsUpdate.removeAll(this);
-    clanWarData().signal_defendersUpdate.removeAll(this);
-    if (_championsDot)
-        _championsDot->dispose();
-    if (_tutor)
-        _tutor->dispose();
-    AsyncPopupBase::dispose();
+    void build(ClanWarPlanScreenClip& clip) override {
+        _clip = &clip;
+        clip.champion_panel->button_champions->initialize(
+            translate("UI_CLAN_WAR_PLAN_CHAMPIONS"),
+            {&screen, &clan_war::ClanWarPlanScreen::action_assignChampions});
+        const ClanPrivateInfoValueObject* clan = clanWarData().playerClan();
+        clip.tf_hint->setText(translateArgs("UI_CLAN_WAR_PLAN_HINT", highlightedLeaderTitle(clan),
+                                            highlightedWarlordTitle(clan)));
+        clanWarData().signal_occupiedSlotsCountUpdate.add(this, &ClanWarDataPlanPart::showBuildings);
+        clanWarData().signal_warriorsUpdate.add(this, &ClanWarDataPlanPart::showBuildings);
+        clanWarData().signal_defendersUpdate.add(this, &ClanWarDataPlanPart::showBuildings);
+        showBuildings();
+    }
+
+    Ref<INotifyIconController> dotController() const override {
+        return make<ClanWarChampionsIconController>();
+    }
+
+    void selectBuilding(int position) override {
+        const ClanWarFortificationDescription* fortification =
+            DataStorage::clanWar().getFortificationById(position + 1);
+        if (!fortification)
+            return;
+        make<ClanWarBuildingPlanPopupMediator>(GameModel::player(), *fortification,
+                                               clanWarData().getSlots(*fortification))
+            ->open(screen.stashClick(concat("guild_war_building_defence_plan:", fortification->id)));
+    }
+
+    void assignChampions() override {
+        make<ClanWarAssignChampionsPopupMediator>(GameModel::player())
+            ->open(screen.stashClick("guild_war_championship_mark"));
+    }
+
+    void dispose() override {
+        clanWarData().signal_fillFortificationFailed.removeAll(this);
+        clanWarData().signal_occupiedSlotsCountUpdate.removeAll(this);
+        clanWarData().signal_warriorsUpdate.removeAll(this);
+        clanWarData().signal_defendersUpdate.removeAll(this);
+        ClanWarPlanScreenPart::dispose();
+    }
+
+private:
+    void showBuildings() {
+        const ClanPrivateInfoValueObject* clan = clanWarData().playerClan();
+        if (!clan)
+            return;
+        ClanWarMapClip& map = *_clip->map;
+        map.setClanIcon(clan->icon());
+        for (const ClanWarFortificationDescription* fortification :
+             DataStorage::clanWar().getFortificationList()) {
+            const size_t position = static_cast<size_t>(fortification->id) - 1;
+            if (position >= map.building.size())
+                continue;
+            std::vector<const ClanWarSlotBase*> slots;
+            for (const ClanWarPlanSlotValueObject* slot : clanWarData().getSlots(*fortification))
+                slots.push_back(slot);
+            map.building[position]->setData(*fortification, clan->icon(), slots);
+        }
+        _clip->champion_panel->tf_champions->setText(translateArgs(
+            "UI_CLAN_WAR_PLAN_CHAMPION_COUNT", clanWarData().warriorsCount(), clanWarData().maxChampions()));
+    }
+
+    ClanWarPlanScreenClip* _clip = nullptr;
+};
+
+} // namespace
+
+Ref<clan_war::ClanWarPlanScreenPart> makeClanWarDataPlanPart(clan_war::ClanWarPlanScreen& screen) {
+    return make<ClanWarDataPlanPart>(screen);
 }
 
 // A building's plan.

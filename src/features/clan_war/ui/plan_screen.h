@@ -3,41 +3,19 @@
 #include "features/clan/ui/clan_popup_base.h"
 #include "features/clan_war/model/clan_war_records.h"
 #include "features/clan_war/ui/clan_war_widgets.h"
-#include "features/clan_war/ui/overlay_tutor.h"
-#include "game/ui/popups/clip_based_popup.h"
-#include "game/ui/popups/popup_background.h"
 
 namespace velmora {
 
 class ClanWarFortificationDescription;
-class ClanWarPlanScreenTutorClip;
 
-/// The clan's fortifications before the war: who defends which slot, and who the champions are.
-class ClanWarPlanScreenMediator : public ClanPopupMediatorBase {
-public:
-    explicit ClanWarPlanScreenMediator(Player& player);
-    Ref<PopupBase> createPopup() override;
-    void dispose() override;
+namespace clan_war {
+class ClanWarPlanScreen;
+class ClanWarPlanScreenPart;
+} // namespace clan_war
 
-    /// The one plan that is open, if any.
-    static ClanWarPlanScreenMediator* instance();
-
-    std::string title_leader() const;
-    std::string title_warlord() const;
-    ClanWarParticipantValueObject& participant_us() const { return *_us; }
-    bool playerPermission_defenseManagement() const;
-    bool playerPermission_warrior() const;
-    bool defendersInitialized() const;
-    const Signal<>& signal_defendersUpdate() const;
-    std::vector<ClanWarPlanSlotValueObject*>
-    getSlots(const ClanWarFortificationDescription& fortification) const;
-
-    void action_assignChampions();
-    void action_selectPlanBuilding(const ClanWarFortificationDescription& fortification);
-
-private:
-    Ref<ClanWarParticipantValueObject> _us;
-};
+/// The plan screen's part for this server's war, which keeps its plan in the clan's war data: the champions
+/// and their count, and the slots of the buildings.
+Ref<clan_war::ClanWarPlanScreenPart> makeClanWarDataPlanPart(clan_war::ClanWarPlanScreen& screen);
 
 /// The plan of one fortification: a row a slot, with its defender, team and power.
 class ClanWarBuildingPlanPopupMediator : public ClanPopupMediatorBase {
@@ -97,32 +75,6 @@ public:
     bool mayAssign() const;
     /// Refused with a message past the league's maximum.
     void action_toggle(const std::string& userId);
-};
-
-/// The plan of the clan's fortifications on the war's map.
-class ClanWarPlanScreen : public AsyncPopupBase, public IClanWarPlanScreen {
-public:
-    static constexpr const char* WINDOW_NAME = "clan_war_plan";
-    static constexpr const char* ASSET = "clan_war_plan_map.rsx";
-
-    explicit ClanWarPlanScreen(ClanWarPlanScreenMediator* mediator);
-    ~ClanWarPlanScreen() override;
-
-    void setInitialPosition() override {}
-    void dispose() override;
-
-private:
-    void onAssetLoaded() override;
-    /// The champions follow the screen's right edge past the base screen.
-    void onScreenResize() override;
-    void placeChampions();
-    void showBuildings();
-
-    Ref<ClanWarPlanScreenMediator> _mediator;
-    Ref<class ClanWarPlanScreenClip> _clip;
-    Ref<ClanWarPlanScreenTutorClip> _tutor;
-    Ref<NotifyIconComponent> _championsDot;
-    LayoutPlaces _layout;
 };
 
 } // namespace velmora

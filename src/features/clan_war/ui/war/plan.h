@@ -5,16 +5,21 @@
 
 #include "features/clan/ui/clan_popup_base.h"
 #include "features/clan_war/model/war/clan_war_manager.h"
+#include "features/clan_war/ui/overlay_tutor.h"
 #include "game/ui/popups/clip_based_popup.h"
+#include "game/ui/popups/popup_background.h"
 
 namespace velmora {
-class NotifyIconComponent;
 class ClanScreenChatMenu;
+class ClanWarPlanScreenClip;
+class ClanWarPlanScreenTutorClip;
+class INotifyIconController;
+class NotifyIconComponent;
+class Sprite;
+class StopScrollContainer;
 } // namespace velmora
 
 namespace velmora::clan_war {
-
-class ClanWarPlanScreenClip;
 
 /// Whether the player may change another member's placement, and the plan is open.
 bool mayManagePlan(const ClanWarType& type);
@@ -45,31 +50,68 @@ public:
     void action_remove(ClanWarSlot& slot);
 };
 
-/// The plan screen of a kind of war.
-class ClanWarPlanScreen : public AsyncPopupBase {
+class ClanWarPlanScreen;
+
+/// A war's own part of its plan screen. Each kind of war keeps its plan in a model of its own, this server's
+/// war in the clan's war data and the war between servers in its war model: the part reads it into the
+/// buildings, the hint and the champions' panel, follows its changes, and opens the windows that a building
+/// and the champions' button lead to.
+class ClanWarPlanScreenPart : public Object {
 public:
-    static constexpr const char* WINDOW_NAME = "clanWarPlan";
+    explicit ClanWarPlanScreenPart(ClanWarPlanScreen& screen) : screen(screen) {}
+
+    /// Once the screen's clip is built.
+    virtual void build(ClanWarPlanScreenClip& clip) = 0;
+    /// The rule of the red dot on the panel's button.
+    virtual Ref<INotifyIconController> dotController() const = 0;
+    /// The building at that place of the map, from 0.
+    virtual void selectBuilding(int position) = 0;
+    virtual void assignChampions() = 0;
+    /// The screen is the player's window again, once its clip is built.
+    virtual void onActivate() {}
+
+protected:
+    ClanWarPlanScreen& screen;
+};
+
+/// The defence plan of a kind of war: the clan's fortifications on a field that scrolls sideways where it is
+/// wider than the window, under the band, the hint and the champions' panel. Keys, clips and the statistics'
+/// name are formed from the war's kind; its tutorial goes over the plan of this server's war.
+class ClanWarPlanScreen : public AsyncPopupBase, public IClanWarPlanScreen {
+public:
+    static constexpr const char* WINDOW_NAME = "clanWarPlanScreen";
+    static constexpr const char* ASSET = "clan_war_plan_map.rsx";
+    static constexpr const char* TUTOR_ASSET = "clan_war_tutor.rsx";
 
     explicit ClanWarPlanScreen(const ClanWarType& type);
     ~ClanWarPlanScreen() override;
 
     const ClanWarType& type;
 
+    /// Centres the field: scrolled to its middle where it is wider than the window, moved to the middle
+    /// where it is narrower.
+    void setInitialPosition() override;
+    void action_assignChampions();
+    void action_selectPlanBuilding(int position);
     void dispose() override;
 
 private:
     void onAssetLoaded() override;
     void onActivate() override;
-    void showBuildings();
-    /// The player's champion status, and what the apply button offers him.
-    void onPlayerIsWarriorChange();
-    /// How many of the player's two teams stand in a slot.
-    void updateCommandsCount();
-    void showDefendersSelect();
+    void onScreenResize() override;
+    /// Puts the field and the map into the scrolling container, under the rest of the clip.
+    void createScroll();
+    /// The container spans the window, and the panel keeps to its right edge.
+    void place();
 
+    Ref<ClanWarPlanScreenPart> _part;
     Ref<ClanWarPlanScreenClip> _clip;
-    Ref<NotifyIconComponent> _defenceDot;
+    Ref<StopScrollContainer> _scroll;
+    Ref<Sprite> _field;
+    Ref<NotifyIconComponent> _dot;
     Ref<ClanScreenChatMenu> _chatMenu;
+    Ref<ClanWarPlanScreenTutorClip> _tutor;
+    LayoutPlaces _layout;
 };
 
 } // namespace velmora::clan_war
