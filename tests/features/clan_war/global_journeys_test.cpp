@@ -164,8 +164,10 @@ TEST_F(GlobalClanWarJourneys, TheWarCardsShowBothSidesBannersOrTheTimeToTheNextW
     EXPECT_EQ(text("global_clan_war/attacker_info/tf_points"), toText(global.defense->points()));
     EXPECT_TRUE(isShown("global_clan_war/attacker_info/tf_server"));
     EXPECT_FALSE(isShown("global_clan_war/panel_no_war"));
-    // A champion of it, he has his tries, and his way to the map reads as an attack.
+    // A champion of it, he has his tries, and the clan those of its five champions; his way to the map reads
+    // as an attack.
     EXPECT_TRUE(isShown("global_clan_war/tf_attempts"));
+    EXPECT_EQ(text("global_clan_war/tf_attempts"), "Your tries: 2   Clan: 10");
     EXPECT_EQ(text("global_clan_war/button_attack_layout/button_attack"), "Attack");
 
     tap("button_close");
