@@ -107,7 +107,7 @@ GALLERY(clan_war, plan) {
 }
 
 GALLERY(clan_war, building_plan) {
-    make<ClanWarBuildingPlanPopupMediator>(player(), fortification(3),
+    make<ClanWarBuildingPlanPopupMediator>(fortification(3),
                                            player().clan->clanWarData->getSlots(fortification(3)))
         ->open();
 }

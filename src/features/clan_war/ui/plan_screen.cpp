@@ -7,7 +7,6 @@
 #include "features/clan_war/model/local_war_description.h"
 #include "features/clan_war/model/player_clan_war_data.h"
 #include "features/clan_war/ui/fortification_map.h"
-#include "features/clan_war/ui/war/plan.h"
 #include "features/clan_war/ui/war_window_clips.h"
 #include "game/assets/asset_storage.h"
 #include "game/assets/rsx_asset_storage.h"
@@ -69,8 +68,7 @@ public:
             DataStorage::clanWar().getFortificationById(position + 1);
         if (!fortification)
             return;
-        make<ClanWarBuildingPlanPopupMediator>(GameModel::player(), *fortification,
-                                               clanWarData().getSlots(*fortification))
+        make<ClanWarBuildingPlanPopupMediator>(*fortification, clanWarData().getSlots(*fortification))
             ->open(screen.stashClick(concat("guild_war_building_defence_plan:", fortification->id)));
     }
 
@@ -120,75 +118,56 @@ Ref<clan_war::ClanWarPlanScreenPart> makeClanWarDataPlanPart(clan_war::ClanWarPl
 // A building's plan.
 
 ClanWarBuildingPlanPopupMediator::ClanWarBuildingPlanPopupMediator(
-    Player& player, const ClanWarFortificationDescription& fortification,
-    std::vector<ClanWarPlanSlotValueObject*> slots)
-    : ClanPopupMediatorBase(player), _fortification(fortification) {
+    const ClanWarFortificationDescription& fortification, std::vector<ClanWarPlanSlotValueObject*> slots)
+    : ClanWarPlanPopupMediator(clan_war::ClanWarType::LOCAL, fortification.name(),
+                               fortification.pointReward) {
     std::ranges::sort(slots, [](const auto* a, const auto* b) { return a->slotNumber() < b->slotNumber(); });
     _slots.assign(slots.begin(), slots.end());
 }
 
-bool ClanWarBuildingPlanPopupMediator::playerIsAdmin() const {
-    return clanWarData().property_playerPermission_defenseManagement().value();
+clan_war::ClanWarPlanSlotRow ClanWarBuildingPlanPopupMediator::row(size_t index) const {
+    const ClanWarPlanSlotValueObject& slot = *_slots.at(index);
+    const ClanWarDefenderValueObject* defender = slot.defender();
+    const UserInfo* user = defender ? defender->user() : nullptr;
+    return {translateArgs("UI_CLAN_WAR_PLAN_SLOT", slot.slotNumber(), teamKind(slot.isHeroSlot())),
+            defender ? std::optional(user ? user->nickname() : defender->userId()) : std::nullopt,
+            slot.teamPower(),
+            slot.team(),
+            slot.canSetupUser(),
+            slot.canSetupUser() && slot.playerIsAdmin(),
+            slot.canRemoveUser()};
 }
 
-void ClanWarBuildingPlanPopupMediator::action_placeMyTeam(ClanWarPlanSlotValueObject& slot) {
+void ClanWarBuildingPlanPopupMediator::action_placeMyTeam(size_t index) {
+    ClanWarPlanSlotValueObject& slot = *_slots.at(index);
     if (!clanWarData().getDefenderByUid(clanWarData().playerId(), slot.isHeroSlot()))
         return PopupList::instance().message(translate("UI_CLAN_WAR_PLAN_NO_TEAM"));
     clanWarData().action_fillFortificationWithPlayer(slot);
 }
 
-void ClanWarBuildingPlanPopupMediator::action_chooseDefender(ClanWarPlanSlotValueObject& slot) {
-    make<ClanWarDefenderSelectPopupMediator>(player, slot)->open(stashClick("choose_defender"));
+void ClanWarBuildingPlanPopupMediator::action_choose(size_t index) {
+    make<ClanWarDefenderSelectPopupMediator>(player, *_slots.at(index))->open(stashClick("choose_defender"));
 }
 
-void ClanWarBuildingPlanPopupMediator::action_remove(ClanWarPlanSlotValueObject& slot) {
-    clanWarData().action_removeDefender(slot);
+void ClanWarBuildingPlanPopupMediator::action_remove(size_t index) {
+    clanWarData().action_removeDefender(*_slots.at(index));
 }
 
-namespace {
-
-class ClanWarBuildingPlanPopup
-    : public ThemePopup<ClanWarBuildingPlanPopupClip, ClanWarBuildingPlanPopupMediator> {
-public:
-    explicit ClanWarBuildingPlanPopup(ClanWarBuildingPlanPopupMediator* owner)
-        : ThemePopup(owner, "dialog_clan_war_building_plan", "clan_war_building_plan") {}
-
-private:
-    void build() override {
-        clip->setFortification("LOCAL", mediator->fortification().name(),
-                               mediator->fortification().pointReward);
-        const auto& slots = mediator->slots();
-        clip->row.showFirst(slots.size(), [&](ClanWarPlanSlotRowClip& row, size_t index) {
-            ClanWarPlanSlotValueObject* slot = slots[index];
-            row.setActions({this, [this, slot] { mediator->action_placeMyTeam(*slot); }},
-                           {this, [this, slot] { mediator->action_chooseDefender(*slot); }},
-                           {this, [this, slot] { mediator->action_remove(*slot); }});
-            slot->signal_updateState.add(this, [this, index] { showRow(index); });
-            slot->signal_updatedTeam.add(this,
-                                         [this, index](ClanWarPlanSlotValueObject&) { showRow(index); });
-            showRow(index);
-        });
+void ClanWarBuildingPlanPopupMediator::follow(Object& window,
+                                              const std::function<void(size_t index)>& changed) {
+    for (size_t index = 0; index < _slots.size(); ++index) {
+        ClanWarPlanSlotValueObject& slot = *_slots[index];
+        slot.signal_updateState.add(&window, [changed, index] { changed(index); });
+        slot.signal_updatedTeam.add(&window,
+                                    [changed, index](ClanWarPlanSlotValueObject&) { changed(index); });
     }
+}
 
-    void showRow(size_t index) {
-        ClanWarPlanSlotRowClip& row = *clip->row[index];
-        const ClanWarPlanSlotValueObject& slot = *mediator->slots()[index];
-        const ClanWarDefenderValueObject* defender = slot.defender();
-        const UserInfo* user = defender ? defender->user() : nullptr;
-        row.setDefender(
-            translateArgs("UI_CLAN_WAR_PLAN_SLOT", slot.slotNumber(), teamKind(slot.isHeroSlot())),
-            defender ? std::optional(user ? user->nickname() : defender->userId()) : std::nullopt,
-            slot.teamPower());
-        row.team->setUnitTeam(slot.team());
-        row.setButtons(slot.canSetupUser(), slot.canSetupUser() && slot.playerIsAdmin(),
-                       slot.canRemoveUser());
+void ClanWarBuildingPlanPopupMediator::unfollow(Object& window) {
+    for (const Ref<ClanWarPlanSlotValueObject>& slot : _slots) {
+        slot->signal_updateState.removeAll(&window);
+        slot->signal_updatedTeam.removeAll(&window);
     }
-};
-
-} // namespace
-
-Ref<PopupBase> ClanWarBuildingPlanPopupMediator::createPopup() {
-    return make<ClanWarBuildingPlanPopup>(this);
 }
 
 // Choosing a defender.

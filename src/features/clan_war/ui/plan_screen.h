@@ -3,37 +3,33 @@
 #include "features/clan/ui/clan_popup_base.h"
 #include "features/clan_war/model/clan_war_records.h"
 #include "features/clan_war/ui/clan_war_widgets.h"
+#include "features/clan_war/ui/war/plan.h"
 
 namespace velmora {
 
 class ClanWarFortificationDescription;
 
-namespace clan_war {
-class ClanWarPlanScreen;
-class ClanWarPlanScreenPart;
-} // namespace clan_war
-
 /// The plan screen's part for this server's war, which keeps its plan in the clan's war data: the champions
 /// and their count, and the slots of the buildings.
 Ref<clan_war::ClanWarPlanScreenPart> makeClanWarDataPlanPart(clan_war::ClanWarPlanScreen& screen);
 
-/// The plan of one fortification: a row a slot, with its defender, team and power.
-class ClanWarBuildingPlanPopupMediator : public ClanPopupMediatorBase {
+/// The plan of one fortification of this server's war, from the clan's war data.
+class ClanWarBuildingPlanPopupMediator : public clan_war::ClanWarPlanPopupMediator {
 public:
-    ClanWarBuildingPlanPopupMediator(Player& player, const ClanWarFortificationDescription& fortification,
+    ClanWarBuildingPlanPopupMediator(const ClanWarFortificationDescription& fortification,
                                      std::vector<ClanWarPlanSlotValueObject*> slots);
-    Ref<PopupBase> createPopup() override;
 
-    const ClanWarFortificationDescription& fortification() const { return _fortification; }
     const std::vector<Ref<ClanWarPlanSlotValueObject>>& slots() const { return _slots; }
-    bool playerIsAdmin() const;
 
-    void action_placeMyTeam(ClanWarPlanSlotValueObject& slot);
-    void action_chooseDefender(ClanWarPlanSlotValueObject& slot);
-    void action_remove(ClanWarPlanSlotValueObject& slot);
+    size_t slotCount() const override { return _slots.size(); }
+    clan_war::ClanWarPlanSlotRow row(size_t index) const override;
+    void action_placeMyTeam(size_t index) override;
+    void action_choose(size_t index) override;
+    void action_remove(size_t index) override;
+    void follow(Object& window, const std::function<void(size_t index)>& changed) override;
+    void unfollow(Object& window) override;
 
 private:
-    const ClanWarFortificationDescription& _fortification;
     std::vector<Ref<ClanWarPlanSlotValueObject>> _slots;
 };
 

@@ -148,21 +148,94 @@ bool mayManagePlan(const ClanWarType& type) {
            planOpen(type);
 }
 
-// A fortification of the plan.
+// A fortification's plan, of either war.
+
+namespace {
+
+class ClanWarPlanPopup : public AssetPopup<ClanWarBuildingPlanPopupClip, ClanWarPlanPopupMediator> {
+public:
+    explicit ClanWarPlanPopup(ClanWarPlanPopupMediator* owner)
+        : AssetPopup(owner, ClanWarPlanPopupMediator::ASSET, "popup_fortification_plan",
+                     owner->type.addPrefix(ClanWarPlanPopupMediator::WINDOW_NAME)) {
+        setBgData(clanWarBackground(owner->type));
+    }
+
+    void dispose() override {
+        mediator->unfollow(*this);
+        AssetPopup::dispose();
+    }
+
+private:
+    void build() override {
+        clip->setFortification(mediator->type.upperAlias(), mediator->fortificationName,
+                               mediator->pointReward);
+        const size_t count = std::min(clip->row.size(), mediator->slotCount());
+        for (size_t index = 0; index < count; ++index)
+            clip->row[index]->setActions({this, [this, index] { mediator->action_placeMyTeam(index); }},
+                                         {this, [this, index] { mediator->action_choose(index); }},
+                                         {this, [this, index] { mediator->action_remove(index); }});
+        mediator->follow(*this, [this](size_t index) { showRow(index); });
+        clip->row.showFirst(count, [this](ClanWarPlanSlotRowClip&, size_t index) { showRow(index); });
+    }
+
+    void showRow(size_t index) {
+        if (index >= clip->row.size())
+            return;
+        ClanWarPlanSlotRowClip& row = *clip->row[index];
+        const ClanWarPlanSlotRow shown = mediator->row(index);
+        row.setDefender(shown.slot, shown.defender, shown.power);
+        row.team->setUnitTeam(shown.team);
+        row.setButtons(shown.place, shown.choose, shown.remove);
+    }
+};
+
+} // namespace
+
+ClanWarPlanPopupMediator::ClanWarPlanPopupMediator(const ClanWarType& type, std::string fortificationName,
+                                                   int pointReward)
+    : ClanPopupMediatorBase(GameModel::player()),
+      type(type),
+      fortificationName(std::move(fortificationName)),
+      pointReward(pointReward) {}
+
+Ref<PopupBase> ClanWarPlanPopupMediator::createPopup() {
+    return make<ClanWarPlanPopup>(this);
+}
+
+// A fortification of the war between servers.
+
+namespace {
+
+const ClanWarFortificationDescription& fortificationOf(const ClanWarType& type,
+                                                       const ClanWarFortificationId* id) {
+    return *modelOf(type).lib->getFortificationById(id);
+}
+
+} // namespace
 
 ClanWarBuildingPlanPopupMediator::ClanWarBuildingPlanPopupMediator(const ClanWarType& type,
                                                                    const ClanWarFortificationId* id)
-    : ClanPopupMediatorBase(GameModel::player()),
-      type(type),
-      fortification(*modelOf(type).lib->getFortificationById(id)) {}
-
-ClanWarNextWarDefence& ClanWarBuildingPlanPopupMediator::defence() const {
-    return modelOf(type).getNextWarDefence();
-}
+    : ClanWarPlanPopupMediator(type, fortificationOf(type, id).name(), fortificationOf(type, id).pointReward),
+      fortification(fortificationOf(type, id)) {}
 
 std::vector<ClanWarSlot*> ClanWarBuildingPlanPopupMediator::slots() const {
-    defence();
+    modelOf(type).getNextWarDefence();
     return planSlots(type, fortification);
+}
+
+size_t ClanWarBuildingPlanPopupMediator::slotCount() const {
+    return fortification.getSlots().size();
+}
+
+ClanWarPlanSlotRow ClanWarBuildingPlanPopupMediator::row(size_t index) const {
+    const ClanWarSlot& slot = *slots().at(index);
+    return {translateArgs("UI_CLAN_WAR_PLAN_SLOT", index + 1, kindOf(slot.desc.unitType)),
+            slot.defenderId() ? std::optional(nameOf(slot.defenderId())) : std::nullopt,
+            slot.teams() ? teamsPower(*slot.teams()) : 0,
+            unitPortraits(slot.getTeamByOrder(0)),
+            canSetupUser(slot),
+            mayManagePlan(type),
+            canRemoveUser(slot)};
 }
 
 bool ClanWarBuildingPlanPopupMediator::canSetupUser(const ClanWarSlot& slot) const {
@@ -176,75 +249,34 @@ bool ClanWarBuildingPlanPopupMediator::canRemoveUser(const ClanWarSlot& slot) co
     return planOpen(type) && slot.defenderId() && (slot.defenderId() == self() || mayManagePlan(type));
 }
 
-bool ClanWarBuildingPlanPopupMediator::canChoose(const ClanWarSlot& slot) const {
-    return mayManagePlan(type);
-}
-
-void ClanWarBuildingPlanPopupMediator::action_placeMyTeam(ClanWarSlot& slot) {
+void ClanWarBuildingPlanPopupMediator::action_placeMyTeam(size_t index) {
     stashClick("place");
-    core().clanWar->getService(type).fillSlot(slot.desc.id, self());
+    core().clanWar->getService(type).fillSlot(slots().at(index)->desc.id, self());
 }
 
-void ClanWarBuildingPlanPopupMediator::action_choose(ClanWarSlot& slot) {
-    make<ClanWarGlobalDefenderSelectPopupMediator>(type, slot)->open(stashClick("choose"));
+void ClanWarBuildingPlanPopupMediator::action_choose(size_t index) {
+    make<ClanWarGlobalDefenderSelectPopupMediator>(type, *slots().at(index))->open(stashClick("choose"));
 }
 
-void ClanWarBuildingPlanPopupMediator::action_remove(ClanWarSlot& slot) {
+void ClanWarBuildingPlanPopupMediator::action_remove(size_t index) {
     stashClick("remove");
-    core().clanWar->getService(type).fillSlot(slot.desc.id, {});
+    core().clanWar->getService(type).fillSlot(slots().at(index)->desc.id, {});
 }
 
-namespace {
-
-class ClanWarBuildingPlanPopup
-    : public AssetPopup<ClanWarBuildingPlanPopupClip, ClanWarBuildingPlanPopupMediator> {
-public:
-    explicit ClanWarBuildingPlanPopup(ClanWarBuildingPlanPopupMediator* owner)
-        : AssetPopup(owner, "dialog_clan_war_fortification_plan.rsx", "popup_fortification_plan",
-                     owner->type.addPrefix("clanWarBuildingPlan")) {
-        setBgData(clanWarBackground(owner->type));
-    }
-
-    void dispose() override {
-        for (ClanWarSlot* slot : mediator->slots())
-            slot->update.removeAll(this);
-        AssetPopup::dispose();
-    }
-
-private:
-    void build() override {
-        clip->setFortification(mediator->type.upperAlias(), mediator->fortification.name(),
-                               mediator->fortification.pointReward);
-        const std::vector<ClanWarSlot*> slots = mediator->slots();
-        for (size_t index = 0; index < clip->row.size() && index < slots.size(); ++index) {
-            ClanWarSlot* slot = slots[index];
-            ClanWarPlanSlotRowClip& row = *clip->row[index];
-            row.setActions({this, [this, slot] { mediator->action_placeMyTeam(*slot); }},
-                           {this, [this, slot] { mediator->action_choose(*slot); }},
-                           {this, [this, slot] { mediator->action_remove(*slot); }});
-            slot->update.add(this, &ClanWarBuildingPlanPopup::show);
-        }
-        show();
-    }
-
-    void show() {
-        const std::vector<ClanWarSlot*> slots = mediator->slots();
-        clip->row.showFirst(slots.size(), [&](ClanWarPlanSlotRowClip& row, size_t index) {
-            const ClanWarSlot& slot = *slots[index];
-            row.setDefender(translateArgs("UI_CLAN_WAR_PLAN_SLOT", index + 1, kindOf(slot.desc.unitType)),
-                            slot.defenderId() ? std::optional(nameOf(slot.defenderId())) : std::nullopt,
-                            slot.teams() ? teamsPower(*slot.teams()) : 0);
-            row.team->setUnitTeam(unitPortraits(slot.getTeamByOrder(0)));
-            row.setButtons(mediator->canSetupUser(slot), mediator->canChoose(slot),
-                           mediator->canRemoveUser(slot));
+void ClanWarBuildingPlanPopupMediator::follow(Object& window,
+                                              const std::function<void(size_t index)>& changed) {
+    // Any slot's change may move a member's team out of another slot of the same fortification.
+    const size_t count = slotCount();
+    for (ClanWarSlot* slot : slots())
+        slot->update.add(&window, [changed, count] {
+            for (size_t index = 0; index < count; ++index)
+                changed(index);
         });
-    }
-};
+}
 
-} // namespace
-
-Ref<PopupBase> ClanWarBuildingPlanPopupMediator::createPopup() {
-    return make<ClanWarBuildingPlanPopup>(this);
+void ClanWarBuildingPlanPopupMediator::unfollow(Object& window) {
+    for (ClanWarSlot* slot : slots())
+        slot->update.removeAll(&window);
 }
 
 // The player's own defence.

@@ -8,6 +8,11 @@
 #include "features/clan_war/ui/overlay_tutor.h"
 #include "game/ui/popups/clip_based_popup.h"
 #include "game/ui/popups/popup_background.h"
+#include "game/ui/tiles/hero_portrait.h"
+
+#include <functional>
+#include <optional>
+#include <string>
 
 namespace velmora {
 class ClanScreenChatMenu;
@@ -29,25 +34,64 @@ bool mayManagePlan(const ClanWarType& type);
 void gatherDefenceTeam(const ClanWarType& type, const UnitType& unitType,
                        const PopupStashEventParams& source);
 
-/// One fortification of the plan, a row for each of its slots.
-class ClanWarBuildingPlanPopupMediator : public ClanPopupMediatorBase {
+/// One slot of a fortification's plan as its row shows it.
+struct ClanWarPlanSlotRow {
+    std::string slot;
+    /// None for an empty slot.
+    std::optional<std::string> defender;
+    int power = 0;
+    UnitValueObjects team;
+    bool place = false;
+    bool choose = false;
+    bool remove = false;
+};
+
+/// The plan of one fortification of a kind of war: its name and reward, and a row a slot with its defender,
+/// team and power and the buttons that place the player's team, choose a champion or take the defender away.
+/// Each kind of war reads the slots from its own model and changes them through its own requests.
+class ClanWarPlanPopupMediator : public ClanPopupMediatorBase {
 public:
-    ClanWarBuildingPlanPopupMediator(const ClanWarType& type, const ClanWarFortificationId* id);
-    Ref<PopupBase> createPopup() override;
+    static constexpr const char* WINDOW_NAME = "clanWarPlan";
+    static constexpr const char* ASSET = "dialog_clan_war_fortification_plan.rsx";
+
+    ClanWarPlanPopupMediator(const ClanWarType& type, std::string fortificationName, int pointReward);
+    Ref<PopupBase> createPopup() final;
 
     const ClanWarType& type;
+    const std::string fortificationName;
+    const int pointReward;
+
+    virtual size_t slotCount() const = 0;
+    virtual ClanWarPlanSlotRow row(size_t index) const = 0;
+    virtual void action_placeMyTeam(size_t index) = 0;
+    virtual void action_choose(size_t index) = 0;
+    virtual void action_remove(size_t index) = 0;
+    /// Calls `changed` with a slot's index whenever that slot changes, until `unfollow`.
+    virtual void follow(Object& window, const std::function<void(size_t index)>& changed) = 0;
+    virtual void unfollow(Object& window) = 0;
+};
+
+/// The plan of one fortification of the war between servers, from the next war's defence of its model.
+class ClanWarBuildingPlanPopupMediator : public ClanWarPlanPopupMediator {
+public:
+    ClanWarBuildingPlanPopupMediator(const ClanWarType& type, const ClanWarFortificationId* id);
+
     const ClanWarFortificationDescription& fortification;
 
-    ClanWarNextWarDefence& defence() const;
+    size_t slotCount() const override;
+    ClanWarPlanSlotRow row(size_t index) const override;
+    void action_placeMyTeam(size_t index) override;
+    void action_choose(size_t index) override;
+    void action_remove(size_t index) override;
+    void follow(Object& window, const std::function<void(size_t index)>& changed) override;
+    void unfollow(Object& window) override;
+
+private:
+    /// In the order of the fortification's description, asking for the defence again once it is stale.
     std::vector<ClanWarSlot*> slots() const;
     /// The player is a champion with a team of the slot's kind, the plan is open, and his team is elsewhere.
     bool canSetupUser(const ClanWarSlot& slot) const;
     bool canRemoveUser(const ClanWarSlot& slot) const;
-    bool canChoose(const ClanWarSlot& slot) const;
-
-    void action_placeMyTeam(ClanWarSlot& slot);
-    void action_choose(ClanWarSlot& slot);
-    void action_remove(ClanWarSlot& slot);
 };
 
 class ClanWarPlanScreen;
