@@ -118,7 +118,7 @@ GALLERY(clan_war, champions) {
 
 GALLERY(clan_war, choose_defender) {
     ClanWarPlanSlotValueObject* slot = player().clan->clanWarData->getSlots(fortification(3)).back();
-    make<ClanWarDefenderSelectPopupMediator>(player(), *slot)->open();
+    make<ClanWarDefenderSelectPopupMediator>(*slot)->open();
 }
 
 GALLERY(clan_war, war_map) {

@@ -254,6 +254,29 @@ TEST_F(GlobalClanWarJourneys, ThePlansOwnPanelCountsHisTeamsInSlotsAndLeadsToHis
     expectModelMatchesFreshLogin();
 }
 
+// The leader moves a champion into a slot that another holds: the choice offers those whose teams stand
+// nowhere first, and the slot's row names the one chosen.
+TEST_F(GlobalClanWarJourneys, TheLeaderChoosesAnotherChampionForAHeldSlot) {
+    make<clan_war::ClanWarStartScreenMediator>(clan_war::ClanWarType::GLOBAL)->open();
+    rest();
+    tap("button_defense_blue");
+    rest();
+    tap("map/building$0/button");
+    ASSERT_EQ(topWindowName(), "globalClanWarPlan");
+    const std::string holder = text("row$0/tf_defender");
+    tap("row$0/button_choose");
+    rest();
+    ASSERT_EQ(topWindowName(), "globalClanWarDefenderSelect");
+    const std::string chosen = text("tf_name");
+    EXPECT_EQ(text("tf_place"), "Not placed");
+    tap("button_select");
+    rest();
+    EXPECT_EQ(topWindowName(), "globalClanWarPlan");
+    EXPECT_EQ(text("row$0/tf_defender"), chosen);
+    EXPECT_NE(chosen, holder);
+    expectModelMatchesFreshLogin();
+}
+
 // The leader named himself among the champions before the plan locked, so he attacks in the war under way:
 // through the map and a fortification of the enemy's to a team for each of a slot's teams, and his battles to
 // their result.

@@ -116,6 +116,26 @@ TEST_F(ClanWarJourneys, TheLeaderPlansTheDefenceFromTheClanScreen) {
     expectModelMatchesFreshLogin();
 }
 
+// The leader chooses who defends a free slot among the champions with a team of its kind, and the slot's row
+// names him at once.
+TEST_F(ClanWarJourneys, TheLeaderChoosesAChampionForAFreeSlot) {
+    login(Profile::Veteran);
+    openThePlan();
+    leaveTheTutorial();
+    tap("map/building$2/button");
+    ASSERT_EQ(topWindowName(), "clanWarPlan");
+    EXPECT_EQ(text("row$2/tf_defender"), "Empty");
+    tap("row$2/button_choose");
+    rest();
+    ASSERT_EQ(topWindowName(), "clanWarDefenderSelect");
+    const std::string chosen = text("tf_name");
+    tap("button_select");
+    rest();
+    EXPECT_EQ(topWindowName(), "clanWarPlan");
+    EXPECT_EQ(text("row$2/tf_defender"), chosen);
+    expectModelMatchesFreshLogin();
+}
+
 TEST_F(ClanWarJourneys, AClanOfOneIsToldHowManyTeamsItLacksToMeetARival) {
     login(Profile::Veteran);
     complete(core().commandManager->clan->clanDisband());

@@ -146,7 +146,7 @@ void ClanWarBuildingPlanPopupMediator::action_placeMyTeam(size_t index) {
 }
 
 void ClanWarBuildingPlanPopupMediator::action_choose(size_t index) {
-    make<ClanWarDefenderSelectPopupMediator>(player, *_slots.at(index))->open(stashClick("choose_defender"));
+    make<ClanWarDefenderSelectPopupMediator>(*_slots.at(index))->open(stashClick("choose_defender"));
 }
 
 void ClanWarBuildingPlanPopupMediator::action_remove(size_t index) {
@@ -172,9 +172,8 @@ void ClanWarBuildingPlanPopupMediator::unfollow(Object& window) {
 
 // Choosing a defender.
 
-ClanWarDefenderSelectPopupMediator::ClanWarDefenderSelectPopupMediator(Player& player,
-                                                                       ClanWarPlanSlotValueObject& slot)
-    : ClanPopupMediatorBase(player), _slot(&slot) {}
+ClanWarDefenderSelectPopupMediator::ClanWarDefenderSelectPopupMediator(ClanWarPlanSlotValueObject& slot)
+    : ClanWarDefenderSelectPopupMediatorBase(clan_war::ClanWarType::LOCAL), _slot(&slot) {}
 
 std::vector<Ref<ClanWarDefenderValueObject>> ClanWarDefenderSelectPopupMediator::defenders() const {
     std::vector<Ref<ClanWarDefenderValueObject>> fitting;
@@ -185,55 +184,24 @@ std::vector<Ref<ClanWarDefenderValueObject>> ClanWarDefenderSelectPopupMediator:
     return fitting;
 }
 
-void ClanWarDefenderSelectPopupMediator::action_select(ClanWarDefenderValueObject& defender) {
-    clanWarData().action_fillFortificationWithDefender(*_slot, &defender)->onClientExecute(this, [this] {
-        close();
-    });
+std::vector<clan_war::ClanWarDefenderChoice> ClanWarDefenderSelectPopupMediator::choices() const {
+    std::vector<clan_war::ClanWarDefenderChoice> shown;
+    for (const Ref<ClanWarDefenderValueObject>& defender : defenders()) {
+        const ClanWarSlotDescription* slot = defender->currentSlotDesc();
+        shown.push_back({defender->user() ? defender->user()->nickname() : defender->userId(),
+                         defender->teamPower(), slot ? slot->fortificationDesc->name() : "", defender->team(),
+                         defender->userId()});
+    }
+    return shown;
 }
 
-namespace {
-
-class ClanWarDefenderRowRenderer : public ListItemRenderer<Ref<ClanWarDefenderValueObject>> {
-public:
-    explicit ClanWarDefenderRowRenderer(ClanWarDefenderSelectPopupMediator* mediator)
-        : _mediator(mediator), _clip(popupTheme().create<ClanWarDefenderRowClip>("clan_war_defender_row")) {
-        addChild(_clip->graphics());
-        _clip->setSelect({this, [this] {
-                              if (data() && _mediator)
-                                  _mediator->action_select(*data());
-                          }});
-    }
-
-private:
-    void commitData() override {
-        const ClanWarDefenderValueObject& defender = *data();
-        const ClanWarSlotDescription* slot = defender.currentSlotDesc();
-        _clip->setDefender(defender.user() ? defender.user()->nickname() : defender.userId(),
-                           defender.teamPower(), slot ? slot->fortificationDesc->name() : "");
-        _clip->team->setUnitTeam(defender.team());
-    }
-
-    WeakRef<ClanWarDefenderSelectPopupMediator> _mediator;
-    Ref<ClanWarDefenderRowClip> _clip;
-};
-
-class ClanWarDefenderSelectPopup
-    : public ThemePopup<ClanWarDefenderSelectPopupClip, ClanWarDefenderSelectPopupMediator> {
-public:
-    explicit ClanWarDefenderSelectPopup(ClanWarDefenderSelectPopupMediator* owner)
-        : ThemePopup(owner, "dialog_clan_war_defender_select", "clan_war_defender_select") {}
-
-private:
-    void build() override {
-        ClanWarDefenderSelectPopupMediator* owner = mediator;
-        clip->show(mediator->defenders(), [owner] { return make<ClanWarDefenderRowRenderer>(owner); }, 6);
-    }
-};
-
-} // namespace
-
-Ref<PopupBase> ClanWarDefenderSelectPopupMediator::createPopup() {
-    return make<ClanWarDefenderSelectPopup>(this);
+/// Only a champion whom the list still offers.
+void ClanWarDefenderSelectPopupMediator::action_select(const std::string& userId) {
+    for (const Ref<ClanWarDefenderValueObject>& defender : defenders())
+        if (defender->userId() == userId)
+            return void(clanWarData()
+                            .action_fillFortificationWithDefender(*_slot, defender.get())
+                            ->onClientExecute(this, [this] { close(); }));
 }
 
 // Champions.

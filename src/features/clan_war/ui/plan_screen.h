@@ -34,15 +34,15 @@ private:
 };
 
 /// The champions who have a team of a slot's kind, to place one of them there.
-class ClanWarDefenderSelectPopupMediator : public ClanPopupMediatorBase {
+class ClanWarDefenderSelectPopupMediator : public clan_war::ClanWarDefenderSelectPopupMediatorBase {
 public:
-    ClanWarDefenderSelectPopupMediator(Player& player, ClanWarPlanSlotValueObject& slot);
-    Ref<PopupBase> createPopup() override;
+    explicit ClanWarDefenderSelectPopupMediator(ClanWarPlanSlotValueObject& slot);
 
     ClanWarPlanSlotValueObject& slot() const { return *_slot; }
     /// The champions' teams that fit, those already in the plan last.
     std::vector<Ref<ClanWarDefenderValueObject>> defenders() const;
-    void action_select(ClanWarDefenderValueObject& defender);
+    std::vector<clan_war::ClanWarDefenderChoice> choices() const override;
+    void action_select(const std::string& userId) override;
 
 private:
     Ref<ClanWarPlanSlotValueObject> _slot;

@@ -72,16 +72,32 @@ bool planOpen(const ClanWarType& type) {
     return modelOf(type).briefInfo->nextWarDefenceEnable();
 }
 
-/// The champions whose team of the slot's kind may stand there.
-class ClanWarGlobalDefenderSelectPopupMediator : public ClanPopupMediatorBase {
+/// The champions of the next war's defence whose team of the slot's kind may stand there.
+class ClanWarGlobalDefenderSelectPopupMediator : public ClanWarDefenderSelectPopupMediatorBase {
 public:
     ClanWarGlobalDefenderSelectPopupMediator(const ClanWarType& type, ClanWarSlot& slot)
-        : ClanPopupMediatorBase(GameModel::player()), type(type), slot(&slot) {}
-    Ref<PopupBase> createPopup() override;
+        : ClanWarDefenderSelectPopupMediatorBase(type), slot(&slot) {}
 
-    const ClanWarType& type;
     const Ref<ClanWarSlot> slot;
 
+    std::vector<ClanWarDefenderChoice> choices() const override {
+        std::vector<ClanWarDefenderChoice> shown;
+        for (const UserId& id : defenders()) {
+            const ClanWarTeam& team = teamOf(id);
+            shown.push_back(
+                {nameOf(team.userId()), team.power(),
+                 team.slotId() ? translateArgs("UI_GLOBAL_CLAN_WAR_PLACED", team.slotId()->alias()) : "",
+                 unitPortraits(team.getTeamByOrder(0)), id.alias()});
+        }
+        return shown;
+    }
+
+    void action_select(const std::string& userId) override {
+        core().clanWar->getService(type).fillSlot(slot->desc.id, UserId::valueOf(Json(userId)));
+        close();
+    }
+
+private:
     const ClanWarTeam& teamOf(const UserId& id) const {
         return modelOf(type).nextWarDefence->getTeam(id, slot->desc.unitType);
     }
@@ -95,53 +111,52 @@ public:
         std::ranges::stable_partition(ids, [this](const UserId& id) { return !teamOf(id).slotId(); });
         return ids;
     }
-
-    void action_select(const UserId& id) {
-        core().clanWar->getService(type).fillSlot(slot->desc.id, id);
-        close();
-    }
 };
 
-class ClanWarDefenderRowRenderer : public ListItemRenderer<UserId> {
+class ClanWarDefenderRowRenderer : public ListItemRenderer<ClanWarDefenderChoice> {
 public:
-    explicit ClanWarDefenderRowRenderer(ClanWarGlobalDefenderSelectPopupMediator* owner)
+    explicit ClanWarDefenderRowRenderer(ClanWarDefenderSelectPopupMediatorBase* owner)
         : _owner(owner), _clip(popupTheme().create<ClanWarDefenderRowClip>("clan_war_defender_row")) {
         addChild(_clip->graphics());
-        _clip->setSelect({this, [this] { _owner->action_select(data()); }});
+        _clip->setSelect({this, [this] {
+                              if (_owner)
+                                  _owner->action_select(data().userId);
+                          }});
     }
 
 private:
     void commitData() override {
-        const ClanWarTeam& team = _owner->teamOf(data());
-        _clip->setDefender(nameOf(team.userId()), team.power(),
-                           team.slotId() ? translateArgs("UI_GLOBAL_CLAN_WAR_PLACED", team.slotId()->alias())
-                                         : "");
-        _clip->team->setUnitTeam(unitPortraits(team.getTeamByOrder(0)));
+        const ClanWarDefenderChoice& choice = data();
+        _clip->setDefender(choice.name, choice.power, choice.place);
+        _clip->team->setUnitTeam(choice.team);
     }
 
-    Ref<ClanWarGlobalDefenderSelectPopupMediator> _owner;
+    WeakRef<ClanWarDefenderSelectPopupMediatorBase> _owner;
     Ref<ClanWarDefenderRowClip> _clip;
 };
 
 class ClanWarDefenderSelectPopup
-    : public ThemePopup<ClanWarDefenderSelectPopupClip, ClanWarGlobalDefenderSelectPopupMediator> {
+    : public ThemePopup<ClanWarDefenderSelectPopupClip, ClanWarDefenderSelectPopupMediatorBase> {
 public:
-    explicit ClanWarDefenderSelectPopup(ClanWarGlobalDefenderSelectPopupMediator* owner)
+    explicit ClanWarDefenderSelectPopup(ClanWarDefenderSelectPopupMediatorBase* owner)
         : ThemePopup(owner, "dialog_clan_war_defender_select",
-                     owner->type.addPrefix("clanWarDefenderSelect")) {}
+                     owner->type.addPrefix(ClanWarDefenderSelectPopupMediatorBase::WINDOW_NAME)) {}
 
 private:
     void build() override {
-        ClanWarGlobalDefenderSelectPopupMediator* owner = mediator;
-        clip->show(mediator->defenders(), [owner] { return make<ClanWarDefenderRowRenderer>(owner); }, 4);
+        ClanWarDefenderSelectPopupMediatorBase* owner = mediator;
+        clip->show(mediator->choices(), [owner] { return make<ClanWarDefenderRowRenderer>(owner); }, 6);
     }
 };
 
-Ref<PopupBase> ClanWarGlobalDefenderSelectPopupMediator::createPopup() {
+} // namespace
+
+ClanWarDefenderSelectPopupMediatorBase::ClanWarDefenderSelectPopupMediatorBase(const ClanWarType& type)
+    : ClanPopupMediatorBase(GameModel::player()), type(type) {}
+
+Ref<PopupBase> ClanWarDefenderSelectPopupMediatorBase::createPopup() {
     return make<ClanWarDefenderSelectPopup>(this);
 }
-
-} // namespace
 
 bool mayManagePlan(const ClanWarType& type) {
     return GameModel::player().clan->clanWarData->property_playerPermission_defenseManagement().value() &&
@@ -668,6 +683,9 @@ void ClanWarPlanScreen::action_selectPlanBuilding(int position) {
 void ClanWarPlanScreen::dispose() {
     if (_clip) {
         _dot->dispose();
+        // The buildings follow the model's slots, which outlive the screen.
+        for (const Ref<ClanWarBuildingComponent>& building : _clip->map->building)
+            building->dispose();
         _chatMenu->dispose();
         if (_tutor)
             _tutor->dispose();

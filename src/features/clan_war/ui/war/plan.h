@@ -71,6 +71,33 @@ public:
     virtual void unfollow(Object& window) = 0;
 };
 
+/// A champion who may stand in a slot, as the choice of a defender shows him.
+struct ClanWarDefenderChoice {
+    std::string name;
+    int power = 0;
+    /// Where his team stands now; empty while it stands nowhere.
+    std::string place;
+    UnitValueObjects team;
+    /// His id, which `action_select` takes.
+    std::string userId;
+};
+
+/// The champions whose team of a slot's kind may stand there, to place one of them; each kind of war finds
+/// them in its own model and places him through its own request.
+class ClanWarDefenderSelectPopupMediatorBase : public ClanPopupMediatorBase {
+public:
+    static constexpr const char* WINDOW_NAME = "clanWarDefenderSelect";
+
+    explicit ClanWarDefenderSelectPopupMediatorBase(const ClanWarType& type);
+    Ref<PopupBase> createPopup() final;
+
+    const ClanWarType& type;
+
+    /// Those not placed elsewhere first.
+    virtual std::vector<ClanWarDefenderChoice> choices() const = 0;
+    virtual void action_select(const std::string& userId) = 0;
+};
+
 /// The plan of one fortification of the war between servers, from the next war's defence of its model.
 class ClanWarBuildingPlanPopupMediator : public ClanWarPlanPopupMediator {
 public:
