@@ -69,7 +69,7 @@ GALLERY(clan_war, war_map_tutor) {
 
 GALLERY(clan_war, plan_tutor) {
     showTimeMs = 4000;
-    make<ClanWarPlanScreenMediator>(player())->open();
+    openPopup<clan_war::ClanWarPlanScreen>({}, clan_war::ClanWarType::LOCAL);
 }
 
 const ClanWarFortificationDescription& fortification(int id) {
@@ -103,11 +103,11 @@ GALLERY(clan_war, start_screen_at_war) {
 
 GALLERY(clan_war, plan) {
     arrange(seeTheTutorials);
-    make<ClanWarPlanScreenMediator>(player())->open();
+    openPopup<clan_war::ClanWarPlanScreen>({}, clan_war::ClanWarType::LOCAL);
 }
 
 GALLERY(clan_war, building_plan) {
-    make<ClanWarBuildingPlanPopupMediator>(player(), fortification(3),
+    make<ClanWarBuildingPlanPopupMediator>(fortification(3),
                                            player().clan->clanWarData->getSlots(fortification(3)))
         ->open();
 }
@@ -118,7 +118,7 @@ GALLERY(clan_war, champions) {
 
 GALLERY(clan_war, choose_defender) {
     ClanWarPlanSlotValueObject* slot = player().clan->clanWarData->getSlots(fortification(3)).back();
-    make<ClanWarDefenderSelectPopupMediator>(player(), *slot)->open();
+    make<ClanWarDefenderSelectPopupMediator>(*slot)->open();
 }
 
 GALLERY(clan_war, war_map) {

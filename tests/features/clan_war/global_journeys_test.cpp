@@ -164,8 +164,10 @@ TEST_F(GlobalClanWarJourneys, TheWarCardsShowBothSidesBannersOrTheTimeToTheNextW
     EXPECT_EQ(text("global_clan_war/attacker_info/tf_points"), toText(global.defense->points()));
     EXPECT_TRUE(isShown("global_clan_war/attacker_info/tf_server"));
     EXPECT_FALSE(isShown("global_clan_war/panel_no_war"));
-    // A champion of it, he has his tries, and his way to the map reads as an attack.
+    // A champion of it, he has his tries, and the clan those of its five champions; his way to the map reads
+    // as an attack.
     EXPECT_TRUE(isShown("global_clan_war/tf_attempts"));
+    EXPECT_EQ(text("global_clan_war/tf_attempts"), "Your tries: 2   Clan: 10");
     EXPECT_EQ(text("global_clan_war/button_attack_layout/button_attack"), "Attack");
 
     tap("button_close");
@@ -249,6 +251,29 @@ TEST_F(GlobalClanWarJourneys, ThePlansOwnPanelCountsHisTeamsInSlotsAndLeadsToHis
     tap("btn_chat");
     settle();
     EXPECT_EQ(topWindowName(), "chats");
+    expectModelMatchesFreshLogin();
+}
+
+// The leader moves a champion into a slot that another holds: the choice offers those whose teams stand
+// nowhere first, and the slot's row names the one chosen.
+TEST_F(GlobalClanWarJourneys, TheLeaderChoosesAnotherChampionForAHeldSlot) {
+    make<clan_war::ClanWarStartScreenMediator>(clan_war::ClanWarType::GLOBAL)->open();
+    rest();
+    tap("button_defense_blue");
+    rest();
+    tap("map/building$0/button");
+    ASSERT_EQ(topWindowName(), "globalClanWarPlan");
+    const std::string holder = text("row$0/tf_defender");
+    tap("row$0/button_choose");
+    rest();
+    ASSERT_EQ(topWindowName(), "globalClanWarDefenderSelect");
+    const std::string chosen = text("tf_name");
+    EXPECT_EQ(text("tf_place"), "Not placed");
+    tap("button_select");
+    rest();
+    EXPECT_EQ(topWindowName(), "globalClanWarPlan");
+    EXPECT_EQ(text("row$0/tf_defender"), chosen);
+    EXPECT_NE(chosen, holder);
     expectModelMatchesFreshLogin();
 }
 

@@ -1,3 +1,4 @@
+#include "controls/scroller.h"
 #include "features/clan/model/clan_commands.h"
 #include "features/clan/model/clan_icon.h"
 #include "features/clan/model/player_clan.h"
@@ -113,6 +114,26 @@ TEST_F(ClanWarJourneys, TheLeaderPlansTheDefenceFromTheClanScreen) {
     rest();
     tap("map/building$2/button");
     EXPECT_EQ(text("row$2/tf_defender"), player().nickname());
+    expectModelMatchesFreshLogin();
+}
+
+// The leader chooses who defends a free slot among the champions with a team of its kind, and the slot's row
+// names him at once.
+TEST_F(ClanWarJourneys, TheLeaderChoosesAChampionForAFreeSlot) {
+    login(Profile::Veteran);
+    openThePlan();
+    leaveTheTutorial();
+    tap("map/building$2/button");
+    ASSERT_EQ(topWindowName(), "clanWarPlan");
+    EXPECT_EQ(text("row$2/tf_defender"), "Empty");
+    tap("row$2/button_choose");
+    rest();
+    ASSERT_EQ(topWindowName(), "clanWarDefenderSelect");
+    const std::string chosen = text("tf_name");
+    tap("button_select");
+    rest();
+    EXPECT_EQ(topWindowName(), "clanWarPlan");
+    EXPECT_EQ(text("row$2/tf_defender"), chosen);
     expectModelMatchesFreshLogin();
 }
 
@@ -408,6 +429,25 @@ TEST_F(ClanWarJourneys, TheDefencePlanAndItsTutorialFollowAResize) {
         const std::vector<Rect> resized = parts();
         expectSamePlaces(resized, opened);
         GamePopupManager::closeAll();
+    }
+}
+
+// The plan's field is wider than the design's screen: it opens on its middle and scrolls sideways there, and
+// on a screen wider than the field it stands in the middle with nothing to scroll, also after a resize.
+TEST_F(ClanWarJourneys, ThePlansFieldOpensOnItsMiddleAndScrollsOnlyWhereItIsWiderThanTheScreen) {
+    login(Profile::Veteran);
+    openThePlan();
+    leaveTheTutorial();
+    for (const auto [width, height, scrolls] : {std::tuple{1136, 640, true}, std::tuple{2560, 1080, false}}) {
+        SCOPED_TRACE(concat(width, "x", height));
+        resizeScreen(width, height);
+        DisplayObject& field = *element("map").parent();
+        const Rect shown = field.getBounds(nullptr);
+        EXPECT_NEAR(shown.x + shown.width / 2, stage().stageWidth() / 2.0, 1);
+        EXPECT_EQ(shown.width > stage().stageWidth(), scrolls);
+        const auto* scroller = dynamic_cast<const ScrollContainer*>(field.parent()->parent());
+        ASSERT_NE(scroller, nullptr);
+        EXPECT_EQ(scroller->maxHorizontalScrollPosition() > 0, scrolls);
     }
 }
 

@@ -463,7 +463,7 @@ TEST_F(ConsoleAtWar, OpensTheWindowsOfTheWarBetweenServers) {
     const std::pair<const char*, const char*> cases[] = {
         {"fortificationAttack 1", "globalClanWarAttack"},
         {"fortificationDefense 1", "globalClanWarDefense"},
-        {"fortificationPlan 1", "globalClanWarBuildingPlan"},
+        {"fortificationPlan 1", "globalClanWarPlan"},
         {"teamGatherEnemy", "GrandAttackTeamGatherPopup"},
     };
     expectEachOpens(cases);

@@ -1,8 +1,8 @@
 #include "features/clan/model/player_clan.h"
 #include "features/clan_war/model/player_clan_war_data.h"
 #include "features/clan_war/ui/overlay_tutor.h"
-#include "features/clan_war/ui/plan_screen.h"
 #include "features/clan_war/ui/start_screen.h"
+#include "features/clan_war/ui/war/plan.h"
 #include "features/clan_war/ui/war_screen.h"
 #include "features/league/ui/league_windows.h"
 #include "game/player/player.h"
@@ -89,7 +89,8 @@ TEST_P(OverlayHints, NoHintLiesOverAButtonOfItsWindow) {
 
     const auto startScreen = [this] { make<ClanWarStartScreenMediator>(player())->open(); };
     expectEveryPageClear("the clan war's start screen", startScreen);
-    expectEveryPageClear("the defence plan", [this] { make<ClanWarPlanScreenMediator>(player())->open(); });
+    expectEveryPageClear("the defence plan",
+                         [] { openPopup<clan_war::ClanWarPlanScreen>({}, clan_war::ClanWarType::LOCAL); });
     expectEveryPageClear("the league's hub",
                          [] { view().navigator->navigateTo(ArenaMainPopup::WINDOW_NAME); });
 

@@ -1,6 +1,5 @@
 #include "features/clan_war/ui/plan_screen.h"
 
-#include "base/global.h"
 #include "base/translate.h"
 #include "features/clan/model/clan_records.h"
 #include "features/clan/model/own_clan.h"
@@ -13,6 +12,7 @@
 #include "game/assets/rsx_asset_storage.h"
 #include "game/assets/rsx_game_asset.h"
 #include "game/data/data_storage.h"
+#include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/server/command.h"
 #include "game/ui/popups/popup.h"
@@ -27,241 +27,153 @@ namespace {
 using Translate::translate;
 using Translate::translateArgs;
 
-/// The open plan, which a failed fill closes.
-struct OpenPlan {
-    WeakRef<ClanWarPlanScreenMediator> mediator;
-};
-
 std::string teamKind(bool hero) {
     return translate(hero ? "UI_CLAN_WAR_SLOT_HERO" : "UI_CLAN_WAR_SLOT_TITAN");
 }
 
 } // namespace
 
-// The plan's mediator.
+// The plan of this server's war.
 
-ClanWarPlanScreenMediator::ClanWarPlanScreenMediator(Player& player)
-    : ClanPopupMediatorBase(player),
-      _us(make<ClanWarParticipantValueObject>(Ref<ClanBasicInfoValueObject>(clanWarData().playerClan()),
-                                              std::nullopt)) {
-    global<OpenPlan>().mediator = this;
-    clanWarData().signal_fillFortificationFailed.add(this, [this] { close(); });
-    clanWarData().action_updateDefenderData();
-}
+namespace {
 
-ClanWarPlanScreenMediator* ClanWarPlanScreenMediator::instance() {
-    return global<OpenPlan>().mediator.get();
-}
-
-Ref<PopupBase> ClanWarPlanScreenMediator::createPopup() {
-    return make<ClanWarPlanScreen>(this);
-}
-
-void ClanWarPlanScreenMediator::dispose() {
-    if (instance() == this)
-        global<OpenPlan>().mediator = nullptr;
-    clanWarData().signal_fillFortificationFailed.removeAll(this);
-    ClanPopupMediatorBase::dispose();
-}
-
-std::string ClanWarPlanScreenMediator::title_leader() const {
-    return highlightedLeaderTitle(clanWarData().playerClan());
-}
-
-std::string ClanWarPlanScreenMediator::title_warlord() const {
-    return highlightedWarlordTitle(clanWarData().playerClan());
-}
-
-bool ClanWarPlanScreenMediator::playerPermission_defenseManagement() const {
-    return clanWarData().property_playerPermission_defenseManagement().value();
-}
-
-bool ClanWarPlanScreenMediator::playerPermission_warrior() const {
-    return clanWarData().playerPermission_warrior();
-}
-
-bool ClanWarPlanScreenMediator::defendersInitialized() const {
-    return clanWarData().defendersInitialized();
-}
-
-const Signal<>& ClanWarPlanScreenMediator::signal_defendersUpdate() const {
-    return clanWarData().signal_occupiedSlotsCountUpdate;
-}
-
-std::vector<ClanWarPlanSlotValueObject*>
-ClanWarPlanScreenMediator::getSlots(const ClanWarFortificationDescription& fortification) const {
-    return clanWarData().getSlots(fortification);
-}
-
-void ClanWarPlanScreenMediator::action_assignChampions() {
-    make<ClanWarAssignChampionsPopupMediator>(player)->open(stashClick("guild_war_championship_mark"));
-}
-
-void ClanWarPlanScreenMediator::action_selectPlanBuilding(
-    const ClanWarFortificationDescription& fortification) {
-    make<ClanWarBuildingPlanPopupMediator>(player, fortification, getSlots(fortification))
-        ->open(stashClick(concat("guild_war_building_defence_plan:", fortification.id)));
-}
-
-// The plan's screen.
-
-ClanWarPlanScreen::ClanWarPlanScreen(ClanWarPlanScreenMediator* mediator)
-    : AsyncPopupBase(ASSET, mediator, true, WINDOW_NAME), _mediator(mediator) {
-    addRequiredAsset("clan_war_tutor.rsx");
-}
-
-ClanWarPlanScreen::~ClanWarPlanScreen() = default;
-
-void ClanWarPlanScreen::onAssetLoaded() {
-    _clip = asset()->create<ClanWarPlanScreenClip>("clan_war_plan_view");
-    _clip->connect(
-        *this, {_mediator, &ClanWarPlanScreenMediator::action_assignChampions}, [this](int position) {
-            if (const auto* fortification = DataStorage::clanWar().getFortificationById(position + 1))
-                _mediator->action_selectPlanBuilding(*fortification);
-        });
-    placeChampions();
-    _clip->tf_hint->setText(
-        translateArgs("UI_CLAN_WAR_PLAN_HINT", _mediator->title_leader(), _mediator->title_warlord()));
-    _mediator->signal_defendersUpdate().add(this, &ClanWarPlanScreen::showBuildings);
-    clanWarData().signal_warriorsUpdate.add(this, &ClanWarPlanScreen::showBuildings);
-    clanWarData().signal_defendersUpdate.add(this, &ClanWarPlanScreen::showBuildings);
-    showBuildings();
-    _championsDot =
-        make<NotifyIconComponent>(make<NotifyIconOwnerDefault>(_clip->button_champions_icon->container()));
-    _championsDot->addController(make<ClanWarChampionsIconController>());
-
-    RsxGameAsset* tutorAsset = AssetStorage::rsx().getByName("clan_war_tutor.rsx");
-    _tutor = tutorAsset->create<ClanWarPlanScreenTutorClip>(ClanWarPlanScreenTutorClip::CLIP);
-    _tutor->createToggle(*tutorAsset);
-    _tutor->setScreen(this);
-    _tutor->setStashParams(_mediator->stashParams());
-    addChild(_tutor->graphics());
-}
-
-void ClanWarPlanScreen::onScreenResize() {
-    AsyncPopupBase::onScreenResize();
-    if (_clip)
-        placeChampions();
-}
-
-void ClanWarPlanScreen::placeChampions() {
-    // The champions keep to the right edge of the screen, under the header's band, which a taller screen
-    // stretches up to its top.
-    const FullScreenPopupParams screen;
-    for (DisplayObject* part :
-         std::initializer_list<DisplayObject*>{_clip->button_champions->graphics(), _clip->tf_champions.get(),
-                                               _clip->button_champions_icon->graphics()})
-        _layout.moveBy(*part, screen.uiOffsetX, 0);
-}
-
-void ClanWarPlanScreen::showBuildings() {
-    const ClanPrivateInfoValueObject* clan = clanWarData().playerClan();
-    if (!_clip || !clan)
-        return;
-    _clip->map->setClanIcon(clan->icon());
-    for (const ClanWarFortificationDescription* fortification :
-         DataStorage::clanWar().getFortificationList()) {
-        const size_t position = static_cast<size_t>(fortification->id) - 1;
-        if (position >= _clip->map->building.size())
-            continue;
-        std::vector<const ClanWarSlotBase*> slots;
-        for (const ClanWarPlanSlotValueObject* slot : _mediator->getSlots(*fortification))
-            slots.push_back(slot);
-        _clip->map->building[position]->setData(*fortification, clan->icon(), slots);
+class ClanWarDataPlanPart : public clan_war::ClanWarPlanScreenPart {
+public:
+    /// A failed fill closes the plan, and the plan asks for the defenders anew.
+    explicit ClanWarDataPlanPart(clan_war::ClanWarPlanScreen& screen) : ClanWarPlanScreenPart(screen) {
+        clanWarData().signal_fillFortificationFailed.add(this, [this] { this->screen.close(); });
+        clanWarData().action_updateDefenderData();
     }
-    _clip->tf_champions->setText(translateArgs("UI_CLAN_WAR_PLAN_CHAMPION_COUNT",
-                                               clanWarData().warriorsCount(), clanWarData().maxChampions()));
-}
 
-void ClanWarPlanScreen::dispose() {
-    clanWarData().signal_warriorsUpdate.removeAll(this);
-    clanWarData().signal_defendersUpdate.removeAll(this);
-    if (_championsDot)
-        _championsDot->dispose();
-    if (_tutor)
-        _tutor->dispose();
-    AsyncPopupBase::dispose();
+    void build(ClanWarPlanScreenClip& clip) override {
+        _clip = &clip;
+        clip.champion_panel->button_champions->initialize(
+            translate("UI_CLAN_WAR_PLAN_CHAMPIONS"),
+            {&screen, &clan_war::ClanWarPlanScreen::action_assignChampions});
+        const ClanPrivateInfoValueObject* clan = clanWarData().playerClan();
+        clip.tf_hint->setText(translateArgs("UI_CLAN_WAR_PLAN_HINT", highlightedLeaderTitle(clan),
+                                            highlightedWarlordTitle(clan)));
+        clanWarData().signal_occupiedSlotsCountUpdate.add(this, &ClanWarDataPlanPart::showBuildings);
+        clanWarData().signal_warriorsUpdate.add(this, &ClanWarDataPlanPart::showBuildings);
+        clanWarData().signal_defendersUpdate.add(this, &ClanWarDataPlanPart::showBuildings);
+        showBuildings();
+    }
+
+    Ref<INotifyIconController> dotController() const override {
+        return make<ClanWarChampionsIconController>();
+    }
+
+    void selectBuilding(int position) override {
+        const ClanWarFortificationDescription* fortification =
+            DataStorage::clanWar().getFortificationById(position + 1);
+        if (!fortification)
+            return;
+        make<ClanWarBuildingPlanPopupMediator>(*fortification, clanWarData().getSlots(*fortification))
+            ->open(screen.stashClick(concat("guild_war_building_defence_plan:", fortification->id)));
+    }
+
+    void assignChampions() override {
+        make<ClanWarAssignChampionsPopupMediator>(GameModel::player())
+            ->open(screen.stashClick("guild_war_championship_mark"));
+    }
+
+    void dispose() override {
+        clanWarData().signal_fillFortificationFailed.removeAll(this);
+        clanWarData().signal_occupiedSlotsCountUpdate.removeAll(this);
+        clanWarData().signal_warriorsUpdate.removeAll(this);
+        clanWarData().signal_defendersUpdate.removeAll(this);
+        ClanWarPlanScreenPart::dispose();
+    }
+
+private:
+    void showBuildings() {
+        const ClanPrivateInfoValueObject* clan = clanWarData().playerClan();
+        if (!clan)
+            return;
+        ClanWarMapClip& map = *_clip->map;
+        map.setClanIcon(clan->icon());
+        for (const ClanWarFortificationDescription* fortification :
+             DataStorage::clanWar().getFortificationList()) {
+            const size_t position = static_cast<size_t>(fortification->id) - 1;
+            if (position >= map.building.size())
+                continue;
+            std::vector<const ClanWarSlotBase*> slots;
+            for (const ClanWarPlanSlotValueObject* slot : clanWarData().getSlots(*fortification))
+                slots.push_back(slot);
+            map.building[position]->setData(*fortification, clan->icon(), slots);
+        }
+        _clip->champion_panel->tf_champions->setText(translateArgs(
+            "UI_CLAN_WAR_PLAN_CHAMPION_COUNT", clanWarData().warriorsCount(), clanWarData().maxChampions()));
+    }
+
+    ClanWarPlanScreenClip* _clip = nullptr;
+};
+
+} // namespace
+
+Ref<clan_war::ClanWarPlanScreenPart> makeClanWarDataPlanPart(clan_war::ClanWarPlanScreen& screen) {
+    return make<ClanWarDataPlanPart>(screen);
 }
 
 // A building's plan.
 
 ClanWarBuildingPlanPopupMediator::ClanWarBuildingPlanPopupMediator(
-    Player& player, const ClanWarFortificationDescription& fortification,
-    std::vector<ClanWarPlanSlotValueObject*> slots)
-    : ClanPopupMediatorBase(player), _fortification(fortification) {
+    const ClanWarFortificationDescription& fortification, std::vector<ClanWarPlanSlotValueObject*> slots)
+    : ClanWarPlanPopupMediator(clan_war::ClanWarType::LOCAL, fortification.name(),
+                               fortification.pointReward) {
     std::ranges::sort(slots, [](const auto* a, const auto* b) { return a->slotNumber() < b->slotNumber(); });
     _slots.assign(slots.begin(), slots.end());
 }
 
-bool ClanWarBuildingPlanPopupMediator::playerIsAdmin() const {
-    return clanWarData().property_playerPermission_defenseManagement().value();
+clan_war::ClanWarPlanSlotRow ClanWarBuildingPlanPopupMediator::row(size_t index) const {
+    const ClanWarPlanSlotValueObject& slot = *_slots.at(index);
+    const ClanWarDefenderValueObject* defender = slot.defender();
+    const UserInfo* user = defender ? defender->user() : nullptr;
+    return {translateArgs("UI_CLAN_WAR_PLAN_SLOT", slot.slotNumber(), teamKind(slot.isHeroSlot())),
+            defender ? std::optional(user ? user->nickname() : defender->userId()) : std::nullopt,
+            slot.teamPower(),
+            slot.team(),
+            slot.canSetupUser(),
+            slot.canSetupUser() && slot.playerIsAdmin(),
+            slot.canRemoveUser()};
 }
 
-void ClanWarBuildingPlanPopupMediator::action_placeMyTeam(ClanWarPlanSlotValueObject& slot) {
+void ClanWarBuildingPlanPopupMediator::action_placeMyTeam(size_t index) {
+    ClanWarPlanSlotValueObject& slot = *_slots.at(index);
     if (!clanWarData().getDefenderByUid(clanWarData().playerId(), slot.isHeroSlot()))
         return PopupList::instance().message(translate("UI_CLAN_WAR_PLAN_NO_TEAM"));
     clanWarData().action_fillFortificationWithPlayer(slot);
 }
 
-void ClanWarBuildingPlanPopupMediator::action_chooseDefender(ClanWarPlanSlotValueObject& slot) {
-    make<ClanWarDefenderSelectPopupMediator>(player, slot)->open(stashClick("choose_defender"));
+void ClanWarBuildingPlanPopupMediator::action_choose(size_t index) {
+    make<ClanWarDefenderSelectPopupMediator>(*_slots.at(index))->open(stashClick("choose_defender"));
 }
 
-void ClanWarBuildingPlanPopupMediator::action_remove(ClanWarPlanSlotValueObject& slot) {
-    clanWarData().action_removeDefender(slot);
+void ClanWarBuildingPlanPopupMediator::action_remove(size_t index) {
+    clanWarData().action_removeDefender(*_slots.at(index));
 }
 
-namespace {
-
-class ClanWarBuildingPlanPopup
-    : public ThemePopup<ClanWarBuildingPlanPopupClip, ClanWarBuildingPlanPopupMediator> {
-public:
-    explicit ClanWarBuildingPlanPopup(ClanWarBuildingPlanPopupMediator* owner)
-        : ThemePopup(owner, "dialog_clan_war_building_plan", "clan_war_building_plan") {}
-
-private:
-    void build() override {
-        clip->setFortification("LOCAL", mediator->fortification().name(),
-                               mediator->fortification().pointReward);
-        const auto& slots = mediator->slots();
-        clip->row.showFirst(slots.size(), [&](ClanWarPlanSlotRowClip& row, size_t index) {
-            ClanWarPlanSlotValueObject* slot = slots[index];
-            row.setActions({this, [this, slot] { mediator->action_placeMyTeam(*slot); }},
-                           {this, [this, slot] { mediator->action_chooseDefender(*slot); }},
-                           {this, [this, slot] { mediator->action_remove(*slot); }});
-            slot->signal_updateState.add(this, [this, index] { showRow(index); });
-            slot->signal_updatedTeam.add(this,
-                                         [this, index](ClanWarPlanSlotValueObject&) { showRow(index); });
-            showRow(index);
-        });
+void ClanWarBuildingPlanPopupMediator::follow(Object& window,
+                                              const std::function<void(size_t index)>& changed) {
+    for (size_t index = 0; index < _slots.size(); ++index) {
+        ClanWarPlanSlotValueObject& slot = *_slots[index];
+        slot.signal_updateState.add(&window, [changed, index] { changed(index); });
+        slot.signal_updatedTeam.add(&window,
+                                    [changed, index](ClanWarPlanSlotValueObject&) { changed(index); });
     }
+}
 
-    void showRow(size_t index) {
-        ClanWarPlanSlotRowClip& row = *clip->row[index];
-        const ClanWarPlanSlotValueObject& slot = *mediator->slots()[index];
-        const ClanWarDefenderValueObject* defender = slot.defender();
-        const UserInfo* user = defender ? defender->user() : nullptr;
-        row.setDefender(
-            translateArgs("UI_CLAN_WAR_PLAN_SLOT", slot.slotNumber(), teamKind(slot.isHeroSlot())),
-            defender ? std::optional(user ? user->nickname() : defender->userId()) : std::nullopt,
-            slot.teamPower());
-        row.team->setUnitTeam(slot.team());
-        row.setButtons(slot.canSetupUser(), slot.canSetupUser() && slot.playerIsAdmin(),
-                       slot.canRemoveUser());
+void ClanWarBuildingPlanPopupMediator::unfollow(Object& window) {
+    for (const Ref<ClanWarPlanSlotValueObject>& slot : _slots) {
+        slot->signal_updateState.removeAll(&window);
+        slot->signal_updatedTeam.removeAll(&window);
     }
-};
-
-} // namespace
-
-Ref<PopupBase> ClanWarBuildingPlanPopupMediator::createPopup() {
-    return make<ClanWarBuildingPlanPopup>(this);
 }
 
 // Choosing a defender.
 
-ClanWarDefenderSelectPopupMediator::ClanWarDefenderSelectPopupMediator(Player& player,
-                                                                       ClanWarPlanSlotValueObject& slot)
-    : ClanPopupMediatorBase(player), _slot(&slot) {}
+ClanWarDefenderSelectPopupMediator::ClanWarDefenderSelectPopupMediator(ClanWarPlanSlotValueObject& slot)
+    : ClanWarDefenderSelectPopupMediatorBase(clan_war::ClanWarType::LOCAL), _slot(&slot) {}
 
 std::vector<Ref<ClanWarDefenderValueObject>> ClanWarDefenderSelectPopupMediator::defenders() const {
     std::vector<Ref<ClanWarDefenderValueObject>> fitting;
@@ -272,55 +184,24 @@ std::vector<Ref<ClanWarDefenderValueObject>> ClanWarDefenderSelectPopupMediator:
     return fitting;
 }
 
-void ClanWarDefenderSelectPopupMediator::action_select(ClanWarDefenderValueObject& defender) {
-    clanWarData().action_fillFortificationWithDefender(*_slot, &defender)->onClientExecute(this, [this] {
-        close();
-    });
+std::vector<clan_war::ClanWarDefenderChoice> ClanWarDefenderSelectPopupMediator::choices() const {
+    std::vector<clan_war::ClanWarDefenderChoice> shown;
+    for (const Ref<ClanWarDefenderValueObject>& defender : defenders()) {
+        const ClanWarSlotDescription* slot = defender->currentSlotDesc();
+        shown.push_back({defender->user() ? defender->user()->nickname() : defender->userId(),
+                         defender->teamPower(), slot ? slot->fortificationDesc->name() : "", defender->team(),
+                         defender->userId()});
+    }
+    return shown;
 }
 
-namespace {
-
-class ClanWarDefenderRowRenderer : public ListItemRenderer<Ref<ClanWarDefenderValueObject>> {
-public:
-    explicit ClanWarDefenderRowRenderer(ClanWarDefenderSelectPopupMediator* mediator)
-        : _mediator(mediator), _clip(popupTheme().create<ClanWarDefenderRowClip>("clan_war_defender_row")) {
-        addChild(_clip->graphics());
-        _clip->setSelect({this, [this] {
-                              if (data() && _mediator)
-                                  _mediator->action_select(*data());
-                          }});
-    }
-
-private:
-    void commitData() override {
-        const ClanWarDefenderValueObject& defender = *data();
-        const ClanWarSlotDescription* slot = defender.currentSlotDesc();
-        _clip->setDefender(defender.user() ? defender.user()->nickname() : defender.userId(),
-                           defender.teamPower(), slot ? slot->fortificationDesc->name() : "");
-        _clip->team->setUnitTeam(defender.team());
-    }
-
-    WeakRef<ClanWarDefenderSelectPopupMediator> _mediator;
-    Ref<ClanWarDefenderRowClip> _clip;
-};
-
-class ClanWarDefenderSelectPopup
-    : public ThemePopup<ClanWarDefenderSelectPopupClip, ClanWarDefenderSelectPopupMediator> {
-public:
-    explicit ClanWarDefenderSelectPopup(ClanWarDefenderSelectPopupMediator* owner)
-        : ThemePopup(owner, "dialog_clan_war_defender_select", "clan_war_defender_select") {}
-
-private:
-    void build() override {
-        ClanWarDefenderSelectPopupMediator* owner = mediator;
-        clip->show(mediator->defenders(), [owner] { return make<ClanWarDefenderRowRenderer>(owner); }, 6);
-    }
-};
-
-} // namespace
-
-Ref<PopupBase> ClanWarDefenderSelectPopupMediator::createPopup() {
-    return make<ClanWarDefenderSelectPopup>(this);
+/// Only a champion whom the list still offers.
+void ClanWarDefenderSelectPopupMediator::action_select(const std::string& userId) {
+    for (const Ref<ClanWarDefenderValueObject>& defender : defenders())
+        if (defender->userId() == userId)
+            return void(clanWarData()
+                            .action_fillFortificationWithDefender(*_slot, defender.get())
+                            ->onClientExecute(this, [this] { close(); }));
 }
 
 // Champions.

@@ -3,72 +3,46 @@
 #include "features/clan/ui/clan_popup_base.h"
 #include "features/clan_war/model/clan_war_records.h"
 #include "features/clan_war/ui/clan_war_widgets.h"
-#include "features/clan_war/ui/overlay_tutor.h"
-#include "game/ui/popups/clip_based_popup.h"
-#include "game/ui/popups/popup_background.h"
+#include "features/clan_war/ui/war/plan.h"
 
 namespace velmora {
 
 class ClanWarFortificationDescription;
-class ClanWarPlanScreenTutorClip;
 
-/// The clan's fortifications before the war: who defends which slot, and who the champions are.
-class ClanWarPlanScreenMediator : public ClanPopupMediatorBase {
+/// The plan screen's part for this server's war, which keeps its plan in the clan's war data: the champions
+/// and their count, and the slots of the buildings.
+Ref<clan_war::ClanWarPlanScreenPart> makeClanWarDataPlanPart(clan_war::ClanWarPlanScreen& screen);
+
+/// The plan of one fortification of this server's war, from the clan's war data.
+class ClanWarBuildingPlanPopupMediator : public clan_war::ClanWarPlanPopupMediator {
 public:
-    explicit ClanWarPlanScreenMediator(Player& player);
-    Ref<PopupBase> createPopup() override;
-    void dispose() override;
-
-    /// The one plan that is open, if any.
-    static ClanWarPlanScreenMediator* instance();
-
-    std::string title_leader() const;
-    std::string title_warlord() const;
-    ClanWarParticipantValueObject& participant_us() const { return *_us; }
-    bool playerPermission_defenseManagement() const;
-    bool playerPermission_warrior() const;
-    bool defendersInitialized() const;
-    const Signal<>& signal_defendersUpdate() const;
-    std::vector<ClanWarPlanSlotValueObject*>
-    getSlots(const ClanWarFortificationDescription& fortification) const;
-
-    void action_assignChampions();
-    void action_selectPlanBuilding(const ClanWarFortificationDescription& fortification);
-
-private:
-    Ref<ClanWarParticipantValueObject> _us;
-};
-
-/// The plan of one fortification: a row a slot, with its defender, team and power.
-class ClanWarBuildingPlanPopupMediator : public ClanPopupMediatorBase {
-public:
-    ClanWarBuildingPlanPopupMediator(Player& player, const ClanWarFortificationDescription& fortification,
+    ClanWarBuildingPlanPopupMediator(const ClanWarFortificationDescription& fortification,
                                      std::vector<ClanWarPlanSlotValueObject*> slots);
-    Ref<PopupBase> createPopup() override;
 
-    const ClanWarFortificationDescription& fortification() const { return _fortification; }
     const std::vector<Ref<ClanWarPlanSlotValueObject>>& slots() const { return _slots; }
-    bool playerIsAdmin() const;
 
-    void action_placeMyTeam(ClanWarPlanSlotValueObject& slot);
-    void action_chooseDefender(ClanWarPlanSlotValueObject& slot);
-    void action_remove(ClanWarPlanSlotValueObject& slot);
+    size_t slotCount() const override { return _slots.size(); }
+    clan_war::ClanWarPlanSlotRow row(size_t index) const override;
+    void action_placeMyTeam(size_t index) override;
+    void action_choose(size_t index) override;
+    void action_remove(size_t index) override;
+    void follow(Object& window, const std::function<void(size_t index)>& changed) override;
+    void unfollow(Object& window) override;
 
 private:
-    const ClanWarFortificationDescription& _fortification;
     std::vector<Ref<ClanWarPlanSlotValueObject>> _slots;
 };
 
 /// The champions who have a team of a slot's kind, to place one of them there.
-class ClanWarDefenderSelectPopupMediator : public ClanPopupMediatorBase {
+class ClanWarDefenderSelectPopupMediator : public clan_war::ClanWarDefenderSelectPopupMediatorBase {
 public:
-    ClanWarDefenderSelectPopupMediator(Player& player, ClanWarPlanSlotValueObject& slot);
-    Ref<PopupBase> createPopup() override;
+    explicit ClanWarDefenderSelectPopupMediator(ClanWarPlanSlotValueObject& slot);
 
     ClanWarPlanSlotValueObject& slot() const { return *_slot; }
     /// The champions' teams that fit, those already in the plan last.
     std::vector<Ref<ClanWarDefenderValueObject>> defenders() const;
-    void action_select(ClanWarDefenderValueObject& defender);
+    std::vector<clan_war::ClanWarDefenderChoice> choices() const override;
+    void action_select(const std::string& userId) override;
 
 private:
     Ref<ClanWarPlanSlotValueObject> _slot;
@@ -97,32 +71,6 @@ public:
     bool mayAssign() const;
     /// Refused with a message past the league's maximum.
     void action_toggle(const std::string& userId);
-};
-
-/// The plan of the clan's fortifications on the war's map.
-class ClanWarPlanScreen : public AsyncPopupBase, public IClanWarPlanScreen {
-public:
-    static constexpr const char* WINDOW_NAME = "clan_war_plan";
-    static constexpr const char* ASSET = "clan_war_plan_map.rsx";
-
-    explicit ClanWarPlanScreen(ClanWarPlanScreenMediator* mediator);
-    ~ClanWarPlanScreen() override;
-
-    void setInitialPosition() override {}
-    void dispose() override;
-
-private:
-    void onAssetLoaded() override;
-    /// The champions follow the screen's right edge past the base screen.
-    void onScreenResize() override;
-    void placeChampions();
-    void showBuildings();
-
-    Ref<ClanWarPlanScreenMediator> _mediator;
-    Ref<class ClanWarPlanScreenClip> _clip;
-    Ref<ClanWarPlanScreenTutorClip> _tutor;
-    Ref<NotifyIconComponent> _championsDot;
-    LayoutPlaces _layout;
 };
 
 } // namespace velmora

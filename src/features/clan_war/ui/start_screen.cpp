@@ -11,6 +11,7 @@
 #include "features/clan_war/ui/leagues.h"
 #include "features/clan_war/ui/overlay_tutor.h"
 #include "features/clan_war/ui/plan_screen.h"
+#include "features/clan_war/ui/war/plan.h"
 #include "features/clan_war/ui/war/war_map.h"
 #include "features/clan_war/ui/war_log.h"
 #include "features/clan_war/ui/war_screen.h"
@@ -167,7 +168,8 @@ void ClanWarStartScreenMediator::action_navigateToWar() {
 }
 
 void ClanWarStartScreenMediator::action_navigateToPlan() {
-    make<ClanWarPlanScreenMediator>(player)->open(stashClick("guild_war_defence_plan"));
+    openPopup<clan_war::ClanWarPlanScreen>(stashClick("guild_war_defence_plan"),
+                                           clan_war::ClanWarType::LOCAL);
 }
 
 void ClanWarStartScreenMediator::action_openMemberList_our() {

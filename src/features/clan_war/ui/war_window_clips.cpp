@@ -190,19 +190,17 @@ void ClanWarScreenClip::dispose() {
     GuiClipNestedContainer::dispose();
 }
 
+ClanWarPlanChampionClip::ClanWarPlanChampionClip() = default;
+ClanWarPlanChampionClip::~ClanWarPlanChampionClip() = default;
+
+void ClanWarPlanChampionClip::setChampionStatus(bool isChampion) {
+    if (tf_champion_state)
+        tf_champion_state->setText(
+            translate(isChampion ? "UI_CLAN_WAR_CHAMPION" : "UI_CLAN_WAR_NOT_CHAMPION"));
+}
+
 ClanWarPlanScreenClip::ClanWarPlanScreenClip() = default;
 ClanWarPlanScreenClip::~ClanWarPlanScreenClip() = default;
-
-void ClanWarPlanScreenClip::connect(PopupBase& screen, const Delegate<>& champions,
-                                    const std::function<void(int position)>& building) {
-    fillScreenWith(*this, screen);
-    top->setTitle(translate("UI_CLAN_WAR_VIEW_LABEL_PLAN"));
-    top->button_close->signal_click.add(&screen, &PopupBase::close);
-    button_champions->initialize(translate("UI_CLAN_WAR_PLAN_CHAMPIONS"), champions);
-    for (size_t index = 0; index < map->building.size(); ++index)
-        map->building[index]->button->signal_click.add(
-            &screen, [building, index] { building(static_cast<int>(index)); });
-}
 
 ClanWarPlanSlotRowClip::ClanWarPlanSlotRowClip() = default;
 ClanWarPlanSlotRowClip::~ClanWarPlanSlotRowClip() = default;

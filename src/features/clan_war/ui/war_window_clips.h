@@ -136,24 +136,38 @@ private:
     double _mapWidth = 0;
 };
 
-/// The plan: the clan's fortifications, the champions' button with its count, and a hint.
+/// The plan screen's own panel: the champions' button with its count and red dot, and in the war between
+/// servers the player's champion status, how many of his teams stand in a slot and the way to his defence
+/// teams.
+class ClanWarPlanChampionClip : public GuiClipNestedContainer {
+public:
+    Child<ClipButtonLabeled> button_champions{this, "button_champions"};
+    OptionalChild<GuiClipLayoutContainer> button_champions_icon{this, "button_champions_icon"};
+    OptionalChild<ClipLabel> tf_champions{this, "tf_champions"};
+    OptionalChild<ClipLabel> tf_champion_status{this, "tf_champion_status"};
+    OptionalChild<ClipLabel> tf_champion_state{this, "tf_champion_state"};
+    OptionalChild<ClipLabel> tf_champion_count{this, "tf_champion_count"};
+    OptionalChild<ClipButtonLabeled> button_apply{this, "button_apply"};
+    OptionalChild<GuiClipLayoutContainer> button_apply_icon{this, "button_apply_icon"};
+
+    ClanWarPlanChampionClip();
+    ~ClanWarPlanChampionClip() override;
+
+    void setChampionStatus(bool isChampion);
+};
+
+/// The defence plan of either war: the field with the clan's fortifications, which the screen scrolls
+/// sideways, and over it the band, the hint and the champions' panel.
 class ClanWarPlanScreenClip : public GuiClipNestedContainer {
 public:
     Child<ClipSprite> bg{this, "bg"};
     Child<ClanWarScreenTopClip> top{this, "top"};
     Child<ClanWarMapClip> map{this, "map"};
-    Child<ClipButtonLabeled> button_champions{this, "button_champions"};
-    Child<GuiClipLayoutContainer> button_champions_icon{this, "button_champions_icon"};
-    Child<ClipLabel> tf_champions{this, "tf_champions"};
+    Child<ClanWarPlanChampionClip> champion_panel{this, "champion_panel"};
     Child<SpecialClipLabel> tf_hint{this, "tf_hint", make<SpecialClipLabel>()};
 
     ClanWarPlanScreenClip();
     ~ClanWarPlanScreenClip() override;
-
-    /// Fills the screen, titles it, and sends its clicks: the close button, the champions and the buildings
-    /// by their position on the map.
-    void connect(PopupBase& screen, const Delegate<>& champions,
-                 const std::function<void(int position)>& building);
 };
 
 /// A slot of a building's plan: the slot, its defender with his power and team, and the buttons that change

@@ -214,6 +214,13 @@ int ClanWarCurrentWar::getTries(const UserId& id) const {
     return found == _tries.end() ? 0 : found->second;
 }
 
+int ClanWarCurrentWar::clanTries() const {
+    int left = 0;
+    for (const UserId& id : defense->members())
+        left += getTries(id);
+    return left;
+}
+
 ClanWarTeams ClanWarCurrentWar::getTeam(const UserId& id, const UnitType& type) const {
     const auto found = _teams.find(ClanWarDefenderId::valueOf(id, type));
     return found == _teams.end() ? ClanWarTeams{} : found->second;

@@ -221,6 +221,8 @@ public:
     /// Null for a user that the war does not name.
     const Ref<UserInfo>& getUser(const UserId& id) const;
     int getTries(const UserId& id) const;
+    /// The tries that the player's clan's members have left.
+    int clanTries() const;
     bool isUserMember(const UserId& id) const { return _tries.contains(id); }
     ClanWarTeams getTeam(const UserId& id, const UnitType& type) const;
     const ClanWarUnitTeam* getUserTeamByOrder(const UserId& id, const UnitType& type, size_t index) const;

@@ -18,7 +18,10 @@
 #include "features/heroes/model/unit_value_object.h"
 #include "features/teams/ui/gather_mediator.h"
 #include "features/titans/model/titan_description.h"
+#include "game/assets/asset_storage.h"
 #include "game/assets/popup_theme.h"
+#include "game/assets/rsx_asset_storage.h"
+#include "game/assets/rsx_game_asset.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/markers/notify_icons.h"
@@ -30,6 +33,7 @@
 #include "game/ui/tiles/hero_portrait.h"
 #include "game/ui/widgets/popup_clip_base.h"
 #include "game/ui/widgets/scrolled_list.h"
+#include "game/ui/widgets/stop_scroll_container.h"
 
 namespace velmora::clan_war {
 
@@ -68,16 +72,32 @@ bool planOpen(const ClanWarType& type) {
     return modelOf(type).briefInfo->nextWarDefenceEnable();
 }
 
-/// The champions whose team of the slot's kind may stand there.
-class ClanWarGlobalDefenderSelectPopupMediator : public ClanPopupMediatorBase {
+/// The champions of the next war's defence whose team of the slot's kind may stand there.
+class ClanWarGlobalDefenderSelectPopupMediator : public ClanWarDefenderSelectPopupMediatorBase {
 public:
     ClanWarGlobalDefenderSelectPopupMediator(const ClanWarType& type, ClanWarSlot& slot)
-        : ClanPopupMediatorBase(GameModel::player()), type(type), slot(&slot) {}
-    Ref<PopupBase> createPopup() override;
+        : ClanWarDefenderSelectPopupMediatorBase(type), slot(&slot) {}
 
-    const ClanWarType& type;
     const Ref<ClanWarSlot> slot;
 
+    std::vector<ClanWarDefenderChoice> choices() const override {
+        std::vector<ClanWarDefenderChoice> shown;
+        for (const UserId& id : defenders()) {
+            const ClanWarTeam& team = teamOf(id);
+            shown.push_back(
+                {nameOf(team.userId()), team.power(),
+                 team.slotId() ? translateArgs("UI_GLOBAL_CLAN_WAR_PLACED", team.slotId()->alias()) : "",
+                 unitPortraits(team.getTeamByOrder(0)), id.alias()});
+        }
+        return shown;
+    }
+
+    void action_select(const std::string& userId) override {
+        core().clanWar->getService(type).fillSlot(slot->desc.id, UserId::valueOf(Json(userId)));
+        close();
+    }
+
+private:
     const ClanWarTeam& teamOf(const UserId& id) const {
         return modelOf(type).nextWarDefence->getTeam(id, slot->desc.unitType);
     }
@@ -91,74 +111,146 @@ public:
         std::ranges::stable_partition(ids, [this](const UserId& id) { return !teamOf(id).slotId(); });
         return ids;
     }
-
-    void action_select(const UserId& id) {
-        core().clanWar->getService(type).fillSlot(slot->desc.id, id);
-        close();
-    }
 };
 
-class ClanWarDefenderRowRenderer : public ListItemRenderer<UserId> {
+class ClanWarDefenderRowRenderer : public ListItemRenderer<ClanWarDefenderChoice> {
 public:
-    explicit ClanWarDefenderRowRenderer(ClanWarGlobalDefenderSelectPopupMediator* owner)
+    explicit ClanWarDefenderRowRenderer(ClanWarDefenderSelectPopupMediatorBase* owner)
         : _owner(owner), _clip(popupTheme().create<ClanWarDefenderRowClip>("clan_war_defender_row")) {
         addChild(_clip->graphics());
-        _clip->setSelect({this, [this] { _owner->action_select(data()); }});
+        _clip->setSelect({this, [this] {
+                              if (_owner)
+                                  _owner->action_select(data().userId);
+                          }});
     }
 
 private:
     void commitData() override {
-        const ClanWarTeam& team = _owner->teamOf(data());
-        _clip->setDefender(nameOf(team.userId()), team.power(),
-                           team.slotId() ? translateArgs("UI_GLOBAL_CLAN_WAR_PLACED", team.slotId()->alias())
-                                         : "");
-        _clip->team->setUnitTeam(unitPortraits(team.getTeamByOrder(0)));
+        const ClanWarDefenderChoice& choice = data();
+        _clip->setDefender(choice.name, choice.power, choice.place);
+        _clip->team->setUnitTeam(choice.team);
     }
 
-    Ref<ClanWarGlobalDefenderSelectPopupMediator> _owner;
+    WeakRef<ClanWarDefenderSelectPopupMediatorBase> _owner;
     Ref<ClanWarDefenderRowClip> _clip;
 };
 
 class ClanWarDefenderSelectPopup
-    : public ThemePopup<ClanWarDefenderSelectPopupClip, ClanWarGlobalDefenderSelectPopupMediator> {
+    : public ThemePopup<ClanWarDefenderSelectPopupClip, ClanWarDefenderSelectPopupMediatorBase> {
 public:
-    explicit ClanWarDefenderSelectPopup(ClanWarGlobalDefenderSelectPopupMediator* owner)
+    explicit ClanWarDefenderSelectPopup(ClanWarDefenderSelectPopupMediatorBase* owner)
         : ThemePopup(owner, "dialog_clan_war_defender_select",
-                     owner->type.addPrefix("clanWarDefenderSelect")) {}
+                     owner->type.addPrefix(ClanWarDefenderSelectPopupMediatorBase::WINDOW_NAME)) {}
 
 private:
     void build() override {
-        ClanWarGlobalDefenderSelectPopupMediator* owner = mediator;
-        clip->show(mediator->defenders(), [owner] { return make<ClanWarDefenderRowRenderer>(owner); }, 4);
+        ClanWarDefenderSelectPopupMediatorBase* owner = mediator;
+        clip->show(mediator->choices(), [owner] { return make<ClanWarDefenderRowRenderer>(owner); }, 6);
     }
 };
 
-Ref<PopupBase> ClanWarGlobalDefenderSelectPopupMediator::createPopup() {
+} // namespace
+
+ClanWarDefenderSelectPopupMediatorBase::ClanWarDefenderSelectPopupMediatorBase(const ClanWarType& type)
+    : ClanPopupMediatorBase(GameModel::player()), type(type) {}
+
+Ref<PopupBase> ClanWarDefenderSelectPopupMediatorBase::createPopup() {
     return make<ClanWarDefenderSelectPopup>(this);
 }
-
-} // namespace
 
 bool mayManagePlan(const ClanWarType& type) {
     return GameModel::player().clan->clanWarData->property_playerPermission_defenseManagement().value() &&
            planOpen(type);
 }
 
-// A fortification of the plan.
+// A fortification's plan, of either war.
+
+namespace {
+
+class ClanWarPlanPopup : public AssetPopup<ClanWarBuildingPlanPopupClip, ClanWarPlanPopupMediator> {
+public:
+    explicit ClanWarPlanPopup(ClanWarPlanPopupMediator* owner)
+        : AssetPopup(owner, ClanWarPlanPopupMediator::ASSET, "popup_fortification_plan",
+                     owner->type.addPrefix(ClanWarPlanPopupMediator::WINDOW_NAME)) {
+        setBgData(clanWarBackground(owner->type));
+    }
+
+    void dispose() override {
+        mediator->unfollow(*this);
+        AssetPopup::dispose();
+    }
+
+private:
+    void build() override {
+        clip->setFortification(mediator->type.upperAlias(), mediator->fortificationName,
+                               mediator->pointReward);
+        const size_t count = std::min(clip->row.size(), mediator->slotCount());
+        for (size_t index = 0; index < count; ++index)
+            clip->row[index]->setActions({this, [this, index] { mediator->action_placeMyTeam(index); }},
+                                         {this, [this, index] { mediator->action_choose(index); }},
+                                         {this, [this, index] { mediator->action_remove(index); }});
+        mediator->follow(*this, [this](size_t index) { showRow(index); });
+        clip->row.showFirst(count, [this](ClanWarPlanSlotRowClip&, size_t index) { showRow(index); });
+    }
+
+    void showRow(size_t index) {
+        if (index >= clip->row.size())
+            return;
+        ClanWarPlanSlotRowClip& row = *clip->row[index];
+        const ClanWarPlanSlotRow shown = mediator->row(index);
+        row.setDefender(shown.slot, shown.defender, shown.power);
+        row.team->setUnitTeam(shown.team);
+        row.setButtons(shown.place, shown.choose, shown.remove);
+    }
+};
+
+} // namespace
+
+ClanWarPlanPopupMediator::ClanWarPlanPopupMediator(const ClanWarType& type, std::string fortificationName,
+                                                   int pointReward)
+    : ClanPopupMediatorBase(GameModel::player()),
+      type(type),
+      fortificationName(std::move(fortificationName)),
+      pointReward(pointReward) {}
+
+Ref<PopupBase> ClanWarPlanPopupMediator::createPopup() {
+    return make<ClanWarPlanPopup>(this);
+}
+
+// A fortification of the war between servers.
+
+namespace {
+
+const ClanWarFortificationDescription& fortificationOf(const ClanWarType& type,
+                                                       const ClanWarFortificationId* id) {
+    return *modelOf(type).lib->getFortificationById(id);
+}
+
+} // namespace
 
 ClanWarBuildingPlanPopupMediator::ClanWarBuildingPlanPopupMediator(const ClanWarType& type,
                                                                    const ClanWarFortificationId* id)
-    : ClanPopupMediatorBase(GameModel::player()),
-      type(type),
-      fortification(*modelOf(type).lib->getFortificationById(id)) {}
-
-ClanWarNextWarDefence& ClanWarBuildingPlanPopupMediator::defence() const {
-    return modelOf(type).getNextWarDefence();
-}
+    : ClanWarPlanPopupMediator(type, fortificationOf(type, id).name(), fortificationOf(type, id).pointReward),
+      fortification(fortificationOf(type, id)) {}
 
 std::vector<ClanWarSlot*> ClanWarBuildingPlanPopupMediator::slots() const {
-    defence();
+    modelOf(type).getNextWarDefence();
     return planSlots(type, fortification);
+}
+
+size_t ClanWarBuildingPlanPopupMediator::slotCount() const {
+    return fortification.getSlots().size();
+}
+
+ClanWarPlanSlotRow ClanWarBuildingPlanPopupMediator::row(size_t index) const {
+    const ClanWarSlot& slot = *slots().at(index);
+    return {translateArgs("UI_CLAN_WAR_PLAN_SLOT", index + 1, kindOf(slot.desc.unitType)),
+            slot.defenderId() ? std::optional(nameOf(slot.defenderId())) : std::nullopt,
+            slot.teams() ? teamsPower(*slot.teams()) : 0,
+            unitPortraits(slot.getTeamByOrder(0)),
+            canSetupUser(slot),
+            mayManagePlan(type),
+            canRemoveUser(slot)};
 }
 
 bool ClanWarBuildingPlanPopupMediator::canSetupUser(const ClanWarSlot& slot) const {
@@ -172,75 +264,34 @@ bool ClanWarBuildingPlanPopupMediator::canRemoveUser(const ClanWarSlot& slot) co
     return planOpen(type) && slot.defenderId() && (slot.defenderId() == self() || mayManagePlan(type));
 }
 
-bool ClanWarBuildingPlanPopupMediator::canChoose(const ClanWarSlot& slot) const {
-    return mayManagePlan(type);
-}
-
-void ClanWarBuildingPlanPopupMediator::action_placeMyTeam(ClanWarSlot& slot) {
+void ClanWarBuildingPlanPopupMediator::action_placeMyTeam(size_t index) {
     stashClick("place");
-    core().clanWar->getService(type).fillSlot(slot.desc.id, self());
+    core().clanWar->getService(type).fillSlot(slots().at(index)->desc.id, self());
 }
 
-void ClanWarBuildingPlanPopupMediator::action_choose(ClanWarSlot& slot) {
-    make<ClanWarGlobalDefenderSelectPopupMediator>(type, slot)->open(stashClick("choose"));
+void ClanWarBuildingPlanPopupMediator::action_choose(size_t index) {
+    make<ClanWarGlobalDefenderSelectPopupMediator>(type, *slots().at(index))->open(stashClick("choose"));
 }
 
-void ClanWarBuildingPlanPopupMediator::action_remove(ClanWarSlot& slot) {
+void ClanWarBuildingPlanPopupMediator::action_remove(size_t index) {
     stashClick("remove");
-    core().clanWar->getService(type).fillSlot(slot.desc.id, {});
+    core().clanWar->getService(type).fillSlot(slots().at(index)->desc.id, {});
 }
 
-namespace {
-
-class ClanWarBuildingPlanPopup
-    : public AssetPopup<ClanWarBuildingPlanPopupClip, ClanWarBuildingPlanPopupMediator> {
-public:
-    explicit ClanWarBuildingPlanPopup(ClanWarBuildingPlanPopupMediator* owner)
-        : AssetPopup(owner, "dialog_clan_war_fortification_plan.rsx", "popup_fortification_plan",
-                     owner->type.addPrefix("clanWarBuildingPlan")) {
-        setBgData(clanWarBackground(owner->type));
-    }
-
-    void dispose() override {
-        for (ClanWarSlot* slot : mediator->slots())
-            slot->update.removeAll(this);
-        AssetPopup::dispose();
-    }
-
-private:
-    void build() override {
-        clip->setFortification(mediator->type.upperAlias(), mediator->fortification.name(),
-                               mediator->fortification.pointReward);
-        const std::vector<ClanWarSlot*> slots = mediator->slots();
-        for (size_t index = 0; index < clip->row.size() && index < slots.size(); ++index) {
-            ClanWarSlot* slot = slots[index];
-            ClanWarPlanSlotRowClip& row = *clip->row[index];
-            row.setActions({this, [this, slot] { mediator->action_placeMyTeam(*slot); }},
-                           {this, [this, slot] { mediator->action_choose(*slot); }},
-                           {this, [this, slot] { mediator->action_remove(*slot); }});
-            slot->update.add(this, &ClanWarBuildingPlanPopup::show);
-        }
-        show();
-    }
-
-    void show() {
-        const std::vector<ClanWarSlot*> slots = mediator->slots();
-        clip->row.showFirst(slots.size(), [&](ClanWarPlanSlotRowClip& row, size_t index) {
-            const ClanWarSlot& slot = *slots[index];
-            row.setDefender(translateArgs("UI_CLAN_WAR_PLAN_SLOT", index + 1, kindOf(slot.desc.unitType)),
-                            slot.defenderId() ? std::optional(nameOf(slot.defenderId())) : std::nullopt,
-                            slot.teams() ? teamsPower(*slot.teams()) : 0);
-            row.team->setUnitTeam(unitPortraits(slot.getTeamByOrder(0)));
-            row.setButtons(mediator->canSetupUser(slot), mediator->canChoose(slot),
-                           mediator->canRemoveUser(slot));
+void ClanWarBuildingPlanPopupMediator::follow(Object& window,
+                                              const std::function<void(size_t index)>& changed) {
+    // Any slot's change may move a member's team out of another slot of the same fortification.
+    const size_t count = slotCount();
+    for (ClanWarSlot* slot : slots())
+        slot->update.add(&window, [changed, count] {
+            for (size_t index = 0; index < count; ++index)
+                changed(index);
         });
-    }
-};
+}
 
-} // namespace
-
-Ref<PopupBase> ClanWarBuildingPlanPopupMediator::createPopup() {
-    return make<ClanWarBuildingPlanPopup>(this);
+void ClanWarBuildingPlanPopupMediator::unfollow(Object& window) {
+    for (ClanWarSlot* slot : slots())
+        slot->update.removeAll(&window);
 }
 
 // The player's own defence.
@@ -409,166 +460,238 @@ void gatherDefenceTeam(const ClanWarType& type, const UnitType& unitType,
     gather->open(source);
 }
 
+// The plan of the war between servers, as its model holds it.
+
+namespace {
+
+class ClanWarModelPlanPart : public ClanWarPlanScreenPart {
+public:
+    using ClanWarPlanScreenPart::ClanWarPlanScreenPart;
+
+    void build(ClanWarPlanScreenClip& clip) override {
+        _clip = &clip;
+        clip.tf_hint->setText(translate("UI_GLOBAL_CLAN_WAR_PLAN_HINT"));
+        ClanWarPlanChampionClip& panel = *clip.champion_panel;
+        panel.tf_champion_status->setText(translate("UI_CLAN_WAR_PLAN_WINDOW_CHAMP_STATUS"));
+        panel.button_champions->initialize(translate("UI_CLAN_WAR_MEMBERS_TITLE"),
+                                           {&screen, &ClanWarPlanScreen::action_assignChampions});
+        panel.button_apply->initialize("", {this, &ClanWarModelPlanPart::showDefendersSelect});
+
+        ClanWarNextWarDefence& defence = model().getNextWarDefence();
+        defence.update.add(this, &ClanWarModelPlanPart::showBuildings);
+        defence.membersUpdate.add(this, &ClanWarModelPlanPart::showBuildings);
+        defence.update.add(this, &ClanWarModelPlanPart::onPlayerIsWarriorChange);
+        defence.membersUpdate.add(this, &ClanWarModelPlanPart::onPlayerIsWarriorChange);
+        // The apply button's label follows the player's saved teams as well.
+        defence.updateTeam.add(this, [this](const ClanWarTeam& team) {
+            if (team.userId() == self())
+                onPlayerIsWarriorChange();
+        });
+        showBuildings();
+        onPlayerIsWarriorChange();
+        updateCommandsCount();
+    }
+
+    Ref<INotifyIconController> dotController() const override {
+        return make<ClanWarSetDefenderTeamsNotifyIconController>(screen.type);
+    }
+
+    void selectBuilding(int position) override {
+        const ClanWarFortificationId* id = ClanWarFortificationId::valueOf(position + 1);
+        if (model().lib->getFortificationById(id))
+            make<ClanWarBuildingPlanPopupMediator>(screen.type, id)
+                ->open(screen.stashClick(concat("selectBuilding_", id->alias())));
+    }
+
+    void assignChampions() override {
+        make<ClanWarAssignChampionsPopupMediator>(screen.type)->open(screen.stashClick("members"));
+    }
+
+    /// The building's plan and the defence teams close back onto the screen.
+    void onActivate() override { updateCommandsCount(); }
+
+    void dispose() override {
+        ClanWarNextWarDefence& defence = *model().nextWarDefence;
+        defence.update.removeAll(this);
+        defence.membersUpdate.removeAll(this);
+        defence.updateTeam.removeAll(this);
+        for (const Ref<ClanWarSlot>& slot : defence.getSlots())
+            slot->update.removeAll(this);
+        ClanWarPlanScreenPart::dispose();
+    }
+
+private:
+    ClanWarModel& model() const { return modelOf(screen.type); }
+
+    void showBuildings() {
+        const ClanPrivateInfoValueObject* clan = GameModel::player().clan->clan();
+        _clip->map->showFortifications(
+            screen.type, [this](const ClanWarFortificationDescription& fortification) {
+                std::vector<ClanWarSlot*> slots = planSlots(screen.type, fortification);
+                for (ClanWarSlot* slot : slots)
+                    slot->update.add(this, &ClanWarModelPlanPart::showBuildings);
+                return slots;
+            });
+        if (clan)
+            _clip->map->setClanIcon(clan->icon());
+    }
+
+    /// The player's champion status, and what the apply button offers him.
+    void onPlayerIsWarriorChange() {
+        const ClanWarNextWarDefence& defence = *model().nextWarDefence;
+        const bool champion = defence.isUserMember(self());
+        ClanWarPlanChampionClip& panel = *_clip->champion_panel;
+        panel.setChampionStatus(champion);
+        const bool bothSet = isSet(defence.getTeam(self(), UnitType::HERO).getTeams()) &&
+                             isSet(defence.getTeam(self(), UnitType::TITAN).getTeams());
+        panel.button_apply->setLabel(translate(bothSet    ? "UI_CLAN_WAR_PLAN_WINDOW_APPLY_BUTTON_2"
+                                               : champion ? "UI_CLAN_WAR_PLAN_WINDOW_APPLY_BUTTON_3"
+                                                          : "UI_CLAN_WAR_PLAN_WINDOW_APPLY_BUTTON_1"));
+    }
+
+    /// How many of the player's two teams stand in a slot.
+    void updateCommandsCount() {
+        const ClanWarNextWarDefence& defence = *model().nextWarDefence;
+        int placed = 0;
+        for (const UnitType& kind : {UnitType::HERO, UnitType::TITAN})
+            if (defence.getTeam(self(), kind).slotId())
+                ++placed;
+        _clip->champion_panel->tf_champion_count->setText(
+            translateArgs("UI_CLAN_WAR_PLAN_WINDOW_TEAMS_COUNTER", placed));
+    }
+
+    /// Every member may look at his defence; one whom the clan does not let fight is told so instead.
+    void showDefendersSelect() {
+        const ClanPrivateInfoValueObject* clan = GameModel::player().clan->clan();
+        const ClanMemberValueObject* member = clan ? clan->getMemberById(self().alias()) : nullptr;
+        if (member && member->battleIsAllowed()) {
+            auto select = make<ClanWarSelectDefendersPopupMediator>(screen.type);
+            select->open(screen.stashClick("apply"));
+            select->stashClick(concat(screen.type.suffix(), "guild_war_championship_attempt"));
+            return;
+        }
+        screen.stashClick("apply");
+        PopupList::instance().message(translate("UI_CLAN_WAR_MEMBERS_REFUNDER_DESC"),
+                                      translate("UI_CLAN_WAR_MEMBERS_REFUND_TITLE"),
+                                      translate("UI_CLAN_WAR_MEMBERS_REFUND_CLOSE"));
+    }
+
+    ClanWarPlanScreenClip* _clip = nullptr;
+};
+
+} // namespace
+
 // The plan screen.
 
-/// The player's own part of the plan: whether he is a champion, how many of his teams stand in a slot, and
-/// the ways to the champions and to his defence teams.
-class ClanWarPlanChampionClip : public GuiClipNestedContainer {
-public:
-    Child<ClipLabel> tf_champion_status{this, "tf_champion_status"};
-    Child<ClipLabel> tf_champion_state{this, "tf_champion_state"};
-    Child<ClipLabel> tf_champion_count{this, "tf_champion_count"};
-    Child<ClipButtonLabeled> button_champions{this, "button_champions"};
-    Child<ClipButtonLabeled> button_apply{this, "button_apply"};
-    Child<GuiClipLayoutContainer> button_apply_icon{this, "button_apply_icon"};
-
-    void setChampionStatus(bool isChampion) {
-        tf_champion_state->setText(
-            translate(isChampion ? "UI_CLAN_WAR_CHAMPION" : "UI_CLAN_WAR_NOT_CHAMPION"));
-    }
-};
-
-class ClanWarPlanScreenClip : public GuiClipNestedContainer {
-public:
-    Child<ClipSprite> bg{this, "bg"};
-    Child<ClanWarScreenTopClip> top{this, "top"};
-    Child<ClanWarMapClip> map{this, "map"};
-    Child<ClanWarPlanChampionClip> champion_panel{this, "champion_panel"};
-    Child<SpecialClipLabel> tf_hint{this, "tf_hint", make<SpecialClipLabel>()};
-};
-
 ClanWarPlanScreen::ClanWarPlanScreen(const ClanWarType& type)
-    : AsyncPopupBase("clan_war_plan_map.rsx", nullptr, true, type.addPrefix(WINDOW_NAME)), type(type) {
+    : AsyncPopupBase(ASSET, nullptr, true, type.addPrefix(WINDOW_NAME)),
+      type(type),
+      _part(type == ClanWarType::LOCAL ? makeClanWarDataPlanPart(*this)
+                                       : Ref<ClanWarPlanScreenPart>(make<ClanWarModelPlanPart>(*this))) {
     addRequiredAsset(ClanScreenChatMenu::ASSET);
+    if (type != ClanWarType::GLOBAL)
+        addRequiredAsset(TUTOR_ASSET);
+    setBgData(clanWarBackground(type));
 }
 
 ClanWarPlanScreen::~ClanWarPlanScreen() = default;
 
 void ClanWarPlanScreen::onAssetLoaded() {
-    _clip = asset()->create<ClanWarPlanScreenClip>(concat(type.alias(), "_clan_warplan_view"));
     takeFullScreen();
+    createScroll();
+    _clip = asset()->create<ClanWarPlanScreenClip>(concat(type.alias(), "_clan_warplan_view"));
     addChild(_clip->graphics());
-    fillScreen(*_clip->bg->graphics());
+    _field->addChild(_clip->bg->graphics());
+    _field->addChild(_clip->map->graphics());
     _clip->top->setTitle(translate(concat("UI_", type.upperAlias(), "_CLAN_WARPLAN_VIEW_TF_HEADER")));
     _clip->top->button_close->signal_click.add(this, &PopupBase::close);
     ClanWarMapClip& map = *_clip->map;
     for (size_t position = 0; position < map.building.size(); ++position)
-        map.building[position]->button->signal_click.add(this, [this, position] {
-            const ClanWarFortificationId* id =
-                ClanWarFortificationId::valueOf(static_cast<int>(position) + 1);
-            if (modelOf(type).lib->getFortificationById(id))
-                make<ClanWarBuildingPlanPopupMediator>(type, id)->open(
-                    stashClick(concat("selectBuilding_", id->alias())));
-        });
-    _clip->tf_hint->setText(translate("UI_GLOBAL_CLAN_WAR_PLAN_HINT"));
+        map.building[position]->button->signal_click.add(
+            this, [this, position] { action_selectPlanBuilding(static_cast<int>(position)); });
+    place();
+    _part->build(*_clip);
+    setInitialPosition();
 
-    // The panel keeps to the right edge of the screen and beside the map, which a taller screen does not
-    // move.
     ClanWarPlanChampionClip& panel = *_clip->champion_panel;
-    panel.graphics()->setX(panel.graphics()->x() + FullScreenPopupParams().uiOffsetX);
-    panel.tf_champion_status->setText(translate("UI_CLAN_WAR_PLAN_WINDOW_CHAMP_STATUS"));
-    const ClanWarType* warType = &type;
-    panel.button_champions->initialize(translate("UI_CLAN_WAR_MEMBERS_TITLE"),
-                                       {this, [this, warType] {
-                                            make<ClanWarAssignChampionsPopupMediator>(*warType)->open(
-                                                stashClick("members"));
-                                        }});
-    panel.button_apply->initialize("", {this, &ClanWarPlanScreen::showDefendersSelect});
-    _defenceDot =
-        make<NotifyIconComponent>(make<NotifyIconOwnerDefault>(panel.button_apply_icon->container()));
-    _defenceDot->addController(make<ClanWarSetDefenderTeamsNotifyIconController>(type));
+    GuiClipLayoutContainer& dotPlace =
+        panel.button_apply_icon ? *panel.button_apply_icon : *panel.button_champions_icon;
+    _dot = make<NotifyIconComponent>(make<NotifyIconOwnerDefault>(dotPlace.container()));
+    _dot->addController(_part->dotController());
 
-    ClanWarNextWarDefence& defence = modelOf(type).getNextWarDefence();
-    defence.update.add(this, &ClanWarPlanScreen::showBuildings);
-    defence.membersUpdate.add(this, &ClanWarPlanScreen::showBuildings);
-    defence.update.add(this, &ClanWarPlanScreen::onPlayerIsWarriorChange);
-    defence.membersUpdate.add(this, &ClanWarPlanScreen::onPlayerIsWarriorChange);
-    // The apply button's label follows the player's saved teams as well.
-    defence.updateTeam.add(this, [this](const ClanWarTeam& team) {
-        if (team.userId() == self())
-            onPlayerIsWarriorChange();
-    });
-    showBuildings();
-    onPlayerIsWarriorChange();
-    updateCommandsCount();
     // The clan talks its plan over without leaving it.
     _chatMenu = make<ClanScreenChatMenu>(stashParams());
     _chatMenu->setPopupBgData(clanWarBackground(type));
     addChild(_chatMenu.get());
+
+    if (type == ClanWarType::GLOBAL)
+        return;
+    RsxGameAsset* tutorAsset = AssetStorage::rsx().getByName(TUTOR_ASSET);
+    _tutor = tutorAsset->create<ClanWarPlanScreenTutorClip>(ClanWarPlanScreenTutorClip::CLIP);
+    _tutor->createToggle(*tutorAsset);
+    _tutor->setScreen(this);
+    _tutor->setStashParams(stashParams());
+    addChild(_tutor->graphics());
+}
+
+void ClanWarPlanScreen::createScroll() {
+    _scroll = make<StopScrollContainer>();
+    _scroll->setScrollPolicy(ScrollPolicy::Auto, ScrollPolicy::Off);
+    _scroll->setElasticity(0.3);
+    addChild(_scroll);
+    _field = make<Sprite>();
+    _scroll->viewPort().addChild(_field);
+}
+
+void ClanWarPlanScreen::place() {
+    const FullScreenPopupParams screen;
+    _scroll->setSize(screen.localAppWidth, screen.baseHeight);
+    _scroll->setPosition(screen.left(), 0);
+    _layout.moveBy(*_clip->champion_panel->graphics(), screen.uiOffsetX, 0);
+}
+
+void ClanWarPlanScreen::setInitialPosition() {
+    if (!_clip)
+        return;
+    const double gap = (FullScreenPopupParams().localAppWidth - _clip->bg->graphics()->width()) / 2;
+    _field->setX(std::max(gap, 0.0));
+    _scroll->setHorizontalScrollPosition(std::max(-gap, 0.0));
+}
+
+void ClanWarPlanScreen::onScreenResize() {
+    AsyncPopupBase::onScreenResize();
+    if (!_clip)
+        return;
+    place();
+    setInitialPosition();
 }
 
 void ClanWarPlanScreen::onActivate() {
     AsyncPopupBase::onActivate();
-    // The building's plan and the defence teams close back onto the screen.
     if (_clip)
-        updateCommandsCount();
+        _part->onActivate();
 }
 
-void ClanWarPlanScreen::showBuildings() {
-    if (!_clip)
-        return;
-    const ClanPrivateInfoValueObject* clan = GameModel::player().clan->clan();
-    _clip->map->showFortifications(type, [this](const ClanWarFortificationDescription& fortification) {
-        std::vector<ClanWarSlot*> slots = planSlots(type, fortification);
-        for (ClanWarSlot* slot : slots)
-            slot->update.add(this, &ClanWarPlanScreen::showBuildings);
-        return slots;
-    });
-    if (clan)
-        _clip->map->setClanIcon(clan->icon());
+void ClanWarPlanScreen::action_assignChampions() {
+    _part->assignChampions();
 }
 
-void ClanWarPlanScreen::onPlayerIsWarriorChange() {
-    if (!_clip)
-        return;
-    const ClanWarNextWarDefence& defence = *modelOf(type).nextWarDefence;
-    const bool champion = defence.isUserMember(self());
-    ClanWarPlanChampionClip& panel = *_clip->champion_panel;
-    panel.setChampionStatus(champion);
-    const bool bothSet = isSet(defence.getTeam(self(), UnitType::HERO).getTeams()) &&
-                         isSet(defence.getTeam(self(), UnitType::TITAN).getTeams());
-    panel.button_apply->setLabel(translate(bothSet ? "UI_CLAN_WAR_PLAN_WINDOW_APPLY_BUTTON_2"
-                                                   : (champion ? "UI_CLAN_WAR_PLAN_WINDOW_APPLY_BUTTON_3"
-                                                               : "UI_CLAN_WAR_PLAN_WINDOW_APPLY_BUTTON_1")));
-}
-
-void ClanWarPlanScreen::updateCommandsCount() {
-    const ClanWarNextWarDefence& defence = *modelOf(type).nextWarDefence;
-    int placed = 0;
-    for (const UnitType& kind : {UnitType::HERO, UnitType::TITAN})
-        if (defence.getTeam(self(), kind).slotId())
-            ++placed;
-    _clip->champion_panel->tf_champion_count->setText(
-        translateArgs("UI_CLAN_WAR_PLAN_WINDOW_TEAMS_COUNTER", placed));
-}
-
-/// Every member may look at his defence; one whom the clan does not let fight is told so instead.
-void ClanWarPlanScreen::showDefendersSelect() {
-    const ClanPrivateInfoValueObject* clan = GameModel::player().clan->clan();
-    const ClanMemberValueObject* member = clan ? clan->getMemberById(self().alias()) : nullptr;
-    if (member && member->battleIsAllowed()) {
-        auto select = make<ClanWarSelectDefendersPopupMediator>(type);
-        select->open(stashClick("apply"));
-        select->stashClick(concat(type.suffix(), "guild_war_championship_attempt"));
-        return;
-    }
-    stashClick("apply");
-    PopupList::instance().message(translate("UI_CLAN_WAR_MEMBERS_REFUNDER_DESC"),
-                                  translate("UI_CLAN_WAR_MEMBERS_REFUND_TITLE"),
-                                  translate("UI_CLAN_WAR_MEMBERS_REFUND_CLOSE"));
+void ClanWarPlanScreen::action_selectPlanBuilding(int position) {
+    _part->selectBuilding(position);
 }
 
 void ClanWarPlanScreen::dispose() {
-    ClanWarNextWarDefence& defence = *modelOf(type).nextWarDefence;
-    defence.update.removeAll(this);
-    defence.membersUpdate.removeAll(this);
-    defence.updateTeam.removeAll(this);
-    for (const Ref<ClanWarSlot>& slot : defence.getSlots())
-        slot->update.removeAll(this);
-    if (_defenceDot)
-        _defenceDot->dispose();
-    if (_chatMenu)
+    if (_clip) {
+        _dot->dispose();
+        // The buildings follow the model's slots, which outlive the screen.
+        for (const Ref<ClanWarBuildingComponent>& building : _clip->map->building)
+            building->dispose();
         _chatMenu->dispose();
+        if (_tutor)
+            _tutor->dispose();
+        _scroll->stopScrolling();
+    }
+    _part->dispose();
     AsyncPopupBase::dispose();
 }
 

@@ -98,10 +98,12 @@ int ClanWarsSelectPopupMediator::myTries(const ClanWarType& type) const {
     return war && localWar().property_playerIsWarrior().value() ? war->myTries().value() : -1;
 }
 
+/// The player's tries, and the clan's that are left, as this server's start screen gives them.
 std::string ClanWarsSelectPopupMediator::triesText(const ClanWarType& type) const {
     const int tries = std::max(myTries(type), 0);
     if (isGlobal(type))
-        return translateArgs("UI_GLOBAL_CLAN_WAR_TRIES", tries, globalModel().lib->personalAttackLimit);
+        return translateArgs("UI_CLAN_WAR_ATTACK_BLOCK_TF_TRIES", tries,
+                             globalModel().currentWar->clanTries());
     const PlayerClanWarCurrentInfo* war = localWar().currentWar();
     return translateArgs("UI_CLAN_WAR_ATTACK_BLOCK_TF_TRIES", tries,
                          war ? war->participant_us().tries()->displayValue_triesLeft().value() : 0);
@@ -189,7 +191,7 @@ public:
     /// Details stands alone in its middle while there is no war.
     Child<ClipLayout> layout_buttons{
         this, "layout_buttons",
-        ClipLayout::horizontalMiddleCentered(12, button_details_layout, button_attack_layout)};
+        ClipLayout::horizontalMiddleCentered(-10, button_details_layout, button_attack_layout)};
     Child<GuiClipLayoutContainer> layout_spinner{this, "layout_spinner"};
     /// The countdown to the next war, inside its panel.
     ClipLabel* tf_war_start_in = nullptr;
