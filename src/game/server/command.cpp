@@ -78,8 +78,12 @@ bool RPCCommandBase::isPastDeadline(int64_t leewaySeconds) const {
 // The servers say "NotFound" of an offer or a quest that has gone with its end, and "NotAvailable" of one
 // that they still know.
 bool RPCCommandBase::missedDeadline(const CommandResultError& error) const {
-    return (error.call.empty() || error.call == type()) &&
-           (error.name == "NotAvailable" || error.name == "NotFound") && isPastDeadline(SERVER_CLOCK_LEEWAY);
+    return refusedOwnCall(error) && (error.name == "NotAvailable" || error.name == "NotFound") &&
+           isPastDeadline(SERVER_CLOCK_LEEWAY);
+}
+
+bool RPCCommandBase::refusedOwnCall(const CommandResultError& error) const {
+    return !error.ofAnother && (error.call.empty() || error.call == type());
 }
 
 CommandRequirement RPCCommandBase::prerequisiteCheck(Player&) {

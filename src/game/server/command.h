@@ -124,6 +124,8 @@ public:
     /// Whether the server refused this command's own call in this way because it came after the deadline. An
     /// override may take another refusal as one of what has ended; the rest of its batch then goes again.
     virtual bool missedDeadline(const CommandResultError& error) const;
+    /// Whether the refused call was this command's own.
+    bool refusedOwnCall(const CommandResultError& error) const;
 
     /// What the player must have for the command to be sent.
     virtual CommandRequirement prerequisiteCheck(Player& player);

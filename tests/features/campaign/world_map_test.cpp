@@ -196,6 +196,18 @@ TEST_F(WorldMap, TheSeaBehindTheWorldsCoversTheScreenAtTheirScale) {
     }
 }
 
+// The sea is the map's own art, so closing the map gives its texture back as it does the worlds'.
+TEST_F(WorldMap, ClosingTheMapGivesBackTheSeasTexture) {
+    login(Profile::Veteran);
+    tap("button_campaign");
+    rest();
+    const Ref<Texture> sea(dynamic_cast<TiledImage&>(element("campaign_map_decor")).texture());
+    ASSERT_FALSE(sea->isDisposed());
+    tap("close");
+    rest();
+    EXPECT_TRUE(sea->isDisposed());
+}
+
 TEST_F(WorldMap, AWorldAboveTheTeamLevelSaysSo) {
     wonUpTo(10);
     arrange([](sandbox::Call& call) { call.player.set("level", 5); });

@@ -376,7 +376,8 @@ TEST_F(Raids, TheWindowTurnsToTheNextStageWhenItsStageEnds) {
     const RaidStage& current = stage();
     skipToServerTime(current.desc.endTime);
     wait(1000);
-    EXPECT_EQ(current.state(), RaidStageState::COMPLETED);
+    EXPECT_EQ(toString(current.state()), "completed");
+    EXPECT_EQ(toString(stage().state()), "active");
     EXPECT_EQ(text("header"), "The Deep One");
     EXPECT_EQ(text("tf_count"), "Attacks left: 3");
 }

@@ -15,6 +15,8 @@
 #include "support/client/player_driver.h"
 #include "support/client/time_skips.h"
 
+#include <gmock/gmock.h>
+
 #include <algorithm>
 
 namespace velmora::sandbox {
@@ -264,6 +266,23 @@ TEST_F(ShopModels, AFailedRenewalIsTriedAgainAMinuteLater) {
     settle();
     EXPECT_GT(merchant().getTimeLeft(), 0);
     expectModelMatchesFreshLogin();
+}
+
+// The server names the call that it refused by its place in the batch: a shop asked for if it is open, which
+// hears the batch's failure first, does not read another shop's refusal under the same call name as its own
+// shop having closed. The batch fails as a whole, under the call that was refused.
+TEST_F(ShopModels, AShopAskedForIfOpenIsNotClosedByAnotherShopsRefusal) {
+    const auto& types = core().shop->lib.getShopsTypes();
+    const auto closed = std::ranges::find_if(
+        types, [](const std::string& type) { return !core().shop->utils->isShopAvailable(type); });
+    ASSERT_NE(closed, types.end());
+    service().shopGetIfOpen(ShopType::MERCHANT);
+    service().shopGet(*closed);
+    settle();
+
+    EXPECT_EQ(merchant().getSlots().size(), 12u);
+    EXPECT_GT(merchant().getTimeLeft(), 0);
+    EXPECT_THAT(takeErrors(), testing::ElementsAre("shopGet : NotAvailable"));
 }
 
 TEST_F(ShopModels, AClansShopIsNotRenewedOnceThePlayerHasLeft) {

@@ -378,7 +378,8 @@ Json raidsOf() {
     Json state = Json::object();
     for (const Ref<RaidModel>& raid : core().raids->model().getAll())
         for (const Ref<RaidStage>& stage : raid->stages())
-            state.set(stage->id->toString(), Json::object({{"tries", stage->tries()}}));
+            state.set(stage->id->toString(),
+                      Json::object({{"tries", stage->tries()}, {"state", toString(stage->state())}}));
     return state;
 }
 

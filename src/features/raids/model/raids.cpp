@@ -1,6 +1,7 @@
 #include "features/raids/model/raids.h"
 
 #include "base/game_timer.h"
+#include "base/logger.h"
 #include "base/scheduler.h"
 #include "base/tree_map.h"
 #include "features/battles/model/battle_storages.h"
@@ -20,12 +21,23 @@ namespace velmora {
 
 namespace {
 
+constexpr Logger logger("features.raids::RaidModel");
+
 template <class T>
 void removeFrom(std::vector<T*>& list, T* value) {
     std::erase(list, value);
 }
 
 } // namespace
+
+std::string_view toString(RaidState state) {
+    switch (state) {
+    case RaidState::ACTIVE: return "active";
+    case RaidState::COMPLETED: return "completed";
+    case RaidState::WAITING: break;
+    }
+    return "waiting";
+}
 
 const RaidStartBattleErrorCode* RaidStartBattleErrorCode::valueOf(const std::string& text) {
     return interned<RaidStartBattleErrorCode>(text);
@@ -219,8 +231,10 @@ void RaidModel::updateState(bool setReady) {
                                                           : RaidState::WAITING;
     if (changed)
         stageStateChange.dispatch();
-    if (std::exchange(_state, state) != state)
+    if (std::exchange(_state, state) != state) {
+        logger.debug("raid ", id->toString(), " is ", toString(state));
         stateChange.dispatch(*this);
+    }
     if (setReady)
         _ready.setReady();
 }

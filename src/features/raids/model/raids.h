@@ -48,6 +48,9 @@ using RaidBossId = RaidIntId<struct RaidBossIdTag>;
 enum class RaidState { WAITING, ACTIVE, COMPLETED };
 using RaidStageState = RaidState;
 
+/// The state's text: "waiting", "active" or "completed".
+std::string_view toString(RaidState state);
+
 /// Why the server refused to start a raid battle; one instance per text.
 class RaidStartBattleErrorCode {
 public:

@@ -32,7 +32,7 @@ void CommandShopGet::successHandler() {
 }
 
 bool CommandShopGetIfOpen::missedDeadline(const CommandResultError& error) const {
-    return (error.call.empty() || error.call == type()) && error.name == "NotAvailable";
+    return refusedOwnCall(error) && error.name == "NotAvailable";
 }
 
 void CommandShopGetIfOpen::onRpc_errorHandler(const CommandResultError& error) {

@@ -225,11 +225,14 @@ void RpcClient::deliver(RpcEntryBase& entry, const std::string& text) {
         const CommandResultError safe{withoutKey(error["name"], initializer.auth_key),
                                       withoutKey(error["description"], initializer.auth_key),
                                       entry.request.nameOf(response.errorRequestIdent())};
-        if (RPCCommandBase* late = refusedCommand(entry, response.errorRequestIdent());
-            late && late->missedDeadline(safe))
-            return sendAgainWithout(entry, *late, safe);
-        for (RPCCommandBase* command : entry.commands)
-            command->onRpc_errorHandler(safe);
+        RPCCommandBase* refused = refusedCommand(entry, response.errorRequestIdent());
+        if (refused && refused->missedDeadline(safe))
+            return sendAgainWithout(entry, *refused, safe);
+        for (RPCCommandBase* command : entry.commands) {
+            CommandResultError heard = safe;
+            heard.ofAnother = refused && refused != command;
+            command->onRpc_errorHandler(heard);
+        }
         return;
     }
     _sessionData = response.session();

@@ -47,6 +47,9 @@ struct CommandResultError {
     std::string message;
     /// The call that the server says it refused. Empty when it names none, which leaves the command's own.
     std::string call = {};
+    /// Another command of the batch made the refused call, perhaps one of the same name: this one only fails
+    /// with it.
+    bool ofAnother = false;
 };
 
 /// A parsed answer. Text that is not JSON becomes an error answer.
