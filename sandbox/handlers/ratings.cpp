@@ -25,13 +25,19 @@ struct SampleClan {
     const char* title;
     int activity;
     int dungeon;
+    /// Flag colours, pattern, symbol colour and symbol.
+    int icon[5];
 };
 
 constexpr SampleClan SAMPLE_CLANS[] = {
-    {950001, "The Lanterns", 48200, 3100}, {950002, "Night Owls", 41950, 4200},
-    {950003, "Iron Choir", 36400, 1800},   {950004, "Saltwind", 29900, 2600},
-    {950005, "Ember Guard", 24100, 900},   {950006, "The Quiet Few", 18800, 1500},
-    {950007, "Copper Crows", 12300, 700},  {950008, "Last Light", 6400, 300},
+    {950001, "The Lanterns", 48200, 3100, {7, 1, 4, 3, 12}},
+    {950002, "Night Owls", 41950, 4200, {4, 0, 8, 6, 29}},
+    {950003, "Iron Choir", 36400, 1800, {0, 5, 2, 7, 17}},
+    {950004, "Saltwind", 29900, 2600, {3, 6, 12, 1, 38}},
+    {950005, "Ember Guard", 24100, 900, {1, 7, 6, 2, 44}},
+    {950006, "The Quiet Few", 18800, 1500, {5, 2, 15, 0, 3}},
+    {950007, "Copper Crows", 12300, 700, {6, 3, 10, 5, 23}},
+    {950008, "Last Light", 6400, 300, {2, 4, 0, 6, 47}},
 };
 
 struct Entry {
@@ -163,7 +169,13 @@ Json clanTop(Call& call, const std::string& type) {
     Json clans = Json::array();
     for (const SampleClan& clan : SAMPLE_CLANS) {
         entries.push_back({toText(clan.id), sampleClanValue(clan, type)});
-        clans.push(Json::object({{"id", clan.id}, {"title", clan.title}, {"icon", Json::object()}}));
+        const auto& [color1, color2, shape, symbolColor, symbol] = clan.icon;
+        const Json icon = Json::object({{"flagColor1", color1},
+                                        {"flagColor2", color2},
+                                        {"flagShape", shape},
+                                        {"iconColor", symbolColor},
+                                        {"iconShape", symbol}});
+        clans.push(Json::object({{"id", clan.id}, {"title", clan.title}, {"icon", icon}}));
     }
     for (const Json& clan : call.documents("clan")) {
         entries.push_back({clan["id"].asString(), clanValue(call, clan, type)});

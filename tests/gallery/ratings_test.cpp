@@ -29,7 +29,7 @@ GALLERY(ratings, clans_without_a_clan) {
 
 // A window that asks for one rating alone, as the clan raid does for its own.
 GALLERY(ratings, single) {
-    PopupList::instance().dialog_rating({}, {"power"}, {});
+    PopupList::instance().dialog_rating({}, {"raidBossDamage"}, {});
     settle();
 }
 

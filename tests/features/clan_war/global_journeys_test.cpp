@@ -664,6 +664,29 @@ TEST_F(GlobalClanWarJourneys, TheLogOfTourneysOpensThePastDaysBattlesWithoutRepl
     expectModelMatchesFreshLogin();
 }
 
+// The points taken on this server's war map show on its card when the map closes over it.
+TEST_F(GlobalClanWarJourneys, TheClanWarsCardCountsThePointsTakenOnItsMap) {
+    arrange(sandbox::clanWarStartNow);
+    tap("btn_clan");
+    tap("btn_clan_war");
+    rest();
+    EXPECT_EQ(text("clan_war/defender_info/tf_points"), "0");
+    tap("clan_war/button_attack_layout/button_attack");
+    rest();
+    for (int page = 0; page < 2 && isShown("button_ok"); ++page) {
+        wait(4500);
+        tap("button_ok");
+        wait(1000);
+    }
+    tap("maps/enemy_map/building$1/button");
+    tap("button_take");
+    tap("button_close");
+    tap("button_close");
+    rest();
+    ASSERT_EQ(topWindowName(), "clanWarsSelectPopup");
+    EXPECT_EQ(text("clan_war/defender_info/tf_points"), "120");
+}
+
 TEST_F(GlobalClanWarJourneys, WithTheWarOffTheWarButtonOpensTheClanWarAtOnce) {
     // Off for the sandbox too, which would enrol the clan again for a member of the war's level.
     server().options().globalClanWar = false;

@@ -355,6 +355,11 @@ TEST_F(Raids, OnceTheBossIsDownTheClanPanelTakesTheRewardsPlace) {
     ASSERT_TRUE(isShown("clan_info_place"));
     tap("clan_info_place/btn_rating");
     EXPECT_EQ(topWindowName(), "rating");
+    settle();
+    // With its one tab hidden, the caption alone says what the clans are ranked by; each shows its flag.
+    EXPECT_TRUE(showsText("Damage to the raid's bosses this week"));
+    EXPECT_TRUE(isShown("item_self/clan_icon/icon"));
+    EXPECT_TRUE(isShown("rating_row_1/clan_icon/icon"));
 }
 
 TEST_F(Raids, AStagesRewardStandsInTheMiddleOfItsPanel) {

@@ -205,7 +205,11 @@ int ClanWarFortificationPopupMediator::pointsFarmed() const {
     int points = 0;
     for (const auto& slot : _slots)
         points += slot->pointsFarmed();
-    return points;
+    // The fortification's own points come with its last slot.
+    const bool fallen = !_slots.empty() && std::ranges::all_of(_slots, [](const auto& slot) {
+        return &slot->slotState() == &ClanWarSlotState::DEFEATED;
+    });
+    return fallen ? points + _fortification.pointReward : points;
 }
 
 int ClanWarFortificationPopupMediator::pointsTotal() const {

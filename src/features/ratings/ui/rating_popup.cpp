@@ -5,6 +5,7 @@
 #include "display/tween.h"
 #include "features/clan/model/clan_records.h"
 #include "features/clan/model/player_clan.h"
+#include "features/clan/ui/clan_flag.h"
 #include "features/ratings/model/ratings.h"
 #include "game/core/game_core.h"
 #include "game/data/mechanic_storage.h"
@@ -33,6 +34,8 @@ namespace {
 using Row = Ref<RatingValueObject>;
 
 constexpr double FADE_SECONDS = 0.3;
+/// Nearly as wide as the portrait that a player's row shows in its place.
+constexpr double CLAN_ICON_SIZE = 60;
 
 const std::vector<const RatingType*>& defaultTypes() {
     static const std::vector<const RatingType*> types = {
@@ -68,7 +71,7 @@ class UserRatingListItemRendererClip : public GuiClipNestedContainer {
 public:
     Child<ClipLabel> tf_place{this, "tf_place"};
     Child<PlayerPortraitClip> portrait{this, "portrait"};
-    Child<ClipSprite> clan_icon{this, "clan_icon"};
+    Child<GuiClipContainer> clan_icon{this, "clan_icon"};
     Child<ClipLabel> tf_name{this, "tf_name"};
     Child<ClipLabel> tf_value{this, "tf_value"};
 
@@ -76,7 +79,9 @@ public:
         tf_place->setText(row.place > 0 ? NumberUtils::numberToString(row.place) : "-");
         portrait->graphics()->setVisible(!row.clan);
         clan_icon->graphics()->setVisible(row.clan != nullptr);
-        if (!row.clan)
+        if (row.clan)
+            showIconWithFrame(*clan_icon, row.clan->icon(), CLAN_ICON_SIZE);
+        else
             portrait->setData(row.user.get());
         tf_name->setText(row.clan ? row.clan->title() : row.user ? row.user->nickname() : "?");
         tf_value->setText(NumberUtils::numberToString(row.ratingValue));

@@ -409,6 +409,8 @@ protected:
         for (Signal<>* trigger :
              {&war.signal_attackAvaliableForMeUpdate, &war.signal_myTriesUpdate, &war.hasActiveWarChange})
             trigger->add(this, &StandartClanWarsSelectComponent::showState);
+        war.hasActiveWarChange.add(this, &StandartClanWarsSelectComponent::followPoints);
+        followPoints();
     }
 
     void unsubscribe() override {
@@ -416,6 +418,7 @@ protected:
         for (Signal<>* trigger :
              {&war.signal_attackAvaliableForMeUpdate, &war.signal_myTriesUpdate, &war.hasActiveWarChange})
             trigger->removeAll(this);
+        unfollowPoints();
     }
 
     void addDots(NotifyIconComponent& details, NotifyIconComponent& attack) override {
@@ -424,8 +427,26 @@ protected:
     }
 
 private:
+    /// The points that the war's windows take, or that a rival's attack takes, while the card waits under
+    /// them.
+    void followPoints() {
+        unfollowPoints();
+        if (const PlayerClanWarCurrentInfo* war = localWar().currentWar())
+            _followedSides = {&war->participant_us(), &war->participant_them()};
+        for (const Ref<ClanWarParticipantValueObject>& side : _followedSides)
+            if (const IntProperty* points = side->property_points())
+                points->signal_update.add(this, [this](int) { showFlags(); });
+    }
+
+    void unfollowPoints() {
+        for (const Ref<ClanWarParticipantValueObject>& side : std::exchange(_followedSides, {}))
+            if (const IntProperty* points = side->property_points())
+                points->signal_update.removeAll(this);
+    }
+
     Expectant _latch;
     Timer _statusTimer;
+    std::vector<Ref<ClanWarParticipantValueObject>> _followedSides;
 };
 
 class ClanWarsSelectClip : public PopupClipBase {
