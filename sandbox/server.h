@@ -30,6 +30,9 @@ struct Options {
     bool returning = false;
     /// Whether the users created from now on have yet to see the league arena's tour and presentation.
     bool leagueTour = true;
+    /// Whether the veteran, made from now on, has never fought in the leagues, so that their presentation
+    /// greets him as it greets any newcomer to them.
+    bool leaguesUnplayed = false;
     /// Whether the users created from now on are led through the tutorial's chains. Only tests turn it off.
     bool tutorial = true;
     /// Whether the veteran's clan, made from now on, takes part in the war between servers.

@@ -608,7 +608,7 @@ void startLeague(Call& call, Profile profile) {
         call.player.objectAt("settings").set("arenaMainPopup", true);
     // The league's attack team starts as the campaign's, so that no client has to choose one.
     saveTeam(call, BATTLE_TYPE, call.player["teams"]["mission"].asInts());
-    if (profile != Profile::Veteran)
+    if (profile != Profile::Veteran || call.batch().server.options().leaguesUnplayed)
         return;
     std::vector<std::string> ids = members(call, VETERAN_LEAGUE, VETERAN_GROUP);
     ids.back() = call.userId();

@@ -27,6 +27,9 @@ const SampleCode SAMPLE_CODES[] = {
     {"eveningpass", R"({"gold": 2000, "bundle": {"1": 1}, "offer": {"106": 1}})"},
     // The quiz greets new players only; a veteran comes to it by this code.
     {"quiznight", R"({"offer": {"180": 1}})"},
+    // The timed packs count from a player's registration, so a veteran has long missed them: this code brings
+    // the skins' and the valkyrie's bundles, the loot box sale and the circle's discount back for him.
+    {"dealsweek", R"({"offer": {"130": 1, "140": 1, "141": 1, "160": 1, "171": 1}})"},
     {"oldwinter", R"({"gold": 1000})", nullptr, true},
 };
 

@@ -86,6 +86,20 @@ TEST_F(LeagueJourney, ThePresentationLeadsANewcomerToTheHubAndItsJudge) {
     expectModelMatchesFreshLogin();
 }
 
+// The start-up dialog greets a player of the leagues' level who has never fought in them, as no other way
+// does.
+TEST_F(LeagueJourney, AVeteranWhoNeverFoughtInTheLeaguesIsGreetedByTheirPresentation) {
+    server().options().leagueTour = true;
+    server().options().leaguesUnplayed = true;
+    login(Profile::Veteran);
+    rest();
+    ASSERT_EQ(topWindowName(), "arena_league_presentation");
+    tap("button_ok");
+    rest();
+    EXPECT_EQ(topWindowName(), "arena_main");
+    EXPECT_EQ(text("name_tf"), "Qualification");
+}
+
 TEST_F(LeagueJourney, TheVeteranIsShownRoundTheLeaguesAndOpensTheirWindows) {
     server().options().leagueTour = true;
     login(Profile::Veteran);

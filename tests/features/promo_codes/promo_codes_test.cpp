@@ -163,5 +163,45 @@ TEST_F(PromoCodes, ACodeStartsTheQuizForAVeteranWhoThenPlaysIt) {
     expectModelMatchesFreshLogin();
 }
 
+// The timed packs ended long before a veteran came back; a code starts them again, and each card of its
+// result opens the pack's own window, as its side bar icon does.
+TEST_F(PromoCodes, ACodeBringsTheTimedPacksBackForAVeteranAndEachCardOpensItsWindow) {
+    login(Profile::Veteran);
+    EXPECT_EQ(GameModel::player().specialOffer->getSpecialOfferById(130), nullptr);
+    openCodes();
+    type("tf_input_name", "dealsweek");
+    tap("button_activate");
+    settle();
+    ASSERT_EQ(topWindowName(), "promo_code_result");
+    const struct {
+        int offer;
+        const char* window;
+    } packs[] = {{130, "tripleSkinBundle"},
+                 {140, "lootBoxPopUp"},
+                 {141, "simultaneousMultiOffer"},
+                 {171, "offerSummoningCircle"},
+                 {160, "valkyrie_offer_popup"}};
+    for (const auto& [offer, window] : packs) {
+        ASSERT_EQ(topWindowName(), "promo_code_result") << offer;
+        // The last cards lie below the result's fold.
+        if (offer > 141)
+            wheel(centerOf(find("list_container")), -10);
+        tap(concat("offer_card_", offer, "/button_open"));
+        rest();
+        EXPECT_EQ(topWindowName(), window) << offer;
+        if (offer == 140) {
+            // The shop's drop list names the window by what it shows.
+            tap("info_button");
+            rest();
+            EXPECT_EQ(topWindowName(), "getDropByBox");
+            pressKey(Key::Back);
+            rest();
+        }
+        pressKey(Key::Back);
+        rest();
+    }
+    expectModelMatchesFreshLogin();
+}
+
 } // namespace
 } // namespace velmora::test

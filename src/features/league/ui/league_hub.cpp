@@ -1,5 +1,6 @@
 #include "base/formatters.h"
 #include "base/game_timer.h"
+#include "base/scheduler.h"
 #include "display/filters.h"
 #include "display/image.h"
 #include "display/tween.h"
@@ -1025,6 +1026,18 @@ bool leagueOpen() {
 }
 
 } // namespace
+
+void StartupDialogController_ArenaLeaguesPresentation::reset() {
+    _decided = Expectant();
+    // Whether he has fought in the leagues is the league's to tell. It takes the new user only once the run
+    // has begun, and renews its latch then, so the latch is asked for after that.
+    if (!leagueOpen()) {
+        _decided.setReady();
+        return;
+    }
+    Scheduler::instance().post(
+        {this, [this] { arena().model().getReady().isReady(this, [this] { _decided.setReady(); }); }});
+}
 
 bool StartupDialogController_ArenaLeaguesPresentation::isReadyToShow() {
     // Only a newcomer to the leagues, who has neither been shown round the hub nor fought in them.

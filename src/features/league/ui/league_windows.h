@@ -70,8 +70,14 @@ public:
 
     explicit StartupDialogController_ArenaLeaguesPresentation(const Json&) {}
 
+    void reset() override;
+    IExpectant ready() override { return _decided; }
     bool isReadyToShow() override;
     void showDialog() override;
+
+private:
+    /// Its own, for a new period renews the league's latch.
+    Expectant _decided;
 };
 
 } // namespace velmora
