@@ -29,6 +29,15 @@ private:
     Ref<NeededItemTile> _tile;
 };
 
+/// The first shop of the rule "itemSearchShopPriority" among these, or else the first of them; empty for
+/// none.
+std::string preferredShop(const std::vector<std::string>& shops) {
+    for (const std::string& preferred : core().config->lib().getRule("itemSearchShopPriority").asStrings())
+        if (std::ranges::find(shops, preferred) != shops.end())
+            return preferred;
+    return shops.empty() ? std::string() : shops.front();
+}
+
 class MissionDropClip : public ClipButton {
 public:
     Child<ClipLabel> tf_name{this, "tf_name"};
@@ -208,20 +217,11 @@ void ItemInfoPopup::updateSelectedDropList() {
 void ItemInfoPopup::searchShop() {
     if (_shopSlot)
         _shopSlot->updateSignal.removeAll(this);
-    _shop.clear();
-    _shopSlot = nullptr;
     const InventoryItem& item = mediator->currentItem().inventoryItem();
-    const std::vector<std::string> shops = mediator->obtainableFromChest()
-                                               ? std::vector<std::string>()
-                                               : core().shop->utils->getShopsByItem(item, true);
-    // The rule's shops come first, in its order, where they sell the item.
-    for (const std::string& preferred : core().config->lib().getRule("itemSearchShopPriority").asStrings())
-        if (_shop.empty() && std::ranges::find(shops, preferred) != shops.end())
-            _shop = preferred;
-    if (_shop.empty() && !shops.empty())
-        _shop = shops.front();
-    if (!_shop.empty())
-        _shopSlot = core().shop->utils->getSlotForItem(_shop, item);
+    // What a chest holds is looked for there.
+    _shop = mediator->obtainableFromChest() ? std::string()
+                                            : preferredShop(core().shop->utils->getShopsByItem(item, true));
+    _shopSlot = _shop.empty() ? nullptr : core().shop->utils->getSlotForItem(_shop, item);
     if (_shopSlot)
         _shopSlot->updateSignal.add(this, [this] {
             if (!_shopSlot->canBuy())
