@@ -160,11 +160,45 @@ TEST(Collections, KeepTheirOrders) {
     EXPECT_THAT(ordered.keys(), ElementsAre('a', 'c', 'd'));
     EXPECT_EQ(swapping.getOrDefault('d'), 'd');
     EXPECT_EQ(ordered.getOrDefault('d'), 'd');
+}
 
-    TreeMap<int, int> times{{100, 0}, {200, 0}, {300, 0}};
-    EXPECT_EQ(times.floorKey(150), 100);
+TEST(Collections, ATreeMapFindsTheNeighboursOfAKeyAndWalksARange) {
+    TreeMap<int, int> times;
+    for (int time : {100, 200, 200, 300})
+        times[time] = time;
+    EXPECT_EQ(times.size(), 3u);
+    EXPECT_EQ(times.lastKey(), 300);
+    EXPECT_EQ(times.higherKey(150), 200);
     EXPECT_EQ(times.higherKey(200), 300);
+    EXPECT_EQ(times.higherKey(300), std::nullopt);
+    EXPECT_EQ(times.floorKey(150), 100);
+    EXPECT_EQ(times.ceilingKey(150), 200);
+    EXPECT_EQ(times.ceilingKey(200), 200);
     EXPECT_EQ(times.lowerKey(100), std::nullopt);
+    EXPECT_EQ(times.floorKey(99), std::nullopt);
+    EXPECT_EQ(times.lowerValue(200), 100);
+    EXPECT_EQ(times.higherValue(300), std::nullopt);
+    EXPECT_EQ(times.getOrDefault(400, -1), -1);
+
+    const auto keys = [](auto range) { return std::vector<int>(range.begin(), range.end()); };
+    EXPECT_THAT(keys(times.getRangeKeys(150, 250)), ElementsAre(200));
+    EXPECT_THAT(keys(times.getRangeKeys(std::nullopt, 200)), ElementsAre(100, 200));
+    EXPECT_TRUE(times.getRange(400, std::nullopt).empty());
+    EXPECT_TRUE(times.getRange(250, 150).empty());
+
+    EXPECT_EQ(times.pollFirstEntry(), std::pair(100, 100));
+    EXPECT_EQ(times.pollLastEntry(), std::pair(300, 300));
+    EXPECT_THAT(keys(times.getRangeValues(std::nullopt, std::nullopt)), ElementsAre(200));
+    times.clear();
+    EXPECT_EQ(times.pollFirstEntry(), std::nullopt);
+
+    // Keys less than one apart are one key by the difference cut toward zero.
+    TreeMap<double, int, NumComparator> seconds;
+    seconds[10.2] = 1;
+    seconds[10.7] = 2;
+    EXPECT_EQ(seconds.size(), 1u);
+    EXPECT_EQ(seconds.getOrDefault(10.2), 2);
+    EXPECT_EQ(NumComparator::compare(1.7, 3), -1);
 }
 
 TEST(Formatters, GiveTheirTexts) {

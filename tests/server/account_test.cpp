@@ -5,6 +5,7 @@
 #include "game/player/user_info.h"
 #include "game/server/account/account_manager.h"
 #include "game/server/account/registration_controller.h"
+#include "platform/application.h"
 #include "platform/device_services.h"
 #include "platform/platform.h"
 #include "support/client/client_fixture.h"
@@ -177,6 +178,21 @@ TEST_F(Account, ARestartLogsInAgainAndMayBeRetriedAfterAFailure) {
     EXPECT_TRUE(done.isReady());
     EXPECT_EQ(lastReason(), "restart_uncaughtError");
     EXPECT_EQ(item->logins, 2);
+}
+
+// A launch from a notification names it at the next login, and every later login of the run still tells of
+// it.
+TEST_F(Account, ALoginAfterANotificationTellsTheServerWhichOne) {
+    login();
+    EXPECT_FALSE(network().calls("mobileLogin").back().has("gcm.ref"));
+    for (const auto& [type, ref] : {std::pair{"LIB_NOTIFICATION_DAILY_BONUS", "NOTIFY_DAILY_BONUS"},
+                                    std::pair{"arena_attack", "NOTIFY_arena_attack"}}) {
+        Application::instance().invoke({"notification", concat(R"({"notificationType": ")", type, R"("})")});
+        service().restart("console");
+        settle();
+        EXPECT_EQ(network().calls("mobileLogin").back()["gcm.ref"].asString(), ref);
+        EXPECT_EQ(lastReason(), "restart_console");
+    }
 }
 
 TEST_F(Account, ANewAccountTakesOnlyATimeZoneThatSomePlaceKeeps) {

@@ -6,6 +6,8 @@
 #include "features/heroes/model/hero_description.h"
 #include "features/heroes/model/unit_source_data.h"
 #include "game/data/data_storage.h"
+#include "game/data/level_storage.h"
+#include "game/data/reward.h"
 #include "game/player/player.h"
 #include "game/player/refillables.h"
 #include "support/client/client_fixture.h"
@@ -144,6 +146,30 @@ TEST_F(BossModel, ABossUnitStandsAtItsLevelWithFullHealth) {
     EXPECT_EQ(unit->state->maxHp, unit->state->hp);
     EXPECT_FALSE(UnitSourceData::createFromBossDescription(boss, boss.maxLevel() + 1));
     EXPECT_FALSE(UnitSourceData::createFromBossDescription(boss)) << "a timetable boss has no battle stats";
+}
+
+using BossRequirements = ClientTest;
+
+// Each timetable boss that the player's level does not reach yet asks for the bosses once, when it is
+// reached. The experience is taken as a reward is, without a call of its own.
+TEST_F(BossRequirements, EachBossAsksForTheBossesOnceTheLevelItNeedsIsReached) {
+    login();
+    arrange([](sandbox::Call& call) { call.player.set("level", 21).set("experience", 0); });
+    const size_t atLogin = network().calls("bossGetAll").size();
+    const auto reach = [&](int level) {
+        const auto start = [](int level) { return DataStorage::level().getTeamLevelByLevel(level)->exp; };
+        const int xp = start(level) - start(player().teamLevel()) - player().experience();
+        // The sandbox learns the level first, as when it grants the experience itself.
+        onServer([level](sandbox::Call& call) { call.player.set("level", level).set("experience", 0); });
+        player().takeReward(RewardData(Json::parse(concat(R"({"experience": )", xp, "}"))));
+        settle();
+        EXPECT_EQ(player().teamLevel(), level);
+        return network().calls("bossGetAll").size() - atLogin;
+    };
+    EXPECT_EQ(reach(22), 1u);
+    EXPECT_EQ(reach(25), 1u);
+    EXPECT_EQ(reach(30), 2u);
+    EXPECT_EQ(reach(41), 3u);
 }
 
 } // namespace

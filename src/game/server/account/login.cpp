@@ -29,7 +29,7 @@ constexpr const char* DATA_REQUESTS[] = {
     "socialQuestGetInfo", "trialGetAvailable", "userGetAvailableAvatars", "settingsGetAll",
     "subscriptionGetInfo", "zeppelinGiftGet", "tutorialGetInfo", "offerGetAll", "artifactGetChestLevel",
     "titanGetSummoningCircle", "newYearGetInfo", "clanGetInfo", "personalMerchantGetAll", "towerGetInfo",
-    "expeditionGet", "getPushdCredentials",
+    "expeditionGet",
 };
 // clang-format on
 
@@ -61,18 +61,26 @@ Json loginArguments(const std::string& reason) {
     return args;
 }
 
+/// Appends to the login the calls that fetch what the player model reads.
+struct LoginRPCRequest {
+    explicit LoginRPCRequest(RpcRequest& rpcRequest) {
+        rpcRequest.writeRequest(RpcRequest("splitGetAll"));
+        rpcRequest.writeRequest(RpcRequest("userGetInfo"));
+        CommandFriendsGet::addFriendsGetToRequest(rpcRequest, *core().context->platformFacade,
+                                                  core().context->networkIdent());
+        for (const char* name : DATA_REQUESTS)
+            rpcRequest.writeRequest(RpcRequest(name));
+    }
+};
+
 } // namespace
 
 CommandMobileLogin::CommandMobileLogin(AccountsModel& model, const Delegate<const Json&>& onLoginComplete)
     : RPCCommandBase("mobileLogin", loginArguments(model._loginReason)),
       _model(&model),
       _onLoginComplete(onLoginComplete) {
-    rpcRequest.writeRequest(RpcRequest("splitGetAll"));
-    rpcRequest.writeRequest(RpcRequest("userGetInfo"));
-    CommandFriendsGet::addFriendsGetToRequest(rpcRequest, *core().context->platformFacade,
-                                              core().context->networkIdent());
-    for (const char* name : DATA_REQUESTS)
-        rpcRequest.writeRequest(RpcRequest(name));
+    LoginRPCRequest{rpcRequest};
+    rpcRequest.writeRequest(RpcRequest("getPushdCredentials"));
 }
 
 void CommandMobileLogin::successHandler() {
