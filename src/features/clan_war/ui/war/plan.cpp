@@ -601,6 +601,7 @@ void ClanWarPlanScreen::onAssetLoaded() {
     createScroll();
     _clip = asset()->create<ClanWarPlanScreenClip>(concat(type.alias(), "_clan_warplan_view"));
     addChild(_clip->graphics());
+    _fieldWidth = _clip->bg->graphics()->width();
     _field->addChild(_clip->bg->graphics());
     _field->addChild(_clip->map->graphics());
     _clip->top->setTitle(translate(concat("UI_", type.upperAlias(), "_CLAN_WARPLAN_VIEW_TF_HEADER")));
@@ -638,6 +639,7 @@ void ClanWarPlanScreen::createScroll() {
     _scroll = make<StopScrollContainer>();
     _scroll->setScrollPolicy(ScrollPolicy::Auto, ScrollPolicy::Off);
     _scroll->setElasticity(0.3);
+    _scroll->setClipContent(false);
     addChild(_scroll);
     _field = make<Sprite>();
     _scroll->viewPort().addChild(_field);
@@ -653,9 +655,15 @@ void ClanWarPlanScreen::place() {
 void ClanWarPlanScreen::setInitialPosition() {
     if (!_clip)
         return;
-    const double gap = (FullScreenPopupParams().localAppWidth - _clip->bg->graphics()->width()) / 2;
+    const FullScreenPopupParams screen;
+    const double gap = (screen.localAppWidth - _fieldWidth) / 2;
     _field->setX(std::max(gap, 0.0));
     _scroll->setHorizontalScrollPosition(std::max(-gap, 0.0));
+    // The field's picture reaches every edge of a larger screen, past the scroller's own height, while the
+    // map keeps its place on it.
+    DisplayObject& picture = *_clip->bg->graphics();
+    picture.setPosition(-std::max(gap, 0.0), screen.top());
+    picture.setSize(std::max<double>(screen.localAppWidth, _fieldWidth), screen.localAppHeight);
 }
 
 void ClanWarPlanScreen::onScreenResize() {
