@@ -68,6 +68,11 @@ std::vector<ClanWarSlot*> planSlots(const ClanWarType& type,
     return slots;
 }
 
+/// Behind the windows over the plan.
+PopupBgData planBackground() {
+    return {AssetStorage::rsx().getByName(ClanWarPlanScreen::ASSET), "gvg_select_defense_bg", false};
+}
+
 bool planOpen(const ClanWarType& type) {
     return modelOf(type).briefInfo->nextWarDefenceEnable();
 }
@@ -172,7 +177,7 @@ public:
     explicit ClanWarPlanPopup(ClanWarPlanPopupMediator* owner)
         : AssetPopup(owner, ClanWarPlanPopupMediator::ASSET, "popup_fortification_plan",
                      owner->type.addPrefix(ClanWarPlanPopupMediator::WINDOW_NAME)) {
-        setBgData(clanWarBackground(owner->type));
+        setBgData(planBackground());
     }
 
     void dispose() override {
@@ -622,7 +627,7 @@ void ClanWarPlanScreen::onAssetLoaded() {
 
     // The clan talks its plan over without leaving it.
     _chatMenu = make<ClanScreenChatMenu>(stashParams());
-    _chatMenu->setPopupBgData(clanWarBackground(type));
+    _chatMenu->setPopupBgData(planBackground());
     addChild(_chatMenu.get());
 
     if (type == ClanWarType::GLOBAL)
