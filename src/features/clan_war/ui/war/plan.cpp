@@ -68,6 +68,11 @@ std::vector<ClanWarSlot*> planSlots(const ClanWarType& type,
     return slots;
 }
 
+/// Behind the windows over the plan.
+PopupBgData planBackground() {
+    return {AssetStorage::rsx().getByName(ClanWarPlanScreen::ASSET), "gvg_select_defense_bg", false};
+}
+
 bool planOpen(const ClanWarType& type) {
     return modelOf(type).briefInfo->nextWarDefenceEnable();
 }
@@ -172,7 +177,7 @@ public:
     explicit ClanWarPlanPopup(ClanWarPlanPopupMediator* owner)
         : AssetPopup(owner, ClanWarPlanPopupMediator::ASSET, "popup_fortification_plan",
                      owner->type.addPrefix(ClanWarPlanPopupMediator::WINDOW_NAME)) {
-        setBgData(clanWarBackground(owner->type));
+        setBgData(planBackground());
     }
 
     void dispose() override {
@@ -601,6 +606,7 @@ void ClanWarPlanScreen::onAssetLoaded() {
     createScroll();
     _clip = asset()->create<ClanWarPlanScreenClip>(concat(type.alias(), "_clan_warplan_view"));
     addChild(_clip->graphics());
+    _fieldWidth = _clip->bg->graphics()->width();
     _field->addChild(_clip->bg->graphics());
     _field->addChild(_clip->map->graphics());
     _clip->top->setTitle(translate(concat("UI_", type.upperAlias(), "_CLAN_WARPLAN_VIEW_TF_HEADER")));
@@ -621,7 +627,7 @@ void ClanWarPlanScreen::onAssetLoaded() {
 
     // The clan talks its plan over without leaving it.
     _chatMenu = make<ClanScreenChatMenu>(stashParams());
-    _chatMenu->setPopupBgData(clanWarBackground(type));
+    _chatMenu->setPopupBgData(planBackground());
     addChild(_chatMenu.get());
 
     if (type == ClanWarType::GLOBAL)
@@ -638,6 +644,7 @@ void ClanWarPlanScreen::createScroll() {
     _scroll = make<StopScrollContainer>();
     _scroll->setScrollPolicy(ScrollPolicy::Auto, ScrollPolicy::Off);
     _scroll->setElasticity(0.3);
+    _scroll->setClipContent(false);
     addChild(_scroll);
     _field = make<Sprite>();
     _scroll->viewPort().addChild(_field);
@@ -653,9 +660,15 @@ void ClanWarPlanScreen::place() {
 void ClanWarPlanScreen::setInitialPosition() {
     if (!_clip)
         return;
-    const double gap = (FullScreenPopupParams().localAppWidth - _clip->bg->graphics()->width()) / 2;
+    const FullScreenPopupParams screen;
+    const double gap = (screen.localAppWidth - _fieldWidth) / 2;
     _field->setX(std::max(gap, 0.0));
     _scroll->setHorizontalScrollPosition(std::max(-gap, 0.0));
+    // The field's picture reaches every edge of a larger screen, past the scroller's own height, while the
+    // map keeps its place on it.
+    DisplayObject& picture = *_clip->bg->graphics();
+    picture.setPosition(-std::max(gap, 0.0), screen.top());
+    picture.setSize(std::max<double>(screen.localAppWidth, _fieldWidth), screen.localAppHeight);
 }
 
 void ClanWarPlanScreen::onScreenResize() {

@@ -159,8 +159,8 @@ public:
 
     const ClanWarType& type;
 
-    /// Centres the field: scrolled to its middle where it is wider than the window, moved to the middle
-    /// where it is narrower.
+    /// Centres the field: scrolled to its middle where it is wider than the window, moved to the middle,
+    /// with nothing to scroll, where it is narrower.
     void setInitialPosition() override;
     void action_assignChampions();
     void action_selectPlanBuilding(int position);
@@ -179,6 +179,8 @@ private:
     Ref<ClanWarPlanScreenClip> _clip;
     Ref<StopScrollContainer> _scroll;
     Ref<Sprite> _field;
+    /// The field's width in the layout, which the map is centred on.
+    double _fieldWidth = 0;
     Ref<NotifyIconComponent> _dot;
     Ref<ClanScreenChatMenu> _chatMenu;
     Ref<ClanWarPlanScreenTutorClip> _tutor;
