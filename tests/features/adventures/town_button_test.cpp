@@ -1,9 +1,11 @@
 // Where the town puts the way into a running adventure.
 
+#include "base/formatters.h"
 #include "base/game_timer.h"
 #include "base/strings.h"
 #include "features/rate_us/model/rate_us.h"
 #include "game/core/game_core.h"
+#include "game/ui/popups/popup_manager.h"
 #include "sandbox/adventure.h"
 #include "support/client/player_driver.h"
 
@@ -51,23 +53,32 @@ class AdventureTownButtonTime : public GameTest {
 protected:
     static constexpr int64_t DAY = 86400;
 
-    /// The days of the button's countdown when the phase that runs ends on the given day of the run.
-    static std::string daysUntilDay(int day) {
-        const int64_t left = day * DAY - serverNow() % DAY;
-        return concat(left / DAY < 10 ? "0" : "", left / DAY, "d");
+    /// The town's countdown, after checking that the window it opens reads the same.
+    std::string townTimeAsTheWindowReadsIt() {
+        const std::string town = text("btn_adventure/tf_time");
+        tap("btn_adventure");
+        waitUntil([] { return isShown("time_left_value"); });
+        rest();
+        EXPECT_EQ(text("time_left_value"), town);
+        GamePopupManager::closeAll();
+        rest();
+        return town;
     }
 };
 
-// The town counted to the adventure's end, two days past the end that the tree it opens counted to.
-TEST_F(AdventureTownButtonTime, TheNewYearsButtonCountsToTheEndOfThePhaseItOpens) {
+// The town counted to the adventure's end, two days past the end that the tree it opens counted to; and it
+// counted whole days down where the tree's window rounded them up.
+TEST_F(AdventureTownButtonTime, TheNewYearsButtonCountsToTheEndOfThePhaseItOpensAsItsWindowDoes) {
     login(Profile::Veteran);
     // The tree grows until the run's fifth midnight, and the fair stays until its seventh.
     arrange([](sandbox::Call& call) { sandbox::startAdventureRun(call, "new_year"); });
-    EXPECT_EQ(text("btn_adventure/tf_time").substr(0, 3), daysUntilDay(5));
+    EXPECT_EQ(townTimeAsTheWindowReadsIt(), "5 d");
     arrange([](sandbox::Call& call) {
         call.player.objectAt("adventure").set("cycleStart", call.now / DAY * DAY - 5 * DAY);
     });
-    EXPECT_EQ(text("btn_adventure/tf_time").substr(0, 3), daysUntilDay(2));
+    // The fair's shop has no countdown of its own.
+    EXPECT_EQ(text("btn_adventure/tf_time"),
+              TimeFormatter::getTimerStringConstrainedShort(2 * DAY - serverNow() % DAY));
 }
 
 } // namespace

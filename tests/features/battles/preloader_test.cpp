@@ -53,5 +53,26 @@ TEST_F(BattlePreloaderBar, AnAssetThatIsInAlreadyStartsTheBattleAtOnceAndClosesT
     EXPECT_FALSE(GamePopupManager::instance().isPopUp(_preloader.get()));
 }
 
+// Asked of the battle assets, the preloader comes up of itself, stays until the asset is in, starts once and
+// goes.
+class BattlePreloaderRequest : public GameTest {};
+
+TEST_F(BattlePreloaderRequest, AnAssetAskedForWithAPreloaderStartsOnceItIsInAndThePreloaderGoes) {
+    login();
+    RsxGameAsset* asset = AssetStorage::rsx().getByName("dialog_skin_unlock.rsx");
+    ASSERT_TRUE(asset && !asset->completed());
+    int started = 0;
+    BattlePreloaderPopup::requestAssetWithPreloader(asset, {this, [&] {
+                                                                EXPECT_TRUE(asset->completed());
+                                                                ++started;
+                                                            }});
+    EXPECT_TRUE(topWindow<BattlePreloaderPopup>());
+
+    waitUntil([&] { return started > 0; });
+    rest();
+    EXPECT_EQ(started, 1);
+    EXPECT_FALSE(topWindow<BattlePreloaderPopup>());
+}
+
 } // namespace
 } // namespace velmora::test

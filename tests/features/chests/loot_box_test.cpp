@@ -16,7 +16,7 @@ namespace velmora::test {
 
 namespace {
 
-/// The spring fair of the sample offers, with its three boxes; only the bronze one opens free.
+/// The treasure fair of the sample offers, with its three boxes; only the bronze one opens free.
 constexpr int FAIR = 170;
 constexpr int64_t FAIR_SECONDS = 432000;
 

@@ -92,15 +92,16 @@ void AdventureTownButton::place() {
 }
 
 /// The button leads to the running phase's window, which counts down to that phase's end: the button counts
-/// to the same moment, and to the adventure's end between phases.
+/// to the same moment, and to the adventure's end between phases. It reads as that window does, whole days
+/// rounded up, so that the town does not say "04d 10h" where the window says "5 d".
 void AdventureTownButton::updateTime() {
     AdventureModel* model = _model.get();
     if (!model || !_button)
         return;
     const AdventureUtils& utils = *adventures().utils;
     const AdventurePhaseDesc* phase = utils.getCurrentPhase(model->id());
-    _button->tf_time->setText(
-        TimeFormatter::toDHorHMS(phase ? utils.getPhaseTimeLeft(phase->id, model->id()) : model->timeLeft()));
+    _button->tf_time->setText(TimeFormatter::getTimerStringConstrainedShort(
+        phase ? utils.getPhaseTimeLeft(phase->id, model->id()) : model->timeLeft()));
 }
 
 void AdventureTownButton::open() {
