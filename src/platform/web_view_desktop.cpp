@@ -39,8 +39,12 @@ struct Engine {
         VELMORA_FIND(g_signal_connect_data);
         VELMORA_FIND(g_signal_handlers_disconnect_matched);
         VELMORA_FIND(gtk_container_add);
+        VELMORA_FIND(gtk_css_provider_load_from_data);
+        VELMORA_FIND(gtk_css_provider_new);
         VELMORA_FIND(gtk_init_check);
+        VELMORA_FIND(gtk_style_context_add_provider);
         VELMORA_FIND(gtk_widget_destroy);
+        VELMORA_FIND(gtk_widget_get_style_context);
         VELMORA_FIND(gtk_widget_show_all);
         VELMORA_FIND(gtk_window_move);
         VELMORA_FIND(gtk_window_new);
@@ -65,8 +69,12 @@ struct Engine {
     decltype(&::g_signal_connect_data) g_signal_connect_data;
     decltype(&::g_signal_handlers_disconnect_matched) g_signal_handlers_disconnect_matched;
     decltype(&::gtk_container_add) gtk_container_add;
+    decltype(&::gtk_css_provider_load_from_data) gtk_css_provider_load_from_data;
+    decltype(&::gtk_css_provider_new) gtk_css_provider_new;
     decltype(&::gtk_init_check) gtk_init_check;
+    decltype(&::gtk_style_context_add_provider) gtk_style_context_add_provider;
     decltype(&::gtk_widget_destroy) gtk_widget_destroy;
+    decltype(&::gtk_widget_get_style_context) gtk_widget_get_style_context;
     decltype(&::gtk_widget_show_all) gtk_widget_show_all;
     decltype(&::gtk_window_move) gtk_window_move;
     decltype(&::gtk_window_new) gtk_window_new;
@@ -155,6 +163,7 @@ public:
         engine->g_object_unref(settings);
         _window = engine->gtk_window_new(GTK_WINDOW_POPUP);
         engine->gtk_window_set_decorated(engineCast<GtkWindow>(_window), FALSE);
+        paintWindowDark();
         engine->gtk_container_add(engineCast<GtkContainer>(_window), engineCast<GtkWidget>(_view));
         connect("decide-policy", G_CALLBACK(&DesktopWebView::onPolicy));
         connect("load-changed", G_CALLBACK(&DesktopWebView::onLoadChanged));
@@ -204,6 +213,18 @@ public:
     void close() override { destroy(); }
 
 private:
+    /// The engine draws a page's first frame a moment after the window shows, or seconds after on its first
+    /// page; until then the toolkit's light sheet would flash over the game's dimmed screen.
+    void paintWindowDark() {
+        GtkCssProvider* provider = engine->gtk_css_provider_new();
+        engine->gtk_css_provider_load_from_data(provider, "window { background-color: #000000; }", -1,
+                                                nullptr);
+        engine->gtk_style_context_add_provider(engine->gtk_widget_get_style_context(_window),
+                                               engineCast<GtkStyleProvider>(provider),
+                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+        engine->g_object_unref(provider);
+    }
+
     void connect(const char* signal, GCallback handler) {
         engine->g_signal_connect_data(_view, signal, handler, this, nullptr, GConnectFlags(0));
     }
