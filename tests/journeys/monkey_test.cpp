@@ -4,6 +4,7 @@
 #include "base/scheduler.h"
 #include "base/strings.h"
 #include "controls/label.h"
+#include "controls/list.h"
 #include "controls/text_input.h"
 #include "features/battles/model/battle_thread.h"
 #include "features/battles/ui/battle_screen.h"
@@ -12,6 +13,7 @@
 #include "features/heroes/model/player_hero_data.h"
 #include "features/heroes/ui/open_commands.h"
 #include "features/heroes/ui/window/hero_popup_mediator.h"
+#include "features/new_year/model/new_year_data.h"
 #include "features/teams/ui/gather_mediator.h"
 #include "game/core/game_core.h"
 #include "game/data/mechanic_storage.h"
@@ -89,7 +91,8 @@ struct MonkeyRun {
 /// who leaves his clan at once and looks for another. Every other run has the developers' console, starts a
 /// day before the New Year season and meets the visiting merchant of the rules in place of the permanent one.
 /// The phone lies in a time zone of its own, from UTC-11 to UTC+14, half hours among them, so that the
-/// player's midnight is seldom the server's. Half the other veterans have played hard of late.
+/// player's midnight is seldom the server's. Half the other veterans have played hard of late; the other half
+/// of those who leave their clan have never been to the leagues.
 struct MonkeyWorld {
     enum class Player { Veteran, Newcomer, ClanLeaver };
 
@@ -101,10 +104,14 @@ struct MonkeyWorld {
     bool atTheFair;
     int zoneMinutesEast;
     /// The veteran climbed the whole tower yesterday, has fought today's battles of his league and his last
-    /// of the grand arena minutes ago, and has won the battle by the clan dungeon's lever: what a player
-    /// meets only after many battles, which the monkey's random walk seldom wins in a row. He plays so every
-    /// day, on another device while the monkey's sleeps, or the first night would undo it.
+    /// of the grand arena minutes ago, as he has beaten the boss, and has won the battle by the clan
+    /// dungeon's lever: what a player meets only after many battles, which the monkey's random walk seldom
+    /// wins in a row. He plays so every day, on another device while the monkey's sleeps, or the first night
+    /// would undo it.
     bool playedHard;
+    /// The veteran who leaves his clan has never fought in the leagues either, unless he has played hard:
+    /// their presentation greets him.
+    bool leaguesUnplayed;
 
     static MonkeyWorld of(std::uint32_t seed) {
         constexpr std::array PLAYERS{Player::Veteran, Player::Newcomer, Player::ClanLeaver};
@@ -120,7 +127,8 @@ struct MonkeyWorld {
                 other ? BEFORE_THE_SEASON_MS : START_TIME_MS,
                 seed % 4 == 1,
                 ZONES_MINUTES_EAST[seed % ZONES_MINUTES_EAST.size()],
-                PLAYERS[seed % 3] != Player::Newcomer && seed % 4 >= 2};
+                PLAYERS[seed % 3] != Player::Newcomer && seed % 4 >= 2,
+                PLAYERS[seed % 3] == Player::ClanLeaver && seed % 4 < 2};
     }
 };
 
@@ -147,6 +155,7 @@ protected:
         sandbox::Options& options = server().options();
         options.specialOffers = options.prompts = options.timedPacks = true;
         options.leagueTour = options.globalClanWar = true;
+        options.leaguesUnplayed = _world.leaguesUnplayed;
         const bool newcomer = _world.player == MonkeyWorld::Player::Newcomer;
         options.returning = !newcomer;
         options.tutorial = newcomer;
@@ -169,12 +178,13 @@ protected:
     void SetUp() override {
         static constexpr std::array PLAYERS{"the veteran", "a new player", "the veteran who leaves his clan"};
         std::fprintf(stderr,
-                     "monkey: seed %u, %d actions (VELMORA_MONKEY_SEED=%u replays it), %s in %s%s%s%s\n",
+                     "monkey: seed %u, %d actions (VELMORA_MONKEY_SEED=%u replays it), %s in %s%s%s%s%s\n",
                      _run.seed, _run.actions, _run.seed, PLAYERS[static_cast<int>(_world.player)],
                      _zone.name().c_str(),
                      _world.console ? ", with the console, the season and the visiting merchant" : "",
                      _world.atTheFair ? ", at the New Year's fair" : "",
-                     _world.playedHard ? ", who has played hard of late" : "");
+                     _world.playedHard ? ", who has played hard of late" : "",
+                     _world.leaguesUnplayed ? ", who has never fought in the leagues" : "");
         tellOnCrash(this);
     }
 
@@ -487,6 +497,9 @@ private:
         const auto goesOn = [](const DisplayObject* part) { return part->name() != "button_close"; };
         std::ranges::copy_if(tappable.untried, std::back_inserter(onwards), goesOn);
         _untriedLeft[window] = onwards.size();
+        // With every row in sight tried, he scrolls the list for more, such as the arena log's older battles.
+        if (onwards.empty() && upTo(2) == 0 && scrollForMore())
+            return nullptr;
         // Else back to a window that he left with something untried, such as the plan beneath the start
         // screen, for the plan is one of a dozen ways on from there.
         if (onwards.empty())
@@ -499,14 +512,30 @@ private:
         return onwards.empty() ? nullptr : onwards[upTo(static_cast<int>(onwards.size()))];
     }
 
+    /// Swipes the foreground's list up by a third of its height, if it shows one.
+    bool scrollForMore() {
+        for (DisplayObject* shown : shownObjects(foreground()))
+            if (dynamic_cast<List*>(shown) && onScreen(*shown)) {
+                const Point middle = centerOf(shown);
+                note("scroll the list for more");
+                swipe(middle, {middle.x, middle.y - shown->height() / 3});
+                wait(upTo(800));
+                return true;
+            }
+        return false;
+    }
+
     /// The windows of the wars, of the grand arena and of the boss, whose timetable leads through its map to
     /// its battle and its chests, the picker of several teams that the wars' attacks open, and the
-    /// promotional codes, where a player who came to redeem one types it and sends it.
+    /// promotional codes, where a player who came to redeem one types it and sends it. Also the arena's log,
+    /// which a player reads entry by entry, down to the one that his client cannot replay, and the New
+    /// Year's tree and gifts, where he tries each of the season's boxes and its fireworks.
     static bool inDeepMode() {
         const std::string window = topWindowName();
         return window.find("lanWar") != std::string::npos || window.starts_with("clan_war") ||
                window.starts_with("grand") || window.starts_with("Grand") || window.starts_with("boss") ||
-               window == "MultiTeamGatherPopup" || window == "promoCodes";
+               window.starts_with("NY") || window == "MultiTeamGatherPopup" || window == "promoCodes" ||
+               window == "ArenaLogPopup";
     }
 
     /// A player fills his team before he fights, and then fights: in a team's picker with a free place, one
@@ -557,14 +586,14 @@ private:
 
     /// A field that took the keyboard gets a word: a name, markup, one of the sandbox's promotional codes,
     /// spent or not, since a random word is never a code, or the thanks that support asks a player to rate.
-    /// Half the time he first clears what the field holds, as one who types a code does: typed after an
+    /// In the codes' window it is a code that he has not typed yet, as one who came with a list of them tries
+    /// each. Half the time he first clears what the field holds, as one who types a code does: typed after an
     /// earlier word, a code is no code.
     void typeIntoField() {
-        static constexpr std::array WORDS{
-            "welcome2027", "Thanks, that helped", "heroesfair",
-            "eveningpass", "quiznight",           "oldwinter",
-            "nosuchcode",  "Stormwarden",         "^{252 40 40}^red^{/color}^ ^{sprite:none}^",
-            "42"};
+        static constexpr std::array CODES{"welcome2027", "heroesfair", "eveningpass", "quiznight",
+                                          "oldwinter",   "nosuchcode", "dealsweek"};
+        static constexpr std::array WORDS{"Thanks, that helped", "Stormwarden",
+                                          "^{252 40 40}^red^{/color}^ ^{sprite:none}^", "42"};
         const TextInput* field = TextInput::focused();
         if (!field || !field->isEditable() || upTo(4) == 0)
             return;
@@ -574,7 +603,16 @@ private:
             for (size_t left = held; left > 0; --left)
                 pressKey(Key::Backspace);
         }
-        const char* word = WORDS[upTo(WORDS.size())];
+        std::vector<const char*> untyped;
+        std::ranges::copy_if(CODES, std::back_inserter(untyped),
+                             [&](const char* code) { return !_typedCodes.contains(code); });
+        const int choice = upTo(CODES.size() + WORDS.size());
+        const char* word = topWindowName() == "promoCodes" && !untyped.empty()
+                               ? untyped[choice % untyped.size()]
+                           : choice < static_cast<int>(CODES.size()) ? CODES[choice]
+                                                                     : WORDS[choice - CODES.size()];
+        if (topWindowName() == "promoCodes")
+            _typedCodes.insert(word);
         note(concat("type \"", word, "\""));
         typeText(word);
         wait(upTo(500));
@@ -640,7 +678,8 @@ private:
     /// From home, a player who knows his way goes straight to a place many taps deep, as a quest's Go or a
     /// notice takes him, and the random taps go on from there: the clan's wars, its raid, the grand arena,
     /// the leagues' hub and the boss lie so deep that the way home at each checkpoint seldom lets the monkey
-    /// reach their battles, and a hero's skins so deep that it seldom reaches their shop.
+    /// reach their battles, a hero's skins so deep that it seldom reaches their shop, and the New Year's
+    /// tree, which a clan grows together, behind the season's welcome.
     void goStraightToADeepPlace() {
         // A client that is still starting, or not yet over its login, has no home to go from: the places'
         // keys come with the first login.
@@ -648,7 +687,7 @@ private:
             errorScreen() || topWindow() || storeSheet() || Tutorial::inputIsBlocked())
             return tapSomething();
         // The wars have the most windows, and each lies a screen deeper than the raid or the arenas.
-        switch (upTo(7)) {
+        switch (upTo(8)) {
         case 0:
             // The raid is the clan town's; a player in no clan goes to the clans, which know his level.
             if (GameModel::player().clan->clan()) {
@@ -679,6 +718,14 @@ private:
             note("go straight to the boss");
             gameNavigator().navigateToMechanic(MechanicStorage::BOSS);
             break;
+        case 5:
+            // Out of the season there is no tree: the wars instead.
+            if (GameModel::player().ny->offer()) {
+                note("go straight to the New Year's tree");
+                gameNavigator().navigateToMechanic(MechanicStorage::NY2018_TREE);
+                break;
+            }
+            [[fallthrough]];
         default:
             note("go straight to the wars");
             gameNavigator().navigateToMechanic(MechanicStorage::CLAN_PVP);
@@ -721,7 +768,8 @@ private:
     }
 
     /// The tower offers its full skip, or its chests alone; the league's fight, its tries; the grand arena's
-    /// search, its battles and then its wait; and the dungeon, until its lever is pulled, the lever.
+    /// search, its battles and then its wait; the boss, beaten minutes ago, its recovery; and the dungeon,
+    /// until its lever is pulled, the lever.
     void havePlayedHard() {
         // A client killed just before the night may not have logged in again: there is no player to change
         // yet, and the next night plays for this one.
@@ -744,6 +792,7 @@ private:
             sandbox::Refillable grandBattles(call, RefillableDescription::GRAND_BATTLE);
             grandBattles.spend(grandBattles.value());
             sandbox::Refillable(call, RefillableDescription::GRAND_COOLDOWN).spend(1);
+            sandbox::Refillable(call, RefillableDescription::BOSS_COOLDOWN).spend(1);
             if (Json dungeon = call.player["dungeon"];
                 dungeon.hasValue() && dungeon["maxFloorPassed"].asInt() < LEVER)
                 dungeon.set("floorNumber", LEVER)
@@ -1063,6 +1112,8 @@ private:
     /// had untried when the player last saw it.
     std::map<std::string, std::string> _ledTo;
     std::map<std::string, size_t> _untriedLeft;
+    /// The codes typed into the codes' window.
+    std::set<std::string> _typedCodes;
     Ref<ScriptedAdService> _ads;
     Ref<ScriptedWebViews> _pages;
     size_t _videosEnded = 0;
