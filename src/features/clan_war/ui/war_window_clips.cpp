@@ -228,8 +228,7 @@ void ClanWarPlanSlotRowClip::setButtons(bool place, bool choose, bool remove) {
     button_remove->graphics()->setVisible(remove);
 }
 
-void ClanWarBuildingPlanPopupClip::setFortification(std::string_view war, const std::string& name,
-                                                    int pointReward) {
+void ClanWarPlanPopupClip::setFortification(std::string_view war, const std::string& name, int pointReward) {
     setTitle(translate(concat("UI_", war, "_POPUP_BUILDING_SELECTED_TF_TITLE")));
     tf_header->setText(Translate::translateArgs("UI_POPUP_BUILDING_SELECTED_TF_HEADER", name));
     tf_desc->setText(Translate::translateArgs("UI_POPUP_BUILDING_SELECTED_TF_DESC", pointReward));

@@ -9,6 +9,7 @@
 #include "features/clan_war/ui/fortification_map.h"
 #include "game/ui/popups/popup_background.h"
 #include "game/ui/tiles/hero_portrait.h"
+#include "game/ui/widgets/clip_list.h"
 #include "game/ui/widgets/popup_clip_base.h"
 #include "game/ui/widgets/scrolled_list.h"
 
@@ -192,12 +193,15 @@ public:
     void setButtons(bool place, bool choose, bool remove);
 };
 
-class ClanWarBuildingPlanPopupClip : public PopupClipBase {
+/// A fortification's plan: its name and reward, and a list of its slots whose rows are made from the template
+/// row, `itemProvider`.
+class ClanWarPlanPopupClip : public PopupClipBase {
 public:
     Child<ClipLabel> tf_header{this, "tf_header"};
     Child<ClipLabel> tf_desc{this, "tf_desc"};
     Child<ClipLabel> tf_warning{this, "tf_warning"};
-    Children<ClanWarPlanSlotRowClip> row{this, "row"};
+    Child<GameScrolledListClip> list_clip{this, "list_clip"};
+    Child<ClipDataProvider> itemProvider{this, "itemProvider"};
 
     /// The war's title, the fortification's name with what taking all of it is worth, and that the plan
     /// holds for the next war. The war is named as its texts' keys name it, "LOCAL" or "GLOBAL".

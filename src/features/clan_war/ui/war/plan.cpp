@@ -35,6 +35,8 @@
 #include "game/ui/widgets/scrolled_list.h"
 #include "game/ui/widgets/stop_scroll_container.h"
 
+#include <numeric>
+
 namespace velmora::clan_war {
 
 namespace {
@@ -170,9 +172,57 @@ bool mayManagePlan(const ClanWarType& type) {
 
 // A fortification's plan, of either war.
 
+ClanWarPlanListRenderer::ClanWarPlanListRenderer(ClanWarPlanPopupMediator* owner, Ref<ClipDataProvider> row)
+    : _owner(owner), _row(std::move(row)) {}
+
+ClanWarPlanListRenderer::~ClanWarPlanListRenderer() = default;
+
+void ClanWarPlanListRenderer::initialize() {
+    _clip = _row->create<ClanWarPlanSlotRowClip>();
+    _clip->setActions({this, [this] { act(&ClanWarPlanPopupMediator::action_placeMyTeam); }},
+                      {this, [this] { act(&ClanWarPlanPopupMediator::action_choose); }},
+                      {this, [this] { act(&ClanWarPlanPopupMediator::action_remove); }});
+    addChild(_clip->graphics());
+}
+
+void ClanWarPlanListRenderer::commitData() {
+    // Named as the slot's place in the fortification.
+    _clip->graphics()->setName(concat("row$", data()));
+    if (_owner)
+        _owner->follow(*this, [this](size_t index) {
+            if (hasData() && index == data())
+                show();
+        });
+    show();
+}
+
+void ClanWarPlanListRenderer::releaseData() {
+    if (_owner)
+        _owner->unfollow(*this);
+}
+
+void ClanWarPlanListRenderer::dispose() {
+    releaseData();
+    ListItemRenderer::dispose();
+}
+
+void ClanWarPlanListRenderer::show() {
+    if (!_owner)
+        return;
+    const ClanWarPlanSlotRow shown = _owner->row(data());
+    _clip->setDefender(shown.slot, shown.defender, shown.power);
+    _clip->team->setUnitTeam(shown.team);
+    _clip->setButtons(shown.place, shown.choose, shown.remove);
+}
+
+void ClanWarPlanListRenderer::act(void (ClanWarPlanPopupMediator::*action)(size_t index)) {
+    if (_owner && hasData())
+        ((*_owner).*action)(data());
+}
+
 namespace {
 
-class ClanWarPlanPopup : public AssetPopup<ClanWarBuildingPlanPopupClip, ClanWarPlanPopupMediator> {
+class ClanWarPlanPopup : public AssetPopup<ClanWarPlanPopupClip, ClanWarPlanPopupMediator> {
 public:
     explicit ClanWarPlanPopup(ClanWarPlanPopupMediator* owner)
         : AssetPopup(owner, ClanWarPlanPopupMediator::ASSET, "popup_fortification_plan",
@@ -180,32 +230,18 @@ public:
         setBgData(planBackground());
     }
 
-    void dispose() override {
-        mediator->unfollow(*this);
-        AssetPopup::dispose();
-    }
-
 private:
     void build() override {
         clip->setFortification(mediator->type.upperAlias(), mediator->fortificationName,
                                mediator->pointReward);
-        const size_t count = std::min(clip->row.size(), mediator->slotCount());
-        for (size_t index = 0; index < count; ++index)
-            clip->row[index]->setActions({this, [this, index] { mediator->action_placeMyTeam(index); }},
-                                         {this, [this, index] { mediator->action_choose(index); }},
-                                         {this, [this, index] { mediator->action_remove(index); }});
-        mediator->follow(*this, [this](size_t index) { showRow(index); });
-        clip->row.showFirst(count, [this](ClanWarPlanSlotRowClip&, size_t index) { showRow(index); });
-    }
-
-    void showRow(size_t index) {
-        if (index >= clip->row.size())
-            return;
-        ClanWarPlanSlotRowClip& row = *clip->row[index];
-        const ClanWarPlanSlotRow shown = mediator->row(index);
-        row.setDefender(shown.slot, shown.defender, shown.power);
-        row.team->setUnitTeam(shown.team);
-        row.setButtons(shown.place, shown.choose, shown.remove);
+        GameScrolledList& list = *clip->list_clip->list;
+        list.setLayout(Layout::vertical(6).padded({.top = 6, .bottom = 6}));
+        ClanWarPlanPopupMediator* owner = mediator;
+        const Ref<ClipDataProvider> row = clip->itemProvider;
+        list.setItemRendererFactory([owner, row] { return make<ClanWarPlanListRenderer>(owner, row); });
+        std::vector<size_t> slots(mediator->slotCount());
+        std::iota(slots.begin(), slots.end(), size_t{0});
+        list.setItems(slots);
     }
 };
 

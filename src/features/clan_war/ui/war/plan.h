@@ -3,6 +3,7 @@
 // The clan's plan for the next war of a kind: its fortifications with the teams placed in their slots, the
 // window of one fortification where a team is placed or removed, and the choice of a champion for a slot.
 
+#include "controls/list.h"
 #include "features/clan/ui/clan_popup_base.h"
 #include "features/clan_war/model/war/clan_war_manager.h"
 #include "features/clan_war/ui/overlay_tutor.h"
@@ -16,6 +17,8 @@
 
 namespace velmora {
 class ClanScreenChatMenu;
+class ClanWarPlanSlotRowClip;
+class ClipDataProvider;
 class ClanWarPlanScreenClip;
 class ClanWarPlanScreenTutorClip;
 class INotifyIconController;
@@ -96,6 +99,29 @@ public:
     /// Those not placed elsewhere first.
     virtual std::vector<ClanWarDefenderChoice> choices() const = 0;
     virtual void action_select(const std::string& userId) = 0;
+};
+
+/// One row of a fortification's plan, made from the window's template row; its item is the slot's place in
+/// the fortification, and it follows that slot.
+class ClanWarPlanListRenderer : public ListItemRenderer<size_t> {
+public:
+    ClanWarPlanListRenderer(ClanWarPlanPopupMediator* owner, Ref<ClipDataProvider> row);
+    ~ClanWarPlanListRenderer() override;
+
+    void dispose() override;
+
+protected:
+    void initialize() override;
+    void commitData() override;
+    void releaseData() override;
+
+private:
+    void show();
+    void act(void (ClanWarPlanPopupMediator::*action)(size_t index));
+
+    WeakRef<ClanWarPlanPopupMediator> _owner;
+    Ref<ClipDataProvider> _row;
+    Ref<ClanWarPlanSlotRowClip> _clip;
 };
 
 /// The plan of one fortification of the war between servers, from the next war's defence of its model.
