@@ -254,9 +254,10 @@ TEST_F(ClanWarJourneys, TheLeaguesShowTheClansPlaceAndEachLeaguesTop) {
     tap("button_rewards");
     settle();
     EXPECT_EQ(topWindowName(), ClanWarRewardsPopup::WINDOW_NAME);
-    EXPECT_TRUE(showsText("The best 3 clans go up a league."));
+    EXPECT_TRUE(showsText("The highest league: its clans compete for its best rewards."));
     EXPECT_TRUE(showsText("180 000"));
     tapText("Silver League");
+    EXPECT_TRUE(showsText("At the week's end the top 2 go up to the Gold League."));
     EXPECT_TRUE(showsText("120 000"));
     EXPECT_FALSE(showsText("180 000")) << "the list holds one league";
     expectModelMatchesFreshLogin();

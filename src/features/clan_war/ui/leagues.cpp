@@ -36,6 +36,14 @@ std::vector<const ClanWarLeagueDescription*> allLeagues() {
     return leagues;
 }
 
+/// Where the first places of the league go up at the season's turn: the league of the id before its own. Null
+/// for the highest league, from which nobody goes up.
+const ClanWarLeagueDescription* leagueAbove(const ClanWarLeagueDescription& league) {
+    const auto& leagues = DataStorage::clanWar().getLeaguesList();
+    const auto found = std::ranges::find(leagues, league.id - 1, &ClanWarLeagueDescription::id);
+    return found == leagues.end() ? nullptr : &*found;
+}
+
 std::string leagueName(int id) {
     return translate(concat("LIB_CLANWAR_LEAGUE_NAME_", id));
 }
@@ -233,10 +241,10 @@ public:
 
     void setData(const ClanWarLeagueDescription& league) {
         tf_name->setText(league.name());
+        const ClanWarLeagueDescription* above = leagueAbove(league);
         tf_promotion->setText(
-            league.bestCount > 0
-                ? translateArgs("UI_CLAN_WAR_LEAGUES_PROMOTION_AND_BEST", league.promoCount, league.bestCount)
-                : translateArgs("UI_CLAN_WAR_LEAGUES_PROMOTION", league.promoCount));
+            above ? translateArgs("UI_CLAN_WAR_LEAGUES_PROMOTION", league.promoCount, above->name())
+                  : translate("UI_CLAN_WAR_LEAGUES_HIGHEST"));
         for (size_t index = 0; index < tf_division.size(); ++index) {
             const bool shown = index < league.divisions.size();
             tf_division[index]->setVisible(shown);
