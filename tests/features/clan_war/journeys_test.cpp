@@ -22,6 +22,7 @@
 #include "game/server/command_manager.h"
 #include "game/ui/images/image_loaders.h"
 #include "sandbox/clan_war.h"
+#include "sandbox/clans.h"
 #include "support/client/player_driver.h"
 
 namespace velmora::test {
@@ -261,6 +262,29 @@ TEST_F(ClanWarJourneys, TheLeaguesShowTheClansPlaceAndEachLeaguesTop) {
     EXPECT_TRUE(showsText("120 000"));
     EXPECT_FALSE(showsText("180 000")) << "the list holds one league";
     expectModelMatchesFreshLogin();
+}
+
+// A clan in no league this week is in none for last week's table either, whatever league it had then.
+TEST_F(ClanWarJourneys, AClanInNoLeagueThisWeekIsInNoneLastWeekEither) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) {
+        sandbox::ownClan(call).objectAt("clanWar").set("leagueInfo", Json::object({{"leagueId", 0},
+                                                                                   {"points", 0},
+                                                                                   {"position", 0},
+                                                                                   {"clanPlace", 0},
+                                                                                   {"prevLeague", 2},
+                                                                                   {"prevPosition", 3},
+                                                                                   {"prevPoints", 100}}));
+    });
+    const auto leagues = make<ClanWarLeaguesPopupMediator>(player());
+    leagues->open();
+    settle();
+    EXPECT_TRUE(showsText("Your clan is in no league this week."));
+    tapText("Last week");
+    settle();
+    EXPECT_FALSE(leagues->currentWeekFlag());
+    EXPECT_EQ(leagues->leaguePoints(), 100);
+    EXPECT_TRUE(showsText("Your clan is in no league this week."));
 }
 
 TEST_F(ClanWarJourneys, TheTutorialIsSeenOnceAndTheInfoButtonBringsItBack) {
