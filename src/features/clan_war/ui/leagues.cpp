@@ -9,6 +9,7 @@
 #include "features/clan_war/model/local_war_description.h"
 #include "features/clan_war/model/player_clan_war_data.h"
 #include "features/clan_war/ui/clan_war_widgets.h"
+#include "features/clan_war/ui/war/war_map.h"
 #include "game/assets/popup_theme.h"
 #include "game/assets/rsx_asset_storage.h"
 #include "game/assets/rsx_game_asset.h"
@@ -382,7 +383,9 @@ public:
 };
 
 ClanWarRewardsPopup::ClanWarRewardsPopup()
-    : AsyncPopupBase("dialog_clan_war_leagues.rsx", nullptr, true, WINDOW_NAME) {}
+    : AsyncPopupBase("dialog_clan_war_leagues.rsx", nullptr, true, WINDOW_NAME) {
+    setBgData(clan_war::clanWarBackground(clan_war::ClanWarType::LOCAL));
+}
 
 NavigateExecutor ClanWarRewardsPopup::getExecutor() {
     return [](const Navigation& request) { openPopup<ClanWarRewardsPopup>(request.source); };
