@@ -173,7 +173,9 @@ public:
 class ClanWarLeaguesPopup : public ThemePopup<ClanWarLeagueTablesPopupClip, ClanWarLeaguesPopupMediator> {
 public:
     explicit ClanWarLeaguesPopup(ClanWarLeaguesPopupMediator* owner)
-        : ThemePopup(owner, "dialog_clan_war_league_tables", "clan_war_leagues") {}
+        : ThemePopup(owner, "dialog_clan_war_league_tables", "clan_war_leagues") {
+        setBgData(clan_war::clanWarBackground(clan_war::ClanWarType::LOCAL));
+    }
 
 private:
     void build() override {
@@ -285,7 +287,9 @@ class ClanWarLeaguesAndRewardsPopup
     : public ThemePopup<ClanWarLeaguesAndRewardsPopupClip, ClanWarLeaguesAndRewardsPopupMediator> {
 public:
     explicit ClanWarLeaguesAndRewardsPopup(ClanWarLeaguesAndRewardsPopupMediator* owner)
-        : ThemePopup(owner, "dialog_clan_war_leagues_and_rewards", "clan_war_leagues_and_rewards") {}
+        : ThemePopup(owner, "dialog_clan_war_leagues_and_rewards", "clan_war_leagues_and_rewards") {
+        setBgData(clan_war::clanWarBackground(clan_war::ClanWarType::LOCAL));
+    }
 
 private:
     void build() override {
