@@ -116,6 +116,35 @@ TEST_F(StaticData, ItemRecordsFallBackToTheirDefaults) {
     EXPECT_EQ(DataStorage::border().getItemById(999), DataStorage::border().getById(0));
 }
 
+TEST_F(StaticData, AnObtainTypeReadsItsPartsAndItsTextKeepsOnlyTheFirstColonDoubled) {
+    const struct {
+        const char* text;
+        const char* parts;
+    } cases[] = {
+        {"chest", "chest||0"},
+        {"a::7", "a||7"},
+        {"a:b:x", "a|b|0"},
+        {"event::7:9", "event||7"},
+    };
+    for (const auto& [text, parts] : cases) {
+        const InventoryItemObtainType type(text);
+        EXPECT_EQ(concat(type.typeBase, "|", type.typeSubject, "|", type.typeId), parts) << text;
+        EXPECT_TRUE(type.isObtainable()) << text;
+    }
+    EXPECT_FALSE(InventoryItemObtainType("disabled").isObtainable());
+    EXPECT_EQ(InventoryItemObtainType::getObject("a:b"), InventoryItemObtainType::getObject("a:b"));
+    EXPECT_EQ(
+        std::ranges::count(InventoryItemObtainType::getList(), InventoryItemObtainType::getObject("a:b")), 1);
+
+    // Without a locale a text is its key.
+    for (const auto& [text, key] :
+         {std::pair{"a:b:3", "LIB_GEAR_OBTAIN_TYPE_A__B:3"}, {"chest", "LIB_GEAR_OBTAIN_TYPE_CHEST"}}) {
+        InventoryItemObtainType type(text);
+        type.translate("LIB_GEAR_OBTAIN_TYPE_");
+        EXPECT_EQ(type.descText, key);
+    }
+}
+
 TEST_F(StaticData, LevelRewardsMayNameItems) {
     buildWith(R"({"level": {"teamDelta": {"2": {"reward": {"gear": {"3": 1}}}}}})");
     EXPECT_EQ(DataStorage::level().getTeamLevelByLevel(2)->reward.serialize()["gear"][3], 1);

@@ -1,3 +1,4 @@
+#include "base/scheduler.h"
 #include "features/billing/model/bundle_hero_reward.h"
 #include "features/billing/model/bundles.h"
 #include "features/gear/model/gear_description.h"
@@ -180,6 +181,44 @@ TEST_F(Tiles, CyclingTilesChangeInTurnAndRest) {
     queue->dispose();
     wait(3000);
     EXPECT_EQ(pool->draws, 7);
+}
+
+/// Notes when it runs, and completes so long after, or at once.
+class TimedStep : public IRunnable {
+public:
+    TimedStep(std::vector<int64_t>& runs, int delay) : _runs(runs), _delay(delay) {}
+
+    void run() override {
+        _runs.push_back(Scheduler::instance().now());
+        if (_delay == 0)
+            return complete.dispatch();
+        _timer.start(_delay, {this, [this] { complete.dispatch(); }});
+    }
+
+private:
+    std::vector<int64_t>& _runs;
+    int _delay;
+    Timer _timer;
+};
+
+// Without a rest the next round starts as the last step completes; a round of instant steps alone waits for
+// the next turn, or it would never give the turn back.
+TEST_F(Tiles, AQueueWithoutARestGoesStraightOnAndInstantStepsStillGiveTheTurnBack) {
+    for (const int delay : {100, 0}) {
+        SCOPED_TRACE(delay);
+        std::vector<int64_t> runs;
+        const auto queue = make<RunnableQueue>();
+        queue->add(make<TimedStep>(runs, delay));
+        const int64_t start = Scheduler::instance().now();
+        queue->start();
+        wait(350);
+        queue->dispose();
+        ASSERT_GE(runs.size(), 2u);
+        if (delay > 0) {
+            EXPECT_EQ(runs.size(), 4u);
+            EXPECT_EQ(runs[3] - start, 300);
+        }
+    }
 }
 
 /// Hands out what it was given, over and over.

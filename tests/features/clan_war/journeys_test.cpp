@@ -23,6 +23,7 @@
 #include "game/server/command_manager.h"
 #include "game/ui/images/image_loaders.h"
 #include "sandbox/clan_war.h"
+#include "sandbox/clans.h"
 #include "support/client/player_driver.h"
 
 namespace velmora::test {
@@ -277,12 +278,36 @@ TEST_F(ClanWarJourneys, TheLeaguesShowTheClansPlaceAndEachLeaguesTop) {
     tap("button_rewards");
     settle();
     EXPECT_EQ(topWindowName(), ClanWarRewardsPopup::WINDOW_NAME);
-    EXPECT_TRUE(showsText("The best 3 clans go up a league."));
+    EXPECT_TRUE(showsText("The highest league: its clans compete for its best rewards."));
     EXPECT_TRUE(showsText("180 000"));
     tapText("Silver League");
+    EXPECT_TRUE(showsText("At the week's end the top 2 go up to the Gold League."));
     EXPECT_TRUE(showsText("120 000"));
     EXPECT_FALSE(showsText("180 000")) << "the list holds one league";
     expectModelMatchesFreshLogin();
+}
+
+// A clan in no league this week is in none for last week's table either, whatever league it had then.
+TEST_F(ClanWarJourneys, AClanInNoLeagueThisWeekIsInNoneLastWeekEither) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) {
+        sandbox::ownClan(call).objectAt("clanWar").set("leagueInfo", Json::object({{"leagueId", 0},
+                                                                                   {"points", 0},
+                                                                                   {"position", 0},
+                                                                                   {"clanPlace", 0},
+                                                                                   {"prevLeague", 2},
+                                                                                   {"prevPosition", 3},
+                                                                                   {"prevPoints", 100}}));
+    });
+    const auto leagues = make<ClanWarLeaguesPopupMediator>(player());
+    leagues->open();
+    settle();
+    EXPECT_TRUE(showsText("Your clan is in no league this week."));
+    tapText("Last week");
+    settle();
+    EXPECT_FALSE(leagues->currentWeekFlag());
+    EXPECT_EQ(leagues->leaguePoints(), 100);
+    EXPECT_TRUE(showsText("Your clan is in no league this week."));
 }
 
 TEST_F(ClanWarJourneys, TheTutorialIsSeenOnceAndTheInfoButtonBringsItBack) {

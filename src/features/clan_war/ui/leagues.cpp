@@ -9,6 +9,7 @@
 #include "features/clan_war/model/local_war_description.h"
 #include "features/clan_war/model/player_clan_war_data.h"
 #include "features/clan_war/ui/clan_war_widgets.h"
+#include "features/clan_war/ui/war/war_map.h"
 #include "game/assets/popup_theme.h"
 #include "game/assets/rsx_asset_storage.h"
 #include "game/assets/rsx_game_asset.h"
@@ -34,6 +35,14 @@ std::vector<const ClanWarLeagueDescription*> allLeagues() {
     for (const ClanWarLeagueDescription& league : DataStorage::clanWar().getLeaguesList())
         leagues.push_back(&league);
     return leagues;
+}
+
+/// Where the first places of the league go up at the season's turn: the league of the id before its own. Null
+/// for the highest league, from which nobody goes up.
+const ClanWarLeagueDescription* leagueAbove(const ClanWarLeagueDescription& league) {
+    const auto& leagues = DataStorage::clanWar().getLeaguesList();
+    const auto found = std::ranges::find(leagues, league.id - 1, &ClanWarLeagueDescription::id);
+    return found == leagues.end() ? nullptr : &*found;
 }
 
 std::string leagueName(int id) {
@@ -164,7 +173,9 @@ public:
 class ClanWarLeaguesPopup : public ThemePopup<ClanWarLeagueTablesPopupClip, ClanWarLeaguesPopupMediator> {
 public:
     explicit ClanWarLeaguesPopup(ClanWarLeaguesPopupMediator* owner)
-        : ThemePopup(owner, "dialog_clan_war_league_tables", "clan_war_leagues") {}
+        : ThemePopup(owner, "dialog_clan_war_league_tables", "clan_war_leagues") {
+        setBgData(clan_war::clanWarBackground(clan_war::ClanWarType::LOCAL));
+    }
 
 private:
     void build() override {
@@ -233,10 +244,10 @@ public:
 
     void setData(const ClanWarLeagueDescription& league) {
         tf_name->setText(league.name());
+        const ClanWarLeagueDescription* above = leagueAbove(league);
         tf_promotion->setText(
-            league.bestCount > 0
-                ? translateArgs("UI_CLAN_WAR_LEAGUES_PROMOTION_AND_BEST", league.promoCount, league.bestCount)
-                : translateArgs("UI_CLAN_WAR_LEAGUES_PROMOTION", league.promoCount));
+            above ? translateArgs("UI_CLAN_WAR_LEAGUES_PROMOTION", league.promoCount, above->name())
+                  : translate("UI_CLAN_WAR_LEAGUES_HIGHEST"));
         for (size_t index = 0; index < tf_division.size(); ++index) {
             const bool shown = index < league.divisions.size();
             tf_division[index]->setVisible(shown);
@@ -276,7 +287,9 @@ class ClanWarLeaguesAndRewardsPopup
     : public ThemePopup<ClanWarLeaguesAndRewardsPopupClip, ClanWarLeaguesAndRewardsPopupMediator> {
 public:
     explicit ClanWarLeaguesAndRewardsPopup(ClanWarLeaguesAndRewardsPopupMediator* owner)
-        : ThemePopup(owner, "dialog_clan_war_leagues_and_rewards", "clan_war_leagues_and_rewards") {}
+        : ThemePopup(owner, "dialog_clan_war_leagues_and_rewards", "clan_war_leagues_and_rewards") {
+        setBgData(clan_war::clanWarBackground(clan_war::ClanWarType::LOCAL));
+    }
 
 private:
     void build() override {
@@ -374,7 +387,9 @@ public:
 };
 
 ClanWarRewardsPopup::ClanWarRewardsPopup()
-    : AsyncPopupBase("dialog_clan_war_leagues.rsx", nullptr, true, WINDOW_NAME) {}
+    : AsyncPopupBase("dialog_clan_war_leagues.rsx", nullptr, true, WINDOW_NAME) {
+    setBgData(clan_war::clanWarBackground(clan_war::ClanWarType::LOCAL));
+}
 
 NavigateExecutor ClanWarRewardsPopup::getExecutor() {
     return [](const Navigation& request) { openPopup<ClanWarRewardsPopup>(request.source); };

@@ -17,8 +17,12 @@ class HeroListPopupMediator : public PopupMediator {
 public:
     using Tiles = std::vector<Ref<PlayerHeroListValueObject>>;
 
+    static constexpr std::string_view TAB_ALL = "all";
+    static constexpr std::string_view TAB_FRONT = "front";
+    static constexpr std::string_view TAB_MID = "mid";
+    static constexpr std::string_view TAB_BACK = "back";
     /// After the first, a tab's index is the `battleOrderIndex` of its heroes.
-    static constexpr std::array<std::string_view, 4> TABS{"all", "front", "mid", "back"};
+    static constexpr std::array<std::string_view, 4> TABS{TAB_ALL, TAB_FRONT, TAB_MID, TAB_BACK};
 
     /// `data` has been replaced.
     Signal<> signal_updateData;

@@ -40,6 +40,8 @@ void RunnableQueue::dispose() {
 }
 
 void RunnableQueue::runCurrent() {
+    if (_index == 0)
+        _roundStart = Scheduler::instance().now();
     _steps[_index]->complete.add(this, &RunnableQueue::onStepComplete);
     _steps[_index]->run();
 }
@@ -47,8 +49,9 @@ void RunnableQueue::runCurrent() {
 void RunnableQueue::onStepComplete() {
     stop();
     _index = (_index + 1) % _steps.size();
-    // Even a rest of 1 ms keeps a round of instant steps from going on for ever within one call.
-    if (_index == 0)
+    // A round of instant steps rests 1 ms, or it would go on for ever within one call.
+    const bool instant = Scheduler::instance().now() == _roundStart;
+    if (_index == 0 && (_delay > 0 || instant))
         _rest.start(std::max(_delay, 1), {this, &RunnableQueue::runCurrent});
     else
         runCurrent();

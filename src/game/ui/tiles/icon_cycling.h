@@ -42,6 +42,7 @@ private:
     std::vector<Ref<IRunnable>> _steps;
     size_t _index = 0;
     int _delay = 0;
+    int64_t _roundStart = 0;
     Timer _rest;
 };
 
