@@ -363,6 +363,18 @@ TEST_F(LeagueJourney, TheTablesOpenOnHisGroupAndTheLogReplaysABattle) {
     expectModelMatchesFreshLogin();
 }
 
+TEST_F(LeagueJourney, ALogBattleWhoseReplayIsGoneSaysSo) {
+    login(Profile::Veteran);
+    server().registry().on("battleGetReplay", [](sandbox::Call&) { return Json(); });
+    openHub();
+    tap("log_button");
+    rest();
+    tap("btn_camera");
+    rest();
+    EXPECT_FALSE(isBattleShown());
+    EXPECT_TRUE(showsText("can no longer be watched"));
+}
+
 // The selected league's name starts where the other tabs' names do, beside its emblem.
 TEST_F(LeagueJourney, TheTablesTabsWriteTheirNamesInOneColumn) {
     login(Profile::Veteran);

@@ -9,6 +9,8 @@
 #include "features/battles/model/battle_statistics.h"
 #include "features/battles/model/battle_storages.h"
 #include "features/battles/model/instant_battle.h"
+#include "features/battles/model/replay_commands.h"
+#include "features/campaign/model/mission_commands.h"
 #include "features/chat/ui/send_replay_popup.h"
 #include "features/clan/model/player_clan.h"
 #include "features/league/model/league_manager.h"
@@ -648,17 +650,17 @@ private:
     /// Watched from the player's own side.
     void action_replay(ArenaLogEntryVOProxy& entry) {
         const Ref<ArenaBattleResultValueObject> battle = entry.sourceRef();
-        const Ref<RPCCommandBase> replay =
-            core().commandManager->request("battleGetReplay", Json::object({{"id", battle->replayId}}));
-        replay->onClientExecute(nullptr, [battle](RPCCommandBase& command) {
+        // The mission commands tell the player of a replay that is gone.
+        const Ref<CommandBattleGetReplay> replay =
+            core().commandManager->mission->battleGetReplay(battle->replayId, GameModel::player().id());
+        replay->onComplete(nullptr, [battle](CommandBattleGetReplay& command) {
             const Json record = command.body()["replay"];
             if (!record.hasValue())
                 return;
-            const std::string self = GameModel::player().id();
             const auto expectant = make<BattleExpectant>(DataStorage::battleConfig().pvp());
             expectant->setAttacker(battle->attacker)
                 ->setDefender(battle->defender)
-                ->setIsDefensiveBattle(record["typeId"].asString() == self);
+                ->setIsDefensiveBattle(record["typeId"].asString() == command.playerId);
             const auto thread = make<ReplayBattleThread>(expectant);
             thread->onComplete.addOnce(nullptr, [] { closeBattleScreen(); });
             expectant->setData(record);
