@@ -4,6 +4,7 @@
 #include "features/clan_war/model/local_war_description.h"
 #include "features/clan_war/model/player_clan_war_data.h"
 #include "features/clan_war/model/war/clan_war_manager.h"
+#include "features/clan_war/ui/plan_screen.h"
 #include "features/clan_war/ui/start_screen.h"
 #include "features/clan_war/ui/war/presentation.h"
 #include "features/clan_war/ui/war_screen.h"
@@ -113,6 +114,17 @@ TEST_F(ClanWarJourneys, TheLeaderPlansTheDefenceFromTheClanScreen) {
     tap("map/building$2/button");
     EXPECT_EQ(text("row$2/tf_defender"), player().nickname());
     expectModelMatchesFreshLogin();
+}
+
+TEST_F(ClanWarJourneys, ThePlanFollowsTheLeadersPermissionsAsOneGroup) {
+    login(Profile::Veteran);
+    openThePlan();
+    ClanWarPlanScreenMediator* plan = ClanWarPlanScreenMediator::instance();
+    ASSERT_NE(plan, nullptr);
+    const BooleanGroupProperty& permissions = plan->properties_permissions();
+    EXPECT_EQ(&plan->properties_permissions(), &permissions);
+    EXPECT_TRUE(permissions.first());
+    EXPECT_TRUE(permissions.second());
 }
 
 TEST_F(ClanWarJourneys, AClanOfOneIsToldHowManyTeamsItLacksToMeetARival) {

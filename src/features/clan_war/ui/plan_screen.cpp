@@ -61,6 +61,8 @@ void ClanWarPlanScreenMediator::dispose() {
     if (instance() == this)
         global<OpenPlan>().mediator = nullptr;
     clanWarData().signal_fillFortificationFailed.removeAll(this);
+    if (_permissions)
+        _permissions->dispose();
     ClanPopupMediatorBase::dispose();
 }
 
@@ -86,6 +88,14 @@ bool ClanWarPlanScreenMediator::defendersInitialized() const {
 
 const Signal<>& ClanWarPlanScreenMediator::signal_defendersUpdate() const {
     return clanWarData().signal_occupiedSlotsCountUpdate;
+}
+
+const BooleanGroupProperty& ClanWarPlanScreenMediator::properties_permissions() {
+    if (!_permissions)
+        _permissions =
+            make<BooleanGroupProperty>(clanWarData().property_playerIsWarrior(),
+                                       clanWarData().property_playerPermission_defenseManagement());
+    return *_permissions;
 }
 
 std::vector<ClanWarPlanSlotValueObject*>
@@ -125,6 +135,8 @@ void ClanWarPlanScreen::onAssetLoaded() {
     _mediator->signal_defendersUpdate().add(this, &ClanWarPlanScreen::showBuildings);
     clanWarData().signal_warriorsUpdate.add(this, &ClanWarPlanScreen::showBuildings);
     clanWarData().signal_defendersUpdate.add(this, &ClanWarPlanScreen::showBuildings);
+    // What a slot lets the player do follows the player's role and champion mark.
+    _mediator->properties_permissions().signal_update.add(this, &ClanWarPlanScreen::showBuildings);
     showBuildings();
     _championsDot =
         make<NotifyIconComponent>(make<NotifyIconOwnerDefault>(_clip->button_champions_icon->container()));

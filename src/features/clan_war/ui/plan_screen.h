@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/property.h"
 #include "features/clan/ui/clan_popup_base.h"
 #include "features/clan_war/model/clan_war_records.h"
 #include "features/clan_war/ui/clan_war_widgets.h"
@@ -29,6 +30,9 @@ public:
     bool playerPermission_warrior() const;
     bool defendersInitialized() const;
     const Signal<>& signal_defendersUpdate() const;
+    /// Whether the player is a champion, and whether the player may manage the defence; the same group on
+    /// every call.
+    const BooleanGroupProperty& properties_permissions();
     std::vector<ClanWarPlanSlotValueObject*>
     getSlots(const ClanWarFortificationDescription& fortification) const;
 
@@ -37,6 +41,7 @@ public:
 
 private:
     Ref<ClanWarParticipantValueObject> _us;
+    Ref<BooleanGroupProperty> _permissions;
 };
 
 /// The plan of one fortification: a row a slot, with its defender, team and power.
