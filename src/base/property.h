@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/collections.h"
+#include "base/object.h"
 #include "base/signal.h"
 
 #include <limits>
@@ -95,5 +96,33 @@ using BooleanProperty = Property<bool>;
 using IntProperty = Property<int>;
 using NumberProperty = Property<double>;
 using StringProperty = Property<std::string>;
+
+/// Two flags followed as one: `signal_update` fires whenever either of them changes. The flags must outlive
+/// the group, or its owner must dispose it first.
+class BooleanGroupProperty : public Object {
+public:
+    Signal<> signal_update;
+
+    BooleanGroupProperty(const BooleanProperty& first, const BooleanProperty& second)
+        : _first(first), _second(second) {
+        for (const BooleanProperty* flag : {&_first, &_second})
+            flag->signal_update.add({this, [this](const bool&) { signal_update.dispatch(); }});
+    }
+
+    bool first() const { return _first.value(); }
+    bool second() const { return _second.value(); }
+    bool any() const { return first() || second(); }
+    bool all() const { return first() && second(); }
+
+    void dispose() override {
+        _first.signal_update.removeAll(this);
+        _second.signal_update.removeAll(this);
+        signal_update.clear();
+    }
+
+private:
+    const BooleanProperty& _first;
+    const BooleanProperty& _second;
+};
 
 } // namespace velmora

@@ -152,6 +152,23 @@ TEST(Property, NotifiesOfChangesOnly) {
     EXPECT_THAT(seen, testing::ElementsAre(1, 2));
 }
 
+TEST(BooleanGroupProperty, FollowsEitherFlagUntilDisposed) {
+    BooleanProperty champion, manager(true);
+    const Ref<BooleanGroupProperty> group = make<BooleanGroupProperty>(champion, manager);
+    int updates = 0;
+    group->signal_update.add(nullptr, [&] { ++updates; });
+    champion.setValue(true);
+    EXPECT_TRUE(group->all());
+    manager.setValue(false);
+    manager.setValue(false);
+    EXPECT_EQ(updates, 2);
+    EXPECT_TRUE(group->any());
+    EXPECT_FALSE(group->second());
+    group->dispose();
+    champion.setValue(false);
+    EXPECT_EQ(updates, 2);
+}
+
 TEST(Scheduler, RunsTimersAndFramesOnVirtualTimeAndSurvivesErrors) {
     Scheduler& scheduler = Scheduler::instance();
     struct : Object {

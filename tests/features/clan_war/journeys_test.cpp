@@ -6,6 +6,7 @@
 #include "features/clan_war/model/player_clan_war_data.h"
 #include "features/clan_war/model/war/clan_war_manager.h"
 #include "features/clan_war/ui/leagues.h"
+#include "features/clan_war/ui/plan_screen.h"
 #include "features/clan_war/ui/start_screen.h"
 #include "features/clan_war/ui/war/presentation.h"
 #include "features/clan_war/ui/war_screen.h"
@@ -136,6 +137,17 @@ TEST_F(ClanWarJourneys, TheLeaderChoosesAChampionForAFreeSlot) {
     EXPECT_EQ(topWindowName(), "clanWarPlan");
     EXPECT_EQ(text("row$2/tf_defender"), chosen);
     expectModelMatchesFreshLogin();
+}
+
+TEST_F(ClanWarJourneys, ThePlanFollowsTheLeadersPermissionsAsOneGroup) {
+    login(Profile::Veteran);
+    openThePlan();
+    ClanWarPlanScreenMediator* plan = ClanWarPlanScreenMediator::instance();
+    ASSERT_NE(plan, nullptr);
+    const BooleanGroupProperty& permissions = plan->properties_permissions();
+    EXPECT_EQ(&plan->properties_permissions(), &permissions);
+    EXPECT_TRUE(permissions.first());
+    EXPECT_TRUE(permissions.second());
 }
 
 TEST_F(ClanWarJourneys, AClanOfOneIsToldHowManyTeamsItLacksToMeetARival) {

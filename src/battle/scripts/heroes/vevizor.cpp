@@ -7,6 +7,12 @@ namespace {
 
 constexpr const char* RESURRECTION = "VevizorRessurectionProgress";
 
+/// The engine version from which the family's mended rules apply: a save only of a hero whom allies may
+/// target, and the weakest ally chosen by its exact share of health.
+struct VevizorFixVersion {
+    static constexpr int32_t value = 135;
+};
+
 /// The ally that the chalices protect, found without touching the battle.
 const Hero* visiblyWeakestAlly(const Hero& guardian) {
     const auto share = [](const Hero& hero) {
@@ -100,7 +106,7 @@ struct EffectChainedChalices : EffectScript {
         Hero& hero = target();
         if (!modifier || damage.resultValue < hero.state->hp)
             return;
-        if (sinceVersion(135) && !hero.canBeTargetedByAliases.isEnabled())
+        if (sinceVersion(VevizorFixVersion::value) && !hero.canBeTargetedByAliases.isEnabled())
             return;
         if (hero.getEffect(RESURRECTION)) {
             damage.resultValue = 0;

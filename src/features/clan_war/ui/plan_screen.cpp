@@ -1,5 +1,6 @@
 #include "features/clan_war/ui/plan_screen.h"
 
+#include "base/global.h"
 #include "base/translate.h"
 #include "features/clan/model/clan_records.h"
 #include "features/clan/model/own_clan.h"
@@ -37,82 +38,128 @@ std::string teamKind(bool hero) {
 
 namespace {
 
-class ClanWarDataPlanPart : public clan_war::ClanWarPlanScreenPart {
-public:
-    /// A failed fill closes the plan, and the plan asks for the defenders anew.
-    explicit ClanWarDataPlanPart(clan_war::ClanWarPlanScreen& screen) : ClanWarPlanScreenPart(screen) {
-        clanWarData().signal_fillFortificationFailed.add(this, [this] { this->screen.close(); });
-        clanWarData().action_updateDefenderData();
-    }
-
-    void build(ClanWarPlanScreenClip& clip) override {
-        _clip = &clip;
-        clip.champion_panel->button_champions->initialize(
-            translate("UI_CLAN_WAR_PLAN_CHAMPIONS"),
-            {&screen, &clan_war::ClanWarPlanScreen::action_assignChampions});
-        const ClanPrivateInfoValueObject* clan = clanWarData().playerClan();
-        clip.tf_hint->setText(translateArgs("UI_CLAN_WAR_PLAN_HINT", highlightedLeaderTitle(clan),
-                                            highlightedWarlordTitle(clan)));
-        clanWarData().signal_occupiedSlotsCountUpdate.add(this, &ClanWarDataPlanPart::showBuildings);
-        clanWarData().signal_warriorsUpdate.add(this, &ClanWarDataPlanPart::showBuildings);
-        clanWarData().signal_defendersUpdate.add(this, &ClanWarDataPlanPart::showBuildings);
-        showBuildings();
-    }
-
-    Ref<INotifyIconController> dotController() const override {
-        return make<ClanWarChampionsIconController>();
-    }
-
-    void selectBuilding(int position) override {
-        const ClanWarFortificationDescription* fortification =
-            DataStorage::clanWar().getFortificationById(position + 1);
-        if (!fortification)
-            return;
-        make<ClanWarBuildingPlanPopupMediator>(*fortification, clanWarData().getSlots(*fortification))
-            ->open(screen.stashClick(concat("guild_war_building_defence_plan:", fortification->id)));
-    }
-
-    void assignChampions() override {
-        make<ClanWarAssignChampionsPopupMediator>(GameModel::player())
-            ->open(screen.stashClick("guild_war_championship_mark"));
-    }
-
-    void dispose() override {
-        clanWarData().signal_fillFortificationFailed.removeAll(this);
-        clanWarData().signal_occupiedSlotsCountUpdate.removeAll(this);
-        clanWarData().signal_warriorsUpdate.removeAll(this);
-        clanWarData().signal_defendersUpdate.removeAll(this);
-        ClanWarPlanScreenPart::dispose();
-    }
-
-private:
-    void showBuildings() {
-        const ClanPrivateInfoValueObject* clan = clanWarData().playerClan();
-        if (!clan)
-            return;
-        ClanWarMapClip& map = *_clip->map;
-        map.setClanIcon(clan->icon());
-        for (const ClanWarFortificationDescription* fortification :
-             DataStorage::clanWar().getFortificationList()) {
-            const size_t position = static_cast<size_t>(fortification->id) - 1;
-            if (position >= map.building.size())
-                continue;
-            std::vector<const ClanWarSlotBase*> slots;
-            for (const ClanWarPlanSlotValueObject* slot : clanWarData().getSlots(*fortification))
-                slots.push_back(slot);
-            map.building[position]->setData(*fortification, clan->icon(), slots);
-        }
-        _clip->champion_panel->tf_champions->setText(translateArgs(
-            "UI_CLAN_WAR_PLAN_CHAMPION_COUNT", clanWarData().warriorsCount(), clanWarData().maxChampions()));
-    }
-
-    ClanWarPlanScreenClip* _clip = nullptr;
+/// The open plan, which a test and the tutorial may look for.
+struct OpenPlan {
+    WeakRef<ClanWarPlanScreenMediator> mediator;
 };
 
 } // namespace
 
-Ref<clan_war::ClanWarPlanScreenPart> makeClanWarDataPlanPart(clan_war::ClanWarPlanScreen& screen) {
-    return make<ClanWarDataPlanPart>(screen);
+ClanWarPlanScreenMediator::ClanWarPlanScreenMediator(clan_war::ClanWarPlanScreen& screen)
+    : ClanWarPlanScreenPart(screen),
+      _us(make<ClanWarParticipantValueObject>(Ref<ClanBasicInfoValueObject>(clanWarData().playerClan()),
+                                              std::nullopt)) {
+    global<OpenPlan>().mediator = this;
+    clanWarData().signal_fillFortificationFailed.add(this, [this] { this->screen.close(); });
+    clanWarData().action_updateDefenderData();
+}
+
+ClanWarPlanScreenMediator* ClanWarPlanScreenMediator::instance() {
+    return global<OpenPlan>().mediator.get();
+}
+
+void ClanWarPlanScreenMediator::dispose() {
+    if (instance() == this)
+        global<OpenPlan>().mediator = nullptr;
+    clanWarData().signal_fillFortificationFailed.removeAll(this);
+    clanWarData().signal_occupiedSlotsCountUpdate.removeAll(this);
+    clanWarData().signal_warriorsUpdate.removeAll(this);
+    clanWarData().signal_defendersUpdate.removeAll(this);
+    if (_permissions)
+        _permissions->dispose();
+    ClanWarPlanScreenPart::dispose();
+}
+
+std::string ClanWarPlanScreenMediator::title_leader() const {
+    return highlightedLeaderTitle(clanWarData().playerClan());
+}
+
+std::string ClanWarPlanScreenMediator::title_warlord() const {
+    return highlightedWarlordTitle(clanWarData().playerClan());
+}
+
+bool ClanWarPlanScreenMediator::playerPermission_defenseManagement() const {
+    return clanWarData().property_playerPermission_defenseManagement().value();
+}
+
+bool ClanWarPlanScreenMediator::playerPermission_warrior() const {
+    return clanWarData().playerPermission_warrior();
+}
+
+bool ClanWarPlanScreenMediator::defendersInitialized() const {
+    return clanWarData().defendersInitialized();
+}
+
+const Signal<>& ClanWarPlanScreenMediator::signal_defendersUpdate() const {
+    return clanWarData().signal_occupiedSlotsCountUpdate;
+}
+
+const BooleanGroupProperty& ClanWarPlanScreenMediator::properties_permissions() {
+    if (!_permissions)
+        _permissions =
+            make<BooleanGroupProperty>(clanWarData().property_playerIsWarrior(),
+                                       clanWarData().property_playerPermission_defenseManagement());
+    return *_permissions;
+}
+
+std::vector<ClanWarPlanSlotValueObject*>
+ClanWarPlanScreenMediator::getSlots(const ClanWarFortificationDescription& fortification) const {
+    return clanWarData().getSlots(fortification);
+}
+
+void ClanWarPlanScreenMediator::action_assignChampions() {
+    make<ClanWarAssignChampionsPopupMediator>(GameModel::player())
+        ->open(screen.stashClick("guild_war_championship_mark"));
+}
+
+void ClanWarPlanScreenMediator::action_selectPlanBuilding(
+    const ClanWarFortificationDescription& fortification) {
+    make<ClanWarBuildingPlanPopupMediator>(fortification, getSlots(fortification))
+        ->open(screen.stashClick(concat("guild_war_building_defence_plan:", fortification.id)));
+}
+
+void ClanWarPlanScreenMediator::build(ClanWarPlanScreenClip& clip) {
+    _clip = &clip;
+    clip.champion_panel->button_champions->initialize(
+        translate("UI_CLAN_WAR_PLAN_CHAMPIONS"),
+        {&screen, &clan_war::ClanWarPlanScreen::action_assignChampions});
+    clip.tf_hint->setText(translateArgs("UI_CLAN_WAR_PLAN_HINT", title_leader(), title_warlord()));
+    signal_defendersUpdate().add(this, &ClanWarPlanScreenMediator::showBuildings);
+    clanWarData().signal_warriorsUpdate.add(this, &ClanWarPlanScreenMediator::showBuildings);
+    clanWarData().signal_defendersUpdate.add(this, &ClanWarPlanScreenMediator::showBuildings);
+    // What a slot lets the player do follows the player's role and champion mark.
+    properties_permissions().signal_update.add(this, &ClanWarPlanScreenMediator::showBuildings);
+    showBuildings();
+}
+
+Ref<INotifyIconController> ClanWarPlanScreenMediator::dotController() const {
+    return make<ClanWarChampionsIconController>();
+}
+
+void ClanWarPlanScreenMediator::selectBuilding(int position) {
+    if (const ClanWarFortificationDescription* fortification =
+            DataStorage::clanWar().getFortificationById(position + 1))
+        action_selectPlanBuilding(*fortification);
+}
+
+void ClanWarPlanScreenMediator::showBuildings() {
+    const ClanPrivateInfoValueObject* clan = clanWarData().playerClan();
+    if (!clan)
+        return;
+    ClanWarMapClip& map = *_clip->map;
+    map.setClanIcon(clan->icon());
+    for (const ClanWarFortificationDescription* fortification :
+         DataStorage::clanWar().getFortificationList()) {
+        const size_t position = static_cast<size_t>(fortification->id) - 1;
+        if (position >= map.building.size())
+            continue;
+        std::vector<const ClanWarSlotBase*> slots;
+        for (const ClanWarPlanSlotValueObject* slot : getSlots(*fortification))
+            slots.push_back(slot);
+        map.building[position]->setData(*fortification, clan->icon(), slots);
+    }
+    _clip->champion_panel->tf_champions->setText(translateArgs(
+        "UI_CLAN_WAR_PLAN_CHAMPION_COUNT", clanWarData().warriorsCount(), clanWarData().maxChampions()));
 }
 
 // A building's plan.

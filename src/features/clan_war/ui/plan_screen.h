@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/property.h"
 #include "features/clan/ui/clan_popup_base.h"
 #include "features/clan_war/model/clan_war_records.h"
 #include "features/clan_war/ui/clan_war_widgets.h"
@@ -10,8 +11,44 @@ namespace velmora {
 class ClanWarFortificationDescription;
 
 /// The plan screen's part for this server's war, which keeps its plan in the clan's war data: the champions
-/// and their count, and the slots of the buildings.
-Ref<clan_war::ClanWarPlanScreenPart> makeClanWarDataPlanPart(clan_war::ClanWarPlanScreen& screen);
+/// and their count, and the slots of the buildings. A failed fill closes the plan, and the plan asks for the
+/// defenders anew when it opens.
+class ClanWarPlanScreenMediator : public clan_war::ClanWarPlanScreenPart {
+public:
+    explicit ClanWarPlanScreenMediator(clan_war::ClanWarPlanScreen& screen);
+    void dispose() override;
+
+    /// The one plan that is open, if any.
+    static ClanWarPlanScreenMediator* instance();
+
+    std::string title_leader() const;
+    std::string title_warlord() const;
+    ClanWarParticipantValueObject& participant_us() const { return *_us; }
+    bool playerPermission_defenseManagement() const;
+    bool playerPermission_warrior() const;
+    bool defendersInitialized() const;
+    const Signal<>& signal_defendersUpdate() const;
+    /// Whether the player is a champion, and whether the player may manage the defence; the same group on
+    /// every call.
+    const BooleanGroupProperty& properties_permissions();
+    std::vector<ClanWarPlanSlotValueObject*>
+    getSlots(const ClanWarFortificationDescription& fortification) const;
+
+    void action_assignChampions();
+    void action_selectPlanBuilding(const ClanWarFortificationDescription& fortification);
+
+    void build(ClanWarPlanScreenClip& clip) override;
+    Ref<INotifyIconController> dotController() const override;
+    void selectBuilding(int position) override;
+    void assignChampions() override { action_assignChampions(); }
+
+private:
+    void showBuildings();
+
+    Ref<ClanWarParticipantValueObject> _us;
+    Ref<BooleanGroupProperty> _permissions;
+    ClanWarPlanScreenClip* _clip = nullptr;
+};
 
 /// The plan of one fortification of this server's war, from the clan's war data.
 class ClanWarBuildingPlanPopupMediator : public clan_war::ClanWarPlanPopupMediator {

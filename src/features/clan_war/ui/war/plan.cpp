@@ -627,7 +627,7 @@ private:
 ClanWarPlanScreen::ClanWarPlanScreen(const ClanWarType& type)
     : AsyncPopupBase(ASSET, nullptr, true, type.addPrefix(WINDOW_NAME)),
       type(type),
-      _part(type == ClanWarType::LOCAL ? makeClanWarDataPlanPart(*this)
+      _part(type == ClanWarType::LOCAL ? Ref<ClanWarPlanScreenPart>(make<ClanWarPlanScreenMediator>(*this))
                                        : Ref<ClanWarPlanScreenPart>(make<ClanWarModelPlanPart>(*this))) {
     addRequiredAsset(ClanScreenChatMenu::ASSET);
     if (type != ClanWarType::GLOBAL)
