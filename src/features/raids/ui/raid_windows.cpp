@@ -282,9 +282,24 @@ public:
     Child<ClipLabel> tf_label_nickname{this, "tf_label_nickname"};
     Child<ClipLabel> tf_label_tries{this, "tf_label_tries"};
     Child<ClipLabel> tf_label_damage{this, "tf_label_damage"};
-    Child<ClipList<RaidStatRowClip>> list{this, "list",
-                                          make<ClipList<RaidStatRowClip>>(make<List>(Layout::vertical(4)))};
+    Child<ClipSpriteUntouchable> gradient_top{this, "gradient_top"};
+    Child<ClipSpriteUntouchable> gradient_bottom{this, "gradient_bottom"};
+    Child<ClipList<RaidStatRowClip>> list{this, "list", make<ClipList<RaidStatRowClip>>(scrolledColumn())};
     Child<ClipDataProvider> row{this, "raid_stat_row", list->itemClipProvider};
+
+    /// The fades show only while there are members beyond an end of the list.
+    void setNode(const Node& node) override {
+        PopupClipBase::setNode(node);
+        static_cast<GameScrolledList&>(*list->list)
+            .addGradients(gradient_top->graphics(), gradient_bottom->graphics());
+    }
+
+private:
+    static Ref<List> scrolledColumn() {
+        auto column = make<GameScrolledList>();
+        column->setLayout(Layout::vertical(4));
+        return column;
+    }
 };
 
 /// The clan members' damage and tries on the raid, highest damage first; it follows fresh figures.
