@@ -284,22 +284,10 @@ public:
     Child<ClipLabel> tf_label_damage{this, "tf_label_damage"};
     Child<ClipSpriteUntouchable> gradient_top{this, "gradient_top"};
     Child<ClipSpriteUntouchable> gradient_bottom{this, "gradient_bottom"};
-    Child<ClipList<RaidStatRowClip>> list{this, "list", make<ClipList<RaidStatRowClip>>(scrolledColumn())};
+    Child<ClipListWithFades<RaidStatRowClip>> list{
+        this, "list",
+        make<ClipListWithFades<RaidStatRowClip>>(Layout::vertical(4), gradient_top, gradient_bottom)};
     Child<ClipDataProvider> row{this, "raid_stat_row", list->itemClipProvider};
-
-    /// The fades show only while there are members beyond an end of the list.
-    void setNode(const Node& node) override {
-        PopupClipBase::setNode(node);
-        static_cast<GameScrolledList&>(*list->list)
-            .addGradients(gradient_top->graphics(), gradient_bottom->graphics());
-    }
-
-private:
-    static Ref<List> scrolledColumn() {
-        auto column = make<GameScrolledList>();
-        column->setLayout(Layout::vertical(4));
-        return column;
-    }
 };
 
 /// The clan members' damage and tries on the raid, highest damage first; it follows fresh figures.
