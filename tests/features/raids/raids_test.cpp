@@ -225,6 +225,10 @@ TEST_F(Raids, TheDetailsListTheMembersByDamage) {
     waitUntil([] { return raids().model().getAll().front()->getStatValid(); });
     rest();
     EXPECT_FALSE(texts().empty());
+    // The list opens at its top: only the lower fade says that more members follow.
+    wait(500);
+    EXPECT_EQ(element("gradient_top").alpha(), 0);
+    EXPECT_EQ(element("gradient_bottom").alpha(), 1);
 }
 
 // It stood under its ribbon, where full-screen windows leave room for resource panels that the raid lacks.

@@ -201,6 +201,25 @@ TEST_F(Robbers, ALostFightCountsNothingAndARefusedRaidGrantsNothing) {
     expectModelMatchesFreshLogin();
 }
 
+// The team button only keeps a team, and says so; a fight without a team gathers one and goes on.
+TEST_F(Robbers, TheTeamButtonSavesTheTeamAndAFightWithoutOneGathersItFirst) {
+    login(Profile::Veteran);
+    tap("button_robbers");
+    tap("robber_4/button_team");
+    EXPECT_EQ(text("button_start"), "Save");
+    tap("button_start");
+    rest();
+    EXPECT_EQ(topWindowName(), "outlandsRobbers") << "saving starts no fight";
+    EXPECT_EQ(fights(), 5);
+
+    robbers().service().setTeam({});
+    tap("robber_4/button_fight");
+    EXPECT_EQ(text("button_start"), "To battle!");
+    tapText("Aldric");
+    tap("button_start");
+    waitUntil(isBattleShown);
+}
+
 // The server replays another battle than the one fought: nothing is counted, spent or given.
 TEST_F(Robbers, ARejectedFightGrantsNothing) {
     login(Profile::Veteran);

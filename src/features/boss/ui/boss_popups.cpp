@@ -244,8 +244,12 @@ public:
     Child<BossMapScreenBossClipBase> boss_info{this, "boss_info"};
     Child<ClipLabel> tf_text{this, "tf_text"};
     Child<ClipLabel> tf_types{this, "tf_types"};
-    Child<ClipList<BossRecommendedHeroRenderer>> list{
-        this, "list", make<ClipList<BossRecommendedHeroRenderer>>(make<List>(Layout::tiledRows(8)))};
+    Child<ClipSpriteUntouchable> gradient_top{this, "gradient_top"};
+    Child<ClipSpriteUntouchable> gradient_bottom{this, "gradient_bottom"};
+    Child<ClipListWithFades<BossRecommendedHeroRenderer>> list{
+        this, "list",
+        make<ClipListWithFades<BossRecommendedHeroRenderer>>(Layout::tiledRows(8), gradient_top,
+                                                             gradient_bottom)};
     Child<ClipDataProvider> list_item{this, "hero_item", list->itemClipProvider};
 };
 

@@ -50,8 +50,11 @@ private:
 class LootBoxChoicePopupClip : public PopupClipBase {
 public:
     Child<ClipLabel> tf_desc{this, "tf_desc"};
-    Child<ClipList<LootBoxChoiceRow>> list{this, "list",
-                                           make<ClipList<LootBoxChoiceRow>>(make<List>(Layout::vertical(8)))};
+    Child<ClipSpriteUntouchable> gradient_top{this, "gradient_top"};
+    Child<ClipSpriteUntouchable> gradient_bottom{this, "gradient_bottom"};
+    Child<ClipListWithFades<LootBoxChoiceRow>> list{
+        this, "list",
+        make<ClipListWithFades<LootBoxChoiceRow>>(Layout::vertical(8), gradient_top, gradient_bottom)};
     Child<ClipDataProvider> item{this, "loot_box_choice_item", list->itemClipProvider};
 };
 

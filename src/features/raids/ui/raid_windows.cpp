@@ -282,8 +282,11 @@ public:
     Child<ClipLabel> tf_label_nickname{this, "tf_label_nickname"};
     Child<ClipLabel> tf_label_tries{this, "tf_label_tries"};
     Child<ClipLabel> tf_label_damage{this, "tf_label_damage"};
-    Child<ClipList<RaidStatRowClip>> list{this, "list",
-                                          make<ClipList<RaidStatRowClip>>(make<List>(Layout::vertical(4)))};
+    Child<ClipSpriteUntouchable> gradient_top{this, "gradient_top"};
+    Child<ClipSpriteUntouchable> gradient_bottom{this, "gradient_bottom"};
+    Child<ClipListWithFades<RaidStatRowClip>> list{
+        this, "list",
+        make<ClipListWithFades<RaidStatRowClip>>(Layout::vertical(4), gradient_top, gradient_bottom)};
     Child<ClipDataProvider> row{this, "raid_stat_row", list->itemClipProvider};
 };
 

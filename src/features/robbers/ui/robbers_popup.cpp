@@ -138,7 +138,7 @@ private:
             return PopupList::instance().message(translateArgs(
                 "UI_DIALOG_ROBBER_COOLDOWN", TimeFormatter::toMS2(model.cooldown()->refillTimeLeft())));
         if (core().teams->model.getTeam({std::string(RobbersLib::MECHANIC_ID)}).empty())
-            return onTeam();
+            return gatherTeam(true);
         robbers().service().startBattle(_robber->id);
     }
 
@@ -149,12 +149,21 @@ private:
         robbers().service().raid(_robber->id);
     }
 
-    void onTeam() {
+    void onTeam() { gatherTeam(false); }
+
+    /// The team is saved for every band; a fight that had no team to go with goes on with the one gathered.
+    void gatherTeam(bool thenFight) {
         const auto gathering = make<TeamGatherByActivityPopupMediator>(RobbersLib::mechanic());
-        gathering->signal_teamGatherComplete.addOnce(this, [](TeamGatherPopupMediator& done) {
-            robbers().service().setTeam(done.descriptionList());
-            done.close();
-        });
+        if (!thenFight)
+            gathering->startButtonLabel = translate("UI_DIALOG_ARENA_DEFENDER_TEAM_GATHER_START");
+        const Ref<RobberDesc> robber = _robber;
+        gathering->signal_teamGatherComplete.addOnce(this,
+                                                     [thenFight, robber](TeamGatherPopupMediator& done) {
+                                                         robbers().service().setTeam(done.descriptionList());
+                                                         done.close();
+                                                         if (thenFight)
+                                                             robbers().service().startBattle(robber->id);
+                                                     });
         gathering->open(Stash::click("team", _source));
     }
 
