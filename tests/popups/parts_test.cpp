@@ -16,14 +16,18 @@
 #include "features/heroes/ui/reward_hero_popup.h"
 #include "features/inventory/ui/inventory_popup.h"
 #include "features/inventory/ui/item_amount_popup.h"
+#include "features/inventory/ui/multi_reward_popup.h"
 #include "features/mail/ui/letter_popup.h"
 #include "features/mail/ui/mail_popup.h"
 #include "features/profile/ui/nickname_popup.h"
 #include "features/profile/ui/profile_popup.h"
 #include "features/quests/ui/daily_bonus_reward_clip.h"
 #include "features/quests/ui/daily_bonus_view.h"
+#include "features/quests/ui/quest_list_popup.h"
+#include "features/rate_us/ui/rate_us_popups.h"
 #include "features/refills/ui/refill_popup.h"
 #include "features/shops/ui/shop_grid.h"
+#include "features/shops/ui/shop_popup.h"
 #include "features/skins/ui/skin_info_popup.h"
 #include "features/teams/ui/gather_popups.h"
 #include "features/tower/ui/battle_floor.h"
@@ -186,6 +190,8 @@ TEST_F(PopupParts, EveryFactoryOfTheThemeBuildsItsClipWithAllItsChildren) {
         factory("dialog_tower_buff_floor", create_dialog_tower_buff_floor),
         factory("tower_buff_select_hero_dialog", create_tower_buff_select_hero_dialog),
         factory("tower_buff_select_hero_item", create_tower_buff_select_hero_item),
+        factory("dialog_quest_list", create_dialog_quest_list),
+        factory("dialog_quest_list_panel", create_dialog_quest_list_item),
         factory("dialog_daily_bonus", create_dialog_daily_bonus),
         factory("renderer_daily_bonus", create_renderer_daily_bonus),
         factory("popup_daily_bonus_vip_needed", create_popup_daily_bonus_vip_needed),
@@ -193,7 +199,10 @@ TEST_F(PopupParts, EveryFactoryOfTheThemeBuildsItsClipWithAllItsChildren) {
         factory("dialog_inventory", create_dialog_player_inventory),
         factory("dialog_inventory_item_sell", create_dialog_player_inventory_sell_item),
         factory("dialog_inventory_item_use", create_dialog_player_inventory_use_stamina),
+        factory("popup_multi_reward", create_popup_multi_reward),
+        factory("renderer_multi_reward", create_renderer_multi_reward),
         factory("dialog_alchemy", create_dialog_alchemy),
+        factory("dialog_shop", create_dialog_shop),
         factory("shop_tile", create_renderer_shop),
         factory("dialog_billing", create_dialog_billing),
         factory("dialog_vip_benefit", create_dialog_vip_benefit),
@@ -205,6 +214,7 @@ TEST_F(PopupParts, EveryFactoryOfTheThemeBuildsItsClipWithAllItsChildren) {
         factory("avatar_pick_renderer", create_renderer_avatar_select),
         factory("popup_chat_user_info", create_dialog_chat_user_info),
         factory("dialog_clan_item_for_activity", create_dialog_clan_item_for_activity),
+        factory("rate_us_feedback", create_dialog_rateus_feedback),
         factory("exit_popup", create_dialog_exit),
     };
     for (const Factory& each : factories) {
