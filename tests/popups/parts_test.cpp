@@ -14,6 +14,8 @@
 #include "features/heroes/ui/hero_list.h"
 #include "features/heroes/ui/mini_hero_list.h"
 #include "features/heroes/ui/reward_hero_popup.h"
+#include "features/heroes/ui/upgrade_popups.h"
+#include "features/heroes/ui/window/hero_popup_mediator.h"
 #include "features/inventory/ui/inventory_popup.h"
 #include "features/inventory/ui/item_amount_popup.h"
 #include "features/inventory/ui/multi_reward_popup.h"
@@ -28,6 +30,7 @@
 #include "features/refills/ui/refill_popup.h"
 #include "features/shops/ui/shop_grid.h"
 #include "features/shops/ui/shop_popup.h"
+#include "features/skins/ui/hero_skins_tab.h"
 #include "features/skins/ui/skin_info_popup.h"
 #include "features/teams/ui/gather_popups.h"
 #include "features/tower/ui/battle_floor.h"
@@ -160,9 +163,11 @@ TEST_F(PopupParts, EveryFactoryOfTheThemeBuildsItsClipWithAllItsChildren) {
         factory("dialog_hero_list", create_dialog_hero_list),
         factory("dialog_hero_list_hero_panel", create_dialog_hero_list_item),
         factory("hero_dialog_mini_hero", create_hero_popup_mini_item),
+        factory("dialog_hero_upgrade_star", create_dialog_hero_star_up),
         factory("dialog_hero_reward", create_dialog_reward_hero),
         factory("popup_hero_description_info", create_dialog_hero_description),
         factory("popup_skin_info", create_dialog_skin_info),
+        factory("skin_list_item", create_dialog_skin_list_item),
         factory("popup_chest_reward_hero_list", create_dialog_chest_reward_hero_list),
         factory("chest_reward_hero_list_item", create_dialog_chest_reward_hero_list_item),
         factory("dialog_hero_select", create_dialog_hero_select),
