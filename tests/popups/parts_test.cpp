@@ -2,8 +2,10 @@
 #include "features/arena/ui/arena_popup_mediator.h"
 #include "features/arena/ui/arena_refills.h"
 #include "features/arena/ui/arena_rules.h"
+#include "features/arena/ui/arena_victory.h"
 #include "features/arena/ui/grand_battle.h"
 #include "features/arena/ui/grand_popup_mediator.h"
+#include "features/battles/ui/statistics_popup.h"
 #include "features/billing/ui/bank_popup.h"
 #include "features/billing/ui/vip_popups.h"
 #include "features/campaign/ui/mission_reward.h"
@@ -178,9 +180,11 @@ TEST_F(PopupParts, EveryFactoryOfTheThemeBuildsItsClipWithAllItsChildren) {
         factory("tower_hero_dead_label", tower_hero_dead_label),
         factory("dialog_victory", create_dialog_victory),
         factory("hero_list_panel", create_hero_list_panel),
+        factory("dialog_victory_pvp", create_dialog_pvp_victory),
         factory("hero_list_panel_pvp", create_hero_list_panel_pvp),
         factory("dialog_grand_victory_single", create_dialog_grand_victory_single),
         factory("victory_header_background", create_victory_header_background),
+        factory("popup_battle_statistics", create_popup_battle_statistics),
         factory("dialog_arena", create_dialog_arena),
         factory("dialog_arena_rules", create_dialog_arena_rules),
         factory("arena_rules_renderer", create_renderer_arena_rules),
