@@ -20,6 +20,7 @@
 #include "features/heroes/ui/window/hero_popup_mediator.h"
 #include "features/inventory/ui/inventory_popup.h"
 #include "features/inventory/ui/item_amount_popup.h"
+#include "features/inventory/ui/item_info_popup.h"
 #include "features/inventory/ui/multi_reward_popup.h"
 #include "features/mail/ui/letter_popup.h"
 #include "features/mail/ui/mail_popup.h"
@@ -165,6 +166,7 @@ TEST_F(PopupParts, EveryFactoryOfTheThemeBuildsItsClipWithAllItsChildren) {
         factory("dialog_hero_list", create_dialog_hero_list),
         factory("dialog_hero_list_hero_panel", create_dialog_hero_list_item),
         factory("hero_dialog_mini_hero", create_hero_popup_mini_item),
+        factory("dialog_hero_slot_craft", create_dialog_hero_slot),
         factory("dialog_hero_upgrade_star", create_dialog_hero_star_up),
         factory("dialog_hero_reward", create_dialog_reward_hero),
         factory("popup_hero_description_info", create_dialog_hero_description),
