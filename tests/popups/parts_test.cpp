@@ -220,6 +220,7 @@ TEST_F(PopupParts, EveryFactoryOfTheThemeBuildsItsClipWithAllItsChildren) {
         factory("dialog_mail", create_dialog_mail),
         factory("dialog_mail_message", create_dialog_mail_entry),
         factory("mail_panel", create_renderer_mail),
+        factory("popup_mail_farm_multi", create_popup_mail_multifarm),
         factory("dialog_profile", create_dialog_player_profile),
         factory("popup_profile_nickname", create_popup_player_nickname_change),
         factory("avatar_pick_renderer", create_renderer_avatar_select),
