@@ -24,6 +24,7 @@
 #include "features/inventory/ui/multi_reward_popup.h"
 #include "features/mail/ui/letter_popup.h"
 #include "features/mail/ui/mail_popup.h"
+#include "features/notifications/ui/notification_popups.h"
 #include "features/profile/ui/nickname_popup.h"
 #include "features/profile/ui/profile_popup.h"
 #include "features/quests/ui/daily_bonus_reward_clip.h"
@@ -226,6 +227,7 @@ TEST_F(PopupParts, EveryFactoryOfTheThemeBuildsItsClipWithAllItsChildren) {
         factory("avatar_pick_renderer", create_renderer_avatar_select),
         factory("popup_chat_user_info", create_dialog_chat_user_info),
         factory("dialog_clan_item_for_activity", create_dialog_clan_item_for_activity),
+        factory("DialogPushPermission", create_dialog_push_notifications),
         factory("rate_us_feedback", create_dialog_rateus_feedback),
         factory("exit_popup", create_dialog_exit),
     };
