@@ -32,6 +32,7 @@
 #include "features/quests/ui/quest_list_popup.h"
 #include "features/rate_us/ui/rate_us_popups.h"
 #include "features/refills/ui/refill_popup.h"
+#include "features/runes/ui/hero_rune_list_popup.h"
 #include "features/shops/ui/shop_grid.h"
 #include "features/shops/ui/shop_popup.h"
 #include "features/skins/ui/hero_skins_tab.h"
@@ -167,6 +168,7 @@ TEST_F(PopupParts, EveryFactoryOfTheThemeBuildsItsClipWithAllItsChildren) {
         factory("dialog_hero_list", create_dialog_hero_list),
         factory("dialog_hero_list_hero_panel", create_dialog_hero_list_item),
         factory("hero_dialog_mini_hero", create_hero_popup_mini_item),
+        factory("dialog_hero_list_rune_panel", create_dialog_hero_rune_list_item),
         factory("dialog_hero_slot_craft", create_dialog_hero_slot),
         factory("dialog_hero_upgrade_star", create_dialog_hero_star_up),
         factory("dialog_hero_reward", create_dialog_reward_hero),
