@@ -1,4 +1,7 @@
+#include "features/mail/ui/letter_popup.h"
 #include "features/mail/ui/mail_popup.h"
+#include "game/data/reward.h"
+#include "game/ui/popups/popup.h"
 #include "game/ui/popups/popup_manager.h"
 #include "support/client/gallery.h"
 
@@ -28,6 +31,11 @@ GALLERY(mail, collect_all) {
     tap("btn_mail");
     tap("button_farm_all");
     showTimeMs = 3200;
+}
+
+GALLERY(mail, multifarm) {
+    const RewardData reward(Json::parse(R"({"gold": 1500, "gear": {"1": 1, "2": 2, "3": 12}})"));
+    openPopup<PlayerMailMultifarmPopup>({}, reward.outputDisplay());
 }
 
 GALLERY(mail, promotion_letter) {

@@ -14,5 +14,9 @@ GALLERY(notifications, howto) {
     view().pushNotifications->showHowtoPopup();
 }
 
+GALLERY(notifications, push_permission) {
+    PushNotificationPermissionPopup::show();
+}
+
 } // namespace
 } // namespace velmora::test

@@ -2,8 +2,10 @@
 #include "features/arena/ui/arena_popup_mediator.h"
 #include "features/arena/ui/arena_refills.h"
 #include "features/arena/ui/arena_rules.h"
+#include "features/arena/ui/arena_victory.h"
 #include "features/arena/ui/grand_battle.h"
 #include "features/arena/ui/grand_popup_mediator.h"
+#include "features/battles/ui/statistics_popup.h"
 #include "features/billing/ui/bank_popup.h"
 #include "features/billing/ui/vip_popups.h"
 #include "features/campaign/ui/mission_reward.h"
@@ -14,16 +16,26 @@
 #include "features/heroes/ui/hero_list.h"
 #include "features/heroes/ui/mini_hero_list.h"
 #include "features/heroes/ui/reward_hero_popup.h"
+#include "features/heroes/ui/upgrade_popups.h"
+#include "features/heroes/ui/window/hero_popup_mediator.h"
 #include "features/inventory/ui/inventory_popup.h"
 #include "features/inventory/ui/item_amount_popup.h"
+#include "features/inventory/ui/item_info_popup.h"
+#include "features/inventory/ui/multi_reward_popup.h"
 #include "features/mail/ui/letter_popup.h"
 #include "features/mail/ui/mail_popup.h"
+#include "features/notifications/ui/notification_popups.h"
 #include "features/profile/ui/nickname_popup.h"
 #include "features/profile/ui/profile_popup.h"
 #include "features/quests/ui/daily_bonus_reward_clip.h"
 #include "features/quests/ui/daily_bonus_view.h"
+#include "features/quests/ui/quest_list_popup.h"
+#include "features/rate_us/ui/rate_us_popups.h"
 #include "features/refills/ui/refill_popup.h"
+#include "features/runes/ui/hero_rune_list_popup.h"
 #include "features/shops/ui/shop_grid.h"
+#include "features/shops/ui/shop_popup.h"
+#include "features/skins/ui/hero_skins_tab.h"
 #include "features/skins/ui/skin_info_popup.h"
 #include "features/teams/ui/gather_popups.h"
 #include "features/tower/ui/battle_floor.h"
@@ -156,9 +168,13 @@ TEST_F(PopupParts, EveryFactoryOfTheThemeBuildsItsClipWithAllItsChildren) {
         factory("dialog_hero_list", create_dialog_hero_list),
         factory("dialog_hero_list_hero_panel", create_dialog_hero_list_item),
         factory("hero_dialog_mini_hero", create_hero_popup_mini_item),
+        factory("dialog_hero_list_rune_panel", create_dialog_hero_rune_list_item),
+        factory("dialog_hero_slot_craft", create_dialog_hero_slot),
+        factory("dialog_hero_upgrade_star", create_dialog_hero_star_up),
         factory("dialog_hero_reward", create_dialog_reward_hero),
         factory("popup_hero_description_info", create_dialog_hero_description),
         factory("popup_skin_info", create_dialog_skin_info),
+        factory("skin_list_item", create_dialog_skin_list_item),
         factory("popup_chest_reward_hero_list", create_dialog_chest_reward_hero_list),
         factory("chest_reward_hero_list_item", create_dialog_chest_reward_hero_list_item),
         factory("dialog_hero_select", create_dialog_hero_select),
@@ -169,9 +185,11 @@ TEST_F(PopupParts, EveryFactoryOfTheThemeBuildsItsClipWithAllItsChildren) {
         factory("tower_hero_dead_label", tower_hero_dead_label),
         factory("dialog_victory", create_dialog_victory),
         factory("hero_list_panel", create_hero_list_panel),
+        factory("dialog_victory_pvp", create_dialog_pvp_victory),
         factory("hero_list_panel_pvp", create_hero_list_panel_pvp),
         factory("dialog_grand_victory_single", create_dialog_grand_victory_single),
         factory("victory_header_background", create_victory_header_background),
+        factory("popup_battle_statistics", create_popup_battle_statistics),
         factory("dialog_arena", create_dialog_arena),
         factory("dialog_arena_rules", create_dialog_arena_rules),
         factory("arena_rules_renderer", create_renderer_arena_rules),
@@ -186,6 +204,8 @@ TEST_F(PopupParts, EveryFactoryOfTheThemeBuildsItsClipWithAllItsChildren) {
         factory("dialog_tower_buff_floor", create_dialog_tower_buff_floor),
         factory("tower_buff_select_hero_dialog", create_tower_buff_select_hero_dialog),
         factory("tower_buff_select_hero_item", create_tower_buff_select_hero_item),
+        factory("dialog_quest_list", create_dialog_quest_list),
+        factory("dialog_quest_list_panel", create_dialog_quest_list_item),
         factory("dialog_daily_bonus", create_dialog_daily_bonus),
         factory("renderer_daily_bonus", create_renderer_daily_bonus),
         factory("popup_daily_bonus_vip_needed", create_popup_daily_bonus_vip_needed),
@@ -193,18 +213,24 @@ TEST_F(PopupParts, EveryFactoryOfTheThemeBuildsItsClipWithAllItsChildren) {
         factory("dialog_inventory", create_dialog_player_inventory),
         factory("dialog_inventory_item_sell", create_dialog_player_inventory_sell_item),
         factory("dialog_inventory_item_use", create_dialog_player_inventory_use_stamina),
+        factory("popup_multi_reward", create_popup_multi_reward),
+        factory("renderer_multi_reward", create_renderer_multi_reward),
         factory("dialog_alchemy", create_dialog_alchemy),
+        factory("dialog_shop", create_dialog_shop),
         factory("shop_tile", create_renderer_shop),
         factory("dialog_billing", create_dialog_billing),
         factory("dialog_vip_benefit", create_dialog_vip_benefit),
         factory("dialog_mail", create_dialog_mail),
         factory("dialog_mail_message", create_dialog_mail_entry),
         factory("mail_panel", create_renderer_mail),
+        factory("popup_mail_farm_multi", create_popup_mail_multifarm),
         factory("dialog_profile", create_dialog_player_profile),
         factory("popup_profile_nickname", create_popup_player_nickname_change),
         factory("avatar_pick_renderer", create_renderer_avatar_select),
         factory("popup_chat_user_info", create_dialog_chat_user_info),
         factory("dialog_clan_item_for_activity", create_dialog_clan_item_for_activity),
+        factory("DialogPushPermission", create_dialog_push_notifications),
+        factory("rate_us_feedback", create_dialog_rateus_feedback),
         factory("exit_popup", create_dialog_exit),
     };
     for (const Factory& each : factories) {

@@ -245,7 +245,7 @@ TEST_F(ConsoleWindow, OpensTheGamesOwnWindowsAndRefusesThoseNotOpenYet) {
         {"showRewardPopup", "quest_completed"},
         {"testDialog_arenaVictory", "arenaVictoryPopup"},
         {"testDialog_missionDefeat", "mission_defeat"},
-        {"testDialog_mailMultiFarm", "MultiRewardGroupedPopup"},
+        {"testDialog_mailMultiFarm", "PlayerMailMultifarmPopup"},
         {"recovery", "TwoButtonDialogPopup"},
         {"arenaLocked", "ArenaLockedWindow"},
         {"arenaDialog", "arena"},

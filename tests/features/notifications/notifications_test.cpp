@@ -4,6 +4,7 @@
 #include "base/game_timer.h"
 #include "features/mail/model/player_mail.h"
 #include "features/notifications/model/notifications_model.h"
+#include "features/notifications/ui/notification_popups.h"
 #include "features/notifications/ui/raid_markers.h"
 #include "features/quests/model/player_quests.h"
 #include "features/raids/model/raids.h"
@@ -27,6 +28,7 @@
 #include "sandbox/mail.h"
 #include "support/client/player_driver.h"
 #include "support/client/sandbox_network.h"
+#include <gmock/gmock.h>
 
 namespace velmora::test {
 namespace {
@@ -131,6 +133,27 @@ TEST_F(Notifications, WithoutAPushServiceTheStaminaPromptAsksOnceAndSwitchesItsK
     closeStaminaRefill();
     EXPECT_NE(topWindowName(), "notificationAcceptPopup") << "the flag is kept for the device";
     expectModelMatchesFreshLogin();
+}
+
+TEST_F(Notifications, TheTutorialsPushQuestionGoesOnToTheDevicesOwnOnlyOnAYes) {
+    login();
+    std::vector<std::string> asked;
+    Application::instance().signal_alertShown.add(
+        this, [&](const std::string& title, const std::string&) { asked.push_back(title); });
+    PushNotificationPermissionPopup::show();
+    ASSERT_EQ(topWindowName(), "notificationAcceptPopup");
+    EXPECT_EQ(text("tf"), "Allow Velmora to send you notifications?");
+    tap("buttonNo");
+    settle();
+    EXPECT_NE(topWindowName(), "notificationAcceptPopup");
+    EXPECT_THAT(asked, testing::IsEmpty());
+
+    PushNotificationPermissionPopup::show();
+    tap("buttonYes");
+    settle();
+    EXPECT_NE(topWindowName(), "notificationAcceptPopup");
+    EXPECT_THAT(asked, testing::ElementsAre("Notifications"));
+    Application::instance().signal_alertShown.removeAll(this);
 }
 
 TEST_F(Notifications, TheDailyListsNotificationQuestAsksAndThenGoes) {

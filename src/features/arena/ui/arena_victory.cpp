@@ -43,8 +43,6 @@ bool placeRewardChanged(int currentPlace, int oldPlace, int newPlace) {
     return &arena.getRewardByPlace(std::max(currentPlace, oldPlace)) != &arena.getRewardByPlace(newPlace);
 }
 
-namespace {
-
 class ArenaVictoryPopupClip : public PopupClipBase {
 public:
     Child<ClipLabel> tf_header{this, "tf_header"};
@@ -61,20 +59,25 @@ public:
     Child<ClipButtonLabeled> button_ok{this, "button_ok"};
 };
 
+Ref<ArenaVictoryPopupClip> create_dialog_pvp_victory() {
+    return popupTheme().create<ArenaVictoryPopupClip>("dialog_victory_pvp");
+}
+
+namespace {
+
 /// The won classic battle: the place before and after, the new daily reward if it changed, the battle's own
 /// reward and who fought.
-class ArenaVictoryWindow : public AssetPopup<ArenaVictoryPopupClip> {
+class ArenaVictoryWindow : public ThemePopup<ArenaVictoryPopupClip> {
 public:
     explicit ArenaVictoryWindow(Ref<ArenaBattleResultValueObject> result)
-        : AssetPopup(nullptr, "dialog_victory_pvp.rsx", clipFor(*result), ArenaVictoryPopup::WINDOW_NAME),
-          _result(std::move(result)) {}
+        : ThemePopup(nullptr, clipFor(*result), ArenaVictoryPopup::WINDOW_NAME), _result(std::move(result)) {}
 
 private:
     /// Without the place reward the window is shorter by its block.
-    static std::string clipFor(const ArenaBattleResultValueObject& result) {
-        return placeRewardChanged(GameModel::player().arena->getPlace(), result.oldPlace, result.newPlace)
-                   ? "dialog_victory_pvp"
-                   : "dialog_victory_pvp_short";
+    static Factory clipFor(const ArenaBattleResultValueObject& result) {
+        if (placeRewardChanged(GameModel::player().arena->getPlace(), result.oldPlace, result.newPlace))
+            return create_dialog_pvp_victory;
+        return [] { return popupTheme().create<ArenaVictoryPopupClip>("dialog_victory_pvp_short"); };
     }
 
     void build() override {

@@ -7,8 +7,11 @@
 
 namespace velmora {
 
+class ArenaVictoryPopupClip;
 class InventoryItem;
 class QuestRewardItemRenderer;
+
+Ref<ArenaVictoryPopupClip> create_dialog_pvp_victory();
 
 /// A hero of an arena victory, on the panel of player battles.
 class ArenaVictoryPopupHeroItemRenderer : public RewardDialogHeroItemRendererBase {

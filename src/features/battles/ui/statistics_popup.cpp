@@ -4,6 +4,7 @@
 #include "features/battles/model/battle_statistics.h"
 #include "features/battles/ui/hud/hud_elements.h"
 #include "features/heroes/model/unit_value_object.h"
+#include "game/assets/popup_theme.h"
 #include "game/ui/images/game_image.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/tiles/hero_portrait.h"
@@ -69,6 +70,8 @@ private:
     OptionalChild<BattleStatisticsPopupTeamMemberClip> spirit{this, "spirit"};
 };
 
+} // namespace
+
 class BattleStatisticsPopupClip : public PopupClipBase {
 public:
     Child<ClipLabel> tf_header{this, "tf_header"};
@@ -80,22 +83,34 @@ public:
     Child<BattleStatisticsPopupTeamClip> player_2{this, "player_2"};
 };
 
+Ref<BattleStatisticsPopupClip> create_popup_battle_statistics() {
+    return popupTheme().create<BattleStatisticsPopupClip>("popup_battle_statistics");
+}
+
+namespace {
+
 std::string verdictText(bool won) {
     return won ? ColorUtils::colored(translate("UI_DIALOG_BATTLE_STATISTIC_WIN"), 0x9BE95E)
                : ColorUtils::colored(translate("UI_DIALOG_BATTLE_STATISTIC_DEFEAT"), 0xFF7D6B);
 }
 
 /// The window has a layout with and without the players, and with and without the spirits.
-std::string clipNameFor(const BattleStatisticsValueObject& statistics) {
-    return concat("popup_battle_statistics", statistics.needHeader() ? "_users" : "",
-                  statistics.hasSpirits() ? "_spirits" : "");
+ThemePopup<BattleStatisticsPopupClip>::Factory clipFor(const BattleStatisticsValueObject& statistics) {
+    using Clip = BattleStatisticsPopupClip;
+    if (statistics.needHeader() && statistics.hasSpirits())
+        return [] { return popupTheme().create<Clip>("popup_battle_statistics_users_spirits"); };
+    if (statistics.needHeader())
+        return [] { return popupTheme().create<Clip>("popup_battle_statistics_users"); };
+    if (statistics.hasSpirits())
+        return [] { return popupTheme().create<Clip>("popup_battle_statistics_spirits"); };
+    return create_popup_battle_statistics;
 }
 
-class BattleStatisticsPopup : public AssetPopup<BattleStatisticsPopupClip, BattleStatisticsPopupMediator>,
+class BattleStatisticsPopup : public ThemePopup<BattleStatisticsPopupClip, BattleStatisticsPopupMediator>,
                               public IEscClosable {
 public:
     explicit BattleStatisticsPopup(BattleStatisticsPopupMediator* owner)
-        : AssetPopup(owner, "dialog_battle_statistics.rsx", clipNameFor(*owner->vo)) {}
+        : ThemePopup(owner, clipFor(*owner->vo)) {}
 
 private:
     void build() override {

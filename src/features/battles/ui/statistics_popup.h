@@ -4,7 +4,10 @@
 
 namespace velmora {
 
+class BattleStatisticsPopupClip;
 class BattleStatisticsValueObject;
+
+Ref<BattleStatisticsPopupClip> create_popup_battle_statistics();
 
 /// Shows, for both sides of a battle, who dealt the damage, who took it and who healed.
 class BattleStatisticsPopupMediator : public PopupMediator {

@@ -2,6 +2,7 @@
 
 #include "features/boss/model/boss_description.h"
 #include "features/boss/ui/boss_team_gather.h"
+#include "features/mail/ui/letter_popup.h"
 #include "features/raids/model/raids_manager.h"
 
 #include "base/game_timer.h"
@@ -50,8 +51,6 @@
 #include "features/heroes/ui/hero_selector.h"
 #include "features/heroes/ui/reward_hero_popup.h"
 #include "features/heroes/ui/upgrade_popups.h"
-#include "features/inventory/model/reward_lists.h"
-#include "features/inventory/ui/multi_reward_popup.h"
 #include "features/league/model/league_manager.h"
 #include "features/league/ui/league_windows.h"
 #include "features/new_year/model/new_year_data.h"
@@ -409,7 +408,7 @@ Result missionDefeat(const Args&) {
 Result mailMultiFarm(const Args&) {
     RewardData reward;
     reward.addRawData(Json::parse(R"({"gear": {"1": 1, "2": 2, "3": 12}})"));
-    openPopup<MultiRewardGroupedPopup>({}, make<MailRewardValueObjectList>(std::vector<RewardData>{reward}));
+    openPopup<PlayerMailMultifarmPopup>({}, reward.outputDisplay());
     return std::nullopt;
 }
 

@@ -6,6 +6,7 @@
 #include "features/heroes/ui/skill_tooltip.h"
 #include "game/assets/asset_storage.h"
 #include "game/assets/game_sounds.h"
+#include "game/assets/popup_theme.h"
 #include "game/assets/sound_player.h"
 #include "game/config/game_context.h"
 #include "game/core/game_core.h"
@@ -31,15 +32,17 @@ PlatformFacade& platform() {
 
 /// What the two result windows share: the hero before and after, and the ways out.
 template <class ResultClip>
-class HeroUpgradePopup : public AssetPopup<ResultClip>, public ITutorialNodePresenter {
+class HeroUpgradePopup : public ThemePopup<ResultClip>, public ITutorialNodePresenter {
 public:
-    HeroUpgradePopup(std::string clipName, std::string windowName, HeroEntry& hero, int prevPower)
-        : AssetPopup<ResultClip>(nullptr, "dialog_unit_upgrade.rsx", std::move(clipName), windowName),
+    /// The clip comes from its factory, or by its name.
+    template <class ClipSource>
+    HeroUpgradePopup(ClipSource clip, std::string windowName, HeroEntry& hero, int prevPower)
+        : ThemePopup<ResultClip>(nullptr, std::move(clip), std::move(windowName)),
           _hero(&hero),
           _prevPower(prevPower) {}
 
     void onScreenResize() override {
-        AssetPopup<ResultClip>::onScreenResize();
+        ThemePopup<ResultClip>::onScreenResize();
         if (!this->clip)
             return;
         constexpr double INSET = 12;
@@ -122,10 +125,10 @@ private:
     }
 };
 
-class HeroStarUpPopup : public HeroUpgradePopup<UpgradeResultClip> {
+class HeroStarUpPopup : public HeroUpgradePopup<HeroStarUpPopupClip> {
 public:
     HeroStarUpPopup(HeroEntry& hero, const battle::BattleStats& prevBattleStats, int prevPower)
-        : HeroUpgradePopup("dialog_hero_upgrade_star", "hero_star_up", hero, prevPower),
+        : HeroUpgradePopup(create_dialog_hero_star_up, "hero_star_up", hero, prevPower),
           _prevBattleStats(prevBattleStats) {}
 
     TutorialNode tutorialNode() const override { return TutorialNavigator::HERO_STAR_UP; }
@@ -215,6 +218,10 @@ void UpgradeStatGroupClip::setTotal(const std::string& name, double gain) {
 }
 
 UpgradeResultClip::UpgradeResultClip() = default;
+
+Ref<HeroStarUpPopupClip> create_dialog_hero_star_up() {
+    return popupTheme().create<HeroStarUpPopupClip>("dialog_hero_upgrade_star");
+}
 
 void UpgradeResultClip::setUnits(UnitEntry& before, UnitEntry& after) {
     tf_hero_name->setText(after.name());

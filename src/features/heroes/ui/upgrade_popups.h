@@ -67,4 +67,9 @@ public:
     void setUnits(UnitEntry& before, UnitEntry& after);
 };
 
+/// A hero's new star: the growth of its main stats and its power.
+class HeroStarUpPopupClip : public UpgradeResultClip {};
+
+Ref<HeroStarUpPopupClip> create_dialog_hero_star_up();
+
 } // namespace velmora

@@ -2,6 +2,7 @@
 
 #include "base/formatters.h"
 #include "features/shops/model/shop_manager.h"
+#include "game/assets/popup_theme.h"
 #include "game/assets/sound_player.h"
 #include "game/config/config_manager.h"
 #include "game/config/lib.h"
@@ -18,7 +19,7 @@ using Part = Ref<InventoryItemValueObject>;
 
 class RecipePartRenderer : public ListItemRenderer<Part> {
 public:
-    explicit RecipePartRenderer(RsxGameAsset* asset) : _tile(asset->create<NeededItemTile>("recipe_part")) {
+    RecipePartRenderer() : _tile(popupTheme().create<NeededItemTile>("recipe_part")) {
         _tile->signal_click.add(this, [this] { dispatchDataEvent(EVENT_SELECT); });
         addChild(_tile->graphics());
     }
@@ -48,8 +49,7 @@ public:
 
 class MissionDropRenderer : public ListItemRenderer<MissionItemDropValueObject> {
 public:
-    explicit MissionDropRenderer(RsxGameAsset* asset)
-        : _clip(asset->create<MissionDropClip>("mission_drop")) {
+    MissionDropRenderer() : _clip(popupTheme().create<MissionDropClip>("mission_drop")) {
         _clip->signal_click.add(this, [this] { dispatchDataEvent(EVENT_SELECT); });
         addChild(_clip->graphics());
     }
@@ -130,7 +130,7 @@ void ItemInfoPopup::buildBlocks() {
                                    {mediator, &ItemInfoPopupMediator::action_craftItem});
     List& parts = *craft.craft_recipe_list->list;
     parts.setLayout(Layout::horizontal(6).centered());
-    parts.setItemRenderer<RecipePartRenderer>(asset());
+    parts.setItemRenderer<RecipePartRenderer>();
     parts.onItemEvent<Part>(ItemRenderer::EVENT_SELECT, mediator.get(),
                             &ItemInfoPopupMediator::action_selectRecipePartItem);
 
@@ -145,7 +145,7 @@ void ItemInfoPopup::buildBlocks() {
     core().shop->model->updateSignal.add(this, &ItemInfoPopup::searchShop);
     List& missions = *sources.missions->list;
     missions.setLayout(Layout::vertical(4).aligned(HAlign::Center).padded(4));
-    missions.setItemRenderer<MissionDropRenderer>(asset());
+    missions.setItemRenderer<MissionDropRenderer>();
     missions.onItemEvent<MissionItemDropValueObject>(ItemRenderer::EVENT_SELECT, mediator.get(),
                                                      &ItemInfoPopupMediator::action_selectMission);
 }
@@ -255,5 +255,9 @@ void ItemInfoPopup::handler_craftItem() {
 }
 
 HeroSlotPopupClip::HeroSlotPopupClip() = default;
+
+Ref<HeroSlotPopupClip> create_dialog_hero_slot() {
+    return popupTheme().create<HeroSlotPopupClip>("dialog_hero_slot_craft");
+}
 
 } // namespace velmora

@@ -78,11 +78,13 @@ public:
     Child<ClipButtonLabeledGlow> button_craft{this, "button_craft"};
 };
 
+Ref<HeroSlotPopupClip> create_dialog_hero_slot();
+
 /// The window of an `ItemInfoPopupMediator`.
-class ItemInfoPopup : public AssetPopup<HeroSlotPopupClip, ItemInfoPopupMediator>, public IEscClosable {
+class ItemInfoPopup : public ThemePopup<HeroSlotPopupClip, ItemInfoPopupMediator>, public IEscClosable {
 public:
     explicit ItemInfoPopup(ItemInfoPopupMediator* owner, std::string windowName = "item_info")
-        : AssetPopup(owner, "dialog_hero_slot_info.rsx", "dialog_hero_slot_info", std::move(windowName)) {}
+        : ThemePopup(owner, create_dialog_hero_slot, std::move(windowName)) {}
 
 protected:
     void build() override;

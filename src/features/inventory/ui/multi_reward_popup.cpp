@@ -18,21 +18,14 @@ constexpr int ANIMATION_STEP_MS = 500;
 constexpr size_t ROWS_AT_ONCE = 2;
 constexpr double SCROLL_SECONDS = 0.25;
 constexpr double SCROLL_SECONDS_PER_ROW = 0.1;
-/// A row is the "multi_reward_row" clip, or the theme's "renderer_raid_reward" of the same height; the list
-/// keeps this gap between rows and this padding round them, and its area as much again.
+/// A row is the theme's "renderer_multi_reward", or the theme's "renderer_raid_reward" of the same height;
+/// the list keeps this gap between rows and this padding round them, and its area as much again.
 constexpr double ROW_HEIGHT = 112;
 constexpr double ROW_GAP = 6;
 constexpr double LIST_PADDING = 4;
 constexpr double AREA_PADDING = 4;
 /// Between a row's caption and its first tile.
 constexpr double CAPTION_GAP = 16;
-
-class MultiRewardRendererClip : public GuiClipNestedContainer {
-public:
-    Child<RewardList> layout_item_list{this, "layout_item_list"};
-    Child<SpecialClipLabel> tf_caption{this, "tf_caption"};
-    Child<ClipLabel> tf_empty{this, "tf_empty"};
-};
 
 /// What the window asks of every row: the tiles that its items fly from.
 class MultiRewardRowRenderer : public ListItemRenderer<Ref<RewardValueObject>> {
@@ -88,9 +81,8 @@ private:
 
 class MultiRewardRenderer : public RewardRow<MultiRewardRendererClip> {
 public:
-    MultiRewardRenderer(RsxGameAsset* asset, Ref<RewardValueObjectList> list, Ref<IItemFilter> filter)
-        : RewardRow(asset->create<MultiRewardRendererClip>("multi_reward_row"), std::move(list),
-                    std::move(filter)) {}
+    MultiRewardRenderer(Ref<RewardValueObjectList> list, Ref<IItemFilter> filter)
+        : RewardRow(create_renderer_multi_reward(), std::move(list), std::move(filter)) {}
 };
 
 /// One run of a raid under its number, or the raid's own extra reward under a gift, lit up when it brings
@@ -118,11 +110,19 @@ bool isWhollyInView(const DisplayObject& row, const List& list) {
 
 } // namespace
 
+Ref<MultiRewardRendererClip> create_renderer_multi_reward() {
+    return popupTheme().create<MultiRewardRendererClip>("renderer_multi_reward");
+}
+
 Ref<MultiRewardListRaidClip> create_renderer_raid_reward() {
     return popupTheme().create<MultiRewardListRaidClip>("renderer_raid_reward");
 }
 
 MultiRewardGroupedPopupClip::MultiRewardGroupedPopupClip() = default;
+
+Ref<MultiRewardGroupedPopupClip> create_popup_multi_reward() {
+    return popupTheme().create<MultiRewardGroupedPopupClip>("popup_multi_reward");
+}
 
 void MultiRewardGroupedPopupClip::setItemLookingFor(InventoryItemValueObject* item) {
     if (item)
@@ -165,7 +165,7 @@ void MultiRewardGroupedPopupClip::fitRows(size_t count) {
 MultiRewardGroupedPopup::MultiRewardGroupedPopup(Ref<RewardValueObjectList> vo,
                                                  Ref<InventoryItemValueObject> itemToLookFor,
                                                  Ref<IItemFilter> filter)
-    : AssetPopup(nullptr, "dialog_multi_reward.rsx", "dialog_multi_reward"),
+    : ThemePopup(nullptr, create_popup_multi_reward),
       _vo(std::move(vo)),
       _itemToLookFor(std::move(itemToLookFor)),
       _filter(std::move(filter)),
@@ -185,7 +185,7 @@ void MultiRewardGroupedPopup::setReward(Ref<RewardValueObjectList> vo) {
 void MultiRewardGroupedPopup::dispose() {
     _dispenser->dispose();
     _animationTimer.stop();
-    AssetPopup::dispose();
+    ThemePopup::dispose();
 }
 
 void MultiRewardGroupedPopup::build() {
@@ -220,7 +220,7 @@ void MultiRewardGroupedPopup::reveal() {
     if (as<RaidRewardValueObjectList>(_vo.get()))
         list().setItemRenderer<RaidRewardRenderer>(_vo, _filter);
     else
-        list().setItemRenderer<MultiRewardRenderer>(asset(), _vo, _filter);
+        list().setItemRenderer<MultiRewardRenderer>(_vo, _filter);
     list().setDataProvider(_shownRows);
     // Every row is known from the start, though they come one by one.
     clip->fitRows(rows().size());

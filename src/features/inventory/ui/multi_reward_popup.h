@@ -21,6 +21,16 @@ public:
 
 Ref<MultiRewardListRaidClip> create_renderer_raid_reward();
 
+/// One reward of the list: its caption and its items.
+class MultiRewardRendererClip : public GuiClipNestedContainer {
+public:
+    Child<RewardList> layout_item_list{this, "layout_item_list"};
+    Child<SpecialClipLabel> tf_caption{this, "tf_caption"};
+    Child<ClipLabel> tf_empty{this, "tf_empty"};
+};
+
+Ref<MultiRewardRendererClip> create_renderer_multi_reward();
+
 class MultiRewardGroupedPopupClip : public PopupClipBase {
 public:
     MultiRewardGroupedPopupClip();
@@ -47,9 +57,11 @@ private:
     double _cut = 0;
 };
 
+Ref<MultiRewardGroupedPopupClip> create_popup_multi_reward();
+
 /// Reveals several rewards row by row, and flies their items to the resource panels:
 /// `openPopup<MultiRewardGroupedPopup>(source, make<MailRewardValueObjectList>(rewards))`.
-class MultiRewardGroupedPopup : public AssetPopup<MultiRewardGroupedPopupClip> {
+class MultiRewardGroupedPopup : public ThemePopup<MultiRewardGroupedPopupClip> {
 public:
     explicit MultiRewardGroupedPopup(Ref<RewardValueObjectList> vo,
                                      Ref<InventoryItemValueObject> itemToLookFor = nullptr,

@@ -187,4 +187,25 @@ void PlayerMailEntryPopup::dispose() {
     ClipBasedPopup::dispose();
 }
 
+class PlayerMailMultifarmPopupClip : public PopupClipBase {
+public:
+    Child<ClipLabel> tf_message{this, "tf_message"};
+    Child<RewardList> item_list{this, "item_list"};
+    Child<ClipButtonLabeled> button_ok{this, "button_ok"};
+};
+
+Ref<PlayerMailMultifarmPopupClip> create_popup_mail_multifarm() {
+    return popupTheme().create<PlayerMailMultifarmPopupClip>("popup_mail_farm_multi");
+}
+
+PlayerMailMultifarmPopup::PlayerMailMultifarmPopup(InventoryItemList items)
+    : ThemePopup(nullptr, create_popup_mail_multifarm), _items(std::move(items)) {}
+
+void PlayerMailMultifarmPopup::build() {
+    clip->setTitle(translate("UI_MULTIFARM_TITLE"));
+    clip->tf_message->setText(translate("UI_MAIL_MULTIFARM_MESSAGE"));
+    clip->item_list->setItems(_items);
+    clip->button_ok->initialize(translate("UI_COMMON_OK"), {this, &PopupBase::close});
+}
+
 } // namespace velmora

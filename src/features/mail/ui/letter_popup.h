@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/data/inventory.h"
 #include "game/ui/popups/clip_based_popup.h"
 
 namespace velmora {
@@ -10,6 +11,20 @@ class LinkPanelController;
 class InventoryItem;
 class PlayerMailEntryValueObject;
 class PlayerMailEntryPopupClip;
+class PlayerMailMultifarmPopupClip;
+
+Ref<PlayerMailMultifarmPopupClip> create_popup_mail_multifarm();
+
+/// What collecting every letter gave, in one row of tiles.
+class PlayerMailMultifarmPopup : public ThemePopup<PlayerMailMultifarmPopupClip>, public IEscClosable {
+public:
+    explicit PlayerMailMultifarmPopup(InventoryItemList items);
+
+private:
+    void build() override;
+
+    InventoryItemList _items;
+};
 
 /// One letter: its title and text, what it brings, and the button that collects it.
 class PlayerMailEntryPopup : public ClipBasedPopup, public IEscClosable {

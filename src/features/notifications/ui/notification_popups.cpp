@@ -2,6 +2,7 @@
 
 #include "features/notifications/model/notifications_model.h"
 #include "features/quests/model/player_quests.h"
+#include "game/assets/popup_theme.h"
 #include "game/config/game_context.h"
 #include "game/config/player_settings.h"
 #include "game/core/game_core.h"
@@ -17,6 +18,17 @@
 namespace velmora {
 
 using Translate::translate;
+
+class PushNotificationPermissionPopupClip : public GuiClipNestedContainer {
+public:
+    Child<ClipLabelNoFilter> tf{this, "tf"};
+    Child<ClipButtonLabeled> buttonYes{this, "buttonYes"};
+    Child<ClipButtonLabeled> buttonNo{this, "buttonNo"};
+    Child<ClipSprite> heroClip{this, "heroClip"};
+    Child<ClipSprite> heroClipMask{this, "heroClipMask"};
+
+    void setNode(const Node& node) override;
+};
 
 namespace {
 
@@ -108,7 +120,51 @@ private:
     }
 };
 
+/// The tutorial's question, beside a hero; either answer closes it.
+class PushNotificationPermissionWindow : public ClipBasedPopup {
+public:
+    PushNotificationPermissionWindow() : ClipBasedPopup(nullptr, WINDOW_NAME) {}
+
+private:
+    void initialize() override {
+        ClipBasedPopup::initialize();
+        _clip = create_dialog_push_notifications();
+        addChild(_clip->graphics());
+        setSize(_clip->graphics()->width(), _clip->graphics()->height());
+        _clip->tf->setText(translate("UI_NOTIFICATION_ASK_PERM_DESC"));
+        _clip->buttonYes->signal_click.add(this, [this] { answer(true); });
+        _clip->buttonNo->signal_click.add(this, [this] { answer(false); });
+    }
+
+    void answer(bool yes) {
+        const Ref<PushNotificationPermissionWindow> self = this;
+        close();
+        if (yes)
+            view().pushNotifications->fakeIosWindow();
+    }
+
+    Ref<PushNotificationPermissionPopupClip> _clip;
+};
+
 } // namespace
+
+void PushNotificationPermissionPopupClip::setNode(const Node& node) {
+    GuiClipNestedContainer::setNode(node);
+    buttonYes->setLabel(translate("UI_DIALOG_PUSH_YES"));
+    buttonNo->setLabel(translate("UI_DIALOG_PUSH_NO"));
+    // The mask's box, in whole units, is the part of the hero that shows.
+    DisplayObject& mask = *heroClipMask->graphics();
+    heroClip->graphics()->setClipRect(Rect{0, 0, std::floor(mask.width()), std::floor(mask.height())});
+    mask.setTouchable(false);
+}
+
+Ref<PushNotificationPermissionPopupClip> create_dialog_push_notifications() {
+    return popupTheme().create<PushNotificationPermissionPopupClip>("DialogPushPermission");
+}
+
+void PushNotificationPermissionPopup::show() {
+    make<PushNotificationPermissionWindow>()->open();
+}
 
 NotificationsPopupControler::NotificationsPopupControler() {
     NotificationsModel& model = *notifications().model;

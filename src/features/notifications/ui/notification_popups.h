@@ -9,6 +9,16 @@
 namespace velmora {
 
 class NotificationTriggerId;
+class PushNotificationPermissionPopupClip;
+
+Ref<PushNotificationPermissionPopupClip> create_dialog_push_notifications();
+
+/// The tutorial's own question whether the game may send notifications; a yes goes on to the device's
+/// permission step.
+class PushNotificationPermissionPopup {
+public:
+    static void show();
+};
 
 /// `pushNotifications` of the view: the windows that ask whether the player wants notifications, and the
 /// steps that follow a yes.

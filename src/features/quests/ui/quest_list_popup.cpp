@@ -4,8 +4,7 @@
 #include "features/notifications/model/notifications_model.h"
 #include "features/quests/model/commands.h"
 #include "features/quests/model/player_quests.h"
-#include "game/assets/asset_storage.h"
-#include "game/assets/rsx_asset_storage.h"
+#include "game/assets/popup_theme.h"
 #include "game/config/game_context.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
@@ -28,26 +27,6 @@ namespace velmora {
 
 using Translate::translate;
 
-namespace {
-
-using Row = Ref<PlayerQuestValueObject>;
-
-constexpr double TUTORIAL_SCROLL_SECONDS = 0.5;
-
-QuestGoal goalOf(const PlayerQuestValueObject& row) {
-    return QuestGoal::of(*row.entry().desc());
-}
-
-/// The highest `sortValue` first.
-void sortQuestRows(std::vector<Row>& rows) {
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const Row& a, const Row& b) { return a->sortValue() > b->sortValue(); });
-}
-
-bool isDayTime(const PlayerQuestValueObject& row) {
-    return row.entry().desc()->farmCondition.isDayTime();
-}
-
 class QuestListPopupClip : public PopupClipBase {
 public:
     Child<GuiClipLayoutContainer> quest_list_container{this, "quest_list_container"};
@@ -55,7 +34,6 @@ public:
     Child<ClipSprite> gradient_bottom{this, "gradient_bottom"};
     Child<GuiClipLayoutContainer> scroll_slider_container{this, "scroll_slider_container"};
     Child<ClipLabel> tf_empty{this, "tf_empty"};
-    Child<ClipDataProvider> renderer_clip_provider{this, "renderer_clip_provider"};
 
     void setNode(const Node& node) override {
         PopupClipBase::setNode(node);
@@ -77,13 +55,39 @@ public:
     Child<GuiClipScale9Image> bg{this, "bg"};
 };
 
+Ref<QuestListPopupClip> create_dialog_quest_list() {
+    return popupTheme().create<QuestListPopupClip>("dialog_quest_list");
+}
+
+Ref<QuestListItemClip> create_dialog_quest_list_item() {
+    return popupTheme().create<QuestListItemClip>("dialog_quest_list_panel");
+}
+
+namespace {
+
+using Row = Ref<PlayerQuestValueObject>;
+
+constexpr double TUTORIAL_SCROLL_SECONDS = 0.5;
+
+QuestGoal goalOf(const PlayerQuestValueObject& row) {
+    return QuestGoal::of(*row.entry().desc());
+}
+
+/// The highest `sortValue` first.
+void sortQuestRows(std::vector<Row>& rows) {
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const Row& a, const Row& b) { return a->sortValue() > b->sortValue(); });
+}
+
+bool isDayTime(const PlayerQuestValueObject& row) {
+    return row.entry().desc()->farmCondition.isDayTime();
+}
+
 /// One quest: its task, progress and rewards, and the button that collects it or leads to where it is done.
 class QuestListItemRenderer : public ListItemRenderer<Row>, public ITutorialActionProvider {
 public:
     Signal<const Row&> signal_select;
     Signal<QuestListItemRenderer&> signal_farm;
-
-    explicit QuestListItemRenderer(Ref<ClipDataProvider> rowTemplate) : _template(std::move(rowTemplate)) {}
 
     const QuestListItemClip& clip() const { return *_clip; }
 
@@ -99,7 +103,7 @@ public:
 
 private:
     void initialize() override {
-        _clip = _template->create<QuestListItemClip>();
+        _clip = create_dialog_quest_list_item();
         addChild(_clip->graphics());
         _clip->button_finish->initialize(translate("UI_DIALOG_QUEST_FARM"),
                                          {this, [this] { signal_farm.dispatch(*this); }});
@@ -163,32 +167,29 @@ private:
                !notifications.notificationAccessWasAsked();
     }
 
-    Ref<ClipDataProvider> _template;
     Ref<QuestListItemClip> _clip;
     double _chipGap = 0;
 };
 
-class QuestListPopup : public AsyncClipBasedPopup,
+class QuestListPopup : public ThemePopup<QuestListPopupClip, QuestListPopupMediator>,
                        public IEscClosable,
                        public ITutorialNodePresenter,
                        public ITutorialActionProvider {
 public:
     QuestListPopup(QuestListPopupMediator* owner, std::string windowName)
-        : AsyncClipBasedPopup(owner, AssetStorage::rsx().getByName("dialog_quest_list.rsx"),
-                              std::move(windowName)),
-          _mediator(owner) {
-        _mediator->signal_tabUpdate.add(this, &QuestListPopup::onTabUpdate);
+        : ThemePopup(owner, create_dialog_quest_list, std::move(windowName)) {
+        mediator->signal_tabUpdate.add(this, &QuestListPopup::onTabUpdate);
         core().notifications->model->fakeNewDayQuestShowed.add(this, &QuestListPopup::onTabUpdate);
     }
 
-    TutorialNode tutorialNode() const override { return _mediator->tutorialNode(); }
+    TutorialNode tutorialNode() const override { return mediator->tutorialNode(); }
 
     TutorialActionsHolder registerTutorial(const TutorialTarget& target) override {
         TutorialActionsHolder holder = TutorialActionsHolder::create(this);
-        if (!_clip)
+        if (!clip)
             return holder;
         if (const QuestDescription* quest = target.quest()) {
-            const auto& rows = _mediator->items()->items();
+            const auto& rows = mediator->items()->items();
             const auto found = std::find_if(rows.rbegin(), rows.rend(),
                                             [&](const Row& row) { return row->id() == quest->id; });
             if (found != rows.rend())
@@ -198,39 +199,38 @@ public:
         } else {
             list().setScrollPolicy(ScrollPolicy::Off, ScrollPolicy::Auto);
         }
-        return holder.addCloseButton(_clip->button_close);
+        return holder.addCloseButton(clip->button_close);
     }
 
     void dispose() override {
-        _mediator->signal_tabUpdate.removeAll(this);
+        mediator->signal_tabUpdate.removeAll(this);
         core().notifications->model->fakeNewDayQuestShowed.removeAll(this);
         if (_rewardAnimations)
             _rewardAnimations->dispose();
-        AsyncClipBasedPopup::dispose();
+        ThemePopup::dispose();
     }
 
 private:
-    void onAssetLoaded() override {
-        _clip = setupClip<QuestListPopupClip>("dialog_quest_list");
+    void build() override {
         _rewardAnimations = make<RewardAnimations>();
-        auto* bar = _clip->scroll_slider_container->container()->add<GameScrollBar>();
-        bar->setHeight(_clip->scroll_slider_container->graphics()->height());
+        auto* bar = clip->scroll_slider_container->container()->add<GameScrollBar>();
+        bar->setHeight(clip->scroll_slider_container->graphics()->height());
         _list =
-            make<GameScrolledList>(bar, _clip->gradient_top->graphics(), _clip->gradient_bottom->graphics());
-        _list->matchContainer(_clip->quest_list_container->container());
+            make<GameScrolledList>(bar, clip->gradient_top->graphics(), clip->gradient_bottom->graphics());
+        _list->matchContainer(clip->quest_list_container->container());
         _list->setLayout(Layout::vertical(10).aligned(HAlign::Center).padded({.top = 20, .bottom = 20}));
-        _list->setItemRenderer<QuestListItemRenderer>(_clip->renderer_clip_provider);
+        _list->setItemRenderer<QuestListItemRenderer>();
         _list->signal_rendererAdd.add(this, &QuestListPopup::onRowAdded);
         _list->signal_rendererRemove.add(this, &QuestListPopup::onRowRemoved);
-        _clip->tf_empty->setText(translate("UI_DIALOG_QUEST_LIST_EMPTY"));
-        _clip->setTitle(_mediator->name());
+        clip->tf_empty->setText(translate("UI_DIALOG_QUEST_LIST_EMPTY"));
+        clip->setTitle(mediator->name());
         showRows();
     }
 
     void onActivate() override { Tutorial::updateActionsFrom(this); }
 
     void onDeactivate() override {
-        if (!_clip)
+        if (!clip)
             return;
         if (_awaited)
             _awaited->completeExpectant().isReady({this, &QuestListPopup::onFarmed}, false);
@@ -240,37 +240,37 @@ private:
     List& list() const { return *_list; }
 
     void showRows() {
-        list().setDataProvider(_mediator->items());
-        _mediator->items()->signal_change.add(this, &QuestListPopup::updateEmpty);
+        list().setDataProvider(mediator->items());
+        mediator->items()->signal_change.add(this, &QuestListPopup::updateEmpty);
         updateEmpty();
         Tutorial::updateActionsFrom(this);
     }
 
-    void updateEmpty() { _clip->tf_empty->setVisible(_mediator->items()->length() == 0); }
+    void updateEmpty() { clip->tf_empty->setVisible(mediator->items()->length() == 0); }
 
     void onTabUpdate() {
-        if (!_clip)
+        if (!clip)
             return;
-        _mediator->filterItems();
+        mediator->filterItems();
         showRows();
     }
 
     void onRowAdded(ItemRenderer& renderer) {
         auto& row = dynamic_cast<QuestListItemRenderer&>(renderer);
         row.signal_farm.add(this, &QuestListPopup::onFarmTap);
-        row.signal_select.add(_mediator.get(), &QuestListPopupMediator::action_select);
+        row.signal_select.add(mediator.get(), &QuestListPopupMediator::action_select);
         Tutorial::updateActionsFrom(this);
     }
 
     void onRowRemoved(ItemRenderer& renderer) {
         auto& row = dynamic_cast<QuestListItemRenderer&>(renderer);
         row.signal_farm.removeAll(this);
-        row.signal_select.removeAll(_mediator.get());
+        row.signal_select.removeAll(mediator.get());
         Tutorial::updateActionsFrom(this);
     }
 
     void onFarmTap(QuestListItemRenderer& row) {
-        const Ref<CommandQuestFarm> command = _mediator->action_farm(row.data());
+        const Ref<CommandQuestFarm> command = mediator->action_farm(row.data());
         if (!command || command == _awaited)
             return;
         _awaited = command;
@@ -297,8 +297,6 @@ private:
         Ref<InventoryItem> item;
     };
 
-    const Ref<QuestListPopupMediator> _mediator;
-    Ref<QuestListPopupClip> _clip;
     Ref<GameScrolledList> _list;
     Ref<RewardAnimations> _rewardAnimations;
     Ref<CommandQuestFarm> _awaited;

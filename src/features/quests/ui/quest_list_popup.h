@@ -11,10 +11,15 @@ namespace velmora {
 class CommandQuestFarm;
 class DisplayObject;
 class ITutorialButton;
+class QuestListItemClip;
+class QuestListPopupClip;
 class QuestMechanicNavigator;
 class TutorialActionsHolder;
 
 using QuestRows = ListCollection<Ref<PlayerQuestValueObject>>;
+
+Ref<QuestListPopupClip> create_dialog_quest_list();
+Ref<QuestListItemClip> create_dialog_quest_list_item();
 
 /// What the tutorial points at in a quest's row: its buttons that collect the quest and that lead to its
 /// task.

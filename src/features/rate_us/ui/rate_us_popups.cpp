@@ -3,6 +3,7 @@
 #include "features/rate_us/model/rate_us.h"
 #include "game/assets/asset_storage.h"
 #include "game/assets/font_storage.h"
+#include "game/assets/popup_theme.h"
 #include "game/config/client_config.h"
 #include "game/core/game_core.h"
 #include "game/server/stash.h"
@@ -56,14 +57,6 @@ public:
                                                                 {this, "star_image_5"}}};
 };
 
-class RateUsFeedbackPopupClip : public PopupClipBase {
-public:
-    Child<ClipLabel> tf_message{this, "tf_message"};
-    Child<ClipInput> tf_message_input{this, "tf_message_input"};
-    Child<ClipLabel> tf_count{this, "tf_count"};
-    Child<ClipButtonLabeled> button_confirm{this, "button_confirm"};
-};
-
 class RateUsGiftPopupClip : public PopupClipBase {
 public:
     Child<ClipLabel> tf_header{this, "tf_header"};
@@ -77,6 +70,18 @@ public:
 };
 
 } // namespace
+
+class RateUsFeedbackPopupClip : public PopupClipBase {
+public:
+    Child<ClipLabel> tf_message{this, "tf_message"};
+    Child<ClipInput> tf_message_input{this, "tf_message_input"};
+    Child<ClipLabel> tf_count{this, "tf_count"};
+    Child<ClipButtonLabeled> button_confirm{this, "button_confirm"};
+};
+
+Ref<RateUsFeedbackPopupClip> create_dialog_rateus_feedback() {
+    return popupTheme().create<RateUsFeedbackPopupClip>("rate_us_feedback");
+}
 
 /// Asks whether the player enjoys the game. The back key closes it and leaves the chain open.
 class RateUsStartPopup : public AssetPopup<RateUsStartPopupClip> {
@@ -142,11 +147,11 @@ private:
 };
 
 /// What a player who rates low would have better. Its close button sends what was typed, as confirm does.
-class RateUsFeedbackPopup : public AssetPopup<RateUsFeedbackPopupClip> {
+class RateUsFeedbackPopup : public ThemePopup<RateUsFeedbackPopupClip> {
 public:
     Signal<const std::string&> signal_complete;
 
-    RateUsFeedbackPopup() : AssetPopup(nullptr, ASSET, "rate_us_feedback", "rateUsStart") {}
+    RateUsFeedbackPopup() : ThemePopup(nullptr, create_dialog_rateus_feedback, "rateUsStart") {}
 
 private:
     void build() override {

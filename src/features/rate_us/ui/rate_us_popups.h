@@ -6,9 +6,12 @@
 namespace velmora {
 
 class RateUsFeedbackPopup;
+class RateUsFeedbackPopupClip;
 class RateUsGiftPopup;
 class RateUsStartPopup;
 class RateUsStarsPopup;
+
+Ref<RateUsFeedbackPopupClip> create_dialog_rateus_feedback();
 
 /// Turns the rate-us model's requests into windows: start, stars, then the store's page or the feedback
 /// window; and the gift window for every reward.

@@ -2,9 +2,9 @@
 
 #include "features/heroes/model/hero_list_value_object.h"
 #include "features/heroes/model/player_hero_data.h"
-#include "features/heroes/ui/mini_hero_list.h"
 #include "features/runes/ui/forge_tabs.h"
 #include "features/runes/ui/hero_rune_popup.h"
+#include "game/assets/popup_theme.h"
 #include "game/data/data_storage.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
@@ -20,6 +20,17 @@ namespace velmora {
 
 using Translate::translate;
 
+/// A hero of the lists: the portrait alone, without the hero window's red dot, which speaks of what the hero
+/// window can do and not the forge.
+class HeroRuneListPopupItemClip : public ClipButton {
+public:
+    Child<HeroPortrait> portrait{this, "portrait"};
+};
+
+Ref<HeroRuneListPopupItemClip> create_dialog_hero_rune_list_item() {
+    return popupTheme().create<HeroRuneListPopupItemClip>("dialog_hero_list_rune_panel");
+}
+
 namespace {
 
 using Hero = Ref<PlayerHeroListValueObject>;
@@ -30,11 +41,8 @@ constexpr TutorialNode TITAN_GIFT_HEROES{"titanGiftHeroes"};
 class ForgeHeroRenderer : public ListItemRenderer<Hero> {
 private:
     void initialize() override {
-        _clip = create_hero_popup_mini_item();
+        _clip = create_dialog_hero_rune_list_item();
         _clip->signal_click.add(this, [this] { dispatchDataEvent(EVENT_SELECT); });
-        _clip->glow_select->graphics()->setVisible(false);
-        // The hero window's red dots speak of what the hero window can do, not the forge.
-        _clip->hero_notify->graphics()->setVisible(false);
         addChild(_clip->graphics());
         setSize(_clip->graphics()->width(), _clip->graphics()->height());
     }
@@ -44,7 +52,7 @@ private:
         _clip->portrait->setData(data());
     }
 
-    Ref<HeroPopupMiniHeroListItemClip> _clip;
+    Ref<HeroRuneListPopupItemClip> _clip;
 };
 
 } // namespace

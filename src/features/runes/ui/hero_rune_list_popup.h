@@ -7,6 +7,9 @@ namespace velmora {
 
 class HeroEnchantTabType;
 class HeroListTabsDialogClip;
+class HeroRuneListPopupItemClip;
+
+Ref<HeroRuneListPopupItemClip> create_dialog_hero_rune_list_item();
 
 /// The forge's list of heroes, with a page for runes and one for the titans' gift. A hero leads to the
 /// forge on that page.

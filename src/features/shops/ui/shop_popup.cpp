@@ -91,6 +91,10 @@ public:
     Child<ShopRefreshRowClip> refresh_block_layout_container{this, "refresh_block_layout_container"};
 };
 
+Ref<ShopPopupClip> create_dialog_shop() {
+    return popupTheme().create<ShopPopupClip>("dialog_shop");
+}
+
 ShopPopup::ShopPopup(std::string shopType, Ref<ShopSlotValueObject> slot)
     : AsyncPopupBase("dialog_common_shop.rsx", nullptr, true, std::string(WINDOW_NAME)),
       _current(std::move(shopType)),
@@ -123,7 +127,8 @@ std::vector<std::string> ShopPopup::tabShops() {
 
 void ShopPopup::onAssetLoaded() {
     hoverSounds().shop.shopOpen();
-    _clip = setupClip<ShopPopupClip>("dialog_shop");
+    _clip = create_dialog_shop();
+    showClip(*_clip);
     TabsClip& tabs = *_clip->tabs;
     tabs.tabFactory = [] { return popupTheme().create<ShopPopupSideTab>("dialog_side_tab_slim"); };
     tabs.setTabsLayout(Layout::vertical(2));

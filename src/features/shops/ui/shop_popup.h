@@ -13,6 +13,8 @@ class ShopPopupClip;
 class ShopSlotValueObject;
 struct QuestGoal;
 
+Ref<ShopPopupClip> create_dialog_shop();
+
 /// The store: a side tab for each shop that the player may use, its goods, the time to its next goods and
 /// their paid refresh. It keeps no state of the shops: it shows `core().shop`.
 class ShopPopup : public AsyncPopupBase, public ITutorialNodePresenter, public ITutorialActionProvider {

@@ -7,6 +7,7 @@
 #include "features/skins/model/skin_description.h"
 #include "features/skins/ui/skin_texts.h"
 #include "features/skins/ui/skin_unlock_popup.h"
+#include "game/assets/popup_theme.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/player/game_model.h"
@@ -18,8 +19,6 @@
 namespace velmora {
 
 using Translate::translate;
-
-namespace {
 
 class SkinListItemClip : public GuiClipNestedContainer {
 public:
@@ -45,14 +44,19 @@ public:
     }
 };
 
+Ref<SkinListItemClip> create_dialog_skin_list_item() {
+    return popupTheme().create<SkinListItemClip>("skin_list_item");
+}
+
+namespace {
+
 class SkinListItemRenderer : public ListItemRenderer<HeroPopupSkinValueObject> {
 public:
-    SkinListItemRenderer(const ClipDataProvider* itemTemplate, HeroPopupMediator* window)
-        : _clip(itemTemplate->create<SkinListItemClip>()), _window(window) {}
+    explicit SkinListItemRenderer(HeroPopupMediator* window)
+        : _clip(create_dialog_skin_list_item()), _window(window) {}
 
 private:
     void initialize() override {
-        _clip->graphics()->setPosition(0, 0);
         addChild(_clip->graphics());
         _clip->tf_worn->setText(translate("UI_SKIN_WORN"));
         _clip->button_browse->signal_click.add(this, &SkinListItemRenderer::browse);
@@ -136,7 +140,7 @@ void HeroPopupSkinList::setMediator(HeroPopupMediator& owner) {
     _list = make<GameScrolledList>(scroll_slider_container, gradient_top->graphics(),
                                    gradient_bottom->graphics());
     _list->setLayout(Layout::vertical(5).padded({.bottom = 5}));
-    _list->setItemRenderer<SkinListItemRenderer>(dataProvider, mediator);
+    _list->setItemRenderer<SkinListItemRenderer>(mediator);
     _list->matchContainer(skin_list_container->container());
     _list->signal_change.add(this, [this] {
         if (const auto* entry = _list->selectedItem<HeroPopupSkinValueObject>())

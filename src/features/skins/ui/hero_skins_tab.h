@@ -8,6 +8,10 @@
 
 namespace velmora {
 
+class SkinListItemClip;
+
+Ref<SkinListItemClip> create_dialog_skin_list_item();
+
 /// One skin of an owned hero.
 struct HeroPopupSkinValueObject {
     Ref<PlayerHeroEntry> hero;
@@ -31,7 +35,6 @@ public:
     Child<GameScrollBar> scroll_slider_container{this, "scroll_slider_container"};
     Child<ClipSpriteUntouchable> gradient_top{this, "gradient_top"};
     Child<ClipSpriteUntouchable> gradient_bottom{this, "gradient_bottom"};
-    Child<ClipDataProvider> dataProvider{this, "dataProvider"};
 
     void setMediator(HeroPopupMediator& owner) override;
     void update() override;
