@@ -213,15 +213,17 @@ private:
                                mediator->fortification.pointReward);
         const std::vector<ClanWarSlot*> slots = mediator->slots();
         for (size_t index = 0; index < clip->row.size() && index < slots.size(); ++index) {
-            ClanWarSlot* slot = slots[index];
+            // A new day resets the plan's slots under the open window: a row finds its slot when tapped.
             ClanWarPlanSlotRowClip& row = *clip->row[index];
-            row.setActions({this, [this, slot] { mediator->action_placeMyTeam(*slot); }},
-                           {this, [this, slot] { mediator->action_choose(*slot); }},
-                           {this, [this, slot] { mediator->action_remove(*slot); }});
-            slot->update.add(this, &ClanWarBuildingPlanPopup::show);
+            row.setActions({this, [this, index] { mediator->action_placeMyTeam(slotAt(index)); }},
+                           {this, [this, index] { mediator->action_choose(slotAt(index)); }},
+                           {this, [this, index] { mediator->action_remove(slotAt(index)); }});
+            slots[index]->update.add(this, &ClanWarBuildingPlanPopup::show);
         }
         show();
     }
+
+    ClanWarSlot& slotAt(size_t index) const { return *mediator->slots()[index]; }
 
     void show() {
         const std::vector<ClanWarSlot*> slots = mediator->slots();
