@@ -527,15 +527,16 @@ private:
 
     /// The windows of the wars, of the grand arena and of the boss, whose timetable leads through its map to
     /// its battle and its chests, the picker of several teams that the wars' attacks open, and the
-    /// promotional codes, where a player who came to redeem one types it and sends it. Also the arena's log,
-    /// which a player reads entry by entry, down to the one that his client cannot replay, and the New
-    /// Year's tree and gifts, where he tries each of the season's boxes and its fireworks.
+    /// promotional codes, where a player who came to redeem one types it and sends it, and follows each card
+    /// of what it brought. Also the arena and its log, which a player reads entry by entry, down to the one
+    /// that his client cannot replay, and the New Year's tree and gifts, where he tries each of the season's
+    /// boxes and its fireworks.
     static bool inDeepMode() {
         const std::string window = topWindowName();
         return window.find("lanWar") != std::string::npos || window.starts_with("clan_war") ||
                window.starts_with("grand") || window.starts_with("Grand") || window.starts_with("boss") ||
                window.starts_with("NY") || window == "MultiTeamGatherPopup" || window == "promoCodes" ||
-               window == "ArenaLogPopup";
+               window == "promo_code_result" || window == "arena" || window == "ArenaLogPopup";
     }
 
     /// A player fills his team before he fights, and then fights: in a team's picker with a free place, one
@@ -703,9 +704,10 @@ private:
             gameNavigator().navigateToMechanic(MechanicStorage::GRAND);
             break;
         case 2:
-            // The leagues have no building: the arena leads to them, once the player's level opens them.
+            // The leagues have no building: the arena leads to them, once the player's level opens them. Half
+            // the time he comes for the arena itself, and its log.
             if (const MechanicDescription* leagues = MechanicStorage::ARENA_LEAGUE;
-                leagues && core().requirements->isMet(*leagues->requirements)) {
+                leagues && core().requirements->isMet(*leagues->requirements) && upTo(2) == 0) {
                 note("go straight to the leagues");
                 view().navigator->navigateTo("arena_main");
             } else {

@@ -206,6 +206,27 @@ TEST_F(GlobalClanWarJourneys, TheLeaderNamesHimselfAChampionAndPlacesHisHeroTeam
     expectModelMatchesFreshLogin();
 }
 
+// News of the clan resets the war's models under the open plan, as the first call of a new day does: a row
+// tapped afterwards places the team in the plan's slot as it is now.
+TEST_F(GlobalClanWarJourneys, AFortificationsPlanStillPlacesTheTeamAfterTheWarsModelsWereReset) {
+    tap("btn_clan");
+    tap("btn_clan_war");
+    rest();
+    tap("global_clan_war/button_details_layout/button_details");
+    rest();
+    tap("button_defense_blue");
+    rest();
+    tap("map/building$0/button");
+    core().clanWar->reset();
+    settle();
+    tapText("Place my team");
+    rest();
+    const clan_war::ClanWarNextWarDefence& plan =
+        *core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).nextWarDefence;
+    EXPECT_NE(plan.getTeam(player().getUserInfo()->uid(), UnitType::HERO).slotId(), nullptr);
+    expectModelMatchesFreshLogin();
+}
+
 TEST_F(GlobalClanWarJourneys, ThePlansOwnPanelCountsHisTeamsInSlotsAndLeadsToHisDefenceTeams) {
     standDownAsChampion();
     make<clan_war::ClanWarStartScreenMediator>(clan_war::ClanWarType::GLOBAL)->open();
