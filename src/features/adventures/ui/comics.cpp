@@ -27,7 +27,7 @@ void AdventureSplashScreenClip::setSlide(const ComicsSlideData& slide) {
         message_panel->icon[i]->graphics()->setVisible(static_cast<int>(i) == slide.narator);
     for (size_t i = 0; i < placer.size(); ++i) {
         Ref<HeroPreviewWithSpinner>& figure = _figures[i];
-        // A hero that the static data lacks leaves its place empty.
+        // A titan has no hero figure: its place stays empty.
         const HeroDescription* hero =
             i < slide.containers.size()
                 ? DataStorage::hero().getHeroById(slide.containers[i].data["id"].asInt())
