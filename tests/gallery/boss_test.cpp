@@ -74,7 +74,8 @@ GALLERY(boss, victory) {
     waitUntil(isBattleShown);
     rest();
     tap("button_auto");
-    waitUntil([] { return topWindowName() == BossWindowKeys::VICTORY; }, 900000);
+    // The window stands over the battle, whose scene it blurs.
+    waitUntil([] { return isShown("button_continue"); }, 900000);
 }
 
 // The free chest in place of the single one.

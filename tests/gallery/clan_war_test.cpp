@@ -101,6 +101,13 @@ GALLERY(clan_war, start_screen_at_war) {
     make<ClanWarStartScreenMediator>(player())->open();
 }
 
+// The hero defence team, gathered from the start screen.
+GALLERY(clan_war, defence_gather) {
+    arrange(seeTheTutorials);
+    make<ClanWarStartScreenMediator>(player())->open();
+    tap("hero_team/button_gather");
+}
+
 GALLERY(clan_war, plan) {
     arrange(seeTheTutorials);
     openPopup<clan_war::ClanWarPlanScreen>({}, clan_war::ClanWarType::LOCAL);

@@ -5,11 +5,15 @@
 #include "features/adventures/model/adventure_utils.h"
 #include "features/adventures/model/adventures_manager.h"
 #include "features/adventures/ui/adventure_keys.h"
+#include "features/adventures/ui/comics.h"
 #include "features/campaign/model/mission_commands.h"
 #include "features/campaign/model/mission_description.h"
 #include "features/chests/model/town_chest.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/teams/model/team_resolver.h"
+#include "game/assets/asset_storage.h"
+#include "game/assets/rsx_asset_storage.h"
+#include "game/assets/rsx_game_asset.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
@@ -100,6 +104,26 @@ TEST_F(AdventureJourney, AFirstVisitTellsTheStoryOnceAndTheStoryButtonTellsItAga
     tap("button_event");
     EXPECT_EQ(topWindowName(), "special_quest") << "the event that the running phase names";
     expectModelMatchesFreshLogin();
+}
+
+// A titan has no hero figure: its place stays empty, and the next place still shows its hero.
+TEST_F(AdventureJourney, AComicsFigureOfATitanLeavesItsPlaceEmpty) {
+    login(Profile::Veteran);
+    openMap();
+    RsxGameAsset* asset = AssetStorage::rsx().getByName("adventure_harvest.rsx");
+    ASSERT_TRUE(asset);
+    const auto clip = asset->create<AdventureSplashScreenClip>("adventure_desc_clip");
+    ASSERT_GE(clip->placer.size(), 2u);
+    const auto figures = [&clip](size_t place) {
+        return clip->placer[place]->container()->children().size();
+    };
+    const size_t before[] = {figures(0), figures(1)};
+    ComicsSlideData slide;
+    slide.containers = {{"hero", Json::object({{"id", 4010}})}, {"hero", Json::object({{"id", 1}})}};
+    clip->setSlide(slide);
+    EXPECT_EQ(figures(0), before[0]);
+    EXPECT_EQ(figures(1), before[1] + 1);
+    clip->dispose();
 }
 
 TEST_F(AdventureJourney, ANewPlayerBelowTheLevelIsToldToComeBackAndTheMapCloses) {

@@ -58,7 +58,7 @@ protected:
         waitUntil(isBattleShown);
         rest();
         tap("button_auto");
-        waitUntil([] { return topWindowName() == BossWindowKeys::VICTORY || !isBattleShown(); }, 900000);
+        waitUntil([] { return isShown("button_continue") || !isBattleShown(); }, 900000);
         rest();
     }
     /// Every boss of the timetable at its last, strongest level.
@@ -78,8 +78,10 @@ TEST_F(BossWindows, AWonBattleLeadsToTheFreeChestAndAPackThatReplacesTheRow) {
     const int triesBefore = tries();
     EXPECT_EQ(text("tf_tries"), concat(triesBefore, "/3"));
     attack();
-    ASSERT_EQ(topWindowName(), BossWindowKeys::VICTORY);
+    ASSERT_TRUE(isBattleShown()) << "the victory window stands over the battle";
+    ASSERT_TRUE(isShown("button_continue"));
     tap("button_continue");
+    EXPECT_FALSE(isBattleShown()) << "the battle screen closes with the window";
     ASSERT_EQ(topWindowName(), BossChestPopupMediator::WINDOW_NAME);
     EXPECT_FALSE(isShown("cost_button_single")) << "the free chest stands in its place";
     EXPECT_EQ(text("tf_drop_pack2"), "Outland Coin");

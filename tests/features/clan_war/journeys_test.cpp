@@ -5,11 +5,13 @@
 #include "features/clan_war/model/local_war_description.h"
 #include "features/clan_war/model/player_clan_war_data.h"
 #include "features/clan_war/model/war/clan_war_manager.h"
+#include "features/clan_war/ui/defender_gather.h"
 #include "features/clan_war/ui/leagues.h"
 #include "features/clan_war/ui/plan_screen.h"
 #include "features/clan_war/ui/start_screen.h"
 #include "features/clan_war/ui/war/presentation.h"
 #include "features/clan_war/ui/war_screen.h"
+#include "features/dungeon/model/player_dungeon.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/teams/model/player_team_data.h"
 #include "features/titans/model/player_titan_data.h"
@@ -201,6 +203,35 @@ TEST_F(ClanWarJourneys, TheTitanTeamGatheredClearsTheDefenceDot) {
               std::min<size_t>(3, titans.size()));
     EXPECT_FALSE(isShown("button_defense_icon/Image"));
     expectModelMatchesFreshLogin();
+}
+
+// The hero defence is gathered from the clan dungeon's states: a hero fallen there cannot be picked, and
+// the list has no empty tiles.
+TEST_F(ClanWarJourneys, AHeroFallenInTheClanDungeonCannotBePickedForTheDefence) {
+    login(Profile::Veteran);
+    const int fallen = player().heroes->getList().front()->unit()->id;
+    arrange([fallen](sandbox::Call& call) {
+        call.player["dungeon"]["states"].objectAt("heroes").set(
+            std::to_string(fallen),
+            Json::object({{"hp", 0}, {"maxHp", 9000}, {"energy", 0}, {"isDead", true}}));
+    });
+    player().dungeon->initRequest();
+    settle();
+    const auto gathering = make<ClanWarDefenderTeamGatherPopupMediator>(player(), UnitList{}, false);
+    gathering->open();
+    rest();
+    const PlayerDungeonHeroTeamState& states = *player().dungeon->teamState_heroes;
+    for (const Ref<TeamGatherTile>& tile : gathering->heroList->items()) {
+        ASSERT_FALSE(tile->isEmpty());
+        const TowerHeroState* state = states.getHeroState(tile->desc()->id);
+        EXPECT_EQ(tile->blockReason().has_value(), state && state->isDead) << tile->desc()->id;
+        gathering->action_pick(*tile);
+    }
+    const UnitList picked = gathering->descriptionList();
+    EXPECT_FALSE(picked.empty());
+    EXPECT_TRUE(
+        std::ranges::none_of(picked, [fallen](const UnitDescription* unit) { return unit->id == fallen; }));
+    GamePopupManager::closeAll();
 }
 
 TEST_F(ClanWarJourneys, TheWarStartsAndThePlayerTakesTheEnemysEmptyFortification) {

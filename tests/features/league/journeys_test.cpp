@@ -6,6 +6,7 @@
 #include "features/battles/ui/battle_screen.h"
 #include "features/league/model/league_manager.h"
 #include "game/core/game_core.h"
+#include "game/server/stash.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_manager.h"
@@ -373,6 +374,29 @@ TEST_F(LeagueJourney, ALogBattleWhoseReplayIsGoneSaysSo) {
     rest();
     EXPECT_FALSE(isBattleShown());
     EXPECT_TRUE(showsText("can no longer be watched"));
+}
+
+// The page that a table opens on is told, unless it is the first page of the first table: the veteran's own
+// group opens, and again when he turns to yesterday's table.
+TEST_F(LeagueJourney, TheTablesTellEachGroupThatTheyOpenOn) {
+    login(Profile::Veteran);
+    openHub();
+    const auto groupsTold = [this] {
+        wait(StashEventAggregator::PERIOD_MS + 100);
+        std::vector<std::string> groups;
+        for (const Json& call : network().calls("stashClient"))
+            for (const Json& event : call["data"].items())
+                if (event["params"]["buttonName"].asString() == "onGroupChange")
+                    groups.push_back(event["params"]["group"].asString());
+        return groups;
+    };
+    tap("table_button");
+    rest();
+    ASSERT_EQ(model().groupNum(), 2);
+    EXPECT_EQ(groupsTold(), std::vector<std::string>{"2"});
+    tap("button_old");
+    rest();
+    EXPECT_EQ(groupsTold(), (std::vector<std::string>{"2", "2"}));
 }
 
 // The selected league's name starts where the other tabs' names do, beside its emblem.

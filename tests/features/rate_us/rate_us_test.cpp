@@ -8,7 +8,9 @@
 #include "features/mail/ui/mail_popup.h"
 #include "features/quests/model/daily_bonus.h"
 #include "features/rate_us/model/rate_us.h"
+#include "features/rate_us/model/rate_us_triggers.h"
 #include "features/refills/model/commands.h"
+#include "features/tower/model/player_tower.h"
 #include "game/config/config_manager.h"
 #include "game/config/lib.h"
 #include "game/core/game_core.h"
@@ -340,7 +342,7 @@ const char* const SIDEBAR_RULE = R"({"type": "sidebar", "clientData": {
     "events": [{"alchemyCritEvent": 1}, {"billingEvent": true}]}})";
 
 class RateUsSideBar : public RateUsJourney {
-protected:
+public:
     /// Logs in with the rule "rateUs" changed where the client reads it.
     void loginWithRule(const Json& change, Profile profile) {
         server().options().profile = profile;
@@ -436,6 +438,45 @@ TEST_F(RateUsTriggers, StaminaThatFallsBelowTheLimitAsksOnTheHomeScreen) {
     rest();
     EXPECT_EQ(rateUsStatistics(network(), "staminaSpent"), 1u);
     EXPECT_EQ(topWindowName(), "rateUsStart");
+}
+
+/// How often the tower trigger asks while the floor climbs past 50, with the rule's trigger objects.
+size_t towerAsks(RateUsSideBar& test, const char* clientData) {
+    test.loginWithRule(Json::object({{"clientData", Json::parse(clientData)}}), Profile::Veteran);
+    // The floor's owner moves it from the tower's state; here it is moved by hand.
+    auto& floor = const_cast<IntProperty&>(test.player().tower->floor());
+    for (int reached : {49, 50, 51, 60}) {
+        GamePopupManager::closeAll();
+        test.rest();
+        floor.setValue(reached);
+        test.rest();
+    }
+    return rateUsStatistics(test.network(), "tower");
+}
+
+TEST_F(RateUsSideBar, TheTowerAsksOnceOnReachingItsFloor) {
+    EXPECT_EQ(towerAsks(*this, R"({"events": {"towerFixed": {"enable": true, "floor": 50}}})"), 1u);
+}
+
+TEST_F(RateUsSideBar, TheTowerSwitchedOnWithoutAFloorNeverAsks) {
+    EXPECT_EQ(towerAsks(*this, R"({"events": {"towerFixed": {"enable": true}}})"), 0u);
+}
+
+TEST_F(RateUsSideBar, OneFarmAsksOnceForTheFirstLetterThatCounts) {
+    loginWithRule(Json::object({{"clientData", Json::object()}}), Profile::Veteran);
+    GamePopupManager::closeAll();
+    rest();
+    const auto letter = [](const char* record) {
+        return make<PlayerMailEntry>(Json::parse(record), nullptr);
+    };
+    player().mail->signal_mailDeleted.dispatch(MailLetters{
+        letter(R"({"id": 1, "type": "admin"})"),
+        letter(R"({"id": 2, "type": "admin", "params": {"needRateUs": true}})"),
+        letter(R"({"id": 3, "type": "rateUsTutorial"})"),
+    });
+    rest();
+    EXPECT_EQ(rateUsStatistics(network(), "mailUpdate"), 1u);
+    EXPECT_EQ(rateUsStatistics(network(), "tutorialMail"), 0u);
 }
 
 } // namespace

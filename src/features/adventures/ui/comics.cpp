@@ -27,12 +27,17 @@ void AdventureSplashScreenClip::setSlide(const ComicsSlideData& slide) {
         message_panel->icon[i]->graphics()->setVisible(static_cast<int>(i) == slide.narator);
     for (size_t i = 0; i < placer.size(); ++i) {
         Ref<HeroPreviewWithSpinner>& figure = _figures[i];
-        if (i < slide.containers.size()) {
+        // A titan has no hero figure: its place stays empty.
+        const HeroDescription* hero =
+            i < slide.containers.size()
+                ? DataStorage::hero().getHeroById(slide.containers[i].data["id"].asInt())
+                : nullptr;
+        if (hero) {
             if (!figure) {
                 figure = make<HeroPreviewWithSpinner>();
                 placer[i]->container()->addChild(figure);
             }
-            figure->loadHero(*DataStorage::hero().getHeroById(slide.containers[i].data["id"].asInt()));
+            figure->loadHero(*hero);
         } else if (figure) {
             figure->removeFromParent();
             figure->dispose();

@@ -101,4 +101,15 @@ void BattleScreen::onBackAction() {
         _gui->onBackKey();
 }
 
+BattleScreen* battleWithScene() {
+    BattleScreen* screen = isBattleShown() ? &BattleScreen::instance() : nullptr;
+    return screen && screen->scene() && screen->gui() ? screen : nullptr;
+}
+
+void showOverBattle(BattleScreen& screen, PopupBase& window) {
+    screen.gui()->lockAndHideControlls();
+    screen.gui()->addBattlePopup(window);
+    screen.scene()->setBlur();
+}
+
 } // namespace velmora

@@ -52,4 +52,9 @@ private:
     Ref<BattleGuiViewBase> _gui;
 };
 
+/// The battle screen while it shows a battle's scene and controls, over which a window can stand; else null.
+BattleScreen* battleWithScene();
+/// Puts the window over the battle, whose controls are locked and hidden and whose scene is blurred.
+void showOverBattle(BattleScreen& screen, PopupBase& window);
+
 } // namespace velmora

@@ -1,6 +1,7 @@
 #include "features/boss/ui/boss_windows.h"
 
 #include "features/battles/model/battle_thread.h"
+#include "features/battles/ui/battle_screen.h"
 #include "features/boss/model/boss_commands.h"
 #include "features/boss/model/boss_description.h"
 #include "features/boss/model/player_boss.h"
@@ -62,7 +63,15 @@ void openVictory(const Navigation& request) {
     if (!end)
         return closeBattleScreen();
     Player& player = GameModel::player();
-    const Ref<PopupBase> popup = openPopup<BossVictoryPopup>(request.source, player, *end);
+    // Over the battle while its scene is shown, else as a window of its own.
+    Ref<PopupBase> popup;
+    if (BattleScreen* screen = battleWithScene()) {
+        popup = make<BossVictoryPopup>(player, *end);
+        popup->stashSourceClick = request.source;
+        showOverBattle(*screen, *popup);
+    } else {
+        popup = openPopup<BossVictoryPopup>(request.source, player, *end);
+    }
     popup->closeSignal.addOnce(player.boss.get(), [&player] {
         closeBattleScreen();
         if (PlayerBossEntry* boss = player.boss->currentBoss().value())

@@ -3,6 +3,7 @@
 #include "base/translate.h"
 #include "features/clan/model/player_clan.h"
 #include "features/clan_war/model/clan_war_commands.h"
+#include "features/dungeon/ui/dungeon_team_lists.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/teams/model/player_team_data.h"
 #include "game/assets/rsx_asset_storage.h"
@@ -25,6 +26,15 @@ UnitList ClanWarDefenderTeamGatherPopupMediator::getAllHeroes() const {
     if (!_isTitanTeam)
         return TeamGatherPopupMediator::getAllHeroes();
     return playableTitans();
+}
+
+Ref<TeamGatherTile> ClanWarDefenderTeamGatherPopupMediator::createTile(Ref<UnitEntryValueObject> unit) {
+    return _isTitanTeam ? TeamGatherPopupMediator::createTile(std::move(unit))
+                        : createDungeonHeroTile(this, std::move(unit), player);
+}
+
+BlockReason ClanWarDefenderTeamGatherPopupMediator::isHeroUnavailable(const TeamGatherTile& tile) const {
+    return _isTitanTeam ? BlockReason() : dungeonHeroBlockReason(tile, player);
 }
 
 void ClanWarDefenderTeamGatherPopupMediator::action_pick(TeamGatherTile& tile, double animationDuration) {

@@ -20,6 +20,11 @@ public:
 
 protected:
     UnitList getAllHeroes() const override;
+    /// The owned units alone: the list has no grid to fill.
+    TeamGatherTiles createHeroList() override { return createOwnedHeroList(); }
+    /// A hero carries its state in the clan dungeon, where a fallen one cannot be picked.
+    Ref<TeamGatherTile> createTile(Ref<UnitEntryValueObject> unit) override;
+    BlockReason isHeroUnavailable(const TeamGatherTile& tile) const override;
 
 private:
     void onAccepted();

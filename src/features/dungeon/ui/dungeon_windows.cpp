@@ -2,8 +2,6 @@
 
 #include "features/battles/model/battle_thread.h"
 #include "features/battles/ui/battle_screen.h"
-#include "features/battles/ui/hud/battle_gui_view.h"
-#include "features/battles/ui/scene/battle_scene.h"
 #include "features/campaign/ui/defeat.h"
 #include "features/dungeon/model/player_dungeon.h"
 #include "features/dungeon/ui/dungeon_battle_floor.h"
@@ -36,16 +34,14 @@ void openVictory(const Navigation& request) {
         return;
     Player& player = GameModel::player();
     const auto window = make<DungeonBattleVictoryPopupMediator>(player, *end);
-    BattleScreen* screen = isBattleShown() ? &BattleScreen::instance() : nullptr;
-    if (!screen || !screen->scene() || !screen->gui()) {
+    BattleScreen* screen = battleWithScene();
+    if (!screen) {
         closeBattleScreen();
         window->open(request.source);
         return;
     }
     window->signalConfirm.add(player.dungeon, [] { closeBattleScreen(); });
-    screen->gui()->lockAndHideControlls();
-    screen->gui()->addBattlePopup(*window->createPopup());
-    screen->scene()->setBlur();
+    showOverBattle(*screen, *window->createPopup());
 }
 
 void openDefeat(const Navigation& request) {

@@ -168,7 +168,10 @@ public:
     void setNode(const Node& node) override {
         GuiClipNestedContainer::setNode(node);
         layout_placer->layoutGroup()->setLayout(Layout::horizontal(0).centered());
-        arrow_left->signal_click.add(this, [this] { select(_selected - 1); });
+        arrow_left->signal_click.add(this, [this] {
+            if (_selected > 0)
+                select(_selected - 1);
+        });
         arrow_right->signal_click.add(this, [this] { select(_selected + 1); });
     }
 
@@ -187,26 +190,27 @@ public:
         const bool several = count > 1;
         arrow_left->graphics()->setVisible(several);
         arrow_right->graphics()->setVisible(several);
-        _selected = -1;
+        // New pages clear the selection, which is reported as -1 when there was one.
+        if (_selected != -1)
+            select(-1);
     }
 
-    /// Shows the page as selected without reporting it.
-    void show(int page) {
+    /// Selects the page; a page other than the one reported last is reported. Before any report that is
+    /// the first, so the first selection of the first page goes unreported.
+    void select(int page) {
+        if (page < -1 || page >= static_cast<int>(_buttons.size()))
+            return;
         _selected = page;
         for (size_t index = 0; index < _buttons.size(); ++index)
             _buttons[index]->setSelected(static_cast<int>(index) == page);
+        if (std::exchange(_reported, page) != page)
+            selectedSignal.dispatch(page);
     }
 
 private:
-    void select(int page) {
-        if (page < 0 || page >= static_cast<int>(_buttons.size()))
-            return;
-        show(page);
-        selectedSignal.dispatch(page);
-    }
-
     std::vector<Ref<ArenaLeaguePageButton>> _buttons;
     int _selected = -1;
+    int _reported = 0;
 };
 
 class ArenaLeagueTableTabData : public ITabData {
@@ -336,11 +340,13 @@ private:
         paginator_bottom->setPages(_table->groupCount, *button_template);
         if (_league == model.leagueId())
             _group = std::max(1, model.groupNum());
-        paginator_bottom->show(_group - 1);
+        paginator_bottom->select(_group - 1);
         loadGroup();
     }
 
     void onPage(int index) {
+        if (index == -1)
+            return;
         _group = index + 1;
         Stash::click("onGroupChange", _stashParams, Json::object({{"group", toText(_group)}}));
         loadGroup();

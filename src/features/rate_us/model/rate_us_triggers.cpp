@@ -193,8 +193,9 @@ public:
     }
 
 private:
+    // A rule that switches the trigger on without a floor leaves it at 0, which no floor reaches.
     void onFloor(const int& floor) {
-        if (floor < _floor)
+        if (_floor <= 0 || floor < _floor)
             return;
         player().tower->floor().signal_update.removeAll(this);
         askOnHomeScreen();
