@@ -34,14 +34,19 @@ Ref<PlayerArenaEnemy> rival(TestClient& client) {
     return veteran().arena->getEnemies()->front();
 }
 
-/// A grand attack of the veteran's against a rival, as the log tells it, from its battle `index` on.
-Ref<GrandBattleResultValueObject> grandAttack(TestClient& client, size_t entry, int index) {
+/// A grand attack of the veteran's against a rival, as the log tells it, from its battle `index` on. The
+/// log's battles were really fought and went either way; `won` marks them as the client's replays of a won
+/// attack do, for the windows that follow only a won battle.
+Ref<GrandBattleResultValueObject> grandAttack(TestClient& client, size_t entry, int index, bool won = false) {
     std::vector<Ref<GrandBattleResult>> entries;
     const auto logs = make<CommandGrandGetLogs>();
     logs->signal_resultLogs.add(nullptr,
                                 [&](const std::vector<Ref<GrandBattleResult>>& got) { entries = got; });
     executeRPCCommand(logs);
     client.complete(logs);
+    if (won)
+        for (const Ref<ArenaBattleResultValueObject>& battle : entries.at(entry)->battles())
+            battle->win = true;
     return make<GrandBattleResultValueObject>(veteran(), entries.at(entry), index);
 }
 
@@ -179,15 +184,15 @@ GALLERY(arena, grand_score) {
 }
 
 GALLERY(arena, grand_score_won) {
-    openGrandBattleScore(grandAttack(*this, 1, 0));
+    openGrandBattleScore(grandAttack(*this, 1, 0, true));
 }
 
 GALLERY(arena, grand_final_two_battles) {
-    openGrandBattleFinal(grandAttack(*this, 1, 1));
+    openGrandBattleFinal(grandAttack(*this, 1, 1, true));
 }
 
 GALLERY(arena, grand_final) {
-    openGrandBattleFinal(grandAttack(*this, 3, 2));
+    openGrandBattleFinal(grandAttack(*this, 3, 2, true));
 }
 
 GALLERY(arena, log_entry) {

@@ -10,10 +10,14 @@
 
 namespace velmora {
 
-bool TutorialNavigator::isBlockingNode(TutorialNode node) {
+std::span<const TutorialNode> TutorialNavigator::tutorialShouldWaitNodes() {
     static constexpr TutorialNode BLOCKING[] = {BLOCK_PRELOADER, REWARD_HERO,   REWARD_MISSION, REWARD_CHEST,
                                                 TEAM_LEVEL_UP,   HERO_COLOR_UP, HERO_STAR_UP,   REWARD_QUEST};
-    return contains(BLOCKING, node);
+    return BLOCKING;
+}
+
+bool TutorialNavigator::isBlockingNode(TutorialNode node) {
+    return contains(tutorialShouldWaitNodes(), node);
 }
 
 void TutorialNavigator::initialize(TutorialOverlay& overlay) {

@@ -2,6 +2,8 @@
 
 #include "game/tutorial/actions.h"
 
+#include <span>
+
 namespace velmora {
 
 class TutorialOverlay;
@@ -15,6 +17,7 @@ public:
     const TutorialStateMachineResolver states;
 
     /// The windows during which a completed task waits: rewards, level-ups and the like.
+    static std::span<const TutorialNode> tutorialShouldWaitNodes();
     static bool isBlockingNode(TutorialNode node);
 
     /// Starts the work of each frame; the allowed buttons go to the overlay.

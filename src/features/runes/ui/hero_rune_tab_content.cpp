@@ -2,6 +2,7 @@
 
 #include "base/strings.h"
 #include "base/translate.h"
+#include "clip/gui/gui_elements.h"
 #include "display/tween.h"
 #include "features/battles/ui/scene/hero_preview.h"
 #include "features/heroes/model/player_hero_entry.h"
@@ -101,6 +102,8 @@ public:
     Child<SpecialClipLabel> tf_level_label{this, "tf_level_label", make<SpecialClipLabel>(true)};
     Child<SpecialClipLabel> tf_progress{this, "tf_progress", make<SpecialClipLabel>(true)};
     Child<SpecialClipLabel> tf_stat{this, "tf_stat", make<SpecialClipLabel>(true)};
+    Child<ClipSprite> stat_glow{this, "stat_glow"};
+    Child<GuiClipScale3Image> stat_glow_line{this, "stat_glow_line"};
     Child<ClipLabel> tf_locked{this, "tf_locked"};
     Child<GuiClipLayoutContainer> hero_position{this, "hero_position"};
     Child<ClipSprite> icon_power{this, "icon_power"};
