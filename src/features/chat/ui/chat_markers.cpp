@@ -42,13 +42,13 @@ void ChatTabNotifyIconController::setEnabled(bool enabled) {
 }
 
 void ChatTabNotifyIconController::onTrigger() {
-    if (_enabled && check()) {
-        _takeDown.stop();
-        if (!_shown)
-            setupIcon(NEW_ICON);
+    _takeDown.stop();
+    if (!check()) {
+        if (_shown)
+            _takeDown.start(HIDE_DELAY_MS, {this, &ChatTabNotifyIconController::takeDown});
+    } else if (_enabled && !_shown) {
+        setupIcon(NEW_ICON);
         _shown = true;
-    } else if (_shown && !_takeDown.running()) {
-        _takeDown.start(HIDE_DELAY_MS, {this, &ChatTabNotifyIconController::takeDown});
     }
 }
 
