@@ -71,8 +71,10 @@ void ClanChatNotifyIconController::setupTriggers() {
         _clan->signal_hasUnreadNews.add(this, [this](bool) { refresh(); });
 }
 
+// The news are those of the clan the player is in now; only the one he was in when bound is followed.
 bool ClanChatNotifyIconController::check() {
-    return (_clan && _clan->hasUnreadNews()) || ChatTabNotifyIconController::check();
+    const ClanPrivateInfoValueObject* clan = GameModel::player().clan->clan();
+    return (clan && clan->hasUnreadNews()) || ChatTabNotifyIconController::check();
 }
 
 VipChatTabNotifyIconController::VipChatTabNotifyIconController()
