@@ -61,11 +61,15 @@ Json artifactChestOpen(Call& call) {
     const int amount = call.args["amount"].asInt();
     require(amount == 1 || amount == 10 || amount == 100, "InvalidArgs",
             "the chest opens 1, 10 or 100 times");
+    Json chest = chestOf(call);
+    // The hundred open to whom has spent their gem price on the chest, as the data gives it before any sale.
+    require(amount != 100 || chest["starmoneySpent"].asInt() >=
+                                 call.rule("artifactChest")["openCost"]["paid"]["x100"]["starmoney"].asInt(),
+            "NotAvailable", "the hundred openings are not open yet");
     const Json price = priceOf(call, amount, call.args["free"].asBool());
     require(price.hasValue(), "InvalidArgs", "the chest has no such price");
     charge(call, price);
 
-    Json chest = chestOf(call);
     chest.set("starmoneySpent", chest["starmoneySpent"].asInt() + price["starmoney"].asInt());
     const int level = chest["level"].asInt();
     const Json table = dropTable(call, level);

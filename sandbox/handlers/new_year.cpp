@@ -248,6 +248,7 @@ Json fireworksLaunch(Call& call) {
 }
 
 Json newYearGiftSend(Call& call) {
+    require(offerTypeRunning(call, "newYear"), "NotAvailable", "the season is over");
     const std::string receiver = call.arg("userId").asString();
     if (receiver == call.userId())
         return softError("NotAvailable", "Presents go to other players: choose someone else to receive it.");

@@ -28,6 +28,9 @@ Json titanUseSummonCircle(Call& call) {
     int summons = amount;
     if (paid) {
         require(amount == 1 || amount == 10, "InvalidArgs", "gems buy one pack or ten");
+        require(amount == 1 || call.player["summoningCircle"]["starmoneySpent"].asInt() >=
+                                   call.rule("summoningCircle")["packX10UnlockStarmoney"].asInt(),
+                "NotAvailable", "the ten packs open once enough gems are spent on the circle");
         summons = amount * SUMMONS_A_PACK;
         const Json price = offerPrice(call, "summoningCircle", "x" + toText(summons),
                                       circle[amount == 1 ? "cost_pack" : "cost_pack_x10"]);

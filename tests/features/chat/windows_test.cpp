@@ -1,14 +1,17 @@
 #include "features/chat/model/chat_manager.h"
 #include "features/chat/model/chats_model.h"
 #include "features/chat/ui/chat_content.h"
+#include "features/chat/ui/chat_markers.h"
 #include "features/chat/ui/chat_popup.h"
 #include "features/chat/ui/chat_user_card.h"
 #include "features/chat/ui/chat_vip.h"
+#include "features/clan/model/clan_commands.h"
 #include "features/clan/model/own_clan.h"
 #include "features/clan/model/player_clan.h"
 #include "game/core/game_core.h"
 #include "game/player/player.h"
 #include "game/player/user_info.h"
+#include "game/server/command_manager.h"
 #include "game/ui/game_view.h"
 #include "game/ui/text/clip_input.h"
 #include "platform/application.h"
@@ -30,6 +33,14 @@ protected:
         Sprite* button = strip->getChildAt(tab)->asSprite();
         const DisplayObject* marker = button ? button->getChildByName("marker_icon") : nullptr;
         return marker && marker->visible();
+    }
+    /// A tab of no window, with only the place of its dot, hidden.
+    static Ref<GuiClipNestedContainer> bareTab(const Ref<Sprite>& dot) {
+        auto tab = make<GuiClipNestedContainer>();
+        dot->setName("marker_icon");
+        dot->setVisible(false);
+        tab->container()->addChild(dot);
+        return tab;
     }
 };
 
@@ -81,6 +92,58 @@ TEST_F(ChatWindows, ATabsMarkerGoesASecondAfterItsChannelIsRead) {
     wait(700);
     EXPECT_FALSE(marked(3));
     EXPECT_FALSE(channel(chat_type::TRAINING).haveNewMessage());
+}
+
+// The window switches off the rule of the tab it shows: that raises no dot, and one that is up waits for the
+// channel to be read.
+TEST_F(ChatWindows, ASwitchedOffTabKeepsItsDotUntilItsChannelIsRead) {
+    login(Profile::Veteran);
+    ChatModel& room = channel(chat_type::TRAINING);
+    room.setLastReceivedMessageId(room.lastReadMessageId() + 1);
+    room.checkHaveUnreadMessage();
+    const auto dot = make<Sprite>();
+    const auto tab = bareTab(dot);
+    const auto rule = make<ChatTabNotifyIconController>();
+    rule->setChatType(chat_type::TRAINING);
+    rule->setTarget(tab.get());
+    ASSERT_TRUE(dot->visible());
+    rule->setEnabled(false);
+    wait(1100);
+    EXPECT_TRUE(dot->visible()) << "its channel is still unread";
+    room.setLastReadMessageId(room.lastReceivedMessageId());
+    wait(500);
+    EXPECT_TRUE(dot->visible());
+    wait(600);
+    EXPECT_FALSE(dot->visible());
+    room.setLastReceivedMessageId(room.lastReadMessageId() + 1);
+    room.checkHaveUnreadMessage();
+    EXPECT_FALSE(dot->visible()) << "a switched-off tab raises none";
+    rule->dispose();
+}
+
+// Made while the player had no clan, the clan tab's rule does not follow the news of the clan he joins, yet
+// counts them each time its channel makes it look again.
+TEST_F(ChatWindows, TheClanTabCountsTheNewsOfAClanJoinedSinceItsRuleWasMade) {
+    login(Profile::New);
+    arrange([](sandbox::Call& call) { call.player.set("level", 20); });
+    const auto dot = make<Sprite>();
+    const auto tab = bareTab(dot);
+    const auto rule = make<ClanChatNotifyIconController>();
+    rule->setChatType(chat_type::CLAN);
+    rule->setTarget(tab.get());
+
+    int clan = 0;
+    onServer([&](sandbox::Call& call) { clan = sandbox::clanTitled(call, "Open Hearth")["id"].asInt(); });
+    ASSERT_TRUE(complete(core().commandManager->clan->clanJoin(clan))->isSucceeded());
+    player().clan->clan()->setNews("The hall is open tonight");
+    ChatModel& room = channel(chat_type::CLAN);
+    room.setLastReceivedMessageId(room.lastReadMessageId() + 1);
+    room.checkHaveUnreadMessage();
+    ASSERT_TRUE(dot->visible());
+    room.setLastReadMessageId(room.lastReceivedMessageId());
+    wait(1100);
+    EXPECT_TRUE(dot->visible()) << "the news of the clan joined since keep the dot";
+    rule->dispose();
 }
 
 TEST_F(ChatWindows, ARefusedIdOnTheBlackListSendsNothingAndSaysNothing) {

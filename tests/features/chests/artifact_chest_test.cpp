@@ -115,6 +115,7 @@ TEST_F(ArtifactChest, TheHundredOpeningsAppearOnceEnoughGemsAreSpent) {
     gameNavigator().navigateToMechanic(MechanicStorage::ARTIFACT_CHEST);
     rest();
     EXPECT_FALSE(isShown("cost_button_pack100"));
+    EXPECT_EQ(refusal("artifactChestOpen", Json::object({{"amount", 100}, {"free", false}})), "NotAvailable");
     tap("cost_button_pack");
     tap("button_ok"); // the level that those ten openings reached
     EXPECT_EQ(topWindowName(), "artifact_chest_reward");

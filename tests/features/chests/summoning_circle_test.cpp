@@ -64,6 +64,9 @@ TEST_F(SummoningCircle, AKeySummonAndAPackOpenTheTenPacks) {
     EXPECT_EQ(topWindowName(), "summoning_circle");
     EXPECT_TRUE(isShown("cost_button_all")) << "ten keys or more";
     EXPECT_FALSE(isShown("cost_button_pack10"));
+    EXPECT_EQ(
+        refusal("titanUseSummonCircle", Json::object({{"circleId", 1}, {"paid", true}, {"amount", 10}})),
+        "NotAvailable");
 
     // The clan's activity moved on without the client being told; the summon's answer brings it.
     onServer([](sandbox::Call& call) { sandbox::ownClan(call).set("dungeonPoints", 250); });

@@ -5,6 +5,7 @@
 #include "features/clan/model/player_clan.h"
 #include "features/new_year/model/new_year_data.h"
 #include "features/new_year/model/new_year_lib.h"
+#include "features/new_year/new_year_season.h"
 #include "game/player/player.h"
 #include "sandbox/call.h"
 #include "sandbox/economy.h"
@@ -56,6 +57,7 @@ class NewYearServer : public GameTest {};
 
 TEST_F(NewYearServer, TheSandboxChecksWhatTheClientLeavesToIt) {
     login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { startSeason(call); });
     std::string companion;
     for (const Ref<ClanMemberValueObject>& member : player().clan->clan()->members())
         if (member->id() != player().id())

@@ -98,10 +98,13 @@ TEST_F(NewYearTreeServer, FireworksNeverNameWhatTheLauncherHid) {
     }
 }
 
-TEST_F(NewYearTreeServer, TheTreeAndTheFireworksEndWithTheSeason) {
+TEST_F(NewYearTreeServer, TheTreeTheFireworksAndThePresentsEndWithTheSeason) {
     arrange([](sandbox::Call& call) { startSeason(call, SEASON + 1); });
     EXPECT_EQ(refusal("newYearDecorateTree", Json::object({{"optionId", 1}, {"amount", 1}})), "NotAvailable");
     EXPECT_EQ(refusal("fireworksLaunch", Json::object({{"hideName", false}, {"hideClan", false}})),
+              "NotAvailable");
+    EXPECT_EQ(refusal("newYearGiftSend",
+                      Json::object({{"userId", MEMBER}, {"giftNum", 1}, {"amount", 1}, {"inReplayTo", 0}})),
               "NotAvailable");
 }
 

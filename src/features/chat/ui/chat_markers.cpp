@@ -42,13 +42,13 @@ void ChatTabNotifyIconController::setEnabled(bool enabled) {
 }
 
 void ChatTabNotifyIconController::onTrigger() {
-    if (_enabled && check()) {
-        _takeDown.stop();
-        if (!_shown)
-            setupIcon(NEW_ICON);
+    _takeDown.stop();
+    if (!check()) {
+        if (_shown)
+            _takeDown.start(HIDE_DELAY_MS, {this, &ChatTabNotifyIconController::takeDown});
+    } else if (_enabled && !_shown) {
+        setupIcon(NEW_ICON);
         _shown = true;
-    } else if (_shown && !_takeDown.running()) {
-        _takeDown.start(HIDE_DELAY_MS, {this, &ChatTabNotifyIconController::takeDown});
     }
 }
 
@@ -71,8 +71,10 @@ void ClanChatNotifyIconController::setupTriggers() {
         _clan->signal_hasUnreadNews.add(this, [this](bool) { refresh(); });
 }
 
+// The news are those of the clan the player is in now; only the one he was in when bound is followed.
 bool ClanChatNotifyIconController::check() {
-    return (_clan && _clan->hasUnreadNews()) || ChatTabNotifyIconController::check();
+    const ClanPrivateInfoValueObject* clan = GameModel::player().clan->clan();
+    return (clan && clan->hasUnreadNews()) || ChatTabNotifyIconController::check();
 }
 
 VipChatTabNotifyIconController::VipChatTabNotifyIconController()

@@ -12,8 +12,8 @@ class IToggleElement;
 class ClanPrivateInfoValueObject;
 class PopupSideTab;
 
-/// The unread marker of a chat tab. It goes up at once and down a second after its reason has gone, and
-/// stays down while disabled (the tab that is shown).
+/// The unread marker of a chat tab. It goes up at once and down a second after its reason has gone. While
+/// disabled (the tab that is shown) it never goes up, but one that was up stays until its reason has gone.
 class ChatTabNotifyIconController : public BaseIconNotifyController {
 public:
     static constexpr int HIDE_DELAY_MS = 1000;
