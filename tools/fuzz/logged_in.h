@@ -10,7 +10,9 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 
@@ -95,6 +97,48 @@ void askWithAnswerOverlaid(PlayerDriver& client, std::string call, const Json& s
     client.network().clearPlans();
     ask();
     digest(client);
+}
+
+/// How the client asks for an answer that a fuzzer lays its input over: the command it sends, whose first
+/// call the answer's request holds.
+using AnswerReader = std::function<Ref<RPCCommandBase>(PlayerDriver&)>;
+
+/// Sends what the reader sends and lets the client take in the answer.
+inline Ref<RPCCommandBase> askBy(PlayerDriver& client, const AnswerReader& reader) {
+    Ref<RPCCommandBase> command;
+    Scheduler::instance().runTurn([&] { command = reader(client); });
+    client.settle();
+    return command;
+}
+
+/// Lays the input, past its first byte, over the sandbox's own answer to the reader that the first byte
+/// chooses, as `askWithAnswerOverlaid` does. Each reader's answer is fetched once, on its first turn; a
+/// reader that the sandbox refuses ends the run, since the fuzzer would then feed it nothing.
+template <size_t N>
+void askOneWithAnswerOverlaid(PlayerDriver& client, const AnswerReader (&readers)[N],
+                              const std::uint8_t* data, std::size_t size) {
+    if (size == 0)
+        return;
+    const AnswerReader& reader = readers[data[0] % N];
+    struct Stored {
+        std::string call;
+        Json responses;
+    };
+    static std::map<const AnswerReader*, Stored> stored;
+    auto found = stored.find(&reader);
+    if (found == stored.end()) {
+        const Ref<RPCCommandBase> command = askBy(client, reader);
+        if (!command || !command->result().data.isObject()) {
+            std::fprintf(stderr, "fuzzer: reader %zu got no answer: %s\n",
+                         static_cast<size_t>(&reader - readers),
+                         command ? command->errorTitle().c_str() : "nothing was sent");
+            std::abort();
+        }
+        found = stored.emplace(&reader, Stored{command->type(), responsesOf(*command)}).first;
+        digest(client);
+    }
+    askWithAnswerOverlaid(client, found->second.call, found->second.responses, textOf(data + 1, size - 1),
+                          [&] { askBy(client, reader); });
 }
 
 } // namespace velmora::test
