@@ -1,0 +1,69 @@
+// Feeds a logged-in client the answers that give rewards: the first byte chooses which, a paid opening of the
+// town chest, its pack, the artifact chest or the summoning circle, or the collection of a finished quest.
+// The rest, a JSON object, is laid over the sandbox's own answer, each member naming a call and what to
+// change in its response. The sandbox would spend or give again, so no real answer follows: its quests are
+// put back as they were and a day's reset brings the model back to the sandbox's, so that each input starts
+// from the same purse and quests. The client may refuse an answer; it must never crash.
+
+#include "features/chests/model/artifact_chest.h"
+#include "features/chests/model/summoning_circle.h"
+#include "features/chests/model/town_chest.h"
+#include "features/heroes/model/commands.h"
+#include "features/quests/model/commands.h"
+#include "features/quests/model/player_quests.h"
+#include "game/data/data_storage.h"
+#include "game/player/game_model.h"
+#include "game/player/player.h"
+#include "game/player/player_commands.h"
+#include "game/server/command_manager.h"
+#include "game/ui/popups/popup_manager.h"
+#include "sandbox/call.h"
+#include "tools/fuzz/logged_in.h"
+
+using namespace velmora;
+using namespace velmora::test;
+
+namespace {
+
+CommandManager& commands() {
+    return GameModel::instance().actionManager();
+}
+
+/// The first quest that the veteran may collect; null when there is none.
+PlayerQuestEntry* finishedQuest(PlayerDriver& client) {
+    for (const Ref<PlayerQuestEntry>& quest : client.player().questData->getList())
+        if (quest->canFarm())
+            return quest.get();
+    return nullptr;
+}
+
+const AnswerReader READERS[] = {
+    [](PlayerDriver&) { return chestBuy(*DataStorage::chest().CHEST_TOWN, false, false); },
+    [](PlayerDriver&) { return chestBuy(*DataStorage::chest().CHEST_TOWN, false, true); },
+    [](PlayerDriver& client) { return commands().hero->artifactChestOpen(client.player(), 1, false); },
+    [](PlayerDriver&) { return sendCommand<CommandTitanUseSummoningCircle>(true, 1); },
+    [](PlayerDriver& client) -> Ref<RPCCommandBase> {
+        PlayerQuestEntry* quest = finishedQuest(client);
+        return quest ? sendCommand<CommandQuestFarm>(*quest) : nullptr;
+    },
+};
+
+/// Puts back the sandbox's quests as they were at the start, and takes the player's document from it again.
+void restore(PlayerDriver& client, const Json& start) {
+    client.onServer([&](sandbox::Call& call) {
+        call.player.set("quests", start["quests"].clone());
+        call.player.set("questsDone", start["questsDone"].clone());
+    });
+    Scheduler::instance().runTurn([] { commands().playerCommands->userResetDay(); });
+    client.settle();
+    Scheduler::instance().runTurn([] { GamePopupManager::closeAll(); });
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    PlayerDriver& client = loggedIn();
+    static const Json start = client.serverPlayer();
+    askOneWithAnswerOverlaid(client, READERS, data, size, [&] { restore(client, start); });
+    return 0;
+}
