@@ -1,8 +1,9 @@
 // Feeds a logged-in client, in his clan, the answers about clans: the first byte chooses which, another
-// clan's card as "clanGetInfo" gives it, or the state of the clan's war, its defence and its foe, as
-// "clanWarGetDefence" and "clanWarGetInfo" give it. The rest, a JSON object, is laid over the sandbox's own
-// answer, each member naming a call and what to change in its response. A real answer follows, so that each
-// input starts from the same war. The client may refuse an answer; it must never crash.
+// clan's card as "clanGetInfo" gives it, the state of the clan's war, its defence and its foe, as
+// "clanWarGetDefence" and "clanWarGetInfo" give it, or the clans found, as recommended or by their title. The
+// rest, a JSON object, is laid over the sandbox's own answer, each member naming a call and what to change in
+// its response. A real answer follows, so that each input starts from the same war. The client may refuse an
+// answer; it must never crash.
 
 #include "features/clan/model/clan_commands.h"
 #include "features/clan/model/player_clan.h"
@@ -22,6 +23,8 @@ const AnswerReader READERS[] = {
         return sendCommand<CommandClanGetInfo>(clanId);
     },
     [](PlayerDriver& client) { return client.player().clan->clanWarData->action_getStatus(); },
+    [](PlayerDriver&) { return sendCommand<CommandClanGetRecommended>(); },
+    [](PlayerDriver&) { return sendCommand<CommandClanFindByTitle>("Lantern"); },
 };
 
 } // namespace
