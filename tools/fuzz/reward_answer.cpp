@@ -1,9 +1,10 @@
 // Feeds a logged-in client the answers that give rewards: the first byte chooses which, a paid opening of the
-// town chest, its pack, the artifact chest or the summoning circle, or the collection of a finished quest.
-// The rest, a JSON object, is laid over the sandbox's own answer, each member naming a call and what to
-// change in its response. The sandbox would spend or give again, so no real answer follows: its quests are
-// put back as they were and a day's reset brings the model back to the sandbox's, so that each input starts
-// from the same purse and quests. The client may refuse an answer; it must never crash.
+// town chest, its pack, the artifact chest or the summoning circle, the collection of a finished quest, a use
+// of alchemy, or a new list of the merchant's. The rest, a JSON object, is laid over the sandbox's own
+// answer, each member naming a call and what to change in its response. The sandbox would spend or give
+// again, so no real answer follows: its quests are put back as they were and a day's reset brings the model
+// back to the sandbox's, so that each input starts from the same purse and quests. The client may refuse an
+// answer; it must never crash.
 
 #include "features/chests/model/artifact_chest.h"
 #include "features/chests/model/summoning_circle.h"
@@ -11,6 +12,8 @@
 #include "features/heroes/model/commands.h"
 #include "features/quests/model/commands.h"
 #include "features/quests/model/player_quests.h"
+#include "features/refills/model/commands.h"
+#include "features/shops/model/shop_service.h"
 #include "game/data/data_storage.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
@@ -46,6 +49,8 @@ const AnswerReader READERS[] = {
         PlayerQuestEntry* quest = finishedQuest(client);
         return quest ? sendCommand<CommandQuestFarm>(*quest) : nullptr;
     },
+    [](PlayerDriver&) { return sendCommand<CommandAlchemyUse>(false); },
+    [](PlayerDriver&) { return sendCommand<CommandShopRefresh>("merchant"); },
 };
 
 /// Puts back the sandbox's quests as they were at the start, and takes the player's document from it again.
