@@ -1,10 +1,10 @@
 // Feeds a logged-in client the answers that give rewards: the first byte chooses which, a paid opening of the
 // town chest, its pack, the artifact chest or the summoning circle, the collection of a finished quest, a use
-// of alchemy, or a new list of the merchant's. The rest, a JSON object, is laid over the sandbox's own
-// answer, each member naming a call and what to change in its response. The sandbox would spend or give
-// again, so no real answer follows: its quests are put back as they were and a day's reset brings the model
-// back to the sandbox's, so that each input starts from the same purse and quests. The client may refuse an
-// answer; it must never crash.
+// of alchemy, a new list of the merchant's, or a chest of the tower, on whose first chest floor the veteran
+// stands. The rest, a JSON object, is laid over the sandbox's own answer, each member naming a call and what
+// to change in its response. The sandbox would spend or give again, so no real answer follows: its quests
+// and tower are put back as they were and a day's reset brings the model back to the sandbox's, so that each
+// input starts from the same purse, quests and floor. The client may refuse an answer; it must never crash.
 
 #include "features/chests/model/artifact_chest.h"
 #include "features/chests/model/summoning_circle.h"
@@ -14,6 +14,10 @@
 #include "features/quests/model/player_quests.h"
 #include "features/refills/model/commands.h"
 #include "features/shops/model/shop_service.h"
+#include "features/tower/model/player_tower.h"
+#include "features/tower/model/tower_commands.h"
+#include "features/tower/model/tower_value_objects.h"
+#include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
@@ -21,6 +25,7 @@
 #include "game/server/command_manager.h"
 #include "game/ui/popups/popup_manager.h"
 #include "sandbox/call.h"
+#include "sandbox/tower.h"
 #include "tools/fuzz/logged_in.h"
 
 using namespace velmora;
@@ -40,6 +45,17 @@ PlayerQuestEntry* finishedQuest(PlayerDriver& client) {
     return nullptr;
 }
 
+/// The first chest of the tower's floor that is still closed; null when the floor has none.
+Ref<RPCCommandBase> openTowerChest(PlayerDriver& client) {
+    auto* floor = as<PlayerTowerChestFloor>(client.player().tower->currentFloor());
+    if (!floor)
+        return nullptr;
+    for (const auto& entry : floor->chests())
+        if (const auto chest = make<TowerChestValueObject>(client.player(), *entry, *floor); !chest->opened())
+            return core().commandManager->tower->towerOpenChest(*chest);
+    return nullptr;
+}
+
 const AnswerReader READERS[] = {
     [](PlayerDriver&) { return chestBuy(*DataStorage::chest().CHEST_TOWN, false, false); },
     [](PlayerDriver&) { return chestBuy(*DataStorage::chest().CHEST_TOWN, false, true); },
@@ -51,23 +67,43 @@ const AnswerReader READERS[] = {
     },
     [](PlayerDriver&) { return sendCommand<CommandAlchemyUse>(false); },
     [](PlayerDriver&) { return sendCommand<CommandShopRefresh>("merchant"); },
+    openTowerChest,
 };
 
-/// Puts back the sandbox's quests as they were at the start, and takes the player's document from it again.
-void restore(PlayerDriver& client, const Json& start) {
-    client.onServer([&](sandbox::Call& call) {
-        call.player.set("quests", start["quests"].clone());
-        call.player.set("questsDone", start["questsDone"].clone());
-    });
+void resetDay(PlayerDriver& client) {
     Scheduler::instance().runTurn([] { commands().playerCommands->userResetDay(); });
     client.settle();
     Scheduler::instance().runTurn([] { GamePopupManager::closeAll(); });
 }
 
+/// The veteran, on the tower's first chest floor with the rank that opens all three chests.
+PlayerDriver& atTheTowerChests() {
+    static PlayerDriver& client = []() -> PlayerDriver& {
+        PlayerDriver& started = loggedIn();
+        started.onServer([](sandbox::Call& call) {
+            sandbox::enterTowerFloor(call, 5);
+            call.player.set("vipPoints", 100);
+        });
+        resetDay(started);
+        return started;
+    }();
+    return client;
+}
+
+/// Puts back the sandbox's quests and tower as they were at the start, and takes the player's document from
+/// it again.
+void restore(PlayerDriver& client, const Json& start) {
+    client.onServer([&](sandbox::Call& call) {
+        for (const char* kept : {"quests", "questsDone", "tower"})
+            call.player.set(kept, start[kept].clone());
+    });
+    resetDay(client);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    PlayerDriver& client = loggedIn();
+    PlayerDriver& client = atTheTowerChests();
     static const Json start = client.serverPlayer();
     askOneWithAnswerOverlaid(client, READERS, data, size, [&] { restore(client, start); });
     return 0;
