@@ -1,15 +1,17 @@
 // Feeds a logged-in client the answers that give rewards: the first byte chooses which, a paid opening of the
 // town chest, its pack, the artifact chest or the summoning circle, the collection of a finished quest, a use
-// of alchemy, a new list of the merchant's, or a chest of the tower, on whose first chest floor the veteran
-// stands. The rest, a JSON object, is laid over the sandbox's own answer, each member naming a call and what
-// to change in its response. The sandbox would spend or give again, so no real answer follows: its quests
-// and tower are put back as they were and a day's reset brings the model back to the sandbox's, so that each
-// input starts from the same purse, quests and floor. The client may refuse an answer; it must never crash.
+// of alchemy, a new list of the merchant's, a chest of the tower, on whose first chest floor the veteran
+// stands, or the collection of a letter. The rest, a JSON object, is laid over the sandbox's own answer, each
+// member naming a call and what to change in its response. The sandbox would spend or give again, so no real
+// answer follows: its quests, tower and mail are put back as they were and a day's reset brings the model
+// back to the sandbox's, so that each input starts from the same purse, quests, floor and letters. The client
+// may refuse an answer; it must never crash.
 
 #include "features/chests/model/artifact_chest.h"
 #include "features/chests/model/summoning_circle.h"
 #include "features/chests/model/town_chest.h"
 #include "features/heroes/model/commands.h"
+#include "features/mail/model/mail_commands.h"
 #include "features/quests/model/commands.h"
 #include "features/quests/model/player_quests.h"
 #include "features/refills/model/commands.h"
@@ -27,6 +29,8 @@
 #include "sandbox/call.h"
 #include "sandbox/tower.h"
 #include "tools/fuzz/logged_in.h"
+
+#include <algorithm>
 
 using namespace velmora;
 using namespace velmora::test;
@@ -56,6 +60,13 @@ Ref<RPCCommandBase> openTowerChest(PlayerDriver& client) {
     return nullptr;
 }
 
+/// The veteran's letter of the lowest id; null when his mailbox is empty.
+Ref<RPCCommandBase> collectLetter(PlayerDriver& client) {
+    const MailLetters letters = client.player().mail->getFilteredList(IncludeMailTypeFilter({}, true));
+    const auto first = std::ranges::min_element(letters, {}, &PlayerMailEntry::id);
+    return first == letters.end() ? nullptr : sendCommand<CommandMailFarm>(MailLetters{*first});
+}
+
 const AnswerReader READERS[] = {
     [](PlayerDriver&) { return chestBuy(*DataStorage::chest().CHEST_TOWN, false, false); },
     [](PlayerDriver&) { return chestBuy(*DataStorage::chest().CHEST_TOWN, false, true); },
@@ -68,6 +79,7 @@ const AnswerReader READERS[] = {
     [](PlayerDriver&) { return sendCommand<CommandAlchemyUse>(false); },
     [](PlayerDriver&) { return sendCommand<CommandShopRefresh>("merchant"); },
     openTowerChest,
+    collectLetter,
 };
 
 void resetDay(PlayerDriver& client) {
@@ -90,11 +102,11 @@ PlayerDriver& atTheTowerChests() {
     return client;
 }
 
-/// Puts back the sandbox's quests and tower as they were at the start, and takes the player's document from
-/// it again.
+/// Puts back the sandbox's quests, tower and mail as they were at the start, and takes the player's document
+/// from it again.
 void restore(PlayerDriver& client, const Json& start) {
     client.onServer([&](sandbox::Call& call) {
-        for (const char* kept : {"quests", "questsDone", "tower"})
+        for (const char* kept : {"quests", "questsDone", "tower", "mail"})
             call.player.set(kept, start[kept].clone());
     });
     resetDay(client);
