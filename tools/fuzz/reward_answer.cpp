@@ -1,11 +1,11 @@
 // Feeds a logged-in client the answers that give rewards: the first byte chooses which, a paid opening of the
 // town chest, its pack, the artifact chest or the summoning circle, the collection of a finished quest, a use
 // of alchemy, a new list of the merchant's, a chest of the tower, on whose first chest floor the veteran
-// stands, or the collection of a letter. The rest, a JSON object, is laid over the sandbox's own answer, each
-// member naming a call and what to change in its response. The sandbox would spend or give again, so no real
-// answer follows: its quests, tower and mail are put back as they were and a day's reset brings the model
-// back to the sandbox's, so that each input starts from the same purse, quests, floor and letters. The client
-// may refuse an answer; it must never crash.
+// stands, the collection of a letter, or today's daily bonus. The rest, a JSON object, is laid over the
+// sandbox's own answer, each member naming a call and what to change in its response. The sandbox would spend
+// or give again, so no real answer follows: its quests, tower, mail and daily bonus are put back as they were
+// and a day's reset brings the model back to the sandbox's, so that each input starts from the same purse,
+// quests, floor, letters and calendar. The client may refuse an answer; it must never crash.
 
 #include "features/chests/model/artifact_chest.h"
 #include "features/chests/model/summoning_circle.h"
@@ -13,6 +13,7 @@
 #include "features/heroes/model/commands.h"
 #include "features/mail/model/mail_commands.h"
 #include "features/quests/model/commands.h"
+#include "features/quests/model/daily_bonus.h"
 #include "features/quests/model/player_quests.h"
 #include "features/refills/model/commands.h"
 #include "features/shops/model/shop_service.h"
@@ -67,6 +68,18 @@ Ref<RPCCommandBase> collectLetter(PlayerDriver& client) {
     return first == letters.end() ? nullptr : sendCommand<CommandMailFarm>(MailLetters{*first});
 }
 
+/// Today's daily bonus; null when it is taken.
+Ref<RPCCommandBase> takeDailyBonus(PlayerDriver& client) {
+    const auto calendar = make<DailyBonusMediator>(client.player());
+    const size_t today = calendar->activeItemIndex();
+    Ref<RPCCommandBase> farm;
+    if (today < calendar->getItems().size() && calendar->getItems()[today]->availableSingle)
+        farm =
+            commands().quest->dailyBonusFarm(CommandDailyBonusFarm::FARM_NORMAL, calendar->getItems()[today]);
+    calendar->dispose();
+    return farm;
+}
+
 const AnswerReader READERS[] = {
     [](PlayerDriver&) { return chestBuy(*DataStorage::chest().CHEST_TOWN, false, false); },
     [](PlayerDriver&) { return chestBuy(*DataStorage::chest().CHEST_TOWN, false, true); },
@@ -80,6 +93,7 @@ const AnswerReader READERS[] = {
     [](PlayerDriver&) { return sendCommand<CommandShopRefresh>("merchant"); },
     openTowerChest,
     collectLetter,
+    takeDailyBonus,
 };
 
 void resetDay(PlayerDriver& client) {
@@ -102,11 +116,11 @@ PlayerDriver& atTheTowerChests() {
     return client;
 }
 
-/// Puts back the sandbox's quests, tower and mail as they were at the start, and takes the player's document
-/// from it again.
+/// Puts back the sandbox's quests, tower, mail and daily bonus as they were at the start, and takes the
+/// player's document from it again.
 void restore(PlayerDriver& client, const Json& start) {
     client.onServer([&](sandbox::Call& call) {
-        for (const char* kept : {"quests", "questsDone", "tower", "mail"})
+        for (const char* kept : {"quests", "questsDone", "tower", "mail", "dailyBonus"})
             call.player.set(kept, start[kept].clone());
     });
     resetDay(client);
