@@ -71,11 +71,11 @@ Ref<RPCCommandBase> collectLetter(PlayerDriver& client) {
 /// Today's daily bonus; null when it is taken.
 Ref<RPCCommandBase> takeDailyBonus(PlayerDriver& client) {
     const auto calendar = make<DailyBonusMediator>(client.player());
-    const size_t today = calendar->activeItemIndex();
+    const std::vector<Ref<DailyBonusValueObject>>& days = calendar->getItems();
+    const int today = calendar->activeItemIndex();
     Ref<RPCCommandBase> farm;
-    if (today < calendar->getItems().size() && calendar->getItems()[today]->availableSingle)
-        farm =
-            commands().quest->dailyBonusFarm(CommandDailyBonusFarm::FARM_NORMAL, calendar->getItems()[today]);
+    if (today >= 0 && today < static_cast<int>(days.size()) && days[today]->availableSingle)
+        farm = commands().quest->dailyBonusFarm(CommandDailyBonusFarm::FARM_NORMAL, days[today]);
     calendar->dispose();
     return farm;
 }
