@@ -10,7 +10,9 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 
@@ -87,14 +89,73 @@ inline void digest(PlayerDriver& client) {
 template <typename Ask>
 void askWithAnswerOverlaid(PlayerDriver& client, std::string call, const Json& stored, std::string_view input,
                            Ask ask) {
+    askWithAnswerOverlaid(client, std::move(call), stored, input, ask, ask);
+}
+
+/// The same, with `restore` in place of asking again: for a request that spends or gives, which the sandbox
+/// would take again.
+template <typename Ask, typename Restore>
+void askWithAnswerOverlaid(PlayerDriver& client, std::string call, const Json& stored, std::string_view input,
+                           Ask ask, Restore restore) {
     const Json responses = responsesWith(stored, input);
     if (responses.isAbsent())
         return;
     client.network().answer(std::move(call), batchAnswer(responses));
     ask();
     client.network().clearPlans();
-    ask();
+    restore();
     digest(client);
+}
+
+/// How the client asks for an answer that a fuzzer lays its input over: the command it sends, whose first
+/// call the answer's request holds.
+using AnswerReader = std::function<Ref<RPCCommandBase>(PlayerDriver&)>;
+
+/// Sends what the reader sends and lets the client take in the answer.
+inline Ref<RPCCommandBase> askBy(PlayerDriver& client, const AnswerReader& reader) {
+    Ref<RPCCommandBase> command;
+    Scheduler::instance().runTurn([&] { command = reader(client); });
+    client.settle();
+    return command;
+}
+
+/// Lays the input, past its first byte, over the sandbox's own answer to the reader that the first byte
+/// chooses, as `askWithAnswerOverlaid` does. Each reader's answer is fetched once, on its first turn; a
+/// reader that the sandbox refuses ends the run, since the fuzzer would then feed it nothing. `restore`, when
+/// given, follows that fetch and each overlaid answer in place of asking again, and brings back the state
+/// before it.
+template <size_t N>
+void askOneWithAnswerOverlaid(PlayerDriver& client, const AnswerReader (&readers)[N],
+                              const std::uint8_t* data, std::size_t size,
+                              const std::function<void()>& restore = {}) {
+    if (size == 0)
+        return;
+    const AnswerReader& reader = readers[data[0] % N];
+    struct Stored {
+        std::string call;
+        Json responses;
+    };
+    static std::map<const AnswerReader*, Stored> stored;
+    auto found = stored.find(&reader);
+    if (found == stored.end()) {
+        const Ref<RPCCommandBase> command = askBy(client, reader);
+        if (!command || !command->result().data.isObject()) {
+            std::fprintf(stderr, "fuzzer: reader %zu got no answer: %s\n",
+                         static_cast<size_t>(&reader - readers),
+                         command ? command->errorTitle().c_str() : "nothing was sent");
+            std::abort();
+        }
+        found = stored.emplace(&reader, Stored{command->type(), responsesOf(*command)}).first;
+        if (restore)
+            restore();
+        digest(client);
+    }
+    const auto ask = [&] { askBy(client, reader); };
+    const std::string_view input = textOf(data + 1, size - 1);
+    if (restore)
+        askWithAnswerOverlaid(client, found->second.call, found->second.responses, input, ask, restore);
+    else
+        askWithAnswerOverlaid(client, found->second.call, found->second.responses, input, ask);
 }
 
 } // namespace velmora::test

@@ -402,4 +402,27 @@ TEST_F(GlobalClanWar, ATourneyRequestThatFailsIsAskedAgainAtTheNextReading) {
     EXPECT_TRUE(model().tourneyDayInfo->ready().isReady());
 }
 
+TEST_F(GlobalClanWar, ASlotUnderAKeyThatIsNoNumberIsPassedOverInTheAnswerAndInThePush) {
+    const ClanWarSlotId* first = model().lib->getFortifications().front()->getSlots().front()->id;
+    const std::string self = this->self().toString();
+    Json slots = Json::object({{"north", self}, {"99999999999", self}, {first->toString(), self}});
+    const Json defence = Json::object({{"slots", slots}});
+    const Json results = Json::array(
+        {Json::object({{"ident", "group_0_body"}, {"result", Json::object({{"response", defence}})}})});
+    network().answer("globalClanWarGetDefence",
+                     {.status = 200, .body = Json::object({{"results", results}}).dump()});
+    ClanWarNextWarDefence& plan = loadedDefence();
+    EXPECT_EQ(plan.getSlot(first).defenderId(), this->self());
+    EXPECT_EQ(takeErrors(), std::vector<std::string>{});
+
+    slots.set(first->toString(), nullptr);
+    network().socket()->inject(
+        Json::object({{"result", Json::object({{"type", "globalClanWarFillFortification"},
+                                               {"body", Json::object({{"slots", slots}})}})}})
+            .dump());
+    settle();
+    EXPECT_EQ(plan.getSlot(first).defenderId(), UserId());
+    EXPECT_EQ(takeErrors(), std::vector<std::string>{});
+}
+
 } // namespace velmora::test

@@ -109,18 +109,19 @@ const TowerHeroState* PlayerDungeonHeroTeamState::getHeroState(int id) const {
     return found == _states.end() ? nullptr : &found->second;
 }
 
-void PlayerDungeonData::initRequest(Delegate<> notOpen) {
+Ref<RPCCommandBase> PlayerDungeonData::initRequest(Delegate<> notOpen) {
     // Another account's dungeon is asked for anew when its screen next opens.
     Signal<>& userChange = core().account->model().userChangeComplete;
     userChange.removeAll(this);
     userChange.add(this, [this] { _floor.setValue(0); });
-    core().commandManager->dungeon->dungeonGetInfo()->onClientExecute(
-        this, [this, notOpen = std::move(notOpen)](RPCCommandBase& info) {
-            if (info.body().isObject() && !info.body().empty())
-                action_parseNewState(info.body());
-            else if (notOpen)
-                notOpen();
-        });
+    Ref<RPCCommandBase> command = core().commandManager->dungeon->dungeonGetInfo();
+    command->onClientExecute(this, [this, notOpen = std::move(notOpen)](RPCCommandBase& info) {
+        if (info.body().isObject() && !info.body().empty())
+            action_parseNewState(info.body());
+        else if (notOpen)
+            notOpen();
+    });
+    return command;
 }
 
 void PlayerDungeonData::action_parseNewState(const Json& raw) {

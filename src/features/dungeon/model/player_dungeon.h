@@ -16,6 +16,7 @@ class CommandDungeonEndBattle;
 class CommandDungeonSaveProgress;
 class MultiBattleResult;
 class Player;
+class RPCCommandBase;
 class UnitEntry;
 
 /// The keys under which the dungeon's windows open, so that the model need not know them.
@@ -137,8 +138,8 @@ public:
     Signal<> signal_saveLeverIsAvailable;
 
     /// Asks for the state; an empty answer (the dungeon is not open to the player) leaves it unread and
-    /// calls `notOpen`.
-    void initRequest(Delegate<> notOpen = {});
+    /// calls `notOpen`. Gives the request.
+    Ref<RPCCommandBase> initRequest(Delegate<> notOpen = {});
     void reset(const Json& raw) { action_parseNewState(raw); }
     void action_parseNewState(const Json& raw);
 

@@ -103,7 +103,8 @@ void CommandClanWarGetDefence::clientExecute(Player& player) {
                         parseClanWarTeams(team["units"], _model.type, unitType));
     }
     for (const JsonMember& slot : body()["slots"].members())
-        if (const ClanWarSlotId* slotId = knownSlot(_model, std::stoi(slot.key)))
+        if (const ClanWarSlotId* slotId = ClanWarSlotId::fromKey(slot.key);
+            slotId && knownSlot(_model, slotId->alias()))
             defence.setMemberAtSlot(slotId, slot.value.isString() ? UserId::valueOf(slot.value) : UserId());
     defence.dropNotExistsTeams();
     defence.dispatchUpdate();

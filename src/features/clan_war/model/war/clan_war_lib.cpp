@@ -11,6 +11,7 @@
 #include "game/data/data_storage.h"
 
 #include <algorithm>
+#include <charconv>
 #include <deque>
 
 namespace velmora::clan_war {
@@ -31,6 +32,14 @@ const ClanWarId<Tag>* ClanWarId<Tag>::valueOf(int alias) {
         if (id._alias == alias)
             return &id;
     return &ids.emplace_back(ClanWarId(alias));
+}
+
+template <class Tag>
+const ClanWarId<Tag>* ClanWarId<Tag>::fromKey(std::string_view key) {
+    int alias = 0;
+    const char* end = key.data() + key.size();
+    const auto [stop, error] = std::from_chars(key.data(), end, alias);
+    return error == std::errc() && stop == end ? valueOf(alias) : nullptr;
 }
 
 template class ClanWarId<TierTag>;

@@ -23,6 +23,9 @@ template <class Tag>
 class ClanWarId {
 public:
     static const ClanWarId* valueOf(int alias);
+    /// The id that an object's key spells, as the server's answers and pushes name slots; null for a key that
+    /// is no whole number.
+    static const ClanWarId* fromKey(std::string_view key);
 
     int alias() const { return _alias; }
     std::string toString() const { return std::to_string(_alias); }

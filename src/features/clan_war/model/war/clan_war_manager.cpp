@@ -292,8 +292,8 @@ void ClanWarController::reset() {
 
 void ClanWarController::onFill(const SocketClientEvent& event) {
     for (const JsonMember& entry : event.body()["slots"].members()) {
-        const ClanWarSlotId* slotId = ClanWarSlotId::valueOf(std::stoi(entry.key));
-        if (_model.lib->getSlotById(slotId))
+        const ClanWarSlotId* slotId = ClanWarSlotId::fromKey(entry.key);
+        if (slotId && _model.lib->getSlotById(slotId))
             _model.nextWarDefence->setMemberAtSlot(
                 slotId, entry.value.isString() ? UserId::valueOf(entry.value) : UserId());
     }
