@@ -28,7 +28,7 @@ constexpr int64_t HOLD = 60;
 /// Minutes from one companion's hold to the next one's.
 constexpr int64_t SPACING = 7;
 constexpr const char* BATTLE = "raid_boss";
-/// A team as strong as the boss takes this share of the boss's health in one battle.
+/// A team as strong as the boss takes one part in so many of the boss's health in one battle.
 constexpr int EVEN_BATTLE_SHARE = 500;
 /// The battle's own time, which the client ends five seconds early.
 constexpr int64_t BATTLE_SECONDS = 95;

@@ -2,18 +2,9 @@
 
 #include "game/ui/popups/popup_list.h"
 #include "features/artifacts/ui/artifact_info_popup.h"
+#include "features/battles/ui/statistics_popup.h"
 #include "features/billing/ui/bank_popup.h"
 #include "features/billing/ui/billing_dialogs.h"
-#include "features/runes/ui/forge_tabs.h"
-#include "features/runes/ui/hero_rune_list_popup.h"
-#include "features/runes/ui/hero_rune_popup.h"
-#include "features/skins/ui/skin_info_popup.h"
-#include "features/souls/ui/sell_fragments_popup.h"
-#include "features/titans/ui/titan_description_popup.h"
-#include "features/titans/ui/titan_evolve_cost_popup.h"
-#include "features/titans/ui/titan_popup_mediator.h"
-
-#include "features/battles/ui/statistics_popup.h"
 #include "features/chat/ui/chat_user_card.h"
 #include "features/clan/ui/clan_enter_cooldown_popup.h"
 #include "features/heroes/ui/description_popups.h"
@@ -25,6 +16,14 @@
 #include "features/profile/ui/nickname_popup.h"
 #include "features/ratings/model/ratings.h"
 #include "features/ratings/ui/rating_popup.h"
+#include "features/runes/ui/forge_tabs.h"
+#include "features/runes/ui/hero_rune_list_popup.h"
+#include "features/runes/ui/hero_rune_popup.h"
+#include "features/skins/ui/skin_info_popup.h"
+#include "features/souls/ui/sell_fragments_popup.h"
+#include "features/titans/ui/titan_description_popup.h"
+#include "features/titans/ui/titan_evolve_cost_popup.h"
+#include "features/titans/ui/titan_popup_mediator.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/ui/game_view.h"
@@ -111,6 +110,10 @@ void PopupList::dialog_titan_description(const TitanDescription* titan, const So
     make<TitanDescriptionPopupMediator>(GameModel::player(), titan)->open(source);
 }
 
+void PopupList::popup_chat_user_info(Ref<UserInfo> user, bool banAvailable, const Source& source) const {
+    make<ChatUserInfoPopUpMediator>(GameModel::player(), std::move(user), banAvailable)->open(source);
+}
+
 Ref<ClanEnterCooldownPopupMediator> PopupList::popup_clan_enter_cooldown(Ref<ClanValueObject> clan,
                                                                          const Source& source) const {
     return opened(make<ClanEnterCooldownPopupMediator>(std::move(clan), GameModel::player()), source);
@@ -134,10 +137,6 @@ Ref<TitanEvolveCostPopupMediator> PopupList::popup_titan_evolve_cost(const Titan
 
 void PopupList::popup_vip_needed(const std::string& message, int vipLevel) const {
     openNotEnoughVip(message, vipLevel);
-}
-
-void PopupList::popup_chat_user_info(Ref<UserInfo> user, bool banAvailable, const Source& source) const {
-    make<ChatUserInfoPopUpMediator>(GameModel::player(), std::move(user), banAvailable)->open(source);
 }
 
 } // namespace velmora

@@ -45,9 +45,7 @@ namespace velmora {
 void registerWindowKeys(KeyNavigator& keys) {
     keys.registerExecutor(ErrorController::SUPPORT_LINK,
                           [](const Navigation&) { ErrorController::instance().callSupport(); });
-    keys.registerExecutor(GDPRPopup::WINDOW_NAME, GDPRPopup::getExecutor());
-    keys.registerExecutor(GDPRFullTextPopup::WINDOW_NAME, GDPRFullTextPopup::getExecutor());
-    keys.registerExecutor(GDPRAcceptPopup::WINDOW_NAME, GDPRAcceptPopup::getExecutor());
+    registerConsentWindows(keys);
     keys.registerExecutor(RulesPopup::WINDOW_NAME, RulesPopup::getExecutor());
 
     keys.registerExecutor("inventory", executorOf<PlayerInventoryPopupMediator>());

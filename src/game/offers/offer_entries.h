@@ -58,7 +58,8 @@ protected:
     bool decoratesTownChest() const override { return false; }
 };
 
-/// Cheaper boss chest openings while it runs; the boss windows show it (`OfferCostReplaceBossChest...`).
+/// Cheaper boss chest openings while it runs; the boss windows show it
+/// (`features/offers/ui/boss_chest_sale`).
 class PlayerSpecialOfferCostReplaceBossChestPack : public PlayerSpecialOfferCostReplaceTownChestPack {
 public:
     using PlayerSpecialOfferCostReplaceTownChestPack::PlayerSpecialOfferCostReplaceTownChestPack;

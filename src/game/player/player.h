@@ -92,7 +92,9 @@ public:
     /// The user is about to change: back to the first team level, so that nothing stays unlocked.
     void dropModel() { _levelData.init(0, 0); }
 
+    /// `init` has run, whatever its data held.
     bool isInitialized() const { return _isInitialized; }
+    /// A login has given the user an id.
     bool isInited() const { return !_id.empty(); }
     const std::string& id() const { return _id; }
     /// Empty for a user who has none yet.

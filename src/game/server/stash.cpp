@@ -1,6 +1,5 @@
 #include "game/server/stash.h"
 
-#include "base/codecs.h"
 #include "base/global.h"
 #include "base/logger.h"
 #include "game/config/game_context.h"

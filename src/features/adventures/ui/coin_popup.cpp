@@ -1,7 +1,7 @@
 #include "features/adventures/ui/coin_popup.h"
 
 #include "base/collections.h"
-#include "base/logger.h"
+#include "base/strings.h"
 #include "features/adventures/model/adventure_utils.h"
 #include "features/adventures/model/adventures_manager.h"
 #include "features/adventures/ui/adventure_clips.h"

@@ -1,7 +1,7 @@
 #include "features/adventures/ui/map_popup.h"
 
 #include "base/game_timer.h"
-#include "base/logger.h"
+#include "base/strings.h"
 #include "features/adventures/model/adventure_utils.h"
 #include "features/adventures/model/adventure_view_manager.h"
 #include "features/adventures/model/adventures_manager.h"

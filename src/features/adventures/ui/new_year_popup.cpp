@@ -2,7 +2,7 @@
 
 #include "base/formatters.h"
 #include "base/game_timer.h"
-#include "base/logger.h"
+#include "base/strings.h"
 #include "clip/gui/gui_animation.h"
 #include "features/adventures/model/action_services.h"
 #include "features/adventures/model/adventure_utils.h"

@@ -1,6 +1,6 @@
 #include "features/adventures/ui/rating_popup.h"
 
-#include "base/logger.h"
+#include "base/strings.h"
 #include "features/adventures/model/adventures_manager.h"
 #include "features/adventures/model/adventures_service.h"
 #include "features/adventures/ui/adventure_clips.h"

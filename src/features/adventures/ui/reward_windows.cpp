@@ -1,6 +1,5 @@
 #include "features/adventures/ui/reward_windows.h"
 
-#include "base/logger.h"
 #include "features/adventures/model/adventures_manager.h"
 #include "features/adventures/ui/adventure_clips.h"
 #include "features/battles/model/battle_thread.h"

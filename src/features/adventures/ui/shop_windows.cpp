@@ -1,7 +1,7 @@
 #include "features/adventures/ui/shop_windows.h"
 
 #include "base/game_timer.h"
-#include "base/logger.h"
+#include "base/strings.h"
 #include "features/adventures/model/adventures_manager.h"
 #include "features/adventures/ui/adventure_clips.h"
 #include "features/battles/ui/scene/hero_preview.h"

@@ -32,7 +32,7 @@ struct BattleId {
 };
 
 /// The end request of a registered battle. It is made before the battle ends and gains the thread's "result"
-/// and "progress" when it is sent. Its `clientExecute` calls one of the two `completeWith` operations.
+/// and "progress" when it is sent. Its `clientExecute` calls `completeWithResult` or `completeWithInvalid`.
 class RPCCommandBattleEnd : public CostCommand {
 public:
     RPCCommandBattleEnd(std::string name, Json args, const BattleThread& thread);

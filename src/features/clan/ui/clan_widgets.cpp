@@ -3,7 +3,6 @@
 #include "base/formatters.h"
 #include "base/game_timer.h"
 #include "base/translate.h"
-#include "features/clan/model/clan_rules.h"
 #include "features/clan/ui/clan_flag.h"
 #include "features/home/ui/clan_screen.h"
 #include "game/assets/popup_theme.h"

@@ -1,5 +1,4 @@
 #include "features/new_year/ui/fireworks_popup.h"
-#include "base/logger.h"
 
 #include "features/new_year/model/new_year_commands.h"
 #include "features/new_year/model/new_year_lib.h"

@@ -1,5 +1,4 @@
 #include "features/new_year/ui/tree_popup.h"
-#include "base/logger.h"
 
 #include "base/numbers.h"
 #include "features/clan/model/own_clan.h"

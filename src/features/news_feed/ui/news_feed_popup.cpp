@@ -1,6 +1,5 @@
 #include "features/news_feed/ui/news_feed_popup.h"
 
-#include "base/logger.h"
 #include "base/scheduler.h"
 #include "base/translate.h"
 #include "features/news_feed/model/news_feed.h"

@@ -73,6 +73,7 @@ public:
     /// The window of an owned titan, or else its description.
     void dialog_titan(const TitanDescription* titan) const;
     void dialog_titan_description(const TitanDescription* titan, const Source& source = {}) const;
+    void popup_chat_user_info(Ref<UserInfo> user, bool banAvailable, const Source& source = {}) const;
     Ref<ClanEnterCooldownPopupMediator> popup_clan_enter_cooldown(Ref<ClanValueObject> clan,
                                                                   const Source& source = {}) const;
     Ref<HeroEvolveCostPopupMediator> popup_hero_evolve_cost(const HeroDescription* hero) const;
@@ -80,7 +81,6 @@ public:
                          const Source& source = {}, int amount = 1) const;
     Ref<TitanEvolveCostPopupMediator> popup_titan_evolve_cost(const TitanDescription* titan) const;
     void popup_vip_needed(const std::string& message, int vipLevel) const;
-    void popup_chat_user_info(Ref<UserInfo> user, bool banAvailable, const Source& source = {}) const;
 };
 
 } // namespace velmora

@@ -1,6 +1,5 @@
 #include "game/ui/popups/rules_popup.h"
 
-#include "base/logger.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/widgets/scrolled_popup_clip.h"
 

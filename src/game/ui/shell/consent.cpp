@@ -100,6 +100,12 @@ void GDPRPopupBase::closeOpener() {
         opener->close();
 }
 
+void registerConsentWindows(KeyNavigator& keys) {
+    keys.registerExecutor(GDPRPopup::WINDOW_NAME, GDPRPopup::getExecutor());
+    keys.registerExecutor(GDPRFullTextPopup::WINDOW_NAME, GDPRFullTextPopup::getExecutor());
+    keys.registerExecutor(GDPRAcceptPopup::WINDOW_NAME, GDPRAcceptPopup::getExecutor());
+}
+
 NavigateExecutor GDPRPopup::getExecutor() {
     return [](const Navigation&) { openPopup<GDPRPopup>({}); };
 }

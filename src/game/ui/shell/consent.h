@@ -7,6 +7,9 @@
 
 namespace velmora {
 
+/// Enters the keys of the three windows.
+void registerConsentWindows(KeyNavigator& keys);
+
 /// Asks a player who has not consented yet, at the moment that the rule "GDPRStart" names.
 class GDPRViewController : public Object {
 public:

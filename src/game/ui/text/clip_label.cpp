@@ -1,6 +1,6 @@
 #include "game/ui/text/clip_label.h"
 
-#include "base/logger.h"
+#include "base/strings.h"
 #include "clip/display/clip_display_node.h"
 #include "clip/gui/gui_clip_utils.h"
 #include "game/ui/theme/label_style.h"

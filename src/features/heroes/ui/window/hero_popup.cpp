@@ -2,7 +2,6 @@
 
 #include "base/formatters.h"
 #include "features/battles/ui/scene/hero_preview.h"
-#include "features/gear/model/gear_description.h"
 #include "features/heroes/model/hero_list_value_object.h"
 #include "features/heroes/ui/hero_markers.h"
 #include "features/heroes/ui/hero_widgets.h"
