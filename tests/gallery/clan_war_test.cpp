@@ -178,6 +178,42 @@ GALLERY(clan_war, leagues) {
     make<ClanWarLeaguesPopupMediator>(player())->open();
 }
 
+/// Static data with a fourth league, and a third division in every league: the windows make room for both.
+void fourLeaguesOfThreeDivisions() {
+    Json leagues = Json::array();
+    for (int id = 1; id <= 4; ++id) {
+        Json divisions = Json::object();
+        const char* places[] = {"1-3", "4-8", "9-16"};
+        for (int division = 1; division <= 3; ++division)
+            divisions.set(toText(division),
+                          Json::object({{"places", places[division - 1]},
+                                        {"reward", Json::object({{"gold", (5 - id) * 10000 * (4 - division)},
+                                                                 {"starmoney", (5 - id) * 20}})}}));
+        leagues.push(Json::object({{"id", id},
+                                   {"divisionSize", 16},
+                                   {"frameId", id},
+                                   {"promoCount", 4 - id},
+                                   {"maxChampions", 8 - id},
+                                   {"maxAttackAttempts", 50 - 10 * id},
+                                   {"divisions", divisions}}));
+    }
+    DataStorage::clanWar().init(Json::object({{"league", leagues}}));
+}
+
+GALLERY(clan_war, leagues_four) {
+    fourLeaguesOfThreeDivisions();
+    make<ClanWarLeaguesPopupMediator>(player())->open();
+    settle();
+    EXPECT_GE(element("tf_league_text").getBounds(&stage()).y,
+              element("league$3").getBounds(&stage()).bottom())
+        << "the clan's place stands below the last league";
+}
+
+GALLERY(clan_war, league_rewards_four) {
+    fourLeaguesOfThreeDivisions();
+    openPopup<ClanWarRewardsPopup>({});
+}
+
 GALLERY(clan_war, leagues_and_rewards) {
     make<ClanWarLeaguesAndRewardsPopupMediator>(player())->open();
 }

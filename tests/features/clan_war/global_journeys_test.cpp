@@ -305,7 +305,7 @@ TEST_F(GlobalClanWarJourneys, TheLeaderAttacksInTheWarUnderWayAndFightsThroughTo
     openTheWarMap();
     tap("maps/enemy_map/building$0/button");
     ASSERT_EQ(topWindowName(), "globalClanWarAttack");
-    EXPECT_EQ(text("tf_tries"), "Tries: 2 / 2");
+    EXPECT_EQ(text("tf_tries"), "Your tries: 2   Clan: 10");
     tap("row$0/button_attack");
     const auto& gather = dynamic_cast<const MultiTeamGatherPopupMediator&>(*topWindow()->popupMediator());
     const int teams = gather.teamCount();
@@ -551,7 +551,7 @@ TEST_F(GlobalClanWarJourneys, AnEnemyFortificationShowsItsBonusOrItsTiersLockAnd
     EXPECT_EQ(topWindowName(), "globalClanWarAttack");
     EXPECT_EQ(text("bonus/tf_value"), "+100");
     EXPECT_EQ(text("tf_total"), "+0");
-    EXPECT_EQ(text("tf_tries"), "Tries: 2 / 2");
+    EXPECT_EQ(text("tf_tries"), "Your tries: 2   Clan: 10");
     tap("button_close");
     open(3);
     EXPECT_FALSE(isShown("bonus"));
@@ -621,6 +621,7 @@ TEST_F(GlobalClanWarJourneys, TheStartScreenWeighsTheClansPointsAndLeadsToTheWar
     EXPECT_TRUE(showsText("The war day ends in"));
     EXPECT_EQ(text("top/header"), "War between servers");
     EXPECT_TRUE(isShown("attack_block/tf_tries")) << "the veteran is a champion of this war";
+    EXPECT_EQ(text("attack_block/tf_tries"), "Your tries: 2   Clan: 10");
 
     tap("attack_block/defender_info/button_list");
     settle();

@@ -121,6 +121,26 @@ TEST_F(ClanWarJourneys, TheLeaderPlansTheDefenceFromTheClanScreen) {
     expectModelMatchesFreshLogin();
 }
 
+// A leader who has released himself from the champions may still choose a champion for a slot, but not place
+// his own team, which the server would refuse; a defence that comes in late, after a retry, keeps him
+// released.
+TEST_F(ClanWarJourneys, ALeaderWhoIsNoChampionIsNotOfferedHisOwnTeamForASlot) {
+    login(Profile::Veteran);
+    complete(war().action_clanWarEnableWarrior({}, {player().id()}));
+    network().inject("clanWarGetDefence", Fault::Delay);
+    openThePlan();
+    leaveTheTutorial();
+    settle();
+    EXPECT_FALSE(war().getUserIsWarrior(player().id()));
+    ASSERT_NE(war().getDefenderByUid(player().id(), true), nullptr) << "his heroes' team is still gathered";
+    tap("map/building$2/button");
+    ASSERT_EQ(topWindowName(), "clanWarPlan");
+    EXPECT_EQ(text("row$2/tf_defender"), "Empty");
+    EXPECT_FALSE(isShown("row$2/button_place"));
+    EXPECT_TRUE(isShown("row$2/button_choose"));
+    expectModelMatchesFreshLogin();
+}
+
 // The leader chooses who defends a free slot among the champions with a team of its kind, and the slot's row
 // names him at once.
 TEST_F(ClanWarJourneys, TheLeaderChoosesAChampionForAFreeSlot) {

@@ -50,6 +50,8 @@ void ClanWarStorage::init(const Json& data) {
         _slots.push_back(std::make_unique<ClanWarSlotDescription>(row, *fortification));
         edit(*fortification).teamSlots.push_back(_slots.back().get());
     }
+    // Leagues filled again are the data's, not the old ones with them.
+    _leagues.clear();
     for (const Json& row : tableRows(data["league"])) {
         const int promoted = _leagues.empty() ? 0 : _leagues.back().promoCount;
         _leagues.emplace_back(row).bestCount = promoted;

@@ -56,6 +56,10 @@ double clanWarBalance(int ours, int theirs) {
     return total == 0 ? 50 : 50 + 50.0 * (ours - theirs) / total;
 }
 
+std::string clanWarTriesText(int mine, int clan) {
+    return Translate::translateArgs("UI_CLAN_WAR_ATTACK_BLOCK_TF_TRIES", mine, clan);
+}
+
 void fillScreen(DisplayObject& background) {
     FullScreenPopupParams().cover(background);
     // Held weakly: the listener goes with the background.

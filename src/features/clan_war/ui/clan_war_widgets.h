@@ -26,6 +26,8 @@ std::string clanWarClock(int64_t targetTime);
 /// Where the balance bar of a start screen stands, from 0 (every point the enemy's) to 100 (every point the
 /// clan's), 50 while neither has any.
 double clanWarBalance(int ours, int theirs);
+/// The attack block's tries line of either war: the player's tries and the clan's that are left.
+std::string clanWarTriesText(int mine, int clan);
 /// Stretches a screen's background over the whole application area, now and after every resize.
 void fillScreen(DisplayObject& background);
 

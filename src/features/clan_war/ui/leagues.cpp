@@ -19,6 +19,7 @@
 #include "game/server/command.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/tiles/item_tiles.h"
+#include "game/ui/widgets/clip_layout.h"
 #include "game/ui/widgets/scrolled_list.h"
 #include "game/ui/widgets/tabs.h"
 #include "game/ui/widgets/toggle_group.h"
@@ -163,9 +164,11 @@ private:
 class ClanWarLeagueTablesPopupClip : public PopupClipBase {
 public:
     Children<ClipButtonLabeled> week{this, "week"};
-    Children<ClipButtonLabeled> league{this, "league"};
     Child<ClipLabel> tf_league_text{this, "tf_league_text"};
     Child<ClipLabel> tf_league_points{this, "tf_league_points"};
+    /// The league buttons, which the window puts in first, over the clan's place.
+    Child<ClipLayout> layout_side{this, "layout_side",
+                                  ClipLayout::vertical(10, tf_league_text, tf_league_points)};
     Child<GameScrolledListClip> list{this, "list"};
     Child<ClipButtonLabeled> button_rewards{this, "button_rewards"};
 };
@@ -185,9 +188,13 @@ private:
             clip->week[index]->initialize(translate(concat("UI_CLAN_WAR_LEAGUES_", tabs[index])),
                                           {this, [this, index] { choose(_league, index == 1); }});
         const auto leagues = mediator->clanWarLeagues();
-        clip->league.showFirst(leagues.size(), [&](auto& child, size_t index) {
-            child.initialize(leagues[index]->name(), {this, [this, index] { choose(index, _current); }});
-        });
+        for (size_t index = 0; index < leagues.size(); ++index) {
+            const auto button = popupTheme().create<ClipButtonLabeled>("clan_war_league_button");
+            button->graphics()->setName(concat("league$", index));
+            button->initialize(leagues[index]->name(), {this, [this, index] { choose(index, _current); }});
+            clip->layout_side->addChildAt(button->graphics(), static_cast<int>(index));
+            _leagueButtons.push_back(button);
+        }
         clip->button_rewards->initialize(translate("UI_CLAN_WAR_LEAGUES_REWARDS"),
                                          {mediator, &ClanWarLeaguesPopupMediator::action_showRewardsPopup});
         GameScrolledList& list = *clip->list->list;
@@ -206,8 +213,8 @@ private:
         _current = current;
         for (size_t index = 0; index < clip->week.size(); ++index)
             RsxPopupTheme::setDisabledFilter(clip->week[index]->graphics(), (index == 1) != current);
-        for (size_t index = 0; index < clip->league.size(); ++index)
-            RsxPopupTheme::setDisabledFilter(clip->league[index]->graphics(), index != league);
+        for (size_t index = 0; index < _leagueButtons.size(); ++index)
+            RsxPopupTheme::setDisabledFilter(_leagueButtons[index]->graphics(), index != league);
         mediator->action_getTop(*leagues[league], current);
         showClan();
     }
@@ -223,23 +230,44 @@ private:
             clip->list->list->setItems(mediator->rating()->top);
     }
 
+    std::vector<Ref<ClipButtonLabeled>> _leagueButtons;
     size_t _league = 0;
     bool _current = true;
 };
 
-/// A league's rewards: how many go up, how many stay best, and what each division gets.
-class ClanWarLeagueRewardClip : public GuiClipNestedContainer {
+/// One division of a league: its places and what they get.
+class ClanWarLeagueDivisionClip : public GuiClipNestedContainer {
 public:
-    Child<ClipLabel> tf_name{this, "tf_name"};
-    Child<ClipLabel> tf_promotion{this, "tf_promotion"};
-    Children<ClipLabel> tf_division{this, "tf_division"};
-    Children<RewardList> division_rewards{this, "division_rewards"};
+    Child<ClipLabel> tf_division{this, "tf_division"};
+    Child<RewardList> division_rewards{this, "division_rewards"};
 
-    // A division's reward follows its places.
+    // The reward follows the places.
     void setNode(const Node& node) override {
         GuiClipNestedContainer::setNode(node);
-        for (const Ref<RewardList>& rewards : division_rewards)
-            rewards->setLayout(rewards->layout().aligned(HAlign::Left, VAlign::Middle));
+        division_rewards->setLayout(division_rewards->layout().aligned(HAlign::Left, VAlign::Middle));
+    }
+
+    void setData(const ClanWarLeagueDivisionDescription& division) {
+        tf_division->setText(
+            translateArgs("UI_CLAN_WAR_LEAGUES_DIVISION", division.data["places"].asString()));
+        division_rewards->setItems(RewardData(division.data["reward"]).outputDisplay());
+    }
+};
+
+/// A league's rewards: how many go up, how many stay best, and what each division gets, a row each as the
+/// static data has them.
+class ClanWarLeagueRewardClip : public GuiClipNestedContainer {
+public:
+    Child<GuiClipScale9Image> bg{this, "bg"};
+    Child<ClipLabel> tf_name{this, "tf_name"};
+    Child<ClipLabel> tf_promotion{this, "tf_promotion"};
+    Child<GuiClipLayoutContainer> layout_divisions{this, "layout_divisions"};
+
+    void setNode(const Node& node) override {
+        GuiClipNestedContainer::setNode(node);
+        _rowHeight = layout_divisions->graphics()->height();
+        _cardHeight = bg->graphics()->height();
+        layout_divisions->layoutGroup()->setLayout(Layout::vertical(DIVISION_GAP));
     }
 
     void setData(const ClanWarLeagueDescription& league) {
@@ -248,18 +276,27 @@ public:
         tf_promotion->setText(
             above ? translateArgs("UI_CLAN_WAR_LEAGUES_PROMOTION", league.promoCount, above->name())
                   : translate("UI_CLAN_WAR_LEAGUES_HIGHEST"));
-        for (size_t index = 0; index < tf_division.size(); ++index) {
-            const bool shown = index < league.divisions.size();
-            tf_division[index]->setVisible(shown);
-            division_rewards[index]->setVisible(shown);
-            if (!shown)
-                continue;
-            const Json& division = league.divisions[index].data;
-            tf_division[index]->setText(
-                translateArgs("UI_CLAN_WAR_LEAGUES_DIVISION", division["places"].asString()));
-            division_rewards[index]->setItems(RewardData(division["reward"]).outputDisplay());
+        LayoutGroup& rows = *layout_divisions->layoutGroup();
+        rows.removeChildren(true);
+        _divisions.clear();
+        for (const ClanWarLeagueDivisionDescription& division : league.divisions) {
+            _divisions.push_back(popupTheme().create<ClanWarLeagueDivisionClip>("clan_war_league_division"));
+            _divisions.back()->setData(division);
+            rows.addChild(_divisions.back()->graphics());
         }
+        // The layout has room for one division; the card grows by the others.
+        const size_t count = std::max<size_t>(league.divisions.size(), 1);
+        const double extra = static_cast<double>(count - 1) * (_rowHeight + DIVISION_GAP);
+        rows.setHeight(_rowHeight + extra);
+        bg->graphics()->setHeight(_cardHeight + extra);
     }
+
+private:
+    static constexpr double DIVISION_GAP = 6;
+
+    std::vector<Ref<ClanWarLeagueDivisionClip>> _divisions;
+    double _rowHeight = 0;
+    double _cardHeight = 0;
 };
 
 class ClanWarLeaguesRewardItemRenderer : public ListItemRenderer<const ClanWarLeagueDescription*> {

@@ -178,15 +178,16 @@ clan_war::ClanWarPlanSlotRow ClanWarBuildingPlanPopupMediator::row(size_t index)
     const UserInfo* user = defender ? defender->user() : nullptr;
     return {translateArgs("UI_CLAN_WAR_PLAN_SLOT", slot.slotNumber(), teamKind(slot.isHeroSlot())),
             defender ? std::optional(user ? user->nickname() : defender->userId()) : std::nullopt,
-            slot.teamPower(),
-            slot.team(),
-            slot.canSetupUser(),
-            slot.canSetupUser() && slot.playerIsAdmin(),
-            slot.canRemoveUser()};
+            slot.teamPower(), slot.team(),
+            // Only a champion's own team defends; a leader who is none chooses another's.
+            slot.canSetupUser() && clanWarData().getUserIsWarrior(clanWarData().playerId()),
+            slot.canSetupUser() && slot.playerIsAdmin(), slot.canRemoveUser()};
 }
 
 void ClanWarBuildingPlanPopupMediator::action_placeMyTeam(size_t index) {
     ClanWarPlanSlotValueObject& slot = *_slots.at(index);
+    if (!clanWarData().getUserIsWarrior(clanWarData().playerId()))
+        return;
     if (!clanWarData().getDefenderByUid(clanWarData().playerId(), slot.isHeroSlot()))
         return PopupList::instance().message(translate("UI_CLAN_WAR_PLAN_NO_TEAM"));
     clanWarData().action_fillFortificationWithPlayer(slot);

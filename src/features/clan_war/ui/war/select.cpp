@@ -102,11 +102,9 @@ int ClanWarsSelectPopupMediator::myTries(const ClanWarType& type) const {
 std::string ClanWarsSelectPopupMediator::triesText(const ClanWarType& type) const {
     const int tries = std::max(myTries(type), 0);
     if (isGlobal(type))
-        return translateArgs("UI_CLAN_WAR_ATTACK_BLOCK_TF_TRIES", tries,
-                             globalModel().currentWar->clanTries());
+        return clanWarTriesText(tries, globalModel().currentWar->clanTries());
     const PlayerClanWarCurrentInfo* war = localWar().currentWar();
-    return translateArgs("UI_CLAN_WAR_ATTACK_BLOCK_TF_TRIES", tries,
-                         war ? war->participant_us().tries()->displayValue_triesLeft().value() : 0);
+    return clanWarTriesText(tries, war ? war->participant_us().tries()->displayValue_triesLeft().value() : 0);
 }
 
 std::optional<std::pair<ClanWarsSelectPopupMediator::Side, ClanWarsSelectPopupMediator::Side>>

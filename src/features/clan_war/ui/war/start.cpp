@@ -311,8 +311,8 @@ void ClanWarStartScreen::showTeam(ClanWarDefenderTeamClip& panel, const UnitType
 void ClanWarStartScreen::showTries() {
     const ClanWarModel& model = _mediator->model();
     if (model.briefInfo->hasCurrentWar())
-        _clip->middle->attack_block->tf_tries->setText(translateArgs(
-            "UI_GLOBAL_CLAN_WAR_TRIES", model.briefInfo->myTries(), model.lib->personalAttackLimit));
+        _clip->middle->attack_block->tf_tries->setText(
+            clanWarTriesText(model.briefInfo->myTries(), model.currentWar->clanTries()));
 }
 
 /// With no tries left the war is still there to watch.

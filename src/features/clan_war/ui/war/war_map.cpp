@@ -108,8 +108,7 @@ int ClanWarFortificationPopupMediator::pointsFarmed() const {
 std::string ClanWarFortificationPopupMediator::triesText() const {
     if (!model().currentWar->isUserMember(GameModel::player().getUserInfo()->uid()))
         return translate(concat("UI_", type.upperAlias(), "_DEFENDER_TEAM_RENDERER_TF_WARNING_NOT_WARRIOR"));
-    return translateArgs("UI_GLOBAL_CLAN_WAR_TRIES", model().briefInfo->myTries(),
-                         model().lib->personalAttackLimit);
+    return clanWarTriesText(model().briefInfo->myTries(), model().currentWar->clanTries());
 }
 
 std::string ClanWarFortificationPopupMediator::attackRefusal(const ClanWarSlot& slot) const {
