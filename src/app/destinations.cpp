@@ -177,8 +177,8 @@ Ref<IRefillableNavigatorResult> GameNavigator::navigateToRefillableStamina(const
     return mediator;
 }
 
-void GameNavigator::navigateToRefillableMission(PlayerEliteMissionEntry& mission, const Source&) {
-    make<EliteMissionTriesRefillPopupMediator>(mission)->open();
+void GameNavigator::navigateToRefillableMission(PlayerEliteMissionEntry& mission, const Source& source) {
+    make<EliteMissionTriesRefillPopupMediator>(mission)->open(source);
 }
 
 void GameNavigator::navigateToEvents(const Source& source, int desiredEventId) {

@@ -12,7 +12,9 @@
 #include "game/offers/hooks.h"
 #include "game/offers/player_offers.h"
 #include "game/player/player.h"
+#include "game/server/stash.h"
 #include "game/ui/game_view.h"
+#include "game/ui/navigation/game_navigator.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_manager.h"
 #include "sandbox/test_store.h"
@@ -184,6 +186,23 @@ TEST_F(Bundles, TheCarouselStepsThroughItsPacksBothWays) {
     EXPECT_EQ(text("bundle_carousel_view/tf_offer_num"), "3 of 3");
     tap("button_close");
     EXPECT_EQ(BundleCarouselPopup::instanse(), nullptr);
+}
+
+// Asked for again while its window is open, a carousel pack only turns the window to it: no click is counted.
+TEST_F(Bundles, AnOpenCarouselTurnsToAPackWithoutCountingAClick) {
+    loginWithTheCarousel();
+    tapOnSideBar("offer_110");
+    ASSERT_EQ(topWindowName(), "bundle:2");
+    gameNavigator().navigateToBundle(bundles().byId(3), PopupStashEventParams("town"));
+    wait(StashEventAggregator::PERIOD_MS + 100);
+    int clicks = 0;
+    for (const Json& call : network().calls("stashClient"))
+        for (const Json& event : call["data"].items())
+            clicks += event["type"].asString() == StashEventDescription::BUTTON_CLICK &&
+                      event["params"]["buttonName"].asString() == "bundle:3";
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(topWindowName(), "bundle:2");
+    EXPECT_EQ(GamePopupManager::instance().popupCount(), 1);
 }
 
 // A skin's bonus reads like every other figure of the game: "+1 250", not "+1250".

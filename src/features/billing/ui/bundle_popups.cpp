@@ -633,14 +633,16 @@ void BundleNavigation::navigateToBundle(BundleModel* bundle, const PopupStashEve
     if (!bundle)
         return;
     Player& player = GameModel::player();
-    const PopupStashEventParams click = Stash::click(concat("bundle:", bundle->id()), source);
+    // An open carousel only turns to the pack again: no new click is counted for it.
     if (auto* carousel = BundleCarouselPopup::carouselFor(player, *bundle)) {
         if (BundleCarouselPopup* open = BundleCarouselPopup::instanse())
             open->updateBundle();
         else
-            BundleCarouselPopup::open(*carousel, click, delayed ? delay : 0);
+            BundleCarouselPopup::open(*carousel, Stash::click(concat("bundle:", bundle->id()), source),
+                                      delayed ? delay : 0);
         return;
     }
+    const PopupStashEventParams click = Stash::click(concat("bundle:", bundle->id()), source);
     const Ref<BundlePopupMediator> mediator = BundlePopupMediator::create(player, *bundle);
     if (!mediator)
         return;
