@@ -4,6 +4,7 @@
 #include "features/battles/model/instant_battle.h"
 #include "features/battles/model/invalid_battle.h"
 #include "features/battles/ui/battle_controller.h"
+#include "features/battles/ui/scene/battle_asset.h"
 #include "game/core/critical_error.h"
 #include "game/player/player.h"
 #include "sandbox/battles.h"
@@ -132,6 +133,17 @@ TEST_F(BattleModels, ATestBattleIsAssembledFromGradesAndCanBeFought) {
 
     EXPECT_EQ(factory.addHeroByColor(true, 1, {.color = 99}), nullptr);
     EXPECT_TRUE(factory.invalid());
+}
+
+TEST(BattleAssets, ATitanSpiritArtifactAddsItsElementsLookOnlyForTheThreeThatHaveOne) {
+    using Files = std::vector<std::string>;
+    EXPECT_EQ(BattleAsset::titanArtifactAssets("fire"),
+              (Files{"common_artifact_titan.rsx", "common_artifact_titan_fire.rsx"}));
+    EXPECT_EQ(BattleAsset::titanArtifactAssets("earth"),
+              (Files{"common_artifact_titan.rsx", "common_artifact_titan_earth.rsx"}));
+    // Any other element, even one spelled like a path, asks for no file of its own.
+    for (const char* element : {"", "light", "../fire"})
+        EXPECT_EQ(BattleAsset::titanArtifactAssets(element), Files{"common_artifact_titan.rsx"}) << element;
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "features/boss/ui/flying_drops.h"
 #include "features/heroes/model/hero_description.h"
 #include "features/heroes/model/player_hero_data.h"
+#include "features/skins/model/skin_description.h"
 #include "game/data/data_storage.h"
 #include "game/data/inventory.h"
 #include "game/data/item_storages.h"
@@ -234,6 +235,23 @@ TEST_F(BossWindows, StacksCarryAtMostFiftyAndEveryItemHasAnEntry) {
     }
     EXPECT_EQ(split.size(), 6u) << "each of the three stacks flies in two parts";
     EXPECT_EQ(sum, 120);
+}
+
+TEST_F(BossWindows, ABundlesSkinFliesAsTheSkinInOnePieceAndNotAsItsHero) {
+    login();
+    const auto stacks =
+        BossChestRewardPopupMediator::splitAndShuffle(BossChestRewardPopupMediator::makeStacks(
+            RewardData(Json::parse(R"({"bundleHeroReward": {"3": 1}, "coin": {"9": 1}})"))));
+    ASSERT_EQ(stacks.size(), 2u);
+    const auto merged = BossChestRewardPopupMediator::mergeStacks(stacks);
+    const auto skin = std::ranges::find_if(merged, [](const Ref<InventoryItem>& entry) {
+        return entry->item()->as<SkinDescription>() != nullptr;
+    });
+    ASSERT_NE(skin, merged.end()) << "the row has an entry for the skin";
+    EXPECT_EQ((*skin)->item()->id, 1001);
+    EXPECT_TRUE((*skin)->isFragment());
+    EXPECT_EQ((*skin)->amount(), 1);
+    EXPECT_EQ(merged.size(), 2u) << "and none for the skin's hero";
 }
 
 TEST_F(BossWindows, AnIconFliesInAnArcAndIsReportedOnceAFrameAfterItLands) {

@@ -574,6 +574,12 @@ BossChestRewardPopupMediator::BossChestRewardPopupMediator(Player& player, const
 std::vector<Ref<InventoryItem>> BossChestRewardPopupMediator::makeStacks(const RewardData& reward) {
     std::vector<Ref<InventoryItem>> stacks;
     for (const Ref<InventoryItem>& item : reward.outputDisplay()) {
+        // A bundle's skin is what the player gets, not its hero; it flies in one piece.
+        const auto* bundled = dynamic_cast<const BundleRewardHeroInventoryItem*>(item.get());
+        if (const SkinDescription* skin = bundled ? bundled->bundleHeroReward()->skin : nullptr) {
+            stacks.push_back(make<InventoryFragmentSkinItem>(skin, item->amount()));
+            continue;
+        }
         // Gold comes by the ten thousand: its icons carry more, so that no item flies as more than ten.
         const int carried = std::max(COIN_COUNT, (item->amount() + MAX_STACKS - 1) / MAX_STACKS);
         for (int left = item->amount(); left > 0; left -= carried)

@@ -125,10 +125,20 @@ void BattleAsset::requestHero(battle::BattleHeroDescription& hero, bool isDefend
         asset->addUsage(this);
         _figures.push_back({&hero, asset, isDefender});
     }
-    if (hero.element && hero.element->elementSpiritPower > 0) {
-        requestOptionalFx("common_artifact_titan.rsx");
-        requestOptionalFx(concat("common_artifact_titan_", hero.element->element, ".rsx"));
-    }
+    if (hero.element && hero.element->elementSpiritPower > 0)
+        for (const std::string& fileName : titanArtifactAssets(hero.element->element))
+            requestOptionalFx(fileName);
+}
+
+std::vector<std::string> BattleAsset::titanArtifactAssets(std::string_view element) {
+    std::vector<std::string> files{COMMON_ARTIFACT_TITAN_ASSET};
+    if (element == "fire")
+        files.emplace_back(COMMON_ARTIFACT_TITAN_FIRE_ASSET);
+    else if (element == "water")
+        files.emplace_back(COMMON_ARTIFACT_TITAN_WATER_ASSET);
+    else if (element == "earth")
+        files.emplace_back(COMMON_ARTIFACT_TITAN_EARTH_ASSET);
+    return files;
 }
 
 AssetList BattleAsset::collectAssets() {

@@ -5,6 +5,9 @@
 
 #include <map>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace velmora {
 
@@ -98,6 +101,14 @@ private:
 class BattleAsset : public BattleCodeAsset {
 public:
     static constexpr const char* COMMON_FX_ASSET = "common_fx.rsx";
+    static constexpr const char* COMMON_ARTIFACT_TITAN_ASSET = "common_artifact_titan.rsx";
+    static constexpr const char* COMMON_ARTIFACT_TITAN_FIRE_ASSET = "common_artifact_titan_fire.rsx";
+    static constexpr const char* COMMON_ARTIFACT_TITAN_WATER_ASSET = "common_artifact_titan_water.rsx";
+    static constexpr const char* COMMON_ARTIFACT_TITAN_EARTH_ASSET = "common_artifact_titan_earth.rsx";
+
+    /// The fx files that a titan with a spirit artifact of this element needs; only the three elements
+    /// that have their own look add a second file.
+    static std::vector<std::string> titanArtifactAssets(std::string_view element);
 
     const battle::BattleConfig battleConfig;
     bool playerIsAttacker = true;
