@@ -127,6 +127,7 @@ TEST_F(BossWindows, AMissingRecommendedHeroIsOfferedBlockedAndTheTeamIsKeptForTh
 
     tap("button_attack");
     ASSERT_TRUE(isShown(concat("unit_", missing)));
+    EXPECT_TRUE(showsText("You do not have this hero"));
     tap(concat("unit_", missing));
     EXPECT_FALSE(bound<ClipButton>("button_start").isEnabled()) << "a hero the player lacks does not join";
     tap(concat("unit_", owned));
