@@ -64,6 +64,16 @@ GALLERY(boss, team_gather) {
     tap("button_attack");
 }
 
+// Two of the recommended heroes are missing, and their tiles say so.
+GALLERY(boss, team_gather_missing) {
+    arrange([](sandbox::Call& call) {
+        for (const char* id : {"1", "5"})
+            call.player.objectAt("heroes").remove(id);
+    });
+    openMap();
+    tap("button_attack");
+}
+
 GALLERY(boss, victory) {
     showTimeMs = 1500;
     BattleGuiMediator::enableTestSpeedUp().setValue(true);

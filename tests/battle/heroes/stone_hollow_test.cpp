@@ -340,6 +340,28 @@ TEST(Hero46Scripts, TheTotemStandsAheadAndHealsEveryAllyOnceASecond) {
     EXPECT_TRUE(healer->skills->getSkillByTier(2)->canBeCasted());
 }
 
+TEST(Hero46Scripts, TheUpgradeHealsTheWeakestByShareOfHealthAndTheTotemFallsWithTheLastEnemy) {
+    TestBattle fight;
+    auto& enemy = fight.attacker();
+    auto& healer = fight.defender()
+                       .skill(2, "Hero46Totem", R"({"duration": 3, "prime": {"c": 30}})")
+                       .skill(4, "ValueSkillModifier", R"({"prime": {"c": 60},
+                            "params": [{"name": "tier", "value": 2}]})");
+    // The least health left, but all of it, against nine tenths of a great deal.
+    auto& small = fight.defender(R"({"hp": 1000})").startHp(1000);
+    auto& wounded = fight.defender(R"({"hp": 100000})").startHp(90000);
+
+    fight.castAndApply(healer, 2);
+    const Hero& totem = *healer->team->heroes.back();
+    fight.run(1.46);
+    EXPECT_EQ(small.hp(), 1000);
+    EXPECT_EQ(wounded.hp(), 90000 + 10 + 20);
+
+    fight.kill(enemy);
+    fight.run(0.01);
+    EXPECT_TRUE(totem.isDead());
+}
+
 TEST(Hero46Scripts, TheTrailHealsByTheDistanceFlownUpToItsCap) {
     // Flown from 300 to the body's edge at 675, or to 305 right in front: seven whole 50s, or none.
     for (const auto& [version, enemyAt, healed] : {std::tuple{155, 700, 40}, {155, 330, 0}, {154, 330, 0}}) {

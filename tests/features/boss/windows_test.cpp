@@ -10,9 +10,11 @@
 #include "features/heroes/model/hero_description.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/skins/model/skin_description.h"
+#include "features/teams/model/player_team_data.h"
 #include "game/data/data_storage.h"
 #include "game/data/inventory.h"
 #include "game/data/item_storages.h"
+#include "game/data/mechanic_storage.h"
 #include "game/player/player.h"
 #include "game/player/refillables.h"
 #include "game/ui/widgets/clip_button.h"
@@ -114,6 +116,37 @@ TEST_F(BossWindows, AWonBattleLeadsToTheFreeChestAndAPackThatReplacesTheRow) {
     EXPECT_EQ(text("tf_tries"), concat(triesBefore - 1, "/3"));
     EXPECT_TRUE(isShown("tf_cooldown")) << "the boss recovers";
     expectModelMatchesFreshLogin();
+}
+
+TEST_F(BossWindows, AMissingRecommendedHeroIsOfferedBlockedAndTheTeamIsKeptForThisBossAlone) {
+    login(Profile::Veteran);
+    openMap();
+    const int bossId = current().type()->id;
+    const int owned = current().type()->recommendedHeroes.front()->id;
+    const int missing = current().type()->recommendedHeroes.back()->id;
+    arrange(
+        [missing](sandbox::Call& call) { call.player.objectAt("heroes").remove(std::to_string(missing)); });
+    openMap();
+
+    tap("button_attack");
+    ASSERT_TRUE(isShown(concat("unit_", missing)));
+    EXPECT_TRUE(showsText("You do not have this hero"));
+    tap(concat("unit_", missing));
+    EXPECT_FALSE(bound<ClipButton>("button_start").isEnabled()) << "a hero the player lacks does not join";
+    tap(concat("unit_", owned));
+    tap("button_start");
+    waitUntil(isBattleShown);
+
+    const PlayerTeamData& teams = *player().heroes->teamData;
+    const MechanicDescription* mechanic = DataStorage::mechanic().getByType(MechanicStorage::BOSS.type);
+    const std::optional<UnitList> saved = teams.getByActivity(mechanic, std::to_string(bossId));
+    ASSERT_TRUE(saved);
+    ASSERT_EQ(saved->size(), 1);
+    EXPECT_EQ(saved->front()->id, owned);
+    EXPECT_FALSE(teams.getByActivity(mechanic, std::to_string(bossId + 1)));
+    rest();
+    tap("button_auto");
+    waitUntil([] { return topWindowName() == BossWindowKeys::VICTORY || !isBattleShown(); }, 900000);
 }
 
 // Tuesday offers one boss and Wednesday two; an open timetable follows the day's turn.

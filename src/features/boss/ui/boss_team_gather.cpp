@@ -5,6 +5,7 @@
 #include "features/heroes/model/hero_description.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/teams/model/player_team_data.h"
+#include "features/teams/ui/gather_lists.h"
 #include "features/teams/ui/gather_popups.h"
 #include "game/data/data_storage.h"
 #include "game/player/player.h"
@@ -23,6 +24,16 @@ public:
     Children<ClipLabel> tf_type{this, "tf_type"};
 };
 
+/// A recommended hero's tile; one that the player lacks says so under its name.
+class BossTeamGatherPopupHeroRenderer : public TeamGatherPopupHeroRenderer {
+protected:
+    void updateState() override {
+        TeamGatherPopupHeroRenderer::updateState();
+        if (const auto& reason = data()->blockReason())
+            showNote(reason->text);
+    }
+};
+
 /// The picker's grid under the boss, with the kinds of hero that do well against it.
 class BossTeamGatherPopup : public TeamGatherPopup {
 public:
@@ -33,6 +44,10 @@ protected:
     Ref<TeamGatherPopupGuiClip> createClip(const std::string& name) override {
         _clip = setupClip<BossTeamGatherPopupClip>(name);
         return _clip;
+    }
+
+    List::RendererFactory heroListItemRendererFactory() const override {
+        return [] { return make<BossTeamGatherPopupHeroRenderer>(); };
     }
 
     void build() override {

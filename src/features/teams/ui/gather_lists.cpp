@@ -98,6 +98,10 @@ void TeamGatherPopupHeroRenderer::showTeamMark(const std::string& text, bool her
     _clip->tf_team->setText(text);
 }
 
+void TeamGatherPopupHeroRenderer::showNote(const std::string& text) {
+    _clip->tf_role->setText(text);
+}
+
 void MultiTeamGatherPopupHeroRenderer::updateState() {
     TeamGatherPopupHeroRenderer::updateState();
     if (const auto* tile = as<MultiTeamGatherPopupHeroValueObject>(data()); tile && tile->selected())

@@ -29,6 +29,8 @@ protected:
     virtual void updateState();
     /// Marks a picked unit with a text in place of the tick; `here` is whether it stands in the strip.
     void showTeamMark(const std::string& text, bool here);
+    /// A line in place of the unit's roles, such as why it cannot be picked.
+    void showNote(const std::string& text);
 
 private:
     Ref<TeamGatherTileClip> _clip;
