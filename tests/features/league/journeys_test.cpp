@@ -5,6 +5,7 @@
 #include "display/text/text_block.h"
 #include "features/battles/ui/battle_screen.h"
 #include "features/league/model/league_manager.h"
+#include "features/league/ui/league_windows.h"
 #include "game/core/game_core.h"
 #include "game/server/stash.h"
 #include "game/ui/game_view.h"
@@ -99,6 +100,21 @@ TEST_F(LeagueJourney, AVeteranWhoNeverFoughtInTheLeaguesIsGreetedByTheirPresenta
     rest();
     EXPECT_EQ(topWindowName(), "arena_main");
     EXPECT_EQ(text("name_tf"), "Qualification");
+}
+
+// A rule that names a tutorial chain greets the newcomer once that chain is through; no running chain of
+// that name counts as through.
+TEST_F(LeagueJourney, APresentationWaitingOnATutorialChainGreetsOnceItIsThrough) {
+    server().content().addSplit(
+        Json::parse(R"({"rule": {"arenaLeague": {"presentationCheckTutorChain": "leaguesIntroduced"}}})"));
+    login();
+    arrange([](sandbox::Call& call) {
+        call.player.set("level", 35);
+        call.player.objectAt("settings").set("arenaMainPopup", false);
+    });
+    rest();
+    ASSERT_EQ(core().arena->lib().presentationCheckTutorChain, "leaguesIntroduced");
+    EXPECT_TRUE(StartupDialogController_ArenaLeaguesPresentation(Json()).isReadyToShow());
 }
 
 TEST_F(LeagueJourney, TheVeteranIsShownRoundTheLeaguesAndOpensTheirWindows) {

@@ -24,6 +24,7 @@
 #include "game/player/player.h"
 #include "game/player/user_info.h"
 #include "game/requirements/requirements.h"
+#include "game/tutorial/tutorial.h"
 #include "game/ui/game_view.h"
 #include "game/ui/images/clip_images.h"
 #include "game/ui/images/game_image.h"
@@ -1040,12 +1041,13 @@ void StartupDialogController_ArenaLeaguesPresentation::reset() {
 }
 
 bool StartupDialogController_ArenaLeaguesPresentation::isReadyToShow() {
-    // Only a newcomer to the leagues, who has neither been shown round the hub nor fought in them.
+    // Only a newcomer to the leagues, who has neither been shown round the hub nor fought in them, and who
+    // has gone through the tutorial chain that the rule may name first.
     ArenaModel& model = arena().model();
     const std::string& chain = arena().lib().presentationCheckTutorChain;
-    return chain.empty() && leagueOpen() && model.ready().isReady() &&
-           model.leagueId() == ArenaLeagueId::QUALIFICATION_ID() && model.battlesPassed() == 0 &&
-           model.qualificationCount() == 0 &&
+    return (chain.empty() || Tutorial::flags().checkChainComplete(chain)) && leagueOpen() &&
+           model.ready().isReady() && model.leagueId() == ArenaLeagueId::QUALIFICATION_ID() &&
+           model.battlesPassed() == 0 && model.qualificationCount() == 0 &&
            !GameModel::player().settings->clanWarTutor.at("arenaMainPopup")->getValue();
 }
 
