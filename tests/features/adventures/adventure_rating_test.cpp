@@ -66,6 +66,18 @@ TEST_F(AdventureRatingJourney, TakeCollectsTheEarnedPrizeWithTheLargestPlaceAndO
     expectModelMatchesFreshLogin();
 }
 
+// The glow of the prize to take next lies over its tile, whose tooltip must still answer a touch.
+TEST_F(AdventureRatingJourney, TheLitPrizeStillAnswersATouch) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { call.player.objectAt("adventure").set("bestPlace", 7); });
+    openRating();
+    DisplayObject& glow = element("glow");
+    const Rect box = glow.getBounds(&stage());
+    DisplayObject* touched = stage().hitTest({box.x + box.width / 2, box.y + box.height / 2});
+    ASSERT_NE(touched, nullptr);
+    EXPECT_FALSE(glow.contains(touched)) << "the touch falls on " << pathOf(*touched);
+}
+
 TEST_F(AdventureRatingJourney, WithoutAPlaceThereIsNothingToTake) {
     login(Profile::Veteran);
     openRating();

@@ -131,6 +131,11 @@ public:
     Child<GuiClipScale9Image> glow{this, "glow"};
     Child<ClipSprite> check{this, "check"};
 
+    void setNode(const Node& node) override {
+        GuiClipNestedContainer::setNode(node);
+        // The glow lies over the tile, whose tooltip must still answer a touch.
+        glow->graphics()->setTouchable(false);
+    }
     void setup(const Ref<InventoryItem>& shown) { item->setData(shown); }
     void setCanBeFarmed(bool can) { glow->graphics()->setVisible(can); }
     void setIsFarmed(bool farmed) { check->graphics()->setVisible(farmed); }
