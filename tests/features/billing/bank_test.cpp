@@ -5,6 +5,7 @@
 #include "features/billing/model/player_billing_data.h"
 #include "features/billing/model/store.h"
 #include "features/billing/model/subscription.h"
+#include "features/billing/model/test_store.h"
 #include "features/billing/ui/bank_popup.h"
 #include "features/billing/ui/subscription_popups.h"
 #include "features/quests/model/player_quests.h"
@@ -15,8 +16,12 @@
 #include "game/data/mechanic_storage.h"
 #include "game/offers/player_offers.h"
 #include "game/player/player.h"
+#include "game/server/account/account_manager.h"
+#include "game/server/command_manager.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/game_navigator.h"
+#include "game/ui/shell/error_controller.h"
+#include "game/ui/shell/error_screens.h"
 #include "game/ui/shell/lock_screen.h"
 #include "game/ui/widgets/clip_button.h"
 #include "sandbox/call.h"
@@ -45,6 +50,24 @@ protected:
     }
 
     void buyInTestStore() { tap("test_store_dialog/button_buy"); }
+
+    /// How many of the store's sheets stand over the game.
+    static int sheets() {
+        return static_cast<int>(std::ranges::count_if(view().stage->children(), [](const auto& child) {
+            return child->name() == "test_store_dialog";
+        }));
+    }
+
+    /// A call fails, and the player reloads the game from the error screen.
+    void reloadFromTheErrorScreen() {
+        network().fail("getTime", "Broken");
+        core().commandManager->request("getTime");
+        waitUntil([] { return ErrorController::instance().screen() != nullptr; });
+        wait(1000);
+        tap(ErrorController::instance().screen()->findByName("button_ok"));
+        waitUntil([] { return !ErrorController::instance().screen(); });
+        settle();
+    }
 
     /// The receipts that wait in the store for this account.
     Json storeQueue() {
@@ -186,6 +209,73 @@ TEST_F(Bank, BackCancelsTheStoresSheetAndReachesNothingBeneathIt) {
     EXPECT_EQ(topWindowName(), "message_popup");
     tap("button_ok");
     EXPECT_EQ(topWindowName(), "bank_gems");
+}
+
+// The sheet used to outlive a reload of the game, over the town and deaf to back, and its late answer ended
+// whichever purchase ran by then.
+TEST_F(Bank, AReloadTakesTheStoresSheetAlongAndLeavesBackToTheTown) {
+    login(Profile::New);
+    openBank();
+    const int gems = player().starmoney();
+    tap("billings_item$1");
+    ASSERT_EQ(sheets(), 1);
+    reloadFromTheErrorScreen();
+    EXPECT_EQ(sheets(), 0);
+    EXPECT_THAT(takeErrors(), testing::Not(testing::Contains("onPurchaseError")));
+    EXPECT_FALSE(view().lockScreen->spiner->visible());
+    pressBack();
+    EXPECT_EQ(topWindowName(), "exitWindow");
+    pressBack();
+
+    openBank();
+    tap("billings_item$1");
+    EXPECT_EQ(sheets(), 1);
+    buyInTestStore();
+    EXPECT_EQ(topWindowName(), "billing_success");
+    EXPECT_EQ(player().starmoney(), gems + 100);
+    expectModelMatchesFreshLogin();
+}
+
+// The sheet that a reload left standing used to stay beside the next tap's own, two for one product, each
+// answering for the purchase that ran by then.
+TEST_F(Bank, OneTapAfterAReloadShowsOneSheet) {
+    login(Profile::New);
+    openBank();
+    const int gems = player().starmoney();
+    tap("billings_item$1");
+    core().account->service().restart("test");
+    waitUntil([] { return core().account->model().loginComplete().isReady(); });
+    settle();
+    EXPECT_EQ(sheets(), 0);
+
+    GamePopupManager::closeAll();
+    openBank();
+    int orders = 0;
+    testStoreOrders().signal_order.add(this, [&](const Ref<TestStoreOrder>&) { ++orders; });
+    tap("billings_item$1");
+    EXPECT_EQ(orders, 1);
+    EXPECT_EQ(sheets(), 1);
+    buyInTestStore();
+    EXPECT_EQ(sheets(), 0);
+    EXPECT_EQ(topWindowName(), "billing_success");
+    EXPECT_EQ(player().starmoney(), gems + 100);
+}
+
+// Confirmed in the store but not yet granted when the game reloads: the answer still lands, once.
+TEST_F(Bank, APurchaseConfirmedJustBeforeAReloadIsGrantedOnce) {
+    login(Profile::New);
+    openBank();
+    const int gems = player().starmoney();
+    tap("billings_item$1");
+    tap(&element("test_store_dialog/button_buy"));
+    core().account->service().restart("test");
+    settle();
+    EXPECT_EQ(sheets(), 0);
+    EXPECT_EQ(player().starmoney(), gems + 100);
+    EXPECT_TRUE(storeQueue().empty());
+    restart();
+    EXPECT_EQ(player().starmoney(), gems + 100);
+    expectModelMatchesFreshLogin();
 }
 
 TEST_F(Bank, APurchaseCutShortArrivesAtTheNextStartAndOnlyOnce) {

@@ -274,12 +274,15 @@ void MobileBillingsController::buyProduct(MobileBillingBuyCommand& command) {
         return refuse(command);
     lockSpinner();
     _currentCommand = &command;
-    core().commandManager->request("getTime")->onComplete(this, &MobileBillingsController::askStore);
+    core().commandManager->request("getTime")->onComplete(
+        this, [this, asking = Ref<MobileBillingBuyCommand>(&command)] { askStore(*asking); });
 }
 
-void MobileBillingsController::askStore() {
-    if (_currentCommand)
-        _store->purchase(_currentCommand->productId());
+void MobileBillingsController::askStore(const MobileBillingBuyCommand& asking) {
+    // A purchase that ended while the time was on its way (a reload of the game) asks the store for nothing,
+    // nor for the purchase that runs by now, which has its own question on the way.
+    if (_currentCommand.get() == &asking)
+        _store->purchase(asking.productId());
 }
 
 void MobileBillingsController::refuse(MobileBillingBuyCommand& command) {

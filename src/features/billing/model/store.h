@@ -138,7 +138,7 @@ private:
     void onProductInfoError(const std::string& error);
     void giveUpOn(const std::vector<std::string>& productIds);
 
-    void askStore();
+    void askStore(const MobileBillingBuyCommand& asking);
     void onPurchased(const std::string& payload);
     void onPurchaseError(const std::string& error);
     void applyPurchase(const Json& payload);

@@ -33,6 +33,11 @@ void TestStoreOrder::answer(bool buy) {
         answer(buy);
 }
 
+void TestStoreOrder::withdraw() {
+    if (std::exchange(_answer, {}))
+        signal_withdrawn.dispatch();
+}
+
 TestStoreOrders& testStoreOrders() {
     return global<TestStoreOrders>();
 }
@@ -63,6 +68,9 @@ void TestStore::post(Json request, Delegate<const std::string&> onAnswer,
 }
 
 void TestStore::start(const std::string&) {
+    // The sheet is the game's own window, so a reload of the game takes it along; the purchase that it asked
+    // for ends with the user change, and one that the player confirmed already is the server's to settle.
+    core().account->model().userChangeStart.add(this, &TestStore::withdrawOrder);
     post(Json::object({{"op", "start"}}), {this, [this](const std::string&) { signal_started.dispatch(); }},
          {this,
           [this](const std::string& why) { signal_startError.dispatch("Billing Unavailable: " + why); }});
@@ -80,13 +88,22 @@ void TestStore::requestProductInfo(const std::vector<std::string>& productIds) {
 }
 
 void TestStore::purchase(const std::string& productId) {
+    // A store asks about one purchase at a time.
+    withdrawOrder();
     const Json details = _details[productId];
-    testStoreOrders().signal_order.dispatch(make<TestStoreOrder>(
+    _order = make<TestStoreOrder>(
         productId, details["title"].asString(productId), details["price"].asString(),
-        Delegate<bool>(this, [this, productId](bool buy) { onConfirmed(productId, buy); })));
+        Delegate<bool>(this, [this, productId](bool buy) { onConfirmed(productId, buy); }));
+    testStoreOrders().signal_order.dispatch(_order);
+}
+
+void TestStore::withdrawOrder() {
+    if (const Ref<TestStoreOrder> order = std::move(_order))
+        order->withdraw();
 }
 
 void TestStore::onConfirmed(const std::string& productId, bool buy) {
+    _order = nullptr;
     if (!buy)
         return signal_purchaseError.dispatch("RESULT_USER_CANCELED");
     // The order's own number, so that a request that the network repeats buys once.

@@ -22,8 +22,13 @@ public:
     const std::string title;
     const std::string price;
 
+    /// Fired when the order is void before the player answered: the window that asks closes without one.
+    Signal<> signal_withdrawn;
+
     /// The first answer counts.
     void answer(bool buy);
+    /// Drops the order unanswered; a later answer counts for nothing.
+    void withdraw();
 
 private:
     Delegate<bool> _answer;
@@ -50,11 +55,15 @@ private:
     /// `onAnswer` gets the body of a successful answer, `onFailure` what went wrong.
     void post(Json request, Delegate<const std::string&> onAnswer, Delegate<const std::string&> onFailure);
     void onConfirmed(const std::string& productId, bool buy);
+    /// The open order, if any, is void: it belonged to a game that the player has left.
+    void withdrawOrder();
     static std::string purchaseFailure(const std::string& productId);
 
     std::string _address;
     /// The store's product data by id, for the confirmation.
     std::map<std::string, Json> _details;
+    /// The one order that waits for the player's answer.
+    Ref<TestStoreOrder> _order;
     std::vector<Ref<HttpCall>> _calls;
 };
 

@@ -50,15 +50,23 @@ protected:
                                          {this, [this] { answer(false); }});
         // As a store's sheet on a phone, back cancels it; the windows beneath never see the key.
         GamePopupManager::instance().setSheetBack({this, [this] { answer(false); }});
+        _order->signal_withdrawn.add(this, &TestStoreDialog::close);
     }
 
 private:
     void answer(bool buy) {
         const Ref<TestStoreOrder> order = _order;
+        close();
+        order->answer(buy);
+    }
+
+    void close() {
+        // The stage may hold the last reference to the sheet.
+        const Ref<TestStoreDialog> self = this;
         GamePopupManager::instance().setSheetBack({});
+        _order->signal_withdrawn.removeAll(this);
         removeFromParent();
         _clip->dispose();
-        order->answer(buy);
     }
 
     Ref<TestStoreOrder> _order;
