@@ -549,13 +549,14 @@ private:
     /// promotional codes, where a player who came to redeem one types it and sends it, and follows each card
     /// of what it brought. Also the arena and its log, which a player reads entry by entry, down to the one
     /// that his client cannot replay, and the New Year's tree and gifts, where he tries each of the season's
-    /// boxes and its fireworks.
+    /// boxes and its fireworks, and sends one to a friend he picks.
     static bool inDeepMode() {
         const std::string window = topWindowName();
         return window.find("lanWar") != std::string::npos || window.starts_with("clan_war") ||
                window.starts_with("grand") || window.starts_with("Grand") || window.starts_with("boss") ||
-               window.starts_with("NY") || window == "MultiTeamGatherPopup" || window == "promoCodes" ||
-               window == "promo_code_result" || window == "arena" || window == "ArenaLogPopup";
+               window.starts_with("NY") || window == "SelectFriendToSendNYGiftPopup" ||
+               window == "MultiTeamGatherPopup" || window == "promoCodes" || window == "promo_code_result" ||
+               window == "arena" || window == "ArenaLogPopup";
     }
 
     /// A player fills his team before he fights, and then fights: in a team's picker with a free place, one
