@@ -146,6 +146,8 @@ protected:
     static constexpr int64_t LOGIN_PATIENCE_MS = 5 * 60 * 1000;
     /// Longer than any battle, with all its waves.
     static constexpr int BATTLE_PATIENCE_MS = 900000;
+    /// Longer than a swiped list glides.
+    static constexpr int GLIDE_MS = 1500;
 
     /// Every feature as a player meets them, which the other tests leave out unless they ask: the offers and
     /// the season, the prompts, the timed packs, the league's tour, the war between servers and the welcome
@@ -408,17 +410,33 @@ private:
     /// What a player remembers having tried: the part's place and the words of its caption, for a button that
     /// says something new, such as the mentor's of each of the map's sectors, is a new thing to try. Its
     /// figures, a countdown or a price, do not make it new.
+    /// A list's rows are reused as it scrolls, each row's parts in the same places: a part of a row is new
+    /// where the row shows another entry, such as the arena log's info button beside another opponent.
     static std::string triedAs(DisplayObject& part) {
-        std::string tried = placeOf(part);
-        for (DisplayObject* shown : shownObjects(part))
-            if (const auto* label = as<Label>(shown); label && !label->text().empty()) {
-                tried += " \"";
-                std::ranges::remove_copy_if(label->text(), std::back_inserter(tried), [](char c) {
-                    return std::isdigit(static_cast<unsigned char>(c));
-                });
-                return tried += "\"";
+        std::string tried = placeOf(part) + captionOf(part);
+        for (DisplayObject* inside = part.parent(); inside; inside = inside->parent())
+            if (auto* row = dynamic_cast<ItemRenderer*>(inside)) {
+                for (DisplayObject* shown : shownObjects(*row))
+                    if (const auto* label = as<Label>(shown); label && shown != &part)
+                        tried += withoutFigures(label->text());
+                break;
             }
         return tried;
+    }
+
+    /// The words of the first caption that a part shows, quoted; empty where it shows none.
+    static std::string captionOf(DisplayObject& part) {
+        for (DisplayObject* shown : shownObjects(part))
+            if (const auto* label = as<Label>(shown); label && !label->text().empty())
+                return concat(" \"", withoutFigures(label->text()), "\"");
+        return "";
+    }
+
+    static std::string withoutFigures(const std::string& text) {
+        std::string words;
+        std::ranges::remove_copy_if(text, std::back_inserter(words),
+                                    [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+        return words;
     }
 
     static std::string triedIn(const std::string& window, DisplayObject& part) {
@@ -519,7 +537,8 @@ private:
                 const Point middle = centerOf(shown);
                 note("scroll the list for more");
                 swipe(middle, {middle.x, middle.y - shown->height() / 3});
-                wait(upTo(800));
+                // A tap on a list that still glides only stops it: he waits for it to come to rest.
+                wait(GLIDE_MS + upTo(800));
                 return true;
             }
         return false;
@@ -530,13 +549,14 @@ private:
     /// promotional codes, where a player who came to redeem one types it and sends it, and follows each card
     /// of what it brought. Also the arena and its log, which a player reads entry by entry, down to the one
     /// that his client cannot replay, and the New Year's tree and gifts, where he tries each of the season's
-    /// boxes and its fireworks.
+    /// boxes and its fireworks, and sends one to a friend he picks.
     static bool inDeepMode() {
         const std::string window = topWindowName();
         return window.find("lanWar") != std::string::npos || window.starts_with("clan_war") ||
                window.starts_with("grand") || window.starts_with("Grand") || window.starts_with("boss") ||
-               window.starts_with("NY") || window == "MultiTeamGatherPopup" || window == "promoCodes" ||
-               window == "promo_code_result" || window == "arena" || window == "ArenaLogPopup";
+               window.starts_with("NY") || window == "SelectFriendToSendNYGiftPopup" ||
+               window == "MultiTeamGatherPopup" || window == "promoCodes" || window == "promo_code_result" ||
+               window == "arena" || window == "ArenaLogPopup";
     }
 
     /// A player fills his team before he fights, and then fights: in a team's picker with a free place, one

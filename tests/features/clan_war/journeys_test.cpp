@@ -161,6 +161,47 @@ TEST_F(ClanWarJourneys, TheLeaderChoosesAChampionForAFreeSlot) {
     expectModelMatchesFreshLogin();
 }
 
+// A war's start or end reloads the war's models under an open fortification's plan and makes its slots anew:
+// the rows place, choose and remove in the model's new slots, and show what these hold.
+TEST_F(ClanWarJourneys, AFortificationsPlanActsOnTheNewSlotsAfterTheWarsModelsWereReloaded) {
+    login(Profile::Veteran);
+    openThePlan();
+    leaveTheTutorial();
+    tap("map/building$2/button");
+    ASSERT_EQ(topWindowName(), "clanWarPlan");
+    const ClanWarPlanSlotValueObject* before = war().getSlotById(9);
+    core().clanWar->reset();
+    settle();
+    ASSERT_NE(war().getSlotById(9), before);
+
+    tap("row$2/button_place");
+    ASSERT_NE(war().getSlotById(9)->defender(), nullptr);
+    EXPECT_EQ(war().getSlotById(9)->defender()->userId(), war().playerId());
+    EXPECT_EQ(text("row$2/tf_defender"), player().nickname());
+
+    core().clanWar->reset();
+    settle();
+    EXPECT_EQ(text("row$2/tf_defender"), player().nickname());
+    tap("row$2/button_remove");
+    EXPECT_EQ(war().getSlotById(9)->defender(), nullptr);
+    EXPECT_EQ(text("row$2/tf_defender"), "Empty");
+
+    core().clanWar->reset();
+    settle();
+    tap("row$2/button_choose");
+    rest();
+    ASSERT_EQ(topWindowName(), "clanWarDefenderSelect");
+    core().clanWar->reset();
+    settle();
+    const std::string chosen = text("tf_name");
+    tap("button_select");
+    rest();
+    EXPECT_EQ(topWindowName(), "clanWarPlan");
+    ASSERT_NE(war().getSlotById(9)->defender(), nullptr);
+    EXPECT_EQ(text("row$2/tf_defender"), chosen);
+    expectModelMatchesFreshLogin();
+}
+
 TEST_F(ClanWarJourneys, ThePlanFollowsTheLeadersPermissionsAsOneGroup) {
     login(Profile::Veteran);
     openThePlan();

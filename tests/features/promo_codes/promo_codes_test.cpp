@@ -200,6 +200,8 @@ TEST_F(PromoCodes, ACodeBringsTheTimedPacksBackForAVeteranAndEachCardOpensItsWin
         pressKey(Key::Back);
         rest();
     }
+    // Back from the last pack's window, too, lands on the result it came from.
+    EXPECT_EQ(topWindowName(), "promo_code_result");
     expectModelMatchesFreshLogin();
 }
 

@@ -331,6 +331,31 @@ TEST_F(TowerJourney, FloorsAreSkippedFreeBoughtAndAllAtOnce) {
     expectModelMatchesFreshLogin();
 }
 
+// The full skip, which yesterday's whole climb allowed, reaches the server only after the turn of the day,
+// when it no longer may: a notice, nothing paid, and the new day's climb.
+TEST_F(TowerJourney, AFullSkipOvertakenByTheTurnOfTheDayIsANoticeAndCostsNothing) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) {
+        sandbox::enterTowerFloor(call, 1);
+        call.player["tower"].set("completedYesterday", true);
+    });
+    openTower();
+    tapCurrentFloor();
+    ASSERT_EQ(topWindowName(), TowerWindowKeys::FULL_SKIP);
+    const int gems = player().starmoney();
+    network().inject("towerFullSkip", Fault::Delay);
+    StageDriver::tap(find("button_cost"));
+    sleepPastTheTurnOfTheDay();
+    settle();
+
+    EXPECT_TRUE(showsText("The tower was not skipped: a new day's climb has begun."));
+    EXPECT_EQ(tower().floor().value(), 1);
+    EXPECT_EQ(serverPlayer()["starMoney"].asInt(), gems);
+    EXPECT_EQ(player().starmoney(), gems);
+    EXPECT_TRUE(takeErrors().empty());
+    expectModelMatchesFreshLogin();
+}
+
 TEST_F(TowerJourney, TheDayChangeStartsAFreshClimbWithoutSkulls) {
     login(Profile::Veteran);
     arrange([](sandbox::Call& call) {

@@ -383,7 +383,16 @@ void PlayerClanWarData::onFilled(CommandClanWarFillFortification& command) {
         PopupList::instance().message(Translate::translate("UI_CLAN_WAR_FILL_FORTIFICATION_ERROR"));
         return;
     }
-    placeDefender(command.slot(), command.defender());
+    // A reset of the war's models while the request went makes the plan's slots and teams anew: the answer
+    // goes to those of the same ids, not to the ones the request was made with.
+    // Where either is gone, the models' new load holds the plan as the server has it.
+    ClanWarPlanSlotValueObject* slot = getSlotById(command.slot().id());
+    const ClanWarDefenderValueObject* sent = command.defender();
+    ClanWarDefenderValueObject* defender =
+        sent ? getDefenderByUid(sent->userId(), sent->isHeroTeam()) : nullptr;
+    if (!slot || (sent && !defender))
+        return;
+    placeDefender(*slot, defender);
     signal_occupiedSlotsCountUpdate.dispatch();
 }
 
@@ -435,6 +444,11 @@ PlayerClanWarData::getSlots(const ClanWarFortificationDescription& fortification
         if (slot->desc().fortificationDesc == &fortification)
             slots.push_back(slot);
     return slots;
+}
+
+ClanWarPlanSlotValueObject* PlayerClanWarData::getSlotById(int id) const {
+    const auto found = _slots.find(id);
+    return found == _slots.end() ? nullptr : found->second.get();
 }
 
 bool PlayerClanWarData::getUserIsWarrior(const std::string& userId) const {

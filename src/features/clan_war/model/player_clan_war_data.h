@@ -147,6 +147,8 @@ public:
 
     std::vector<ClanWarPlanSlotValueObject*>
     getSlots(const ClanWarFortificationDescription& fortification) const;
+    /// The plan's slot of that id as the model holds it now; null before the plan names it.
+    ClanWarPlanSlotValueObject* getSlotById(int id) const;
     bool getUserIsWarrior(const std::string& userId) const;
     ClanWarDefenderValueObject* getDefenderByUid(const std::string& userId, bool isHeroTeam) const;
     /// The user's team of that kind that stands in the plan.

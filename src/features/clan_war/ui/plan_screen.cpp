@@ -172,56 +172,86 @@ ClanWarBuildingPlanPopupMediator::ClanWarBuildingPlanPopupMediator(
     _slots.assign(slots.begin(), slots.end());
 }
 
+std::array<Signal<>*, 2> ClanWarBuildingPlanPopupMediator::planSignals() const {
+    return {&clanWarData().signal_defendersUpdate, &clanWarData().signal_occupiedSlotsCountUpdate};
+}
+
+ClanWarPlanSlotValueObject* ClanWarBuildingPlanPopupMediator::liveSlot(size_t index) const {
+    return clanWarData().getSlotById(_slots.at(index)->id());
+}
+
 clan_war::ClanWarPlanSlotRow ClanWarBuildingPlanPopupMediator::row(size_t index) const {
-    const ClanWarPlanSlotValueObject& slot = *_slots.at(index);
-    const ClanWarDefenderValueObject* defender = slot.defender();
+    // A slot that the model no longer holds is shown empty and offers nothing until the new load names it.
+    const ClanWarPlanSlotValueObject* live = liveSlot(index);
+    const ClanWarPlanSlotValueObject& slot = live ? *live : *_slots.at(index);
+    const ClanWarDefenderValueObject* defender = live ? slot.defender() : nullptr;
     const UserInfo* user = defender ? defender->user() : nullptr;
     return {translateArgs("UI_CLAN_WAR_PLAN_SLOT", slot.slotNumber(), teamKind(slot.isHeroSlot())),
             defender ? std::optional(user ? user->nickname() : defender->userId()) : std::nullopt,
-            slot.teamPower(), slot.team(),
+            defender ? slot.teamPower() : 0, defender ? slot.team() : ClanWarTeam(),
             // Only a champion's own team defends; a leader who is none chooses another's.
-            slot.canSetupUser() && clanWarData().getUserIsWarrior(clanWarData().playerId()),
-            slot.canSetupUser() && slot.playerIsAdmin(), slot.canRemoveUser()};
+            live && slot.canSetupUser() && clanWarData().getUserIsWarrior(clanWarData().playerId()),
+            live && slot.canSetupUser() && slot.playerIsAdmin(), live && slot.canRemoveUser()};
 }
 
 void ClanWarBuildingPlanPopupMediator::action_placeMyTeam(size_t index) {
-    ClanWarPlanSlotValueObject& slot = *_slots.at(index);
-    if (!clanWarData().getUserIsWarrior(clanWarData().playerId()))
+    ClanWarPlanSlotValueObject* slot = liveSlot(index);
+    if (!slot || !clanWarData().getUserIsWarrior(clanWarData().playerId()))
         return;
-    if (!clanWarData().getDefenderByUid(clanWarData().playerId(), slot.isHeroSlot()))
+    if (!clanWarData().getDefenderByUid(clanWarData().playerId(), slot->isHeroSlot()))
         return PopupList::instance().message(translate("UI_CLAN_WAR_PLAN_NO_TEAM"));
-    clanWarData().action_fillFortificationWithPlayer(slot);
+    clanWarData().action_fillFortificationWithPlayer(*slot);
 }
 
 void ClanWarBuildingPlanPopupMediator::action_choose(size_t index) {
-    make<ClanWarDefenderSelectPopupMediator>(*_slots.at(index))->open(stashClick("choose_defender"));
+    if (ClanWarPlanSlotValueObject* slot = liveSlot(index))
+        make<ClanWarDefenderSelectPopupMediator>(*slot)->open(stashClick("choose_defender"));
 }
 
 void ClanWarBuildingPlanPopupMediator::action_remove(size_t index) {
-    clanWarData().action_removeDefender(*_slots.at(index));
+    if (ClanWarPlanSlotValueObject* slot = liveSlot(index))
+        clanWarData().action_removeDefender(*slot);
 }
 
 void ClanWarBuildingPlanPopupMediator::follow(Object& window,
                                               const std::function<void(size_t index)>& changed) {
     for (size_t index = 0; index < _slots.size(); ++index) {
-        ClanWarPlanSlotValueObject& slot = *_slots[index];
-        slot.signal_updateState.add(&window, [changed, index] { changed(index); });
-        slot.signal_updatedTeam.add(&window,
-                                    [changed, index](ClanWarPlanSlotValueObject&) { changed(index); });
+        ClanWarPlanSlotValueObject* slot = liveSlot(index);
+        if (!slot)
+            continue;
+        slot->signal_updateState.add(&window, [changed, index] { changed(index); });
+        slot->signal_updatedTeam.add(&window,
+                                     [changed, index](ClanWarPlanSlotValueObject&) { changed(index); });
     }
+    // A new load of the plan makes its slots anew and fills them without a word from the ones followed here;
+    // the model tells of it, and of each slot filled since.
+    const size_t count = _slots.size();
+    for (Signal<>* reloaded : planSignals())
+        reloaded->add(&window, [changed, count] {
+            for (size_t index = 0; index < count; ++index)
+                changed(index);
+        });
 }
 
 void ClanWarBuildingPlanPopupMediator::unfollow(Object& window) {
-    for (const Ref<ClanWarPlanSlotValueObject>& slot : _slots) {
-        slot->signal_updateState.removeAll(&window);
-        slot->signal_updatedTeam.removeAll(&window);
-    }
+    for (Signal<>* reloaded : planSignals())
+        reloaded->removeAll(&window);
+    for (size_t index = 0; index < _slots.size(); ++index)
+        for (ClanWarPlanSlotValueObject* slot : {_slots[index].get(), liveSlot(index)})
+            if (slot) {
+                slot->signal_updateState.removeAll(&window);
+                slot->signal_updatedTeam.removeAll(&window);
+            }
 }
 
 // Choosing a defender.
 
 ClanWarDefenderSelectPopupMediator::ClanWarDefenderSelectPopupMediator(ClanWarPlanSlotValueObject& slot)
     : ClanWarDefenderSelectPopupMediatorBase(clan_war::ClanWarType::LOCAL), _slot(&slot) {}
+
+ClanWarPlanSlotValueObject* ClanWarDefenderSelectPopupMediator::liveSlot() const {
+    return clanWarData().getSlotById(_slot->id());
+}
 
 std::vector<Ref<ClanWarDefenderValueObject>> ClanWarDefenderSelectPopupMediator::defenders() const {
     std::vector<Ref<ClanWarDefenderValueObject>> fitting;
@@ -245,10 +275,13 @@ std::vector<clan_war::ClanWarDefenderChoice> ClanWarDefenderSelectPopupMediator:
 
 /// Only a champion whom the list still offers.
 void ClanWarDefenderSelectPopupMediator::action_select(const std::string& userId) {
+    ClanWarPlanSlotValueObject* slot = liveSlot();
+    if (!slot)
+        return;
     for (const Ref<ClanWarDefenderValueObject>& defender : defenders())
         if (defender->userId() == userId)
             return void(clanWarData()
-                            .action_fillFortificationWithDefender(*_slot, defender.get())
+                            .action_fillFortificationWithDefender(*slot, defender.get())
                             ->onClientExecute(this, [this] { close(); }));
 }
 

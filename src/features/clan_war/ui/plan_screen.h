@@ -67,6 +67,13 @@ public:
     void unfollow(Object& window) override;
 
 private:
+    /// The model's slot of the row, which a reset of the war's models makes anew under the open window;
+    /// null while the new load has yet to name it.
+    ClanWarPlanSlotValueObject* liveSlot(size_t index) const;
+    /// What the model says when the plan is loaded anew or one of its slots filled.
+    std::array<Signal<>*, 2> planSignals() const;
+
+    /// As the plan showed them when it opened, for their numbers and kinds.
     std::vector<Ref<ClanWarPlanSlotValueObject>> _slots;
 };
 
@@ -82,6 +89,9 @@ public:
     void action_select(const std::string& userId) override;
 
 private:
+    /// The one that the plan's row names: the model's own, as the plan's rows find it.
+    ClanWarPlanSlotValueObject* liveSlot() const;
+
     Ref<ClanWarPlanSlotValueObject> _slot;
 };
 

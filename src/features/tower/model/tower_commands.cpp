@@ -176,6 +176,8 @@ void CommandTowerBuySkipFloor::clientExecute(Player& player) {
 CommandTowerFullSkip::CommandTowerFullSkip(const std::optional<ResourceListData>& cost)
     : CostCommand("towerFullSkip") {
     _cost = cost;
+    // Only yesterday's climb, done in full, allows it: the turn of the day ends that.
+    untilTheDayTurns(*this, "UI_DIALOG_TOWER_FULL_SKIP_GONE");
 }
 
 void CommandTowerFullSkip::clientExecute(Player& player) {
