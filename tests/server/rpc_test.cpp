@@ -409,5 +409,41 @@ TEST(CommandResult, GathersTheUpdatesOfAllCalls) {
     EXPECT_THAT(result.specialOfferUpdates->ended, ElementsAre(7));
 }
 
+TEST(RpcRequest, FlagsFollowTheirCallsIntoCombinedRequests) {
+    RpcRequest command("heroGetAll");
+    command.setCritialError(true);
+    command.setIgnoreErrors(true);
+    command.setIgnoreErrors(false);
+    RpcRequest time("getTime");
+    time.setIgnoreErrors(true);
+    command.writeRequest(time);
+    command.writeRequest(RpcRequest("splitGetAll"), "split");
+
+    RpcRequest batch;
+    batch.concatRpcRequest(RpcRequest("inventoryGet"), "group_0_");
+    batch.concatRpcRequest(command, "group_1_");
+
+    EXPECT_THAT(batch.names(), ElementsAre("inventoryGet", "heroGetAll", "getTime", "splitGetAll"));
+    EXPECT_EQ(batch.getFlagsByIdent("group_0_body"), 0u);
+    EXPECT_EQ(batch.getFlagsByIdent("group_1_body"), RpcRequest::CRITICAL_ERROR_FLAG);
+    EXPECT_TRUE(batch.isSubRequestFlaggedAsIgnoreErrors("group_1_getTime"));
+    EXPECT_FALSE(batch.isSubRequestFlaggedAsCriticalError("group_1_getTime"));
+    EXPECT_EQ(batch.getFlagsByIdent("group_1_split"), 0u);
+    EXPECT_EQ(batch.getFlagsByIdent("missing"), 0u);
+    EXPECT_TRUE(command.critialError());
+    EXPECT_FALSE(command.ignoreErrors());
+}
+
+TEST(RpcResponse, AnAnswerThatIsNotJsonBecomesAParseErrorQuotingIt) {
+    const RpcResponse page("<html>busy</html>");
+    EXPECT_EQ(page.error()["name"].asString(), RpcResponse::ERROR_NAME);
+    EXPECT_TRUE(page.error()["description"].asString().ends_with("\n<html>busy</html>"));
+    EXPECT_EQ(page.error()["message"].asString(), "<html>busy</html>");
+
+    const RpcResponse none("null");
+    EXPECT_FALSE(none.error().hasValue());
+    EXPECT_EQ(none.formattedResults().dump(), "{}");
+}
+
 } // namespace
 } // namespace velmora::test

@@ -117,6 +117,16 @@ TEST_F(ArenaModel, TheValidDefendersAreTheOwnedHeroesAtTheLevelFromTheLast) {
     EXPECT_EQ(valid[1]->id, 1);
 }
 
+TEST_F(ArenaModel, AnOwnedHeroAtTheLevelMayFightInEitherArena) {
+    const PlayerHeroEntry* hero = player().heroes->getList().front().get();
+    EXPECT_TRUE(PlayerArenaData::filter_availableForArena(hero));
+    EXPECT_TRUE(PlayerArenaData::filter_availableForGrand(hero));
+    EXPECT_FALSE(PlayerArenaData::filter_availableForArena(nullptr));
+    EXPECT_FALSE(PlayerArenaData::filter_availableForGrand(nullptr));
+    EXPECT_TRUE(PlayerArenaData::hasHeroesToParticipateInArena(player()));
+    EXPECT_TRUE(PlayerArenaData::hasHeroesToParticipateInGrand(player()));
+}
+
 // Records of two attacks and a defence, newest first, in the order the server gives them.
 Json grandLog(const std::string& me) {
     auto record = [&](const std::string& attacker, const std::string& defender, int start, int order,

@@ -35,7 +35,7 @@ EnemyTeam readEnemyTeam(const Json& units) {
 }
 
 bool reachesLevel(const PlayerHeroEntry* hero, const MechanicDescription* mechanic) {
-    return hero && hero->levelNumber() >= mechanic->minHeroLevel;
+    return hero && mechanic && hero->levelNumber() >= mechanic->minHeroLevel;
 }
 
 } // namespace
@@ -135,6 +135,26 @@ UnitList PlayerArenaData::getValidDefenders(const Player& player) const {
         if (reachesLevel(player.heroes->getById((*unit)->id), MechanicStorage::ARENA))
             valid.push_back(*unit);
     return valid;
+}
+
+bool PlayerArenaData::filter_availableForArena(const PlayerHeroEntry* hero) {
+    return reachesLevel(hero, MechanicStorage::ARENA);
+}
+
+bool PlayerArenaData::filter_availableForGrand(const PlayerHeroEntry* hero) {
+    return reachesLevel(hero, MechanicStorage::GRAND);
+}
+
+bool PlayerArenaData::hasHeroesToParticipateInArena(const Player& player) {
+    return std::ranges::any_of(player.heroes->getList(), [](const Ref<PlayerHeroEntry>& hero) {
+        return filter_availableForArena(hero.get());
+    });
+}
+
+bool PlayerArenaData::hasHeroesToParticipateInGrand(const Player& player) {
+    return std::ranges::any_of(player.heroes->getList(), [](const Ref<PlayerHeroEntry>& hero) {
+        return filter_availableForGrand(hero.get());
+    });
 }
 
 void PlayerArenaData::onAsyncPlaceChanged(const SocketClientEvent& event) {

@@ -67,6 +67,13 @@ public:
     /// The first team's owned heroes at the arena's level, from the last to the first.
     UnitList getValidDefenders(const Player& player) const;
 
+    /// Whether an owned hero is at the level that each arena asks for; false for no hero.
+    static bool filter_availableForArena(const PlayerHeroEntry* hero);
+    static bool filter_availableForGrand(const PlayerHeroEntry* hero);
+    /// Whether the player owns a hero that may fight in that arena.
+    static bool hasHeroesToParticipateInArena(const Player& player);
+    static bool hasHeroesToParticipateInGrand(const Player& player);
+
 protected:
     /// The push names the arena by this.
     virtual std::string_view pushType() const { return "arena"; }

@@ -22,13 +22,24 @@ void RpcRequest::writeParam(std::string_view key, Json value) {
     _calls.at(0).args.set(key, std::move(value));
 }
 
+unsigned RpcRequest::getFlagsByIdent(std::string_view ident) const {
+    const auto call = std::ranges::find(_calls, ident, &RpcCall::ident);
+    return call == _calls.end() ? 0 : call->flags;
+}
+
+void RpcRequest::setFlag(unsigned flag, bool on) {
+    unsigned& flags = _calls.at(0).flags;
+    flags = on ? flags | flag : flags & ~flag;
+}
+
 void RpcRequest::writeRequest(const RpcRequest& request, std::string ident) {
-    _calls.push_back({request.name(), request.body(), ident.empty() ? request.name() : std::move(ident)});
+    const RpcCall& first = request._calls.at(0);
+    _calls.push_back({first.name, first.args, ident.empty() ? first.name : std::move(ident), first.flags});
 }
 
 void RpcRequest::concatRpcRequest(const RpcRequest& request, const std::string& prefix) {
     for (const RpcCall& call : request._calls)
-        _calls.push_back({call.name, call.args, prefix + call.ident});
+        _calls.push_back({call.name, call.args, prefix + call.ident, call.flags});
 }
 
 std::string RpcRequest::getFormattedData(const Json& session) const {
@@ -42,9 +53,10 @@ RpcResponse::RpcResponse(std::string_view text, bool confidential) {
     try {
         _body = Json::parse(text);
     } catch (const JsonError& error) {
-        const std::string description =
-            confidential ? concat(text.size(), " bytes withheld") : concat(error.what(), "\n", text);
-        _body.set("error", Json::object({{"name", ERROR_NAME}, {"description", description}}));
+        const std::string quoted = confidential ? concat(text.size(), " bytes withheld") : std::string(text);
+        const std::string description = confidential ? quoted : concat(error.what(), "\n", text);
+        _body.set("error",
+                  Json::object({{"name", ERROR_NAME}, {"description", description}, {"message", quoted}}));
     }
 }
 

@@ -9,12 +9,16 @@ struct RpcCall {
     std::string name;
     Json args;
     std::string ident;
+    /// `RpcRequest::IGNORE_ERROR_FLAG` and `CRITICAL_ERROR_FLAG` bits; they travel with the call.
+    unsigned flags = 0;
 };
 
 /// A command's own call with any further ones behind it, or a whole batch.
 class RpcRequest {
 public:
     static constexpr const char* BODY = "body";
+    static constexpr unsigned IGNORE_ERROR_FLAG = 1;
+    static constexpr unsigned CRITICAL_ERROR_FLAG = 2;
 
     /// No calls yet, as a batch begins.
     RpcRequest() = default;
@@ -29,6 +33,20 @@ public:
     const Json& body() const { return _calls.at(0).args; }
     void writeParam(std::string_view key, Json value);
 
+    // The flags of the first call.
+    bool ignoreErrors() const { return isSubRequestFlaggedAsIgnoreErrors(_calls.at(0).ident); }
+    void setIgnoreErrors(bool on) { setFlag(IGNORE_ERROR_FLAG, on); }
+    bool critialError() const { return isSubRequestFlaggedAsCriticalError(_calls.at(0).ident); }
+    void setCritialError(bool on) { setFlag(CRITICAL_ERROR_FLAG, on); }
+    /// The flags of the call with that identifier; 0 when there is none.
+    unsigned getFlagsByIdent(std::string_view ident) const;
+    bool isSubRequestFlaggedAsIgnoreErrors(std::string_view ident) const {
+        return (getFlagsByIdent(ident) & IGNORE_ERROR_FLAG) != 0;
+    }
+    bool isSubRequestFlaggedAsCriticalError(std::string_view ident) const {
+        return (getFlagsByIdent(ident) & CRITICAL_ERROR_FLAG) != 0;
+    }
+
     /// Appends the other request's first call, under its name unless an identifier is given.
     void writeRequest(const RpcRequest& request, std::string ident = {});
     /// Appends all of the other request's calls, with a prefix before each identifier.
@@ -38,6 +56,8 @@ public:
     std::string getFormattedData(const Json& session = nullptr) const;
 
 private:
+    void setFlag(unsigned flag, bool on);
+
     std::vector<RpcCall> _calls;
 };
 
