@@ -1,5 +1,6 @@
 // The clan dungeon state: its reading, the save points and the sandbox's answer.
 
+#include "features/dungeon/model/dungeon_description.h"
 #include "features/dungeon/model/player_dungeon.h"
 #include "features/heroes/model/hero_description.h"
 #include "features/heroes/model/player_hero_data.h"
@@ -23,6 +24,55 @@ Json state(int floor, int respawn, const char* battle = "open") {
                          {"maxFloorReached", floor},
                          {"maxFloorPassed", 0},
                          {"floor", Json::object({{"state", battle}})}});
+}
+
+/// A battle floor whose enemy rolls are keyed `side`.
+Json floor(int id, Json isStatic, const char* side = "hero", int rolls = 1) {
+    Json rollData = Json::array();
+    for (int n = 0; n < rolls; ++n)
+        rollData.push(Json::object({{side, Json::object()}}));
+    return Json::object(
+        {{"id", id}, {"isStatic", isStatic}, {"type", "battle"}, {"battleRollData", rollData}});
+}
+
+TEST(DungeonFloors, TheStaticFloorsComeOnceAndTheDynamicBlockRepeats) {
+    Json floors = Json::array();
+    for (int id = 1; id <= 30; ++id)
+        floors.push(floor(id, id == 30 ? Json("1") : Json(1)));
+    for (int id = 50; id >= 41; --id)
+        floors.push(floor(id, id == 41 ? Json(2) : Json(0)));
+    DungeonDescriptionStorage storage;
+    storage.init(Json::object({{"floor", floors}}));
+    for (const auto& [number, id] : std::vector<std::pair<int, int>>{
+             {1, 1}, {30, 30}, {31, 41}, {40, 50}, {41, 41}, {57, 47}, {1000, 50}})
+        EXPECT_EQ(storage.getDescriptionByFloorNumber(number)->id, id) << number;
+    EXPECT_EQ(storage.getDescriptionByFloorNumber(0), nullptr);
+
+    DungeonDescriptionStorage dynamicOnly;
+    dynamicOnly.init(Json::object({{"floor", Json::array({floor(7, Json()), floor(8, Json())})}}));
+    EXPECT_EQ(dynamicOnly.getDescriptionByFloorNumber(1)->id, 7);
+    EXPECT_EQ(dynamicOnly.getDescriptionByFloorNumber(4)->id, 8);
+    EXPECT_EQ(DungeonDescriptionStorage().getDescriptionByFloorNumber(1), nullptr);
+}
+
+TEST(DungeonFloors, TheFirstRollTellsWhoFights) {
+    using T = DungeonFloorType;
+    struct Case {
+        const char* side;
+        int rolls;
+        std::optional<T> type;
+    };
+    for (const Case& c :
+         {Case{"hero", 3, T::BATTLE_HERO}, Case{"prime", 2, T::BATTLE_TITAN_CHOICE},
+          Case{"neutral", 1, T::BATTLE_TITAN_SINGLE}, Case{"nonprime", 4, T::BATTLE_TITAN_CHOICE},
+          Case{"chest", 1, std::nullopt}, Case{"hero", 0, std::nullopt}})
+        EXPECT_EQ(DungeonFloorDescription(floor(1, 1, c.side, c.rolls)).type, c.type) << c.side << c.rolls;
+    Json lever = floor(1, 1);
+    lever.set("type", "save");
+    lever.set("savePointInteraction", "lever");
+    const DungeonFloorDescription save(lever);
+    EXPECT_FALSE(save.type);
+    EXPECT_EQ(save.saveInteractionType, SaveInteractionType::LEVER);
 }
 
 class DungeonModel : public GameTest {};
