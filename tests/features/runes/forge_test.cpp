@@ -38,6 +38,33 @@ protected:
     void hoverOver(std::string_view path) { hover(centerOf(&element(path))); }
 };
 
+TEST_F(Forge, TheRuneTablesAnswerByPositionAndByThreshold) {
+    Json types = Json::array();
+    for (const char* stat : {"health", "armor", "magicPower", "physicalAttack", "dodge"})
+        types.push(Json::object({{"id", 99}, {"stat", stat}}));
+    Json levels = Json::array();
+    for (const auto& [points, heroLevel] : {std::pair{0, 0}, {10, 20}, {30, 40}})
+        levels.push(Json::object({{"enchantValue", points}, {"heroLevel", heroLevel}}));
+    Json tiers = Json::array();
+    for (int color = 1; color <= 5; ++color)
+        tiers.push(Json::object({{"id", color}, {"color", color}}));
+    RuneDescriptionStorage runes;
+    runes.init(Json::object({{"type", types}, {"level", levels}, {"tier", tiers}}));
+
+    // A type's id is its position in the table, whatever the row says.
+    EXPECT_FALSE(runes.getTypeById(0) || runes.getTypeById(6));
+    EXPECT_EQ(runes.getTypeById(5)->stat, "dodge");
+    EXPECT_TRUE(runes.getTier(4));
+    EXPECT_FALSE(runes.getTier(5) || runes.getTier(-1));
+    EXPECT_EQ(runes.maxLevel(), 2);
+    for (const auto& [points, level, next] : {std::tuple{0, 0, 1}, {10, 1, 2}, {29, 1, 2}, {500, 2, 2}}) {
+        EXPECT_EQ(runes.getLevelByEnchantment(points), level) << points;
+        EXPECT_EQ(runes.getNextLevelByEnchantment(points), next) << points;
+    }
+    for (const auto& [heroLevel, cap] : {std::pair{19, 0}, {20, 1}, {90, 2}})
+        EXPECT_EQ(runes.getMaxLevelByHeroLevel(heroLevel), cap) << heroLevel;
+}
+
 TEST_F(Forge, ARuneIsEnchantedWithMaterialsAndWithGems) {
     const int power = hero().getPower();
     const int gold = player().gold();
