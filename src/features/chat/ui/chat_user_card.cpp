@@ -64,11 +64,14 @@ private:
         card.button_black_list->initialize(
             translate(mediator->inBlackList() ? "UI_CHAT_USER_INFO_UNBLOCK" : "UI_CHAT_USER_INFO_BLOCK"),
             {mediator, &ChatUserInfoPopUpMediator::blackListAction});
-        const std::pair<ClipButtonLabeled*, uint32_t> bans[] = {
-            {card.button_ban_1.get(), 0}, {card.button_ban_2.get(), 1}, {card.button_ban_3.get(), 2}};
-        for (const auto& [button, banId] : bans) {
-            button->initialize(translate(concat("UI_CHAT_USER_INFO_BAN_", banId + 1)),
-                               {mediator, [m = mediator.get(), id = banId] { m->ban(id); }});
+        using Ban = void (ChatUserInfoPopUpMediator::*)();
+        const std::pair<ClipButtonLabeled*, Ban> bans[] = {
+            {card.button_ban_1.get(), &ChatUserInfoPopUpMediator::ban1},
+            {card.button_ban_2.get(), &ChatUserInfoPopUpMediator::ban2},
+            {card.button_ban_3.get(), &ChatUserInfoPopUpMediator::ban3}};
+        for (size_t n = 0; n < std::size(bans); ++n) {
+            const auto& [button, ban] = bans[n];
+            button->initialize(translate(concat("UI_CHAT_USER_INFO_BAN_", n + 1)), {mediator, ban});
             button->graphics()->setVisible(mediator->banAvaliable() && !own);
         }
         card.button_clan->initialize(translate("UI_CHAT_USER_INFO_CLAN"),

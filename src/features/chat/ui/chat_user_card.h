@@ -35,9 +35,13 @@ public:
     /// server's agreement.
     void blackListAction();
     void showClanInfo();
-    void ban(uint32_t banId);
+    /// A moderator's three bans, whose lengths the server knows.
+    void ban1() { ban(0); }
+    void ban2() { ban(1); }
+    void ban3() { ban(2); }
 
 private:
+    void ban(uint32_t banId);
     void construct() override;
     static void confirm(bool added);
 
