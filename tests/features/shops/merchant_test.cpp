@@ -250,6 +250,28 @@ TEST_F(Merchants, APurchaseThatReachesTheServerAfterTheVisitEndedIsToldPlainly) 
     expectModelMatchesFreshLogin();
 }
 
+TEST_F(Merchants, AVisitCountsOnlyWhatIsLeftAndExpiresBeforeItIsDismissed) {
+    login(Profile::Veteran);
+    Json record = merchantVisit(4, serverNow() + 90);
+    const int discounts[] = {40, 50, 60, 30};
+    for (int n = 0; n < 4; ++n)
+        record["slots"][n].set("discount", discounts[n]);
+    // The last slot is sold out, so neither its price nor its discount counts.
+    record["slots"][3].set("bought", 1);
+    const Ref<SpecialShopMerchant> visit = make<SpecialShopMerchant>(record);
+    EXPECT_EQ(visit->getTotalCost().starmoney, 3 * 36);
+    EXPECT_EQ(visit->discountAmount(), 60);
+
+    std::vector<std::string> heard;
+    visit->signal_expire.add(nullptr, [&](SpecialShopMerchant&) { heard.push_back("expire"); });
+    visit->signal_dismiss.add(nullptr, [&](SpecialShopMerchant&) { heard.push_back("dismiss"); });
+    wait(89'000);
+    EXPECT_TRUE(heard.empty());
+    wait(1'500);
+    EXPECT_EQ(heard, (std::vector<std::string>{"expire", "dismiss"}));
+    EXPECT_FALSE(visit->canBuy());
+}
+
 TEST_F(Merchants, APurchaseOfAVisitThatHasEndedIsNotSent) {
     login(Profile::Veteran);
     const int64_t now = serverNow();
