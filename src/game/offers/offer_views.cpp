@@ -6,6 +6,8 @@
 #include "game/offers/offer_entries.h"
 #include "game/offers/player_offers.h"
 
+#include <cmath>
+
 namespace velmora {
 
 namespace {
@@ -144,6 +146,13 @@ SpecialOfferPaymentRepeatResourcePanelView::SpecialOfferPaymentRepeatResourcePan
     _clip->graphics()->setTouchable(false);
     if (_clip->tf_sale_value)
         _clip->tf_sale_value->setText(offer.saleValueString());
+    if (_clip->bg_panel && _clip->tf_sale_label) {
+        const DisplayObject& background = *_clip->bg_panel->graphics();
+        const ClipLabel& label = *_clip->tf_sale_label;
+        _backgroundRightPart =
+            static_cast<int>(background.x() + background.width() - (label.x() + label.width()));
+        _labelWidth = label.width();
+    }
     _style = make<GuiElementExternalStyle>();
     _style->setOverlay(_clip->graphics(), RelativeAlignment{.alignHorizontal = "center",
                                                             .alignVertical = "bottom",
@@ -168,10 +177,35 @@ void SpecialOfferPaymentRepeatResourcePanelView::update() {
     if (_clip->layout_text_label_short) {
         show(_clip->tf_sale_label, true, Translate::translate(offer->localeTitleKey()));
         show(_clip->tf_timer_label, true, days ? offer->timerStringConstrainedShort() : offer->timerString());
-    } else {
-        show(_clip->tf_sale_label, days, offer->timerString());
-        show(_clip->tf_timer_label, !days, offer->timerString());
+        return;
     }
+    show(_clip->tf_sale_label, days, offer->timerString());
+    show(_clip->tf_timer_label, !days, offer->timerString());
+    if (OptionalChild<ClipLabel>& shown = days ? _clip->tf_sale_label : _clip->tf_timer_label)
+        fitBackground(*shown);
+}
+
+// The labels take the width of their text, so that the badge, which is centred by its bounds, is as wide as
+// its background.
+void SpecialOfferPaymentRepeatResourcePanelView::fitBackground(ClipLabel& shown) {
+    if (!_clip->bg_panel)
+        return;
+    for (OptionalChild<ClipLabel>* label : {&_clip->tf_sale_label, &_clip->tf_timer_label}) {
+        if (!*label)
+            continue;
+        (*label)->setWidth(_labelWidth);
+        (*label)->validate();
+        (*label)->setWidth(std::ceil((*label)->textSize().x));
+        (*label)->validate();
+    }
+    DisplayObject& background = *_clip->bg_panel->graphics();
+    const double width = shown.x() - background.x() + shown.width() + _backgroundRightPart;
+    if (width == background.width())
+        return;
+    background.setWidth(width);
+    // Centred under the amount again, at its new size.
+    if (_style)
+        _style->align();
 }
 
 void SpecialOfferPaymentRepeatResourcePanelView::dispose() {

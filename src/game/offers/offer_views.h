@@ -72,6 +72,8 @@ private:
 
 class SpecialOfferPaymentRepeatResourcePanelClip : public GuiClipNestedContainer {
 public:
+    /// Stretched to end as far beyond the text shown as it ends beyond the label in the clip.
+    OptionalChild<GuiClipScale9Image> bg_panel{this, "bg_panel"};
     OptionalChild<ClipLabel> tf_sale_value{this, "tf_sale_value"};
     OptionalChild<ClipLabel> tf_sale_label{this, "tf_sale_label"};
     OptionalChild<ClipLabel> tf_timer_label{this, "tf_timer_label"};
@@ -92,10 +94,16 @@ public:
 
 private:
     void update();
+    /// The background ends its right part beyond the text of `shown`.
+    void fitBackground(ClipLabel& shown);
 
     WeakRef<PlayerSpecialOfferPaymentReplaceBilling> _offer;
     Ref<SpecialOfferPaymentRepeatResourcePanelClip> _clip;
     Ref<GuiElementExternalStyle> _style;
+    /// From the end of the label in the clip to the end of the background.
+    int _backgroundRightPart = 0;
+    /// The labels' width in the clip, which holds the longest time.
+    double _labelWidth = 0;
 };
 
 class PlayerSpecialOfferCostReplaceTownChestPack;

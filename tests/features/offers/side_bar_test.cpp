@@ -6,7 +6,10 @@
 #include "game/player/player.h"
 #include "game/ui/game_view.h"
 #include "game/ui/popups/popup_manager.h"
+#include "game/ui/text/clip_label.h"
 #include "support/client/player_driver.h"
+
+#include <cmath>
 
 namespace velmora::test {
 namespace {
@@ -103,6 +106,12 @@ TEST_F(OfferSideBarTest, TheGemPanelCarriesTheDoubledGemsBadgeUntilTheOfferEnds)
     const DisplayObject& badge = element("offer_payment_repeat_on_panel");
     const DisplayObject& plate = *badge.parent()->findByName("scalePlate");
     EXPECT_GE(badge.getBounds(badge.stage()).y, plate.getBounds(badge.stage()).bottom() - 1);
+    // Its background ends a little after the time, and it is centred under the plate at that width.
+    const auto& time = dynamic_cast<const ClipLabel&>(element("offer_payment_repeat_on_panel/tf_sale_label"));
+    const DisplayObject& background = element("offer_payment_repeat_on_panel/bg_panel");
+    EXPECT_EQ(background.getBounds(&badge).right(), time.x() + std::ceil(time.textSize().x) + 12);
+    EXPECT_LT(background.width(), 140);
+    EXPECT_NEAR(badge.getBounds(badge.stage()).center().x, plate.getBounds(badge.stage()).center().x, 1);
     player().specialOffer->applyUpdates({{}, {101}});
     EXPECT_FALSE(isShown("offer_payment_repeat_on_panel"));
     EXPECT_FALSE(isShown("offer_101"));

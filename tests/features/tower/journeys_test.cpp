@@ -1,6 +1,7 @@
 // The tower climbed by taps, from the town's building, against the sandbox.
 
 #include "base/game_timer.h"
+#include "features/battles/model/battle_storages.h"
 #include "features/battles/model/battle_thread.h"
 #include "features/battles/ui/battle_screen.h"
 #include "features/battles/ui/hud/battle_gui_mediator.h"
@@ -8,11 +9,13 @@
 #include "features/teams/model/team_resolver.h"
 #include "features/teams/ui/gather_mediator.h"
 #include "features/tower/model/player_tower.h"
+#include "features/tower/ui/battle_floor.h"
 #include "features/tower/ui/buff_floor.h"
 #include "features/tower/ui/tower_heroes.h"
 #include "features/tower/ui/tower_screen_mediator.h"
 #include "game/assets/asset_storage.h"
 #include "game/assets/hero_assets.h"
+#include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
@@ -187,6 +190,75 @@ TEST_F(TowerJourney, AFallenHerosPlaceInTheSavedTeamGoesToTheStrongestStanding) 
     std::vector<int> expected = {1, 2, 4, 5, (*newcomer)->id};
     std::ranges::sort(expected);
     EXPECT_EQ(team, expected);
+}
+
+// The floor's own state and the rule's last skippable floor decide the skips, whatever the climb says.
+TEST_F(TowerJourney, TheBattleFloorOffersOnlyTheSkipsThatItsStateAndTheRuleAllow) {
+    struct Case {
+        int floor;
+        int state;
+        int yesterdayBest;
+        bool canSkip;
+        bool mayBuySkip;
+    };
+    login(Profile::Veteran);
+    // The sample rule lets skips be bought up to floor 14; floors 14 and 16 are battles.
+    for (const Case& floor : {Case{3, 0, 20, true, false}, Case{3, 2, 20, false, false},
+                              Case{14, 0, 0, false, true}, Case{16, 0, 0, false, false}}) {
+        SCOPED_TRACE(concat("floor ", floor.floor, " in state ", floor.state));
+        arrange([&](sandbox::Call& call) {
+            sandbox::enterTowerFloor(call, floor.floor);
+            call.player["tower"].set("yesterdayBest", floor.yesterdayBest);
+            call.player["tower"]["floor"].set("state", floor.state);
+        });
+        auto* battle = as<PlayerTowerBattleFloor>(tower().currentFloor());
+        ASSERT_TRUE(battle);
+        const auto window = make<TowerBattleFloorPopupMediator>(player(), *battle);
+        EXPECT_EQ(window->floorLabel(), concat("Floor ", floor.floor));
+        EXPECT_EQ(window->completed(), floor.state == 2);
+        EXPECT_EQ(window->canSkip(), floor.canSkip);
+        EXPECT_EQ(tower().mayBuySkip(), floor.yesterdayBest < 14);
+        EXPECT_EQ(window->mayBuySkip(), floor.mayBuySkip);
+    }
+}
+
+// The bars carry the day's battles: a hero who has not fought is whole and without energy.
+TEST_F(TowerJourney, TheTeamGatheringsBarsShowTheHealthAndEnergyCarriedOver) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) {
+        call.player["tower"].objectAt("heroes").set(
+            1, Json::object({{"hp", 2000}, {"maxHp", 5000}, {"energy", 500}, {"isDead", false}}));
+        wound(call, 2, 0, true);
+    });
+    openTower();
+    tapCurrentFloor();
+    tap("enemy$0/button_fight");
+    ASSERT_EQ(topWindowName(), "tower_team_gather");
+    const auto* gathering = as<TeamGatherPopupMediator>(topWindow()->popupMediator());
+    ASSERT_TRUE(gathering);
+    const double maxEnergy = DataStorage::battleConfig().pve()->defaultMaxEnergy;
+    for (const Ref<TeamGatherTile>& tile : gathering->heroList->items()) {
+        if (tile->isEmpty())
+            continue;
+        const auto* hero = as<TowerTeamGatherHeroValueObject>(tile.get());
+        ASSERT_TRUE(hero);
+        SCOPED_TRACE(concat("hero ", hero->desc()->id));
+        switch (hero->desc()->id) {
+        case 1:
+            EXPECT_DOUBLE_EQ(hero->relativeHp(), 0.4);
+            EXPECT_DOUBLE_EQ(hero->relativeEnergy(), 500 / maxEnergy);
+            EXPECT_TRUE(hero->isAvailable());
+            break;
+        case 2:
+            EXPECT_TRUE(hero->isDead());
+            EXPECT_FALSE(hero->isAvailable());
+            break;
+        default:
+            EXPECT_EQ(hero->relativeHp(), 1);
+            EXPECT_EQ(hero->relativeEnergy(), 0);
+            EXPECT_TRUE(hero->isAvailable());
+        }
+    }
 }
 
 // Bought for skulls, and the health buff only for the wounded; a price beyond the skulls left turns to the
