@@ -88,5 +88,19 @@ TEST_F(ThemeTest, TheWidgetsFindTheirArt) {
     savePicture("widgets");
 }
 
+TEST_F(ThemeTest, AClipTextTakesTheFontOfItsLineModeAndABoldSystemLook) {
+    const ClipTextField entry{.fontHeight = 20, .textColor = 0xFCE5B7, .align = ClipTextField::ALIGN_RIGHT};
+    ClipTextField multiline = entry;
+    multiline.multiline = true;
+    const FontAssetStorage& fonts = AssetStorage::font();
+    ASSERT_NE(fonts.getBitmapFont(20), fonts.getBitmapFont(20, true));
+    EXPECT_EQ(LabelStyle::fromClipTextField(entry).font.get(), fonts.getBitmapFont(20));
+    EXPECT_EQ(LabelStyle::fromClipTextField(multiline).font.get(), fonts.getBitmapFont(20, true));
+    // A label made by size keeps the single-line font, even when it wraps.
+    EXPECT_EQ(LabelStyle::label_size16_multiline()->textFormat().font.get(), fonts.getBitmapFont(16));
+    EXPECT_EQ(LabelStyle::getNativeTextFormat(multiline),
+              (SystemTextFormat{.size = 20, .color = 0xFCE5B7, .align = TextAlign::Right, .bold = true}));
+}
+
 } // namespace
 } // namespace velmora

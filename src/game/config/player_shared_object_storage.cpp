@@ -21,15 +21,24 @@ RefreshMetadata RefreshMetadata::grand(const std::vector<std::string>& replayIds
 }
 
 RefreshMetadata RefreshMetadata::fromObject(const Json& record) {
-    return {record["action"].asString(), record["replayId"].asString(), record["arenaOldPlace"].asInt(),
-            record["arenaNewPlace"].asInt()};
+    RefreshMetadata meta;
+    PropertyMapManager::apply(record, meta);
+    return meta;
 }
 
 Json RefreshMetadata::serialize() const {
-    return Json::object({{"action", action},
-                         {"replayId", replayId},
-                         {"arenaOldPlace", arenaOldPlace},
-                         {"arenaNewPlace", arenaNewPlace}});
+    return PropertyMapManager::merge(*this);
+}
+
+const MemberTable& RefreshMetadata::memberTable() {
+    using Meta = RefreshMetadata;
+    static const MemberTable table{"game.config::RefreshMetadata",
+                                   {MemberTable::data("action", "String", &Meta::action),
+                                    MemberTable::data("replayId", "String", &Meta::replayId),
+                                    MemberTable::data("arenaOldPlace", "int", &Meta::arenaOldPlace),
+                                    MemberTable::data("arenaNewPlace", "int", &Meta::arenaNewPlace)},
+                                   {}};
+    return table;
 }
 
 PlayerSharedObjectStorage::PlayerSharedObjectStorage()

@@ -2,6 +2,7 @@
 
 #include "base/json.h"
 #include "base/object.h"
+#include "base/property_map.h"
 
 #include <map>
 #include <optional>
@@ -21,8 +22,11 @@ struct RefreshMetadata {
 
     static RefreshMetadata arena(std::string replayId, int oldPlace, int newPlace);
     static RefreshMetadata grand(const std::vector<std::string>& replayIds);
+    /// Read back through the member table from a record that `serialize` wrote; a key it lacks keeps its
+    /// default.
     static RefreshMetadata fromObject(const Json& record);
     Json serialize() const;
+    static const MemberTable& memberTable();
 
     bool operator==(const RefreshMetadata&) const = default;
 };

@@ -1,13 +1,10 @@
 #include "game/web/web_view_bridge.h"
 
 #include "base/bytes.h"
-#include "base/codecs.h"
 #include "base/strings.h"
 #include "game/config/client_config.h"
 #include "game/core/error_reports.h"
 #include "platform/device_services.h"
-
-#include <cctype>
 
 namespace velmora {
 namespace {
@@ -67,21 +64,6 @@ window.onerror = function () {
 window.Verrin = { doNext: doNext, doCall: doCall, call: call };
 })();)js";
 
-bool keptAsIs(unsigned char c) {
-    return std::isalnum(c) ||
-           std::string_view("-_.!~*'()").find(static_cast<char>(c)) != std::string_view::npos;
-}
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 } // namespace
 
 std::string WebViewBridge::internalBaseUrl() {
@@ -109,46 +91,8 @@ std::string WebViewBridge::inject(std::string_view html) {
     }
 }
 
-std::string WebViewBridge::uriComponentEncode(std::string_view text) {
-    static constexpr char DIGITS[] = "0123456789ABCDEF";
-    std::string out;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (keptAsIs(byte))
-            out += c;
-        else
-            out.append({'%', DIGITS[byte >> 4], DIGITS[byte & 15]});
-    }
-    return out;
-}
-
-std::string WebViewBridge::uriComponentDecode(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '%') {
-            out += text[i];
-            continue;
-        }
-        const int high = i + 2 < text.size() ? hexValue(text[i + 1]) : -1;
-        const int low = high < 0 ? -1 : hexValue(text[i + 2]);
-        if (low < 0)
-            throw DataError(concat("Broken escape in ", text));
-        out += static_cast<char>(high * 16 + low);
-        i += 2;
-    }
-    return out;
-}
-
-std::string WebViewBridge::encode(const Json& message) {
-    return base64Encode(uriComponentEncode(message.dump()));
-}
-
-Json WebViewBridge::decode(std::string_view text) {
-    return Json::parse(uriComponentDecode(base64Decode(text)));
-}
-
-WebViewBridge::WebViewBridge(Ref<WebView> view) : _view(std::move(view)) {
+WebViewBridge::WebViewBridge(Ref<WebView> view)
+    : _view(std::move(view)), _external(make<WebViewBridgeExternal>(*this)) {
     addCallback(std::string(ERROR_FUNCTION), [](const std::vector<Json>& arguments) {
         reportError(std::string(ERROR_KEY), {}, Json(arguments).dump());
         return Json();
@@ -198,23 +142,17 @@ void WebViewBridge::callJS(const std::string& script) {
 
 void WebViewBridge::call(const std::string& functionName, PageCallback callback,
                          std::vector<Json> arguments) {
-    Json message = Json::object({{"method", functionName}, {"arguments", Json(arguments)}});
-    if (callback) {
-        const std::string key = concat(REPLY_MARK, functionName);
-        _replies[key] = std::move(callback);
-        message.set("callBack", key);
-    }
-    callJS(concat("Verrin.doCall('", encode(message), "');"));
+    _external->call(functionName, std::move(callback), std::move(arguments));
 }
 
 void WebViewBridge::addCallback(const std::string& name, AppFunction function) {
-    _functions[name] = std::move(function);
+    _external->addCallback(name, std::move(function));
 }
 
 bool WebViewBridge::navigating(const std::string& address) {
     std::string decoded;
     try {
-        decoded = uriComponentDecode(address);
+        decoded = WebViewBridgeExternal::uriComponentDecode(address);
     } catch (const DataError&) {
         decoded = address; // an ordinary address with a stray "%" still loads; a message never has one
     }
@@ -223,39 +161,9 @@ bool WebViewBridge::navigating(const std::string& address) {
         return true;
     const size_t start = mark + MESSAGE_MARK.size();
     const size_t next = decoded.find(MESSAGE_MARK, start);
-    receive(std::string_view(decoded).substr(start,
-                                             next == std::string::npos ? std::string::npos : next - start));
+    _external->parseCallBack(std::string_view(decoded).substr(
+        start, next == std::string::npos ? std::string::npos : next - start));
     return false;
-}
-
-void WebViewBridge::receive(std::string_view encoded) {
-    Json message;
-    try {
-        message = decode(encoded);
-    } catch (const std::exception&) {
-        message = Json();
-    }
-    const std::string method = message["method"].asString();
-    std::vector<Json> arguments = message["arguments"].items();
-    if (auto reply = _replies.find(method); reply != _replies.end()) {
-        const PageCallback callback = reply->second;
-        callJS(std::string(RELEASE_SCRIPT));
-        callback(arguments.empty() ? Json() : arguments.front());
-        return;
-    }
-    const auto function = _functions.find(method);
-    if (!message.isObject() || function == _functions.end()) {
-        // The page waits for an answer to every message, so even one we cannot serve gets its queue back.
-        reportError(std::string(ERROR_KEY), {}, std::string(encoded));
-        callJS(std::string(RELEASE_SCRIPT));
-        return;
-    }
-    const AppFunction handler = function->second;
-    const Json result = handler(arguments);
-    if (result.hasValue() && message.has("callBack"))
-        call(message["callBack"].asString(), {}, {result});
-    else
-        callJS(std::string(RELEASE_SCRIPT));
 }
 
 void WebViewBridge::closeWebView() {
@@ -271,8 +179,7 @@ void WebViewBridge::dispose() {
             signal->removeAll(this);
         _view = nullptr;
     }
-    _functions.clear();
-    _replies.clear();
+    _external->dispose();
 }
 
 } // namespace velmora

@@ -1,14 +1,7 @@
 #pragma once
 
-#include "base/json.h"
-#include "base/object.h"
 #include "base/signal.h"
-
-#include <functional>
-#include <map>
-#include <string>
-#include <string_view>
-#include <vector>
+#include "game/web/web_view_bridge_external.h"
 
 namespace velmora {
 
@@ -17,19 +10,16 @@ class WebView;
 /// Shows an HTML page in the embedded web view and lets the page and the game call each other's functions.
 ///
 /// The game runs `Verrin.doCall('<message>');` in the page; the page answers by navigating to an address
-/// marked with `MESSAGE_MARK`, which the bridge refuses and decodes. A message is JSON, URI-component
-/// encoded, then Base64 (see `encode`). One bridge serves one open web window.
+/// marked with `MESSAGE_MARK`, which the bridge refuses and hands to its codec (`WebViewBridgeExternal`).
+/// One bridge serves one open web window.
 class WebViewBridge : public Object {
 public:
-    /// Given the page's arguments; an absent result answers nothing, so the page only gets its queue back.
-    using AppFunction = std::function<Json(const std::vector<Json>& arguments)>;
-    using PageCallback = std::function<void(const Json& result)>;
+    using AppFunction = WebViewBridgeExternal::AppFunction;
+    using PageCallback = WebViewBridgeExternal::PageCallback;
 
     static constexpr std::string_view MESSAGE_MARK = "[SWVData]";
-    static constexpr std::string_view REPLY_MARK = "[SWVMethod]";
     static constexpr std::string_view ERROR_FUNCTION = "__error";
     static constexpr std::string_view ERROR_KEY = "WebViewBridge:: error";
-    static constexpr std::string_view RELEASE_SCRIPT = "Verrin.doNext(null);";
 
     /// The address a loaded page is placed under: the configuration's service "webPagesBaseUrl", or ours.
     static std::string internalBaseUrl();
@@ -37,14 +27,6 @@ public:
     static const std::string& injection();
     /// Every exact "<head>" replaced by `injection`; other spellings are left alone.
     static std::string inject(std::string_view html);
-
-    /// JSON text, URI-component encoded, then standard Base64.
-    static std::string encode(const Json& message);
-    /// Throws `DataError` or `JsonError` for text that is not a message.
-    static Json decode(std::string_view text);
-    /// As the page's decodeURIComponent; throws `DataError` for a broken escape.
-    static std::string uriComponentDecode(std::string_view text);
-    static std::string uriComponentEncode(std::string_view text);
 
     /// Without a web view (the device has none) the bridge shows nothing and passes nothing.
     explicit WebViewBridge(Ref<WebView> view);
@@ -60,9 +42,8 @@ public:
     /// In window pixels.
     void setViewPort(double x, double y, double width, double height);
     void callJS(const std::string& script);
-    /// Calls a page function; a callback receives its result (a later call of the same name takes over).
+    /// Runs in the page, through the codec.
     void call(const std::string& functionName, PageCallback callback = {}, std::vector<Json> arguments = {});
-    /// Makes a function callable by the page, replacing one of the same name.
     void addCallback(const std::string& name, AppFunction function);
     void closeWebView();
     /// Drops the web view and every function; nothing is used after it.
@@ -72,12 +53,10 @@ public:
     bool navigating(const std::string& address);
 
 private:
-    void receive(std::string_view encoded);
     void applyViewPort();
 
     Ref<WebView> _view;
-    std::map<std::string, AppFunction, std::less<>> _functions;
-    std::map<std::string, PageCallback, std::less<>> _replies;
+    Ref<WebViewBridgeExternal> _external;
     double _x = 0, _y = 0, _width = 1024, _height = 768;
 };
 

@@ -95,14 +95,14 @@ public:
         bool allow = true;
         const Json message = Json::object(
             {{"method", method}, {"arguments", arguments}, {"callBack", "[SWVMethod]" + method}});
-        signal_navigating.dispatch("verrin:[SWVData]" + WebViewBridge::encode(message), allow);
+        signal_navigating.dispatch("verrin:[SWVData]" + WebViewBridgeExternal::encode(message), allow);
         EXPECT_FALSE(allow);
         if (scripts.empty())
             return Json("nothing");
         const std::string& script = scripts.back();
-        if (script == WebViewBridge::RELEASE_SCRIPT)
+        if (script == WebViewBridgeExternal::RELEASE_SCRIPT)
             return Json();
-        return WebViewBridge::decode(script.substr(15, script.size() - 18))["arguments"][0]["data"];
+        return WebViewBridgeExternal::decode(script.substr(15, script.size() - 18))["arguments"][0]["data"];
     }
 };
 

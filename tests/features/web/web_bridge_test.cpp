@@ -33,7 +33,7 @@ public:
 
     /// The page's `Verrin.call`; true when the view let the address load.
     bool pageCalls(const Json& message) {
-        return navigate("verrin:[SWVData]" + WebViewBridge::encode(message));
+        return navigate("verrin:[SWVData]" + WebViewBridgeExternal::encode(message));
     }
     bool navigate(const std::string& address) {
         bool allow = true;
@@ -43,11 +43,11 @@ public:
     /// The message of the last `Verrin.doCall`, or absent for a release.
     Json lastCall() const {
         const std::string& script = scripts.back();
-        if (script == WebViewBridge::RELEASE_SCRIPT)
+        if (script == WebViewBridgeExternal::RELEASE_SCRIPT)
             return Json();
         const std::string prefix = "Verrin.doCall('";
         EXPECT_TRUE(script.starts_with(prefix)) << script;
-        return WebViewBridge::decode(script.substr(prefix.size(), script.size() - prefix.size() - 3));
+        return WebViewBridgeExternal::decode(script.substr(prefix.size(), script.size() - prefix.size() - 3));
     }
 };
 
@@ -60,10 +60,10 @@ protected:
 TEST(WebBridgeCodec, MessagesSurviveTheRoundAndEscapeAsThePageDoes) {
     const Json message = Json::object(
         {{"method", "saveSettings"}, {"arguments", Json::array({"Grüße & 'quotes' (1+1=2)", 0, false})}});
-    EXPECT_EQ(WebViewBridge::decode(WebViewBridge::encode(message)), message);
-    EXPECT_EQ(WebViewBridge::uriComponentEncode("a-_.!~*'() b/+ü"), "a-_.!~*'()%20b%2F%2B%C3%BC");
-    EXPECT_EQ(WebViewBridge::uriComponentDecode("%5BSWVData%5D+x"), "[SWVData]+x");
-    EXPECT_THROW(WebViewBridge::uriComponentDecode("100%"), DataError);
+    EXPECT_EQ(WebViewBridgeExternal::decode(WebViewBridgeExternal::encode(message)), message);
+    EXPECT_EQ(WebViewBridgeExternal::uriComponentEncode("a-_.!~*'() b/+ü"), "a-_.!~*'()%20b%2F%2B%C3%BC");
+    EXPECT_EQ(WebViewBridgeExternal::uriComponentDecode("%5BSWVData%5D+x"), "[SWVData]+x");
+    EXPECT_THROW(WebViewBridgeExternal::uriComponentDecode("100%"), DataError);
 }
 
 TEST(WebBridgeCodec, EveryExactHeadTagGetsThePageScript) {
@@ -102,7 +102,7 @@ TEST_F(WebBridge, AnEscapedMarkIsStillAMessageAndOrdinaryAddressesLoad) {
     int calls = 0;
     bridge->addCallback("closeView", [&](const std::vector<Json>&) { return ++calls, Json(); });
     const std::string encoded =
-        WebViewBridge::encode(Json::object({{"method", "closeView"}, {"arguments", Json::array()}}));
+        WebViewBridgeExternal::encode(Json::object({{"method", "closeView"}, {"arguments", Json::array()}}));
     EXPECT_FALSE(view->navigate("verrin:%5BSWVData%5D" + encoded));
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(view->navigate("https://example.org/news?id=5"));
@@ -112,12 +112,13 @@ TEST_F(WebBridge, AnEscapedMarkIsStillAMessageAndOrdinaryAddressesLoad) {
 
 TEST_F(WebBridge, AMessageNobodyServesIsReportedAndFreesThePage) {
     for (const std::string& address :
-         {"verrin:[SWVData]" +
-              WebViewBridge::encode(Json::object({{"method", "missing"}, {"arguments", Json::array()}})),
+         {"verrin:[SWVData]" + WebViewBridgeExternal::encode(
+                                   Json::object({{"method", "missing"}, {"arguments", Json::array()}})),
           std::string("verrin:[SWVData]not base64 at all")}) {
         view->scripts.clear();
         EXPECT_FALSE(view->navigate(address));
-        EXPECT_EQ(view->scripts, std::vector<std::string>{std::string(WebViewBridge::RELEASE_SCRIPT)});
+        EXPECT_EQ(view->scripts,
+                  std::vector<std::string>{std::string(WebViewBridgeExternal::RELEASE_SCRIPT)});
     }
 }
 
@@ -133,7 +134,17 @@ TEST_F(WebBridge, ThePagesRepliesGoToTheLatestCallbackOfTheirName) {
         view->pageCalls(
             Json::object({{"method", "[SWVMethod]page.sum"}, {"arguments", Json::array({result})}}));
     EXPECT_EQ(got, (std::vector<std::string>{"second 3", "second 4"}));
-    EXPECT_EQ(view->scripts.back(), WebViewBridge::RELEASE_SCRIPT);
+    EXPECT_EQ(view->scripts.back(), WebViewBridgeExternal::RELEASE_SCRIPT);
+}
+
+TEST_F(WebBridge, AFunctionThatClosesTheBridgeIsAnsweredWithNothing) {
+    bridge->addCallback("closeView", [&](const std::vector<Json>&) {
+        bridge->dispose();
+        return Json(true);
+    });
+    view->pageCalls(Json::object(
+        {{"method", "closeView"}, {"arguments", Json::array()}, {"callBack", "[SWVMethod]closeView"}}));
+    EXPECT_TRUE(view->scripts.empty());
 }
 
 TEST_F(WebBridge, APageIsLoadedUnderTheInternalAddressAndDisposingLetsGo) {
@@ -198,7 +209,7 @@ TEST_F(WebWindow, ThePageCanOpenAnAddressAndCloseTheWindow) {
                                  {"arguments", Json::array({"https://example.org/"})},
                                  {"callBack", "[SWVMethod]navigateToURL"}}));
     EXPECT_EQ(opened, std::vector<std::string>{"https://example.org/"});
-    EXPECT_EQ(page.scripts.back(), WebViewBridge::RELEASE_SCRIPT)
+    EXPECT_EQ(page.scripts.back(), WebViewBridgeExternal::RELEASE_SCRIPT)
         << "a function without a result answers nothing";
 
     page.pageCalls(Json::object({{"method", "closeView"}, {"arguments", Json::array()}}));

@@ -26,7 +26,7 @@ public:
     void pageCalls(const std::string& method, Json arguments = Json::array()) {
         bool allow = true;
         const Json message = Json::object({{"method", method}, {"arguments", std::move(arguments)}});
-        signal_navigating.dispatch("verrin:[SWVData]" + WebViewBridge::encode(message), allow);
+        signal_navigating.dispatch("verrin:[SWVData]" + WebViewBridgeExternal::encode(message), allow);
     }
     void finishLoading() { signal_loaded.dispatch(); }
     /// The messages of the game's `Verrin.doCall`s, in order.
@@ -35,8 +35,8 @@ public:
         std::vector<Json> messages;
         for (const std::string& script : scripts)
             if (script.starts_with(PREFIX))
-                messages.push_back(
-                    WebViewBridge::decode(script.substr(PREFIX.size(), script.size() - PREFIX.size() - 3)));
+                messages.push_back(WebViewBridgeExternal::decode(
+                    script.substr(PREFIX.size(), script.size() - PREFIX.size() - 3)));
         return messages;
     }
 };

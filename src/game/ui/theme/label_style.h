@@ -40,6 +40,8 @@ struct LabelStyle {
     static Ref<DropShadowFilter> createDropShadowFilter();
     /// Serves both renderers: the game font of the field's size and line mode, or else the bold system font.
     static TextFormat fromClipTextField(const ClipTextField& entry);
+    /// The bold system font of the field's size, colour and alignment, as the Asian locales draw it.
+    static SystemTextFormat getNativeTextFormat(const ClipTextField& entry);
 };
 
 } // namespace velmora

@@ -74,4 +74,8 @@ TextFormat LabelStyle::fromClipTextField(const ClipTextField& entry) {
             entry.textColor, alignOf(entry), true};
 }
 
+SystemTextFormat LabelStyle::getNativeTextFormat(const ClipTextField& entry) {
+    return {.size = entry.fontHeight, .color = entry.textColor, .align = alignOf(entry), .bold = true};
+}
+
 } // namespace velmora
