@@ -44,6 +44,7 @@
 #include "game/ui/lists/rules_and_lists.h"
 #include "game/ui/popups/popup_background.h"
 #include "game/ui/popups/popup_effects.h"
+#include "game/ui/resources/popup_resource_list.h"
 #include "game/ui/screen_data.h"
 #include "game/ui/shell/exit_popup.h"
 #include "game/ui/tiles/item_icon.h"
@@ -165,6 +166,8 @@ TEST_F(PopupParts, EveryFactoryOfTheThemeBuildsItsClipWithAllItsChildren) {
         factory("hero_xp_progressbar", [] { return create_component_progressbar(); }),
         factory("inventory_item_icon", create_inventory_item_icon),
         factory("dialog_side_tab", create_side_dialog_tab),
+        factory("dialog_side_tab_hero", create_side_dialog_tab_hero),
+        factory("resource_mini_panel", create_renderer_resource_panel),
         factory("dialog_hero_list", create_dialog_hero_list),
         factory("dialog_hero_list_hero_panel", create_dialog_hero_list_item),
         factory("hero_dialog_mini_hero", create_hero_popup_mini_item),
