@@ -201,6 +201,7 @@ TEST_F(PopupParts, EveryFactoryOfTheThemeBuildsItsClipWithAllItsChildren) {
         factory("popup_arena_log_info", create_dialog_arena_log_info),
         factory("dialog_grand_arena", create_dialog_grand_arena),
         factory("dialog_grand_select_enemy", create_dialog_grand_select_enemy),
+        factory("tooltip_grand_enemy_team", create_tooltip_grand_enemy_team),
         factory("dialog_grand_log_info", create_dialog_grand_log_info),
         factory("dialog_grand_log_info_2_elements", create_dialog_grand_log_info_2_elements),
         factory("dialog_tower_battle_floor", create_dialog_tower_battle_floor),
