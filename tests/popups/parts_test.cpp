@@ -5,6 +5,7 @@
 #include "features/arena/ui/arena_victory.h"
 #include "features/arena/ui/grand_battle.h"
 #include "features/arena/ui/grand_popup_mediator.h"
+#include "features/battles/ui/hud/hud_elements.h"
 #include "features/battles/ui/statistics_popup.h"
 #include "features/billing/ui/bank_popup.h"
 #include "features/billing/ui/vip_popups.h"
@@ -193,6 +194,7 @@ TEST_F(PopupParts, EveryFactoryOfTheThemeBuildsItsClipWithAllItsChildren) {
         factory("dialog_grand_victory_single", create_dialog_grand_victory_single),
         factory("victory_header_background", create_victory_header_background),
         factory("popup_battle_statistics", create_popup_battle_statistics),
+        factory("hero_state_bars_block", create_hero_state_bars_block),
         factory("dialog_arena", create_dialog_arena),
         factory("dialog_arena_rules", create_dialog_arena_rules),
         factory("arena_rules_renderer", create_renderer_arena_rules),
