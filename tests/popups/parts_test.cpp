@@ -232,6 +232,7 @@ TEST_F(PopupParts, EveryFactoryOfTheThemeBuildsItsClipWithAllItsChildren) {
         factory("popup_mail_farm_multi", create_popup_mail_multifarm),
         factory("dialog_profile", create_dialog_player_profile),
         factory("popup_profile_nickname", create_popup_player_nickname_change),
+        factory("popup_profile_avatar_pick", create_popup_avatar_select),
         factory("avatar_pick_renderer", create_renderer_avatar_select),
         factory("popup_chat_user_info", create_dialog_chat_user_info),
         factory("dialog_clan_item_for_activity", create_dialog_clan_item_for_activity),
