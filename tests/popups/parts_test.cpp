@@ -10,6 +10,7 @@
 #include "features/billing/ui/bank_popup.h"
 #include "features/billing/ui/vip_popups.h"
 #include "features/campaign/ui/mission_reward.h"
+#include "features/chat/ui/chat_black_list.h"
 #include "features/chat/ui/chat_user_card.h"
 #include "features/chests/ui/chest_popup_mediator.h"
 #include "features/clan/ui/clan_activity_popup.h"
@@ -235,6 +236,7 @@ TEST_F(PopupParts, EveryFactoryOfTheThemeBuildsItsClipWithAllItsChildren) {
         factory("popup_profile_avatar_pick", create_popup_avatar_select),
         factory("avatar_pick_renderer", create_renderer_avatar_select),
         factory("popup_chat_user_info", create_dialog_chat_user_info),
+        factory("popup_black_list", create_dialog_black_list),
         factory("dialog_clan_item_for_activity", create_dialog_clan_item_for_activity),
         factory("DialogPushPermission", create_dialog_push_notifications),
         factory("rate_us_feedback", create_dialog_rateus_feedback),
