@@ -148,6 +148,14 @@ GALLERY(arena, grand_select_enemy) {
     tap("button_start");
 }
 
+GALLERY(arena, grand_hidden_teams_hint) {
+    make<GrandPopupMediator>(veteran())->open();
+    tap("button_start");
+    rest();
+    // The best of the three hides teams.
+    press(centerOf(&element("enemy$0/tf_nickname")));
+}
+
 GALLERY(arena, grand_attack_picker) {
     complete(sendCommand<CommandGrandFindEnemies>());
     make<GrandAttackTeamGatherPopupMediator>(veteran().grand->getEnemies()->front())->open();

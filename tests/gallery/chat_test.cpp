@@ -1,3 +1,4 @@
+#include "features/chat/model/chat_commands.h"
 #include "features/chat/model/chat_manager.h"
 #include "features/chat/model/chats_model.h"
 #include "features/chat/ui/chat_challenge.h"
@@ -78,6 +79,21 @@ GALLERY(chat, user_card) {
     make<ChatUserInfoPopUpMediator>(
         player(), core().chat->model().getModel(chat_type::CLAN).log().front()->initiator(), true)
         ->open();
+}
+
+GALLERY(chat, black_list) {
+    openChat(chat_type::SERVER);
+    rest();
+    // Two who wrote on the server.
+    const auto& log = core().chat->model().getModel(chat_type::SERVER).log();
+    for (const std::string& id : {log.front()->initiator()->id(), log.back()->initiator()->id()})
+        complete(sendCommand<CommandChatBlackListAdd>(id));
+    tap("button_hidden_players");
+}
+
+GALLERY(chat, black_list_empty) {
+    openChat(chat_type::SERVER);
+    tap("button_hidden_players");
 }
 
 GALLERY(chat, challenge_type) {

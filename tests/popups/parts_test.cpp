@@ -5,10 +5,12 @@
 #include "features/arena/ui/arena_victory.h"
 #include "features/arena/ui/grand_battle.h"
 #include "features/arena/ui/grand_popup_mediator.h"
+#include "features/battles/ui/hud/hud_elements.h"
 #include "features/battles/ui/statistics_popup.h"
 #include "features/billing/ui/bank_popup.h"
 #include "features/billing/ui/vip_popups.h"
 #include "features/campaign/ui/mission_reward.h"
+#include "features/chat/ui/chat_black_list.h"
 #include "features/chat/ui/chat_user_card.h"
 #include "features/chests/ui/chest_popup_mediator.h"
 #include "features/clan/ui/clan_activity_popup.h"
@@ -44,6 +46,7 @@
 #include "game/ui/lists/rules_and_lists.h"
 #include "game/ui/popups/popup_background.h"
 #include "game/ui/popups/popup_effects.h"
+#include "game/ui/resources/popup_resource_list.h"
 #include "game/ui/screen_data.h"
 #include "game/ui/shell/exit_popup.h"
 #include "game/ui/tiles/item_icon.h"
@@ -165,6 +168,8 @@ TEST_F(PopupParts, EveryFactoryOfTheThemeBuildsItsClipWithAllItsChildren) {
         factory("hero_xp_progressbar", [] { return create_component_progressbar(); }),
         factory("inventory_item_icon", create_inventory_item_icon),
         factory("dialog_side_tab", create_side_dialog_tab),
+        factory("dialog_side_tab_hero", create_side_dialog_tab_hero),
+        factory("resource_mini_panel", create_renderer_resource_panel),
         factory("dialog_hero_list", create_dialog_hero_list),
         factory("dialog_hero_list_hero_panel", create_dialog_hero_list_item),
         factory("hero_dialog_mini_hero", create_hero_popup_mini_item),
@@ -190,6 +195,7 @@ TEST_F(PopupParts, EveryFactoryOfTheThemeBuildsItsClipWithAllItsChildren) {
         factory("dialog_grand_victory_single", create_dialog_grand_victory_single),
         factory("victory_header_background", create_victory_header_background),
         factory("popup_battle_statistics", create_popup_battle_statistics),
+        factory("hero_state_bars_block", create_hero_state_bars_block),
         factory("dialog_arena", create_dialog_arena),
         factory("dialog_arena_rules", create_dialog_arena_rules),
         factory("arena_rules_renderer", create_renderer_arena_rules),
@@ -198,6 +204,7 @@ TEST_F(PopupParts, EveryFactoryOfTheThemeBuildsItsClipWithAllItsChildren) {
         factory("popup_arena_log_info", create_dialog_arena_log_info),
         factory("dialog_grand_arena", create_dialog_grand_arena),
         factory("dialog_grand_select_enemy", create_dialog_grand_select_enemy),
+        factory("tooltip_grand_enemy_team", create_tooltip_grand_enemy_team),
         factory("dialog_grand_log_info", create_dialog_grand_log_info),
         factory("dialog_grand_log_info_2_elements", create_dialog_grand_log_info_2_elements),
         factory("dialog_tower_battle_floor", create_dialog_tower_battle_floor),
@@ -226,8 +233,10 @@ TEST_F(PopupParts, EveryFactoryOfTheThemeBuildsItsClipWithAllItsChildren) {
         factory("popup_mail_farm_multi", create_popup_mail_multifarm),
         factory("dialog_profile", create_dialog_player_profile),
         factory("popup_profile_nickname", create_popup_player_nickname_change),
+        factory("popup_profile_avatar_pick", create_popup_avatar_select),
         factory("avatar_pick_renderer", create_renderer_avatar_select),
         factory("popup_chat_user_info", create_dialog_chat_user_info),
+        factory("popup_black_list", create_dialog_black_list),
         factory("dialog_clan_item_for_activity", create_dialog_clan_item_for_activity),
         factory("DialogPushPermission", create_dialog_push_notifications),
         factory("rate_us_feedback", create_dialog_rateus_feedback),

@@ -134,6 +134,32 @@ TEST_F(ChatJourney, AnAuthorPutOnTheBlackListVanishesOnceTheServerAgrees) {
     expectModelMatchesFreshLogin();
 }
 
+TEST_F(ChatJourney, HiddenPlayersAreShownAgainOneByOneOrAllAtOnce) {
+    login(Profile::Veteran);
+    openFromTheClanTown();
+    tapText("Server");
+    rest();
+    const auto& log = channel(chat_type::SERVER).log();
+    const std::set<std::string> hidden = {log.front()->userId(), log.back()->userId()};
+    ASSERT_EQ(hidden.size(), 2u);
+    for (const std::string& id : hidden)
+        complete(sendCommand<CommandChatBlackListAdd>(id));
+    tap("button_hidden_players");
+    EXPECT_TRUE(isShown("tf_nickname#1"));
+
+    tap("button_show");
+    rest();
+    EXPECT_EQ(chats().blackList(), std::set{*hidden.rbegin()}) << "the rows are in the order of the ids";
+    EXPECT_FALSE(isShown("tf_nickname#1"));
+
+    tap("button_clear");
+    rest();
+    EXPECT_TRUE(chats().blackList().empty());
+    EXPECT_TRUE(isShown("tf_empty"));
+    EXPECT_FALSE(isShown("button_clear"));
+    expectModelMatchesFreshLogin();
+}
+
 TEST_F(ChatJourney, TheVeteranPostsAHeroChallengeAcceptsATitanOneAndWatchesAReplay) {
     login(Profile::Veteran);
     openFromTheClanTown();

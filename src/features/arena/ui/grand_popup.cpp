@@ -16,6 +16,7 @@
 #include "game/ui/resources/reward_animations.h"
 #include "game/ui/tiles/hero_portrait.h"
 #include "game/ui/tooltips/tooltip.h"
+#include "game/ui/tooltips/tooltip_view.h"
 #include "game/ui/widgets/clip_layout.h"
 
 namespace velmora {
@@ -273,7 +274,30 @@ Ref<GrandSelectEnemyPopupClip> create_dialog_grand_select_enemy() {
     return popupTheme().create<GrandSelectEnemyPopupClip>("dialog_grand_select_enemy");
 }
 
+/// Why a rival shows fewer of his teams than he has.
+class TooltipGrandEnemyTeamClip : public GuiClipNestedContainer {
+public:
+    Child<ClipLabel> tf_message{this, "tf_message"};
+};
+
+Ref<TooltipGrandEnemyTeamClip> create_tooltip_grand_enemy_team() {
+    return popupTheme().create<TooltipGrandEnemyTeamClip>("tooltip_grand_enemy_team");
+}
+
 namespace {
+
+class GrandEnemyTeamTooltipView : public TooltipView<std::string> {
+protected:
+    void initialize() override {
+        _clip = create_tooltip_grand_enemy_team();
+        addChild(_clip->graphics());
+    }
+
+    void fill(const std::string& why) override { _clip->tf_message->setText(why); }
+
+private:
+    Ref<TooltipGrandEnemyTeamClip> _clip;
+};
 
 /// Three grand enemies to choose from; a rival's hidden teams are explained on his panel.
 class GrandSelectEnemyPopup : public ThemePopup<GrandSelectEnemyPopupClip, GrandSelectEnemyPopupMediator>,
@@ -303,7 +327,7 @@ private:
                 continue;
             if (const auto why =
                     DataStorage::rule().arenaRule->resolveGrandHideTopMessage(enemies[index]->visibleTeams()))
-                TooltipHelper::setTooltip(panel.graphics(), TooltipVO::text(*why));
+                TooltipHelper::setTooltip(panel.graphics(), TooltipVO::of<GrandEnemyTeamTooltipView>(*why));
         }
     }
 };

@@ -68,10 +68,13 @@ private:
 
 class GrandPopupClip;
 class GrandSelectEnemyPopupClip;
+class TooltipGrandEnemyTeamClip;
 
 /// The grand arena's window.
 Ref<GrandPopupClip> create_dialog_grand_arena();
 /// The grand arena's choice of an enemy.
 Ref<GrandSelectEnemyPopupClip> create_dialog_grand_select_enemy();
+/// The hint on a rival of that choice who hides teams.
+Ref<TooltipGrandEnemyTeamClip> create_tooltip_grand_enemy_team();
 
 } // namespace velmora

@@ -1,5 +1,7 @@
 #include "features/chat/ui/chat_popup.h"
 
+#include "features/chat/ui/chat_black_list.h"
+
 #include "base/game_timer.h"
 #include "base/translate.h"
 #include "features/chat/model/chat_manager.h"
@@ -31,6 +33,7 @@ class ChatPopupClip : public PopupClipBase {
 public:
     Child<TabsClip> tabs{this, "tabs"};
     Child<SpecialClipLabel> beta_panel{this, "beta_panel"};
+    Child<ClipButtonLabeled> button_hidden_players{this, "button_hidden_players"};
 };
 
 namespace {
@@ -110,6 +113,11 @@ void ChatPopup::onAssetLoaded() {
     _clip->setTitle(translate("UI_POPUP_CHAT_LIST_TITLE"));
     _clip->beta_panel->setText(translate("UI_POPUP_CHAT_VIP_BETA"));
     _clip->beta_panel->setVisible(false);
+    _clip->button_hidden_players->initialize(translate("UI_CHAT_BLACK_LIST"),
+                                             {this, [this] {
+                                                  make<BlackListPopUpMediator>(GameModel::player())
+                                                      ->open(Stash::click("black_list", stashParams()));
+                                              }});
     _clip->tabs->setTabsLayout(Layout::vertical(2));
     chooseFirstTab();
     const ChatType* wanted = _selectedTab;

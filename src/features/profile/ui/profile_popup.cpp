@@ -61,13 +61,24 @@ private:
 
 } // namespace
 
+/// The avatars and borders to choose from.
+class AvatarSelectPopupClip : public GuiClipNestedContainer {
+public:
+    Child<ClipLabel> tf_looks{this, "tf_looks"};
+    Child<GameScrolledListClip> looks{this, "looks"};
+};
+
+Ref<AvatarSelectPopupClip> create_popup_avatar_select() {
+    return popupTheme().create<AvatarSelectPopupClip>("popup_profile_avatar_pick");
+}
+
 class PlayerProfilePopupClip : public PopupClipBase {
 public:
     Child<PlayerSummaryClip> summary{this, "summary"};
     Child<ClipButtonLabeled> button_rename{this, "button_rename"};
     Child<ClipLabel> tf_account{this, "tf_account"};
-    Child<ClipLabel> tf_looks{this, "tf_looks"};
-    Child<GameScrolledListClip> looks{this, "looks"};
+    /// Holds the choice of a look.
+    Child<GuiClipContainer> avatar_pick{this, "avatar_pick"};
 };
 
 Ref<PlayerProfilePopupClip> create_dialog_player_profile() {
@@ -91,10 +102,13 @@ private:
         clip->button_rename->initialize(translate("UI_PROFILE_RENAME"),
                                         {mediator, &PlayerProfilePopupMediator::action_rename});
         clip->tf_account->setText(mediator->accountText());
-        clip->tf_looks->setText(translate("UI_PROFILE_LOOKS"));
-        clip->looks->list->setItemRenderer<LookRenderer>(mediator.get());
-        clip->looks->list->setItems(mediator->looks());
+        clip->avatar_pick->container()->addChild(_picker->graphics());
+        _picker->tf_looks->setText(translate("UI_PROFILE_LOOKS"));
+        _picker->looks->list->setItemRenderer<LookRenderer>(mediator.get());
+        _picker->looks->list->setItems(mediator->looks());
     }
+
+    Ref<AvatarSelectPopupClip> _picker = create_popup_avatar_select();
 };
 
 } // namespace

@@ -28,9 +28,12 @@ public:
 
 class PlayerProfilePopupClip;
 class AvatarPickRendererClip;
+class AvatarSelectPopupClip;
 
 /// The player's profile window.
 Ref<PlayerProfilePopupClip> create_dialog_player_profile();
+/// The profile's look picker.
+Ref<AvatarSelectPopupClip> create_popup_avatar_select();
 /// A tile of the profile's look picker.
 Ref<AvatarPickRendererClip> create_renderer_avatar_select();
 

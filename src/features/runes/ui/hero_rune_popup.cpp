@@ -89,7 +89,7 @@ void HeroRunePopup::onAssetLoaded() {
     centerPopupBy((showHeroList ? _clip->full_popup_bounds : _clip->popup_bounds)->graphics());
 
     RsxGameAsset& forge = *asset();
-    _clip->tabs->tabFactory = [&forge] { return forge.create<PopupSideTab>("forge_side_tab"); };
+    _clip->tabs->tabFactory = create_side_dialog_tab_hero;
     for (const auto& [type, content] : _contents) {
         content->initialize(forge, showHeroList);
         _clip->tabs->addTab(type, content);

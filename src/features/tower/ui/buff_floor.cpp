@@ -2,6 +2,7 @@
 
 #include "display/tween.h"
 #include "features/battles/model/battle_storages.h"
+#include "features/battles/ui/hud/hud_elements.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/teams/model/team_resolver.h"
 #include "features/tower/model/tower_commands.h"
@@ -142,19 +143,14 @@ private:
     Color _plainCostColor = 0; ///< As the layout gave it.
 };
 
-class TowerHeroBars : public GuiClipNestedContainer {
-public:
-    Child<ClipProgressBar> bar_hp{this, "bar_hp"};
-    Child<ClipProgressBar> bar_energy{this, "bar_energy"};
-};
-
 } // namespace
 
 /// A candidate hero: its portrait and bars, greyed when the buff cannot take it.
 class TowerBuffSelectHeroItemClip : public ClipButton {
 public:
     Child<HeroPortrait> portrait{this, "portrait"};
-    Child<TowerHeroBars> bars{this, "bars"};
+    /// Holds the hero's state bars.
+    Child<GuiClipContainer> bars{this, "bars"};
     Child<ClipLabel> tf_dead{this, "tf_dead"};
     Child<ClipSprite> selected{this, "selected"};
 };
@@ -168,8 +164,11 @@ namespace {
 class TowerBuffSelectHeroRenderer : public ListItemRenderer<Ref<TowerBuffSelectHeroValueObject>> {
 public:
     explicit TowerBuffSelectHeroRenderer(TowerBuffSelectHeroPopupMediator* selection)
-        : _selection(selection), _item(create_tower_buff_select_hero_item()) {
+        : _selection(selection),
+          _item(create_tower_buff_select_hero_item()),
+          _bars(create_hero_state_bars_block()) {
         addChild(_item->graphics());
+        _item->bars->container()->addChild(_bars->graphics());
         _item->signal_click.add(this, [this] {
             if (data() && _selection)
                 _selection->action_select(*data());
@@ -178,8 +177,8 @@ public:
     }
 
     void dispose() override {
-        animationClock().removeTweens(_item->bars->bar_hp.get());
-        animationClock().removeTweens(_item->bars->bar_energy.get());
+        animationClock().removeTweens(_bars->hp.get());
+        animationClock().removeTweens(_bars->energy.get());
         ListItemRenderer::dispose();
     }
 
@@ -203,8 +202,8 @@ private:
         const TowerBuffSelectHeroValueObject& hero = *data();
         _item->tf_dead->setVisible(hero.isDead());
         _item->tf_dead->setText(translate("UI_TOWER_HERO_DEAD"));
-        fill(*_item->bars->bar_hp, hero.relativeHp(), animated);
-        fill(*_item->bars->bar_energy, hero.relativeEnergy(), animated);
+        fill(*_bars->hp, hero.relativeHp(), animated);
+        fill(*_bars->energy, hero.relativeEnergy(), animated);
     }
 
     static void fill(ClipProgressBar& bar, double to, bool animated) {
@@ -222,6 +221,7 @@ private:
 
     WeakRef<TowerBuffSelectHeroPopupMediator> _selection;
     Ref<TowerBuffSelectHeroItemClip> _item;
+    Ref<BattleGUIProgressbarBlock> _bars;
 };
 
 } // namespace

@@ -533,6 +533,7 @@ void TowerScreen::build() {
     wireButtons();
     _resources = make<PopupResourceList>();
     _resources->setUseOffset(false);
+    _resources->factory = create_renderer_resource_panel;
     _resources->setResourceList(_mediator->resourceCounters());
     LayoutGroup* topBar = _clip->layout_resource_list->layoutGroup();
     topBar->setLayout(Layout::horizontal(4).centered());

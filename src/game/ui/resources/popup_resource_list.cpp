@@ -156,6 +156,10 @@ void PopupResourcePanelBase::dispose() {
     graphics()->dispose();
 }
 
+Ref<PopupResourcePanelItem> create_renderer_resource_panel() {
+    return popupTheme().create<PopupResourcePanelItem>("resource_mini_panel");
+}
+
 void PopupResourcePanelItem::setNode(const Node& node) {
     PopupResourcePanelBase::setNode(node);
     _iconPlace = icon_marker->graphics()->position();

@@ -81,6 +81,9 @@ private:
     Point _iconPlace;
 };
 
+/// A panel for a list that a window lays out in a bar of its own (`PopupResourceList::factory`).
+Ref<PopupResourcePanelItem> create_renderer_resource_panel();
+
 /// The panels of one group, in rows under the top right corner of the UI area.
 class PopupResourceList : public LayoutGroup, public IResourcePanel {
 public:

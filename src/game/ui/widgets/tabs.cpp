@@ -22,6 +22,10 @@ Ref<PopupSideTab> create_side_dialog_tab() {
     return popupTheme().create<PopupSideTab>("dialog_side_tab");
 }
 
+Ref<PopupSideTab> create_side_dialog_tab_hero() {
+    return popupTheme().create<PopupSideTab>("dialog_side_tab_hero");
+}
+
 void PopupSideTab::setData(Ref<ITabData> tab) {
     _data = std::move(tab);
     setLabel(_data->label());

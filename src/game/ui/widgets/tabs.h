@@ -77,6 +77,8 @@ private:
 };
 
 Ref<PopupSideTab> create_side_dialog_tab();
+/// The narrower tab of a window for one hero.
+Ref<PopupSideTab> create_side_dialog_tab_hero();
 
 /// A strip of tab buttons that swaps the pages in a container.
 class TabsClip : public GuiClipNestedContainer {

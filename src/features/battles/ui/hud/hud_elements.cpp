@@ -10,6 +10,7 @@
 #include "controls/layout_group.h"
 #include "display/tween.h"
 #include "features/battles/ui/scene/battle_hero.h"
+#include "game/assets/popup_theme.h"
 #include "game/assets/rsx_asset_storage.h"
 #include "game/player/user_info.h"
 #include "game/ui/tiles/hero_portrait.h"
@@ -36,6 +37,10 @@ void slideBar(ClipProgressBar& bar, double value, double seconds) {
     const double gap = value - bar.value();
     const bool arrives = std::isnan(gap) || std::abs(gap) < 0.005;
     bar.setValue(arrives ? value : bar.value() + gap * std::min(1.0, seconds * 12));
+}
+
+Ref<BattleGUIProgressbarBlock> create_hero_state_bars_block() {
+    return popupTheme().create<BattleGUIProgressbarBlock>("hero_state_bars_block");
 }
 
 BattleGuiToggleButton::BattleGuiToggleButton() = default;

@@ -129,6 +129,9 @@ public:
     Child<ClipProgressBar> energy{this, "energy"};
 };
 
+/// The theme's block, for a hero's state outside a battle, such as the tower keeps between its battles.
+Ref<BattleGUIProgressbarBlock> create_hero_state_bars_block();
+
 /// A unit's portrait on its plate: brown for heroes, blue for titans.
 class BattleGUIHeroPortrait : public GuiClipNestedContainer {
 public:
