@@ -14,6 +14,7 @@
 #include "game/server/command_manager.h"
 #include "game/ui/game_view.h"
 #include "game/ui/popups/popup_list.h"
+#include "game/ui/text/clip_input.h"
 #include "platform/application.h"
 #include "support/client/battle_fixture.h"
 #include "support/client/player_driver.h"
@@ -78,6 +79,22 @@ TEST_F(ChatJourney, TheVeteranTalksInTheClanChatWhereAQueuedTextWaitsForThePause
     EXPECT_EQ(last(chat_type::CLAN).text(), "Count me in.");
     EXPECT_NE(last(chat_type::CLAN).userId(), player().id());
     expectModelMatchesFreshLogin();
+}
+
+// The field is a line of text in the middle of its background; a touch anywhere on the background is the
+// field's.
+TEST_F(ChatJourney, ATouchAnywhereOnTheInputsBackgroundStartsTyping) {
+    login(Profile::Veteran);
+    view().navigator->navigateTo(ChatPopup::WINDOW_NAME, {}, ChatPopupData{chat_type::SERVER, {}});
+    rest();
+    const Rect background = element("message_bg").getBounds(nullptr);
+    const Rect field = element("tf_message_input").getBounds(nullptr);
+    const Point corner{background.x + 4, background.y + 4};
+    ASSERT_FALSE(field.contains(corner));
+    tap(corner);
+    EXPECT_TRUE(bound<ClipInput>("tf_message_input").hasFocus());
+    typeText("Hello");
+    EXPECT_EQ(bound<ClipInput>("tf_message_input").text(), "Hello");
 }
 
 // Outside a clan the server channel is a newcomer's only company: a chatter answers his first text, and every
