@@ -689,13 +689,10 @@ Json setDefenceTeam(Call& call) {
     require(type == HEROES || type == TITANS, "InvalidArgument", "there is no such defence team");
     const std::vector<int> ids = call.arg("team").asInts();
     requireTeam(ids);
-    // A hero fallen in the clan dungeon stays out of the defence until the dungeon brings him back.
-    const Json fallen = call.player["dungeon"]["states"]["heroes"];
-    for (int id : ids) {
+    for (int id : ids)
         type == HEROES ? ownedHero(call, id) : ownedTitan(call, id);
-        require(type != HEROES || !fallen[toText(id)]["isDead"].asBool(), "NotAvailable",
-                concat("hero ", id, " has fallen in the clan dungeon"));
-    }
+    if (type == HEROES)
+        refuseFallenInDungeon(call, ids);
     const Json clan = requireClan(call);
     call.player.objectAt("clanWar").objectAt("teams").set(type, ids);
     saveTeam(call, type, ids);

@@ -1,3 +1,4 @@
+#include "base/collections.h"
 #include "features/arena/ui/arena_popup_mediator.h"
 #include "features/chat/model/chat_commands.h"
 #include "features/chat/model/chat_manager.h"
@@ -159,7 +160,10 @@ TEST_F(ChatJourney, TheVeteranPostsAHeroChallengeAcceptsATitanOneAndWatchesARepl
     tap("btn_challenge");
     tap("button_hero");
     rest();
-    for (const char* hero : {"unit_1", "unit_2", "unit_3"})
+    // The veteran's hero 3 has fallen in the clan dungeon, which the window asked after: he stands last, out
+    // of the team's reach.
+    EXPECT_EQ(network().calls("dungeonGetInfo").size(), 1u);
+    for (const char* hero : {"unit_1", "unit_2", "unit_4"})
         tap(hero);
     tap("button_start");
     rest();
@@ -169,6 +173,7 @@ TEST_F(ChatJourney, TheVeteranPostsAHeroChallengeAcceptsATitanOneAndWatchesARepl
     rest();
     ASSERT_EQ(network().calls("chatSendChallenge").size(), 1u);
     EXPECT_EQ(network().calls("chatSendChallenge")[0]["type"].asString(), "hero");
+    EXPECT_FALSE(contains(network().calls("chatSendChallenge")[0]["heroes"].asInts(), 3));
     EXPECT_EQ(last(chat_type::TRAINING).messageType(), "challenge");
     EXPECT_EQ(last(chat_type::TRAINING).text(), "Anyone?");
 

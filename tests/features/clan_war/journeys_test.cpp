@@ -277,8 +277,15 @@ TEST_F(ClanWarJourneys, AHeroFallenInTheClanDungeonCannotBePickedForTheDefence) 
             std::to_string(fallen),
             Json::object({{"hp", 0}, {"maxHp", 9000}, {"energy", 0}, {"isDead", true}}));
     });
-    player().dungeon->initRequest();
-    settle();
+    // The start screen's gathering asks after the dungeon, which the player has not opened.
+    openTheWar();
+    leaveTheTutorial();
+    tap("hero_team/button_gather");
+    rest();
+    EXPECT_EQ(network().calls("dungeonGetInfo").size(), 1u);
+    ASSERT_TRUE(player().dungeon->teamState_heroes->getHeroState(fallen));
+    GamePopupManager::closeAll();
+    rest();
     const auto gathering = make<ClanWarDefenderTeamGatherPopupMediator>(player(), UnitList{}, false);
     gathering->open();
     rest();
