@@ -219,4 +219,11 @@ void carryWounds(Json team, const Json& states) {
     }
 }
 
+void refuseFallenInDungeon(const Call& call, const std::vector<int>& heroes) {
+    const Json fallen = call.player["dungeon"]["states"]["heroes"];
+    for (int id : heroes)
+        require(!fallen[toText(id)]["isDead"].asBool(), "NotAvailable",
+                concat("hero ", id, " has fallen in the clan dungeon"));
+}
+
 } // namespace velmora::sandbox

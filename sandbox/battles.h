@@ -105,5 +105,9 @@ Json endStates(const Call& call, const Verdict& verdict);
 /// `endStates` filled in after the mode's earlier battles, kept of it. Refuses the call for one that has
 /// fallen.
 void carryWounds(Json team, const Json& states);
+/// Refuses the call for a hero who has fallen in the player's clan dungeon: he stays out of the teams that
+/// the client greys him out of (the clan war's defence, a chat challenge's) until the dungeon brings him
+/// back.
+void refuseFallenInDungeon(const Call& call, const std::vector<int>& heroes);
 
 } // namespace velmora::sandbox

@@ -451,6 +451,8 @@ Json chatSendChallenge(Call& call) {
     for (const Json& unit : data["heroes"].items())
         require(call.player[kind == "titan" ? "titans" : "heroes"][unit["id"].asInt()].hasValue(),
                 "InvalidArgument", "a challenge's team is of its kind");
+    if (kind == "hero")
+        refuseFallenInDungeon(call, ids);
     Json room = channel(call, type);
     post(call, type, newMessage(call, room, type, call.userId(), "challenge", data, call.now));
     return {};

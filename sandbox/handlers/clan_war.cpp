@@ -691,6 +691,8 @@ Json setDefenceTeam(Call& call) {
     requireTeam(ids);
     for (int id : ids)
         type == HEROES ? ownedHero(call, id) : ownedTitan(call, id);
+    if (type == HEROES)
+        refuseFallenInDungeon(call, ids);
     const Json clan = requireClan(call);
     call.player.objectAt("clanWar").objectAt("teams").set(type, ids);
     saveTeam(call, type, ids);

@@ -107,6 +107,20 @@ std::vector<Run> runningOffers(const Call& call, std::string_view type = {}) {
     return runs;
 }
 
+/// The price that the newest running offer sets at `field` of `key` under `group`, as the client finds it:
+/// offer ids grow with time, and of overlapping offers the newest one that sets the price is shown and paid.
+Json newestOverride(const Call& call, std::string_view group, const std::string& key, const char* field) {
+    Json found;
+    int newest = 0;
+    for (const Run& run : runningOffers(call))
+        if (const Json cost = run.offer["offerData"][group][key][field];
+            cost.hasValue() && run.offer["id"].asInt() > newest) {
+            found = cost;
+            newest = run.offer["id"].asInt();
+        }
+    return found;
+}
+
 Json offerGetAll(Call& call) {
     Json list = Json::array();
     for (const Run& run : schedule(call)) {
@@ -308,26 +322,13 @@ int64_t offerTypeEnd(const Call& call, std::string_view type) {
 
 Json chestOpeningCost(const Call& call, const Json& chest, bool pack) {
     const char* key = pack ? "packCost" : "cost";
-    for (const Run& run : runningOffers(call, "costReplaceTownChestPack"))
-        if (const Json cost = run.offer["offerData"]["chest"][chest["ident"].asString()][key];
-            cost.hasValue())
-            return cost;
-    return chest[key];
+    const Json cost = newestOverride(call, "chest", chest["ident"].asString(), key);
+    return cost.hasValue() ? cost : chest[key];
 }
 
 Json offerPrice(const Call& call, std::string_view group, const std::string& key, const Json& regular) {
-    // As on the client, the newest running offer that names the price wins.
-    Json replaced;
-    int newest = 0;
-    for (const Json& offer : call.lib()["specialOffer"].items()) {
-        const int id = offer["id"].asInt();
-        if (const Json cost = offer["offerData"][group][key]["cost"];
-            cost.hasValue() && id > newest && offerRunning(call, id)) {
-            replaced = cost;
-            newest = id;
-        }
-    }
-    return replaced.hasValue() ? replaced : regular;
+    const Json cost = newestOverride(call, group, key, "cost");
+    return cost.hasValue() ? cost : regular;
 }
 
 void registerOffers(Registry& registry) {

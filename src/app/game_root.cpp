@@ -59,6 +59,7 @@ void Game::initialize() {
 
 void Game::onStage() {
     Tutorial::initializeView(_tutorialLayer, _guiBottomLayer, _guiTopLayer);
+    TooltipLayerMediator::instance().init(*stage());
     const Ref<GlobalKeyboardController> keyboard = make<GlobalKeyboardController>();
     keyboard->init(*stage());
     attach(keyboard);

@@ -150,7 +150,11 @@ void TextInput::draw(Invalid what) {
 }
 
 DisplayObject* TextInput::hitTestContent(Point point) {
-    return localBounds().contains(point) ? this : nullptr;
+    Rect area = localBounds();
+    const double width = std::max(area.width, _minTouchWidth);
+    const double height = std::max(area.height, _minTouchHeight);
+    area = {area.x - (width - area.width) / 2, area.y - (height - area.height) / 2, width, height};
+    return area.contains(point) ? this : nullptr;
 }
 
 void TextInput::onAddedToStage() {

@@ -41,6 +41,12 @@ public:
     bool isEditable() const { return _isEditable; }
     void setEditable(bool editable);
 
+    /// The field takes touches over at least this much, about its middle: on the background it sits in, say.
+    void setMinTouchSize(double width, double height) {
+        _minTouchWidth = width;
+        _minTouchHeight = height;
+    }
+
     bool hasFocus() const { return focused() == this; }
     /// Off the stage, the input takes the focus when it gets there.
     void setFocus();
@@ -78,6 +84,8 @@ private:
     /// In code points.
     int _caretIndex = 0;
     int _maxChars = 0;
+    double _minTouchWidth = 0;
+    double _minTouchHeight = 0;
     bool _isMultiline = false;
     bool _isEditable = true;
     bool _wantsFocus = false;

@@ -2,12 +2,15 @@
 // that stretch by their slices, nothing of the screen's counters over a title, texts that end inside their
 // panels and clear of each other, and windows low enough to leave their ribbon on the screen.
 
+#include "controls/list.h"
 #include "display/image.h"
 #include "features/ads/ui/ad_windows.h"
 #include "features/adventures/model/adventure_models.h"
 #include "features/adventures/model/adventures_manager.h"
 #include "features/adventures/ui/adventure_keys.h"
+#include "features/arena/model/arena_commands.h"
 #include "features/arena/ui/arena_refills.h"
+#include "features/arena/ui/grand_battle.h"
 #include "features/arena/ui/grand_popup_mediator.h"
 #include "features/billing/ui/vip_popups.h"
 #include "features/clan_war/ui/plan_screen.h"
@@ -325,6 +328,34 @@ TEST_F(WindowLooks, TheBankWithoutPromotionsEndsUnderItsPacks) {
     open([] { PopupList::instance().dialog_bank(); });
     ASSERT_FALSE(isShown("raid_promo"));
     EXPECT_LE(boundsOf("dialog_frame").bottom() - boundsOf("billings_item$5").bottom(), 60);
+}
+
+// The won grand attack's window closes the band of a daily reward that stays the same and of the battles not
+// fought, inside its content, and its buttons follow.
+TEST_F(WindowLooks, TheGrandFinalClosesTheBandsOfItsContentThatItDoesNotShow) {
+    login(Profile::Veteran);
+    const int place = player().grand->getPlace();
+    const auto attack = [&](int newPlace, int battles) {
+        const Json won = Json::object(
+            {{"result", Json::object({{"win", true}, {"oldPlace", place}, {"newPlace", newPlace}})}});
+        const auto entry = make<GrandBattleResult>(player(), player().getUserInfo(), nullptr,
+                                                   std::vector<Json>(battles, won));
+        return make<GrandBattleResultValueObject>(player(), entry, battles - 1);
+    };
+    open([&] { openGrandBattleFinal(attack(1, 3)); });
+    ASSERT_TRUE(isShown("container_all/container_reward/reward_list_layout_container"));
+    EXPECT_GT(as<List>(&element("reward_list_layout_container"))->length(), 0);
+    const double full = boundsOf("dialog_frame").height;
+    EXPECT_NEAR(boundsOf("button_continue").y - boundsOf("container_battles").bottom(),
+                boundsOf("dialog_frame").bottom() - boundsOf("button_continue").bottom(), 20);
+
+    open([&] { openGrandBattleFinal(attack(place, 1)); });
+    EXPECT_FALSE(isShown("container_reward"));
+    EXPECT_FALSE(isShown("battles$1"));
+    EXPECT_NEAR(boundsOf("container_battles").y - boundsOf("container_place").bottom(), 8, 1)
+        << "the battles follow the place";
+    EXPECT_NEAR(boundsOf("button_continue").y - boundsOf("battles$0").bottom(), 8, 1);
+    EXPECT_LT(boundsOf("dialog_frame").height, full);
 }
 
 } // namespace

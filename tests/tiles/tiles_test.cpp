@@ -61,6 +61,44 @@ TEST_F(Tiles, AHintShowsBesideTheFingerWhileItsSourceIsPressed) {
     EXPECT_FALSE(hint());
 }
 
+/// A box that is its own hint's source, and tells the layer so by events that travel up to the stage.
+class SelfHintingBox : public Quad, public ITooltipSource {
+public:
+    TooltipVO vo = TooltipVO::text("Own");
+
+    SelfHintingBox() : Quad(50, 50) {}
+
+    const TooltipVO* tooltipVO() override { return &vo; }
+    DisplayObject* graphics() override { return this; }
+    void send(std::string_view type) {
+        TooltipEvent event;
+        event.type = type;
+        bubble(event);
+    }
+};
+
+TEST_F(Tiles, ASourceRegistersUpdatesAndLeavesByEventsToTheStage) {
+    const auto source = make<SelfHintingBox>();
+    stage().add<Sprite>()->addChild(source);
+    source->setPosition(100, 300);
+    press({110, 310});
+    EXPECT_FALSE(hint()) << "not registered yet";
+    release({110, 310});
+
+    source->send(TooltipEventType::SOURCE_ADDED);
+    press({110, 310});
+    EXPECT_TRUE(showsText("Own"));
+    source->vo = TooltipVO::text("Changed");
+    source->send(TooltipEventType::SOURCE_UPDATED);
+    EXPECT_TRUE(showsText("Changed"));
+    source->send(TooltipEventType::SOURCE_REMOVED);
+    EXPECT_FALSE(hint());
+    release({110, 310});
+    press({110, 310});
+    EXPECT_FALSE(hint());
+    release({110, 310});
+}
+
 TEST_F(Tiles, AShortPressAnEmptyTextAndARemovedHintShowNothing) {
     Quad* source = box(100, 300);
     TooltipVO slow = TooltipVO::text("Slow");

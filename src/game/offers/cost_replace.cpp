@@ -6,33 +6,28 @@
 
 namespace velmora {
 
-namespace {
-
-ResourceListData costOr(const Json& override, const char* key, const ResourceListData& regular) {
-    return override[key].hasValue() ? ResourceListData(override[key]) : regular;
-}
-
-} // namespace
-
-Json PlayerSpecialOfferCostReplaceData::findOverride(std::string_view group, const std::string& key) const {
-    // Offer ids grow with time: the latest offer that covers the opening wins.
+Json PlayerSpecialOfferCostReplaceData::findOverride(std::string_view group, const std::string& key,
+                                                     const char* field) const {
+    // Offer ids grow with time: the latest offer that sets the price wins, as on the server.
     for (auto modifier = _modifiers.rbegin(); modifier != _modifiers.rend(); ++modifier)
-        if (const Json found = modifier->second[group][key]; found.hasValue())
+        if (const Json found = modifier->second[group][key][field]; found.hasValue())
             return found;
     return {};
 }
 
 ResourceListData PlayerSpecialOfferCostReplaceData::replaced(std::string_view group, const std::string& key,
-                                                             const ResourceListData& regular) const {
-    return costOr(findOverride(group, key), "cost", regular);
+                                                             const ResourceListData& regular,
+                                                             const char* field) const {
+    const Json found = findOverride(group, key, field);
+    return found.hasValue() ? ResourceListData(found) : regular;
 }
 
 ResourceListData PlayerSpecialOfferCostReplaceData::chestOne(const ChestDescription& chest) const {
-    return costOr(findOverride("chest", chest.ident), "cost", chest.cost);
+    return replaced("chest", chest.ident, chest.cost);
 }
 
 ResourceListData PlayerSpecialOfferCostReplaceData::chestPack(const ChestDescription& chest) const {
-    return costOr(findOverride("chest", chest.ident), "packCost", chest.packCost);
+    return replaced("chest", chest.ident, chest.packCost, "packCost");
 }
 
 int PlayerSpecialOfferCostReplaceData::chestPackOffer(const ChestDescription& chest) const {

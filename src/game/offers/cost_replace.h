@@ -37,11 +37,11 @@ public:
     ResourceListData artifactChestX10Free(const ResourceListData& regular) const;
 
 private:
-    /// The override under the path of the newest offer that has one; absent when none has.
-    Json findOverride(std::string_view group, const std::string& key) const;
-    /// The "cost" of the override, or the regular one.
-    ResourceListData replaced(std::string_view group, const std::string& key,
-                              const ResourceListData& regular) const;
+    /// The price at `field` of `key` under `group` of the newest offer that sets it; absent when none does.
+    Json findOverride(std::string_view group, const std::string& key, const char* field) const;
+    /// That price, or the regular one.
+    ResourceListData replaced(std::string_view group, const std::string& key, const ResourceListData& regular,
+                              const char* field = "cost") const;
 
     std::map<int, Json> _modifiers;
 };

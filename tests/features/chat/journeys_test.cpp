@@ -1,3 +1,4 @@
+#include "base/collections.h"
 #include "features/arena/ui/arena_popup_mediator.h"
 #include "features/chat/model/chat_commands.h"
 #include "features/chat/model/chat_manager.h"
@@ -14,6 +15,7 @@
 #include "game/server/command_manager.h"
 #include "game/ui/game_view.h"
 #include "game/ui/popups/popup_list.h"
+#include "game/ui/text/clip_input.h"
 #include "platform/application.h"
 #include "support/client/battle_fixture.h"
 #include "support/client/player_driver.h"
@@ -78,6 +80,22 @@ TEST_F(ChatJourney, TheVeteranTalksInTheClanChatWhereAQueuedTextWaitsForThePause
     EXPECT_EQ(last(chat_type::CLAN).text(), "Count me in.");
     EXPECT_NE(last(chat_type::CLAN).userId(), player().id());
     expectModelMatchesFreshLogin();
+}
+
+// The field is a line of text in the middle of its background; a touch anywhere on the background is the
+// field's.
+TEST_F(ChatJourney, ATouchAnywhereOnTheInputsBackgroundStartsTyping) {
+    login(Profile::Veteran);
+    view().navigator->navigateTo(ChatPopup::WINDOW_NAME, {}, ChatPopupData{chat_type::SERVER, {}});
+    rest();
+    const Rect background = element("message_bg").getBounds(nullptr);
+    const Rect field = element("tf_message_input").getBounds(nullptr);
+    const Point corner{background.x + 4, background.y + 4};
+    ASSERT_FALSE(field.contains(corner));
+    tap(corner);
+    EXPECT_TRUE(bound<ClipInput>("tf_message_input").hasFocus());
+    typeText("Hello");
+    EXPECT_EQ(bound<ClipInput>("tf_message_input").text(), "Hello");
 }
 
 // Outside a clan the server channel is a newcomer's only company: a chatter answers his first text, and every
@@ -168,7 +186,10 @@ TEST_F(ChatJourney, TheVeteranPostsAHeroChallengeAcceptsATitanOneAndWatchesARepl
     tap("btn_challenge");
     tap("button_hero");
     rest();
-    for (const char* hero : {"unit_1", "unit_2", "unit_3"})
+    // The veteran's hero 3 has fallen in the clan dungeon, which the window asked after: he stands last, out
+    // of the team's reach.
+    EXPECT_EQ(network().calls("dungeonGetInfo").size(), 1u);
+    for (const char* hero : {"unit_1", "unit_2", "unit_4"})
         tap(hero);
     tap("button_start");
     rest();
@@ -178,6 +199,7 @@ TEST_F(ChatJourney, TheVeteranPostsAHeroChallengeAcceptsATitanOneAndWatchesARepl
     rest();
     ASSERT_EQ(network().calls("chatSendChallenge").size(), 1u);
     EXPECT_EQ(network().calls("chatSendChallenge")[0]["type"].asString(), "hero");
+    EXPECT_FALSE(contains(network().calls("chatSendChallenge")[0]["heroes"].asInts(), 3));
     EXPECT_EQ(last(chat_type::TRAINING).messageType(), "challenge");
     EXPECT_EQ(last(chat_type::TRAINING).text(), "Anyone?");
 

@@ -226,7 +226,7 @@ TEST_F(ChatModelTest, TheOwnChallengeLeavesThePauseSinceTheLastPost) {
     settle();
     const std::optional<double> posted = chat().model().lastMessageTime();
     wait(60'000);
-    chat().service().sendChallenge(chat_type::TRAINING, {1, 2, 3}, "", false);
+    chat().service().sendChallenge(chat_type::TRAINING, {1, 2, 4}, "", false);
     settle();
     EXPECT_EQ(chat().model().lastMessageTime(), posted);
     expectModelMatchesFreshLogin();

@@ -56,6 +56,15 @@ TEST_F(ChatWindows, TheSandboxChecksRightsRolesAndLimitsWhateverTheClientSends) 
     };
     for (const auto& [name, args] : refused)
         EXPECT_NE(refusal(name, args), "") << name << " " << args.dump();
+    // The veteran's hero 3 has fallen in the clan dungeon, and the challenge's team greys him out.
+    const auto challenge = [](int third) {
+        return Json::object({{"chatType", "training"},
+                             {"type", "hero"},
+                             {"heroes", Json::array({1, 2, third})},
+                             {"text", "Who dares?"}});
+    };
+    EXPECT_EQ(refusal("chatSendChallenge", challenge(3)), "NotAvailable");
+    EXPECT_EQ(refusal("chatSendChallenge", challenge(4)), "");
 }
 
 // A newcomer has no community links under the welcome, and the list rises into their band.

@@ -25,6 +25,7 @@
 #include "game/player/player.h"
 #include "game/server/command_manager.h"
 #include "game/ui/images/image_loaders.h"
+#include "game/ui/widgets/tabs.h"
 #include "sandbox/clan_war.h"
 #include "sandbox/clans.h"
 #include "support/client/player_driver.h"
@@ -276,8 +277,15 @@ TEST_F(ClanWarJourneys, AHeroFallenInTheClanDungeonCannotBePickedForTheDefence) 
             std::to_string(fallen),
             Json::object({{"hp", 0}, {"maxHp", 9000}, {"energy", 0}, {"isDead", true}}));
     });
-    player().dungeon->initRequest();
-    settle();
+    // The start screen's gathering asks after the dungeon, which the player has not opened.
+    openTheWar();
+    leaveTheTutorial();
+    tap("hero_team/button_gather");
+    rest();
+    EXPECT_EQ(network().calls("dungeonGetInfo").size(), 1u);
+    ASSERT_TRUE(player().dungeon->teamState_heroes->getHeroState(fallen));
+    GamePopupManager::closeAll();
+    rest();
     const auto gathering = make<ClanWarDefenderTeamGatherPopupMediator>(player(), UnitList{}, false);
     gathering->open();
     rest();
@@ -389,6 +397,30 @@ TEST_F(ClanWarJourneys, TheLeaguesShowTheClansPlaceAndEachLeaguesTop) {
     EXPECT_TRUE(showsText("120 000"));
     EXPECT_FALSE(showsText("180 000")) << "the list holds one league";
     expectModelMatchesFreshLogin();
+}
+
+// The weeks and the leagues of the tables are tabs of the game's one look: the chosen one stands selected,
+// and a tap on another chooses its table.
+TEST_F(ClanWarJourneys, TheLeagueTablesChooseTheirWeekAndLeagueByTabs) {
+    login(Profile::Veteran);
+    const auto leagues = make<ClanWarLeaguesPopupMediator>(player());
+    leagues->open();
+    settle();
+    const auto selected = [](const char* tab) { return bound<PopupSideTab>(tab).isSelected(); };
+    EXPECT_TRUE(selected("week$1"));
+    EXPECT_FALSE(selected("week$0"));
+    EXPECT_TRUE(selected("league$1")) << "the clan's own league, silver";
+    tapText("Gold League");
+    settle();
+    EXPECT_TRUE(selected("league$0"));
+    EXPECT_FALSE(selected("league$1"));
+    EXPECT_EQ(leagues->selecetdLeague(), leagues->clanWarLeagues()[0]);
+    tapText("Last week");
+    settle();
+    EXPECT_TRUE(selected("week$0"));
+    EXPECT_FALSE(selected("week$1"));
+    EXPECT_FALSE(leagues->currentWeekFlag());
+    EXPECT_EQ(leagues->selecetdLeague(), leagues->clanWarLeagues()[0]) << "the league stays";
 }
 
 // A clan in no league this week is in none for last week's table either, whatever league it had then.

@@ -126,6 +126,10 @@ TEST_F(ClanWarModel, TheSandboxChecksEveryChangeOfThePlanItself) {
               "InvalidArgument"},
              {"clanWarSetDefenceTeam",
               Json::object({{"team", Json::array({1})}, {"type", "clanDefence_titans"}}), "NotFound"},
+             // The veteran's hero 3 has fallen in the clan dungeon.
+             {"clanWarSetDefenceTeam",
+              Json::object({{"team", Json::array({1, 2, 3})}, {"type", "clanDefence_heroes"}}),
+              "NotAvailable"},
              {"clanWarTakeEmptySlots", Json::object(), "NotAvailable"},
          })
         EXPECT_EQ(refusal(ask.name, ask.args), ask.error) << ask.name << " " << ask.args.dump();

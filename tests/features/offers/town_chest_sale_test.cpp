@@ -4,6 +4,7 @@
 #include "game/server/account/account_manager.h"
 #include "game/ui/popups/popup_manager.h"
 #include "sandbox/call.h"
+#include "sandbox/offers.h"
 #include "support/client/player_driver.h"
 
 namespace velmora::test {
@@ -58,6 +59,7 @@ TEST_F(TownChestSale, OfTwoPackSalesOnlyTheOneWhosePriceHoldsShowsItself) {
     login(Profile::Veteran);
     // The welcome back's pack is bought: its chest sale, the newer offer, runs beside the standing one.
     arrange([](sandbox::Call& call) {
+        sandbox::startOffer(call, 103);
         call.player.objectAt("specialOffers").objectAt(120).set("boughtAt", call.now);
     });
     GamePopupManager::closeAll();
@@ -71,6 +73,11 @@ TEST_F(TownChestSale, OfTwoPackSalesOnlyTheOneWhosePriceHoldsShowsItself) {
         << "written as the badge in the town writes it";
     EXPECT_FALSE(isShown("offer_town_chest_sale#1"));
     EXPECT_EQ(text("offer_town_chest_pack_button/cost_button_pack/tf_new_cost"), "1 080");
+    // The server charged the older sale's price, the window showed the newer's.
+    const int gems = player().starmoney();
+    tap("offer_town_chest_pack_button/cost_button_pack");
+    EXPECT_EQ(player().starmoney(), gems - 1080);
+    expectModelMatchesFreshLogin();
 }
 
 TEST_F(TownChestSale, TheBadgeKeepsItsPlaceOverTheChestWhenTheRewardCloses) {

@@ -4,11 +4,13 @@
 #include "features/runes/model/rune_description.h"
 #include "features/runes/model/rune_enchant.h"
 #include "game/data/data_storage.h"
+#include "game/data/enum_storage.h"
 #include "game/data/item_storages.h"
 #include "game/data/rule_storage.h"
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
 #include "game/ui/popups/popup_list.h"
+#include "game/ui/tooltips/tooltip.h"
 #include "game/ui/widgets/clip_button.h"
 #include "sandbox/units.h"
 #include "support/client/player_driver.h"
@@ -250,6 +252,22 @@ TEST_F(Forge, TheHerosRunePageSaysWhyRunesAreClosed) {
         EXPECT_EQ(isShown("button_go"), !test.button.empty()) << test.change;
         if (!test.button.empty())
             EXPECT_EQ(text("button_go"), test.button) << test.change;
+    }
+}
+
+// Each slot of the hero's rune page hints at what it gives, and the way to the forge glows while one of the
+// hero's runes can be raised; without a clan the forge is out of reach, and nothing glows.
+TEST_F(Forge, TheHerosRunePageHintsAtEachSlotAndGlowsWhileARuneCanBeRaised) {
+    ASSERT_TRUE(hero().runes().canUpgradeAny(hero().levelNumber(), hero().color()->color->id));
+    for (const bool inClan : {true, false}) {
+        if (!inClan)
+            arrange([](sandbox::Call& call) { call.player.remove("clanId"); });
+        PopupList::instance().dialog_hero(hero().hero(), "TAB_RUNE");
+        rest();
+        const TooltipVO* hint = TooltipHelper::getTooltipData(&element("rune$1"));
+        ASSERT_TRUE(hint) << inClan;
+        EXPECT_FALSE(std::any_cast<std::string>(hint->hintData).empty());
+        EXPECT_EQ(bound<ClipButtonLabeledGlow>("button_go").glow(), inClan);
     }
 }
 

@@ -69,13 +69,17 @@ void AdventureBossPopup::onAssetLoaded() {
     // The boss window's texts are the same for every adventure.
     _clip = setupClip<AdventureBossClip>("dialog_adventure_boss");
     _clip->button_fight->signal_click.add(this, &AdventureBossPopup::fight);
-    const HeroDescription* hero = DataStorage::hero().getHeroById(boss.boss ? boss.boss->heroId : 0);
-    _clip->title->setText(hero->name());
+    // Static data without the boss (or without a stand-in for its hero) leaves the window without a name or
+    // a portrait, and with no fight to start.
+    const HeroDescription* hero = boss.boss ? DataStorage::hero().getHeroById(boss.boss->heroId) : nullptr;
+    const std::string name = hero ? hero->name() : std::string();
+    _clip->title->setText(name);
     _clip->tf_label_reward->setText(Translate::translate("ADVENTURE_HARVEST_UI_BOSS_PRIZE"));
     _clip->tf_label_description->setText(
-        Translate::translateArgs(concat("ADVENTURE_UI_BOSS_", boss.battleId.alias, "_RULE"), {hero->name()}));
+        Translate::translateArgs(concat("ADVENTURE_UI_BOSS_", boss.battleId.alias, "_RULE"), {name}));
     _clip->tf_label_cost->setText(Translate::translate("ADVENTURE_HARVEST_UI_BOSS_KILL"));
     _clip->button_fight->setLabel(Translate::translate("ADVENTURE_HARVEST_UI_BOSS_KILL_BUTTON"));
+    _clip->button_fight->setEnabled(hero != nullptr);
     _clip->item_image->setData(UnitEntryValueObject::create(hero));
     _clip->item_list_container->setItems(boss.reward.outputDisplay());
     updateBoss();

@@ -166,15 +166,36 @@ public:
     OptionalChild<ClipLabel> block_number{this, "block_number"};
 };
 
+class GrandFinalPlaceClip : public GuiClipNestedContainer {
+public:
+    Child<ClipLabel> tf_place_before{this, "tf_place_before"};
+    Child<ClipLabel> tf_place_after{this, "tf_place_after"};
+};
+
+class GrandFinalRewardClip : public GuiClipNestedContainer {
+public:
+    Child<ClipLabel> tf_label_reward{this, "tf_label_reward"};
+    Child<RewardList> reward_list_layout_container{this, "reward_list_layout_container"};
+};
+
+class GrandFinalBattlesClip : public GuiClipNestedContainer {
+public:
+    Children<GrandBattleRow> battles{this, "battles"};
+};
+
+/// Everything of the window between its header and its buttons.
+class GrandFinalContentClip : public GuiClipNestedContainer {
+public:
+    Child<ClipLabel> tf_caption{this, "tf_caption"};
+    Child<GrandFinalPlaceClip> container_place{this, "container_place"};
+    Child<GrandFinalRewardClip> container_reward{this, "container_reward"};
+    Child<GrandFinalBattlesClip> container_battles{this, "container_battles"};
+};
+
 class GrandBattleResultFinalPopupClip : public PopupClipBase {
 public:
     Child<GuiClipContainer> container_header{this, "container_header"};
-    Child<ClipLabel> tf_caption{this, "tf_caption"};
-    Child<ClipLabel> tf_place_before{this, "tf_place_before"};
-    Child<ClipLabel> tf_place_after{this, "tf_place_after"};
-    Child<ClipLabel> tf_label_reward{this, "tf_label_reward"};
-    Child<RewardList> reward_list{this, "reward_list"};
-    Children<GrandBattleRow> battles{this, "battles"};
+    Child<GrandFinalContentClip> container_all{this, "container_all"};
     Child<ClipButtonLabeled> button_stats{this, "button_stats"};
     Child<ClipButtonLabeled> button_continue{this, "button_continue"};
 };
@@ -199,35 +220,36 @@ private:
         clip->button_stats->initialize(translate("UI_DIALOG_ARENA_VICTORY_STATS"),
                                        {this, [this] { showStatistics(*_data); }});
         clip->button_stats->setFontSize(24);
-        clip->tf_caption->setText(translate("UI_DIALOG_ARENA_VICTORY_PLACE"));
-        clip->tf_place_before->setText(NumberUtils::numberToString(_data->oldPlace()));
-        clip->tf_place_after->setText(NumberUtils::numberToString(_data->newPlace()));
+        GrandFinalContentClip& content = *clip->container_all;
+        content.tf_caption->setText(translate("UI_DIALOG_ARENA_VICTORY_PLACE"));
+        content.container_place->tf_place_before->setText(NumberUtils::numberToString(_data->oldPlace()));
+        content.container_place->tf_place_after->setText(NumberUtils::numberToString(_data->newPlace()));
         const auto header = create_victory_header_background();
         header->tf_label_header->setText(translate("UI_DIALOG_GRAND_VICTORY"));
         clip->container_header->container()->addChild(header->graphics());
-        showPlaceReward();
-        showBattles();
+        showPlaceReward(*content.container_reward);
+        showBattles(*content.container_battles);
         whenDisplayed({this, [] { AssetStorage::sound().battleWin()->play(); }});
     }
 
-    void showPlaceReward() {
+    void showPlaceReward(GrandFinalRewardClip& reward) {
         if (!_data->placeRewardChanged()) {
-            foldAway(*clip, {clip->tf_label_reward->graphics(), clip->reward_list->graphics()});
+            foldAway(*clip, {reward.graphics()});
             return;
         }
-        clip->tf_label_reward->setText(translate("UI_DIALOG_ARENA_VICTORY_PLACE_REWARD"));
-        setupRewardChipList(*clip->reward_list);
-        clip->reward_list->setItems(_data->placeReward().arenaDailyReward.outputDisplay());
+        reward.tf_label_reward->setText(translate("UI_DIALOG_ARENA_VICTORY_PLACE_REWARD"));
+        setupRewardChipList(*reward.reward_list_layout_container);
+        reward.reward_list_layout_container->setItems(_data->placeReward().arenaDailyReward.outputDisplay());
     }
 
     /// A row for each battle fought; the others give their room back.
-    void showBattles() {
-        const size_t fought = std::min<size_t>(_data->battleCount(), clip->battles.size());
-        for (size_t index = clip->battles.size(); index-- > fought;)
-            foldAway(*clip, {clip->battles[index]->graphics()});
+    void showBattles(GrandFinalBattlesClip& rows) {
+        const size_t fought = std::min<size_t>(_data->battleCount(), rows.battles.size());
+        for (size_t index = rows.battles.size(); index-- > fought;)
+            foldAway(*clip, {rows.battles[index]->graphics()});
         for (size_t index = 0; index < fought; ++index) {
             const ArenaBattleResultValueObject& battle = _data->getBattleAt(static_cast<int>(index));
-            GrandBattleRow& row = *clip->battles[index];
+            GrandBattleRow& row = *rows.battles[index];
             const bool attackerWon = battle.win;
             row.block_attacker->show(battle.result ? battle.result->attackers : UnitValueObjects(),
                                      attackerWon, true);

@@ -15,6 +15,7 @@
 #include "features/clan/model/own_clan.h"
 #include "features/clan/model/player_clan.h"
 #include "features/community/ui/link_panel.h"
+#include "features/dungeon/ui/dungeon_team_lists.h"
 #include "features/titans/model/player_titan_data.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
@@ -168,10 +169,17 @@ void ChatContentTraining::onBattleType(bool titans) {
         PopupList::instance().message(translate("UI_DIALOG_CHAT_NOT_ENOUGH_TITANS"));
         return;
     }
-    auto gather = make<ChatChallengeDefenceTeamGatherPopupMediator>(titans);
-    gather->signal_teamGatherComplete.addOnce(
-        this, [this, titans](TeamGatherPopupMediator& done) { onDefenceGathered(done, titans); });
-    gather->open(_stashParams);
+    const auto open = [this, titans] {
+        auto gather = make<ChatChallengeDefenceTeamGatherPopupMediator>(titans);
+        gather->signal_teamGatherComplete.addOnce(
+            this, [this, titans](TeamGatherPopupMediator& done) { onDefenceGathered(done, titans); });
+        gather->open(_stashParams);
+    };
+    // The heroes that fell in the clan dungeon stay out of the challenge.
+    if (titans)
+        open();
+    else
+        whenDungeonStatesKnown(GameModel::player(), {this, open});
 }
 
 void ChatContentTraining::onDefenceGathered(TeamGatherPopupMediator& gather, bool titans) {

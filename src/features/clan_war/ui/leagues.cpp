@@ -163,7 +163,7 @@ private:
 
 class ClanWarLeagueTablesPopupClip : public PopupClipBase {
 public:
-    Children<ClipButtonLabeled> week{this, "week"};
+    Children<PopupSideTab> week{this, "week"};
     Child<ClipLabel> tf_league_text{this, "tf_league_text"};
     Child<ClipLabel> tf_league_points{this, "tf_league_points"};
     /// The league buttons, which the window puts in first, over the clan's place.
@@ -184,16 +184,17 @@ private:
     void build() override {
         clip->setTitle(translate("UI_DIALOG_CLAN_WAR_LEAGUES_TITLE"));
         const auto tabs = mediator->tabs();
-        for (size_t index = 0; index < clip->week.size() && index < tabs.size(); ++index)
-            clip->week[index]->initialize(translate(concat("UI_CLAN_WAR_LEAGUES_", tabs[index])),
-                                          {this, [this, index] { choose(_league, index == 1); }});
+        for (size_t index = 0; index < clip->week.size() && index < tabs.size(); ++index) {
+            clip->week[index]->setLabel(translate(concat("UI_CLAN_WAR_LEAGUES_", tabs[index])));
+            _weeks->addItem(clip->week[index]);
+        }
         const auto leagues = mediator->clanWarLeagues();
         for (size_t index = 0; index < leagues.size(); ++index) {
-            const auto button = popupTheme().create<ClipButtonLabeled>("clan_war_league_button");
-            button->graphics()->setName(concat("league$", index));
-            button->initialize(leagues[index]->name(), {this, [this, index] { choose(index, _current); }});
-            clip->layout_side->addChildAt(button->graphics(), static_cast<int>(index));
-            _leagueButtons.push_back(button);
+            const auto tab = popupTheme().create<PopupSideTab>("clan_war_league_tab");
+            tab->graphics()->setName(concat("league$", index));
+            tab->setLabel(leagues[index]->name());
+            clip->layout_side->addChildAt(tab->graphics(), static_cast<int>(index));
+            _leagueTabs->addItem(tab);
         }
         clip->button_rewards->initialize(translate("UI_CLAN_WAR_LEAGUES_REWARDS"),
                                          {mediator, &ClanWarLeaguesPopupMediator::action_showRewardsPopup});
@@ -202,20 +203,24 @@ private:
         list.setItemRendererFactory([] { return make<ClanWarTopRowRenderer>(); });
         mediator->signal_leagueInfoUpdate.add(this, &ClanWarLeaguesPopup::showClan);
         mediator->signal_ratingUpdate.add(this, &ClanWarLeaguesPopup::showTop);
-        choose(static_cast<size_t>(mediator->playerClanLeagueIndex()), true);
+        const int league = mediator->playerClanLeagueIndex();
+        if (league >= 0 && league < std::ssize(leagues))
+            _leagueTabs->setSelectedIndex(league);
+        // The second week is this week's.
+        if (_weeks->items().size() > 1)
+            _weeks->setSelectedIndex(1);
+        for (ToggleGroup* group : {_weeks.get(), _leagueTabs.get()})
+            group->signal_updateSelectedItem.add(this, &ClanWarLeaguesPopup::choose);
+        choose();
     }
 
-    void choose(size_t league, bool current) {
+    /// The table of the league and the week that the tabs have chosen.
+    void choose() {
         const auto leagues = mediator->clanWarLeagues();
-        if (league >= leagues.size())
+        const int league = _leagueTabs->selectedIndex();
+        if (league < 0 || league >= std::ssize(leagues))
             return;
-        _league = league;
-        _current = current;
-        for (size_t index = 0; index < clip->week.size(); ++index)
-            RsxPopupTheme::setDisabledFilter(clip->week[index]->graphics(), (index == 1) != current);
-        for (size_t index = 0; index < _leagueButtons.size(); ++index)
-            RsxPopupTheme::setDisabledFilter(_leagueButtons[index]->graphics(), index != league);
-        mediator->action_getTop(*leagues[league], current);
+        mediator->action_getTop(*leagues[league], _weeks->selectedIndex() != 0);
         showClan();
     }
 
@@ -230,9 +235,8 @@ private:
             clip->list->list->setItems(mediator->rating()->top);
     }
 
-    std::vector<Ref<ClipButtonLabeled>> _leagueButtons;
-    size_t _league = 0;
-    bool _current = true;
+    Ref<ToggleGroup> _weeks = make<ToggleGroup>();
+    Ref<ToggleGroup> _leagueTabs = make<ToggleGroup>();
 };
 
 /// One division of a league: its places and what they get.

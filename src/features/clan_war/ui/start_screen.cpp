@@ -15,6 +15,7 @@
 #include "features/clan_war/ui/war/war_map.h"
 #include "features/clan_war/ui/war_log.h"
 #include "features/clan_war/ui/war_screen.h"
+#include "features/dungeon/ui/dungeon_team_lists.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/heroes/model/unit_value_object.h"
 #include "features/shops/model/shop_data.h"
@@ -183,10 +184,18 @@ void ClanWarStartScreenMediator::action_openMemberList_enemy() {
 }
 
 void ClanWarStartScreenMediator::gather(bool titans) {
-    auto gathering = make<ClanWarDefenderTeamGatherPopupMediator>(
-        player, player.heroes->teamData->getClanWarTeam(true, titans), titans);
-    gathering->signal_teamGatherComplete.add(this, &ClanWarStartScreenMediator::onGathered);
-    gathering->open(stashClick("action_gatherHeroTeam"));
+    const PopupStashEventParams source = stashClick("action_gatherHeroTeam");
+    const auto open = [this, titans, source] {
+        auto gathering = make<ClanWarDefenderTeamGatherPopupMediator>(
+            player, player.heroes->teamData->getClanWarTeam(true, titans), titans);
+        gathering->signal_teamGatherComplete.add(this, &ClanWarStartScreenMediator::onGathered);
+        gathering->open(source);
+    };
+    // The heroes that fell in the clan dungeon stay out of the defence.
+    if (titans)
+        open();
+    else
+        whenDungeonStatesKnown(player, {this, open});
 }
 
 void ClanWarStartScreenMediator::onGathered(TeamGatherPopupMediator& gathering) {

@@ -7,6 +7,7 @@
 #include "features/titans/model/titan_description.h"
 #include "features/tower/ui/battle_floor.h"
 #include "game/player/player.h"
+#include "game/server/command.h"
 
 namespace velmora {
 
@@ -36,6 +37,14 @@ BlockReason dungeonHeroBlockReason(const TeamGatherTile& tile, const Player& pla
     if (state && state->isDead)
         return TeamGatherHeroBlockReason{Translate::translate("UI_TOWER_HERO_DEAD_REASON")};
     return {};
+}
+
+void whenDungeonStatesKnown(Player& player, Delegate<> then) {
+    if (player.dungeon->initialized()) {
+        then();
+        return;
+    }
+    player.dungeon->initRequest()->onComplete({nullptr, [then] { then(); }});
 }
 
 TeamGatherTiles createHeroList(TeamGatherPopupMediator* gather, const Player& player) {

@@ -14,6 +14,9 @@ Ref<TeamGatherTile> createDungeonHeroTile(TeamGatherPopupMediator* gather, Ref<U
                                           const Player& player);
 /// Why a hero may not be picked: it has fallen in the clan dungeon.
 BlockReason dungeonHeroBlockReason(const TeamGatherTile& tile, const Player& player);
+/// Calls back once the clan dungeon's states are known, asking for them first if the dungeon has not been
+/// opened, so that a gathering outside it greys out the fallen heroes that the server refuses.
+void whenDungeonStatesKnown(Player& player, Delegate<> then);
 
 /// The player's heroes from the last of the list to the first, each with its dungeon health and energy; the
 /// fallen cannot be picked.

@@ -126,8 +126,8 @@ private:
 /// A day button: the selected look shows for the day in view.
 class ArenaLeagueTableToggleButton : public GuiClipNestedContainer {
 public:
-    Child<GuiClipScale9Image> bg{this, "bg"};
-    Child<GuiClipScale9Image> bg_selected{this, "bg_selected"};
+    Child<GuiClipScale3Image> bg{this, "bg"};
+    Child<GuiClipScale3Image> bg_selected{this, "bg_selected"};
     Child<ClipLabel> tf_text{this, "tf_text"};
     Child<ClipLabel> tf_text_selected{this, "tf_text_selected"};
 
@@ -146,8 +146,8 @@ public:
 
 class ArenaLeaguePageButton : public GuiClipNestedContainer {
 public:
-    Child<GuiClipScale9Image> bg_up{this, "bg_up"};
-    Child<GuiClipScale9Image> bg_selected{this, "bg_selected"};
+    Child<GuiClipScale3Image> bg_up{this, "bg_up"};
+    Child<GuiClipScale3Image> bg_selected{this, "bg_selected"};
     Child<ClipLabel> tf_label{this, "tf_label"};
 
     void setSelected(bool selected) {

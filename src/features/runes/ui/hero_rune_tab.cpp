@@ -7,7 +7,6 @@
 #include "game/assets/rsx_game_asset.h"
 #include "game/data/enum_storage.h"
 #include "game/player/game_model.h"
-#include "game/ui/tooltips/tooltip.h"
 
 #include <algorithm>
 
@@ -15,7 +14,24 @@ namespace velmora {
 
 using Translate::translate;
 
+void RuneButtonNotifyIconController::setRunes(PlayerHeroRuneMediator* runes) {
+    _runes = runes;
+    refresh();
+}
+
+bool RuneButtonNotifyIconController::check() {
+    const PlayerHeroRuneMediator* runes = _runes.get();
+    const PlayerHeroEntry* hero = runes ? runes->hero() : nullptr;
+    return runes && runes->runesAvailable() && hero && hero->color() &&
+           hero->runes().canUpgradeAny(hero->levelNumber(), hero->color()->color->id);
+}
+
 HeroPopupRuneTab::HeroPopupRuneTab() = default;
+
+void HeroPopupRuneTab::setNode(const Node& node) {
+    HeroPopupTab::setNode(node);
+    _goNotify = make<RuneButtonNotifyIconController>(&*button_go);
+}
 
 void HeroPopupRuneTab::setMediator(HeroPopupMediator& owner) {
     HeroPopupTab::setMediator(owner);
@@ -32,8 +48,10 @@ void HeroPopupRuneTab::setRuneMediator(PlayerHeroRuneMediator* runes) {
     if (_runes)
         _runes->signal_updated.add(this, &HeroPopupRuneTab::fillSlots);
     else
-        for (RuneItemClip* slot : rune)
+        for (RuneItemClipWithHint* slot : rune)
             slot->setData(nullptr);
+    if (_goNotify)
+        _goNotify->setRunes(_runes && _runes->runesEnabled() ? _runes.get() : nullptr);
     button_go->graphics()->setVisible(false);
     if (!_runes || !_runes->runesEnabled()) {
         tf_label->setText(translate("UI_DIALOG_HERO_RUNE_NOT_ENABLED"));
@@ -59,25 +77,17 @@ void HeroPopupRuneTab::fillSlots() {
     if (!_runes)
         return;
     const auto& slots = _runes->runes();
-    HeroRuneEnchantProgress progress;
-    for (size_t index = std::min(rune.size(), slots.size()); index-- > 0;) {
+    for (size_t index = std::min(rune.size(), slots.size()); index-- > 0;)
         rune[index]->setData(slots[index]);
-        // The hint tells what the slot gives now.
-        if (PlayerHeroRuneValueObject* slot = slots[index]; slot && slot->type()) {
-            progress.setupValues(*slot, 0);
-            TooltipHelper::setTooltip(rune[index]->graphics(), TooltipVO::text(progress.statString()));
-        }
-    }
-    // The way to the forge glows while some rune of the hero can be raised.
-    const PlayerHeroEntry& hero = mediator->hero();
-    button_go->setGlow(_runes->runesAvailable() && hero.color() &&
-                       hero.runes().canUpgradeAny(hero.levelNumber(), hero.color()->color->id));
+    _goNotify->refresh();
 }
 
 void HeroPopupRuneTab::dispose() {
     if (_runes)
         _runes->dispose();
     setRuneMediator(nullptr);
+    if (_goNotify)
+        _goNotify->dispose();
     signal_go.clear();
     HeroPopupTab::dispose();
 }

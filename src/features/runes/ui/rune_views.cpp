@@ -5,6 +5,7 @@
 #include "game/assets/asset_storage.h"
 #include "game/assets/popup_theme.h"
 #include "game/assets/rsx_asset_storage.h"
+#include "game/ui/tooltips/tooltip.h"
 
 #include <cmath>
 
@@ -44,6 +45,17 @@ void RuneItemClip::setData(PlayerHeroRuneValueObject* slot) {
         image_container->container()->addChild(createRuneIcon(*slot->type()));
     }
     _slot = slot;
+}
+
+void RuneItemClipWithHint::setData(PlayerHeroRuneValueObject* slot) {
+    RuneItemClip::setData(slot);
+    if (!slot || !slot->type()) {
+        TooltipHelper::removeTooltip(graphics());
+        return;
+    }
+    HeroRuneEnchantProgress progress;
+    progress.setupValues(*slot, 0);
+    TooltipHelper::setTooltip(graphics(), TooltipVO::text(progress.statString()));
 }
 
 HeroRuneProgressClip::HeroRuneProgressClip() = default;

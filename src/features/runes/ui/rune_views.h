@@ -36,6 +36,12 @@ private:
     Ref<PlayerHeroRuneValueObject> _slot;
 };
 
+/// A rune slot whose hint tells what the slot gives now; an empty or unknown slot has none.
+class RuneItemClipWithHint : public RuneItemClip {
+public:
+    void setData(PlayerHeroRuneValueObject* slot);
+};
+
 /// Two bars in levels: what the rune has, and, behind it in green, what the selection would bring. A
 /// selection that crosses levels fills the green bar and says how many.
 class HeroRuneProgressClip : public GuiClipNestedContainer {

@@ -55,7 +55,27 @@ void ClipBasedPopup::showClip(PopupClipBase& clip) {
 }
 
 double ClipBasedPopup::foldAway(PopupClipBase& clip, const std::vector<DisplayObject*>& band) {
-    Sprite& parts = *clip.container();
+    Sprite& root = *clip.container();
+    Sprite& parts = band.front()->parent() ? *band.front()->parent() : root;
+    // A band inside a nested clip closes there; around it, what lies below the band moves up as much. The
+    // nested clip's own bounds would still count the parts that earlier folds hid.
+    std::vector<std::pair<DisplayObject*, double>> nesting;
+    for (DisplayObject* level = &parts; level != &root && level->parent(); level = level->parent()) {
+        double bottom = -std::numeric_limits<double>::infinity();
+        for (DisplayObject* part : band)
+            bottom = std::max(bottom, part->getBounds(level->parent()).bottom());
+        nesting.emplace_back(level, bottom);
+    }
+    const double rise = closeBand(parts, band);
+    for (const auto& [level, bottom] : nesting)
+        for (const Ref<DisplayObject>& part : level->parent()->children())
+            if (part.get() != level && part->getBounds(level->parent()).y >= bottom)
+                part->setY(part->y() - rise);
+    resizeFrame(clip, -rise);
+    return rise;
+}
+
+double ClipBasedPopup::closeBand(Sprite& parts, const std::vector<DisplayObject*>& band) {
     double top = std::numeric_limits<double>::infinity();
     double bottom = -top;
     for (DisplayObject* part : band) {
@@ -83,7 +103,6 @@ double ClipBasedPopup::foldAway(PopupClipBase& clip, const std::vector<DisplayOb
     const double rise = below.empty() ? bottom - above : next - top;
     for (DisplayObject* part : below)
         part->setY(part->y() - rise);
-    resizeFrame(clip, -rise);
     return rise;
 }
 

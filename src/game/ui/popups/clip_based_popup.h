@@ -40,6 +40,7 @@ protected:
     void showClip(PopupClipBase& clip);
     /// Hides parts of a shown clip that have a band of the frame to themselves, and closes the band: what
     /// lies below it moves up, and the frame and the popup shorten by as much. Returns how far it closed.
+    /// Parts of a nested clip close their band there, and what lies below each clip around them moves up.
     double foldAway(PopupClipBase& clip, const std::vector<DisplayObject*>& band);
     /// Opens again a band that `foldAway` closed by `rise`: the parts show, what lies below them moves down,
     /// and the frame and the popup grow by as much.
@@ -53,6 +54,8 @@ protected:
     void shortenAcross(PopupClipBase& clip, GameScrolledClipBase& area, double by);
 
 private:
+    /// Hides the band's parts and lifts the parts below them within `parts`; returns how far.
+    static double closeBand(Sprite& parts, const std::vector<DisplayObject*>& band);
     void resizeFrame(PopupClipBase& clip, double delta);
 };
 

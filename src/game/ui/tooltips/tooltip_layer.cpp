@@ -2,6 +2,7 @@
 
 #include "base/collections.h"
 #include "base/global.h"
+#include "display/stage.h"
 #include "game/ui/screen_data.h"
 #include "game/ui/tooltips/tooltip_view.h"
 
@@ -116,6 +117,26 @@ Point TooltipLayerMediator::calcPosition(const DisplayObject& hint) {
     const double y = above > 0 ? above : touch.y + FINGER_GAP;
     return {std::min(std::max(x, 0.0), area.width - hint.width()),
             std::min(std::max(y, 0.0), area.height - hint.height())};
+}
+
+void TooltipLayerMediator::init(Stage& stage) {
+    // A new game root on the same stage calls this again.
+    stage.on<TooltipEvent>().removeAll(this);
+    stage.on<TooltipEvent>().add(this, &TooltipLayerMediator::onSourceEvent);
+}
+
+void TooltipLayerMediator::onSourceEvent(TooltipEvent& event) {
+    ITooltipSource* source = as<ITooltipSource>(event.target);
+    if (!source)
+        source = event.data;
+    if (!source)
+        return;
+    if (event.type == TooltipEventType::SOURCE_ADDED)
+        addSource(*source);
+    else if (event.type == TooltipEventType::SOURCE_REMOVED)
+        removeSource(*source);
+    else if (event.type == TooltipEventType::SOURCE_UPDATED)
+        updateSource(*source);
 }
 
 void TooltipLayerMediator::addSource(ITooltipSource& source) {

@@ -8,11 +8,37 @@
 
 namespace velmora {
 
+class Stage;
 class TooltipNode;
+
+/// The names of the hint events that travel up the display list. The layer hears the first three on the
+/// stage; the others name what nothing sends.
+namespace TooltipEventType {
+/// A source asks to be registered.
+inline constexpr std::string_view SOURCE_ADDED = "TooltipEventType.SOURCE_ADDED";
+/// A source asks to be unregistered.
+inline constexpr std::string_view SOURCE_REMOVED = "TooltipEventType.SOURCE_REMOVED";
+/// A source asks for its shown hint to be rebuilt with its current data.
+inline constexpr std::string_view SOURCE_UPDATED = "TooltipEventType.SOURCE_UPDATED";
+inline constexpr std::string_view SOURCE_OVERED = "TooltipEventType.SOURCE_OVERED";
+inline constexpr std::string_view SOURCE_OUTED = "TooltipEventType.SOURCE_OUTED";
+inline constexpr std::string_view VIEW_OVERED = "TooltipEventType.VIEW_OVERED";
+inline constexpr std::string_view VIEW_OUTED = "TooltipEventType.VIEW_OUTED";
+} // namespace TooltipEventType
+
+/// A hint event, of one of the names of `TooltipEventType`, bubbled from a display object on the stage. The
+/// layer takes the target for the source when it is one, and else `data`.
+struct TooltipEvent : DisplayEvent {
+    std::string_view type;
+    ITooltipSource* data = nullptr;
+};
 
 /// Shows a hint while its source is pressed. The game root puts `tooltipLayer()` above all other layers.
 class TooltipLayerMediator : public Object {
 public:
+    /// Hears the sources' events on the stage, once the layer is on it.
+    void init(Stage& stage);
+
     static TooltipLayerMediator& instance();
     /// Where a hint of that size goes: beside the finger, and inside the UI area.
     static Point calcPosition(const DisplayObject& hint);
@@ -32,6 +58,7 @@ public:
 private:
     friend class TooltipNode;
 
+    void onSourceEvent(TooltipEvent& event);
     void press(TooltipNode& node, Point position);
     void invalidate(int timeout);
     void validate();
