@@ -1,4 +1,5 @@
 #include "clip/gui/gui_clip_utils.h"
+#include "display/image.h"
 #include "features/clan/model/own_clan.h"
 #include "features/clan/model/player_clan.h"
 #include "features/mail/model/player_mail.h"
@@ -6,6 +7,7 @@
 #include "game/data/item_storages.h"
 #include "game/data/reward.h"
 #include "game/markers/red_markers.h"
+#include "game/player/game_model.h"
 #include "game/player/player_inventory.h"
 #include "game/player/refillables.h"
 #include "game/ui/popups/popup.h"
@@ -86,6 +88,36 @@ TEST_F(Resources, TheListWrapsAndKeepsToTheTopRightCorner) {
     EXPECT_EQ(list->numChildren(), 2);
     EXPECT_NEAR(list->bounds().right(), 1136 - 20, 0.5);
     EXPECT_EQ(list->y(), 10);
+}
+
+// Rows keep between a window's ribbon and its close button only once they reach down to the button; the rows
+// of the list shown before do not count for the next one.
+TEST_F(Resources, ANewListIsNotWrappedByTheRowsOfTheOneBefore) {
+    auto* window = stage().add<Sprite>();
+    const auto part = [window](const char* name, double x, double y, double width) {
+        Ref<Quad> shown = make<Quad>(width, 56, 0x203050);
+        shown->setName(name);
+        shown->setPosition(x, y);
+        window->addChild(shown);
+    };
+    part("ribbon", 300, 40, 550);
+    part("button_close", 1012, 60, 56);
+    auto* list = stage().add<PopupResourceList>();
+    list->keepClearOf(window);
+    const auto group = [](std::initializer_list<const char*> idents) {
+        const auto panels = make<ResourcePanelValueObjectGroup>(GameModel::player());
+        for (const char* ident : idents)
+            panels->require_item(coin(ident));
+        return panels;
+    };
+
+    list->setLeftOffset(800);
+    list->setResourceList(group({"arena", "tower", "boss", "guild"}));
+    frames();
+    ASSERT_GT(list->numChildren(), 1);
+    list->setResourceList(group({"arena", "tower"}));
+    frames();
+    EXPECT_EQ(list->numChildren(), 1);
 }
 
 TEST_F(Resources, APanelTakesTouchesAcrossItsPlate) {

@@ -110,5 +110,35 @@ TEST_F(BattleInterface, ItsClipsSayWhatTheHudTellsThem) {
     EXPECT_EQ(title->tf_text->text(), "Starfall");
 }
 
+TEST_F(BattleInterface, TheToggleButtonFollowsItsPropertyBothWays) {
+    const auto button = asset().create_toggleLabeledButton();
+    int toggles = 0;
+    button->initialize("Auto", {this, [&toggles](IToggleElement&) { ++toggles; }}, true);
+    EXPECT_TRUE(button->isSelected());
+    EXPECT_EQ(toggles, 0);
+
+    BooleanProperty automatic{false};
+    std::vector<bool> heard;
+    automatic.signal_update.add(this, [&heard](const bool& value) { heard.push_back(value); });
+    button->setProperty(&automatic);
+    EXPECT_FALSE(button->isSelected());
+    automatic.setValue(true);
+    EXPECT_TRUE(button->isSelected());
+    EXPECT_EQ(toggles, 0);
+
+    button->click();
+    EXPECT_FALSE(automatic.value());
+    EXPECT_EQ(toggles, 1);
+    EXPECT_THAT(heard, testing::ElementsAre(true, false));
+
+    // Binding the same property again changes nothing; unbinding keeps the selection.
+    button->setIsSelectedSilently(true);
+    button->setProperty(&automatic);
+    EXPECT_TRUE(button->isSelected());
+    button->setProperty(nullptr);
+    automatic.setValue(false);
+    EXPECT_TRUE(button->isSelected());
+}
+
 } // namespace
 } // namespace velmora::test

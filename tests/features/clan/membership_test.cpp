@@ -1,4 +1,5 @@
 #include "base/game_timer.h"
+#include "features/clan/model/clan_rules.h"
 #include "features/clan/model/player_clan.h"
 #include "game/data/reward.h"
 #include "game/player/player.h"
@@ -81,6 +82,28 @@ TEST_F(Membership, NewsStayReadAndTheResetTimeStaysAhead) {
     Scheduler::instance().skip(GameTimer::THREE_DAYS * 1000);
     wait(1100);
     EXPECT_GT(clan().resetTime(), serverNow());
+}
+
+TEST(ClanRoles, SettingsFollowTheTitleAndALaterRoleOfACodeWins) {
+    ClanRoleStorage roles;
+    roles.init(Json::parse(R"([
+        {"code": 3, "localeCode": "OLD", "permission_disband": true},
+        {"code": 3, "localeCode": "LIB_CLAN_ROLE_OFFICER", "permission_edit_title": true,
+         "permission_dismiss_member": true},
+        {"code": 2, "localeCode": "LIB_CLAN_ROLE_MEMBER", "permission_edit_settings": true},
+        {"code": 255, "localeCode": "LIB_CLAN_ROLE_OWNER", "permission_disband": true,
+         "permission_edit_title": true, "permission_announcement": true}])"));
+
+    const ClanRole* officer = roles.getByCode(ClanRole::CODE_OFFICER);
+    ASSERT_TRUE(officer);
+    EXPECT_FALSE(officer->permission_disband) << "the later entry of a code replaces the earlier";
+    EXPECT_TRUE(officer->permission_edit_settings);
+    EXPECT_TRUE(officer->permission_dismiss_member);
+    EXPECT_FALSE(roles.getByCode(ClanRole::CODE_MEMBER)->permission_edit_settings)
+        << "a key of its own has no say";
+    EXPECT_TRUE(roles.getByCode(ClanRole::CODE_LEADER)->permission_announcement);
+    for (const int unknown : {1, 5})
+        EXPECT_EQ(roles.getByCode(unknown), nullptr) << unknown;
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "features/chests/model/town_chest.h"
 #include "features/inventory/ui/item_info_popup.h"
 #include "features/quests/model/commands.h"
+#include "features/quests/model/daily_bonus.h"
 #include "features/quests/model/player_quests.h"
 #include "features/quests/ui/special_quest_event_popup.h"
 #include "game/core/game_core.h"
@@ -279,6 +280,36 @@ TEST_F(QuestJourney, TheDailyBonusTakesTodayOnceDoublesWithTheVipLevelAndMovesOn
     EXPECT_TRUE(isShown("day_3/bg_current_day"));
     EXPECT_EQ(text("tf_caption"), "Rewards collected this month: 2");
     expectModelMatchesFreshLogin();
+}
+
+// Whatever the tile shows over its background, a tap anywhere on it reaches the background.
+TEST_F(QuestJourney, AHeroDayIsTakenByATapOnItsGlowAndAVipDayByOneOnItsPlate) {
+    login();
+    arrange([](sandbox::Call& call) {
+        call.player["dailyBonus"]
+            .set("currentDay", 31)
+            .set("availableToday", true)
+            .set("availableVip", false);
+    });
+    tap("btn_daily_bonus");
+    ASSERT_TRUE(isShown("day_31/sun_glow"));
+    const auto tapOn = [this](std::string_view decoration) {
+        tap(&element(decoration));
+        rest();
+    };
+    tapOn("day_31/sun_glow");
+    EXPECT_EQ(network().calls("dailyBonusFarm").size(), 1u);
+    EXPECT_FALSE(player().dailyBonus->availableSingle);
+
+    backToTown();
+    arrange([](sandbox::Call& call) {
+        call.player["dailyBonus"].set("currentDay", 2).set("availableToday", true).set("availableVip", true);
+    });
+    tap("btn_daily_bonus");
+    tapOn("day_2/vip_plate");
+    EXPECT_EQ(network().calls("dailyBonusFarm").size(), 2u);
+    tapOn("day_2/icon_check");
+    EXPECT_EQ(topWindowName(), "daily_bonus_vip_needed");
 }
 
 // A month of 31 days turns into a shorter one while the calendar is open: its last days go at once.

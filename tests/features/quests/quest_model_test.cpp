@@ -1,3 +1,4 @@
+#include "base/collections.h"
 #include "base/game_timer.h"
 #include "features/campaign/model/mission_description.h"
 #include "features/campaign/model/player_missions.h"
@@ -110,6 +111,60 @@ TEST_F(Quests, ADayTimeQuestOpensAndClosesWithItsHours) {
         EXPECT_EQ(quests().getQuest(10011)->canFarm(), opens);
         EXPECT_EQ(changes, "~10011");
     }
+}
+
+TEST_F(NewPlayerQuests, TheStorageOrdersChainsAndFallsBackOnItsFunctionsIcons) {
+    Json lib = server().content().lib().clone();
+    Json quests = lib["quest"];
+    quests["chain"].push(Json::parse(R"({"id": 90, "startCondition": {"amount": 1,
+        "stateFunc": {"name": "teamLevel"}}})"));
+    const auto quest = [](int id, const char* function, const char* more) {
+        Json entry = Json::parse(more);
+        entry.set("id", id)
+            .set("translationMethod", "teamLevel")
+            .set("reward", Json::object({{"gold", 10}}))
+            .set("farmCondition",
+                 Json::object({{"amount", 3},
+                               {"stateFunc",
+                                Json::object({{"name", function}, {"args", Json::object({{"x", 1}})}})}}));
+        return entry;
+    };
+    quests["normal"].push(quest(9002, "teamLevel", R"({"chain": 90, "chainOrder": 2})"));
+    quests["normal"].push(quest(9001, "heroAmount", R"({"chain": 90, "chainOrder": 1,
+        "icon": {"fileName": "dialog_basic", "ident": "pseudo_gold"}})"));
+    quests["normal"].push(quest(9003, "noSuchFunction", R"({"chain": 90, "chainOrder": 3})"));
+    quests["special"].push(
+        quest(9101, "teamLevel", R"({"eventChainId": 990, "daily": true, "hidden": true})"));
+    quests["special"].push(
+        quest(9102, "teamLevel", R"({"eventChainId": 991, "daily": false, "hidden": true})"));
+    quests["special"].push(quest(9103, "teamLevel", R"({"eventChainId": 991, "daily": true})"));
+    Json chains = lib["specialQuestEvent"]["chain"];
+    chains.set("990",
+               Json::parse(R"({"id": 990, "eventId": 99, "sortOrder": 2, "repeatData": {"enable": 0}})"));
+    chains.set("991",
+               Json::parse(R"({"id": 991, "eventId": 99, "sortOrder": 1, "repeatData": {"enable": 1}})"));
+    DataStorage::build(lib);
+
+    const QuestDescriptionStorage& storage = DataStorage::quest();
+    EXPECT_THAT(mapped(storage.getChain(90)->getQuests(), [](auto* quest) { return quest->id; }),
+                testing::ElementsAre(9001u, 9002u, 9003u));
+    EXPECT_EQ(storage.getQuestById(9001)->icon->ident, "pseudo_gold");
+    EXPECT_EQ(storage.getQuestById(9002)->icon, storage.getStateFunction("teamLevel")->icon);
+    EXPECT_NE(storage.getQuestById(9002)->icon, nullptr);
+    const QuestConditionDescription& unknown = storage.getQuestById(9003)->farmCondition;
+    EXPECT_EQ(unknown.stateFunc, nullptr);
+    EXPECT_EQ(unknown.functionArgs["x"].asInt(), 1) << "an unknown function keeps its arguments";
+    EXPECT_EQ(storage.getQuestById(9003)->icon, nullptr);
+    EXPECT_TRUE(storage.byType(QuestType{"nothing"}).empty());
+
+    EXPECT_FALSE(storage.getEventChainDailyFlagById(990)) << "hidden quests have no say";
+    EXPECT_TRUE(storage.getEventChainDailyFlagById(991));
+    const auto tabs = DataStorage::specialQuestEvent().getChainByEventId(99);
+    ASSERT_EQ(tabs.size(), 2u);
+    EXPECT_EQ(tabs[0]->id, 991);
+    EXPECT_TRUE(tabs[0]->repeatable);
+    EXPECT_FALSE(tabs[0]->repeatCost);
+    EXPECT_FALSE(tabs[1]->repeatable);
 }
 
 TEST(SpecialQuestEventTypes, AWindowOpensAndClosesAtTheSameSecondsOfEveryWeek) {

@@ -106,8 +106,12 @@ private:
         addChild(_clip->graphics());
         // Above the clip, so that the grey of a taken day leaves the check mark bright.
         addChild(_clip->icon_check->graphics());
-        for (DisplayObject* cell : {_clip->gem_reward->graphics(), _clip->inventory_item->graphics()})
-            cell->setTouchable(false);
+        // Whatever lies over the background lets a tap through to it.
+        for (DisplayObject* shown : std::initializer_list<DisplayObject*>{
+                 _clip->gem_reward->graphics(), _clip->inventory_item->graphics(),
+                 _clip->sun_glow->graphics(), _clip->vip_plate->graphics(), _clip->icon_check->graphics(),
+                 _clip->tf_day.get(), _clip->tf_vip.get()})
+            shown->setTouchable(false);
         for (ClipButton* button : {_clip->bg.get(), _clip->bg_current_day.get()})
             button->signal_click.add(this, &DailyBonusPopupTile::onTap);
         const Rect size = _clip->layout_quad->graphics()->bounds();

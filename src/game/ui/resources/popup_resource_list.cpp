@@ -251,6 +251,8 @@ void PopupResourceList::clear() {
     }
     removeChildren(true);
     _currentRow = nullptr;
+    // Measured empty, or the rows of the next list would keep clear of a window as if these were still there.
+    validate();
     if (const auto group = std::exchange(_resourceList, nullptr))
         group->dispose();
     resetOffsets();

@@ -54,6 +54,8 @@ void BattleGuiToggleButton::initialize(std::string text, const Delegate<IToggleE
 }
 
 void BattleGuiToggleButton::setProperty(BooleanProperty* property) {
+    if (property == _property)
+        return;
     if (_property)
         _property->signal_update.removeAll(this);
     _property = property;
