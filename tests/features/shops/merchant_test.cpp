@@ -24,6 +24,8 @@
 #include "support/client/merchant_visit.h"
 #include "support/client/player_driver.h"
 
+#include <algorithm>
+
 namespace velmora::test {
 namespace {
 
@@ -81,6 +83,8 @@ TEST_F(Merchants, TheHeroWindowLeadsToTheMerchantWhoPromotesTheHeroAtADiscount) 
     tap("button_promote");
     ASSERT_EQ(topWindowName(), "equipShop");
     EXPECT_TRUE(showsText("-35%"));
+    // Each slot that the offer fills shows the discount without the badge's minus sign.
+    EXPECT_TRUE(std::ranges::count(texts(), std::string("35%")) > 0);
     EXPECT_TRUE(isShown("tf_old_price"));
     const std::string price = text("cost_panel");
     const std::string shown = text("label_name");

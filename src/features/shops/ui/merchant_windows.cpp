@@ -110,7 +110,8 @@ public:
         for (DisplayObject* part : std::initializer_list<DisplayObject*>{
                  tf_discount->graphics(), discount_icon->graphics(), item_glow->graphics()})
             part->setVisible(offered);
-        tf_discount->setText(concat("-", discount, "%"));
+        // The badge beside the price carries the minus sign; the slots show the bare discount.
+        tf_discount->setText(concat(discount, "%"));
     }
 };
 
