@@ -9,6 +9,8 @@
 #include "game/tutorial/tutorial.h"
 #include "support/client/client_fixture.h"
 
+#include <tuple>
+
 namespace velmora::test {
 
 namespace {
@@ -106,6 +108,27 @@ TEST_F(TutorialHooks, EachEventHasItsOwnTestOfTheDatum) {
     EXPECT_TRUE(Tutorial::flags().tutorialMission());
     events().removeConditionByListener(this);
     EXPECT_FALSE(Tutorial::flags().tutorialMission());
+}
+
+TEST_F(TutorialHooks, AChestOpeningCountsOnlyForItsOwnChestAndAPackIsNoSingleOpening) {
+    const DescriptionBase chest, other;
+    std::string heard;
+    onFired = [&](TutorialCondition& condition) { heard += concat(condition.ident, " "); };
+    for (const char* ident : {"chestOpenFree", "chestOpenSingle", "chestOpenPack", "chestOpenSingleOrFree"}) {
+        auto condition = make<TutorialCondition>(ident, &chest);
+        condition->listener = this;
+        events().addCondition(condition);
+    }
+    for (const auto& [free, pack, expected] :
+         {std::tuple{true, false, "chestOpenFree chestOpenSingleOrFree "},
+          {false, false, "chestOpenSingle chestOpenSingleOrFree "},
+          {false, true, "chestOpenPack "}}) {
+        events().triggerEvent_chestBuy(&other, free, pack);
+        EXPECT_EQ(std::exchange(heard, {}), "");
+        events().triggerEvent_chestBuy(&chest, free, pack);
+        EXPECT_EQ(std::exchange(heard, {}), expected);
+    }
+    events().removeConditionByListener(this);
 }
 
 TEST_F(TutorialHooks, ChangesDuringATriggerWaitForItsEnd) {
