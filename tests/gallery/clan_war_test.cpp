@@ -292,7 +292,9 @@ GALLERY(clan_war, global_battle_result) {
                                      unitsAt(40, {6, 7, 8, 9, 10}));
     clan_war::ClanWarCurrentBattle& battle =
         core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).briefInfo->currentBattle();
-    battle.setDefender(make<UserInfo>(Json::object({{"id", "960001"}, {"name", "Isolde"}, {"level", 64}})));
+    battle.setDefender(make<UserInfo>(Json::parse(R"({"id": "960001", "name": "Isolde", "level": 64,
+        "serverId": 7, "clanId": 9601, "clanTitle": "Ashen Vale",
+        "clanIcon": {"flagColor1": 5, "flagColor2": 1, "flagShape": 3, "iconColor": 0, "iconShape": 12}})")));
     battle.setPrevBattles(Json::array({fought}));
     battle.setBattleConfig(fought.clone());
     battle.setEndTime(static_cast<double>(serverNow()) + 240);

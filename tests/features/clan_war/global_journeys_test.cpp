@@ -329,6 +329,13 @@ TEST_F(GlobalClanWarJourneys, TheLeaderAttacksInTheWarUnderWayAndFightsThroughTo
         rest();
     }
     EXPECT_EQ(text("tf_header"), "Victory!");
+    // Each side stands with its player, the attacker also with his clan and server; the slot's points
+    // come with their icon.
+    EXPECT_EQ(text("attacker/tf_clan"), player().getUserInfo()->clanInfo()->title());
+    EXPECT_TRUE(text("attacker/tf_server").starts_with("Server "));
+    EXPECT_FALSE(text("defender/tf_name").empty());
+    EXPECT_TRUE(text("slot_points/tf_points").starts_with("+"));
+    EXPECT_TRUE(isShown("slot_points/icon_VP"));
     EXPECT_EQ(core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).briefInfo->myTries(), 1);
     tap("button_ok");
     rest();
