@@ -119,7 +119,7 @@ private:
     void commitData() override {
         const ClanWarCurrentWar& war = _owner->war();
         const UserId& id = data()->uid();
-        _clip->tf_name->setText(data()->nickname());
+        _clip->setMember(*data());
         showTries();
         const ClanWarTeams heroes = war.getTeam(id, UnitType::HERO);
         const ClanWarTeams titans = war.getTeam(id, UnitType::TITAN);
