@@ -283,10 +283,15 @@ TEST_F(Merchants, TheOldPriceShowsOnlyWhereADiscountLeavesOne) {
         rest();
         EXPECT_EQ(isShown("tf_old_price") ? text("tf_old_price") : "", oldPrice) << discount;
         EXPECT_EQ(text("cost_panel"), "144");
-        // The slots' discount is written as the total's.
+        // The badge by the price carries the minus sign; each slot shows the bare discount.
+        const std::string badge = concat("-", discount, "%");
+        int badges = 0;
         for (const std::string& shown : texts())
-            if (shown.ends_with("%"))
-                EXPECT_EQ(shown, concat("-", discount, "%"));
+            if (shown.ends_with("%")) {
+                badges += shown == badge;
+                EXPECT_TRUE(shown == badge || shown == concat(discount, "%")) << shown;
+            }
+        EXPECT_EQ(badges, 1) << discount;
     }
 }
 

@@ -149,7 +149,9 @@ public:
     Child<GuiClipContainer> hero_position{this, "hero_position"};
     Child<GuiClipContainer> bg_container{this, "bg_container"};
     Children<SpecialShopInventoryItemRenderer> inventory_slot{this, "inventory_slot"};
-    Child<ClipLabel> label_name{this, "label_name"};
+    Child<GuiClipScale3Image> ribbon_image{this, "ribbon_image"};
+    Child<ClipLabel> label_name{this, "label_name", make<ClipLabel>(true)};
+    Child<ClipLayout> layout_name{this, "layout_name", ClipLayout::horizontalMiddleCentered(6, label_name)};
     Child<ClipLabel> tf_label_desc{this, "tf_label_desc"};
     Child<ClipLabel> tf_label_you_get{this, "tf_label_you_get"};
     Child<SpecialShopRankClip> rank_block{this, "rank_block"};
@@ -188,9 +190,13 @@ public:
               const MerchantOfferPreview& preview) {
         _figure->loadHero(*hero.hero(), hero.currentSkin());
         label_name->setText(hero.name());
-        // The name in the colour of the hero's rank, as a ribbon of that rank would show it.
-        if (hero.color())
-            label_name->setTextColor(hero.color()->color->textColor);
+        if (const auto former = std::exchange(_colorBadge, nullptr))
+            former->dispose();
+        if (const HeroColorData* color = hero.color()) {
+            ribbon_image->image()->setTextures(heroColorRibbon(*color->color));
+            if ((_colorBadge = HeroColorNumberClip::create(color->color, false)))
+                layout_name->addChild(_colorBadge->graphics());
+        }
         const int discount = core().merchant->utils->getDiscountAmount(offer);
         for (size_t index = 0; index < inventory_slot.size() && index < slots.size(); ++index) {
             const auto offered =
@@ -252,6 +258,7 @@ private:
     }
 
     Ref<HeroPreviewWithSpinner> _figure;
+    Ref<HeroColorNumberClip> _colorBadge;
 };
 
 MerchantOfferPreview::MerchantOfferPreview(const PlayerHeroEntry& hero, const MerchantSlots& slots) {
