@@ -217,9 +217,12 @@ public:
         if (preview.skill) {
             skill_block->tf_skill_name->setText(preview.skill->name());
             skill_block->skillIcon->setData(*preview.skill);
-            TooltipHelper::setTooltip(
-                skill_block->graphics(),
-                TooltipVO::text(concat(preview.skill->name(), "\n", preview.skill->descText())));
+            // At its first level, as the hero at the next rank would have it.
+            const SkillTooltipMessageFactory about(preview.after.get(), preview.skill);
+            std::string hint = concat(preview.skill->name(), "\n", about.description(1));
+            if (const std::string tags = about.tags(); !tags.empty())
+                hint += concat("\n", tags);
+            TooltipHelper::setTooltip(skill_block->graphics(), TooltipVO::text(hint));
         }
         if (power_block)
             power_block->tf_power_value->setText(concat(preview.powerIncrease >= 0 ? "+" : "",
