@@ -285,18 +285,37 @@ GALLERY(clan_war, global_defence) {
 
 namespace velmora::test {
 
-GALLERY(clan_war, global_battle_result) {
-    arrange(sandbox::globalClanWarJoin);
-    // A lost first battle of an attack on a two-team slot, the second still to fight.
-    const Json fought = foughtRecord(*this, "globalClanWar", "global_clan_pvp", unitsAt(30, {1, 2, 3, 4, 5}),
+/// An attack on a two-team slot whose first battle the attacker lost, against a champion of another server.
+namespace {
+
+clan_war::ClanWarCurrentBattle& lostFirstBattle(TestClient& client) {
+    const Json fought = foughtRecord(client, "globalClanWar", "global_clan_pvp", unitsAt(30, {1, 2, 3, 4, 5}),
                                      unitsAt(40, {6, 7, 8, 9, 10}));
     clan_war::ClanWarCurrentBattle& battle =
         core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).briefInfo->currentBattle();
-    battle.setDefender(make<UserInfo>(Json::object({{"id", "960001"}, {"name", "Isolde"}, {"level", 64}})));
+    battle.setDefender(make<UserInfo>(Json::parse(R"({"id": "960001", "name": "Isolde", "level": 64,
+        "serverId": 7, "clanId": 9601, "clanTitle": "Ashen Vale",
+        "clanIcon": {"flagColor1": 5, "flagColor2": 1, "flagShape": 3, "iconColor": 0, "iconShape": 12}})")));
     battle.setPrevBattles(Json::array({fought}));
-    battle.setBattleConfig(fought.clone());
+    return battle;
+}
+
+} // namespace
+
+GALLERY(clan_war, global_battle_result) {
+    arrange(sandbox::globalClanWarJoin);
+    // The second battle still to fight.
+    clan_war::ClanWarCurrentBattle& battle = lostFirstBattle(*this);
+    battle.setBattleConfig(battle.prevBattles().front()->rawBattle().clone());
     battle.setEndTime(static_cast<double>(serverNow()) + 240);
     battle.setPoints(clan_war::ClanWarSlotId::valueOf(1), 0, 0, 40, 90);
+    openPopup<clan_war::ClanWarBattleResultPopup>({}, clan_war::ClanWarType::GLOBAL);
+}
+
+GALLERY(clan_war, global_battle_result_over) {
+    arrange(sandbox::globalClanWarJoin);
+    // Given up after the first battle: what the slot and its fortification gave.
+    lostFirstBattle(*this).setPoints(clan_war::ClanWarSlotId::valueOf(1), 20, 15, 60, 90);
     openPopup<clan_war::ClanWarBattleResultPopup>({}, clan_war::ClanWarType::GLOBAL);
 }
 

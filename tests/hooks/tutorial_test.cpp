@@ -1,13 +1,19 @@
 #include "features/campaign/model/mission_description.h"
 #include "features/heroes/model/hero_description.h"
+#include "features/mail/model/mail_type.h"
+#include "features/mail/model/player_mail.h"
 #include "features/raids/model/raids.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/data/reward.h"
 #include "game/player/player.h"
+#include "game/tutorial/executor.h"
+#include "game/tutorial/factory.h"
 #include "game/tutorial/progress.h"
 #include "game/tutorial/tutorial.h"
 #include "support/client/client_fixture.h"
+
+#include <tuple>
 
 namespace velmora::test {
 
@@ -106,6 +112,47 @@ TEST_F(TutorialHooks, EachEventHasItsOwnTestOfTheDatum) {
     EXPECT_TRUE(Tutorial::flags().tutorialMission());
     events().removeConditionByListener(this);
     EXPECT_FALSE(Tutorial::flags().tutorialMission());
+}
+
+TEST_F(TutorialHooks, AChestOpeningCountsOnlyForItsOwnChestAndAPackIsNoSingleOpening) {
+    const DescriptionBase chest, other;
+    std::string heard;
+    onFired = [&](TutorialCondition& condition) { heard += concat(condition.ident, " "); };
+    for (const char* ident : {"chestOpenFree", "chestOpenSingle", "chestOpenPack", "chestOpenSingleOrFree"}) {
+        auto condition = make<TutorialCondition>(ident, &chest);
+        condition->listener = this;
+        events().addCondition(condition);
+    }
+    for (const auto& [free, pack, expected] :
+         {std::tuple{true, false, "chestOpenFree chestOpenSingleOrFree "},
+          {false, false, "chestOpenSingle chestOpenSingleOrFree "},
+          {false, true, "chestOpenPack "}}) {
+        events().triggerEvent_chestBuy(&other, free, pack);
+        EXPECT_EQ(std::exchange(heard, {}), "");
+        events().triggerEvent_chestBuy(&chest, free, pack);
+        EXPECT_EQ(std::exchange(heard, {}), expected);
+    }
+    events().removeConditionByListener(this);
+}
+
+TEST_F(TutorialHooks, QuestAndMailTasksAreSkippedWhenThereIsNothingToFarm) {
+    login(Profile::Veteran);
+    TutorialTaskExecutor executor(Tutorial::navigator());
+    const auto factory = make<TutorialTaskFactory>(Tutorial::navigator().states, executor);
+    const auto skipped = [&](const std::string& kind, const Json& param) {
+        const Ref<TutorialTask> task = factory->create(kind, {param});
+        return task->skipCondition && task->skipCondition->check(*task);
+    };
+    ASSERT_FALSE(player().mail->getFilteredList(IncludeMailTypeFilter({MailType::ARENA})).empty());
+    ASSERT_TRUE(
+        player().mail->getFilteredList(IncludeMailTypeFilter({MailType::valueOf("neverSent")})).empty());
+    EXPECT_FALSE(skipped("farmMail", Json::parse(R"({"context": "arena"})")));
+    EXPECT_TRUE(skipped("farmMail", Json::parse(R"({"context": "neverSent"})")));
+    // Without a context the task names no type of letter.
+    EXPECT_TRUE(skipped("farmMail", Json::object()));
+    // A quest that the player does not have can be neither farmed nor gone to.
+    for (const char* kind : {"goQuest", "goDailyQuest", "farmQuest", "farmDailyQuest", "farmOnesDailyQuest"})
+        EXPECT_TRUE(skipped(kind, 987654)) << kind;
 }
 
 TEST_F(TutorialHooks, ChangesDuringATriggerWaitForItsEnd) {

@@ -28,6 +28,8 @@ void OfferLibItem::applyClientData(const Json& data) {
         _group = OfferGroupType::valueOf(data["group"].asString());
     if (data.has("state_icon_type"))
         _stateIconType = OfferStateIconType::valueOf(data["state_icon_type"].asString());
+    if (data.has("state_icon_not_active"))
+        _stateIconNotActive = OfferStateIconType::valueOf(data["state_icon_not_active"].asString());
     if (data["locale"].has("prompt"))
         _prompt = data["locale"]["prompt"].asString();
     if (data.has("redirectWindow"))
@@ -44,8 +46,13 @@ void OfferLibItem::applyClientData(const Json& data) {
         _sideBarIcon = data["sideBarIcon"];
     if (data.has("homeScreenButton"))
         _homeScreenButton = data["homeScreenButton"];
+    if (data.has("groupSideBarIcon"))
+        _groupSideBarIcon = data["groupSideBarIcon"];
     if (data.has("saleDiscountString"))
         _saleDiscountString = data["saleDiscountString"].asString();
+    // Kept apart from the client data, which a later record replaces whole.
+    if (data.has("specialQuestEvent_type"))
+        _specialQuestEvent = data["specialQuestEvent_type"].asInt();
     if (data.has("startDelay"))
         _startDelay = data["startDelay"].asInt(-1);
 }

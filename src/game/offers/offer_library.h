@@ -81,6 +81,8 @@ public:
     const OfferGroupType* group() const { return _group; }
     /// Null when the offer names no picture.
     const OfferStateIconType* stateIconType() const { return _stateIconType; }
+    /// The picture while the offer is not running; null when it names none.
+    const OfferStateIconType* stateIconNotActive() const { return _stateIconNotActive; }
     const Json& clientData() const { return _clientData; }
     const Json& offerData() const { return _offerData; }
     int startTime() const { return _startTime; }
@@ -89,7 +91,7 @@ public:
     int timeToEnd() const;
     const std::string& redirectWindow() const { return _redirectWindow; }
     /// The special quest event that the offer leads to; 0 for none.
-    int specialQuestEvent() const { return _clientData["specialQuestEvent_type"].asInt(); }
+    int specialQuestEvent() const { return _specialQuestEvent; }
     const std::string& presentationWindow() const { return _presentationWindow; }
     bool usePresentation() const { return _usePresentation; }
     const std::string& prompt() const { return _prompt; }
@@ -100,6 +102,8 @@ public:
     /// The icon records, null when the offer has none.
     const Json& sideBarIcon() const { return _sideBarIcon; }
     const Json& homeScreenButton() const { return _homeScreenButton; }
+    /// The icon of the offer's group on the side bar.
+    const Json& groupSideBarIcon() const { return _groupSideBarIcon; }
     /// The widest random wait, in milliseconds, after the start before the client asks for the offer; -1
     /// when the client does not watch the start.
     int startDelay() const { return _startDelay; }
@@ -112,6 +116,7 @@ private:
     const OfferType* _type = nullptr;
     const OfferGroupType* _group = nullptr;
     const OfferStateIconType* _stateIconType = nullptr;
+    const OfferStateIconType* _stateIconNotActive = nullptr;
     Json _clientData;
     Json _offerData;
     int _startTime = 0;
@@ -125,6 +130,8 @@ private:
     std::string _saleDiscountString;
     Json _sideBarIcon;
     Json _homeScreenButton;
+    Json _groupSideBarIcon;
+    int _specialQuestEvent = 0;
     int _startDelay = -1;
     bool _ready = false;
 };

@@ -2,6 +2,7 @@
 #include "base/scheduler.h"
 #include "base/strings.h"
 #include "display/image.h"
+#include "features/clan/model/clan_commands.h"
 #include "features/clan/model/clan_records.h"
 #include "features/clan_war/model/war/clan_war_manager.h"
 #include "features/clan_war/ui/start_screen.h"
@@ -16,6 +17,7 @@
 #include "game/data/data_storage.h"
 #include "game/player/player.h"
 #include "game/player/user_info.h"
+#include "game/server/command_manager.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_manager.h"
@@ -196,6 +198,19 @@ TEST_F(GlobalClanWarJourneys, TheLeaderNamesHimselfAChampionAndPlacesHisHeroTeam
     tapText("Make champion");
     rest();
     EXPECT_TRUE(showsText("(5/10)"));
+    // A new flag of the clan's shows at once, its symbol among them.
+    complete(core().commandManager->clan->clanUpdate_icon(ClanIconValueObject{.iconShape = 30}));
+    const Texture* symbol = AssetStorage::rsx().clan_icons()->getIconTexture(30);
+    const auto shows = [symbol](const DisplayObject& object, const auto& self) -> bool {
+        if (const auto* image = dynamic_cast<const Image*>(&object); image && image->texture() == symbol)
+            return true;
+        const auto* sprite = dynamic_cast<const Sprite*>(&object);
+        for (int child = 0; sprite && child < sprite->numChildren(); ++child)
+            if (self(*sprite->getChildAt(child), self))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(shows(element("flag"), shows));
     tap("button_close");
     tap("map/building$0/button");
     tapText("Place my team");
@@ -329,6 +344,13 @@ TEST_F(GlobalClanWarJourneys, TheLeaderAttacksInTheWarUnderWayAndFightsThroughTo
         rest();
     }
     EXPECT_EQ(text("tf_header"), "Victory!");
+    // Each side stands with its player, the attacker also with his clan and server; the slot's points
+    // come with their icon.
+    EXPECT_EQ(text("attacker/tf_clan"), player().getUserInfo()->clanInfo()->title());
+    EXPECT_TRUE(text("attacker/tf_server").starts_with("Server "));
+    EXPECT_FALSE(text("defender/tf_name").empty());
+    EXPECT_TRUE(text("slot_points/tf_points").starts_with("+"));
+    EXPECT_TRUE(isShown("slot_points/icon_VP"));
     EXPECT_EQ(core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).briefInfo->myTries(), 1);
     tap("button_ok");
     rest();

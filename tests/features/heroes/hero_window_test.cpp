@@ -5,14 +5,17 @@
 #include "features/heroes/model/player_hero_data.h"
 #include "features/heroes/model/potion_plan.h"
 #include "features/heroes/ui/hero_markers.h"
+#include "features/heroes/ui/hero_widgets.h"
 #include "features/heroes/ui/open_commands.h"
 #include "features/heroes/ui/skill_tooltip.h"
 #include "features/heroes/ui/window/hero_popup_mediator.h"
 #include "features/heroes/ui/window/slot_popup.h"
 #include "features/refills/ui/refill_popup.h"
 #include "features/skins/model/skin_description.h"
+#include "game/assets/popup_theme.h"
 #include "game/config/player_settings.h"
 #include "game/data/data_storage.h"
+#include "game/data/enum_storage.h"
 #include "game/data/item_storages.h"
 #include "game/data/level_storage.h"
 #include "game/data/mechanic_storage.h"
@@ -65,6 +68,22 @@ protected:
 
     int potions(int id) { return player().inventory->getItemCount(DataStorage::consumable().getById(id)); }
 };
+
+TEST_F(HeroWindow, ARanksRibbonFollowsItsBackgroundAndAnOrangeRankWearsTheGoldOne) {
+    login();
+    const EnumStorage& enums = DataStorage::enums();
+    const auto ribbonOf = [](const std::string& clip) {
+        return popupTheme().getScale3Textures(clip).texture;
+    };
+    for (const auto& [ident, clip] : {std::pair{"white", "RibbonWhiteHeader_76_76_1"},
+                                      {"green+", "RibbonGreenHeader_76_76_1"},
+                                      {"blue", "RibbonBlueHeader_76_76_1"},
+                                      {"purple++", "RibbonPurpleHeader_76_76_1"},
+                                      {"orange", "RibbonGoldHeader_76_76_1"}}) {
+        ASSERT_TRUE(ribbonOf(clip)) << clip;
+        EXPECT_EQ(heroColorRibbon(*enums.getByIdent_HeroColor(ident)).texture, ribbonOf(clip)) << ident;
+    }
+}
 
 TEST_F(HeroWindow, CraftsEquipsAndPromotes) {
     // Green takes 2, 5, 7, 10, 11 and 14; the fourth is made of 1 and 5.

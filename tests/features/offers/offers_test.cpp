@@ -199,7 +199,8 @@ TEST_F(Offers, TheTownChestSaleChargesItsPackPriceUntilItEnds) {
 TEST(OfferLibrary, ARecordKeepsWhatItDoesNotRepeatAndStandsOnceInItsGroup) {
     SpecialOffersLib lib;
     lib.parseOffer(Json::parse(R"({"id": 7, "offerType": "threeBoxes", "startDate": 100, "endDate": 200,
-        "clientData": {"group": "summoningCircle", "startDelay": 500, "redirectWindow": "bank_gems"}})"));
+        "clientData": {"group": "summoningCircle", "startDelay": 500, "redirectWindow": "bank_gems",
+                       "specialQuestEvent_type": 4, "state_icon_not_active": "hero"}})"));
     lib.parseOffer(Json::parse(R"({"id": 7, "endDate": 300})"));
     lib.parseOffer(Json::parse(R"({"id": 7, "clientData": {"group": "summoningCircle"}})"));
     const OfferLibItem& item = *lib.getById(7);
@@ -207,6 +208,8 @@ TEST(OfferLibrary, ARecordKeepsWhatItDoesNotRepeatAndStandsOnceInItsGroup) {
     EXPECT_EQ(item.startTime(), 100);
     EXPECT_EQ(item.endTime(), 300);
     EXPECT_EQ(item.startDelay(), 500);
+    EXPECT_EQ(item.specialQuestEvent(), 4);
+    EXPECT_EQ(item.stateIconNotActive(), OfferStateIconTypes::HERO());
     EXPECT_EQ(lib.getByGroup(SUMMONING_CIRCLE()).size(), 1u);
     EXPECT_EQ(OfferGroupType::valueOf("summoningCircle"), SUMMONING_CIRCLE());
     EXPECT_EQ(lib.parseOffer(Json::parse(R"({"id": 8})"))->startDelay(), -1);

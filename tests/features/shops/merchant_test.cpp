@@ -18,11 +18,14 @@
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/navigation/key_navigator.h"
+#include "game/ui/tooltips/tooltip.h"
 #include "sandbox/economy.h"
 #include "sandbox/units.h"
 #include "support/client/battle_fixture.h"
 #include "support/client/merchant_visit.h"
 #include "support/client/player_driver.h"
+
+#include <algorithm>
 
 namespace velmora::test {
 namespace {
@@ -81,6 +84,18 @@ TEST_F(Merchants, TheHeroWindowLeadsToTheMerchantWhoPromotesTheHeroAtADiscount) 
     tap("button_promote");
     ASSERT_EQ(topWindowName(), "equipShop");
     EXPECT_TRUE(showsText("-35%"));
+    // Each slot that the offer fills shows the discount without the badge's minus sign.
+    EXPECT_TRUE(std::ranges::count(texts(), std::string("35%")) > 0);
+    // The new skill's hint is the skill's own tooltip at its first level, its numbers written in.
+    ASSERT_TRUE(isShown("skill_block"));
+    const TooltipVO* hint = TooltipHelper::getTooltipData(&element("skill_block"));
+    ASSERT_TRUE(hint);
+    const auto& hintText = std::any_cast<const std::string&>(hint->hintData);
+    const std::string name = text("skill_block/tf_skill_name");
+    ASSERT_TRUE(hintText.starts_with(name + "\n")) << hintText;
+    const std::string description = hintText.substr(name.size() + 1);
+    EXPECT_NE(description.find("sec"), std::string::npos) << hintText;
+    EXPECT_EQ(description.find("%duration%"), std::string::npos) << hintText;
     EXPECT_TRUE(isShown("tf_old_price"));
     const std::string price = text("cost_panel");
     const std::string shown = text("label_name");
@@ -301,10 +316,15 @@ TEST_F(Merchants, TheOldPriceShowsOnlyWhereADiscountLeavesOne) {
         rest();
         EXPECT_EQ(isShown("tf_old_price") ? text("tf_old_price") : "", oldPrice) << discount;
         EXPECT_EQ(text("cost_panel"), "144");
-        // The slots' discount is written as the total's.
+        // The badge by the price carries the minus sign; each slot shows the bare discount.
+        const std::string badge = concat("-", discount, "%");
+        int badges = 0;
         for (const std::string& shown : texts())
-            if (shown.ends_with("%"))
-                EXPECT_EQ(shown, concat("-", discount, "%"));
+            if (shown.ends_with("%")) {
+                badges += shown == badge;
+                EXPECT_TRUE(shown == badge || shown == concat(discount, "%")) << shown;
+            }
+        EXPECT_EQ(badges, 1) << discount;
     }
 }
 

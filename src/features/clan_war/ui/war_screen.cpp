@@ -378,7 +378,7 @@ public:
 private:
     void commitData() override {
         const ClanWarMemberFullInfoValueObject& row = *data();
-        _clip->tf_name->setText(row.member().nickname());
+        _clip->setMember(row.member());
         _clip->setTries(row.tries(), row.triesMax);
         const auto power = [](const ClanWarDefenderValueObject* team) {
             return team ? std::optional(team->teamPower()) : std::nullopt;

@@ -4,6 +4,7 @@
 #include "base/strings.h"
 #include "features/heroes/model/unit_source_data.h"
 #include "features/heroes/model/unit_value_object.h"
+#include "game/player/user_info.h"
 #include "game/ui/images/clip_images.h"
 #include "game/ui/popups/popup_background.h"
 #include "game/ui/popups/popup_base.h"
@@ -233,6 +234,11 @@ void ClanWarPlanPopupClip::setFortification(std::string_view war, const std::str
     tf_header->setText(Translate::translateArgs("UI_POPUP_BUILDING_SELECTED_TF_HEADER", name));
     tf_desc->setText(Translate::translateArgs("UI_POPUP_BUILDING_SELECTED_TF_DESC", pointReward));
     tf_warning->setText(translate("UI_POPUP_BUILDING_SELECTED_TF_WARNING"));
+}
+
+void ClanWarMemberRowClip::setMember(const UserInfo& member) {
+    tf_name->setText(member.nickname());
+    portrait->setData(&member);
 }
 
 void ClanWarMemberRowClip::setTries(int left, int most) {

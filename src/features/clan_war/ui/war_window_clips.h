@@ -9,6 +9,7 @@
 #include "features/clan_war/ui/fortification_map.h"
 #include "game/ui/popups/popup_background.h"
 #include "game/ui/tiles/hero_portrait.h"
+#include "game/ui/tiles/player_portrait.h"
 #include "game/ui/widgets/clip_list.h"
 #include "game/ui/widgets/popup_clip_base.h"
 #include "game/ui/widgets/scrolled_list.h"
@@ -257,6 +258,7 @@ public:
 /// A member of a side in the war: his tries, his defence's power and both his teams.
 class ClanWarMemberRowClip : public GuiClipNestedContainer {
 public:
+    Child<PlayerPortraitClip> portrait{this, "portrait"};
     Child<ClipLabel> tf_name{this, "tf_name"};
     Child<ClipLabel> tf_tries{this, "tf_tries"};
     Child<ClipLabel> tf_heroes{this, "tf_heroes"};
@@ -264,6 +266,8 @@ public:
     Child<ClipLabel> tf_titans{this, "tf_titans"};
     Child<MiniHeroTeamRenderer> titans{this, "titans", MiniHeroTeamRenderer::atStart()};
 
+    /// His portrait and name.
+    void setMember(const UserInfo& member);
     /// His tries left of the most he has.
     void setTries(int left, int most);
     /// Each kind's power over its team; a member without a team of a kind says so.

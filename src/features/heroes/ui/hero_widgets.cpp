@@ -9,6 +9,8 @@
 #include "game/ui/text/markup.h"
 #include "game/ui/tooltips/tooltip.h"
 
+#include <map>
+
 namespace velmora {
 
 using Translate::translate;
@@ -34,6 +36,17 @@ void HeroPopupPowerAnimation::setTweenableValue(double value) {
 
 void HeroPopupPowerAnimation::dispose() {
     animationClock().removeTweens(this);
+}
+
+Scale3Textures heroColorRibbon(const HeroColor& color) {
+    static const std::map<std::string, std::string, std::less<>> RIBBONS = {
+        {"bg_hero_green", "RibbonGreenHeader_76_76_1"},
+        {"bg_hero_blue", "RibbonBlueHeader_76_76_1"},
+        {"bg_hero_purple", "RibbonPurpleHeader_76_76_1"},
+        {"bg_hero_orange", "RibbonGoldHeader_76_76_1"}};
+    const auto found = RIBBONS.find(color.backgroundAssetTexture);
+    return popupTheme().getScale3Textures(found == RIBBONS.end() ? "RibbonWhiteHeader_76_76_1"
+                                                                 : found->second);
 }
 
 Ref<HeroColorNumberClip> HeroColorNumberClip::create(const HeroColor* color, bool small) {

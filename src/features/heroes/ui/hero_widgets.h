@@ -2,6 +2,7 @@
 
 // Small parts that the windows of heroes, titans and the forge share.
 
+#include "display/texture.h"
 #include "features/heroes/model/battle_stat_line.h"
 #include "game/ui/text/clip_label.h"
 #include "game/ui/widgets/clip_layout.h"
@@ -28,6 +29,10 @@ private:
     Ref<GameLabel> _label;
     double _tweenableValue = 0;
 };
+
+/// The ribbon under a hero's name in the colour of its rank, chosen by the rank's background; white for a
+/// background that has no ribbon of its own.
+Scale3Textures heroColorRibbon(const HeroColor& color);
 
 /// The plate beside a hero's name that reads "+2" for a colour with plus marks.
 class HeroColorNumberClip : public GuiClipNestedContainer {

@@ -110,7 +110,8 @@ public:
         for (DisplayObject* part : std::initializer_list<DisplayObject*>{
                  tf_discount->graphics(), discount_icon->graphics(), item_glow->graphics()})
             part->setVisible(offered);
-        tf_discount->setText(concat("-", discount, "%"));
+        // The badge beside the price carries the minus sign; the slots show the bare discount.
+        tf_discount->setText(concat(discount, "%"));
     }
 };
 
@@ -148,7 +149,9 @@ public:
     Child<GuiClipContainer> hero_position{this, "hero_position"};
     Child<GuiClipContainer> bg_container{this, "bg_container"};
     Children<SpecialShopInventoryItemRenderer> inventory_slot{this, "inventory_slot"};
-    Child<ClipLabel> label_name{this, "label_name"};
+    Child<GuiClipScale3Image> ribbon_image{this, "ribbon_image"};
+    Child<ClipLabel> label_name{this, "label_name", make<ClipLabel>(true)};
+    Child<ClipLayout> layout_name{this, "layout_name", ClipLayout::horizontalMiddleCentered(6, label_name)};
     Child<ClipLabel> tf_label_desc{this, "tf_label_desc"};
     Child<ClipLabel> tf_label_you_get{this, "tf_label_you_get"};
     Child<SpecialShopRankClip> rank_block{this, "rank_block"};
@@ -187,9 +190,13 @@ public:
               const MerchantOfferPreview& preview) {
         _figure->loadHero(*hero.hero(), hero.currentSkin());
         label_name->setText(hero.name());
-        // The name in the colour of the hero's rank, as a ribbon of that rank would show it.
-        if (hero.color())
-            label_name->setTextColor(hero.color()->color->textColor);
+        if (const auto former = std::exchange(_colorBadge, nullptr))
+            former->dispose();
+        if (const HeroColorData* color = hero.color()) {
+            ribbon_image->image()->setTextures(heroColorRibbon(*color->color));
+            if ((_colorBadge = HeroColorNumberClip::create(color->color, false)))
+                layout_name->addChild(_colorBadge->graphics());
+        }
         const int discount = core().merchant->utils->getDiscountAmount(offer);
         for (size_t index = 0; index < inventory_slot.size() && index < slots.size(); ++index) {
             const auto offered =
@@ -210,9 +217,12 @@ public:
         if (preview.skill) {
             skill_block->tf_skill_name->setText(preview.skill->name());
             skill_block->skillIcon->setData(*preview.skill);
-            TooltipHelper::setTooltip(
-                skill_block->graphics(),
-                TooltipVO::text(concat(preview.skill->name(), "\n", preview.skill->descText())));
+            // At its first level, as the hero at the next rank would have it.
+            const SkillTooltipMessageFactory about(preview.after.get(), preview.skill);
+            std::string hint = concat(preview.skill->name(), "\n", about.description(1));
+            if (const std::string tags = about.tags(); !tags.empty())
+                hint += concat("\n", tags);
+            TooltipHelper::setTooltip(skill_block->graphics(), TooltipVO::text(hint));
         }
         if (power_block)
             power_block->tf_power_value->setText(concat(preview.powerIncrease >= 0 ? "+" : "",
@@ -251,6 +261,7 @@ private:
     }
 
     Ref<HeroPreviewWithSpinner> _figure;
+    Ref<HeroColorNumberClip> _colorBadge;
 };
 
 MerchantOfferPreview::MerchantOfferPreview(const PlayerHeroEntry& hero, const MerchantSlots& slots) {

@@ -23,6 +23,11 @@ public:
     void setData(const PlayerAvatarDescription* avatar);
     void setBgTexture(Texture* texture) { _background->setTexture(texture); }
     void setIcon(ImageDataRef icon);
+    /// -1 turns the avatar to face the other way, as the right-hand side of a face-off shows it.
+    void setDirection(int direction) {
+        _direction = direction;
+        applyDirection();
+    }
 
 private:
     void applyDirection();

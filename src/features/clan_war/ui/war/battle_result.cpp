@@ -8,6 +8,7 @@
 #include "features/battles/model/battle_thread.h"
 #include "features/battles/model/battles_manager.h"
 #include "features/battles/model/multi_battle_result.h"
+#include "features/clan/model/clan_records.h"
 #include "features/clan_war/ui/war_window_clips.h"
 #include "features/heroes/model/unit_value_object.h"
 #include "game/core/game_core.h"
@@ -17,6 +18,8 @@
 #include "game/server/stash.h"
 #include "game/ui/popups/popup_list.h"
 #include "game/ui/tiles/hero_portrait.h"
+#include "game/ui/tiles/player_portrait.h"
+#include "game/ui/widgets/clip_layout.h"
 #include "game/ui/widgets/popup_clip_base.h"
 
 #include <algorithm>
@@ -44,18 +47,82 @@ public:
     Child<ClipButtonLabeled> button_info{this, "button_info"};
 };
 
+/// One side of the result: the clan, the points that the attack gives it, and the player with the server.
+/// The two sides mirror each other: the name and the server lean away from the flag.
+class ClanPointsPanel : public GuiClipNestedContainer {
+public:
+    /// As tall as the flag's place in the layout.
+    static constexpr double FLAG_HEIGHT = 68;
+
+    Child<ClanFlagHolder> clan_icon{this, "clan_icon"};
+    Child<PlayerPortraitClip> portrait{this, "portrait"};
+    Child<ClipLabel> tf_clan{this, "tf_clan"};
+    Child<ClipLabel> tf_name{this, "tf_name", make<ClipLabel>(true)};
+    Child<ClipLabel> tf_server{this, "tf_server", make<ClipLabel>(true)};
+    Child<ClipLayout> layout_name{this, "layout_name", ClipLayout::horizontalMiddle(8)};
+    Child<ClipLabel> tf_points{this, "tf_points", make<ClipLabel>(true)};
+    Child<ClipSprite> icon_VP{this, "icon_VP"};
+    Child<ClipLayout> layout_points{this, "layout_points", ClipLayout::horizontalMiddle(6)};
+
+    void setNode(const Node& node) override {
+        GuiClipNestedContainer::setNode(node);
+        clan_icon->graphics()->setTouchable(false);
+        const bool flagFirst = clan_icon->graphics()->x() < layout_name->graphics()->x();
+        const HAlign align = flagFirst ? HAlign::Left : HAlign::Right;
+        DisplayObject* name = tf_name.get();
+        DisplayObject* server = tf_server.get();
+        DisplayObject* points = tf_points.get();
+        DisplayObject* icon = icon_VP->graphics();
+        for (ClipLayout* layout : {layout_name.get(), layout_points.get()})
+            layout->setLayout(
+                Layout::horizontal(layout == layout_name.get() ? 8 : 6).aligned(align, VAlign::Middle));
+        for (DisplayObject* part : flagFirst ? std::vector{name, server} : std::vector{server, name})
+            layout_name->addChild(part);
+        for (DisplayObject* part : flagFirst ? std::vector{points, icon} : std::vector{icon, points})
+            layout_points->addChild(part);
+        if (!flagFirst)
+            portrait->portrait->setDirection(-1);
+    }
+
+    void setUser(const UserInfo* user) {
+        tf_name->setText(user ? user->nickname() : "");
+        const ClanUserInfoValueObject* clan = user ? user->clanInfo().get() : nullptr;
+        tf_server->setVisible(clan);
+        tf_clan->setText(clan ? clan->title() : "");
+        if (clan)
+            tf_server->setText(translateArgs("UI_DIALOG_SERVER_SELECT_SERVER_NAME", clan->serverId()));
+        clan_icon->setFlag(clan ? clan->icon() : ClanIconValueObject::iconNull(), FLAG_HEIGHT);
+        portrait->setData(user);
+    }
+
+    void setPoints(int points) { tf_points->setText(toText(points)); }
+};
+
+/// What the attack took of one kind: its label, "+" and the points, with their icon, centred as one.
+class PointsClip : public GuiClipNestedContainer {
+public:
+    Child<SpecialClipLabel> tf_label{this, "tf_label", make<SpecialClipLabel>(true)};
+    Child<ClipLabel> tf_points{this, "tf_points", make<ClipLabel>(true)};
+    Child<ClipSprite> icon_VP{this, "icon_VP"};
+    Child<ClipLayout> layout{this, "layout",
+                             ClipLayout::horizontalMiddleCentered(6, tf_label, tf_points, icon_VP)};
+
+    void show(const std::string& label, int points) {
+        tf_label->setText(label);
+        tf_points->setText(concat("+", points));
+    }
+};
+
 class ClanWarBattleResultPopupClip : public PopupClipBase {
 public:
     Child<ClipLabel> tf_header{this, "tf_header"};
-    Child<ClipLabel> tf_attacker{this, "tf_attacker"};
-    Child<ClipLabel> tf_attacker_points{this, "tf_attacker_points"};
+    Child<ClanPointsPanel> attacker{this, "attacker"};
     Child<ClipLabel> tf_vs{this, "tf_vs"};
-    Child<ClipLabel> tf_defender{this, "tf_defender"};
-    Child<ClipLabel> tf_defender_points{this, "tf_defender_points"};
+    Child<ClanPointsPanel> defender{this, "defender"};
     Children<ClanWarBattleRowClip> battle{this, "battle"};
     Child<ClipLabel> tf_countdown{this, "tf_countdown"};
-    Child<ClipLabel> tf_slot_points{this, "tf_slot_points"};
-    Child<ClipLabel> tf_fortification_points{this, "tf_fortification_points"};
+    Child<PointsClip> slot_points{this, "slot_points"};
+    Child<PointsClip> fortification_points{this, "fortification_points"};
     Child<ClipButtonLabeled> button_ok{this, "button_ok"};
 };
 
@@ -85,10 +152,9 @@ bool ClanWarBattleResultPopup::victory() const {
 void ClanWarBattleResultPopup::onAssetLoaded() {
     _clip = setupClip<ClanWarBattleResultPopupClip>("clan_war_result");
     _clip->setTitle(translate("UI_CLAN_WAR_BATTLE_RESULT_TITLE"));
-    const Ref<UserInfo> self = GameModel::player().getUserInfo();
-    _clip->tf_attacker->setText(self->nickname());
+    _clip->attacker->setUser(GameModel::player().getUserInfo().get());
     _clip->tf_vs->setText(translate("UI_CLAN_WAR_VS"));
-    _clip->tf_defender->setText(battle().defender() ? battle().defender()->nickname() : "");
+    _clip->defender->setUser(battle().defender().get());
     _clip->button_ok->signal_click.add(this, &ClanWarBattleResultPopup::action_ok);
     for (size_t index = 0; index < _clip->battle.size(); ++index)
         _clip->battle[index]->button_info->initialize(
@@ -112,8 +178,8 @@ void ClanWarBattleResultPopup::onAssetLoaded() {
 
 void ClanWarBattleResultPopup::show() {
     ClanWarCurrentBattle& current = battle();
-    _clip->tf_attacker_points->setText(translateArgs("UI_CLAN_WAR_MEMBERS_POINTS", current.attackerPoints()));
-    _clip->tf_defender_points->setText(translateArgs("UI_CLAN_WAR_MEMBERS_POINTS", current.defenderPoints()));
+    _clip->attacker->setPoints(current.attackerPoints());
+    _clip->defender->setPoints(current.defenderPoints());
     const auto& fought = current.prevBattles();
     _clip->battle.showFirst(fought.size(), [&](ClanWarBattleRowClip& row, size_t index) {
         row.attackers->setUnitTeam(unitPortraits(fought[index]->attackers()));
@@ -127,30 +193,30 @@ void ClanWarBattleResultPopup::show() {
     fitRows(fought.size());
     const bool next = current.haveBattle();
     _clip->tf_countdown->setVisible(next);
-    _clip->tf_slot_points->setVisible(!next);
+    _clip->slot_points->graphics()->setVisible(!next);
     GameTimer::instance().oneSecTimer.removeAll(this);
     if (next) {
         _clip->button_ok->setLabel(translate("UI_DIALOG_GRAND_NEXT_BATTLE"));
         _clip->tf_header->setText(translate("UI_CLAN_WAR_VICTORY_TF_LABEL_HEADER"));
-        _clip->tf_fortification_points->setVisible(false);
+        _clip->fortification_points->graphics()->setVisible(false);
         GameTimer::instance().oneSecTimer.add(this, &ClanWarBattleResultPopup::showCountdown);
         showCountdown();
         return;
     }
     _clip->button_ok->setLabel(translate("UI_DIALOG_ARENA_VICTORY_OK"));
     _clip->tf_header->setText(translate(victory() ? "UI_DIALOG_ARENA_VICTORY" : "UI_DIALOG_MISSION_DEFEAT"));
-    _clip->tf_slot_points->setText(concat(translate("UI_CLAN_WAR_VICTORY_TF_LABEL_POINTS_BASE_NOT_VICTORY"),
-                                          " +", current.slotPoints()));
+    _clip->slot_points->show(translate("UI_CLAN_WAR_VICTORY_TF_LABEL_POINTS_BASE_NOT_VICTORY"),
+                             current.slotPoints());
     const ClanWarLib* lib = core().clanWar->getModel(type).lib;
     const ClanWarSlotDescription* slot =
         lib && current.slotId() ? lib->getSlotById(current.slotId()) : nullptr;
     const ClanWarFortificationDescription* fortification =
         slot ? lib->getFortificationById(slot->fortificationId) : nullptr;
-    _clip->tf_fortification_points->setVisible(current.fortificationPoints() > 0 && fortification);
+    _clip->fortification_points->graphics()->setVisible(current.fortificationPoints() > 0 && fortification);
     if (fortification)
-        _clip->tf_fortification_points->setText(
-            concat(translateArgs("UI_CLAN_WAR_VICTORY_TF_LABEL_POINTS_BUILDING", fortification->name()), " +",
-                   current.fortificationPoints()));
+        _clip->fortification_points->show(
+            translateArgs("UI_CLAN_WAR_VICTORY_TF_LABEL_POINTS_BUILDING", fortification->name()),
+            current.fortificationPoints());
 }
 
 /// Battles not fought yet take no room: what lies below the last row shown moves up, and the window
@@ -165,8 +231,8 @@ void ClanWarBattleResultPopup::fitRows(size_t fought) {
     if (change == 0)
         return;
     for (DisplayObject* below : std::initializer_list<DisplayObject*>{
-             _clip->tf_countdown->graphics(), _clip->tf_slot_points->graphics(),
-             _clip->tf_fortification_points->graphics(), _clip->button_ok->graphics()})
+             _clip->tf_countdown->graphics(), _clip->slot_points->graphics(),
+             _clip->fortification_points->graphics(), _clip->button_ok->graphics()})
         below->setY(below->y() - change);
     DisplayObject& frame = *_clip->dialog_frame->graphics();
     frame.setHeight(frame.height() - change);

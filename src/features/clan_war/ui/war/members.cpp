@@ -119,7 +119,7 @@ private:
     void commitData() override {
         const ClanWarCurrentWar& war = _owner->war();
         const UserId& id = data()->uid();
-        _clip->tf_name->setText(data()->nickname());
+        _clip->setMember(*data());
         showTries();
         const ClanWarTeams heroes = war.getTeam(id, UnitType::HERO);
         const ClanWarTeams titans = war.getTeam(id, UnitType::TITAN);
@@ -287,11 +287,18 @@ public:
         : AssetPopup(owner, membersAsset(owner->type), "dialog_clan_war_members_assign_champions",
                      owner->type.addPrefix("clanWarAssignChampions")) {}
 
+    void dispose() override {
+        if (ClanPrivateInfoValueObject* clan = ownClan())
+            clan->signal_iconUpdated.removeAll(this);
+        AssetPopup::dispose();
+    }
+
 private:
     void build() override {
         clip->setTitle(translate("UI_CLAN_WAR_MEMBERS_TITLE"));
-        if (const ClanPrivateInfoValueObject* clan = ownClan()) {
-            clip->flag->setFlag(clan->icon(), 56);
+        if (ClanPrivateInfoValueObject* clan = ownClan()) {
+            showFlag();
+            clan->signal_iconUpdated.add(this, &ClanWarAssignChampionsPopup::showFlag);
             clip->tf_clan->setText(clan->title());
         }
         clip->tf_desc->setText(
@@ -306,6 +313,11 @@ private:
         list.setItemRendererFactory([owner] { return make<ClanWarMemberItemRenderer>(owner); });
         mediator->signal_update.add(this, &ClanWarAssignChampionsPopup::show);
         show();
+    }
+
+    void showFlag() {
+        if (const ClanPrivateInfoValueObject* clan = ownClan())
+            clip->flag->setFlag(clan->icon(), 56);
     }
 
     void show() {

@@ -98,12 +98,6 @@ public:
     }
 };
 
-Scale3Textures ribbonOf(const HeroColor& color) {
-    const std::string& plate = color.levelBackgroundAssetTexture;
-    const std::string name = concat("Ribbon", upperFirst(split(plate, "_").back()), "Header_76_76_1");
-    return popupTheme().getScale3Textures(popupTheme().getClip(name) ? name : "RibbonWhiteHeader_76_76_1");
-}
-
 class HeroPopup : public AssetPopup<HeroPopupClip, Mediator>,
                   public IEscClosable,
                   public ITutorialNodePresenter,
@@ -261,7 +255,7 @@ void HeroPopup::updateName() {
     if (!hero().color())
         return;
     const HeroColor& color = *hero().color()->color;
-    clip->ribbon_image->image()->setTextures(ribbonOf(color));
+    clip->ribbon_image->image()->setTextures(heroColorRibbon(color));
     clip->aura->image()->setColor(color.textColor);
     if ((_colorBadge = HeroColorNumberClip::create(&color, false)))
         clip->layout_name->addChild(_colorBadge->graphics());
