@@ -12,6 +12,7 @@
 #include "platform/input.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <ranges>
 
@@ -33,8 +34,14 @@ TextFormat format(Color color) {
     return text;
 }
 
-Ref<Quad> box(bool ticked) {
-    Ref<Quad> icon = make<Quad>(7, 7, ticked ? FONT_COLOR : DISABLED_COLOR);
+/// A light frame of 7 pixels, with a dot of 3 inside when ticked.
+Ref<Sprite> box(bool ticked) {
+    Ref<Sprite> icon = make<Sprite>();
+    for (const auto& [x, y, width, height] :
+         {std::array{0, 0, 7, 1}, {0, 6, 7, 1}, {0, 1, 1, 5}, {6, 1, 1, 5}})
+        icon->add<Quad>(width, height, FONT_COLOR)->setPosition(x, y);
+    if (ticked)
+        icon->add<Quad>(3, 3, FONT_COLOR)->setPosition(2, 2);
     return icon;
 }
 
