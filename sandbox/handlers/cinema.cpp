@@ -66,8 +66,11 @@ Json giveGift(Call& call, Json state) {
 }
 
 Json giveReward(Call& call) {
+    const std::string type = call.textArg("type");
+    require(type == "cinema" || type == "raid" || type == "firstPlacement", "InvalidArgs",
+            concat("no videos are shown at ", type));
     Json state = today(call);
-    if (call.textArg("type") == "firstPlacement" && state["placementViewed"].asInt() < giftCount(call))
+    if (type == "firstPlacement" && state["placementViewed"].asInt() < giftCount(call))
         return giveGift(call, state);
     require(state["viewed"].asInt() < dailyViews(call), "NotAvailable", "no videos are left today");
     state.set("viewed", state["viewed"].asInt() + 1);

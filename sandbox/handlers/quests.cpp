@@ -94,6 +94,8 @@ int occurrences(const Call& call, const std::string& event) {
         return 1;
     if (event == "dailyBonusFarm" && call.name == "dailyBonusFarm")
         return 1;
+    if (event == "cinemaView" && call.name == "cinemaGiveReward")
+        return 1;
     if (event == "newYearGiftSend" && call.name == "newYearGiftSend")
         return call.args["amount"].asInt();
     // A decoration counts once, however many toys it buys.

@@ -17,6 +17,16 @@ namespace {
 constexpr Logger logger("game.server::WSSClient");
 constexpr int RETRY_STEP_MS = 60000;
 
+/// Tells the server that a message has arrived, so that it is not sent again.
+class CommandConfirmPushDelivery : public RPCCommandBase {
+public:
+    static constexpr const char* REQUEST = "confirmPush";
+
+    /// `confirmation` is the message's own, unchanged.
+    explicit CommandConfirmPushDelivery(const Json& confirmation)
+        : RPCCommandBase(REQUEST, Json::object({{"confirmation", confirmation}})) {}
+};
+
 } // namespace
 
 void WSSClient::initialize(std::string userId) {
@@ -121,7 +131,7 @@ void WSSClient::accept(const SocketClientEvent& event) {
     if (const Json confirmation = event.body()["confirmation"]; confirmation.hasValue()) {
         if (!_confirmed.insert(confirmation["id"].asInt()).second)
             return;
-        sendCommand("confirmPush", Json::object({{"confirmation", confirmation}}));
+        sendCommand<CommandConfirmPushDelivery>(confirmation);
     }
     dataSignal.dispatch(event);
     _queue.push_back(event);

@@ -171,5 +171,17 @@ TEST(MageScripts, TheBombExplodesUnlessItIsCleansed) {
     }
 }
 
+TEST(MageScripts, TheSpellVampMarksTheMageAndHealsNothing) {
+    TestBattle fight;
+    auto& mage = fight.attacker().skill(2, "MagePassive", R"({"prime": {"c": 50}})");
+    auto& enemy = fight.defender();
+    fight.castAndApply(mage, 2);
+    EXPECT_TRUE(mage.has("SpellVamp"));
+    fight.hit(enemy, mage, 500);
+    fight.hit(mage, enemy, 400, DamageType::MAGIC);
+    EXPECT_EQ(mage.lostHp(), 500);
+    EXPECT_EQ(enemy.lostHp(), 400);
+}
+
 } // namespace
 } // namespace velmora::battle

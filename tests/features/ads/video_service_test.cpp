@@ -1,7 +1,12 @@
 // The rewarded-video service against the sandbox, with an ad service that the test plays.
 
+#include "base/strings.h"
+#include "features/quests/model/player_quests.h"
+#include "game/config/client_config.h"
 #include "game/core/game_core.h"
 #include "game/offers/video.h"
+#include "game/player/player.h"
+#include "platform/application.h"
 #include "platform/platform.h"
 #include "support/client/player_driver.h"
 #include "support/client/scripted_ad_service.h"
@@ -66,6 +71,42 @@ TEST_F(VideoService, OnlyAVideoWatchedToItsRewardIsClaimedAndGiftBoxesSayWhichBo
     EXPECT_EQ(videos().placementAvailable(), 2);
     EXPECT_EQ(videos().placementViewedIndices(), (std::set<int>{2}));
     expectModelMatchesFreshLogin();
+}
+
+// The daily quest of videos counts each one watched to its reward; a device without videos never sees it.
+TEST_F(VideoService, TheQuestOfVideosCountsEachRewardedOneAndIsDroppedWithoutVideos) {
+    constexpr QuestId VIDEO_QUEST = 10020;
+    login(Profile::Veteran);
+    const PlayerQuestEntry* quest = player().questData->getQuest(VIDEO_QUEST);
+    ASSERT_NE(quest, nullptr);
+    const int progress = quest->state().progress;
+    videos().prepareVideo();
+    videos().showVideo(VideoPlacement::CINEMA);
+    ads->skip();
+    videos().showVideo(VideoPlacement::CINEMA);
+    ads->watch();
+    settle();
+    EXPECT_EQ(quest->state().progress, progress + 1);
+    expectModelMatchesFreshLogin();
+
+    prepareDevice = {};
+    login(Profile::Veteran);
+    ASSERT_FALSE(videos().isEnabled());
+    EXPECT_EQ(player().questData->getQuest(VIDEO_QUEST), nullptr);
+}
+
+// The support page of the video offers is the rule's address, with the desk's id of the game and the
+// player's.
+TEST_F(VideoService, TheSupportPageNamesTheGameAndThePlayer) {
+    login();
+    std::vector<std::string> opened;
+    Application::instance().signal_urlOpened.add(this,
+                                                 [&](const std::string& url) { opened.push_back(url); });
+    core().offers->toSupport();
+    core().offers->toSupport();
+    const std::string page = concat("https://support.velmora.local/videos?appid=",
+                                    ClientConfig::instance().service("supportAppId"), "&uid=", player().id());
+    EXPECT_EQ(opened, (std::vector{page, page}));
 }
 
 TEST_F(VideoService, WithTheNetworkDownNothingIsShown) {

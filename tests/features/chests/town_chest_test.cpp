@@ -1,5 +1,9 @@
 #include "features/chests/model/town_chest.h"
+#include "features/quests/model/player_quests.h"
+#include "game/core/game_core.h"
 #include "game/data/data_storage.h"
+#include "game/data/rule_storage.h"
+#include "game/offers/video.h"
 #include "game/player/player.h"
 #include "game/player/refillables.h"
 #include "support/client/client_fixture.h"
@@ -49,6 +53,14 @@ TEST_F(TownChest, ThePackDiscountCountsAgainstSingleOpeningsAndNeedsASinglePrice
     };
     for (const auto& [chest, discount] : cases)
         EXPECT_EQ(ChestDescription(Json::parse(chest)).packDiscount(), discount) << chest;
+}
+
+// The chest window's promotion is the daily quest of opening chests; a device without videos keeps it.
+TEST_F(TownChest, ItsDailyQuestIsKeptOnADeviceWithoutVideos) {
+    login();
+    ASSERT_FALSE(core().offers->video->isEnabled());
+    const int quest = DataStorage::rule().getValue("openHeroChest10QuestId").asInt();
+    EXPECT_NE(player().questData->getQuest(quest), nullptr);
 }
 
 TEST(TownChestRule, AnyRequirementMakesAHeroUnlockable) {

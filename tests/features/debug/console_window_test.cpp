@@ -1,4 +1,6 @@
 #include "battle/core/version.h"
+#include "controls/button.h"
+#include "controls/scroller.h"
 #include "controls/text_input.h"
 #include "features/battles/model/battle_presets.h"
 #include "features/battles/model/battle_results.h"
@@ -33,6 +35,7 @@
 #include "support/client/player_driver.h"
 
 #include <gmock/gmock.h>
+#include <limits>
 #include <span>
 
 namespace velmora::test {
@@ -116,6 +119,31 @@ TEST_F(ConsoleWindow, ShowsNoMoreLinesThanTheTickedClassesKeep) {
     EXPECT_GE(lines, static_cast<long>(Log::MAX_RECORDS)) << "the flooding class's lines, all that it keeps";
     EXPECT_TRUE(shown.ends_with(concat("commands: line ", Log::MAX_RECORDS + 49)))
         << shown.substr(shown.size() - 80);
+}
+
+TEST_F(ConsoleWindow, APackagesBoxIsTickedExactlyWhileAllOfItsClassesAre) {
+    // A millisecond apart, so that the list orders them by time.
+    LogAggregator::instance().file("probe::first", "one");
+    wait(1);
+    LogAggregator::instance().file("probe::second", "two");
+    wait(1);
+    LogAggregator::instance().file("probe::first", "three");
+    open();
+    // A package that comes after the console is made is listed last.
+    dynamic_cast<ScrollContainer&>(element("log_groups"))
+        .scrollToPosition(UNSET, std::numeric_limits<double>::max());
+    rest();
+    const auto ticked = [](std::string_view box) { return bound<Check>(box).isSelected(); };
+    tap("log_group_probe");
+    EXPECT_TRUE(ticked("log_probe_first") && ticked("log_probe_second"));
+    EXPECT_EQ(logText(), "first: one\nsecond: two\nfirst: three");
+    EXPECT_EQ(text("log_probe_first"), "first (2)");
+
+    tap("log_probe_first");
+    EXPECT_FALSE(ticked("log_group_probe"));
+    EXPECT_EQ(logText(), "second: two");
+    tap("log_probe_first");
+    EXPECT_TRUE(ticked("log_group_probe"));
 }
 
 TEST_F(ConsoleWindow, BringsBackTheLastLineAfterARestartAndCompletes) {

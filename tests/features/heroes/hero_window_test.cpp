@@ -205,6 +205,23 @@ TEST_F(HeroWindow, APotionKindThatHasRunOutCannotBeUsedOneAtATime) {
     EXPECT_TRUE(usable("button_use"));
 }
 
+// The inventory opens the window on the potion chosen there, or on the smallest owned one when that has run
+// out.
+TEST_F(HeroWindow, ThePotionWindowStartsOnThePotionItIsOpenedWithWhileSomeIsLeft) {
+    startWith(1, 1, R"({"consumable": {"1": 1, "3": 1}})");
+    const auto openWith = [this](int potion) {
+        InventoryItem item(DataStorage::consumable().getById(potion));
+        PopupList::instance().dialog_hero_add_exp(nullptr, &item);
+        rest();
+        const std::string selected = text("tf_potion_name");
+        pressBack();
+        return selected;
+    };
+    const auto name = [](int potion) { return DataStorage::consumable().getById(potion)->name(); };
+    EXPECT_EQ(openWith(3), name(3));
+    EXPECT_EQ(openWith(2), name(1));
+}
+
 TEST_F(HeroWindow, APotionRowCountsTheLevelThatItsBarShowsAndSellsNoLevelPastTheCap) {
     const int cap = player().levelData().level()->maxHeroLevel;
     startWith(cap - 1, 1, R"({"consumable": {"4": 5}})");

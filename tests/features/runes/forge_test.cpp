@@ -15,6 +15,8 @@
 #include "sandbox/units.h"
 #include "support/client/player_driver.h"
 
+#include <numbers>
+
 namespace velmora::test {
 namespace {
 
@@ -182,11 +184,18 @@ TEST_F(Forge, AGiftIsRaisedAndReset) {
     tap("btn_action_1");
     ASSERT_EQ(topWindowName(), "heroes_rune_popup");
     EXPECT_FALSE(isShown("btn_reset"));
+    // The flash after a piece is lit points the way of its piece: the even ones are turned round.
+    const auto flashTurn = [this] {
+        wait(2300);
+        return element("animation_after_insert").rotation();
+    };
     tap("btn_action");
     EXPECT_EQ(hero().titanGiftLevel(), 1);
     EXPECT_TRUE(isShown("btn_reset"));
+    EXPECT_EQ(flashTurn(), 0);
     tap("btn_action");
     EXPECT_EQ(hero().titanGiftLevel(), 2);
+    EXPECT_DOUBLE_EQ(flashTurn(), std::numbers::pi);
     EXPECT_LT(sparks(), before);
     EXPECT_GT(hero().getPower(), power);
     onServer([&](sandbox::Call& call) {

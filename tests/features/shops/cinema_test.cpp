@@ -123,5 +123,10 @@ TEST_F(Cinema, TheServerGrantsNoMoreThanTheDaysVideos) {
     EXPECT_EQ(refusal("cinemaGiveReward", Json::object({{"type", "cinema"}})), "NotAvailable");
 }
 
+TEST_F(Cinema, TheServerGrantsNoRewardForAPlacementWithoutVideos) {
+    login(Profile::Veteran);
+    EXPECT_EQ(refusal("cinemaGiveReward", Json::object({{"type", "mail"}})), "InvalidArgs");
+}
+
 } // namespace
 } // namespace velmora::test

@@ -246,6 +246,11 @@ struct EffectMovementProtectionSave : EffectScript {
     }
 };
 
+/// The same root, under the second family's name.
+struct EffectMMovementProtectionSave : EffectMovementProtectionSave {
+    using EffectMovementProtectionSave::EffectMovementProtectionSave;
+};
+
 /// Whether `protectedHero` is spared a movement effect: the roll is the effect's caster's in newer battles,
 /// the protected unit's own before. A movement without a caster has nobody to roll, and lands.
 bool refuses(const SkillCast& protection, Hero& protectedHero, const Effect& incoming) {
@@ -475,7 +480,7 @@ void registerHero47Scripts(ScriptTable& table) {
     table.skill<Hero47MMovementProtectee>("Hero47MMovementProtectee");
     table.effect<EffectMMovementProtectee>(Hero47MUtil::PROTECTEE_IDENT);
     table.effect<EffectMMovementProtection>(Hero47MUtil::PROTECTION_IDENT);
-    table.effect<EffectMovementProtectionSave>(Hero47MUtil::PROTECTION_SAVE_IDENT);
+    table.effect<EffectMMovementProtectionSave>(Hero47MUtil::PROTECTION_SAVE_IDENT);
 }
 
 } // namespace velmora::battle

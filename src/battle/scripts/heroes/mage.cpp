@@ -5,9 +5,18 @@
 namespace velmora::battle {
 namespace {
 
-/// Blasts an area that begins at the nearest enemy and reaches back into its team.
-struct MageBurst : SkillScript {
-    void applyCast(SkillCast& cast) override {
+/// The tornado and the burst, which skill data names as an ordinary skill or as an ultimate.
+struct MageSkills : SkillScript {
+    /// A tornado that flies through the enemy line and strikes each enemy it meets.
+    static void tornadoApplyCast(SkillCast& cast) { shootThrough(cast, &MageSkills::tornadoOnHit); }
+
+    static void tornadoOnHit(SkillCast& cast) {
+        cast.primeDamage();
+        cast.primeDisable({}, Fx::FX2);
+    }
+
+    /// Blasts an area that begins at the nearest enemy and reaches back into its team.
+    static void burstApplyCast(SkillCast& cast) {
         Hero& hero = cast.caster();
         double offset = 0;
         if (sinceVersion(126)) {
@@ -25,13 +34,16 @@ struct MageBurst : SkillScript {
     }
 };
 
-struct MageTornadoV63 : SkillScript {
-    void applyCast(SkillCast& cast) override {
-        shootThrough(cast, [](SkillCast& cast) {
-            cast.primeDamage();
-            cast.primeDisable({}, Fx::FX2);
-        });
-    }
+struct MageBurst : MageSkills {
+    void applyCast(SkillCast& cast) override { burstApplyCast(cast); }
+};
+
+struct UltMageV63 : MageSkills {
+    void applyCast(SkillCast& cast) override { burstApplyCast(cast); }
+};
+
+struct MageTornadoV63 : MageSkills {
+    void applyCast(SkillCast& cast) override { tornadoApplyCast(cast); }
 };
 
 /// A tornado whose damage comes when its effect ends, however that happens.
@@ -74,9 +86,21 @@ struct MagePassive : SkillScript {
     void applyCast(SkillCast& cast) override { cast.selfEffect("SpellVamp", {cast.primeValue() / 100}); }
 };
 
-/// Has never healed anybody. The server's battles depend on that, so it stays a mere mark.
+/// Heals its bearer by a share of the magic damage that a hero deals, once `add` has tied it to that hero.
+/// Nothing ties it: the server's battles have never healed by it, so it stays a mere mark.
 struct EffectSpellVamp : EffectScript {
+    /// The share of the damage that comes back as health.
+    double spellVamp = effect.readParamNumber();
+
     using EffectScript::EffectScript;
+
+    /// Heals the bearer whenever `dealer` deals damage that is not physical.
+    void add(Hero& dealer) { dealer.hooks.dealDamage.add({this, &EffectSpellVamp::onDealDamage}, 1); }
+
+    void onDealDamage(DamageValue& damage) {
+        if (damage.type != DamageType::PHYSICAL)
+            target().heal(damage.resultValue * spellVamp, cast);
+    }
 };
 
 } // namespace
@@ -84,7 +108,7 @@ struct EffectSpellVamp : EffectScript {
 void registerMageScripts(ScriptTable& table) {
     table.skill<MageBomb>("MageBomb");
     table.skill<MageBurst>("MageBurst");
-    table.skill<MageBurst>("UltMageV63");
+    table.skill<UltMageV63>("UltMageV63");
     table.skill<MagePassive>("MagePassive");
     table.skill<MageTornadoV63>("MageTornadoV63");
     table.skill<UltMage>("UltMage");

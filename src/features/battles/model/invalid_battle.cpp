@@ -47,12 +47,16 @@ void testCorrectVersion(const Json& answer) {
 
 void logInvalidation(const MultiBattleResult& result, const std::string& requestName,
                      const std::string& errorMessage) {
+    encodeErrorBattleLog(requestName, result.getBattleLog(), errorMessage);
+}
+
+void encodeErrorBattleLog(const std::string& key, const std::string& log, const std::string& errorMessage) {
     const Player& player = GameModel::player();
-    const std::string packed = battle::BattleLogEncoder::encode(
-        concat(player.id(), ' ', player.serverId(), " # ", result.getBattleLog()));
+    const std::string packed =
+        battle::BattleLogEncoder::encode(concat(player.id(), ' ', player.serverId(), " # ", log));
     for (size_t piece = 0; piece * REPORT_PIECE_LENGTH < packed.size(); ++piece)
         reportError(
-            requestName, errorMessage,
+            key, errorMessage,
             concat(piece + 1, " | ", packed.substr(piece * REPORT_PIECE_LENGTH, REPORT_PIECE_LENGTH)));
 }
 

@@ -20,6 +20,8 @@ void testCorrectVersion(const Json& answer);
 /// Sends the log as error reports under the key `requestName`, in numbered pieces.
 void logInvalidation(const MultiBattleResult& result, const std::string& requestName,
                      const std::string& errorMessage);
+/// Packs the log behind the player's ids and sends it as error reports under `key`, 1600 characters a piece.
+void encodeErrorBattleLog(const std::string& key, const std::string& log, const std::string& errorMessage);
 
 void tower(const MultiBattleResult& result, const Json& answer, const std::string& errorMessage);
 void dungeon(const MultiBattleResult& result, const Json& answer);

@@ -12,6 +12,7 @@
 #include "platform/input.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <ranges>
 
@@ -19,8 +20,6 @@ namespace velmora {
 
 namespace {
 
-constexpr Color FONT_COLOR = 0x9FD8FF;
-constexpr Color DISABLED_COLOR = 0x8A8A8A;
 constexpr Color PANEL_COLOR = 0x101418;
 constexpr double PANEL_ALPHA = 0.85;
 constexpr double LINE_HEIGHT = 15;
@@ -33,11 +32,6 @@ TextFormat format(Color color) {
     return text;
 }
 
-Ref<Quad> box(bool ticked) {
-    Ref<Quad> icon = make<Quad>(7, 7, ticked ? FONT_COLOR : DISABLED_COLOR);
-    return icon;
-}
-
 Ref<ScrollContainer> scroller(double x, double y, double width, double height) {
     Ref<ScrollContainer> container = make<ScrollContainer>();
     container->setPosition(x, y);
@@ -45,15 +39,6 @@ Ref<ScrollContainer> scroller(double x, double y, double width, double height) {
     container->setHeight(height);
     container->setClipContent(true);
     return container;
-}
-
-Ref<Check> makeCheck(const std::string& name) {
-    Ref<Check> check = make<Check>();
-    check->setName(name);
-    check->setIcons(box(false), box(true));
-    check->setLabelFormats(format(DISABLED_COLOR), format(FONT_COLOR));
-    check->setGap(3);
-    return check;
 }
 
 std::vector<std::string> splitLines(const std::string& text) {
@@ -67,14 +52,77 @@ std::vector<std::string> splitLines(const std::string& text) {
 
 } // namespace
 
+/// The console's look, which every part of it shares.
+class LogStyleFactory {
+public:
+    static const LogStyleFactory& instance() {
+        static const LogStyleFactory factory;
+        return factory;
+    }
+
+    const Color fontColor = 0x9FD8FF;
+    const Color disabledColor = 0x8A8A8A;
+    const TextFormat monospaceFontFormat = format(fontColor);
+    const TextFormat monospaceFontFormatDisabled = format(disabledColor);
+
+    /// Gives a check box the console's boxes and its two formats; other controls keep their look.
+    void applyStyles(DisplayObject& control) const {
+        auto* check = as<Check>(&control);
+        if (!check)
+            return;
+        check->setIcons(box(false), box(true));
+        check->setLabelFormats(monospaceFontFormatDisabled, monospaceFontFormat);
+        check->setGap(3);
+    }
+
+private:
+    /// A light frame of 7 pixels, with a dot of 3 inside when ticked.
+    Ref<Sprite> box(bool ticked) const {
+        Ref<Sprite> icon = make<Sprite>();
+        for (const auto& [x, y, width, height] :
+             {std::array{0, 0, 7, 1}, {0, 6, 7, 1}, {0, 1, 1, 5}, {6, 1, 1, 5}})
+            icon->add<Quad>(width, height, fontColor)->setPosition(x, y);
+        if (ticked)
+            icon->add<Quad>(3, 3, fontColor)->setPosition(2, 2);
+        return icon;
+    }
+};
+
+/// The box of one class's log, which counts its records.
+class LogView::LogCheck : public Check {
+public:
+    LogCheck(Log& log, LogGroupView& view) : log(log), _view(view) {}
+
+    void construct() override;
+    /// The log's name, and how many records it keeps.
+    void updateLabel() {
+        const size_t count = log.getRecords().size();
+        setLabel(count ? concat(log.name, " (", count, ")") : log.name);
+    }
+
+    Log& log;
+
+private:
+    LogGroupView& _view;
+};
+
 /// The check boxes of one package and of each of its classes.
 class LogView::LogGroupView : public Sprite {
 public:
-    LogGroupView(LogView& owner, LogGroup& group) : _owner(owner), _group(group) {}
+    /// A box was ticked or unticked, once for each of the player's taps.
+    Signal<LogGroupView&> onSelectionChanged;
+    /// A record of a ticked log.
+    Signal<const LogRecord&> onRecordAdded;
+    /// A box was added, so the views below move down.
+    Signal<> onResized;
+
+    explicit LogGroupView(LogGroup& group) : _group(group) {}
 
     void construct() override {
         Sprite::construct();
-        _groupCheck = makeCheck("log_group_" + _group.name);
+        _groupCheck = make<Check>();
+        _groupCheck->setName("log_group_" + _group.name);
+        LogStyleFactory::instance().applyStyles(*_groupCheck);
         _groupCheck->setLabel(_group.name);
         addChild(_groupCheck);
         _groupCheck->signal_change.add(this, &LogGroupView::onGroupTicked);
@@ -84,73 +132,74 @@ public:
             addLog(*log);
     }
 
-    double viewHeight() const { return LINE_HEIGHT * (_checks.size() + 1); }
+    const std::vector<Ref<LogCheck>>& logChecks() const { return _logChecks; }
+    double viewHeight() const { return LINE_HEIGHT * (_logChecks.size() + 1); }
 
     /// The records of the ticked logs.
     void collect(std::vector<const LogRecord*>& records) const {
-        for (const auto& [log, check] : _checks)
+        for (const Ref<LogCheck>& check : _logChecks)
             if (check->isSelected())
-                for (const Ref<LogRecord>& record : log->getRecords())
+                for (const Ref<LogRecord>& record : check->log.getRecords())
                     records.push_back(record.get());
     }
 
     /// How many records the ticked logs keep.
     size_t tickedCount() const {
         size_t count = 0;
-        for (const auto& [log, check] : _checks)
+        for (const Ref<LogCheck>& check : _logChecks)
             if (check->isSelected())
-                count += log->getRecords().size();
+                count += check->log.getRecords().size();
         return count;
+    }
+
+    /// Keeps the group's box ticked exactly while all of its classes are.
+    void onLogTicked() {
+        if (_setting)
+            return;
+        _setting = true;
+        _groupCheck->setSelected(std::ranges::all_of(_logChecks, &LogCheck::isSelected));
+        _setting = false;
+        onSelectionChanged.dispatch(*this);
     }
 
 private:
     void addLog(Log& log) {
-        Ref<Check> check = makeCheck(concat("log_", _group.name, "_", log.name));
+        Ref<LogCheck> check = make<LogCheck>(log, *this);
+        check->setName(concat("log_", _group.name, "_", log.name));
         check->setX(20);
-        check->setY(LINE_HEIGHT * (_checks.size() + 1));
+        check->setY(LINE_HEIGHT * (_logChecks.size() + 1));
         addChild(check);
-        _checks.emplace_back(&log, check);
-        label(log, *check);
-        check->signal_change.add(this, [this] { onLogTicked(); });
-        log.onRecordAdded.add(this, [this, &log, box = check.get()](LogRecord& record) {
-            label(log, *box);
-            if (box->isSelected())
-                _owner.appendRecord(record);
-        });
-        _owner.showLines();
-    }
-
-    static void label(const Log& log, Check& check) {
-        const size_t count = log.getRecords().size();
-        check.setLabel(count ? concat(log.name, " (", count, ")") : log.name);
+        _logChecks.push_back(check);
+        onResized.dispatch();
     }
 
     void onGroupTicked() {
         if (_setting)
             return;
         _setting = true;
-        for (auto& [log, check] : _checks)
+        for (const Ref<LogCheck>& check : _logChecks)
             check->setSelected(_groupCheck->isSelected());
         _setting = false;
-        _owner.collectRecords();
+        onSelectionChanged.dispatch(*this);
     }
 
-    void onLogTicked() {
-        if (_setting)
-            return;
-        _setting = true;
-        _groupCheck->setSelected(
-            std::ranges::all_of(_checks, [](const auto& entry) { return entry.second->isSelected(); }));
-        _setting = false;
-        _owner.collectRecords();
-    }
-
-    LogView& _owner;
     LogGroup& _group;
     Ref<Check> _groupCheck;
-    std::vector<std::pair<Log*, Ref<Check>>> _checks;
+    std::vector<Ref<LogCheck>> _logChecks;
     bool _setting = false;
 };
+
+void LogView::LogCheck::construct() {
+    Check::construct();
+    LogStyleFactory::instance().applyStyles(*this);
+    updateLabel();
+    signal_change.add(this, [this] { _view.onLogTicked(); });
+    log.onRecordAdded.add(this, [this](LogRecord& record) {
+        updateLabel();
+        if (isSelected())
+            _view.onRecordAdded.dispatch(record);
+    });
+}
 
 LogView::LogView(Stage& stage) : _stage(stage) {}
 
@@ -173,24 +222,26 @@ void LogView::construct() {
     background->setAlpha(PANEL_ALPHA);
 
     _groupList = scroller(_width - LOG_NAMES_WIDTH, textPadding, LOG_NAMES_WIDTH, _height - 22);
+    _groupList->setName("log_groups");
     _panel->addChild(_groupList);
 
     _logScroller = scroller(textPadding, textPadding, _width - LOG_NAMES_WIDTH - textPadding, _height - 23);
     _panel->addChild(_logScroller);
     _logList = make<Label>();
     _logList->setName("log_list");
-    _logList->setTextFormat(format(FONT_COLOR));
+    const LogStyleFactory& style = LogStyleFactory::instance();
+    _logList->setTextFormat(style.monospaceFontFormat);
     _logScroller->viewPort().addChild(_logList);
 
     Label* prompt = _panel->add<Label>();
-    prompt->setTextFormat(format(FONT_COLOR));
+    prompt->setTextFormat(style.monospaceFontFormat);
     prompt->setText(">");
     prompt->setX(textPadding);
     prompt->setY(_height - 21);
 
     _input = make<TextInput>();
     _input->setName("console_input");
-    _input->setTextFormat({.size = FONT_SIZE, .color = FONT_COLOR});
+    _input->setTextFormat({.size = FONT_SIZE, .color = style.fontColor});
     _input->setX(14);
     _input->setY(_height - 21);
     _input->setWidth(_width - 20);
@@ -282,8 +333,11 @@ void LogView::hide() {
 }
 
 void LogView::addGroupView(LogGroup& group) {
-    Ref<LogGroupView> view = make<LogGroupView>(*this, group);
+    Ref<LogGroupView> view = make<LogGroupView>(group);
     view->setX(4);
+    view->onSelectionChanged.add(this, [this](LogGroupView&) { collectRecords(); });
+    view->onRecordAdded.add(this, &LogView::appendRecord);
+    view->onResized.add(this, &LogView::showLines);
     _groupList->viewPort().addChild(view);
     _groups.push_back(view);
     showLines();

@@ -42,6 +42,7 @@ protected:
     void construct() override;
 
 private:
+    class LogCheck;
     class LogGroupView;
 
     void onKeyDown(KeyEvent& event);

@@ -255,11 +255,21 @@ HeroUseConsumablePopupMediator::HeroUseConsumablePopupMediator(PlayerHeroEntry* 
         _consumables.push_back(player.inventory->getItemCounterProxy(potion));
         _consumables.back()->signal_update.add(this, &Mediator::onAmountChange);
     }
-    selectAvailableConsumable();
-    if (item && player.inventory->getItemCount(item->item()) > 0)
-        if (const int tier = indexOf(potions, item->item()); tier >= 0)
-            _selected = tier;
+    if (!item || !trySelectConsumable(*item))
+        selectAvailableConsumable();
     listHeroes();
+}
+
+bool HeroUseConsumablePopupMediator::trySelectConsumable(const InventoryItem& item) {
+    const auto kind =
+        std::ranges::find(_consumables, item.item(), [](const auto& proxy) { return proxy->item(); });
+    if (kind == _consumables.end())
+        return false;
+    if ((*kind)->amount() <= 0)
+        return selectAvailableConsumable(), true;
+    _hasConsumable.setValue(true);
+    action_select(static_cast<int>(kind - _consumables.begin()));
+    return true;
 }
 
 void HeroUseConsumablePopupMediator::listHeroes() {

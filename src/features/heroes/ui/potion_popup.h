@@ -37,12 +37,17 @@ public:
     }
     /// Some potion is owned.
     const BooleanProperty& property_hasConsumable() const { return _hasConsumable; }
+    /// A kind is selected.
+    bool hasConsumable() const { return selected() != nullptr; }
     /// Those that can still grow come first.
     const Heroes& heroes() const { return _heroes; }
     const HeroDescription* preselectedHero() const { return _preselectedHero; }
     int maxLevel() const;
 
     void action_select(int tier);
+    /// Selects the kind of that item, or the smallest owned kind when the player has none of it. False for
+    /// an item that is no potion.
+    bool trySelectConsumable(const InventoryItem& item);
     void action_useItem(const Ref<PlayerHeroListValueObject>& hero);
     /// Uses the selected kind and smaller ones if they suffice; when not even all potions do, uses them all.
     void action_oneLevel(const Ref<PlayerHeroListValueObject>& hero);

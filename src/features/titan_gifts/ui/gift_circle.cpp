@@ -117,14 +117,17 @@ void HeroElementPopupCircleClip::pushTheCircle() {
 void HeroElementPopupCircleClip::showInsertCompleteAnimation(int level) {
     if (_disposed || level <= 0 || level > static_cast<int>(t.size()))
         return;
-    playOver(*t[level - 1], "animation_after_insert");
+    // The even pieces point the other way round the circle, and so does their flash.
+    playOver(*t[level - 1], "animation_after_insert", level % 2 == 0 ? std::numbers::pi : 0);
 }
 
-void HeroElementPopupCircleClip::playOver(ClipSprite& piece, std::string_view clipName) {
+void HeroElementPopupCircleClip::playOver(ClipSprite& piece, std::string_view clipName, double rotation) {
     if (!_asset || !_asset->getClip(clipName))
         return;
     const Ref<GuiAnimation> flash = _asset->create<GuiAnimation>(clipName);
+    flash->graphics()->setName(std::string(clipName));
     flash->graphics()->setTouchable(false);
+    flash->graphics()->setRotation(rotation);
     flash->graphics()->setPosition(piece.graphics()->x(), piece.graphics()->y());
     container()->addChild(flash->graphics());
     flash->setDisposeWhenCompleted(true);

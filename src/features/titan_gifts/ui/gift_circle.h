@@ -37,8 +37,8 @@ private:
     void playFxAnimation();
     void pushTheCircle();
     void showInsertCompleteAnimation(int level);
-    /// Plays an animation of the asset once over a piece.
-    void playOver(ClipSprite& piece, std::string_view clipName);
+    /// Plays an animation of the asset once over a piece, turned by `rotation` radians.
+    void playOver(ClipSprite& piece, std::string_view clipName, double rotation = 0);
 
     Ref<RsxGameAsset> _asset;
     Ref<HeroElementPopupCircleSpinController> _spin;
