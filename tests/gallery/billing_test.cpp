@@ -51,7 +51,8 @@ GALLERY(billing, vip_benefits) {
 }
 
 GALLERY(billing, not_enough_vip) {
-    PopupList::instance().popup_vip_needed("Raids of ten missions at once open at VIP 4.", 4);
+    PopupList::instance().popup_vip_needed(Translate::translateArgs("UI_POPUP_NOT_ENOUGH_VIP_BIG_RAID", 4),
+                                           4);
 }
 
 GALLERY(billing, raid_promotion) {
