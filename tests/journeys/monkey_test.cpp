@@ -92,7 +92,7 @@ struct MonkeyRun {
 /// day before the New Year season and meets the visiting merchant of the rules in place of the permanent one.
 /// The phone lies in a time zone of its own, from UTC-11 to UTC+14, half hours among them, so that the
 /// player's midnight is seldom the server's. Half the other veterans have played hard of late; the other half
-/// of those who leave their clan have never been to the leagues.
+/// of those who leave their clan have never been to the leagues, and of those who stay in it have never paid.
 struct MonkeyWorld {
     enum class Player { Veteran, Newcomer, ClanLeaver };
 
@@ -112,6 +112,10 @@ struct MonkeyWorld {
     /// The veteran who leaves his clan has never fought in the leagues either, unless he has played hard:
     /// their presentation greets him.
     bool leaguesUnplayed;
+    /// The veteran who stays in his clan has never paid either, unless he has played hard: at VIP 0 a raid of
+    /// ten and the dungeon's automatic battle send him to the bank, and the bank, left after a purchase he
+    /// cancelled, offers more.
+    bool neverPaid;
 
     static MonkeyWorld of(std::uint32_t seed) {
         constexpr std::array PLAYERS{Player::Veteran, Player::Newcomer, Player::ClanLeaver};
@@ -128,7 +132,8 @@ struct MonkeyWorld {
                 seed % 4 == 1,
                 ZONES_MINUTES_EAST[seed % ZONES_MINUTES_EAST.size()],
                 PLAYERS[seed % 3] != Player::Newcomer && seed % 4 >= 2,
-                PLAYERS[seed % 3] == Player::ClanLeaver && seed % 4 < 2};
+                PLAYERS[seed % 3] == Player::ClanLeaver && seed % 4 < 2,
+                PLAYERS[seed % 3] == Player::Veteran && seed % 4 < 2};
     }
 };
 
@@ -158,6 +163,7 @@ protected:
         options.specialOffers = options.prompts = options.timedPacks = true;
         options.leagueTour = options.globalClanWar = true;
         options.leaguesUnplayed = _world.leaguesUnplayed;
+        options.neverPaid = _world.neverPaid;
         const bool newcomer = _world.player == MonkeyWorld::Player::Newcomer;
         options.returning = !newcomer;
         options.tutorial = newcomer;
@@ -180,13 +186,14 @@ protected:
     void SetUp() override {
         static constexpr std::array PLAYERS{"the veteran", "a new player", "the veteran who leaves his clan"};
         std::fprintf(stderr,
-                     "monkey: seed %u, %d actions (VELMORA_MONKEY_SEED=%u replays it), %s in %s%s%s%s%s\n",
+                     "monkey: seed %u, %d actions (VELMORA_MONKEY_SEED=%u replays it), %s in %s%s%s%s%s%s\n",
                      _run.seed, _run.actions, _run.seed, PLAYERS[static_cast<int>(_world.player)],
                      _zone.name().c_str(),
                      _world.console ? ", with the console, the season and the visiting merchant" : "",
                      _world.atTheFair ? ", at the New Year's fair" : "",
                      _world.playedHard ? ", who has played hard of late" : "",
-                     _world.leaguesUnplayed ? ", who has never fought in the leagues" : "");
+                     _world.leaguesUnplayed ? ", who has never fought in the leagues" : "",
+                     _world.neverPaid ? ", who has never paid" : "");
         tellOnCrash(this);
     }
 
