@@ -16,6 +16,7 @@
 #include "features/new_year/model/new_year_data.h"
 #include "features/teams/ui/gather_mediator.h"
 #include "game/core/game_core.h"
+#include "game/data/level_storage.h"
 #include "game/data/mechanic_storage.h"
 #include "game/data/refillable_storage.h"
 #include "game/player/game_model.h"
@@ -334,6 +335,12 @@ private:
             _windowsSeen.insert("test_store_dialog");
     }
 
+    static bool neverPaidYet() {
+        const VIPLevel* vip =
+            Game::current() && GameModel::player().isInited() ? GameModel::player().vipLevel() : nullptr;
+        return vip && vip->level == 0;
+    }
+
     /// The test store's sheet lies over every window, and a battle's end, until it is answered.
     static DisplayObject* storeSheet() { return find("test_store_dialog"); }
     static bool battleIsOver() {
@@ -365,6 +372,11 @@ private:
     /// them, would keep it from going any deeper. Half the time, and always in a war, the grand arena or the
     /// boss, it is what a player knows to come next, where he knows it.
     void tapSomething() {
+        // A player who has never paid mostly thinks better of a purchase, and the bank that he then leaves
+        // offers him more for the price.
+        if (storeSheet() && neverPaidYet() && upTo(4) != 0)
+            if (DisplayObject* cancel = find("test_store_dialog/button_cancel"))
+                return tapInto(*cancel);
         if (upTo(2) == 0 || inDeepMode())
             if (DisplayObject* step = playersStep())
                 return tapInto(*step);
@@ -522,6 +534,12 @@ private:
         const auto goesOn = [](const DisplayObject* part) { return part->name() != "button_close"; };
         std::ranges::copy_if(tappable.untried, std::back_inserter(onwards), goesOn);
         _untriedLeft[window] = onwards.size();
+        // In the arena log he reads what each battle was before he watches it, down to the one that his
+        // client cannot replay, whose teams it shows in place of the statistics.
+        if (window == "ArenaLogPopup" && std::ranges::any_of(onwards, [](const DisplayObject* part) {
+                return part->name() == "button_info";
+            }))
+            std::erase_if(onwards, [](const DisplayObject* part) { return part->name() != "button_info"; });
         // With every row in sight tried, he scrolls the list for more, such as the arena log's older battles.
         if (onwards.empty() && upTo(2) == 0 && scrollForMore())
             return nullptr;
