@@ -534,12 +534,15 @@ private:
         const auto goesOn = [](const DisplayObject* part) { return part->name() != "button_close"; };
         std::ranges::copy_if(tappable.untried, std::back_inserter(onwards), goesOn);
         _untriedLeft[window] = onwards.size();
-        // In the arena log he reads what each battle was before he watches it, down to the one that his
-        // client cannot replay, whose teams it shows in place of the statistics.
-        if (window == "ArenaLogPopup" && std::ranges::any_of(onwards, [](const DisplayObject* part) {
-                return part->name() == "button_info";
-            }))
-            std::erase_if(onwards, [](const DisplayObject* part) { return part->name() != "button_info"; });
+        // In the arena log he reads what each battle was before he watches it, scrolling for the older ones
+        // down to the one that his client cannot replay, whose teams it shows in place of the statistics.
+        if (window == "ArenaLogPopup") {
+            const auto notInfo = [](const DisplayObject* part) { return part->name() != "button_info"; };
+            if (!std::ranges::all_of(onwards, notInfo))
+                std::erase_if(onwards, notInfo);
+            else if (upTo(2) == 0 && scrollForMore())
+                return nullptr;
+        }
         // With every row in sight tried, he scrolls the list for more, such as the arena log's older battles.
         if (onwards.empty() && upTo(2) == 0 && scrollForMore())
             return nullptr;
