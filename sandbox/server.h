@@ -33,6 +33,9 @@ struct Options {
     /// Whether the veteran, made from now on, has never fought in the leagues, so that their presentation
     /// greets him as it greets any newcomer to them.
     bool leaguesUnplayed = false;
+    /// Whether the veteran, made from now on, has never paid: at VIP 0, the raids of ten and the dungeon's
+    /// automatic battle ask for a higher level, and the bank, left after a cancelled purchase, offers more.
+    bool neverPaid = false;
     /// Whether the users created from now on are led through the tutorial's chains. Only tests turn it off.
     bool tutorial = true;
     /// Whether the veteran's clan, made from now on, takes part in the war between servers.

@@ -616,7 +616,7 @@ void pastBattle(Call& call, const Arena& arena, std::mt19937& seeds, const Json&
 /// The veteran's battles before his account was made. Their seeds come from a sequence of their own, begun as
 /// the server's begins, so that every veteran has the same past and the server's sequence is left to what the
 /// player does.
-void writeVeteranPast(Call& call, const Arena& arena) {
+void fightVeteranPast(Call& call, const Arena& arena) {
     std::mt19937 seeds(call.batch().server.options().seed);
     const int place = ownPlace(call, arena);
     auto rival = [&](int offset) { return userAt(call, arena, place + offset); };
@@ -650,6 +650,19 @@ void writeVeteranPast(Call& call, const Arena& arena) {
     fought(rival(5), call.player, 11, GRAND_TEAMS);
     fought(call.player, rival(-6), 18, GRAND_TEAMS);
     fought(rival(1), call.player, 40, GRAND_TEAMS);
+}
+
+/// The past is fought in its own order, which keeps each battle its seed; a player back from an absence made
+/// his attacks before he left, so the log is put in the order of their ends, newest first, as the client
+/// reads it.
+void writeVeteranPast(Call& call, const Arena& arena) {
+    fightVeteranPast(call, arena);
+    Json state = call.player.objectAt(arena.key);
+    std::vector<std::string> log = state["log"].asStrings();
+    std::ranges::stable_sort(log, std::greater{}, [&](const std::string& id) {
+        return call.document("replay", id)["endTime"].asInt64();
+    });
+    state.set("log", log);
 }
 
 /// The player's own battles of one arena, newest first.

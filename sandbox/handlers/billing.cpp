@@ -189,6 +189,10 @@ Json zeppelinGiftFarm(Call& call) {
 void startProfile(Call& call, Profile profile) {
     if (profile != Profile::Veteran)
         return;
+    if (call.batch().server.options().neverPaid) {
+        call.player.set("vipPoints", 0);
+        return;
+    }
     // VIP 6, with the bonus on gems, and a subscription that runs for another twenty days.
     call.player.set("vipPoints", 2400);
     Json billing = call.player.objectAt("billing");

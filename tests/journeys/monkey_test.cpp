@@ -16,6 +16,7 @@
 #include "features/new_year/model/new_year_data.h"
 #include "features/teams/ui/gather_mediator.h"
 #include "game/core/game_core.h"
+#include "game/data/level_storage.h"
 #include "game/data/mechanic_storage.h"
 #include "game/data/refillable_storage.h"
 #include "game/player/game_model.h"
@@ -92,7 +93,7 @@ struct MonkeyRun {
 /// day before the New Year season and meets the visiting merchant of the rules in place of the permanent one.
 /// The phone lies in a time zone of its own, from UTC-11 to UTC+14, half hours among them, so that the
 /// player's midnight is seldom the server's. Half the other veterans have played hard of late; the other half
-/// of those who leave their clan have never been to the leagues.
+/// of those who leave their clan have never been to the leagues, and of those who stay in it have never paid.
 struct MonkeyWorld {
     enum class Player { Veteran, Newcomer, ClanLeaver };
 
@@ -112,6 +113,10 @@ struct MonkeyWorld {
     /// The veteran who leaves his clan has never fought in the leagues either, unless he has played hard:
     /// their presentation greets him.
     bool leaguesUnplayed;
+    /// The veteran who stays in his clan has never paid either, unless he has played hard: at VIP 0 a raid of
+    /// ten and the dungeon's automatic battle send him to the bank, and the bank, left after a purchase he
+    /// cancelled, offers more.
+    bool neverPaid;
 
     static MonkeyWorld of(std::uint32_t seed) {
         constexpr std::array PLAYERS{Player::Veteran, Player::Newcomer, Player::ClanLeaver};
@@ -128,7 +133,8 @@ struct MonkeyWorld {
                 seed % 4 == 1,
                 ZONES_MINUTES_EAST[seed % ZONES_MINUTES_EAST.size()],
                 PLAYERS[seed % 3] != Player::Newcomer && seed % 4 >= 2,
-                PLAYERS[seed % 3] == Player::ClanLeaver && seed % 4 < 2};
+                PLAYERS[seed % 3] == Player::ClanLeaver && seed % 4 < 2,
+                PLAYERS[seed % 3] == Player::Veteran && seed % 4 < 2};
     }
 };
 
@@ -158,6 +164,7 @@ protected:
         options.specialOffers = options.prompts = options.timedPacks = true;
         options.leagueTour = options.globalClanWar = true;
         options.leaguesUnplayed = _world.leaguesUnplayed;
+        options.neverPaid = _world.neverPaid;
         const bool newcomer = _world.player == MonkeyWorld::Player::Newcomer;
         options.returning = !newcomer;
         options.tutorial = newcomer;
@@ -180,13 +187,14 @@ protected:
     void SetUp() override {
         static constexpr std::array PLAYERS{"the veteran", "a new player", "the veteran who leaves his clan"};
         std::fprintf(stderr,
-                     "monkey: seed %u, %d actions (VELMORA_MONKEY_SEED=%u replays it), %s in %s%s%s%s%s\n",
+                     "monkey: seed %u, %d actions (VELMORA_MONKEY_SEED=%u replays it), %s in %s%s%s%s%s%s\n",
                      _run.seed, _run.actions, _run.seed, PLAYERS[static_cast<int>(_world.player)],
                      _zone.name().c_str(),
                      _world.console ? ", with the console, the season and the visiting merchant" : "",
                      _world.atTheFair ? ", at the New Year's fair" : "",
                      _world.playedHard ? ", who has played hard of late" : "",
-                     _world.leaguesUnplayed ? ", who has never fought in the leagues" : "");
+                     _world.leaguesUnplayed ? ", who has never fought in the leagues" : "",
+                     _world.neverPaid ? ", who has never paid" : "");
         tellOnCrash(this);
     }
 
@@ -327,6 +335,12 @@ private:
             _windowsSeen.insert("test_store_dialog");
     }
 
+    static bool neverPaidYet() {
+        const VIPLevel* vip =
+            Game::current() && GameModel::player().isInited() ? GameModel::player().vipLevel() : nullptr;
+        return vip && vip->level == 0;
+    }
+
     /// The test store's sheet lies over every window, and a battle's end, until it is answered.
     static DisplayObject* storeSheet() { return find("test_store_dialog"); }
     static bool battleIsOver() {
@@ -358,6 +372,11 @@ private:
     /// them, would keep it from going any deeper. Half the time, and always in a war, the grand arena or the
     /// boss, it is what a player knows to come next, where he knows it.
     void tapSomething() {
+        // A player who has never paid mostly thinks better of a purchase, and the bank that he then leaves
+        // offers him more for the price.
+        if (storeSheet() && neverPaidYet() && upTo(4) != 0)
+            if (DisplayObject* cancel = find("test_store_dialog/button_cancel"))
+                return tapInto(*cancel);
         if (upTo(2) == 0 || inDeepMode())
             if (DisplayObject* step = playersStep())
                 return tapInto(*step);
@@ -515,6 +534,15 @@ private:
         const auto goesOn = [](const DisplayObject* part) { return part->name() != "button_close"; };
         std::ranges::copy_if(tappable.untried, std::back_inserter(onwards), goesOn);
         _untriedLeft[window] = onwards.size();
+        // In the arena log he reads what each battle was before he watches it, scrolling for the older ones
+        // down to the one that his client cannot replay, whose teams it shows in place of the statistics.
+        if (window == "ArenaLogPopup") {
+            const auto notInfo = [](const DisplayObject* part) { return part->name() != "button_info"; };
+            if (!std::ranges::all_of(onwards, notInfo))
+                std::erase_if(onwards, notInfo);
+            else if (upTo(2) == 0 && scrollForMore())
+                return nullptr;
+        }
         // With every row in sight tried, he scrolls the list for more, such as the arena log's older battles.
         if (onwards.empty() && upTo(2) == 0 && scrollForMore())
             return nullptr;

@@ -23,8 +23,12 @@ CommandRequirement RefillableRefillCommand::prerequisiteCheck(Player& player) {
     return requirement;
 }
 
+// Priced again by the purchases answered before it, as the server priced it: a second one may have been sent
+// while the first waited for its answer, at the price that the first paid.
 void RefillableRefillCommand::clientExecute(Player& player) {
-    player.refillable->refill(getPlayerRefillable(player));
+    PlayerRefillableEntry* entry = getPlayerRefillable(player);
+    _cost = entry->refillCost();
+    player.refillable->refill(entry);
     CostCommand::clientExecute(player);
 }
 

@@ -196,7 +196,7 @@ TEST_F(ArenaCommands, CollectingPaysTheWholeCoinsOfTheHoursAtThePlace) {
 }
 
 // Back after a month away, he finds the others' attacks of the last days in his log, and his own from before
-// he left.
+// he left, below them: each log is newest first.
 TEST_F(ArenaCommands, AReturningPlayersOwnAttacksDateFromBeforeHeLeft) {
     server().options().returning = true;
     login(Profile::Veteran);
@@ -204,11 +204,16 @@ TEST_F(ArenaCommands, AReturningPlayersOwnAttacksDateFromBeforeHeLeft) {
     onServer([](sandbox::Call& call) {
         const int64_t left = call.player["awaySince"].asInt64();
         int attacks = 0;
-        for (const std::string& id : call.player["arena"]["log"].asStrings()) {
-            const Json replay = call.document("replay", id);
-            if (replay["userId"] == call.player["id"]) {
-                ++attacks;
-                EXPECT_LT(replay["endTime"].asInt64(), left);
+        for (const std::string arena : {"arena", "grand"}) {
+            int64_t newer = call.now;
+            for (const std::string& id : call.player[arena]["log"].asStrings()) {
+                const Json replay = call.document("replay", id);
+                EXPECT_LE(replay["endTime"].asInt64(), newer) << arena << " " << id;
+                newer = replay["endTime"].asInt64();
+                if (replay["userId"] == call.player["id"] && arena == "arena") {
+                    ++attacks;
+                    EXPECT_LT(replay["endTime"].asInt64(), left);
+                }
             }
         }
         EXPECT_EQ(attacks, 3);

@@ -8,10 +8,13 @@
 #include "features/billing/model/test_store.h"
 #include "features/billing/ui/bank_popup.h"
 #include "features/billing/ui/subscription_popups.h"
+#include "features/campaign/model/mission_description.h"
+#include "features/campaign/ui/mission_enter.h"
 #include "features/quests/model/player_quests.h"
 #include "features/quests/model/quest_entries.h"
 #include "game/core/game_core.h"
 #include "game/core/resource_manager.h"
+#include "game/data/data_storage.h"
 #include "game/data/level_storage.h"
 #include "game/data/mechanic_storage.h"
 #include "game/offers/player_offers.h"
@@ -183,6 +186,32 @@ TEST_F(Bank, ACancelledPurchaseLeavesTheCloseOfferWhichSells) {
     buyInTestStore();
     EXPECT_EQ(topWindowName(), "billing_success");
     EXPECT_EQ(player().starmoney(), gems + 800);
+    expectModelMatchesFreshLogin();
+}
+
+// A veteran who has never paid stands at VIP 0: a raid of ten sends him to the bank, and the bank, left after
+// a cancelled purchase, offers more gems for the price; back leaves each window for the one beneath.
+TEST_F(Bank, AVeteranWhoNeverPaidIsSentFromARaidOfTenToTheBankWhichOffersMoreAsHeLeaves) {
+    server().options().neverPaid = true;
+    login(Profile::Veteran);
+    ASSERT_EQ(player().vipLevel()->level, 0);
+    make<MissionEnterPopupMediator>(player(), *DataStorage::mission().getMissionById(9))->open();
+    tap("button_raid_multi");
+    ASSERT_EQ(topWindowName(), "NotEnoughVipPopup");
+    pressBack();
+    EXPECT_EQ(topWindowName(), "mission_enter");
+    tap("button_raid_multi");
+    tap("button_ok");
+    ASSERT_EQ(topWindowName(), "bank_gems");
+
+    tap("billings_item$3");
+    tap("test_store_dialog/button_cancel");
+    EXPECT_EQ(takeErrors(), std::vector<std::string>{"onPurchaseError"});
+    tap("button_ok");
+    tap("button_close");
+    ASSERT_EQ(topWindowName(), "billing_close_offer");
+    pressBack();
+    EXPECT_EQ(topWindowName(), "mission_enter");
     expectModelMatchesFreshLogin();
 }
 

@@ -1,8 +1,10 @@
 #include "base/game_timer.h"
 #include "features/campaign/model/mission_commands.h"
 #include "features/campaign/ui/mission_enter.h"
+#include "features/inventory/model/commands.h"
 #include "features/refills/model/commands.h"
 #include "game/data/data_storage.h"
+#include "game/data/item_storages.h"
 #include "game/player/player.h"
 #include "game/server/command_manager.h"
 #include "sandbox/economy.h"
@@ -128,6 +130,40 @@ TEST_F(Refills, EnergyGetsDearerAndThenNeedsAHigherVipLevel) {
 
     EXPECT_EQ(refusal, "need vip lvl 2");
     EXPECT_EQ(player().stamina(), 60 + 3 * 120);
+    expectModelMatchesFreshLogin();
+}
+
+// A purchase is priced when its answer comes, by the purchases made before it: a second tap while the first
+// waits, or while a slow answer holds up the queue, pays the next step, as the server charges it.
+TEST_F(Refills, PurchasesThatWaitTogetherPayTheirOwnStepsOfThePrice) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { call.player.set("starMoney", 1000).set("vipPoints", 100000); });
+    complete(refillableStaminaBuy());
+    const ConsumableDescription& potion =
+        *DataStorage::consumable().getItemsByType(ConsumableDescriptionStorage::REWARD_TYPE_STAMINA).front();
+    for (bool slowPotion : {false, true}) {
+        if (slowPotion) {
+            network().inject("consumableUseStamina", Fault::Delay);
+            core().commandManager->inventory->inventoryUseStamina(potion, 1);
+            wait(100);
+        }
+        const auto first = refillableStaminaBuy();
+        const auto second = refillableStaminaBuy();
+        settle();
+        complete(first);
+        complete(second);
+        EXPECT_EQ(player().starmoney(), serverPlayer()["starMoney"].asInt())
+            << "a slow potion: " << slowPotion;
+        EXPECT_EQ(refillables().stamina()->refillCount(), slowPotion ? 5 : 3);
+    }
+
+    complete(refillableGoldBuy(false));
+    const auto first = refillableGoldBuy(false);
+    const auto second = refillableGoldBuy(false);
+    complete(first);
+    complete(second);
+    EXPECT_EQ(second->rewardList().front().costItemCount(), 20);
+    EXPECT_EQ(player().starmoney(), serverPlayer()["starMoney"].asInt());
     expectModelMatchesFreshLogin();
 }
 

@@ -139,6 +139,35 @@ TEST_F(SkinShop, ACancelledPurchaseWaitsForItsOwnCoinsLaterInTheRunAndBuysTheSki
     expectModelMatchesFreshLogin();
 }
 
+// The skin was unlocked another way while its purchase waited: the coins bought later stay the player's, and
+// the skin is not asked for again, which the server would refuse with an error screen.
+TEST_F(SkinShop, ASkinUnlockedWhileItsPurchaseWaitedLeavesTheLaterCoinsAlone) {
+    // Enough for the skin's first level, not for its price in the shop.
+    openUnlockWindow(999);
+    tap("btn_unclock_2");
+    tap("test_store_dialog/button_cancel");
+    rest();
+    tap("button_ok");
+    EXPECT_EQ(takeErrors(), std::vector<std::string>{"onPurchaseError"});
+    tap("btn_unclock_1");
+    rest();
+    ASSERT_EQ(network().calls("heroSkinUpgrade").size(), 1u);
+    const int left = coins();
+
+    const SkinDescription* skin = DataStorage::skin().getById(THEMED);
+    const auto& hint = skin->skinShopCost->outputDisplayFirst()->item()->obtainNavigatorData;
+    ASSERT_TRUE(hint);
+    view().navigator->navigateTo(hint->target, {}, hint->data);
+    tap("test_store_dialog/button_buy");
+    rest();
+
+    EXPECT_TRUE(network().calls("heroSkinBuy").empty());
+    EXPECT_EQ(coins(), left + 1000);
+    EXPECT_TRUE(takeErrors().empty());
+    EXPECT_EQ(core().skinShop->model->getLastSkinId(), 0);
+    expectModelMatchesFreshLogin();
+}
+
 TEST_F(SkinShop, CoinsPaidForAsTheClientDiedArePresentedAtTheNextStartAndLeadToTheSavedSkin) {
     openUnlockWindow(0);
     tap("btn_unclock_2");

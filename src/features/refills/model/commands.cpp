@@ -1,5 +1,6 @@
 #include "features/refills/model/commands.h"
 
+#include "game/player/game_model.h"
 #include "game/player/player.h"
 
 namespace velmora {
@@ -33,13 +34,17 @@ CommandAlchemyUse::CommandAlchemyUse(bool multiUse)
     : CostCommand("refillableAlchemyUse", Json::object({{"multi", multiUse}})),
       _uses(multiUse ? MULTI_ROLL : 1) {}
 
+void CommandAlchemyUse::priceAt(const PlayerAlchemyRefillableEntry& alchemy) {
+    // All ten uses go at the price of the first.
+    _cost = alchemy.getCostForAttempt(alchemy.refillCount());
+    _cost->multiply(_uses);
+}
+
 CommandRequirement CommandAlchemyUse::prerequisiteCheck(Player& player) {
     const PlayerAlchemyRefillableEntry* alchemy = player.refillable->alchemy();
     if (!alchemy)
         return {.invalid = true};
-    // All ten uses go at the price of the first.
-    _cost = alchemy->getCostForAttempt(alchemy->refillCount());
-    _cost->multiply(_uses);
+    priceAt(*alchemy);
 
     CommandRequirement requirement = CostCommand::prerequisiteCheck(player);
     const int limit = alchemy->maxRefillCount();
@@ -48,7 +53,11 @@ CommandRequirement CommandAlchemyUse::prerequisiteCheck(Player& player) {
     return requirement;
 }
 
+// Priced again by the uses answered before it, as the server priced it: another may have been sent while the
+// one before waited for its answer.
 void CommandAlchemyUse::successHandler() {
+    if (const PlayerAlchemyRefillableEntry* alchemy = GameModel::player().refillable->alchemy())
+        priceAt(*alchemy);
     _reward.emplace();
     for (const Json& use : body().items()) {
         _rewardList.push_back({RewardData(use["reward"]), _cost.value_or(ResourceListData()),

@@ -43,6 +43,8 @@ protected:
     void successHandler() override;
 
 private:
+    void priceAt(const PlayerAlchemyRefillableEntry& alchemy);
+
     int _uses;
     std::vector<AlchemyRewardValueObject> _rewardList;
 };

@@ -114,6 +114,10 @@ void SkinShopService::onBillingSuccess(const ProductId* product) {
     const PlayerBillingDescription* bought =
         GameModel::player().billingData->getByProductId(product->alias());
     const ResourceListData& cost = *purchase->skin->skinShopCost;
+    // The skin may have been unlocked another way meanwhile, and then the coins stay the player's.
+    const PlayerHeroEntry* hero = GameModel::player().heroes->getById(purchase->skin->heroId);
+    if (hero && hero->skinData().getSkinLevelByID(purchase->skin->id) > 0)
+        return _model->removeCommand();
     if (!bought || !GameModel::player().canSpend(cost))
         return;
     // What the store brought, less the coins that the skin takes.
