@@ -1,0 +1,214 @@
+// Feeds a logged-in client, in his clan, the answers that start and end the battles of his modes: the first
+// byte chooses the mode, a mission of the campaign, the tower's floor, the boss of the day, a band of
+// robbers, the clan dungeon's floor or the clan raid's boss, and whether the answer is the start's or the
+// end's. The rest, a JSON object, is laid over the sandbox's own answer, each member naming a call and what
+// to change in its response. Each battle is started as the mode starts it, fought to its end at once, and its
+// end sent; the other of the two calls goes to the sandbox. The sandbox would spend or give again, so no real
+// battle follows: the player's document is put back as it was, and the day's reset and the modes are fetched
+// again, so that each input starts from the same floors, tries and purse. The client may refuse an answer; it
+// must never crash.
+
+#include "features/battles/ui/battle_screen.h"
+#include "features/boss/model/boss_commands.h"
+#include "features/boss/model/boss_description.h"
+#include "features/boss/model/player_boss.h"
+#include "features/boss/ui/boss_popups.h"
+#include "features/campaign/model/mission_commands.h"
+#include "features/dungeon/model/dungeon_commands.h"
+#include "features/dungeon/model/player_dungeon.h"
+#include "features/heroes/model/hero_description.h"
+#include "features/heroes/model/player_hero_data.h"
+#include "features/raids/model/raids.h"
+#include "features/raids/model/raids_manager.h"
+#include "features/robbers/model/robbers.h"
+#include "features/robbers/model/robbers_manager.h"
+#include "features/teams/model/team_resolver.h"
+#include "features/tower/model/tower_commands.h"
+#include "game/core/game_core.h"
+#include "game/data/data_storage.h"
+#include "game/player/game_model.h"
+#include "game/player/player.h"
+#include "game/player/player_commands.h"
+#include "game/server/command_manager.h"
+#include "game/ui/popups/popup_manager.h"
+#include "sandbox/call.h"
+#include "sandbox/registry.h"
+#include "sandbox/server.h"
+#include "support/client/battle_fixture.h"
+#include "tools/fuzz/logged_in.h"
+
+#include <cstdlib>
+
+using namespace velmora;
+using namespace velmora::test;
+
+namespace {
+
+CommandManager& commands() {
+    return *core().commandManager;
+}
+
+/// How a mode starts its battle, and the calls that start and end it.
+struct Mode {
+    const char* start;
+    const char* end;
+    std::function<void(PlayerDriver&)> begin;
+};
+
+void startMission(PlayerDriver& client) {
+    commands().mission->missionStart(*DataStorage::mission().getMissionById(1),
+                                     client.player().heroes->teamGathering->gatherDefaultMissionTeam());
+}
+
+void startTower(PlayerDriver& client) {
+    commands().tower->towerStartBattle(client.player().heroes->teamGathering->strongest(5));
+}
+
+/// The boss of the day, against the heroes that it recommends.
+void startBoss(PlayerDriver& client) {
+    PlayerBossData& boss = *client.player().boss;
+    if (!boss.currentBoss().value()) {
+        if (boss.getTodayBosses().empty())
+            return;
+        boss.action_selectBoss(*boss.getTodayBosses().front()->type());
+    }
+    const PlayerBossEntry& current = *boss.currentBoss().value();
+    PlayerHeroList team;
+    for (const HeroDescription* hero : current.type()->recommendedHeroes)
+        if (PlayerHeroEntry* owned = client.player().heroes->getById(hero->id))
+            team.emplace_back(owned);
+    commands().boss->bossAttack(current, team);
+}
+
+void startDungeon(PlayerDriver& client) {
+    std::vector<Ref<UnitEntry>> team;
+    for (int id : {1, 2, 4})
+        team.push_back(client.player().heroes->getById(id));
+    commands().dungeon->dungeonStartBattle(team, 1)->onClientExecute(
+        nullptr, [&client](CommandDungeonStartBattle& start) { start.startBattle(client.player()); });
+}
+
+/// The clan raid's stage under way; null when there is none.
+RaidStage* raidStage() {
+    const std::vector<Ref<RaidModel>>& raids = core().raids->model().getAll();
+    return raids.empty() ? nullptr : raids.front()->getActive();
+}
+
+void startRaid(PlayerDriver&) {
+    if (RaidStage* stage = raidStage())
+        core().raids->service().startBattle(*stage);
+}
+
+/// The raid's boss fights only the heroes that it recommends, whom its picker would have saved as his team.
+void withARaidTeam(PlayerDriver& client) {
+    const RaidStage* stage = raidStage();
+    if (!stage)
+        return;
+    std::vector<int> team;
+    for (const auto& hero : recommendedHeroesOf(client.player(), *stage->desc.boss, 100))
+        if (team.size() < 5 && client.player().heroes->getById(hero->hero()->id))
+            team.push_back(hero->hero()->id);
+    client.arrange([&](sandbox::Call& call) {
+        call.player.objectAt("teams").set(concat("raid_", stage->desc.bossId->toString()), Json(team));
+    });
+}
+
+const Mode MODES[] = {
+    {"missionStart", "missionEnd", startMission},
+    {"towerStartBattle", "towerEndBattle", startTower},
+    {"bossAttack", "bossEndBattle", startBoss},
+    {"robberStart", "robberEnd",
+     [](PlayerDriver&) { core().robbers->service().startBattle(RobberId::valueOf(4)); }},
+    {"dungeonStartBattle", "dungeonEndBattle", startDungeon},
+    {"clanRaidStartBattle", "clanRaidEndBattle", startRaid},
+};
+constexpr size_t MODE_COUNT = std::size(MODES);
+
+/// The sandbox's last response to each call, as it answered it.
+std::map<std::string, Json>& answered() {
+    static std::map<std::string, Json> responses;
+    return responses;
+}
+
+/// Starts the mode's battle, fights it to its end at once and lets its end be sent and answered.
+void play(PlayerDriver& client, const Mode& mode) {
+    Scheduler::instance().runTurn([&] { mode.begin(client); });
+    client.settle();
+    if (isBattleShown()) {
+        fightToTheEnd(client);
+        client.settle();
+    }
+}
+
+/// Fetches the modes again after a battle, its screen closed: the day's reset brings the tower and the boss.
+void resetModes(PlayerDriver& client) {
+    Scheduler::instance().runTurn([&] {
+        if (isBattleShown())
+            closeBattleScreen();
+        client.player().dungeon->initRequest();
+        sendCommand<CommandRobberGetAll>();
+        sendCommand<CommandClanRaidGetAll>();
+        commands().boss->bossGetAll();
+    });
+    resetDay(client);
+}
+
+/// The veteran, past the minute in which the raid's first companion holds its boss, before the tower's
+/// enemy that he has chosen. The sandbox's answers are kept as it gives them.
+PlayerDriver& afterRealBattles() {
+    static PlayerDriver& client = []() -> PlayerDriver& {
+        PlayerDriver& started = loggedIn();
+        started.server().registry().afterCall(
+            [](sandbox::Call& call) { answered()[call.name] = call.response.clone(); });
+        Scheduler::instance().skip(60000);
+        withARaidTeam(started);
+        // The tower's floor waits for the choice of its enemy before its battle.
+        askBy(started, [](PlayerDriver&) -> Ref<RPCCommandBase> {
+            return sendCommand<CommandTowerChooseDifficulty>(TowerBattleDifficulty::NORMAL);
+        });
+        resetModes(started);
+        return started;
+    }();
+    return client;
+}
+
+/// The sandbox's answer to the call, from a real battle of the mode; the run ends when it has none.
+const Json& storedAnswer(PlayerDriver& client, const Mode& mode, const char* call, const Json& start) {
+    static std::map<std::string, Json> stored;
+    if (!stored.contains(call)) {
+        play(client, mode);
+        for (const char* name : {mode.start, mode.end}) {
+            if (!answered().contains(name)) {
+                std::fprintf(stderr, "fuzzer: the sandbox did not answer %s; the client sent %s\n", name,
+                             join(client.network().callNames(), ", ").c_str());
+                digest(client);
+                std::abort();
+            }
+            stored[name] = Json::object({{RpcRequest::BODY, answered()[name]}});
+        }
+        putBack(client, start);
+        resetModes(client);
+    }
+    return stored[call];
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0)
+        return 0;
+    PlayerDriver& client = afterRealBattles();
+    static const Json start = client.serverPlayer();
+    const Mode& mode = MODES[data[0] % MODE_COUNT];
+    const char* call = data[0] / MODE_COUNT % 2 ? mode.end : mode.start;
+    const Json responses = responsesWith(storedAnswer(client, mode, call, start), textOf(data + 1, size - 1));
+    if (responses.isAbsent())
+        return 0;
+    client.network().answer(call, batchAnswer(responses));
+    play(client, mode);
+    client.network().clearPlans();
+    putBack(client, start);
+    resetModes(client);
+    digest(client);
+    return 0;
+}
