@@ -1,6 +1,7 @@
 // Feeds a logged-in client, in his clan, the answers that start and end the battles of his modes: the first
 // byte chooses the mode, a mission of the campaign, the tower's floor, the boss of the day, a band of
-// robbers, the clan dungeon's floor or the clan raid's boss, and whether the answer is the start's or the
+// robbers, the clan dungeon's floor, the clan raid's boss,
+// the league's rival or the arena's, and whether the answer is the start's or the
 // end's. The rest, a JSON object, is laid over the sandbox's own answer, each member naming a call and what
 // to change in its response. Each battle is started as the mode starts it, fought to its end at once, and its
 // end sent; the other of the two calls goes to the sandbox. The sandbox would spend or give again, so no real
@@ -8,6 +9,8 @@
 // again, so that each input starts from the same floors, tries and purse. The client may refuse an answer; it
 // must never crash.
 
+#include "features/arena/model/arena_commands.h"
+#include "features/arena/ui/arena_popup_mediator.h"
 #include "features/battles/ui/battle_screen.h"
 #include "features/boss/model/boss_commands.h"
 #include "features/boss/model/boss_description.h"
@@ -18,6 +21,8 @@
 #include "features/dungeon/model/player_dungeon.h"
 #include "features/heroes/model/hero_description.h"
 #include "features/heroes/model/player_hero_data.h"
+#include "features/league/model/league_commands.h"
+#include "features/league/model/league_manager.h"
 #include "features/raids/model/raids.h"
 #include "features/raids/model/raids_manager.h"
 #include "features/robbers/model/robbers.h"
@@ -32,6 +37,7 @@
 #include "game/server/command_manager.h"
 #include "game/ui/popups/popup_manager.h"
 #include "sandbox/call.h"
+#include "sandbox/economy.h"
 #include "sandbox/registry.h"
 #include "sandbox/server.h"
 #include "support/client/battle_fixture.h"
@@ -44,11 +50,16 @@ using namespace velmora::test;
 
 namespace {
 
+/// The arena's tries and the wait between its battles.
+constexpr int ARENA_TRIES = 20;
+constexpr int ARENA_COOLDOWN = 21;
+
 CommandManager& commands() {
     return *core().commandManager;
 }
 
-/// How a mode starts its battle, and the calls that start and end it.
+/// How a mode starts its battle, and the calls that start and end it; a battle that the server fights at
+/// once comes in the start's answer, and has no end.
 struct Mode {
     const char* start;
     const char* end;
@@ -88,6 +99,22 @@ void startDungeon(PlayerDriver& client) {
         nullptr, [&client](CommandDungeonStartBattle& start) { start.startBattle(client.player()); });
 }
 
+/// The league's first rival.
+void startLeague(PlayerDriver&) {
+    const ArenaLeagueEnemies& rivals = core().arena->model().getEnemies();
+    if (!rivals.empty())
+        core().arena->service().startBattle(*rivals.front());
+}
+
+/// The arena's first rival, attacked as from its window with the team that its picker offers first, the
+/// battle coming in the answer.
+void startArena(PlayerDriver& client) {
+    static const Ref<ArenaPopupMediator> arena = make<ArenaPopupMediator>(client.player());
+    const ArenaEnemies rivals = arena->enemies();
+    if (!rivals.empty())
+        arena->attackWith(rivals.front(), client.player().heroes->teamGathering->gatherDefaultArenaTeam());
+}
+
 /// The clan raid's stage under way; null when there is none.
 RaidStage* raidStage() {
     const std::vector<Ref<RaidModel>>& raids = core().raids->model().getAll();
@@ -99,20 +126,6 @@ void startRaid(PlayerDriver&) {
         core().raids->service().startBattle(*stage);
 }
 
-/// The raid's boss fights only the heroes that it recommends, whom its picker would have saved as his team.
-void withARaidTeam(PlayerDriver& client) {
-    const RaidStage* stage = raidStage();
-    if (!stage)
-        return;
-    std::vector<int> team;
-    for (const auto& hero : recommendedHeroesOf(client.player(), *stage->desc.boss, 100))
-        if (team.size() < 5 && client.player().heroes->getById(hero->hero()->id))
-            team.push_back(hero->hero()->id);
-    client.arrange([&](sandbox::Call& call) {
-        call.player.objectAt("teams").set(concat("raid_", stage->desc.bossId->toString()), Json(team));
-    });
-}
-
 const Mode MODES[] = {
     {"missionStart", "missionEnd", startMission},
     {"towerStartBattle", "towerEndBattle", startTower},
@@ -121,8 +134,31 @@ const Mode MODES[] = {
      [](PlayerDriver&) { core().robbers->service().startBattle(RobberId::valueOf(4)); }},
     {"dungeonStartBattle", "dungeonEndBattle", startDungeon},
     {"clanRaidStartBattle", "clanRaidEndBattle", startRaid},
+    {"arenaLeagueAttack", "arenaLeagueEndBattle", startLeague},
+    {"arenaAttack", nullptr, startArena},
 };
 constexpr size_t MODE_COUNT = std::size(MODES);
+
+/// The raid's boss fights only the heroes that it recommends, whom its picker would have saved as his team;
+/// and the arena's tries and its wait between battles are full.
+void arrangeModes(PlayerDriver& client) {
+    std::vector<int> team;
+    std::string key;
+    if (const RaidStage* stage = raidStage()) {
+        key = concat("raid_", stage->desc.bossId->toString());
+        for (const auto& hero : recommendedHeroesOf(client.player(), *stage->desc.boss, 100))
+            if (team.size() < 5 && client.player().heroes->getById(hero->hero()->id))
+                team.push_back(hero->hero()->id);
+    }
+    client.arrange([&](sandbox::Call& call) {
+        if (!key.empty())
+            call.player.objectAt("teams").set(key, Json(team));
+        for (int refillable : {ARENA_TRIES, ARENA_COOLDOWN})
+            sandbox::Refillable(call, refillable).refill();
+    });
+    askBy(client,
+          [](PlayerDriver&) -> Ref<RPCCommandBase> { return sendCommand<CommandArenaFindEnemies>(); });
+}
 
 /// The sandbox's last response to each call, as it answered it.
 std::map<std::string, Json>& answered() {
@@ -149,6 +185,9 @@ void resetModes(PlayerDriver& client) {
         sendCommand<CommandRobberGetAll>();
         sendCommand<CommandClanRaidGetAll>();
         commands().boss->bossGetAll();
+        sendCommand("arenaGetAll");
+        // The sandbox's rivals are those of the start again, whom the client no longer holds.
+        sendCommand<CommandArenaLeagueFindEnemies>(Ref<ArenaModel>(&core().arena->model()));
     });
     resetDay(client);
 }
@@ -161,7 +200,7 @@ PlayerDriver& afterRealBattles() {
         started.server().registry().afterCall(
             [](sandbox::Call& call) { answered()[call.name] = call.response.clone(); });
         Scheduler::instance().skip(60000);
-        withARaidTeam(started);
+        arrangeModes(started);
         // The tower's floor waits for the choice of its enemy before its battle.
         askBy(started, [](PlayerDriver&) -> Ref<RPCCommandBase> {
             return sendCommand<CommandTowerChooseDifficulty>(TowerBattleDifficulty::NORMAL);
@@ -178,6 +217,8 @@ const Json& storedAnswer(PlayerDriver& client, const Mode& mode, const char* cal
     if (!stored.contains(call)) {
         play(client, mode);
         for (const char* name : {mode.start, mode.end}) {
+            if (!name)
+                continue;
             if (!answered().contains(name)) {
                 std::fprintf(stderr, "fuzzer: the sandbox did not answer %s; the client sent %s\n", name,
                              join(client.network().callNames(), ", ").c_str());
@@ -200,7 +241,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     PlayerDriver& client = afterRealBattles();
     static const Json start = client.serverPlayer();
     const Mode& mode = MODES[data[0] % MODE_COUNT];
-    const char* call = data[0] / MODE_COUNT % 2 ? mode.end : mode.start;
+    const char* call = data[0] / MODE_COUNT % 2 && mode.end ? mode.end : mode.start;
     const Json responses = responsesWith(storedAnswer(client, mode, call, start), textOf(data + 1, size - 1));
     if (responses.isAbsent())
         return 0;
