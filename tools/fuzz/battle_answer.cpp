@@ -1,7 +1,8 @@
 // Feeds a logged-in client, in his clan, the answers that start and end the battles of his modes: the first
 // byte chooses the mode, a mission of the campaign, the tower's floor, the boss of the day, a band of
 // robbers, the clan dungeon's floor, the clan raid's boss,
-// the league's rival or the arena's, and whether the answer is the start's or the
+// the league's rival or the arena's, a trial, or the
+// first slot of the enemy's gate in the war between servers, and whether the answer is the start's or the
 // end's. The rest, a JSON object, is laid over the sandbox's own answer, each member naming a call and what
 // to change in its response. Each battle is started as the mode starts it, fought to its end at once, and its
 // end sent; the other of the two calls goes to the sandbox. The sandbox would spend or give again, so no real
@@ -17,6 +18,9 @@
 #include "features/boss/model/player_boss.h"
 #include "features/boss/ui/boss_popups.h"
 #include "features/campaign/model/mission_commands.h"
+#include "features/campaign/model/trials.h"
+#include "features/clan_war/model/war/clan_war_global_commands.h"
+#include "features/clan_war/model/war/clan_war_manager.h"
 #include "features/dungeon/model/dungeon_commands.h"
 #include "features/dungeon/model/player_dungeon.h"
 #include "features/heroes/model/hero_description.h"
@@ -37,10 +41,12 @@
 #include "game/server/command_manager.h"
 #include "game/ui/popups/popup_manager.h"
 #include "sandbox/call.h"
+#include "sandbox/content.h"
 #include "sandbox/economy.h"
 #include "sandbox/registry.h"
 #include "sandbox/server.h"
 #include "support/client/battle_fixture.h"
+#include "support/client/time_skips.h"
 #include "tools/fuzz/logged_in.h"
 
 #include <cstdlib>
@@ -115,6 +121,64 @@ void startArena(PlayerDriver& client) {
         arena->attackWith(rivals.front(), client.player().heroes->teamGathering->gatherDefaultArenaTeam());
 }
 
+/// A trial of one weak wave, which the sandbox's content adds, since the sample's are long and no window
+/// starts one.
+constexpr int TRIAL = 9;
+constexpr const char* A_TRIAL = R"({"trial": {"battle": {"9": {"id": 9, "waves": {"0":
+    {"enemies": {"0": {"id": 1001, "lvl": 1, "drop": {"0": {"reward": {"gold": 70}}}}}}}}}}})";
+
+void startTrial(PlayerDriver&) {
+    commands().trial->trialStart(*DataStorage::trial().getById(TRIAL), {1, 2});
+}
+
+clan_war::ClanWarModel& warBetweenServers() {
+    return core().clanWar->getModel(clan_war::ClanWarType::GLOBAL);
+}
+
+/// Into the war between servers that the veteran's clan fights, in which he takes part, once it has begun.
+void toTheWar(PlayerDriver& client) {
+    Scheduler::instance().runTurn([&] {
+        core()
+            .clanWar->getService(clan_war::ClanWarType::GLOBAL)
+            .enableMember(client.player().getUserInfo()->uid(), true);
+    });
+    client.settle();
+    askBy(client, [](PlayerDriver&) {
+        return sendCommand<clan_war::CommandClanWarGetBriefInfo>(warBetweenServers());
+    });
+    if (!warBetweenServers().briefInfo->hasCurrentWar()) {
+        skipToServerTime(warBetweenServers().briefInfo->nextWarTime() + 2);
+        client.settle();
+    }
+    // Both are fetched when first asked for.
+    Scheduler::instance().runTurn([] {
+        warBetweenServers().getCurrentWar();
+        warBetweenServers().getNextWarDefence();
+    });
+    client.settle();
+}
+
+/// The first slot of the enemy's gate that is ready, attacked with the teams of the veteran's defence.
+void startWar(PlayerDriver& client) {
+    clan_war::ClanWarModel& war = warBetweenServers();
+    const clan_war::ClanWarCurrentWar& current = war.getCurrentWar();
+    const clan_war::ClanWarSlotId* target = nullptr;
+    for (const clan_war::ClanWarSlotDescription* slot :
+         war.lib->getFortificationById(clan_war::ClanWarFortificationId::valueOf(1))->getSlots())
+        if (!target && current.attack->getSlot(slot->id).state() == clan_war::ClanWarSlotState::READY)
+            target = slot->id;
+    if (!target || !war.nextWarDefence)
+        return;
+    std::vector<UnitList> teams;
+    for (const clan_war::ClanWarUnitTeam& team :
+         war.nextWarDefence->getTeam(client.player().getUserInfo()->uid(), UnitType::HERO).getTeams()) {
+        UnitList& units = teams.emplace_back();
+        for (const UnitSourceData& unit : team)
+            units.push_back(DataStorage::hero().getUnitById(unit.id));
+    }
+    core().clanWar->getService(clan_war::ClanWarType::GLOBAL).attack(target, teams);
+}
+
 /// The clan raid's stage under way; null when there is none.
 RaidStage* raidStage() {
     const std::vector<Ref<RaidModel>>& raids = core().raids->model().getAll();
@@ -136,6 +200,8 @@ const Mode MODES[] = {
     {"clanRaidStartBattle", "clanRaidEndBattle", startRaid},
     {"arenaLeagueAttack", "arenaLeagueEndBattle", startLeague},
     {"arenaAttack", nullptr, startArena},
+    {"trialStart", "trialEnd", startTrial},
+    {"globalClanWarAttack", "globalClanWarEndBattle", startWar},
 };
 constexpr size_t MODE_COUNT = std::size(MODES);
 
@@ -192,15 +258,19 @@ void resetModes(PlayerDriver& client) {
     resetDay(client);
 }
 
-/// The veteran, past the minute in which the raid's first companion holds its boss, before the tower's
-/// enemy that he has chosen. The sandbox's answers are kept as it gives them.
+/// The veteran, with a trial of one wave, in the war between servers once it has begun, past the
+/// minute in which the raid's first companion holds its boss, and before the tower's enemy that he has
+/// chosen. The sandbox's answers are kept as it gives them.
 PlayerDriver& afterRealBattles() {
     static PlayerDriver& client = []() -> PlayerDriver& {
-        PlayerDriver& started = loggedIn();
+        PlayerDriver& started =
+            loggedIn([](PlayerDriver& driver) { driver.server().options().globalClanWar = true; });
         started.server().registry().afterCall(
             [](sandbox::Call& call) { answered()[call.name] = call.response.clone(); });
-        Scheduler::instance().skip(60000);
+        started.server().content().addSplit(Json::parse(A_TRIAL));
         arrangeModes(started);
+        toTheWar(started);
+        Scheduler::instance().skip(60000);
         // The tower's floor waits for the choice of its enemy before its battle.
         askBy(started, [](PlayerDriver&) -> Ref<RPCCommandBase> {
             return sendCommand<CommandTowerChooseDifficulty>(TowerBattleDifficulty::NORMAL);
