@@ -1,14 +1,14 @@
 // Feeds a logged-in client, in his clan, the answers that start and end the battles of his modes: the first
 // byte chooses the mode, a mission of the campaign, the tower's floor, the boss of the day, a band of
-// robbers, the clan dungeon's floor, the clan raid's boss,
-// the league's rival or the arena's, a trial, or the
+// robbers, the clan dungeon's floor, the clan raid's boss, the league's rival or the arena's, a trial, or the
 // first slot of the enemy's gate in the war between servers, and whether the answer is the start's or the
 // end's. The rest, a JSON object, is laid over the sandbox's own answer, each member naming a call and what
 // to change in its response. Each battle is started as the mode starts it, fought to its end at once, and its
-// end sent; the other of the two calls goes to the sandbox. The sandbox would spend or give again, so no real
-// battle follows: the player's document is put back as it was, and the day's reset and the modes are fetched
-// again, so that each input starts from the same floors, tries and purse. The client may refuse an answer; it
-// must never crash.
+// end sent; the other of the two calls has the sandbox's answer, unchanged. Those answers come from one real
+// battle of each mode, after which the player's document and his clan's war are put back as they were; the
+// sandbox never sees the battles that follow, and the modes are fetched again from it after each input, so
+// that each input starts from the same floors, tries and purse. The client may refuse an answer; it must
+// never crash.
 
 #include "features/arena/model/arena_commands.h"
 #include "features/arena/ui/arena_popup_mediator.h"
@@ -43,6 +43,7 @@
 #include "sandbox/call.h"
 #include "sandbox/content.h"
 #include "sandbox/economy.h"
+#include "sandbox/global_clan_war.h"
 #include "sandbox/registry.h"
 #include "sandbox/server.h"
 #include "support/client/battle_fixture.h"
@@ -251,11 +252,42 @@ void resetModes(PlayerDriver& client) {
         sendCommand<CommandRobberGetAll>();
         sendCommand<CommandClanRaidGetAll>();
         commands().boss->bossGetAll();
+        // The brief state holds the attack under way, whose next battle bars another attack.
+        sendCommand<clan_war::CommandClanWarGetBriefInfo>(warBetweenServers());
+        sendCommand<clan_war::CommandClanWarGetInfo>(warBetweenServers());
         sendCommand("arenaGetAll");
         // The sandbox's rivals are those of the start again, whom the client no longer holds.
         sendCommand<CommandArenaLeagueFindEnemies>(Ref<ArenaModel>(&core().arena->model()));
     });
     resetDay(client);
+}
+
+/// The player's document and the war of his clan before the first battle. The war is a document of its own,
+/// whose slots the attacks change.
+struct Start {
+    Json player;
+    Json war;
+};
+
+const Start& atTheStart(PlayerDriver& client) {
+    static const Start start = [&] {
+        Start kept{.player = client.serverPlayer()};
+        client.onServer([&](sandbox::Call& call) { kept.war = sandbox::globalClanWarOf(call).clone(); });
+        return kept;
+    }();
+    return start;
+}
+
+/// Puts both back as they were at the start, after a real battle, and fetches the modes again.
+void putBackAll(PlayerDriver& client) {
+    const Start& start = atTheStart(client);
+    putBack(client, start.player);
+    client.onServer([&](sandbox::Call& call) {
+        Json now = sandbox::globalClanWarOf(call);
+        for (const JsonMember& member : start.war.members())
+            now.set(member.key, member.value.clone());
+    });
+    resetModes(client);
 }
 
 /// The veteran, with a trial of one wave, in the war between servers once it has begun, past the
@@ -276,13 +308,14 @@ PlayerDriver& afterRealBattles() {
             return sendCommand<CommandTowerChooseDifficulty>(TowerBattleDifficulty::NORMAL);
         });
         resetModes(started);
+        atTheStart(started);
         return started;
     }();
     return client;
 }
 
 /// The sandbox's answer to the call, from a real battle of the mode; the run ends when it has none.
-const Json& storedAnswer(PlayerDriver& client, const Mode& mode, const char* call, const Json& start) {
+const Json& storedAnswer(PlayerDriver& client, const Mode& mode, const char* call) {
     static std::map<std::string, Json> stored;
     if (!stored.contains(call)) {
         play(client, mode);
@@ -297,8 +330,7 @@ const Json& storedAnswer(PlayerDriver& client, const Mode& mode, const char* cal
             }
             stored[name] = Json::object({{RpcRequest::BODY, answered()[name]}});
         }
-        putBack(client, start);
-        resetModes(client);
+        putBackAll(client);
     }
     return stored[call];
 }
@@ -309,16 +341,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0)
         return 0;
     PlayerDriver& client = afterRealBattles();
-    static const Json start = client.serverPlayer();
     const Mode& mode = MODES[data[0] % MODE_COUNT];
     const char* call = data[0] / MODE_COUNT % 2 && mode.end ? mode.end : mode.start;
-    const Json responses = responsesWith(storedAnswer(client, mode, call, start), textOf(data + 1, size - 1));
+    const Json responses = responsesWith(storedAnswer(client, mode, call), textOf(data + 1, size - 1));
     if (responses.isAbsent())
         return 0;
     client.network().answer(call, batchAnswer(responses));
+    // The other call has the sandbox's answer too, so that the sandbox never sees the battle.
+    if (const char* other = call == mode.start ? mode.end : mode.start)
+        client.network().answer(other, batchAnswer(storedAnswer(client, mode, other)));
     play(client, mode);
     client.network().clearPlans();
-    putBack(client, start);
     resetModes(client);
     digest(client);
     return 0;
