@@ -1,17 +1,18 @@
 // Feeds a logged-in client, in his clan, the answers that start and end the battles of his modes: the first
 // byte chooses the mode, a mission of the campaign, the tower's floor, the boss of the day, a band of
-// robbers, the clan dungeon's floor, the clan raid's boss, the league's rival or the arena's, a trial, or the
-// first slot of the enemy's gate in the war between servers, and whether the answer is the start's or the
-// end's. The rest, a JSON object, is laid over the sandbox's own answer, each member naming a call and what
-// to change in its response. Each battle is started as the mode starts it, fought to its end at once, and its
-// end sent; the other of the two calls has the sandbox's answer, unchanged. Those answers come from one real
-// battle of each mode, after which the player's document and his clan's war are put back as they were; the
-// sandbox never sees the battles that follow, and the modes are fetched again from it after each input, so
-// that each input starts from the same floors, tries and purse. The client may refuse an answer; it must
-// never crash.
+// robbers, the clan dungeon's floor, the clan raid's boss, the league's rival, the arena's or the grand
+// arena's, a trial, or the first slot of the enemy's gate in the war between servers, and whether the answer
+// is the start's or the end's. The rest, a JSON object, is laid over the sandbox's own answer, each member
+// naming a call and what to change in its response. Each battle is started as the mode starts it, fought to
+// its end at once, and its end sent; the other of the two calls has the sandbox's answer, unchanged. Those
+// answers come from one real battle of each mode, after which the player's document and his clan's war are
+// put back as they were; the sandbox never sees the battles that follow, and the modes are fetched again from
+// it after each input, so that each input starts from the same floors, tries and purse. The client may refuse
+// an answer; it must never crash.
 
 #include "features/arena/model/arena_commands.h"
 #include "features/arena/ui/arena_popup_mediator.h"
+#include "features/arena/ui/grand_battle.h"
 #include "features/battles/ui/battle_screen.h"
 #include "features/boss/model/boss_commands.h"
 #include "features/boss/model/boss_description.h"
@@ -57,9 +58,11 @@ using namespace velmora::test;
 
 namespace {
 
-/// The arena's tries and the wait between its battles.
+/// The tries of the arena and of the grand arena, and the waits between their battles.
 constexpr int ARENA_TRIES = 20;
 constexpr int ARENA_COOLDOWN = 21;
+constexpr int GRAND_TRIES = 22;
+constexpr int GRAND_COOLDOWN = 23;
 
 CommandManager& commands() {
     return *core().commandManager;
@@ -120,6 +123,27 @@ void startArena(PlayerDriver& client) {
     const ArenaEnemies rivals = arena->enemies();
     if (!rivals.empty())
         arena->attackWith(rivals.front(), client.player().heroes->teamGathering->gatherDefaultArenaTeam());
+}
+
+/// Three teams of five of the veteran's strongest heroes, for the grand arena's defence and its attacks.
+std::vector<UnitList> grandTeams(PlayerDriver& client) {
+    const UnitList heroes = descriptionsOf(client.player().heroes->teamGathering->strongest(15));
+    std::vector<UnitList> teams(3);
+    for (size_t index = 0; index < heroes.size(); ++index)
+        teams[index / 5 % 3].push_back(heroes[index]);
+    return teams;
+}
+
+/// The grand arena's first rival, attacked as from its window; its three battles come in the answer, and the
+/// first is fought.
+void startGrand(PlayerDriver& client) {
+    const ArenaEnemies rivals = client.player().grand->getEnemies().value_or(ArenaEnemies{});
+    if (rivals.empty())
+        return;
+    sendCommand<CommandGrandAttack>(rivals.front(), grandTeams(client))
+        ->signal_battleReady.addOnce(nullptr, [&client](GrandBattleResult& result) {
+            make<GrandBattleThread>(client.player(), &result)->run();
+        });
 }
 
 /// A trial of one weak wave, which the sandbox's content adds, since the sample's are long and no window
@@ -201,13 +225,14 @@ const Mode MODES[] = {
     {"clanRaidStartBattle", "clanRaidEndBattle", startRaid},
     {"arenaLeagueAttack", "arenaLeagueEndBattle", startLeague},
     {"arenaAttack", nullptr, startArena},
+    {"grandAttack", nullptr, startGrand},
     {"trialStart", "trialEnd", startTrial},
     {"globalClanWarAttack", "globalClanWarEndBattle", startWar},
 };
 constexpr size_t MODE_COUNT = std::size(MODES);
 
 /// The raid's boss fights only the heroes that it recommends, whom its picker would have saved as his team;
-/// and the arena's tries and its wait between battles are full.
+/// the tries of both arenas and their waits between battles are full, and the grand arena's defence stands.
 void arrangeModes(PlayerDriver& client) {
     std::vector<int> team;
     std::string key;
@@ -220,11 +245,17 @@ void arrangeModes(PlayerDriver& client) {
     client.arrange([&](sandbox::Call& call) {
         if (!key.empty())
             call.player.objectAt("teams").set(key, Json(team));
-        for (int refillable : {ARENA_TRIES, ARENA_COOLDOWN})
+        for (int refillable : {ARENA_TRIES, ARENA_COOLDOWN, GRAND_TRIES, GRAND_COOLDOWN})
             sandbox::Refillable(call, refillable).refill();
     });
     askBy(client,
           [](PlayerDriver&) -> Ref<RPCCommandBase> { return sendCommand<CommandArenaFindEnemies>(); });
+    // The grand arena's rivals come once its defence stands.
+    askBy(client, [](PlayerDriver& driver) -> Ref<RPCCommandBase> {
+        return sendCommand<CommandGrandSetHeroes>(grandTeams(driver));
+    });
+    askBy(client,
+          [](PlayerDriver&) -> Ref<RPCCommandBase> { return sendCommand<CommandGrandFindEnemies>(); });
 }
 
 /// The sandbox's last response to each call, as it answered it.
