@@ -4,10 +4,6 @@
 // naming a call and what to change in its response. A real reset follows, so that each input starts from
 // the same day. The client may refuse the answer; it must never crash.
 
-#include "game/player/game_model.h"
-#include "game/player/player_commands.h"
-#include "game/server/command_manager.h"
-#include "game/ui/popups/popup_manager.h"
 #include "tools/fuzz/logged_in.h"
 
 #include <cstdlib>
@@ -16,15 +12,6 @@ using namespace velmora;
 using namespace velmora::test;
 
 namespace {
-
-Ref<RPCCommandBase> resetDay(PlayerDriver& client) {
-    Ref<RPCCommandBase> reset;
-    Scheduler::instance().runTurn(
-        [&] { reset = GameModel::instance().actionManager().playerCommands->userResetDay(); });
-    client.settle();
-    Scheduler::instance().runTurn([] { GamePopupManager::closeAll(); });
-    return reset;
-}
 
 /// What the sandbox answers to the veteran's reset, fetched once.
 const Json& storedAnswer(PlayerDriver& client) {

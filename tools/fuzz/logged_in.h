@@ -4,7 +4,12 @@
 
 #include "base/json.h"
 #include "base/strings.h"
+#include "game/player/game_model.h"
+#include "game/player/player_commands.h"
 #include "game/server/command.h"
+#include "game/server/command_manager.h"
+#include "game/ui/popups/popup_manager.h"
+#include "sandbox/call.h"
 #include "support/client/player_driver.h"
 #include "support/environment.h"
 
@@ -105,6 +110,26 @@ void askWithAnswerOverlaid(PlayerDriver& client, std::string call, const Json& s
     client.network().clearPlans();
     restore();
     digest(client);
+}
+
+/// Puts the player's document in the sandbox back as `document` holds it, member by member: for the fuzzers
+/// whose readers spend or give, after the one real answer of each.
+inline void putBack(PlayerDriver& client, const Json& document) {
+    client.onServer([&](sandbox::Call& call) {
+        for (const JsonMember& member : document.members())
+            call.player.set(member.key, member.value.clone());
+    });
+}
+
+/// Takes the day's reset, which brings the model's purse, quests, tower, letters, offers and boss back to the
+/// sandbox's, and closes the windows that it opens.
+inline Ref<RPCCommandBase> resetDay(PlayerDriver& client) {
+    Ref<RPCCommandBase> reset;
+    Scheduler::instance().runTurn(
+        [&] { reset = GameModel::instance().actionManager().playerCommands->userResetDay(); });
+    client.settle();
+    Scheduler::instance().runTurn([] { GamePopupManager::closeAll(); });
+    return reset;
 }
 
 /// How the client asks for an answer that a fuzzer lays its input over: the command it sends, whose first

@@ -96,12 +96,6 @@ const AnswerReader READERS[] = {
     takeDailyBonus,
 };
 
-void resetDay(PlayerDriver& client) {
-    Scheduler::instance().runTurn([] { commands().playerCommands->userResetDay(); });
-    client.settle();
-    Scheduler::instance().runTurn([] { GamePopupManager::closeAll(); });
-}
-
 /// The veteran, on the tower's first chest floor with the rank that opens all three chests.
 PlayerDriver& atTheTowerChests() {
     static PlayerDriver& client = []() -> PlayerDriver& {

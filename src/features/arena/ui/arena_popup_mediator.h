@@ -109,12 +109,13 @@ public:
     void action_skipCooldown_immediate() override;
     void action_toLogs() override;
     void action_toRules() override;
+    /// The attack once its team is chosen, as the picker completes it.
+    void attackWith(const Ref<PlayerArenaEnemy>& enemy, const UnitList& team);
 
 protected:
     bool arenaNewbie() override;
 
 private:
-    void attackWith(const Ref<PlayerArenaEnemy>& enemy, const UnitList& team);
     void onAttackAnswer(CommandArenaAttack& attack);
     void onEnemiesChanged();
     void sendDefence(const UnitList& team);

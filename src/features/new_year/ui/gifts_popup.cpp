@@ -103,7 +103,7 @@ std::vector<Ref<NYGiftsPopupTabRendererVO>> NYGiftsPopupMediator::tabsListCollec
     return tabs;
 }
 
-void NYGiftsPopupMediator::getGifts(int type) {
+Ref<CommandNYGiftGet> NYGiftsPopupMediator::getGifts(int type) {
     const auto command = make<CommandNYGiftGet>(type);
     executeRPCCommand(command);
     command->onClientExecute(this, [this](CommandNYGiftGet& answered) {
@@ -127,6 +127,7 @@ void NYGiftsPopupMediator::getGifts(int type) {
             sortSentGifts(gifts);
         signal_giftsChange.dispatch();
     });
+    return command;
 }
 
 void NYGiftsPopupMediator::action_showSelectFriendToSendGift(const NYGiftDescription& box) {
@@ -142,9 +143,9 @@ void NYGiftsPopupMediator::action_openHeroPopup(const HeroDescription* hero) {
         OpenHeroPopUpCommand{player, hero, stashClick("hero")}.execute();
 }
 
-void NYGiftsPopupMediator::action_giftOpen(NewYearGiftData* gift) {
+Ref<CommandNYGiftOpen> NYGiftsPopupMediator::action_giftOpen(NewYearGiftData* gift) {
     if (!gift)
-        return;
+        return nullptr;
     const auto command = make<CommandNYGiftOpen>(Ref<NewYearGiftData>(gift));
     executeRPCCommand(command);
     command->onClientExecute(this, [this](CommandNYGiftOpen& opened) {
@@ -155,11 +156,12 @@ void NYGiftsPopupMediator::action_giftOpen(NewYearGiftData* gift) {
                 listed->setOpened(true);
             }
     });
+    return command;
 }
 
-void NYGiftsPopupMediator::action_giftSend(NewYearGiftData* gift) {
+Ref<CommandNYGiftSend> NYGiftsPopupMediator::action_giftSend(NewYearGiftData* gift) {
     if (!gift || !gift->from || !gift->desc)
-        return;
+        return nullptr;
     const auto command = make<CommandNYGiftSend>(*gift->from, *gift->desc, 1, gift->id);
     command->userGiftId = gift->id;
     executeRPCCommand(command);
@@ -172,6 +174,7 @@ void NYGiftsPopupMediator::action_giftSend(NewYearGiftData* gift) {
         openPopup<NYRewardPopup>(stashParams(), translate("UI_DIALOG_SEND_NY_GIFT_REWARD_TITLE"),
                                  reward.outputDisplay());
     });
+    return command;
 }
 
 /// A tab's button: both of its texts, its selected look and its glow.

@@ -5,6 +5,9 @@
 
 namespace velmora {
 
+class CommandNYGiftGet;
+class CommandNYGiftOpen;
+class CommandNYGiftSend;
 class HeroDescription;
 class NewYearGiftData;
 class NYGiftDescription;
@@ -46,14 +49,17 @@ public:
     std::vector<Ref<NYGiftsPopupTabRendererVO>> tabsListCollection() const;
     bool hasNewYearOffer() const;
 
+    // Each returns its request, whose answer the window takes in.
+
     /// 0 for the received gifts, 1 for the sent ones.
-    void getGifts(int type);
+    Ref<CommandNYGiftGet> getGifts(int type);
     void action_showSelectFriendToSendGift(const NYGiftDescription& box);
     void action_showNYGiftInfo(const NYGiftDescription& box);
     void action_openHeroPopup(const HeroDescription* hero);
-    void action_giftOpen(NewYearGiftData* gift);
-    /// Answers the gift with a box of the same kind.
-    void action_giftSend(NewYearGiftData* gift);
+    /// Null for no gift.
+    Ref<CommandNYGiftOpen> action_giftOpen(NewYearGiftData* gift);
+    /// Answers the gift with a box of the same kind; null for a gift that names no sender or box.
+    Ref<CommandNYGiftSend> action_giftSend(NewYearGiftData* gift);
 
     Ref<PopupBase> createPopup() override;
 };
