@@ -38,7 +38,8 @@ void InventoryCommand::chargeEach(const ResourceListData* price) {
 CommandInventoryBuy::CommandInventoryBuy(const InventoryItemDescription& item, int amount, bool fragment)
     : InventoryCommand("inventoryBuy", item, amount, Naming::typeAndId), _fragment(fragment) {
     rpcRequest.writeParam("fragment", fragment);
-    chargeEach(fragment ? &item.fragmentBuyCost : &item.buyCost);
+    // The shop's price for the lot is the item's own price once, whatever the amount or kind.
+    _cost = item.buyCost.clone();
 }
 
 void CommandInventoryBuy::successHandler() {
