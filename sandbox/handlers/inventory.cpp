@@ -34,11 +34,9 @@ struct Order {
         return times(resource("fragment" + upperFirst(type), id, amount), each);
     }
     /// One of the record's prices, for the whole amount. Refuses the call when the record has none.
-    Json price(std::string_view key) const { return times(unitPrice(key), amount); }
-    /// One of the record's prices, for one. Refuses the call when the record has none.
-    Json unitPrice(std::string_view key) const {
+    Json price(std::string_view key) const {
         require(item[key].hasValue(), "NotAvailable", concat(type, " ", id, " has no ", key));
-        return item[key];
+        return times(item[key], amount);
     }
 
     std::string type;
@@ -50,8 +48,7 @@ struct Order {
 Json inventoryBuy(Call& call) {
     const Order order(call);
     const bool fragment = call.args["fragment"].asBool();
-    // A lot costs the item's own price once, as the client reckons it, fragments or whole.
-    charge(call, order.unitPrice("buyCost"));
+    charge(call, order.price(fragment ? "fragmentBuyCost" : "buyCost"));
     grant(call, fragment ? order.fragments() : order.items());
     return {};
 }

@@ -33,14 +33,13 @@ protected:
     }
 };
 
-TEST_F(InventoryCommands, ChargeAndGrantWhatTheCommandsPrice) {
+TEST_F(InventoryCommands, ChargeAndGrantForTheWholeAmount) {
     login(Profile::Veteran);
 
-    // A purchase costs the item's own price once, whatever the amount, and for fragments too.
     EXPECT_EQ(effectOf(commands().inventoryBuy(gear(SWORD), 3)),
-              R"({"cost":{"gold":400},"reward":{"gear":{"1":3}}})");
+              R"({"cost":{"gold":1200},"reward":{"gear":{"1":3}}})");
     EXPECT_EQ(effectOf(commands().inventoryBuy(gear(SANDS), 4, true)),
-              R"({"cost":{"gold":9000},"reward":{"fragmentGear":{"25":4}}})");
+              R"({"cost":{"gold":7200},"reward":{"fragmentGear":{"25":4}}})");
     EXPECT_EQ(effectOf(commands().inventorySell(gear(SANDS), 2, true)),
               R"({"cost":{"fragmentGear":{"25":2}},"reward":{"gold":900}})");
     EXPECT_EQ(effectOf(commands().inventoryCraftFragments(gear(SANDS), 1)),
@@ -104,7 +103,7 @@ TEST_F(InventoryCommands, WhatCannotBeDoneSendsNothingAndChangesNothing) {
              commands().inventoryCraftRecipe(gear(AXE), 1),
              commands().inventoryCraftRecipe(gear(SWORD), 1),
              commands().inventoryCraftFragments(gear(SWORD), 1),
-             commands().inventoryBuy(gear(SANDS), 1),
+             commands().inventoryBuy(gear(SWORD), 8),
              commands().inventorySell(gear(SWORD), 2, false),
              commands().inventorySell(gear(SWORD), -1, false),
          })

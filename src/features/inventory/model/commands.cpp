@@ -38,8 +38,7 @@ void InventoryCommand::chargeEach(const ResourceListData* price) {
 CommandInventoryBuy::CommandInventoryBuy(const InventoryItemDescription& item, int amount, bool fragment)
     : InventoryCommand("inventoryBuy", item, amount, Naming::typeAndId), _fragment(fragment) {
     rpcRequest.writeParam("fragment", fragment);
-    // The shop's price for the lot is the item's own price once, whatever the amount or kind.
-    _cost = item.buyCost.clone();
+    chargeEach(fragment ? &item.fragmentBuyCost : &item.buyCost);
 }
 
 void CommandInventoryBuy::successHandler() {
