@@ -1,4 +1,5 @@
 #include "base/scheduler.h"
+#include "clip/display/clip_display_node.h"
 #include "clip/gui/gui_animation.h"
 #include "clip/gui/gui_clip_utils.h"
 #include "clip/gui/gui_elements.h"
@@ -93,6 +94,36 @@ TEST_F(ClipAnimation, StatesGiveBlendModeAlphaAndColour) {
     EXPECT_EQ(as<ColorMatrixFilter>(view->filter())->matrix(), ColorMatrix::multiplier(1, 0, 0, 128 / 255.0));
     animation->setFrame(2);
     EXPECT_EQ(view->filter(), nullptr);
+}
+
+TEST(StateFilterCache, FiltersThatStatesDropAreReusedUpToTheLimit) {
+    StateFilterCache cache;
+    const State matrix{.colorMode = ColorMode::MATRIX,
+                       .colorMatrix = std::make_shared<ColorMatrix>(ColorMatrix().adjustSaturation(-1))};
+    const auto view = make<Sprite>();
+    cache.setupColor(*view, matrix);
+    const Ref<Filter> first(view->filter());
+    cache.setupColor(*view, State{});
+    EXPECT_EQ(view->filter(), nullptr);
+    EXPECT_EQ(cache.poolSize(), 1u);
+    const auto other = make<Sprite>();
+    cache.setupColor(*other, matrix);
+    EXPECT_EQ(other->filter(), first.get());
+    EXPECT_EQ(as<ColorMatrixFilter>(other->filter())->matrix(), *matrix.colorMatrix);
+
+    std::vector<Ref<Sprite>> views;
+    for (size_t i = 0; i <= StateFilterCache::MAX_POOL_SIZE; ++i)
+        cache.setupColor(*views.emplace_back(make<Sprite>()), matrix);
+    for (const Ref<Sprite>& shown : views)
+        cache.setupColor(*shown, State{});
+    EXPECT_EQ(cache.poolSize(), StateFilterCache::MAX_POOL_SIZE);
+
+    // Another's filter may be shown elsewhere too, so it is dropped and never handed on.
+    const auto disabled = make<ColorMatrixFilter>(ColorMatrix().adjustBrightness(-0.5));
+    view->setFilter(disabled);
+    cache.clear();
+    cache.setupColor(*view, State{});
+    EXPECT_EQ(cache.poolSize(), 0u);
 }
 
 TEST_F(ClipAnimation, SkinsFillMarkersEvenInAClipThatStandsStill) {

@@ -1,36 +1,63 @@
 #include "clip/display/clip_display_node.h"
 
+#include "base/global.h"
 #include "clip/model/clip_textures.h"
 #include "display/filters.h"
 #include "display/image.h"
 #include "display/sprite.h"
 
 #include <cmath>
+#include <optional>
 
 namespace velmora {
 
 namespace {
 
-void setupColor(DisplayObject& view, const State& state) {
-    ColorMatrix matrix;
+/// A filter of the cache's own making, and so free to be reused for another object.
+class StateColorFilter : public ColorMatrixFilter {
+public:
+    using ColorMatrixFilter::ColorMatrixFilter;
+};
+
+} // namespace
+
+void StateFilterCache::setupColor(DisplayObject& view, const State& state) {
+    std::optional<ColorMatrix> matrix;
     if (state.colorMode == ColorMode::MULTIPLY) {
         const std::uint32_t argb = state.colorMultiplier;
         matrix = ColorMatrix::multiplier(redOf(argb) / 255.0, greenOf(argb) / 255.0, blueOf(argb) / 255.0,
                                          alphaOf(argb) / 255.0);
     } else if (state.colorMode == ColorMode::MATRIX && state.colorMatrix) {
         matrix = *state.colorMatrix;
-    } else {
-        if (view.filter())
+    }
+    Ref<Filter> current(view.filter());
+    if (!matrix) {
+        if (current) {
             view.setFilter(nullptr);
+            disposeFilter(std::move(current));
+        }
         return;
     }
-    if (auto* filter = dynamic_cast<ColorMatrixFilter*>(view.filter()))
-        filter->setMatrix(matrix);
+    if (auto* filter = dynamic_cast<ColorMatrixFilter*>(current.get()))
+        filter->setMatrix(*matrix);
     else
-        view.setFilter(make<ColorMatrixFilter>(matrix));
+        view.setFilter(spareFilter(*matrix));
 }
 
-} // namespace
+void StateFilterCache::disposeFilter(Ref<Filter> filter) {
+    // Only the cache's own filters are pooled: a filter from elsewhere may still be shown by other objects.
+    if (auto* own = dynamic_cast<StateColorFilter*>(filter.get()); own && _pool.size() < MAX_POOL_SIZE)
+        _pool.push_back(own);
+}
+
+Ref<ColorMatrixFilter> StateFilterCache::spareFilter(const ColorMatrix& matrix) {
+    if (_pool.empty())
+        return make<StateColorFilter>(matrix);
+    Ref<ColorMatrixFilter> filter = std::move(_pool.back());
+    _pool.pop_back();
+    filter->setMatrix(matrix);
+    return filter;
+}
 
 ClipSkin::ClipSkin(Ref<ClipAssetDataProvider> provider) : _provider(std::move(provider)) {}
 
@@ -75,9 +102,13 @@ ClipDisplayNode::ClipDisplayNode(Ref<Sprite> view) : _view(view ? std::move(view
 
 ClipDisplayNode::~ClipDisplayNode() = default;
 
+StateFilterCache& ClipDisplayNode::filterCache() {
+    return global<StateFilterCache>();
+}
+
 void ClipDisplayNode::applyState(DisplayObject& view, const State& state) {
     view.setTransformationMatrix(state.matrix);
-    setupColor(view, state);
+    filterCache().setupColor(view, state);
     view.setAlpha(state.colorMode == ColorMode::ALPHA ? state.colorAlpha : 1);
 }
 
@@ -126,7 +157,7 @@ void ClipDisplayNode::setTransformationMatrix(const Matrix& matrix) {
 void ClipDisplayNode::place(const Clip& clip, const State& state) {
     if (_lastMatrix != state.matrix || clip.invertedResolution != 1)
         setTransformationMatrix(state.matrix);
-    setupColor(*_view, state);
+    filterCache().setupColor(*_view, state);
     // In the other modes the alpha is left to code, which fades whole animations with it.
     if (state.colorMode == ColorMode::ALPHA)
         _view->setAlpha(state.colorAlpha);

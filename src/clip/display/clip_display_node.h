@@ -7,10 +7,32 @@
 namespace velmora {
 
 class ClipAssetDataProvider;
+class ColorMatrixFilter;
 class DisplayObject;
+class Filter;
 class Image;
 class Sprite;
 struct ClipFrame;
+
+/// Gives display objects the colour filter of a state's colour mode. The filters that states no longer
+/// need wait in a small pool, so that a child whose colour keeps changing does not make a filter each time.
+class StateFilterCache {
+public:
+    static constexpr size_t MAX_POOL_SIZE = 10;
+
+    /// Multiplies or transforms the object's colour as the state asks, or takes its filter away.
+    void setupColor(DisplayObject& view, const State& state);
+    /// Takes back a filter that a state no longer needs.
+    void disposeFilter(Ref<Filter> filter);
+    void clear() { _pool.clear(); }
+
+    size_t poolSize() const { return _pool.size(); }
+
+private:
+    Ref<ColorMatrixFilter> spareFilter(const ColorMatrix& matrix);
+
+    std::vector<Ref<ColorMatrixFilter>> _pool;
+};
 
 /// Dresses an animation: shows other clips or display objects in its markers, and finds their sprites.
 /// Markers go by their clip's whole class name here, such as "marker_weapon".
@@ -53,6 +75,9 @@ public:
 
     /// Places a display object by a state: matrix, colour filter and alpha.
     static void applyState(DisplayObject& view, const State& state);
+    /// The colour filters that all nodes share.
+    static StateFilterCache& filterCache();
+    static void clearFilterCache() { filterCache().clear(); }
     /// Any frame number as an index into a timeline of that length; -1 is the last entry.
     static int timelineIndex(int frame, int length);
 
