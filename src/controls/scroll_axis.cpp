@@ -6,7 +6,6 @@ namespace velmora {
 namespace {
 
 constexpr double MIN_THROW_SPEED = 60;
-constexpr double PAGE_TURN_SPEED = 400;
 constexpr double THROW_DURATION = 1.1;
 constexpr double SPRING_BACK_DURATION = 0.35;
 constexpr double MAX_OVERSHOOT = 120;
@@ -144,7 +143,7 @@ void ScrollAxis::start(double to, double seconds, Ease ease) {
 }
 
 void ScrollAxis::throwToPage() {
-    if (std::abs(_velocity) < PAGE_TURN_SPEED || pageSize() <= 0)
+    if (std::abs(_velocity) < pageTurnSpeed || pageSize() <= 0)
         return settle();
     const double pages = _position / pageSize();
     animateTo((_velocity > 0 ? std::ceil(pages) : std::floor(pages)) * pageSize(), PAGE_THROW_DURATION);

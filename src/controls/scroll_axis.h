@@ -20,6 +20,8 @@ public:
     /// How far the content follows a finger past an edge: 0 stops it there, 1 follows fully.
     double elasticity = 0.33;
     bool snapToPages = false;
+    /// The least speed, in units a second, at which a finger let go turns the page rather than settling.
+    double pageTurnSpeed = 400;
     /// The size of a page; unset means the size of the view.
     double explicitPageSize = UNSET;
     static constexpr double PAGE_THROW_DURATION = 0.5;

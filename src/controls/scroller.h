@@ -53,6 +53,8 @@ public:
     /// See `ScrollAxis::elasticity`.
     void setElasticity(double elasticity) { _x.elasticity = _y.elasticity = elasticity; }
     void setSnapToPages(bool snap) { _x.snapToPages = _y.snapToPages = snap; }
+    /// See `ScrollAxis::pageTurnSpeed`.
+    void setPageTurnSpeed(double speed) { _x.pageTurnSpeed = _y.pageTurnSpeed = speed; }
     void setPageWidth(double width) { _x.explicitPageSize = width; }
     void setPageHeight(double height) { _y.explicitPageSize = height; }
     /// For scrolls asked for by code.

@@ -131,6 +131,9 @@ TEST_F(ListTest, SnapsToPages) {
     EXPECT_EQ(settled(), 400) << "a flick turns the page, however short";
     list->scrollToPageIndex(7, -1);
     EXPECT_EQ(settled(), 1400);
+    list->setPageTurnSpeed(2000);
+    release(slide({190, 20}, {-15, 0}, 4));
+    EXPECT_EQ(settled(), 1400) << "too slow a flick for a page that asks for more speed";
 }
 
 TEST_F(ListTest, RecyclesItsRenderers) {

@@ -161,9 +161,18 @@ PlayerSpecialOfferPaymentReplaceBilling::PlayerSpecialOfferPaymentReplaceBilling
 
 void PlayerSpecialOfferPaymentReplaceBilling::update(const Json& record) {
     PlayerSpecialOfferWithTimer::update(record);
+    _billingId = record["billingId"].asInt();
     _billingIds = record["billingIds"].asInts();
-    if (const int own = record["billingId"].asInt())
-        _billingIds.push_back(own);
+    if (_billingId)
+        _billingIds.push_back(_billingId);
+}
+
+const PlayerBillingDescription* PlayerSpecialOfferPaymentReplaceBilling::playerBilling() const {
+    return GameModel::player().billingData->getById(_billingId);
+}
+
+std::string PlayerSpecialOfferPaymentReplaceBilling::title() const {
+    return Translate::translate(localeTitleKey());
 }
 
 std::string PlayerSpecialOfferPaymentReplaceBilling::saleValueString() const {

@@ -76,7 +76,13 @@ class PlayerSpecialOfferPaymentReplaceBilling : public PlayerSpecialOfferWithTim
 public:
     explicit PlayerSpecialOfferPaymentReplaceBilling(const Json& record);
 
+    /// The offer's own product; 0 for none.
+    int billingId() const { return _billingId; }
+    /// The catalogue entry of the offer's own product, or null.
+    const class PlayerBillingDescription* playerBilling() const;
     double multiplier() const { return clientData()["multiplier"].asNumber(); }
+    std::string title() const;
+    bool hideDefaultSaleSticker() const { return clientData()["hideDefaultSaleSticker"].asBool(); }
     /// "x2", "x1.5".
     std::string saleValueString() const;
     std::string assetClipOnBilling() const { return clientData()["assetClipOnBilling"].asString(); }
@@ -101,6 +107,7 @@ private:
     /// The gem panel gets the badge; the other panels stay as they are.
     void decoratePanel(const OfferSpot& spot);
 
+    int _billingId = 0;
     std::vector<int> _billingIds;
     std::vector<Ref<class SpecialOfferPaymentRepeatResourcePanelView>> _panelViews;
     WeakRef<PlayerSpecialOfferData> _data;

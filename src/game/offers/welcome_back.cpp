@@ -94,18 +94,7 @@ void PlayerSpecialOfferDailyReward::action_farm_daily_reward() {
 
 PlayerSpecialOfferPaymentRepeatWelcomeBackBonuses::PlayerSpecialOfferPaymentRepeatWelcomeBackBonuses(
     const Json& record)
-    : PlayerSpecialOfferPaymentReplaceBilling(record) {
-    PlayerSpecialOfferPaymentRepeatWelcomeBackBonuses::update(record);
-}
-
-void PlayerSpecialOfferPaymentRepeatWelcomeBackBonuses::update(const Json& record) {
-    PlayerSpecialOfferPaymentReplaceBilling::update(record);
-    _billingId = record["billingId"].asInt();
-}
-
-const PlayerBillingDescription* PlayerSpecialOfferPaymentRepeatWelcomeBackBonuses::playerBilling() const {
-    return GameModel::player().billingData->getById(_billingId);
-}
+    : PlayerSpecialOfferPaymentReplaceBilling(record) {}
 
 void registerWelcomeBackOfferKinds(PlayerSpecialOfferData& data) {
     data.registerType<PlayerSpecialOfferWelcomeBack>("welcomeBack");

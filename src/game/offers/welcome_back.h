@@ -81,14 +81,6 @@ public:
     explicit PlayerSpecialOfferPaymentRepeatWelcomeBackBonuses(const Json& record);
 
     std::string windowAsset() const { return clientData()["windowAsset"].asString(); }
-    /// The catalogue entry of the product that the bonus advertises, or null.
-    const class PlayerBillingDescription* playerBilling() const;
-
-protected:
-    void update(const Json& record) override;
-
-private:
-    int _billingId = 0;
 };
 
 void registerWelcomeBackOfferKinds(PlayerSpecialOfferData& data);

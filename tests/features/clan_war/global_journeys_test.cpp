@@ -690,6 +690,24 @@ TEST_F(GlobalClanWarJourneys, AClanThatHasACupSeesOnlyTheDaysAmongItsRewards) {
     EXPECT_FALSE(isShown("flag_row"));
 }
 
+TEST_F(GlobalClanWarJourneys, OnTheTourneysFinalDayItsRowReadsTheFinalTodayAtTheFinalRate) {
+    constexpr int64_t DAY = 86400;
+    constexpr int64_t TOURNEY_DAYS = 5;
+    const int64_t today = serverNow() / DAY;
+    const int64_t finalDay = today + (TOURNEY_DAYS - 1 - today % TOURNEY_DAYS);
+    if (finalDay != today)
+        skipToServerTime(static_cast<double>(finalDay * DAY + 3600));
+    make<clan_war::ClanWarStartScreenMediator>(clan_war::ClanWarType::GLOBAL)->open();
+    rest();
+    tap("button_rewards");
+    settle();
+    const std::vector<std::string> shown = texts();
+    EXPECT_TRUE(contains(shown, "Day 5: the final, today"));
+    EXPECT_TRUE(contains(shown, "Day 4")) << "yesterday is a day like the others";
+    EXPECT_TRUE(contains(shown, "Victory: 140 000 Gold")) << "seven times the base, doubled";
+    EXPECT_TRUE(contains(shown, "Fortification: 40 000 Gold"));
+}
+
 TEST_F(GlobalClanWarJourneys, TheLogOfTourneysOpensThePastDaysBattlesWithoutReplays) {
     tap("btn_clan");
     tap("btn_clan_war");

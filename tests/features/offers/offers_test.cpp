@@ -12,6 +12,7 @@
 #include "game/data/reward.h"
 #include "game/offers/cost_replace.h"
 #include "game/offers/icon_description.h"
+#include "game/offers/offer_entries.h"
 #include "game/offers/offer_library.h"
 #include "game/offers/offer_manager.h"
 #include "game/offers/player_offers.h"
@@ -178,6 +179,43 @@ TEST_F(Offers, TheServerSellsTheDoubledPacksWhileTheOfferRunsAndChargesTheSalePr
         products.push_back(product->id);
     EXPECT_FALSE(contains(products, 3) || contains(products, 4));
     EXPECT_TRUE(contains(products, 14) && contains(products, 15));
+}
+
+TEST_F(Offers, APaymentRepeatMarksTheProductsThatReplaceOthersAndOnlyThose) {
+    login();
+    const Json replace = Json::object({{"3", 14}, {"4", 15}, {"7", 20}, {"9", 21}});
+    struct Case {
+        const char* what;
+        Json billingIds;
+        int billingId;
+        std::vector<int> marked;
+    };
+    const std::vector<Case> cases{
+        {"no list: every replacing product", Json(), 0, {14, 15, 20, 21}},
+        {"the listed ones and its own", Json::array({7}), 9, {20, 21}},
+        {"its own alone", Json(), 4, {15}},
+    };
+    for (const Case& c : cases) {
+        Json offer = record(REPLACE_BILLING + 50, "replaceBilling", serverNow() + 90000);
+        offer.set("offerData", Json::object({{"replace", replace}}));
+        offer.set("clientData", Json::object({{"multiplier", 1.5}}));
+        if (c.billingIds.hasValue())
+            offer.set("billingIds", c.billingIds);
+        offer.set("billingId", c.billingId);
+        update({offer});
+        const auto* entry = dynamic_cast<PlayerSpecialOfferPaymentReplaceBilling*>(
+            offers().getSpecialOfferById(REPLACE_BILLING + 50));
+        ASSERT_NE(entry, nullptr) << c.what;
+        std::vector<int> marked;
+        for (int product : {3, 4, 7, 8, 9, 14, 15, 20, 21})
+            if (entry->marks(product))
+                marked.push_back(product);
+        EXPECT_EQ(marked, c.marked) << c.what << ": a product that is replaced is never marked";
+        EXPECT_EQ(entry->saleValueString(), "x1.5");
+        EXPECT_TRUE(entry->moreThanOneDayLeft()) << "25 hours left";
+        EXPECT_FALSE(entry->someDaysLeft());
+        update({}, {REPLACE_BILLING + 50});
+    }
 }
 
 TEST_F(Offers, TheTownChestSaleChargesItsPackPriceUntilItEnds) {

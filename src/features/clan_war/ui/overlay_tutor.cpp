@@ -8,6 +8,8 @@
 #include "display/tween.h"
 #include "game/assets/rsx_game_asset.h"
 #include "game/config/player_settings.h"
+#include "game/data/data_storage.h"
+#include "game/data/rule_storage.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/ui/popups/popup_background.h"
@@ -124,6 +126,9 @@ void OverlayTutorClip::createScroll(std::vector<DisplayObject*> pages, bool over
     _scrollContainer = make<ScrollContainer>();
     _scrollContainer->setScrollPolicy(ScrollPolicy::On, ScrollPolicy::Off);
     _scrollContainer->setSnapToPages(true);
+    // The rule is the world map's too, in units a millisecond.
+    if (const Json swipe = DataStorage::rule().getValue("swipeMinVelocity"); swipe.hasValue())
+        _scrollContainer->setPageTurnSpeed(swipe.asNumber() * 1000);
     _scrollContainer->viewPort().addChild(_pageStrip);
     _scrollContainer->signal_scrollStart.add(this, &OverlayTutorClip::onScrollStart);
     _scrollContainer->signal_scrollComplete.add(this, &OverlayTutorClip::onScrollComplete);
