@@ -14,6 +14,7 @@
 namespace velmora {
 class ClanWarDefenderTeamClip;
 class ClanWarStartScreenClip;
+class ClanWarStartScreenTutorClip;
 class RsxGameAsset;
 } // namespace velmora
 
@@ -83,6 +84,8 @@ private:
     Ref<ClanWarStartScreenClip> _clip;
     Ref<RsxGameAsset> _mapAsset;
     std::vector<Ref<NotifyIconComponent>> _dots;
+    /// The overlay tutorial, for every war but the one between servers.
+    Ref<ClanWarStartScreenTutorClip> _tutor;
     bool _built = false;
 };
 
