@@ -148,17 +148,22 @@ ClanWarStartScreen::ClanWarStartScreen(ClanWarStartScreenMediator* mediator)
     _mapAsset = AssetStorage::rsx().getByName(MAP_ASSET);
     if (_mapAsset) {
         _mapAsset->addUsage(this);
-        AssetStorage::instance().globalLoader->requestAsset(*_mapAsset);
+        AssetStorage::instance().globalLoader->requestAssetWithCallback(
+            *_mapAsset, {this, &ClanWarStartScreen::onMapLoaded});
     }
     view().memory->outOfMemory.add(this, [this](const Object*) { releaseMap(); });
 }
 
 ClanWarStartScreen::~ClanWarStartScreen() = default;
 
+/// Loaded after another heavy screen took the memory back, the map is this screen's again.
+void ClanWarStartScreen::onMapLoaded(RequestableAsset&) {
+    _mapAsset->addUsage(this);
+}
+
 void ClanWarStartScreen::releaseMap() {
     if (_mapAsset)
         _mapAsset->dropUsage(this);
-    _mapAsset = nullptr;
 }
 
 void ClanWarStartScreen::load() {
@@ -365,6 +370,7 @@ void ClanWarStartScreen::dispose() {
     model.currentWar->ready().isReady(this, &ClanWarStartScreen::showFlags, false);
     GameTimer::instance().oneSecTimer.removeAll(this);
     view().memory->outOfMemory.removeAll(this);
+    AssetStorage::instance().globalLoader->cancelCallback({this, &ClanWarStartScreen::onMapLoaded});
     releaseMap();
     if (_tutor)
         _tutor->dispose();

@@ -15,6 +15,7 @@ namespace velmora {
 class ClanWarDefenderTeamClip;
 class ClanWarStartScreenClip;
 class ClanWarStartScreenTutorClip;
+class RequestableAsset;
 class RsxGameAsset;
 } // namespace velmora
 
@@ -67,6 +68,7 @@ private:
     void onAssetLoaded() override;
     /// Back from the plan or the war map, the points are as they are now.
     void onActivate() override;
+    void onMapLoaded(RequestableAsset&);
     void releaseMap();
     void setupButtons();
     void showWarState();
