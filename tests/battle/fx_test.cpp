@@ -54,6 +54,24 @@ TEST_F(FxTest, FixedFxSlowDownAndSwitchToTheirEndingOnce) {
     EXPECT_EQ(endingProvider.switchAsset, "");
 }
 
+TEST_F(FxTest, AProjectileKeepsItsSpeedAndAnAuraRingIsSizedForItsRadius) {
+    ViewTransform start = ViewTransform::at({10, 20, 5}, -1);
+    start.c = 0.5;
+    UniformProjectileFx projectile(start, {100, -10, 2});
+    AuraEffectFx aura(enemy, 300);
+    ViewTransformProvider projectileProvider(projectile);
+    ViewTransformProvider auraProvider(aura);
+
+    fight.run(3);
+    const ViewTransform m = *projectileProvider.getTransform();
+    EXPECT_NEAR(m.tx, 310, 1e-6);
+    EXPECT_NEAR(m.ty, -10, 1e-6);
+    EXPECT_NEAR(m.tz, 11, 1e-6);
+    EXPECT_EQ(std::tuple(m.a, m.c), std::tuple(-1.0, 0.5)) << "the start's scale and shear stay";
+    enemyView.anchors.ground = {650, 80, 30};
+    EXPECT_EQ(*auraProvider.getTransform(), (ViewTransform{1.5, 0, 0, 1.5, 650, 80, -70}));
+}
+
 TEST_F(FxTest, AnFxOnAHeroFollowsItAndLeavesItsEndingBehind) {
     Effect* effect = fight.applyEffect(hero, enemy, "Visual");
     OnHeroFx fx(enemy, {.tz = 25});

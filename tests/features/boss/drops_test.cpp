@@ -47,5 +47,26 @@ TEST(DropParticles, ATimedMoveArrivesOnTimeAndTheRouteEndsOnce) {
     EXPECT_EQ(view->removed, 1) << "a finished particle is forgotten";
 }
 
+TEST(DropParticles, AParticleAddedByACallbackStartsWithTheNextFrame) {
+    DropParticleSystem system;
+    const auto first = make<RecordingView>();
+    const auto second = make<RecordingView>();
+    for (int n = 0; n < 8; ++n)
+        system.addParticle(make<RecordingView>(), {make<DropParticleMovementPoint>(0, 0),
+                                                   make<DropParticleMovementToPointInTime>(10, 10, 5)});
+    system.addParticle(first, {make<DropParticleMovementPoint>(0, 0), make<DropParticleMovementCallback>([&] {
+                                   system.addParticle(second,
+                                                      {make<DropParticleMovementPoint>(7, 7),
+                                                       make<DropParticleMovementToPointInTime>(9, 9, 1)});
+                               })});
+
+    system.advanceTime(0.1);
+    EXPECT_EQ(first->removed, 1);
+    EXPECT_EQ(second->x, -1) << "not placed in the frame that added it";
+    EXPECT_EQ(system.size(), 9u);
+    system.advanceTime(0.5);
+    EXPECT_NEAR(second->x, 7.5, 1e-9);
+}
+
 } // namespace
 } // namespace velmora::test

@@ -170,15 +170,14 @@ TEST(LeagueFlags, EachStrategyFindsTheZoneAndTheProgressThroughIt) {
          2, 0, 3, 1},
         {R"({"id": 7, "groupSize": 10, "downPointsLimit": 3, "placeReward": {"1": {}, "2": {}, "5": {}},
              "clientData": {"flagsStrategy": "placesDownPlacesRewards"}})",
-         3, 0, -1, 0},
+         3, 0, -1, 1},
     };
     for (const ZoneCase& zone : cases) {
         const ArenaLeagueDescription league = parse(zone.league);
         LeagueFlagSet flags(league, lib);
         flags.update(&league, zone.place, zone.fights, 20);
         EXPECT_EQ(flags.getActiveFlagIndex(), zone.active) << zone.league << " place " << zone.place;
-        if (zone.active >= 0)
-            EXPECT_DOUBLE_EQ(flags.progress(), zone.progress) << zone.league << " place " << zone.place;
+        EXPECT_DOUBLE_EQ(flags.progress(), zone.progress) << zone.league << " place " << zone.place;
     }
 }
 

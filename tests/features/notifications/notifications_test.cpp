@@ -11,6 +11,7 @@
 #include "features/raids/model/raids_manager.h"
 #include "features/rate_us/model/rate_us.h"
 #include "features/refills/ui/refill_popup.h"
+#include "features/shops/model/shop_manager.h"
 #include "game/config/player_settings.h"
 #include "game/config/settings.h"
 #include "game/core/game_core.h"
@@ -133,6 +134,28 @@ TEST_F(Notifications, WithoutAPushServiceTheStaminaPromptAsksOnceAndSwitchesItsK
     closeStaminaRefill();
     EXPECT_NE(topWindowName(), "notificationAcceptPopup") << "the flag is kept for the device";
     expectModelMatchesFreshLogin();
+}
+
+// The sample's market trigger asks at the third purchase on the account, and never again.
+TEST_F(Notifications, TheMarketPromptComesAtTheRowsPurchaseAndOnlyThen) {
+    login(Profile::Veteran);
+    settle();
+    std::vector<std::string> asked;
+    model().notificationAcceptTrigger.add(nullptr,
+                                          [&](const NotificationTriggerId* id) { asked.push_back(id->id); });
+    ShopModel& merchant = *core().shop->model->getShopByType(ShopType::MERCHANT);
+    for (const int purchase : {1, 2, 3, 4}) {
+        const auto slot = std::ranges::find_if(merchant.getSlots(), [](const Ref<ShopSlotValueObject>& each) {
+            return !each->bought && each->cost.gold > 0;
+        });
+        ASSERT_NE(slot, merchant.getSlots().end());
+        core().shop->service->slotBuy(*slot);
+        settle();
+        GamePopupManager::closeAll();
+        rest();
+        EXPECT_EQ(asked, std::vector<std::string>(purchase >= 3 ? 1 : 0, "4")) << "purchase " << purchase;
+    }
+    EXPECT_TRUE(model().checkNotificationRequest(NotificationTriggerId::valueOf("4")));
 }
 
 TEST_F(Notifications, TheTutorialsPushQuestionGoesOnToTheDevicesOwnOnlyOnAYes) {

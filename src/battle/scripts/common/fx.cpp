@@ -68,6 +68,24 @@ const ViewTransform* CustomTransformWithSpeedFx::getTransform(ViewTransformProvi
     return CustomTransformFx::getTransform(provider);
 }
 
+UniformProjectileFx::UniformProjectileFx(const ViewTransform& transform, const ViewPosition& velocity)
+    : _transform(transform), _velocity(velocity), _startTime(Context::engine().displayTimeline.time) {}
+
+const ViewTransform* UniformProjectileFx::getTransform(ViewTransformProvider& provider) {
+    const double time = provider.timeline->time - _startTime;
+    _m = _transform;
+    _m.moveTo({_transform.tx + _velocity.x * time, _transform.ty + _velocity.y * time,
+               _transform.tz + _velocity.z * time});
+    return &_m;
+}
+
+const ViewTransform* AuraEffectFx::getTransform(ViewTransformProvider&) {
+    constexpr double BEHIND_HERO = -100;
+    _m = ViewTransform::at(_hero.anchors().ground + ViewPosition{0, 0, BEHIND_HERO});
+    _m.a = _m.d = _scale;
+    return &_m;
+}
+
 StaticMapFxBack::StaticMapFxBack(const Hero& hero, double xOffset)
     : CustomTransformFx(atFeet(hero, {xOffset, 0, -hero.body.size - 1})) {}
 

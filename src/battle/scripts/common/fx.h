@@ -94,6 +94,33 @@ private:
     double _stopTime;
 };
 
+/// Moves on at an even speed on every axis, `velocity` being the way covered in a second.
+class UniformProjectileFx : public IViewTransformProviderBehavior {
+public:
+    UniformProjectileFx(const ViewTransform& transform, const ViewPosition& velocity);
+
+    const ViewTransform* getTransform(ViewTransformProvider& provider) override;
+
+private:
+    ViewTransform _transform;
+    ViewPosition _velocity;
+    double _startTime;
+    ViewTransform _m;
+};
+
+/// A ring at a hero's feet, behind the hero, sized for `radius`; its art is drawn for a radius of 200.
+class AuraEffectFx : public IViewTransformProviderBehavior {
+public:
+    AuraEffectFx(const Hero& hero, double radius) : _hero(hero), _scale(radius / 200) {}
+
+    const ViewTransform* getTransform(ViewTransformProvider& provider) override;
+
+private:
+    const Hero& _hero;
+    double _scale;
+    ViewTransform _m;
+};
+
 /// A decoration that the view must not fade.
 class BattlegroundFx : public CustomTransformFx {
 public:

@@ -84,12 +84,17 @@ void DropParticleSystem::addParticle(Ref<IDropParticleView> view, DropParticleRo
 }
 
 void DropParticleSystem::advanceTime(double timeDelta) {
-    std::erase_if(_particles, [timeDelta](Particle& particle) {
+    // A segment's callback may add particles; they wait for the next frame.
+    std::vector<Particle> live = std::exchange(_particles, {});
+    std::vector<Particle> kept;
+    for (Particle& particle : live) {
         if (advance(particle, timeDelta))
-            return false;
-        particle.view->removeParticle();
-        return true;
-    });
+            kept.push_back(std::move(particle));
+        else
+            particle.view->removeParticle();
+    }
+    std::ranges::move(_particles, std::back_inserter(kept));
+    _particles = std::move(kept);
 }
 
 bool DropParticleSystem::advance(Particle& particle, double timeDelta) {

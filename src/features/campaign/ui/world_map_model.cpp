@@ -229,6 +229,10 @@ Ref<PopupBase> WorldMapViewMediator::createPopup() {
 }
 
 void WorldMapViewMediator::dispose() {
+    player.missions->signal_newMissionEntry.removeAll(this);
+    player.missions->signal_missionProgress.removeAll(this);
+    player.questData->progress.removeAll(this);
+    player.questData->added.removeAll(this);
     signal_worldSelect.clear();
     signal_worldChange.clear();
     updateQuest.clear();

@@ -81,11 +81,11 @@ void LeagueFlagSet::calcActiveFlag(int place, int fights, int groupSize) {
         } else if (place >= _stayUpLimit) {
             activate(Kind::Stay, fraction(stayFrom - place, stayFrom - up));
         } else {
+            // Among the rewarded places; one without a reward of its own has no flag.
             const auto found = std::ranges::find(_places, place);
-            if (found != _places.end()) {
+            if (found != _places.end())
                 _active = 2 + static_cast<int>(found - _places.begin());
-                _progress = 1;
-            }
+            _progress = 1;
         }
     } else {
         if (place > stayFrom)

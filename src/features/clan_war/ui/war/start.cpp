@@ -7,6 +7,7 @@
 #include "features/clan/model/own_clan.h"
 #include "features/clan_war/model/player_clan_war_data.h"
 #include "features/clan_war/ui/clan_war_widgets.h"
+#include "features/clan_war/ui/overlay_tutor.h"
 #include "features/clan_war/ui/start_screen.h"
 #include "features/clan_war/ui/war/members.h"
 #include "features/clan_war/ui/war/plan.h"
@@ -141,21 +142,28 @@ ClanWarStartScreen::ClanWarStartScreen(ClanWarStartScreenMediator* mediator)
                      mediator->type.addPrefix("clanWarStart")),
       _mediator(mediator) {
     setBgData(clanWarBackground(mediator->type));
+    if (mediator->type != ClanWarType::GLOBAL)
+        addRequiredAsset(ClanWarPlanScreen::TUTOR_ASSET);
     // The war map comes up at once from here; its asset loads while the player reads this screen.
     _mapAsset = AssetStorage::rsx().getByName(MAP_ASSET);
     if (_mapAsset) {
         _mapAsset->addUsage(this);
-        AssetStorage::instance().globalLoader->requestAsset(*_mapAsset);
+        AssetStorage::instance().globalLoader->requestAssetWithCallback(
+            *_mapAsset, {this, &ClanWarStartScreen::onMapLoaded});
     }
     view().memory->outOfMemory.add(this, [this](const Object*) { releaseMap(); });
 }
 
 ClanWarStartScreen::~ClanWarStartScreen() = default;
 
+/// Loaded after another heavy screen took the memory back, the map is this screen's again.
+void ClanWarStartScreen::onMapLoaded(RequestableAsset&) {
+    _mapAsset->addUsage(this);
+}
+
 void ClanWarStartScreen::releaseMap() {
     if (_mapAsset)
         _mapAsset->dropUsage(this);
-    _mapAsset = nullptr;
 }
 
 void ClanWarStartScreen::load() {
@@ -198,6 +206,12 @@ void ClanWarStartScreen::onAssetLoaded() {
     for (ClanWarMap* map : {war.defense.get(), war.attack.get()})
         map->pointsUpdate.add(this, &ClanWarStartScreen::showPoints);
     brief.nextWarDefenceEnableChange.add(this, &ClanWarStartScreen::showDefenceState);
+    if (_mediator->type != ClanWarType::GLOBAL) {
+        RsxGameAsset* tutorAsset = AssetStorage::rsx().getByName(ClanWarPlanScreen::TUTOR_ASSET);
+        _tutor = tutorAsset->create<ClanWarStartScreenTutorClip>(ClanWarStartScreenTutorClip::CLIP);
+        _tutor->setStashParams(stashParams());
+        addChild(_tutor->graphics());
+    }
     _built = true;
 }
 
@@ -356,7 +370,10 @@ void ClanWarStartScreen::dispose() {
     model.currentWar->ready().isReady(this, &ClanWarStartScreen::showFlags, false);
     GameTimer::instance().oneSecTimer.removeAll(this);
     view().memory->outOfMemory.removeAll(this);
+    AssetStorage::instance().globalLoader->cancelCallback({this, &ClanWarStartScreen::onMapLoaded});
     releaseMap();
+    if (_tutor)
+        _tutor->dispose();
     AsyncPopupBase::dispose();
 }
 

@@ -14,6 +14,8 @@
 namespace velmora {
 class ClanWarDefenderTeamClip;
 class ClanWarStartScreenClip;
+class ClanWarStartScreenTutorClip;
+class RequestableAsset;
 class RsxGameAsset;
 } // namespace velmora
 
@@ -66,6 +68,7 @@ private:
     void onAssetLoaded() override;
     /// Back from the plan or the war map, the points are as they are now.
     void onActivate() override;
+    void onMapLoaded(RequestableAsset&);
     void releaseMap();
     void setupButtons();
     void showWarState();
@@ -83,6 +86,8 @@ private:
     Ref<ClanWarStartScreenClip> _clip;
     Ref<RsxGameAsset> _mapAsset;
     std::vector<Ref<NotifyIconComponent>> _dots;
+    /// The overlay tutorial, for every war but the one between servers.
+    Ref<ClanWarStartScreenTutorClip> _tutor;
     bool _built = false;
 };
 
