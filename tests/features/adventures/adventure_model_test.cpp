@@ -93,6 +93,42 @@ TEST_F(AdventureModelTest, ThePhaseTimeEndsWhereALaterPhaseTakesOver) {
         << "a phase still to come counts to the next start";
 }
 
+TEST_F(AdventureModelTest, FiltersKeepTheActionsAndPhasesTheyWereGiven) {
+    login(Profile::Veteran);
+    const auto count = [&](const auto& filter) {
+        return std::ranges::count_if(harvest().actions(),
+                                     [&](const auto& a) { return filter.isCompatible(*a); });
+    };
+    const int all = static_cast<int>(harvest().actions().size());
+    const int inWindow =
+        count(AdventureActionPlacementFilter().addPlacement(AdventureActionPlacement::WINDOW));
+    EXPECT_EQ(inWindow, 3) << "the three finds hidden on the map";
+    EXPECT_EQ(count(AdventureActionPlacementFilter()
+                        .addPlacement(AdventureActionPlacement::WINDOW)
+                        .addPlacement(AdventureActionPlacement::SECTOR)),
+              all)
+        << "each added placement widens the filter";
+    EXPECT_EQ(count(AdventureActionPlacementFilter()), 0) << "nothing added, nothing kept";
+    EXPECT_EQ(count(AdventureActionPlacementWindowFilter().addWindowName("adventure_map")), inWindow);
+    EXPECT_EQ(count(AdventureActionPlacementWindowFilter().addWindowName("adventure_rating")), 0);
+    EXPECT_EQ(count(AdventureActionStateFilter()
+                        .addState(AdventureActionState::INACTIVE)
+                        .addState(AdventureActionState::ACTIVE)
+                        .addState(AdventureActionState::READY_TO_FARM)
+                        .addState(AdventureActionState::COMPLETED)),
+              all);
+    EXPECT_EQ(count(AdventureActionStateFilter().addState(AdventureActionState::COMPLETED)),
+              std::ranges::count_if(harvest().actions(), [](const auto& a) {
+                  return a->state() == AdventureActionState::COMPLETED;
+              }));
+
+    const AdventurePhaseFilter bossOrShop({AdventurePhaseType::BOSS, AdventurePhaseType::SHOP});
+    for (const AdventurePhaseDesc* phase : harvest().desc->phases())
+        EXPECT_EQ(bossOrShop.isCompatible(*phase),
+                  phase->type == AdventurePhaseType::BOSS || phase->type == AdventurePhaseType::SHOP)
+            << phase->id;
+}
+
 TEST_F(AdventureModelTest, AStoryOfAPhaseIsKeptApartFromEveryOtherAdventuresPhases) {
     login(Profile::Veteran);
     EXPECT_EQ(AdventureViewManager::key(std::nullopt, 3), "AdventurePhaseShown_3");

@@ -227,6 +227,31 @@ TEST_F(LeagueJourney, AFightEndsOnItsHonestResultAndTheModelFollowsTheServer) {
     expectModelMatchesFreshLogin();
 }
 
+TEST_F(LeagueJourney, TheAttackStandsInTheMiddleAloneAndBesideTheInstantBattleWhereTheLeagueHasIt) {
+    login(Profile::Veteran);
+    const auto centreOf = [](const Rect& r) { return r.x + r.width / 2; };
+    const auto bounds = [](std::string_view name) { return element(name).getBounds(nullptr); };
+    for (const bool instant : {false, true}) {
+        SCOPED_TRACE(instant ? "with instant battles" : "without");
+        if (instant)
+            moveTo(4);
+        openHub();
+        tap("start_button");
+        rest();
+        ASSERT_EQ(topWindowName(), "arena_league_select_enemy");
+        ASSERT_EQ(isShown("btn_instant_attack"), instant);
+        const Rect row = bounds("horizontal_layout");
+        const Rect attack = bounds("btn_attack");
+        if (!instant) {
+            EXPECT_NEAR(centreOf(attack), centreOf(row), 1);
+            continue;
+        }
+        const Rect quick = bounds("btn_instant_attack");
+        EXPECT_NEAR(attack.x - quick.right(), 10, 1) << "the instant battle first, then the attack";
+        EXPECT_NEAR((quick.x + attack.right()) / 2, centreOf(row), 1);
+    }
+}
+
 TEST_F(LeagueJourney, AGroupWithoutOpponentsOffersEmptySlotsThatCannotBeAttacked) {
     login(Profile::Veteran);
     arrange([](sandbox::Call& call) {

@@ -29,6 +29,11 @@ TEST_F(SummerSale, TheFirstOpeningInTheThirdOfferGlidesToItAndTheNextDoesNot) {
     EXPECT_TRUE(isShown("icon_3/backLight"));
     EXPECT_FALSE(isShown("icon_4/backLight"));
     EXPECT_EQ(text("message_panel/message"), "The third day: set sail with a full hold of gems.");
+    // The time left follows its label, 8 apart, and the row starts under the message.
+    const Rect label = element("message_panel/time_left_label").getBounds(nullptr);
+    const Rect value = element("message_panel/time_left_value").getBounds(nullptr);
+    EXPECT_NEAR(value.x - label.right(), 8, 1);
+    EXPECT_NEAR(label.x, element("message_panel/message").getBounds(nullptr).x, 1);
 
     tap("message_panel/button");
     EXPECT_EQ(topWindowName(), "bank_gems");

@@ -21,6 +21,38 @@ std::string_view toString(AdventureActionState state) {
     return "inactive";
 }
 
+AdventureActionPlacementFilter& AdventureActionPlacementFilter::addPlacement(const std::string& placement) {
+    _placements.insert(placement);
+    return *this;
+}
+
+bool AdventureActionPlacementFilter::isCompatible(const AdventureAction& action) const {
+    return _placements.contains(action.desc->placement);
+}
+
+AdventureActionStateFilter& AdventureActionStateFilter::addState(AdventureActionState state) {
+    _states.insert(state);
+    return *this;
+}
+
+bool AdventureActionStateFilter::isCompatible(const AdventureAction& action) const {
+    return _states.contains(action.state());
+}
+
+AdventureActionPlacementWindowFilter&
+AdventureActionPlacementWindowFilter::addWindowName(const std::string& name) {
+    _names.insert(name);
+    return *this;
+}
+
+bool AdventureActionPlacementWindowFilter::isCompatible(const AdventureAction& action) const {
+    return _names.contains(action.desc->windowName);
+}
+
+bool AdventurePhaseFilter::isCompatible(const AdventurePhaseDesc& phase) const {
+    return _types.contains(phase.type);
+}
+
 int AdventureAction::timeToStart() const {
     return secondsUntil(desc->phase()->startTime);
 }

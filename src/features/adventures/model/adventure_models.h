@@ -83,6 +83,46 @@ private:
 };
 
 /// The player's state of one adventure, which follows the server's clock at the boundaries of its phases.
+/// Keeps the actions placed in one of the given places (a sector, or a window).
+class AdventureActionPlacementFilter {
+public:
+    AdventureActionPlacementFilter& addPlacement(const std::string& placement);
+    bool isCompatible(const AdventureAction& action) const;
+
+private:
+    std::set<std::string> _placements;
+};
+
+/// Keeps the actions in one of the given states.
+class AdventureActionStateFilter {
+public:
+    AdventureActionStateFilter& addState(AdventureActionState state);
+    bool isCompatible(const AdventureAction& action) const;
+
+private:
+    std::set<AdventureActionState> _states;
+};
+
+/// Keeps the actions that belong to one of the given windows.
+class AdventureActionPlacementWindowFilter {
+public:
+    AdventureActionPlacementWindowFilter& addWindowName(const std::string& name);
+    bool isCompatible(const AdventureAction& action) const;
+
+private:
+    std::set<std::string> _names;
+};
+
+/// Keeps the phases of the given types.
+class AdventurePhaseFilter {
+public:
+    explicit AdventurePhaseFilter(std::set<std::string> types) : _types(std::move(types)) {}
+    bool isCompatible(const AdventurePhaseDesc& phase) const;
+
+private:
+    const std::set<std::string> _types;
+};
+
 class AdventureModel : public Object {
 public:
     Signal<AdventureModel&> stateChange;

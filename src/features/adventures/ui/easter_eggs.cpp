@@ -18,10 +18,13 @@ namespace {
 constexpr double GROWN = 1.15;
 
 bool inWindow(const AdventureAction& action, const std::string& windowName) {
-    const AdventureActionDesc& desc = *action.desc;
-    return desc.placement == AdventureActionPlacement::WINDOW && desc.windowName == windowName &&
-           (action.state() == AdventureActionState::READY_TO_FARM ||
-            action.state() == AdventureActionState::INACTIVE);
+    static const AdventureActionPlacementFilter placed =
+        AdventureActionPlacementFilter().addPlacement(AdventureActionPlacement::WINDOW);
+    static const AdventureActionStateFilter waiting = AdventureActionStateFilter()
+                                                          .addState(AdventureActionState::READY_TO_FARM)
+                                                          .addState(AdventureActionState::INACTIVE);
+    return placed.isCompatible(action) && waiting.isCompatible(action) &&
+           AdventureActionPlacementWindowFilter().addWindowName(windowName).isCompatible(action);
 }
 
 } // namespace

@@ -29,8 +29,11 @@ namespace velmora {
 namespace {
 
 bool readyOnSector(const AdventureAction& action) {
-    return action.desc->placement == AdventureActionPlacement::SECTOR &&
-           action.state() == AdventureActionState::READY_TO_FARM;
+    static const AdventureActionPlacementFilter onSector =
+        AdventureActionPlacementFilter().addPlacement(AdventureActionPlacement::SECTOR);
+    static const AdventureActionStateFilter ready =
+        AdventureActionStateFilter().addState(AdventureActionState::READY_TO_FARM);
+    return onSector.isCompatible(action) && ready.isCompatible(action);
 }
 
 } // namespace

@@ -70,6 +70,12 @@ private:
     bool _heroNotify;
 };
 
+/// The same portrait with no mark of what the hero could improve, for the windows that show other things.
+class HeroPopupMiniHeroListItemRune : public HeroPopupMiniHeroListItem {
+public:
+    HeroPopupMiniHeroListItemRune() : HeroPopupMiniHeroListItem(false) {}
+};
+
 void enable(ClipButton& button, bool enabled) {
     button.setEnabled(enabled);
     RsxPopupTheme::setDisabledFilter(button.graphics(), !enabled);
@@ -88,7 +94,10 @@ HeroPopupMiniHeroList::HeroPopupMiniHeroList(LayoutGroup* parentLayout, ClipButt
 
 void HeroPopupMiniHeroList::construct() {
     List::construct();
-    setItemRenderer<HeroPopupMiniHeroListItem>(_useHeroNotify);
+    if (_useHeroNotify)
+        setItemRenderer<HeroPopupMiniHeroListItem>(true);
+    else
+        setItemRenderer<HeroPopupMiniHeroListItemRune>();
     setScrollPolicy(ScrollPolicy::On, ScrollPolicy::Off);
     setDraggable(false);
     setSnapToPages(true);

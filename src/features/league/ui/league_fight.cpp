@@ -142,6 +142,9 @@ public:
     Child<ClipButtonLabeled> btn_attack{this, "btn_attack"};
     Child<GuiClipScale9Image> atack_bg{this, "atack_bg"};
     Child<GuiClipLayoutContainer> selector_list_container{this, "selector_list_container"};
+    /// The attack stands alone in the middle where the league fights no instant battles.
+    Child<ClipLayout> horizontal_layout{
+        this, "horizontal_layout", ClipLayout::horizontalMiddleCentered(10, btn_instant_attack, btn_attack)};
 };
 
 class ArenaSelectEnemyPopupClip : public PopupClipBase {

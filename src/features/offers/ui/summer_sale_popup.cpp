@@ -20,6 +20,7 @@
 #include "game/offers/presentations.h"
 #include "game/ui/game_view.h"
 #include "game/ui/popups/popup.h"
+#include "game/ui/widgets/clip_layout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -260,8 +261,11 @@ class MessagePanelClip : public GuiClipNestedContainer {
 public:
     Child<ClipButtonLabeled> button{this, "button"};
     Child<ClipLabel> message{this, "message"};
-    Child<ClipLabel> time_left_label{this, "time_left_label"};
-    Child<ClipLabel> time_left_value{this, "time_left_value"};
+    Child<ClipLabel> time_left_label{this, "time_left_label", make<ClipLabel>(true)};
+    Child<ClipLabel> time_left_value{this, "time_left_value", make<ClipLabel>(true)};
+    /// The value follows its label whatever the language makes of it.
+    Child<ClipLayout> layout_time{this, "layout_time",
+                                  ClipLayout::horizontalMiddleLeft(8, time_left_label, time_left_value)};
 };
 
 class SummerSaleMoveContainer : public GuiClipNestedContainer {
@@ -275,8 +279,11 @@ public:
     Child<MessagePanelClip> message_panel{this, "message_panel"};
     Child<SummerSaleMoveContainer> icons_container{this, "icons_container"};
     Child<ClipLabel> title_tf{this, "title_tf"};
-    Child<ClipLabel> time_left_label{this, "time_left_label"};
-    Child<ClipLabel> time_left_value{this, "time_left_value"};
+    Child<ClipLabel> time_left_label{this, "time_left_label", make<ClipLabel>(true)};
+    Child<ClipLabel> time_left_value{this, "time_left_value", make<ClipLabel>(true)};
+    /// The value follows its label whatever the language makes of it.
+    Child<ClipLayout> layout_time{this, "layout_time",
+                                  ClipLayout::horizontalMiddleCentered(8, time_left_label, time_left_value)};
 };
 
 KeyFrame keyFrameOf(GuiClipContainer& marker) {
