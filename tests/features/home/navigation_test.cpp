@@ -161,10 +161,12 @@ TEST_F(Navigating, AQuestGoesByItsHelperBeforeItsMechanic) {
         EXPECT_EQ(quests.hasNavigatorForQuestEntry(goal), !expected.empty());
     }
     EXPECT_FALSE(quests.hasNavigatorForQuestEntry({6, "nowhere"}));
-    // A unit that no mission fields leads to the campaign, as the fragments of a hero that none drops do.
+    // A unit that no mission fields is a fault of the static data: it is reported and nothing opens.
+    const std::string before = topWindowName();
     quests.helpWithQuest({7, "unitMission", nullptr, Json::object({{"id", 99999}})}, {});
     rest();
-    EXPECT_EQ(topWindowName(), "campaign");
+    EXPECT_EQ(topWindowName(), before);
+    EXPECT_EQ(takeErrors(), std::vector<std::string>{"mission with heroId=99999 not found"});
 }
 
 TEST_F(Navigating, AQuestsGoButtonIsOneClickWhicheverHelperTakesIt) {

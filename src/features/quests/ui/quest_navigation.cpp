@@ -1,7 +1,9 @@
 #include "features/quests/ui/quest_navigation.h"
 
+#include "base/strings.h"
 #include "features/campaign/model/mission_description.h"
 #include "features/heroes/model/hero_description.h"
+#include "game/core/error_reports.h"
 #include "game/data/data_storage.h"
 #include "game/data/reward.h"
 #include "game/ui/navigation/game_navigator.h"
@@ -27,15 +29,18 @@ void heroFragment(const Navigation& request) {
 }
 
 void unitMission(const Navigation& request) {
-    int heroId = goalOf(request).functionArgs["id"].asInt();
+    const QuestGoal* goal = request.required<QuestGoal>("a quest that names a unit");
+    if (!goal)
+        return;
+    const int heroId = goal->functionArgs["id"].asInt();
     const MissionDescription* first = nullptr;
     for (const MissionDescription* mission : DataStorage::mission().getNormalModeList())
         for (const Ref<BattleEnemyValueObject>& enemy : mission->enemyList)
             if (enemy->id() == heroId && (!first || mission->id < first->id))
                 first = mission;
-    // Like a hero's fragments that no mission drops.
+    // The static data names only units that some mission fields: one that none does is its fault, reported.
     if (!first)
-        return gameNavigator().navigateToMission(nullptr, request.source);
+        return reportError(concat("mission with heroId=", heroId, " not found"));
     gameNavigator().mechanicHelper.openWorldMap(first, request.source);
 }
 
