@@ -164,6 +164,12 @@ TEST_F(Catalogue, AProductReadsItsRewardListItsNameAndItsPriceBeforeTheStoreTell
     EXPECT_EQ(product->localeData.saleValue, "+5%");
     EXPECT_EQ(product->localeData.rewardComment, "in a day");
     EXPECT_FALSE(product->localeData.orderDuration);
+    // The same list keyed by its places.
+    const auto keyed = make<PlayerBillingDescription>(Json::parse(R"({
+        "id": 52, "productId": "keyed", "reward": {"0": {"starmoney": 100}, "1": {"gold": 2000, "starmoney": 50}}})"));
+    EXPECT_EQ(keyed->reward.starmoney, 150);
+    ASSERT_TRUE(keyed->rewardList);
+    EXPECT_EQ(keyed->rewardList->size(), 3u);
     EXPECT_THROW(make<PlayerBillingDescription>(Json::parse(R"({"id": 51, "productId": "nothing"})")),
                  std::invalid_argument);
 }

@@ -19,6 +19,8 @@
 #include "game/server/account/accounts_model.h"
 #include "game/server/command_manager.h"
 
+#include <algorithm>
+
 namespace velmora {
 
 namespace {
@@ -38,6 +40,16 @@ const SubscriptionDescription* firstSubscription(const RewardData& reward) {
     return reward.subscriptions.empty()
                ? nullptr
                : DataStorage::subscription().getSubscriptionById(reward.subscriptions.front().subscriptionId);
+}
+
+/// A list may come as an object keyed by the numbers of its places.
+bool isRewardList(const Json& reward) {
+    if (reward.isArray())
+        return true;
+    const std::vector<std::string> keys = reward.keys();
+    return reward.isObject() && !keys.empty() && std::ranges::all_of(keys, [](const std::string& key) {
+               return std::ranges::all_of(key, [](char c) { return c >= '0' && c <= '9'; });
+           });
 }
 
 } // namespace
@@ -66,7 +78,7 @@ PlayerBillingDescription::PlayerBillingDescription(const Json& record) {
     isTransfer = type == TYPE_SERVERTRANSFER;
 
     const Json rawReward = record["reward"];
-    if (rawReward.isArray()) {
+    if (isRewardList(rawReward)) {
         rewardList.emplace();
         for (const Json& part : rawReward.items()) {
             const RewardData piece(part);
