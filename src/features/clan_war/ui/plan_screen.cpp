@@ -34,7 +34,7 @@ std::string teamKind(bool hero) {
 
 namespace {
 
-/// The open plan, which a test and the tutorial may look for.
+/// The open plan, which a test may look for.
 struct OpenPlan {
     WeakRef<ClanWarPlanScreenMediator> mediator;
 };
