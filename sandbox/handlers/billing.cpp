@@ -1,4 +1,3 @@
-#include "base/formatters.h"
 #include "sandbox/bundles.h"
 #include "sandbox/database.h"
 #include "sandbox/economy.h"

@@ -1,4 +1,3 @@
-#include "base/strings.h"
 #include "sandbox/economy.h"
 #include "sandbox/registry.h"
 #include "sandbox/requirements.h"

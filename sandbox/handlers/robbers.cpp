@@ -1,7 +1,6 @@
 #include "sandbox/battles.h"
 #include "sandbox/economy.h"
 #include "sandbox/registry.h"
-#include "sandbox/requirements.h"
 #include "sandbox/units.h"
 
 #include "base/strings.h"

@@ -1,6 +1,5 @@
 #include "battle/engine/hero.h"
 
-#include "base/numbers.h"
 #include "battle/data/backward_compatibility.h"
 #include "battle/data/battle_data.h"
 #include "battle/engine/battle_engine.h"

@@ -1,6 +1,5 @@
 #include "game/data/item_description.h"
 
-#include "base/collections.h"
 #include "base/translate.h"
 #include "game/data/data_storage.h"
 #include "game/data/enum_storage.h"

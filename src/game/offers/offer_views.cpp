@@ -1,6 +1,5 @@
 #include "game/offers/offer_views.h"
 
-#include "base/game_timer.h"
 #include "base/translate.h"
 #include "game/assets/popup_theme.h"
 #include "game/offers/offer_entries.h"

@@ -5,7 +5,6 @@
 #include "features/billing/model/bank_entries.h"
 #include "features/billing/model/player_billing_data.h"
 #include "game/core/game_core.h"
-#include "game/data/item_description.h"
 #include "game/data/item_storages.h"
 #include "game/offers/offer_library.h"
 #include "game/offers/sort_order.h"

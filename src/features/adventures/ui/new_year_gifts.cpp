@@ -15,7 +15,6 @@
 #include "features/heroes/model/player_hero_entry.h"
 #include "features/skins/model/player_skins.h"
 #include "features/skins/model/skin_description.h"
-#include "game/assets/popup_theme.h"
 #include "game/offers/offer_manager.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"

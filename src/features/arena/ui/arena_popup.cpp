@@ -1,4 +1,3 @@
-#include "base/game_timer.h"
 #include "display/tween.h"
 #include "features/arena/ui/arena_panels.h"
 #include "features/arena/ui/arena_popup_mediator.h"

@@ -8,7 +8,6 @@
 #include "game/player/player_commands.h"
 #include "game/server/command_manager.h"
 #include "game/ui/popups/popup.h"
-#include "game/ui/resources/reward_animations.h"
 #include "game/ui/tiles/item_tiles.h"
 #include "game/ui/widgets/clip_layout.h"
 

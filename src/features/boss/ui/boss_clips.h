@@ -1,7 +1,6 @@
 #pragma once
 
 #include "game/ui/tiles/hero_portrait.h"
-#include "game/ui/widgets/popup_clip_base.h"
 
 namespace velmora {
 

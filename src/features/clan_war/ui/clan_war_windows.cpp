@@ -1,17 +1,11 @@
 #include "features/clan_war/ui/clan_war_windows.h"
 
-#include "features/clan_war/model/war/clan_war_manager.h"
 #include "features/clan_war/ui/leagues.h"
 #include "features/clan_war/ui/start_screen.h"
 #include "features/clan_war/ui/war/battle_result.h"
 #include "features/clan_war/ui/war/presentation.h"
 #include "features/clan_war/ui/war/select.h"
 #include "features/clan_war/ui/war/start.h"
-#include "game/assets/rsx_asset_storage.h"
-#include "game/assets/rsx_game_asset.h"
-#include "game/core/game_core.h"
-#include "game/player/game_model.h"
-#include "game/server/command.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/game_navigator.h"
 

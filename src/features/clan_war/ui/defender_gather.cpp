@@ -6,8 +6,6 @@
 #include "features/dungeon/ui/dungeon_team_lists.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/teams/model/player_team_data.h"
-#include "game/assets/rsx_asset_storage.h"
-#include "game/assets/rsx_game_asset.h"
 #include "game/player/player.h"
 #include "game/server/command.h"
 #include "game/tutorial/tutorial.h"

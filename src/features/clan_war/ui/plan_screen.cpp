@@ -9,15 +9,11 @@
 #include "features/clan_war/model/player_clan_war_data.h"
 #include "features/clan_war/ui/fortification_map.h"
 #include "features/clan_war/ui/war_window_clips.h"
-#include "game/assets/asset_storage.h"
-#include "game/assets/rsx_asset_storage.h"
-#include "game/assets/rsx_game_asset.h"
 #include "game/data/data_storage.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/server/command.h"
 #include "game/ui/popups/popup.h"
-#include "game/ui/popups/popup_background.h"
 #include "game/ui/popups/popup_list.h"
 #include "game/ui/widgets/scrolled_list.h"
 
@@ -38,7 +34,7 @@ std::string teamKind(bool hero) {
 
 namespace {
 
-/// The open plan, which a test and the tutorial may look for.
+/// The open plan, which a test may look for.
 struct OpenPlan {
     WeakRef<ClanWarPlanScreenMediator> mediator;
 };

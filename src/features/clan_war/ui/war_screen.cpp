@@ -4,7 +4,6 @@
 #include "base/translate.h"
 #include "display/tween.h"
 #include "features/clan/model/clan_records.h"
-#include "features/clan/model/own_clan.h"
 #include "features/clan_war/model/local_war_description.h"
 #include "features/clan_war/model/player_clan_war_data.h"
 #include "features/clan_war/ui/fortification_map.h"

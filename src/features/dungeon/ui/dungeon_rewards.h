@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features/clan/ui/clan_popup_base.h"
 #include "features/dungeon/model/dungeon_commands.h"
+#include "game/ui/popups/popup_mediator.h"
 
 namespace velmora {
 

@@ -1,7 +1,6 @@
 #include "features/heroes/model/battle_stat_line.h"
 
 #include "base/collections.h"
-#include "base/formatters.h"
 #include "base/translate.h"
 #include "features/artifacts/model/player_artifacts.h"
 #include "features/artifacts/model/titan_artifact_description.h"

@@ -3,7 +3,6 @@
 #include "base/game_timer.h"
 #include "base/logger.h"
 #include "base/translate.h"
-#include "battle/core/version.h"
 #include "features/arena/model/arena_commands.h"
 #include "features/battles/model/battle_expectant.h"
 #include "features/battles/model/instant_battle.h"

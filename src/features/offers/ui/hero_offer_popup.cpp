@@ -1,6 +1,5 @@
 #include "features/offers/ui/hero_offer_popup.h"
 
-#include "base/game_timer.h"
 #include "base/translate.h"
 #include "features/adventures/model/adventure_view_manager.h"
 #include "features/battles/ui/scene/hero_preview.h"

@@ -21,7 +21,6 @@
 #include "game/offers/welcome_back.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
-#include "game/ui/images/game_image.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/popups/popup_list.h"
 #include "game/ui/popups/popup_manager.h"

@@ -17,7 +17,6 @@
 #include "game/offers/offer_models.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
-#include "game/server/stash.h"
 #include "game/ui/popups/popup.h"
 
 namespace velmora {

@@ -6,7 +6,6 @@
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup.h"
-#include "game/ui/popups/popup_list.h"
 #include "game/ui/shell/error_controller.h"
 
 namespace velmora {

@@ -13,7 +13,6 @@
 #include "game/player/player.h"
 #include "game/player/refillables.h"
 #include "game/server/account/account_manager.h"
-#include "game/server/command_manager.h"
 
 #include <stdexcept>
 

@@ -7,7 +7,6 @@
 #include "game/data/enum_storage.h"
 #include "game/player/player.h"
 #include "game/server/command_manager.h"
-#include "game/ui/tiles/hero_portrait.h"
 
 namespace velmora {
 

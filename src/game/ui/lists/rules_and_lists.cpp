@@ -1,7 +1,6 @@
 #include "game/ui/lists/rules_and_lists.h"
 
 #include "game/assets/popup_theme.h"
-#include "game/ui/text/clip_label.h"
 
 namespace velmora {
 

@@ -3,7 +3,6 @@
 #include "clip/display/animation.h"
 #include "display/tween.h"
 #include "game/assets/sound_player.h"
-#include "game/ui/text/game_label.h"
 #include "game/ui/theme/label_style.h"
 
 #include <algorithm>

@@ -1,6 +1,5 @@
 #include "game/ui/tiles/item_holder.h"
 
-#include "game/data/inventory.h"
 #include "game/ui/tiles/item_tiles.h"
 
 #include <cmath>

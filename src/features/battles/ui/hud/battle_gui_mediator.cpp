@@ -1,7 +1,6 @@
 #include "features/battles/ui/hud/battle_gui_mediator.h"
 
 #include "base/global.h"
-#include "base/translate.h"
 #include "features/battles/ui/battle_controller.h"
 #include "features/battles/ui/hud/battle_gui_view.h"
 #include "features/battles/ui/hud/pause_popup.h"

@@ -3,8 +3,8 @@
 // The presentation of the clan war's three stages: the plan, the war, the rewards. Champions see what is
 // theirs to do; the others see how the war goes, and those without a clan are shown the way to one.
 
-#include "features/clan/ui/clan_popup_base.h"
 #include "game/ui/navigation/key_navigator.h"
+#include "game/ui/popups/popup_mediator.h"
 #include "game/ui/shell/startup_dialogs.h"
 
 namespace velmora::clan_war {
