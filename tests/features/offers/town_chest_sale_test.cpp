@@ -1,7 +1,9 @@
 #include "features/chests/model/town_chest.h"
+#include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/player/player.h"
 #include "game/server/account/account_manager.h"
+#include "game/server/command_manager.h"
 #include "game/ui/popups/popup_manager.h"
 #include "sandbox/call.h"
 #include "sandbox/offers.h"
@@ -111,6 +113,27 @@ TEST_F(TownChestSale, AfterTheSaleTheWindowsOwnPackButtonShowsTheRegularPrice) {
     const int gems = player().starmoney();
     tap("cost_button_pack");
     EXPECT_EQ(player().starmoney(), gems - chest.packCost.starmoney);
+}
+
+TEST_F(TownChestSale, ASaleThatStartsWhileTheWindowIsOpenTakesThePacksOwnDiscountAway) {
+    login(Profile::Veteran);
+    // The sale has run its course for this player, and starts again while the chest is open.
+    arrange([](sandbox::Call& call) { call.player.set("registrationTime", call.now - 2 * 86400 - 10); });
+    wait(1500);
+    pressBack();
+    tap("button_chest");
+    ASSERT_EQ(topWindowName(), "chest");
+    ASSERT_TRUE(isShown("tf_chest_desc"));
+
+    onServer([](sandbox::Call& call) {
+        call.player.set("registrationTime", call.now - 3600);
+        call.player.objectAt("specialOffers").objectAt(103).set("announced", false);
+    });
+    // Any answer tells of the offers that have started.
+    core().commandManager->request("getTime");
+    settle();
+    ASSERT_EQ(topWindowName(), "chest");
+    EXPECT_FALSE(isShown("tf_chest_desc")) << "the pack's own discount beside the sale's";
 }
 
 } // namespace

@@ -119,6 +119,8 @@ private:
         setTexts();
         mediator->signal_questPromoUpdate.add(this, &TownChestFullscreenPopup::onQuestPromo);
         onQuestPromo();
+        // A sale that starts while the window is open takes the pack's discount text away at once.
+        GameModel::player().specialOffer->signal_updated.add(this, &TownChestFullscreenPopup::onOffersUpdate);
         Tutorial::updateActionsFrom(this);
     }
 
@@ -238,6 +240,11 @@ private:
         showOffer();
     }
 
+    void onOffersUpdate() {
+        showPackPrice(mediator->townChest());
+        showOffer();
+    }
+
     /// Without a pack offer the window's own discount shows. A pack sale shows itself on the chest and on the
     /// pack button in its place; when it ends, the regular price and discount are back.
     void showOffer() {
@@ -256,8 +263,10 @@ private:
     }
 
     void dispose() override {
-        if (clip)
+        if (clip) {
             mediator->townChest().signal_update().removeAll(this);
+            GameModel::player().specialOffer->signal_updated.removeAll(this);
+        }
         if (PlayerSpecialOfferCostReplaceTownChestPack* sale = _sale.get())
             sale->signal_removed.removeAll(this);
         AssetPopup::dispose();
