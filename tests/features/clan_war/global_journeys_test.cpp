@@ -290,6 +290,42 @@ TEST_F(GlobalClanWarJourneys, ThePlansOwnPanelCountsHisTeamsInSlotsAndLeadsToHis
     expectModelMatchesFreshLogin();
 }
 
+// A gathering opened while the plan is open and saved after it locked sends nothing for the server to refuse:
+// it closes on the lock's own text, and the start screen shows the lock.
+TEST_F(GlobalClanWarJourneys, ADefenceTeamSavedAfterThePlanLockedIsNotSent) {
+    for (const char* kind : {"titan_team", "hero_team"}) {
+        SCOPED_TRACE(kind);
+        const clan_war::ClanWarModel& war = core().clanWar->getModel(clan_war::ClanWarType::GLOBAL);
+        GamePopupManager::closeAll();
+        make<clan_war::ClanWarStartScreenMediator>(clan_war::ClanWarType::GLOBAL)->open();
+        rest();
+        ASSERT_TRUE(war.briefInfo->nextWarDefenceEnable());
+        const Json teams = serverPlayer()["globalClanWar"]["teams"];
+        tap(concat("middle/", kind, "/button_gather"));
+        rest();
+        const std::string gather = topWindowName();
+        skipToServerTime(war.briefInfo->nextWarTime() - war.lib->lockNextWarDefenceDuration + 1);
+        settle();
+        ASSERT_FALSE(war.briefInfo->nextWarDefenceEnable());
+        // A hero defence holds several teams: the last one's button saves them all.
+        for (int team = 0; team < 5 && topWindowName() == gather; ++team) {
+            tap("button_start");
+            rest();
+        }
+        EXPECT_EQ(takeErrors(), std::vector<std::string>{});
+        EXPECT_TRUE(showsText("The plan is locked until the day's war begins."));
+        EXPECT_EQ(serverPlayer()["globalClanWar"]["teams"], teams);
+        GamePopupManager::closeAll();
+        make<clan_war::ClanWarStartScreenMediator>(clan_war::ClanWarType::GLOBAL)->open();
+        rest();
+        EXPECT_TRUE(isShown("layout_defense_lock"));
+        // The next war opens the plan again, for the second kind of team.
+        skipToServerTime(war.briefInfo->nextWarTime() + 2);
+        settle();
+        expectModelMatchesFreshLogin();
+    }
+}
+
 // The leader moves a champion into a slot that another holds: the choice offers those whose teams stand
 // nowhere first, and the slot's row names the one chosen.
 TEST_F(GlobalClanWarJourneys, TheLeaderChoosesAnotherChampionForAHeldSlot) {

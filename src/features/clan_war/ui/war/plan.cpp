@@ -477,7 +477,11 @@ void gatherDefenceTeam(const ClanWarType& type, const UnitType& unitType,
                        const PopupStashEventParams& source) {
     const ClanWarType* warType = &type;
     const UnitType kind = unitType;
+    // A window opened before the plan locked may be saved after it: the server would refuse that team.
     const auto send = [warType, kind](const std::vector<UnitList>& teams) {
+        if (!planOpen(*warType))
+            return PopupList::instance().message(
+                translate(concat("UI_", warType->upperAlias(), "_CLAN_WAR_START_VIEW_TF_LOCK_TOOLTIP")));
         core().clanWar->getService(*warType).setDefenceTeam(teams, kind);
     };
     const std::vector<UnitList> teams =
