@@ -23,6 +23,7 @@
 #include "game/ui/popups/popup_manager.h"
 #include "game/ui/view_services.h"
 #include "game/ui/widgets/clip_progress_bar.h"
+#include "game/ui/widgets/scrolled_list.h"
 #include "sandbox/clan_war.h"
 #include "sandbox/clans.h"
 #include "sandbox/global_clan_war.h"
@@ -752,7 +753,16 @@ TEST_F(GlobalClanWarJourneys, TheLogOfTourneysOpensThePastDaysBattlesWithoutRepl
     rest();
     tap("button_log");
     settle();
-    tapText("Battles");
+    // The log glides down to the newest tourney, where the day before the last one is a past day in view.
+    const clan_war::ClanWarHistory& history =
+        *core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).history;
+    size_t days = 0;
+    for (const clan_war::ClanWarTourneyId* tourney : history.getTourneys())
+        days += history.getTourneyDays(tourney).size();
+    ASSERT_GE(days, 2u);
+    wait(700);
+    EXPECT_TRUE(bound<GameScrolledListClip>("list").list->isLowestPosition());
+    tap(concat("button_open#", days - 2));
     settle();
     EXPECT_EQ(topWindowName(), "globalClanWarDayLog");
     EXPECT_FALSE(showsText("No battles."));

@@ -227,6 +227,8 @@ private:
         clip->tf_message->setVisible(false);
         GameScrolledList& list = *clip->list->list;
         list.setLayout(Layout::vertical(4));
+        // Every row is laid out, so that the scroll to the newest tourney ends at the true bottom.
+        list.setRecycling(false);
         list.setItemRendererFactory([] { return make<ClanWarTableRowRenderer>(); });
         mediator->history().ready().isReady(this, [this] { show(); });
     }
@@ -261,7 +263,12 @@ private:
         }
         clip->tf_message->setVisible(rows.empty());
         clip->list->list->setItems(rows);
+        // The newest tourney stands last; the log glides down to it.
+        if (!rows.empty())
+            clip->list->list->scrollToDisplayIndex(static_cast<int>(rows.size()) - 1, SCROLL_SECONDS);
     }
+
+    static constexpr double SCROLL_SECONDS = 0.7;
 };
 
 } // namespace
