@@ -156,8 +156,8 @@ TEST_F(WindowLooks, EveryVipLevelsBenefitsEndInsideTheirPanel) {
     login(Profile::Veteran);
     for (int vip = 1; vip <= 10; ++vip) {
         open([&] { make<VipLevelUpPopupMediator>(GameModel::player(), vip)->open(); });
-        const Rect benefits = boundsOf("tf_benefits");
-        EXPECT_LE(benefits.y + as<Label>(&element("tf_benefits"))->textSize().y, boundsOf("button_ok").y)
+        const Rect benefits = boundsOf("benefit_list");
+        EXPECT_LE(benefits.y + as<Label>(&element("benefit_list"))->textSize().y, boundsOf("button_close").y)
             << "VIP " << vip;
     }
 }

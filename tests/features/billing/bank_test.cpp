@@ -111,7 +111,7 @@ TEST_F(Bank, ANewPlayerBuysGemsAndReachesTheFirstVipLevel) {
 
     tap("button_ok");
     EXPECT_EQ(topWindowName(), "vip_level_up");
-    tap("button_ok");
+    tap("button_close");
     EXPECT_EQ(topWindowName(), "GoldRaidTicketReward");
     tap("button_go");
     EXPECT_EQ(topWindowName(), "bank_gems");
@@ -532,7 +532,7 @@ TEST_F(Bank, BuyingTheSubscriptionStartsItsGiftsAndTheSpeedUp) {
     EXPECT_EQ(topWindowName(), "billing_success");
     tap("button_ok");
     EXPECT_EQ(topWindowName(), "vip_level_up");
-    tap("button_ok");
+    tap("button_close");
     tap("button_go");
     EXPECT_EQ(topWindowName(), "bank_gems");
     // The player has VIP points now, so the slots run from the highest.

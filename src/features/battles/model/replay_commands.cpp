@@ -14,6 +14,8 @@
 namespace velmora {
 namespace {
 
+using Replay = CommandBattleStartReplay;
+
 template <class Thread>
 Ref<BattleThread> threadOf(Ref<BattleExpectant> expectant) {
     return make<Thread>(std::move(expectant));
@@ -26,26 +28,27 @@ struct ReplayKind {
 };
 
 constexpr ReplayKind REPLAY_KINDS[] = {
-    {"mission", "pve", threadOf<ReplayMissionBattleThread>},
-    {"robber", "pve", threadOf<ReplayMissionBattleThread>},
-    {"boss_1", "boss", threadOf<ReplayMissionBattleThread>},
-    {"tower", "tower", threadOf<ReplayTowerBattleThread>},
-    {"clan_dungeon", "tower", threadOf<ReplayTowerBattleThread>},
-    {"challenge", "pvp", threadOf<ReplayBattleThread>},
-    {"arena_league", "pvp", threadOf<ReplayBattleThread>},
-    {"arena_league_qual", "pvp", threadOf<ReplayBattleThread>},
-    {"arena", "pvp", threadOf<ReplayBattleThread>},
-    {"grand", "pvp", threadOf<ReplayBattleThread>},
-    {"dungeon_titan", "titan_tower",
+    {Replay::REPLAY_BATTLE_TYPE_MISSION, "pve", threadOf<ReplayMissionBattleThread>},
+    {Replay::REPLAY_BATTLE_TYPE_ROBBER, "pve", threadOf<ReplayMissionBattleThread>},
+    {Replay::REPLAY_BATTLE_TYPE_BOSS_1, "boss", threadOf<ReplayMissionBattleThread>},
+    {Replay::REPLAY_BATTLE_TYPE_TOWER, "tower", threadOf<ReplayTowerBattleThread>},
+    {Replay::REPLAY_BATTLE_TYPE_CLAN_DUNGEON, "tower", threadOf<ReplayTowerBattleThread>},
+    {Replay::REPLAY_BATTLE_TYPE_CHALLENGE, "pvp", threadOf<ReplayBattleThread>},
+    {Replay::REPLAY_BATTLE_TYPE_ARENA_LEAGUE, "pvp", threadOf<ReplayBattleThread>},
+    {Replay::REPLAY_BATTLE_TYPE_ARENA_LEAGUE_QUAL, "pvp", threadOf<ReplayBattleThread>},
+    {Replay::REPLAY_BATTLE_TYPE_ARENA, "pvp", threadOf<ReplayBattleThread>},
+    {Replay::REPLAY_BATTLE_TYPE_GRAND, "pvp", threadOf<ReplayBattleThread>},
+    {Replay::REPLAY_BATTLE_TYPE_TITAN_TOWER, "titan_tower",
      [](Ref<BattleExpectant> expectant) -> Ref<BattleThread> {
          return make<TitanBattleThread>(expectant, true);
      }},
-    {"titan_pvp", "titan_pvp", threadOf<TitanArenaBattleThread>},
-    {"challenge_titan", "titan_pvp", threadOf<TitanArenaBattleThread>},
-    {"clan_pvp", "clan_pvp", threadOf<ClanWarHeroBattleThread>},
-    {"clan_pvp_titan", "titan_clan_pvp", threadOf<ClanWarTitanBattleThread>},
-    {"global_clan_pvp", "global_clan_pvp", threadOf<ClanWarHeroBattleThread>},
-    {"global_titan_clan_pvp", "global_titan_clan_pvp", threadOf<ClanWarTitanBattleThread>},
+    {Replay::REPLAY_BATTLE_TYPE_TITAN_PVP, "titan_pvp", threadOf<TitanArenaBattleThread>},
+    {Replay::REPLAY_BATTLE_TYPE_CHALLENGE_TITAN, "titan_pvp", threadOf<TitanArenaBattleThread>},
+    {Replay::REPLAY_BATTLE_TYPE_CLAN_PVP, "clan_pvp", threadOf<ClanWarHeroBattleThread>},
+    {Replay::REPLAY_BATTLE_TYPE_CLAN_PVP_TITAN, "titan_clan_pvp", threadOf<ClanWarTitanBattleThread>},
+    {Replay::REPLAY_BATTLE_TYPE_GLOBAL_CLAN_PVP, "global_clan_pvp", threadOf<ClanWarHeroBattleThread>},
+    {Replay::REPLAY_BATTLE_TYPE_GLOBAL_TITAN_CLAN_PVP, "global_titan_clan_pvp",
+     threadOf<ClanWarTitanBattleThread>},
 };
 
 bool isFoughtByHeroes(const Json& record) {
@@ -56,8 +59,8 @@ bool isFoughtByHeroes(const Json& record) {
 }
 
 const ReplayKind* kindOf(std::string type, const Json& record) {
-    if (type == "challenge" && !isFoughtByHeroes(record))
-        type = "challenge_titan";
+    if (type == Replay::REPLAY_BATTLE_TYPE_CHALLENGE && !isFoughtByHeroes(record))
+        type = Replay::REPLAY_BATTLE_TYPE_CHALLENGE_TITAN;
     for (const ReplayKind& kind : REPLAY_KINDS)
         if (kind.type == type)
             return &kind;

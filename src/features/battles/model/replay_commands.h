@@ -2,6 +2,8 @@
 
 #include "game/server/command.h"
 
+#include <string_view>
+
 namespace velmora {
 
 /// Fetches a stored battle, as "replay" and "users", for its caller to show.
@@ -33,6 +35,25 @@ private:
 /// Fetches a stored battle of any kind and shows it.
 class CommandBattleStartReplay : public ReplayCommandBase {
 public:
+    /// The battle types a stored record may carry, each shown by its own thread.
+    static constexpr std::string_view REPLAY_BATTLE_TYPE_MISSION = "mission";
+    static constexpr std::string_view REPLAY_BATTLE_TYPE_ROBBER = "robber";
+    static constexpr std::string_view REPLAY_BATTLE_TYPE_BOSS_1 = "boss_1";
+    static constexpr std::string_view REPLAY_BATTLE_TYPE_TOWER = "tower";
+    static constexpr std::string_view REPLAY_BATTLE_TYPE_CLAN_DUNGEON = "clan_dungeon";
+    static constexpr std::string_view REPLAY_BATTLE_TYPE_CHALLENGE = "challenge";
+    static constexpr std::string_view REPLAY_BATTLE_TYPE_ARENA_LEAGUE = "arena_league";
+    static constexpr std::string_view REPLAY_BATTLE_TYPE_ARENA_LEAGUE_QUAL = "arena_league_qual";
+    static constexpr std::string_view REPLAY_BATTLE_TYPE_ARENA = "arena";
+    static constexpr std::string_view REPLAY_BATTLE_TYPE_GRAND = "grand";
+    static constexpr std::string_view REPLAY_BATTLE_TYPE_TITAN_TOWER = "dungeon_titan";
+    static constexpr std::string_view REPLAY_BATTLE_TYPE_TITAN_PVP = "titan_pvp";
+    static constexpr std::string_view REPLAY_BATTLE_TYPE_CHALLENGE_TITAN = "challenge_titan";
+    static constexpr std::string_view REPLAY_BATTLE_TYPE_CLAN_PVP = "clan_pvp";
+    static constexpr std::string_view REPLAY_BATTLE_TYPE_CLAN_PVP_TITAN = "clan_pvp_titan";
+    static constexpr std::string_view REPLAY_BATTLE_TYPE_GLOBAL_CLAN_PVP = "global_clan_pvp";
+    static constexpr std::string_view REPLAY_BATTLE_TYPE_GLOBAL_TITAN_CLAN_PVP = "global_titan_clan_pvp";
+
     explicit CommandBattleStartReplay(const std::string& id, int explicitBattleVersion = 0,
                                       std::string explicitBattleType = {})
         : ReplayCommandBase("battleGetReplay", Json::object({{"id", id}}), explicitBattleVersion,

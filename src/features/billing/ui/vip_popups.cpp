@@ -28,8 +28,8 @@ std::string benefitLines(const std::vector<VipBenefitValueObject>& benefits) {
 class VipLevelUpPopupClip : public PopupClipBase {
 public:
     Child<BillingVipLevelBlock> vip_level{this, "vip_level"};
-    Child<ClipLabel> tf_benefits{this, "tf_benefits"};
-    Child<ClipButtonLabeled> button_ok{this, "button_ok"};
+    Child<ClipLabel> benefit_list{this, "benefit_list"};
+    Child<ClipButtonLabeled> button_close{this, "button_close"};
 };
 
 class VipLevelUpPopup : public ThemePopup<VipLevelUpPopupClip, VipLevelUpPopupMediator>, public IEscClosable {
@@ -41,8 +41,8 @@ private:
     void build() override {
         clip->setTitle(translate("UI_POPUP_VIP_LEVEL_HEADER"));
         clip->vip_level->setVip(mediator->vipLevel());
-        clip->tf_benefits->setText(benefitLines(mediator->benefitDataProvider()));
-        clip->button_ok->initialize(translate("UI_POPUP_VIP_LEVEL_OK"), {mediator, &PopupMediator::close});
+        clip->benefit_list->setText(benefitLines(mediator->benefitDataProvider()));
+        clip->button_close->initialize(translate("UI_POPUP_VIP_LEVEL_OK"), {mediator, &PopupMediator::close});
     }
 };
 
