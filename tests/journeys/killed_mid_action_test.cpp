@@ -314,23 +314,8 @@ void toTheNextWar(Veteran& player) {
 }
 
 /// Attacks the first slot of the gate that is ready, with the teams of his defence.
-void attackTheGate(Veteran& player) {
-    clan_war::ClanWarModel& model = core().clanWar->getModel(clan_war::ClanWarType::GLOBAL);
-    const clan_war::ClanWarCurrentWar& war = model.getCurrentWar();
-    const clan_war::ClanWarSlotId* target = nullptr;
-    for (const clan_war::ClanWarSlotDescription* slot :
-         model.lib->getFortificationById(clan_war::ClanWarFortificationId::valueOf(1))->getSlots())
-        if (!target && war.attack->getSlot(slot->id).state() == clan_war::ClanWarSlotState::READY)
-            target = slot->id;
-    ASSERT_NE(target, nullptr);
-    std::vector<UnitList> teams;
-    for (const clan_war::ClanWarUnitTeam& team :
-         model.nextWarDefence->getTeam(player.player().getUserInfo()->uid(), UnitType::HERO).getTeams()) {
-        UnitList& units = teams.emplace_back();
-        for (const UnitSourceData& unit : team)
-            units.push_back(DataStorage::hero().getUnitById(unit.id));
-    }
-    core().clanWar->getService(clan_war::ClanWarType::GLOBAL).attack(target, teams);
+void attackTheVeteransGate(Veteran& player) {
+    ASSERT_TRUE(attackTheGate(player.player()));
 }
 
 /// How far an attack has come.
@@ -732,14 +717,14 @@ INSTANTIATE_TEST_SUITE_P(Flows, KilledMidAction,
                                          Flow{"WarBetweenServers",
                                               {{.grant = "globalClanWarEndBattle",
                                                 .battleMs = 60000,
-                                                .act = attackTheGate}},
+                                                .act = attackTheVeteransGate}},
                                               toTheNextWar,
                                               {},
                                               withTheWarBetweenServers,
                                               attackProgress},
                                          // The attack's next battle, which the first one's result leads to.
                                          Flow{"WarBetweenServersNext",
-                                              {{.battleMs = 60000, .act = attackTheGate},
+                                              {{.battleMs = 60000, .act = attackTheVeteransGate},
                                                {"button_ok", "globalClanWarEndBattle", 60000}},
                                               toTheNextWar,
                                               {},

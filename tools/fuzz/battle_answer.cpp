@@ -183,25 +183,8 @@ void toTheWar(PlayerDriver& client) {
     client.settle();
 }
 
-/// The first slot of the enemy's gate that is ready, attacked with the teams of the veteran's defence.
 void startWar(PlayerDriver& client) {
-    clan_war::ClanWarModel& war = warBetweenServers();
-    const clan_war::ClanWarCurrentWar& current = war.getCurrentWar();
-    const clan_war::ClanWarSlotId* target = nullptr;
-    for (const clan_war::ClanWarSlotDescription* slot :
-         war.lib->getFortificationById(clan_war::ClanWarFortificationId::valueOf(1))->getSlots())
-        if (!target && current.attack->getSlot(slot->id).state() == clan_war::ClanWarSlotState::READY)
-            target = slot->id;
-    if (!target || !war.nextWarDefence)
-        return;
-    std::vector<UnitList> teams;
-    for (const clan_war::ClanWarUnitTeam& team :
-         war.nextWarDefence->getTeam(client.player().getUserInfo()->uid(), UnitType::HERO).getTeams()) {
-        UnitList& units = teams.emplace_back();
-        for (const UnitSourceData& unit : team)
-            units.push_back(DataStorage::hero().getUnitById(unit.id));
-    }
-    core().clanWar->getService(clan_war::ClanWarType::GLOBAL).attack(target, teams);
+    attackTheGate(client.player());
 }
 
 /// The clan raid's stage under way; null when there is none.

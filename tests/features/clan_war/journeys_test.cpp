@@ -94,12 +94,18 @@ TEST_F(ClanWarJourneys, TheLeaderPlansTheDefenceFromTheClanScreen) {
     leaveTheTutorial();
     tap("button_champions");
     EXPECT_TRUE(showsText("(5/6)"));
+    // As in the war between servers: the clan, who names its champions and how many, over the columns.
+    EXPECT_EQ(text("tf_clan"), "Lantern Watch");
+    EXPECT_THAT(text("tf_desc"), testing::HasSubstr("name up to 6 champions for the Clan War."));
+    EXPECT_EQ(text("tf_column_teams"), "Defence teams");
     // The leader, first of the champions, has gathered no titans for the war.
     EXPECT_EQ(text("tf_name"), "Stormwarden");
     EXPECT_EQ(text("tf_titans"), "Titans: no team");
     EXPECT_THAT(text("tf_heroes"), testing::MatchesRegex("Heroes: [1-9][0-9]* [0-9]{3}"));
     tapText("Make champion");
     EXPECT_TRUE(showsText("(6/6)"));
+    // The next one who is no champion is further down the list.
+    drag({560, 500}, {560, 300});
     tapText("Make champion");
     EXPECT_TRUE(showsText("Your league allows 6 champions. Release one first."));
     EXPECT_EQ(war().warriorsCount(), 6);

@@ -4,7 +4,14 @@
 #include "features/battles/model/battle_storages.h"
 #include "features/battles/ui/battle_screen.h"
 #include "features/battles/ui/battle_wave.h"
+#include "features/clan_war/model/war/clan_war_global_commands.h"
+#include "features/clan_war/model/war/clan_war_manager.h"
+#include "features/heroes/model/hero_description.h"
+#include "features/heroes/model/unit_source_data.h"
+#include "game/core/game_core.h"
 #include "game/data/data_storage.h"
+#include "game/player/player.h"
+#include "game/player/user_info.h"
 #include "sandbox/battles.h"
 
 namespace velmora::test {
@@ -63,6 +70,27 @@ void fightToTheEnd(TestClient& client) {
         return thread.completed();
     });
     client.settle();
+}
+
+bool attackTheGate(Player& player) {
+    clan_war::ClanWarModel& war = core().clanWar->getModel(clan_war::ClanWarType::GLOBAL);
+    const clan_war::ClanWarCurrentWar& current = war.getCurrentWar();
+    const clan_war::ClanWarSlotId* target = nullptr;
+    for (const clan_war::ClanWarSlotDescription* slot :
+         war.lib->getFortificationById(clan_war::ClanWarFortificationId::valueOf(1))->getSlots())
+        if (!target && current.attack->getSlot(slot->id).state() == clan_war::ClanWarSlotState::READY)
+            target = slot->id;
+    if (!target || !war.nextWarDefence)
+        return false;
+    std::vector<UnitList> teams;
+    for (const clan_war::ClanWarUnitTeam& team :
+         war.nextWarDefence->getTeam(player.getUserInfo()->uid(), UnitType::HERO).getTeams()) {
+        UnitList& units = teams.emplace_back();
+        for (const UnitSourceData& unit : team)
+            units.push_back(DataStorage::hero().getUnitById(unit.id));
+    }
+    core().clanWar->getService(clan_war::ClanWarType::GLOBAL).attack(target, teams);
+    return true;
 }
 
 } // namespace velmora::test

@@ -18,6 +18,10 @@ Ref<BattleExpectant> expectantOf(const Json& record);
 /// Lets time pass until the thread's current wave has been fought for that long.
 void waitForBattleTime(TestClient& client, const BattleThread& thread, double seconds);
 
+/// Attacks the first slot of the enemy's gate in the war between servers that is ready, with the teams of the
+/// player's own defence. False, and nothing sent, while no slot is ready or the defence is not loaded.
+bool attackTheGate(Player& player);
+
 /// Waits for a battle to be shown, then fights each of its waves to the end at once.
 void fightToTheEnd(TestClient& client);
 

@@ -5,6 +5,7 @@
 #include "features/clan/model/clan_records.h"
 #include "features/clan/model/own_clan.h"
 #include "features/clan/model/player_clan.h"
+#include "features/clan_war/model/clan_war_records.h"
 #include "features/clan_war/model/local_war_description.h"
 #include "features/clan_war/model/player_clan_war_data.h"
 #include "features/clan_war/ui/fortification_map.h"
@@ -293,6 +294,15 @@ void ClanWarAssignChampionsPopupMediator::dispose() {
     ClanPopupMediatorBase::dispose();
 }
 
+ClanPrivateInfoValueObject* ClanWarAssignChampionsPopupMediator::clan() const {
+    return clanWarData().playerClan();
+}
+
+std::string ClanWarAssignChampionsPopupMediator::description() const {
+    return translateArgs("UI_LOCAL_CLAN_WAR_MEMBERS_DESC", highlightedLeaderTitle(clan()),
+                         highlightedWarlordTitle(clan()), maxChampions());
+}
+
 std::vector<ClanWarChampionRow> ClanWarAssignChampionsPopupMediator::rows() const {
     std::vector<ClanWarChampionRow> rows;
     const ClanPrivateInfoValueObject* clan = clanWarData().playerClan();
@@ -358,25 +368,22 @@ private:
     Ref<ClanWarChampionRowClip> _clip;
 };
 
-class ClanWarAssignChampionsPopupClip : public PopupClipBase {
-public:
-    Child<SpecialClipLabel> tf_counter{this, "tf_counter", make<SpecialClipLabel>()};
-    Child<GameScrolledListClip> list{this, "list"};
-};
-
 class ClanWarAssignChampionsPopup
-    : public ThemePopup<ClanWarAssignChampionsPopupClip, ClanWarAssignChampionsPopupMediator> {
+    : public ThemePopup<ClanWarChampionsPopupClip, ClanWarAssignChampionsPopupMediator> {
 public:
     explicit ClanWarAssignChampionsPopup(ClanWarAssignChampionsPopupMediator* owner)
         : ThemePopup(owner, "dialog_clan_war_champions", "clan_war_champions") {}
 
+    void dispose() override {
+        ClanWarChampionsPopupClip::unfollow(*this, mediator->clan());
+        ThemePopup::dispose();
+    }
+
 private:
     void build() override {
-        clip->setTitle(translate("UI_CLAN_WAR_PLAN_CHAMPIONS"));
-        GameScrolledList& list = *clip->list->list;
-        list.setLayout(Layout::vertical(4));
+        clip->show(*this, mediator->clan(), mediator->description());
         ClanWarAssignChampionsPopupMediator* owner = mediator;
-        list.setItemRendererFactory([owner] { return make<ClanWarChampionRowRenderer>(owner); });
+        clip->list->list->setItemRendererFactory([owner] { return make<ClanWarChampionRowRenderer>(owner); });
         mediator->signal_update.add(this, &ClanWarAssignChampionsPopup::show);
         show();
     }

@@ -112,6 +112,9 @@ public:
     Ref<PopupBase> createPopup() override;
     void dispose() override;
 
+    ClanPrivateInfoValueObject* clan() const;
+    /// Who names the champions, by the clan's own names of the roles, and how many.
+    std::string description() const;
     std::vector<ClanWarChampionRow> rows() const;
     int championCount() const;
     int maxChampions() const;

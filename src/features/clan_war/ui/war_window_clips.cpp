@@ -2,6 +2,7 @@
 
 #include "base/formatters.h"
 #include "base/strings.h"
+#include "features/clan/model/own_clan.h"
 #include "features/heroes/model/unit_source_data.h"
 #include "features/heroes/model/unit_value_object.h"
 #include "game/player/user_info.h"
@@ -284,6 +285,27 @@ void ClanWarChampionRowClip::show(bool champion, std::optional<int> heroes, std:
     tf_status_not->graphics()->setVisible(!champion);
     tf_status_not->setText(translate("UI_CLAN_WAR_NOT_CHAMPION"));
     showPower(*tf_heroes, *tf_titans, heroes, titans);
+}
+
+void ClanWarChampionsPopupClip::show(Object& window, ClanPrivateInfoValueObject* clan,
+                                     std::string description) {
+    setTitle(Translate::translate("UI_CLAN_WAR_MEMBERS_TITLE"));
+    if (clan) {
+        const auto showFlag = [this, clan] { flag->setFlag(clan->icon(), 56); };
+        showFlag();
+        clan->signal_iconUpdated.add(&window, showFlag);
+        tf_clan->setText(clan->title());
+    }
+    tf_desc->setText(std::move(description));
+    tf_column_member->setText(Translate::translate("UI_CLAN_WAR_MEMBERS_MEMBER"));
+    tf_column_status->setText(Translate::translate("UI_CLAN_WAR_MEMBERS_STATUS"));
+    tf_column_teams->setText(Translate::translate("UI_CLAN_WAR_MEMBERS_DESENSE_COMMANDS"));
+    list->list->setLayout(Layout::vertical(4));
+}
+
+void ClanWarChampionsPopupClip::unfollow(Object& window, ClanPrivateInfoValueObject* clan) {
+    if (clan)
+        clan->signal_iconUpdated.removeAll(&window);
 }
 
 ClanWarDefenderRowClip::ClanWarDefenderRowClip() = default;

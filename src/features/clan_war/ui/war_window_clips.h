@@ -19,6 +19,7 @@
 
 namespace velmora {
 
+class ClanPrivateInfoValueObject;
 class PopupBase;
 struct UnitSourceData;
 
@@ -224,6 +225,25 @@ public:
     void setSelect(const Delegate<>& select);
     /// An empty place for one who stands nowhere.
     void setDefender(const std::string& name, int power, const std::string& place);
+};
+
+/// A champions window of either war: the clan's flag and name with the count of its champions, what a
+/// champion is in this war, and its members under the column labels.
+class ClanWarChampionsPopupClip : public PopupClipBase {
+public:
+    Child<ClanFlagHolder> flag{this, "flag"};
+    Child<ClipLabel> tf_clan{this, "tf_clan"};
+    Child<SpecialClipLabel> tf_desc{this, "tf_desc", make<SpecialClipLabel>(true)};
+    Child<SpecialClipLabel> tf_counter{this, "tf_counter", make<SpecialClipLabel>(true)};
+    Child<ClipLabel> tf_column_member{this, "tf_column_member"};
+    Child<ClipLabel> tf_column_status{this, "tf_column_status"};
+    Child<ClipLabel> tf_column_teams{this, "tf_column_teams"};
+    Child<GameScrolledListClip> list{this, "list"};
+
+    /// The title, the clan, the description and the column labels; the flag follows the clan's for `window`,
+    /// which stops following it with `unfollow`.
+    void show(Object& window, ClanPrivateInfoValueObject* clan, std::string description);
+    static void unfollow(Object& window, ClanPrivateInfoValueObject* clan);
 };
 
 class ClanWarDefenderSelectPopupClip : public PopupClipBase {

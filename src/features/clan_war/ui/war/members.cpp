@@ -268,56 +268,28 @@ private:
     Ref<ClanWarChampionRowClip> _clip;
 };
 
-class ClanWarAssignChampionsPopupClip : public PopupClipBase {
-public:
-    Child<ClanFlagHolder> flag{this, "flag"};
-    Child<ClipLabel> tf_clan{this, "tf_clan"};
-    Child<SpecialClipLabel> tf_desc{this, "tf_desc", make<SpecialClipLabel>(true)};
-    Child<SpecialClipLabel> tf_counter{this, "tf_counter", make<SpecialClipLabel>(true)};
-    Child<ClipLabel> tf_column_member{this, "tf_column_member"};
-    Child<ClipLabel> tf_column_status{this, "tf_column_status"};
-    Child<ClipLabel> tf_column_teams{this, "tf_column_teams"};
-    Child<GameScrolledListClip> list{this, "list"};
-};
-
 class ClanWarAssignChampionsPopup
-    : public AssetPopup<ClanWarAssignChampionsPopupClip, ClanWarAssignChampionsPopupMediator> {
+    : public AssetPopup<ClanWarChampionsPopupClip, ClanWarAssignChampionsPopupMediator> {
 public:
     explicit ClanWarAssignChampionsPopup(ClanWarAssignChampionsPopupMediator* owner)
         : AssetPopup(owner, membersAsset(owner->type), "dialog_clan_war_members_assign_champions",
                      owner->type.addPrefix("clanWarAssignChampions")) {}
 
     void dispose() override {
-        if (ClanPrivateInfoValueObject* clan = ownClan())
-            clan->signal_iconUpdated.removeAll(this);
+        ClanWarChampionsPopupClip::unfollow(*this, ownClan());
         AssetPopup::dispose();
     }
 
 private:
     void build() override {
-        clip->setTitle(translate("UI_CLAN_WAR_MEMBERS_TITLE"));
-        if (ClanPrivateInfoValueObject* clan = ownClan()) {
-            showFlag();
-            clan->signal_iconUpdated.add(this, &ClanWarAssignChampionsPopup::showFlag);
-            clip->tf_clan->setText(clan->title());
-        }
-        clip->tf_desc->setText(
-            translateArgs(concat("UI_", mediator->type.upperAlias(), "_CLAN_WAR_MEMBERS_DESC"),
-                          mediator->title_master(), mediator->title_warlord(), mediator->maxWarriorCount()));
-        clip->tf_column_member->setText(translate("UI_CLAN_WAR_MEMBERS_MEMBER"));
-        clip->tf_column_status->setText(translate("UI_CLAN_WAR_MEMBERS_STATUS"));
-        clip->tf_column_teams->setText(translate("UI_CLAN_WAR_MEMBERS_DESENSE_COMMANDS"));
-        GameScrolledList& list = *clip->list->list;
-        list.setLayout(Layout::vertical(4));
+        clip->show(*this, ownClan(),
+                   translateArgs(concat("UI_", mediator->type.upperAlias(), "_CLAN_WAR_MEMBERS_DESC"),
+                                 mediator->title_master(), mediator->title_warlord(),
+                                 mediator->maxWarriorCount()));
         ClanWarAssignChampionsPopupMediator* owner = mediator;
-        list.setItemRendererFactory([owner] { return make<ClanWarMemberItemRenderer>(owner); });
+        clip->list->list->setItemRendererFactory([owner] { return make<ClanWarMemberItemRenderer>(owner); });
         mediator->signal_update.add(this, &ClanWarAssignChampionsPopup::show);
         show();
-    }
-
-    void showFlag() {
-        if (const ClanPrivateInfoValueObject* clan = ownClan())
-            clip->flag->setFlag(clan->icon(), 56);
     }
 
     void show() {
