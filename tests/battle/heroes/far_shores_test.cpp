@@ -140,6 +140,40 @@ TEST(SpearmanScripts, TheSpearChangesItsDamageWithEachHit) {
     EXPECT_THAT((std::vector{first.lostHp(), second.lostHp(), third.lostHp()}), ElementsAre(1000, 500, 250));
 }
 
+TEST(SpearmanScripts, TheLinkHastensTheFirstWeakestAllyAndTheSpearmanWhileHeLives) {
+    TestBattle fight;
+    auto& spearman =
+        fight.attacker().skill(2, "SpearmanAllyLinkSpeedBoost", R"({"duration": 10, "prime": {"c": 2}})");
+    auto& strong = fight.attacker().startHp(5000);
+    auto& linked = fight.attacker().startHp(3000);
+    auto& twin = fight.attacker().startHp(3000);
+    fight.castAndApply(spearman, 2);
+    EXPECT_THAT((std::vector{spearman->skills->castSpeed.value(), strong->skills->castSpeed.value(),
+                             linked->skills->castSpeed.value(), twin->skills->castSpeed.value()}),
+                ElementsAre(2, 1, 2, 1));
+    fight.kill(spearman);
+    fight.run(0.1);
+    EXPECT_FALSE(linked.has("SpearmanAllyLinkSpeedBoost"));
+    EXPECT_EQ(linked->skills->castSpeed.value(), 1);
+}
+
+TEST(SpearmanScripts, TheShieldStopsEveryEffectOfTheFirstEnemyCastAndThenGoes) {
+    TestBattle fight;
+    auto& spearman =
+        fight.attacker().skill(2, "SelfEffect", R"({"effect": "SpearmanShield", "duration": 10})", 10);
+    auto& enemy = fight.defender();
+    fight.castAndApply(spearman, 2);
+    ASSERT_TRUE(spearman.has("SpearmanShield"));
+    SkillCast& first = fight.looseCast(enemy);
+    first.targetEffect(spearman, "Stun", 1);
+    first.targetEffect(spearman, "Silence", 1);
+    EXPECT_FALSE(spearman.has("Stun") || spearman.has("Silence")) << "one block stops the whole cast";
+    fight.looseCast(enemy).targetEffect(spearman, "Stun", 1);
+    EXPECT_TRUE(spearman.has("Stun")) << "another cast goes through";
+    fight.run(0.011);
+    EXPECT_FALSE(spearman.has("SpearmanShield"));
+}
+
 TEST(SunSupportScripts, HasteComesAndGoesWithTheLimit) {
     TestBattle fight;
     auto& support = fight.attacker().skill(4, "SunSupportPassive", R"({"prime": {"c": 50},
