@@ -258,6 +258,12 @@ void Refillable::spend(int amount) {
     _state.set("amount", _state["amount"].asInt() - amount);
 }
 
+void Refillable::spendRestartingRefill(int amount) {
+    const int current = value();
+    require(current >= amount, "NotEnough", concat("not enough ", _description["ident"]));
+    _state.set("amount", current - amount).set("lastRefill", _call.now);
+}
+
 // The refill point stays, and the units that time has brought since count only up to the maximum.
 void Refillable::add(int amount) {
     adjust(_state, "amount", amount, _description["ident"].asString());

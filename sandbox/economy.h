@@ -63,6 +63,9 @@ public:
 
     /// Refuses the call with "NotEnough" when the value is lower.
     void spend(int amount);
+    /// Spends as `spend()` does, and the wait for the next unit starts over even below the maximum; what
+    /// time had brought so far is kept.
+    void spendRestartingRefill(int amount);
     void add(int amount);
     /// Charges the price of today's next purchase and refills. The daily limit is the caller's to check; a
     /// purchase beyond it is answered with `limitReached()`.

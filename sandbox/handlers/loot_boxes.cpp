@@ -25,7 +25,8 @@ Json lootBoxBuy(Call& call) {
         require(!pack, "InvalidArgs", "a free opening is a single one");
         Refillable openings(call, box["refillable"].asInt());
         require(openings.canBuy(), "LimitReached", "there are no free openings left");
-        openings.spend(1);
+        // Every free opening starts the wait for the next one over, however many are stored.
+        openings.spendRestartingRefill(1);
         openings.countPurchase();
     } else {
         charge(call, box[pack ? "x10" : "x1"]);

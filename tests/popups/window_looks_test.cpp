@@ -23,6 +23,8 @@
 #include "features/rate_us/model/rate_us.h"
 #include "features/tower/ui/tower_screen_mediator.h"
 #include "game/core/game_core.h"
+#include "game/data/data_storage.h"
+#include "game/data/level_storage.h"
 #include "game/data/mechanic_storage.h"
 #include "game/data/reward.h"
 #include "game/offers/offer_manager.h"
@@ -154,11 +156,26 @@ TEST_F(WindowLooks, TheCountersOverAFullScreenShopLeaveItsTitleClear) {
 // A label of a number of lines grows with its text, but the panel around it keeps the height of those lines.
 TEST_F(WindowLooks, EveryVipLevelsBenefitsEndInsideTheirPanel) {
     login(Profile::Veteran);
-    for (int vip = 1; vip <= 10; ++vip) {
-        open([&] { make<VipLevelUpPopupMediator>(GameModel::player(), vip)->open(); });
-        const Rect benefits = boundsOf("benefit_list");
-        EXPECT_LE(benefits.y + as<Label>(&element("benefit_list"))->textSize().y, boundsOf("button_close").y)
-            << "VIP " << vip;
+    const auto benefitsEnd = [](const char* text) {
+        return boundsOf(text).y + as<Label>(&element(text))->textSize().y;
+    };
+    Ref<VipBenefitPopupMediator> pages;
+    open([&] {
+        pages = make<VipBenefitPopupMediator>(GameModel::player());
+        pages->open();
+    });
+    while (pages->hasPrevVipLevel())
+        pages->action_prev();
+    // Every level of the static data, the highest too.
+    for (bool more = true; more; more = pages->hasNextVipLevel(), pages->action_next()) {
+        settle();
+        EXPECT_LE(benefitsEnd("tf_benefits"), boundsOf("tf_target").y)
+            << "the benefits window at VIP " << pages->selectedVipLevel();
+    }
+    for (const VIPLevel* level = DataStorage::level().getVipLevel(1); level; level = level->nextLevel) {
+        open([&] { make<VipLevelUpPopupMediator>(GameModel::player(), level->level)->open(); });
+        EXPECT_LE(benefitsEnd("benefit_list"), boundsOf("button_close").y)
+            << "the level-up window at VIP " << level->level;
     }
 }
 

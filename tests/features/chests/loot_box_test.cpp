@@ -10,6 +10,7 @@
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_manager.h"
 #include "sandbox/call.h"
+#include "sandbox/economy.h"
 #include "support/client/player_driver.h"
 
 namespace velmora::test {
@@ -162,6 +163,25 @@ TEST_F(ThreeBoxes, TheSandboxSellsOnlyTheRunningOffersBoxesAtItsPrices) {
     settle();
     EXPECT_EQ(network().calls("lootBoxBuy").size(), 1u)
         << "the second free opening is refused before sending";
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(ThreeBoxes, AFreeOpeningStartsTheWaitOverEvenWithOpeningsStillStored) {
+    server().content().addSplit(Json::parse(R"({"refillable": {"8": {"maxValue": [3]}}})"));
+    loginAtFair(3600);
+    // One opening stored and a day and an hour gone: time has brought a second.
+    arrange([](sandbox::Call& call) {
+        sandbox::findRecord(call.player["refillable"], "id", 8)
+            .set("amount", 1)
+            .set("lastRefill", call.now - 90000);
+    });
+    restart();
+    GamePopupManager::closeAll();
+    const int64_t openedAt = serverNow();
+    complete(lootBoxBuy(fair().boxes.front(), FAIR, true, false, {}));
+    const Json openings = sandbox::findRecord(serverPlayer()["refillable"], "id", 8);
+    EXPECT_EQ(openings["amount"].asInt(), 1);
+    EXPECT_GE(openings["lastRefill"].asInt64(), openedAt);
     expectModelMatchesFreshLogin();
 }
 

@@ -158,6 +158,25 @@ TEST_F(Notifications, TheMarketPromptComesAtTheRowsPurchaseAndOnlyThen) {
     EXPECT_TRUE(model().checkNotificationRequest(NotificationTriggerId::valueOf("4")));
 }
 
+TEST_F(Notifications, TheStaminaLessonsQuestLeavingTheListAsks) {
+    Json daily = server().content().lib()["quest"]["daily"].clone();
+    for (Json quest : daily.items())
+        if (quest["id"].asInt() == 10001)
+            quest.set("translationMethod", "staminatutor");
+    server().content().addSplit(Json::object({{"quest", Json::object({{"daily", daily}})}}));
+    login();
+    ASSERT_TRUE(player().questData->getQuest(10001));
+    // A list without it, as one that the server sends after the lesson.
+    Json listed = Json::array();
+    for (const Json& quest : serverPlayer()["quests"].items())
+        if (quest["id"].asInt() != 10001)
+            listed.push(quest);
+    player().questData->reset(listed);
+    rest();
+    EXPECT_FALSE(player().questData->getQuest(10001));
+    EXPECT_EQ(topWindowName(), "notificationAcceptPopup");
+}
+
 TEST_F(Notifications, TheTutorialsPushQuestionGoesOnToTheDevicesOwnOnlyOnAYes) {
     login();
     std::vector<std::string> asked;

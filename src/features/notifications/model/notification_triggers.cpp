@@ -151,7 +151,8 @@ class NotificationQuestTriggerController : public NotificationTriggerControllerB
 public:
     void init() override {
         player().questData->removed.add(this, [this](PlayerQuestEntry& quest) {
-            if (quest.desc()->translationMethod == "staminatutor")
+            // A blank entry, kept for a quest still to come, was never in the list and cannot leave it.
+            if (quest.ready().isReady() && quest.desc()->translationMethod == "staminatutor")
                 showWindow();
         });
     }

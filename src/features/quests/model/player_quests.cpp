@@ -200,6 +200,8 @@ void PlayerQuestData::reset(const Json& list) {
 void PlayerQuestData::remove(PlayerQuestEntry& entry) {
     if (getQuest(entry.id()) != &entry)
         return;
+    // The listeners read the entry after the map has let it go.
+    const Ref<PlayerQuestEntry> held = _entries.at(entry.id());
     _entries.erase(entry.id());
     entry.dispose();
     removed.dispatch(entry);
