@@ -169,6 +169,16 @@ TEST_F(HeroWindow, Evolves) {
     expectModelMatchesFreshLogin();
 }
 
+TEST_F(HeroWindow, AHeroAtTheLastLevelShowsItsExperienceOverNought) {
+    int last = 1;
+    while (DataStorage::level().getHeroLevel(last + 1))
+        ++last;
+    startWith(last, 1, "{}");
+    open();
+    EXPECT_EQ(text("tf_level"), toText(last));
+    EXPECT_EQ(text("tf_label_xp"), concat(NumberUtils::numberToString(hero().experience()), "/0"));
+}
+
 TEST_F(HeroWindow, PotionsLiftTheHeroToTheLevelThatItsGearNeeds) {
     startWith(1, 1, R"({"gear": {"7": 1}, "consumable": {"1": 1, "2": 2}})");
     open();

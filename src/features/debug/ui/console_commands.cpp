@@ -652,7 +652,7 @@ std::vector<ConsoleCommand> consoleCommands() {
                     return std::nullopt;
                 },
                 {Arg::Int}),
-        command("log", "log",
+        command("log", "Логирование пирожков",
                 [](const Args& args) -> Result {
                     logger.debug(args[0]);
                     return args[0];
@@ -971,7 +971,7 @@ std::vector<ConsoleCommand> consoleCommands() {
         command("raidBoss", "raidBoss", navigate("raidBossAttack")),
         command("startRaidBattle", "startRaidBattle",
                 [](const Args&) -> Result { return startRaidBattle(); }),
-        command("clanWarStart", "Начать клановую войну между двумя кланами",
+        command("clanWarStart", "clanWarStart",
                 gated(noClan,
                       [](const Args& args) -> Result {
                           clanWarCommands().clanWarTestStart(std::stoi(args[0]), std::stoi(args[1]));

@@ -317,8 +317,8 @@ void HeroPopup::updateExperience() {
     const int experience = hero().experience();
     const int next = mediator->xpNextLevel();
     clip->progressbar_xp->setRange(mediator->xpCurrentLevel(), next, experience);
-    clip->tf_label_xp->setText(next > 0 ? concat(numberToString(experience), "/", numberToString(next))
-                                        : numberToString(experience));
+    // At the last level there is no next one: the label reads the experience over 0.
+    clip->tf_label_xp->setText(concat(numberToString(experience), "/", numberToString(next)));
     clip->tf_level->setText(toText(hero().levelNumber()));
 }
 
