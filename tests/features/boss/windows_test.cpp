@@ -318,5 +318,44 @@ TEST_F(BossWindows, AnIconFliesInAnArcAndIsReportedOnceAFrameAfterItLands) {
     layer->dispose();
 }
 
+TEST_F(BossWindows, AHeroBurstsWhereItFloatsAndACoinWithoutACounterFliesToTheTopRight) {
+    login();
+    const auto layer = make<FlyingDropLayer>();
+    stage().addChild(layer->graphics());
+    int completed = 0;
+    layer->complete().add(this, [&] { ++completed; });
+    // The coin of the clan's chest is on none of the counters of the town.
+    const CoinDescription* coin = DataStorage::coin().getByIdent("guild");
+    ASSERT_NE(coin, nullptr);
+    layer->addChestItem(200, 300, *make<InventoryItem>(DataStorage::hero().getHeroById(1), 1), 40, -60, 0, 1);
+    layer->addChestItem(200, 300, *make<InventoryItem>(coin, 5), -40, -60, 0, 1);
+    DisplayObject& hero = *layer->graphics()->getChildAt(0);
+    DisplayObject& money = *layer->graphics()->getChildAt(1);
+    const double heroWidth = hero.bounds().width;
+    const double moneyWidth = money.bounds().width;
+    const double moneyHeight = money.bounds().height;
+
+    layer->advanceTime(1.5);
+    EXPECT_NEAR(hero.x() + heroWidth * 0.8 / 2, 240, 0.01) << "the hero stays where it floated to";
+    EXPECT_TRUE(hero.visible());
+    layer->advanceTime(0.399);
+    const Point coinAt{money.x() + moneyWidth * money.scaleX() / 2,
+                       money.y() + moneyHeight * money.scaleY() / 2};
+    EXPECT_NEAR(coinAt.x, stage().stageWidth() - 10.0, 5);
+    EXPECT_NEAR(coinAt.y, 10, 5);
+    EXPECT_EQ(completed, 0);
+
+    layer->advanceTime(0.01);
+    EXPECT_EQ(layer->graphics()->numChildren(), 0);
+    EXPECT_EQ(completed, 1) << "once, as the last icon goes";
+    layer->advanceTime(0.5);
+    EXPECT_EQ(completed, 1);
+
+    layer->addChestItem(0, 0, *make<InventoryItem>(coin, 1), 10, 10, 0, 1);
+    layer->advanceTime(2);
+    EXPECT_EQ(completed, 2) << "and again for the next icons";
+    layer->dispose();
+}
+
 } // namespace
 } // namespace velmora::test
