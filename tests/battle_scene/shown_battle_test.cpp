@@ -1,3 +1,4 @@
+#include "battle/engine/hero.h"
 #include "clip/gui/gui_clip_utils.h"
 #include "clip/model/clip_utils.h"
 #include "display/bitmap.h"
@@ -130,6 +131,21 @@ TEST_F(ShownBattle, OnlyADefenderWhoMeetsItsTwinLooksDifferent) {
     EXPECT_FALSE(isMarked(objects.getPlayerHeroByHeroId(1)));
     EXPECT_FALSE(isMarked(objects.getEnemyHeroByHeroId(3)));
     savePicture("battle_scene_twins_4x3");
+}
+
+TEST_F(ShownBattle, AUnitMarkedSoGoesWithoutBars) {
+    const Ref<BattleThread> thread = show(roster.battleRecord({76, 1}, {{2, 3, 4}}));
+    const BattleMediatorObjects& objects = *thread->objects();
+    Ref<BattleHero> totem;
+    waitUntil([&] {
+        for (const Ref<BattleHero>& hero : objects.getAllHeroes())
+            if (hero->hero->getEffect("NoHpBar"))
+                totem = hero;
+        return totem != nullptr;
+    });
+    wait(int64_t{100});
+    EXPECT_TRUE(totem->view->statusBar->hpBarHidden());
+    EXPECT_FALSE(objects.getPlayerHeroByHeroId(76)->view->statusBar->hpBarHidden());
 }
 
 TEST_F(ShownBattle, AnUltimateStopsEverybodyButItsCaster) {

@@ -1,11 +1,15 @@
 #include "battle/headless/headless_battle.h"
+#include "features/artifacts/model/titan_artifact_description.h"
 #include "features/battles/model/battle_data_factory.h"
 #include "features/battles/model/battle_statistics.h"
 #include "features/battles/model/instant_battle.h"
 #include "features/battles/model/invalid_battle.h"
 #include "features/battles/ui/battle_controller.h"
 #include "features/battles/ui/scene/battle_asset.h"
+#include "features/heroes/model/unit_value_object.h"
+#include "game/assets/popup_theme.h"
 #include "game/core/critical_error.h"
+#include "game/data/data_storage.h"
 #include "game/player/player.h"
 #include "sandbox/battles.h"
 #include "support/client/battle_fixture.h"
@@ -79,6 +83,35 @@ TEST_F(BattleModels, StatisticsCountEachBlowOnceOverAllWaves) {
               total(statistics->defenderSide, BattleStatisticKind::Hits));
     EXPECT_EQ(statistics->attackerSide.team[0].stat.damageDealt,
               statistics->maximum(BattleStatisticKind::Damage));
+}
+
+TEST_F(BattleModels, ASideSpiritIsListedLikeAUnitAtItsTitansLevelAndStars) {
+    Json attackers = unitsAt(40, {4000, 4001, 4002, 4010});
+    for (int i = 0; i < 3; ++i)
+        attackers[i]
+            .set("stats", Json::object({{"elementSpiritPower", 900}, {"elementSpiritLevel", 10}}))
+            .set("elementSpiritLevel", 10)
+            .set("elementSpiritStar", 2);
+    const auto run = make<BattleInstantPlay>(
+        foughtRecord(*this, "titan_pvp", "titan_pvp", attackers, unitsAt(40, {4011, 4021})),
+        BattlePresetsFactory::arenaReplay());
+    run->start();
+    const auto statistics = BattleStatisticsValueObject::createFromInstantReplay(*run);
+    ASSERT_TRUE(statistics->attackerSide.spirit);
+    EXPECT_FALSE(statistics->defenderSide.spirit);
+
+    const UnitEntryValueObject& spirit = *statistics->attackerSide.spirit->hero;
+    EXPECT_TRUE(spirit.empty()) << "a spirit is no unit";
+    EXPECT_EQ(spirit.name(), DataStorage::titanArtifact().getSpiritByElement("water")->name());
+    EXPECT_TRUE(spirit.icon());
+    EXPECT_EQ(spirit.level(), 10);
+    EXPECT_EQ(spirit.starCount(), 2);
+    const RsxPopupTheme& theme = popupTheme();
+    EXPECT_EQ(spirit.qualityFrame(), theme.getTexture("border_hexagon_super_titan"));
+    EXPECT_EQ(spirit.qualityFrame_small(), theme.getTexture("border_totem_frame_water"));
+    EXPECT_EQ(spirit.qualityBackground(), theme.getTexture("bg_titan_water"));
+    EXPECT_EQ(spirit.levelBackgroundAssetTexture(), theme.getTexture("level_silver"));
+    EXPECT_TRUE(spirit.qualityFrame_small());
 }
 
 TEST_F(BattleModels, AnotherVersionOnTheServerIsNotReportedAsAFaultOfTheBattle) {

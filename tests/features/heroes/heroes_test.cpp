@@ -69,6 +69,30 @@ TEST_F(Heroes, StatsAndPowerAddUpFromEverySource) {
     EXPECT_EQ(make<HeroEntry>(nullptr, HeroEntrySourceData(record.clone().set("power", 7)))->getPower(), 7);
 }
 
+TEST_F(Heroes, ARecordsExperienceDecidesItsLevelAndMissingSlotsStayEmpty) {
+    login();
+    const LevelStorage& levels = DataStorage::level();
+    const int eighth = levels.getHeroLevel(8)->exp;
+    struct Case {
+        std::string record;
+        int level;
+        int xp;
+    };
+    for (const auto& [record, level, xp] :
+         std::vector<Case>{{R"({"id": 1, "lvl": 5})", 5, levels.getHeroLevel(5)->exp},
+                           {R"({"id": 1, "lvl": 0, "level": 5})", 5, levels.getHeroLevel(5)->exp},
+                           {concat(R"({"id": 1, "lvl": 5, "xp": )", eighth + 1, "}"), 8, eighth + 1},
+                           {R"({"id": 1})", 0, 0}}) {
+        const PlayerHeroEntrySourceData source(Json::parse(record));
+        EXPECT_EQ(source.level, level) << record;
+        EXPECT_EQ(source.xp, xp) << record;
+    }
+
+    const auto owned = make<PlayerHeroEntry>(nullptr, PlayerHeroEntrySourceData(Json::parse(SEASONED_HERO)));
+    for (int slot = 0; slot < HeroColorData::SLOTS_COUNT; ++slot)
+        EXPECT_EQ(owned->isItemSlotBusy(slot), slot == 0 || slot == 3) << slot;
+}
+
 TEST_F(Heroes, GearLeadsToAPromotionThatOpensASkill) {
     login();
     EXPECT_EQ(watch(1).inventorySlotState(0), HeroInventorySlotState::FILL);

@@ -3,7 +3,7 @@
 #include "features/artifacts/model/titan_artifact_description.h"
 #include "features/battles/model/instant_battle.h"
 #include "features/heroes/model/unit_value_object.h"
-#include "features/titans/model/titan_entry.h"
+#include "features/titans/model/titan_value_object.h"
 #include "game/data/data_storage.h"
 
 #include <algorithm>
@@ -25,10 +25,10 @@ std::optional<BattleStatisticsRow> spiritRow(const MultiBattleResult::Units& uni
     for (const Ref<UnitEntryValueObject>& unit : units) {
         const auto* titan = as<TitanEntry>(unit->entry());
         if (titan && titan->raw().element.element == spirit.element)
-            return BattleStatisticsRow{.stat = spirit,
-                                       .spirit =
-                                           DataStorage::titanArtifact().getSpiritByElement(spirit.element),
-                                       .elementStats = titan->raw().element};
+            return BattleStatisticsRow{
+                .stat = spirit,
+                .hero = make<SpiritEntryValueObject>(
+                    DataStorage::titanArtifact().getSpiritByElement(spirit.element), titan->raw().element)};
     }
     return {};
 }
@@ -51,7 +51,7 @@ BattleStatisticsSide sideOf(const MultiBattleResult::Units& units,
 } // namespace
 
 std::string BattleStatisticsRow::name() const {
-    return hero ? hero->name() : spirit ? spirit->name() : "";
+    return hero ? hero->name() : "";
 }
 
 int BattleStatisticsRow::value(BattleStatisticKind kind) const {

@@ -1,12 +1,10 @@
 #pragma once
 
-#include "battle/data/stats.h"
 #include "features/battles/model/multi_battle_result.h"
 
 namespace velmora {
 
 class BattleInstantPlay;
-class TitanArtifactDescription;
 class UserInfo;
 
 enum class BattleStatisticKind { Hits, Damage, Heal };
@@ -17,11 +15,8 @@ struct BattleStatisticsRow {
     int value(BattleStatisticKind kind) const;
 
     BattleDamageStatisticEntry stat;
-    /// One of the two is set.
+    /// A spirit has the stars and level of the first titan of its element.
     Ref<UnitEntryValueObject> hero = {};
-    const TitanArtifactDescription* spirit = nullptr;
-    /// Of the first titan of the spirit's element.
-    battle::ElementStats elementStats = {};
 };
 
 struct BattleStatisticsSide {

@@ -1,11 +1,9 @@
 #include "features/battles/ui/statistics_popup.h"
 
-#include "features/artifacts/model/titan_artifact_description.h"
 #include "features/battles/model/battle_statistics.h"
 #include "features/battles/ui/hud/hud_elements.h"
 #include "features/heroes/model/unit_value_object.h"
 #include "game/assets/popup_theme.h"
-#include "game/ui/images/game_image.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/tiles/hero_portrait.h"
 #include "game/ui/widgets/tabs.h"
@@ -35,10 +33,7 @@ public:
         graphics()->setVisible(row != nullptr);
         if (!row)
             return;
-        portrait->setVisible(row->hero != nullptr);
         portrait->setData(row->hero);
-        if (row->spirit)
-            GameImage::from(icon_spirit).setImage(row->spirit->icon);
         tf_name->setText(row->name());
         tf_value->setText(NumberUtils::numberToString(row->value(kind)));
         for (size_t i = 0; i < bars.size(); ++i) {
@@ -49,7 +44,6 @@ public:
 
 private:
     Child<HeroPortraitBase> portrait{this, "portrait"};
-    Child<GuiClipImage> icon_spirit{this, "icon_spirit"};
     Child<ClipLabel> tf_name{this, "tf_name"};
     Child<ClipLabel> tf_value{this, "tf_value"};
     /// One colour for each kind.

@@ -33,17 +33,19 @@ public:
     bool empty() const { return !_unit; }
     bool owned() const { return _entry; }
     int id() const { return _unit ? _unit->id : 0; }
-    std::string name() const { return _unit ? _unit->name() : ""; }
+    virtual std::string name() const { return _unit ? _unit->name() : ""; }
     virtual std::string descText() const;
     int battleOrder() const { return _unit ? _unit->battleOrder : 0; }
-    int starCount() const { return _entry ? _entry->starCount() : 0; }
-    int level() const { return _entry ? _entry->levelNumber() : 0; }
+    virtual int starCount() const { return _entry ? _entry->starCount() : 0; }
+    virtual int level() const { return _entry ? _entry->levelNumber() : 0; }
     int getPower() const { return _entry ? _entry->getPower() : 0; }
 
-    Texture* qualityFrame() const;
-    Texture* qualityFrame_small() const;
-    Texture* qualityBackground() const;
-    Texture* levelBackgroundAssetTexture() const;
+    /// What a portrait shows; null for none.
+    virtual ImageDataRef icon() const { return _unit ? _unit->icon : nullptr; }
+    virtual Texture* qualityFrame() const;
+    virtual Texture* qualityFrame_small() const;
+    virtual Texture* qualityBackground() const;
+    virtual Texture* levelBackgroundAssetTexture() const;
 
 protected:
     /// The experience at which the next level begins, or `exp` itself at the last.

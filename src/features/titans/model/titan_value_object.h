@@ -1,5 +1,6 @@
 #pragma once
 
+#include "battle/data/stats.h"
 #include "features/heroes/model/unit_value_object.h"
 #include "features/titans/model/titan_entry.h"
 
@@ -24,6 +25,28 @@ public:
     PlayerTitanEntry* playerEntry() const { return as<PlayerTitanEntry>(entry()); }
     int exp() const { return playerEntry() ? playerEntry()->experience() : 0; }
     int expNextLvl() const { return playerEntry() ? nextLevelExp(exp()) : 0; }
+};
+
+class TitanArtifactDescription;
+
+/// A side's elemental spirit, shown like a unit where a battle's units are listed. It has no unit of its own.
+class SpiritEntryValueObject : public UnitEntryValueObject {
+public:
+    SpiritEntryValueObject(const TitanArtifactDescription* spirit, battle::ElementStats stats)
+        : _spirit(spirit), _stats(std::move(stats)) {}
+
+    std::string name() const override;
+    int starCount() const override { return _stats.elementSpiritStars; }
+    int level() const override { return _stats.elementSpiritLevel; }
+    ImageDataRef icon() const override;
+    Texture* qualityFrame() const override;
+    Texture* qualityFrame_small() const override;
+    Texture* qualityBackground() const override;
+    Texture* levelBackgroundAssetTexture() const override;
+
+private:
+    const TitanArtifactDescription* _spirit;
+    battle::ElementStats _stats;
 };
 
 } // namespace velmora

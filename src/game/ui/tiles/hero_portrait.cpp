@@ -107,7 +107,7 @@ void HeroPortraitBase::draw(Invalid what) {
 }
 
 void HeroPortraitBase::commitData() {
-    icon().setImage(_data->unit()->icon);
+    icon().setImage(_data->icon());
     updateQuality();
 }
 
@@ -116,8 +116,9 @@ void HeroPortraitBase::updateQuality() {
     _background->setTexture(_data->qualityBackground());
 }
 
+// A titan's spirit has no unit of its own, but shows like one.
 bool HeroPortraitBase::hasUnit() const {
-    return _data && !_data->empty();
+    return _data && (!_data->empty() || _data->icon());
 }
 
 void HeroPortraitBase::setTint(Color tint) {

@@ -197,6 +197,9 @@ void BattleHero::place() {
 void BattleHero::updateStatus() {
     if (hero->state->hp != battle::HeroState::NO_HP && !hero->engine->complete)
         view->setHp(hero->state->hp, hero->getVisibleMaxHp());
+    // A unit so marked, such as a totem, goes without bars; the mark may come after the unit.
+    if (hero->getEffect("NoHpBar"))
+        view->hideStatusBar();
     if (hero->skills->getSkillByTier(battle::BattleSkillDescription::TIER_ULTIMATE))
         view->statusBar->setEnergy(hero->getRelativeEnergy());
     view->tweenShadowAlpha(hero->showShadow.isEnabled());

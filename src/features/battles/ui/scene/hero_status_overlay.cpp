@@ -118,6 +118,10 @@ void HeroStatusOverlay::hideHpBar() {
     _bars->setVisible(false);
 }
 
+bool HeroStatusOverlay::hpBarHidden() const {
+    return !_bars->visible();
+}
+
 void HeroStatusOverlay::cleanUpBattle() {
     _fading = _shown = false;
     _bars->setAlpha(0);

@@ -27,6 +27,7 @@ public:
 
     void hide();
     void hideHpBar();
+    bool hpBarHidden() const;
     /// Fades the bars out until `cleanUpBattle`, which makes them ready for another wave.
     void fadeAway() { _fading = true; }
     void cleanUpBattle();
