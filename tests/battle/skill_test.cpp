@@ -137,10 +137,14 @@ TEST(SkillCast, StopKeepsOnlyUninterruptedStepsAndReleasesItsBlocks) {
     const int events = fight.engine().timeline.eventIndex;
     cast.stop();
     cast.stop();
+    EXPECT_FALSE(cast.isFree()) << "a kept step is still planned";
     fight.run(3);
     EXPECT_EQ(trace, "stop kept ");
     EXPECT_TRUE(hero->canMove.isEnabled());
     EXPECT_EQ(fight.engine().timeline.eventIndex, events + 2) << "the dropped step still wakes the cast";
+    EXPECT_TRUE(cast.isFree());
+    cast.incrementCreatedObjects();
+    EXPECT_FALSE(cast.isFree()) << "something lives on its behalf";
 }
 
 TEST(SkillCast, StepThatInheritsAnUninterruptedNodeSurvivesAStop) {

@@ -124,6 +124,8 @@ public:
 
     void incrementCreatedObjects() { ++createdObjectsCount; }
     void decrementCreatedObjects() { --createdObjectsCount; }
+    /// Nothing alive on its behalf and nothing planned. The engine decides nothing on it.
+    bool isFree() const { return createdObjectsCount == 0 && time == INFINITY_TIME; }
 
     // The target list. The walking operations set `target` and tell whether they found one.
 
