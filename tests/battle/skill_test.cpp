@@ -159,6 +159,28 @@ TEST(SkillCast, StepThatInheritsAnUninterruptedNodeSurvivesAStop) {
     EXPECT_TRUE(ran);
 }
 
+TEST(SkillCast, ItsWalkersGoBackwardsOrStopAtTheFirstUnavailableTarget) {
+    PatientBattle fight;
+    TestUnit& first = fight.attacker();
+    TestUnit& second = fight.attacker();
+    TestUnit& third = fight.attacker();
+    fight.run(0);
+    Hero *a = first.operator->(), *b = second.operator->(), *c = third.operator->();
+    SkillCast& cast = fight.looseCast(*a);
+    cast.setTargets(std::vector<Hero*>{a, b, c});
+    b->canBeTargeted.block(b);
+
+    const auto walk = [](auto list) {
+        std::vector<Hero*> seen;
+        while (list.hasNext())
+            seen.push_back(list.next());
+        return seen;
+    };
+    EXPECT_EQ(walk(cast.iterator()), (std::vector<Hero*>{c, b, a}));
+    EXPECT_EQ(walk(cast.getHeroList(true)), (std::vector<Hero*>{a, b, c}));
+    EXPECT_EQ(walk(cast.getHeroList(false)), std::vector<Hero*>{a});
+}
+
 TEST(SkillCast, ValuesUseHookedLevelsAndTruncateAfterScaling) {
     StrikeBattle fight;
     TestUnit& hero = fight.attacker(R"({"magicPower": 100})");
