@@ -137,10 +137,14 @@ TEST(SkillCast, StopKeepsOnlyUninterruptedStepsAndReleasesItsBlocks) {
     const int events = fight.engine().timeline.eventIndex;
     cast.stop();
     cast.stop();
+    EXPECT_FALSE(cast.isFree()) << "a kept step is still planned";
     fight.run(3);
     EXPECT_EQ(trace, "stop kept ");
     EXPECT_TRUE(hero->canMove.isEnabled());
     EXPECT_EQ(fight.engine().timeline.eventIndex, events + 2) << "the dropped step still wakes the cast";
+    EXPECT_TRUE(cast.isFree());
+    cast.incrementCreatedObjects();
+    EXPECT_FALSE(cast.isFree()) << "something lives on its behalf";
 }
 
 TEST(SkillCast, StepThatInheritsAnUninterruptedNodeSurvivesAStop) {
@@ -153,6 +157,28 @@ TEST(SkillCast, StepThatInheritsAnUninterruptedNodeSurvivesAStop) {
     cast.stop();
     fight.run(1);
     EXPECT_TRUE(ran);
+}
+
+TEST(SkillCast, ItsWalkersGoBackwardsOrStopAtTheFirstUnavailableTarget) {
+    PatientBattle fight;
+    TestUnit& first = fight.attacker();
+    TestUnit& second = fight.attacker();
+    TestUnit& third = fight.attacker();
+    fight.run(0);
+    Hero *a = first.operator->(), *b = second.operator->(), *c = third.operator->();
+    SkillCast& cast = fight.looseCast(*a);
+    cast.setTargets(std::vector<Hero*>{a, b, c});
+    b->canBeTargeted.block(b);
+
+    const auto walk = [](auto list) {
+        std::vector<Hero*> seen;
+        while (list.hasNext())
+            seen.push_back(list.next());
+        return seen;
+    };
+    EXPECT_EQ(walk(cast.iterator()), (std::vector<Hero*>{c, b, a}));
+    EXPECT_EQ(walk(cast.getHeroList(true)), (std::vector<Hero*>{a, b, c}));
+    EXPECT_EQ(walk(cast.getHeroList(false)), std::vector<Hero*>{a});
 }
 
 TEST(SkillCast, ValuesUseHookedLevelsAndTruncateAfterScaling) {

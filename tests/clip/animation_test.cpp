@@ -214,6 +214,8 @@ TEST_F(ClipAnimation, PlaybackEndsStopsAndLoopsByItsRules) {
         {"backwards", [](auto& a) { a.playOnce(), a.gotoAndPlay(2), a.setPlaybackSpeed(-1); }, 3, FRAME, 0,
          false, 1},
         {"steps shorter than a frame", [](auto&) {}, 11, 1.0 / 144, 4, true, 0},
+        {"frame written past the end", [](auto& a) { a.setCurrentFrame(23), a.stop(); }, 0, FRAME, 3, false,
+         0},
     };
     clips.counter("ten", 10);
     for (const Case& test : cases) {

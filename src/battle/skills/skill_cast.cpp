@@ -231,6 +231,20 @@ void SkillCast::shuffleTargets(int count) {
         std::swap(targets[i], targets[engine->randomSource(i, last)]);
 }
 
+SkillCastReversedIterator SkillCast::iterator() const {
+    return SkillCastReversedIterator({targets.begin(), targets.end()});
+}
+
+HeroCollection SkillCast::getHeroList(bool onlyAvailableHeroes) const {
+    HeroCollection list({targets.begin(), targets.end()});
+    list.filterAvailableOnly = onlyAvailableHeroes;
+    return list;
+}
+
+bool HeroCollection::hasNext() const {
+    return _index < _heroes.size() && (filterAvailableOnly || _heroes[_index]->isAvailable());
+}
+
 std::string SkillCast::toString() const {
     return "skillCast " + (hero ? hero->toString() : "null") + " " + (skill ? skill->behavior : "null");
 }

@@ -28,6 +28,37 @@ class TeamEffect;
 class TeamTargetAreaSelector;
 class TeamTargetSelector;
 
+/// Walks targets from the last to the first. `hasNext` moves on whatever it answers, so ask it once a step.
+class SkillCastReversedIterator {
+public:
+    explicit SkillCastReversedIterator(const std::vector<Hero*>& targets)
+        : _targets(targets), _i(static_cast<int>(targets.size())) {}
+
+    bool hasNext() { return _i-- > 0; }
+    /// The entry that the last `hasNext` moved to; null past the first.
+    Hero* next() const { return _i >= 0 ? _targets[_i] : nullptr; }
+
+private:
+    const std::vector<Hero*> _targets;
+    int _i;
+};
+
+/// Walks a list of heroes from the first. Without `filterAvailableOnly` it ends at the first hero that is not
+/// available; with it, it yields every one.
+class HeroCollection {
+public:
+    explicit HeroCollection(std::vector<Hero*> heroes) : _heroes(std::move(heroes)) {}
+
+    bool hasNext() const;
+    Hero* next() { return _heroes[_index++]; }
+
+    bool filterAvailableOnly = false;
+
+private:
+    std::vector<Hero*> _heroes;
+    std::size_t _index = 0;
+};
+
 /// A step of a cast: a method or lambda that takes the cast, or nothing.
 using CastStep = Callback<SkillCast&>;
 
@@ -124,6 +155,8 @@ public:
 
     void incrementCreatedObjects() { ++createdObjectsCount; }
     void decrementCreatedObjects() { --createdObjectsCount; }
+    /// Nothing alive on its behalf and nothing planned. The engine decides nothing on it.
+    bool isFree() const { return createdObjectsCount == 0 && time == INFINITY_TIME; }
 
     // The target list. The walking operations set `target` and tell whether they found one.
 
@@ -143,8 +176,10 @@ public:
     /// The same, skipping only the dead.
     bool getNextAllyOnce();
     bool getNextAllyOnceOrStop() { return getNextAllyOnce() || stop(); }
-    /// A copy of the list from its last entry to its first.
-    std::vector<Hero*> reversedTargets() const { return {targets.rbegin(), targets.rend()}; }
+    /// Walks the list from its last entry to its first, available or not.
+    SkillCastReversedIterator iterator() const;
+    /// Walks a copy of the list; see `HeroCollection` for what the flag does.
+    HeroCollection getHeroList(bool onlyAvailableHeroes) const;
     /// Keeps only the target that is nearest to the caster.
     void selectNearestTarget();
     bool compareCloserToHero(const Hero& a, const Hero& b) const;

@@ -58,6 +58,10 @@ int GuiPlayback::currentFrame() const {
     return toInt32(_currentTime);
 }
 
+void GuiPlayback::setCurrentFrame(int frame) {
+    _currentTime = length() > 0 ? frame % length() : frame;
+}
+
 void GuiPlayback::advanceTime(double seconds) {
     const int frames = length();
     if (!_isPlaying || frames == 0)

@@ -28,6 +28,8 @@ public:
     void stopOnFrame(int frame);
 
     int currentFrame() const;
+    /// Taken within the timeline: 23 of a 10-frame clip is frame 3.
+    void setCurrentFrame(int frame);
     int lastFrame() const { return length() - 1; }
 
     /// Negative plays backwards.

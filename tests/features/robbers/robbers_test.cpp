@@ -7,6 +7,7 @@
 #include "game/core/game_core.h"
 #include "game/player/player.h"
 #include "game/player/refillables.h"
+#include "game/server/stash.h"
 #include "sandbox/economy.h"
 #include "support/client/player_driver.h"
 
@@ -119,6 +120,17 @@ TEST_F(Robbers, TheShopButtonOpensTheRobbersShopOfTheirCoins) {
     EXPECT_TRUE(showsText("Robbers' Shop")) << topWindowName();
     const auto gets = network().calls("shopGet");
     EXPECT_TRUE(std::ranges::any_of(gets, [](const Json& call) { return call["shopId"].asInt() == 9; }));
+    // The click is recorded by the shop's id, as every shop button records it.
+    wait(StashEventAggregator::PERIOD_MS + 100);
+    std::vector<Json> clicks;
+    for (const Json& call : network().calls("stashClient"))
+        for (const Json& event : call["data"].items())
+            if (event["params"]["windowName"].asString() == "outlandsRobbers" &&
+                event["type"].asString() == StashEventDescription::BUTTON_CLICK)
+                clicks.push_back(event["params"]);
+    ASSERT_EQ(clicks.size(), 1u);
+    EXPECT_EQ(clicks[0]["buttonName"].asString(), "store:9");
+    EXPECT_EQ(clicks[0]["shopId"].asInt(), 9);
 }
 
 TEST_F(Robbers, TheArrowsLeaveTheBandsRewardsClear) {

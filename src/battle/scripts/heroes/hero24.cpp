@@ -340,8 +340,8 @@ private:
         // Whole portions that add up to the damage, the larger ones first.
         const int portion = skillInt((static_cast<double>(cloud.damage) + cloud.ticks) / cloud.ticksTotal);
         cast.enemyArea->inArea(cast, cloud.position, cast.skill->area);
-        for (Hero* victim : cast.reversedTargets())
-            victim->damageOverTime(portion, cast);
+        for (SkillCastReversedIterator victims = cast.iterator(); victims.hasNext();)
+            victims.next()->damageOverTime(portion, cast);
         cast.caster().damageOverTime(portion, cast);
         cast.deferredUninterruptedAction(TICK, [this, &cloud](SkillCast& cast) { onTick(cast, cloud); });
     }

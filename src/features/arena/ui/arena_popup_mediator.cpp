@@ -87,10 +87,7 @@ const CoinDescription* ArenaPopupMediatorBase::shopResource() const {
 }
 
 void ArenaPopupMediatorBase::action_toShop() {
-    const ShopDescription* shop = core().shop->lib.getShopByType(_shopType);
-    const int id = shop ? shop->id : 0;
-    gameNavigator().navigateToShop(
-        _shopType, Stash::click(concat("store:", id), stashParams(), Json::object({{"shopId", id}})));
+    gameNavigator().navigateToShopFrom(_shopType, stashParams());
 }
 
 bool ArenaPopupMediatorBase::syncExecute(const Ref<RPCCommandBase>& command) {

@@ -382,10 +382,7 @@ private:
         list().scrollToPageIndex(page, -1, ARROW_SECONDS);
     }
 
-    void openShop() {
-        const PopupStashEventParams click = Stash::click("store:socialShop", stashParams());
-        gameNavigator().navigateToShop("socialShop", click);
-    }
+    void openShop() { gameNavigator().navigateToShopFrom(std::string(ShopType::SOCIAL_SHOP), stashParams()); }
 
     void onBattleComplete(const RobberBattleResultDTO& result) {
         closeBattleScreen();

@@ -246,11 +246,7 @@ void TowerScreenMediator::action_nextFloor(TowerFloorValueObject&) {
 }
 
 void TowerScreenMediator::action_shop() {
-    const ShopDescription* shop = core().shop->lib.getShopByType(ShopType::TOWER);
-    const int id = shop ? shop->id : 0;
-    gameNavigator().navigateToShop(
-        std::string(ShopType::TOWER),
-        Stash::click(concat("store:", id), stashParams(), Json::object({{"shopId", id}})));
+    gameNavigator().navigateToShopFrom(std::string(ShopType::TOWER), stashParams());
 }
 
 void TowerScreenMediator::action_rules() {

@@ -1,8 +1,12 @@
 #include "game/ui/navigation/game_navigator.h"
 
+#include "base/strings.h"
 #include "features/shops/model/shop_data.h"
+#include "features/shops/model/shop_manager.h"
 #include "features/shops/model/single_shop_data.h"
+#include "game/core/game_core.h"
 #include "game/data/mechanic_storage.h"
+#include "game/server/stash.h"
 #include "game/ui/game.h"
 
 namespace velmora {
@@ -47,6 +51,12 @@ Ref<IRefillableNavigatorResult> GameNavigator::navigateToRefillable(const Refill
 void GameNavigator::navigateToShop(const std::string& shopType, const Source& source,
                                    Ref<ShopSlotValueObject> slot) {
     shopHelper.navigate(shopType, source, std::move(slot));
+}
+
+void GameNavigator::navigateToShopFrom(const std::string& shopType, const Source& window) {
+    const ShopDescription* shop = core().shop->lib.getShopByType(shopType);
+    const int id = shop ? shop->id : 0;
+    navigateToShop(shopType, Stash::click(concat("store:", id), window, Json::object({{"shopId", id}})));
 }
 
 void GameNavigator::navigateToCoin(const CoinDescription* coin, const Source& source) {

@@ -34,6 +34,8 @@ public:
                                                          const Source& source = {});
     void navigateToShop(const std::string& shopType, const Source& source = {},
                         Ref<ShopSlotValueObject> slot = {});
+    /// Logs the click on a window's shop button, "store:" and the shop's id, and opens that shop.
+    void navigateToShopFrom(const std::string& shopType, const Source& window);
     void navigateToCoin(const CoinDescription* coin, const Source& source = {});
     void navigateToClan(const Source& source = {}) { mechanicHelper.clan(source); }
     /// -1 is the player's own clan.
