@@ -132,12 +132,16 @@ void TutorialGuiObjectsManager::initialize(Sprite* guiObjectsBottomLayer, Sprite
     _top = guiObjectsTopLayer;
 }
 
-Ref<ITutorialGuiObject> TutorialGuiObjectsManager::create(const std::string& objectKey) {
+Ref<ITutorialGuiObject> TutorialGuiObjectsFactory::create(const std::string& objectKey) const {
+    Ref<ITutorialGuiObject> object;
     if (objectKey == "arrow")
-        return make<TutorialArrow>(_navigator);
-    if (objectKey == "highlight")
-        return make<TutorialHighlight>(_navigator);
-    return nullptr;
+        object = make<TutorialArrow>(_navigator);
+    else if (objectKey == "highlight")
+        object = make<TutorialHighlight>(_navigator);
+    // Named by its key, so that it can be told apart on the stage.
+    if (object)
+        object->graphics()->setName(objectKey);
+    return object;
 }
 
 Sprite* TutorialGuiObjectsManager::container(TutorialGuiObjectLayer layer) const {
@@ -146,7 +150,7 @@ Sprite* TutorialGuiObjectsManager::container(TutorialGuiObjectLayer layer) const
 
 void TutorialGuiObjectsManager::createObjectFromTask(TutorialTask& task) {
     const TutorialGuiObjectEntry& entry = *task.guiObjectEntry();
-    const Ref<ITutorialGuiObject> object = create(entry.objectKey);
+    const Ref<ITutorialGuiObject> object = _factory->create(entry.objectKey);
     if (!object)
         return;
     _objects[&task] = object;

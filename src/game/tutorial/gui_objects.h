@@ -64,15 +64,26 @@ namespace TutorialNodeUtils {
 TutorialNode getNodeByConfig(const Json& config);
 } // namespace TutorialNodeUtils
 
+/// Knows what each object key draws.
+class TutorialGuiObjectsFactory : public Object {
+public:
+    explicit TutorialGuiObjectsFactory(TutorialNavigator& navigator) : _navigator(navigator) {}
+
+    /// "arrow" and "highlight"; none for any other key.
+    Ref<ITutorialGuiObject> create(const std::string& objectKey) const;
+
+private:
+    TutorialNavigator& _navigator;
+};
+
 /// Makes the objects of the tasks that have one, and shows and hides them on their conditions.
 class TutorialGuiObjectsManager : public Object {
 public:
-    explicit TutorialGuiObjectsManager(TutorialNavigator& navigator) : _navigator(navigator) {}
+    explicit TutorialGuiObjectsManager(TutorialNavigator& navigator)
+        : _factory(make<TutorialGuiObjectsFactory>(navigator)) {}
 
     void initialize(Sprite* guiObjectsBottomLayer, Sprite* guiObjectsTopLayer);
     void createObjectFromTask(TutorialTask& task);
-    /// "arrow" and "highlight"; none for any other key.
-    Ref<ITutorialGuiObject> create(const std::string& objectKey);
 
 private:
     void onInterest(TutorialCondition& condition, TutorialTask& task);
@@ -80,7 +91,7 @@ private:
     void show(ITutorialGuiObject& object, const TutorialGuiObjectEntry& entry);
     Sprite* container(TutorialGuiObjectLayer layer) const;
 
-    TutorialNavigator& _navigator;
+    const Ref<TutorialGuiObjectsFactory> _factory;
     WeakRef<Sprite> _bottom;
     WeakRef<Sprite> _top;
     std::map<const TutorialTask*, Ref<ITutorialGuiObject>> _objects;
