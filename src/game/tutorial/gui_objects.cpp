@@ -87,7 +87,7 @@ public:
 
 } // namespace
 
-TutorialGuiObjectPosition::TutorialGuiObjectPosition(const Json& config)
+PositionData::PositionData(const Json& config)
     : layer(config["layer"].asString() == "bottom" ? TutorialGuiObjectLayer::BOTTOM
                                                    : TutorialGuiObjectLayer::TOP),
       align(config["align"].asString()),
@@ -107,8 +107,7 @@ TutorialNode TutorialNodeUtils::getNodeByConfig(const Json& config) {
 }
 
 // The object stands on the side of its anchor that "align" names, or in the middle of it.
-void PositionUtils::layout(ITutorialGuiObject& object, const TutorialGuiObjectPosition& position,
-                           Sprite& container) {
+void PositionUtils::layout(ITutorialGuiObject& object, const PositionData& position, Sprite& container) {
     DisplayObject* graphics = object.graphics();
     const Rect area = object.anchor(container).value_or(container.getBounds(&container));
     const Rect size = graphics->getBounds(graphics);

@@ -18,8 +18,8 @@ enum class TutorialGuiObjectLayer { BOTTOM, TOP };
 
 /// Where a GUI object goes: {"layer": "top" or "bottom", "align", "x", "y"}. With a "node" among the object's
 /// params, the alignment is to that node's button; otherwise to the layer.
-struct TutorialGuiObjectPosition {
-    explicit TutorialGuiObjectPosition(const Json& config);
+struct PositionData {
+    explicit PositionData(const Json& config);
 
     TutorialGuiObjectLayer layer = TutorialGuiObjectLayer::TOP;
     /// Keywords "top", "bottom", "left", "right"; none is the centre.
@@ -37,7 +37,7 @@ public:
 
     std::string objectKey;
     Json params;
-    TutorialGuiObjectPosition position;
+    PositionData position;
     bool hideAtStart = false;
     Ref<TutorialCondition> showCondition;
     Ref<TutorialCondition> hideCondition;
@@ -56,7 +56,7 @@ public:
 
 namespace PositionUtils {
 /// Puts the object at its place in the container, by its anchor or by the container's bounds.
-void layout(ITutorialGuiObject& object, const TutorialGuiObjectPosition& position, Sprite& container);
+void layout(ITutorialGuiObject& object, const PositionData& position, Sprite& container);
 } // namespace PositionUtils
 
 namespace TutorialNodeUtils {
