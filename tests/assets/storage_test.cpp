@@ -1,6 +1,7 @@
 #include "base/logger.h"
 #include "clip/display/clip_display_node.h"
 #include "clip/gui/gui_animation.h"
+#include "clip/gui/gui_clip_utils.h"
 #include "clip/gui/gui_elements.h"
 #include "clip/model/clip_textures.h"
 #include "display/filters.h"
@@ -295,6 +296,33 @@ TEST_F(Storages, TypedAssetsKnowTheirContent) {
     load(gui.getAsset("bank"));
     EXPECT_EQ(gui.getTexture("gem", "bank")->height(), 9);
     EXPECT_EQ(gui.getTexture("coin", "bank"), gui.missing());
+}
+
+// An atlas without its picture stays incomplete; the icon atlases are of the heroes' kind under their key.
+TEST_F(Storages, AtlasesTakeTheirKindFromTheirSectionAndKey) {
+    serve("sheet.png", solidPng(32, 32, 0xFFFFFFFF));
+    serve("sheet.xml",
+          R"(<TextureAtlas><SubTexture name="gem" x="2" y="2" width="8" height="9"/></TextureAtlas>)");
+    const Json atlas = Json::parse(R"({"ident": "sheet", "atlas": "sheet.xml", "texture": "sheet.png"})");
+    storage().initData(
+        Json::object({{"gui", Json::parse(R"({"half": {"ident": "half", "atlas": "sheet.xml"}})")}}));
+
+    GUIAssetStorage& gui = AssetStorage::gui();
+    load(gui.getAsset("half"));
+    EXPECT_FALSE(gui.getAsset("half")->completed());
+    EXPECT_EQ(gui.getTexture("gem", "half"), gui.missing());
+    EXPECT_EQ(gui.missing()->width(), 100);
+    EXPECT_EQ(GUIAssetStorage::missingScale9().texture, gui.missing());
+
+    InventoryAssetStorage& icons = AssetStorage::inventory();
+    EXPECT_EQ(icons.getTexture(InventoryAssetStorage::KEY_HERO_ICONS, "gem"), GuiClipUtils::missingTexture())
+        << "no icon atlas until a section is given";
+    icons.init(Json::object({{"2", atlas}, {"5", atlas}}));
+    EXPECT_TRUE(dynamic_cast<HeroIconAssetStorage*>(icons.getAsset(InventoryAssetStorage::KEY_HERO_ICONS)));
+    ASSERT_TRUE(icons.getAsset(5));
+    EXPECT_FALSE(dynamic_cast<HeroIconAssetStorage*>(icons.getAsset(5)));
+    load(icons.getAsset(5));
+    EXPECT_EQ(icons.getTexture(5, "gem")->height(), 9);
 }
 
 TEST_F(Storages, ItemsAreFramedByKindAndThenByRarity) {

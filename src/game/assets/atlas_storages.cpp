@@ -97,19 +97,21 @@ Texture* GUIAssetStorage::missing() {
 }
 
 Ref<RequestableAsset> GUIAssetStorage::createEntry(const std::string&, const Json& raw) {
-    return make<TextureAtlasAsset>(raw);
+    return make<GUIGameAsset>(raw);
 }
 
 Texture* InventoryAssetStorage::getTexture(int assetAtlas, std::string_view assetTexture) const {
-    const auto* atlas = entry<TextureAtlasAsset>(std::to_string(assetAtlas));
+    const IconAtlasAsset* atlas = getAsset(assetAtlas);
     if (Texture* texture = atlas ? atlas->getTexture(assetTexture) : nullptr)
         return texture;
     GuiClipUtils::reportMismatch(concat("icon atlas ", assetAtlas, " has no \"", assetTexture, "\""));
     return GuiClipUtils::missingTexture();
 }
 
-Ref<RequestableAsset> InventoryAssetStorage::createEntry(const std::string&, const Json& raw) {
-    return make<TextureAtlasAsset>(raw);
+Ref<RequestableAsset> InventoryAssetStorage::createEntry(const std::string& key, const Json& raw) {
+    if (key == std::to_string(KEY_HERO_ICONS))
+        return make<HeroIconAssetStorage>(raw);
+    return make<IconAtlasAsset>(raw);
 }
 
 } // namespace velmora

@@ -37,6 +37,24 @@ private:
     bool _completed = false;
 };
 
+/// An atlas of the "gui" section. One that lacks its description or its picture stays incomplete.
+class GUIGameAsset : public TextureAtlasAsset {
+public:
+    using TextureAtlasAsset::TextureAtlasAsset;
+};
+
+/// An atlas of item icons.
+class IconAtlasAsset : public TextureAtlasAsset {
+public:
+    using TextureAtlasAsset::TextureAtlasAsset;
+};
+
+/// The atlas of the heroes' icons.
+class HeroIconAssetStorage : public IconAtlasAsset {
+public:
+    using IconAtlasAsset::IconAtlasAsset;
+};
+
 /// The atlases of the "gui" section. What cannot be found gives the conspicuous `missing`, never null.
 class GUIAssetStorage : public AssetTypeStorage {
 public:
@@ -45,10 +63,12 @@ public:
 
     GUIAssetStorage();
 
-    TextureAtlasAsset* getAsset(std::string_view ident) const { return entry<TextureAtlasAsset>(ident); }
+    GUIGameAsset* getAsset(std::string_view ident) const { return entry<GUIGameAsset>(ident); }
     Texture* getTexture(std::string_view ident, std::string_view atlas) const;
     static Texture* getTextureFromAsset(std::string_view ident, const TextureAtlasAsset* asset);
     static Texture* missing();
+    static Scale3Textures missingScale3() { return {missing(), 0, 1}; }
+    static Scale9Textures missingScale9() { return {missing(), {2, 2, 2, 2}}; }
 
 protected:
     Ref<RequestableAsset> createEntry(const std::string& key, const Json& raw) override;
@@ -61,6 +81,10 @@ public:
 
     Texture* getTexture(int assetAtlas, std::string_view assetTexture) const;
     static Texture* getItemGUIIconTexture(const InventoryItemDescription& item);
+    /// Null when there is no atlas of that id.
+    IconAtlasAsset* getAsset(int assetAtlas) const {
+        return entry<IconAtlasAsset>(std::to_string(assetAtlas));
+    }
 
 protected:
     Ref<RequestableAsset> createEntry(const std::string& key, const Json& raw) override;

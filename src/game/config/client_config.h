@@ -50,4 +50,11 @@ struct ClientConfig {
     static void install(ClientConfig config);
 };
 
+/// The URLs that replace those of the index and of its files; empty, it overrides nothing.
+struct IndexOverrideData {
+    static const std::map<std::string, std::string>& getData() {
+        return ClientConfig::instance().indexOverrides;
+    }
+};
+
 } // namespace velmora

@@ -6,9 +6,14 @@
 namespace velmora {
 
 Ref<Thread> ConfigFileLoader::start(Ref<AssetFile> file, std::string errorName, Receiver receiver) {
+    return start(make<ConfigFileLoader>(std::move(file), std::move(errorName), receiver));
+}
+
+Ref<Thread> ConfigFileLoader::start(Ref<ConfigFileLoader> loader) {
+    const Ref<AssetFile>& file = loader->file();
+    const std::string& errorName = loader->_errorName;
     if (!as<RawDataFile>(file))
         throw CriticalError(errorName, file ? file->fileName() + " is missing" : "the index lacks the file");
-    const auto loader = make<ConfigFileLoader>(file, errorName, receiver);
     loader->eventError.add(nullptr, [errorName] { throw CriticalError(errorName); });
     loader->run();
     return loader;
@@ -29,7 +34,7 @@ void ConfigFileLoader::onAssetLoaded() {
     file()->dispose();
     // The receiver keeps what it needs of the object, and the loader, which its caller keeps, none of it.
     setData(Json());
-    _receiver(data);
+    receive(data);
 }
 
 } // namespace velmora

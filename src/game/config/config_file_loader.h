@@ -14,8 +14,14 @@ public:
 
     /// Gives the running task, which its caller must keep.
     static Ref<Thread> start(Ref<AssetFile> file, std::string errorName, Receiver receiver);
+    /// Runs a loader made already; a missing file is a critical error as well.
+    static Ref<Thread> start(Ref<ConfigFileLoader> loader);
 
     ConfigFileLoader(Ref<AssetFile> file, std::string errorName, Receiver receiver);
+
+protected:
+    /// Hands the object over; by default to the receiver.
+    virtual void receive(const Json& data) { _receiver(data); }
 
 private:
     void onAssetLoaded() override;

@@ -4,6 +4,7 @@
 #include "game/assets/asset_storage.h"
 #include "game/assets/loading/asset_index.h"
 #include "game/assets/loading/asset_index_parser.h"
+#include "game/config/client_config.h"
 #include "game/config/config_file_loader.h"
 #include "game/config/game_context.h"
 #include "game/config/lib.h"
@@ -76,7 +77,7 @@ private:
             throw CriticalError("illegal data format! key:indexGet", body.dump());
         _assetSection = body["assetLib"]["asset"];
 
-        const auto& overrides = ClientConfig::instance().indexOverrides;
+        const auto& overrides = IndexOverrideData::getData();
         _url = overrides.contains(INDEX_URL)
                    ? concat(overrides.at(INDEX_URL), '?', toInt32(randomUnit() * INT32_MAX))
                    : body[INDEX_URL].asString();
@@ -154,23 +155,37 @@ void Index::setData(Json index, Json assetSection) {
     _parser->run();
 }
 
+/// Reads the packaged texts and rules, which serve before anything is downloaded.
+class StaticConfigLoader : public ConfigFileLoader {
+public:
+    StaticConfigLoader(Lib& lib, Locale& locale, Expectant& staticReady)
+        : ConfigFileLoader(AssetFile::fromFile(STATIC_CONFIG), "static config loading error", nullptr),
+          _lib(lib),
+          _locale(locale),
+          _staticReady(staticReady) {}
+
+private:
+    void receive(const Json& config) override {
+        _locale.setStaticData(config["translate"]);
+        _lib.setStaticData(config["rule"]);
+        _staticReady.setReady();
+    }
+
+    Lib& _lib;
+    Locale& _locale;
+    Expectant& _staticReady;
+};
+
 ConfigManager::ConfigManager(Ref<GameContext> context)
     : _lib(make<Lib>()), _locale(make<Locale>()), _index(make<Index>(_locale, std::move(context))) {}
 
 Ref<Thread> ConfigManager::load() {
-    _staticLoader = ConfigFileLoader::start(AssetFile::fromFile(STATIC_CONFIG), "static config loading error",
-                                            {this, &ConfigManager::onStaticConfig});
+    _staticLoader = ConfigFileLoader::start(make<StaticConfigLoader>(*_lib, *_locale, _staticReady));
     _index->ready().isReady(this, [this] {
         _lib->load();
         _locale->load({this, [this] { _ready.setReady(); }});
     });
     return _index->load();
-}
-
-void ConfigManager::onStaticConfig(const Json& config) {
-    _locale->setStaticData(config["translate"]);
-    _lib->setStaticData(config["rule"]);
-    _staticReady.setReady();
 }
 
 } // namespace velmora

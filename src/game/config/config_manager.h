@@ -50,8 +50,6 @@ public:
     Ref<Thread> load();
 
 private:
-    void onStaticConfig(const Json& config);
-
     Ref<Lib> _lib;
     Ref<Locale> _locale;
     Ref<Index> _index;

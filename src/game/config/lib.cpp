@@ -65,9 +65,16 @@ Json Lib::getRuleOrDefault(const std::string& name, const Json& fallback) const 
     return hasRule(name) ? getRule(name) : fallback;
 }
 
+/// Loads the static data file into its `Lib`.
+class LibLoaderThread : public ConfigFileLoader {
+public:
+    explicit LibLoaderThread(Lib& lib)
+        : ConfigFileLoader(AssetStorage::instance().getAssetFile("lib.json.gz"), "lib loading error",
+                           {&lib, &Lib::setData}) {}
+};
+
 void Lib::load() {
-    _loader = ConfigFileLoader::start(AssetStorage::instance().getAssetFile("lib.json.gz"),
-                                      "lib loading error", {this, &Lib::setData});
+    _loader = ConfigFileLoader::start(make<LibLoaderThread>(*this));
 }
 
 void Lib::setData(Json data) {

@@ -116,8 +116,10 @@ const TitanDescription* getMaxLevelTitan() {
 TutorialTaskFactory::TutorialTaskFactory(const TutorialStateMachineResolver& states,
                                          TutorialTaskExecutor& executor)
     : _states(states), _executor(executor) {
-    _serverExecutors["getFriendGift"] = make<ServerMethodExecutor>("getFriendGift");
-    _serverExecutors["claimClanJoinReward"] = make<ServerMethodExecutor>("claimClanJoinReward");
+    for (const Ref<NamedServerMethodExecutor>& executor :
+         {Ref<NamedServerMethodExecutor>(make<GetFriendGiftServerMethodExecutor>()),
+          Ref<NamedServerMethodExecutor>(make<ClaimClanJoinRewardServerMethodExecutor>())})
+        _serverExecutors[executor->method] = executor;
     addKinds();
 }
 

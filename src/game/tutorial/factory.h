@@ -84,7 +84,7 @@ private:
     TutorialTaskExecutor& _executor;
     std::map<std::string, Kind, std::less<>> _kinds;
     std::map<std::string, Ref<ServerMethodExecutor>, std::less<>> _serverExecutors;
-    const Ref<ServerMethodExecutor> _defaultServerExecutor = make<ServerMethodExecutor>();
+    const Ref<ServerMethodExecutor> _defaultServerExecutor = make<DefaultServerMethodExecutor>();
     TutorialTaskChain* _chain = nullptr;
     const TutorialTaskDescription* _desc = nullptr;
     /// The nodes whose configuration names the object of a shown step.

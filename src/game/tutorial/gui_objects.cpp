@@ -87,7 +87,7 @@ public:
 
 } // namespace
 
-TutorialGuiObjectPosition::TutorialGuiObjectPosition(const Json& config)
+PositionData::PositionData(const Json& config)
     : layer(config["layer"].asString() == "bottom" ? TutorialGuiObjectLayer::BOTTOM
                                                    : TutorialGuiObjectLayer::TOP),
       align(config["align"].asString()),
@@ -107,8 +107,7 @@ TutorialNode TutorialNodeUtils::getNodeByConfig(const Json& config) {
 }
 
 // The object stands on the side of its anchor that "align" names, or in the middle of it.
-void PositionUtils::layout(ITutorialGuiObject& object, const TutorialGuiObjectPosition& position,
-                           Sprite& container) {
+void PositionUtils::layout(ITutorialGuiObject& object, const PositionData& position, Sprite& container) {
     DisplayObject* graphics = object.graphics();
     const Rect area = object.anchor(container).value_or(container.getBounds(&container));
     const Rect size = graphics->getBounds(graphics);
@@ -132,12 +131,16 @@ void TutorialGuiObjectsManager::initialize(Sprite* guiObjectsBottomLayer, Sprite
     _top = guiObjectsTopLayer;
 }
 
-Ref<ITutorialGuiObject> TutorialGuiObjectsManager::create(const std::string& objectKey) {
+Ref<ITutorialGuiObject> TutorialGuiObjectsFactory::create(const std::string& objectKey) const {
+    Ref<ITutorialGuiObject> object;
     if (objectKey == "arrow")
-        return make<TutorialArrow>(_navigator);
-    if (objectKey == "highlight")
-        return make<TutorialHighlight>(_navigator);
-    return nullptr;
+        object = make<TutorialArrow>(_navigator);
+    else if (objectKey == "highlight")
+        object = make<TutorialHighlight>(_navigator);
+    // Named by its key, so that it can be told apart on the stage.
+    if (object)
+        object->graphics()->setName(objectKey);
+    return object;
 }
 
 Sprite* TutorialGuiObjectsManager::container(TutorialGuiObjectLayer layer) const {
@@ -146,7 +149,7 @@ Sprite* TutorialGuiObjectsManager::container(TutorialGuiObjectLayer layer) const
 
 void TutorialGuiObjectsManager::createObjectFromTask(TutorialTask& task) {
     const TutorialGuiObjectEntry& entry = *task.guiObjectEntry();
-    const Ref<ITutorialGuiObject> object = create(entry.objectKey);
+    const Ref<ITutorialGuiObject> object = _factory->create(entry.objectKey);
     if (!object)
         return;
     _objects[&task] = object;

@@ -18,8 +18,8 @@ enum class TutorialGuiObjectLayer { BOTTOM, TOP };
 
 /// Where a GUI object goes: {"layer": "top" or "bottom", "align", "x", "y"}. With a "node" among the object's
 /// params, the alignment is to that node's button; otherwise to the layer.
-struct TutorialGuiObjectPosition {
-    explicit TutorialGuiObjectPosition(const Json& config);
+struct PositionData {
+    explicit PositionData(const Json& config);
 
     TutorialGuiObjectLayer layer = TutorialGuiObjectLayer::TOP;
     /// Keywords "top", "bottom", "left", "right"; none is the centre.
@@ -37,7 +37,7 @@ public:
 
     std::string objectKey;
     Json params;
-    TutorialGuiObjectPosition position;
+    PositionData position;
     bool hideAtStart = false;
     Ref<TutorialCondition> showCondition;
     Ref<TutorialCondition> hideCondition;
@@ -56,7 +56,7 @@ public:
 
 namespace PositionUtils {
 /// Puts the object at its place in the container, by its anchor or by the container's bounds.
-void layout(ITutorialGuiObject& object, const TutorialGuiObjectPosition& position, Sprite& container);
+void layout(ITutorialGuiObject& object, const PositionData& position, Sprite& container);
 } // namespace PositionUtils
 
 namespace TutorialNodeUtils {
@@ -64,15 +64,26 @@ namespace TutorialNodeUtils {
 TutorialNode getNodeByConfig(const Json& config);
 } // namespace TutorialNodeUtils
 
+/// Knows what each object key draws.
+class TutorialGuiObjectsFactory : public Object {
+public:
+    explicit TutorialGuiObjectsFactory(TutorialNavigator& navigator) : _navigator(navigator) {}
+
+    /// "arrow" and "highlight"; none for any other key.
+    Ref<ITutorialGuiObject> create(const std::string& objectKey) const;
+
+private:
+    TutorialNavigator& _navigator;
+};
+
 /// Makes the objects of the tasks that have one, and shows and hides them on their conditions.
 class TutorialGuiObjectsManager : public Object {
 public:
-    explicit TutorialGuiObjectsManager(TutorialNavigator& navigator) : _navigator(navigator) {}
+    explicit TutorialGuiObjectsManager(TutorialNavigator& navigator)
+        : _factory(make<TutorialGuiObjectsFactory>(navigator)) {}
 
     void initialize(Sprite* guiObjectsBottomLayer, Sprite* guiObjectsTopLayer);
     void createObjectFromTask(TutorialTask& task);
-    /// "arrow" and "highlight"; none for any other key.
-    Ref<ITutorialGuiObject> create(const std::string& objectKey);
 
 private:
     void onInterest(TutorialCondition& condition, TutorialTask& task);
@@ -80,7 +91,7 @@ private:
     void show(ITutorialGuiObject& object, const TutorialGuiObjectEntry& entry);
     Sprite* container(TutorialGuiObjectLayer layer) const;
 
-    TutorialNavigator& _navigator;
+    const Ref<TutorialGuiObjectsFactory> _factory;
     WeakRef<Sprite> _bottom;
     WeakRef<Sprite> _top;
     std::map<const TutorialTask*, Ref<ITutorialGuiObject>> _objects;

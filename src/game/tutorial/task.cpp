@@ -21,9 +21,8 @@ bool matches(const TutorialCondition& fired, const TutorialCondition* expected) 
 
 } // namespace
 
-void ServerMethodExecutor::execute(TutorialTask& task) {
-    if (!method.empty())
-        Tutorial::print("serverMethod", method, task.toString());
+void NamedServerMethodExecutor::execute(TutorialTask& task) {
+    Tutorial::print("serverMethod", method, task.toString());
 }
 
 TutorialTask::TutorialTask(const TutorialTaskDescription& description, TutorialTaskChain* chain)

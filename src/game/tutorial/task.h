@@ -29,13 +29,38 @@ private:
     Check _check;
 };
 
-/// What accompanies the saving of a task whose row names a server method. The sandbox pays its reward.
+/// What accompanies the saving of a task, right after its request has left. The server does the work of the
+/// method that the task's row names and sends its reward with the answer, so the client only notes it.
 class ServerMethodExecutor : public Object {
 public:
-    explicit ServerMethodExecutor(std::string method = {}) : method(std::move(method)) {}
-    virtual void execute(TutorialTask& task);
+    virtual void execute(TutorialTask& task) = 0;
+};
+
+/// For a row that names no method, or one that the client does not know.
+class DefaultServerMethodExecutor : public ServerMethodExecutor {
+public:
+    void execute(TutorialTask&) override {}
+};
+
+/// A row's method that the client knows by name.
+class NamedServerMethodExecutor : public ServerMethodExecutor {
+public:
+    explicit NamedServerMethodExecutor(std::string method) : method(std::move(method)) {}
+    void execute(TutorialTask& task) override;
 
     const std::string method;
+};
+
+/// "getFriendGift": the server hands over a friend's gift.
+class GetFriendGiftServerMethodExecutor : public NamedServerMethodExecutor {
+public:
+    GetFriendGiftServerMethodExecutor() : NamedServerMethodExecutor("getFriendGift") {}
+};
+
+/// "claimClanJoinReward": the server pays the reward for joining a clan.
+class ClaimClanJoinRewardServerMethodExecutor : public NamedServerMethodExecutor {
+public:
+    ClaimClanJoinRewardServerMethodExecutor() : NamedServerMethodExecutor("claimClanJoinReward") {}
 };
 
 /// One step of the tutorial at run time: where it leads, what it shows, and when it starts, skips and ends.

@@ -187,6 +187,44 @@ TEST_F(ChatModelTest, RealtimeMessagesKeepAClosedChannelClosedAndTheVipChannelDr
     EXPECT_TRUE(chat().utils().isBanned(channel(chat_type::SERVER)));
 }
 
+// The typing mark and the subscribers tell only of a change, the whole set and the ban always; an edited
+// message that the log lacks is not added, yet it counts as received and is told.
+TEST_F(ChatModelTest, MarksTellOfChangesAndAnEditedStrangerIsToldButNotAdded) {
+    login(Profile::Veteran);
+    settle();
+    ChatModel& server = channel(chat_type::SERVER);
+    struct Listener : Object {};
+    const auto listener = make<Listener>();
+    int typing = 0, subscribers = 0, bans = 0, told = 0;
+    server.signal_typing().add(listener.get(), [&] { ++typing; });
+    server.subscribedUsersUpdate().add(listener.get(), [&] { ++subscribers; });
+    server.signal_banUntilChange().add(listener.get(), [&] { ++bans; });
+    chat().model().signal_chatMessage().add(listener.get(), [&] { ++told; });
+
+    server.setTypingStatus(chat_typing::START, "Ann");
+    server.setTypingStatus(chat_typing::START, "Bob");
+    EXPECT_EQ(typing, 1);
+    EXPECT_EQ(server.typingNickname(), "Ann");
+    server.setSubscribers({"7", "9"});
+    server.addSubscribedUser(UserId::valueOf("7"));
+    server.setSubscribers({"7", "9"});
+    EXPECT_EQ(subscribers, 2);
+    server.setBanUntil(0);
+    server.setBanUntil(0);
+    EXPECT_EQ(bans, 2);
+
+    const size_t held = server.log().size();
+    const int id = server.lastReceivedMessageId() + 50;
+    server.addMessage(make<ChatLogMessage>(Json::object({{"chatType", "server"},
+                                                         {"id", id},
+                                                         {"isEdited", true},
+                                                         {"messageType", "text"},
+                                                         {"data", Json::object({{"text", "changed"}})}})));
+    EXPECT_EQ(server.log().size(), held);
+    EXPECT_EQ(server.lastReceivedMessageId(), id);
+    EXPECT_EQ(told, 1);
+}
+
 TEST_F(ChatModelTest, TheServersStampOnTheOwnCopyOfAPostReplacesTheClientsEstimate) {
     login(Profile::Veteran);
     settle();

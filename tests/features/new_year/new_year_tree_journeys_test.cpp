@@ -1,7 +1,10 @@
 // The New Year adventure's tree as a player grows it in the running client, against the sandbox.
 
+#include "base/scheduler.h"
 #include "features/adventures/model/adventures_manager.h"
 #include "features/adventures/ui/adventure_keys.h"
+#include "features/clan/model/clan_commands.h"
+#include "features/clan/model/player_clan.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/heroes/ui/description_popups.h"
 #include "game/core/game_core.h"
@@ -118,6 +121,32 @@ TEST_F(NewYearTreeJourney, TheHeroButtonPresentsTheLastStepsHero) {
     openTree();
     tap("button_rules");
     waitUntil([] { return topWindow<HeroPresentationPopup>() != nullptr; });
+}
+
+// Without a clan the clan gift leads to the clans, where one is found or made.
+TEST_F(NewYearTreeJourney, WithoutAClanTheClanGiftLeadsToTheClans) {
+    complete(core().commandManager->clan->clanDisband());
+    ASSERT_FALSE(player().clan->clan());
+    openTree();
+    tap("button_guild");
+    rest();
+    if (topWindowName().starts_with("guild_war_presentation"))
+        tap("button_ok");
+    EXPECT_EQ(topWindowName(), "clan_search_popup");
+}
+
+// The window closes when the tree stops growing and the fair opens, not before.
+TEST_F(NewYearTreeJourney, TheWindowClosesWhenTheFairsPhaseBegins) {
+    arrange([](sandbox::Call& call) {
+        call.player.objectAt("adventure").set("cycleStart", call.now - 5 * 24 * 3600 + 120);
+    });
+    openTree();
+    Scheduler::instance().skip(60'000);
+    rest();
+    EXPECT_EQ(topWindowName(), "new_year_adventure") << "the tree still grows";
+    Scheduler::instance().skip(61'000);
+    settle();
+    EXPECT_NE(topWindowName(), "new_year_adventure");
 }
 
 } // namespace

@@ -37,6 +37,29 @@ protected:
     }
 };
 
+// A record's experience decides its level; without experience its level decides the experience.
+TEST_F(Titans, ARecordsExperienceOrElseItsLevelSetsBoth) {
+    login(Profile::Veteran);
+    const LevelStorage& levels = DataStorage::level();
+    struct Case {
+        const char* record;
+        int level;
+        int xp;
+    };
+    for (const auto& [record, level, xp] :
+         {Case{R"({"xp": 5000, "lvl": 3})", levels.getTitanLevelByExp(5000)->level, 5000},
+          Case{R"({"xp": 0, "level": 7})", 7, levels.getTitanLevel(7)->exp},
+          Case{R"({"lvl": 0, "level": 4})", 4, levels.getTitanLevel(4)->exp}, Case{"{}", 0, 0}}) {
+        SCOPED_TRACE(record);
+        const PlayerTitanEntrySourceData source(Json::parse(record));
+        EXPECT_EQ(source.level, level);
+        EXPECT_EQ(source.xp, xp);
+    }
+    EXPECT_EQ(TitanEntrySourceData(Json::parse(R"({"elementSpiritStar": 3})")).element.elementSpiritStars, 3);
+    EXPECT_EQ(TitanEntrySourceData(Json::parse(R"({"elementSpiritStars": 3})")).element.elementSpiritStars,
+              0);
+}
+
 TEST_F(Titans, GrowWithAPowerOfTheLevelAndPaySparksForAStar) {
     start(16);
     // 16 to the power of 1.25 is 32.

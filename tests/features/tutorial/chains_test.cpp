@@ -244,6 +244,22 @@ TEST_F(TutorialChains, AGiftWithoutAWindowHoldsNoStepBack) {
     EXPECT_EQ(topWindowName(), "");
 }
 
+// A step is reported when it saves a state, counts as a step or names a server method; only a saved state
+// moves the progress, and it does so before the answer.
+TEST_F(TutorialChains, OnlyAStepWorthReportingIsSavedAndOnlyItsStateMovesTheProgress) {
+    openChain(R"([{"id": 901, "chainId": 9, "name": "check", "tutorialStep": 5},
+                  {"id": 902, "chainId": 9, "name": "check", "serverMethod": "getFriendGift"},
+                  {"id": 903, "chainId": 9, "name": "check"},
+                  {"id": 904, "chainId": 9, "name": "check", "saveState": 3},
+                  {"id": 905, "chainId": 9, "name": "textWaitingForEvent", "params": ["mailFarm"]}])");
+    std::vector<int> saved;
+    for (const Json& args : network().calls("tutorialSaveProgress"))
+        saved.push_back(args["taskId"].asInt());
+    EXPECT_THAT(saved, ElementsAre(901, 902, 904));
+    EXPECT_EQ(player().tutorial->getChainProgress(9), 3);
+    EXPECT_EQ(serverPlayer()["tutorial"]["9"].asInt(), 3);
+}
+
 TEST_F(TutorialChains, TheTutorialRequirementIsMetWhenItsChainCompletes) {
     openChain(R"([{"id": 901, "chainId": 9, "name": "textWaitingForEvent", "params": ["mailFarm"]}])");
     EXPECT_TRUE(make<TutorialRequirement>(Json("no such chain"))->isCompleted());

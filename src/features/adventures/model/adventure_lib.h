@@ -7,6 +7,7 @@
 #include "game/data/reward.h"
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -40,8 +41,12 @@ inline const std::string QUEST = "quest";
 inline const std::string GIFT = "gift";
 inline const std::string BOSS = "boss";
 /// The phases during which the map is open.
+inline const std::set<std::string>& getActiveTypes() {
+    static const std::set<std::string> types = {BOSS, QUEST};
+    return types;
+}
 inline bool isActiveType(const std::string& type) {
-    return type == BOSS || type == QUEST;
+    return getActiveTypes().contains(type);
 }
 } // namespace AdventurePhaseType
 

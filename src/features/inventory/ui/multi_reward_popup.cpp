@@ -85,6 +85,12 @@ public:
         : RewardRow(create_renderer_multi_reward(), std::move(list), std::move(filter)) {}
 };
 
+/// What one letter gave, under the letter's title.
+class MailRewardRenderer : public MultiRewardRenderer {
+public:
+    using MultiRewardRenderer::MultiRewardRenderer;
+};
+
 /// One run of a raid under its number, or the raid's own extra reward under a gift, lit up when it brings
 /// something.
 class RaidRewardRenderer : public RewardRow<MultiRewardListRaidClip> {
@@ -219,6 +225,8 @@ void MultiRewardGroupedPopup::reveal() {
     clearList();
     if (as<RaidRewardValueObjectList>(_vo.get()))
         list().setItemRenderer<RaidRewardRenderer>(_vo, _filter);
+    else if (as<MailRewardValueObjectList>(_vo.get()))
+        list().setItemRenderer<MailRewardRenderer>(_vo, _filter);
     else
         list().setItemRenderer<MultiRewardRenderer>(_vo, _filter);
     list().setDataProvider(_shownRows);

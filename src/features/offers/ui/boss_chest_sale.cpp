@@ -25,6 +25,8 @@ constexpr const char* BOSS_CHEST_WINDOW = "bossChest";
 constexpr const char* BOSS_TIMETABLE_WINDOW = "bossTimetable";
 /// What each item of the timetable links its start button under, followed by the boss type's id.
 constexpr const char* TIMETABLE_ITEM = "bossTimetableClipListItem";
+/// How far the chest's badge stands left of the chest's middle.
+constexpr double CLEAR_OF_TITLE = 36;
 
 /// The running boss chest sale, looked up afresh each time.
 PlayerSpecialOfferCostReplaceBossChestPack* runningSale() {
@@ -96,10 +98,13 @@ void OfferCostReplaceBossChestAddGraphicsBossChestController::start(RewardAnimat
     _badge->start();
     if (!_badge->graphics())
         return;
-    // Directly above the chest's animation, clear of the chest.
-    _badge->displayStyle()->setNextAbove(
-        _badge->graphics(),
-        RelativeAlignment{.alignHorizontal = "center", .alignVertical = "top", .internalAlignment = false});
+    // Directly above the chest's animation, clear of the chest, and off the centre towards the screen's edge
+    // so that it leaves the title's ribbon alone.
+    _badge->displayStyle()->setNextAbove(_badge->graphics(),
+                                         RelativeAlignment{.alignHorizontal = "center",
+                                                           .alignVertical = "top",
+                                                           .internalAlignment = false,
+                                                           .paddingRight = CLEAR_OF_TITLE * 2});
     _badge->displayStyle()->apply(chest->container(), chest->container()->parent(),
                                   chest->container()->parent());
 }

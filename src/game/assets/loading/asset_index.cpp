@@ -2,6 +2,7 @@
 
 #include "base/logger.h"
 #include "game/assets/loading/asset_index_parser.h"
+#include "game/config/client_config.h"
 #include "game/config/game_context.h"
 #include "game/config/locale.h"
 #include "platform/files.h"
@@ -107,7 +108,7 @@ FileDataDto AssetIndexParser::parseKey(const std::string& key) {
 }
 
 void AssetIndexParser::run() {
-    _overrides = ClientConfig::instance().indexOverrides;
+    _overrides = IndexOverrideData::getData();
     _staticPath = {GameContext::instance().staticUrl()};
     continueExecute();
 }
