@@ -84,6 +84,12 @@ GALLERY(campaign, mission_elite) {
     openMission(27);
 }
 
+// An elite mission short of three stars tells its tries and that raids wait for the third star.
+GALLERY(campaign, mission_elite_two_stars) {
+    arrange([](sandbox::Call& call) { call.player["missions"][27].set("stars", 2); });
+    openMission(27);
+}
+
 GALLERY(campaign, mission_not_won) {
     openMission(30);
 }

@@ -59,6 +59,9 @@ TEST_F(ContainerTest, PlatesFollowTheirContent) {
     const Id plate = group({put("bg", panel(120, 40)), put("tf", field(104, 24), {10, 10})});
     const auto wide = show<AutoSizeLabel>(put("", plate));
     const auto tall = show<AutoSizeLabel>(put("", plate), true);
+    wide->setText("");
+    EXPECT_EQ(wide->graphics()->bounds(), (Rect{0, 0, 120, 40}))
+        << "an empty text first keeps the plate drawn";
     for (const auto& label : {wide, tall}) {
         label->setText("seven and seven");
         EXPECT_EQ(label->graphics()->bounds(), label->bg->graphics()->bounds());

@@ -2,6 +2,7 @@
 #include "base/scheduler.h"
 #include "battle/data/battle_data.h"
 #include "battle/engine/battle_engine.h"
+#include "clip/display/clip_display_node.h"
 #include "features/battles/model/arena_threads.h"
 #include "features/battles/model/battle_storages.h"
 #include "features/battles/model/battles_manager.h"
@@ -330,6 +331,19 @@ TEST_F(BattleThreads, AReplayWatchedAgainAndAgainKeepsOneCopyOfEachClipFile) {
     const auto first = aliveAfterAWatch();
     for (int watch = 0; watch < 3; ++watch)
         EXPECT_EQ(aliveAfterAWatch(), first);
+}
+
+TEST_F(BattleThreads, ClosingTheScreenEmptiesThePoolOfSpareColourFilters) {
+    StateFilterCache& filters = ClipDisplayNode::filterCache();
+    const State tint{.colorMode = ColorMode::MATRIX, .colorMatrix = std::make_shared<ColorMatrix>()};
+    std::vector<Ref<Sprite>> tinted(StateFilterCache::MAX_POOL_SIZE);
+    for (Ref<Sprite>& sprite : tinted)
+        filters.setupColor(*(sprite = make<Sprite>()), tint);
+    for (const Ref<Sprite>& sprite : tinted)
+        filters.setupColor(*sprite, {});
+    ASSERT_EQ(filters.poolSize(), StateFilterCache::MAX_POOL_SIZE);
+    closeBattleScreen();
+    EXPECT_EQ(filters.poolSize(), 0u) << "with no battle shown as well";
 }
 
 TEST_F(BattleThreads, TheShownLogIsTheLastBattlesAlone) {

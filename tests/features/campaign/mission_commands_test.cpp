@@ -61,6 +61,19 @@ TEST_F(MissionCommands, AStartPaysItsTryAndOnlyAWinPaysTheRest) {
     expectModelMatchesFreshLogin();
 }
 
+// A world's last mission is fought against its boss, whose scripts the server replays to the same end. The
+// veteran has the first two worlds open.
+TEST_F(MissionCommands, TheBossesOfTheOpenWorldsAreFoughtToAnEndThatTheServerTakes) {
+    login(Profile::Veteran);
+    for (int id : {10, 20}) {
+        SCOPED_TRACE(id);
+        GamePopupManager::closeAll();
+        fightToTheEnd(start(id));
+        EXPECT_THAT(topWindowName(), testing::AnyOf("MissionRewardPopup", "mission_defeat"));
+    }
+    expectModelMatchesFreshLogin();
+}
+
 // A replay of an earlier world's mission brings the map back on that world, not on the world of the mission
 // that comes next.
 TEST_F(MissionCommands, AfterAReplayTheMapComesBackOnTheMissionsWorld) {

@@ -1,6 +1,7 @@
 #include "features/battles/ui/battle_screen.h"
 
 #include "base/global.h"
+#include "clip/display/clip_display_node.h"
 #include "display/filters.h"
 #include "features/battles/model/battle_thread.h"
 #include "features/battles/ui/battle_controller.h"
@@ -63,6 +64,8 @@ void BattleScreen::start(BattleThread& thread) {
 }
 
 void BattleScreen::clear() {
+    // The battle's figures leave their spare colour filters behind, which no window after it needs.
+    ClipDisplayNode::clearFilterCache();
     const Ref<BattleThread> thread = std::exchange(_thread, nullptr);
     if (!thread)
         return;

@@ -23,6 +23,9 @@ void AutoSizeLabel::setNode(const Node& node) {
 }
 
 void AutoSizeLabel::setText(std::string text) {
+    if (text == _text)
+        return;
+    _text = text;
     tf->setText(std::move(text));
     tf->validate();
 }

@@ -19,7 +19,8 @@ public:
 
     void setNode(const Node& node) override;
 
-    /// The new size can be read from `graphics()` at once.
+    /// The new size can be read from `graphics()` at once. The text last given again changes nothing, so
+    /// an empty one before any other leaves the drawn text as it is.
     void setText(std::string text);
 
 protected:
@@ -27,6 +28,7 @@ protected:
 
 private:
     Insets _padding;
+    std::string _text;
     bool _limitWidth;
 };
 
