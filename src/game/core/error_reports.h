@@ -11,7 +11,12 @@ namespace velmora {
 
 /// What one error report says. An empty request or response counts as none.
 struct ClientErrorDescription {
+    static constexpr const char* ERROR_KEY_GLOBAL_UNHANDLED_ERROR = "Global:UnhandledError";
+    static constexpr const char* ERROR_KEY_ASSET_LOAD_FAILED = "AssetLoad:Failed";
     static constexpr const char* ERROR_KEY_MC_FACTORY_FAILED = "McFactory:Failed";
+    static constexpr const char* ERROR_KEY_RPC_CLIENT_JSON_ERROR = "RPCClient:JSONError";
+    static constexpr const char* ERROR_KEY_RPC_CLIENT_IO_ERROR = "RPCClient:IOError";
+    static constexpr const char* ERROR_KEY_RPC_CLIENT_SECURITY_ERROR = "RPCClient:SecurityError";
     static constexpr const char* ERROR_KEY_SOCIAL_NETWORK_FAILED = "SocialNetwork:Failed";
 
     /// What went wrong; the service groups reports by it.
