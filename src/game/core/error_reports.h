@@ -53,7 +53,12 @@ public:
     void initEnvireData(std::string appVersion) { _appVersion = std::move(appVersion); }
     void setUserId(std::string userId) { _userId = std::move(userId); }
 
+    /// Sends a report unless an equal one has been sent in this run.
     void sendErrorDescription(const ClientErrorDescription& description);
+    /// The same key, request and response; an empty text equals only an empty one.
+    static bool errorsAreEqual(const ClientErrorDescription& a, const ClientErrorDescription& b) {
+        return a == b;
+    }
     /// The latest distinct errors of this run, oldest first.
     const std::deque<ClientErrorDescription>& sent() const { return _sent; }
     /// How many distinct errors this run has sent, those no longer kept too.
