@@ -48,7 +48,7 @@ TEST_F(ClanWindows, PaidActivityPointsShowTheirPriceButAreNeverBought) {
     EXPECT_EQ(network().callNames().size(), calls);
     EXPECT_TRUE(activity.paidPointsPurchased());
     EXPECT_EQ(heard, (std::vector<std::string>{"paid", "points", "paid", "points"}));
-    EXPECT_TRUE(showsText("Marked for this visit; nothing was spent"));
+    EXPECT_TRUE(showsText("Noted; nothing spent"));
     EXPECT_EQ(player().starmoney(), starmoney);
     expectModelMatchesFreshLogin();
 
