@@ -66,8 +66,10 @@ void Screen::onPaint() {
         _window.setFullScreen(_fullScreen);
     _window.setHandCursor(_stage->wantsHandCursor());
     // A new device uploads every texture again, as after a real loss of the context.
-    if (_stage->takeContextLoss())
+    if (_stage->takeContextLoss()) {
         _renderer = std::make_unique<Renderer>();
+        _stage->signal_contextCreated.dispatch();
+    }
 
     const DrawList& list = _painter->paint(*_stage);
     _renderer->drawToWindow(list, _stage->color());

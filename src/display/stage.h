@@ -58,7 +58,11 @@ public:
     /// A wish, which the screen carries out.
     /// Asks the screen to drop everything it holds on the GPU, as a lost context would, for developers.
     void loseContext() { _contextLost = true; }
+    /// From `loseContext` until the screen has made its new context.
+    bool contextLost() const { return _contextLost; }
     bool takeContextLoss() { return std::exchange(_contextLost, false); }
+    /// The screen has made a new context after a loss.
+    Signal<> signal_contextCreated;
     bool fullScreen() const { return _fullScreen; }
     void setFullScreen(bool fullScreen) { _fullScreen = fullScreen; }
     const RenderStats& renderStats() const { return _renderStats; }

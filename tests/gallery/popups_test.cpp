@@ -44,7 +44,7 @@ GALLERY(popups, new_user) {
 
 GALLERY(popups, sync_user) {
     const UserDto user(Json::object({{"name", "Brannoc"}, {"level", 42}, {"serverId", 3}}));
-    AskUseSyncUserDialog::create(user, {}, {})->open();
+    AskUseSyncUserDialog::create(&user, {}, {})->open();
 }
 
 GALLERY(popups, rules) {

@@ -56,8 +56,10 @@ protected:
     bool loginChoosing(bool accept) {
         bool showedUser = false;
         launch();
-        startup().registration().signal_choice.add(
-            this, [&](const AccountChoice& choice) { showedUser = choice.syncUser; });
+        startup().registration().signal_choice.add(this, [&](const AccountChoice& choice) {
+            showedUser = choice.syncUser;
+            offeredSavedGame = choice.savedGame;
+        });
         const auto button = [&] {
             return StageDriver::stage().findByName(accept ? "btn_apply" : "btn_cancel");
         };
@@ -69,6 +71,9 @@ protected:
     }
 
     std::string lastReason() { return network().calls("mobileLogin").back()["reason"].asString(); }
+
+    /// Of the last choice.
+    bool offeredSavedGame = false;
 };
 
 TEST_F(Account, AReinstalledClientFindsItsAccountByDevice) {
@@ -134,8 +139,30 @@ TEST_F(Account, ThePlayerChoosesWhenTheDeviceAndThePlatformDisagree) {
 
     signInAs("A");
     EXPECT_TRUE(loginChoosing(true));
+    EXPECT_TRUE(offeredSavedGame);
     EXPECT_EQ(accountId(), first);
     EXPECT_EQ(network().calls("userSwitch").size(), 1u);
+}
+
+// A server that tells nothing of the platform account's user still has its game offered as one to load, not
+// as a new game, since accepting loads it.
+TEST_F(Account, APlatformAccountsGameIsOfferedAsSuchWithoutItsUser) {
+    signInAs("A");
+    login();
+    const std::string first = accountId();
+    const std::string key = model().authData().authKey;
+    signInAs("B");
+    loginChoosing(true);
+    ASSERT_NE(accountId(), first);
+
+    server().registry().on(
+        "userGetBySync",
+        [=](sandbox::Call&) { return Json::object({{"accountId", first}, {"authKey", key}}); },
+        sandbox::Access::Anyone);
+    signInAs("A");
+    EXPECT_FALSE(loginChoosing(true));
+    EXPECT_TRUE(offeredSavedGame);
+    EXPECT_EQ(accountId(), first);
 }
 
 // The platform's nickname is cleaned as a clan title is, and must then be a nickname that the server takes:

@@ -11,7 +11,12 @@ namespace velmora {
 
 /// What one error report says. An empty request or response counts as none.
 struct ClientErrorDescription {
+    static constexpr const char* ERROR_KEY_GLOBAL_UNHANDLED_ERROR = "Global:UnhandledError";
+    static constexpr const char* ERROR_KEY_ASSET_LOAD_FAILED = "AssetLoad:Failed";
     static constexpr const char* ERROR_KEY_MC_FACTORY_FAILED = "McFactory:Failed";
+    static constexpr const char* ERROR_KEY_RPC_CLIENT_JSON_ERROR = "RPCClient:JSONError";
+    static constexpr const char* ERROR_KEY_RPC_CLIENT_IO_ERROR = "RPCClient:IOError";
+    static constexpr const char* ERROR_KEY_RPC_CLIENT_SECURITY_ERROR = "RPCClient:SecurityError";
     static constexpr const char* ERROR_KEY_SOCIAL_NETWORK_FAILED = "SocialNetwork:Failed";
 
     /// What went wrong; the service groups reports by it.
@@ -48,7 +53,12 @@ public:
     void initEnvireData(std::string appVersion) { _appVersion = std::move(appVersion); }
     void setUserId(std::string userId) { _userId = std::move(userId); }
 
+    /// Sends a report unless an equal one has been sent in this run.
     void sendErrorDescription(const ClientErrorDescription& description);
+    /// The same key, request and response; an empty text equals only an empty one.
+    static bool errorsAreEqual(const ClientErrorDescription& a, const ClientErrorDescription& b) {
+        return a == b;
+    }
     /// The latest distinct errors of this run, oldest first.
     const std::deque<ClientErrorDescription>& sent() const { return _sent; }
     /// How many distinct errors this run has sent, those no longer kept too.

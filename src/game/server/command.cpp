@@ -2,6 +2,7 @@
 
 #include "base/game_timer.h"
 #include "base/logger.h"
+#include "display/stage.h"
 #include "game/player/player.h"
 #include "game/server/cost_command.h"
 #include "game/server/server_clock.h"
@@ -116,11 +117,17 @@ void RPCCommandBase::onRpc_infoHandler(const Json& results) {
     _complete.setReady();
 }
 
+// The updates that come after a command wait while the screen has lost its context, since they may show
+// windows.
 void RPCCommandBase::successHandler() {
     signal_complete.dispatch({*this});
     if (_isImmediate)
         dispatchClientExecute();
-    _postComplete.dispatch({*this});
+    Stage* stage = Stage::current();
+    if (stage && stage->contextLost())
+        stage->signal_contextCreated.addOnce(this, [this] { _postComplete.dispatch({*this}); });
+    else
+        _postComplete.dispatch({*this});
 }
 
 std::string RPCCommandBase::errorTitle() const {

@@ -62,7 +62,8 @@ struct AnyCommand {
 /// One exchange with the server: its request, its outcome and its effect on the player model.
 ///
 /// After a successful answer come `successHandler`, `signal_complete`, `clientExecute` and the listeners of
-/// `onClientExecute`, the quest updates, the executors, and last the listeners of `onComplete`.
+/// `onClientExecute`, the quest updates, the executors, and last the listeners of `onComplete`. While the
+/// screen has lost its context, the quest updates wait for the new one and come last.
 class RPCCommandBase : public Object {
 public:
     using Listener = Delegate<AnyCommand>;

@@ -28,19 +28,35 @@ namespace {
 
 using ClanWindows = GameTest;
 
+// The purchase only marks the points for the window's life: each press tells the window again, and nothing is
+// sent or spent.
 TEST_F(ClanWindows, PaidActivityPointsShowTheirPriceButAreNeverBought) {
     login(Profile::Veteran);
     make<ClanActivityRewardPopupMediator>(player())->open();
     rest();
     EXPECT_FALSE(bound<ClipButton>("button_buy_points").isEnabled());
+    EXPECT_TRUE(showsText("Not available yet"));
     auto& activity = dynamic_cast<ClanActivityRewardPopupMediator&>(*topWindow()->popupMediator());
+    std::vector<std::string> heard;
+    activity.signal_paidPointsUpdate.add(this, [&] { heard.push_back("paid"); });
+    activity.signal_updatePoints.add(this, [&] { heard.push_back("points"); });
     const int starmoney = player().starmoney();
+    const size_t calls = network().callNames().size();
+    activity.action_purchasePoints();
     activity.action_purchasePoints();
     rest();
-    EXPECT_FALSE(activity.paidPointsPurchased());
-    EXPECT_TRUE(showsText("Not available yet"));
+    EXPECT_EQ(network().callNames().size(), calls);
+    EXPECT_TRUE(activity.paidPointsPurchased());
+    EXPECT_EQ(heard, (std::vector<std::string>{"paid", "points", "paid", "points"}));
+    EXPECT_TRUE(showsText("Noted; nothing spent"));
     EXPECT_EQ(player().starmoney(), starmoney);
     expectModelMatchesFreshLogin();
+
+    make<ClanActivityRewardPopupMediator>(player())->open();
+    rest();
+    EXPECT_FALSE(
+        dynamic_cast<ClanActivityRewardPopupMediator&>(*topWindow()->popupMediator()).paidPointsPurchased())
+        << "a new window starts unmarked";
 }
 
 TEST_F(ClanWindows, AClanOnlyWindowClosesOnlyWhenTheClanIsGone) {

@@ -5,6 +5,7 @@
 #include "features/heroes/model/commands.h"
 #include "features/heroes/model/hero_watcher.h"
 #include "features/heroes/model/player_hero_data.h"
+#include "features/heroes/model/skill_description.h"
 #include "features/heroes/model/unit_source_data.h"
 #include "features/heroes/model/unit_value_object.h"
 #include "features/skins/model/skin_description.h"
@@ -331,6 +332,24 @@ TEST(Skills, AnOldBattleGetsTheSkillsOfItsTime) {
         EXPECT_EQ(skills.getByHeroAndTier(1, 1, version)->id, id) << version;
     EXPECT_EQ(skills.getByHero(1, 130), (SkillList{skills.getById(4), skills.getById(3)}));
     EXPECT_EQ(skills.getUpgradableSkillsByHero(1), SkillList{skills.getById(1)});
+}
+
+// A K that is absent or 0 counts as 1, an absent c or scale as 0, and a value without stats is its fixed
+// part.
+TEST(Skills, AnActionsValueScalesWithItsBaseStat) {
+    const battle::BattleStats stats{.hp = 1000, .physicalAttack = 30, .magicPower = 200};
+    for (const auto& [action, withStats, withoutStats] :
+         {std::tuple{R"({"base": "MP", "K": 0, "c": 5, "scale": 2})", 200 + 5 + 2 * 10, 5 + 2 * 10},
+          {R"({"base": "HP", "K": 0.5, "c": 1})", 500 + 1, 1},
+          {R"({"base": "PA", "scale": 3})", 30 + 3 * 10, 3 * 10},
+          {R"({"base": "XX", "K": 4, "c": 7})", 7, 7},
+          {R"({"type": "physical"})", 0, 0}}) {
+        const auto skill = SkillActionDescription::create(Json::parse(action));
+        ASSERT_TRUE(skill) << action;
+        EXPECT_EQ(skill->getValue(&stats, 10), withStats) << action;
+        EXPECT_EQ(skill->getValue(nullptr, 10), withoutStats) << action;
+    }
+    EXPECT_FALSE(SkillActionDescription::create(Json::object()));
 }
 
 TEST(UnitSourceData, KeepsItsStateOnlyWhileRecordsHaveOne) {

@@ -1,5 +1,6 @@
 #include "base/collections.h"
 #include "base/game_timer.h"
+#include "display/stage.h"
 #include "features/campaign/model/mission_description.h"
 #include "features/campaign/model/player_missions.h"
 #include "features/chests/model/town_chest.h"
@@ -67,6 +68,22 @@ TEST_F(Quests, AnyCommandBringsProgress) {
     EXPECT_EQ(row->progressCurrent(), 1);
     EXPECT_EQ(row->sortValue(), 100000 + 1000 + 10003);
     EXPECT_TRUE(quests().canFarmAnyEvent());
+}
+
+// While the screen has lost its context a command's quest progress waits for the new one, after the command
+// itself has completed.
+TEST_F(Quests, ACommandsProgressWaitsForTheScreensNewContext) {
+    Stage& stage = *Stage::current();
+    stage.loseContext();
+    const auto pack = chestBuy(*DataStorage::chest().CHEST_TOWN, false, true);
+    complete(pack);
+    EXPECT_TRUE(pack->completeExpectant().isReady());
+    EXPECT_EQ(changes, "");
+
+    ASSERT_TRUE(stage.takeContextLoss());
+    stage.signal_contextCreated.dispatch();
+    EXPECT_NE(changes, "");
+    EXPECT_EQ(make<PlayerQuestValueObject>(*quests().getQuest(10003), true)->progressCurrent(), 1);
 }
 
 TEST_F(Quests, AFinishedEventChainIsRepeatedOnce) {

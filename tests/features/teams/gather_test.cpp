@@ -57,6 +57,33 @@ TEST_F(TeamGather, TapsKeepTheStripInBattleOrderAndItsPowerCurrent) {
     EXPECT_TRUE(topWindow());
 }
 
+// A tile tells its unit, and an empty tile tells nothing.
+TEST_F(TeamGather, ATileShowsItsUnitAsItWasMade) {
+    login(Profile::Veteran);
+    const auto picker = make<TeamGatherPopupMediator>();
+    const TeamGatherTile empty(picker.get());
+    EXPECT_EQ(empty.roleString(), "");
+    EXPECT_FALSE(empty.property_isAvailable().value());
+    EXPECT_EQ(MultiTeamGatherPopupHeroValueObject(picker.get()).currentTeamString(), "0");
+
+    const TeamGatherTile stranger(picker.get(),
+                                  UnitEntryValueObject::create(DataStorage::hero().getHeroById(6)));
+    EXPECT_EQ(stranger.power(), 0) << "6 is not owned";
+
+    PlayerHeroEntry& hero = *player().heroes->getById(1);
+    TeamGatherTile owned(picker.get(), UnitEntryValueObject::create(hero));
+    EXPECT_TRUE(owned.roleString().starts_with("^{252 208 133}^"));
+    EXPECT_TRUE(owned.property_isAvailable().value());
+    EXPECT_EQ(owned.power(), hero.getPower());
+
+    int updates = 0;
+    owned.signal_update.add(this, [&] { ++updates; });
+    owned.setSelected(false);
+    owned.setSelected(true);
+    owned.setSelected(true);
+    EXPECT_EQ(updates, 1);
+}
+
 TEST_F(TeamGather, OpensWithWhatItCanOfTheGivenTeam) {
     login(Profile::Veteran);
     EXPECT_EQ(teamOf(*make<TeamGatherPopupMediator>(TeamsUtils::toVector({1, 6}))), Ids{1})

@@ -72,7 +72,6 @@ private:
         clip->button_buy_points->signal_click.add(mediator,
                                                   &ClanActivityRewardPopupMediator::action_purchasePoints);
         setUsable(*clip->button_buy_points, mediator->paidPointsAvailable());
-        clip->tf_paid_state->setText(translate("UI_CLAN_ACTIVITY_PAID_UNAVAILABLE"));
         clip->tf_ways->setText(translate("UI_CLAN_ACTIVITY_WAYS"));
         clip->tf_items->setText(translate("UI_CLAN_ACTIVITY_ITEMS_WAY"));
         clip->tf_campaign->setText(translate("UI_CLAN_ACTIVITY_CAMPAIGN_WAY"));
@@ -82,6 +81,7 @@ private:
                                        {mediator, &ClanActivityRewardPopupMediator::action_forge});
         clip->button_campaign->initialize(translate("UI_CLAN_ACTIVITY_CAMPAIGN"),
                                           {mediator, &ClanActivityRewardPopupMediator::action_campaign});
+        mediator->signal_paidPointsUpdate.add(this, &ClanActivityRewardPopup::showPaidState);
         mediator->signal_updatePoints.add(this, &ClanActivityRewardPopup::showPoints);
         mediator->signal_resetTimeUpdate.add(this, &ClanActivityRewardPopup::showTime);
         if (ClanPrivateInfoValueObject* clan = GameModel::player().clan->clan()) {
@@ -89,9 +89,17 @@ private:
             clan->stat.todayActivity.signal_update.add(this, &ClanActivityRewardPopup::showPoints);
             clan->stat.activityForRuneAvailable.signal_update.add(this, &ClanActivityRewardPopup::showPoints);
         }
+        showPaidState();
         showPoints();
         showTime();
         mediator->action_addedToStage();
+    }
+
+    void showPaidState() {
+        if (!disposed())
+            clip->tf_paid_state->setText(translate(mediator->paidPointsPurchased()
+                                                       ? "UI_CLAN_ACTIVITY_PAID_PURCHASED"
+                                                       : "UI_CLAN_ACTIVITY_PAID_UNAVAILABLE"));
     }
 
     void showPoints() {
@@ -252,10 +260,8 @@ void ClanActivityRewardPopupMediator::action_campaign() {
     gameNavigator().navigateToMechanic(MechanicStorage::MISSION, stashClick("clan_activity_to_campaign"));
 }
 
-// There is no request that buys the points, so nothing is marked as bought and nothing is spent.
+// There is no request that buys the points: the mark lasts as long as the window and nothing is spent.
 void ClanActivityRewardPopupMediator::action_purchasePoints() {
-    if (!paidPointsAvailable())
-        return PopupList::instance().message(translate("UI_CLAN_ACTIVITY_PAID_UNAVAILABLE"));
     _paidPointsPurchased = true;
     signal_paidPointsUpdate.dispatch();
     signal_updatePoints.dispatch();

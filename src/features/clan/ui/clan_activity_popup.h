@@ -31,8 +31,9 @@ public:
     int paidPoints() const { return _paidPoints; }
     int pointsPerQuest() const;
     bool activityForRuneAvailable() const;
-    /// No request buys the points: the offer shows its price and cannot be taken.
+    /// No request buys the points, so the window shows the offer's price on a button that cannot be pressed.
     bool paidPointsAvailable() const { return false; }
+    /// Marked by `action_purchasePoints` for as long as the window is open.
     bool paidPointsPurchased() const { return _paidPointsPurchased; }
     const std::vector<const ClanActivityRewardDescription*>& rewardList() const { return _rewardList; }
     const std::string& timeLeft() const { return _timeLeft; }

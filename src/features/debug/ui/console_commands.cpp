@@ -423,7 +423,7 @@ Result recovery(const Args&) {
     user.avatarId = 30;
     user.level = 31;
     user.name = "BlaBla";
-    AskUseSyncUserDialog::create(user, {}, {})->open();
+    AskUseSyncUserDialog::create(&user, {}, {})->open();
     return std::nullopt;
 }
 

@@ -47,19 +47,19 @@ private:
     const UserModel& _model;
 };
 
-/// Sends one number of the profile, and sets it in the player once the server has agreed.
-class ProfileValueCommand : public RPCCommandBase {
+/// Sends one number of the profile, and sets it in the player once the server has agreed. It costs nothing.
+class ProfileValueCommand : public CostCommand {
 public:
     using Setter = void (Player::*)(int);
 
     ProfileValueCommand(std::string name, std::string key, int value, Setter setter)
-        : RPCCommandBase(std::move(name), Json::object({{std::move(key), value}})),
+        : CostCommand(std::move(name), Json::object({{std::move(key), value}})),
           _value(value),
           _setter(setter) {}
 
     void clientExecute(Player& player) override {
         (player.*_setter)(_value);
-        RPCCommandBase::clientExecute(player);
+        CostCommand::clientExecute(player);
     }
 
 private:

@@ -1,5 +1,6 @@
 #include "features/teams/ui/gather_tile.h"
 
+#include "base/game_timer.h"
 #include "base/strings.h"
 #include "base/translate.h"
 #include "features/teams/ui/gather_mediator.h"
@@ -31,6 +32,10 @@ void TeamGatherPopupHeroValueObject::setUnavailable(BlockReason reason) {
 std::string TeamGatherPopupHeroValueObject::roleString() const {
     const std::string roles = isEmpty() ? "" : join(desc()->role.localizedExtendedRoleList(), ", ");
     return roles.empty() ? "" : ColorUtils::hexToRGBFormat(VelmoraAssetFontColors::BROWN) + roles;
+}
+
+Signal<>& TeamGatherPopupHeroValueObject::signal_timer() {
+    return GameTimer::instance().oneSecTimer;
 }
 
 void TeamGatherPopupHeroValueObject::setSelected(bool selected) {

@@ -54,6 +54,9 @@ public:
     /// With markup.
     std::string roleString() const;
 
+    /// Ticks each second, for tiles that count down.
+    static Signal<>& signal_timer();
+
     /// Whether the unit stands in a team.
     bool selected() const { return _selected; }
     void setSelected(bool selected);

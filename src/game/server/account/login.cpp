@@ -75,8 +75,12 @@ struct LoginRPCRequest {
 
 } // namespace
 
+void CommandLogin::setSession(std::string sessionId) {
+    core().commandManager->rpcClient().setSession(std::move(sessionId));
+}
+
 CommandMobileLogin::CommandMobileLogin(AccountsModel& model, const Delegate<const Json&>& onLoginComplete)
-    : RPCCommandBase("mobileLogin", loginArguments(model._loginReason)),
+    : CommandLogin("mobileLogin", loginArguments(model._loginReason)),
       _model(&model),
       _onLoginComplete(onLoginComplete) {
     LoginRPCRequest{rpcRequest};
@@ -85,8 +89,8 @@ CommandMobileLogin::CommandMobileLogin(AccountsModel& model, const Delegate<cons
 
 void CommandMobileLogin::successHandler() {
     _model->setCurrent(UserId::valueOf(body()["userId"]));
-    core().commandManager->rpcClient().setSession(body()["sessionId"].asString());
-    RPCCommandBase::successHandler();
+    setSession(body()["sessionId"].asString());
+    CommandLogin::successHandler();
     _onLoginComplete(result().data);
     _model->userChangeComplete.dispatch();
     _model->_loginComplete.setReady();

@@ -6,8 +6,18 @@ namespace velmora {
 
 class AccountsModel;
 
+/// A command whose answer starts a session, which every request sent after it carries.
+class CommandLogin : public RPCCommandBase {
+protected:
+    using RPCCommandBase::RPCCommandBase;
+
+    /// Hands the session to the client that carries the commands; an override of `successHandler` calls it
+    /// before the base.
+    static void setSession(std::string sessionId);
+};
+
 /// Logs in and, in the same request, fetches everything that the player model needs.
-class CommandMobileLogin : public RPCCommandBase {
+class CommandMobileLogin : public CommandLogin {
 public:
     /// The exchange is over and the login has not completed, for whatever reason.
     Signal<> signal_abandoned;

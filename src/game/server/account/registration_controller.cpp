@@ -59,18 +59,21 @@ void MobileRegistrationController::decide() {
     if (sync.syncId.empty() || local.syncId == sync.syncId || local.accountId == sync.accountId)
         use(local);
     else if (sync.accountId.empty() && !local.syncId.empty())
-        ask(nullptr, {this, [this, &sync] { use(sync); }});
+        ask(nullptr, {this, [this, &sync] { use(sync); }}, false);
     else if (local.accountId.empty())
         use(sync);
     else
-        ask(sync.userData ? &*sync.userData : nullptr, {this, [&sync] {
-                                                            if (!model().authData().isReady())
-                                                                service().switchAccount(sync);
-                                                        }});
+        ask(sync.userData ? &*sync.userData : nullptr,
+            {this,
+             [&sync] {
+                 if (!model().authData().isReady())
+                     service().switchAccount(sync);
+             }},
+            true);
 }
 
-void MobileRegistrationController::ask(const UserDto* syncUser, const Delegate<>& accept) {
-    const AccountChoice choice{syncUser, accept, {this, [this] { use(model()._localData); }}};
+void MobileRegistrationController::ask(const UserDto* syncUser, const Delegate<>& accept, bool savedGame) {
+    const AccountChoice choice{syncUser, accept, {this, [this] { use(model()._localData); }}, savedGame};
     _assetsReady.isReady(this, [this, choice] { signal_choice.dispatch(choice); });
 }
 

@@ -12,10 +12,12 @@ struct UserDto;
 
 /// A choice between two accounts that only the player can make. The start-up waits for one of the callbacks.
 struct AccountChoice {
-    /// The platform account's user; null when it has none, so that accepting starts a new game.
+    /// The platform account's user, as far as the server told it.
     const UserDto* syncUser;
     Delegate<> accept;
     Delegate<> cancel;
+    /// Whether the platform account has a game, which accepting loads; else accepting starts a new one.
+    bool savedGame = false;
 };
 
 /// Decides at start-up between the device's account and the platform account's, or has a new one registered.
@@ -30,7 +32,7 @@ private:
     void construct() override;
     void onInvoke(const std::vector<std::string>& arguments);
     void decide();
-    void ask(const UserDto* syncUser, const Delegate<>& accept);
+    void ask(const UserDto* syncUser, const Delegate<>& accept, bool savedGame);
     void use(const AuthData& credentials);
 
     Expectant _assetsReady;

@@ -73,16 +73,16 @@ Ref<TwoButtonDialogPopup> AskUseNewUserDialog::create(const Delegate<>& accept, 
                      "UI_ASK_USE_NEW_USER_");
 }
 
-Ref<TwoButtonDialogPopup> AskUseSyncUserDialog::create(const UserDto& user, const Delegate<>& accept,
+Ref<TwoButtonDialogPopup> AskUseSyncUserDialog::create(const UserDto* user, const Delegate<>& accept,
                                                        const Delegate<>& cancel) {
-    return withTexts(make<TwoButtonDialogPopup>(accept, cancel, "popup_two_button_content_dialog", &user),
+    return withTexts(make<TwoButtonDialogPopup>(accept, cancel, "popup_two_button_content_dialog", user),
                      "UI_ASK_USE_SYNC_USER_");
 }
 
 void showAccountChoice(const AccountChoice& choice, Sprite& container) {
     container.add<PopupBackground>(
-        choice.syncUser ? AskUseSyncUserDialog::create(*choice.syncUser, choice.accept, choice.cancel)
-                        : AskUseNewUserDialog::create(choice.accept, choice.cancel));
+        choice.savedGame ? AskUseSyncUserDialog::create(choice.syncUser, choice.accept, choice.cancel)
+                         : AskUseNewUserDialog::create(choice.accept, choice.cancel));
 }
 
 } // namespace velmora

@@ -55,7 +55,8 @@ struct AskUseNewUserDialog {
 };
 
 struct AskUseSyncUserDialog {
-    static Ref<TwoButtonDialogPopup> create(const UserDto& user, const Delegate<>& accept,
+    /// Without a user, as a server may leave it out, the dialog shows no summary.
+    static Ref<TwoButtonDialogPopup> create(const UserDto* user, const Delegate<>& accept,
                                             const Delegate<>& cancel);
 };
 

@@ -59,6 +59,18 @@ void BattleGuiMediator::action_pause() {
         _controller->action_pause(this);
 }
 
+void BattleGuiMediator::action_toggleSoundFromScreen() {
+    _controller->action_toggleAllSounds();
+}
+
+void BattleGuiMediator::action_toggleAutoBattle() {
+    _controller->action_toggleAutoBattle();
+}
+
+void BattleGuiMediator::action_toggleSpeed() {
+    _controller->action_toggleSpeed();
+}
+
 void BattleGuiMediator::action_toggleSpeedUp() {
     if (_speedUpIsAvailable.value())
         return _controller->action_toggleSpeedUp();
@@ -78,7 +90,7 @@ void BattleGuiMediator::action_keyDown(const KeyEvent& event) {
     else if (event.key == Key::Space)
         togglePauseWithoutPopup();
     else if (event.key == keyOf('A'))
-        _controller->action_toggleAutoBattle();
+        action_toggleAutoBattle();
     else if (event.key == keyOf('Q'))
         _view->action_toggleTeamSkill();
     else if (event.key >= keyOf('1') && event.key <= keyOf('5'))

@@ -25,7 +25,12 @@ public:
     bool showSpeedUpButton() const;
 
     void action_pause();
+    /// A tap on the dark screen under the pause window.
+    void action_continue() { action_pause(); }
+    void action_toggleSoundFromScreen();
+    void action_toggleAutoBattle();
     void action_toggleSpeedUp();
+    void action_toggleSpeed();
     void action_keyDown(const KeyEvent& event);
     void action_keyUp(const KeyEvent& event);
     /// From now on nothing pauses the battle.

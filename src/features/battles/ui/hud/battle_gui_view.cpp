@@ -105,7 +105,7 @@ void BattleGuiViewBase::construct() {
     _darkScreen->setName("dark_screen");
     TouchClickController::attachTo(*_darkScreen).onClick.add(this, [this] {
         if (_mediator)
-            _mediator->action_pause();
+            _mediator->action_continue();
     });
     screenData().resize.add(this, &BattleGuiViewBase::resize);
     resize();
@@ -184,16 +184,14 @@ void BattleGuiViewBase::setAutoToggleable(bool toggleable) {
 }
 
 void BattleGuiViewBase::onAutoToggled() {
-    BattleController& controller = _mediator->controller();
-    controller.action_toggleAutoBattle();
+    _mediator->action_toggleAutoBattle();
     Stash::click("auto", PopupStashEventParams("battle"),
-                 Json::object({{"enabled", controller.autoFight()}}));
+                 Json::object({{"enabled", _mediator->controller().autoFight()}}));
 }
 
 void BattleGuiViewBase::onSoundToggled() {
-    BattleController& controller = _mediator->controller();
-    controller.action_toggleAllSounds();
-    const bool on = controller.battleSettings().soundEnabled.value();
+    _mediator->action_toggleSoundFromScreen();
+    const bool on = _mediator->controller().battleSettings().soundEnabled.value();
     Stash::queue({StashEventDescription::BUTTON_CLICK,
                   TutorialStashEventParams(on ? "soundButton_on" : "soundButton_off")});
 }
@@ -516,8 +514,7 @@ void BattleReplayGuiView::bindUsers(BattleGuiReplayUsersClip& block) const {
 
 void BattleReplayGuiView::subscribeMediator(BattleGuiMediator& mediator) {
     BattleGuiViewBase::subscribeMediator(mediator);
-    _replayControls->button_speed->signal_click.add(_subscriber,
-                                                    [this] { _mediator->controller().action_toggleSpeed(); });
+    _replayControls->button_speed->signal_click.add(_subscriber, [this] { _mediator->action_toggleSpeed(); });
     mediator.controller().battleSettings().speedToggleIndex.onValue(_subscriber, [this](int index) {
         _replayControls->tf_speed->setText(concat('x', BattlePresets::speedToggleOptions.at(index)));
     });
