@@ -62,25 +62,37 @@ GALLERY(popups, preloader) {
     openPopup<RulesPopup>({}, RulesPopupData{});
 }
 
-/// The parts that have no window of their own here: tabs, and resource panels of both kinds.
+/// The parts that have no window of their own here: tabs, and resource panels of both kinds. The tabs and the
+/// side panels stand in two columns in the middle of the rules window's area.
 GALLERY(popups, tabs_and_panels) {
-    const auto window = openPopup<RulesPopup>({}, RulesPopupData{});
+    // Blank lines hold the window open to a height that the taller column fills.
+    const auto window = openPopup<RulesPopup>({}, RulesPopupData{std::string(12, '\n')});
     rest();
+    const Rect area = element("list_container").getBounds(window.get());
+
+    auto tabs = make<LayoutGroup>();
+    tabs->setLayout(Layout::vertical(4));
     for (const int index : {0, 1, 2}) {
         const auto tab = create_side_dialog_tab();
         tab->setLabel(std::array{"Town", "Arena", "Clan"}[index]);
         tab->setSelected(index == 0);
         tab->setNewIcon(index == 2);
-        tab->graphics()->setPosition(56, 72 + 64 * index);
-        window->addChild(tab->graphics());
+        tabs->addChild(tab->graphics());
     }
+    tabs->validate();
 
     const PseudoResourceStorage& pseudo = DataStorage::pseudo();
-    auto* side = window->add<PlayerResourcePanel>();
+    auto side = make<PlayerResourcePanel>();
     side->setLayout(Layout::vertical(8));
-    side->setPosition(300, 72);
     for (const auto* item : {pseudo.COIN, pseudo.CLAN_ACTIVITY, pseudo.XP})
         side->addPanelItem(item);
+
+    constexpr double gap = 48;
+    const double left = area.x + (area.width - tabs->width() - gap - side->width()) / 2;
+    tabs->setPosition(left, area.y + (area.height - tabs->height()) / 2);
+    side->setPosition(left + tabs->width() + gap, area.y + (area.height - side->height()) / 2);
+    window->addChild(tabs);
+    window->addChild(side);
 
     // One panel: a window as tall as this one leaves room for no more beside its close button.
     const auto group = make<ResourcePanelValueObjectGroup>(player());

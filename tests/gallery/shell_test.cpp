@@ -20,8 +20,10 @@ GALLERY(shell, consent_full_text) {
     view().navigator->navigateTo(GDPRFullTextPopup::WINDOW_NAME);
 }
 
+// Over the window that leads to it, which its backdrop darkens.
 GALLERY(shell, consent_confirmation) {
-    view().navigator->navigateTo(GDPRAcceptPopup::WINDOW_NAME);
+    view().navigator->navigateTo(GDPRPopup::WINDOW_NAME);
+    tap("button_accept");
 }
 
 // The notices that cover the whole game when it cannot go on.

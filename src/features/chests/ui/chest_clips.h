@@ -63,6 +63,11 @@ public:
     Child<ClipLabel> tf_reward{this, "tf_reward", make<ClipLabel>(true)};
     Child<ClipLabel> tf_value{this, "tf_value", make<ClipLabel>(true)};
     Child<GuiClipImage> icon_currency{this, "icon_currency"};
+    // The texts come after the clip is built, so the rows are laid out when they change.
+    Child<ClipLayout> layout_hor{this, "layout_hor",
+                                 ClipLayout::horizontalMiddleCentered(4, tf_reward, icon_currency, tf_value)};
+    Child<ClipLayout> layout_ver{this, "layout_ver",
+                                 ClipLayout::verticalMiddleCenter(4, tf_desc, layout_hor)};
 
     void setReward(const InventoryItem& item);
 };
