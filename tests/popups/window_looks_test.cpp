@@ -13,8 +13,10 @@
 #include "features/arena/ui/grand_battle.h"
 #include "features/arena/ui/grand_popup_mediator.h"
 #include "features/billing/ui/vip_popups.h"
+#include "features/clan_war/model/war/clan_war_manager.h"
 #include "features/clan_war/ui/plan_screen.h"
 #include "features/clan_war/ui/war/rewards.h"
+#include "features/clan_war/ui/war/select.h"
 #include "features/clan_war/ui/war/tables.h"
 #include "features/league/ui/league_windows.h"
 #include "features/notifications/model/notification_lib.h"
@@ -373,6 +375,20 @@ TEST_F(WindowLooks, TheGrandFinalClosesTheBandsOfItsContentThatItDoesNotShow) {
         << "the battles follow the place";
     EXPECT_NEAR(boundsOf("button_continue").y - boundsOf("battles$0").bottom(), 8, 1);
     EXPECT_LT(boundsOf("dialog_frame").height, full);
+}
+
+// A war card's two buttons overlap in their layout by the room of the red dot that each carries, and stand
+// apart by it.
+TEST_F(WindowLooks, TheWarCardsButtonsStandApart) {
+    login(Profile::Veteran);
+    arrange(sandbox::globalClanWarJoin);
+    core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).getCurrentWar();
+    rest();
+    open([] { make<clan_war::ClanWarsSelectPopupMediator>()->open(); });
+    const auto gap = [](const std::string& card) {
+        return boundsOf(card + "/button_attack").x - boundsOf(card + "/button_details").right();
+    };
+    EXPECT_GE(gap("global_clan_war"), 8);
 }
 
 } // namespace
