@@ -15,6 +15,7 @@
 #include "features/billing/ui/vip_popups.h"
 #include "features/clan_war/model/war/clan_war_manager.h"
 #include "features/clan_war/ui/plan_screen.h"
+#include "features/clan_war/ui/war/battle_result.h"
 #include "features/clan_war/ui/war/rewards.h"
 #include "features/clan_war/ui/war/select.h"
 #include "features/clan_war/ui/war/tables.h"
@@ -33,6 +34,7 @@
 #include "game/offers/player_offers.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
+#include "game/player/user_info.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/navigation/key_navigator.h"
@@ -389,6 +391,19 @@ TEST_F(WindowLooks, TheWarCardsButtonsStandApart) {
         return boundsOf(card + "/button_attack").x - boundsOf(card + "/button_details").right();
     };
     EXPECT_GE(gap("global_clan_war"), 8);
+}
+
+// An attack that took no fortification shows the slot's points alone, in the middle of the window.
+TEST_F(WindowLooks, AnAttacksSlotPointsStandInTheMiddleWithoutAFortifications) {
+    login(Profile::Veteran);
+    arrange(sandbox::globalClanWarJoin);
+    clan_war::ClanWarCurrentBattle& battle =
+        core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).briefInfo->currentBattle();
+    battle.setDefender(make<UserInfo>(Json::parse(R"({"id": "960001", "name": "Isolde", "level": 64})")));
+    battle.setPoints(clan_war::ClanWarSlotId::valueOf(1), 20, 0, 20, 90);
+    open([] { openPopup<clan_war::ClanWarBattleResultPopup>({}, clan_war::ClanWarType::GLOBAL); });
+    ASSERT_FALSE(isShown("fortification_points"));
+    EXPECT_NEAR(boundsOf("slot_points").center().x, boundsOf("button_ok").center().x, 2);
 }
 
 } // namespace
