@@ -334,6 +334,18 @@ TEST_F(WindowLooks, TheTownChestOnSaleNamesOneDiscountBesideItsDrops) {
     EXPECT_LE(boundsOf("drop_block").right(), boundsOf("tf_sale_value").x);
 }
 
+// The veteran's quest of ten openings points its arrow at the pack's button, between the heroes and the
+// buttons, and leaves each of them clear.
+TEST_F(WindowLooks, TheTownChestsQuestArrowLeavesItsButtonsClear) {
+    login(Profile::Veteran);
+    open([&] { tap("button_chest"); });
+    ASSERT_TRUE(showsText("Open the chest 10 times"));
+    const Rect arrow = boundsOf("anim");
+    for (const char* part : {"free_button_single", "cost_button_pack", "drop_block"})
+        EXPECT_FALSE(arrow.intersects(boundsOf(part))) << part;
+    EXPECT_NEAR(arrow.center().y, boundsOf("cost_button_pack").center().y, 10);
+}
+
 // Without its hundredfold opening, the artifact chest's two prices stand under the middle of its drops.
 TEST_F(WindowLooks, TheArtifactChestsPricesStandUnderItsDrops) {
     login(Profile::Veteran);
