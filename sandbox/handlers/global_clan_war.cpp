@@ -320,6 +320,9 @@ void settleAttack(Call& call, Json attack) {
     for (const Json& beaten : entry["beaten"].items())
         fallen = fallen && beaten.asBool();
     entry.set("state", fallen ? "defeated" : "ready");
+    // The teams beaten stay beaten, and their share stays taken, for the slot's window and the next attack.
+    entry.set("pointsFarmed", std::min(entry["pointsFarmed"].asInt() + attack["slotPoints"].asInt(),
+                                       entry["totalPoints"].asInt()));
     if (fallen) {
         entry.set("attackerId", call.userId()).set("pointsFarmed", entry["totalPoints"]);
         const Json slot = findRecord(slotsOfLib(call), "id", Json(slotId).asInt());

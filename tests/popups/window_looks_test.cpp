@@ -13,8 +13,11 @@
 #include "features/arena/ui/grand_battle.h"
 #include "features/arena/ui/grand_popup_mediator.h"
 #include "features/billing/ui/vip_popups.h"
+#include "features/clan_war/model/war/clan_war_manager.h"
 #include "features/clan_war/ui/plan_screen.h"
+#include "features/clan_war/ui/war/battle_result.h"
 #include "features/clan_war/ui/war/rewards.h"
+#include "features/clan_war/ui/war/select.h"
 #include "features/clan_war/ui/war/tables.h"
 #include "features/league/ui/league_windows.h"
 #include "features/notifications/model/notification_lib.h"
@@ -31,6 +34,7 @@
 #include "game/offers/player_offers.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
+#include "game/player/user_info.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/navigation/key_navigator.h"
@@ -330,6 +334,18 @@ TEST_F(WindowLooks, TheTownChestOnSaleNamesOneDiscountBesideItsDrops) {
     EXPECT_LE(boundsOf("drop_block").right(), boundsOf("tf_sale_value").x);
 }
 
+// The veteran's quest of ten openings points its arrow at the pack's button, between the heroes and the
+// buttons, and leaves each of them clear.
+TEST_F(WindowLooks, TheTownChestsQuestArrowLeavesItsButtonsClear) {
+    login(Profile::Veteran);
+    open([&] { tap("button_chest"); });
+    ASSERT_TRUE(showsText("Open the chest 10 times"));
+    const Rect arrow = boundsOf("anim");
+    for (const char* part : {"free_button_single", "cost_button_pack", "drop_block"})
+        EXPECT_FALSE(arrow.intersects(boundsOf(part))) << part;
+    EXPECT_NEAR(arrow.center().y, boundsOf("cost_button_pack").center().y, 10);
+}
+
 // Without its hundredfold opening, the artifact chest's two prices stand under the middle of its drops.
 TEST_F(WindowLooks, TheArtifactChestsPricesStandUnderItsDrops) {
     login(Profile::Veteran);
@@ -373,6 +389,33 @@ TEST_F(WindowLooks, TheGrandFinalClosesTheBandsOfItsContentThatItDoesNotShow) {
         << "the battles follow the place";
     EXPECT_NEAR(boundsOf("button_continue").y - boundsOf("battles$0").bottom(), 8, 1);
     EXPECT_LT(boundsOf("dialog_frame").height, full);
+}
+
+// A war card's two buttons overlap in their layout by the room of the red dot that each carries, and stand
+// apart by it.
+TEST_F(WindowLooks, TheWarCardsButtonsStandApart) {
+    login(Profile::Veteran);
+    arrange(sandbox::globalClanWarJoin);
+    core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).getCurrentWar();
+    rest();
+    open([] { make<clan_war::ClanWarsSelectPopupMediator>()->open(); });
+    const auto gap = [](const std::string& card) {
+        return boundsOf(card + "/button_attack").x - boundsOf(card + "/button_details").right();
+    };
+    EXPECT_GE(gap("global_clan_war"), 8);
+}
+
+// An attack that took no fortification shows the slot's points alone, in the middle of the window.
+TEST_F(WindowLooks, AnAttacksSlotPointsStandInTheMiddleWithoutAFortifications) {
+    login(Profile::Veteran);
+    arrange(sandbox::globalClanWarJoin);
+    clan_war::ClanWarCurrentBattle& battle =
+        core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).briefInfo->currentBattle();
+    battle.setDefender(make<UserInfo>(Json::parse(R"({"id": "960001", "name": "Isolde", "level": 64})")));
+    battle.setPoints(clan_war::ClanWarSlotId::valueOf(1), 20, 0, 20, 90);
+    open([] { openPopup<clan_war::ClanWarBattleResultPopup>({}, clan_war::ClanWarType::GLOBAL); });
+    ASSERT_FALSE(isShown("fortification_points"));
+    EXPECT_NEAR(boundsOf("slot_points").center().x, boundsOf("button_ok").center().x, 2);
 }
 
 } // namespace

@@ -235,6 +235,39 @@ TEST_F(GlobalClanWar, AnAttackOnATwoTeamSlotIsFoughtBattleByBattle) {
     expectModelMatchesFreshLogin();
 }
 
+// A slot that stands after an attack keeps the share of the team that the attack beat, as its window shows.
+TEST_F(GlobalClanWar, ASlotStillStandingKeepsThePointsOfTheTeamBeaten) {
+    becomeAChampionForTheNextWar();
+    ClanWarCurrentWar& war = model().getCurrentWar();
+    settle();
+    ClanWarSlot* target = heroSlotToAttack(war);
+    ASSERT_NE(target, nullptr);
+    ASSERT_EQ(target->teams()->size(), 2u);
+    // The first team are recruits, the second stays the champion's own.
+    onServer([slot = target->desc.id->toString(), clan = player().clan->clan()->id()](sandbox::Call& call) {
+        Json sides = sandbox::globalClanWarOf(call)["sides"];
+        for (const JsonMember& side : sides.members())
+            if (side.key != toText(clan))
+                for (Json unit : side.value["slots"][slot]["teams"][0].items())
+                    unit.set("level", 1).set("color", 1).set("star", 1);
+    });
+
+    service().attack(target->desc.id,
+                     unitsOf(model().nextWarDefence->getTeam(self(), UnitType::HERO).getTeams()));
+    fightToTheEnd(*this);
+    settle();
+    Scheduler::instance().runTurn([] { closeBattleScreen(); });
+    service().advanceToNextBattle();
+    fightToTheEnd(*this);
+    settle();
+    const ClanWarCurrentBattle& battle = model().briefInfo->currentBattle();
+    ASSERT_EQ(battle.slotPoints(), target->totalPoints() / 2)
+        << "the attack beats the recruits and loses to the champion's own team";
+    EXPECT_EQ(target->state(), ClanWarSlotState::READY);
+    EXPECT_EQ(target->pointsFarmed(), battle.slotPoints());
+    expectModelMatchesFreshLogin();
+}
+
 TEST_F(GlobalClanWar, AnAttackSendsNoTeamAgainstADefendingTeamAlreadyBeaten) {
     becomeAChampionForTheNextWar();
     ClanWarCurrentWar& war = model().getCurrentWar();

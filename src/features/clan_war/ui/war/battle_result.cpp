@@ -123,6 +123,8 @@ public:
     Child<ClipLabel> tf_countdown{this, "tf_countdown"};
     Child<PointsClip> slot_points{this, "slot_points"};
     Child<PointsClip> fortification_points{this, "fortification_points"};
+    Child<ClipLayout> layout_points{
+        this, "layout_points", ClipLayout::horizontalMiddleCentered(24, slot_points, fortification_points)};
     Child<ClipButtonLabeled> button_ok{this, "button_ok"};
 };
 
@@ -217,6 +219,7 @@ void ClanWarBattleResultPopup::show() {
         _clip->fortification_points->show(
             translateArgs("UI_CLAN_WAR_VICTORY_TF_LABEL_POINTS_BUILDING", fortification->name()),
             current.fortificationPoints());
+    _clip->layout_points->invalidate(Invalid::Layout);
 }
 
 /// Battles not fought yet take no room: what lies below the last row shown moves up, and the window
@@ -231,8 +234,7 @@ void ClanWarBattleResultPopup::fitRows(size_t fought) {
     if (change == 0)
         return;
     for (DisplayObject* below : std::initializer_list<DisplayObject*>{
-             _clip->tf_countdown->graphics(), _clip->slot_points->graphics(),
-             _clip->fortification_points->graphics(), _clip->button_ok->graphics()})
+             _clip->tf_countdown->graphics(), _clip->layout_points->graphics(), _clip->button_ok->graphics()})
         below->setY(below->y() - change);
     DisplayObject& frame = *_clip->dialog_frame->graphics();
     frame.setHeight(frame.height() - change);
