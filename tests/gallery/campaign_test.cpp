@@ -94,6 +94,14 @@ GALLERY(campaign, mission_not_won) {
     openMission(30);
 }
 
+// Lost once: the tries of the day, and the hint that raids wait for three stars.
+GALLERY(campaign, mission_lost) {
+    arrange([](sandbox::Call& call) {
+        call.player.objectAt("missions").set(30, Json::object({{"id", 30}, {"stars", 0}}));
+    });
+    openMission(30);
+}
+
 GALLERY(campaign, mission_team) {
     make<MissionGatherPopupMediator>(player(), mission(29))->open();
 }

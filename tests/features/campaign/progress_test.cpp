@@ -8,6 +8,8 @@
 #include "game/data/item_description.h"
 #include "game/player/player.h"
 #include "game/server/command_manager.h"
+#include "sandbox/battles.h"
+#include "sandbox/units.h"
 #include "support/client/client_fixture.h"
 
 namespace velmora::test {
@@ -132,6 +134,42 @@ TEST_F(MissionProgress, TheSampleTrialsAreOpenAndPayTheirDrop) {
                       [](const Ref<PlayerHeroEntry>& hero) { return hero->id(); }));
     waitUntil([&] { return player().gold() == gold + first.consolidatedDrop.gold; });
     expectModelMatchesFreshLogin();
+}
+
+// The first world's boss against the team that a newcomer brings, both sides on auto: the stones that its
+// seventh mission drops make a fifth hero, and four heroes without him win from team level 7.
+TEST_F(MissionProgress, ANewcomersTeamBeatsTheFirstWorldsBossAndAWeakerOneDoesNot) {
+    login();
+    struct Case {
+        std::vector<int> heroes;
+        int level;
+        bool wins;
+    };
+    const Case cases[] = {{{1, 2, 3, 4, 9}, 6, true},
+                          {{1, 2, 3, 4}, 7, true},
+                          {{1, 2, 3, 4}, 6, false},
+                          {{1, 2, 3, 4, 9}, 5, false}};
+    onServer([&](sandbox::Call& call) {
+        const Json boss = call.lib()["mission"][10];
+        for (const Case& c : cases) {
+            for (int id : c.heroes)
+                call.player.objectAt("heroes").set(id, sandbox::makeUnit(call, id, c.level));
+            Json waves = Json::array();
+            for (const Json& wave : boss["normalMode"]["waves"].items())
+                waves.push(sandbox::enemyTeam(call, wave["enemies"]));
+            for (int seed : {1, 2, 3})
+                EXPECT_EQ(sandbox::fightBattle(call, {"mission",
+                                                      "pve",
+                                                      sandbox::battleTeam(call, call.player, c.heroes),
+                                                      waves.clone(),
+                                                      "10",
+                                                      {},
+                                                      seed})
+                              .win,
+                          c.wins)
+                    << c.heroes.size() << " heroes of level " << c.level << ", seed " << seed;
+        }
+    });
 }
 
 } // namespace
