@@ -1,5 +1,6 @@
 #include "base/collections.h"
 #include "features/gear/model/gear_description.h"
+#include "features/heroes/model/hero_description.h"
 #include "game/core/error_reports.h"
 #include "game/data/data_storage.h"
 #include "game/data/enum_storage.h"
@@ -90,6 +91,35 @@ TEST_F(StaticData, EveryRowOfAListHasItsOwnId) {
             if (row["id"].hasValue())
                 EXPECT_TRUE(ids.insert(row["id"].dump()).second) << table.key << " " << row["id"].dump();
     }
+}
+
+// A unit with a battle script that no battle of the server fields is a rule that nobody can play. Players and
+// the server's own characters field the units that a player can own; every other unit has to be an enemy that
+// some mode names.
+TEST_F(StaticData, EveryUnitWithABattleScriptIsFoughtSomewhere) {
+    login();
+    const Json lib = sample();
+    std::set<int> fought;
+    for (const Json& unit : lib["hero"].items())
+        if ((unit["type"] == "hero" || unit["type"] == "titan") && unit["obtainType"] != "disabled")
+            fought.insert(unit["id"].asInt());
+    // Missions, trials and robbers list their waves; the boss modes name their boss.
+    for (const Json& battles : {lib["mission"], lib["trial"]["battle"], lib["robber"]["battle"]})
+        for (const Json& battle : battles.items()) {
+            const Json waves = battle.has("normalMode") ? battle["normalMode"]["waves"] : battle["waves"];
+            for (const Json& wave : waves.items())
+                for (const Json& enemy : wave["enemies"].items())
+                    fought.insert(enemy["id"].asInt());
+        }
+    for (const Json& bosses : {lib["boss"]["list"], lib["adventure"]["boss"]["list"], lib["raid"]["boss"]})
+        for (const Json& boss : bosses.items())
+            fought.insert(boss["heroId"].asInt());
+
+    std::set<std::string> unfought;
+    for (const Json& skill : lib["skill"].items())
+        if (const int unit = skill["hero"].asInt(); lib["hero"].has(toText(unit)) && !fought.contains(unit))
+            unfought.insert(concat(unit, " ", DataStorage::hero().getUnitById(unit)->name()));
+    EXPECT_THAT(unfought, testing::IsEmpty());
 }
 
 TEST_F(StaticData, ATitanStarKeepsItsDissolveCount) {

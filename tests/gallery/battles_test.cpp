@@ -151,7 +151,16 @@ GALLERY(battles, replay_with_summons) {
 GALLERY(battles, titans) {
     const auto thread = showBattle<TitanBattleThread>(*this, expectantOf(titans(*this)));
     thread->currentBattle()->addHpBar(*thread->objects()->getEnemyHeroByHeroId(4010));
-    waitForBattleTime(*this, *thread, 8);
+    waitForBattleTime(*this, *thread, 11);
+}
+
+// The Forgefather's first trial, as the Clockwork Chapel's last wave sets it: his globe over him, his two
+// crystals in front.
+GALLERY(battles, forgefather_trial) {
+    const Json wave = server().content().lib()["mission"][17]["normalMode"]["waves"][2]["enemies"];
+    const auto thread =
+        showBattle(*this, expectantOf(issueRecord(*this, unitsAt(30, COMPANY), Json::array({wave}))));
+    waitForBattleTime(*this, *thread, 11);
 }
 
 GALLERY(battles, statistics) {

@@ -91,6 +91,9 @@ TEST_F(PackerTest, NamesTheFileAndLineOfAMistake) {
     for (auto [file, text, error] :
          {Case{"data/a.json", "{\n\"a\": [1,\n2 3],\n\"b\": 1}\n", "a.json:3:"},
           Case{"data/a.json", "{\n\"a\": \"=1 + oops\"}", "a.json:2: error: unknown name 'oops'"},
+          // A condition outside a rule would keep what it means to skip.
+          Case{"data/a.json", "{\"a\": [1,\n{\"$if\": \"=0\", \"b\": 2}]}",
+               "a.json:2: error: \"$if\" is read only in a rule"},
           Case{"locale/en/a.txt", "A = a\nno key here", "a.txt:2:"},
           Case{"clips/a.xml", "<clips>\n<asset file='a'>\n</clips>", "a.xml:3:"},
           Case{"clips/a.xml",

@@ -94,6 +94,10 @@ private:
                 result.set(expandText(key, inner).asString(), expand(value, inner));
             else if (key != "$let" && value.isObject())
                 result.mergeDeep(expand(value, inner));
+            else if (key != "$let")
+                // Such a key would be dropped unread, and what it meant to say would go unsaid.
+                throw SourceError(Location::at(_file, _text, _text.find(concat('"', key, '"'))),
+                                  concat('"', key, "\" is read only in a rule, which needs \"$for\""));
         }
         return result;
     }

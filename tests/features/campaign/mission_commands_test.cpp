@@ -74,6 +74,19 @@ TEST_F(MissionCommands, TheBossesOfTheOpenWorldsAreFoughtToAnEndThatTheServerTak
     expectModelMatchesFreshLogin();
 }
 
+// The elite missions' bosses lead their last wave: the Forgefather with the dwarves, Hailwing and the Rime
+// Shaman with the winter's creeps. The veteran's team beats each of them, and the server takes the win.
+TEST_F(MissionCommands, TheVeteranBeatsTheElitesBosses) {
+    login(Profile::Veteran);
+    for (int id : {17, 24, 27}) {
+        SCOPED_TRACE(id);
+        GamePopupManager::closeAll();
+        fightToTheEnd(start(id));
+        EXPECT_EQ(topWindowName(), "MissionRewardPopup");
+    }
+    expectModelMatchesFreshLogin();
+}
+
 // A replay of an earlier world's mission brings the map back on that world, not on the world of the mission
 // that comes next.
 TEST_F(MissionCommands, AfterAReplayTheMapComesBackOnTheMissionsWorld) {
