@@ -6,8 +6,10 @@
 #include "features/battles/model/invalid_battle.h"
 #include "features/battles/ui/battle_controller.h"
 #include "features/battles/ui/scene/battle_asset.h"
+#include "features/battles/ui/scene/battle_sounds.h"
 #include "features/heroes/model/unit_value_object.h"
 #include "game/assets/popup_theme.h"
+#include "game/config/player_settings.h"
 #include "game/core/critical_error.h"
 #include "game/data/data_storage.h"
 #include "game/player/player.h"
@@ -48,6 +50,26 @@ TEST_F(BattleModels, ThePauseLastsUntilItsLastHolderLetsGo) {
         controller->action_toggleSpeed();
         EXPECT_EQ(controller->timeScale(), scale);
     }
+}
+
+TEST_F(BattleModels, TheSoundsFollowThePlayersSettingsThroughTheSettingsModel) {
+    PlayerSettingsData& settings = *player().settings;
+    const auto controller = make<BattleController>(BattlePresetsFactory::arena(), settings);
+    const BattleSettingsModel& model = controller->battleSettings();
+    EXPECT_EQ(&controller->soundConfig->musicEnabled, &model.musicEnabled);
+    EXPECT_EQ(&controller->soundConfig->musicVolume, &model.musicVolume);
+    settings.playMusic->setValue(false);
+    settings.musicVolume->setValue(0.25);
+    settings.soundsVolume->setValue(0.5);
+    EXPECT_FALSE(model.musicEnabled.value());
+    EXPECT_EQ(model.musicVolume.value(), 0.25);
+    EXPECT_EQ(model.soundsVolume.value(), 0.5);
+    EXPECT_EQ(controller->soundConfig->volume, 0.5);
+    controller->action_toggleAllSounds();
+    EXPECT_FALSE(model.soundEnabled.value() || controller->soundConfig->enabled);
+    controller->dispose();
+    settings.musicVolume->setValue(1);
+    EXPECT_EQ(model.musicVolume.value(), 0.25);
 }
 
 TEST_F(BattleModels, AnOldReplayLeavesNeitherItsVersionNorItsLogBehind) {
