@@ -14,6 +14,7 @@
 #include "game/data/data_storage.h"
 #include "game/player/player.h"
 #include "sandbox/battles.h"
+#include "sandbox/units.h"
 #include "support/client/battle_fixture.h"
 
 namespace velmora::test {
@@ -134,6 +135,31 @@ TEST_F(BattleModels, ASideSpiritIsListedLikeAUnitAtItsTitansLevelAndStars) {
     EXPECT_EQ(spirit.qualityBackground(), theme.getTexture("bg_titan_water"));
     EXPECT_EQ(spirit.levelBackgroundAssetTexture(), theme.getTexture("level_silver"));
     EXPECT_TRUE(spirit.qualityFrame_small());
+}
+
+TEST_F(BattleModels, TitansFightWithTheSpiritsThatTheirOwnersHoldAndTheStatisticsListThem) {
+    Json attackers = Json::array();
+    onServer([&](sandbox::Call& call) {
+        for (const int id : {4000, 4001, 4002})
+            attackers.push(sandbox::unitSummary(call, call.player["titans"][id], call.player));
+        EXPECT_TRUE(sandbox::spiritStats(call, call.player, 1).empty()) << "a hero has no spirit";
+        EXPECT_TRUE(sandbox::spiritStats(call, call.player, 4020).empty()) << "the earth spirit sleeps";
+    });
+    const Json record = foughtRecord(*this, "titan_pvp", "titan_pvp", attackers, unitsAt(40, {4011, 4021}));
+    const Json water = record["attackers"]["1"];
+    EXPECT_EQ(water["elementSpiritPower"].asNumber(), 40 * 30 * 2.0)
+        << "level 30 at the multiplier of star 3";
+    EXPECT_EQ(water["elementSpiritLevel"].asInt(), 30);
+    EXPECT_EQ(water["elementSpiritStar"].asInt(), 3);
+    EXPECT_FALSE(record["defenders"][0]["1"].has("elementSpiritPower"));
+
+    const auto run = make<BattleInstantPlay>(record, BattlePresetsFactory::arenaReplay());
+    run->start();
+    const auto statistics = BattleStatisticsValueObject::createFromInstantReplay(*run);
+    ASSERT_TRUE(statistics->attackerSide.spirit);
+    EXPECT_FALSE(statistics->defenderSide.spirit);
+    EXPECT_EQ(statistics->attackerSide.spirit->hero->level(), 30);
+    EXPECT_EQ(statistics->attackerSide.spirit->hero->starCount(), 3);
 }
 
 TEST_F(BattleModels, AnotherVersionOnTheServerIsNotReportedAsAFaultOfTheBattle) {
