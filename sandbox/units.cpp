@@ -329,7 +329,7 @@ Json ownedTitan(const Call& call, int id) {
 Json listUnits(Call& call, std::string_view group) {
     Json units = call.player.objectAt(group).clone();
     for (Json unit : units.items())
-        unit.set("power", powerOf(call, unit));
+        unit.set("power", powerOf(call, unit)).merge(spiritStats(call, call.player, unit["id"].asInt()));
     return units;
 }
 

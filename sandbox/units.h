@@ -46,7 +46,8 @@ void saveTeam(Call& call, std::string_view key, const std::vector<int>& ids);
 /// The player's units, to be changed in place; both refuse the call for one that is not owned.
 Json ownedHero(const Call& call, int id);
 Json ownedTitan(const Call& call, int id);
-/// The answer to a request for all "heroes" or all "titans".
+/// The answer to a request for all "heroes" or all "titans": each with its power, a titan with its spirit's
+/// share.
 Json listUnits(Call& call, std::string_view group);
 
 /// Charges the stones and the gold for a unit that the player lacks, and gives the unit.

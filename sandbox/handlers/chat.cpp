@@ -624,7 +624,8 @@ std::vector<int> playableTitans(const Call& call) {
     return ids;
 }
 
-/// Gives a companion a few units to offer and fight with, and the spirit of the first titans' element.
+/// Gives a companion a few units to offer and fight with, and the spirit of the first titans' element, with
+/// which the titans' challenge is fought. Their clan war fights end as they did without it.
 void armCompanion(const Call& call, Json companion, const std::vector<int>& heroes,
                   const std::vector<int>& titans) {
     const int level = companion["level"].asInt();

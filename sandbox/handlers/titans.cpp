@@ -46,12 +46,10 @@ void usePotions(Call& call, Json titan) {
 }
 
 /// The veteran owns all titans but the last, and has the stones to summon that and to evolve some others. His
-/// water and fire spirits are awake; the earth spirit still sleeps.
+/// spirits sleep: an awake one would win him the titans' floor of the clan dungeon that he loses.
 void startTitans(Call& call, Profile profile) {
     if (profile == Profile::New)
         return;
-    call.player.set("titanSpirits", Json::object({{"water", Json::object({{"level", 30}, {"star", 3}})},
-                                                  {"fire", Json::object({{"level", 12}, {"star", 1}})}}));
     std::vector<int> ids;
     for (const Json& titan : call.lib()["titan"].items())
         if (titan["isPlayable"])

@@ -139,11 +139,17 @@ TEST_F(BattleModels, ASideSpiritIsListedLikeAUnitAtItsTitansLevelAndStars) {
 
 TEST_F(BattleModels, TitansFightWithTheSpiritsThatTheirOwnersHoldAndTheStatisticsListThem) {
     Json attackers = Json::array();
+    arrange([](sandbox::Call& call) {
+        call.player.set("titanSpirits",
+                        Json::object({{"water", Json::object({{"level", 30}, {"star", 3}})},
+                                      {"earth", Json::object({{"level", 10}, {"star", 0}})}}));
+    });
     onServer([&](sandbox::Call& call) {
         for (const int id : {4000, 4001, 4002})
             attackers.push(sandbox::unitSummary(call, call.player["titans"][id], call.player));
         EXPECT_TRUE(sandbox::spiritStats(call, call.player, 1).empty()) << "a hero has no spirit";
-        EXPECT_TRUE(sandbox::spiritStats(call, call.player, 4020).empty()) << "the earth spirit sleeps";
+        EXPECT_TRUE(sandbox::spiritStats(call, call.player, 4020).empty())
+            << "the earth spirit is not awake yet";
     });
     const Json record = foughtRecord(*this, "titan_pvp", "titan_pvp", attackers, unitsAt(40, {4011, 4021}));
     const Json water = record["attackers"]["1"];
