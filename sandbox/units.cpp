@@ -175,6 +175,28 @@ int titanPower(const Call& call, const BattleStats& stats) {
 
 } // namespace
 
+Json spiritStats(const Call& call, const Json& owner, int unitId) {
+    if (!isTitan(call, unitId))
+        return Json::object();
+    const Json tables = call.lib()["titanArtifact"];
+    const Json spirit = findRecord(tables["id"], "id", call.describe("titan", unitId)["spiritArtifact"]);
+    const Json state = owner["titanSpirits"][spirit["element"].asString()];
+    const int star = state["star"].asInt();
+    const int level = state["level"].asInt();
+    Json stats = Json::object();
+    if (!spirit.hasValue() || star <= 0 || level <= 0)
+        return stats;
+    const double multiplier = findRecord(tables["type"][spirit["type"].asString()]["evolution"], "star",
+                                         star)["battleEffectMultiplier"]
+                                  .asNumber();
+    for (const Json& key : spirit["battleEffect"].items()) {
+        const Json effect = findRecord(tables["battleEffect"], "id", key);
+        const std::string stat = effect["effect"].asString();
+        stats.set(stat, stats[stat].asNumber() + effect["levels"][level].asNumber() * multiplier);
+    }
+    return stats.set("elementSpiritLevel", level).set("elementSpiritStar", star);
+}
+
 std::vector<std::pair<int, int>> skillsOf(const Call& call, int unitId) {
     std::vector<std::pair<int, int>> skills;
     for (const Json& skill : skillRecords(call, unitId))
@@ -229,12 +251,13 @@ int powerOf(const Call& call, const Json& unit) {
     return heroPower(call, unit, heroStats(call, unit));
 }
 
-Json unitSummary(const Call& call, const Json& unit) {
+Json unitSummary(const Call& call, const Json& unit, const Json& owner) {
     return Json::object({{"id", unit["id"]},
                          {"level", unit["level"]},
                          {"star", unit["star"]},
                          {"color", unit["color"]},
-                         {"power", powerOf(call, unit)}});
+                         {"power", powerOf(call, unit)}})
+        .merge(spiritStats(call, owner, unit["id"].asInt()));
 }
 
 std::vector<Json> strongestUnits(const Call& call, std::string_view group, size_t count) {
@@ -273,7 +296,8 @@ Json battleTeam(const Call& call, const Json& user, const std::vector<int>& ids)
     requireTeam(ids);
     Json team = Json::object();
     for (int id : ids)
-        team.set(id, battleRecord(call, ownedUnit(user, kindOf(call, id), id)));
+        team.set(
+            id, battleRecord(call, ownedUnit(user, kindOf(call, id), id)).merge(spiritStats(call, user, id)));
     return team;
 }
 
@@ -305,7 +329,7 @@ Json ownedTitan(const Call& call, int id) {
 Json listUnits(Call& call, std::string_view group) {
     Json units = call.player.objectAt(group).clone();
     for (Json unit : units.items())
-        unit.set("power", powerOf(call, unit));
+        unit.set("power", powerOf(call, unit)).merge(spiritStats(call, call.player, unit["id"].asInt()));
     return units;
 }
 

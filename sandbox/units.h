@@ -6,7 +6,9 @@ namespace velmora::sandbox {
 
 // A unit is the record that "heroGetAll" and "titanGetAll" send: "id", "xp", "level" and "star", and for a
 // hero "color", "slots", "skills", "runes", "artifacts", "skins" and so on. A user's document keeps its units
-// by id under "heroes" and "titans", and its saved teams by key under "teams".
+// by id under "heroes" and "titans", and its saved teams by key under "teams". Its titans' spirits are kept
+// by element under "titanSpirits", each with its "level" and "star"; a titan's battle record carries what the
+// spirit of its element gives it.
 
 constexpr int GEAR_SLOTS = 6;
 /// The most units that one team holds.
@@ -17,8 +19,8 @@ constexpr size_t TEAM_SIZE = 5;
 Json makeUnit(const Call& call, int id, int level = 1, int star = 0, int color = 0);
 /// A unit as battle data carries it: with its stats, its skills and its "power".
 Json battleRecord(const Call& call, const Json& unit);
-/// The battle records of some of a user's units, keyed by id. Refuses a team that is empty or too large, or
-/// that names a unit twice or one that the user does not own.
+/// The battle records of some of a user's units, keyed by id, each titan's with its owner's spirit. Refuses a
+/// team that is empty or too large, or that names a unit twice or one that the user does not own.
 Json battleTeam(const Call& call, const Json& user, const std::vector<int>& ids);
 /// Refuses a team that is empty, holds more than a team does, or names a unit twice.
 void requireTeam(const std::vector<int>& ids);
@@ -28,8 +30,13 @@ int powerOf(const Call& call, const Json& unit);
 /// The last star of a star-grade table such as "evolutionStar": its ids counted from 1 up to the first gap,
 /// as the client counts them.
 int topStar(const Json& grades);
-/// A unit as a team's short record shows it: "id", "level", "star", a hero's "color", and "power".
-Json unitSummary(const Call& call, const Json& unit);
+/// A unit as a team's short record shows it: "id", "level", "star", a hero's "color", and "power"; a titan of
+/// an owner's also what its spirit gives it, which a team made from the record keeps.
+Json unitSummary(const Call& call, const Json& unit, const Json& owner = {});
+/// What the owner's spirit of a titan's element gives the titan's records: the spirit artifact's element
+/// stats at its star and level, with "elementSpiritLevel" and "elementSpiritStar". Nothing for a hero, or for
+/// a spirit not yet awakened.
+Json spiritStats(const Call& call, const Json& owner, int unitId);
 /// At most `count` of the player's units of a group ("heroes" or "titans"), strongest first; of equals, the
 /// one the group lists first.
 std::vector<Json> strongestUnits(const Call& call, std::string_view group, size_t count);
@@ -39,7 +46,8 @@ void saveTeam(Call& call, std::string_view key, const std::vector<int>& ids);
 /// The player's units, to be changed in place; both refuse the call for one that is not owned.
 Json ownedHero(const Call& call, int id);
 Json ownedTitan(const Call& call, int id);
-/// The answer to a request for all "heroes" or all "titans".
+/// The answer to a request for all "heroes" or all "titans": each with its power, a titan with its spirit's
+/// share.
 Json listUnits(Call& call, std::string_view group);
 
 /// Charges the stones and the gold for a unit that the player lacks, and gives the unit.

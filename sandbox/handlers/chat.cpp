@@ -415,15 +415,18 @@ Json chatSendMark(Call& call) {
     return {};
 }
 
-/// The units of a team as a challenge shows them, with their power.
+/// The units of a team as a challenge shows them, with their power; its titans keep their spirit for the
+/// fight.
 Json offeredTeam(const Call& call, const Json& user, const std::vector<int>& ids, int& power) {
     const Json records = battleTeam(call, user, ids);
     Json team = Json::array();
     for (int id : ids) {
         const Json unit = records[id];
         power += unit["power"].asInt();
-        team.push(Json::object(
-            {{"id", id}, {"level", unit["level"]}, {"star", unit["star"]}, {"color", unit["color"]}}));
+        team.push(
+            Json::object(
+                {{"id", id}, {"level", unit["level"]}, {"star", unit["star"]}, {"color", unit["color"]}})
+                .merge(spiritStats(call, user, id)));
     }
     return team;
 }
@@ -621,7 +624,8 @@ std::vector<int> playableTitans(const Call& call) {
     return ids;
 }
 
-/// Gives a companion a few units to offer and fight with.
+/// Gives a companion a few units to offer and fight with, and the spirit of the first titans' element, with
+/// which the titans' challenge is fought. Their clan war fights end as they did without it.
 void armCompanion(const Call& call, Json companion, const std::vector<int>& heroes,
                   const std::vector<int>& titans) {
     const int level = companion["level"].asInt();
@@ -629,6 +633,7 @@ void armCompanion(const Call& call, Json companion, const std::vector<int>& hero
         companion.objectAt("heroes").set(id, makeUnit(call, id, level));
     for (int id : titans)
         companion.objectAt("titans").set(id, makeUnit(call, id, level / 2, 3));
+    companion.objectAt("titanSpirits").set("water", Json::object({{"level", level / 2}, {"star", 2}}));
 }
 
 Json storedReplay(Call& call, const Json& attacker, const Json& defender, const std::vector<int>& ids) {

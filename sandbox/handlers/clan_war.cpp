@@ -112,7 +112,7 @@ Json teamUnits(const Call& call, const Json& user, std::string_view kind) {
     Json units = Json::array();
     for (const int id : teamIds(user, kind).asInts())
         if (const Json unit = user[hero ? "heroes" : "titans"][id]; unit.hasValue())
-            units.push(unitSummary(call, unit));
+            units.push(unitSummary(call, unit, user));
     return units;
 }
 

@@ -123,7 +123,7 @@ Json teamsOf(const Call& call, const Json& user, std::string_view kind) {
     Json teams = Json::array();
     for (const Json& team : teamIdsOf(user, kind).items())
         teams.push(mapped(team.asInts(), [&](int id) {
-            return unitSummary(call, user[kind == "hero" ? "heroes" : "titans"][id]);
+            return unitSummary(call, user[kind == "hero" ? "heroes" : "titans"][id], user);
         }));
     return teams;
 }

@@ -45,7 +45,8 @@ void usePotions(Call& call, Json titan) {
     addExperience(call, titan, drinkPotions(call, "titanExperience"));
 }
 
-/// The veteran owns all titans but the last, and has the stones to summon that and to evolve some others.
+/// The veteran owns all titans but the last, and has the stones to summon that and to evolve some others. His
+/// spirits sleep: an awake one would win him the titans' floor of the clan dungeon that he loses.
 void startTitans(Call& call, Profile profile) {
     if (profile == Profile::New)
         return;

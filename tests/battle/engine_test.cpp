@@ -164,6 +164,30 @@ TEST(Engine, HeadlessBattleLeavesTheShownOneAlone) {
     }
     EXPECT_EQ(Version::current(), 140);
     EXPECT_EQ(&Context::scene(), &shown.scene);
+    EXPECT_EQ(&Context::printer(), &shown.engine().printer);
+    EXPECT_EQ(&Context::printer().engine, &shown.engine());
+}
+
+TEST(Engine, ItsDebugPrinterMarksHowUnitsWalkAndSortsThemByPlace) {
+    StrikeBattle fight;
+    TestUnit& walker = fight.attacker().skill(0, "Strike", AUTO_ATTACK);
+    TestUnit& idle = fight.attacker().at(400);
+    TestUnit& idleTwin = fight.attacker().at(400);
+    TestUnit& enemy = fight.defender().skill(0, "Strike", AUTO_ATTACK);
+    fight.run(0.5);
+    EXPECT_EQ(fight.engine().printer.currentTime, 0);
+    EXPECT_EQ(BattlePrint::heroMovementMark(walker), ">");
+    EXPECT_EQ(BattlePrint::heroMovementMark(enemy), "<");
+    EXPECT_EQ(BattlePrint::heroMovementMark(idle), "!");
+    std::vector<Hero*> units{&enemy.hero(), &idleTwin.hero(), &walker.hero(), &idle.hero()};
+    BattlePrint::stupidSort(units);
+    EXPECT_EQ(units, (std::vector<Hero*>{&walker.hero(), &idleTwin.hero(), &idle.hero(), &enemy.hero()}));
+    fight.run(10);
+    EXPECT_EQ(BattlePrint::heroMovementMark(enemy), " ");
+
+    EXPECT_EQ(BattlePrint::spanColor("red", "7"), "<span style='background:#eee;color:red'>7</span>");
+    EXPECT_EQ(BattlePrint::spanColor("#fff", "x", "#000", true),
+              "<span style='background:#000;color:#fff;font-weight:bold'>x</span>");
 }
 
 TEST(Engine, SummonJoinsItsTeamWalksAndFights) {

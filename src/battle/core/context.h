@@ -9,6 +9,7 @@
 namespace velmora::battle {
 
 class BattleEngine;
+class BattlePrint;
 class ISceneProxy;
 
 /// Everything that the objects of one battle share, all its waves included.
@@ -18,6 +19,8 @@ public:
     /// The engine of the wave being fought, and its view.
     BattleEngine* engine = nullptr;
     ISceneProxy* scene = nullptr;
+    /// That engine's debug printer.
+    BattlePrint* printer = nullptr;
     /// The rules in force; loading a wave sets it from the wave's data.
     int version = 159;
     int signalDepth = 0;
@@ -58,6 +61,7 @@ public:
 
     static BattleEngine& engine() { return *current().engine; }
     static ISceneProxy& scene() { return *current().scene; }
+    static BattlePrint& printer() { return *current().printer; }
 
     /// A new object that lives as long as the battle.
     template <class T, class... Args>

@@ -58,6 +58,7 @@ void Objects::disableAll() {
 
 BattleEngine::BattleEngine(ISceneProxy* scene) : context(Context::current()) {
     context.engine = this;
+    context.printer = &printer;
     context.scene = scene ? scene : &EmptySceneProxy::instance();
 }
 

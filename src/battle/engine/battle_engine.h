@@ -3,6 +3,7 @@
 #include "battle/core/config.h"
 #include "battle/core/context.h"
 #include "battle/core/scheduler.h"
+#include "battle/engine/battle_print.h"
 #include "battle/engine/damage.h"
 #include "battle/engine/movement.h"
 #include "battle/skills/cooldown_watcher.h"
@@ -75,6 +76,7 @@ public:
     void setEmptyTeam(Team& team);
 
     BattleContext& context;
+    BattlePrint printer{*this};
     MovementManager movement;
     /// The simulation's clock.
     Timeline timeline{&movement};

@@ -6,12 +6,15 @@
 #include "features/battles/model/invalid_battle.h"
 #include "features/battles/ui/battle_controller.h"
 #include "features/battles/ui/scene/battle_asset.h"
+#include "features/battles/ui/scene/battle_sounds.h"
 #include "features/heroes/model/unit_value_object.h"
 #include "game/assets/popup_theme.h"
+#include "game/config/player_settings.h"
 #include "game/core/critical_error.h"
 #include "game/data/data_storage.h"
 #include "game/player/player.h"
 #include "sandbox/battles.h"
+#include "sandbox/units.h"
 #include "support/client/battle_fixture.h"
 
 namespace velmora::test {
@@ -48,6 +51,26 @@ TEST_F(BattleModels, ThePauseLastsUntilItsLastHolderLetsGo) {
         controller->action_toggleSpeed();
         EXPECT_EQ(controller->timeScale(), scale);
     }
+}
+
+TEST_F(BattleModels, TheSoundsFollowThePlayersSettingsThroughTheSettingsModel) {
+    PlayerSettingsData& settings = *player().settings;
+    const auto controller = make<BattleController>(BattlePresetsFactory::arena(), settings);
+    const BattleSettingsModel& model = controller->battleSettings();
+    EXPECT_EQ(&controller->soundConfig->musicEnabled, &model.musicEnabled);
+    EXPECT_EQ(&controller->soundConfig->musicVolume, &model.musicVolume);
+    settings.playMusic->setValue(false);
+    settings.musicVolume->setValue(0.25);
+    settings.soundsVolume->setValue(0.5);
+    EXPECT_FALSE(model.musicEnabled.value());
+    EXPECT_EQ(model.musicVolume.value(), 0.25);
+    EXPECT_EQ(model.soundsVolume.value(), 0.5);
+    EXPECT_EQ(controller->soundConfig->volume, 0.5);
+    controller->action_toggleAllSounds();
+    EXPECT_FALSE(model.soundEnabled.value() || controller->soundConfig->enabled);
+    controller->dispose();
+    settings.musicVolume->setValue(1);
+    EXPECT_EQ(model.musicVolume.value(), 0.25);
 }
 
 TEST_F(BattleModels, AnOldReplayLeavesNeitherItsVersionNorItsLogBehind) {
@@ -112,6 +135,37 @@ TEST_F(BattleModels, ASideSpiritIsListedLikeAUnitAtItsTitansLevelAndStars) {
     EXPECT_EQ(spirit.qualityBackground(), theme.getTexture("bg_titan_water"));
     EXPECT_EQ(spirit.levelBackgroundAssetTexture(), theme.getTexture("level_silver"));
     EXPECT_TRUE(spirit.qualityFrame_small());
+}
+
+TEST_F(BattleModels, TitansFightWithTheSpiritsThatTheirOwnersHoldAndTheStatisticsListThem) {
+    Json attackers = Json::array();
+    arrange([](sandbox::Call& call) {
+        call.player.set("titanSpirits",
+                        Json::object({{"water", Json::object({{"level", 30}, {"star", 3}})},
+                                      {"earth", Json::object({{"level", 10}, {"star", 0}})}}));
+    });
+    onServer([&](sandbox::Call& call) {
+        for (const int id : {4000, 4001, 4002})
+            attackers.push(sandbox::unitSummary(call, call.player["titans"][id], call.player));
+        EXPECT_TRUE(sandbox::spiritStats(call, call.player, 1).empty()) << "a hero has no spirit";
+        EXPECT_TRUE(sandbox::spiritStats(call, call.player, 4020).empty())
+            << "the earth spirit is not awake yet";
+    });
+    const Json record = foughtRecord(*this, "titan_pvp", "titan_pvp", attackers, unitsAt(40, {4011, 4021}));
+    const Json water = record["attackers"]["1"];
+    EXPECT_EQ(water["elementSpiritPower"].asNumber(), 40 * 30 * 2.0)
+        << "level 30 at the multiplier of star 3";
+    EXPECT_EQ(water["elementSpiritLevel"].asInt(), 30);
+    EXPECT_EQ(water["elementSpiritStar"].asInt(), 3);
+    EXPECT_FALSE(record["defenders"][0]["1"].has("elementSpiritPower"));
+
+    const auto run = make<BattleInstantPlay>(record, BattlePresetsFactory::arenaReplay());
+    run->start();
+    const auto statistics = BattleStatisticsValueObject::createFromInstantReplay(*run);
+    ASSERT_TRUE(statistics->attackerSide.spirit);
+    EXPECT_FALSE(statistics->defenderSide.spirit);
+    EXPECT_EQ(statistics->attackerSide.spirit->hero->level(), 30);
+    EXPECT_EQ(statistics->attackerSide.spirit->hero->starCount(), 3);
 }
 
 TEST_F(BattleModels, AnotherVersionOnTheServerIsNotReportedAsAFaultOfTheBattle) {

@@ -209,6 +209,10 @@ TEST_F(ChatJourney, TheVeteranPostsAHeroChallengeAcceptsATitanOneAndWatchesARepl
         if (message->challengeData() && message->challengeData()->isTitanBattle())
             titans = message.get();
     ASSERT_NE(titans, nullptr);
+    ASSERT_EQ(titans->data()["heroes"].size(), 3u);
+    for (const Json& titan : titans->data()["heroes"].items())
+        EXPECT_GT(titan["elementSpiritLevel"].asInt(), 0)
+            << "the challenger's titans come with his water spirit";
     scrollTo(concat("chat_row_", titans->id(), "/button_accept"));
     tap(concat("chat_row_", titans->id(), "/button_accept"));
     rest();

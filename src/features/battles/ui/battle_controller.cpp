@@ -29,7 +29,7 @@ void BattleProgressInfo::setTime(double time) {
 BattleController::BattleController(const BattlePresets& presets, PlayerSettingsData& settings)
     : presets(presets),
       playerSettings(&settings),
-      soundConfig(make<BattleSoundConfig>()),
+      soundConfig(make<BattleSoundConfig>(_settings.musicEnabled, _settings.musicVolume)),
       _activeAutoState(presets.isReplay || presets.autoOnStart) {
     _settings.autoFight.setValue(_activeAutoState);
     _settings.speedToggleIndex.setValue(BattlePresets::speedToggleIndexOnStart);
@@ -41,9 +41,12 @@ BattleController::BattleController(const BattlePresets& presets, PlayerSettingsD
         soundConfig->enabled = on;
         _settings.soundEnabled.setValue(on);
     });
-    follow(*settings.playMusic, [this](bool on) { soundConfig->musicEnabled.setValue(on); });
-    follow(*settings.soundsVolume, [this](double volume) { soundConfig->volume = volume; });
-    follow(*settings.musicVolume, [this](double volume) { soundConfig->musicVolume.setValue(volume); });
+    follow(*settings.playMusic, [this](bool on) { _settings.musicEnabled.setValue(on); });
+    follow(*settings.soundsVolume, [this](double volume) {
+        soundConfig->volume = volume;
+        _settings.soundsVolume.setValue(volume);
+    });
+    follow(*settings.musicVolume, [this](double volume) { _settings.musicVolume.setValue(volume); });
 }
 
 void BattleController::dispose() {

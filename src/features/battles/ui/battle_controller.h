@@ -17,7 +17,11 @@ struct BattleSettingsModel {
     BooleanProperty onPause;
     BooleanProperty isFast;
     IntProperty speedToggleIndex;
+    // The player's sound settings, mirrored for the battle's sounds and its HUD.
     BooleanProperty soundEnabled;
+    BooleanProperty musicEnabled;
+    NumberProperty soundsVolume;
+    NumberProperty musicVolume;
     /// The player's input reaches the battle.
     BooleanProperty battleIsInteractive;
 };

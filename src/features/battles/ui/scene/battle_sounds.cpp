@@ -79,6 +79,10 @@ void BattleSounds::dispose() {
         loop->stop();
     if (_music)
         std::exchange(_music, nullptr)->stop();
+    if (_config) {
+        _config->musicEnabled.signal_update.removeAll(this);
+        _config->musicVolume.signal_update.removeAll(this);
+    }
     _config.reset();
 }
 

@@ -12,13 +12,17 @@ class MusicSource;
 class SoundSource;
 struct AnimationSoundEvent;
 
-/// How loud a battle is. Its controller keeps these equal to the player's settings.
+/// How loud a battle is. Its controller keeps the sound switch and volume equal to the player's settings;
+/// the music follows the controller's settings model, which outlives the scene's sounds.
 class BattleSoundConfig : public Object {
 public:
     bool enabled = true;
     double volume = 1;
-    BooleanProperty musicEnabled{true};
-    NumberProperty musicVolume{1};
+    const BooleanProperty& musicEnabled;
+    const NumberProperty& musicVolume;
+
+    BattleSoundConfig(const BooleanProperty& musicEnabled, const NumberProperty& musicVolume)
+        : musicEnabled(musicEnabled), musicVolume(musicVolume) {}
 };
 
 /// Plays a scene's sounds and music. Without a configuration it is silent.
