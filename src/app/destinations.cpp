@@ -108,7 +108,7 @@ void GameNavigator::addMechanics() {
     mechanics.add(M::NY2018_GIFTS, NYGiftsPopupMediator::openFor);
     mechanics.add(M::NY2018_TREE, NYTreeUpgradePopup::navigate);
     mechanics.add(M::BOSS, BossTimetablePopupMediator::navigate);
-    mechanics.add(RobbersLib::mechanic(), [](const Source& source) { openRobbers(source); });
+    mechanics.add(RobbersLib::mechanic(), openRobbers);
 }
 
 void GameNavigator::addRefills() {
@@ -128,7 +128,7 @@ void GameNavigator::addCoins() {
     coinHelper.add("grand_arena",
                    [](const Source&) { make<GrandPopupMediator>(GameModel::player())->open(); });
     coinHelper.add(CoinDescription::TOWER, opensWithoutSource<TowerScreenMediator>);
-    coinHelper.add("social", [](const Source& source) { openRobbers(source); });
+    coinHelper.add("social", openRobbers);
 }
 
 void GameNavigator::addQuestHelpers() {

@@ -1,6 +1,5 @@
 #include "app/window_keys.h"
 
-#include "base/translate.h"
 #include "features/ads/ui/ad_windows.h"
 #include "features/arena/ui/arena_windows.h"
 #include "features/billing/ui/billing_windows.h"
@@ -9,7 +8,7 @@
 #include "features/chat/ui/chat_popup.h"
 #include "features/chests/ui/chest_windows.h"
 #include "features/clan_war/ui/clan_war_windows.h"
-#include "features/community/ui/drop_chances_popup.h"
+#include "features/community/ui/community_windows.h"
 #include "features/dungeon/ui/dungeon_windows.h"
 #include "features/heroes/ui/hero_windows.h"
 #include "features/inventory/ui/inventory_popup.h"
@@ -33,7 +32,6 @@
 #include "features/web/ui/web_view_popup.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_executor.h"
-#include "game/ui/popups/popup_list.h"
 #include "game/ui/popups/rules_popup.h"
 #include "game/ui/shell/consent.h"
 #include "game/ui/shell/error_controller.h"
@@ -92,10 +90,7 @@ void registerWindowKeys(KeyNavigator& keys) {
 
     keys.registerExecutor(PlayerMailPopupMediator::WINDOW_NAME, PlayerMailPopupMediator::getExecutor());
     keys.registerExecutor(PromoCodesPopup::WINDOW_NAME, popupExecutorOf<PromoCodesPopup>());
-    keys.registerExecutor(DropChancesPopup::WINDOW_NAME, DropChancesPopup::getExecutor());
-    keys.registerExecutor("friends", [](const Navigation&) {
-        PopupList::instance().message(Translate::translate("UI_FRIENDS_NEED_SOCIAL_NETWORK"));
-    });
+    registerCommunityWindows(keys);
     keys.registerExecutor(NewsFeedPopup::WINDOW_NAME, NewsFeedPopup::getExecutor());
 
     keys.registerExecutor(AdWindows::GIFT, AdWindows::giftExecutor());

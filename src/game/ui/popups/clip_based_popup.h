@@ -29,6 +29,15 @@ protected:
         showClip(*clip);
         return clip;
     }
+    /// The same for the clip that `factory` makes, or, without a factory, for the one named `clipName`.
+    template <class T, class Factory>
+    Ref<T> setupClipFrom(const Factory& factory, std::string_view clipName) {
+        if (!factory)
+            return setupClip<T>(clipName);
+        Ref<T> clip = factory();
+        showClip(*clip);
+        return clip;
+    }
     /// The popup theme, unless the popup has an asset of its own.
     virtual RsxGameAsset& clipAsset() const;
 
@@ -147,12 +156,7 @@ protected:
 
 private:
     void load() final {
-        if (_factory) {
-            clip = _factory();
-            showClip(*clip);
-        } else {
-            clip = setupClip<WindowClip>(_clipName);
-        }
+        clip = setupClipFrom<WindowClip>(_factory, _clipName);
         build();
     }
 
@@ -200,12 +204,7 @@ protected:
 
 private:
     void onAssetLoaded() final {
-        if (_factory) {
-            clip = _factory();
-            showClip(*clip);
-        } else {
-            clip = setupClip<WindowClip>(_clipName);
-        }
+        clip = setupClipFrom<WindowClip>(_factory, _clipName);
         build();
     }
 

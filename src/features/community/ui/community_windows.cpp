@@ -1,0 +1,17 @@
+#include "features/community/ui/community_windows.h"
+
+#include "base/translate.h"
+#include "features/community/ui/drop_chances_popup.h"
+#include "game/ui/navigation/key_navigator.h"
+#include "game/ui/popups/popup_list.h"
+
+namespace velmora {
+
+void registerCommunityWindows(KeyNavigator& keys) {
+    keys.registerExecutor(DropChancesPopup::WINDOW_NAME, DropChancesPopup::getExecutor());
+    keys.registerExecutor("friends", [](const Navigation&) {
+        PopupList::instance().message(Translate::translate("UI_FRIENDS_NEED_SOCIAL_NETWORK"));
+    });
+}
+
+} // namespace velmora
