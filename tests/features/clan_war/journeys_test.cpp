@@ -339,6 +339,9 @@ TEST_F(ClanWarJourneys, TheWarStartsAndThePlayerTakesTheEnemysEmptyFortification
     tap("maps/enemy_map/building$1/button");
     tap("button_take");
     EXPECT_EQ(war().currentWar()->participant_us().pointsEarned(), 120);
+    // A slot taken empty says it had no defender, beside its state.
+    EXPECT_EQ(text("row$0/tf_defender"), "No defender");
+    EXPECT_EQ(text("row$0/tf_state"), "Taken");
     // The fallen fortification's own points count among those its window says were taken.
     EXPECT_TRUE(showsText("Points taken: 120 of 120"));
     // The enemy's banner, refilled with the points while the fortification's window covered the map, keeps

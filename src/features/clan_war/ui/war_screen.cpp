@@ -28,9 +28,11 @@ namespace {
 using Translate::translate;
 using Translate::translateArgs;
 
+/// A slot that no team held reads so whatever its state, which its row tells beside it: a taken one was
+/// taken empty.
 std::string nameOf(const ClanWarDefenderValueObject* defender) {
     if (!defender)
-        return translate("UI_CLAN_WAR_PLAN_SLOT_EMPTY");
+        return translate("UI_CLAN_WAR_SLOT_NO_DEFENDER");
     return defender->user() ? defender->user()->nickname() : defender->userId();
 }
 
