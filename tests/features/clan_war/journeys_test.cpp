@@ -1,3 +1,4 @@
+#include "base/translate.h"
 #include "controls/scroller.h"
 #include "features/clan/model/clan_commands.h"
 #include "features/clan/model/clan_icon.h"
@@ -11,6 +12,7 @@
 #include "features/clan_war/ui/start_screen.h"
 #include "features/clan_war/ui/war/presentation.h"
 #include "features/clan_war/ui/war_screen.h"
+#include "features/clan_war/ui/war_window_clips.h"
 #include "features/dungeon/model/player_dungeon.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/teams/model/player_team_data.h"
@@ -337,6 +339,9 @@ TEST_F(ClanWarJourneys, TheWarStartsAndThePlayerTakesTheEnemysEmptyFortification
     tap("maps/enemy_map/building$1/button");
     tap("button_take");
     EXPECT_EQ(war().currentWar()->participant_us().pointsEarned(), 120);
+    // A slot taken empty says it had no defender, beside its state.
+    EXPECT_EQ(text("row$0/tf_defender"), "No defender");
+    EXPECT_EQ(text("row$0/tf_state"), "Taken");
     // The fallen fortification's own points count among those its window says were taken.
     EXPECT_TRUE(showsText("Points taken: 120 of 120"));
     // The enemy's banner, refilled with the points while the fortification's window covered the map, keeps
@@ -346,6 +351,41 @@ TEST_F(ClanWarJourneys, TheWarStartsAndThePlayerTakesTheEnemysEmptyFortification
     tap("vs_header/attacker_info/button_list");
     EXPECT_TRUE(showsText("Red Talon"));
     expectModelMatchesFreshLogin();
+}
+
+// The battles for a defended slot are the server's to fight, so a fortification says so, and says why its
+// empty slots stand where it offers no button to take them.
+TEST_F(ClanWarJourneys, AFortificationSaysWhoFightsForItsDefendedSlots) {
+    login(Profile::Veteran);
+    startTheWar();
+    openTheWarMap();
+    leaveTheTutorial();
+    tap("maps/enemy_map/building$0/button");
+    EXPECT_EQ(text("tf_note"), Translate::translate("UI_CLAN_WAR_BATTLES_BY_SERVER"));
+    EXPECT_FALSE(isShown("button_take"));
+    tap("button_close");
+    // The empty fortification offers its button, and has nothing more to tell.
+    tap("maps/enemy_map/building$1/button");
+    EXPECT_TRUE(isShown("button_take"));
+    EXPECT_FALSE(isShown("tf_note"));
+    tap("button_close");
+
+    topWindow<ClanWarScreen>()->setState(ClanWarScreenClip::PAGE_OURS, 0);
+    rest();
+    tap("maps/my_map/building$0/button");
+    EXPECT_EQ(text("tf_note"), Translate::translate("UI_CLAN_WAR_DEFENCE_BY_SERVER"));
+}
+
+TEST_F(ClanWarJourneys, AMemberWhoIsNoChampionIsToldWhyTheEmptySlotsStand) {
+    login(Profile::Veteran);
+    complete(war().action_clanWarEnableWarrior({}, {war().playerId()}));
+    startTheWar();
+    ASSERT_FALSE(war().currentWar()->playerPermission_warrior());
+    openTheWarMap();
+    leaveTheTutorial();
+    tap("maps/enemy_map/building$1/button");
+    EXPECT_FALSE(isShown("button_take"));
+    EXPECT_EQ(text("tf_note"), Translate::translate("UI_CLAN_WAR_EMPTY_SLOTS_CHAMPIONS_ONLY"));
 }
 
 TEST_F(ClanWarJourneys, TheLogShowsPastDaysAndTheirBattles) {

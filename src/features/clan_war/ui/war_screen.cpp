@@ -28,9 +28,11 @@ namespace {
 using Translate::translate;
 using Translate::translateArgs;
 
+/// A slot that no team held reads so whatever its state, which its row tells beside it: a taken one was
+/// taken empty.
 std::string nameOf(const ClanWarDefenderValueObject* defender) {
     if (!defender)
-        return translate("UI_CLAN_WAR_PLAN_SLOT_EMPTY");
+        return translate("UI_CLAN_WAR_SLOT_NO_DEFENDER");
     return defender->user() ? defender->user()->nickname() : defender->userId();
 }
 
@@ -218,12 +220,31 @@ int ClanWarFortificationPopupMediator::pointsTotal() const {
     return points;
 }
 
+bool ClanWarFortificationPopupMediator::anySlotIs(const ClanWarSlotState& state) const {
+    return std::ranges::any_of(_slots, [&](const auto& slot) { return &slot->slotState() == &state; });
+}
+
 bool ClanWarFortificationPopupMediator::canTakeEmptySlots() const {
     const PlayerClanWarCurrentInfo* war = clanWarData().currentWar();
     if (!_enemy || tierLocked() || !war || war->myTries().value() <= 0)
         return false;
-    return std::ranges::any_of(
-        _slots, [](const auto& slot) { return &slot->slotState() == &ClanWarSlotState::EMPTY; });
+    return anySlotIs(ClanWarSlotState::EMPTY);
+}
+
+std::string ClanWarFortificationPopupMediator::note() const {
+    if (!_enemy)
+        return anySlotIs(ClanWarSlotState::READY) ? translate("UI_CLAN_WAR_DEFENCE_BY_SERVER") : "";
+    const PlayerClanWarCurrentInfo* war = clanWarData().currentWar();
+    if (tierLocked() || !war)
+        return "";
+    std::vector<std::string> lines;
+    if (anySlotIs(ClanWarSlotState::EMPTY) && !canTakeEmptySlots())
+        lines.push_back(translate(war->playerPermission_warrior()
+                                      ? "UI_CLAN_WAR_EMPTY_SLOTS_NO_TRIES"
+                                      : "UI_CLAN_WAR_EMPTY_SLOTS_CHAMPIONS_ONLY"));
+    if (anySlotIs(ClanWarSlotState::READY))
+        lines.push_back(translate("UI_CLAN_WAR_BATTLES_BY_SERVER"));
+    return join(lines, "\n");
 }
 
 void ClanWarFortificationPopupMediator::action_takeEmptySlots() {
@@ -248,6 +269,7 @@ public:
     Children<ClanWarWarSlotRowClip> row{this, "row"};
     Child<ClipLabel> tf_points{this, "tf_points"};
     Child<ClipLabel> tf_lock{this, "tf_lock"};
+    Child<ClipLabel> tf_note{this, "tf_note"};
     Child<ClipButtonLabeled> button_take{this, "button_take"};
 };
 
@@ -296,6 +318,9 @@ private:
         clip->tf_lock->setText(translate("UI_CLAN_WAR_TIER_LOCKED"));
         clip->tf_lock->setVisible(mediator->enemy() && mediator->tierLocked());
         clip->button_take->graphics()->setVisible(mediator->canTakeEmptySlots());
+        const std::string note = mediator->note();
+        clip->tf_note->setText(note);
+        clip->tf_note->setVisible(!note.empty());
     }
 };
 

@@ -35,7 +35,8 @@ private:
 };
 
 /// One fortification of either side: its slots with defenders, teams' health and points. On the enemy's
-/// side, the player takes its empty slots from here.
+/// side, the player takes its empty slots from here; the battles for the defended slots are fought by the
+/// server between the champions' teams, so the window says so in place of offering them.
 class ClanWarFortificationPopupMediator : public ClanPopupMediatorBase {
 public:
     ClanWarFortificationPopupMediator(Player& player, const ClanWarFortificationDescription& fortification,
@@ -51,8 +52,13 @@ public:
     /// While an open slot is empty and the player has tries.
     bool canTakeEmptySlots() const;
     void action_takeEmptySlots();
+    /// What the window tells of its slots that none of its buttons acts on: why the empty ones cannot be
+    /// taken, and who fights for the defended ones. Empty where the buttons say it all.
+    std::string note() const;
 
 private:
+    bool anySlotIs(const ClanWarSlotState& state) const;
+
     const ClanWarFortificationDescription& _fortification;
     std::vector<Ref<ClanWarSlotValueObject>> _slots;
     bool _enemy;
