@@ -7,6 +7,7 @@
 #include "features/adventures/model/adventure_lib.h"
 #include "features/adventures/model/adventure_models.h"
 #include "features/adventures/model/adventures_manager.h"
+#include "features/adventures/model/adventures_service.h"
 #include "features/boss/model/boss_description.h"
 #include "features/boss/model/player_boss.h"
 #include "features/campaign/model/player_missions.h"
@@ -391,6 +392,14 @@ void toTheAwakeBoss(Veteran& player) {
     player.settle();
     for (int n = 0; n < 3; ++n)
         player.drag({1000, 300}, {100, 300});
+}
+
+/// The awake boss beaten for its skip price, which no window offers.
+void skipTheAwakeBoss(Veteran&) {
+    for (const Ref<AdventureAction>& action : core().events->adventure->model->byId(1)->actions())
+        if (action->type() == AdventureActionType::BOSS && action->state() == AdventureActionState::ACTIVE)
+            return void(core().events->adventure->service->skipBoss(*action));
+    FAIL() << "no boss is awake";
 }
 
 /// A trial of one weak wave, shorter than the sample's; no window starts a trial.
@@ -800,6 +809,10 @@ INSTANTIATE_TEST_SUITE_P(Flows, KilledMidAction,
                                                {"unit_2"},
                                                {"unit_3"},
                                                {"button_start", "adventureBossEnd", 60000}},
+                                              toTheAwakeBoss,
+                                              {"adventure"}},
+                                         Flow{"AdventureBossSkip",
+                                              {{.grant = "adventureBossSkip", .act = skipTheAwakeBoss}},
                                               toTheAwakeBoss,
                                               {"adventure"}},
                                          Flow{"LootBox",
