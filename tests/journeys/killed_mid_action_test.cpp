@@ -7,10 +7,13 @@
 #include "features/adventures/model/adventure_lib.h"
 #include "features/adventures/model/adventure_models.h"
 #include "features/adventures/model/adventures_manager.h"
+#include "features/adventures/model/adventures_service.h"
 #include "features/boss/model/boss_description.h"
 #include "features/boss/model/player_boss.h"
 #include "features/campaign/model/player_missions.h"
 #include "features/campaign/model/trials.h"
+#include "features/chat/model/chat_manager.h"
+#include "features/chat/model/chats_model.h"
 #include "features/chests/ui/loot_box_choice_popup.h"
 #include "features/clan/model/clan_records.h"
 #include "features/clan/model/player_clan.h"
@@ -24,6 +27,7 @@
 #include "features/shops/model/shop_data.h"
 #include "features/skins/model/skin_description.h"
 #include "features/skins/ui/skin_unlock_popup.h"
+#include "features/titans/model/player_titan_data.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
@@ -90,6 +94,8 @@ struct Flow {
     Json (*progress)(sandbox::Call& call) = nullptr;
     /// What the device has besides, which the flow drives through the veteran's `ads` and `pages`.
     void (*device)(Veteran&, Platform&) = nullptr;
+    /// The flow gives and keeps nothing, as a friendly fight: a kill must leave the player as he was.
+    bool keepsNothing = false;
 };
 
 void PrintTo(const Flow& flow, std::ostream* out) {
@@ -262,7 +268,10 @@ TEST_P(KilledMidAction, LosesNothingAndGivesNothingTwice) {
             resting.push_back(afterStep.back());
         }
     }
-    ASSERT_NE(resting.front().dump(), resting.back().dump()) << "the flow changes nothing";
+    if (GetParam().keepsNothing)
+        ASSERT_EQ(differences(resting.front(), resting.back()), "") << "the flow keeps something";
+    else
+        ASSERT_NE(resting.front().dump(), resting.back().dump()) << "the flow changes nothing";
     const auto isResting = [&](const Json& state) {
         return std::ranges::any_of(resting, [&](const Json& rest) { return rest.dump() == state.dump(); });
     };
@@ -334,6 +343,37 @@ Json attackProgress(sandbox::Call& call) {
         {{"attack", attackSummary(war["attack"])}, {"lastAttack", attackSummary(war["lastAttack"])}});
 }
 
+/// Past the deadline of the attack under way, which the client settles with the battles fought; the client
+/// goes on once the settling is sent.
+void waitOutTheAttack(Veteran& player) {
+    const double deadline =
+        core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).briefInfo->currentBattle().endTime();
+    player.wait(static_cast<int>((deadline - serverNow()) * 1000));
+    player.waitUntil([&] { return !player.network().calls("globalClanWarFinishBattles").empty(); });
+}
+
+/// The chat's training channel, from the clan's town.
+void toTheTrainingChat(Veteran& player) {
+    player.tap("btn_clan");
+    player.tap("btn_chat");
+    player.rest();
+    player.tapText("Training");
+}
+
+/// The titans' challenge of a clanmate, accepted: its team picker opens.
+void acceptTheTitansChallenge(Veteran& player) {
+    for (const auto& message : core().chat->model().getModel(chat_type::TRAINING).log())
+        if (message->challengeData() && message->challengeData()->isTitanBattle())
+            return player.tap(concat("chat_row_", message->id(), "/button_accept"));
+    FAIL() << "no titans' challenge in the training channel";
+}
+
+void pickTheFirstTitans(Veteran& player) {
+    const auto& titans = player.player().titans->getList();
+    for (size_t n = 0; n < std::min<size_t>(3, titans.size()); ++n)
+        player.tap(concat("unit_", titans[n]->id()));
+}
+
 /// To the map of the harvest in its second day, where the boss of its second phase is awake, and to its far
 /// end where the boss lies.
 void toTheAwakeBoss(Veteran& player) {
@@ -352,6 +392,14 @@ void toTheAwakeBoss(Veteran& player) {
     player.settle();
     for (int n = 0; n < 3; ++n)
         player.drag({1000, 300}, {100, 300});
+}
+
+/// The awake boss beaten for its skip price, which no window offers.
+void skipTheAwakeBoss(Veteran&) {
+    for (const Ref<AdventureAction>& action : core().events->adventure->model->byId(1)->actions())
+        if (action->type() == AdventureActionType::BOSS && action->state() == AdventureActionState::ACTIVE)
+            return void(core().events->adventure->service->skipBoss(*action));
+    FAIL() << "no boss is awake";
 }
 
 /// A trial of one weak wave, shorter than the sample's; no window starts a trial.
@@ -722,6 +770,24 @@ INSTANTIATE_TEST_SUITE_P(Flows, KilledMidAction,
                                               {},
                                               withTheWarBetweenServers,
                                               attackProgress},
+                                         // The attack left after its first battle, which the client settles
+                                         // at its deadline.
+                                         Flow{"WarBetweenServersLeft",
+                                              {{.battleMs = 60000, .act = attackTheVeteransGate},
+                                               {.grant = "globalClanWarFinishBattles",
+                                                .act = waitOutTheAttack}},
+                                              toTheNextWar,
+                                              {},
+                                              withTheWarBetweenServers,
+                                              attackProgress},
+                                         // A clanmate's challenge, fought by the server and shown; the fight
+                                         // is friendly and keeps nothing.
+                                         Flow{.name = "ChatChallenge",
+                                              .steps = {{.act = acceptTheTitansChallenge},
+                                                        {.act = pickTheFirstTitans},
+                                                        {"button_start", "chatAcceptChallenge", 60000}},
+                                              .open = toTheTrainingChat,
+                                              .keepsNothing = true},
                                          // The attack's next battle, which the first one's result leads to.
                                          Flow{"WarBetweenServersNext",
                                               {{.battleMs = 60000, .act = attackTheVeteransGate},
@@ -743,6 +809,10 @@ INSTANTIATE_TEST_SUITE_P(Flows, KilledMidAction,
                                                {"unit_2"},
                                                {"unit_3"},
                                                {"button_start", "adventureBossEnd", 60000}},
+                                              toTheAwakeBoss,
+                                              {"adventure"}},
+                                         Flow{"AdventureBossSkip",
+                                              {{.grant = "adventureBossSkip", .act = skipTheAwakeBoss}},
                                               toTheAwakeBoss,
                                               {"adventure"}},
                                          Flow{"LootBox",
@@ -828,28 +898,30 @@ INSTANTIATE_TEST_SUITE_P(Flows, KilledMidAction,
                                               nullptr,
                                               nullptr,
                                               withWebPages},
-                                         Flow{"BossTries",
-                                              {{"button_boss"},
-                                               {.text = "Choose"},
-                                               {"button_buy_tries"},
-                                               {"button_buy", "bossBuyTries"}},
-                                              {},
-                                              {},
-                                              nullptr,
-                                              refills},
+                                         Flow{
+                                             "BossTries",
+                                             {{"button_boss"},
+                                              {.text = "Choose"},
+                                              {"button_buy_tries"},
+                                              {"button_buy", "bossBuyTries"}},
+                                             {},
+                                             {},
+                                             nullptr,
+                                             refills},
                                          Flow{"ArtifactMerchant",
                                               {{"lot_one/button_buy", "artifactFragmentBuy"}},
                                               [](Veteran&) {
                                                   gameNavigator().navigateToMechanic(
                                                       MechanicStorage::ARTIFACT_MERCHANT);
                                               }},
-                                         Flow{"BossChest",
-                                              {{"button_boss"},
-                                               {.text = "Choose"},
-                                               {"button_chests"},
-                                               {"cost_button_single", "bossOpenChest"}},
-                                              arranged<withTheBossChests>,
-                                              {"boss"}},
+                                         Flow{
+                                             "BossChest",
+                                             {{"button_boss"},
+                                              {.text = "Choose"},
+                                              {"button_chests"},
+                                              {"cost_button_single", "bossOpenChest"}},
+                                             arranged<withTheBossChests>,
+                                             {"boss"}},
                                          Flow{"TowerChests",
                                               {{"button_tower"},
                                                {"floor_5/button", "", 0, 3000},
