@@ -181,6 +181,8 @@ TEST_F(ChatJourney, HiddenPlayersAreShownAgainOneByOneOrAllAtOnce) {
 TEST_F(ChatJourney, TheVeteranPostsAHeroChallengeAcceptsATitanOneAndWatchesAReplay) {
     login(Profile::Veteran);
     openFromTheClanTown();
+    // A challenge is posted to the training channel: only its tab offers one, where the player sees it land.
+    EXPECT_FALSE(isShown("btn_challenge"));
     tapText("Training");
     rest();
     tap("btn_challenge");
