@@ -493,9 +493,9 @@ Json skipCooldown(Call& call) {
     return {};
 }
 
-void addCompanion(Call& call, Json clan, const Companion& companion) {
+/// One of the sandbox's own characters, as a user of the player's server.
+Json companionUser(Call& call, const Companion& companion) {
     const std::string id = toText(FIRST_COMPANION_ID + call.nextId("companion"));
-    const int today = companion.hoursAway < 24 ? companion.level * 6 : 0;
     Json user = call.document("user", id);
     user.merge(Json::object({{"id", id},
                              {"name", companion.name},
@@ -504,6 +504,13 @@ void addCompanion(Call& call, Json clan, const Companion& companion) {
                              {"avatarId", 1 + companion.level % 8},
                              {"hoursAway", companion.hoursAway},
                              {"lastLoginTime", call.now - companion.hoursAway * HOUR}}));
+    return user;
+}
+
+void addCompanion(Call& call, Json clan, const Companion& companion) {
+    const int today = companion.hoursAway < 24 ? companion.level * 6 : 0;
+    Json user = companionUser(call, companion);
+    const std::string id = user["id"].asString();
     enrol(clan, user, companion.role);
     user.set("clanStat", Json::object({{"activitySum", companion.level * 90},
                                        {"todayActivity", today},
@@ -538,6 +545,8 @@ void foundVeteranClan(Call& call) {
     enrol(clan, call.player, LEADER);
     for (const Companion& companion : COMPANIONS)
         addCompanion(call, clan, companion);
+    // A former member that the clan has barred, so that the settings have a bar for the leader to lift.
+    clan.arrayAt("blackList").push(companionUser(call, {"Slyfen", 33, MEMBER, 120})["id"]);
     addClanActivity(call, 240, 30);
 }
 

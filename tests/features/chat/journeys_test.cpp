@@ -181,6 +181,8 @@ TEST_F(ChatJourney, HiddenPlayersAreShownAgainOneByOneOrAllAtOnce) {
 TEST_F(ChatJourney, TheVeteranPostsAHeroChallengeAcceptsATitanOneAndWatchesAReplay) {
     login(Profile::Veteran);
     openFromTheClanTown();
+    // A challenge is posted to the training channel: only its tab offers one, where the player sees it land.
+    EXPECT_FALSE(isShown("btn_challenge"));
     tapText("Training");
     rest();
     tap("btn_challenge");
@@ -317,6 +319,11 @@ TEST_F(ChatJourney, AMemberSubscribesToAnnouncementsAndTheLeaderPostsOne) {
     tapText("Announcements");
     rest();
     EXPECT_FALSE(isShown("button_send"));
+    // The member's toggle and the announcer's count take turns in one place, in the middle of the page.
+    const auto centred = [](const char* name) {
+        return std::abs(centerOf(find(name)).x - centerOf(find("chat_list_message")).x) <= 2;
+    };
+    EXPECT_TRUE(centred("push_setting"));
     const int before = channel(chat_type::ANNOUNCEMENT).getSubscribedUsersCount();
     tap("push_setting");
     waitUntil([&] { return channel(chat_type::ANNOUNCEMENT).getSubscribedUsersCount() == before + 1; });
@@ -327,6 +334,7 @@ TEST_F(ChatJourney, AMemberSubscribesToAnnouncementsAndTheLeaderPostsOne) {
     tapText("Announcements");
     rest();
     EXPECT_TRUE(isShown("count_tf"));
+    EXPECT_TRUE(centred("count_tf"));
     write("Gather for the war at nine.");
     EXPECT_EQ(last(chat_type::ANNOUNCEMENT).text(), "Gather for the war at nine.");
     expectModelMatchesFreshLogin();

@@ -40,8 +40,10 @@ TEST_F(Membership, PushesChangeMembersRolesAndTheGiftMark) {
     EXPECT_EQ(clan().getMemberById("77")->clanInfo()->title(), "Dawn");
     EXPECT_EQ(clan().roleNames().displayedTitle_leader(), "Leader");
 
+    std::vector<std::string> barred = clan().blackList.userIds();
     push("blacklistChange", Json::object({{"add", 8}, {"remove", 8}}));
-    EXPECT_EQ(clan().blackList.userIds(), std::vector<std::string>{"8"});
+    barred.push_back("8");
+    EXPECT_EQ(clan().blackList.userIds(), barred);
 
     push("clanRoleChanged", Json::object({{"userId", player().id()}, {"newRole", ClanRole::CODE_OFFICER}}));
     EXPECT_EQ(membership().playerRole()->code, ClanRole::CODE_OFFICER);

@@ -187,6 +187,23 @@ TEST_F(ClanWindows, TheLeaderEditsTheSettingsUntold) {
     EXPECT_FALSE(showsText(LEADER_ONLY));
 }
 
+// The veteran's clan has barred a former member: the settings count him, and the leader lifts the bar.
+TEST_F(ClanWindows, TheLeaderLiftsTheBarOnAFormerMember) {
+    login(Profile::Veteran);
+    make<ClanInfoPopupMediator>(player())->open();
+    rest();
+    tapText("Settings");
+    EXPECT_TRUE(showsText("Barred players: 1"));
+    ASSERT_TRUE(bound<ClipButton>("button_lift").isEnabled());
+
+    tap("button_lift");
+    rest();
+    EXPECT_TRUE(player().clan->clan()->blackList.userIds().empty());
+    EXPECT_TRUE(showsText("Barred players: 0"));
+    EXPECT_FALSE(bound<ClipButton>("button_lift").isEnabled());
+    expectModelMatchesFreshLogin();
+}
+
 // The role names stand from the highest role down, and each field renames the role that it shows.
 TEST_F(ClanWindows, TheRoleNamesStandByRankAndRenameTheirOwnRole) {
     login(Profile::Veteran);
