@@ -136,8 +136,23 @@ TEST_F(MissionProgress, TheSampleTrialsAreOpenAndPayTheirDrop) {
     expectModelMatchesFreshLogin();
 }
 
-// The first world's boss against the team that a newcomer brings, both sides on auto: the stones that its
-// seventh mission drops make a fifth hero, and four heroes without him win from team level 7.
+/// Whether the player's heroes win a mission, both sides on auto, in the battle of that seed.
+bool winsMission(sandbox::Call& call, const Json& mission, const std::vector<int>& heroes, int seed) {
+    Json waves = Json::array();
+    for (const Json& wave : mission["normalMode"]["waves"].items())
+        waves.push(sandbox::enemyTeam(call, wave["enemies"]));
+    return sandbox::fightBattle(call, {"mission",
+                                       "pve",
+                                       sandbox::battleTeam(call, call.player, heroes),
+                                       waves,
+                                       mission["id"].asString(),
+                                       {},
+                                       seed})
+        .win;
+}
+
+// The first world's boss against the team that a newcomer brings: the stones that its seventh mission drops
+// make a fifth hero, and four heroes without him win from team level 7.
 TEST_F(MissionProgress, ANewcomersTeamBeatsTheFirstWorldsBossAndAWeakerOneDoesNot) {
     login();
     struct Case {
@@ -154,20 +169,37 @@ TEST_F(MissionProgress, ANewcomersTeamBeatsTheFirstWorldsBossAndAWeakerOneDoesNo
         for (const Case& c : cases) {
             for (int id : c.heroes)
                 call.player.objectAt("heroes").set(id, sandbox::makeUnit(call, id, c.level));
-            Json waves = Json::array();
-            for (const Json& wave : boss["normalMode"]["waves"].items())
-                waves.push(sandbox::enemyTeam(call, wave["enemies"]));
             for (int seed : {1, 2, 3})
-                EXPECT_EQ(sandbox::fightBattle(call, {"mission",
-                                                      "pve",
-                                                      sandbox::battleTeam(call, call.player, c.heroes),
-                                                      waves.clone(),
-                                                      "10",
-                                                      {},
-                                                      seed})
-                              .win,
-                          c.wins)
+                EXPECT_EQ(winsMission(call, boss, c.heroes, seed), c.wins)
                     << c.heroes.size() << " heroes of level " << c.level << ", seed " << seed;
+        }
+    });
+}
+
+// The last world's boss, after two light waves of his guard: the veteran's five win, and so do heroes of
+// their stars and colour without gear from the boss's level on; a colour and a star lower, or heroes as they
+// were summoned, lose even well above it.
+TEST_F(MissionProgress, TheVeteransBestBeatTheLastWorldsBossAndWeakerHeroesDoNot) {
+    login(Profile::Veteran);
+    struct Case {
+        int level;
+        int star;
+        int color;
+        bool wins;
+    };
+    const Case cases[] = {{43, 4, 7, true}, {50, 4, 7, true}, {45, 3, 6, false}, {60, 0, 0, false}};
+    const std::vector<int> team = {1, 2, 3, 4, 5};
+    onServer([&](sandbox::Call& call) {
+        const Json boss = call.lib()["mission"][30];
+        for (int seed : {1, 2, 3})
+            EXPECT_TRUE(winsMission(call, boss, team, seed)) << "the veteran's own, seed " << seed;
+        for (const Case& c : cases) {
+            for (int id : team)
+                call.player.objectAt("heroes").set(id, sandbox::makeUnit(call, id, c.level, c.star, c.color));
+            for (int seed : {1, 2, 3})
+                EXPECT_EQ(winsMission(call, boss, team, seed), c.wins)
+                    << "level " << c.level << ", star " << c.star << ", colour " << c.color << ", seed "
+                    << seed;
         }
     });
 }
