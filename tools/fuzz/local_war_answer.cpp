@@ -55,7 +55,8 @@ PlayerDriver& atWar() {
     static PlayerDriver& client = []() -> PlayerDriver& {
         PlayerDriver& started = loggedIn();
         started.arrange(sandbox::clanWarStartNow);
-        started.wait(3600 * 1000);
+        // Skipped, not waited frame by frame, which would outlast an input's time limit.
+        Scheduler::instance().skip(3600 * 1000);
         started.settle();
         core().commandManager->messageClient().dataSignal.add(nullptr, [](const SocketClientEvent& event) {
             for (const char* type : BATTLE_PUSHES)
