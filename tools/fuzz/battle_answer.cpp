@@ -78,6 +78,8 @@ struct Mode {
     const char* start;
     const char* end;
     std::function<void(PlayerDriver&)> begin;
+    /// A call that the client sends in the same batch as the end, after it.
+    const char* besideEnd = nullptr;
 };
 
 void startMission(PlayerDriver& client) {
@@ -232,7 +234,7 @@ const Mode MODES[] = {
     {"grandAttack", nullptr, startGrand},
     {"trialStart", "trialEnd", startTrial},
     {"globalClanWarAttack", "globalClanWarEndBattle", startWar},
-    {"adventureBossStart", "adventureBossEnd", startHarvestBoss},
+    {"adventureBossStart", "adventureBossEnd", startHarvestBoss, "adventureGetInfo"},
 };
 constexpr size_t MODE_COUNT = std::size(MODES);
 
@@ -269,6 +271,19 @@ void arrangeModes(PlayerDriver& client) {
 std::map<std::string, Json>& answered() {
     static std::map<std::string, Json> responses;
     return responses;
+}
+
+/// The answer to the batch of the mode's call; the end's has the sandbox's own answer to the call beside it,
+/// which would else miss its result.
+HttpResponse answerTo(const Mode& mode, const char* call, const Json& responses) {
+    HttpResponse answer = batchAnswer(responses);
+    if (call != mode.end || !mode.besideEnd)
+        return answer;
+    Json body = Json::parse(answer.body);
+    body["results"].push(Json::object(
+        {{"ident", "group_1_body"}, {"result", Json::object({{"response", answered()[mode.besideEnd]}})}}));
+    answer.body = body.dump();
+    return answer;
 }
 
 /// Starts the mode's battle, fights it to its end at once and lets its end be sent and answered.
@@ -386,10 +401,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Json responses = responsesWith(storedAnswer(client, mode, call), textOf(data + 1, size - 1));
     if (responses.isAbsent())
         return 0;
-    client.network().answer(call, batchAnswer(responses));
+    client.network().answer(call, answerTo(mode, call, responses));
     // The other call has the sandbox's answer too, so that the sandbox never sees the battle.
     if (const char* other = call == mode.start ? mode.end : mode.start)
-        client.network().answer(other, batchAnswer(storedAnswer(client, mode, other)));
+        client.network().answer(other, answerTo(mode, other, storedAnswer(client, mode, other)));
     play(client, mode);
     client.network().clearPlans();
     resetModes(client);
