@@ -1,15 +1,19 @@
 // Feeds a logged-in client, in his clan, the answers that start and end the battles of his modes: the first
 // byte chooses the mode, a mission of the campaign, the tower's floor, the boss of the day, a band of
 // robbers, the clan dungeon's floor, the clan raid's boss, the league's rival, the arena's or the grand
-// arena's, a trial, or the first slot of the enemy's gate in the war between servers, and whether the answer
-// is the start's or the end's. The rest, a JSON object, is laid over the sandbox's own answer, each member
-// naming a call and what to change in its response. Each battle is started as the mode starts it, fought to
-// its end at once, and its end sent; the other of the two calls has the sandbox's answer, unchanged. Those
-// answers come from one real battle of each mode, after which the player's document and his clan's war are
-// put back as they were; the sandbox never sees the battles that follow, and the modes are fetched again from
-// it after each input, so that each input starts from the same floors, tries and purse. The client may refuse
-// an answer; it must never crash.
+// arena's, a trial, the first slot of the enemy's gate in the war between servers, or the harvest's boss on
+// its second day, and whether the answer is the start's or the end's. The rest, a JSON object, is laid over
+// the sandbox's own answer, each member naming a call and what to change in its response. Each battle is
+// started as the mode starts it, fought to its end at once, and its end sent; the other of the two calls has
+// the sandbox's answer, unchanged. Those answers come from one real battle of each mode, after which the
+// player's document and his clan's war are put back as they were; the sandbox never sees the battles that
+// follow, and the modes are fetched again from it after each input, so that each input starts from the same
+// floors, tries and purse. The client may refuse an answer; it must never crash.
 
+#include "features/adventures/model/adventure_lib.h"
+#include "features/adventures/model/adventure_models.h"
+#include "features/adventures/model/adventures_manager.h"
+#include "features/adventures/model/adventures_service.h"
 #include "features/arena/model/arena_commands.h"
 #include "features/arena/ui/arena_popup_mediator.h"
 #include "features/arena/ui/grand_battle.h"
@@ -74,6 +78,8 @@ struct Mode {
     const char* start;
     const char* end;
     std::function<void(PlayerDriver&)> begin;
+    /// A call that the client sends in the same batch as the end, after it.
+    const char* besideEnd = nullptr;
 };
 
 void startMission(PlayerDriver& client) {
@@ -183,6 +189,23 @@ void toTheWar(PlayerDriver& client) {
     client.settle();
 }
 
+/// The harvest's boss of its second day, which wakes with the day's phase, fought by the team saved for it.
+constexpr const char* HARVEST_BOSS = "boss_502";
+constexpr int64_t DAY = 24 * 3600;
+
+/// The harvest's second day, begun seconds from now, in the sandbox; the modes fetched again bring it.
+void toTheHarvestsSecondDay(PlayerDriver& client) {
+    client.onServer([](sandbox::Call& call) {
+        call.player.objectAt("adventure").set("cycleStart", call.now + 10 - DAY);
+    });
+}
+
+void startHarvestBoss(PlayerDriver&) {
+    const AdventureModel* harvest = adventures().model->byId(1);
+    if (AdventureAction* boss = harvest ? harvest->getAction(HARVEST_BOSS) : nullptr)
+        adventures().service->runAction(*boss);
+}
+
 void startWar(PlayerDriver& client) {
     attackTheGate(client.player());
 }
@@ -211,6 +234,7 @@ const Mode MODES[] = {
     {"grandAttack", nullptr, startGrand},
     {"trialStart", "trialEnd", startTrial},
     {"globalClanWarAttack", "globalClanWarEndBattle", startWar},
+    {"adventureBossStart", "adventureBossEnd", startHarvestBoss, "adventureGetInfo"},
 };
 constexpr size_t MODE_COUNT = std::size(MODES);
 
@@ -228,6 +252,8 @@ void arrangeModes(PlayerDriver& client) {
     client.arrange([&](sandbox::Call& call) {
         if (!key.empty())
             call.player.objectAt("teams").set(key, Json(team));
+        call.player.objectAt("teams").set(concat("adventure_", HARVEST_BOSS),
+                                          Json(std::vector<int>{1, 2, 3}));
         for (int refillable : {ARENA_TRIES, ARENA_COOLDOWN, GRAND_TRIES, GRAND_COOLDOWN})
             sandbox::Refillable(call, refillable).refill();
     });
@@ -245,6 +271,19 @@ void arrangeModes(PlayerDriver& client) {
 std::map<std::string, Json>& answered() {
     static std::map<std::string, Json> responses;
     return responses;
+}
+
+/// The answer to the batch of the mode's call; the end's has the sandbox's own answer to the call beside it,
+/// which would else miss its result.
+HttpResponse answerTo(const Mode& mode, const char* call, const Json& responses) {
+    HttpResponse answer = batchAnswer(responses);
+    if (call != mode.end || !mode.besideEnd)
+        return answer;
+    Json body = Json::parse(answer.body);
+    body["results"].push(Json::object(
+        {{"ident", "group_1_body"}, {"result", Json::object({{"response", answered()[mode.besideEnd]}})}}));
+    answer.body = body.dump();
+    return answer;
 }
 
 /// Starts the mode's battle, fights it to its end at once and lets its end be sent and answered.
@@ -270,6 +309,7 @@ void resetModes(PlayerDriver& client) {
         sendCommand<clan_war::CommandClanWarGetBriefInfo>(warBetweenServers());
         sendCommand<clan_war::CommandClanWarGetInfo>(warBetweenServers());
         sendCommand("arenaGetAll");
+        adventures().service->update();
         // The sandbox's rivals are those of the start again, whom the client no longer holds.
         sendCommand<CommandArenaLeagueFindEnemies>(Ref<ArenaModel>(&core().arena->model()));
     });
@@ -316,6 +356,7 @@ PlayerDriver& afterRealBattles() {
         started.server().content().addSplit(Json::parse(A_TRIAL));
         arrangeModes(started);
         toTheWar(started);
+        toTheHarvestsSecondDay(started);
         Scheduler::instance().skip(60000);
         // The tower's floor waits for the choice of its enemy before its battle.
         askBy(started, [](PlayerDriver&) -> Ref<RPCCommandBase> {
@@ -360,10 +401,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Json responses = responsesWith(storedAnswer(client, mode, call), textOf(data + 1, size - 1));
     if (responses.isAbsent())
         return 0;
-    client.network().answer(call, batchAnswer(responses));
+    client.network().answer(call, answerTo(mode, call, responses));
     // The other call has the sandbox's answer too, so that the sandbox never sees the battle.
     if (const char* other = call == mode.start ? mode.end : mode.start)
-        client.network().answer(other, batchAnswer(storedAnswer(client, mode, other)));
+        client.network().answer(other, answerTo(mode, other, storedAnswer(client, mode, other)));
     play(client, mode);
     client.network().clearPlans();
     resetModes(client);

@@ -7,7 +7,7 @@
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_manager.h"
-#include "game/web/web_view_bridge.h"
+#include "game/web/web_view_bridge_external.h"
 #include "platform/platform.h"
 #include "support/client/scripted_web_view.h"
 #include "tools/fuzz/logged_in.h"
@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // address.
     std::string address;
     if (const Json message = jsonOf(text); message.isObject())
-        address = "verrin:[SWVData]" + WebViewBridge::encode(message);
+        address = "verrin:[SWVData]" + WebViewBridgeExternal::encode(message);
     else
         address = std::string(text);
     Scheduler::instance().runTurn([&] {
