@@ -143,6 +143,16 @@ GALLERY(clan_war, attack) {
         ->open();
 }
 
+// Its defended slots are the server's to fight, so the window offers no button and says who fights them.
+GALLERY(clan_war, attack_defended) {
+    arrange(atWar);
+    complete(player().clan->clanWarData->action_getStatus());
+    const PlayerClanWarCurrentInfo& war = *player().clan->clanWarData->currentWar();
+    make<ClanWarAttackPopupMediator>(player(), fortification(1),
+                                     war.getEnemySlotsByFortification(fortification(1)))
+        ->open();
+}
+
 GALLERY(clan_war, defence) {
     arrange(atWar);
     complete(player().clan->clanWarData->action_getStatus());
