@@ -297,7 +297,19 @@ TEST_F(Tour, TheFirstMissionIsFoughtAsTheTourScriptsIt) {
     waitUntil([] { return shownText(message(4)) != nullptr; });
     EXPECT_TRUE(inSight(*shownText(message(4))));
 
-    // The first mission is over before any ultimate is ready; the next step waits for the reward's close.
+    // Its second wave lasts until an ultimate is ready: the battle stops, and the light is on that portrait,
+    // where a tap reaches it rather than the field behind.
+    waitUntil([] { return says(7); });
+    EXPECT_TRUE(battlePaused());
+    DisplayObject* ready = readyPortrait();
+    ASSERT_NE(ready, nullptr);
+    const Point lit = litCircle().first;
+    ASSERT_TRUE(ready->contains(stage().hitTest(lit)))
+        << "the light's middle falls on " << pathOf(*stage().hitTest(lit));
+    StageDriver::tap(lit);
+    EXPECT_FALSE(says(7));
+
+    // The cast ends the scripted battle; the next step waits for the reward's close.
     waitUntil([] { return topWindowName() == "MissionRewardPopup"; });
     EXPECT_FALSE(says(8));
     tap("button_finish");
