@@ -377,6 +377,8 @@ TEST_F(Tour, ARestartOnTheFirstVictoryGoesOnToTheGear) {
     reachTheFirstMission();
     waitUntil([] { return says(5); });
     tapAside();
+    waitUntil([] { return says(7); });
+    StageDriver::tap(litCircle().first);
     waitUntil([] { return topWindowName() == "MissionRewardPopup"; });
     EXPECT_EQ(serverPlayer()["tutorial"]["1"].asInt(), 3);
 
