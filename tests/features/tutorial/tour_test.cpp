@@ -24,6 +24,7 @@
 #include "game/tutorial/descriptions.h"
 #include "game/tutorial/manager.h"
 #include "game/tutorial/messages.h"
+#include "game/tutorial/overlay.h"
 #include "game/tutorial/progress.h"
 #include "game/tutorial/task.h"
 #include "game/tutorial/tutorial.h"
@@ -306,6 +307,10 @@ TEST_F(Tour, TheFirstMissionIsFoughtAsTheTourScriptsIt) {
     const Point lit = litCircle().first;
     ASSERT_TRUE(ready->contains(stage().hitTest(lit)))
         << "the light's middle falls on " << pathOf(*stage().hitTest(lit));
+    // Within its glow, beside the part that takes taps, the lock keeps the tap from the field behind.
+    const Rect around = ready->getBounds(nullptr);
+    DisplayObject* beside = stage().hitTest({around.x + 2, around.y + around.height / 2});
+    EXPECT_TRUE(beside == Tutorial::overlay().locker() || ready->contains(beside)) << pathOf(*beside);
     StageDriver::tap(lit);
     EXPECT_FALSE(says(7));
 
