@@ -141,16 +141,23 @@ void TutorialLockOverlay::refresh() {
     _darkness->setCircle(circle.center.x, circle.center.y, circle.radius, CIRCLE_MARGIN);
 }
 
-// Touches on the allowed buttons pass below; the lock takes every other.
+// Touches that an allowed button takes pass below; the lock takes every other. A touch within a button's
+// bounds that the button does not take (it is disabled, or the point lies beside its hit zone) would fall
+// to whatever is behind it.
 DisplayObject* TutorialLockOverlay::hitTestContent(Point point) {
     if (!inputIsBlocked())
         return nullptr;
     if (!_lockAll)
         for (const WeakRef<ITutorialButton>& button : _targets)
             if (button && button->graphics() && button->graphics()->stage() &&
-                button->graphics()->getBounds(this).contains(point))
+                takesTouch(*button->graphics(), point))
                 return nullptr;
     return this;
+}
+
+bool TutorialLockOverlay::takesTouch(DisplayObject& button, Point point) const {
+    const Matrix toLock = button.matrixTo(this);
+    return toLock.determinant() != 0 && button.hitTest(toLock.inverted().transform(point));
 }
 
 void TutorialOverlay::initialize(Sprite* container, Sprite* pointers) {

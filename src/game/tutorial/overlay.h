@@ -42,6 +42,8 @@ private:
     void onFrame();
     void refresh();
     std::vector<Rect> targetRects() const;
+    /// Whether a touch at a point of the lock's space would reach the button.
+    bool takesTouch(DisplayObject& button, Point point) const;
 
     std::vector<WeakRef<ITutorialButton>> _targets;
     std::vector<Rect> _lastRects;

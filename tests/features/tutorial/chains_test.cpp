@@ -219,10 +219,10 @@ TEST_F(TutorialChains, TheTourEndsItsMissionAtOnceAndGoesOnWhenTheRewardHasClose
                   {"id": 902, "chainId": 9, "parent": 901, "name": "startMissionAtOnce", "params": [1],
                    "startCondition": {"event": "start", "param": ""}},
                   {"id": 903, "chainId": 9, "parent": 901, "name": "action_tutorialMissionComplete",
-                   "startCondition": {"event": "battleStartNextWave", "param": "1"}},
+                   "startCondition": {"event": "battleStartNextWave", "param": "2"}},
                   {"id": 904, "chainId": 9, "name": "text", "saveState": 2}])");
     EXPECT_TRUE(Tutorial::flags().tutorialMission());
-    waitUntil([] { return topWindowName() == "MissionRewardPopup"; }, 3000);
+    waitUntil([] { return topWindowName() == "MissionRewardPopup"; });
     EXPECT_GT(player().missions->getByDesc(DataStorage::mission().getMissionById(1))->stars(), 0);
     EXPECT_EQ(player().tutorial->getChainProgress(9), 0);
     tap("button_finish");

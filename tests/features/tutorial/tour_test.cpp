@@ -24,6 +24,7 @@
 #include "game/tutorial/descriptions.h"
 #include "game/tutorial/manager.h"
 #include "game/tutorial/messages.h"
+#include "game/tutorial/overlay.h"
 #include "game/tutorial/progress.h"
 #include "game/tutorial/task.h"
 #include "game/tutorial/tutorial.h"
@@ -297,7 +298,23 @@ TEST_F(Tour, TheFirstMissionIsFoughtAsTheTourScriptsIt) {
     waitUntil([] { return shownText(message(4)) != nullptr; });
     EXPECT_TRUE(inSight(*shownText(message(4))));
 
-    // The first mission is over before any ultimate is ready; the next step waits for the reward's close.
+    // Its second wave lasts until an ultimate is ready: the battle stops, and the light is on that portrait,
+    // where a tap reaches it rather than the field behind.
+    waitUntil([] { return says(7); });
+    EXPECT_TRUE(battlePaused());
+    DisplayObject* ready = readyPortrait();
+    ASSERT_NE(ready, nullptr);
+    const Point lit = litCircle().first;
+    ASSERT_TRUE(ready->contains(stage().hitTest(lit)))
+        << "the light's middle falls on " << pathOf(*stage().hitTest(lit));
+    // Within its glow, beside the part that takes taps, the lock keeps the tap from the field behind.
+    const Rect around = ready->getBounds(nullptr);
+    DisplayObject* beside = stage().hitTest({around.x + 2, around.y + around.height / 2});
+    EXPECT_TRUE(beside == Tutorial::overlay().locker() || ready->contains(beside)) << pathOf(*beside);
+    StageDriver::tap(lit);
+    EXPECT_FALSE(says(7));
+
+    // The cast ends the scripted battle; the next step waits for the reward's close.
     waitUntil([] { return topWindowName() == "MissionRewardPopup"; });
     EXPECT_FALSE(says(8));
     tap("button_finish");
@@ -365,6 +382,8 @@ TEST_F(Tour, ARestartOnTheFirstVictoryGoesOnToTheGear) {
     reachTheFirstMission();
     waitUntil([] { return says(5); });
     tapAside();
+    waitUntil([] { return says(7); });
+    StageDriver::tap(litCircle().first);
     waitUntil([] { return topWindowName() == "MissionRewardPopup"; });
     EXPECT_EQ(serverPlayer()["tutorial"]["1"].asInt(), 3);
 

@@ -413,15 +413,19 @@ void BattleGuiView::subscribeMediator(BattleGuiMediator& mediator) {
 
 void BattleGuiView::attachHeroPanel(BattleHeroControllerWithPanel& hero) {
     BattleGuiViewBase::attachHeroPanel(hero);
+    // The lesson on the ultimate lights the portrait that is ready, not merely the first one.
+    _panels.back()->signal_readyChanged.add(this, [this] { Tutorial::updateActionsFrom(this); });
     fitHeroButtons();
     Tutorial::updateActionsFrom(this);
 }
 
+// Only the portraits that a tap would act on: a disabled one lets the tap through to the field behind it.
 TutorialActionsHolder BattleGuiView::registerTutorial(const TutorialTarget&) {
     TutorialActionsHolder actions = TutorialActionsHolder::create(&BattleScreen::instance());
     for (const Ref<BattleHeroPanelClip>& panel : _panels)
-        actions.addButtonWithKey(TutorialNavigator::ACTION_BATTLE_HERO, panel,
-                                 DataStorage::hero().getUnitById(panel->hero().hero->desc->heroId));
+        if (panel->isEnabled())
+            actions.addButtonWithKey(TutorialNavigator::ACTION_BATTLE_HERO, panel,
+                                     DataStorage::hero().getUnitById(panel->hero().hero->desc->heroId));
     return actions;
 }
 

@@ -52,9 +52,11 @@ void BattleHeroPanelClip::update(double seconds, bool interactive) {
     glow->graphics()->setVisible(ready || (!dead && _hero->energy() >= 1));
     glow->graphics()->setAlpha(ready ? 0.8 + 0.2 * std::sin(_time * 8) : 0.4);
     setEnabled(ready);
-    if (ready && !_wasReady)
+    if (ready == std::exchange(_wasReady, ready))
+        return;
+    signal_readyChanged.dispatch();
+    if (ready)
         Tutorial::events().triggerEvent_battle_userActionAvailable(battle::Context::engine().timeline.time);
-    _wasReady = ready;
 }
 
 const battle::CustomManualAction* BattleHeroPanelClip::availableAction() const {

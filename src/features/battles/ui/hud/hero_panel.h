@@ -18,6 +18,9 @@ class CustomManualAction;
 /// A unit's portrait with its health and energy. It glows while a tap would do something.
 class BattleHeroPanelClip : public ClipButton {
 public:
+    /// A tap on it now would or would no longer do something; sent before the tutorial hears of it.
+    Signal<> signal_readyChanged;
+
     explicit BattleHeroPanelClip(Ref<BattleHeroControllerWithPanel> hero);
 
     void setNode(const Node& node) override;
