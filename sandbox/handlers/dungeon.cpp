@@ -156,6 +156,13 @@ int powerOfTeam(const Json& units) {
 
 // The state
 
+/// Enemy teams are modelled on the player's own units, so a floor reached before he had any of its kind drew
+/// empty ones; they are drawn again until he has, or the floor's battle could never be fought.
+bool lacksEnemies(const Json& dungeon) {
+    const Json enemies = dungeon["enemies"];
+    return enemies.empty() || std::ranges::any_of(enemies.items(), &Json::empty);
+}
+
 /// The player's dungeon. A new party comes in by the gate of floor 1 and fights first on the floor above.
 Json dungeonOf(Call& call) {
     Json dungeon = call.player.objectAt("dungeon");
@@ -165,7 +172,7 @@ Json dungeonOf(Call& call) {
             .set("respawnFloor", 0)
             .set("maxFloorReached", first)
             .set("maxFloorPassed", first - 1);
-    if (!dungeon["enemies"].hasValue())
+    if (lacksEnemies(dungeon))
         dungeon.set("enemies", drawEnemies(call, dungeon["floorNumber"].asInt()));
     return dungeon;
 }
@@ -292,6 +299,7 @@ Json dungeonStartBattle(Call& call) {
     require(teamNum >= 1 && teamNum <= static_cast<int>(floor["enemies"].size()), "InvalidArgument",
             "the floor has no such enemy team");
     const Json enemy = floor["enemies"][teamNum - 1];
+    require(!enemy["units"].empty(), "NotAvailable", "the enemy team has no units");
     const std::vector<int> ids = call.arg("heroes").asInts();
     checkTeamKind(call, enemy, ids);
     const bool heroes = enemy["kind"] == "hero";

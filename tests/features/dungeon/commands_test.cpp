@@ -8,7 +8,9 @@
 #include "features/dungeon/model/player_dungeon.h"
 #include "features/dungeon/ui/dungeon_screen.h"
 #include "features/heroes/model/player_hero_data.h"
+#include "features/titans/model/player_titan_data.h"
 #include "features/titans/model/titan_description.h"
+#include "features/titans/model/titan_entry.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/player/player.h"
@@ -84,6 +86,26 @@ TEST_F(DungeonCommands, TheServerTakesNothingOnTrust) {
     // A lever whose battle is not won is not pulled.
     arrange([](sandbox::Call& call) { call.player["dungeon"].set("floorNumber", 20).remove("enemies"); });
     EXPECT_EQ(refusal("dungeonSaveProgress", Json::object()), "NotAvailable");
+}
+
+// A floor reached before the player had titans was drawn with empty enemy teams; once titans come, the
+// floor fields teams for them, and a battle there has enemies to fight.
+TEST_F(DungeonCommands, AFloorReachedWithoutTitansFieldsTeamsOnceTheyCome) {
+    Json titans;
+    arrange([&](sandbox::Call& call) {
+        titans = call.player["titans"].clone();
+        call.player.set("titans", Json::object());
+        call.player["dungeon"].set("floorNumber", 12).remove("enemies");
+    });
+    readDungeon();
+    arrange([&](sandbox::Call& call) { call.player.set("titans", titans); });
+    readDungeon();
+    ASSERT_TRUE(dungeon().currentFloor()->enemy_1());
+    EXPECT_EQ(dungeon().currentFloor()->enemy_1()->units.size(), 3u);
+    const std::vector<Ref<UnitEntry>> team{player().titans->getById(4010), player().titans->getById(4011)};
+    const Ref<CommandDungeonStartBattle> start = complete(commands().dungeonStartBattle(team, 1));
+    ASSERT_FALSE(start->error());
+    EXPECT_EQ(start->battleInfo()["defenders"][0].size(), 3u);
 }
 
 // A battle is judged by its replay: a claimed victory that the replay does not give counts as none.
