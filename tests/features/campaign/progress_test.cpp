@@ -204,6 +204,31 @@ TEST_F(MissionProgress, TheVeteransBestBeatTheLastWorldsBossAndWeakerHeroesDoNot
     });
 }
 
+// Each later world's first two missions against the team that opens it: the first world's five heroes at the
+// team level that opens the world, in the colour that the earlier worlds' gear makes, as they were summoned.
+TEST_F(MissionProgress, ATeamJustAtAWorldsLevelWinsItsFirstMissions) {
+    login();
+    struct Case {
+        int world;
+        int color;
+    };
+    const Case cases[] = {{2, 1}, {3, 2}};
+    const std::vector<int> team = {1, 2, 3, 4, 9};
+    onServer([&](sandbox::Call& call) {
+        for (const Case& c : cases) {
+            const int level = call.lib()["world"][c.world]["teamLevel"].asInt();
+            for (int id : team)
+                call.player.objectAt("heroes").set(id, sandbox::makeUnit(call, id, level, 0, c.color));
+            for (int index : {1, 2}) {
+                const Json mission = call.lib()["mission"][(c.world - 1) * 10 + index];
+                for (int seed : {1, 2, 3})
+                    EXPECT_TRUE(winsMission(call, mission, team, seed))
+                        << "world " << c.world << ", mission " << index << ", seed " << seed;
+            }
+        }
+    });
+}
+
 } // namespace
 
 } // namespace velmora::test
