@@ -51,6 +51,21 @@ protected:
         rest();
     }
 
+    /// In the attack's gathering: his strongest heroes shared between the teams, so that both of the slot's
+    /// teams fall. Gives how many teams went.
+    int sendHisStrongestTeams() {
+        const auto& gather = dynamic_cast<const MultiTeamGatherPopupMediator&>(*topWindow()->popupMediator());
+        const std::vector<std::vector<int>> picks{{1, 2, 4, 81, 63}, {3, 5, 9, 73, 10}};
+        const int teams = gather.teamCount();
+        EXPECT_TRUE(teams >= 1 && teams <= static_cast<int>(picks.size())) << teams;
+        for (int team = 0; team < std::min(teams, static_cast<int>(picks.size())); ++team) {
+            for (int id : picks[static_cast<size_t>(team)])
+                tap(concat("unit_", id));
+            tap("button_start");
+        }
+        return teams;
+    }
+
     /// The veteran leads his clan's champions in the sample; these journeys are those of a member who is
     /// none, in the war under way and in the plan.
     void standDownAsChampion() {
@@ -359,17 +374,7 @@ TEST_F(GlobalClanWarJourneys, TheLeaderAttacksInTheWarUnderWayAndFightsThroughTo
     ASSERT_EQ(topWindowName(), "globalClanWarAttack");
     EXPECT_EQ(text("tf_tries"), "Your tries: 2   Clan: 10");
     tap("row$0/button_attack");
-    const auto& gather = dynamic_cast<const MultiTeamGatherPopupMediator&>(*topWindow()->popupMediator());
-    const int teams = gather.teamCount();
-    ASSERT_GE(teams, 1);
-    // His strongest heroes shared between the teams, so that both of the slot's teams fall.
-    const std::vector<std::vector<int>> picks{{1, 2, 4, 81, 63}, {3, 5, 9, 73, 10}};
-    ASSERT_LE(teams, static_cast<int>(picks.size()));
-    for (int team = 0; team < teams; ++team) {
-        for (int id : picks[static_cast<size_t>(team)])
-            tap(concat("unit_", id));
-        tap("button_start");
-    }
+    const int teams = sendHisStrongestTeams();
     EXPECT_EQ(network().calls("globalClanWarAttack").size(), 1u);
     for (int battle = 0; battle < teams; ++battle) {
         fightToTheEnd(*this);
@@ -393,6 +398,70 @@ TEST_F(GlobalClanWarJourneys, TheLeaderAttacksInTheWarUnderWayAndFightsThroughTo
     rest();
     EXPECT_NE(topWindowName(), "globalClanWarBattleResult");
     expectModelMatchesFreshLogin();
+}
+
+// The war's card stays open under the map through an attack; back on it, both the player's tries and the
+// clan's have dropped by the one the attack took, as they have on the start screen.
+TEST_F(GlobalClanWarJourneys, TheWarsCardUnderAnAttackCountsTheTryTakenFromHimAndHisClan) {
+    tap("btn_clan");
+    tap("btn_clan_war");
+    rest();
+    ASSERT_EQ(text("global_clan_war/tf_attempts"), "Your tries: 2   Clan: 10");
+    tap("global_clan_war/button_attack_layout/button_attack");
+    rest();
+    tap("maps/enemy_map/building$0/button");
+    tap("row$0/button_attack");
+    // His push channel drops as he sends the teams: the answer alone tells of the try he spent.
+    network().socket()->end(WebSocketEnd::network);
+    sendHisStrongestTeams();
+    fightToTheEnd(*this);
+    rest();
+    ASSERT_EQ(topWindowName(), "globalClanWarBattleResult");
+    // Back the way he came, through whatever is left of the attack.
+    for (int window = 0; window < 4 && topWindowName() != "clanWarsSelectPopup"; ++window) {
+        tap(isShown("button_close") ? "button_close" : "button_ok");
+        rest();
+    }
+    ASSERT_EQ(topWindowName(), "clanWarsSelectPopup");
+    EXPECT_EQ(text("global_clan_war/tf_attempts"), "Your tries: 1   Clan: 9");
+    tap("global_clan_war/button_details_layout/button_details");
+    rest();
+    EXPECT_EQ(text("attack_block/tf_tries"), "Your tries: 1   Clan: 9");
+    expectModelMatchesFreshLogin();
+}
+
+// A clan mate's attack reaches the open card, the start screen and the attack window as a push.
+TEST_F(GlobalClanWarJourneys, AClanMatesAttackTakesATryFromTheClanOnTheOpenWindows) {
+    openTheWarMap();
+    tap("maps/enemy_map/building$0/button");
+    ASSERT_EQ(topWindowName(), "globalClanWarAttack");
+    ASSERT_EQ(text("tf_tries"), "Your tries: 2   Clan: 10");
+    onServer([](sandbox::Call& call) {
+        const Json clan = sandbox::ownClan(call);
+        Json war = sandbox::globalClanWarOf(call);
+        const std::string ours = clan["id"].asString();
+        std::string enemy;
+        for (const JsonMember& side : war["sides"].members())
+            if (side.key != ours)
+                enemy = side.key;
+        Json tries = war["sides"][ours]["tries"];
+        for (const JsonMember& mate : tries.members())
+            if (mate.key != call.userId() && mate.value.asInt() > 0) {
+                tries.set(mate.key, mate.value.asInt() - 1);
+                call.push("globalClanWarAttack", Json::object({{"defenceClanId", std::stoi(enemy)},
+                                                               {"attackerTries", tries[mate.key]},
+                                                               {"attackerId", mate.key},
+                                                               {"slot", 0}}));
+                return;
+            }
+    });
+    rest();
+    EXPECT_EQ(text("tf_tries"), "Your tries: 2   Clan: 9");
+    tap("button_close");
+    tap("button_close");
+    rest();
+    ASSERT_EQ(topWindowName(), "clanWarsSelectPopup");
+    EXPECT_EQ(text("global_clan_war/tf_attempts"), "Your tries: 2   Clan: 9");
 }
 
 TEST_F(GlobalClanWarJourneys, AnAttackLeftAfterItsFirstBattleComesBackAtLoginWithItsResult) {

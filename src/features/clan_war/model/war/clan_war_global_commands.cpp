@@ -353,7 +353,12 @@ void CommandClanWarAttack::clientExecute(Player& player) {
     ClanWarCurrentBattle& battle = _model.briefInfo->currentBattle();
     battle.clear();
     applyClanWarAttack(battle, body()["attack"]);
-    _model.briefInfo->setMyTries(body()["myTries"].asInt());
+    const int tries = body()["myTries"].asInt();
+    // The clan's count is the sum of its members' tries: his own must not wait for the push of his attack,
+    // which may come after this answer.
+    if (_model.currentWar->ready().isReady())
+        _model.currentWar->setTries(player.getUserInfo()->uid(), tries);
+    _model.briefInfo->setMyTries(tries);
     _expectant->setData(battle.battleConfig().clone(), battle.endTime());
     battle.dispatchUpdate();
 }

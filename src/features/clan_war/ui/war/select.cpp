@@ -267,6 +267,8 @@ protected:
         for (const ClanWarMap* map : {global.currentWar->defense.get(), global.currentWar->attack.get()})
             map->pointsUpdate.add(this, &ClanWarsSelectComponent::showFlags);
         global.briefInfo->myTriesUpdate.add(this, &ClanWarsSelectComponent::showLabels);
+        // The clan's tries go down with each member's attack, which reaches the card as a push.
+        global.currentWar->updateTries.add(this, [this](const UserId&) { showLabels(); });
     }
 
     virtual void unsubscribe() {
@@ -274,6 +276,7 @@ protected:
         for (const ClanWarMap* map : {global.currentWar->defense.get(), global.currentWar->attack.get()})
             map->pointsUpdate.removeAll(this);
         global.briefInfo->myTriesUpdate.removeAll(this);
+        global.currentWar->updateTries.removeAll(this);
     }
 
     virtual void addDots(NotifyIconComponent& details, NotifyIconComponent& attack) {

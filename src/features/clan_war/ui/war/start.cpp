@@ -183,7 +183,11 @@ void ClanWarStartScreen::onAssetLoaded() {
     ClanWarBriefInfo& brief = *model.briefInfo;
     showDefenceState();
     ClanWarCurrentWar& war = model.getCurrentWar();
-    war.updateTries.add(this, [this](const UserId&) { showAttackLabel(); });
+    // A member's attack takes one of the clan's tries as well as his own.
+    war.updateTries.add(this, [this](const UserId&) {
+        showAttackLabel();
+        showTries();
+    });
     showAttackLabel();
     const auto defence =
         make<NotifyIconComponent>(make<NotifyIconOwnerDefault>(middle.button_defense_icon->container()));

@@ -307,6 +307,7 @@ public:
             map->pointsUpdate.removeAll(this);
         }
         model.briefInfo->myTriesUpdate.removeAll(this);
+        model.currentWar->updateTries.removeAll(this);
         model.briefInfo->hasCurrentWarChange.removeAll(this);
         ClanWarFortificationPopup::dispose();
     }
@@ -334,6 +335,8 @@ private:
         enemy.tierUnlock.add(this, &ClanWarAttackPopup::show);
         enemy.pointsUpdate.add(this, &ClanWarAttackPopup::show);
         model.briefInfo->myTriesUpdate.add(this, &ClanWarAttackPopup::show);
+        // The clan's tries, beside his own, go down with every member's attack.
+        model.currentWar->updateTries.add(this, [this](const UserId&) { show(); });
         model.briefInfo->hasCurrentWarChange.add(this, &ClanWarAttackPopup::checkWarEnd);
         show();
         checkWarEnd();
