@@ -167,6 +167,26 @@ protected:
                 return {darkness->localToGlobal(darkness->circleCenter()), darkness->circleRadius()};
         return {};
     }
+    /// A pixel of the screen as drawn, and as it would be without the lock's darkness.
+    static std::pair<Color, Color> withAndWithoutDarkness(Point point) {
+        for (DisplayObject* object : shownObjects(stage()))
+            if (dynamic_cast<TutorialDarknessFragmentCircle*>(object)) {
+                const Color dark = picture()->pixel(int(point.x), int(point.y));
+                object->setVisible(false);
+                const Color plain = picture()->pixel(int(point.x), int(point.y));
+                object->setVisible(true);
+                return {dark, plain};
+            }
+        ADD_FAILURE() << "no darkness is shown";
+        return {};
+    }
+    /// Whether the darkness dims the pixel there as much as it dims the whole screen, or leaves it alone.
+    static void expectDimmed(Point point, bool dimmed) {
+        const auto [dark, plain] = withAndWithoutDarkness(point);
+        const double kept = dimmed ? 1 - TutorialLockOverlay::DARKNESS_ALPHA : 1;
+        for (const auto channel : {redOf, greenOf, blueOf})
+            EXPECT_NEAR(channel(dark), channel(plain) * kept, 3) << "at " << point.x << ", " << point.y;
+    }
     static const DisplayObject* shownText(const std::string& text) {
         for (DisplayObject* object : shownObjects(stage()))
             if (const auto* block = dynamic_cast<TextBlock*>(object); block && block->text() == text)
@@ -307,6 +327,9 @@ TEST_F(Tour, TheFirstMissionIsFoughtAsTheTourScriptsIt) {
     const Point lit = litCircle().first;
     ASSERT_TRUE(ready->contains(stage().hitTest(lit)))
         << "the light's middle falls on " << pathOf(*stage().hitTest(lit));
+    // The field is as dark as the town under its lessons, and the portrait shows in its full colours.
+    expectDimmed(lit, false);
+    expectDimmed({lit.x, lit.y - 3 * litCircle().second}, true);
     // Within its glow, beside the part that takes taps, the lock keeps the tap from the field behind.
     const Rect around = ready->getBounds(nullptr);
     DisplayObject* beside = stage().hitTest({around.x + 2, around.y + around.height / 2});
