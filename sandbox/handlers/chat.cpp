@@ -705,10 +705,12 @@ void seedClanChannels(Call& call) {
 
 void seedVipChannel(Call& call) {
     Json room = channel(call, "vip");
-    Json greeting =
-        newMessage(call, room, "vip", "", "text",
-                   Json::object({{"text", "Welcome to your personal support chat! Write to us any time."}}),
-                   call.now - 2 * HOUR);
+    Json greeting = newMessage(
+        call, room, "vip", "", "text",
+        Json::object(
+            {{"text",
+              "Welcome to your personal support chat! Write to us, and we answer within our hours."}}),
+        call.now - 2 * HOUR);
     greeting.set("managerId", SUPPORT[0].id);
     room["messages"].set(0, greeting);
 }

@@ -9,6 +9,7 @@
 #include "game/core/game_core.h"
 #include "game/player/player.h"
 #include "game/player/user_info.h"
+#include "game/server/command_manager.h"
 #include "game/ui/game_view.h"
 #include "game/ui/popups/popup_base.h"
 #include "support/client/gallery.h"
@@ -66,6 +67,13 @@ GALLERY(chat, vip_after_hours) {
     // What support wrote has been read, so the hours decide.
     ChatModel& vip = core().chat->model().getModel(chat_type::VIP);
     vip.setLastReadMessageId(vip.lastReceivedMessageId());
+    openChat(chat_type::VIP);
+}
+
+// Support has just answered, so the star to rate it stands inside the input's end.
+GALLERY(chat, vip_answered) {
+    core().commandManager->chat->chatSendText("Where is the tower?", chat_type::VIP);
+    settle();
     openChat(chat_type::VIP);
 }
 

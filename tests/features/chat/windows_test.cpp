@@ -211,6 +211,21 @@ TEST_F(ChatWindows, OutsideTheHoursTheNoticeGivesThemOnTheDevicesClock) {
     EXPECT_NE(notice.find("12:00 to 21:00"), std::string::npos) << notice;
 }
 
+// Unread messages open the conversation outside the hours too; nobody would answer there, so it takes no text
+// and its prompt gives the hours.
+TEST_F(ChatWindows, OutsideTheHoursTheConversationTakesNoText) {
+    // Support works 9 to 18 UTC; the client starts at 8 UTC.
+    server().content().addSplit(
+        Json::parse(R"({"rule": {"chat": {"vipChat": {"workHours": {"start": 9, "finish": 18}}}}})"));
+    login(Profile::Veteran);
+    ASSERT_TRUE(channel(chat_type::VIP).haveNewMessage());
+    view().navigator->navigateTo(ChatPopup::WINDOW_NAME_VIP);
+    rest();
+    const auto& input = bound<ClipInput>("availableState/tf_message_input");
+    EXPECT_FALSE(input.isEditable());
+    EXPECT_NE(input.prompt().find("9:00 to 18:00"), std::string::npos) << input.prompt();
+}
+
 TEST_F(ChatWindows, TheLeaderEditsTheClanNewsInPlace) {
     login(Profile::Veteran);
     view().navigator->navigateTo(ChatPopup::WINDOW_NAME);

@@ -12,6 +12,7 @@
 #include "game/player/player_inventory.h"
 #include "game/player/refillables.h"
 #include "game/ui/navigation/game_navigator.h"
+#include "game/ui/widgets/scrolled_list.h"
 #include "sandbox/economy.h"
 #include "support/client/player_driver.h"
 
@@ -140,6 +141,27 @@ TEST_F(HomeWindows, EveryBoxInTheInventoryCanBeOpened) {
     inventory->useOf(*player().inventory->getItemCollection().getItem(choice))->run();
     rest();
     EXPECT_EQ(topWindowName(), "loot_box_choice");
+}
+
+// An item that does not sell says so in place of the Sell button.
+TEST_F(HomeWindows, TheInventoryTellsWhatCannotBeSold) {
+    login(Profile::Veteran);
+    tap("btn_inventory");
+    GameScrolledList& list = *bound<GameScrolledListClip>("items").list;
+    const auto select = [&](const std::string& name) {
+        for (int index = 0; index < list.length(); ++index)
+            if (list.itemAt<Ref<InventoryItem>>(index)->name() == name)
+                return list.setSelectedIndex(index);
+        FAIL() << name;
+    };
+    const std::pair<const char*, bool> items[] = {{"Artifact Chest Key", false},
+                                                  {"Grand Experience Potion", true}};
+    for (const auto& [name, sells] : items) {
+        select(name);
+        rest();
+        EXPECT_EQ(isShown("button_sell"), sells) << name;
+        EXPECT_EQ(isShown("tf_not_for_sale"), !sells) << name;
+    }
 }
 
 TEST_F(HomeWindows, AvatarAndSettingsOutlastARestart) {

@@ -50,6 +50,18 @@ std::string localHour(int utcHour) {
     return concat(minutes / 60, ":", minutes % 60 < 10 ? "0" : "", minutes % 60);
 }
 
+/// Support answers only within its hours, UTC; a rule without hours has none.
+bool withinWorkHours() {
+    if (!lib().workHours)
+        return true;
+    return lib().workHours->contains(static_cast<int>(serverNow() / 3600 % 24));
+}
+
+std::string workHoursText() {
+    return translateArgs("UI_DIALOG_CHAT_VIP_WORKING_HOURS", localHour(lib().workHours->start),
+                         localHour(lib().workHours->finish));
+}
+
 /// The VIP level that the first unmet availability requirement asks for; 0 when it asks for something else.
 int vipLevelThatOpensTheChat() {
     const Requirements* available = lib().availableRequirements.get();
@@ -125,12 +137,14 @@ void ChatContentVip::hide() {
 }
 
 void ChatContentVip::onStatus() {
-    if (vipModel().status() == chat_status::AVAILABLE) {
-        setInputEnabled(true);
-        setPrompt(translate("UI_DIALOG_CHAT_INPUT_MESSAGE_PROMPT"));
-    } else {
-        onCloseChat();
-    }
+    if (vipModel().status() != chat_status::AVAILABLE)
+        return onCloseChat();
+    // Unread messages open the conversation outside the hours too, when nobody would answer a text.
+    const bool atWork = withinWorkHours();
+    setInputEnabled(atWork);
+    if (!atWork)
+        tf_message_input->setText({});
+    setPrompt(atWork ? translate("UI_DIALOG_CHAT_INPUT_MESSAGE_PROMPT") : workHoursText());
 }
 
 void ChatContentVip::onCloseChat() {
@@ -268,12 +282,6 @@ void ChatContentVipStates::setPopup(ChatPopup* popup) {
     availableState->setPopup(popup);
 }
 
-bool ChatContentVipStates::withinWorkHours() const {
-    if (!lib().workHours)
-        return true;
-    return lib().workHours->contains(static_cast<int>(serverNow() / 3600 % 24));
-}
-
 void ChatContentVipStates::show(ITabData& tab) {
     _tab = &tab;
     chooseState();
@@ -307,8 +315,7 @@ void ChatContentVipStates::chooseState() {
         if (status == chat_status::OFF)
             text = translate("UI_DIALOG_CHAT_VIP_STATUS_OFF");
         else if (lib().workHours)
-            text = translateArgs("UI_DIALOG_CHAT_VIP_WORKING_HOURS", localHour(lib().workHours->start),
-                                 localHour(lib().workHours->finish));
+            text = workHoursText();
         else
             text = translate("UI_DIALOG_CHAT_VIP_NOT_YET");
         notAvailableState->tf_description->setText(text);

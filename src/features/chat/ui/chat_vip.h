@@ -96,7 +96,6 @@ public:
     void destroy() override;
 
 private:
-    bool withinWorkHours() const;
     void chooseState();
     void onStatusChanged();
     void onAvailable();

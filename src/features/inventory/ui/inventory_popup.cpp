@@ -76,6 +76,7 @@ public:
     Child<ClipLabel> tf_name{this, "tf_name"};
     Child<ClipLabel> tf_owned{this, "tf_owned"};
     Child<SpecialClipLabel> tf_description{this, "tf_description"};
+    Child<ClipLabel> tf_not_for_sale{this, "tf_not_for_sale"};
     Child<ClipButtonLabeled> button_sell{this, "button_sell"};
     Child<ClipButtonLabeled> button_use{this, "button_use"};
     Child<ClipLayout> layout_buttons{this, "layout_buttons",
@@ -205,6 +206,7 @@ void PlayerInventoryPopup::build() {
 
     InventoryDetailsClip& details = *_page->details;
     details.item_icon->setEnabled(false);
+    details.tf_not_for_sale->setText(translate("UI_INVENTORY_NOT_FOR_SALE"));
     details.button_sell->initialize(translate("UI_INVENTORY_SELL"),
                                     {this, [this] { mediator->action_sell(*selected()); }});
     details.button_use->signal_click.add(this, [this] { mediator->useOf(*selected())->run(); });
@@ -263,7 +265,10 @@ void PlayerInventoryPopup::showSelected() {
     // A piece of gear tells what it gives; its parts and everything else, what they are.
     details.tf_description->setText(
         describeItem(*item, item->isFragment() ? BattleStatList() : gearStats(*item->item())));
-    details.button_sell->graphics()->setVisible(mediator->canSell(*item));
+    // Without the Sell button the player would not know whether the item sells at all.
+    const bool sells = mediator->canSell(*item);
+    details.button_sell->graphics()->setVisible(sells);
+    details.tf_not_for_sale->setVisible(!sells);
     auto use = mediator->useOf(*item);
     details.button_use->graphics()->setVisible(use.has_value());
     if (use)
