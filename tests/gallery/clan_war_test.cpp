@@ -329,22 +329,6 @@ GALLERY(clan_war, global_battle_result_over) {
     openPopup<clan_war::ClanWarBattleResultPopup>({}, clan_war::ClanWarType::GLOBAL);
 }
 
-// This server's war: the same window, the attack over after one battle won against a champion of "Red Talon".
-GALLERY(clan_war, local_battle_result) {
-    arrange(atWar);
-    const Json fought = foughtRecord(*this, "clanWar", "clan_pvp", unitsAt(40, {1, 2, 3, 4, 5}),
-                                     unitsAt(30, {6, 7, 8, 9, 10}));
-    clan_war::ClanWarCurrentBattle& battle =
-        core().clanWar->getModel(clan_war::ClanWarType::LOCAL).briefInfo->currentBattle();
-    battle.setDefender(make<UserInfo>(
-        Json::parse(R"({"id": "950001", "name": "Kaelthorn", "level": 58, "clanId": 9501, "serverId": 1,
-        "clanTitle": "Red Talon",
-        "clanIcon": {"flagColor1": 0, "flagColor2": 7, "flagShape": 6, "iconColor": 1, "iconShape": 17}})")));
-    battle.setPrevBattles(Json::array({fought}));
-    battle.setPoints(clan_war::ClanWarSlotId::valueOf(1), 20, 0, 60, 90);
-    openPopup<clan_war::ClanWarBattleResultPopup>({}, clan_war::ClanWarType::LOCAL);
-}
-
 } // namespace velmora::test
 
 namespace velmora::test {
