@@ -54,8 +54,10 @@ void CommandManager::init() {
     createCommandLists();
 }
 
+// A new player's model comes from the server, which has taken whatever was unpaid here.
 void CommandManager::setPlayer(Player& player) {
     _player = &player;
+    _unpaid.clear();
 }
 
 void CommandManager::initMessageClient(const Player& player) {
