@@ -54,8 +54,10 @@ void CommandManager::init() {
     createCommandLists();
 }
 
+// A new player's model comes from the server, which has taken whatever was unpaid here.
 void CommandManager::setPlayer(Player& player) {
     _player = &player;
+    _unpaid.clear();
 }
 
 void CommandManager::initMessageClient(const Player& player) {
@@ -74,14 +76,31 @@ bool CommandManager::executeRPCCommand(Ref<RPCCommandBase> command) {
     if (_player) {
         const CommandRequirement requirement = command->prerequisiteCheck(*_player);
         if (_player->isInited()) {
-            if (const auto check = _player->checkRequirement(requirement); !check.valid()) {
+            if (auto check = _player->checkRequirement(withUnpaidCosts(requirement)); !check.valid()) {
+                check.requirement = requirement;
                 refuse(*command, check);
                 return false;
             }
         }
+        if (requirement.cost && command->isImmediate())
+            _unpaid.emplace_back(command, *requirement.cost);
     }
     send(*command);
     return true;
+}
+
+// A purchase whose answer is slow, or met a broken network and is sent again, has not yet been spent in the
+// model, though the server has taken it: a purchase after it must leave room for it.
+CommandRequirement CommandManager::withUnpaidCosts(CommandRequirement requirement) {
+    std::erase_if(_unpaid, [](const auto& entry) {
+        const RPCCommandBase& command = *entry.first;
+        return command.errorExpectant().isDestroyed() || command.errorExpectant().isReady() ||
+               command.softErrorExpectant().isReady() || command.completeExpectant().isReady();
+    });
+    if (requirement.cost)
+        for (const auto& [command, cost] : _unpaid)
+            requirement.cost->add(cost);
+    return requirement;
 }
 
 void CommandManager::send(RPCCommandBase& command) {
@@ -121,6 +140,7 @@ void CommandManager::executeSocialCommand(PlatformCommand& command) {
 }
 
 void CommandManager::clientExecuteCommand(RPCCommandBase& command) {
+    std::erase_if(_unpaid, [&](const auto& entry) { return entry.first.get() == &command; });
     if (_player)
         command.clientExecute(*_player);
 }

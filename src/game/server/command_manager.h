@@ -1,7 +1,9 @@
 #pragma once
 
 #include "base/property.h"
+#include "game/data/resource_list.h"
 #include "game/server/command.h"
+#include "game/server/command_requirement.h"
 
 #include <map>
 
@@ -91,6 +93,8 @@ private:
     void send(RPCCommandBase& command);
     void refuse(RPCCommandBase& command, const CommandRequirementCheckResult& check);
     void clientExecuteCommand(RPCCommandBase& command);
+    /// The cost of a command and of those sent before it whose answers have not yet spent their own.
+    CommandRequirement withUnpaidCosts(CommandRequirement requirement);
     void applyUpdates(RPCCommandBase& command);
     void execute(RPCCommandBase& command);
     void runExecutors(const std::string& key, RPCCommandBase& command, const Json& data);
@@ -106,6 +110,8 @@ private:
     Ref<RpcClient> _rpcClient;
     Ref<StashEventAggregator> _stashEventAggregator;
     WeakRef<Player> _player;
+    /// The commands sent whose cost the model spends only at their answers, with that cost as it was checked.
+    std::vector<std::pair<Ref<RPCCommandBase>, ResourceListData>> _unpaid;
     std::map<std::string, std::vector<Executor>> _executors;
     std::map<std::string, RPCCommandBase::Listener> _errorExecutors;
 };

@@ -167,6 +167,32 @@ TEST_F(Refills, PurchasesThatWaitTogetherPayTheirOwnStepsOfThePrice) {
     expectModelMatchesFreshLogin();
 }
 
+TEST_F(Refills, APurchaseLeavesRoomForOneWhoseAnswerIsSlow) {
+    login(Profile::Veteran);
+    const PlayerAlchemyRefillableEntry& alchemy = *refillables().alchemy();
+    const int price = alchemy.getCostForAttempt(alchemy.refillCount()).starmoney;
+    ASSERT_GT(price, 0);
+    arrange([&](sandbox::Call& call) { call.player.set("starMoney", price); });
+    ASSERT_EQ(player().starmoney(), price);
+
+    // The gems are still in the model while the first waits, but the server has taken them.
+    network().inject("refillableAlchemyUse", Fault::Delay);
+    const auto first = refillableGoldBuy(false);
+    wait(100);
+    const auto second = refillableGoldBuy(false);
+    EXPECT_TRUE(second->errorExpectant().isReady());
+    EXPECT_FALSE(second->error());
+
+    settle();
+    complete(first);
+    EXPECT_EQ(player().starmoney(), 0);
+    EXPECT_EQ(serverPlayer()["starMoney"].asInt(), 0);
+    // Once it is answered, nothing is held back any more.
+    arrange([&](sandbox::Call& call) { call.player.set("starMoney", 1000); });
+    complete(refillableGoldBuy(false));
+    expectModelMatchesFreshLogin();
+}
+
 TEST_F(Refills, APurchaseCountsTheUnitsThatTimeBroughtOnlyUpToTheMaximumOnBothSides) {
     login();
     arrange([](sandbox::Call& call) {
