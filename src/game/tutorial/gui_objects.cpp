@@ -157,11 +157,13 @@ void TutorialGuiObjectsManager::createObjectFromTask(TutorialTask& task) {
     object->setParams(entry.params);
     if (entry.haveConditions())
         task.triggeredInterestedIn.add(this, &TutorialGuiObjectsManager::onInterest);
-    // It follows its button, which windows and lists move.
-    object->graphics()->signal_enterFrame.add(object.get(), [this, object = object.get(), &task](double) {
-        if (Sprite* layer = container(task.guiObjectEntry()->position.layer))
-            PositionUtils::layout(*object, task.guiObjectEntry()->position, *layer);
-    });
+    // It follows its button, which windows and lists move. It keeps its own copy of the place, since the task
+    // may be gone before the object is.
+    object->graphics()->signal_enterFrame.add(
+        object.get(), [this, object = object.get(), position = entry.position](double) {
+            if (Sprite* layer = container(position.layer))
+                PositionUtils::layout(*object, position, *layer);
+        });
     if (!entry.hideAtStart)
         show(*object, entry);
 }
