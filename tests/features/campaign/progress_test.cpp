@@ -229,6 +229,33 @@ TEST_F(MissionProgress, ATeamJustAtAWorldsLevelWinsItsFirstMissions) {
     });
 }
 
+// The second world against the first world's five heroes as a newcomer brings them, mission by mission at
+// the team level that its first wins bring: in green they win each normal mission, and the Clockwork Chapel
+// and the boss once they have grown a level or two; as they were summoned they lose both.
+TEST_F(MissionProgress, ANewcomersGreenTeamWinsTheSecondWorldAsItGrows) {
+    login();
+    struct Case {
+        int mission;
+        int level;
+        int color;
+        bool wins;
+    };
+    const Case cases[] = {{13, 10, 2, true},  {14, 10, 2, true}, {16, 10, 2, true},
+                          {17, 10, 2, false}, {17, 13, 2, true}, {17, 13, 1, false},
+                          {19, 12, 2, true},  {20, 12, 2, true}, {20, 13, 1, false}};
+    const std::vector<int> team = {1, 2, 3, 4, 9};
+    onServer([&](sandbox::Call& call) {
+        for (const Case& c : cases) {
+            for (int id : team)
+                call.player.objectAt("heroes").set(id, sandbox::makeUnit(call, id, c.level, 0, c.color));
+            for (int seed : {1, 2, 3})
+                EXPECT_EQ(winsMission(call, call.lib()["mission"][c.mission], team, seed), c.wins)
+                    << "mission " << c.mission << ", level " << c.level << ", colour " << c.color << ", seed "
+                    << seed;
+        }
+    });
+}
+
 } // namespace
 
 } // namespace velmora::test
