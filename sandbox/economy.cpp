@@ -269,6 +269,11 @@ void Refillable::add(int amount) {
     adjust(_state, "amount", amount, _description["ident"].asString());
 }
 
+void Refillable::fill() {
+    if (value() < maxValue())
+        _state.set("amount", maxValue()).set("lastRefill", _call.now);
+}
+
 void Refillable::buy() {
     charge(_call, atLevel(_description["refillCost"], boughtToday()));
     refill();

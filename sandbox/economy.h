@@ -67,6 +67,8 @@ public:
     /// time had brought so far is kept.
     void spendRestartingRefill(int amount);
     void add(int amount);
+    /// Brings the value up to the maximum, as a new day does for a chest's free openings.
+    void fill();
     /// Charges the price of today's next purchase and refills. The daily limit is the caller's to check; a
     /// purchase beyond it is answered with `limitReached()`.
     void buy();

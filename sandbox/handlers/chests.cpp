@@ -32,6 +32,12 @@ Json chestBuy(Call& call) {
 } // namespace
 
 void registerChests(Registry& registry) {
+    // The chest window counts down to the next day at the latest, so a new day brings the free openings back.
+    registry.onNewDay([](Call& call) {
+        for (const Json& chest : call.lib()["chest"].items())
+            if (chest["freeRefill"])
+                Refillable(call, chest["freeRefill"].asInt()).fill();
+    });
     registry.on("chestBuy", chestBuy);
 }
 

@@ -7,6 +7,7 @@
 #include "game/player/player.h"
 #include "game/player/refillables.h"
 #include "support/client/client_fixture.h"
+#include "support/client/time_skips.h"
 
 namespace velmora::test {
 
@@ -26,6 +27,20 @@ TEST_F(TownChest, TheFreeOpeningCostsNothingAndComesOnce) {
 
     EXPECT_EQ(network().calls("chestBuy").size(), 1u);
     EXPECT_EQ(player().starmoney(), gems);
+    EXPECT_FALSE(player().refillable->hasFreeChests());
+    expectModelMatchesFreshLogin();
+}
+
+// The window counts down to the next day at the latest, however long the refill itself takes.
+TEST_F(TownChest, ANewDayBringsTheFreeOpeningBack) {
+    login();
+    const ChestDescription& chest = *DataStorage::chest().CHEST_TOWN;
+    complete(chestBuy(chest, true, false));
+    ASSERT_FALSE(player().refillable->hasFreeChests());
+
+    turnTheDay(*this);
+    EXPECT_TRUE(player().refillable->hasFreeChests());
+    EXPECT_EQ(complete(chestBuy(chest, true, false))->rewardList().size(), 1u);
     EXPECT_FALSE(player().refillable->hasFreeChests());
     expectModelMatchesFreshLogin();
 }
