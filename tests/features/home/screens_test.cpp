@@ -172,6 +172,8 @@ TEST_F(Home, ALockedBuildingOfTheClansTownSaysWhatItIsAndWhenItOpens) {
         {"button_dungeon",
          concat("Dungeon opens at team level ", MechanicStorage::CLAN_DUNGEON->teamLevel, ".")},
         {"button_raid", concat("Raid opens at team level ", MechanicStorage::RAID->teamLevel, ".")},
+        {"button_titanhall",
+         concat("Hall of Titans opens at team level ", MechanicStorage::CLAN_DUNGEON->teamLevel, ".")},
         {"button_titanSoulShop", "Soul Merchant opens at team level 20."},
     };
     for (const auto& [button, said] : buildings) {
