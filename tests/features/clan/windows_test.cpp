@@ -11,6 +11,7 @@
 #include "game/config/game_context.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
+#include "game/data/rule_storage.h"
 #include "game/device/platform_facade.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
@@ -218,10 +219,12 @@ TEST_F(ClanWindows, TheRoleNamesStandByRankAndRenameTheirOwnRole) {
     };
     ASSERT_EQ(fields(), (std::vector<std::string>{"Leader", "Warlord", "Officer", "Member"}));
 
+    const int starmoney = player().starmoney();
     tap("input_role$1");
     pressKey(Key::End);
     typeText(" Marshal");
     tap("button_role_names");
+    EXPECT_EQ(player().starmoney(), starmoney - DataStorage::rule().clanRule->changeRoleNamesCost.starmoney);
     const auto roleName = [this](int code) {
         return player().clan->clan()->roleNames().getRoleString(DataStorage::clanRole().getByCode(code));
     };
@@ -229,6 +232,7 @@ TEST_F(ClanWindows, TheRoleNamesStandByRankAndRenameTheirOwnRole) {
     EXPECT_EQ(roleName(ClanRole::CODE_OFFICER), "Officer");
     EXPECT_EQ(roleName(ClanRole::CODE_LEADER), "Leader");
     EXPECT_EQ(roleName(ClanRole::CODE_MEMBER), "Member");
+    expectModelMatchesFreshLogin();
 }
 
 // A description longer than a line is shown from its first word, over the lines of its box.
