@@ -11,6 +11,7 @@
 #include "game/config/game_context.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
+#include "game/data/rule_storage.h"
 #include "game/device/platform_facade.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
@@ -218,10 +219,13 @@ TEST_F(ClanWindows, TheRoleNamesStandByRankAndRenameTheirOwnRole) {
     };
     ASSERT_EQ(fields(), (std::vector<std::string>{"Leader", "Warlord", "Officer", "Member"}));
 
+    const int starmoney = player().starmoney();
     tap("input_role$1");
     pressKey(Key::End);
     typeText(" Marshal");
     tap("button_role_names");
+    EXPECT_TRUE(showsText("The roles' new names are saved."));
+    EXPECT_EQ(player().starmoney(), starmoney - DataStorage::rule().clanRule->changeRoleNamesCost.starmoney);
     const auto roleName = [this](int code) {
         return player().clan->clan()->roleNames().getRoleString(DataStorage::clanRole().getByCode(code));
     };
@@ -229,6 +233,27 @@ TEST_F(ClanWindows, TheRoleNamesStandByRankAndRenameTheirOwnRole) {
     EXPECT_EQ(roleName(ClanRole::CODE_OFFICER), "Officer");
     EXPECT_EQ(roleName(ClanRole::CODE_LEADER), "Leader");
     EXPECT_EQ(roleName(ClanRole::CODE_MEMBER), "Member");
+    expectModelMatchesFreshLogin();
+}
+
+// Saving the role names or the flag that the clan already has would charge for nothing: the window says so,
+// and nothing is sent.
+TEST_F(ClanWindows, TheLeaderIsToldThatUnchangedNamesOrFlagCostNothing) {
+    login(Profile::Veteran);
+    make<ClanInfoPopupMediator>(player())->open();
+    rest();
+    tapText("Settings");
+    const int starmoney = player().starmoney();
+    const size_t calls = network().callNames().size();
+    tap("button_role_names");
+    EXPECT_TRUE(showsText("These are the roles' names already."));
+    tap("button_ok");
+    tap("button_flag");
+    tap("button_buy");
+    EXPECT_TRUE(showsText("This is your clan's flag already."));
+    rest();
+    EXPECT_EQ(network().callNames().size(), calls);
+    EXPECT_EQ(player().starmoney(), starmoney);
 }
 
 // A description longer than a line is shown from its first word, over the lines of its box.
