@@ -653,6 +653,17 @@ Json getInfo(Call& call) {
     return warInfo(call, requireClan(call));
 }
 
+/// A former champion's teams leave the plan; answers the slots that they held, emptied.
+Json leavePlan(Json clan, const std::string& userId) {
+    Json freed = Json::object();
+    for (const JsonMember& slot : warState(clan)["plan"].members())
+        if (slot.value.asString() == userId) {
+            warState(clan)["plan"].set(slot.key, nullptr);
+            freed.set(slot.key, nullptr);
+        }
+    return freed;
+}
+
 Json enableWarrior(Call& call) {
     Json clan = requireClan(call);
     require(mayNameChampions(call, call.player), "NotPermitted", "the player's role may not name champions");
@@ -667,14 +678,7 @@ Json enableWarrior(Call& call) {
             warriors.push_back(entry.key);
         } else {
             std::erase(warriors, entry.key);
-            // A former champion's teams leave the plan.
-            Json freed = Json::object();
-            for (const JsonMember& slot : warState(clan)["plan"].members())
-                if (slot.value.asString() == entry.key) {
-                    warState(clan)["plan"].set(slot.key, nullptr);
-                    freed.set(slot.key, nullptr);
-                }
-            if (!freed.empty())
+            if (const Json freed = leavePlan(clan, entry.key); !freed.empty())
                 pushToMembers(call, clan, "clanWarFillFortification", Json::object({{"slots", freed}}));
         }
         pushToMembers(call, clan, "clanWarChampion",
@@ -1092,6 +1096,14 @@ Json clanWarOf(Call& call) {
 
 void clanWarTurnSeasons(Call& call) {
     advance(call);
+}
+
+void clanWarMemberLeaves(Json clan, const std::string& userId) {
+    std::vector<std::string> warriors = clan["warriors"].asStrings();
+    if (std::erase(warriors, userId) == 0)
+        return;
+    clan.set("warriors", warriors);
+    leavePlan(clan, userId);
 }
 
 int64_t clanWarSeasonEnd(int64_t time) {

@@ -24,6 +24,8 @@
 #include "sandbox/clans.h"
 #include "support/client/player_driver.h"
 
+#include <set>
+
 namespace velmora::test {
 namespace {
 
@@ -202,6 +204,38 @@ TEST_F(ClanWindows, TheLeaderLiftsTheBarOnAFormerMember) {
     EXPECT_TRUE(player().clan->clan()->blackList.userIds().empty());
     EXPECT_TRUE(showsText("Barred players: 0"));
     EXPECT_FALSE(bound<ClipButton>("button_lift").isEnabled());
+    expectModelMatchesFreshLogin();
+}
+
+// A member goes only once the leader has said yes to a question that names him and what is done to him.
+TEST_F(ClanWindows, TheLeaderIsAskedByNameBeforeAMemberIsDismissedOrBarred) {
+    login(Profile::Veteran);
+    make<ClanInfoPopupMediator>(player())->open();
+    rest();
+    tapText("Members");
+    const struct {
+        const char* button;
+        const char* question;
+        bool barred;
+    } cases[] = {
+        {"button_dismiss", " from the clan?", false},
+        {"button_bar", " from the clan and bar them from joining it again?", true},
+    };
+    for (const auto& [button, question, barred] : cases) {
+        ClanPrivateInfoValueObject& clan = *player().clan->clan();
+        std::set<std::string> before;
+        for (const auto& member : clan.members())
+            before.insert(member->nickname());
+        const size_t bars = clan.blackList.userIds().size();
+        tap(button);
+        const std::string asked = text("tf_message");
+        tap("button_ok");
+        for (const auto& member : clan.members())
+            before.erase(member->nickname());
+        ASSERT_EQ(before.size(), 1u) << button;
+        EXPECT_EQ(asked, "Dismiss " + *before.begin() + question);
+        EXPECT_EQ(clan.blackList.userIds().size(), bars + (barred ? 1 : 0)) << button;
+    }
     expectModelMatchesFreshLogin();
 }
 

@@ -432,7 +432,9 @@ void ClanInfoPopupMediator::action_changeRole(Ref<ClanMemberValueObject> member)
 
 void ClanInfoPopupMediator::action_dismiss(Ref<ClanMemberValueObject> member, bool bar) {
     const std::string id = member->id();
-    confirm(member->nickname() + "?", translate(bar ? "UI_CLAN_INFO_BLACK_LIST" : "UI_CLAN_INFO_DISMISS"),
+    confirm(translateArgs(bar ? "UI_CLAN_INFO_BLACK_LIST_CONFIRM" : "UI_CLAN_INFO_DISMISS_CONFIRM",
+                          member->nickname()),
+            translate(bar ? "UI_CLAN_INFO_BLACK_LIST" : "UI_CLAN_INFO_DISMISS"),
             {this, [id, bar] {
                  if (bar)
                      clanCommands().clanAddToBlackList({id});
