@@ -17,6 +17,9 @@ Json clanWarOf(Call& call);
 /// Brings the player's clan up to the clock, its war's end first, then the seasons that have ended: the
 /// league standing moves, and the members get their letters.
 void clanWarTurnSeasons(Call& call);
+/// A member leaves the clan, however he goes: he is none of its champions any more, and his teams leave its
+/// plan.
+void clanWarMemberLeaves(Json clan, const std::string& userId);
 /// When the season that holds the time ends: the midnight that starts the next week's, on a Monday.
 int64_t clanWarSeasonEnd(int64_t time);
 

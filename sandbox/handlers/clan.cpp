@@ -729,6 +729,7 @@ void dismissFromClan(Call& call, Json clan, const std::string& userId, const std
     for (const std::string& id : ids)
         clan.arrayAt("members").push(id);
     log(clan, call, userId == byUserId ? "leave" : "dismiss", userId);
+    clanWarMemberLeaves(clan, userId);
     leaveClan(user);
     emptyCooldown(call, user);
 }

@@ -33,6 +33,8 @@ constexpr const char* RIVAL_TITLE = "Red Talon";
 
 constexpr const char* RIVAL_NAMES[] = {"Kaelthorn",  "Vexmoor", "Brannoc", "Sylrith",
                                        "Grimhollow", "Tarquin", "Mordwyn", "Ravenna"};
+/// The rival's activity of the last week, which its members share.
+constexpr int RIVAL_WEEK = 12000;
 
 // The calendar: the plan locks a little before each war.
 
@@ -651,6 +653,17 @@ Json getInfo(Call& call) {
     return warInfo(call, requireClan(call));
 }
 
+/// A former champion's teams leave the plan; answers the slots that they held, emptied.
+Json leavePlan(Json clan, const std::string& userId) {
+    Json freed = Json::object();
+    for (const JsonMember& slot : warState(clan)["plan"].members())
+        if (slot.value.asString() == userId) {
+            warState(clan)["plan"].set(slot.key, nullptr);
+            freed.set(slot.key, nullptr);
+        }
+    return freed;
+}
+
 Json enableWarrior(Call& call) {
     Json clan = requireClan(call);
     require(mayNameChampions(call, call.player), "NotPermitted", "the player's role may not name champions");
@@ -665,14 +678,7 @@ Json enableWarrior(Call& call) {
             warriors.push_back(entry.key);
         } else {
             std::erase(warriors, entry.key);
-            // A former champion's teams leave the plan.
-            Json freed = Json::object();
-            for (const JsonMember& slot : warState(clan)["plan"].members())
-                if (slot.value.asString() == entry.key) {
-                    warState(clan)["plan"].set(slot.key, nullptr);
-                    freed.set(slot.key, nullptr);
-                }
-            if (!freed.empty())
+            if (const Json freed = leavePlan(clan, entry.key); !freed.empty())
                 pushToMembers(call, clan, "clanWarFillFortification", Json::object({{"slots", freed}}));
         }
         pushToMembers(call, clan, "clanWarChampion",
@@ -918,14 +924,15 @@ void foundRival(Call& call) {
     Json clan = call.document("clan", toText(id));
     clan.merge(
         Json::parse(R"({"title": "Red Talon", "description": "We fight every war, and we fight to win.",
-        "news": "", "country": 0, "league": 2, "giftsCount": 0, "topActivity": 12000, "level": 3, "minLevel": 40,
+        "news": "", "country": 0, "league": 2, "giftsCount": 0, "level": 3, "minLevel": 40,
         "activityPoints": 0, "dungeonPoints": 0, "blackList": [], "guardsmen": [], "warriors": [], "roleNames": {},
         "icon": {"flagColor1": 0, "flagColor2": 7, "flagShape": 6, "iconColor": 1, "iconShape": 17}})"));
-    clan.set("id", id).set("serverId", call.player["serverId"]);
+    clan.set("id", id).set("serverId", call.player["serverId"]).set("topActivity", RIVAL_WEEK);
     const std::vector<std::string> heroSlots = slotsOfKind(call, HEROES);
     const std::vector<std::string> titanSlots = slotsOfKind(call, TITANS);
     Json plan = warState(clan).objectAt("plan");
-    for (int n = 0; n < static_cast<int>(std::size(RIVAL_NAMES)); ++n) {
+    const int members = static_cast<int>(std::size(RIVAL_NAMES));
+    for (int n = 0; n < members; ++n) {
         const std::string userId = toText(FIRST_RIVAL_ID + call.nextId("clanWarRival"));
         Json user = call.document("user", userId);
         const int level = 62 - 2 * n;
@@ -936,6 +943,9 @@ void foundRival(Call& call) {
                                  {"avatarId", 1 + n % 8},
                                  {"hoursAway", n}}));
         enrol(clan, user, n == 0 ? LEADER : n == 1 ? WARLORD : 2);
+        // The leader does the most; the week's shares add up to the clan's activity.
+        user.set("clanStat",
+                 Json::object({{"activitySum", RIVAL_WEEK / members + (members - 1 - 2 * n) * 50}}));
         armCharacter(call, user, n + 20, level);
         clan.arrayAt("warriors").push(userId);
         // Its first titan fortification is left empty, and its last hero slot.
@@ -1086,6 +1096,14 @@ Json clanWarOf(Call& call) {
 
 void clanWarTurnSeasons(Call& call) {
     advance(call);
+}
+
+void clanWarMemberLeaves(Json clan, const std::string& userId) {
+    std::vector<std::string> warriors = clan["warriors"].asStrings();
+    if (std::erase(warriors, userId) == 0)
+        return;
+    clan.set("warriors", warriors);
+    leavePlan(clan, userId);
 }
 
 int64_t clanWarSeasonEnd(int64_t time) {

@@ -67,6 +67,12 @@ GALLERY(profile, level_up_camp) {
     make<LevelUpPopupMediator>(*levels.getTeamLevelByLevel(15), *levels.getTeamLevelByLevel(14))->open();
 }
 
+// The titans come with the dungeon.
+GALLERY(profile, level_up_titans) {
+    const LevelStorage& levels = DataStorage::level();
+    make<LevelUpPopupMediator>(*levels.getTeamLevelByLevel(20), *levels.getTeamLevelByLevel(19))->open();
+}
+
 GALLERY(profile, nickname) {
     PopupList::instance().dialog_nickname();
     type("input_name", "Al");

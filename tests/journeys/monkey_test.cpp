@@ -278,6 +278,12 @@ protected:
         takeFaultErrors();
         // A fault armed by the last actions would meet the fresh login that the model is compared with.
         network().clearPlans();
+        // A purchase whose store answer was lost waits in the store until the next start, and the fresh login
+        // that the model is compared with would be that start: the player starts the game again first.
+        if (!storeQueue().empty()) {
+            note("a receipt waits in the store; starting the game again");
+            restart();
+        }
         std::fprintf(stderr, "monkey: %zu windows seen:", _windowsSeen.size());
         for (const std::string& window : _windowsSeen)
             std::fprintf(stderr, " %s", window.c_str());

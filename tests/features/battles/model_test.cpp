@@ -207,6 +207,21 @@ TEST_F(BattleModels, TheSandboxAcceptsOnlyWhatTheInputLeadsTo) {
     }
 }
 
+TEST_F(BattleModels, TheSandboxRefusesABattleThatItsScriptsRefuse) {
+    // The Forgefather without the modifiers that his trials need, as the client refuses to show him.
+    Json forgefather = unitsAt(60, {2009});
+    forgefather[0].set("skills", Json::parse(R"({"200901": 60, "200902": 60})"));
+    issueRecord(*this, unitsAt(30, {1}), Json::array({forgefather}));
+    onServer([&](sandbox::Call& call) {
+        const Json progress = Json::parse(R"([{"attackers": {"input": ["auto", 0, 0]}, "defenders": {}}])");
+        sandbox::Call end(
+            call.batch(), "end",
+            Json::object({{"result", Json::object({{"win", true}, {"stars", 3}})}, {"progress", progress}}));
+        end.player = call.player;
+        EXPECT_FALSE(sandbox::judgeBattle(end, "mission").valid);
+    });
+}
+
 TEST_F(BattleModels, ATestBattleIsAssembledFromGradesAndCanBeFought) {
     BattleDataFactory factory;
     const BattleDataFactory::Grade strong{.level = 50, .color = 7, .star = 4, .skillLevel = 50, .rune = 5};

@@ -78,7 +78,7 @@ public:
     }
 };
 
-TEST_F(BattleThreads, AFailedStartOrABadRecordOnlyClosesThePreloader) {
+TEST_F(BattleThreads, AFailedStartOnlyClosesThePreloaderAndABadRecordSaysSo) {
     const auto refused = make<BattleExpectant>(DataStorage::battleConfig().pve());
     const auto thread = make<BattleThread>(refused);
     rest();
@@ -95,7 +95,8 @@ TEST_F(BattleThreads, AFailedStartOrABadRecordOnlyClosesThePreloader) {
     make<ArenaBattleThread>(expectantOf(damaged));
     wait(1000);
     EXPECT_EQ(takeErrors().size(), 2u);
-    EXPECT_EQ(GamePopupManager::instance().popupCount(), 0);
+    EXPECT_FALSE(isBattleShown());
+    EXPECT_TRUE(showsText("could not be fought"));
 }
 
 TEST_F(BattleThreads, WhatPausesABattleAndWhatResumesIt) {
@@ -367,6 +368,29 @@ TEST_F(BattleThreads, AWonTrialPaysItsDropAndClosesTheScreen) {
     waitUntil([&] { return player().gold() == gold + 70; });
     EXPECT_FALSE(isBattleShown());
     expectModelMatchesFreshLogin();
+}
+
+TEST_F(BattleThreads, ABattleWhoseScriptsRefuseTheUnitsEndsWithAWordAndCountsAsARetreat) {
+    // The Forgefather's trials need his modifiers, which these data leave out: in the first wave, while the
+    // preloader is up, and in the second, on the open screen.
+    Json forgefather = unitsAt(60, {2009});
+    forgefather[0].set("skills", Json::parse(R"({"200901": 60, "200902": 60})"));
+    for (const int waves : {0, 1}) {
+        std::vector<Json> defenders(waves, unitsAt(1, {1001}));
+        defenders.push_back(forgefather);
+        const Json record = issueRecord(*this, unitsAt(30, {1, 2, 3}), defenders);
+        const auto thread = make<BattleThread>(expectantOf(record));
+        bool retreated = false;
+        thread->onRetreat.addOnce(nullptr, [&] { retreated = true; });
+        waitUntil([&] { return thread->disposed(); });
+        rest();
+        EXPECT_TRUE(retreated) << waves;
+        EXPECT_EQ(thread->battleResult()->progress().size(), waves) << "the failed wave does not count";
+        EXPECT_FALSE(isBattleShown()) << waves;
+        EXPECT_TRUE(showsText("could not be fought")) << waves;
+        GamePopupManager::closeAll();
+    }
+    EXPECT_EQ(takeErrors(), std::vector<std::string>{"Battle:Failed"}) << "the same fault is told once";
 }
 
 } // namespace

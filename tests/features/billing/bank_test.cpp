@@ -71,15 +71,6 @@ protected:
         waitUntil([] { return !ErrorController::instance().screen(); });
         settle();
     }
-
-    /// The receipts that wait in the store for this account.
-    Json storeQueue() {
-        Json queue;
-        onServer([&](sandbox::Call& call) {
-            queue = call.document("storeQueue", call.player["accountId"].asString())["receipts"].clone();
-        });
-        return queue;
-    }
 };
 
 TEST_F(Bank, ANewPlayerBuysGemsAndReachesTheFirstVipLevel) {

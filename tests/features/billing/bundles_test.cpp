@@ -138,11 +138,7 @@ TEST_F(Bundles, APackPaidTwiceIsGrantedOnceAndTheSecondPaymentIsRefunded) {
     EXPECT_TRUE(showsText("no longer on sale"));
     EXPECT_EQ(player().starmoney(), gems + 600);
     EXPECT_EQ(bundles().byId(1)->bought(), 1);
-    Json queue;
-    onServer([&](sandbox::Call& call) {
-        queue = call.document("storeQueue", call.player["accountId"].asString())["receipts"].clone();
-    });
-    EXPECT_TRUE(queue.empty());
+    EXPECT_TRUE(storeQueue().empty());
     restart();
     EXPECT_EQ(player().starmoney(), gems + 600);
     expectModelMatchesFreshLogin();

@@ -256,6 +256,31 @@ TEST_F(MissionProgress, ANewcomersGreenTeamWinsTheSecondWorldAsItGrows) {
     });
 }
 
+// The third world's third mission, where its enemies grow a colour up, against the first world's five heroes
+// as they were summoned, three levels above the world's: in the colour that opens the world they lose, and a
+// colour up they win, the line that the second world's missions keep.
+TEST_F(MissionProgress, TheThirdWorldsThirdMissionFallsToItsOpeningTeamAColourUp) {
+    login();
+    struct Case {
+        int world;
+        int color;
+        bool wins;
+    };
+    const Case cases[] = {{3, 2, false}, {3, 3, true}};
+    const std::vector<int> team = {1, 2, 3, 4, 9};
+    onServer([&](sandbox::Call& call) {
+        for (const Case& c : cases) {
+            const int level = call.lib()["world"][c.world]["teamLevel"].asInt() + 3;
+            for (int id : team)
+                call.player.objectAt("heroes").set(id, sandbox::makeUnit(call, id, level, 0, c.color));
+            const Json mission = call.lib()["mission"][(c.world - 1) * 10 + 3];
+            for (int seed : {1, 2, 3})
+                EXPECT_EQ(winsMission(call, mission, team, seed), c.wins)
+                    << "world " << c.world << ", colour " << c.color << ", seed " << seed;
+        }
+    });
+}
+
 } // namespace
 
 } // namespace velmora::test

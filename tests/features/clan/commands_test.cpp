@@ -120,6 +120,21 @@ TEST_F(ClanCommands, ALeaderRunsTheClanAndTheServerChecksTheRoleOfWhoeverAsks) {
     EXPECT_NE(membership().clan()->title(), "Mutiny");
 }
 
+// The war's rival stands in the search like any other clan: its members' week adds up to what its profile
+// shows.
+TEST_F(ClanCommands, TheRivalsMembersShareItsWeeksActivity) {
+    login(Profile::Veteran);
+    int rival = 0;
+    onServer([&](sandbox::Call& call) { rival = sandbox::clanTitled(call, "Red Talon")["id"].asInt(); });
+    const ClanValueObject& clan = *complete(clans().clanGetInfo(rival))->clanValueObject();
+    int week = 0;
+    for (const auto& member : clan.members()) {
+        EXPECT_GT(member->activitySum(), 0) << member->nickname();
+        week += member->activitySum();
+    }
+    EXPECT_EQ(week, clan.topActivity());
+}
+
 TEST_F(ClanCommands, ItemsForActivityChargeTheGoldThatTheRequestLeavesOut) {
     login(Profile::Veteran);
     const ConsumableDescription* stone = DataStorage::consumable().getById(6);

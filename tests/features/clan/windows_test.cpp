@@ -11,6 +11,7 @@
 #include "game/config/game_context.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
+#include "game/data/rule_storage.h"
 #include "game/device/platform_facade.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
@@ -22,6 +23,8 @@
 #include "game/ui/widgets/clip_button.h"
 #include "sandbox/clans.h"
 #include "support/client/player_driver.h"
+
+#include <set>
 
 namespace velmora::test {
 namespace {
@@ -204,6 +207,38 @@ TEST_F(ClanWindows, TheLeaderLiftsTheBarOnAFormerMember) {
     expectModelMatchesFreshLogin();
 }
 
+// A member goes only once the leader has said yes to a question that names him and what is done to him.
+TEST_F(ClanWindows, TheLeaderIsAskedByNameBeforeAMemberIsDismissedOrBarred) {
+    login(Profile::Veteran);
+    make<ClanInfoPopupMediator>(player())->open();
+    rest();
+    tapText("Members");
+    const struct {
+        const char* button;
+        const char* question;
+        bool barred;
+    } cases[] = {
+        {"button_dismiss", " from the clan?", false},
+        {"button_bar", " from the clan and bar them from joining it again?", true},
+    };
+    for (const auto& [button, question, barred] : cases) {
+        ClanPrivateInfoValueObject& clan = *player().clan->clan();
+        std::set<std::string> before;
+        for (const auto& member : clan.members())
+            before.insert(member->nickname());
+        const size_t bars = clan.blackList.userIds().size();
+        tap(button);
+        const std::string asked = text("tf_message");
+        tap("button_ok");
+        for (const auto& member : clan.members())
+            before.erase(member->nickname());
+        ASSERT_EQ(before.size(), 1u) << button;
+        EXPECT_EQ(asked, "Dismiss " + *before.begin() + question);
+        EXPECT_EQ(clan.blackList.userIds().size(), bars + (barred ? 1 : 0)) << button;
+    }
+    expectModelMatchesFreshLogin();
+}
+
 // The role names stand from the highest role down, and each field renames the role that it shows.
 TEST_F(ClanWindows, TheRoleNamesStandByRankAndRenameTheirOwnRole) {
     login(Profile::Veteran);
@@ -218,10 +253,13 @@ TEST_F(ClanWindows, TheRoleNamesStandByRankAndRenameTheirOwnRole) {
     };
     ASSERT_EQ(fields(), (std::vector<std::string>{"Leader", "Warlord", "Officer", "Member"}));
 
+    const int starmoney = player().starmoney();
     tap("input_role$1");
     pressKey(Key::End);
     typeText(" Marshal");
     tap("button_role_names");
+    EXPECT_TRUE(showsText("The roles' new names are saved."));
+    EXPECT_EQ(player().starmoney(), starmoney - DataStorage::rule().clanRule->changeRoleNamesCost.starmoney);
     const auto roleName = [this](int code) {
         return player().clan->clan()->roleNames().getRoleString(DataStorage::clanRole().getByCode(code));
     };
@@ -229,6 +267,27 @@ TEST_F(ClanWindows, TheRoleNamesStandByRankAndRenameTheirOwnRole) {
     EXPECT_EQ(roleName(ClanRole::CODE_OFFICER), "Officer");
     EXPECT_EQ(roleName(ClanRole::CODE_LEADER), "Leader");
     EXPECT_EQ(roleName(ClanRole::CODE_MEMBER), "Member");
+    expectModelMatchesFreshLogin();
+}
+
+// Saving the role names or the flag that the clan already has would charge for nothing: the window says so,
+// and nothing is sent.
+TEST_F(ClanWindows, TheLeaderIsToldThatUnchangedNamesOrFlagCostNothing) {
+    login(Profile::Veteran);
+    make<ClanInfoPopupMediator>(player())->open();
+    rest();
+    tapText("Settings");
+    const int starmoney = player().starmoney();
+    const size_t calls = network().callNames().size();
+    tap("button_role_names");
+    EXPECT_TRUE(showsText("These are the roles' names already."));
+    tap("button_ok");
+    tap("button_flag");
+    tap("button_buy");
+    EXPECT_TRUE(showsText("This is your clan's flag already."));
+    rest();
+    EXPECT_EQ(network().callNames().size(), calls);
+    EXPECT_EQ(player().starmoney(), starmoney);
 }
 
 // A description longer than a line is shown from its first word, over the lines of its box.

@@ -362,12 +362,17 @@ TEST_F(ClanWarJourneys, AFortificationSaysWhoFightsForItsDefendedSlots) {
     leaveTheTutorial();
     tap("maps/enemy_map/building$0/button");
     EXPECT_EQ(text("tf_note"), Translate::translate("UI_CLAN_WAR_BATTLES_BY_SERVER"));
+    EXPECT_FALSE(isShown("tf_note_more"));
     EXPECT_FALSE(isShown("button_take"));
+    const double noted = topWindow()->height(), line = element("tf_note").height();
     tap("button_close");
-    // The empty fortification offers its button, and has nothing more to tell.
+    // The empty fortification offers its button, and has nothing more to tell. The window is as tall as
+    // what it says: a line shorter than with one note, which takes no more than its line.
     tap("maps/enemy_map/building$1/button");
     EXPECT_TRUE(isShown("button_take"));
     EXPECT_FALSE(isShown("tf_note"));
+    EXPECT_LT(topWindow()->height(), noted);
+    EXPECT_GT(topWindow()->height(), noted - 2 * line);
     tap("button_close");
 
     topWindow<ClanWarScreen>()->setState(ClanWarScreenClip::PAGE_OURS, 0);

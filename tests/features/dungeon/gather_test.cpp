@@ -2,6 +2,8 @@
 
 #include "features/dungeon/model/player_dungeon.h"
 #include "features/dungeon/ui/dungeon_battle_floor.h"
+#include "features/heroes/model/player_hero_data.h"
+#include "features/teams/model/player_team_data.h"
 #include "features/titans/model/titan_description.h"
 #include "game/data/data_storage.h"
 #include "game/player/player.h"
@@ -74,6 +76,42 @@ TEST_F(DungeonGathering, TheSecondEnemyIsAnyDifficultyButTheFirstAndAFloorOfOneO
     const Rect shown = topWindow()->getBounds(&stage());
     EXPECT_NEAR(card.x + card.width / 2, shown.x + shown.width / 2, 4)
         << "the lone card stands in the middle";
+    GamePopupManager::closeAll();
+}
+
+TEST_F(DungeonGathering, OnceTheSavedTeamHasFallenTheStrongestHeroesStandingArePicked) {
+    login(Profile::Veteran);
+    // The walking party is the team that fought last, and all of it fell.
+    std::vector<int> party;
+    for (const UnitDescription* unit : player().dungeon->getActiveHeroes(player()))
+        party.push_back(unit->id);
+    arrange([&party](sandbox::Call& call) {
+        call.player["dungeon"].set("floorNumber", 13).remove("enemies");
+        Json fallen = call.player["dungeon"]["states"].objectAt("heroes");
+        for (int id : party)
+            fallen.set(std::to_string(id),
+                       Json::object({{"hp", 0}, {"maxHp", 9000}, {"energy", 0}, {"isDead", true}}));
+    });
+    UnitList fallen;
+    for (int id : party)
+        fallen.push_back(DataStorage::hero().getById(id));
+    player().heroes->teamData->saveTeamByDungeonElement(fallen, {});
+    const auto window = floorWindow();
+    window->action_chooseDifficulty(1);
+    rest();
+    DungeonTeamGatherPopupMediator* gathering = window->gathering();
+    ASSERT_TRUE(gathering);
+    std::vector<int> standing;
+    for (const Ref<PlayerHeroEntry>& hero : player().heroes->getList())
+        if (!player().dungeon->teamState_heroes->isDead(hero->unit()->id))
+            standing.push_back(hero->getSortPower());
+    std::ranges::sort(standing, std::greater{});
+    standing.resize(5);
+    std::vector<int> picked;
+    for (const UnitDescription* unit : gathering->descriptionList())
+        picked.push_back(player().heroes->getById(unit->id)->getSortPower());
+    std::ranges::sort(picked, std::greater{});
+    EXPECT_EQ(picked, standing) << "the five strongest living heroes, not the first five of the list";
     GamePopupManager::closeAll();
 }
 

@@ -1,4 +1,5 @@
 #include "base/formatters.h"
+#include "features/clan/model/clan_commands.h"
 #include "features/gear/model/gear_description.h"
 #include "features/heroes/model/hero_description.h"
 #include "features/heroes/model/hero_inventory.h"
@@ -14,6 +15,7 @@
 #include "features/skins/model/skin_description.h"
 #include "game/assets/popup_theme.h"
 #include "game/config/player_settings.h"
+#include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/enum_storage.h"
 #include "game/data/item_storages.h"
@@ -22,6 +24,7 @@
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
 #include "game/player/refillables.h"
+#include "game/server/command_manager.h"
 #include "game/ui/game_view.h"
 #include "game/ui/popups/popup_base.h"
 #include "game/ui/popups/popup_list.h"
@@ -373,6 +376,9 @@ TEST_F(HeroWindow, ARuneIsMarkedOnlyWhenTheGoldCoversThePointsThatSpillOver) {
         EXPECT_EQ(HeroesWindowNotifyIconUtil::hasRuneTabNotifyIcon(&hero()), marked)
             << inventory << " " << gold;
     }
+    complete(core().commandManager->clan->clanDisband());
+    EXPECT_FALSE(HeroesWindowNotifyIconUtil::hasRuneTabNotifyIcon(&hero()))
+        << "runes are enchanted in a clan's forge, which a player without a clan has none of";
 }
 
 TEST_F(HeroWindow, ATallScreenSwitchesHeroesByTheStrip) {

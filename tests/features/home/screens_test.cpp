@@ -3,18 +3,21 @@
 #include "display/image.h"
 #include "display/stage.h"
 #include "display/tween.h"
+#include "features/clan/model/clan_commands.h"
 #include "features/heroes/model/hero_description.h"
 #include "features/home/ui/clan_screen.h"
 #include "features/home/ui/home_scene.h"
 #include "features/home/ui/home_screen.h"
 #include "game/assets/popup_theme.h"
 #include "game/assets/rsx_asset_storage.h"
+#include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/mechanic_storage.h"
 #include "game/data/reward.h"
 #include "game/markers/red_markers.h"
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
+#include "game/server/command_manager.h"
 #include "game/tutorial/events.h"
 #include "game/tutorial/tutorial.h"
 #include "game/ui/game.h"
@@ -158,6 +161,19 @@ TEST_F(Home, TheClanButtonLeadsAMemberToTheClansTown) {
     EXPECT_EQ(topWindow(), nullptr);
 }
 
+// The titans stand in the clan's town, so what they wait for marks the clan's button only for a member.
+TEST_F(Home, TheTitansMarkTheClanButtonOnlyWhileThereIsAClan) {
+    login(Profile::Veteran);
+    town();
+    RedMarkerGlobalMediator::instance().titan.setValue(true);
+    const auto marked = [] {
+        return bound<HomeScreenGuiClipButton>("btn_clan").red_dot->container()->visible();
+    };
+    EXPECT_TRUE(marked());
+    complete(core().commandManager->clan->clanDisband());
+    EXPECT_FALSE(marked()) << "without a clan the button leads to the search";
+}
+
 // A fresh member finds most of the clan's town locked: each building says what it is and when it opens, and
 // the home town's own keep the windows that present them.
 TEST_F(Home, ALockedBuildingOfTheClansTownSaysWhatItIsAndWhenItOpens) {
@@ -172,6 +188,8 @@ TEST_F(Home, ALockedBuildingOfTheClansTownSaysWhatItIsAndWhenItOpens) {
         {"button_dungeon",
          concat("Dungeon opens at team level ", MechanicStorage::CLAN_DUNGEON->teamLevel, ".")},
         {"button_raid", concat("Raid opens at team level ", MechanicStorage::RAID->teamLevel, ".")},
+        {"button_titanhall",
+         concat("Hall of Titans opens at team level ", MechanicStorage::CLAN_DUNGEON->teamLevel, ".")},
         {"button_titanSoulShop", "Soul Merchant opens at team level 20."},
     };
     for (const auto& [button, said] : buildings) {

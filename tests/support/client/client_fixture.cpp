@@ -204,6 +204,14 @@ Json TestClient::serverPlayer() {
     return document;
 }
 
+Json TestClient::storeQueue() {
+    Json queue;
+    onServer([&](sandbox::Call& call) {
+        queue = call.document("storeQueue", call.player["accountId"].asString())["receipts"].clone();
+    });
+    return queue;
+}
+
 void TestClient::arrange(const sandbox::Registry::Hook& change) {
     settle();
     onServer(change);

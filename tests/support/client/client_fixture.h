@@ -80,6 +80,8 @@ public:
     std::string refusal(const std::string& name, Json args);
     /// A copy of the player's document in the sandbox.
     Json serverPlayer();
+    /// The receipts that wait in the test store for this account, to be handed over at the next start.
+    Json storeQueue();
     /// Changes the player in the sandbox, and restarts the client to see it.
     void arrange(const sandbox::Registry::Hook& change);
     /// Restarts the client, and fails the test unless its model is the same as before; see

@@ -297,8 +297,9 @@ private:
         clip->battles.showFirst(battles.size(), [&](GrandLogInfoBattleClip& part, size_t index) {
             const ArenaBattleResultValueObject& battle = *battles[index];
             part.tf_header->setText(Translate::translateArgs("UI_DIALOG_GRAND_LOG_BATTLE", index + 1));
+            // The two teams face each other across the middle, as in the attack's own result.
             part.block_attacker->show(battle.result ? battle.result->attackers : UnitValueObjects(),
-                                      battle.win);
+                                      battle.win, true);
             part.block_defender->show(battle.result ? battle.result->defenders : UnitValueObjects(),
                                       !battle.win);
             part.button_replay->signal_click.add(this, [this, index] { replay(index); });

@@ -8,6 +8,8 @@
 #include "features/battles/model/battle_presets.h"
 #include "features/battles/model/multi_battle_result.h"
 
+#include <exception>
+#include <functional>
 #include <memory>
 
 namespace velmora {
@@ -121,6 +123,9 @@ protected:
 private:
     void initialize();
     void onAssetsLoaded();
+    /// Runs a step; data that the engine refuses ends the battle with a word to the player.
+    void guarded(const std::function<void()>& step);
+    void fail(const std::exception_ptr& error);
     bool isLastWave() const { return _nextBattleIndex == static_cast<int>(_battles.size()); }
 
     const Ref<MultiBattleResult> _result = make<MultiBattleResult>();

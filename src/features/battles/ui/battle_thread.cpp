@@ -2,6 +2,7 @@
 
 #include "base/game_timer.h"
 #include "base/global.h"
+#include "base/translate.h"
 #include "battle/core/context.h"
 #include "battle/core/exception.h"
 #include "battle/headless/headless_battle.h"
@@ -17,12 +18,14 @@
 #include "features/battles/ui/scene/battle_asset.h"
 #include "features/battles/ui/scene/battle_mediator_objects.h"
 #include "game/assets/typed_assets.h"
+#include "game/core/error_reports.h"
 #include "game/core/game_core.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/server/account/account_manager.h"
 #include "game/server/account/accounts_model.h"
 #include "game/ui/game_view.h"
+#include "game/ui/popups/popup_list.h"
 #include "game/ui/view_services.h"
 
 namespace velmora {
@@ -32,6 +35,8 @@ namespace {
 struct LiveThreads {
     std::vector<Ref<BattleThread>> list;
 };
+
+constexpr const char* FAILED_REPORT = "Battle:Failed";
 
 [[noreturn]] void refuseRecord(const std::string& fault) {
     throw battle::Exception(battle::ExceptionType::ArgumentError, "battle record: " + fault);
@@ -60,17 +65,36 @@ void BattleThread::initialize() {
     _context = std::make_shared<battle::BattleContext>();
     _version = battle::Version::last;
     _objects = make<BattleMediatorObjects>();
-    try {
+    guarded([this] {
         _controller = make<BattleController>(createBattlePresets(_expectant->battleConfig),
                                              *GameModel::player().settings);
         _controller->signal_retreat.add(this, &BattleThread::onRetreatListener);
         prepare();
         load();
+    });
+}
+
+void BattleThread::guarded(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const battle::Exception&) {
+        fail(std::current_exception());
     } catch (...) {
-        // The preloader cannot be closed by hand, so a record that cannot be shown must not leave it up.
+        // The preloader cannot be closed by hand, so a battle that cannot be shown must not leave it up.
         leave();
         throw;
     }
+}
+
+void BattleThread::fail(const std::exception_ptr& error) {
+    if (_disposed)
+        return;
+    leave();
+    reportError(FAILED_REPORT, messageOf(error));
+    PopupList::instance().message(Translate::translate("UI_BATTLE_FAILED"),
+                                  Translate::translate("UI_POPUP_ERROR_HEADER"));
+    // The mode goes on as after a retreat: nothing of the battle counts.
+    onRetreat.dispatch(*this);
 }
 
 BattlePresets BattleThread::createBattlePresets(const battle::BattleConfig& config) {
@@ -129,26 +153,21 @@ void BattleThread::onAssetsLoaded() {
     if (_disposed)
         return;
     _controller->progressInfo.setup(static_cast<int>(_battles.size()), _controller->presets.timeLimit());
-    try {
-        nextBattle();
-    } catch (...) {
-        leave();
-        throw;
-    }
+    guarded([this] { nextBattle(); });
 }
 
 void BattleThread::nextBattle() {
-    BattleAsset& asset = *_battles.at(_nextBattleIndex);
-    if (const Json stored = _replayProgress[_nextBattleIndex];
-        stored.hasValue() && !asset.battleData->parseRawResult(stored)) {
-        leave();
-        refuseRecord("its stored input is damaged");
-    }
-    const int number = ++_nextBattleIndex;
-    _controller->stop();
-    _controller->progressInfo.setWave(number);
-    enterLocation(asset);
-    Tutorial::events().triggerEqualDataCondition(TutorialEvents::BATTLE_START_NEXT_WAVE, number);
+    guarded([this] {
+        BattleAsset& asset = *_battles.at(_nextBattleIndex);
+        if (const Json stored = _replayProgress[_nextBattleIndex];
+            stored.hasValue() && !asset.battleData->parseRawResult(stored))
+            refuseRecord("its stored input is damaged");
+        const int number = ++_nextBattleIndex;
+        _controller->stop();
+        _controller->progressInfo.setWave(number);
+        enterLocation(asset);
+        Tutorial::events().triggerEqualDataCondition(TutorialEvents::BATTLE_START_NEXT_WAVE, number);
+    });
 }
 
 void BattleThread::enterLocation(BattleAsset& asset) {
@@ -165,6 +184,7 @@ void BattleThread::enterLocation(BattleAsset& asset) {
     battle::BattleLog::setDoLog(true);
     _currentBattle = make<Battle>(asset, screen, *_controller);
     _currentBattle->onComplete.addOnce(this, &BattleThread::onBattleCompletedListener);
+    _currentBattle->onFailure.addOnce(this, &BattleThread::fail);
     _currentBattle->signal_hasWinner.addOnce(this, &BattleThread::handler_hasWinner);
     _currentBattle->start();
 }

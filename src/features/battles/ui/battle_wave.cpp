@@ -1,6 +1,7 @@
 #include "features/battles/ui/battle_wave.h"
 
 #include "base/logger.h"
+#include "battle/core/exception.h"
 #include "battle/data/battle_data.h"
 #include "battle/scripts/common/common.h"
 #include "features/battles/model/mode_threads.h"
@@ -74,6 +75,18 @@ void Battle::onTravelComplete() {
 }
 
 void Battle::advanceTime(double seconds) {
+    if (_failed)
+        return;
+    try {
+        step(seconds);
+    } catch (const battle::Exception&) {
+        // A script that finds its unit's data wanting throws, and would throw again on every frame.
+        _failed = true;
+        onFailure.dispatch(std::current_exception());
+    }
+}
+
+void Battle::step(double seconds) {
     // The figures and the panels read the units, which answer by the rules of their own battle.
     const battle::BattleScope scope(*_asset->context);
     const double sceneScale = _scene->timeScale();

@@ -3,6 +3,7 @@
 #include "base/numbers.h"
 #include "base/signal.h"
 
+#include <exception>
 #include <vector>
 
 namespace velmora {
@@ -43,6 +44,8 @@ public:
     Signal<Battle&> signal_hasWinner;
     /// The closing animations are over too. Fires once.
     Signal<Battle&> onComplete;
+    /// The engine refused the battle's data as it ran, and the wave cannot go on. Fires once, with the error.
+    Signal<std::exception_ptr> onFailure;
 
     /// The wave is shown, but does not run until `start`.
     Battle(BattleAsset& asset, BattleScreen& screen, BattleController& controller);
@@ -74,6 +77,7 @@ private:
     void createBattleModel();
     /// Seconds of battle in a second on the clock.
     double pace() const;
+    void step(double seconds);
     void advanceEngine(double step);
     void onTravelComplete();
     void onSelectHero(int number);
@@ -99,6 +103,7 @@ private:
     bool _completed = false;
     bool _announced = false;
     bool _disposed = false;
+    bool _failed = false;
 };
 
 } // namespace velmora

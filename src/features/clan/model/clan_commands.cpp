@@ -126,6 +126,11 @@ void CommandClanUpdateIcon::clientExecute(Player& player) {
         clan->setIcon(_icon);
 }
 
+CommandClanUpdateRoleNames::CommandClanUpdateRoleNames(Json names)
+    : CostCommand("clanUpdateRoleNames", Json::object({{"roleNames", std::move(names)}})) {
+    _cost = rule().changeRoleNamesCost;
+}
+
 CommandClanUpdate::CommandClanUpdate(std::string description, std::optional<std::string> news, int country,
                                      int minLevel)
     : CostCommand("clanUpdate"),
@@ -281,17 +286,16 @@ Ref<CommandClanUpdateTitle> ClanCommandList::clanUpdateTitle(const std::string& 
     return sendCommand<CommandClanUpdateTitle>(title);
 }
 
-Ref<CostCommand> ClanCommandList::clanUpdateRoleNames(const std::string& owner, const std::string& officer,
-                                                      const std::string& member, const std::string& warlord) {
+Ref<CommandClanUpdateRoleNames> ClanCommandList::clanUpdateRoleNames(const std::string& owner,
+                                                                     const std::string& officer,
+                                                                     const std::string& member,
+                                                                     const std::string& warlord) {
     Json names = Json::object();
     for (const auto& [key, name] : {std::pair{"owner", &owner}, std::pair{"officer", &officer},
                                     std::pair{"member", &member}, std::pair{"warlord", &warlord}})
         if (!name->empty())
             names.set(key, *name);
-    const Ref<CostCommand> command =
-        make<CostCommand>("clanUpdateRoleNames", Json::object({{"roleNames", names}}));
-    executeRPCCommand(command);
-    return command;
+    return sendCommand<CommandClanUpdateRoleNames>(std::move(names));
 }
 
 Ref<RPCCommandBase> ClanCommandList::clanDisband() {

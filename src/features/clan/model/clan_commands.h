@@ -114,6 +114,12 @@ private:
     ClanIconValueObject _icon;
 };
 
+/// Renames the roles whose names are given; the new names arrive with the clan's next update.
+class CommandClanUpdateRoleNames : public CostCommand {
+public:
+    explicit CommandClanUpdateRoleNames(Json names);
+};
+
 /// Changes what is given: a description or a news text, a country or a minimum level other than 0.
 class CommandClanUpdate : public CostCommand {
 public:
@@ -218,8 +224,9 @@ public:
                                 int country = 0, int minLevel = 0);
     Ref<CommandClanUpdateTitle> clanUpdateTitle(const std::string& title);
     /// An empty name is left as it is.
-    Ref<CostCommand> clanUpdateRoleNames(const std::string& owner, const std::string& officer,
-                                         const std::string& member, const std::string& warlord);
+    Ref<CommandClanUpdateRoleNames> clanUpdateRoleNames(const std::string& owner, const std::string& officer,
+                                                        const std::string& member,
+                                                        const std::string& warlord);
     Ref<RPCCommandBase> clanDisband();
     Ref<CommandClanJoin> clanJoin(int clanId);
     Ref<RPCCommandBase> clanDismissMember(std::optional<std::string> memberId = {});

@@ -283,6 +283,9 @@ void ClanEditIconPopupMediator::action_apply() {
         signal_complete.dispatch(_icon);
         return close();
     }
+    // The flag that the clan already flies would cost the price for nothing.
+    if (const ClanPrivateInfoValueObject* clan = player.clan->clan(); clan && clan->icon() == _icon)
+        return PopupList::instance().message(translate("UI_CLAN_INFO_SAME_FLAG"));
     clanCommands().clanUpdate_icon(_icon)->onClientExecute(this, [this] {
         signal_complete.dispatch(_icon);
         close();

@@ -432,7 +432,9 @@ void ClanInfoPopupMediator::action_changeRole(Ref<ClanMemberValueObject> member)
 
 void ClanInfoPopupMediator::action_dismiss(Ref<ClanMemberValueObject> member, bool bar) {
     const std::string id = member->id();
-    confirm(member->nickname() + "?", translate(bar ? "UI_CLAN_INFO_BLACK_LIST" : "UI_CLAN_INFO_DISMISS"),
+    confirm(translateArgs(bar ? "UI_CLAN_INFO_BLACK_LIST_CONFIRM" : "UI_CLAN_INFO_DISMISS_CONFIRM",
+                          member->nickname()),
+            translate(bar ? "UI_CLAN_INFO_BLACK_LIST" : "UI_CLAN_INFO_DISMISS"),
             {this, [id, bar] {
                  if (bar)
                      clanCommands().clanAddToBlackList({id});
@@ -472,8 +474,19 @@ void ClanInfoPopupMediator::action_saveRoleNames(const std::vector<std::string>&
             static_cast<size_t>(std::ranges::find(ROLE_NAME_CODES, code) - std::begin(ROLE_NAME_CODES));
         return index < names.size() ? names[index] : std::string();
     };
-    clanCommands().clanUpdateRoleNames(name(ClanRole::CODE_LEADER), name(ClanRole::CODE_OFFICER),
-                                       name(ClanRole::CODE_MEMBER), name(ClanRole::CODE_WARLORD));
+    // The names that the roles already have would cost the price for nothing.
+    const bool renames =
+        clan() && std::ranges::any_of(ROLE_NAME_CODES, [&](int code) {
+            return !name(code).empty() &&
+                   name(code) != clan()->roleNames().getRoleString(DataStorage::clanRole().getByCode(code));
+        });
+    if (!renames)
+        return PopupList::instance().message(translate("UI_CLAN_INFO_SAME_ROLE_NAMES"));
+    clanCommands()
+        .clanUpdateRoleNames(name(ClanRole::CODE_LEADER), name(ClanRole::CODE_OFFICER),
+                             name(ClanRole::CODE_MEMBER), name(ClanRole::CODE_WARLORD))
+        ->onClientExecute(this,
+                          [] { PopupList::instance().message(translate("UI_CLAN_INFO_ROLE_NAMES_SAVED")); });
 }
 
 void ClanInfoPopupMediator::action_editFlag() {

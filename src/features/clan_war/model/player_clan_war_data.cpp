@@ -343,6 +343,9 @@ void PlayerClanWarData::onDismissedMember(ClanMemberValueObject& member) {
     }
     if (_warriors)
         _warriors->erase(id);
+    // His teams are no longer the clan's to place in the plan.
+    if (std::erase_if(_defenders, [&](const auto& defender) { return defender->userId() == id; }) > 0)
+        signal_defendersUpdate.dispatch();
 }
 
 Ref<RPCCommandBase> PlayerClanWarData::action_getStatus() {

@@ -21,6 +21,9 @@
 #include "game/ui/popups/popup_background.h"
 #include "game/ui/widgets/scrolled_list.h"
 
+#include <array>
+#include <optional>
+
 namespace velmora {
 
 namespace {
@@ -231,12 +234,15 @@ bool ClanWarFortificationPopupMediator::canTakeEmptySlots() const {
     return anySlotIs(ClanWarSlotState::EMPTY);
 }
 
-std::string ClanWarFortificationPopupMediator::note() const {
-    if (!_enemy)
-        return anySlotIs(ClanWarSlotState::READY) ? translate("UI_CLAN_WAR_DEFENCE_BY_SERVER") : "";
+std::vector<std::string> ClanWarFortificationPopupMediator::notes() const {
+    if (!_enemy) {
+        if (anySlotIs(ClanWarSlotState::READY))
+            return {translate("UI_CLAN_WAR_DEFENCE_BY_SERVER")};
+        return {};
+    }
     const PlayerClanWarCurrentInfo* war = clanWarData().currentWar();
     if (tierLocked() || !war)
-        return "";
+        return {};
     std::vector<std::string> lines;
     if (anySlotIs(ClanWarSlotState::EMPTY) && !canTakeEmptySlots())
         lines.push_back(translate(war->playerPermission_warrior()
@@ -244,7 +250,7 @@ std::string ClanWarFortificationPopupMediator::note() const {
                                       : "UI_CLAN_WAR_EMPTY_SLOTS_CHAMPIONS_ONLY"));
     if (anySlotIs(ClanWarSlotState::READY))
         lines.push_back(translate("UI_CLAN_WAR_BATTLES_BY_SERVER"));
-    return join(lines, "\n");
+    return lines;
 }
 
 void ClanWarFortificationPopupMediator::action_takeEmptySlots() {
@@ -270,6 +276,7 @@ public:
     Child<ClipLabel> tf_points{this, "tf_points"};
     Child<ClipLabel> tf_lock{this, "tf_lock"};
     Child<ClipLabel> tf_note{this, "tf_note"};
+    Child<ClipLabel> tf_note_more{this, "tf_note_more"};
     Child<ClipButtonLabeled> button_take{this, "button_take"};
 };
 
@@ -318,10 +325,24 @@ private:
         clip->tf_lock->setText(translate("UI_CLAN_WAR_TIER_LOCKED"));
         clip->tf_lock->setVisible(mediator->enemy() && mediator->tierLocked());
         clip->button_take->graphics()->setVisible(mediator->canTakeEmptySlots());
-        const std::string note = mediator->note();
-        clip->tf_note->setText(note);
-        clip->tf_note->setVisible(!note.empty());
+        showNotes(mediator->notes());
     }
+
+    /// A line a note; a line without one gives its band back, so the window is as tall as what it says. Bands
+    /// open from the top and close from the bottom, so that each goes back where it was.
+    void showNotes(const std::vector<std::string>& notes) {
+        const std::array labels{clip->tf_note.get(), clip->tf_note_more.get()};
+        for (size_t i = 0; i < labels.size(); ++i) {
+            labels[i]->setText(i < notes.size() ? notes[i] : "");
+            if (i < notes.size() && _noteFolds[i])
+                unfold(*clip, {labels[i]->graphics()}, *std::exchange(_noteFolds[i], std::nullopt));
+        }
+        for (size_t i = labels.size(); i-- > 0;)
+            if (i >= notes.size() && !_noteFolds[i])
+                _noteFolds[i] = foldAway(*clip, {labels[i]->graphics()});
+    }
+
+    std::array<std::optional<double>, 2> _noteFolds;
 };
 
 } // namespace

@@ -52,9 +52,9 @@ public:
     /// While an open slot is empty and the player has tries.
     bool canTakeEmptySlots() const;
     void action_takeEmptySlots();
-    /// What the window tells of its slots that none of its buttons acts on: why the empty ones cannot be
-    /// taken, and who fights for the defended ones. Empty where the buttons say it all.
-    std::string note() const;
+    /// What the window tells of its slots that none of its buttons acts on, a line each: why the empty ones
+    /// cannot be taken, and who fights for the defended ones. Empty where the buttons say it all.
+    std::vector<std::string> notes() const;
 
 private:
     bool anySlotIs(const ClanWarSlotState& state) const;

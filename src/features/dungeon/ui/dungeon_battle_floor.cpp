@@ -173,7 +173,7 @@ std::string_view DungeonTeamGatherPopupMediator::teamElement() const {
     return isTitanGathering() ? identOf(_enemy.attackerType) : std::string_view();
 }
 
-/// The saved team of this kind, else the walking party, else the first units standing; the fallen and
+/// The saved team of this kind, else the walking party, else the strongest units standing; the fallen and
 /// those that may not fight this enemy left out.
 UnitList DungeonTeamGatherPopupMediator::getDefaultTeam() const {
     const UnitList offered = getAllHeroes();
@@ -192,7 +192,14 @@ UnitList DungeonTeamGatherPopupMediator::getDefaultTeam() const {
             usable(isTitanGathering() ? dungeon.getActiveTitans(player) : dungeon.getActiveHeroes(player));
         !party.empty())
         return party;
+    // Once the saved team has fallen, the strongest that stand take its place, as they head the list.
     UnitList standing = usable(offered);
+    std::ranges::stable_sort(standing, std::greater{}, [&](const UnitDescription* unit) {
+        const UnitEntry* entry = isTitanGathering()
+                                     ? static_cast<const UnitEntry*>(player.titans->getById(unit->id))
+                                     : player.heroes->getById(unit->id);
+        return entry ? entry->getSortPower() : 0;
+    });
     if (standing.size() > static_cast<size_t>(MAX_TEAM_SIZE))
         standing.resize(MAX_TEAM_SIZE);
     return standing;

@@ -2,6 +2,7 @@
 
 #include "base/global.h"
 #include "base/strings.h"
+#include "features/clan/model/player_clan.h"
 #include "features/gear/model/gear_description.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/heroes/model/potion_plan.h"
@@ -190,7 +191,8 @@ bool Util::hasSkinNotifyIcon(const SkinDescription* skin, const PlayerHeroEntry*
 }
 
 bool Util::hasRuneTabNotifyIcon(const PlayerHeroEntry* hero) {
-    if (!hero || !hero->color())
+    // Runes are enchanted in the clan's forge: outside a clan there is nothing to do about them.
+    if (!hero || !hero->color() || !player().clan->clan())
         return false;
     const std::vector<PotionStock> consumables = runeEnchantConsumables();
     for (int slot = 0; slot < PlayerHeroRunes::MAX_SLOTS_COUNT; ++slot)

@@ -28,6 +28,15 @@ Route raidRoute() {
             }};
 }
 
+/// The titans' list, which opens with the titans: their stones are first won in the dungeon and sold by the
+/// soul merchant, and the tour leads there once the dungeon opens.
+Route titanHallRoute() {
+    Route route = Route::toKey("titanList");
+    const MechanicDescription* dungeon = MechanicStorage::CLAN_DUNGEON;
+    route.teamLevel = dungeon ? dungeon->teamLevel : 0;
+    return route;
+}
+
 } // namespace
 
 ClanCityClip::ClanCityClip() = default;
@@ -43,7 +52,7 @@ void ClanCityClip::connect(DestinationButtons& buttons) {
     add(button_summoncircle, {"summoning_circle", Route::toKey("summoningCirclePopUp"),
                               Node::CLAN_SUMMONING_CIRCLE, &markers.summnonKeys});
     add(button_blacksmith, {"forge", Route::toMechanic(MechanicStorage::ENCHANT), Node::RUNE_HEROES});
-    add(button_titanhall, {"titans", Route::toKey("titanList"), Node::TITAN_LIST, &markers.titan});
+    add(button_titanhall, {"titans", titanHallRoute(), Node::TITAN_LIST, &markers.titan});
     add(button_titanSoulShop, {"titan_soul_shop", Route::toShop("titanSoulShop"), Node::TITAN_SOUL_SHOP});
     add(button_raid, {"raid", raidRoute()});
 

@@ -2,6 +2,7 @@
 
 #include "features/ads/ui/ad_windows.h"
 #include "features/adventures/ui/town_button.h"
+#include "features/clan/model/player_clan.h"
 #include "features/home/ui/town.h"
 #include "features/inventory/ui/inventory_markers.h"
 #include "features/offers/ui/side_bar.h"
@@ -12,6 +13,7 @@
 #include "game/data/mechanic_storage.h"
 #include "game/markers/red_markers.h"
 #include "game/player/game_model.h"
+#include "game/player/player.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup.h"
@@ -20,6 +22,24 @@
 #include "game/ui/widgets/clip_button.h"
 
 namespace velmora {
+
+/// The titans stand in the clan's town, so what they wait for marks the clan's button only for a member: for
+/// anyone else the button leads to the clan search, where nothing of it can be done.
+class ClanButtonMarker : public Object {
+public:
+    RedMarkerState state;
+
+private:
+    void construct() override {
+        RedMarkerGlobalMediator::instance().titan.signal_update.add(this, &ClanButtonMarker::update);
+        GameModel::player().clan->signal_clanUpdate.add(this, &ClanButtonMarker::update);
+        update();
+    }
+
+    void update() {
+        state.setValue(RedMarkerGlobalMediator::instance().titan.value() && GameModel::player().clan->clan());
+    }
+};
 
 GUILayer::GUILayer(DestinationButtons& buttons, const PopupStashEventParams& source)
     : _player(GameModel::player()), _source(source) {
@@ -66,10 +86,11 @@ void GUILayer::addResources() {
 void GUILayer::addMenus(DestinationButtons& buttons) {
     using Node = TutorialNodes;
     const RedMarkerGlobalMediator& markers = RedMarkerGlobalMediator::instance();
+    _clanMarker = make<ClanButtonMarker>();
     std::vector<Destination> main = {
         {"heroes", Route::toKey("heroes"), Node::HEROES, &markers.hero},
         {"inventory", Route::toKey("inventory"), Node::INVENTORY, &inventoryMarkers().button},
-        {"clan", Route::toClan(), Node::GUILD, &markers.titan},
+        {"clan", Route::toClan(), Node::GUILD, &_clanMarker->state},
         {"quests", Route::toKey("quests"), Node::QUESTS, &markers.quest},
     };
     std::vector<Destination> minor = existing({

@@ -5,6 +5,7 @@
 
 namespace velmora {
 
+class ClanButtonMarker;
 class ClipButton;
 class Player;
 class PlayerSummaryClip;
@@ -31,6 +32,7 @@ private:
     /// Over the panel's VIP plate, which leads to the bank.
     Ref<ClipButton> _vipButton;
     Ref<PopupResourceList> _resources;
+    Ref<ClanButtonMarker> _clanMarker;
 };
 
 } // namespace velmora
