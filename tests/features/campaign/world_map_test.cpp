@@ -215,7 +215,8 @@ TEST_F(WorldMap, AWorldAboveTheTeamLevelSaysSo) {
     map->action_selectMission(button(*map, 11));
     rest();
     EXPECT_EQ(topWindowName(), "message_popup");
-    EXPECT_TRUE(showsText("This opens at team level 10."));
+    // A newcomer who has won the first world stands short of the second: the message says how to get there.
+    EXPECT_TRUE(showsText("This opens at team level 10. Win or raid missions to reach it."));
 }
 
 // Every world's part draws its buttons on the same spots, so one crowded spot shows on every chapter.
