@@ -4,6 +4,7 @@
 #include "features/campaign/model/player_missions.h"
 #include "features/campaign/ui/world_map_model.h"
 #include "features/campaign/ui/world_map_parts.h"
+#include "features/playables/model/playables.h"
 #include "features/playables/ui/playable_windows.h"
 #include "features/quests/model/quest_description.h"
 #include "game/assets/asset_storage.h"
@@ -321,6 +322,20 @@ TEST_F(WorldMap, APlayablesIconKeepsClearOfTheNextMissionsArrow) {
     EXPECT_FALSE(icon.intersects(element("world_1/minor$2").getBounds(nullptr)));
     EXPECT_TRUE(icon.intersects(element("world_1/minor$1").getBounds(nullptr).inflated(30, 30)))
         << "it stands by its own mission";
+}
+
+// A passed playable wears a check in place of the new one's badge, and its first icon leaves the map.
+TEST_F(WorldMap, APassedPlayablesIconTakesThePlaceOfItsFirstOne) {
+    wonUpTo(2);
+    const auto map = open();
+    map->open();
+    rest();
+    waitUntil([] { return isShown(PlayableWindows::ICON_TAG); });
+    const Ref<DisplayObject> first(&element(PlayableWindows::ICON_TAG));
+    core().playable->model().onRemovePlayable(PlayableId::valueOf(1));
+    rest();
+    EXPECT_EQ(first->stage(), nullptr) << "the icon of the playable not yet passed is still drawn beneath";
+    waitUntil([] { return isShown(PlayableWindows::ICON_TAG); });
 }
 
 } // namespace
