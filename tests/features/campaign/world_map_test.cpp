@@ -4,6 +4,7 @@
 #include "features/campaign/model/player_missions.h"
 #include "features/campaign/ui/world_map_model.h"
 #include "features/campaign/ui/world_map_parts.h"
+#include "features/playables/model/playables.h"
 #include "features/playables/ui/playable_windows.h"
 #include "features/quests/model/quest_description.h"
 #include "game/assets/asset_storage.h"
@@ -215,7 +216,8 @@ TEST_F(WorldMap, AWorldAboveTheTeamLevelSaysSo) {
     map->action_selectMission(button(*map, 11));
     rest();
     EXPECT_EQ(topWindowName(), "message_popup");
-    EXPECT_TRUE(showsText("This opens at team level 10."));
+    // A newcomer who has won the first world stands short of the second: the message says how to get there.
+    EXPECT_TRUE(showsText("This opens at team level 10. Winning missions raises it."));
 }
 
 // Every world's part draws its buttons on the same spots, so one crowded spot shows on every chapter.
@@ -320,6 +322,20 @@ TEST_F(WorldMap, APlayablesIconKeepsClearOfTheNextMissionsArrow) {
     EXPECT_FALSE(icon.intersects(element("world_1/minor$2").getBounds(nullptr)));
     EXPECT_TRUE(icon.intersects(element("world_1/minor$1").getBounds(nullptr).inflated(30, 30)))
         << "it stands by its own mission";
+}
+
+// A passed playable wears a check in place of the new one's badge, and its first icon leaves the map.
+TEST_F(WorldMap, APassedPlayablesIconTakesThePlaceOfItsFirstOne) {
+    wonUpTo(2);
+    const auto map = open();
+    map->open();
+    rest();
+    waitUntil([] { return isShown(PlayableWindows::ICON_TAG); });
+    const Ref<DisplayObject> first(&element(PlayableWindows::ICON_TAG));
+    core().playable->model().onRemovePlayable(PlayableId::valueOf(1));
+    rest();
+    EXPECT_EQ(first->stage(), nullptr) << "the icon of the playable not yet passed is still drawn beneath";
+    waitUntil([] { return isShown(PlayableWindows::ICON_TAG); });
 }
 
 } // namespace

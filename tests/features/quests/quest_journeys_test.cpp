@@ -20,6 +20,7 @@
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_manager.h"
 #include "sandbox/call.h"
+#include "sandbox/economy.h"
 #include "support/client/player_driver.h"
 #include "support/client/time_skips.h"
 
@@ -43,11 +44,16 @@ protected:
         GamePopupManager::closeAll();
         rest();
     }
-    /// Drags the list that holds a row's part up until the part is inside the list.
-    void scrollTo(const std::string& path) {
+    /// The list that holds a row's part, or null.
+    static const DisplayObject* listOf(const std::string& path) {
         const DisplayObject* list = find(path);
         while (list && !dynamic_cast<const List*>(list))
             list = list->parent();
+        return list;
+    }
+    /// Drags the list that holds a row's part up until the part is inside the list.
+    void scrollTo(const std::string& path) {
+        const DisplayObject* list = listOf(path);
         ASSERT_TRUE(list) << path;
         const Point middle = centerOf(list);
         for (int n = 0; n < 20 && centerOf(find(path)).y > middle.y + list->height() / 2 - 40; ++n) {
@@ -186,6 +192,33 @@ TEST_F(QuestJourney, GoLeadsToTheMissionAndADayTimeQuestOpensWithinItsHours) {
     tap(row(10011, "button_finish"));
     EXPECT_FALSE(isShown(concat("quest_", 10011)));
     expectModelMatchesFreshLogin();
+}
+
+// A quest done while its Go led away moves up to the top of the list, out of sight of a list scrolled down to
+// that Go: coming back, the player finds the list shown from its top.
+TEST_F(QuestJourney, BackFromAGoTheListShowsItsTopWhereTheQuestDoneNowStands) {
+    login();
+    arrange([](sandbox::Call& call) {
+        sandbox::grant(call, sandbox::resource("fragmentHero", 4, 10));
+        call.player.set("gold", 100'000);
+    });
+    tap("btn_quests");
+    const DisplayObject* list = listOf(row(301, "button_go"));
+    ASSERT_TRUE(list);
+    const Point middle = centerOf(list);
+    swipe(middle, {middle.x, middle.y - 300});
+    wait(1500);
+    tap(row(301, "button_go"));
+    ASSERT_EQ(topWindowName(), "heroes");
+    tap("hero_4/button_summon");
+    tap("button_ok");
+    tap("okButton");
+    pressBack();
+    ASSERT_EQ(topWindowName(), "quests_normal");
+    const Rect shown = list->getBounds(nullptr);
+    const Rect collect = element(row(301, "button_finish")).getBounds(nullptr);
+    EXPECT_GE(collect.y, shown.y) << "the quest done stands above the part of the list in view";
+    EXPECT_LE(collect.y + collect.height, shown.y + shown.height);
 }
 
 TEST_F(QuestJourney, ADayTimeQuestWhoseCollectionReachesTheServerAfterItsHoursIsToldPlainly) {

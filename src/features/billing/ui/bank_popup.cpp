@@ -447,9 +447,13 @@ private:
             slot->graphics()->setVisible(false);
     }
 
+    // Taken out before it is disposed: a disposed sprite stays drawn, and the spinner would stand still over
+    // the slots that it waited for.
     void removeSpinner() {
-        if (_spinner)
-            std::exchange(_spinner, nullptr)->dispose();
+        if (!_spinner)
+            return;
+        _spinner->graphics()->removeFromParent();
+        std::exchange(_spinner, nullptr)->dispose();
     }
 
     void fillSlots() {

@@ -465,8 +465,10 @@ void WorldMapViewRenderer::build() {
 }
 
 void WorldMapViewRenderer::markPlayables() {
+    // Taken out as well as disposed: a disposed sprite stays drawn where it is, and a passed playable's icon
+    // would stand over its first one, badge and all.
     if (_playables)
-        std::exchange(_playables, nullptr)->dispose();
+        std::exchange(_playables, nullptr)->removeFromParent(true);
     if (!_clip)
         return;
     _playables = make<Sprite>();
@@ -513,7 +515,7 @@ void WorldMapViewRenderer::dropTexture() {
     if (_progress)
         _progress->signal_onProgress.removeAll(this);
     if (_playables)
-        std::exchange(_playables, nullptr)->dispose();
+        std::exchange(_playables, nullptr)->removeFromParent(true);
     core().playable->model().update.removeAll(this);
     core().playable->model().remove.removeAll(this);
     if (_clip) {

@@ -227,7 +227,13 @@ private:
         showRows();
     }
 
-    void onActivate() override { Tutorial::updateActionsFrom(this); }
+    // A quest done while a Go led away has moved up to the top, out of sight of a list scrolled down to that
+    // Go: on coming back the list shows its top.
+    void onActivate() override {
+        if (_list)
+            list().scrollToDisplayIndex(0);
+        Tutorial::updateActionsFrom(this);
+    }
 
     void onDeactivate() override {
         if (!clip)
