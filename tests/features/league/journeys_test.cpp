@@ -218,7 +218,7 @@ TEST_F(LeagueJourney, AFightEndsOnItsHonestResultAndTheModelFollowsTheServer) {
     fightToTheEnd();
     ASSERT_EQ(topWindowName(), "arenaLeagueResult");
     const bool won = model().points() > 140;
-    EXPECT_EQ(text("tf_header"), won ? "Victory" : "Defeat");
+    EXPECT_EQ(text("tf_header"), won ? "Victory!" : "Defeat");
     EXPECT_EQ(model().battlesPassed(), 5);
     EXPECT_EQ(model().tries(), 5);
     EXPECT_EQ(network().calls("arenaLeagueEndBattle").size(), 1u);
