@@ -631,12 +631,13 @@ private:
             _scroll->validate();
             onScrollComplete();
         }
-        updateFill();
-        updateJudge();
+        // The points are written before the fill places them by their width.
         const bool points = _league->maxPointsInfo != -1;
         _clip->progress->tf_points->graphics()->setVisible(points);
         _clip->progress->helmet_icon->graphics()->setVisible(points);
         _clip->progress->tf_points->setText(concat(model.points(), " / ", _league->maxPointsInfo));
+        updateFill();
+        updateJudge();
     }
 
     void updateFill() {
@@ -653,10 +654,18 @@ private:
         bar.progress_side->graphics()->setX(end);
         DisplayObject* portrait = bar.portrait->graphics();
         portrait->setX(std::max(bar.fill->graphics()->x(), end - portrait->width()));
-        // The points stand left of the portrait, the helmet before them.
+        // The points stand left of the portrait, the helmet before them; near the start of the league they
+        // would fall on the page of the league before, dimmed, so they stand right of it.
         DisplayObject* points = bar.tf_points->graphics();
-        points->setX(portrait->x() - points->width() - 6);
-        bar.helmet_icon->graphics()->setX(points->x() - bar.helmet_icon->graphics()->width() - 10);
+        DisplayObject* helmet = bar.helmet_icon->graphics();
+        const double left = portrait->x() - points->width() - 6;
+        if (left - helmet->width() - 10 >= bar.delim_left->graphics()->x()) {
+            points->setX(left);
+            helmet->setX(left - helmet->width() - 10);
+        } else {
+            helmet->setX(portrait->x() + portrait->width() + 10);
+            points->setX(helmet->x() + helmet->width() + 6);
+        }
     }
 
     void updateJudge() {
