@@ -1,3 +1,6 @@
+#include <set>
+
+#include "base/formatters.h"
 #include "base/game_timer.h"
 #include "base/scheduler.h"
 #include "base/strings.h"
@@ -9,7 +12,9 @@
 #include "features/clan_war/ui/war/start.h"
 #include "features/clan_war/ui/war/war_map.h"
 #include "features/heroes/model/hero_description.h"
+#include "features/heroes/model/unit_value_object.h"
 #include "features/teams/ui/gather_mediator.h"
+#include "features/teams/ui/gather_popups.h"
 #include "game/assets/asset_storage.h"
 #include "game/assets/rsx_asset_storage.h"
 #include "game/assets/typed_assets.h"
@@ -52,17 +57,26 @@ protected:
     }
 
     /// In the attack's gathering: his strongest heroes shared between the teams, so that both of the slot's
-    /// teams fall. Gives how many teams went.
+    /// teams fall. Each is gathered under the enemy's team that it will fight. Gives how many teams went.
     int sendHisStrongestTeams() {
         const auto& gather = dynamic_cast<const MultiTeamGatherPopupMediator&>(*topWindow()->popupMediator());
+        const auto& enemy = dynamic_cast<const IGrandGatherEnemy&>(gather);
         const std::vector<std::vector<int>> picks{{1, 2, 4, 81, 63}, {3, 5, 9, 73, 10}};
         const int teams = gather.teamCount();
         EXPECT_TRUE(teams >= 1 && teams <= static_cast<int>(picks.size())) << teams;
+        std::set<std::vector<int>> faced;
         for (int team = 0; team < std::min(teams, static_cast<int>(picks.size())); ++team) {
+            std::vector<int> enemies;
+            for (const Ref<UnitEntryValueObject>& unit : enemy.enemyHeroes())
+                enemies.push_back(unit->id());
+            EXPECT_FALSE(enemies.empty()) << "team " << team + 1 << " sees whom it fights";
+            EXPECT_EQ(text("tf_enemy_power"), NumberUtils::numberToString(enemy.enemyPower()));
+            faced.insert(enemies);
             for (int id : picks[static_cast<size_t>(team)])
                 tap(concat("unit_", id));
             tap("button_start");
         }
+        EXPECT_EQ(faced.size(), static_cast<size_t>(teams)) << "each team faces a team of its own";
         return teams;
     }
 

@@ -59,6 +59,7 @@ TEST_F(DungeonGathering, TheSecondEnemyIsAnyDifficultyButTheFirstAndAFloorOfOneO
     login(Profile::Veteran);
     arrange([](sandbox::Call& call) { call.player["dungeon"].set("floorNumber", 12).remove("enemies"); });
     auto window = floorWindow();
+    EXPECT_TRUE(text("enemy$1/tf_enemy").starts_with("Enemy team 2: titans of "));
     window->action_chooseDifficulty(3);
     rest();
     ASSERT_TRUE(window->gathering());
@@ -71,6 +72,7 @@ TEST_F(DungeonGathering, TheSecondEnemyIsAnyDifficultyButTheFirstAndAFloorOfOneO
     window->action_chooseDifficulty(2);
     EXPECT_FALSE(window->gathering()) << "a floor of one enemy team opens nothing for the second";
     EXPECT_EQ(window->floorLabel(), "Floor 13");
+    EXPECT_EQ(text("enemy$0/tf_enemy"), "The enemy's heroes") << "a lone team goes without a number";
     rest();
     const Rect card = element("enemy$0").getBounds(&stage());
     const Rect shown = topWindow()->getBounds(&stage());

@@ -184,6 +184,27 @@ TEST_F(LeagueJourney, TheHubsFrameAndFlagsFollowAResize) {
     EXPECT_NE(topWindowName(), "arena_main");
 }
 
+// The points beside the portrait stand on the league's own stretch of the bar, clear of the portrait, early
+// in the day as well as late.
+TEST_F(LeagueJourney, TheBarsPointsStandBesideThePortraitWithinTheLeague) {
+    login(Profile::Veteran);
+    for (const auto [points, fights] : {std::pair{40, 1}, std::pair{250, 4}}) {
+        SCOPED_TRACE(points);
+        arrange([points, fights](sandbox::Call& call) {
+            call.player["league"].set("points", points).set("fights", fights);
+        });
+        openHub();
+        EXPECT_EQ(text("progress/tf_points"), concat(points, " / 300"));
+        const Rect start = element("progress/delim_left").getBounds(nullptr);
+        const Rect portrait = element("progress/portrait").getBounds(nullptr);
+        for (const char* part : {"progress/tf_points", "progress/helmet_icon"}) {
+            const Rect shown = element(part).getBounds(nullptr);
+            EXPECT_GE(shown.x, start.x) << part;
+            EXPECT_TRUE(shown.right() <= portrait.x || shown.x >= portrait.right()) << part;
+        }
+    }
+}
+
 // The rules end with the prizes of every league: the list scrolls down to the last of them.
 TEST_F(LeagueJourney, TheRulesScrollDownToTheirLastPrize) {
     login(Profile::Veteran);
@@ -218,7 +239,7 @@ TEST_F(LeagueJourney, AFightEndsOnItsHonestResultAndTheModelFollowsTheServer) {
     fightToTheEnd();
     ASSERT_EQ(topWindowName(), "arenaLeagueResult");
     const bool won = model().points() > 140;
-    EXPECT_EQ(text("tf_header"), won ? "Victory" : "Defeat");
+    EXPECT_EQ(text("tf_header"), won ? "Victory!" : "Defeat");
     EXPECT_EQ(model().battlesPassed(), 5);
     EXPECT_EQ(model().tries(), 5);
     EXPECT_EQ(network().calls("arenaLeagueEndBattle").size(), 1u);

@@ -104,8 +104,10 @@ private:
         LayoutGroup* place = clip->hero_list_container->layoutGroup();
         _heroes->setSize(place->width(), place->height());
         place->addChild(_heroes);
+        // The team stands as the team window and the campaign's result show it, from its back row.
         if (result.result)
-            _heroes->setItems(result.result->attackers);
+            _heroes->setItems(
+                MultiBattleResult::Units(result.result->attackers.rbegin(), result.result->attackers.rend()));
 
         clip->button_stats->initialize(translate("UI_DIALOG_ARENA_VICTORY_STATS"),
                                        {this, &ArenaVictoryWindow::showStats});

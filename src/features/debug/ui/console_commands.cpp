@@ -39,6 +39,7 @@
 #include "features/clan/ui/clan_search_popup.h"
 #include "features/clan_war/model/clan_war_commands.h"
 #include "features/clan_war/model/war/clan_war_manager.h"
+#include "features/clan_war/ui/war/attack_gather.h"
 #include "features/clan_war/ui/war/plan.h"
 #include "features/clan_war/ui/war/war_map.h"
 #include "features/debug/model/push_commands.h"
@@ -479,6 +480,7 @@ ConsoleCommand::Method activeAdventureWindow(std::string key) {
 using clan_war::ClanWarFortificationId;
 using clan_war::ClanWarSlot;
 using clan_war::ClanWarSlotId;
+using clan_war::ClanWarTeams;
 using clan_war::ClanWarType;
 using clan_war::ClanWarUnitTeam;
 
@@ -538,47 +540,18 @@ UnitList heroesFrom(int first, int count) {
     return team;
 }
 
-/// Gathers as many teams as the slot holds, each under the enemy's team that it will fight; the first starts
-/// as the campaign's team. It sends nothing.
-class EnemyTeamsGatherPopupMediator : public MultiTeamGatherPopupMediator, public IGrandGatherEnemy {
-public:
-    explicit EnemyTeamsGatherPopupMediator(std::vector<ClanWarUnitTeam> enemies)
-        : MultiTeamGatherPopupMediator(initialTeams(enemies.size())), _enemies(std::move(enemies)) {}
-
-    Ref<PopupBase> createPopup() override { return make<GrandAttackTeamGatherPopup>(this); }
-
-    int enemyPower() const override {
-        int power = 0;
-        for (const Ref<UnitEntryValueObject>& unit : enemyHeroes())
-            power += unit->getPower();
-        return power;
-    }
-    UnitValueObjects enemyHeroes() const override {
-        UnitValueObjects team;
-        for (const UnitSourceData& unit : _enemies[static_cast<size_t>(selectedTeam().value())])
-            if (auto entry = UnitEntryValueObject::createFromRawData(Json::object(
-                    {{"id", unit.id}, {"level", unit.level}, {"star", unit.star}, {"color", unit.color}})))
-                team.push_back(entry);
-        return team;
-    }
-    std::string enemyTeamTooltip() const override { return {}; }
-
-private:
-    static std::vector<UnitList> initialTeams(size_t count) {
-        if (count == 0)
-            throw std::invalid_argument("the slot has no defending teams");
-        std::vector<UnitList> teams(count);
-        teams[0] = GameModel::player()
-                       .heroes->teamData->getByActivity(MechanicStorage::MISSION)
-                       .value_or(UnitList{});
-        return teams;
-    }
-
-    std::vector<ClanWarUnitTeam> _enemies;
-};
+/// A team against each of the slot's, the first the campaign's. It sends nothing.
+Ref<ClanWarAttackTeamsGatherPopupMediator> enemyTeamsGather(ClanWarTeams enemies) {
+    if (enemies.empty())
+        throw std::invalid_argument("the slot has no defending teams");
+    std::vector<UnitList> teams(enemies.size());
+    teams[0] =
+        GameModel::player().heroes->teamData->getByActivity(MechanicStorage::MISSION).value_or(UnitList{});
+    return make<ClanWarAttackTeamsGatherPopupMediator>(std::move(enemies), std::move(teams));
+}
 
 Result teamGatherEnemy(const Args&) {
-    make<EnemyTeamsGatherPopupMediator>(teamsOf(enemySlot(1)))->open();
+    enemyTeamsGather(teamsOf(enemySlot(1)))->open();
     return std::nullopt;
 }
 

@@ -115,7 +115,7 @@ private:
             card.graphics()->setVisible(enemy != nullptr);
             if (!enemy)
                 continue;
-            card.tf_enemy->setText(DungeonBattleFloorPopupMediator::enemyLabel(*enemy));
+            card.tf_enemy->setText(DungeonBattleFloorPopupMediator::enemyLabel(*enemy, !enemies[1]));
             card.tf_power->setText(NumberUtils::numberToString(enemy->power));
             card.team->setUnitTeam(unitsOf(*enemy));
             const int difficulty = static_cast<int>(n) + 1;
@@ -283,10 +283,12 @@ std::string DungeonBattleFloorPopupMediator::floorLabel() const {
     return text;
 }
 
-std::string DungeonBattleFloorPopupMediator::enemyLabel(const PlayerDungeonBattleEnemy& enemy) {
-    if (!isTitanBattle(enemy.floorType))
-        return translateArgs("UI_DUNGEON_ENEMY_HEROES", enemy.teamNum);
-    return translateArgs("UI_DUNGEON_ENEMY_TITANS", enemy.teamNum, elementName(enemy.attackerType),
+std::string DungeonBattleFloorPopupMediator::enemyLabel(const PlayerDungeonBattleEnemy& enemy, bool alone) {
+    // A floor's only team goes without a number.
+    const std::string key =
+        concat(isTitanBattle(enemy.floorType) ? "UI_DUNGEON_ENEMY_TITANS" : "UI_DUNGEON_ENEMY_HEROES",
+               alone ? "_ALONE" : "");
+    return translateArgs(key, enemy.teamNum, elementName(enemy.attackerType),
                          elementName(enemy.defenderType.value_or(DungeonFloorElement::NEUTRAL)));
 }
 

@@ -66,7 +66,7 @@ public:
     /// "UI_DUNGEON_FLOOR" without its first colour marker.
     std::string floorLabel() const;
     /// Who may fight the team, and what it is.
-    static std::string enemyLabel(const PlayerDungeonBattleEnemy& enemy);
+    static std::string enemyLabel(const PlayerDungeonBattleEnemy& enemy, bool alone);
 
     void action_chooseDifficulty(int difficulty) { action_gatherTeam(difficulty); }
     /// 1 for the first enemy team, anything else for the second.

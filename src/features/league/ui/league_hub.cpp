@@ -32,6 +32,7 @@
 #include "game/ui/navigation/not_enough_level_popup.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/popups/popup_background.h"
+#include "game/ui/text/markup.h"
 #include "game/ui/tiles/cost_button.h"
 #include "game/ui/tiles/item_icon.h"
 #include "game/ui/tiles/item_tiles.h"
@@ -50,6 +51,8 @@ constexpr int FLAGS_PER_PAGE = 3;
 /// The progress bar runs along the top of the strip, above the flags.
 constexpr double BAR_HEIGHT = 44;
 constexpr uint32_t DEFAULT_FLAG_COLOR = 4471109;
+/// The points on the dark track, in the colour of its marks.
+constexpr uint32_t POINTS_ON_TRACK = 0xFFE9B0;
 constexpr const char* BG_ASSET = "arena_dialog_bg.rsx";
 
 PopupBgData leagueBackground() {
@@ -561,6 +564,7 @@ private:
         _scroll->viewPort().addChild(Ref<DisplayObject>(_clip->progress->graphics()));
         spanStrip(screen);
         _clip->progress->portrait->setData(GameModel::player().getUserInfo().get());
+        _clip->progress->tf_points->setDrawing({.markup = true});
         setLeagueProgressBounds(*_league);
     }
 
@@ -631,12 +635,11 @@ private:
             _scroll->validate();
             onScrollComplete();
         }
-        updateFill();
-        updateJudge();
         const bool points = _league->maxPointsInfo != -1;
         _clip->progress->tf_points->graphics()->setVisible(points);
         _clip->progress->helmet_icon->graphics()->setVisible(points);
-        _clip->progress->tf_points->setText(concat(model.points(), " / ", _league->maxPointsInfo));
+        updateFill();
+        updateJudge();
     }
 
     void updateFill() {
@@ -653,10 +656,22 @@ private:
         bar.progress_side->graphics()->setX(end);
         DisplayObject* portrait = bar.portrait->graphics();
         portrait->setX(std::max(bar.fill->graphics()->x(), end - portrait->width()));
-        // The points stand left of the portrait, the helmet before them.
+        // The points stand left of the portrait, on the fill, the helmet before them. Near the start of the
+        // league that would be on the page of the league before, dimmed; they then stand right of it, light
+        // on the dark track. They are written first, so that they are placed by their own width.
+        const std::string text = concat(arena().model().points(), " / ", _league->maxPointsInfo);
+        bar.tf_points->setText(text);
         DisplayObject* points = bar.tf_points->graphics();
-        points->setX(portrait->x() - points->width() - 6);
-        bar.helmet_icon->graphics()->setX(points->x() - bar.helmet_icon->graphics()->width() - 10);
+        DisplayObject* helmet = bar.helmet_icon->graphics();
+        const double left = portrait->x() - points->width() - 6;
+        if (left - helmet->width() - 10 >= bar.delim_left->graphics()->x()) {
+            points->setX(left);
+            helmet->setX(left - helmet->width() - 10);
+            return;
+        }
+        bar.tf_points->setText(ColorUtils::colored(text, POINTS_ON_TRACK));
+        helmet->setX(portrait->x() + portrait->width() + 10);
+        points->setX(helmet->x() + helmet->width() + 6);
     }
 
     void updateJudge() {

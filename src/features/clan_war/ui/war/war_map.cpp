@@ -10,6 +10,7 @@
 #include "features/clan_war/ui/clan_war_clips.h"
 #include "features/clan_war/ui/clan_war_widgets.h"
 #include "features/clan_war/ui/fortification_map.h"
+#include "features/clan_war/ui/war/attack_gather.h"
 #include "features/clan_war/ui/war/day_log.h"
 #include "features/clan_war/ui/war/members.h"
 #include "features/clan_war/ui/war_window_clips.h"
@@ -142,9 +143,13 @@ void ClanWarFortificationPopupMediator::action_attack(ClanWarSlot& slot) {
     const auto attack = [slotId, warType](std::vector<UnitList> teams) {
         core().clanWar->getService(*warType).attack(slotId, teams);
     };
-    const size_t count = slot.teams() ? slot.teams()->size() : 1;
     if (slot.desc.unitType == UnitType::HERO) {
-        auto gather = make<MultiTeamGatherPopupMediator>(std::vector<UnitList>(count));
+        // Each team is gathered under the enemy's team that it will fight.
+        ClanWarTeams enemies = slot.teams().value_or(ClanWarTeams{});
+        if (enemies.empty())
+            enemies.emplace_back();
+        auto gather =
+            make<ClanWarAttackTeamsGatherPopupMediator>(enemies, std::vector<UnitList>(enemies.size()));
         gather->signal_teamGatherComplete.add(this,
                                               [attack, gather = gather.get()](TeamGatherPopupMediator&) {
                                                   attack(gather->descriptions());

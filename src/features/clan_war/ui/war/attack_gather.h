@@ -1,0 +1,25 @@
+#pragma once
+
+#include "features/clan_war/model/war/clan_war_model.h"
+#include "features/teams/ui/gather_mediator.h"
+#include "features/teams/ui/gather_popups.h"
+
+namespace velmora {
+
+/// Gathers as many teams as the enemy's slot holds, each under the enemy's team that it will fight.
+class ClanWarAttackTeamsGatherPopupMediator : public MultiTeamGatherPopupMediator, public IGrandGatherEnemy {
+public:
+    /// `teams` starts each of the player's teams; there are as many as `enemies`, and at least one.
+    ClanWarAttackTeamsGatherPopupMediator(clan_war::ClanWarTeams enemies, std::vector<UnitList> teams);
+
+    Ref<PopupBase> createPopup() override;
+
+    int enemyPower() const override;
+    UnitValueObjects enemyHeroes() const override;
+    std::string enemyTeamTooltip() const override { return {}; }
+
+private:
+    clan_war::ClanWarTeams _enemies;
+};
+
+} // namespace velmora
