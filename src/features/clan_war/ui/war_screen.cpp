@@ -21,6 +21,8 @@
 #include "game/ui/popups/popup_background.h"
 #include "game/ui/widgets/scrolled_list.h"
 
+#include <utility>
+
 namespace velmora {
 
 namespace {
@@ -318,10 +320,19 @@ private:
         clip->tf_lock->setText(translate("UI_CLAN_WAR_TIER_LOCKED"));
         clip->tf_lock->setVisible(mediator->enemy() && mediator->tierLocked());
         clip->button_take->graphics()->setVisible(mediator->canTakeEmptySlots());
-        const std::string note = mediator->note();
-        clip->tf_note->setText(note);
-        clip->tf_note->setVisible(!note.empty());
+        showNote(mediator->note());
     }
+
+    // Without a note its band closes, so that the points stand right below the slots.
+    void showNote(const std::string& note) {
+        clip->tf_note->setText(note);
+        if (note.empty() && _noteFold == 0)
+            _noteFold = foldAway(*clip, {clip->tf_note->graphics()});
+        else if (!note.empty() && _noteFold != 0)
+            unfold(*clip, {clip->tf_note->graphics()}, std::exchange(_noteFold, 0.0));
+    }
+
+    double _noteFold = 0;
 };
 
 } // namespace
