@@ -290,6 +290,19 @@ public:
     }
 };
 
+// The map's bar at the foot of the screen: the day's tries and the buttons.
+class BossMapBottomBar : public GuiClipNestedContainer {
+public:
+    Child<ClipLabel> tf_tries_label{this, "tf_tries_label"};
+    Child<ClipLabel> tf_tries{this, "tf_tries"};
+    Child<ClipButton> button_buy_tries{this, "button_buy_tries"};
+    Child<ClipLabel> tf_cooldown{this, "tf_cooldown"};
+    Child<ClipButtonLabeled> button_attack{this, "button_attack"};
+    Child<ClipButtonLabeled> button_chests{this, "button_chests"};
+    Child<ClipButtonLabeled> button_skip_chests{this, "button_skip_chests"};
+    Child<ClipButtonLabeled> button_change{this, "button_change"};
+};
+
 class BossMapScreenClip : public PopupClipBase {
 public:
     Child<ClipLabel> tf_header{this, "tf_header"};
@@ -298,16 +311,10 @@ public:
     Child<ClipLabel> tf_star{this, "tf_star"};
     Children<BossMapEntryClip> entry{this, "entry"};
     Children<ClipLabel> tf_stage{this, "tf_stage"};
-    Child<ClipLabel> tf_tries_label{this, "tf_tries_label"};
-    Child<ClipLabel> tf_tries{this, "tf_tries"};
-    Child<ClipButton> button_buy_tries{this, "button_buy_tries"};
-    Child<ClipLabel> tf_cooldown{this, "tf_cooldown"};
     Child<ClipLabel> tf_label_recommended{this, "tf_label_recommended"};
     Children<MiniHeroPortraitClipWithCheck> hero{this, "hero"};
-    Child<ClipButtonLabeled> button_attack{this, "button_attack"};
-    Child<ClipButtonLabeled> button_chests{this, "button_chests"};
-    Child<ClipButtonLabeled> button_skip_chests{this, "button_skip_chests"};
-    Child<ClipButtonLabeled> button_change{this, "button_change"};
+    Child<BossMapBottomBar> bottom_bar{this, "bottom_bar"};
+    Child<GuiClipImage> bottom_shade{this, "bottom_shade"};
 };
 
 class BossMapScreen : public AssetPopup<BossMapScreenClip, BossMapScreenMediator> {
@@ -318,19 +325,20 @@ public:
 private:
     void build() override {
         placeOnScreen();
-        clip->tf_tries_label->setText(translate("UI_DIALOG_BOSS_BOSSES_LEFT"));
+        BossMapBottomBar& bar = *clip->bottom_bar;
+        bar.tf_tries_label->setText(translate("UI_DIALOG_BOSS_BOSSES_LEFT"));
         clip->tf_label_recommended->setText(translate("UI_DIALOG_BOSS_RECOMMENDED_HEROES_TITLE"));
         for (size_t n = 0; n < clip->tf_stage.size(); ++n)
             clip->tf_stage[n]->setText(translateArgs("UI_DIALOG_BOSS_MAP_STAGE", n + 1));
-        clip->button_buy_tries->signal_click.add(mediator.get(), &BossMapScreenMediator::action_buyTries);
-        clip->button_attack->initialize(translate("UI_DIALOG_BOSS_ATTACK"),
-                                        {mediator.get(), &BossMapScreenMediator::action_attack});
-        clip->button_chests->initialize(translate("UI_DIALOG_BOSS_CHESTS"),
-                                        {mediator.get(), &BossMapScreenMediator::action_chests});
-        clip->button_skip_chests->initialize(translate("UI_DIALOG_BOSS_SKIP_CHESTS"),
-                                             {mediator.get(), &BossMapScreenMediator::action_skipChests});
-        clip->button_change->initialize(translate("UI_DIALOG_BOSS_CHANGE"),
-                                        {mediator.get(), &BossMapScreenMediator::action_changeBoss});
+        bar.button_buy_tries->signal_click.add(mediator.get(), &BossMapScreenMediator::action_buyTries);
+        bar.button_attack->initialize(translate("UI_DIALOG_BOSS_ATTACK"),
+                                      {mediator.get(), &BossMapScreenMediator::action_attack});
+        bar.button_chests->initialize(translate("UI_DIALOG_BOSS_CHESTS"),
+                                      {mediator.get(), &BossMapScreenMediator::action_chests});
+        bar.button_skip_chests->initialize(translate("UI_DIALOG_BOSS_SKIP_CHESTS"),
+                                           {mediator.get(), &BossMapScreenMediator::action_skipChests});
+        bar.button_change->initialize(translate("UI_DIALOG_BOSS_CHANGE"),
+                                      {mediator.get(), &BossMapScreenMediator::action_changeBoss});
         for (const Ref<MiniHeroPortraitClipWithCheck>& portrait : clip->hero)
             portrait->signal_clickData.add(
                 this, [this](UnitEntryValueObject& unit) { mediator->action_hero(recommendedOf(unit)); });
@@ -343,6 +351,12 @@ private:
         const FullScreenPopupParams screen = takeFullScreen();
         screen.cover(*clip->bg->graphics());
         clip->button_close->graphics()->setPosition(screen.closeButtonPosition());
+        // The bar keeps to the foot of the safe area, and its shade reaches the screen's edges and foot.
+        DisplayObject* bar = clip->bottom_bar->graphics();
+        _layout.moveBy(*bar, 0, screen.uiBottom() - screen.baseHeight);
+        DisplayObject* shade = clip->bottom_shade->graphics();
+        shade->setPosition(screen.left(), bar->y());
+        shade->setSize(screen.localAppWidth, screen.bottom() - bar->y());
     }
 
     void update() {
@@ -356,12 +370,12 @@ private:
         clip->tf_star->setText(translateArgs("UI_DIALOG_BOSS_MAP_STARS", mediator->bossStar()));
         for (size_t n = 0; n < clip->entry.size(); ++n)
             clip->entry[n]->show(static_cast<int>(n) + 1, mediator->mapEntry());
-        clip->tf_tries->setText(concat(mediator->tries(), "/", mediator->maxTries()));
+        clip->bottom_bar->tf_tries->setText(concat(mediator->tries(), "/", mediator->maxTries()));
         showPortraits(clip->hero, mediator->recommendedHeroes());
         const bool chests = mediator->chestsOffered();
-        clip->button_chests->graphics()->setVisible(chests);
-        clip->button_skip_chests->graphics()->setVisible(chests);
-        clip->button_change->graphics()->setVisible(mediator->canChangeBoss());
+        clip->bottom_bar->button_chests->graphics()->setVisible(chests);
+        clip->bottom_bar->button_skip_chests->graphics()->setVisible(chests);
+        clip->bottom_bar->button_change->graphics()->setVisible(mediator->canChangeBoss());
         updateCooldown();
     }
 
@@ -369,9 +383,12 @@ private:
         if (!clip)
             return;
         const int left = mediator->cooldownLeft();
-        clip->tf_cooldown->setVisible(left > 0);
-        clip->tf_cooldown->setText(translateArgs("UI_DIALOG_BOSS_COOLDOWN", TimeFormatter::toMS2(left)));
+        clip->bottom_bar->tf_cooldown->setVisible(left > 0);
+        clip->bottom_bar->tf_cooldown->setText(
+            translateArgs("UI_DIALOG_BOSS_COOLDOWN", TimeFormatter::toMS2(left)));
     }
+
+    LayoutPlaces _layout;
 };
 
 // The cooldown

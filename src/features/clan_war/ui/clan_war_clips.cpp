@@ -74,6 +74,11 @@ void ClanWarTutorPanel::setText(std::string text) {
         shown.setY(shown.y() + (above ? spare : spare / 2));
 }
 
+void ClanWarDayLogPopupClip::showSelectedTab(int selected) {
+    for (size_t index = 0; index < tab.size(); ++index)
+        tab[index]->setIsSelectedSilently(static_cast<int>(index) == selected);
+}
+
 bool ClanWarDayLogPopupClip::fitRows(size_t rows) {
     // The list's rows are the "clan_war_day_row" clip, and its area keeps this much round them.
     constexpr double ROW_HEIGHT = 64;

@@ -9,6 +9,7 @@
 #include "game/ui/widgets/clip_layout.h"
 #include "game/ui/widgets/popup_clip_base.h"
 #include "game/ui/widgets/scrolled_list.h"
+#include "game/ui/widgets/tabs.h"
 
 namespace velmora {
 
@@ -97,7 +98,7 @@ public:
 /// A war day's log: a tab for each side's attacks, both clans, the date and the battles.
 class ClanWarDayLogPopupClip : public PopupClipBase {
 public:
-    Children<ClipButtonLabeled> tab{this, "tab"};
+    Children<PopupSideTab> tab{this, "tab"};
     Child<ClipLabel> tf_attacker{this, "tf_attacker"};
     Child<ClipLabel> tf_defender{this, "tf_defender"};
     Child<ClipLabel> tf_date{this, "tf_date"};
@@ -111,6 +112,8 @@ public:
     /// `rows` rows, or two while it has none to hold its empty state, and never higher than its layout.
     /// Returns whether the height changed.
     bool fitRows(size_t rows);
+    /// The tab of that index stands selected, the other not.
+    void showSelectedTab(int selected);
 
 private:
     /// What has been taken off the layout's height.

@@ -433,10 +433,11 @@ public:
 private:
     void build() override {
         clip->setTitle(translate("UI_CLAN_WAR_LOG_DAY_TITLE"));
-        for (size_t index = 0; index < clip->tab.size() && index < mediator->tabsNames().size(); ++index)
-            clip->tab[index]->initialize(
-                mediator->tabsNames()[index],
-                {this, [this, index] { mediator->action_selectTab(static_cast<int>(index)); }});
+        for (size_t index = 0; index < clip->tab.size() && index < mediator->tabsNames().size(); ++index) {
+            clip->tab[index]->setLabel(mediator->tabsNames()[index]);
+            clip->tab[index]->signal_click.add(
+                this, [this, index] { mediator->action_selectTab(static_cast<int>(index)); });
+        }
         GameScrolledList& list = *clip->list->list;
         list.setLayout(Layout::vertical(ClanWarDayLogPopupClip::ROW_GAP));
         ClanWarLogBattlePopupMediator* owner = mediator;
@@ -453,9 +454,7 @@ private:
     void show() {
         clip->tf_attacker->setText(mediator->attacker().info().title());
         clip->tf_defender->setText(mediator->defender().info().title());
-        for (size_t index = 0; index < clip->tab.size(); ++index)
-            RsxPopupTheme::setDisabledFilter(clip->tab[index]->graphics(),
-                                             static_cast<int>(index) != mediator->selectedTabIndex());
+        clip->showSelectedTab(mediator->selectedTabIndex());
         clip->list->list->setItems(mediator->dataProvider());
         clip->tf_empty->setVisible(mediator->dataProvider().empty());
     }

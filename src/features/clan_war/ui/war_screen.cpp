@@ -23,6 +23,7 @@
 
 #include <array>
 #include <optional>
+#include <utility>
 
 namespace velmora {
 

@@ -107,8 +107,18 @@ private:
         clip->tf_reward_label->setText(
             translate(passed ? "PLAYABLE_NO_REWARD" : "PLAYABLE_BRIEFING_REWARDS"));
         if (const PlayableDescription* description = _playable->description())
-            rewardList(*clip->item_list_layout_container, description->reward, passed);
+            fitRewards(*rewardList(*clip->item_list_layout_container, description->reward, passed));
         centerPopupBy(clip->bounds_layout_container->graphics());
+    }
+
+    /// The tiles' area is as tall as their rows, so that Play stands close below them.
+    void fitRewards(List& list) {
+        list.validate();
+        const double spare = list.vertical().viewSize() - list.vertical().contentSize();
+        if (spare <= 0)
+            return;
+        shortenAcross(*clip, *clip->item_list_layout_container->graphics(), spare);
+        list.setHeight(list.height() - spare);
     }
 
     void play() {

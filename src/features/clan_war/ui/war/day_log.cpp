@@ -143,10 +143,14 @@ private:
     void build() override {
         clip->setTitle(translate("UI_CLAN_WAR_LOG_DAY_TITLE"));
         const char* names[] = {"UI_CLAN_WAR_LOG_DAY_TAB_0", "UI_GLOBAL_CLAN_WAR_DAY_LOG_TAB_1"};
-        for (size_t index = 0; index < clip->tab.size() && index < std::size(names); ++index)
-            clip->tab[index]->initialize(
-                translate(names[index]),
-                {this, [this, index] { mediator->action_selectTab(static_cast<int>(index)); }});
+        for (size_t index = 0; index < clip->tab.size() && index < std::size(names); ++index) {
+            clip->tab[index]->setLabel(translate(names[index]));
+            // A tap on the tab already shown changes nothing, and leaves it selected.
+            clip->tab[index]->signal_click.add(this, [this, index] {
+                mediator->action_selectTab(static_cast<int>(index));
+                clip->showSelectedTab(mediator->tab());
+            });
+        }
         GameScrolledList& list = *clip->list->list;
         list.setLayout(Layout::vertical(ClanWarDayLogPopupClip::ROW_GAP));
         ClanWarDayLogPopupMediator* owner = mediator;
@@ -157,11 +161,9 @@ private:
 
     void show() {
         const ClanWarTourneyDay* day = mediator->day();
-        for (size_t index = 0; index < clip->tab.size(); ++index) {
-            clip->tab[index]->graphics()->setVisible(day);
-            RsxPopupTheme::setDisabledFilter(clip->tab[index]->graphics(),
-                                             static_cast<int>(index) != mediator->tab());
-        }
+        for (const Ref<PopupSideTab>& tab : clip->tab)
+            tab->graphics()->setVisible(day);
+        clip->showSelectedTab(mediator->tab());
         const ClanPrivateInfoValueObject* own = GameModel::player().clan->clan();
         const std::string ours = own ? own->title() : "";
         const std::string theirs = day && day->enemy ? day->enemy->title() : "";

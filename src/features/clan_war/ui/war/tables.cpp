@@ -12,6 +12,7 @@
 #include "game/ui/popups/clip_based_popup.h"
 #include "game/ui/widgets/popup_clip_base.h"
 #include "game/ui/widgets/scrolled_list.h"
+#include "game/ui/widgets/tabs.h"
 
 #include <algorithm>
 
@@ -98,8 +99,8 @@ std::string clanName(const Ref<ClanUserInfoValueObject>& clan) {
 
 class ClanWarTablePopupClip : public PopupClipBase {
 public:
-    Child<ClipButtonLabeled> button_tourney{this, "button_tourney"};
-    Child<ClipButtonLabeled> button_top{this, "button_top"};
+    Child<PopupSideTab> button_tourney{this, "button_tourney"};
+    Child<PopupSideTab> button_top{this, "button_top"};
     Child<ClipLabel> tf_first{this, "tf_first"};
     Child<GameScrolledListClip> list{this, "list"};
     Child<ClipLabel> tf_empty{this, "tf_empty"};
@@ -116,10 +117,10 @@ private:
     void build() override {
         const ClanWarType& type = mediator->type;
         clip->setTitle(translate(keyOf(type, "_CLAN_WAR_TABLE_TITLE")));
-        clip->button_tourney->initialize(translate(keyOf(type, "_CLAN_WAR_TABLE_TAB_TOURNAMENT_TITLE")),
-                                         {this, [this] { show(false); }});
-        clip->button_top->initialize(translate(keyOf(type, "_CLAN_WAR_TABLE_TAB_TOP_TITLE")),
-                                     {this, [this] { show(true); }});
+        clip->button_tourney->setLabel(translate(keyOf(type, "_CLAN_WAR_TABLE_TAB_TOURNAMENT_TITLE")));
+        clip->button_tourney->signal_click.add(this, [this] { show(false); });
+        clip->button_top->setLabel(translate(keyOf(type, "_CLAN_WAR_TABLE_TAB_TOP_TITLE")));
+        clip->button_top->signal_click.add(this, [this] { show(true); });
         GameScrolledList& list = *clip->list->list;
         list.setLayout(Layout::vertical(4));
         list.setItemRendererFactory([] { return make<ClanWarTableRowRenderer>(); });
@@ -129,9 +130,8 @@ private:
     }
 
     void show(bool top) {
-        // The tab not shown stands greyed beside the one that is.
-        RsxPopupTheme::setDisabledFilter(clip->button_tourney->graphics(), top);
-        RsxPopupTheme::setDisabledFilter(clip->button_top->graphics(), !top);
+        clip->button_tourney->setIsSelectedSilently(!top);
+        clip->button_top->setIsSelectedSilently(top);
         std::vector<ClanWarTableRow> rows;
         const ClanWarTourneyInfo& info = *core().clanWar->getModel(mediator->type).tourneyInfo;
         clip->tf_first->setVisible(false);
