@@ -9,8 +9,6 @@
 namespace velmora {
 
 class BattleThread;
-class DescriptionBase;
-class Json;
 class PlayerQuestEntry;
 class RewardData;
 class TutorialTask;

@@ -12,7 +12,6 @@ namespace velmora {
 
 class CommandMissionRaid;
 class GuiElementExternalStyle;
-class InventoryItemValueObject;
 class MissionDescription;
 class PlayerEliteMissionEntry;
 class PlayerEliteMissionRefillableEntry;

@@ -11,10 +11,8 @@ namespace velmora {
 struct ExpeditionSlotDescription;
 struct ExpeditionStoryDescription;
 class ExpeditionValueObject;
-class InventoryItem;
 class Player;
 class PlayerExpeditionEntry;
-class PlayerSubscriptionData;
 
 /// What the window that shows an expedition does when it is started or farmed.
 class IExpeditionValueObjectActions {
