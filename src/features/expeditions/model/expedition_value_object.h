@@ -4,7 +4,6 @@
 #include "game/data/resource_list.h"
 
 #include <string>
-#include <vector>
 
 namespace velmora {
 
