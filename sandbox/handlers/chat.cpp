@@ -7,8 +7,6 @@
 #include "sandbox/server.h"
 #include "sandbox/units.h"
 
-#include <climits>
-
 namespace velmora::sandbox {
 
 namespace {

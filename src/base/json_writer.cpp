@@ -1,7 +1,6 @@
 #include "base/json_nodes.h"
 #include "base/numbers.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 

@@ -5,7 +5,6 @@
 #include <concepts>
 #include <functional>
 #include <map>
-#include <stdexcept>
 #include <string>
 #include <vector>
 

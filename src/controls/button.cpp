@@ -3,8 +3,6 @@
 #include "controls/layout_group.h"
 #include "controls/scoped_flag.h"
 
-#include <algorithm>
-
 namespace velmora {
 
 void Button::construct() {

@@ -10,7 +10,6 @@
 namespace velmora {
 
 class AnimationClock;
-class DisplayObject;
 
 /// Something that a clock owns and advances until it is complete.
 class Motion : public Object {

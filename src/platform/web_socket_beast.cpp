@@ -11,7 +11,6 @@
 #include <boost/beast/websocket/ssl.hpp>
 #include <boost/beast/websocket/stream.hpp>
 #include <deque>
-#include <memory>
 
 namespace velmora {
 

@@ -18,7 +18,6 @@
 #include <set>
 
 using namespace velmora;
-using sandbox::Request;
 using sandbox::Server;
 
 namespace {
@@ -68,7 +67,6 @@ private:
 using Client = fuzz::SandboxClient;
 using fuzz::callsOf;
 using fuzz::logIn;
-using fuzz::send;
 
 /// Reads the documents in a call of the player's that is never committed: looking changes nothing, and
 /// writing every document back took most of the run.

@@ -13,7 +13,6 @@
 #include <filesystem>
 
 using namespace velmora;
-using sandbox::Request;
 using sandbox::Response;
 using sandbox::Server;
 

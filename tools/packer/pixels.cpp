@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <librsvg/rsvg.h>
 #include <memory>
 #include <numbers>

@@ -8,8 +8,6 @@
 #include "battle/log/battle_log.h"
 #include "battle/scripts/code_classes.h"
 
-#include <algorithm>
-
 namespace velmora::battle {
 namespace {
 

@@ -4,7 +4,6 @@
 #include "display/text/text_format.h"
 
 #include <limits>
-#include <memory>
 #include <string>
 
 namespace velmora {

@@ -4,8 +4,6 @@
 #include "base/signal.h"
 #include "game/assets/rsx_game_asset.h"
 
-#include <limits>
-
 namespace velmora {
 
 class OfferLibItem;

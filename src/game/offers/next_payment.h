@@ -11,7 +11,6 @@ namespace velmora {
 class CommandBillingCompleteMobileTransaction;
 class HeroDescription;
 struct OfferSpot;
-class Player;
 class PopupMediator;
 class PopupStashEventParams;
 

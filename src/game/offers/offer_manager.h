@@ -9,7 +9,6 @@
 namespace velmora {
 
 class PlayerSpecialOfferWithTimer;
-class RPCCommandBase;
 
 /// Asks the server for the player's whole list of offers, and runs what the player does to an offer.
 class SpecialOffersService : public SpecialOfferActions {

@@ -12,11 +12,9 @@ namespace velmora {
 class InventoryCommandList;
 class PlatformCommand;
 class PlayerCommandList;
-class ResourceListData;
 class RpcClient;
 class StashEventAggregator;
 class WSSClient;
-struct CommandRequirementCheckResult;
 struct RPCClientInitializerParams;
 struct StashEventDescription;
 

@@ -4,13 +4,10 @@
 
 #include <functional>
 #include <string>
-#include <vector>
 
 namespace velmora {
 
 class BattleThread;
-class DescriptionBase;
-class Json;
 class PlayerQuestEntry;
 class RewardData;
 class TutorialTask;

@@ -6,7 +6,6 @@
 namespace velmora {
 
 class InventoryItem;
-class Player;
 class PlayerHeroEntry;
 class PlayerTitanEntry;
 struct PlayerTeamLevel;

@@ -16,8 +16,6 @@
 #include "game/ui/screen_data.h"
 #include "game/ui/widgets/clip_button.h"
 
-#include <cmath>
-
 namespace velmora {
 
 namespace {

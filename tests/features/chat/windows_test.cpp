@@ -18,7 +18,6 @@
 
 #include "sandbox/clans.h"
 #include "support/client/player_driver.h"
-#include <ctime>
 
 namespace velmora::test {
 

@@ -41,7 +41,6 @@
 namespace velmora::test {
 namespace {
 
-using testing::Contains;
 using testing::HasSubstr;
 
 class ConsoleWindow : public GameTest {

@@ -24,8 +24,6 @@ public:
 
     /// How many lines begin with this text.
     int count(std::string_view prefix) const;
-    /// How many script-placed fx are still running.
-    int runningFx() const { return static_cast<int>(_providers.size()); }
 
     void addHero(battle::Hero& hero) override;
     void addFx(const battle::Hero& hero, battle::EffectAnimationIdent ident, const battle::SkillCast&,

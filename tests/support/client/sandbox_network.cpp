@@ -86,7 +86,6 @@ public:
     Ref<WebSocket> connect(WebSocketRequest) override {
         if (_network._socket)
             _network._socket->close();
-        ++_network._socketsOpened;
         _network._socket = make<Socket>(_network);
         return _network._socket;
     }

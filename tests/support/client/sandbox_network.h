@@ -97,7 +97,6 @@ public:
 
     /// The newest push socket; null before the first.
     SandboxSocket* socket() const { return _socket; }
-    int socketsOpened() const { return _socketsOpened; }
     /// No request or frame is on its way.
     bool isQuiet() const;
     /// Forgets the connections of a client that has gone.
@@ -124,7 +123,6 @@ private:
     /// Lost calls, which end only at their time limit unless the client gives up on them first.
     std::vector<Ref<HttpCall>> _lost;
     Ref<SandboxSocket> _socket;
-    int _socketsOpened = 0;
     int _underway = 0;
 };
 

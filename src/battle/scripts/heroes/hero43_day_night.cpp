@@ -6,8 +6,6 @@
 #include "base/numbers.h"
 #include "battle/scripts/common/common.h"
 
-#include <cmath>
-
 namespace velmora::battle {
 namespace {
 

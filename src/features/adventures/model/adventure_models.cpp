@@ -7,8 +7,6 @@
 #include "base/tree_map.h"
 #include "features/adventures/model/adventures_service.h"
 
-#include <algorithm>
-
 namespace velmora {
 
 std::string_view toString(AdventureActionState state) {

@@ -9,7 +9,6 @@
 
 namespace velmora {
 
-class AdventuresLib;
 class AdventuresService;
 
 enum class AdventureState { WAITING, ACTIVE, COMPLETED };

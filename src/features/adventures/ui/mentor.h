@@ -11,7 +11,6 @@ class AdventureMentorClip;
 class IAdventureActionButton;
 class AdventureSector;
 class PlayerQuestEntry;
-class ShopModel;
 
 /// What the mentor says and does about one type of action.
 class IAdventureMentorActionTypeController : public Object {

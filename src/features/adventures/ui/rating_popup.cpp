@@ -19,8 +19,6 @@
 #include "game/ui/widgets/scrolled_list.h"
 #include "game/ui/widgets/tabs.h"
 
-#include <set>
-
 namespace velmora {
 
 namespace {

@@ -6,7 +6,6 @@
 
 namespace velmora {
 
-class HeroDescription;
 class Player;
 class PlayerHeroEntry;
 class UnitEntryValueObject;

@@ -8,7 +8,6 @@
 namespace velmora {
 
 class HeroDescription;
-class TitanDescription;
 
 /// The stats that a hero artifact grants, by level.
 struct ArtifactBattleEffect {

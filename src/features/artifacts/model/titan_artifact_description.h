@@ -4,6 +4,8 @@
 
 namespace velmora {
 
+class TitanDescription;
+
 struct TitanArtifactType {
     static constexpr std::string_view WEAPON = "weapon";
     static constexpr std::string_view ARMOR = "armor";

@@ -8,7 +8,6 @@
 
 namespace velmora {
 
-class AssetFile;
 class ImageFile;
 
 /// A hero's figure before its picture, which fades out and in again when the hero changes.

@@ -3,14 +3,13 @@
 #include "base/signal.h"
 #include "game/data/image_data.h"
 #include "game/data/reward.h"
+#include "game/offers/external_style.h"
 
-#include <functional>
 #include <optional>
 
 namespace velmora {
 
 class DisplayObject;
-class GuiElementExternalStyle;
 class Player;
 class PlayerBillingDescription;
 class PopupStashEventParams;
@@ -18,12 +17,10 @@ class PopupStashEventParams;
 /// One store product as a window sells it to the player: its price, gems, VIP points and look.
 class BillingPopupValueObject : public Object {
 public:
-    using StyleFactory = std::function<Ref<GuiElementExternalStyle>()>;
-
     BillingPopupValueObject(const PlayerBillingDescription& desc, Player& player);
 
     /// Offers decorate the tile with these.
-    void setExternalStyleFactory(StyleFactory factory) { _styleFactory = std::move(factory); }
+    void setExternalStyleFactory(ExternalStyleFactory factory) { _styleFactory = std::move(factory); }
     Ref<GuiElementExternalStyle> createExternalStyle() const;
     void setBackgroundReplace(std::string ident, std::string atlas);
 
@@ -64,7 +61,7 @@ protected:
     Player& _player;
 
 private:
-    StyleFactory _styleFactory;
+    ExternalStyleFactory _styleFactory;
     std::string _backgroundReplaceIdent;
     std::string _backgroundReplaceAtlas;
 };

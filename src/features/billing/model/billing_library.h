@@ -62,8 +62,6 @@ private:
     Expectant _ready;
 };
 
-class MobilePlatformProductBilling;
-
 /// What windows observe of the store: whether it can sell, its currency, and each purchase.
 class BillingsModel : public Object {
 public:

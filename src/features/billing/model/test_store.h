@@ -7,7 +7,6 @@
 namespace velmora {
 
 class HttpCall;
-struct HttpResponse;
 
 /// One purchase that the test store asks the player to confirm. Nothing is charged either way.
 class TestStoreOrder : public Object {

@@ -6,10 +6,8 @@
 
 namespace velmora {
 
-class BillingBuyCommandBase;
 class BillingPopupCloseController;
 class PlayerSpecialOfferHooks;
-class ProductId;
 
 /// The bank: the catalogue as entries in six slots, the purchase of one, and the player's VIP progress.
 class BillingPopupMediator : public PopupMediator {

@@ -8,7 +8,6 @@ namespace velmora {
 class BundlePopupMediator;
 class Player;
 class PlayerSpecialOfferBundleCarousel;
-class PopupBase;
 class SpecialOfferBundleCarouselView;
 
 /// Shows the selected bundle of a carousel offer in that bundle's own window, with the offer's view in the

@@ -5,7 +5,6 @@
 #include "game/ui/shell/startup_dialogs.h"
 
 #include <functional>
-#include <set>
 
 namespace velmora {
 

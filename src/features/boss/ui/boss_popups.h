@@ -12,7 +12,6 @@ class BossDescription;
 class BossTypeDescription;
 class PlayerBossEntry;
 class PlayerHeroEntry;
-class CommandBossEndBattle;
 class TeamGatherPopupMediator;
 
 /// A recommended hero of a boss, with the player's entry when the player has the hero.

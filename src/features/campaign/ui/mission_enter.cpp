@@ -27,7 +27,6 @@
 #include "game/ui/resources/resource_panel_model.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace velmora {
 

@@ -4,15 +4,12 @@
 #include "features/refills/ui/refill_popup.h"
 #include "features/teams/ui/gather_mediator.h"
 #include "game/data/inventory.h"
+#include "game/offers/external_style.h"
 #include "game/ui/popups/popup_mediator.h"
-
-#include <functional>
 
 namespace velmora {
 
 class CommandMissionRaid;
-class GuiElementExternalStyle;
-class InventoryItemValueObject;
 class MissionDescription;
 class PlayerEliteMissionEntry;
 class PlayerEliteMissionRefillableEntry;
@@ -22,8 +19,6 @@ class RaidMultiRewardGroupedPopup;
 /// One entry of a mission's drop list.
 class MissionDropValueObject : public Object {
 public:
-    using StyleFactory = std::function<Ref<GuiElementExternalStyle>()>;
-
     /// Without a priority, heroes come first, then gear by colour and by the hero level that it needs.
     MissionDropValueObject(Ref<InventoryItem> item, std::string dropType,
                            std::optional<double> sortPriority = {});
@@ -31,7 +26,7 @@ public:
     const Ref<InventoryItem>& item() const { return _item; }
     const std::string& dropType() const { return _dropType; }
     double sortPriority() const { return _sortPriority; }
-    void setExternalStyleFactory(StyleFactory factory) { _styleFactory = std::move(factory); }
+    void setExternalStyleFactory(ExternalStyleFactory factory) { _styleFactory = std::move(factory); }
     /// Null without a factory.
     Ref<GuiElementExternalStyle> createExternalStyle() const;
 
@@ -39,7 +34,7 @@ private:
     Ref<InventoryItem> _item;
     std::string _dropType;
     double _sortPriority;
-    StyleFactory _styleFactory;
+    ExternalStyleFactory _styleFactory;
 };
 
 /// What a mission may drop, the most precious first.

@@ -13,7 +13,6 @@
 namespace velmora {
 
 class HeroPortrait;
-class MissionRewardPlayableController;
 class MissionDescription;
 class PlayableData;
 class PlayerHeroEntry;

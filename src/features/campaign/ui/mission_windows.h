@@ -8,8 +8,6 @@ namespace velmora {
 
 class MissionEnterPopupMediator;
 
-class MissionEnterPopup;
-
 /// The rewards of a raid, with a button that raids as many times again.
 class RaidMultiRewardGroupedPopup : public MultiRewardGroupedPopup {
 public:

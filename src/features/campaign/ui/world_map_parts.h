@@ -11,7 +11,6 @@ class ClipProgressBar;
 class GroupRequestableAsset;
 class GuiAnimation;
 class MissionDescription;
-class RequestableAsset;
 class RsxGameAsset;
 class Tween;
 class WorldMapGuiClip;

@@ -11,8 +11,6 @@
 
 namespace velmora {
 
-class ChatService;
-
 /// One channel: its log, unread mark, ban, status, typing mark and, for announcements, the subscribers.
 class ChatModel : public Object {
 public:

@@ -13,7 +13,6 @@ class ChatModel;
 class ChatPopup;
 class ClipButtonLabeled;
 class ClipInput;
-class ClipLabel;
 class GuiClipScale9Image;
 class RsxGameAsset;
 class SpecialClipLabel;

@@ -10,7 +10,6 @@ namespace velmora {
 class ChatModel;
 class IToggleElement;
 class ClanPrivateInfoValueObject;
-class PopupSideTab;
 
 /// The unread marker of a chat tab. It goes up at once and down a second after its reason has gone. While
 /// disabled (the tab that is shown) it never goes up, but one that was up stays until its reason has gone.

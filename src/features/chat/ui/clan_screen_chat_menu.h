@@ -9,7 +9,6 @@
 namespace velmora {
 
 class ChatNotifyIconController;
-class HomeScreenGuiClipButton;
 
 /// The chat button of the clan's full-screen windows, at the lower left of their UI area, there again after
 /// every resize, with the chat's red dot. It opens the chat on the clan's channel, over the background last

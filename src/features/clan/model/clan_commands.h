@@ -7,7 +7,6 @@ namespace velmora {
 
 class ClanPublicInfoValueObject;
 class ClanValueObject;
-class ClanMemberValueObject;
 class ClanRole;
 
 using ClanList = std::vector<Ref<ClanPublicInfoValueObject>>;

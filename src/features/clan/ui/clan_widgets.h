@@ -10,7 +10,6 @@ namespace velmora {
 class ClanCommandList;
 class ClanIconClip;
 class ClipLabel;
-class GuiClipContainer;
 class RsxGameAsset;
 
 ClanCommandList& clanCommands();

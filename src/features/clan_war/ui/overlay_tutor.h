@@ -21,8 +21,6 @@ class RsxGameAsset;
 class ScrollContainer;
 class ToggleGroup;
 class Tween;
-template <class T>
-class PlayerSetting;
 
 /// A kind of overlay tutorial, whose entry names the player setting that says it was seen.
 struct OverlayTutorType {

@@ -15,8 +15,6 @@ namespace velmora {
 class ClanIconClip;
 class GroupRequestableAsset;
 class RequestableAsset;
-class Requirements;
-struct AnyCommand;
 
 /// Keeps the device's setting, for all its users, that the next start may show the banner: true once the
 /// player who logged in last meets the war's requirements, false until then.

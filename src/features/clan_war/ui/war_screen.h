@@ -10,7 +10,6 @@ namespace velmora {
 
 class ClanMemberValueObject;
 class ClanWarFortificationDescription;
-class ClanWarScreenTutorClip;
 
 /// Both clans' fortifications while the war runs. Opened only with a war under way, whose sides it keeps.
 class ClanWarScreenMediator : public ClanPopupMediatorBase {

@@ -12,8 +12,6 @@
 #include "game/server/stash.h"
 #include "platform/application.h"
 
-#include <memory>
-
 namespace velmora {
 
 namespace {

@@ -9,11 +9,9 @@
 
 namespace velmora {
 
-class Check;
 class ConsoleCommandsProvider;
 class Label;
 class ScrollContainer;
-class Log;
 class LogGroup;
 struct LogRecord;
 class Stage;

@@ -3,8 +3,6 @@
 #include "features/battles/ui/scene/free_hero.h"
 #include "features/dungeon/ui/dungeon_floor_groups.h"
 
-#include <set>
-
 namespace velmora {
 
 class AnimationClock;

@@ -8,8 +8,6 @@
 #include "game/data/level_storage.h"
 #include "game/player/player.h"
 
-#include <algorithm>
-
 namespace velmora {
 
 ExpeditionValueObject::ExpeditionValueObject(PlayerExpeditionEntry& entry, Player& player,

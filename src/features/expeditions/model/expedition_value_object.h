@@ -4,17 +4,14 @@
 #include "game/data/resource_list.h"
 
 #include <string>
-#include <vector>
 
 namespace velmora {
 
 struct ExpeditionSlotDescription;
 struct ExpeditionStoryDescription;
 class ExpeditionValueObject;
-class InventoryItem;
 class Player;
 class PlayerExpeditionEntry;
-class PlayerSubscriptionData;
 
 /// What the window that shows an expedition does when it is started or farmed.
 class IExpeditionValueObjectActions {

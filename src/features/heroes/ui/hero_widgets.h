@@ -10,7 +10,6 @@
 
 namespace velmora {
 
-class Tween;
 class UnitDescription;
 struct HeroColor;
 

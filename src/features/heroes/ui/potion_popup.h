@@ -5,7 +5,6 @@
 
 namespace velmora {
 
-class ConsumableDescription;
 class HeroDescription;
 class InventoryItem;
 class InventoryItemCountProxy;

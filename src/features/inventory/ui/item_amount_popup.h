@@ -3,8 +3,6 @@
 #include "game/data/reward.h"
 #include "game/ui/popups/popup_mediator.h"
 
-#include <optional>
-
 namespace velmora {
 
 class SellItemPopupClip;

@@ -8,7 +8,6 @@ namespace velmora {
 class CommandMailFarm;
 class IItemFilter;
 class LinkPanelController;
-class InventoryItem;
 class PlayerMailEntryValueObject;
 class PlayerMailEntryPopupClip;
 class PlayerMailMultifarmPopupClip;

@@ -25,7 +25,6 @@
 #include "game/ui/widgets/tabs.h"
 #include "game/ui/widgets/toggle_group.h"
 
-#include <algorithm>
 #include <set>
 
 namespace velmora {

@@ -6,7 +6,6 @@
 
 namespace velmora {
 
-class OfferLibItem;
 class SpecialOfferIconDescription;
 
 /// The side-bar button of an offer: its picture, its label and the time that the offer has left.

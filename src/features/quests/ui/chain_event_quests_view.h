@@ -8,7 +8,6 @@ namespace velmora {
 class AnimationClock;
 class ChainEventQuestsViewClip;
 class ChainQuestsList;
-class GameScrolledAlphaGradientList;
 class ISpecialQuestEventCustomTab;
 class PlayerQuestEntry;
 class QuestEventSpecialValueObject;

@@ -9,7 +9,6 @@ namespace velmora {
 
 class InventoryItemRenderer;
 class PlayerQuestEntry;
-class RewardAnimations;
 
 /// The reward window's clip: a header, a line and three cells.
 class QuestRewardPopupClip : public PopupClipBase {

@@ -5,11 +5,7 @@
 
 namespace velmora {
 
-class RateUsFeedbackPopup;
 class RateUsFeedbackPopupClip;
-class RateUsGiftPopup;
-class RateUsStartPopup;
-class RateUsStarsPopup;
 
 Ref<RateUsFeedbackPopupClip> create_dialog_rateus_feedback();
 

@@ -9,7 +9,6 @@ namespace velmora {
 class Player;
 class PlayerHeroEntry;
 struct HeroColor;
-struct RuneLevelDescription;
 struct RuneTierDescription;
 struct RuneTypeDescription;
 

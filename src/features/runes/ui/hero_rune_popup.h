@@ -3,8 +3,6 @@
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/clip_based_popup.h"
 
-#include <map>
-
 namespace velmora {
 
 class HeroDescription;

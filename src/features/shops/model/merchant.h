@@ -10,7 +10,6 @@ namespace velmora {
 
 class HeroInventorySlotValueObject;
 class PlayerHeroEntry;
-class Requirements;
 
 /// The team level is at most `level`, as for a discount that young teams get.
 class MaxTeamLevelRequirement : public IRequirement {

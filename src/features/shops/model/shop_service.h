@@ -5,7 +5,6 @@
 
 namespace velmora {
 
-class CommandManager;
 class SpecialShopMerchant;
 
 /// Fetches a shop's current assortment.

@@ -6,7 +6,6 @@
 
 namespace velmora {
 
-class PlayerHeroEntry;
 class RPCCommandBase;
 
 /// One gear item that a merchant offers for a hero's slot.

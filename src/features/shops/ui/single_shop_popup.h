@@ -6,7 +6,6 @@
 
 namespace velmora {
 
-class ShopSlotValueObject;
 class SingleShopClip;
 class SingleShopPopupData;
 

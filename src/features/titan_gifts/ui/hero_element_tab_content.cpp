@@ -20,8 +20,6 @@
 #include "game/ui/tiles/item_tiles.h"
 #include "game/ui/widgets/touch_controllers.h"
 
-#include <cmath>
-
 namespace velmora {
 
 using Translate::translate;

@@ -24,8 +24,6 @@
 #include "game/ui/popups/popup.h"
 #include "game/ui/popups/stackable_popup.h"
 
-#include <algorithm>
-
 namespace velmora {
 
 using Translate::translate;

@@ -10,7 +10,6 @@
 namespace velmora {
 
 class InventoryItemCountProxy;
-class RPCCommandBase;
 
 /// A hero that a hero buff may be bought for, with its carried-over health and energy.
 class TowerBuffSelectHeroValueObject : public PlayerHeroListValueObject {

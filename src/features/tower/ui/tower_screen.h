@@ -9,7 +9,6 @@ namespace velmora {
 class ClipProgressBar;
 class PopupResourceList;
 class ShopHoverSound;
-class TowerFloorValueObject;
 class TowerScreenClip;
 class TowerScreenMediator;
 

@@ -4,8 +4,6 @@
 #include "base/signal.h"
 #include "game/server/account/user_id.h"
 
-#include <map>
-
 namespace velmora {
 
 class Requirements;

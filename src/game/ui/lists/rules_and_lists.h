@@ -7,7 +7,6 @@
 namespace velmora {
 
 class ClipLabel;
-class GuiClipLayoutContainer;
 
 /// Up to five reward chips, side by side in the room of `reward_layout`; hidden ones leave no gap.
 class RulesRewardItems : public GuiClipNestedContainer {

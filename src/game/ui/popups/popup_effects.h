@@ -10,8 +10,6 @@
 
 namespace velmora {
 
-class GameLabel;
-
 /// Hands out elements one at a time at a fixed pace; the first of a burst comes at once.
 template <class T>
 class TimerQueueDispenser : public Object {

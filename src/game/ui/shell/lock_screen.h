@@ -9,7 +9,6 @@
 namespace velmora {
 
 class PackagedClips;
-class ScreenCenter;
 class GuiAnimation;
 class StatusMessageClip;
 

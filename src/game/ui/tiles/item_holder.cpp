@@ -2,8 +2,6 @@
 
 #include "game/ui/tiles/item_tiles.h"
 
-#include <cmath>
-
 namespace velmora {
 
 InventoryItemGroupView::InventoryItemGroupView(std::vector<Ref<PlayerInventoryItemTile>> tiles,

@@ -2,8 +2,6 @@
 
 #include "game/ui/tiles/icon_cycling.h"
 
-#include <map>
-
 namespace velmora {
 
 class PlayerInventoryItemTile;

@@ -5,8 +5,6 @@
 #include "game/assets/popup_theme.h"
 #include "game/assets/sound_player.h"
 
-#include <algorithm>
-
 namespace velmora {
 namespace {
 

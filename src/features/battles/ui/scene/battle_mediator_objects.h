@@ -5,7 +5,6 @@
 #include "features/battles/ui/scene/battle_bodies.h"
 
 #include <deque>
-#include <map>
 #include <optional>
 
 namespace velmora {

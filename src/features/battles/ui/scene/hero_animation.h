@@ -9,8 +9,6 @@
 
 namespace velmora {
 
-class ClipDisplayNode;
-class ClipSkin;
 class DisplayObject;
 class EffectGraphicsProvider;
 class HeroClipAssetDataProvider;

@@ -14,8 +14,6 @@ class BattleExpectant;
 
 namespace velmora::clan_war {
 
-class ClanWarModel;
-
 /// Teams of unit records, each a list or an object keyed by position, read with the energy scale of the
 /// war's battles of that unit type.
 ClanWarTeams parseClanWarTeams(const Json& teams, const ClanWarType& type, const UnitType& unitType);

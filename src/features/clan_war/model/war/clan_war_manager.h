@@ -18,7 +18,6 @@
 
 #include "features/heroes/model/unit_description.h"
 
-#include <cmath>
 #include <optional>
 #include <string>
 

@@ -20,7 +20,6 @@ class ClanScreenChatMenu;
 class ClanWarPlanSlotRowClip;
 class ClipDataProvider;
 class ClanWarPlanScreenClip;
-class ClanWarPlanScreenTutorClip;
 class INotifyIconController;
 class NotifyIconComponent;
 class Sprite;
