@@ -103,6 +103,7 @@ private:
                             : day.day == info.totalDays() ? "UI_GLOBAL_CLAN_WAR_REWARDS_FINAL"
                             : today                       ? "UI_GLOBAL_CLAN_WAR_REWARDS_TODAY"
                                                           : "UI_GLOBAL_CLAN_WAR_REWARDS_DAY";
+        _dayClip->graphics()->setName(concat("day_row", day.day));
         _dayClip->tf_day->setText(translateArgs(label, day.day));
         const Ref<InventoryItem> base = lib.baseReward.outputDisplayFirst();
         const auto amount = [&](const char* key, int times) {
