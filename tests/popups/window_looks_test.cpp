@@ -248,14 +248,16 @@ TEST_F(WindowLooks, TheCirclesRewardWindowClosesTheBandOfAMissingBonus) {
     EXPECT_LE(boundsOf("tf_again").y - boundsOf("reward_list").bottom(), 40);
 }
 
-// The frame has room for six days and the flag; the sample tourney has five days, and the clan no cup.
+// The list has room for the flag and five days, which the sample tourney has, and the clan has no cup; a
+// longer tourney scrolls.
 TEST_F(WindowLooks, TheWarsDailyRewardsEndUnderTheirLastDay) {
     login(Profile::Veteran);
     arrange(sandbox::globalClanWarJoin);
     open([] { make<clan_war::ClanWarRewardPopupMediator>(clan_war::ClanWarType::GLOBAL)->open(); });
-    ASSERT_TRUE(isShown("row$4"));
-    ASSERT_FALSE(isShown("row$5"));
-    EXPECT_LE(boundsOf("dialog_frame").bottom() - boundsOf("row$4").bottom(), 40);
+    ASSERT_TRUE(isShown("flag_row"));
+    ASSERT_TRUE(isShown("day_row5"));
+    EXPECT_LE(boundsOf("day_row5").bottom(), boundsOf("list").bottom());
+    EXPECT_LE(boundsOf("dialog_frame").bottom() - boundsOf("day_row5").bottom(), 40);
 }
 
 // The arena's battles come back by the hour, as its own clock counts them.

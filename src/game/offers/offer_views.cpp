@@ -75,6 +75,15 @@ void SpecialOfferInventoryIconWithTimerAndArrow::registerKind() {
         });
 }
 
+Ref<SpecialOfferEnergySpentRewardBackground> SpecialOfferEnergySpentRewardBackground::create() {
+    if (!popupTheme().getClip(CLIP))
+        return nullptr;
+    auto background = popupTheme().create<SpecialOfferEnergySpentRewardBackground>(CLIP);
+    background->graphics()->setName(CLIP);
+    background->graphics()->setTouchable(false);
+    return background;
+}
+
 SpecialOfferPaymentRepeatOnBillingViewWithTimer::SpecialOfferPaymentRepeatOnBillingViewWithTimer(
     PlayerSpecialOfferPaymentReplaceBilling& offer)
     : _offer(&offer) {
@@ -83,11 +92,7 @@ SpecialOfferPaymentRepeatOnBillingViewWithTimer::SpecialOfferPaymentRepeatOnBill
         return;
     _clip = popupTheme().create<SpecialOfferPaymentRepeatOnBillingClip>(clipName);
     _clip->graphics()->setTouchable(false);
-    if (popupTheme().getClip(BACKGROUND)) {
-        _background = popupTheme().create<ClipSprite>(BACKGROUND);
-        _background->graphics()->setName(BACKGROUND);
-        _background->graphics()->setTouchable(false);
-    }
+    _background = SpecialOfferEnergySpentRewardBackground::create();
     if (_clip->tf_sale_value)
         _clip->tf_sale_value->setText(offer.saleValueString());
     offer.signal_removed.add(this, [this] { dispose(); });

@@ -40,6 +40,15 @@ private:
 
 class PlayerSpecialOfferPaymentReplaceBilling;
 
+/// The theme's glow behind the picture of a product that an offer makes better.
+class SpecialOfferEnergySpentRewardBackground : public ClipSprite {
+public:
+    static constexpr const char* CLIP = "special_offer_energyspent_reward_background";
+
+    /// Null when the theme lacks the clip. It lets touches through to the product beneath.
+    static Ref<SpecialOfferEnergySpentRewardBackground> create();
+};
+
 class SpecialOfferPaymentRepeatOnBillingClip : public GuiClipNestedContainer {
 public:
     OptionalChild<ClipLabel> tf_sale_value{this, "tf_sale_value"};
@@ -53,9 +62,6 @@ class SpecialOfferPaymentRepeatOnBillingViewWithTimer : public Object {
 public:
     explicit SpecialOfferPaymentRepeatOnBillingViewWithTimer(PlayerSpecialOfferPaymentReplaceBilling& offer);
 
-    /// The theme's glow behind the picture of a product that an offer makes better.
-    static constexpr const char* BACKGROUND = "special_offer_energyspent_reward_background";
-
     /// A new style with this view as its overlay and the glow as its background; null when the theme lacks
     /// the offer's clip.
     static Ref<GuiElementExternalStyle> createStyle(PlayerSpecialOfferPaymentReplaceBilling& offer);
@@ -67,7 +73,7 @@ private:
 
     WeakRef<PlayerSpecialOfferPaymentReplaceBilling> _offer;
     Ref<SpecialOfferPaymentRepeatOnBillingClip> _clip;
-    Ref<ClipSprite> _background;
+    Ref<SpecialOfferEnergySpentRewardBackground> _background;
 };
 
 class SpecialOfferPaymentRepeatResourcePanelClip : public GuiClipNestedContainer {

@@ -133,6 +133,22 @@ TEST_F(Bank, TheVipRowClosesUpAroundThePictureItHides) {
     EXPECT_NEAR(gap("tf_need_value", "tf_for_label"), 4, 1);
 }
 
+TEST_F(Bank, EveryPricePlateIsAsWideAsTheWidestPriceAndStandsAroundItsOwn) {
+    login(Profile::Veteran);
+    openBank();
+    std::vector<Rect> plates;
+    for (int slot = 0; slot < BillingPopupMediator::SLOT_COUNT; ++slot) {
+        const std::string path = concat("billings_item$", slot, "/");
+        const Rect plate = element(path + "price_back").getBounds(nullptr);
+        const Rect price = element(path + "tf_price").getBounds(nullptr);
+        EXPECT_NEAR(plate.x, price.x - 10, 1) << slot;
+        EXPECT_NEAR(plate.width, price.width + 20, 1) << slot;
+        plates.push_back(plate);
+    }
+    for (const Rect& plate : plates)
+        EXPECT_NEAR(plate.width, plates.front().width, 0.5);
+}
+
 TEST_F(Bank, ASlowAnswerLeavesTheServersTimeOfThePaymentNotTheClients) {
     login(Profile::New);
     openBank();

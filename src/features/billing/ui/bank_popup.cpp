@@ -63,7 +63,9 @@ public:
 
     Child<GuiClipImage> image_background{this, "image_background"};
     Child<GuiClipImage> image_icon{this, "image_icon"};
-    Child<ClipLabel> tf_price{this, "tf_price"};
+    Child<GuiClipScale3Image> price_back{this, "price_back"};
+    Child<ClipLabel> tf_price{this, "tf_price", make<ClipLabel>(true)};
+    Child<ClipLayout> layout_price{this, "layout_price", ClipLayout::horizontalMiddleCentered(0, tf_price)};
     Child<OldValueClip> base_reward{this, "base_reward"};
     Child<GuiClipImage> gem_icon{this, "gem_icon"};
     Child<ClipLabel> tf_gem_value{this, "tf_gem_value", make<ClipLabel>(true)};
@@ -84,6 +86,7 @@ public:
 
     void setData(BillingPopupValueObject& entry) {
         _entry = &entry;
+        tf_price->setWidth(UNSET);
         tf_price->setText(entry.costString());
         image_background->graphics()->setVisible(entry.hasBackground());
         if (entry.hasBackground())
@@ -115,6 +118,23 @@ public:
             updated->add(this, &BillingItemClip::refresh);
     }
 
+    /// The width of the price as written, before `layoutPrice`.
+    double naturalPriceWidth() const {
+        tf_price->validate();
+        return tf_price->width();
+    }
+
+    /// Gives the price that width and fits its plate around it, so that all the slots' plates match.
+    void layoutPrice(double width) {
+        _priceWidth = width;
+        tf_price->setWidth(width);
+        layout_price->invalidate();
+        layout_price->validate();
+        DisplayObject& plate = *price_back->graphics();
+        plate.setX(layout_price->x() + tf_price->x() - 10);
+        plate.setWidth(tf_price->width() + 20);
+    }
+
     void dispose() override {
         if (_style)
             std::exchange(_style, nullptr)->dispose();
@@ -124,8 +144,11 @@ public:
 
 private:
     void refresh() {
-        if (_entry)
-            setData(*_entry);
+        if (!_entry)
+            return;
+        setData(*_entry);
+        // A new price wider than the others widens this plate alone until the next fill.
+        layoutPrice(std::max(_priceWidth, naturalPriceWidth()));
     }
 
     static void showText(ClipLabel& label, const std::optional<std::string>& text) {
@@ -136,6 +159,7 @@ private:
 
     Ref<BillingPopupValueObject> _entry;
     Ref<GuiElementExternalStyle> _style;
+    double _priceWidth = 0;
 };
 
 /// How many VIP points the next level needs. The gem and the VIP word are pictures of their own, not bare
@@ -457,8 +481,14 @@ private:
     }
 
     void fillSlots() {
-        for (size_t index = 0; index < clip->billings_item.size(); ++index)
-            clip->billings_item[index]->setData(*mediator->getBillingBySlot(static_cast<int>(index) + 1));
+        double priceWidth = 0;
+        for (size_t index = 0; index < clip->billings_item.size(); ++index) {
+            BillingItemClip& slot = *clip->billings_item[index];
+            slot.setData(*mediator->getBillingBySlot(static_cast<int>(index) + 1));
+            priceWidth = std::max(priceWidth, slot.naturalPriceWidth());
+        }
+        for (const Ref<BillingItemClip>& slot : clip->billings_item)
+            slot->layoutPrice(priceWidth);
         enableSlots(true);
         setupRaidPromo();
         BillingPromoButtonClip& promo = *clip->raid_promo2;

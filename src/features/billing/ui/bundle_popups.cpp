@@ -36,6 +36,7 @@
 #include "game/ui/text/markup.h"
 #include "game/ui/tiles/hero_portrait.h"
 #include "game/ui/tiles/item_tiles.h"
+#include "game/ui/widgets/clip_layout.h"
 
 namespace velmora {
 
@@ -183,7 +184,9 @@ private:
 class BundlePopupClipBase : public PopupClipBase {
 public:
     Child<GuiClipContainer> side_bar{this, "side_bar"};
-    Child<ClipLabel> tf_header{this, "tf_header"};
+    Child<ClipLabel> tf_header{this, "tf_header", make<ClipLabel>(true)};
+    Child<ClipLayout> layout_vip_header{this, "layout_vip_header",
+                                        ClipLayout::horizontalMiddleCentered(4, tf_header)};
     Child<ClipLabel> tf_label_desc{this, "tf_label_desc"};
     Child<ClipLabel> tf_discount{this, "tf_discount"};
     Child<ClipLabel> tf_label_timer{this, "tf_label_timer"};
@@ -192,6 +195,11 @@ public:
     Child<ClipButtonLabeled> button_to_store{this, "button_to_store"};
     Children<BundlePopupRewardClip> reward_item{this, "reward_item"};
     Child<BundleArrowComponent> arrows{this, "arrows"};
+
+    void setHeader(std::string text) {
+        tf_header->setText(std::move(text));
+        layout_vip_header->invalidate();
+    }
 };
 
 class Bundle2PopupClip : public BundlePopupClipBase {
@@ -199,6 +207,7 @@ public:
     Child<ClipLabel> tf_label_reward{this, "tf_label_reward"};
     Child<ClipSprite> marker_girl{this, "marker_girl"};
     Child<BundleRaidPromoClip> raid_promo{this, "raid_promo"};
+    Child<GuiClipScale9Image> timer_bg{this, "timer_bg"};
 };
 
 class Bundle4PopupClip : public BundlePopupClipBase {
@@ -282,7 +291,7 @@ protected:
 
     void build() final {
         const BundleDescription& desc = mediator->desc();
-        clip->tf_header->setText(translate(desc.titleLocaleKey));
+        clip->setHeader(translate(desc.titleLocaleKey));
         clip->tf_label_desc->setText(translate(desc.descLocaleKey));
         clip->tf_discount->setText(translateArgs("UI_POPUP_BUNDLE_DISCOUNT", mediator->discountValue()));
         clip->tf_label_timer->setText(translate("UI_POPUP_BUNDLE_TIMER"));
@@ -413,7 +422,7 @@ private:
         const ResourceBundleSpecialOfferDescription& desc = offer->desc();
         _clip = setupClip<Bundle2PopupClip>("dialog_bundle_subscription_4");
         _clip->tf_discount->setText(translateArgs("UI_POPUP_BUNDLE_DISCOUNT", BundlePopupMediator::DISCOUNT));
-        _clip->tf_header->setText(translate(desc.title));
+        _clip->setHeader(translate(desc.title));
         _clip->tf_label_desc->setText(translate(desc.description));
         _clip->tf_label_timer->setText(translate("UI_POPUP_BUNDLE_TIMER"));
         _clip->tf_label_reward->setText(translate("UI_POPUP_BUNDLE_REWARD"));

@@ -30,7 +30,9 @@ public:
 
 class HeroBundleRewardPopupClip : public PopupClipBase {
 public:
-    Child<ClipLabel> tf_header{this, "tf_header"};
+    Child<ClipLabel> tf_header{this, "tf_header", make<ClipLabel>(true)};
+    Child<ClipLayout> layout_vip_header{this, "layout_vip_header",
+                                        ClipLayout::horizontalMiddleCentered(4, tf_header)};
     Child<SpecialClipLabel> tf_label_desc{this, "tf_label_desc"};
     Child<ClipLabel> tf_label_reward{this, "tf_label_reward"};
     Children<BundlePopupRewardClip> reward_item{this, "reward_item"};
@@ -67,6 +69,7 @@ void HeroBundleRewardPopup::onAssetLoaded() {
     const InventoryItemList items = _content.sortedItems();
     _clip = setupClip<HeroBundleRewardPopupClip>(clipName(items.size()));
     _clip->tf_header->setText(_content.title);
+    _clip->layout_vip_header->invalidate();
     _clip->tf_label_desc->setText(_content.description);
     _clip->tf_label_reward->setText(translate("UI_POPUP_PURCHASE_SUCCESS_CAPTION"));
     _clip->button_ok->initialize(_content.buttonLabel, {this, &HeroBundleRewardPopup::onButton});

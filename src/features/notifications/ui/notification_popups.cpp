@@ -13,6 +13,7 @@
 #include "game/ui/popups/popup.h"
 #include "game/ui/popups/stackable_popup.h"
 #include "game/ui/view_services.h"
+#include "game/ui/widgets/clip_layout.h"
 #include "platform/platform.h"
 
 namespace velmora {
@@ -46,6 +47,9 @@ public:
     Child<ClipButtonLabeled> button_reject{this, "button_reject"};
     Child<ClipLabel> tf_message{this, "tf_message"};
     Child<ClipLabel> tf_title{this, "tf_title"};
+    Child<ClipLayout> layout_text{this, "layout_text", ClipLayout::verticalMiddleCenter(10, tf_message)};
+    Child<ClipLayout> layout_title{this, "layout_title", ClipLayout::verticalMiddleCenter(10, tf_title)};
+    Child<GuiClipScale9Image> back{this, "back"};
 };
 
 class NotificationHowtoRowClip : public GuiClipNestedContainer {
@@ -58,8 +62,11 @@ public:
     Child<ClipButtonLabeled> button_confirm{this, "button_confirm"};
     Child<ClipLabel> tf_title{this, "tf_title"};
     Child<ClipLabel> tf_message{this, "tf_message"};
+    Child<ClipLayout> layout_title{this, "layout_title", ClipLayout::verticalCenter(10, tf_title)};
+    Child<ClipLayout> layout_message{this, "layout_message", ClipLayout::verticalCenter(10, tf_message)};
     /// "list_item$1" to "list_item$3", so the first is empty.
     Children<NotificationHowtoRowClip> list_item{this, "list_item"};
+    Child<GuiClipScale9Image> back{this, "back"};
 };
 
 /// Asks whether the player wants to be told of one kind of moment.

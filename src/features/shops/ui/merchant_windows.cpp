@@ -115,6 +115,38 @@ public:
     }
 };
 
+/// Children of one parent, of which one is drawn over the others; raising another swaps the two in the
+/// parent's drawing order, so the one raised last is on top.
+class SwapGroup {
+public:
+    void addChild(DisplayObject& object) {
+        Sprite* parent = object.parent();
+        if (!parent || (_parent && parent != _parent.get()))
+            return;
+        _parent = parent;
+        if (!_top || parent->getChildIndex(&object) > parent->getChildIndex(_top.get()))
+            _top = &object;
+    }
+
+    void swapChildToTop(DisplayObject& child) {
+        Sprite* parent = _parent.get();
+        if (!_top || !parent || child.parent() != parent || &child == _top.get())
+            return;
+        const int childIndex = parent->getChildIndex(&child);
+        const int topIndex = parent->getChildIndex(_top.get());
+        DisplayObject* lower = childIndex < topIndex ? &child : _top.get();
+        DisplayObject* upper = lower == &child ? _top.get() : &child;
+        const int lowerIndex = std::min(childIndex, topIndex);
+        parent->setChildIndex(lower, std::max(childIndex, topIndex));
+        parent->setChildIndex(upper, lowerIndex);
+        _top = &child;
+    }
+
+private:
+    WeakRef<Sprite> _parent;
+    WeakRef<DisplayObject> _top;
+};
+
 } // namespace
 
 namespace {
@@ -183,6 +215,8 @@ public:
             bg_container->container()->addChild(bundles->create<ClipSprite>("bundle_bg")->graphics());
         _figure = hero_position->container()->add<HeroPreviewWithSpinner>();
         _figure->setTouchable(false);
+        for (const Ref<SpecialShopInventoryItemRenderer>& slot : inventory_slot)
+            _raisedSlots.addChild(*slot->graphics());
     }
 
     /// Shows the hero, its slots and what the offer would bring.
@@ -205,6 +239,12 @@ public:
                 });
             inventory_slot[index]->show(*slots[index], offered != offer.end(), discount);
         }
+        // The slots that the offer fills glow over their neighbours, in the offer's order.
+        for (const Ref<SpecialShopSlotValueObject>& entry : offer)
+            if (entry->canBuy())
+                for (size_t index = 0; index < inventory_slot.size() && index < slots.size(); ++index)
+                    if (slots[index]->slot() == entry->heroSlotId)
+                        _raisedSlots.swapChildToTop(*inventory_slot[index]->graphics());
 
         rank_block->graphics()->setVisible(preview.rankIncrease && !preview.skill);
         rank_block->rank_name->layoutGroup()->removeChildren();
@@ -262,6 +302,7 @@ private:
 
     Ref<HeroPreviewWithSpinner> _figure;
     Ref<HeroColorNumberClip> _colorBadge;
+    SwapGroup _raisedSlots;
 };
 
 MerchantOfferPreview::MerchantOfferPreview(const PlayerHeroEntry& hero, const MerchantSlots& slots) {

@@ -6,12 +6,14 @@
 #include "features/clan/model/clan_records.h"
 #include "features/clan/model/player_clan.h"
 #include "features/clan/ui/clan_widgets.h"
+#include "game/assets/popup_theme.h"
 #include "game/core/game_core.h"
 #include "game/data/inventory.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/ui/popups/clip_based_popup.h"
 #include "game/ui/widgets/popup_clip_base.h"
+#include "game/ui/widgets/scrolled_list.h"
 
 #include <algorithm>
 
@@ -64,10 +66,78 @@ public:
     Child<ClipLabel> tf_flag{this, "tf_flag"};
 };
 
+/// A day of the tourney with what its war pays, or, without a day, the flag row.
+struct ClanWarRewardRow {
+    std::optional<ClanWarDailyRewardDescription> day;
+};
+
+/// Draws both clips once and shows the one that its row needs.
+class ClanWarRewardItemRenderer : public ListItemRenderer<ClanWarRewardRow> {
+public:
+    explicit ClanWarRewardItemRenderer(ClanWarRewardPopupMediator& mediator) : _mediator(&mediator) {
+        addChild(_dayClip->graphics());
+        addChild(_flagClip->graphics());
+        _flagClip->graphics()->setName("flag_row");
+    }
+
+private:
+    void commitData() override {
+        _dayClip->graphics()->setVisible(data().day.has_value());
+        _flagClip->graphics()->setVisible(!data().day);
+        if (!_mediator)
+            return;
+        if (data().day)
+            showDay(*data().day);
+        else
+            showFlag();
+        setSize(UNSET, UNSET);
+    }
+
+    void showDay(const ClanWarDailyRewardDescription& day) {
+        const ClanWarModel& model = core().clanWar->getModel(_mediator->type);
+        const ClanWarTourneyDayInfo& info = *model.tourneyDayInfo;
+        const ClanWarLib& lib = *model.lib;
+        const bool today = info.day() == day.day;
+        const int rate = _mediator->rateOf(day.day);
+        const char* label = today && info.isFinals()      ? "UI_GLOBAL_CLAN_WAR_REWARDS_FINAL_TODAY"
+                            : day.day == info.totalDays() ? "UI_GLOBAL_CLAN_WAR_REWARDS_FINAL"
+                            : today                       ? "UI_GLOBAL_CLAN_WAR_REWARDS_TODAY"
+                                                          : "UI_GLOBAL_CLAN_WAR_REWARDS_DAY";
+        _dayClip->graphics()->setName(concat("day_row", day.day));
+        _dayClip->tf_day->setText(translateArgs(label, day.day));
+        const Ref<InventoryItem> base = lib.baseReward.outputDisplayFirst();
+        const auto amount = [&](const char* key, int times) {
+            if (!base)
+                return std::string();
+            return translateArgs(
+                key, concat(NumberUtils::numberToString(static_cast<int64_t>(times) * rate * base->amount()),
+                            " ", base->name()));
+        };
+        _dayClip->tf_win->setText(amount("UI_GLOBAL_CLAN_WAR_REWARDS_WIN", day.winReward));
+        _dayClip->tf_lose->setText(amount("UI_GLOBAL_CLAN_WAR_REWARDS_LOSE", day.loseReward));
+        _dayClip->tf_building->setText(amount("UI_GLOBAL_CLAN_WAR_REWARDS_BUILDING", lib.buildingRate));
+    }
+
+    void showFlag() {
+        const ClanPrivateInfoValueObject* clan = GameModel::player().clan->clan();
+        if (!clan)
+            return;
+        ClanIconValueObject victors = clan->icon();
+        victors.borderId = CLAN_WAR_WIN_BORDER_ID;
+        _flagClip->flag->setFlag(victors, 56);
+        _flagClip->tf_flag->setText(
+            translate(concat("UI_", _mediator->type.upperAlias(), "REWARD_FLAG_FOR_WIN")));
+    }
+
+    WeakRef<ClanWarRewardPopupMediator> _mediator;
+    Ref<ClanWarRewardRowClip> _dayClip = popupTheme().create<ClanWarRewardRowClip>("clan_war_reward_day_row");
+    Ref<ClanWarRewardFlagClip> _flagClip =
+        popupTheme().create<ClanWarRewardFlagClip>("clan_war_reward_flag_row");
+};
+
 class ClanWarRewardPopupClip : public PopupClipBase {
 public:
-    Child<ClanWarRewardFlagClip> flag_row{this, "flag_row"};
-    Children<ClanWarRewardRowClip> row{this, "row"};
+    Child<GameScrolledListClip> list{this, "list"};
     Child<ClipLabel> tf_timeout{this, "tf_timeout"};
 };
 
@@ -82,10 +152,11 @@ private:
     void build() override {
         clip->setTitle(translate("UI_GLOBAL_CLAN_WAR_REWARDS_TITLE"));
         clip->tf_timeout->setText(translate("UI_GLOBAL_CLAN_WAR_TIMEOUT"));
-        for (const Ref<ClanWarRewardRowClip>& row : clip->row)
-            row->graphics()->setVisible(false);
-        clip->flag_row->graphics()->setVisible(false);
         clip->tf_timeout->setVisible(false);
+        GameScrolledList& list = *clip->list->list;
+        list.setLayout(Layout::vertical(4));
+        list.setItemRendererFactory(
+            [owner = mediator.get()] { return make<ClanWarRewardItemRenderer>(*owner); });
         mediator->dayInfo().ready().isReady(this, [this] { show(); });
     }
 
@@ -94,67 +165,19 @@ private:
         // The days are listed while a tourney runs.
         const bool running = info.noTournament();
         clip->tf_timeout->setVisible(!running);
-        const std::vector<ClanWarDailyRewardDescription> days = running ? mediator->days() : decltype(days){};
-        showFlag(running);
-        const ClanWarLib& lib = *core().clanWar->getModel(mediator->type).lib;
-        const Ref<InventoryItem> base = lib.baseReward.outputDisplayFirst();
-        clip->row.showFirst(days.size(), [&](ClanWarRewardRowClip& row, size_t index) {
-            if (!base)
-                return;
-            const int day = days[index].day;
-            const int rate = mediator->rateOf(day);
-            const bool today = info.day() == day;
-            const char* label = today && info.isFinals()  ? "UI_GLOBAL_CLAN_WAR_REWARDS_FINAL_TODAY"
-                                : day == info.totalDays() ? "UI_GLOBAL_CLAN_WAR_REWARDS_FINAL"
-                                : today                   ? "UI_GLOBAL_CLAN_WAR_REWARDS_TODAY"
-                                                          : "UI_GLOBAL_CLAN_WAR_REWARDS_DAY";
-            row.tf_day->setText(translateArgs(label, day));
-            const auto amount = [&](int times) {
-                return concat(
-                    NumberUtils::numberToString(static_cast<int64_t>(times) * rate * base->amount()), " ",
-                    base->name());
-            };
-            row.tf_win->setText(
-                translateArgs("UI_GLOBAL_CLAN_WAR_REWARDS_WIN", amount(days[index].winReward)));
-            row.tf_lose->setText(
-                translateArgs("UI_GLOBAL_CLAN_WAR_REWARDS_LOSE", amount(days[index].loseReward)));
-            row.tf_building->setText(
-                translateArgs("UI_GLOBAL_CLAN_WAR_REWARDS_BUILDING", amount(lib.buildingRate)));
-        });
-        foldHiddenBands();
-    }
-
-    /// The frame has room for the flag, six days and the timeout; what is hidden gives its room back.
-    void foldHiddenBands() {
-        std::vector<DisplayObject*> parts{clip->flag_row->graphics()};
-        for (const Ref<ClanWarRewardRowClip>& row : clip->row)
-            parts.push_back(row->graphics());
-        parts.push_back(clip->tf_timeout->graphics());
-        std::vector<DisplayObject*> band;
-        for (DisplayObject* part : parts) {
-            if (!part->visible()) {
-                band.push_back(part);
-                continue;
-            }
-            if (!band.empty())
-                foldAway(*clip, std::exchange(band, {}));
-        }
-        if (!band.empty())
-            foldAway(*clip, band);
-    }
-
-    void showFlag(bool running) {
-        const ClanPrivateInfoValueObject* clan = GameModel::player().clan->clan();
-        const bool shown = running && clan && clan->icon().cup == 0;
-        clip->flag_row->graphics()->setVisible(shown);
-        if (!shown)
+        clip->list->graphics()->setVisible(running);
+        if (!running)
             return;
-        ClanIconValueObject victors = clan->icon();
-        victors.borderId = CLAN_WAR_WIN_BORDER_ID;
-        clip->flag_row->flag->setFlag(victors, 56);
-        clip->flag_row->tf_flag->setText(
-            translate(concat("UI_", mediator->type.upperAlias(), "REWARD_FLAG_FOR_WIN")));
+        std::vector<ClanWarRewardRow> rows;
+        const ClanPrivateInfoValueObject* clan = GameModel::player().clan->clan();
+        if (clan && clan->icon().cup == 0)
+            rows.push_back({});
+        for (const ClanWarDailyRewardDescription& day : mediator->days())
+            rows.push_back({day});
+        list().setItems(std::move(rows));
     }
+
+    GameScrolledList& list() const { return *clip->list->list; }
 };
 
 } // namespace

@@ -208,6 +208,60 @@ std::string ClanWarLogPopupMediator::closingLine(const ClanWarTourneyId* tourney
 
 namespace {
 
+/// One tourney of the log: its first day's date, its days, and how the clan ended it.
+class ClanWarLogTourneyRenderer : public ListItemRenderer<const ClanWarTourneyId*> {
+public:
+    explicit ClanWarLogTourneyRenderer(ClanWarLogPopupMediator& mediator) : _mediator(&mediator) {
+        setLayout(Layout::vertical(4));
+        addChild(_header);
+        addChild(_days);
+        addChild(_footer);
+    }
+
+private:
+    void commitData() override {
+        _days->removeChildren(true);
+        const ClanWarLogPopupMediator* mediator = _mediator.get();
+        if (!mediator)
+            return;
+        const ClanWarHistory& history = mediator->history();
+        auto days = history.getTourneyDays(data());
+        std::ranges::sort(days, {}, [](const auto& day) { return day->timestamp; });
+        _header->setData({days.empty() ? ""
+                                       : translateArgs("UI_GLOBAL_CLAN_WAR_LOG_TOURNEY_FROM",
+                                                       DateFormatter::DDMMYYYY(
+                                                           static_cast<int64_t>(days.front()->timestamp))),
+                          "", ""});
+        for (const Ref<ClanWarTourneyDay>& day : days)
+            _days->add<ClanWarTableRowRenderer>()->setData(dayRow(day));
+        const std::string line = mediator->closingLine(data());
+        _footer->setVisible(!line.empty());
+        _footer->setIncludeInLayout(!line.empty());
+        _footer->setData({"", line, ""});
+        setSize(UNSET, UNSET);
+    }
+
+    ClanWarTableRow dayRow(const Ref<ClanWarTourneyDay>& day) const {
+        return {translateArgs("UI_GLOBAL_CLAN_WAR_LOG_DAY",
+                              DateFormatter::DDMMYYYY(static_cast<int64_t>(day->timestamp)),
+                              day->tourneyDayId ? day->tourneyDayId->alias() : 0),
+                clanName(day->enemy),
+                day->isCurrent
+                    ? translate("UI_CLAN_WAR_SELECT_WAR_RUNS")
+                    : concat(day->ourPoints, " : ", day->enemyPoints, "  ",
+                             translate(day->isWinner ? "UI_CLAN_WAR_BATTLE_WON" : "UI_CLAN_WAR_BATTLE_LOST")),
+                [owner = _mediator, day] {
+                    if (owner)
+                        owner->action_openDay(*day);
+                }};
+    }
+
+    WeakRef<ClanWarLogPopupMediator> _mediator;
+    Ref<ClanWarTableRowRenderer> _header = make<ClanWarTableRowRenderer>();
+    Ref<LayoutGroup> _days = make<LayoutGroup>(Layout::vertical(4));
+    Ref<ClanWarTableRowRenderer> _footer = make<ClanWarTableRowRenderer>();
+};
+
 class ClanWarLogPopupClip : public PopupClipBase {
 public:
     Child<GameScrolledListClip> list{this, "list"};
@@ -229,43 +283,22 @@ private:
         list.setLayout(Layout::vertical(4));
         // Every row is laid out, so that the scroll to the newest tourney ends at the true bottom.
         list.setRecycling(false);
-        list.setItemRendererFactory([] { return make<ClanWarTableRowRenderer>(); });
+        list.setItemRendererFactory(
+            [owner = mediator.get()] { return make<ClanWarLogTourneyRenderer>(*owner); });
         mediator->history().ready().isReady(this, [this] { show(); });
     }
 
     void show() {
-        const ClanWarHistory& history = *core().clanWar->getModel(mediator->type).history;
-        std::vector<ClanWarTableRow> rows;
-        for (const ClanWarTourneyId* tourney : mediator->tourneys()) {
-            auto days = history.getTourneyDays(tourney);
-            std::ranges::sort(days, {}, [](const auto& day) { return day->timestamp; });
-            if (days.empty())
-                continue;
-            rows.push_back(
-                {translateArgs("UI_GLOBAL_CLAN_WAR_LOG_TOURNEY_FROM",
-                               DateFormatter::DDMMYYYY(static_cast<int64_t>(days.front()->timestamp))),
-                 "", ""});
-            for (const Ref<ClanWarTourneyDay>& day : days)
-                rows.push_back({translateArgs("UI_GLOBAL_CLAN_WAR_LOG_DAY",
-                                              DateFormatter::DDMMYYYY(static_cast<int64_t>(day->timestamp)),
-                                              day->tourneyDayId ? day->tourneyDayId->alias() : 0),
-                                clanName(day->enemy),
-                                day->isCurrent ? translate("UI_CLAN_WAR_SELECT_WAR_RUNS")
-                                               : concat(day->ourPoints, " : ", day->enemyPoints, "  ",
-                                                        translate(day->isWinner ? "UI_CLAN_WAR_BATTLE_WON"
-                                                                                : "UI_CLAN_WAR_BATTLE_LOST")),
-                                [owner = WeakRef<ClanWarLogPopupMediator>(mediator.get()), day] {
-                                    if (owner)
-                                        owner->action_openDay(*day);
-                                }});
-            if (const std::string line = mediator->closingLine(tourney); !line.empty())
-                rows.push_back({"", line, ""});
-        }
-        clip->tf_message->setVisible(rows.empty());
-        clip->list->list->setItems(rows);
+        std::vector<const ClanWarTourneyId*> tourneys;
+        for (const ClanWarTourneyId* tourney : mediator->tourneys())
+            if (!mediator->history().getTourneyDays(tourney).empty())
+                tourneys.push_back(tourney);
+        clip->tf_message->setVisible(tourneys.empty());
+        const int count = static_cast<int>(tourneys.size());
+        clip->list->list->setItems(std::move(tourneys));
         // The newest tourney stands last; the log glides down to it.
-        if (!rows.empty())
-            clip->list->list->scrollToDisplayIndex(static_cast<int>(rows.size()) - 1, SCROLL_SECONDS);
+        if (count > 0)
+            clip->list->list->scrollToDisplayIndex(count - 1, SCROLL_SECONDS);
     }
 
     static constexpr double SCROLL_SECONDS = 0.7;
