@@ -3,6 +3,7 @@
 #include "sandbox/clan_war.h"
 #include "sandbox/clans.h"
 #include "sandbox/economy.h"
+#include "sandbox/global_clan_war.h"
 #include "sandbox/mail.h"
 #include "sandbox/registry.h"
 
@@ -730,6 +731,7 @@ void dismissFromClan(Call& call, Json clan, const std::string& userId, const std
         clan.arrayAt("members").push(id);
     log(clan, call, userId == byUserId ? "leave" : "dismiss", userId);
     clanWarMemberLeaves(clan, userId);
+    globalClanWarMemberLeaves(clan, userId);
     leaveClan(user);
     emptyCooldown(call, user);
 }

@@ -1086,6 +1086,18 @@ void globalClanWarJoin(Call& call) {
     clan.set("guardsmen", Json(guardsmen));
 }
 
+void globalClanWarMemberLeaves(Json clan, const std::string& userId) {
+    if (!isGuardsman(clan, userId))
+        return;
+    std::vector<std::string> guardsmen = clan["guardsmen"].asStrings();
+    std::erase(guardsmen, userId);
+    clan.set("guardsmen", Json(guardsmen));
+    Json plan = globalState(clan).objectAt("plan");
+    for (const JsonMember& entry : plan.members())
+        if (entry.value == userId)
+            plan.set(entry.key, nullptr);
+}
+
 Json globalClanWarOf(Call& call) {
     const Json clan = warClan(call);
     return clan.hasValue() ? currentWar(call, clan) : Json();

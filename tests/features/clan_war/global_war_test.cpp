@@ -1,5 +1,7 @@
+#include "base/collections.h"
 #include "base/game_timer.h"
 #include "base/scheduler.h"
+#include "features/clan/model/clan_commands.h"
 #include "features/clan/model/own_clan.h"
 #include "features/clan/model/player_clan.h"
 #include "features/clan_war/model/war/clan_war_manager.h"
@@ -8,6 +10,8 @@
 #include "game/data/data_storage.h"
 #include "game/player/player.h"
 #include "game/player/user_info.h"
+#include "game/server/command_manager.h"
+#include "sandbox/clans.h"
 #include "sandbox/global_clan_war.h"
 #include "sandbox/server.h"
 #include "support/client/battle_fixture.h"
@@ -365,6 +369,28 @@ TEST_F(GlobalClanWar, AnAttackLeftAfterItsFirstBattleIsSettledAtItsDeadline) {
     EXPECT_FALSE(battle.haveBattle());
     EXPECT_FALSE(serverPlayer()["globalClanWar"]["attack"].hasValue());
     expectModelMatchesFreshLogin();
+}
+
+TEST_F(GlobalClanWar, ADismissedChampionHoldsNoSlotAndHasNoTriesInTheNextWar) {
+    std::string companion;
+    onServer([&](sandbox::Call& call) {
+        for (const std::string& id : sandbox::ownClan(call)["guardsmen"].asStrings())
+            if (id != call.userId() && companion.empty())
+                companion = id;
+    });
+    ASSERT_FALSE(companion.empty());
+    complete(core().commandManager->clan->clanDismissMember(companion));
+    waitForTheNextWar();
+    onServer([&](sandbox::Call& call) {
+        const Json clan = sandbox::ownClan(call);
+        EXPECT_FALSE(contains(clan["guardsmen"].asStrings(), companion));
+        for (const JsonMember& entry : clan["globalWar"]["plan"].members())
+            EXPECT_NE(entry.value, companion) << entry.key;
+        const Json side = sandbox::globalClanWarOf(call)["sides"][clan["id"].asString()];
+        EXPECT_FALSE(side["tries"].has(companion));
+        for (const JsonMember& slot : side["slots"].members())
+            EXPECT_NE(slot.value["userId"], companion) << slot.key;
+    });
 }
 
 TEST_F(GlobalClanWar, DaysOfWarLeaveOnlyTodaysWarAndTheOneBefore) {
