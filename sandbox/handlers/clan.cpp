@@ -731,7 +731,7 @@ void dismissFromClan(Call& call, Json clan, const std::string& userId, const std
         clan.arrayAt("members").push(id);
     log(clan, call, userId == byUserId ? "leave" : "dismiss", userId);
     clanWarMemberLeaves(clan, userId);
-    globalClanWarMemberLeaves(clan, userId);
+    globalClanWarMemberLeaves(call, clan, userId);
     leaveClan(user);
     emptyCooldown(call, user);
 }

@@ -306,9 +306,11 @@ Json issueNext(Call& call, Json attack, const Json& entry) {
     return {};
 }
 
-/// Settles an attack: its slot stands or falls, the points go to the attacking side, both clans hear of it.
-void settleAttack(Call& call, Json attack) {
-    call.player["openBattles"].remove(BATTLE_TYPE);
+/// Settles an attacker's attack: its slot stands or falls, the points go to the attacking side, both clans
+/// hear of it.
+void settleAttack(Call& call, Json attacker, Json attack) {
+    const std::string attackerId = attacker["id"].asString();
+    attacker["openBattles"].remove(BATTLE_TYPE);
     Json war = call.document("globalClanWar", attack["warId"].asString());
     const int ours = attack["attackingClanId"].asInt();
     const int theirs = enemyOf(war, ours);
@@ -324,7 +326,7 @@ void settleAttack(Call& call, Json attack) {
     entry.set("pointsFarmed", std::min(entry["pointsFarmed"].asInt() + attack["slotPoints"].asInt(),
                                        entry["totalPoints"].asInt()));
     if (fallen) {
-        entry.set("attackerId", call.userId()).set("pointsFarmed", entry["totalPoints"]);
+        entry.set("attackerId", attackerId).set("pointsFarmed", entry["totalPoints"]);
         const Json slot = findRecord(slotsOfLib(call), "id", Json(slotId).asInt());
         bool fortificationFallen = true;
         for (const Json& other : slotsOfLib(call).items())
@@ -340,7 +342,7 @@ void settleAttack(Call& call, Json attack) {
     attack.set("attackerPoints", attacking["points"]).set("defenderPoints", defending["points"]);
     war.arrayAt("log").push(
         Json::object({{"attackingClanId", ours},
-                      {"attackerId", call.userId()},
+                      {"attackerId", attackerId},
                       {"defenderId", attack["defenderId"]},
                       {"slotId", Json(slotId).asInt()},
                       {"isHero", attack["kind"] == "hero"},
@@ -348,22 +350,22 @@ void settleAttack(Call& call, Json attack) {
                       {"points", attack["slotPoints"].asInt() + attack["fortificationPoints"].asInt()},
                       {"battles", attack["battles"].clone()}}));
     const Json body = Json::object({{"defenceClanId", theirs},
-                                    {"attackerTries", attacking["tries"][call.userId()]},
-                                    {"attackerId", call.userId()},
+                                    {"attackerTries", attacking["tries"][attackerId]},
+                                    {"attackerId", attackerId},
                                     {"arePointsMax", allTaken(defending)},
                                     {"points", attacking["points"]},
                                     {"state", clientSlot(slotId, entry)}});
     for (const int clanId : {ours, theirs})
         pushToMembers(call, call.document("clan", toText(clanId)), "globalClanWarEndBattle", body);
-    call.player.objectAt("globalClanWar").set("lastAttack", attack.clone());
-    call.player["globalClanWar"].remove("attack");
+    attacker.objectAt("globalClanWar").set("lastAttack", attack.clone());
+    attacker["globalClanWar"].remove("attack");
 }
 
 /// An attack whose time is up is settled with the battles it has.
 void settleIfLate(Call& call) {
     const Json attack = pendingAttack(call);
     if (attack.hasValue() && call.now > attack["endTime"].asInt64())
-        settleAttack(call, attack);
+        settleAttack(call, call.player, attack);
 }
 
 // The enemy's champions fight on the sandbox's clock.
@@ -733,7 +735,7 @@ Json endBattle(Call& call) {
     attack.set("index", attack["index"].asInt() + 1).set("attackerPoints", ours["points"]);
     const Json next = call.now <= attack["endTime"].asInt64() ? issueNext(call, attack, entry) : Json();
     if (!next.hasValue()) {
-        settleAttack(call, attack);
+        settleAttack(call, call.player, attack);
         Json settled = call.player["globalClanWar"]["lastAttack"];
         Json record = attackRecord(call, settled, false);
         return Json::object({{"attack", record}, {"arePointsMax", allTaken(theirs)}});
@@ -744,7 +746,7 @@ Json endBattle(Call& call) {
 Json finishBattles(Call& call) {
     requireWarClan(call);
     if (const Json attack = pendingAttack(call); attack.hasValue())
-        settleAttack(call, attack);
+        settleAttack(call, call.player, attack);
     return Json::object({{"briefInfo", briefInfo(call)}});
 }
 
@@ -1086,7 +1088,11 @@ void globalClanWarJoin(Call& call) {
     clan.set("guardsmen", Json(guardsmen));
 }
 
-void globalClanWarMemberLeaves(Json clan, const std::string& userId) {
+void globalClanWarMemberLeaves(Call& call, Json clan, const std::string& userId) {
+    Json member = userOf(call, userId);
+    // His attack ends with the battles he has fought, so that its slot stands open to the others again.
+    if (const Json attack = member["globalClanWar"]["attack"]; attack.hasValue())
+        settleAttack(call, member, attack);
     if (!isGuardsman(clan, userId))
         return;
     std::vector<std::string> guardsmen = clan["guardsmen"].asStrings();

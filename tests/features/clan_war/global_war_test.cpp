@@ -371,6 +371,36 @@ TEST_F(GlobalClanWar, AnAttackLeftAfterItsFirstBattleIsSettledAtItsDeadline) {
     expectModelMatchesFreshLogin();
 }
 
+TEST_F(GlobalClanWar, AnAttackUnderWayWhenTheClanDisbandsIsSettledAndItsSlotStandsAgain) {
+    becomeAChampionForTheNextWar();
+    ClanWarCurrentWar& war = model().getCurrentWar();
+    settle();
+    ClanWarSlot* target = heroSlotToAttack(war);
+    ASSERT_NE(target, nullptr);
+    const std::string slotId = target->desc.id->toString();
+    service().attack(target->desc.id,
+                     unitsOf(model().nextWarDefence->getTeam(self(), UnitType::HERO).getTeams()));
+    fightToTheEnd(*this);
+    settle();
+    std::string warId;
+    std::string enemyId;
+    onServer([&](sandbox::Call& call) {
+        const Json running = sandbox::globalClanWarOf(call);
+        warId = running["id"].asString();
+        enemyId = running["clans"][1].asString();
+        ASSERT_EQ(running["sides"][enemyId]["slots"][slotId]["state"], "inBattle");
+    });
+
+    complete(core().commandManager->clan->clanDisband());
+    onServer([&](sandbox::Call& call) {
+        const Json slot = call.document("globalClanWar", warId)["sides"][enemyId]["slots"][slotId];
+        EXPECT_NE(slot["state"], "inBattle");
+        EXPECT_FALSE(call.player["globalClanWar"]["attack"].hasValue());
+        EXPECT_FALSE(call.player["openBattles"]["globalClanWar"].hasValue());
+        EXPECT_EQ(call.player["globalClanWar"]["lastAttack"]["battles"].size(), 1u);
+    });
+}
+
 TEST_F(GlobalClanWar, ADismissedChampionHoldsNoSlotAndHasNoTriesInTheNextWar) {
     std::string companion;
     onServer([&](sandbox::Call& call) {
