@@ -1040,7 +1040,7 @@ void announceWinner(Call& call) {
     call.extras().set("lastGlobalWarWinner", lastGlobalWarWinner(call));
 }
 
-/// The clan takes part from now on, with the player's companions as its champions, against a clan of
+/// The clan takes part from now on, with the player's companions as its champions, against the clan of
 /// another server.
 void enrolClan(Call& call, Json clan) {
     globalState(clan).set("enabled", true);
@@ -1065,7 +1065,9 @@ void enrolClan(Call& call, Json clan) {
         if (next < guardsmen.size() && !teamIdsOf(userOf(call, guardsmen[next]), kindOfSlot(slot)).empty())
             plan.set(slot["id"].asString(), guardsmen[next++]);
     }
-    foundEnemy(call, call.player);
+    // One enemy of the sample's serves every clan that takes part, and outlives a clan that disbands.
+    if (!enemyClan(call).hasValue())
+        foundEnemy(call, call.player);
 }
 
 void arrangeGlobalWar(Call& call, Profile profile) {

@@ -423,6 +423,27 @@ TEST_F(GlobalClanWar, ADismissedChampionHoldsNoSlotAndHasNoTriesInTheNextWar) {
     });
 }
 
+TEST_F(GlobalClanWar, AClanFoundedAfterADisbandedOneMeetsTheSameEnemyAtTheNextPairing) {
+    waitForTheNextWar();
+    complete(core().commandManager->clan->clanDisband());
+    complete(core().commandManager->clan->clanCreate("Lone Wolf", "", 15, ClanIconValueObject::random()));
+    settle();
+    ASSERT_TRUE(model().briefInfo->clanWarEnable());
+    waitForTheNextWar();
+    ClanWarCurrentWar& war = model().getCurrentWar();
+    settle();
+    EXPECT_TRUE(war.ready().isReady());
+    onServer([](sandbox::Call& call) {
+        std::vector<std::string> enemies;
+        for (const Json& clan : call.documents("clan"))
+            if (clan["title"] == "Frostveil")
+                enemies.push_back(clan["id"].asString());
+        ASSERT_EQ(enemies.size(), 1u);
+        const Json running = sandbox::globalClanWarOf(call);
+        EXPECT_EQ(running["clans"][1].asString(), enemies[0]);
+    });
+}
+
 TEST_F(GlobalClanWar, DaysOfWarLeaveOnlyTodaysWarAndTheOneBefore) {
     for (int day = 0; day < 4; ++day)
         waitForTheNextWar();
