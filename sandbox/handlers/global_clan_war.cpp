@@ -191,9 +191,11 @@ Json sideAtStart(Call& call, const Json& clan) {
     return side;
 }
 
+/// The sample's enemy, on another server: a clan of the player's own may carry its title too.
 Json enemyClan(Call& call) {
     for (const Json& clan : call.documents("clan"))
-        if (!clan.empty() && clan["title"] == ENEMY_TITLE && takesPart(clan))
+        if (!clan.empty() && clan["title"] == ENEMY_TITLE && takesPart(clan) &&
+            clan["serverId"] != call.player["serverId"])
             return clan;
     return {};
 }

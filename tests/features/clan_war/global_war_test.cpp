@@ -444,6 +444,21 @@ TEST_F(GlobalClanWar, AClanFoundedAfterADisbandedOneMeetsTheSameEnemyAtTheNextPa
     });
 }
 
+TEST_F(GlobalClanWar, AClanUnderTheEnemysTitleIsPairedWithTheEnemyNotItself) {
+    // The titles are unique only within a server, so the player's clan may carry the enemy's.
+    std::string enemyId;
+    onServer([&](sandbox::Call& call) {
+        enemyId = sandbox::globalClanWarOf(call)["clans"][1].asString();
+        sandbox::ownClan(call).set("title", "Frostveil");
+    });
+    waitForTheNextWar();
+    onServer([&](sandbox::Call& call) {
+        const Json running = sandbox::globalClanWarOf(call);
+        EXPECT_EQ(running["clans"][0], sandbox::ownClan(call)["id"]);
+        EXPECT_EQ(running["clans"][1].asString(), enemyId);
+    });
+}
+
 TEST_F(GlobalClanWar, DaysOfWarLeaveOnlyTodaysWarAndTheOneBefore) {
     for (int day = 0; day < 4; ++day)
         waitForTheNextWar();
