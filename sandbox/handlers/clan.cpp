@@ -306,7 +306,8 @@ Json clanJoin(Call& call) {
     require(!ownClan(call), "AlreadyInClan", "the player is in a clan");
     requireMechanic(call, "clan");
     Json clan = call.document("clan", call.textArg("clanId"));
-    require(!clan.empty(), "NotFound", "there is no such clan");
+    require(!clan.empty() && clan["serverId"] == call.player["serverId"], "NotFound",
+            "there is no such clan");
     require(Refillable(call, "clanReenter_cooldown").value() >= 1, "Cooldown",
             "the player left a clan lately");
     require(teamLevel(call) >= clan["minLevel"].asInt(), "NotEnoughLevel", "the player's level is too low");

@@ -459,6 +459,13 @@ TEST_F(GlobalClanWar, AClanUnderTheEnemysTitleIsPairedWithTheEnemyNotItself) {
     });
 }
 
+TEST_F(GlobalClanWar, TheEnemysClanOnAnotherServerTakesInNoOneOfThisOne) {
+    std::string enemyId;
+    onServer([&](sandbox::Call& call) { enemyId = sandbox::globalClanWarOf(call)["clans"][1].asString(); });
+    complete(core().commandManager->clan->clanDisband());
+    EXPECT_EQ(refusal("clanJoin", Json::object({{"clanId", enemyId}})), "NotFound");
+}
+
 TEST_F(GlobalClanWar, DaysOfWarLeaveOnlyTodaysWarAndTheOneBefore) {
     for (int day = 0; day < 4; ++day)
         waitForTheNextWar();
