@@ -212,14 +212,15 @@ Json currentWar(Call& call, const Json& clan) {
     war = call.document("globalClanWar", toText(id));
     war.set("id", id).set("start", todayWarStart(call, RULE)).set("end", dayStart(call.now) + DAY);
     war.set("clans", Json::array({clan["id"], enemy["id"]})).set("rivalAttacks", 0);
-    for (Json side : {clan, enemy}) {
+    for (const Json& side : {clan, enemy})
         war.objectAt("sides").set(side["id"].asString(), sideAtStart(call, side));
-        // Past days' battles are made up when asked for, so an ended war is read only to settle an attack
-        // begun in it: the war before stays for that, and the one before it goes.
-        if (const Json older = globalState(side)["lastWar"]; older.hasValue())
-            call.drop("globalClanWar", older.asString());
-        globalState(side).set("lastWar", globalState(side)["war"].clone()).set("war", id);
-    }
+    // Past days' battles are made up when asked for, so an ended war is read only to settle an attack begun
+    // in it: the war before stays for that, and the one before it goes. The enemy meets every clan that takes
+    // part, so the wars are the clan's alone to keep: were the enemy's to go by its own, another clan's
+    // pairing would drop a war still under way.
+    if (const Json older = globalState(clan)["lastWar"]; older.hasValue())
+        call.drop("globalClanWar", older.asString());
+    globalState(clan).set("lastWar", globalState(clan)["war"].clone()).set("war", id);
     war.set("log", Json::array());
     return war;
 }

@@ -1,6 +1,7 @@
 #include "base/collections.h"
 #include "base/game_timer.h"
 #include "base/scheduler.h"
+#include "base/strings.h"
 #include "features/clan/model/clan_commands.h"
 #include "features/clan/model/own_clan.h"
 #include "features/clan/model/player_clan.h"
@@ -464,6 +465,33 @@ TEST_F(GlobalClanWar, TheEnemysClanOnAnotherServerTakesInNoOneOfThisOne) {
     onServer([&](sandbox::Call& call) { enemyId = sandbox::globalClanWarOf(call)["clans"][1].asString(); });
     complete(core().commandManager->clan->clanDisband());
     EXPECT_EQ(refusal("clanJoin", Json::object({{"clanId", enemyId}})), "NotFound");
+}
+
+TEST_F(GlobalClanWar, OtherClansPairedWithTheSameEnemyLeaveTheClansWarUnderWay) {
+    waitForTheNextWar();
+    onServer([](sandbox::Call& call) {
+        const Json before = sandbox::globalClanWarOf(call);
+        const Json self = call.player;
+        Json clan = sandbox::ownClan(call);
+        // Two companions each found a clan of their own that takes part, and meet the enemy the same day.
+        int bands = 0;
+        for (const std::string& id : clan["members"].asStrings()) {
+            if (id == call.userId() || bands++ == 2)
+                continue;
+            sandbox::dismissFromClan(call, clan, id, id);
+            const int clanId = call.nextId("clan");
+            Json founded = call.document("clan", toText(clanId));
+            founded.set("id", clanId).set("title", "Band " + id).set("serverId", self["serverId"]);
+            call.player = call.document("user", id);
+            sandbox::enrol(founded, call.player, 255);
+            sandbox::globalClanWarJoin(call);
+            EXPECT_TRUE(sandbox::globalClanWarOf(call).hasValue());
+            call.player = self;
+        }
+        const Json after = sandbox::globalClanWarOf(call);
+        EXPECT_EQ(after["id"], before["id"]);
+        EXPECT_EQ(after["rivalAttacks"], before["rivalAttacks"]);
+    });
 }
 
 TEST_F(GlobalClanWar, DaysOfWarLeaveOnlyTodaysWarAndTheOneBefore) {
