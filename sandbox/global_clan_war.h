@@ -21,5 +21,8 @@ void globalClanWarRivalAttacks(Call& call);
 Json lastGlobalWarWinner(Call& call);
 /// The war of the player's clan that is under way; absent when there is none.
 Json globalClanWarOf(Call& call);
+/// A member leaves the clan, however he goes: his attack under way is settled, he is none of its champions
+/// any more, and he leaves its plan. The war under way keeps what was locked at its start.
+void globalClanWarMemberLeaves(Call& call, Json clan, const std::string& userId);
 
 } // namespace velmora::sandbox

@@ -3,6 +3,7 @@
 #include "sandbox/clan_war.h"
 #include "sandbox/clans.h"
 #include "sandbox/economy.h"
+#include "sandbox/global_clan_war.h"
 #include "sandbox/mail.h"
 #include "sandbox/registry.h"
 
@@ -305,7 +306,8 @@ Json clanJoin(Call& call) {
     require(!ownClan(call), "AlreadyInClan", "the player is in a clan");
     requireMechanic(call, "clan");
     Json clan = call.document("clan", call.textArg("clanId"));
-    require(!clan.empty(), "NotFound", "there is no such clan");
+    require(!clan.empty() && clan["serverId"] == call.player["serverId"], "NotFound",
+            "there is no such clan");
     require(Refillable(call, "clanReenter_cooldown").value() >= 1, "Cooldown",
             "the player left a clan lately");
     require(teamLevel(call) >= clan["minLevel"].asInt(), "NotEnoughLevel", "the player's level is too low");
@@ -730,6 +732,7 @@ void dismissFromClan(Call& call, Json clan, const std::string& userId, const std
         clan.arrayAt("members").push(id);
     log(clan, call, userId == byUserId ? "leave" : "dismiss", userId);
     clanWarMemberLeaves(clan, userId);
+    globalClanWarMemberLeaves(call, clan, userId);
     leaveClan(user);
     emptyCooldown(call, user);
 }

@@ -191,9 +191,11 @@ Json sideAtStart(Call& call, const Json& clan) {
     return side;
 }
 
+/// The sample's enemy, on another server: a clan of the player's own may carry its title too.
 Json enemyClan(Call& call) {
     for (const Json& clan : call.documents("clan"))
-        if (!clan.empty() && clan["title"] == ENEMY_TITLE && takesPart(clan))
+        if (!clan.empty() && clan["title"] == ENEMY_TITLE && takesPart(clan) &&
+            clan["serverId"] != call.player["serverId"])
             return clan;
     return {};
 }
@@ -210,14 +212,15 @@ Json currentWar(Call& call, const Json& clan) {
     war = call.document("globalClanWar", toText(id));
     war.set("id", id).set("start", todayWarStart(call, RULE)).set("end", dayStart(call.now) + DAY);
     war.set("clans", Json::array({clan["id"], enemy["id"]})).set("rivalAttacks", 0);
-    for (Json side : {clan, enemy}) {
+    for (const Json& side : {clan, enemy})
         war.objectAt("sides").set(side["id"].asString(), sideAtStart(call, side));
-        // Past days' battles are made up when asked for, so an ended war is read only to settle an attack
-        // begun in it: the war before stays for that, and the one before it goes.
-        if (const Json older = globalState(side)["lastWar"]; older.hasValue())
-            call.drop("globalClanWar", older.asString());
-        globalState(side).set("lastWar", globalState(side)["war"].clone()).set("war", id);
-    }
+    // Past days' battles are made up when asked for, so an ended war is read only to settle an attack begun
+    // in it: the war before stays for that, and the one before it goes. The enemy meets every clan that takes
+    // part, so the wars are the clan's alone to keep: were the enemy's to go by its own, another clan's
+    // pairing would drop a war still under way.
+    if (const Json older = globalState(clan)["lastWar"]; older.hasValue())
+        call.drop("globalClanWar", older.asString());
+    globalState(clan).set("lastWar", globalState(clan)["war"].clone()).set("war", id);
     war.set("log", Json::array());
     return war;
 }
@@ -306,9 +309,11 @@ Json issueNext(Call& call, Json attack, const Json& entry) {
     return {};
 }
 
-/// Settles an attack: its slot stands or falls, the points go to the attacking side, both clans hear of it.
-void settleAttack(Call& call, Json attack) {
-    call.player["openBattles"].remove(BATTLE_TYPE);
+/// Settles an attacker's attack: its slot stands or falls, the points go to the attacking side, both clans
+/// hear of it.
+void settleAttack(Call& call, Json attacker, Json attack) {
+    const std::string attackerId = attacker["id"].asString();
+    attacker["openBattles"].remove(BATTLE_TYPE);
     Json war = call.document("globalClanWar", attack["warId"].asString());
     const int ours = attack["attackingClanId"].asInt();
     const int theirs = enemyOf(war, ours);
@@ -324,7 +329,7 @@ void settleAttack(Call& call, Json attack) {
     entry.set("pointsFarmed", std::min(entry["pointsFarmed"].asInt() + attack["slotPoints"].asInt(),
                                        entry["totalPoints"].asInt()));
     if (fallen) {
-        entry.set("attackerId", call.userId()).set("pointsFarmed", entry["totalPoints"]);
+        entry.set("attackerId", attackerId).set("pointsFarmed", entry["totalPoints"]);
         const Json slot = findRecord(slotsOfLib(call), "id", Json(slotId).asInt());
         bool fortificationFallen = true;
         for (const Json& other : slotsOfLib(call).items())
@@ -340,7 +345,7 @@ void settleAttack(Call& call, Json attack) {
     attack.set("attackerPoints", attacking["points"]).set("defenderPoints", defending["points"]);
     war.arrayAt("log").push(
         Json::object({{"attackingClanId", ours},
-                      {"attackerId", call.userId()},
+                      {"attackerId", attackerId},
                       {"defenderId", attack["defenderId"]},
                       {"slotId", Json(slotId).asInt()},
                       {"isHero", attack["kind"] == "hero"},
@@ -348,22 +353,22 @@ void settleAttack(Call& call, Json attack) {
                       {"points", attack["slotPoints"].asInt() + attack["fortificationPoints"].asInt()},
                       {"battles", attack["battles"].clone()}}));
     const Json body = Json::object({{"defenceClanId", theirs},
-                                    {"attackerTries", attacking["tries"][call.userId()]},
-                                    {"attackerId", call.userId()},
+                                    {"attackerTries", attacking["tries"][attackerId]},
+                                    {"attackerId", attackerId},
                                     {"arePointsMax", allTaken(defending)},
                                     {"points", attacking["points"]},
                                     {"state", clientSlot(slotId, entry)}});
     for (const int clanId : {ours, theirs})
         pushToMembers(call, call.document("clan", toText(clanId)), "globalClanWarEndBattle", body);
-    call.player.objectAt("globalClanWar").set("lastAttack", attack.clone());
-    call.player["globalClanWar"].remove("attack");
+    attacker.objectAt("globalClanWar").set("lastAttack", attack.clone());
+    attacker["globalClanWar"].remove("attack");
 }
 
 /// An attack whose time is up is settled with the battles it has.
 void settleIfLate(Call& call) {
     const Json attack = pendingAttack(call);
     if (attack.hasValue() && call.now > attack["endTime"].asInt64())
-        settleAttack(call, attack);
+        settleAttack(call, call.player, attack);
 }
 
 // The enemy's champions fight on the sandbox's clock.
@@ -733,7 +738,7 @@ Json endBattle(Call& call) {
     attack.set("index", attack["index"].asInt() + 1).set("attackerPoints", ours["points"]);
     const Json next = call.now <= attack["endTime"].asInt64() ? issueNext(call, attack, entry) : Json();
     if (!next.hasValue()) {
-        settleAttack(call, attack);
+        settleAttack(call, call.player, attack);
         Json settled = call.player["globalClanWar"]["lastAttack"];
         Json record = attackRecord(call, settled, false);
         return Json::object({{"attack", record}, {"arePointsMax", allTaken(theirs)}});
@@ -744,7 +749,7 @@ Json endBattle(Call& call) {
 Json finishBattles(Call& call) {
     requireWarClan(call);
     if (const Json attack = pendingAttack(call); attack.hasValue())
-        settleAttack(call, attack);
+        settleAttack(call, call.player, attack);
     return Json::object({{"briefInfo", briefInfo(call)}});
 }
 
@@ -1038,7 +1043,7 @@ void announceWinner(Call& call) {
     call.extras().set("lastGlobalWarWinner", lastGlobalWarWinner(call));
 }
 
-/// The clan takes part from now on, with the player's companions as its champions, against a clan of
+/// The clan takes part from now on, with the player's companions as its champions, against the clan of
 /// another server.
 void enrolClan(Call& call, Json clan) {
     globalState(clan).set("enabled", true);
@@ -1063,7 +1068,9 @@ void enrolClan(Call& call, Json clan) {
         if (next < guardsmen.size() && !teamIdsOf(userOf(call, guardsmen[next]), kindOfSlot(slot)).empty())
             plan.set(slot["id"].asString(), guardsmen[next++]);
     }
-    foundEnemy(call, call.player);
+    // One enemy of the sample's serves every clan that takes part, and outlives a clan that disbands.
+    if (!enemyClan(call).hasValue())
+        foundEnemy(call, call.player);
 }
 
 void arrangeGlobalWar(Call& call, Profile profile) {
@@ -1084,6 +1091,22 @@ void globalClanWarJoin(Call& call) {
     std::vector<std::string> guardsmen = clan["guardsmen"].asStrings();
     guardsmen.insert(guardsmen.begin(), call.userId());
     clan.set("guardsmen", Json(guardsmen));
+}
+
+void globalClanWarMemberLeaves(Call& call, Json clan, const std::string& userId) {
+    Json member = userOf(call, userId);
+    // His attack ends with the battles he has fought, so that its slot stands open to the others again.
+    if (const Json attack = member["globalClanWar"]["attack"]; attack.hasValue())
+        settleAttack(call, member, attack);
+    if (!isGuardsman(clan, userId))
+        return;
+    std::vector<std::string> guardsmen = clan["guardsmen"].asStrings();
+    std::erase(guardsmen, userId);
+    clan.set("guardsmen", Json(guardsmen));
+    Json plan = globalState(clan).objectAt("plan");
+    for (const JsonMember& entry : plan.members())
+        if (entry.value == userId)
+            plan.set(entry.key, nullptr);
 }
 
 Json globalClanWarOf(Call& call) {

@@ -618,6 +618,24 @@ TEST_F(GlobalClanWarJourneys, TheWarMapClosesAtTheWarsEndEvenUnderAnotherWindow)
     expectModelMatchesFreshLogin();
 }
 
+// Dismissed while he looks at the war, he is left with no window of a clan he is no longer in.
+TEST_F(GlobalClanWarJourneys, AMemberDismissedOnTheWarMapIsLeftWithNoWindowOfTheWar) {
+    openTheWarMap();
+    ASSERT_NE(topWindow<clan_war::ClanWarScreen>(), nullptr);
+    onServer([](sandbox::Call& call) {
+        Json clan = sandbox::ownClan(call);
+        std::string other;
+        for (const std::string& id : clan["members"].asStrings())
+            if (id != call.userId() && other.empty())
+                other = id;
+        sandbox::dismissFromClan(call, clan, call.userId(), other);
+    });
+    settle();
+    rest();
+    EXPECT_EQ(topWindow<clan_war::ClanWarScreen>(), nullptr) << topWindowName();
+    EXPECT_FALSE(core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).briefInfo->clanWarEnable());
+}
+
 // The buildings of the enemy's map follow their slots and their tier themselves; the clan's own keep their
 // look whatever befalls their slots.
 TEST_F(GlobalClanWarJourneys, TheEnemysBuildingsFadeWhileLockedAndOnceTakenAndTheClansOwnNever) {

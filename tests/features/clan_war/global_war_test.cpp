@@ -1,5 +1,8 @@
+#include "base/collections.h"
 #include "base/game_timer.h"
 #include "base/scheduler.h"
+#include "base/strings.h"
+#include "features/clan/model/clan_commands.h"
 #include "features/clan/model/own_clan.h"
 #include "features/clan/model/player_clan.h"
 #include "features/clan_war/model/war/clan_war_manager.h"
@@ -8,6 +11,8 @@
 #include "game/data/data_storage.h"
 #include "game/player/player.h"
 #include "game/player/user_info.h"
+#include "game/server/command_manager.h"
+#include "sandbox/clans.h"
 #include "sandbox/global_clan_war.h"
 #include "sandbox/server.h"
 #include "support/client/battle_fixture.h"
@@ -365,6 +370,128 @@ TEST_F(GlobalClanWar, AnAttackLeftAfterItsFirstBattleIsSettledAtItsDeadline) {
     EXPECT_FALSE(battle.haveBattle());
     EXPECT_FALSE(serverPlayer()["globalClanWar"]["attack"].hasValue());
     expectModelMatchesFreshLogin();
+}
+
+TEST_F(GlobalClanWar, AnAttackUnderWayWhenTheClanDisbandsIsSettledAndItsSlotStandsAgain) {
+    becomeAChampionForTheNextWar();
+    ClanWarCurrentWar& war = model().getCurrentWar();
+    settle();
+    ClanWarSlot* target = heroSlotToAttack(war);
+    ASSERT_NE(target, nullptr);
+    const std::string slotId = target->desc.id->toString();
+    service().attack(target->desc.id,
+                     unitsOf(model().nextWarDefence->getTeam(self(), UnitType::HERO).getTeams()));
+    fightToTheEnd(*this);
+    settle();
+    std::string warId;
+    std::string enemyId;
+    onServer([&](sandbox::Call& call) {
+        const Json running = sandbox::globalClanWarOf(call);
+        warId = running["id"].asString();
+        enemyId = running["clans"][1].asString();
+        ASSERT_EQ(running["sides"][enemyId]["slots"][slotId]["state"], "inBattle");
+    });
+
+    complete(core().commandManager->clan->clanDisband());
+    onServer([&](sandbox::Call& call) {
+        const Json slot = call.document("globalClanWar", warId)["sides"][enemyId]["slots"][slotId];
+        EXPECT_NE(slot["state"], "inBattle");
+        EXPECT_FALSE(call.player["globalClanWar"]["attack"].hasValue());
+        EXPECT_FALSE(call.player["openBattles"]["globalClanWar"].hasValue());
+        EXPECT_EQ(call.player["globalClanWar"]["lastAttack"]["battles"].size(), 1u);
+    });
+}
+
+TEST_F(GlobalClanWar, ADismissedChampionHoldsNoSlotAndHasNoTriesInTheNextWar) {
+    std::string companion;
+    onServer([&](sandbox::Call& call) {
+        for (const std::string& id : sandbox::ownClan(call)["guardsmen"].asStrings())
+            if (id != call.userId() && companion.empty())
+                companion = id;
+    });
+    ASSERT_FALSE(companion.empty());
+    complete(core().commandManager->clan->clanDismissMember(companion));
+    waitForTheNextWar();
+    onServer([&](sandbox::Call& call) {
+        const Json clan = sandbox::ownClan(call);
+        EXPECT_FALSE(contains(clan["guardsmen"].asStrings(), companion));
+        for (const JsonMember& entry : clan["globalWar"]["plan"].members())
+            EXPECT_NE(entry.value, companion) << entry.key;
+        const Json side = sandbox::globalClanWarOf(call)["sides"][clan["id"].asString()];
+        EXPECT_FALSE(side["tries"].has(companion));
+        for (const JsonMember& slot : side["slots"].members())
+            EXPECT_NE(slot.value["userId"], companion) << slot.key;
+    });
+}
+
+TEST_F(GlobalClanWar, AClanFoundedAfterADisbandedOneMeetsTheSameEnemyAtTheNextPairing) {
+    waitForTheNextWar();
+    complete(core().commandManager->clan->clanDisband());
+    complete(core().commandManager->clan->clanCreate("Lone Wolf", "", 15, ClanIconValueObject::random()));
+    settle();
+    ASSERT_TRUE(model().briefInfo->clanWarEnable());
+    waitForTheNextWar();
+    ClanWarCurrentWar& war = model().getCurrentWar();
+    settle();
+    EXPECT_TRUE(war.ready().isReady());
+    onServer([](sandbox::Call& call) {
+        std::vector<std::string> enemies;
+        for (const Json& clan : call.documents("clan"))
+            if (clan["title"] == "Frostveil")
+                enemies.push_back(clan["id"].asString());
+        ASSERT_EQ(enemies.size(), 1u);
+        const Json running = sandbox::globalClanWarOf(call);
+        EXPECT_EQ(running["clans"][1].asString(), enemies[0]);
+    });
+}
+
+TEST_F(GlobalClanWar, AClanUnderTheEnemysTitleIsPairedWithTheEnemyNotItself) {
+    // The titles are unique only within a server, so the player's clan may carry the enemy's.
+    std::string enemyId;
+    onServer([&](sandbox::Call& call) {
+        enemyId = sandbox::globalClanWarOf(call)["clans"][1].asString();
+        sandbox::ownClan(call).set("title", "Frostveil");
+    });
+    waitForTheNextWar();
+    onServer([&](sandbox::Call& call) {
+        const Json running = sandbox::globalClanWarOf(call);
+        EXPECT_EQ(running["clans"][0], sandbox::ownClan(call)["id"]);
+        EXPECT_EQ(running["clans"][1].asString(), enemyId);
+    });
+}
+
+TEST_F(GlobalClanWar, TheEnemysClanOnAnotherServerTakesInNoOneOfThisOne) {
+    std::string enemyId;
+    onServer([&](sandbox::Call& call) { enemyId = sandbox::globalClanWarOf(call)["clans"][1].asString(); });
+    complete(core().commandManager->clan->clanDisband());
+    EXPECT_EQ(refusal("clanJoin", Json::object({{"clanId", enemyId}})), "NotFound");
+}
+
+TEST_F(GlobalClanWar, OtherClansPairedWithTheSameEnemyLeaveTheClansWarUnderWay) {
+    waitForTheNextWar();
+    onServer([](sandbox::Call& call) {
+        const Json before = sandbox::globalClanWarOf(call);
+        const Json self = call.player;
+        Json clan = sandbox::ownClan(call);
+        // Two companions each found a clan of their own that takes part, and meet the enemy the same day.
+        int bands = 0;
+        for (const std::string& id : clan["members"].asStrings()) {
+            if (id == call.userId() || bands++ == 2)
+                continue;
+            sandbox::dismissFromClan(call, clan, id, id);
+            const int clanId = call.nextId("clan");
+            Json founded = call.document("clan", toText(clanId));
+            founded.set("id", clanId).set("title", "Band " + id).set("serverId", self["serverId"]);
+            call.player = call.document("user", id);
+            sandbox::enrol(founded, call.player, 255);
+            sandbox::globalClanWarJoin(call);
+            EXPECT_TRUE(sandbox::globalClanWarOf(call).hasValue());
+            call.player = self;
+        }
+        const Json after = sandbox::globalClanWarOf(call);
+        EXPECT_EQ(after["id"], before["id"]);
+        EXPECT_EQ(after["rivalAttacks"], before["rivalAttacks"]);
+    });
 }
 
 TEST_F(GlobalClanWar, DaysOfWarLeaveOnlyTodaysWarAndTheOneBefore) {
