@@ -336,6 +336,8 @@ TEST_F(ClanWarJourneys, TheWarStartsAndThePlayerTakesTheEnemysEmptyFortification
     tap("button_attack");
     ASSERT_NE(topWindow<ClanWarScreen>(), nullptr);
     leaveTheTutorial();
+    // The map tells what the fortification gives with its slots, as its window does.
+    EXPECT_EQ(text("maps/enemy_map/building$1/tf_points"), "120");
     tap("maps/enemy_map/building$1/button");
     tap("button_take");
     EXPECT_EQ(war().currentWar()->participant_us().pointsEarned(), 120);
