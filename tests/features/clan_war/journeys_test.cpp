@@ -114,6 +114,8 @@ TEST_F(ClanWarJourneys, TheLeaderPlansTheDefenceFromTheClanScreen) {
     tap("button_ok");
     tap("button_close");
 
+    // A fortification tells what it gives with its teams, as the war's map will.
+    EXPECT_EQ(text("map/building$1/tf_points"), "120");
     // The third fortification takes heroes; its third slot is free.
     tap("map/building$2/button");
     tap("row$2/button_place");
@@ -336,6 +338,8 @@ TEST_F(ClanWarJourneys, TheWarStartsAndThePlayerTakesTheEnemysEmptyFortification
     tap("button_attack");
     ASSERT_NE(topWindow<ClanWarScreen>(), nullptr);
     leaveTheTutorial();
+    // The map tells what the fortification gives with its slots, as its window does.
+    EXPECT_EQ(text("maps/enemy_map/building$1/tf_points"), "120");
     tap("maps/enemy_map/building$1/button");
     tap("button_take");
     EXPECT_EQ(war().currentWar()->participant_us().pointsEarned(), 120);

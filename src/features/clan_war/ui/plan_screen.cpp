@@ -1,6 +1,7 @@
 #include "features/clan_war/ui/plan_screen.h"
 
 #include "base/global.h"
+#include "base/strings.h"
 #include "base/translate.h"
 #include "features/clan/model/clan_records.h"
 #include "features/clan/model/own_clan.h"
@@ -11,6 +12,7 @@
 #include "features/clan_war/ui/fortification_map.h"
 #include "features/clan_war/ui/war_window_clips.h"
 #include "game/data/data_storage.h"
+#include "game/data/rule_storage.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/server/command.h"
@@ -154,6 +156,10 @@ void ClanWarPlanScreenMediator::showBuildings() {
         for (const ClanWarPlanSlotValueObject* slot : getSlots(*fortification))
             slots.push_back(slot);
         map.building[position]->setData(*fortification, clan->icon(), slots);
+        // What the fortification will give with its teams, as the war's map tells it once the war is on.
+        const int perTeam = DataStorage::rule().clanWarRule->victoryPointsPerFortificationTeam;
+        map.building[position]->tf_points->setText(
+            toText(fortification->pointReward + static_cast<int>(fortification->teamSlots.size()) * perTeam));
     }
     _clip->champion_panel->tf_champions->setText(translateArgs(
         "UI_CLAN_WAR_PLAN_CHAMPION_COUNT", clanWarData().warriorsCount(), clanWarData().maxChampions()));

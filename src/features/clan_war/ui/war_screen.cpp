@@ -1,6 +1,7 @@
 #include "features/clan_war/ui/war_screen.h"
 
 #include "base/logger.h"
+#include "base/strings.h"
 #include "base/translate.h"
 #include "display/tween.h"
 #include "features/clan/model/clan_records.h"
@@ -38,6 +39,15 @@ std::string nameOf(const ClanWarDefenderValueObject* defender) {
     if (!defender)
         return translate("UI_CLAN_WAR_SLOT_NO_DEFENDER");
     return defender->user() ? defender->user()->nickname() : defender->userId();
+}
+
+/// All that a fortification gives: its own points and its slots'.
+template <typename Slots>
+int pointsWorth(const ClanWarFortificationDescription& fortification, const Slots& slots) {
+    int points = fortification.pointReward;
+    for (const auto& slot : slots)
+        points += slot->pointsTotal();
+    return points;
 }
 
 int averageHealth(const ClanWarDefenderValueObject* defender) {
@@ -167,12 +177,13 @@ void ClanWarScreen::showMaps() {
             const size_t position = static_cast<size_t>(fortification->id) - 1;
             if (position >= map.building.size())
                 continue;
-            std::vector<const ClanWarSlotBase*> slots;
-            for (const ClanWarSlotValueObject* slot :
-                 ours ? _mediator->getOurSlots(*fortification) : _mediator->getEnemySlots(*fortification))
-                slots.push_back(slot);
+            const std::vector<ClanWarSlotValueObject*> warSlots =
+                ours ? _mediator->getOurSlots(*fortification) : _mediator->getEnemySlots(*fortification);
+            const std::vector<const ClanWarSlotBase*> slots(warSlots.begin(), warSlots.end());
             ClanWarBuildingComponent& building = *map.building[position];
             building.setData(*fortification, side.info().icon(), slots);
+            // The same worth as the fortification's window tells, not its own points alone.
+            building.tf_points->setText(toText(pointsWorth(*fortification, warSlots)));
             const bool open =
                 !slots.empty() &&
                 static_cast<const ClanWarSlotValueObject*>(slots.front())->property_isTierAvailable().value();
@@ -218,10 +229,7 @@ int ClanWarFortificationPopupMediator::pointsFarmed() const {
 }
 
 int ClanWarFortificationPopupMediator::pointsTotal() const {
-    int points = _fortification.pointReward;
-    for (const auto& slot : _slots)
-        points += slot->pointsTotal();
-    return points;
+    return pointsWorth(_fortification, _slots);
 }
 
 bool ClanWarFortificationPopupMediator::anySlotIs(const ClanWarSlotState& state) const {
