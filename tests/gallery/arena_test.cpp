@@ -210,6 +210,9 @@ GALLERY(arena, log_entry) {
 }
 
 GALLERY(arena, grand_cooldown_alert) {
+    complete(sendCommand<CommandGrandFindEnemies>());
+    complete(sendCommand<CommandGrandAttack>(veteran().grand->getEnemies()->front(),
+                                             veteran().grand->getDefenders()));
     make<GrandCooldownAlertPopupMediator>()->open();
 }
 

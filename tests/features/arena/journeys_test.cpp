@@ -81,6 +81,27 @@ TEST_F(ArenaJourney, ANewcomerGetsADefenceAndAPlaceAndClimbsByAWin) {
     expectModelMatchesFreshLogin();
 }
 
+TEST_F(ArenaJourney, LeavingTheBattleEarlyStillShowsTheResultThatMovedThePlace) {
+    login();
+    arrange([](sandbox::Call& call) { call.player.set("level", 10); });
+    tap("button_arena");
+    const int start = player().arena->getPlace();
+    tap("player_3/button_attack");
+    startIfAsked();
+    waitUntil(isBattleShown);
+    waitForBattleTime(*this, *BattleScreen::instance().thread(), 2);
+    tap("button_pause");
+    tapText("Leave");
+    settle();
+    const std::string shown = topWindowName();
+    EXPECT_TRUE(shown == "arenaVictoryPopup" || shown == "mission_defeat") << shown;
+    if (shown == "arenaVictoryPopup") {
+        EXPECT_EQ(text("tf_place_before"), std::to_string(start));
+        EXPECT_EQ(text("tf_place_after"), std::to_string(player().arena->getPlace()));
+    }
+    expectModelMatchesFreshLogin();
+}
+
 TEST_F(ArenaJourney, ANewPlayersFirstRivalsAreWithinHisReach) {
     login();
     arrange([](sandbox::Call& call) { call.player.set("level", 10); });

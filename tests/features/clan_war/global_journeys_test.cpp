@@ -522,6 +522,21 @@ TEST_F(GlobalClanWarJourneys, AnAttackLeftAfterItsFirstBattleComesBackAtLoginWit
               1u);
 }
 
+TEST_F(GlobalClanWarJourneys, LeavingAReplayEarlyReturnsToTheLog) {
+    onServer(sandbox::globalClanWarRivalAttacks);
+    openTheWarMap();
+    tap("attack_ui");
+    wait(1000);
+    tap("btn_log");
+    tapText("Replay");
+    waitUntil([] { return topWindowName() == "BattleScreen"; });
+    wait(2000);
+    tap("button_pause");
+    tapText("Leave");
+    settle();
+    EXPECT_EQ(topWindowName(), "globalClanWarDayLog");
+}
+
 TEST_F(GlobalClanWarJourneys, TheWarMapsLogShowsTheDaysBattlesOfThePageItIsOpenedOn) {
     onServer(sandbox::globalClanWarRivalAttacks);
     openTheWarMap();

@@ -424,6 +424,21 @@ TEST_F(ClanWarJourneys, TheLogShowsPastDaysAndTheirBattles) {
     expectModelMatchesFreshLogin();
 }
 
+TEST_F(ClanWarJourneys, LeavingAReplayEarlyReturnsToTheLog) {
+    login(Profile::Veteran);
+    openTheWar();
+    leaveTheTutorial();
+    tap("button_log");
+    tapText("Battles");
+    tapText("Replay");
+    waitUntil([] { return topWindowName() == "BattleScreen"; });
+    wait(2000);
+    tap("button_pause");
+    tapText("Leave");
+    settle();
+    EXPECT_EQ(topWindowName(), "clan_war_day_log");
+}
+
 TEST_F(ClanWarJourneys, TheLeaguesShowTheClansPlaceAndEachLeaguesTop) {
     login(Profile::Veteran);
     openTheWar();

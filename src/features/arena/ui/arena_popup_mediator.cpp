@@ -213,8 +213,13 @@ void ArenaPopupMediator::onAttackAnswer(CommandArenaAttack& attack) {
         return;
     }
     _thread->commandResult = attack.battleResult();
-    _thread->onComplete.addOnce(
-        this, [this](BattleThread& thread) { onBattleEnded(static_cast<ArenaBattleThread&>(thread)); });
+    const auto ended = [this](BattleThread& thread) {
+        onBattleEnded(static_cast<ArenaBattleThread&>(thread));
+    };
+    _thread->onComplete.addOnce(this, ended);
+    // The server decided the attack when it answered: a player who leaves the battle early has already moved
+    // on the ladder, and learns of it as though he had watched it to the end.
+    _thread->onRetreat.addOnce(this, ended);
     _expectant->setData(attack.battle());
     if (const Ref<TeamGatherPopupMediator> gather = std::exchange(_attackGather, nullptr))
         gather->close();

@@ -119,7 +119,7 @@ private:
 
     void showStats() {
         PopupList::instance().dialog_battle_statistics(BattleStatisticsValueObject::create(
-            *_result->result, _result->result->victory(), _result->attacker, _result->defender));
+            *_result->result, _result->win, _result->attacker, _result->defender));
     }
 
     Ref<ArenaBattleResultValueObject> _result;
