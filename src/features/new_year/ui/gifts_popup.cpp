@@ -24,6 +24,7 @@
 #include "game/ui/widgets/scrolled_list.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace velmora {
 
@@ -355,12 +356,19 @@ private:
             pin(takeFullScreen());
     }
 
-    /// The decorations keep to the edges of the screen, the close button to the corner of the UI area.
+    /// The decorations keep to the edges of the screen, the garland and its toys hanging across the whole of
+    /// it, and the close button to the corner of the UI area.
     void pin(const FullScreenPopupParams& screen) {
         NYGiftsPopupClip& ui = *_clip;
+        std::vector<DisplayObject*> strips{ui.toys_decoration->graphics()};
         if (ui.decorationTop)
-            ui.decorationTop->graphics()->setY(screen.top());
-        ui.toys_decoration->graphics()->setY(screen.top());
+            strips.push_back(ui.decorationTop->graphics());
+        for (DisplayObject* strip : strips) {
+            // From the layout's own width, so that a narrower screen takes a strip back.
+            _layout.restore(*strip);
+            screen.spanAcross(*strip);
+            strip->setY(screen.top());
+        }
         DisplayObject& left = *ui.decoration_botom_1->graphics();
         left.setPosition(screen.left(), screen.bottom() - left.height());
         DisplayObject& right = *ui.decoration_botom_2->graphics();
@@ -393,6 +401,7 @@ private:
 
     const Ref<NYGiftsPopupMediator> _mediator;
     Ref<NYGiftsPopupClip> _clip;
+    LayoutPlaces _layout;
     Ref<GameScrolledList> _tabs;
     Ref<NYGiftsTabContent> _content;
 };

@@ -291,7 +291,8 @@ private:
         _clip->leftArrow->graphics()->setX(screen.left() + 8);
         _clip->rightArrow->graphics()->setX(screen.right() - 8 - _clip->rightArrow->graphics()->width());
         _clip->button_close->graphics()->setPosition(screen.closeButtonPosition());
-        _clip->button_shop->graphics()->setX(_shopX + screen.uiOffsetX);
+        // The shop keeps to the left edge of the UI area, as the close button keeps to its right.
+        _clip->button_shop->graphics()->setX(screen.uiLeft() + _shopX);
         _clip->list_clip->graphics()->setX(screen.left());
         list().setWidth(screen.localAppWidth);
         list().setLayout(Layout::horizontal(TILE_GAP).padded(

@@ -516,6 +516,14 @@ void TowerScreen::build() {
           static_cast<DisplayObject*>(_clip->tf_points.get()),
           static_cast<DisplayObject*>(_clip->layout_resource_list->graphics())})
         _topElements.emplace_back(top, top->y());
+    // What keeps its distance to the left of the screen, as the close button keeps its distance to the right.
+    for (DisplayObject* left : {static_cast<DisplayObject*>(_clip->buff_block->graphics()),
+                                static_cast<DisplayObject*>(_clip->points_bg->graphics()),
+                                static_cast<DisplayObject*>(_clip->tf_label_points.get()),
+                                static_cast<DisplayObject*>(_clip->tf_points.get()),
+                                static_cast<DisplayObject*>(_clip->button_shop->graphics()),
+                                static_cast<DisplayObject*>(_clip->button_rules->graphics())})
+        _leftElements.emplace_back(left, left->x());
     _closePlace = {_clip->button_close->graphics()->x(), _clip->button_close->graphics()->y()};
     _groundY = _clip->bottom_bg->graphics()->y();
 
@@ -557,6 +565,8 @@ void TowerScreen::layOut() {
     const double lift = main->y() - screen.uiTop();
     for (const auto& [element, y] : _topElements)
         element->setY(y - lift);
+    for (const auto& [element, x] : _leftElements)
+        element->setX(x + screen.uiLeft());
     _clip->button_close->graphics()->setPosition(_closePlace.x + screen.uiRight() - screen.baseWidth,
                                                  _closePlace.y - lift);
     DisplayObject* ground = _clip->bottom_bg->graphics();

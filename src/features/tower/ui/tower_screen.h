@@ -74,6 +74,7 @@ private:
     Ref<class AssetProgressProvider> _progress;
     /// Where the clip puts what the layout moves.
     std::vector<std::pair<DisplayObject*, double>> _topElements;
+    std::vector<std::pair<DisplayObject*, double>> _leftElements;
     Point _closePlace;
     double _groundY = 0;
     Timer _entrance;
