@@ -85,14 +85,11 @@ void setBlendMode(BlendMode mode) {
         glBlendFunc(toGl(mode.source), toGl(mode.destination));
 }
 
-/// Each channel becomes its product with the alpha over 255, rounded. Without a branch or a division, so that
-/// an atlas page goes through quickly; an opaque pixel keeps its colour all the same.
 void premultiply(std::span<std::uint8_t> bytes) {
     for (std::uint8_t *p = bytes.data(), *end = p + bytes.size(); p != end; p += 4)
-        for (int channel = 0; channel < 3; ++channel) {
-            const unsigned product = unsigned(p[channel]) * p[3] + 128;
-            p[channel] = std::uint8_t((product + (product >> 8)) >> 8);
-        }
+        if (p[3] != 255)
+            for (int channel = 0; channel < 3; ++channel)
+                p[channel] = std::uint8_t((p[channel] * p[3] + 127) / 255);
 }
 
 void unpremultiply(std::span<std::uint8_t> bytes) {
