@@ -140,11 +140,18 @@ Ref<Bitmap> Bitmap::decode(std::span<const std::uint8_t> file) {
     if (!surface)
         throw GraphicsError(concat("Cannot convert the image: ", SDL_GetError()));
 
-    auto bitmap = make<Bitmap>(surface->w, surface->h);
+    checkSize(surface->w, surface->h);
+    auto bitmap = make<Bitmap>(0, 0);
+    bitmap->_width = surface->w;
+    bitmap->_height = surface->h;
+    // Row by row into a buffer that is never cleared first: an atlas page is megabytes.
     const std::size_t rowBytes = BYTES_PER_PIXEL * surface->w;
     const auto* pixels = static_cast<const std::uint8_t*>(surface->pixels);
-    for (std::size_t y = 0; y < std::size_t(surface->h); ++y)
-        std::memcpy(&bitmap->_bytes[y * rowBytes], pixels + y * surface->pitch, rowBytes);
+    bitmap->_bytes.reserve(rowBytes * surface->h);
+    for (std::size_t y = 0; y < std::size_t(surface->h); ++y) {
+        const std::uint8_t* row = pixels + y * surface->pitch;
+        bitmap->_bytes.insert(bitmap->_bytes.end(), row, row + rowBytes);
+    }
     return bitmap;
 }
 
