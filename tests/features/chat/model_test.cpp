@@ -4,6 +4,7 @@
 #include "features/chat/model/chat_service.h"
 #include "features/chat/model/chat_utils.h"
 #include "features/chat/model/chats_model.h"
+#include "features/clan/model/clan_commands.h"
 #include "game/core/game_core.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
@@ -115,6 +116,19 @@ TEST_F(ChatModelTest, AFailedAnnouncementSubscriptionIsReleasedAndTheToggleRedra
     settle();
     EXPECT_TRUE(announcement.isUserSubscribed(core().account->model().currentUserId()));
     EXPECT_EQ(announcement.getSubscribedUsersCount(), 3);
+    expectModelMatchesFreshLogin();
+}
+
+// A disbanded clan leaves nothing behind in its channels: the announcement's subscribers go with the rest.
+TEST_F(ChatModelTest, ADisbandedClansChannelsEmptyAsAtALoginWithoutAClan) {
+    login(Profile::Veteran);
+    settle();
+    ASSERT_GT(channel(chat_type::ANNOUNCEMENT).getSubscribedUsersCount(), 0);
+    complete(core().commandManager->clan->clanDisband());
+    settle();
+    for (const ChatType* type : {chat_type::CLAN, chat_type::ANNOUNCEMENT, chat_type::TRAINING})
+        EXPECT_TRUE(channel(type).log().empty()) << type->entry();
+    EXPECT_EQ(channel(chat_type::ANNOUNCEMENT).getSubscribedUsersCount(), 0);
     expectModelMatchesFreshLogin();
 }
 

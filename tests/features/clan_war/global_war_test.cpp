@@ -400,6 +400,7 @@ TEST_F(GlobalClanWar, AnAttackUnderWayWhenTheClanDisbandsIsSettledAndItsSlotStan
         EXPECT_FALSE(call.player["openBattles"]["globalClanWar"].hasValue());
         EXPECT_EQ(call.player["globalClanWar"]["lastAttack"]["battles"].size(), 1u);
     });
+    expectModelMatchesFreshLogin();
 }
 
 TEST_F(GlobalClanWar, ADismissedChampionHoldsNoSlotAndHasNoTriesInTheNextWar) {

@@ -424,14 +424,16 @@ Json clanWarOf(Player& player) {
     const clan_war::ClanWarBriefInfo& global =
         *core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).briefInfo;
     const clan_war::ClanWarCurrentBattle& attack = global.currentBattle();
-    state.set("global",
-              Json::object({{"enabled", global.clanWarEnable()},
-                            {"hasCurrentWar", global.hasCurrentWar()},
-                            {"myTries", global.myTries()},
-                            {"defendersSetted", global.defendersSetted()},
-                            {"pendingBattle", attack.haveBattle()},
-                            {"foughtBattles",
-                             attack.haveBattle() ? static_cast<int>(attack.prevBattles().size()) : 0}}));
+    Json brief = Json::object({{"enabled", global.clanWarEnable()},
+                               {"hasCurrentWar", global.hasCurrentWar()},
+                               {"myTries", global.myTries()}});
+    // A war that is off for the player keeps its last defence mark and attack, and nothing reads them.
+    if (global.clanWarEnable()) {
+        brief.set("defendersSetted", global.defendersSetted());
+        brief.set("pendingBattle", attack.haveBattle());
+        brief.set("foughtBattles", attack.haveBattle() ? static_cast<int>(attack.prevBattles().size()) : 0);
+    }
+    state.set("global", brief);
     return state;
 }
 

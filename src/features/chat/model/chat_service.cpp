@@ -172,7 +172,10 @@ void ChatService::writeInLog(const Json& chatLog, const Json& chatUsers, const C
 }
 
 void ChatService::clearLog(const ChatType* chatType) {
-    chats().getModel(chatType).setLastReadMessageId(0);
+    ChatModel& model = chats().getModel(chatType);
+    model.setLastReadMessageId(0);
+    // The subscribers belong to the clan that is gone, as much as its messages do.
+    model.setSubscribers({});
     writeInLog(Json::array(), Json::object(), chatType);
 }
 
