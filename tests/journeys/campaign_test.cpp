@@ -146,6 +146,8 @@ TEST_F(CampaignJourney, ANewPlayerWhoUsesWhatTheMissionsGiveWinsTheFirstWorld) {
         EXPECT_GT(missions().getByDesc(&mission(n + 1))->stars(), 0) << "mission " << n + 1;
     }
     EXPECT_EQ(network().calls("missionRaid").size(), 0u);
+    // The wins alone have brought him to the level that opens the second world.
+    EXPECT_GE(player().teamLevel(), DataStorage::world().getById(2)->teamLevel);
 }
 
 TEST_F(CampaignJourney, ADefeatSuggestsUpgradesAndARetreatOrARejectionRecordsNothing) {

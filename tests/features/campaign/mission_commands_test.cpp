@@ -18,6 +18,7 @@
 #include "game/server/command_manager.h"
 #include "game/ui/shell/error_screens.h"
 #include "game/ui/tiles/hero_portrait.h"
+#include "sandbox/units.h"
 #include "support/client/player_driver.h"
 
 #include <set>
@@ -58,6 +59,28 @@ TEST_F(MissionCommands, AStartPaysItsTryAndOnlyAWinPaysTheRest) {
     EXPECT_EQ(player().stamina(), stamina - 6);
     EXPECT_EQ(topWindowName(), "MissionRewardPopup");
     EXPECT_FALSE(isBattleShown());
+    expectModelMatchesFreshLogin();
+}
+
+// A newcomer who wins each mission of the first world once stands at the level that opens the second when its
+// boss falls, whatever quests he leaves uncollected: the wins alone carry him there, and not sooner. His
+// heroes are made strong enough to win at once, as the team's experience does not depend on them.
+TEST_F(MissionCommands, TheFirstWorldsWinsBringANewcomerToTheSecondWorldsLevel) {
+    login();
+    arrange([](sandbox::Call& call) {
+        for (int id : {1, 2, 3, 4})
+            call.player.objectAt("heroes").set(id, sandbox::makeUnit(call, id, 30, 2, 4));
+    });
+    const int opening = DataStorage::world().getById(2)->teamLevel;
+    for (int id = 1; id <= 10; ++id) {
+        SCOPED_TRACE(id);
+        EXPECT_LT(player().teamLevel(), opening);
+        GamePopupManager::closeAll();
+        fightToTheEnd(start(id));
+        ASSERT_EQ(topWindowName(), "MissionRewardPopup");
+    }
+    EXPECT_EQ(player().teamLevel(), opening);
+    EXPECT_EQ(missions().getNextPlayableMission()->id, 11u);
     expectModelMatchesFreshLogin();
 }
 

@@ -115,6 +115,13 @@ TEST_F(QuestJourney, WonMissionsFinishADailyQuestWhoseCollectionFliesAndBringsTh
     EXPECT_EQ(topWindowName(), "quests_normal");
     tap(row(201, "button_finish"));
     tap(row(202, "button_finish"));
+    // The third mission's quest brings the fifth team level, whose window stands over the list, and the quest
+    // of that level, ready now, goes to the list's top.
+    EXPECT_EQ(topWindowName(), "player_level_up:5");
+    tap("okButton");
+    const Point middle = centerOf(listOf(concat("quest_", 101)));
+    swipe(middle, {middle.x, middle.y - 300});
+    wait(1500);
     EXPECT_TRUE(isShown(concat("quest_", 203)));
     EXPECT_FALSE(isShown(row(203, "button_finish")));
     expectModelMatchesFreshLogin();
