@@ -108,6 +108,13 @@ GALLERY(clan_war, defence_gather) {
     tap("hero_team/button_gather");
 }
 
+// The titan defence team, beside the hero one to compare.
+GALLERY(clan_war, defence_gather_titans) {
+    arrange(seeTheTutorials);
+    make<ClanWarStartScreenMediator>(player())->open();
+    tap("titan_team/button_gather");
+}
+
 GALLERY(clan_war, plan) {
     arrange(seeTheTutorials);
     openPopup<clan_war::ClanWarPlanScreen>({}, clan_war::ClanWarType::LOCAL);

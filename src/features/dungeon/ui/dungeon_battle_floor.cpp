@@ -116,6 +116,8 @@ private:
             if (!enemy)
                 continue;
             card.tf_enemy->setText(DungeonBattleFloorPopupMediator::enemyLabel(*enemy, !enemies[1]));
+            // One line, shrunk where a language's heading is longer, so a short one leaves no blank under it.
+            card.tf_enemy->adjustSizeToFitWidth();
             card.tf_power->setText(NumberUtils::numberToString(enemy->power));
             card.team->setUnitTeam(unitsOf(*enemy));
             const int difficulty = static_cast<int>(n) + 1;

@@ -240,8 +240,10 @@ void BattleMediator::presentUltimate(BattleHero& caster, const battle::SkillCast
 
     const SkillDescription* skill =
         DataStorage::skill().getByHeroAndTier(hero.desc->heroId, cast.skill->tier);
-    if (_hud && skill)
+    if (_hud && skill) {
         _hud->startUlt(skill->name());
+        _scene->textController->keepBelowBanner();
+    }
 }
 
 void BattleMediator::show(Ref<SkillFx> fx) {

@@ -151,7 +151,7 @@ void BattleScene::advanceTime(double seconds) {
     advanceFx(seconds);
 
     heroContainer->advanceHeroesTime(battleSeconds);
-    textController->advanceTime(battleSeconds);
+    textController->advanceTime(battleSeconds, seconds);
 }
 
 void BattleScene::applyCamera() {

@@ -20,6 +20,9 @@ constexpr double HIGHEST = 95;
 constexpr int FONT_SIZE = 25;
 /// The design's height of the clock and the boss's bar along the top of the screen.
 constexpr double TOP_CLEARANCE = 64;
+/// The design's bottom of a skill's banner under them, and how long the HUD shows it.
+constexpr double BANNER_BOTTOM = 92 + 52;
+constexpr double BANNER_TIME = 1.75;
 
 } // namespace
 
@@ -52,10 +55,16 @@ void BattleTextAnimationController::show(const HeroView& over, std::string text,
 
 double BattleTextAnimationController::ceiling() const {
     const ScreenArea& area = screenData().appArea();
-    return container->globalToLocal({0, area.dy + TOP_CLEARANCE * area.scale}).y;
+    const double clearance = _bannerLeft > 0 ? BANNER_BOTTOM : TOP_CLEARANCE;
+    return container->globalToLocal({0, area.dy + clearance * area.scale}).y;
 }
 
-void BattleTextAnimationController::advanceTime(double seconds) {
+void BattleTextAnimationController::keepBelowBanner() {
+    _bannerLeft = BANNER_TIME;
+}
+
+void BattleTextAnimationController::advanceTime(double seconds, double realSeconds) {
+    _bannerLeft -= realSeconds;
     // Measured each frame, since the camera moves and zooms under the texts.
     const double top = ceiling();
     std::erase_if(_floaters, [&](Floater& floater) {

@@ -14,11 +14,15 @@ public:
 
     /// Pushes the earlier texts over that figure up, instead of covering them.
     void show(const HeroView& over, std::string text, Color color, double size = 1);
-    void advanceTime(double seconds);
+    /// A skill's banner stands across the top of the screen: the texts keep below it while it is shown.
+    void keepBelowBanner();
+    /// The texts move on the battle's time; the banner goes on real time, as the HUD's does.
+    void advanceTime(double seconds, double realSeconds);
     void dispose() override;
 
 private:
-    /// The highest that a text may rise, in the container's units: below the clock and the boss's bar.
+    /// The highest that a text may rise, in the container's units: below the clock and the boss's bar, and
+    /// below a skill's banner while there is one.
     double ceiling() const;
 
     struct Floater {
@@ -33,6 +37,8 @@ private:
     };
 
     std::vector<Floater> _floaters;
+    /// How long a skill's banner is still shown.
+    double _bannerLeft = 0;
 };
 
 } // namespace velmora
