@@ -81,7 +81,7 @@ void BattleGuiViewBase::construct() {
     graphics->addChild(_controls);
 
     _ultTitle = quiet(battleInterface().create_ultTitle());
-    addAnchoredObject(_ultTitle->graphics(), {.top = 92, .horizontalCenter = 0});
+    addAnchoredObject(_ultTitle->graphics(), {.top = ULT_TITLE_TOP, .horizontalCenter = 0});
     _loot = quiet(battleInterface().create<BattleGuiCaption>("loot_counter"));
     addAnchoredObject(_loot->graphics(), {.top = 16, .left = 16});
     _attackersEffects = make<BattleTeamEffectBar>();

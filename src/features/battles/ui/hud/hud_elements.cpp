@@ -10,6 +10,7 @@
 #include "controls/layout_group.h"
 #include "display/tween.h"
 #include "features/battles/ui/scene/battle_hero.h"
+#include "features/battles/ui/scene/battle_hud.h"
 #include "game/assets/popup_theme.h"
 #include "game/assets/rsx_asset_storage.h"
 #include "game/player/user_info.h"
@@ -167,7 +168,11 @@ void UltTitleView::addTitle(const std::string& text) {
     title->setX(-60);
     _clock->removeTweens(title);
     _clock->tween(title, 0.2, Ease::OutCubic)->xTo(0)->fadeTo(1);
-    _clock->tween(title, 0.25, Ease::InCubic)->delay(1.3)->xTo(60)->fadeTo(0);
+    constexpr double FADE = 0.25;
+    _clock->tween(title, FADE, Ease::InCubic)
+        ->delay(IBattleHud::ULT_TITLE_SECONDS - FADE)
+        ->xTo(60)
+        ->fadeTo(0);
 }
 
 void UltTitleView::advanceTime(double seconds) {

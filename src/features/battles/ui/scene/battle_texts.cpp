@@ -3,6 +3,7 @@
 #include "base/numbers.h"
 #include "display/text/bitmap_font.h"
 #include "display/text/text_block.h"
+#include "features/battles/ui/scene/battle_hud.h"
 #include "features/battles/ui/scene/hero_view.h"
 #include "game/assets/asset_storage.h"
 #include "game/assets/battle_gui_asset.h"
@@ -20,9 +21,6 @@ constexpr double HIGHEST = 95;
 constexpr int FONT_SIZE = 25;
 /// The design's height of the clock and the boss's bar along the top of the screen.
 constexpr double TOP_CLEARANCE = 64;
-/// The design's bottom of a skill's banner under them, and how long the HUD shows it.
-constexpr double BANNER_BOTTOM = 92 + 52;
-constexpr double BANNER_TIME = 1.75;
 
 } // namespace
 
@@ -55,12 +53,12 @@ void BattleTextAnimationController::show(const HeroView& over, std::string text,
 
 double BattleTextAnimationController::ceiling() const {
     const ScreenArea& area = screenData().appArea();
-    const double clearance = _bannerLeft > 0 ? BANNER_BOTTOM : TOP_CLEARANCE;
+    const double clearance = _bannerLeft > 0 ? IBattleHud::ULT_TITLE_BOTTOM : TOP_CLEARANCE;
     return container->globalToLocal({0, area.dy + clearance * area.scale}).y;
 }
 
 void BattleTextAnimationController::keepBelowBanner() {
-    _bannerLeft = BANNER_TIME;
+    _bannerLeft = IBattleHud::ULT_TITLE_SECONDS;
 }
 
 void BattleTextAnimationController::advanceTime(double seconds, double realSeconds) {
