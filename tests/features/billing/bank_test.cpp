@@ -431,7 +431,6 @@ TEST_F(Bank, TheResultSaysWhereTheGemsBeyondThePacksOwnCameFrom) {
     login(Profile::Veteran);
     openBank();
     const int gems = player().starmoney();
-    tap("billings_item$4");
     buyInTestStore();
     ASSERT_EQ(topWindowName(), "billing_success");
     // 100 of the pack, and a tenth more of VIP 6.
@@ -697,6 +696,31 @@ TEST_F(Bank, ARefundedAccountIsToldAndLedToTheBank) {
     tap("button_ok");
     EXPECT_EQ(topWindowName(), "bank_gems");
     expectModelMatchesFreshLogin();
+}
+
+// An order that the store sent on while the error screen was up used to lie over it, so that the reload
+// button took no tap and the bank beneath stayed, with back leading nowhere.
+TEST_F(Bank, AnOrderThatComesDuringTheErrorScreenLeavesItsReloadWithinReach) {
+    login(Profile::Veteran);
+    openBank();
+    network().fail("getTime", "Broken");
+    core().commandManager->request("getTime");
+    waitUntil([] { return ErrorController::instance().screen() != nullptr; });
+    wait(1000);
+    // The store's sheet for a purchase that was asked for just before.
+    testStoreOrders().signal_order.dispatch(
+        make<TestStoreOrder>("late", "Late", "0,99 USD", Delegate<bool>()));
+    ASSERT_EQ(sheets(), 1);
+    const size_t logins = network().calls("mobileLogin").size();
+    tap(ErrorController::instance().screen()->findByName("button_ok"));
+    waitUntil([] { return !ErrorController::instance().screen(); });
+    EXPECT_EQ(network().calls("mobileLogin").size(), logins + 1);
+    settle();
+    // This order is not the store's own, so the reload does not withdraw it; cancelling it leaves the town.
+    tap("test_store_dialog/button_cancel");
+    pressBack();
+    EXPECT_EQ(topWindowName(), "exitWindow");
+    takeErrors();
 }
 
 } // namespace

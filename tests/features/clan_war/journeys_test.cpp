@@ -311,6 +311,19 @@ TEST_F(ClanWarJourneys, AHeroFallenInTheClanDungeonCannotBePickedForTheDefence) 
     EXPECT_TRUE(
         std::ranges::none_of(picked, [fallen](const UnitDescription* unit) { return unit->id == fallen; }));
     GamePopupManager::closeAll();
+
+    // A saved defence that holds the fallen hero opens without him, so that the start sends what the
+    // server takes.
+    const UnitList saved = {player().heroes->getList().front()->unit(),
+                            player().heroes->getList().back()->unit()};
+    const auto again = make<ClanWarDefenderTeamGatherPopupMediator>(player(), saved, false);
+    again->open();
+    rest();
+    ASSERT_EQ(again->descriptionList(), UnitList{saved.back()});
+    again->action_complete();
+    settle();
+    EXPECT_EQ(player().heroes->teamData->getClanWarTeam(true, false), UnitList{saved.back()});
+    GamePopupManager::closeAll();
 }
 
 TEST_F(ClanWarJourneys, TheWarStartsAndThePlayerTakesTheEnemysEmptyFortification) {

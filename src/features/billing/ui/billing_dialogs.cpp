@@ -11,6 +11,8 @@
 #include "game/ui/popups/message_popups.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/popups/popup_manager.h"
+#include "game/ui/shell/error_controller.h"
+#include "game/ui/shell/error_screens.h"
 #include "game/ui/shell/screen_cover.h"
 
 namespace velmora {
@@ -127,7 +129,13 @@ void RefundBlockExecutor::execute(RPCCommandBase&) {
 
 TestStoreDialogController::TestStoreDialogController() {
     testStoreOrders().signal_order.add(this, [](Ref<TestStoreOrder> order) {
-        view().stage->addChild(make<TestStoreDialog>(std::move(order)));
+        Sprite& stage = *view().stage;
+        // An order that comes while the error screen is up stays beneath it: over it, the sheet would take
+        // the taps meant for its reload.
+        const AlertScreen* error = ErrorController::instance().screen();
+        const int place =
+            error && error->parent() == &stage ? stage.getChildIndex(error) : stage.numChildren();
+        stage.addChildAt(make<TestStoreDialog>(std::move(order)), place);
     });
 }
 

@@ -3,6 +3,7 @@
 #include "base/translate.h"
 #include "features/clan/model/player_clan.h"
 #include "features/clan_war/model/clan_war_commands.h"
+#include "features/dungeon/model/player_dungeon.h"
 #include "features/dungeon/ui/dungeon_team_lists.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/teams/model/player_team_data.h"
@@ -12,10 +13,25 @@
 
 namespace velmora {
 
+namespace {
+
+/// The saved defence may hold heroes that have since fallen in the clan dungeon: they cannot be picked, so
+/// they are not chosen either, or the start button would send a team that the server refuses.
+UnitList livingDefenders(const Player& player, UnitList team, bool isTitanTeam) {
+    if (!isTitanTeam)
+        std::erase_if(team, [&](const UnitDescription* unit) {
+            return player.dungeon->teamState_heroes->isDead(unit->id);
+        });
+    return team;
+}
+
+} // namespace
+
 ClanWarDefenderTeamGatherPopupMediator::ClanWarDefenderTeamGatherPopupMediator(Player& player,
                                                                                UnitList playerTeam,
                                                                                bool isTitanTeam)
-    : TeamGatherPopupMediator(std::move(playerTeam)), _isTitanTeam(isTitanTeam) {
+    : TeamGatherPopupMediator(livingDefenders(player, std::move(playerTeam), isTitanTeam)),
+      _isTitanTeam(isTitanTeam) {
     startButtonLabel = Translate::translate("UI_DIALOG_ARENA_DEFENDER_TEAM_GATHER_START");
     player.clan->signal_clanUpdate.add(this, &ClanWarDefenderTeamGatherPopupMediator::onClanUpdate);
 }
