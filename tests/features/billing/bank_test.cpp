@@ -431,6 +431,7 @@ TEST_F(Bank, TheResultSaysWhereTheGemsBeyondThePacksOwnCameFrom) {
     login(Profile::Veteran);
     openBank();
     const int gems = player().starmoney();
+    tap("billings_item$4");
     buyInTestStore();
     ASSERT_EQ(topWindowName(), "billing_success");
     // 100 of the pack, and a tenth more of VIP 6.
