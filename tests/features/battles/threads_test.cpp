@@ -373,24 +373,39 @@ TEST_F(BattleThreads, AWonTrialPaysItsDropAndClosesTheScreen) {
 TEST_F(BattleThreads, ABattleWhoseScriptsRefuseTheUnitsEndsWithAWordAndCountsAsARetreat) {
     // The Forgefather's trials need his modifiers, which these data leave out: in the first wave, while the
     // preloader is up, and in the second, on the open screen.
-    Json forgefather = unitsAt(60, {2009});
-    forgefather[0].set("skills", Json::parse(R"({"200901": 60, "200902": 60})"));
-    for (const int waves : {0, 1}) {
+    const auto withForgefather = [&](int waves) {
+        Json forgefather = unitsAt(60, {2009});
+        forgefather[0].set("skills", Json::parse(R"({"200901": 60, "200902": 60})"));
         std::vector<Json> defenders(waves, unitsAt(1, {1001}));
         defenders.push_back(forgefather);
-        const Json record = issueRecord(*this, unitsAt(30, {1, 2, 3}), defenders);
-        const auto thread = make<BattleThread>(expectantOf(record));
+        return make<BattleThread>(expectantOf(issueRecord(*this, unitsAt(30, {1, 2, 3}), defenders)));
+    };
+    // Skills that lose their scripts fail as soon as the running wave looks at them.
+    const auto unbound = [&] {
+        const auto thread = showBattle(*this, expectantOf(skirmish()));
+        for (battle::BattleHeroDescription* unit : thread->getBattles()[0]->battleData->defenders->heroes)
+            for (battle::BattleSkillDescription* skill : unit->skills)
+                skill->behaviorProvider = nullptr;
+        return thread;
+    };
+    const std::vector<std::tuple<const char*, std::function<Ref<BattleThread>()>, size_t>> faults{
+        {"the first wave", [&] { return withForgefather(0); }, 0},
+        {"the second wave", [&] { return withForgefather(1); }, 1},
+        {"the running wave", unbound, 0},
+    };
+    for (const auto& [where, start, fought] : faults) {
+        const Ref<BattleThread> thread = start();
         bool retreated = false;
         thread->onRetreat.addOnce(nullptr, [&] { retreated = true; });
         waitUntil([&] { return thread->disposed(); });
         rest();
-        EXPECT_TRUE(retreated) << waves;
-        EXPECT_EQ(thread->battleResult()->progress().size(), waves) << "the failed wave does not count";
-        EXPECT_FALSE(isBattleShown()) << waves;
-        EXPECT_TRUE(showsText("could not be fought")) << waves;
+        EXPECT_TRUE(retreated) << where;
+        EXPECT_EQ(thread->battleResult()->progress().size(), fought) << "the failed wave does not count";
+        EXPECT_FALSE(isBattleShown()) << where;
+        EXPECT_TRUE(showsText("could not be fought")) << where;
         GamePopupManager::closeAll();
     }
-    EXPECT_EQ(takeErrors(), std::vector<std::string>{"Battle:Failed"}) << "the same fault is told once";
+    EXPECT_EQ(takeErrors(), std::vector<std::string>(2, "Battle:Failed")) << "each fault is told once";
 }
 
 } // namespace

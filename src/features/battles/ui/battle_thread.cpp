@@ -270,7 +270,7 @@ void BattleThread::onRetreatListener() {
 
 void BattleThread::fastCompleteBattle() {
     if (_currentBattle && !_disposed)
-        _currentBattle->fastComplete();
+        guarded([this] { _currentBattle->fastComplete(); });
 }
 
 void BattleThread::unlink(const std::vector<const UnitDescription*>& filter) {
