@@ -1,6 +1,7 @@
 #include "sandbox/battles.h"
 
 #include "base/collections.h"
+#include "base/logger.h"
 #include "battle/core/context.h"
 #include "battle/core/exception.h"
 #include "battle/core/version.h"
@@ -14,6 +15,7 @@
 namespace velmora::sandbox {
 namespace {
 
+constexpr Logger logger("sandbox::Battles");
 constexpr const char* OPEN_BATTLES = "openBattles";
 constexpr const char* REPLAY = "replay";
 /// How many lists name a replay.
@@ -120,8 +122,20 @@ Verdict judgeBattle(Call& call, std::string_view type) {
 
 Verdict fightBattle(Call& call, const BattleSetup& setup) {
     const Json record = newRecord(call, setup);
-    const battle::BattleOutcome outcome = run(call, record);
-    return store(call, record, outcome.progress(), outcome);
+    try {
+        const battle::BattleOutcome outcome = run(call, record);
+        return store(call, record, outcome.progress(), outcome);
+    } catch (const battle::Exception& fault) {
+        throw BattleRefused(fault.what());
+    }
+}
+
+void fightUnasked(std::string_view what, const std::function<void()>& fight) {
+    try {
+        fight();
+    } catch (const BattleRefused& refused) {
+        logger.warn(what, "left unfought", refused.what());
+    }
 }
 
 Json invalidBattle() {

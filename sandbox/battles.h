@@ -2,6 +2,7 @@
 
 #include "sandbox/call.h"
 
+#include <functional>
 #include <random>
 
 // What the handlers of all game modes share. One that the player fights takes two requests:
@@ -62,8 +63,18 @@ Json openBattle(const Call& call, std::string_view type);
 /// Closes the open battle, replays the call's "progress" and compares the end with its "result". Refuses
 /// the call when no such battle is open.
 Verdict judgeBattle(Call& call, std::string_view type);
-/// Fights a battle here, both sides on auto.
+/// Fights a battle here, both sides on auto. Throws `BattleRefused` when the engine will not fight it.
 Verdict fightBattle(Call& call, const BattleSetup& setup);
+/// A battle that the engine will not fight, such as one with a unit that lacks a skill its script needs. As
+/// any refusal it takes back all that the request did, tries and tickets spent before the battle included.
+struct BattleRefused : CallError {
+    explicit BattleRefused(const std::string& fault)
+        : CallError("BattleRefused", concat("the battle cannot be fought: ", fault)) {}
+};
+/// Runs what fights battles that nobody asked for within another call, such as a rival's visit. When the
+/// engine refuses one of them, they are all left unfought, with a word in the log, and the call goes on; so
+/// `fight` changes nothing until its battles are fought.
+void fightUnasked(std::string_view what, const std::function<void()>& fight);
 /// The response to a battle that was not valid.
 Json invalidBattle();
 

@@ -534,8 +534,10 @@ void rivalAttacks(Call& call, const Arena& arena) {
         const Json rival = userAt(call, arena, below);
         if (!rival || !isRival(rival))
             continue;
-        const Fight fight = fightSeries(call, arena, rival, defenceOf(rival, arena), call.player);
-        settle(call, arena, fight, rival, call.player);
+        fightUnasked("a rival's visit", [&] {
+            const Fight fight = fightSeries(call, arena, rival, defenceOf(rival, arena), call.player);
+            settle(call, arena, fight, rival, call.player);
+        });
         return;
     }
 }
@@ -627,7 +629,9 @@ void fightVeteranPast(Call& call, const Arena& arena) {
         if (attacker["id"] == call.player["id"])
             hours += away;
         if (isRival(attacker) || isRival(defender))
-            pastBattle(call, arena, seeds, attacker, defender, hours, battles, decidedBy);
+            fightUnasked("the veteran's past", [&] {
+                pastBattle(call, arena, seeds, attacker, defender, hours, battles, decidedBy);
+            });
     };
     if (arena.teams == 1) {
         // Newest first: three attacks on better places and three defences against those below. The defence of

@@ -644,12 +644,15 @@ void pastBattle(Call& call, const std::string& rival, bool attacking, int hoursA
                                 Json::array({fightTeam(call, other, defenceOf(call, other))}), rival}
                   : BattleSetup{BATTLE_TYPE, "pvp", fightTeam(call, other, defenceOf(call, other)),
                                 Json::array({battleTeam(call, call.player, own)}), call.userId()};
-    Json replay = fightBattle(call, setup).record;
-    const int64_t end = call.now - hoursAgo * HOUR;
-    replay.set("userId", attacking ? call.userId() : rival).set("typeId", attacking ? rival : call.userId());
-    replay.set("startTime", end - 60).set("endTime", end);
-    replay["result"].set("pointsDelta", attacking ? (replay["result"]["win"].asBool() ? 20 : -5) : 0);
-    logBattle(call, replay);
+    fightUnasked("the veteran's league past", [&] {
+        Json replay = fightBattle(call, setup).record;
+        const int64_t end = call.now - hoursAgo * HOUR;
+        replay.set("userId", attacking ? call.userId() : rival)
+            .set("typeId", attacking ? rival : call.userId());
+        replay.set("startTime", end - 60).set("endTime", end);
+        replay["result"].set("pointsDelta", attacking ? (replay["result"]["win"].asBool() ? 20 : -5) : 0);
+        logBattle(call, replay);
+    });
 }
 
 void writeVeteranPast(Call& call) {

@@ -691,13 +691,15 @@ void seedClanChannels(Call& call) {
     for (int n = 0; n < 2; ++n) {
         const Json attacker = companions[static_cast<size_t>(n) + 1];
         const Json defender = companions[static_cast<size_t>(n) + 2];
-        const Json replay = storedReplay(call, attacker, defender, heroes);
-        newMessage(call, training, "training", attacker["id"].asString(), "replay",
-                   Json::object({{"text", comments[n]},
-                                 {"replayId", replay["id"]},
-                                 {"enemyId", defender["id"]},
-                                 {"clanRole", attacker["clanRole"]}}),
-                   call.now - (60 - n * 30) * 60);
+        fightUnasked("a clanmate's shared battle", [&] {
+            const Json replay = storedReplay(call, attacker, defender, heroes);
+            newMessage(call, training, "training", attacker["id"].asString(), "replay",
+                       Json::object({{"text", comments[n]},
+                                     {"replayId", replay["id"]},
+                                     {"enemyId", defender["id"]},
+                                     {"clanRole", attacker["clanRole"]}}),
+                       call.now - (60 - n * 30) * 60);
+        });
     }
 }
 

@@ -320,6 +320,9 @@ void characterAttacks(Call& call, Json war, const Json& attackingClan, const std
         if (entry["status"] != "ready" || teamIds(attacker, kind).empty() ||
             !tierOpen(call, defending, fortificationOf(call, slot)["tier"].asInt(), "status"))
             continue;
+        // Fought before anything is told or spent, as a battle that the engine refuses leaves all unchanged.
+        Json record;
+        const bool win = battleOf(call, attacker, entry, kind, record).asBool();
         const Json clanWarBody =
             Json::object({{"clanId", attackingId}, {"attackerId", attackerId}, {"slotId", slot["id"]}});
         const Json defendingClan = call.document("clan", toText(defendingId));
@@ -329,8 +332,6 @@ void characterAttacks(Call& call, Json war, const Json& attackingClan, const std
         if (tries.has(attackerId))
             tries.set(attackerId, std::max(0, tries[attackerId].asInt() - 1));
 
-        Json record;
-        const bool win = battleOf(call, attacker, entry, kind, record).asBool();
         const std::string replayId = record["id"].asString();
         Json row = Json::object({{"slotId", slot["id"]},
                                  {"attackerId", attackerId},
@@ -391,7 +392,9 @@ void playDueAttacks(Call& call, Json war) {
             const Json clan = rival ? rivalClan : (rivalClan == attackers ? defenders : attackers);
             const std::vector<std::string> fighters = companionsOf(call, clan);
             if (!fighters.empty())
-                characterAttacks(call, war, clan, fighters[static_cast<size_t>(done) % fighters.size()]);
+                fightUnasked("a clan war attack", [&] {
+                    characterAttacks(call, war, clan, fighters[static_cast<size_t>(done) % fighters.size()]);
+                });
         }
     }
 }
@@ -1051,7 +1054,8 @@ void arrangeVeteranWar(Call& call) {
     warState(clan).set("history", history);
     int index = 0;
     for (const Json& entry : history.items())
-        writeDay(call, clan, dayKey(entry), sampleDay(call, clan, rival, index++));
+        fightUnasked("a past day of the clan war",
+                     [&] { writeDay(call, clan, dayKey(entry), sampleDay(call, clan, rival, index++)); });
     warState(clan).set("previous", Json::object({{"league", 3}, {"place", 1}, {"points", 420}}));
     warState(clan).set("leagueInfo", Json::object({{"leagueId", 2},
                                                    {"position", 3},

@@ -387,17 +387,11 @@ void rivalAttack(Call& call, Json war, const Json& enemy, const std::string& att
         if (entry["state"] != "ready" || teamIdsOf(attacker, kind).empty() ||
             !tierOpen(call, defending, fortificationOf(call, slot)["tier"].asInt(), "state"))
             continue;
-        Json tries = attacking["tries"];
-        tries.set(attackerId, std::max(0, tries[attackerId].asInt() - 1));
-        const Json start = Json::object({{"defenceClanId", defendingId},
-                                         {"attackerTries", tries[attackerId]},
-                                         {"attackerId", attackerId},
-                                         {"slot", slot["id"]}});
-        for (const Json& clan : {enemy, defendingClan})
-            pushToMembers(call, clan, "globalClanWarAttack", start);
-        int index = 0;
+        // Fought before anything is told, spent or marked, as a battle that the engine refuses leaves all
+        // unchanged.
+        std::vector<int> beaten;
         Json battles = Json::array();
-        for (const Json& team : entry["teams"].items()) {
+        for (int index = 0; const Json& team : entry["teams"].items()) {
             if (!entry["beaten"][index].asBool()) {
                 const Verdict verdict = fightBattle(
                     call, {BATTLE_TYPE,
@@ -406,10 +400,20 @@ void rivalAttack(Call& call, Json war, const Json& enemy, const std::string& att
                            Json::array({enemyTeam(call, team)}), entry["userId"].asString()});
                 battles.push(replayCopy(verdict.record));
                 if (verdict.win)
-                    entry["beaten"].set(index, true);
+                    beaten.push_back(index);
             }
             ++index;
         }
+        for (const int index : beaten)
+            entry["beaten"].set(index, true);
+        Json tries = attacking["tries"];
+        tries.set(attackerId, std::max(0, tries[attackerId].asInt() - 1));
+        const Json start = Json::object({{"defenceClanId", defendingId},
+                                         {"attackerTries", tries[attackerId]},
+                                         {"attackerId", attackerId},
+                                         {"slot", slot["id"]}});
+        for (const Json& clan : {enemy, defendingClan})
+            pushToMembers(call, clan, "globalClanWarAttack", start);
         bool fallen = true;
         for (const Json& beaten : entry["beaten"].items())
             fallen = fallen && beaten.asBool();
@@ -449,7 +453,9 @@ void playDueAttacks(Call& call, Json war) {
     const std::vector<std::string> fighters = enemy["guardsmen"].asStrings();
     for (int64_t done = war["rivalAttacks"].asInt64(); done < due && !fighters.empty(); ++done) {
         war.set("rivalAttacks", done + 1);
-        rivalAttack(call, war, enemy, fighters[static_cast<size_t>(done) % fighters.size()]);
+        fightUnasked("an enemy champion's attack", [&] {
+            rivalAttack(call, war, enemy, fighters[static_cast<size_t>(done) % fighters.size()]);
+        });
     }
 }
 
@@ -1133,7 +1139,9 @@ void globalClanWarRivalAttacks(Call& call) {
     const int done = war["rivalAttacks"].asInt();
     war.set("rivalAttacks", done + 1);
     if (!fighters.empty())
-        rivalAttack(call, war, enemy, fighters[static_cast<size_t>(done) % fighters.size()]);
+        fightUnasked("an enemy champion's attack", [&] {
+            rivalAttack(call, war, enemy, fighters[static_cast<size_t>(done) % fighters.size()]);
+        });
 }
 
 /// A database saved while an attack kept its battles with their holders' count in them: the player's attack

@@ -152,6 +152,49 @@ Json answer(sandbox::Call& call, const std::string& name, Json args) {
     return request.response;
 }
 
+/// Gives every rival of the arena, for his defence and his attacks, the Forgefather without the modifiers
+/// that his trials need: a unit that the engine will not fight.
+void armRivalsUnfightably(sandbox::Call& call) {
+    for (Json user : call.documents("user"))
+        if (user["rival"].asBool()) {
+            user.objectAt("heroes").set(
+                "2009", Json::parse(R"({"id": 2009, "level": 60, "skills": {"200901": 60, "200902": 60}})"));
+            user.objectAt("arena").set("heroes", Json::array({2009}));
+        }
+}
+
+TEST_F(Sandbox, ABattleThatTheEngineRefusesIsRefusedWithNothingSpentOrLeftUnfoughtWhenUnasked) {
+    login(Profile::Veteran);
+    Json enemy;
+    onServer([&](sandbox::Call& call) {
+        armRivalsUnfightably(call);
+        sandbox::Refillable(call, "arena_battle").fill();
+        answer(call, "arenaFindEnemies", Json::object());
+        for (const Json& id : call.player["arena"]["enemies"].items())
+            if (call.document("user", id.asString())["rival"].asBool())
+                enemy = id.clone();
+    });
+    ASSERT_TRUE(enemy.hasValue()) << "the veteran is offered a rival";
+    const Json before = serverPlayer();
+    core().commandManager->request(
+        "arenaAttack", Json::object({{"userId", enemy}, {"heroes", before["arena"]["heroes"].clone()}}));
+    settle();
+    EXPECT_THAT(takeErrors(), ElementsAre("arenaAttack : BattleRefused"));
+    const Json after = serverPlayer();
+    for (const char* key : {"arena", "refillable", "gold", "coin"})
+        EXPECT_EQ(after[key], before[key]) << key << ": the try, the place and the log stay as they were";
+
+    // A rival's visit as the day turns is not the player's to refuse: it is left out, and the day goes on.
+    quit();
+    Scheduler::instance().skip(sandbox::DAY * 1000);
+    server().act(before["id"].asString(), [&](sandbox::Call& call) {
+        sandbox::Call dayStart(call.batch(), "getTime", Json::object());
+        server().registry().dispatch(dayStart);
+        EXPECT_EQ(call.player["arena"]["log"], before["arena"]["log"]);
+        EXPECT_GT(call.player["dayEnd"].asInt64(), before["dayEnd"].asInt64());
+    });
+}
+
 TEST_F(Sandbox, TheCountOfAReplaysHoldersStaysOutOfWhatTheClientGets) {
     login(Profile::Veteran);
     onServer([&](sandbox::Call& call) {
