@@ -24,5 +24,8 @@ Json globalClanWarOf(Call& call);
 /// A member leaves the clan, however he goes: his attack under way is settled, he is none of its champions
 /// any more, and he leaves its plan. The war under way keeps what was locked at its start.
 void globalClanWarMemberLeaves(Call& call, Json clan, const std::string& userId);
+/// The clan is disbanded, its members gone: its wars, the one under way and the one before it, go too. The
+/// enemy, which meets every clan that takes part, keeps none of them.
+void globalClanWarClanDisbands(Call& call, const Json& clan);
 
 } // namespace velmora::sandbox

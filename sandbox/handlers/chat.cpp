@@ -1,3 +1,4 @@
+#include "sandbox/chat.h"
 #include "base/collections.h"
 #include "base/strings.h"
 #include "sandbox/battles.h"
@@ -87,12 +88,16 @@ bool isClanChannel(std::string_view type) {
     return type == "clan" || type == "announcement" || type == "training";
 }
 
+std::string clanChannelKey(std::string_view type, const Json& clanId) {
+    return concat(type, "_", clanId.asString());
+}
+
 std::string channelKey(Call& call, std::string_view type) {
     if (type == "server")
         return concat("server_", call.player["serverId"].asString());
     if (type == "vip")
         return concat("vip_", call.userId());
-    return concat(type, "_", call.player["clanId"].asString());
+    return clanChannelKey(type, call.player["clanId"]);
 }
 
 std::string checkedType(Call& call) {
@@ -727,6 +732,16 @@ void arrangeChat(Call& call, Profile profile) {
 }
 
 } // namespace
+
+void chatClanDisbands(Call& call, const Json& clan) {
+    for (const char* type : {"clan", "announcement", "training"}) {
+        const std::string key = clanChannelKey(type, clan["id"]);
+        for (const Json& message : call.document("chat", key)["messages"].items())
+            if (message["messageType"] == "replay")
+                releaseReplays(call, {message["data"]["replayId"].asString()});
+        call.drop("chat", key);
+    }
+}
 
 void registerChat(Registry& registry) {
     registry.profile(arrangeChat);

@@ -1,5 +1,6 @@
 #include "base/collections.h"
 #include "base/strings.h"
+#include "sandbox/chat.h"
 #include "sandbox/clan_war.h"
 #include "sandbox/clans.h"
 #include "sandbox/economy.h"
@@ -414,6 +415,8 @@ Json clanDisband(Call& call) {
         if (id != call.userId())
             dismissFromClan(call, clan, id, call.userId());
     dismissFromClan(call, clan, call.userId(), call.userId());
+    globalClanWarClanDisbands(call, clan);
+    chatClanDisbands(call, clan);
     for (const std::string& key : clan.keys())
         clan.remove(key);
     return {};

@@ -1115,6 +1115,12 @@ void globalClanWarMemberLeaves(Call& call, Json clan, const std::string& userId)
             plan.set(entry.key, nullptr);
 }
 
+void globalClanWarClanDisbands(Call& call, const Json& clan) {
+    for (const char* key : {"war", "lastWar"})
+        if (const Json id = globalState(clan)[key]; id.hasValue())
+            call.drop("globalClanWar", id.asString());
+}
+
 Json globalClanWarOf(Call& call) {
     const Json clan = warClan(call);
     return clan.hasValue() ? currentWar(call, clan) : Json();

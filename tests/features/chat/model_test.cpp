@@ -124,11 +124,27 @@ TEST_F(ChatModelTest, ADisbandedClansChannelsEmptyAsAtALoginWithoutAClan) {
     login(Profile::Veteran);
     settle();
     ASSERT_GT(channel(chat_type::ANNOUNCEMENT).getSubscribedUsersCount(), 0);
+    std::string clanId;
+    std::vector<std::string> shared;
+    onServer([&](sandbox::Call& call) {
+        clanId = call.player["clanId"].asString();
+        for (const Json& message : call.document("chat", "training_" + clanId)["messages"].items())
+            if (message["messageType"] == "replay")
+                shared.push_back(message["data"]["replayId"].asString());
+    });
+    ASSERT_FALSE(shared.empty()) << "the sample's training channel shares battles";
     complete(core().commandManager->clan->clanDisband());
     settle();
     for (const ChatType* type : {chat_type::CLAN, chat_type::ANNOUNCEMENT, chat_type::TRAINING})
         EXPECT_TRUE(channel(type).log().empty()) << type->entry();
     EXPECT_EQ(channel(chat_type::ANNOUNCEMENT).getSubscribedUsersCount(), 0);
+    // The sandbox keeps none of the channels either, nor the battles that only they held.
+    onServer([&](sandbox::Call& call) {
+        for (const char* type : {"clan", "announcement", "training"})
+            EXPECT_TRUE(call.document("chat", concat(type, "_", clanId)).empty()) << type;
+        for (const std::string& id : shared)
+            EXPECT_TRUE(call.document("replay", id).empty()) << id;
+    });
     expectModelMatchesFreshLogin();
 }
 

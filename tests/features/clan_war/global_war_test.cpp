@@ -372,7 +372,7 @@ TEST_F(GlobalClanWar, AnAttackLeftAfterItsFirstBattleIsSettledAtItsDeadline) {
     expectModelMatchesFreshLogin();
 }
 
-TEST_F(GlobalClanWar, AnAttackUnderWayWhenTheClanDisbandsIsSettledAndItsSlotStandsAgain) {
+TEST_F(GlobalClanWar, AnAttackUnderWayWhenTheClanDisbandsIsSettledAndTheWarGoesWithTheClan) {
     becomeAChampionForTheNextWar();
     ClanWarCurrentWar& war = model().getCurrentWar();
     settle();
@@ -394,8 +394,7 @@ TEST_F(GlobalClanWar, AnAttackUnderWayWhenTheClanDisbandsIsSettledAndItsSlotStan
 
     complete(core().commandManager->clan->clanDisband());
     onServer([&](sandbox::Call& call) {
-        const Json slot = call.document("globalClanWar", warId)["sides"][enemyId]["slots"][slotId];
-        EXPECT_NE(slot["state"], "inBattle");
+        EXPECT_TRUE(call.document("globalClanWar", warId).empty()) << "the clan's wars go with it";
         EXPECT_FALSE(call.player["globalClanWar"]["attack"].hasValue());
         EXPECT_FALSE(call.player["openBattles"]["globalClanWar"].hasValue());
         EXPECT_EQ(call.player["globalClanWar"]["lastAttack"]["battles"].size(), 1u);

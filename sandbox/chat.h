@@ -1,0 +1,13 @@
+#pragma once
+
+#include "sandbox/call.h"
+
+namespace velmora::sandbox {
+
+// The chat. Each channel is a document of kind "chat": the server's, a user's VIP chat, and the three of a
+// clan, named by the clan's id.
+
+/// The clan is disbanded: its channels go, and with them the battles that their messages held.
+void chatClanDisbands(Call& call, const Json& clan);
+
+} // namespace velmora::sandbox
