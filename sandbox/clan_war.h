@@ -20,6 +20,9 @@ void clanWarTurnSeasons(Call& call);
 /// A member leaves the clan, however he goes: he is none of its champions any more, and his teams leave its
 /// plan.
 void clanWarMemberLeaves(Json clan, const std::string& userId);
+/// The clan is disbanded, its members gone: its war under way ends, filed in the enemy's history alone, which
+/// frees the enemy for its next matching; its past days' logs go, and with them the battles they held.
+void clanWarClanDisbands(Call& call, const Json& clan);
 /// When the season that holds the time ends: the midnight that starts the next week's, on a Monday.
 int64_t clanWarSeasonEnd(int64_t time);
 

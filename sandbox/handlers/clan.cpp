@@ -415,6 +415,7 @@ Json clanDisband(Call& call) {
         if (id != call.userId())
             dismissFromClan(call, clan, id, call.userId());
     dismissFromClan(call, clan, call.userId(), call.userId());
+    clanWarClanDisbands(call, clan);
     globalClanWarClanDisbands(call, clan);
     chatClanDisbands(call, clan);
     for (const std::string& key : clan.keys())

@@ -558,11 +558,14 @@ void turnSeasons(Call& call) {
     }
 }
 
-/// Files a finished war in both clans' history; the war itself is done with.
-void endWar(Call& call, Json war) {
+/// Files a finished war in both clans' history, or in the enemy's alone when `disbanding` is one of them; the
+/// war itself is done with.
+void endWar(Call& call, Json war, int disbanding = 0) {
     for (const char* role : {"attackers", "defenders"}) {
         Json clan = call.document("clan", war[role].asString());
         const int us = clan["id"].asInt();
+        if (us == disbanding)
+            continue;
         const Json enemy = call.document("clan", toText(enemyOf(war, us)));
         const bool attackers = std::string_view(role) == "attackers";
         const Json entry = Json::object({{"season", war["day"]["season"]},
@@ -1108,6 +1111,13 @@ void clanWarMemberLeaves(Json clan, const std::string& userId) {
         return;
     clan.set("warriors", warriors);
     leavePlan(clan, userId);
+}
+
+void clanWarClanDisbands(Call& call, const Json& clan) {
+    if (const Json war = warDocument(call, clan); war.hasValue())
+        endWar(call, war, clan["id"].asInt());
+    for (const Json& entry : warState(clan)["history"].items())
+        dropDay(call, clan, dayKey(entry));
 }
 
 int64_t clanWarSeasonEnd(int64_t time) {

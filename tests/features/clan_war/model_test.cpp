@@ -406,6 +406,37 @@ TEST(ClanWarUpgrade, AnOlderSandboxsDayLogsLeaveTheClanForDocumentsOfTheirOwn) {
     EXPECT_FALSE(opened.document("replay", "11").empty()) << "the day's battle still opens";
 }
 
+TEST_F(ClanWarModel, ADisbandedClansWarEndsInTheRivalsHistoryAndItsOwnDaysGo) {
+    login(Profile::Veteran);
+    waitForTheWar();
+    ASSERT_TRUE(war().hasActiveWar());
+    std::string clanId;
+    std::vector<std::string> days;
+    std::vector<std::string> heldByItsDaysAlone;
+    onServer([&](sandbox::Call& call) {
+        const Json clan = sandbox::ownClan(call);
+        clanId = clan["id"].asString();
+        for (const Json& entry : clan["clanWar"]["history"].items()) {
+            days.push_back(concat(clanId, "_", entry["season"].asString(), "_", entry["day"].asInt()));
+            for (const std::string& id : call.document("clanWarDay", days.back())["replays"].asStrings())
+                if (call.document("replay", id)["heldBy"].asInt() == 1)
+                    heldByItsDaysAlone.push_back(id);
+        }
+    });
+    ASSERT_FALSE(heldByItsDaysAlone.empty()) << "the sample's past days hold battles";
+    complete(core().commandManager->clan->clanDisband());
+    onServer([&](sandbox::Call& call) {
+        const Json rival = sandbox::clanTitled(call, "Red Talon");
+        EXPECT_FALSE(rival["clanWar"]["war"].hasValue()) << "the rival is free for its next matching";
+        EXPECT_EQ(rival["clanWar"]["history"][0]["enemyClan"]["id"].asString(), clanId);
+        EXPECT_TRUE(call.documents("clanWar").empty());
+        for (const std::string& id : days)
+            EXPECT_TRUE(call.document("clanWarDay", id).empty()) << id;
+        for (const std::string& id : heldByItsDaysAlone)
+            EXPECT_TRUE(call.document("replay", id).empty()) << id;
+    });
+}
+
 TEST_F(ClanWarModel, LeavingTheClanForgetsItsPlanAndItsChampions) {
     login(Profile::Veteran);
     ASSERT_FALSE(war().defenders().empty());
