@@ -1,4 +1,5 @@
 #include "sandbox/chat.h"
+
 #include "base/collections.h"
 #include "base/strings.h"
 #include "sandbox/battles.h"

@@ -389,7 +389,7 @@ void rivalAttack(Call& call, Json war, const Json& enemy, const std::string& att
             continue;
         // Fought before anything is told, spent or marked, as a battle that the engine refuses leaves all
         // unchanged.
-        std::vector<int> beaten;
+        std::vector<int> won;
         Json battles = Json::array();
         for (int index = 0; const Json& team : entry["teams"].items()) {
             if (!entry["beaten"][index].asBool()) {
@@ -400,11 +400,11 @@ void rivalAttack(Call& call, Json war, const Json& enemy, const std::string& att
                            Json::array({enemyTeam(call, team)}), entry["userId"].asString()});
                 battles.push(replayCopy(verdict.record));
                 if (verdict.win)
-                    beaten.push_back(index);
+                    won.push_back(index);
             }
             ++index;
         }
-        for (const int index : beaten)
+        for (const int index : won)
             entry["beaten"].set(index, true);
         Json tries = attacking["tries"];
         tries.set(attackerId, std::max(0, tries[attackerId].asInt() - 1));
