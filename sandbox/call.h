@@ -45,6 +45,9 @@ public:
     Json player;
     /// What the handler answered, for the `afterCall` hooks.
     Json response;
+    /// Everything that `grant` gave the player in this call, as one reward, for the quests that count what is
+    /// collected.
+    Json granted = Json::object();
 
     // Each refuses the call when the argument is missing or malformed.
     Json arg(std::string_view key) const;

@@ -100,7 +100,9 @@ void grant(Call& call, const Json& reward) {
 
     addClanActivity(call, reward["clanActivity"].asInt(), reward["dungeonActivity"].asInt());
 
-    adjustInventory(call, withGroupsExpanded(call, reward), 1);
+    const Json items = withGroupsExpanded(call, reward);
+    adjustInventory(call, items, 1);
+    call.granted = sum(call.granted, items);
 
     applySkinFragments(call);
 }

@@ -35,13 +35,13 @@ int remindersChosen(const Call& call) {
     return chosen;
 }
 
-/// How many the player has of the first item that a reward names, such as {"consumable": {"1": 1}}.
-int ownedOfFirst(const Call& call, const Json& reward) {
-    const std::vector<JsonMember> types = reward.members();
+/// How many a reward holds of the first item that another names, such as {"consumable": {"1": 1}}.
+int amountOfFirst(const Json& reward, const Json& named) {
+    const std::vector<JsonMember> types = named.members();
     if (types.empty())
         return 0;
     const std::vector<JsonMember> items = types.front().value.members();
-    return items.empty() ? 0 : owned(call, types.front().key, Json(items.front().key).asInt());
+    return items.empty() ? 0 : reward[types.front().key][items.front().key].asInt();
 }
 
 /// The value of a "stateFunc". A feature adds its own here.
@@ -67,17 +67,19 @@ int stateValue(const Call& call, const Json& function) {
         return call.player["dungeon"]["maxFloorReached"].asInt();
     if (name == "notificationAccept")
         return remindersChosen(call);
-    if (name == "heroFragmentCount")
-        return owned(call, "fragmentHero", args["id"].asInt());
-    if (name == "inventoryItemCount")
-        return ownedOfFirst(call, args);
     return 0;
 }
 
-/// How often the call has made the "eventFunc" of that name happen. A feature adds its own here.
-int occurrences(const Call& call, const std::string& event) {
+/// How often the call has made the "eventFunc" happen. A feature adds its own here.
+int occurrences(const Call& call, const Json& function) {
+    const std::string event = function["name"].asString();
     if (call.response.has("softError"))
         return 0;
+    // Whatever brought the items, and only from the time the quest was given.
+    if (event == "resourceGet")
+        return amountOfFirst(call.granted, function["args"]);
+    if (event == "heroFragmentGet")
+        return call.granted["fragmentHero"][function["args"]["id"].asInt()].asInt();
     if (event == "chestOpen" && call.name == "chestBuy")
         return static_cast<int>(call.response["rewards"].size());
     if (event == "alchemyUse" && call.name == "refillableAlchemyUse")
@@ -212,8 +214,7 @@ QuestChanges catchUp(Call& call) {
         const Json before = held[quest["id"].asInt()];
         int progress = stateValue(call, condition["stateFunc"]);
         if (before && condition["eventFunc"])
-            progress =
-                before["progress"].asInt() + occurrences(call, condition["eventFunc"]["name"].asString());
+            progress = before["progress"].asInt() + occurrences(call, condition["eventFunc"]);
         const int state = progress >= condition["amount"].asInt() ? CAN_BE_FARMED : AVAILABLE;
         const Json record = Json::object({{"id", quest["id"]}, {"progress", progress}, {"state", state}});
         if (record == before)

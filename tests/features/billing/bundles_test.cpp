@@ -43,7 +43,7 @@ TEST_F(Bundles, TheStartUpPackSellsOnceAndLeaves) {
     ASSERT_EQ(topWindowName(), "bundle:1");
     EXPECT_EQ(text("tf_old_price"), "24,95 USD");
     EXPECT_EQ(text("button_to_store"), "4,99 USD");
-    EXPECT_EQ(text("tf_timer"), "03d 00h 00m");
+    EXPECT_EQ(text("tf_timer"), "72:00:00");
     // Each amount once, on the line under the item's name.
     EXPECT_EQ(text("reward_item$0/tf_item_amount"), "600");
     EXPECT_FALSE(isShown("reward_item$0/item_counter"));

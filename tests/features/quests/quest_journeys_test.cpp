@@ -21,6 +21,7 @@
 #include "game/ui/popups/popup_manager.h"
 #include "sandbox/call.h"
 #include "sandbox/economy.h"
+#include "sandbox/mail.h"
 #include "support/client/player_driver.h"
 #include "support/client/time_skips.h"
 
@@ -168,6 +169,25 @@ TEST_F(QuestJourney, GoOfAQuestForAnItemOpensTheItemsWindow) {
         ASSERT_TRUE(topWindow<ItemInfoPopup>()) << questId;
         EXPECT_TRUE(showsText(item->name())) << questId;
     }
+}
+
+// A quest to collect items counts those that come in after it is given, not those that the player holds.
+TEST_F(QuestJourney, AQuestToCollectItemsCountsWhatComesInNotWhatIsHeld) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) {
+        call.player["mail"].set("letters", Json::object());
+        sandbox::postLetter(call, "mass", Json::object(),
+                            Json::parse(R"({"consumable": {"1": 7}, "fragmentHero": {"12": 5}})"));
+    });
+    ASSERT_GT(serverPlayer()["inventory"]["consumable"]["1"].asInt(), 7);
+    const std::pair<int, int> counted[] = {{901, 7}, {801, 5}};
+    for (const auto& [questId, collected] : counted)
+        ASSERT_EQ(quests().getQuest(questId)->state().progress, 0) << questId;
+    tap("btn_mail");
+    tap("button_farm_all");
+    settle();
+    for (const auto& [questId, collected] : counted)
+        EXPECT_EQ(quests().getQuest(questId)->state().progress, collected) << questId;
 }
 
 TEST_F(QuestJourney, GoLeadsToTheMissionAndADayTimeQuestOpensWithinItsHours) {

@@ -310,9 +310,9 @@ protected:
         GameTimer::instance().oneSecTimer.add(this, &BundlePopupBase::handler_updateTimer);
     }
 
-    /// Once a second while the window is built. Days read as days, as on the offers' windows.
+    /// Once a second while the window is built: a running clock, the days counted into its hours.
     void handler_updateTimer() {
-        clip->tf_timer->setText(TimeFormatter::toTypicalTime(mediator->bundle().secondsLeft()));
+        clip->tf_timer->setText(TimeFormatter::toMS2(mediator->bundle().secondsLeft()));
     }
 
     void showHero(GuiClipContainer& place, const HeroDescription& hero, int skinId) {
