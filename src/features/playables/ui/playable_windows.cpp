@@ -48,7 +48,8 @@ void raiseClose() {
     Tutorial::events().triggerEqualDataCondition(TutorialEvents::PLAYABLE_CLOSE);
 }
 
-/// A small reward tile, greyed and check-marked: the reward was taken already.
+/// A small reward tile, greyed and check-marked: the reward was taken already. The mark stands on the top
+/// right corner, as small as the tick of a done team slot, so that the item and its amount still show.
 class SelectedRewardRendererSmall : public MissionRewardPopupRewardRendererSmall {
 protected:
     void construct() override {
@@ -57,10 +58,14 @@ protected:
         tile->setFilter(RsxPopupTheme::filter_disabled());
         const Ref<Image> mark = popupTheme().getImage("check_icon");
         mark->setTouchable(false);
-        mark->setPosition(std::round((tile->width() - mark->width()) / 2),
-                          std::round((tile->height() - mark->height()) / 2));
+        const double side = std::round(tile->width() * MARK_SHARE);
+        mark->setSize(side, side);
+        mark->setPosition(tile->width() - side * 0.8, -side * 0.2);
         addChild(mark);
     }
+
+private:
+    static constexpr double MARK_SHARE = 0.45;
 };
 
 /// The reward's items in up to two centred rows of small tiles that fill the place.

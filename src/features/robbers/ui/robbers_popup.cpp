@@ -34,6 +34,8 @@ constexpr uint32_t VALUE_COLOR = 0xEFE65E;
 constexpr uint32_t CAPTION_COLOR = 0xFEFFFD;
 constexpr double PAGE_WIDTH = 365;
 constexpr double TILE_GAP = 20;
+/// What an arrow takes at a side of the screen: its margin, itself and a gap before the bands in full view.
+constexpr double ARROW_ROOM = 72;
 constexpr double ARROW_SECONDS = 0.2;
 constexpr int STAR_COUNTS = 3;
 constexpr size_t CHIPS_PER_REWARD = 2;
@@ -295,8 +297,17 @@ private:
         _clip->button_shop->graphics()->setX(screen.uiLeft() + _shopX);
         _clip->list_clip->graphics()->setX(screen.left());
         list().setWidth(screen.localAppWidth);
-        list().setLayout(Layout::horizontal(TILE_GAP).padded(
-            {.right = screen.uiOffsetX + 10.0, .left = screen.uiOffsetX + 10.0}));
+        // The bands in full view stand between the arrows, centred; the arrows lie over the neighbours that
+        // peek in at the edges.
+        const double inView = bandsInView() * PAGE_WIDTH - TILE_GAP;
+        const double side = (screen.localAppWidth - inView) / 2;
+        list().setLayout(Layout::horizontal(TILE_GAP).padded({.right = side, .left = side}));
+    }
+
+    /// As many bands as fit whole between the arrows.
+    int bandsInView() const {
+        const double room = _placedWidth - 2 * ARROW_ROOM + TILE_GAP;
+        return std::max(1, static_cast<int>(room / PAGE_WIDTH));
     }
 
     void setupList() {
@@ -365,9 +376,7 @@ private:
     }
 
     int lastPage() const {
-        const double content = robbers().lib().getAll().size() * (PAGE_WIDTH);
-        const int pages = static_cast<int>(std::ceil((content - list().width()) / PAGE_WIDTH));
-        return std::max(0, pages);
+        return std::max(0, static_cast<int>(robbers().lib().getAll().size()) - bandsInView());
     }
 
     void updateArrows() {
