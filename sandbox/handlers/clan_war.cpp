@@ -978,43 +978,52 @@ Json sampleEntry(const Json& rival, const char* season, int day, int points, int
                                                      {"serverId", rival["serverId"]}})}});
 }
 
-/// A past day's log: one battle with its replay, and two slots taken empty.
+/// A row of a day's log for a battle fought at a slot, as the attacking clan files it; the defending clan
+/// files it with `win` turned.
+Json battleRow(int slotId, const Json& attacker, const Json& defender, const std::string& replayId, bool hero,
+               bool win) {
+    return Json::object({{"slotId", slotId},
+                         {"attackerId", attacker["id"]},
+                         {"defenderId", defender["id"]},
+                         {"replayId", replayId},
+                         {"isHero", hero},
+                         {"win", win},
+                         {"points", win ? 20 : 0},
+                         {"fortificationPoints", 0}});
+}
+
+/// A past day's log: a hero battle fought both ways with its replay, two slots taken empty, and a companion's
+/// titans against a rival's.
 Json sampleDay(Call& call, const Json& clan, const Json& rival, int index) {
     const std::vector<std::string> members = clan["warriors"].asStrings();
     const std::vector<std::string> rivals = rival["warriors"].asStrings();
-    const Json attacker = userOf(call, members[static_cast<size_t>(index) % members.size()]);
-    const Json defender = userOf(call, rivals[static_cast<size_t>(index) % rivals.size()]);
+    const auto pick = [&](const std::vector<std::string>& ids, int n) {
+        return userOf(call, ids[static_cast<size_t>(n) % ids.size()]);
+    };
+    const Json attacker = pick(members, index);
+    const Json defender = pick(rivals, index);
     Json slot = Json::object({{"userId", defender["id"]}, {"units", teamUnits(call, defender, HEROES)}});
     Json record;
     const bool win = battleOf(call, attacker, slot, HEROES, record).asBool();
     const std::string replayId = record["id"].asString();
-    const Json attack = Json::array({Json::object({{"slotId", 1},
-                                                   {"attackerId", attacker["id"]},
-                                                   {"defenderId", defender["id"]},
-                                                   {"replayId", replayId},
-                                                   {"isHero", true},
-                                                   {"win", win},
-                                                   {"points", win ? 20 : 0},
-                                                   {"fortificationPoints", 0}}),
-                                     Json::object({{"slotId", 5},
-                                                   {"attackerId", attacker["id"]},
-                                                   {"wasEmpty", true},
-                                                   {"points", 20},
-                                                   {"fortificationPoints", 0}}),
-                                     Json::object({{"slotId", 6},
-                                                   {"attackerId", attacker["id"]},
-                                                   {"wasEmpty", true},
-                                                   {"points", 20},
-                                                   {"fortificationPoints", 0}})});
-    const Json defence = Json::array({Json::object({{"slotId", 2},
-                                                    {"attackerId", defender["id"]},
-                                                    {"defenderId", attacker["id"]},
-                                                    {"replayId", replayId},
-                                                    {"isHero", true},
-                                                    {"win", !win},
-                                                    {"points", win ? 0 : 20},
-                                                    {"fortificationPoints", 0}})});
-    return Json::object({{"attack", attack}, {"defence", defence}, {"replays", Json::array({replayId})}});
+    Json attack = Json::array({battleRow(1, attacker, defender, replayId, true, win)});
+    for (const int empty : {5, 6})
+        attack.push(Json::object({{"slotId", empty},
+                                  {"attackerId", attacker["id"]},
+                                  {"wasEmpty", true},
+                                  {"points", 20},
+                                  {"fortificationPoints", 0}}));
+    const Json defence = Json::array({battleRow(2, defender, attacker, replayId, true, !win)});
+    std::vector<std::string> replays{replayId};
+    if (const std::vector<std::string> companions = companionsOf(call, clan); !companions.empty()) {
+        const Json titans = pick(companions, index);
+        const Json target = pick(rivals, index + 1);
+        slot = Json::object({{"userId", target["id"]}, {"units", teamUnits(call, target, TITANS)}});
+        const bool won = battleOf(call, titans, slot, TITANS, record).asBool();
+        replays.push_back(record["id"].asString());
+        attack.push(battleRow(4, titans, target, replays.back(), false, won));
+    }
+    return Json::object({{"attack", attack}, {"defence", defence}, {"replays", replays}});
 }
 
 void arrangeVeteranWar(Call& call) {

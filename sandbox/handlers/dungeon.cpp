@@ -1,4 +1,5 @@
 #include "base/collections.h"
+#include "base/numbers.h"
 #include "sandbox/battles.h"
 #include "sandbox/clans.h"
 #include "sandbox/economy.h"
@@ -363,7 +364,7 @@ Json dungeonSaveProgress(Call& call) {
 }
 
 /// The veteran is on floor 13, past the first lever (which captured the entrance of floor 1), with two heroes
-/// hurt and one fallen.
+/// hurt and one fallen. Their health is a share of their own full health, which the battle starts them from.
 void placeVeteran(Call& call, Profile profile) {
     if (profile != Profile::Veteran)
         return;
@@ -372,10 +373,18 @@ void placeVeteran(Call& call, Profile profile) {
         .set("respawnFloor", 1)
         .set("maxFloorReached", 13)
         .set("maxFloorPassed", 12);
+    const Json full = fullHp(call, battleTeam(call, call.player, {1, 2, 3}), "tower");
     Json heroes = dungeon.objectAt("states").objectAt("heroes");
-    heroes.set("1", Json::object({{"hp", 3200}, {"maxHp", 9000}, {"energy", 400}, {"isDead", false}}));
-    heroes.set("3", Json::object({{"hp", 0}, {"maxHp", 8000}, {"energy", 0}, {"isDead", true}}));
-    heroes.set("2", Json::object({{"hp", 5100}, {"maxHp", 7000}, {"energy", 650}, {"isDead", false}}));
+    const auto wound = [&](const std::string& id, double share, int energy) {
+        const int maxHp = full[id].asInt();
+        heroes.set(id, Json::object({{"hp", toInt32(maxHp * share)},
+                                     {"maxHp", maxHp},
+                                     {"energy", energy},
+                                     {"isDead", share <= 0}}));
+    };
+    wound("1", 0.35, 400);
+    wound("2", 0.75, 650);
+    wound("3", 0, 0);
 }
 
 } // namespace

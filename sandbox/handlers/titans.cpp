@@ -45,11 +45,15 @@ void usePotions(Call& call, Json titan) {
     addExperience(call, titan, drinkPotions(call, "titanExperience"));
 }
 
-/// The veteran owns all titans but the last, and has the stones to summon that and to evolve some others. His
-/// spirits sleep: an awake one would win him the titans' floor of the clan dungeon that he loses.
+/// The veteran owns all titans but the last, and has the stones to summon that and to evolve some others. As
+/// a player who has had titans of every element for a while, he has awakened all three spirits, the one of
+/// the element he fights with most the furthest.
 void startTitans(Call& call, Profile profile) {
     if (profile == Profile::New)
         return;
+    call.player.set("titanSpirits", Json::object({{"water", Json::object({{"level", 30}, {"star", 3}})},
+                                                  {"fire", Json::object({{"level", 24}, {"star", 2}})},
+                                                  {"earth", Json::object({{"level", 18}, {"star", 2}})}}));
     std::vector<int> ids;
     for (const Json& titan : call.lib()["titan"].items())
         if (titan["isPlayable"])

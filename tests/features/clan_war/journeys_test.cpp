@@ -428,6 +428,15 @@ TEST_F(ClanWarJourneys, TheLogShowsPastDaysAndTheirBattles) {
     const std::string battle = topWindowName();
     waitUntil([] { return topWindowName() == "clan_war_day_log"; }, 600000);
     EXPECT_EQ(battle, "BattleScreen");
+    // A companion's titans fought that day as well, and their battle can be watched too.
+    EXPECT_TRUE(showsText("Titans"));
+    std::vector<DisplayObject*> replays;
+    std::ranges::copy_if(shownObjects(stage()), std::back_inserter(replays),
+                         [](DisplayObject* object) { return object->name() == "button_replay"; });
+    ASSERT_EQ(replays.size(), 2u);
+    tap(pathOf(*replays.back()));
+    waitUntil([] { return topWindowName() == "BattleScreen"; });
+    waitUntil([] { return topWindowName() == "clan_war_day_log"; }, 600000);
     tapText("Share");
     settle();
     EXPECT_NE(topWindowName(), "clan_war_day_log");

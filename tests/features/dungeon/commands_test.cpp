@@ -111,6 +111,7 @@ TEST_F(DungeonCommands, AFloorReachedWithoutTitansFieldsTeamsOnceTheyCome) {
 // A battle is judged by its replay: a claimed victory that the replay does not give counts as none.
 TEST_F(DungeonCommands, AClaimedVictoryIsRejectedAndChangesNothing) {
     readDungeon();
+    const int hurt = dungeon().teamState_heroes->getHeroState(1)->hp;
     onServer([this](sandbox::Call& call) {
         sandbox::Call start(call.batch(), "dungeonStartBattle",
                             Json::parse(R"({"heroes": [1, 2], "teamNum": 1})"));
@@ -123,7 +124,7 @@ TEST_F(DungeonCommands, AClaimedVictoryIsRejectedAndChangesNothing) {
     EXPECT_FALSE(end->success());
     EXPECT_FALSE(end->reward());
     EXPECT_EQ(dungeon().floor().value(), 13);
-    EXPECT_EQ(dungeon().teamState_heroes->getHeroState(1)->hp, 3200) << "the wounds stay as they were";
+    EXPECT_EQ(dungeon().teamState_heroes->getHeroState(1)->hp, hurt) << "the wounds stay as they were";
     EXPECT_EQ(clan().dungeonActivityPoints.value(), titanite);
     EXPECT_EQ(serverPlayer()["dungeon"]["floorNumber"].asInt(), 13);
     EXPECT_THAT(takeErrors(), testing::Each("CommandDungeonEndBattle"));

@@ -10,7 +10,9 @@
 #include "game/data/data_storage.h"
 #include "game/player/player.h"
 #include "game/server/account/account_manager.h"
+#include "sandbox/battles.h"
 #include "sandbox/registry.h"
+#include "sandbox/units.h"
 #include "support/client/player_driver.h"
 
 namespace velmora::test {
@@ -166,7 +168,14 @@ TEST_F(DungeonModel, TheVeteranComesBackInOnFloorThirteenWithHurtHeroes) {
     EXPECT_EQ(dungeon.respawnFloor().value(), 1);
     EXPECT_EQ(dungeon.findNextNotCapturedSaveLeverFloor(), 20);
     EXPECT_TRUE(dungeon.teamState_heroes->isDead(3));
-    EXPECT_EQ(dungeon.teamState_heroes->getHeroState(1)->hp, 3200);
+    // His wounds are shares of the full health that a battle starts him from, which his bars show.
+    int fullHp = 0;
+    onServer([&](sandbox::Call& call) {
+        fullHp = sandbox::fullHp(call, sandbox::battleTeam(call, call.player, {1}), "tower")["1"].asInt();
+    });
+    const TowerHeroState* hurt = dungeon.teamState_heroes->getHeroState(1);
+    EXPECT_EQ(hurt->maxHp, fullHp);
+    EXPECT_NEAR(static_cast<double>(hurt->hp) / fullHp, 0.35, 0.01);
     ASSERT_TRUE(dungeon.currentFloor()->enemy_1());
     EXPECT_EQ(dungeon.currentFloor()->state_battle.value(), DungeonFloorBattleState::BATTLE_CAN_START);
 

@@ -99,6 +99,21 @@ TEST_F(Titans, ExperienceOverTwoLevelsRaisesBothAtOnceAndTellsOfItOnce) {
     EXPECT_EQ(heard, "exp ");
 }
 
+// A player of the veteran's level has awakened his spirits: every titan he owns comes with the one of its
+// element, the water spirit the furthest.
+TEST_F(Titans, TheVeteransTitansComeWithTheSpiritOfTheirElement) {
+    login(Profile::Veteran);
+    std::map<std::string, int> levels;
+    for (const auto& titan : player().titans->getList()) {
+        const battle::ElementStats& spirit = titan->raw().element;
+        EXPECT_GT(spirit.elementSpiritStars, 0) << titan->id();
+        EXPECT_GT(spirit.elementSpiritPower, 0) << titan->id();
+        levels[titan->titan()->details.element] = spirit.elementSpiritLevel;
+    }
+    EXPECT_EQ(levels.size(), 3u);
+    EXPECT_EQ(std::ranges::max_element(levels, {}, &decltype(levels)::value_type::second)->first, "water");
+}
+
 // Another player's titan is worth what the server says, whatever its stats.
 TEST_F(Titans, ARecordsTitanHasThePowerOfItsRecord) {
     start(16);
