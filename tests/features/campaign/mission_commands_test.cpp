@@ -10,6 +10,7 @@
 #include "features/heroes/model/player_hero_data.h"
 #include "features/heroes/model/unit_description.h"
 #include "features/teams/model/team_resolver.h"
+#include "features/tower/model/player_tower.h"
 #include "game/config/settings.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
@@ -62,25 +63,30 @@ TEST_F(MissionCommands, AStartPaysItsTryAndOnlyAWinPaysTheRest) {
     expectModelMatchesFreshLogin();
 }
 
-// A newcomer who wins each mission of the first world once stands at the level that opens the second when its
-// boss falls, whatever quests he leaves uncollected: the wins alone carry him there, and not sooner. His
-// heroes are made strong enough to win at once, as the team's experience does not depend on them.
-TEST_F(MissionCommands, TheFirstWorldsWinsBringANewcomerToTheSecondWorldsLevel) {
+// A newcomer who wins each mission of the first two worlds once stands at the level that opens the next world
+// when a world's boss falls, whatever quests he leaves uncollected: the wins alone carry him there, and not
+// sooner. His heroes are made strong enough to win at once, as the team's experience does not depend on them.
+TEST_F(MissionCommands, EachWorldsWinsBringANewcomerToTheNextWorldsLevel) {
     login();
     arrange([](sandbox::Call& call) {
         for (int id : {1, 2, 3, 4})
             call.player.objectAt("heroes").set(id, sandbox::makeUnit(call, id, 30, 2, 4));
     });
-    const int opening = DataStorage::world().getById(2)->teamLevel;
-    for (int id = 1; id <= 10; ++id) {
-        SCOPED_TRACE(id);
-        EXPECT_LT(player().teamLevel(), opening);
-        GamePopupManager::closeAll();
-        fightToTheEnd(start(id));
-        ASSERT_EQ(topWindowName(), "MissionRewardPopup");
+    for (int world : {2, 3}) {
+        const int opening = DataStorage::world().getById(world)->teamLevel;
+        for (int id = (world - 2) * 10 + 1; id <= (world - 1) * 10; ++id) {
+            SCOPED_TRACE(id);
+            EXPECT_LT(player().teamLevel(), opening);
+            GamePopupManager::closeAll();
+            fightToTheEnd(start(id));
+            ASSERT_EQ(topWindowName(), "MissionRewardPopup");
+        }
+        EXPECT_EQ(player().teamLevel(), opening);
+        EXPECT_EQ(missions().getNextPlayableMission()->id, unsigned((world - 1) * 10 + 1));
     }
-    EXPECT_EQ(player().teamLevel(), opening);
-    EXPECT_EQ(missions().getNextPlayableMission()->id, 11u);
+    // The tower opened on the way; its climb loads when its window first opens, as a fresh login's does.
+    player().tower->initRequest();
+    settle();
     expectModelMatchesFreshLogin();
 }
 

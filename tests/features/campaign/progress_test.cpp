@@ -230,8 +230,9 @@ TEST_F(MissionProgress, ATeamJustAtAWorldsLevelWinsItsFirstMissions) {
 }
 
 // The second world against the first world's five heroes as a newcomer brings them, mission by mission at
-// the team level that its first wins bring: in green they win each normal mission, and the Clockwork Chapel
-// and the boss once they have grown a level or two; as they were summoned they lose both.
+// the team level that its first wins bring: in green they win each normal mission, the Clockwork Chapel at
+// the level that they meet it with and the boss a level or two later; as they were summoned they lose both
+// there.
 TEST_F(MissionProgress, ANewcomersGreenTeamWinsTheSecondWorldAsItGrows) {
     login();
     struct Case {
@@ -241,7 +242,7 @@ TEST_F(MissionProgress, ANewcomersGreenTeamWinsTheSecondWorldAsItGrows) {
         bool wins;
     };
     const Case cases[] = {{13, 10, 2, true},  {14, 10, 2, true}, {16, 10, 2, true},
-                          {17, 10, 2, false}, {17, 13, 2, true}, {17, 13, 1, false},
+                          {17, 10, 2, false}, {17, 15, 2, true}, {17, 15, 1, false},
                           {19, 12, 2, true},  {20, 12, 2, true}, {20, 13, 1, false}};
     const std::vector<int> team = {1, 2, 3, 4, 9};
     onServer([&](sandbox::Call& call) {
