@@ -5,6 +5,7 @@
 #include "display/screen.h"
 #include "display/text/text_block.h"
 #include "display/texture_page.h"
+#include "support/base/temp_dir.h"
 #include "support/display/stage_fixture.h"
 
 #include <gmock/gmock.h>
@@ -28,6 +29,16 @@ int countPixels(const Bitmap& bitmap, const Rect& area, Color color) {
         for (int x = int(area.x); x < area.right(); ++x)
             count += isNear(bitmap.pixel(x, y), color);
     return count;
+}
+
+/// The picture as the bytes of a PNG file.
+std::vector<std::uint8_t> pngOf(const Bitmap& bitmap) {
+    // A folder of its own, not the gallery's, whose pictures are there to be looked at.
+    const TempDir folder;
+    const std::string path = folder.path() + "/picture.png";
+    bitmap.savePng(path);
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
 }
 
 /// Red, 12 square, around a green middle of 4, in an atlas that is blue elsewhere.
@@ -303,11 +314,7 @@ TEST_F(Rendering, AnObjectCanBeDrawnToABitmapOfItsOwn) {
 
 TEST_F(Rendering, APictureReadsBackAndACorruptOneIsAnError) {
     addQuad(group, {0, 0, 10, 10}, 0x123456);
-    // Not among the gallery's pictures, which are there to be looked at.
-    const std::string path = testing::TempDir() + "display_round_trip.png";
-    picture()->savePng(path);
-    std::ifstream file(path, std::ios::binary);
-    const std::vector<std::uint8_t> png(std::istreambuf_iterator<char>(file), {});
+    const std::vector<std::uint8_t> png = pngOf(*picture());
     EXPECT_EQ(Bitmap::decode(png)->pixel(5, 5), 0xFF123456);
     for (const std::size_t length : {std::size_t(0), std::size_t(3), std::size_t(20), png.size() / 2})
         EXPECT_THROW(Bitmap::decode(std::span(png).first(length)), GraphicsError) << length;
@@ -355,10 +362,7 @@ TEST_F(Rendering, APackedPictureKeepsEveryAlphaOfClearOpaqueAndMixedTiles) {
     drawn.fillRect({16, 0, 5, 21}, 0x80102030);
     for (int x = 0; x < 37; ++x)
         drawn.setPixel(x, 20, std::uint32_t(x * 7) << 24 | 0x405060);
-    const std::string path = testing::TempDir() + "display_alpha_tiles.png";
-    drawn.savePng(path);
-    std::ifstream file(path, std::ios::binary);
-    const std::vector<std::uint8_t> png(std::istreambuf_iterator<char>(file), {});
+    const std::vector<std::uint8_t> png = pngOf(drawn);
 
     const Ref<Bitmap> packed = Bitmap::decodeLater(png);
     for (int y = -1; y <= 21; ++y)

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
@@ -34,6 +35,9 @@ inline PlayerDriver& loggedIn(const std::function<void(PlayerDriver&)>& prepare 
         if (prepare)
             started->prepareDevice = [started, prepare](Platform&) { prepare(*started); };
         started->login(Profile::Veteran);
+        // The client is left alive to the end of the process, which the fuzzer reaches through exit(); its
+        // device folder, some 20 MB, would outlast every run.
+        std::atexit([] { std::filesystem::remove_all(client->deviceDirectory()); });
         return started;
     }();
     return *client;
