@@ -171,13 +171,17 @@ TEST_F(MissionCommands, ARaidCostsEveryRunAndRaidTicketsBelowVip) {
     EXPECT_TRUE(withVip.inventoryCollection.toArray().empty());
 }
 
+// Each run brings the team as much experience as the energy it costs: the mission's own came with its first
+// win.
 TEST_F(MissionCommands, ARaidListsEachRunAndTakesThemAll) {
     login(Profile::Veteran);
     const int stamina = player().stamina();
     const IntProperty& clanActivity = player().clan->clan()->activityPoints;
     const int activity = clanActivity.value();
-    const Ref<CommandMissionRaid> raid = complete(commands().missionRaid(mission(1), 3));
-    EXPECT_EQ(raid->rewardList().size(), 3u);
+    const Ref<CommandMissionRaid> raid = complete(commands().missionRaid(mission(18), 3));
+    ASSERT_EQ(raid->rewardList().size(), 3u);
+    for (const RewardData& run : raid->rewardList())
+        EXPECT_EQ(run.experience, 6);
     EXPECT_EQ(player().stamina(), stamina - 18);
     EXPECT_EQ(network().calls("playable_getAvailable").size(), 2u);
     // The energy spent counts for the clan, as the raid's own row says.
