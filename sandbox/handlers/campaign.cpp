@@ -96,10 +96,12 @@ int staminaOf(const Json& mission) {
            mission["normalMode"]["tryCost"]["stamina"].asInt();
 }
 
-/// One run's reward: the mission's own, and what its enemies drop.
+/// One run's reward: the mission's own, and what its enemies drop. The mission's team experience comes with
+/// its first win; every run brings as much as the energy it costs, so raids do not outrun the next world's
+/// wins.
 Json runReward(Call& call, const Json& mission, bool firstWin) {
     Json reward = mission["normalMode"]["reward"].clone();
-    reward.set("experience", reward["experience"].asInt() + staminaOf(mission));
+    reward.set("experience", (firstWin ? reward["experience"].asInt() : 0) + staminaOf(mission));
     for (const Json& wave : mission["normalMode"]["waves"].items())
         for (const Json& enemy : wave["enemies"].items())
             for (const Json& drop : enemy["drop"].items())

@@ -252,7 +252,9 @@ TEST_F(CampaignJourney, ANewPlayerRaidsWithATicketAndIsToldWhenNoneIsLeft) {
     tap("world_1/minor$0");
     tap("button_raid");
     EXPECT_EQ(topWindowName(), "message_popup");
-    EXPECT_TRUE(showsText("You are out of raid tickets. Fight the mission instead to win its loot."));
+    EXPECT_TRUE(
+        showsText("You are out of raid tickets. The merchant and the cinema sell them, and daily rewards "
+                  "bring some; or fight the mission to win its loot."));
     EXPECT_EQ(network().calls("missionRaid").size(), raids);
     EXPECT_EQ(player().stamina(), stamina);
 }

@@ -65,12 +65,15 @@ TEST_F(MissionCommands, AStartPaysItsTryAndOnlyAWinPaysTheRest) {
 
 // A newcomer who wins each mission of the first two worlds once stands at the level that opens the next world
 // when a world's boss falls, whatever quests he leaves uncollected: the wins alone carry him there, and not
-// sooner. His heroes are made strong enough to win at once, as the team's experience does not depend on them.
+// sooner. His heroes are made strong enough by their stars and colour to win at once, from the first level,
+// as the team's experience does not depend on them; the second world's wins bring them up to the team's
+// level.
 TEST_F(MissionCommands, EachWorldsWinsBringANewcomerToTheNextWorldsLevel) {
     login();
-    arrange([](sandbox::Call& call) {
-        for (int id : {1, 2, 3, 4})
-            call.player.objectAt("heroes").set(id, sandbox::makeUnit(call, id, 30, 2, 4));
+    const std::vector<int> team = {1, 2, 3, 4};
+    arrange([&](sandbox::Call& call) {
+        for (int id : team)
+            call.player.objectAt("heroes").set(id, sandbox::makeUnit(call, id, 1, 5, 8));
     });
     for (int world : {2, 3}) {
         const int opening = DataStorage::world().getById(world)->teamLevel;
@@ -84,6 +87,8 @@ TEST_F(MissionCommands, EachWorldsWinsBringANewcomerToTheNextWorldsLevel) {
         EXPECT_EQ(player().teamLevel(), opening);
         EXPECT_EQ(missions().getNextPlayableMission()->id, unsigned((world - 1) * 10 + 1));
     }
+    for (int id : team)
+        EXPECT_EQ(player().heroes->getById(id)->levelNumber(), player().teamLevel()) << "hero " << id;
     // The tower opened on the way; its climb loads when its window first opens, as a fresh login's does.
     player().tower->initRequest();
     settle();
@@ -171,13 +176,17 @@ TEST_F(MissionCommands, ARaidCostsEveryRunAndRaidTicketsBelowVip) {
     EXPECT_TRUE(withVip.inventoryCollection.toArray().empty());
 }
 
+// Each run brings the team as much experience as the energy it costs: the mission's own came with its first
+// win.
 TEST_F(MissionCommands, ARaidListsEachRunAndTakesThemAll) {
     login(Profile::Veteran);
     const int stamina = player().stamina();
     const IntProperty& clanActivity = player().clan->clan()->activityPoints;
     const int activity = clanActivity.value();
-    const Ref<CommandMissionRaid> raid = complete(commands().missionRaid(mission(1), 3));
-    EXPECT_EQ(raid->rewardList().size(), 3u);
+    const Ref<CommandMissionRaid> raid = complete(commands().missionRaid(mission(18), 3));
+    ASSERT_EQ(raid->rewardList().size(), 3u);
+    for (const RewardData& run : raid->rewardList())
+        EXPECT_EQ(run.experience, 6);
     EXPECT_EQ(player().stamina(), stamina - 18);
     EXPECT_EQ(network().calls("playable_getAvailable").size(), 2u);
     // The energy spent counts for the clan, as the raid's own row says.
