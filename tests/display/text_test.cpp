@@ -47,6 +47,27 @@ TEST(TextLayout, WrapsAndMeasures) {
     }
 }
 
+// A last word is not left alone on its line while narrower lines, as many, can give it company.
+TEST(TextLayout, ALastWordTakesCompanyFromTheLineBefore) {
+    const struct {
+        const char* text;
+        Point size;
+        const char* why;
+    } cases[] = {
+        {"aa bb cc dd", {50, 40}, "narrower lines of the same count: aa bb / cc dd"},
+        {"aaaaaaa b", {70, 40}, "no narrower two lines hold it: the breaks stay"},
+        {"abcdefghij", {80, 40}, "a word broken where it has no blank is no lone word"},
+        {"aa bb cc\ndd", {80, 40}, "a line of its own by a line break"},
+    };
+    auto block = make<BitmapText>(BitmapTextFormat{makeBlockFont()});
+    block->setWordWrap(true);
+    block->setMaxWidth(80);
+    for (const auto& [text, size, why] : cases) {
+        block->setText(text);
+        EXPECT_EQ(block->textSize(), size) << text << ": " << why;
+    }
+}
+
 TEST(TextLayout, TruncatesOnlyWhatDoesNotFit) {
     auto block = make<BitmapText>(BitmapTextFormat{.font = makeBlockFont(), .size = 10}, "abcdefgh");
     block->setTruncationText("...");

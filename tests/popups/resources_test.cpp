@@ -120,6 +120,28 @@ TEST_F(Resources, ANewListIsNotWrappedByTheRowsOfTheOneBefore) {
     EXPECT_EQ(list->numChildren(), 1);
 }
 
+// A window that shortens once it has loaded moves its top down, and its panels no longer need to squeeze
+// between its ribbon and its close button.
+TEST_F(Resources, TheRowsAreLaidOutAgainWhenTheWindowChangesItsSize) {
+    auto* window = stage().add<LayoutGroup>(Layout::vertical(0));
+    window->addChild(make<Quad>(800, 560, 0x203050));
+    window->setPosition(168, 30);
+    auto* list = stage().add<PopupResourceList>();
+    list->keepClearOf(window);
+    const auto panels = make<ResourcePanelValueObjectGroup>(GameModel::player());
+    for (const char* ident : {"arena", "tower", "boss", "guild"})
+        panels->require_item(coin(ident));
+    list->setResourceList(panels);
+    frames();
+    ASSERT_GT(list->numChildren(), 1) << "squeezed beside the tall window's close button";
+
+    window->removeChildren(true);
+    window->addChild(make<Quad>(800, 390, 0x203050));
+    window->setPosition(168, 125);
+    frames();
+    EXPECT_EQ(list->numChildren(), 1) << "one row above the shorter window";
+}
+
 TEST_F(Resources, APanelTakesTouchesAcrossItsPlate) {
     // The theme's panel has no hit zone of its own, so this one is sketched.
     ClipBuilder clips;

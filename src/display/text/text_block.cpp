@@ -10,6 +10,8 @@ namespace {
 
 /// A text given exactly its measured width must not wrap over a rounding error.
 constexpr double WIDTH_TOLERANCE = 1e-6;
+/// Halvings of the width in which a last word left alone looks for company; the last is under a pixel.
+constexpr int NARROWING_STEPS = 12;
 
 bool isBlank(char32_t character) {
     return character == ' ' || character == '\t';
@@ -97,7 +99,46 @@ TextBlock::LineBreak TextBlock::findLineBreak(std::size_t begin, double limit) c
 }
 
 void TextBlock::breakLines(double limit) const {
+    breakLinesAt(limit);
+    if (limit >= UNLIMITED || !endsWithLoneWord())
+        return;
+    // The lines narrow as far as they can without becoming more or breaking a word, which brings the last
+    // word company from the line before; where even that leaves it alone, the text keeps its first breaks.
+    const std::size_t count = _layout.lines.size();
+    const std::size_t broken = wordsBroken();
+    double wide = limit;
+    double narrow = 0;
+    for (int step = 0; step < NARROWING_STEPS; ++step) {
+        const double middle = (wide + narrow) / 2;
+        breakLinesAt(middle);
+        (_layout.lines.size() == count && wordsBroken() == broken ? wide : narrow) = middle;
+    }
+    breakLinesAt(wide);
+    if (endsWithLoneWord())
+        breakLinesAt(limit);
+}
+
+bool TextBlock::endsWithLoneWord() const {
     const std::u32string_view text = _layout.characters;
+    const std::vector<Line>& lines = _layout.lines;
+    if (lines.size() < 2)
+        return false;
+    const Line& last = lines.back();
+    const bool wrappedAtBlank = isBlank(text[lines[lines.size() - 2].end]);
+    const std::u32string_view word = text.substr(last.begin, last.end - last.begin);
+    return wrappedAtBlank && !word.empty() && std::ranges::none_of(word, isBlank);
+}
+
+std::size_t TextBlock::wordsBroken() const {
+    const std::u32string_view text = _layout.characters;
+    return static_cast<std::size_t>(std::ranges::count_if(_layout.lines, [text](const Line& line) {
+        return line.end < text.size() && !isBlank(text[line.end]) && !isLineBreak(text[line.end]);
+    }));
+}
+
+void TextBlock::breakLinesAt(double limit) const {
+    const std::u32string_view text = _layout.characters;
+    _layout.lines.clear();
     _layout.offsets.resize(text.size());
     for (std::size_t begin = 0; begin <= text.size();) {
         const auto [end, next] = findLineBreak(begin, limit);

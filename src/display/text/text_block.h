@@ -93,7 +93,13 @@ private:
     LineBreak findLineBreak(std::size_t begin, double limit) const;
     double caretX(const Line& line, std::size_t index) const;
     void truncate(double limit) const;
+    /// Breaks the lines at the limit, so that a last word does not stand alone on a line of its own.
     void breakLines(double limit) const;
+    void breakLinesAt(double limit) const;
+    /// Whether the last line is a single word that the line before wrapped down to it.
+    bool endsWithLoneWord() const;
+    /// How many lines end inside a word too long for them.
+    std::size_t wordsBroken() const;
 
     std::string _text;
     std::string _truncationText;

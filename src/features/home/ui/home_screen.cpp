@@ -50,7 +50,7 @@ void HomeScreen::dispose() {
 
 IExpectant HomeScreen::show() {
     // The same picture as behind a window, so that closing one and opening the next does not flicker.
-    _blockPreloader->setBgData({&popupTheme(), "dark_bg"});
+    _blockPreloader->setBgData({&popupTheme(), "city_back"});
     addChild(_blockPreloader->graphics());
     GameTimer::instance().oneFrameTimer.add(this, &HomeScreen::build);
     return Expectant::COMPLETED;

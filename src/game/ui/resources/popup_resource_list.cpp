@@ -209,13 +209,35 @@ void PopupResourceList::addPanel(Ref<ResourcePanelValueObject> entry) {
     panel->setData(entry);
     _panels[entry->item()] = panel;
 
+    putInRow(*panel->graphics());
+    initializer(*panel);
+}
+
+void PopupResourceList::putInRow(DisplayObject& panel) {
     if (_currentRow)
         _currentRow->validate();
-    const double room = rowRoom(panel->graphics()->height());
-    if (!_currentRow || _currentRow->width() + panel->graphics()->width() + PANEL_GAP > room)
+    const double room = rowRoom(panel.height());
+    if (!_currentRow || _currentRow->width() + panel.width() + PANEL_GAP > room)
         _currentRow = add<LayoutGroup>(Layout::horizontal(PANEL_GAP));
-    _currentRow->addChild(panel->graphics());
-    initializer(*panel);
+    _currentRow->addChild(&panel);
+}
+
+void PopupResourceList::reflow() {
+    std::vector<Ref<DisplayObject>> panels;
+    for (const Ref<DisplayObject>& row : children())
+        if (const auto* panelsOfRow = as<Sprite>(row))
+            std::ranges::copy(panelsOfRow->children(), std::back_inserter(panels));
+    if (panels.empty())
+        return place();
+    for (const Ref<DisplayObject>& row : children())
+        if (auto* panelsOfRow = as<Sprite>(row))
+            panelsOfRow->removeChildren();
+    removeChildren(true);
+    _currentRow = nullptr;
+    validate();
+    for (const Ref<DisplayObject>& panel : panels)
+        putInRow(*panel);
+    validate();
 }
 
 bool PopupResourceList::addPanelItem(const InventoryItemDescription* item) {
@@ -259,6 +281,8 @@ void PopupResourceList::clear() {
 }
 
 void PopupResourceList::dispose() {
+    if (auto* shaped = as<Control>(_window.get()))
+        shaped->signal_resize.removeAll(this);
     clear();
     factory = nullptr;
     LayoutGroup::dispose();
@@ -275,8 +299,14 @@ void PopupResourceList::setRightOffset(double offset) {
 }
 
 void PopupResourceList::keepClearOf(DisplayObject* window) {
+    if (auto* shaped = as<Control>(_window.get()))
+        shaped->signal_resize.removeAll(this);
     _window = window;
-    place();
+    // A window that changes its size after it has loaded, such as a list that shortens to its rows, moves its
+    // top, and the rows that kept clear of the old one are laid out again for the new.
+    if (auto* shaped = as<Control>(window))
+        shaped->signal_resize.add(this, &PopupResourceList::reflow);
+    reflow();
 }
 
 void PopupResourceList::resetOffsets() {

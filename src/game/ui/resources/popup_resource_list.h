@@ -131,6 +131,10 @@ protected:
 
 private:
     void addPanel(Ref<ResourcePanelValueObject> entry);
+    /// Puts the panel at the end of the last row, or of a new row where the last has no room for it.
+    void putInRow(DisplayObject& panel);
+    /// Lays the panels out in rows again, in their order, for the room that the window now leaves.
+    void reflow();
     void place();
     /// Where the panels must end to leave the window's close button free, and where its title ribbon ends.
     struct WindowTop {
