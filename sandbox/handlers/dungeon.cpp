@@ -364,10 +364,12 @@ Json dungeonSaveProgress(Call& call) {
 }
 
 /// The veteran is on floor 13, past the first lever (which captured the entrance of floor 1), with two heroes
-/// hurt and one fallen. Their health is a share of their own full health, which the battle starts them from.
+/// hurt and one fallen; he fought his last battle with the best five who still stood. Their health is a share
+/// of their own full health, which the battle starts them from.
 void placeVeteran(Call& call, Profile profile) {
     if (profile != Profile::Veteran)
         return;
+    saveTeam(call, "dungeon_hero", {1, 2, 4, 5, 9});
     Json dungeon = call.player.objectAt("dungeon");
     dungeon.set("floorNumber", 13)
         .set("respawnFloor", 1)

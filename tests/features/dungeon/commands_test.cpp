@@ -165,6 +165,32 @@ TEST_F(DungeonCommands, AnAutomaticVictoryCountsItsTitaniteForTheClan) {
     expectModelMatchesFreshLogin();
 }
 
+// The veteran's floor is one he can pass: the party he last fought with, wounds and all, wins it on auto, and
+// on the titans' floor above it his titans win too.
+TEST_F(DungeonCommands, TheVeteransPartyWinsHisFloorAndTheTitansTheFloorAbove) {
+    readDungeon();
+    const auto fight = [&](const std::vector<Ref<UnitEntry>>& team, const battle::BattleConfig& config) {
+        const Ref<CommandDungeonStartBattle> start = complete(commands().dungeonStartBattle(team, 1));
+        const auto run =
+            make<BattleInstantPlay>(start->battleInfo().clone(), BattlePresets(false, false, true, config));
+        run->start();
+        return complete(commands().dungeonEndBattle(run->result()))->victory();
+    };
+    std::vector<Ref<UnitEntry>> party;
+    for (const UnitDescription* hero : dungeon().getActiveHeroes(player()))
+        party.push_back(player().heroes->getById(hero->id));
+    ASSERT_EQ(party.size(), 5u);
+    EXPECT_TRUE(fight(party, *DataStorage::battleConfig().tower()));
+    readDungeon();
+    ASSERT_EQ(dungeon().floor().value(), 14);
+    ASSERT_TRUE(dungeon().currentFloorIsTitanBattle());
+    std::vector<Ref<UnitEntry>> titans;
+    for (const auto& titan : player().titans->getList())
+        if (titans.size() < 5)
+            titans.push_back(titan);
+    EXPECT_TRUE(fight(titans, *DataStorage::battleConfig().titan()));
+}
+
 // A save that fails gives the lever back, and the next floor change is a walk again.
 TEST_F(DungeonCommands, AFailedSaveGivesTheLeverBack) {
     arrange([](sandbox::Call& call) {
