@@ -8,6 +8,7 @@
 #include "features/dungeon/model/player_dungeon.h"
 #include "features/dungeon/ui/dungeon_screen.h"
 #include "features/heroes/model/player_hero_data.h"
+#include "features/teams/model/player_team_data.h"
 #include "features/titans/model/player_titan_data.h"
 #include "features/titans/model/titan_description.h"
 #include "features/titans/model/titan_entry.h"
@@ -166,7 +167,7 @@ TEST_F(DungeonCommands, AnAutomaticVictoryCountsItsTitaniteForTheClan) {
 }
 
 // The veteran's floor is one he can pass: the party he last fought with, wounds and all, wins it on auto, and
-// on the titans' floor above it his titans win too.
+// on the titans' floor above it the titans he saved for it win too.
 TEST_F(DungeonCommands, TheVeteransPartyWinsHisFloorAndTheTitansTheFloorAbove) {
     readDungeon();
     const auto fight = [&](const std::vector<Ref<UnitEntry>>& team, const battle::BattleConfig& config) {
@@ -185,9 +186,10 @@ TEST_F(DungeonCommands, TheVeteransPartyWinsHisFloorAndTheTitansTheFloorAbove) {
     ASSERT_EQ(dungeon().floor().value(), 14);
     ASSERT_TRUE(dungeon().currentFloorIsTitanBattle());
     std::vector<Ref<UnitEntry>> titans;
-    for (const auto& titan : player().titans->getList())
-        if (titans.size() < 5)
-            titans.push_back(titan);
+    for (const UnitDescription* titan :
+         player().heroes->teamData->getByDungeonElement("neutral").value_or(UnitList{}))
+        titans.push_back(player().titans->getById(titan->id));
+    ASSERT_EQ(titans.size(), 5u);
     EXPECT_TRUE(fight(titans, *DataStorage::battleConfig().titan()));
 }
 
