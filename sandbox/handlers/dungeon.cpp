@@ -7,6 +7,7 @@
 #include "sandbox/units.h"
 
 #include <algorithm>
+#include <map>
 
 // A player's "dungeon" holds "floorNumber", "respawnFloor", "maxFloorReached", "maxFloorPassed", the unit
 // states "states" ("heroes" and "titans" by unit id), "floorState" of the current floor ("open" or
@@ -364,10 +365,22 @@ Json dungeonSaveProgress(Call& call) {
 }
 
 /// The veteran is on floor 13, past the first lever (which captured the entrance of floor 1), with two heroes
-/// hurt and one fallen. Their health is a share of their own full health, which the battle starts them from.
+/// hurt and one fallen; he fought his last battle with the best five who still stood. Their health is a share
+/// of their own full health, which the battle starts them from. On the titans' floors he fought with his
+/// strongest titans of the element asked for, or with his strongest five for any.
 void placeVeteran(Call& call, Profile profile) {
     if (profile != Profile::Veteran)
         return;
+    saveTeam(call, "dungeon_hero", {1, 2, 4, 5, 9});
+    std::map<std::string, std::vector<int>> titans;
+    for (const Json& titan : strongestUnits(call, "titans", call.player["titans"].size())) {
+        const int id = titan["id"].asInt();
+        for (const std::string& element : {elementOf(call, id), std::string("neutral")})
+            if (titans[element].size() < TEAM_SIZE)
+                titans[element].push_back(id);
+    }
+    for (const auto& [element, team] : titans)
+        saveTeam(call, concat("dungeon_", element), team);
     Json dungeon = call.player.objectAt("dungeon");
     dungeon.set("floorNumber", 13)
         .set("respawnFloor", 1)

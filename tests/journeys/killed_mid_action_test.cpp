@@ -210,9 +210,13 @@ public:
         rest();
     }
     void waitForTheResult() {
-        // A raid's battle ends by itself on its reward window.
-        waitUntil([] { return !isBattleShown() || isShown("button_continue") || isShown("okButton"); },
-                  900000);
+        // A raid's battle ends by itself on its reward window; a dungeon's victory stands over its battle.
+        waitUntil(
+            [] {
+                return !isBattleShown() || isShown("button_continue") || isShown("okButton") ||
+                       isShown("button_ok");
+            },
+            900000);
     }
 };
 

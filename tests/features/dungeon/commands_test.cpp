@@ -8,6 +8,7 @@
 #include "features/dungeon/model/player_dungeon.h"
 #include "features/dungeon/ui/dungeon_screen.h"
 #include "features/heroes/model/player_hero_data.h"
+#include "features/teams/model/player_team_data.h"
 #include "features/titans/model/player_titan_data.h"
 #include "features/titans/model/titan_description.h"
 #include "features/titans/model/titan_entry.h"
@@ -163,6 +164,33 @@ TEST_F(DungeonCommands, AnAutomaticVictoryCountsItsTitaniteForTheClan) {
     EXPECT_EQ(clan().dungeonActivityPoints.value(), clanPoints);
     EXPECT_EQ(dungeon().floor().value(), 14) << "the floor moves after the automatic victory";
     expectModelMatchesFreshLogin();
+}
+
+// The veteran's floor is one he can pass: the party he last fought with, wounds and all, wins it on auto, and
+// on the titans' floor above it the titans he saved for it win too.
+TEST_F(DungeonCommands, TheVeteransPartyWinsHisFloorAndTheTitansTheFloorAbove) {
+    readDungeon();
+    const auto fight = [&](const std::vector<Ref<UnitEntry>>& team, const battle::BattleConfig& config) {
+        const Ref<CommandDungeonStartBattle> start = complete(commands().dungeonStartBattle(team, 1));
+        const auto run =
+            make<BattleInstantPlay>(start->battleInfo().clone(), BattlePresets(false, false, true, config));
+        run->start();
+        return complete(commands().dungeonEndBattle(run->result()))->victory();
+    };
+    std::vector<Ref<UnitEntry>> party;
+    for (const UnitDescription* hero : dungeon().getActiveHeroes(player()))
+        party.push_back(player().heroes->getById(hero->id));
+    ASSERT_EQ(party.size(), 5u);
+    EXPECT_TRUE(fight(party, *DataStorage::battleConfig().tower()));
+    readDungeon();
+    ASSERT_EQ(dungeon().floor().value(), 14);
+    ASSERT_TRUE(dungeon().currentFloorIsTitanBattle());
+    std::vector<Ref<UnitEntry>> titans;
+    for (const UnitDescription* titan :
+         player().heroes->teamData->getByDungeonElement("neutral").value_or(UnitList{}))
+        titans.push_back(player().titans->getById(titan->id));
+    ASSERT_EQ(titans.size(), 5u);
+    EXPECT_TRUE(fight(titans, *DataStorage::battleConfig().titan()));
 }
 
 // A save that fails gives the lever back, and the next floor change is a walk again.

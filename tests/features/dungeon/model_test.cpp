@@ -195,6 +195,9 @@ TEST_F(DungeonModel, ThePartyIsTheSavedTeamElseTheFirstLivingUnits) {
     login(Profile::Veteran);
     PlayerDungeonData& dungeon = *player().dungeon;
     dungeon.teamState_heroes->parse(Json::parse(R"({"8": {"hp": 0, "isDead": true}})"));
+    // The veteran's saved teams set aside.
+    for (const char* element : {"", "neutral", "earth", "fire", "water"})
+        player().heroes->teamData->saveTeamByDungeonElement({}, element);
     std::vector<int> living;
     for (const Ref<PlayerHeroEntry>& hero : player().heroes->getList())
         if (hero->id() != 8 && living.size() < 5)
