@@ -1,12 +1,16 @@
 // Feeds a logged-in client, in his clan, the answers about the war between servers: the first byte chooses
 // which, the war's brief state, the next war's defence, the war under way with both maps, the day's and the
 // whole tourney's standings, or the history of past wars. The rest, a JSON object, is laid over the sandbox's
-// own answer, each member naming a call and what to change in its response. A real answer follows, so that
-// each input starts from the same war. The client may refuse an answer; it must never crash.
+// own answer, each member naming a call and what to change in its response. The war, the tourney's standings
+// and the history are then shown in their windows: the war's map, the tables and the log. A real answer
+// follows, so that each input starts from the same war. The client may refuse an answer; it must never crash.
 
 #include "features/clan_war/model/war/clan_war_global_commands.h"
 #include "features/clan_war/model/war/clan_war_manager.h"
+#include "features/clan_war/ui/war/tables.h"
+#include "features/clan_war/ui/war/war_map.h"
 #include "game/core/game_core.h"
+#include "game/ui/popups/popup_manager.h"
 #include "support/client/time_skips.h"
 #include "tools/fuzz/logged_in.h"
 
@@ -45,9 +49,36 @@ const AnswerReader READERS[] = {
     [](PlayerDriver&) { return sendCommand<CommandClanWarGetHistory>(war()); },
 };
 
+/// Opens the window that shows what the reader took in, where it has one, and closes it again.
+void show(PlayerDriver& client, size_t reader) {
+    const auto open = [reader] {
+        switch (reader) {
+        case 2: openPopup<clan_war::ClanWarScreen>({}, ClanWarType::GLOBAL); return true;
+        case 4: make<ClanWarTablePopupMediator>(ClanWarType::GLOBAL)->open({}); return true;
+        case 5: make<ClanWarLogPopupMediator>(ClanWarType::GLOBAL)->open({}); return true;
+        default: return false;
+        }
+    };
+    bool opened = false;
+    Scheduler::instance().runTurn([&] { opened = open(); });
+    if (!opened)
+        return;
+    client.settle();
+    Scheduler::instance().runTurn([] { GamePopupManager::closeAll(); });
+    client.settle();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    askOneWithAnswerOverlaid(atWar(), READERS, data, size);
+    PlayerDriver& client = atWar();
+    if (size == 0)
+        return 0;
+    const size_t reader = data[0] % std::size(READERS);
+    // What an answer brought is shown before the real answer comes again.
+    askOneWithAnswerOverlaid(client, READERS, data, size, [&] {
+        show(client, reader);
+        askBy(client, READERS[reader]);
+    });
     return 0;
 }

@@ -408,5 +408,18 @@ TEST_F(BattleThreads, ABattleWhoseScriptsRefuseTheUnitsEndsWithAWordAndCountsAsA
     EXPECT_EQ(takeErrors(), std::vector<std::string>(2, "Battle:Failed")) << "each fault is told once";
 }
 
+TEST_F(BattleThreads, ABattleRefusedWhileSkippedToItsEndIsLeftWithoutOne) {
+    const auto thread = showBattle(*this, expectantOf(skirmish()));
+    for (battle::BattleHeroDescription* unit : thread->getBattles()[0]->battleData->attackers->heroes)
+        for (battle::BattleSkillDescription* skill : unit->skills)
+            skill->behaviorProvider = nullptr;
+    fightToTheEnd(*this);
+    EXPECT_TRUE(thread->disposed());
+    EXPECT_FALSE(thread->completed());
+    EXPECT_FALSE(isBattleShown());
+    EXPECT_TRUE(showsText("could not be fought"));
+    EXPECT_EQ(takeErrors(), std::vector<std::string>{"Battle:Failed"});
+}
+
 } // namespace
 } // namespace velmora::test

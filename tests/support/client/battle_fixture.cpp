@@ -63,11 +63,12 @@ void waitForBattleTime(TestClient& client, const BattleThread& thread, double se
 
 void fightToTheEnd(TestClient& client) {
     client.waitUntil(isBattleShown);
-    BattleThread& thread = *BattleScreen::instance().thread();
+    // Held, since a battle that the engine refuses on its way is left, and let go of, without an end.
+    const Ref<BattleThread> thread(BattleScreen::instance().thread());
     client.waitUntil([&] {
-        if (!thread.completed())
-            thread.fastCompleteBattle();
-        return thread.completed();
+        if (!thread->completed() && !thread->disposed())
+            thread->fastCompleteBattle();
+        return thread->completed() || thread->disposed();
     });
     client.settle();
 }

@@ -22,7 +22,8 @@ void waitForBattleTime(TestClient& client, const BattleThread& thread, double se
 /// player's own defence. False, and nothing sent, while no slot is ready or the defence is not loaded.
 bool attackTheGate(Player& player);
 
-/// Waits for a battle to be shown, then fights each of its waves to the end at once.
+/// Waits for a battle to be shown, then fights each of its waves to the end at once, or until the battle is
+/// left without one, as when the engine refuses it on its way.
 void fightToTheEnd(TestClient& client);
 
 /// Makes a thread in a turn of its own, as a game mode would, and waits until its first wave runs.
