@@ -702,14 +702,15 @@ void startArenas(Call& call, Profile profile) {
         return;
     Json classic = call.player.objectAt(CLASSIC.key);
     classic.set("heroes", Team{1, 2, 3, 4, 5}).set("best", VETERAN_BEST);
+    // He defends and attacks with his best fifteen, as a player of his standing does: the attack wins a
+    // series against the weakest rival offered, not the strongest.
+    const Json best = teamsJson({{1, 2, 3, 4, 5}, {81, 63, 9, 73, 10}, {64, 91, 19, 55, 82}});
     Json grand = call.player.objectAt(GRAND.key);
-    grand.set("heroes", teamsJson({{7, 8, 9, 10, 11}, {13, 14, 15, 16, 17}, {19, 20, 21, 22, 50}}))
+    grand.set("heroes", best.clone())
         .set("best", VETERAN_GRAND_BEST)
         .set("coin", 0)
         .set("coinTime", call.now - VETERAN_COIN_HOURS * HOUR);
-    // His attack is his best fifteen: it wins a series against the weakest rival offered, not the strongest.
-    call.player.objectAt("teams").set(
-        GRAND.key, teamsJson({{1, 2, 3, 4, 5}, {81, 63, 9, 73, 10}, {64, 91, 19, 55, 82}}));
+    call.player.objectAt("teams").set(GRAND.key, best);
     for (const auto& [arena, place] :
          {std::pair(CLASSIC, VETERAN_PLACE), std::pair(GRAND, VETERAN_GRAND_PLACE)}) {
         std::vector<std::string> ids = ranks(call, arena);

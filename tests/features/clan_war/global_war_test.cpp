@@ -372,6 +372,39 @@ TEST_F(GlobalClanWar, AnAttackLeftAfterItsFirstBattleIsSettledAtItsDeadline) {
     expectModelMatchesFreshLogin();
 }
 
+// A server whose finish still holds the attack past its deadline must not be asked in a loop: the client
+// asks once and waits for the war's next reset, whose brief info the sandbox answers with the attack settled.
+TEST_F(GlobalClanWar, AFinishWhoseAnswerStillHoldsTheAttackPastItsDeadlineIsNotAskedAgainAtOnce) {
+    becomeAChampionForTheNextWar();
+    ClanWarCurrentWar& war = model().getCurrentWar();
+    settle();
+    ClanWarSlot* target = heroSlotToAttack(war);
+    ASSERT_NE(target, nullptr);
+    service().attack(target->desc.id,
+                     unitsOf(model().nextWarDefence->getTeam(self(), UnitType::HERO).getTeams()));
+    fightToTheEnd(*this);
+    settle();
+    ClanWarCurrentBattle& battle = model().briefInfo->currentBattle();
+    ASSERT_TRUE(battle.haveBattle());
+    int finishes = 0;
+    server().registry().on(
+        "globalClanWarFinishBattles", [&, held = battle.battleConfig().clone()](auto& call) {
+            ++finishes;
+            const Json attack = Json::object({{"battle", held.clone()}, {"endTime", call.now - 60}});
+            return Json::object({{"briefInfo", Json::object({{"hasActiveWar", true}, {"attack", attack}})}});
+        });
+
+    wait(static_cast<int64_t>(battle.endTime() - static_cast<double>(serverNow())) * 1000 + 60000);
+    settle();
+    EXPECT_EQ(finishes, 1);
+    EXPECT_TRUE(battle.haveBattle());
+
+    core().clanWar->reset();
+    settle();
+    EXPECT_FALSE(battle.haveBattle());
+    EXPECT_EQ(finishes, 1);
+}
+
 TEST_F(GlobalClanWar, AnAttackUnderWayWhenTheClanDisbandsIsSettledAndTheWarGoesWithTheClan) {
     becomeAChampionForTheNextWar();
     ClanWarCurrentWar& war = model().getCurrentWar();

@@ -501,6 +501,32 @@ TEST_F(LeagueJourney, ThePeriodEndsTheHubAndTheNextStartOpensItAgain) {
     expectLeagueMatchesFreshLogin(*this);
 }
 
+// A server whose answer names a start already past must not be asked every second while the window waits.
+TEST_F(LeagueJourney, TheLockedHubAsksOnceForAStartThatThePastAnswerKeepsPast) {
+    login(Profile::Veteran);
+    bool pastStarts = false;
+    server().registry().afterCall([&](sandbox::Call& call) {
+        if (pastStarts && call.name == "arenaLeagueGetInfo")
+            call.response.set("nextStartTime", call.now - 60).set("nextEndTime", call.now - 30);
+    });
+    openHub();
+    Scheduler::instance().skip((model().getTimeLeft() + 1) * 1000);
+    rest();
+    GamePopupManager::closeAll();
+    pastStarts = true;
+    Scheduler::instance().skip((model().getTimeToStart() + 1) * 1000);
+    wait(ArenaController::VALIDATE_MODEL_MAX_TIME);
+    settle();
+    view().navigator->navigateTo("arena_main");
+    rest();
+    ASSERT_EQ(topWindowName(), "ArenaLockedWindow");
+    const size_t asked = network().calls("arenaLeagueGetInfo").size();
+
+    wait(30'000);
+    settle();
+    EXPECT_LE(network().calls("arenaLeagueGetInfo").size(), asked + 1);
+}
+
 } // namespace
 } // namespace velmora::test
 

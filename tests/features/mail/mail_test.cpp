@@ -28,6 +28,8 @@
 #include "support/client/player_driver.h"
 #include "support/client/time_skips.h"
 
+#include <algorithm>
+
 namespace velmora::test {
 namespace {
 
@@ -243,11 +245,16 @@ TEST_F(MailJourney, LettersAreReadCollectedAndCollectedAll) {
     GamePopupManager::closeAll();
     rest();
     tap("btn_mail");
-    EXPECT_EQ(rowTypes(), (std::vector<std::string>{"promoteGift"}));
+    // A promotion's gift and the Council's own letters, whose news would go unread, are read one by one.
+    std::vector<std::string> left = rowTypes();
+    std::ranges::sort(left);
+    EXPECT_EQ(left, (std::vector<std::string>{"admin", "mass", "promoteGift"}));
     EXPECT_FALSE(isShown("button_farm_all"));
-    read("promoteGift");
-    tap("button_farm_all");
-    tap("button_farm_all");
+    for (const char* type : {"promoteGift", "admin", "mass"}) {
+        read(type);
+        tap("button_farm_all");
+        tap("button_farm_all");
+    }
     EXPECT_TRUE(showsText("No new letters. Rewards from the arena, your clan and events arrive here."));
     EXPECT_EQ(serverLetters(serverPlayer()), 1) << "the ignored letter stays";
     expectModelMatchesFreshLogin();

@@ -268,6 +268,44 @@ TEST_F(ShopModels, AFailedRenewalIsTriedAgainAMinuteLater) {
     expectModelMatchesFreshLogin();
 }
 
+// A server whose answers name a refresh time already past must not be asked in a loop: the shop asks once at
+// once, once a minute later, and then waits for the next activation, which asks once again.
+TEST_F(ShopModels, AnAnswerWhoseRefreshTimeIsPastIsAskedForOnceAndThenWaits) {
+    Scheduler::instance().skip((merchant().getTimeLeft() - 2) * int64_t(1000));
+    settle();
+    core().shop->model->takeNextShop(ShopType::MERCHANT);
+    server().registry().on("shopGet", [](sandbox::Call& call) {
+        return Json::object({{"slots", Json::array()}, {"refreshTime", call.now - 60}});
+    });
+    const auto merchantCalls = [&] {
+        return std::ranges::count_if(network().calls("shopGet"), [&](const Json& args) {
+            return args["shopId"].asInt() == merchant().desc->id;
+        });
+    };
+    const auto before = merchantCalls();
+
+    Scheduler::instance().skip(3000);
+    settle();
+    EXPECT_EQ(merchantCalls(), before + 2) << "the renewal, and once more for the past time";
+    Scheduler::instance().skip(ShopController::RETRY_MS);
+    settle();
+    Scheduler::instance().skip(10 * ShopController::RETRY_MS);
+    settle();
+    EXPECT_EQ(merchantCalls(), before + 3);
+
+    Application::instance().signal_activate.dispatch();
+    settle();
+    Scheduler::instance().skip(10 * ShopController::RETRY_MS);
+    settle();
+    EXPECT_EQ(merchantCalls(), before + 5);
+
+    sandbox::registerShops(server().registry());
+    Application::instance().signal_activate.dispatch();
+    settle();
+    EXPECT_GT(merchant().getTimeLeft(), 0);
+    EXPECT_FALSE(merchant().getSlots().empty());
+}
+
 // The server names the call that it refused by its place in the batch: a shop asked for if it is open, which
 // hears the batch's failure first, does not read another shop's refusal under the same call name as its own
 // shop having closed. The batch fails as a whole, under the call that was refused.

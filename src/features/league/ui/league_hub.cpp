@@ -871,7 +871,8 @@ private:
         ArenaModel& model = arena().model();
         const int64_t left = model.getTimeToStart();
         clip->content->tf_timer->setText(clock(left));
-        // A start that is past already brings no timer: ask again, once, and open the hub on the answer.
+        // A start that is past already brings no timer: ask again, once, and open the hub on the answer. An
+        // answer whose start is past again is not asked for again, or the window would ask every second.
         if (left == 0 && !model.getIsActive() && !_refetched) {
             _refetched = true;
             model.invalidate.dispatch();
@@ -879,7 +880,7 @@ private:
                 if (arena().model().getIsActive())
                     onStart();
                 else
-                    _refetched = false;
+                    _refetched = arena().model().getTimeToStart() == 0;
             });
         }
     }

@@ -130,6 +130,7 @@ void ShopController::init() {
 void ShopController::reset() {
     _refreshTimers.clear();
     _prefetchTimers.clear();
+    _pastRenewals.clear();
     // An assortment fetched for the previous user must not replace this one's.
     _manager.model->dropNextShops();
     awaitRequirements();
@@ -162,6 +163,7 @@ void ShopController::closeUnavailable() {
             continue;
         _refreshTimers.erase(type);
         _prefetchTimers.erase(type);
+        _pastRenewals.erase(type);
         shop.reset();
         if (shop.desc)
             awaitRequirements(*shop.desc);
@@ -178,7 +180,8 @@ void ShopController::arm(ShopModel& shop) {
         return;
     const int timeLeft = shop.getTimeLeft();
     if (timeLeft == 0)
-        return renew(shop, false);
+        return renewPast(shop);
+    _pastRenewals.erase(shop.type);
     const Ref<ShopModel> held(&shop);
     _refreshTimers[shop.type].start(int64_t(timeLeft) * 1000, {this, [this, held] { renew(*held, false); }});
     if (_manager.model->nextShop(shop.type))
@@ -196,8 +199,11 @@ void ShopController::renew(ShopModel& shop, bool retry) {
     _refreshTimers.erase(shop.type);
     if (!_manager.utils->isShopAvailable(shop.type))
         return;
-    if (std::optional<NextShopData> next = _manager.model->takeNextShop(shop.type))
+    if (std::optional<NextShopData> next = _manager.model->takeNextShop(shop.type)) {
+        // Goods held ahead are no answer to a renewal: if they are past too, the shop is still asked for.
+        _pastRenewals.erase(shop.type);
         return shop.update(std::move(next->slots), next->refreshTime);
+    }
     const Ref<ShopModel> held(&shop);
     // One more try a minute later; after that the next activation renews the shop.
     auto retryLater = [this, held, retry] {
@@ -209,7 +215,21 @@ void ShopController::renew(ShopModel& shop, bool retry) {
     command->signal_soft_error.addOnce(this, retryLater);
 }
 
+/// A shop found past its refresh time is renewed at once. An answer whose refresh time is itself past would
+/// be asked for again at once, and again: such a shop is asked for once more a minute later, as after a
+/// failed renewal, and then waits for the next activation.
+void ShopController::renewPast(ShopModel& shop) {
+    const int renewals = _pastRenewals[shop.type]++;
+    if (renewals == 0)
+        return renew(shop, false);
+    if (renewals > 1)
+        return;
+    const Ref<ShopModel> held(&shop);
+    _refreshTimers[shop.type].start(RETRY_MS, {this, [this, held] { renew(*held, true); }});
+}
+
 void ShopController::renewAvailable() {
+    _pastRenewals.clear();
     for (const std::string& type : _manager.model->getShopsTypes())
         if (_manager.utils->isShopAvailable(type))
             arm(*_manager.model->getShopByType(type));

@@ -54,6 +54,7 @@ public:
 
 private:
     void renew(ShopModel& shop, bool retry);
+    void renewPast(ShopModel& shop);
     void renewAvailable();
     void awaitRequirements();
     void awaitRequirements(const ShopDescription& shop);
@@ -61,6 +62,8 @@ private:
     ShopManager& _manager;
     std::map<std::string, Timer, std::less<>> _refreshTimers;
     std::map<std::string, Timer, std::less<>> _prefetchTimers;
+    /// How often each shop has been found past its refresh time since it last had time left.
+    std::map<std::string, int, std::less<>> _pastRenewals;
 };
 
 /// Fetches an adventure's shop again when the player gets or evolves a hero that the shop sells, since its

@@ -284,6 +284,7 @@ void ClanWarController::init() {
 void ClanWarController::reset() {
     for (Timer* timer : {&_warStart, &_warEnd, &_lock, &_finish})
         timer->stop();
+    _finishAsked = false;
     _model.briefInfo->currentBattle().update.removeAll(this);
     GameModel::player().clan->ready().isReady(this, [this] { membersFromClan(); });
     _model.briefInfo->ready().isReady(this, [this] { startClock(); });
@@ -400,15 +401,20 @@ void ClanWarController::startClock() {
 void ClanWarController::checkBattle() {
     _finish.stop();
     const ClanWarCurrentBattle& battle = _model.briefInfo->currentBattle();
-    if (!battle.haveBattle())
+    if (!battle.haveBattle()) {
+        _finishAsked = false;
         return;
-    if (const double left = battle.endTime() - serverNow(); left > 0)
+    }
+    if (const double left = battle.endTime() - serverNow(); left > 0) {
+        _finishAsked = false;
         _finish.start(toMs(left), {this, &ClanWarController::finish});
-    else
+    } else if (!_finishAsked) {
         finish();
+    }
 }
 
 void ClanWarController::finish() {
+    _finishAsked = true;
     const Ref<BattleModel>& shown = core().battles->model().currentBattle;
     if (!shown) {
         _service.finishBattles();

@@ -198,6 +198,9 @@ private:
     Timer _warEnd;
     Timer _lock;
     Timer _finish;
+    /// The battle past its end has been asked to finish: an answer that still holds it waits for the next
+    /// reset.
+    bool _finishAsked = false;
 };
 
 } // namespace velmora::clan_war
