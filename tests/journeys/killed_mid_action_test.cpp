@@ -20,6 +20,8 @@
 #include "features/clan_war/model/war/clan_war_manager.h"
 #include "features/heroes/model/hero_description.h"
 #include "features/heroes/model/player_hero_data.h"
+#include "features/mail/model/mail_type.h"
+#include "features/mail/model/player_mail.h"
 #include "features/new_year/new_year_season.h"
 #include "features/new_year/ui/welcome_popup.h"
 #include "features/playables/model/playables.h"
@@ -47,6 +49,7 @@
 #include "sandbox/clan_war.h"
 #include "sandbox/economy.h"
 #include "sandbox/server.h"
+#include "sandbox/test_store.h"
 #include "sandbox/tower.h"
 #include "sandbox/units.h"
 #include "support/client/battle_fixture.h"
@@ -56,6 +59,8 @@
 #include "support/client/scripted_web_view.h"
 #include "support/client/time_skips.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <random>
 
 namespace velmora::test {
@@ -66,8 +71,8 @@ class Veteran;
 /// A moment of a flow: the player taps a part, and the call that it sends may be answered or not.
 struct Step {
     std::string path;
-    /// The call that gives or takes, whose answer the network may lose; the client is killed only in such
-    /// steps.
+    /// The call that gives or takes, or the address of the store that takes the payment, whose answer the
+    /// network may lose; the client is killed only in such steps.
     std::string grant = {};
     /// A battle follows the tap, and lasts about this long on auto.
     int battleMs = 0;
@@ -97,6 +102,18 @@ struct Flow {
     /// The flow gives and keeps nothing, as a friendly fight: a kill must leave the player as he was.
     bool keepsNothing = false;
 };
+
+/// The seed of the moments at which the client is killed: VELMORA_KILLED_SEED replays another run's, and CI
+/// keeps the fixed one.
+std::uint32_t killSeed() {
+    static const std::uint32_t seed = [] {
+        const char* chosen = std::getenv("VELMORA_KILLED_SEED");
+        const auto seed = chosen ? static_cast<std::uint32_t>(std::stoul(chosen)) : 20261229u;
+        std::fprintf(stderr, "killed mid action: seed %u (VELMORA_KILLED_SEED=%u replays it)\n", seed, seed);
+        return seed;
+    }();
+    return seed;
+}
 
 void PrintTo(const Flow& flow, std::ostream* out) {
     *out << flow.name;
@@ -227,11 +244,12 @@ protected:
         if (loseTheAnswer)
             player.network().inject(steps[last].grant, Fault::DropAnswer);
         // An earlier step may have sent the same call.
-        const size_t sent = player.network().calls(steps[last].grant).size();
+        const size_t sent = player.network().requests(steps[last].grant).size();
         player.press(steps[last]);
         // A battle's result goes out at its end.
         if (loseTheAnswer)
-            player.waitUntil([&] { return player.network().calls(steps[last].grant).size() > sent; }, 900000);
+            player.waitUntil([&] { return player.network().requests(steps[last].grant).size() > sent; },
+                             900000);
         player.wait(afterMs);
         player.kill();
         player.launch();
@@ -276,7 +294,8 @@ TEST_P(KilledMidAction, LosesNothingAndGivesNothingTwice) {
         return std::ranges::any_of(resting, [&](const Json& rest) { return rest.dump() == state.dump(); });
     };
 
-    std::mt19937 random(20261229);
+    SCOPED_TRACE(concat("VELMORA_KILLED_SEED=", killSeed()));
+    std::mt19937 random(killSeed());
     for (size_t step = 0; step < steps.size(); ++step) {
         if (steps[step].grant.empty())
             continue;
@@ -461,6 +480,20 @@ void arranged(Veteran& player) {
     GamePopupManager::closeAll();
 }
 
+/// The veteran's letter of the arena's reward opened, to be collected alone.
+void readTheArenasLetter(Veteran& player) {
+    for (const Ref<PlayerMailEntry>& letter :
+         player.player().mail->getFilteredList(IncludeMailTypeFilter({}, true)))
+        if (letter->type()->alias() == "arena")
+            return player.tap(concat("mail_", letter->id(), "/button_read"));
+    FAIL() << "no letter of the arena";
+}
+
+/// The start-up pack, which a code unlocks for the veteran long after his first days.
+void withTheStartUpPack(sandbox::Call& call) {
+    call.player.objectAt("bundles").objectAt(1).set("unlockedAt", call.now);
+}
+
 /// The league of the first fights, whose battles may be fought at once, in place of the veteran's.
 void inTheQualification(sandbox::Call& call) {
     call.player["league"].set("league", 1).set("group", 0);
@@ -616,14 +649,40 @@ INSTANTIATE_TEST_SUITE_P(Flows, KilledMidAction,
                                                {"cost_button_single", "chestBuy"},
                                                {"button_ok"}}},
                                          Flow{"Mail", {{"btn_mail"}, {"button_farm_all", "mailFarm"}}},
+                                         // One letter opened and collected alone.
+                                         Flow{"MailLetter",
+                                              {{"btn_mail"},
+                                               {.act = readTheArenasLetter},
+                                               {"button_farm_all", "mailFarm"}}},
                                          Flow{"Purchase",
                                               {{"button_plus"},
                                                {"billings_item$1"},
                                                {"test_store_dialog/button_buy",
                                                 "billingCompleteMobileTransaction"}}},
+                                         // The store's own answer lost: its receipt waits in the store's
+                                         // queue for the next start.
+                                         Flow{"PurchaseReceipt",
+                                              {{"button_plus"},
+                                               {"billings_item$1"},
+                                               {"test_store_dialog/button_buy", sandbox::TestStore::PATH}}},
+                                         Flow{"Bundle",
+                                              {{"button_to_store"},
+                                               {"test_store_dialog/button_buy",
+                                                "billingCompleteMobileTransaction"}},
+                                              [](Veteran& player) {
+                                                  arranged<withTheStartUpPack>(player);
+                                                  player.tapOnSideBar("bundle_1");
+                                              }},
                                          Flow{"Mission",
                                               {{"button_campaign"},
                                                {"world_3/major$0", "", 0, 1000},
+                                               {"button_start"},
+                                               {"button_start", "missionEnd", 60000},
+                                               {"button_finish"}}},
+                                         // An ordinary mission of the campaign; the one before is heroic.
+                                         Flow{"MinorMission",
+                                              {{"button_campaign"},
+                                               {"world_3/minor$0", "", 0, 1000},
                                                {"button_start"},
                                                {"button_start", "missionEnd", 60000},
                                                {"button_finish"}}},
