@@ -251,12 +251,15 @@ protected:
             player.waitUntil([&] { return player.network().requests(steps[last].grant).size() > sent; },
                              900000);
         player.wait(afterMs);
+        // The network lost the answer, or the kill may have: the call had gone out, and the server may have
+        // granted it before the client heard.
+        const bool grantedUnheard = player.network().requests(steps[last].grant).size() > sent;
         player.kill();
         player.launch();
         player.waitForGame();
-        // A completion whose answer the kill lost is sent again, and the server refuses to grant it twice.
+        // A completion whose answer was lost is sent again, and the server refuses to grant it twice.
         for (const std::string& error : player.takeErrors())
-            EXPECT_TRUE(loseTheAnswer && error == "Duplicate billing") << error;
+            EXPECT_TRUE(grantedUnheard && error == "Duplicate billing") << error;
         player.expectModelMatchesFreshLogin();
         return holdings(player, GetParam());
     }
