@@ -497,6 +497,12 @@ void withTheStartUpPack(sandbox::Call& call) {
     call.player.objectAt("bundles").objectAt(1).set("unlockedAt", call.now);
 }
 
+/// Three wayfarer's boxes, which open to a drawn reward, alone in the bag's consumables, where the first is
+/// chosen.
+void withWayfarersBoxes(sandbox::Call& call) {
+    call.player["inventory"].set("consumable", Json::object({{"14", 3}}));
+}
+
 /// The league of the first fights, whose battles may be fought at once, in place of the veteran's.
 void inTheQualification(sandbox::Call& call) {
     call.player["league"].set("league", 1).set("group", 0);
@@ -1057,6 +1063,14 @@ INSTANTIATE_TEST_SUITE_P(Flows, KilledMidAction,
                                                   openLootBoxChoice(*DataStorage::consumable().getById(15),
                                                                     {});
                                               }},
+                                         // Two of the boxes opened from the bag.
+                                         Flow{"BagLootBox",
+                                              {{"btn_inventory"},
+                                               {.text = "Consumables"},
+                                               {"button_use"},
+                                               {"button_plus_inst0"},
+                                               {"button_sell", "consumableUseLootBox"}},
+                                              arranged<withWayfarersBoxes>},
                                          Flow{"Alchemy",
                                               {{"button_buy_many", "refillableAlchemyUse"}},
                                               [](Veteran&) {
