@@ -61,6 +61,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <random>
 
 namespace velmora::test {
@@ -103,17 +104,33 @@ struct Flow {
     bool keepsNothing = false;
 };
 
-/// The seed of the moments at which the client is killed: VELMORA_KILLED_SEED replays another run's, and CI
-/// keeps the fixed one.
-std::uint32_t killSeed() {
-    static const std::uint32_t seed = [] {
-        const char* chosen = std::getenv("VELMORA_KILLED_SEED");
-        const auto seed = chosen ? static_cast<std::uint32_t>(std::stoul(chosen)) : 20261229u;
-        std::fprintf(stderr, "killed mid action: seed %u (VELMORA_KILLED_SEED=%u replays it)\n", seed, seed);
-        return seed;
-    }();
-    return seed;
-}
+/// The seeds of the moments at which the client is killed: VELMORA_KILLED_SEED replays another run's, CI
+/// keeps the fixed one, and VELMORA_KILLED_SEEDS draws the moments of that many seeds from there on in one
+/// run.
+struct KillSeeds {
+    std::uint32_t first;
+    std::uint32_t count;
+
+    static const KillSeeds& fromEnvironment() {
+        static const KillSeeds seeds = [] {
+            const char* first = std::getenv("VELMORA_KILLED_SEED");
+            const char* count = std::getenv("VELMORA_KILLED_SEEDS");
+            const KillSeeds chosen{first ? static_cast<std::uint32_t>(std::stoul(first)) : 20261229u,
+                                   count ? static_cast<std::uint32_t>(std::stoul(count)) : 1u};
+            std::fprintf(stderr, "killed mid action: seed %u, %u seeds (VELMORA_KILLED_SEED=%u replays it)\n",
+                         chosen.first, chosen.count, chosen.first);
+            return chosen;
+        }();
+        return seeds;
+    }
+};
+
+/// When the client is killed after a step, and the seed that drew the moment, if one did.
+struct Moment {
+    int afterMs;
+    bool loseTheAnswer;
+    std::optional<std::uint32_t> seed = {};
+};
 
 void PrintTo(const Flow& flow, std::ostream* out) {
     *out << flow.name;
@@ -297,18 +314,27 @@ TEST_P(KilledMidAction, LosesNothingAndGivesNothingTwice) {
         return std::ranges::any_of(resting, [&](const Json& rest) { return rest.dump() == state.dump(); });
     };
 
-    SCOPED_TRACE(concat("VELMORA_KILLED_SEED=", killSeed()));
-    std::mt19937 random(killSeed());
+    const KillSeeds& seeds = KillSeeds::fromEnvironment();
+    std::vector<std::mt19937> draws;
+    for (std::uint32_t n = 0; n < seeds.count; ++n)
+        draws.emplace_back(seeds.first + n);
     for (size_t step = 0; step < steps.size(); ++step) {
         if (steps[step].grant.empty())
             continue;
-        // At once, while its request is on its way, later, and with its answer lost.
-        std::vector<std::pair<int, bool>> moments{{0, false}, {static_cast<int>(random() % 40), false}};
-        moments.emplace_back(static_cast<int>(random() % (steps[step].battleMs + 3000)), false);
-        moments.emplace_back(SandboxNetwork::LATENCY_MS * 3, true);
-        for (const auto& [afterMs, loseTheAnswer] : moments) {
+        // At once, while its request is on its way and later, as each seed draws them, and with its answer
+        // lost.
+        std::vector<Moment> moments{{0, false}};
+        for (std::uint32_t n = 0; n < seeds.count; ++n) {
+            std::mt19937& random = draws[n];
+            moments.push_back({static_cast<int>(random() % 40), false, seeds.first + n});
+            moments.push_back(
+                {static_cast<int>(random() % (steps[step].battleMs + 3000)), false, seeds.first + n});
+        }
+        moments.push_back({SandboxNetwork::LATENCY_MS * 3, true});
+        for (const auto& [afterMs, loseTheAnswer, seed] : moments) {
             SCOPED_TRACE(concat("killed ", afterMs, " ms after ", steps[step].path,
-                                loseTheAnswer ? ", whose answer was lost" : ""));
+                                loseTheAnswer ? ", whose answer was lost" : "",
+                                seed ? concat(", as VELMORA_KILLED_SEED=", *seed, " draws it") : ""));
             const Json now = killedAt(step, afterMs, loseTheAnswer);
             if (loseTheAnswer)
                 EXPECT_EQ(differences(afterStep[step], now), "") << "the server's grant is kept, once";
