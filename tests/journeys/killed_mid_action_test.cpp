@@ -400,6 +400,18 @@ void waitOutTheAttack(Veteran& player) {
     player.waitUntil([&] { return !player.network().calls("globalClanWarFinishBattles").empty(); });
 }
 
+/// Just past a minute in which a companion holds the raid's boss, with six minutes free of holds ahead: the
+/// sandbox's companions take turns on it in every seventh minute of the hour, and each run of a flow starts
+/// where the clock of the run before it stopped.
+void clearOfTheRaidsHolds(Veteran&) {
+    constexpr int64_t SPACING = 7;
+    int64_t minute = serverNow() / 60 + 1;
+    // Minutes 1, 8 and so on to 50 of the hour; from 57 on, the next hour's first hold comes too soon.
+    while (minute % 60 % SPACING != 1 || minute % 60 + SPACING > 60)
+        ++minute;
+    skipToServerTime(static_cast<double>(minute * 60 + 1));
+}
+
 /// The chat's training channel, from the clan's town.
 void toTheTrainingChat(Veteran& player) {
     player.tap("btn_clan");
@@ -800,8 +812,7 @@ INSTANTIATE_TEST_SUITE_P(Flows, KilledMidAction,
                                                {"btn_attack"},
                                                {.text = "Gorran"},
                                                {"button_start", "clanRaidEndBattle", 60000}},
-                                              // Past the minute in which the first companion holds the boss.
-                                              [](Veteran&) { Scheduler::instance().skip(60000); },
+                                              clearOfTheRaidsHolds,
                                               {"raidTries"}},
                                          Flow{"League",
                                               {{"start_button"},
