@@ -20,6 +20,8 @@
 #include "features/clan_war/model/war/clan_war_manager.h"
 #include "features/heroes/model/hero_description.h"
 #include "features/heroes/model/player_hero_data.h"
+#include "features/mail/model/mail_type.h"
+#include "features/mail/model/player_mail.h"
 #include "features/new_year/new_year_season.h"
 #include "features/new_year/ui/welcome_popup.h"
 #include "features/playables/model/playables.h"
@@ -47,6 +49,7 @@
 #include "sandbox/clan_war.h"
 #include "sandbox/economy.h"
 #include "sandbox/server.h"
+#include "sandbox/test_store.h"
 #include "sandbox/tower.h"
 #include "sandbox/units.h"
 #include "support/client/battle_fixture.h"
@@ -56,6 +59,9 @@
 #include "support/client/scripted_web_view.h"
 #include "support/client/time_skips.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <random>
 
 namespace velmora::test {
@@ -66,8 +72,8 @@ class Veteran;
 /// A moment of a flow: the player taps a part, and the call that it sends may be answered or not.
 struct Step {
     std::string path;
-    /// The call that gives or takes, whose answer the network may lose; the client is killed only in such
-    /// steps.
+    /// The call that gives or takes, or the address of the store that takes the payment, whose answer the
+    /// network may lose; the client is killed only in such steps.
     std::string grant = {};
     /// A battle follows the tap, and lasts about this long on auto.
     int battleMs = 0;
@@ -96,6 +102,34 @@ struct Flow {
     void (*device)(Veteran&, Platform&) = nullptr;
     /// The flow gives and keeps nothing, as a friendly fight: a kill must leave the player as he was.
     bool keepsNothing = false;
+};
+
+/// The seeds of the moments at which the client is killed: VELMORA_KILLED_SEED replays another run's, CI
+/// keeps the fixed one, and VELMORA_KILLED_SEEDS draws the moments of that many seeds from there on in one
+/// run.
+struct KillSeeds {
+    std::uint32_t first;
+    std::uint32_t count;
+
+    static const KillSeeds& fromEnvironment() {
+        static const KillSeeds seeds = [] {
+            const char* first = std::getenv("VELMORA_KILLED_SEED");
+            const char* count = std::getenv("VELMORA_KILLED_SEEDS");
+            const KillSeeds chosen{first ? static_cast<std::uint32_t>(std::stoul(first)) : 20261229u,
+                                   count ? static_cast<std::uint32_t>(std::stoul(count)) : 1u};
+            std::fprintf(stderr, "killed mid action: seed %u, %u seeds (VELMORA_KILLED_SEED=%u replays it)\n",
+                         chosen.first, chosen.count, chosen.first);
+            return chosen;
+        }();
+        return seeds;
+    }
+};
+
+/// When the client is killed after a step, and the seed that drew the moment, if one did.
+struct Moment {
+    int afterMs;
+    bool loseTheAnswer;
+    std::optional<std::uint32_t> seed = {};
 };
 
 void PrintTo(const Flow& flow, std::ostream* out) {
@@ -231,18 +265,22 @@ protected:
         if (loseTheAnswer)
             player.network().inject(steps[last].grant, Fault::DropAnswer);
         // An earlier step may have sent the same call.
-        const size_t sent = player.network().calls(steps[last].grant).size();
+        const size_t sent = player.network().requests(steps[last].grant).size();
         player.press(steps[last]);
         // A battle's result goes out at its end.
         if (loseTheAnswer)
-            player.waitUntil([&] { return player.network().calls(steps[last].grant).size() > sent; }, 900000);
+            player.waitUntil([&] { return player.network().requests(steps[last].grant).size() > sent; },
+                             900000);
         player.wait(afterMs);
+        // The network lost the answer, or the kill may have: the call had gone out, and the server may have
+        // granted it before the client heard.
+        const bool grantedUnheard = player.network().requests(steps[last].grant).size() > sent;
         player.kill();
         player.launch();
         player.waitForGame();
-        // A completion whose answer the kill lost is sent again, and the server refuses to grant it twice.
+        // A completion whose answer was lost is sent again, and the server refuses to grant it twice.
         for (const std::string& error : player.takeErrors())
-            EXPECT_TRUE(loseTheAnswer && error == "Duplicate billing") << error;
+            EXPECT_TRUE(grantedUnheard && error == "Duplicate billing") << error;
         player.expectModelMatchesFreshLogin();
         return holdings(player, GetParam());
     }
@@ -280,17 +318,27 @@ TEST_P(KilledMidAction, LosesNothingAndGivesNothingTwice) {
         return std::ranges::any_of(resting, [&](const Json& rest) { return rest.dump() == state.dump(); });
     };
 
-    std::mt19937 random(20261229);
+    const KillSeeds& seeds = KillSeeds::fromEnvironment();
+    std::vector<std::mt19937> draws;
+    for (std::uint32_t n = 0; n < seeds.count; ++n)
+        draws.emplace_back(seeds.first + n);
     for (size_t step = 0; step < steps.size(); ++step) {
         if (steps[step].grant.empty())
             continue;
-        // At once, while its request is on its way, later, and with its answer lost.
-        std::vector<std::pair<int, bool>> moments{{0, false}, {static_cast<int>(random() % 40), false}};
-        moments.emplace_back(static_cast<int>(random() % (steps[step].battleMs + 3000)), false);
-        moments.emplace_back(SandboxNetwork::LATENCY_MS * 3, true);
-        for (const auto& [afterMs, loseTheAnswer] : moments) {
+        // At once, while its request is on its way and later, as each seed draws them, and with its answer
+        // lost.
+        std::vector<Moment> moments{{0, false}};
+        for (std::uint32_t n = 0; n < seeds.count; ++n) {
+            std::mt19937& random = draws[n];
+            moments.push_back({static_cast<int>(random() % 40), false, seeds.first + n});
+            moments.push_back(
+                {static_cast<int>(random() % (steps[step].battleMs + 3000)), false, seeds.first + n});
+        }
+        moments.push_back({SandboxNetwork::LATENCY_MS * 3, true});
+        for (const auto& [afterMs, loseTheAnswer, seed] : moments) {
             SCOPED_TRACE(concat("killed ", afterMs, " ms after ", steps[step].path,
-                                loseTheAnswer ? ", whose answer was lost" : ""));
+                                loseTheAnswer ? ", whose answer was lost" : "",
+                                seed ? concat(", as VELMORA_KILLED_SEED=", *seed, " draws it") : ""));
             const Json now = killedAt(step, afterMs, loseTheAnswer);
             if (loseTheAnswer)
                 EXPECT_EQ(differences(afterStep[step], now), "") << "the server's grant is kept, once";
@@ -354,6 +402,18 @@ void waitOutTheAttack(Veteran& player) {
         core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).briefInfo->currentBattle().endTime();
     player.wait(static_cast<int>((deadline - serverNow()) * 1000));
     player.waitUntil([&] { return !player.network().calls("globalClanWarFinishBattles").empty(); });
+}
+
+/// Just past a minute in which a companion holds the raid's boss, with six minutes free of holds ahead: the
+/// sandbox's companions take turns on it in every seventh minute of the hour, and each run of a flow starts
+/// where the clock of the run before it stopped.
+void clearOfTheRaidsHolds(Veteran&) {
+    constexpr int64_t SPACING = 7;
+    int64_t minute = serverNow() / 60 + 1;
+    // Minutes 1, 8 and so on to 50 of the hour; from 57 on, the next hour's first hold comes too soon.
+    while (minute % 60 % SPACING != 1 || minute % 60 + SPACING > 60)
+        ++minute;
+    skipToServerTime(static_cast<double>(minute * 60 + 1));
 }
 
 /// The chat's training channel, from the clan's town.
@@ -463,6 +523,26 @@ template <auto change>
 void arranged(Veteran& player) {
     player.arrange(change);
     GamePopupManager::closeAll();
+}
+
+/// The veteran's letter of the arena's reward opened, to be collected alone.
+void readTheArenasLetter(Veteran& player) {
+    for (const Ref<PlayerMailEntry>& letter :
+         player.player().mail->getFilteredList(IncludeMailTypeFilter({}, true)))
+        if (letter->type()->alias() == "arena")
+            return player.tap(concat("mail_", letter->id(), "/button_read"));
+    FAIL() << "no letter of the arena";
+}
+
+/// The start-up pack, which a code unlocks for the veteran long after his first days.
+void withTheStartUpPack(sandbox::Call& call) {
+    call.player.objectAt("bundles").objectAt(1).set("unlockedAt", call.now);
+}
+
+/// Three wayfarer's boxes, which open to a drawn reward, alone in the bag's consumables, where the first is
+/// chosen.
+void withWayfarersBoxes(sandbox::Call& call) {
+    call.player["inventory"].set("consumable", Json::object({{"14", 3}}));
 }
 
 /// The league of the first fights, whose battles may be fought at once, in place of the veteran's.
@@ -620,14 +700,40 @@ INSTANTIATE_TEST_SUITE_P(Flows, KilledMidAction,
                                                {"cost_button_single", "chestBuy"},
                                                {"button_ok"}}},
                                          Flow{"Mail", {{"btn_mail"}, {"button_farm_all", "mailFarm"}}},
+                                         // One letter opened and collected alone.
+                                         Flow{"MailLetter",
+                                              {{"btn_mail"},
+                                               {.act = readTheArenasLetter},
+                                               {"button_farm_all", "mailFarm"}}},
                                          Flow{"Purchase",
                                               {{"button_plus"},
                                                {"billings_item$1"},
                                                {"test_store_dialog/button_buy",
                                                 "billingCompleteMobileTransaction"}}},
+                                         // The store's own answer lost: its receipt waits in the store's
+                                         // queue for the next start.
+                                         Flow{"PurchaseReceipt",
+                                              {{"button_plus"},
+                                               {"billings_item$1"},
+                                               {"test_store_dialog/button_buy", sandbox::TestStore::PATH}}},
+                                         Flow{"Bundle",
+                                              {{"button_to_store"},
+                                               {"test_store_dialog/button_buy",
+                                                "billingCompleteMobileTransaction"}},
+                                              [](Veteran& player) {
+                                                  arranged<withTheStartUpPack>(player);
+                                                  player.tapOnSideBar("bundle_1");
+                                              }},
                                          Flow{"Mission",
                                               {{"button_campaign"},
                                                {"world_3/major$0", "", 0, 1000},
+                                               {"button_start"},
+                                               {"button_start", "missionEnd", 60000},
+                                               {"button_finish"}}},
+                                         // An ordinary mission of the campaign; the one before is heroic.
+                                         Flow{"MinorMission",
+                                              {{"button_campaign"},
+                                               {"world_3/minor$0", "", 0, 1000},
                                                {"button_start"},
                                                {"button_start", "missionEnd", 60000},
                                                {"button_finish"}}},
@@ -710,8 +816,7 @@ INSTANTIATE_TEST_SUITE_P(Flows, KilledMidAction,
                                                {"btn_attack"},
                                                {.text = "Gorran"},
                                                {"button_start", "clanRaidEndBattle", 60000}},
-                                              // Past the minute in which the first companion holds the boss.
-                                              [](Veteran&) { Scheduler::instance().skip(60000); },
+                                              clearOfTheRaidsHolds,
                                               {"raidTries"}},
                                          Flow{"League",
                                               {{"start_button"},
@@ -999,6 +1104,14 @@ INSTANTIATE_TEST_SUITE_P(Flows, KilledMidAction,
                                                   openLootBoxChoice(*DataStorage::consumable().getById(15),
                                                                     {});
                                               }},
+                                         // Two of the boxes opened from the bag.
+                                         Flow{"BagLootBox",
+                                              {{"btn_inventory"},
+                                               {.text = "Consumables"},
+                                               {"button_use"},
+                                               {"button_plus_inst0"},
+                                               {"button_sell", "consumableUseLootBox"}},
+                                              arranged<withWayfarersBoxes>},
                                          Flow{"Alchemy",
                                               {{"button_buy_many", "refillableAlchemyUse"}},
                                               [](Veteran&) {

@@ -586,6 +586,29 @@ TEST_F(Bank, ACancelledProductWithoutAReplacementLeavesNoCloseOffer) {
     EXPECT_EQ(topWindowName(), "");
 }
 
+// Killed once the completion of a purchase has gone out, the client never hears that it was granted: the
+// receipt still waits in the store, and the next start sends it again, which the server refuses to grant
+// twice.
+TEST_F(Bank, APurchaseKilledOnItsWayIsGrantedOnceAtTheNextStart) {
+    login(Profile::New);
+    openBank();
+    const int gems = player().starmoney();
+    tap("billings_item$2");
+    StageDriver::tap(&element("test_store_dialog/button_buy"));
+    waitUntil([&] { return !network().calls("billingCompleteMobileTransaction").empty(); });
+    // The server has granted it; its answer is on the way back.
+    wait(SandboxNetwork::LATENCY_MS);
+    ASSERT_EQ(serverPlayer()["billing"]["payments"].asInt(), 1);
+    kill();
+    launch();
+    waitForGame();
+    EXPECT_EQ(takeErrors(), std::vector<std::string>{"Duplicate billing"});
+    EXPECT_EQ(player().starmoney(), gems + 300);
+    EXPECT_EQ(serverPlayer()["billing"]["payments"].asInt(), 1);
+    EXPECT_TRUE(storeQueue().empty());
+    expectModelMatchesFreshLogin();
+}
+
 TEST_F(Bank, ARepeatedReceiptIsGrantedOnceAndReportedWithoutItsText) {
     login(Profile::New);
     openBank();
