@@ -29,6 +29,8 @@ constexpr const char* TITANS = "clanDefence_titans";
 constexpr int LEADER = 255;
 constexpr int WARLORD = 4;
 constexpr int FIRST_RIVAL_ID = 950000;
+/// The seeds of the titan battles of the veteran's past war days, one a day from this.
+constexpr int TITAN_SAMPLE_SEED = 4400;
 constexpr const char* RIVAL_TITLE = "Red Talon";
 
 constexpr const char* RIVAL_NAMES[] = {"Kaelthorn",  "Vexmoor", "Brannoc", "Sylrith",
@@ -276,12 +278,14 @@ Json warInfo(Call& call, const Json& clan) {
 
 // Fighting, for the characters of both clans.
 
+/// `seed` 0 draws the battle's seed from the server's sequence.
 Json battleOf(Call& call, const Json& attacker, const Json& defenderSlot, std::string_view kind,
-              Json& outcome) {
+              Json& outcome, int seed = 0) {
     const bool hero = kind == HEROES;
     BattleSetup setup{
         "clanWar", hero ? "clan_pvp" : "titan_clan_pvp", enemyTeam(call, teamUnits(call, attacker, kind)),
         Json::array({enemyTeam(call, defenderSlot["units"])}), defenderSlot["userId"].asString()};
+    setup.seed = seed;
     const Verdict verdict = fightBattle(call, setup);
     outcome = verdict.record;
     return Json(verdict.win);
@@ -1019,7 +1023,8 @@ Json sampleDay(Call& call, const Json& clan, const Json& rival, int index) {
         const Json titans = pick(companions, index);
         const Json target = pick(rivals, index + 1);
         slot = Json::object({{"userId", target["id"]}, {"units", teamUnits(call, target, TITANS)}});
-        const bool won = battleOf(call, titans, slot, TITANS, record).asBool();
+        // A seed of its own, so that the sample's draws that follow are those of a log without it.
+        const bool won = battleOf(call, titans, slot, TITANS, record, TITAN_SAMPLE_SEED + index).asBool();
         replays.push_back(record["id"].asString());
         attack.push(battleRow(4, titans, target, replays.back(), false, won));
     }
