@@ -18,6 +18,8 @@
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/navigation/key_navigator.h"
+#include "game/ui/text/clip_label.h"
+#include "game/ui/theme/theme.h"
 #include "game/ui/tooltips/tooltip.h"
 #include "sandbox/economy.h"
 #include "sandbox/units.h"
@@ -111,6 +113,22 @@ TEST_F(Merchants, TheHeroWindowLeadsToTheMerchantWhoPromotesTheHeroAtADiscount) 
     EXPECT_EQ(hero(1).color()->color->id, colour + 1);
     EXPECT_EQ(NumberUtils::numberToString(gems - player().starmoney()), price);
     expectModelMatchesFreshLogin();
+}
+
+TEST_F(Merchants, APriceBeyondThePlayersGemsTakesTheWarningColour) {
+    startWithLackingHeroes();
+    const auto priceColour = [this] {
+        view().navigator->navigateTo("heroPopup", {}, hero(1).hero());
+        rest();
+        tap("button_promote");
+        EXPECT_EQ(topWindowName(), "equipShop");
+        const Color colour = bound<ClipLabel>("cost_panel/tf_item_cost").textColor();
+        GamePopupManager::closeAll();
+        return colour;
+    };
+    EXPECT_NE(priceColour(), VelmoraAssetFontColors::TOO_DEAR);
+    arrange([](sandbox::Call& call) { call.player.set("starMoney", 1); });
+    EXPECT_EQ(priceColour(), VelmoraAssetFontColors::TOO_DEAR);
 }
 
 TEST_F(Merchants, TheDiscountedPriceIsRoundedUpAsTheServerChargesIt) {

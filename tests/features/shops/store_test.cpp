@@ -1,3 +1,4 @@
+#include "base/formatters.h"
 #include "clip/gui/gui_animation.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/heroes/model/player_hero_entry.h"
@@ -8,12 +9,14 @@
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/data/item_type.h"
+#include "game/data/reward.h"
 #include "game/player/player.h"
 #include "game/server/server_clock.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/popups/popup_list.h"
 #include "game/ui/resources/resource_panel_model.h"
+#include "game/ui/text/clip_label.h"
 #include "game/ui/widgets/scrolled_list.h"
 #include "sandbox/economy.h"
 #include "support/client/player_driver.h"
@@ -96,6 +99,41 @@ TEST_F(Store, ASlotThatThePlayerCannotPayLeadsToMoreGems) {
     EXPECT_TRUE(network().calls("shopBuy").empty());
     EXPECT_EQ(topWindowName(), "bank_gems");
     EXPECT_FALSE(slotShown(gemSlot).bought);
+}
+
+TEST_F(Store, APriceThatThePlayerCannotPayTakesTheWarningColourAndLosesItWhenHeCan) {
+    int price = 0;
+    openStore(Profile::Veteran, [&price](sandbox::Call& call) {
+        // Just enough gold for the first gold slot, and no gems.
+        for (const Json& slot : call.player["shops"]["1"]["slots"].items())
+            if (const int gold = slot["cost"]["gold"].asInt(); gold > 0 && !price)
+                price = gold;
+        call.player.set("gold", price).set("starMoney", 0);
+    });
+    // Held from the start: a bought tile hides its price, and the names of the later ones move up.
+    std::vector<const ClipLabel*> prices;
+    for (int tile = 0; tile < 8; ++tile)
+        prices.push_back(&bound<ClipLabel>(concat("cost_panel#", tile, "/tf_item_cost")));
+    int first = 0, gems = 0;
+    while (slotShown(first).cost.gold != price)
+        ++first;
+    while (slotShown(gems).cost.starmoney == 0)
+        ++gems;
+    ASSERT_EQ(prices[gems]->text(), NumberUtils::numberToString(slotShown(gems).cost.starmoney));
+    const Color plain = prices[first]->textColor();
+    EXPECT_NE(prices[gems]->textColor(), plain);
+
+    // Once he has spent it, every gold price is beyond him, and gems from elsewhere make theirs payable.
+    tap(concat("button_buy#", first));
+    settle();
+    ASSERT_EQ(player().gold(), 0);
+    for (int tile = 0; tile < 8; ++tile)
+        if (tile != first && slotShown(tile).cost.gold > 0)
+            EXPECT_NE(prices[tile]->textColor(), plain) << tile;
+    RewardData reward;
+    reward.starmoney = slotShown(gems).cost.starmoney;
+    player().takeReward(reward);
+    EXPECT_EQ(prices[gems]->textColor(), plain);
 }
 
 TEST_F(Store, APaidRefreshShowsNewGoodsAndTheNextPrice) {

@@ -292,6 +292,7 @@ private:
         cost_panel->graphics()->setVisible(price);
         if (price)
             cost_panel->setCostData(price);
+        cost_panel->showAffordable(GameModel::player().canSpend(total));
         tf_discount->setText(concat("-", discount, "%"));
         const std::optional<int> old = price ? oldPrice(price->amount(), discount) : std::nullopt;
         tf_old_price->graphics()->setVisible(old.has_value());

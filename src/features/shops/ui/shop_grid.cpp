@@ -8,6 +8,7 @@
 #include "game/core/game_core.h"
 #include "game/data/item_description.h"
 #include "game/player/game_model.h"
+#include "game/player/player.h"
 #include "game/tutorial/nodes.h"
 #include "game/tutorial/target.h"
 #include "game/tutorial/tutorial.h"
@@ -81,12 +82,19 @@ void ShopPopupItemRenderer::initialize() {
 
 void ShopPopupItemRenderer::commitData() {
     data()->updateSignal.add(this, &ShopPopupItemRenderer::update);
+    // What the player spends or gets elsewhere, as on another tile, can make this price payable or not.
+    Player& player = GameModel::player();
+    player.signal_spendCost.add(this, [this](const ResourceListData&) { update(); });
+    player.signal_takeReward.add(this, [this](const RewardData&) { update(); });
     update();
 }
 
 void ShopPopupItemRenderer::releaseData() {
-    if (hasData())
-        data()->updateSignal.removeAll(this);
+    if (!hasData())
+        return;
+    data()->updateSignal.removeAll(this);
+    GameModel::player().signal_spendCost.removeAll(this);
+    GameModel::player().signal_takeReward.removeAll(this);
 }
 
 void ShopPopupItemRenderer::dispose() {
@@ -111,6 +119,7 @@ void ShopPopupItemRenderer::update() {
     _clip->tf_bought->graphics()->setVisible(slot.bought);
     if (Ref<InventoryItem> price = slot.cost.outputDisplayFirst()) {
         _clip->cost_panel->setCostData(price);
+        _clip->cost_panel->showAffordable(GameModel::player().canSpend(slot.cost));
         // A price beside the button keeps clear of it; one under it, as in a special shop's tile, has the
         // tile's width.
         const double button = _clip->button_buy->graphics()->x();

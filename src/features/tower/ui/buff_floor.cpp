@@ -15,6 +15,7 @@
 #include "game/server/command_manager.h"
 #include "game/ui/images/game_image.h"
 #include "game/ui/popups/popup.h"
+#include "game/ui/theme/theme.h"
 #include "game/ui/tiles/cost_button.h"
 #include "game/ui/tiles/hero_portrait.h"
 #include "game/ui/widgets/clip_progress_bar.h"
@@ -27,8 +28,6 @@ using Translate::translate;
 namespace {
 
 constexpr double BAR_TWEEN_SECONDS = TowerBuffSelectHeroPopupMediator::CLOSE_DELAY_SECONDS;
-/// The layouts' "warning" look, which a price that the player cannot pay takes.
-constexpr Color TOO_DEAR_COLOR = 0xFF7D6B;
 
 TowerCommandList& commands() {
     return *core().commandManager->tower;
@@ -111,8 +110,8 @@ private:
         const TowerBuffValueObject& buff = *mediator->buffs()[n];
         if (const Ref<InventoryItem> cost = buff.cost())
             button.setCost(*cost);
-        button.tf_item_cost->setTextColor(_skulls->amount() < buff.skullCost() ? TOO_DEAR_COLOR
-                                                                               : _plainCostColor);
+        button.tf_item_cost->setTextColor(
+            _skulls->amount() < buff.skullCost() ? VelmoraAssetFontColors::TOO_DEAR : _plainCostColor);
         // A bought buff cannot be chosen again.
         button.graphics()->setVisible(!buff.bought());
         button.setEnabled(!buff.bought());

@@ -79,6 +79,8 @@ struct VelmoraAssetFontColors {
     static constexpr Color GREEN = 0x86E94E;
     static constexpr Color RED = 0xAB3534;
     static constexpr Color BLUE = 0x6A92EC;
+    /// The layouts' "warning" look, which a price that the player cannot pay takes.
+    static constexpr Color TOO_DEAR = 0xFF7D6B;
 };
 
 /// The dimmed look of an unavailable icon: what its images are multiplied with, and the alpha of its texts.

@@ -3,6 +3,7 @@
 #include "base/formatters.h"
 #include "game/assets/item_textures.h"
 #include "game/data/inventory.h"
+#include "game/ui/theme/theme.h"
 
 namespace velmora {
 
@@ -88,6 +89,12 @@ void CostPanel::setCostData(Ref<InventoryItem> cost) {
     showPrice(*icon_currency, *tf_item_cost, *cost);
     tf_item_cost->resetSize();
     stretchPlate();
+}
+
+void CostPanel::showAffordable(bool affordable) {
+    if (!_plainColor)
+        _plainColor = tf_item_cost->textColor();
+    tf_item_cost->setTextColor(affordable ? *_plainColor : VelmoraAssetFontColors::TOO_DEAR);
 }
 
 void CostPanel::fitWithin(double width) {

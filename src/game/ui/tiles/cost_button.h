@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "game/ui/text/clip_label.h"
 #include "game/ui/widgets/clip_button.h"
 #include "game/ui/widgets/clip_layout.h"
@@ -67,6 +69,8 @@ public:
 
     InventoryItem* costData() const { return _costData; }
     void setCostData(Ref<InventoryItem> cost);
+    /// Shows the amount in the warning colour while the player cannot pay it, else as the layout gave it.
+    void showAffordable(bool affordable);
     /// Sets the amount in a smaller type when its plate would end further than that; call it after the price.
     void fitWithin(double width);
 
@@ -74,6 +78,7 @@ private:
     void stretchPlate();
 
     Ref<InventoryItem> _costData;
+    std::optional<Color> _plainColor; ///< As the layout gave it, kept once the warning colour is first set.
 };
 
 } // namespace velmora
