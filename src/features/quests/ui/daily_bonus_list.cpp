@@ -1,6 +1,5 @@
 #include "features/quests/ui/daily_bonus_list.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace velmora {
@@ -21,7 +20,9 @@ void DailyBonusPopupList::scrollToRowOf(int index) {
     // Rows start a gap below one another, and the first a gap below the top.
     const double pitch = tile->height() + GAP;
     const double top = std::round(verticalScrollPosition() / pitch) * pitch;
-    setVerticalScrollPosition(std::min(top, maxVerticalScrollPosition()));
+    // Within a row of the end, the end itself: no row there is left cut.
+    const double end = maxVerticalScrollPosition();
+    setVerticalScrollPosition(end - top < pitch ? end : top);
     validate();
 }
 
