@@ -94,6 +94,8 @@ GALLERY(quests, event_repeat) {
 GALLERY(quests, vip_needed) {
     showTimeMs = 3000;
     arrange([](sandbox::Call& call) {
+        // The veteran's VIP level would take the second reward at once.
+        call.player.set("vipPoints", 0);
         call.player["dailyBonus"]
             .set("currentDay", 29)
             .set("availableToday", false)

@@ -296,6 +296,28 @@ TEST_F(QuestJourney, ADailyQuestWhoseCollectionReachesTheServerAfterTheDayIsTold
     }
 }
 
+TEST_F(QuestJourney, TheDailyBonusOpensOnTodayWithAWholeRowAtTheTop) {
+    login(Profile::Veteran);
+    tap("btn_daily_bonus");
+    rest();
+    const int today = player().dailyBonus->day;
+    const DisplayObject* entry = find("day_" + std::to_string(today));
+    while (entry && !dynamic_cast<const List*>(entry))
+        entry = entry->parent();
+    ASSERT_TRUE(entry);
+    const List& list = *static_cast<const List*>(entry);
+    EXPECT_GT(list.verticalScrollPosition(), 0);
+    for (int index = 0; index < list.length(); ++index) {
+        const ItemRenderer* tile = list.rendererAt(index);
+        if (!tile || !tile->visible())
+            continue;
+        const Rect box = tile->getBounds(&list);
+        EXPECT_FALSE(box.y < -0.5 && box.bottom() > 0.5) << tile->name() << " is cut at the top";
+        if (index == today - 1)
+            EXPECT_TRUE(box.y >= 0 && box.bottom() <= list.actualHeight()) << "today is out of view";
+    }
+}
+
 TEST_F(QuestJourney, TheDailyBonusTakesTodayOnceDoublesWithTheVipLevelAndMovesOnWithTheDay) {
     login();
     tap("btn_daily_bonus");

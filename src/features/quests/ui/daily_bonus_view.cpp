@@ -279,8 +279,7 @@ void DailyBonusView::update() {
     _shownDays = _mediator->getItems().size();
     _list->setItems(_mediator->getItems());
     _list->validate();
-    _list->scrollToDisplayIndex(_mediator->activeItemIndex());
-    _list->validate();
+    _list->scrollToRowOf(_mediator->activeItemIndex());
 }
 
 void DailyBonusView::dispose() {
