@@ -33,6 +33,10 @@ constexpr int64_t RESULTS_BEFORE_DAY_END = 2 * HOUR;
 constexpr int ENEMIES_OFFERED = 3;
 constexpr int QUALIFICATION = 1;
 constexpr const char* BATTLE_TYPE = "arena_league";
+/// The player steers an attack under the league's own battle config; an instant battle is fought on auto, as
+/// the client replays it, so that both fight the same battle.
+constexpr const char* ATTACK_CONFIG = "pvp_manual";
+constexpr const char* INSTANT_CONFIG = "pvp";
 
 constexpr int VETERAN_LEAGUE = 3;
 constexpr int VETERAN_GROUP = 2;
@@ -446,9 +450,10 @@ Json battleAnswer(Call& call, const Outcome& outcome) {
                          {"place", ownPlace(call)}});
 }
 
-BattleSetup setupAgainst(Call& call, const std::string& enemyId, const std::vector<int>& team) {
+BattleSetup setupAgainst(Call& call, const std::string& enemyId, const std::vector<int>& team,
+                         const char* config) {
     const Json enemy = call.user(enemyId);
-    return {BATTLE_TYPE, "pvp_manual", battleTeam(call, call.player, team),
+    return {BATTLE_TYPE, config, battleTeam(call, call.player, team),
             Json::array({fightTeam(call, enemy, defenceOf(call, enemy))}), enemyId};
 }
 
@@ -574,7 +579,8 @@ Json arenaLeagueAttack(Call& call) {
     const Json enemy = chosenEnemy(call);
     saveTeam(call, BATTLE_TYPE, team);
     own.set("fighting", enemy.clone());
-    return Json::object({{"battle", issueBattle(call, setupAgainst(call, enemy["id"].asString(), team))}});
+    return Json::object(
+        {{"battle", issueBattle(call, setupAgainst(call, enemy["id"].asString(), team, ATTACK_CONFIG))}});
 }
 
 Json arenaLeagueEndBattle(Call& call) {
@@ -594,7 +600,8 @@ Json arenaLeagueInstantBattle(Call& call) {
     const std::vector<int> team = ownedTeam(call);
     const Json enemy = chosenEnemy(call);
     saveTeam(call, BATTLE_TYPE, team);
-    const Verdict verdict = fightBattle(call, setupAgainst(call, enemy["id"].asString(), team));
+    const Verdict verdict =
+        fightBattle(call, setupAgainst(call, enemy["id"].asString(), team, INSTANT_CONFIG));
     Json answer = battleAnswer(call, settle(call, enemy, verdict.win, verdict.record));
     return answer.set("battle", sentReplay(verdict.record)).set("enemies", offerEnemies(call));
 }

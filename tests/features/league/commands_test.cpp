@@ -192,6 +192,27 @@ TEST_F(LeagueCommands, AnInstantBattleMovesTheModelAsTheServerDid) {
     expectModelMatchesFreshLogin();
 }
 
+// The client replays an instant battle to show it; on every seed it must fight the battle that the server
+// fought, or the player is told that it cannot be shown.
+TEST_F(LeagueCommands, TheClientsReplayOfAnInstantBattleEndsAsTheServersFightOnEverySeed) {
+    login(Profile::Veteran);
+    moveVeteranTo(4);
+    ASSERT_TRUE(model().getReady().isReady());
+    Ref<ArenaLeagueBattleResultDTO> result;
+    model().battleComplete.add(this, [&](ArenaLeagueBattleResultDTO& dto) { result = &dto; });
+    for (const unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u, 11u, 12u}) {
+        SCOPED_TRACE(concat("seed ", seed));
+        onServer([seed](sandbox::Call& call) {
+            call.batch().server.random().seed(seed);
+            call.player["league"].set("tries", 1);
+        });
+        result = nullptr;
+        service().startInstantBattle(*model().getEnemies().front());
+        settle();
+        ASSERT_TRUE(result) << "the replay disagreed with the server";
+    }
+}
+
 TEST_F(LeagueCommands, TheHistoryListsDaysAndBattlesOldestFirst) {
     login(Profile::Veteran);
     IExpectant ready = model().log().getLogReady();
