@@ -715,9 +715,13 @@ private:
     /// The backquote shows the console, as the developers' page says, and a command that opens a window is
     /// typed into it; the backquote also hides it again. Among them are the question whether to play on the
     /// platform account's game, which nothing else in this play asks, and the picker of several teams, which
-    /// otherwise only the wars' plans and attacks open.
+    /// otherwise only the wars' plans and attacks open. While the tutorial holds the input its lock lies over
+    /// the console's windows too, and lets no touch close them: a developer finishes the tutorial's step
+    /// first.
     void useTheConsole() {
         static constexpr std::array COMMANDS{"testVerification", "testBalance", "recovery", "teamGather"};
+        if (Tutorial::inputIsBlocked())
+            return followTheTutorial();
         note("the backquote");
         pressKey(Key::Backquote);
         if (!isShown("log_console/console_input"))
