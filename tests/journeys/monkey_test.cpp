@@ -715,9 +715,13 @@ private:
     /// The backquote shows the console, as the developers' page says, and a command that opens a window is
     /// typed into it; the backquote also hides it again. Among them are the question whether to play on the
     /// platform account's game, which nothing else in this play asks, and the picker of several teams, which
-    /// otherwise only the wars' plans and attacks open.
+    /// otherwise only the wars' plans and attacks open. While the tutorial holds the input its lock lies over
+    /// the console's windows too, and lets no touch close them: a developer finishes the tutorial's step
+    /// first.
     void useTheConsole() {
         static constexpr std::array COMMANDS{"testVerification", "testBalance", "recovery", "teamGather"};
+        if (Tutorial::inputIsBlocked())
+            return followTheTutorial();
         note("the backquote");
         pressKey(Key::Backquote);
         if (!isShown("log_console/console_input"))
@@ -938,13 +942,21 @@ private:
     }
 
     /// Errors that the monkey's own taps explain are expected, and those of a broken network once faults have
-    /// been injected; any other fails the test.
+    /// been injected; any other fails the test. The error screen that such an error put up stops the game
+    /// until its reload, while a window beneath it may still ask the server for what the lost answer changed,
+    /// such as the members online in a clan that the player has left: the errors heard while it stands, once
+    /// the one that raised it has been judged, are that fault's too.
     void takeFaultErrors() {
-        for (const std::string& error : takeErrors())
-            if (!isPlayersOwnDoing(error) && !(_faultsInjected && isNetworkError(error))) {
+        const std::vector<std::string> errors = takeErrors();
+        const bool stoppedByFault = !errors.empty() && _faultsInjected && _stoppedOnError && errorScreen();
+        for (const std::string& error : errors)
+            if (!isPlayersOwnDoing(error) && !(_faultsInjected && isNetworkError(error)) && !stoppedByFault) {
                 ADD_FAILURE() << "an error that no network fault explains: " << error;
                 tellWhatHappened();
             }
+        // The screen comes with an error, and goes by a reload, which is looked for while it stands.
+        if (!errors.empty() || _stoppedOnError)
+            _stoppedOnError = errorScreen() != nullptr;
     }
 
     /// A purchase that the monkey cancels in the test store is reported as the store's error.
@@ -1175,6 +1187,8 @@ private:
     size_t _videosEnded = 0;
     const ScriptedWebView* _pageLoaded = nullptr;
     bool _faultsInjected = false;
+    /// The error screen stood when the errors were last taken.
+    bool _stoppedOnError = false;
 };
 
 TEST_F(Monkey, NeverCrashesStrandsOrLeaksAndKeepsTheModel) {

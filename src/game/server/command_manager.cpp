@@ -54,18 +54,20 @@ void CommandManager::init() {
     createCommandLists();
 }
 
-// A new player's model comes from the server, which has taken whatever was unpaid here.
 void CommandManager::setPlayer(Player& player) {
     _player = &player;
-    _unpaid.clear();
 }
 
 void CommandManager::initMessageClient(const Player& player) {
     _messageClient->initialize(player.id());
 }
 
+// Each login brings the player's model from the server, which has taken whatever was unpaid here: also a
+// purchase whose answer broke, which never completes and ends on the error screen, whose reload logs in
+// again.
 void CommandManager::clearSession() {
     _rpcClient->resetSessionId();
+    _unpaid.clear();
 }
 
 bool CommandManager::executeRPCCommand(Ref<RPCCommandBase> command) {

@@ -63,6 +63,7 @@ public:
     void setPlayer(Player& player);
     /// Connects the push client, which asks for credentials of its own.
     void initMessageClient(const Player& player);
+    /// Before a login: a new session, and no room held for costs that the login's model has spent.
     void clearSession();
 
     /// False when the prerequisites fail: the player is told, and nothing is sent.

@@ -225,6 +225,23 @@ TEST_F(ChatWindows, OutsideTheHoursTheConversationTakesNoText) {
     EXPECT_NE(input.prompt().find("9:00 to 18:00"), std::string::npos) << input.prompt();
 }
 
+// The tab waits for the conversation's VIP level while it shows the promotion; reached, the level answers
+// each later wait at once, and the tab must not keep choosing again.
+TEST_F(ChatWindows, TheVipTabOutlivesReachingTheConversationsLevel) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { call.player.set("vipPoints", 10); });
+    ChatModel& vip = channel(chat_type::VIP);
+    vip.setLastReadMessageId(vip.lastReceivedMessageId());
+    view().navigator->navigateTo(ChatPopup::WINDOW_NAME_VIP);
+    rest();
+    ASSERT_TRUE(isShown("promoState"));
+
+    onServer([](sandbox::Call& call) { call.player.set("vipPoints", 1000); });
+    player().takeReward(RewardData(Json::object({{"vipPoints", 990}})));
+    rest();
+    EXPECT_EQ(topWindow<ChatPopup>()->selectedTab(), chat_type::VIP);
+}
+
 TEST_F(ChatWindows, TheLeaderEditsTheClanNewsInPlace) {
     login(Profile::Veteran);
     view().navigator->navigateTo(ChatPopup::WINDOW_NAME);

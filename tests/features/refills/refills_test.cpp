@@ -6,6 +6,8 @@
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/player/player.h"
+#include "game/server/account/account_manager.h"
+#include "game/server/account/account_service.h"
 #include "game/server/command_manager.h"
 #include "sandbox/economy.h"
 #include "support/client/client_fixture.h"
@@ -190,6 +192,29 @@ TEST_F(Refills, APurchaseLeavesRoomForOneWhoseAnswerIsSlow) {
     // Once it is answered, nothing is held back any more.
     arrange([&](sandbox::Call& call) { call.player.set("starMoney", 1000); });
     complete(refillableGoldBuy(false));
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(Refills, APurchaseWhoseAnswerWasCutOffHoldsNothingBackAfterTheNextLogin) {
+    login(Profile::Veteran);
+    const PlayerAlchemyRefillableEntry& alchemy = *refillables().alchemy();
+    const int first = alchemy.getCostForAttempt(alchemy.refillCount()).starmoney;
+    const int second = alchemy.getCostForAttempt(alchemy.refillCount() + 1).starmoney;
+    arrange([&](sandbox::Call& call) { call.player.set("starMoney", first + second); });
+
+    // The server takes the first price, and the broken answer ends on the error screen, whose reload logs in
+    // again: the server's document comes with the price already spent.
+    network().inject("refillableAlchemyUse", Fault::Corrupt);
+    refillableGoldBuy(false);
+    settle();
+    takeErrors();
+    const IExpectant reloaded = core().account->service().restart("uncaughtError");
+    settle();
+    ASSERT_TRUE(reloaded.isReady());
+    ASSERT_EQ(player().starmoney(), second);
+
+    EXPECT_FALSE(complete(refillableGoldBuy(false))->error());
+    EXPECT_EQ(serverPlayer()["starMoney"].asInt(), 0);
     expectModelMatchesFreshLogin();
 }
 

@@ -275,7 +275,7 @@ void ChatContentVipNotAvailable::setNode(const Node& node) {
 
 ChatContentVipStates::ChatContentVipStates()
     : _promoMetAtStart(chatRequirementsMet(lib().promoRequirements.get())),
-      _availableMetAtStart(chatRequirementsMet(lib().availableRequirements.get())) {}
+      _availableMet(chatRequirementsMet(lib().availableRequirements.get())) {}
 
 void ChatContentVipStates::setPopup(ChatPopup* popup) {
     _popup = popup;
@@ -290,7 +290,7 @@ void ChatContentVipStates::show(ITabData& tab) {
 void ChatContentVipStates::chooseState() {
     vipModel().signal_statusChanged().removeAll(this);
     vipModel().signal_statusChanged().add(this, &ChatContentVipStates::onStatusChanged);
-    if (_promoMetAtStart && !_availableMetAtStart && lib().availableRequirements)
+    if (_promoMetAtStart && !_availableMet && lib().availableRequirements)
         core()
             .requirements->subscrube(*lib().availableRequirements)
             .isReady(this, &ChatContentVipStates::onAvailable);
@@ -331,7 +331,9 @@ void ChatContentVipStates::onStatusChanged() {
         chooseState();
 }
 
+// Met once, the requirements answer a new subscription at once: the tab no longer waits for them.
 void ChatContentVipStates::onAvailable() {
+    _availableMet = true;
     chooseState();
 }
 

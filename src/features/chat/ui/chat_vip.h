@@ -103,7 +103,8 @@ private:
     ITabData* _tab = nullptr;
     WeakRef<ChatPopup> _popup;
     bool _promoMetAtStart = false;
-    bool _availableMetAtStart = false;
+    /// The conversation's requirements were met at the start, or have been since.
+    bool _availableMet = false;
     const ChatStatus* _chosenStatus = nullptr;
     std::string _shown;
 };
