@@ -176,7 +176,7 @@ TEST_F(QuestJourney, AQuestToCollectItemsCountsWhatComesInNotWhatIsHeld) {
     login(Profile::Veteran);
     arrange([](sandbox::Call& call) {
         call.player["mail"].set("letters", Json::object());
-        sandbox::postLetter(call, "mass", Json::object(),
+        sandbox::postLetter(call, "arena", Json::object(),
                             Json::parse(R"({"consumable": {"1": 7}, "fragmentHero": {"12": 5}})"));
     });
     ASSERT_GT(serverPlayer()["inventory"]["consumable"]["1"].asInt(), 7);
