@@ -66,7 +66,7 @@ TEST_F(MissionCommands, AStartPaysItsTryAndOnlyAWinPaysTheRest) {
 // A newcomer who wins each mission of the first two worlds once stands at the level that opens the next world
 // when a world's boss falls, whatever quests he leaves uncollected: the wins alone carry him there, and not
 // sooner. His heroes are made strong enough by their stars and colour to win at once, from the first level,
-// as the team's experience does not depend on them; the second world's wins bring them up to the team's
+// as the team's experience does not depend on them; the later worlds' wins bring them up to the team's
 // level.
 TEST_F(MissionCommands, EachWorldsWinsBringANewcomerToTheNextWorldsLevel) {
     login();
@@ -87,6 +87,17 @@ TEST_F(MissionCommands, EachWorldsWinsBringANewcomerToTheNextWorldsLevel) {
         EXPECT_EQ(player().teamLevel(), opening);
         EXPECT_EQ(missions().getNextPlayableMission()->id, unsigned((world - 1) * 10 + 1));
     }
+    // The third world's wins carry him on to the levels that its later missions are won at.
+    std::vector<int> arrivals;
+    for (int id = 21; id <= 30; ++id) {
+        SCOPED_TRACE(id);
+        arrivals.push_back(player().teamLevel());
+        GamePopupManager::closeAll();
+        fightToTheEnd(start(id));
+        ASSERT_EQ(topWindowName(), "MissionRewardPopup");
+    }
+    EXPECT_EQ(arrivals, (std::vector<int>{20, 20, 20, 21, 22, 23, 24, 26, 27, 28}));
+    EXPECT_EQ(player().teamLevel(), 30);
     for (int id : team)
         EXPECT_EQ(player().heroes->getById(id)->levelNumber(), player().teamLevel()) << "hero " << id;
     // The tower opened on the way; its climb loads when its window first opens, as a fresh login's does.

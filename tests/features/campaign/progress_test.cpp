@@ -176,9 +176,9 @@ TEST_F(MissionProgress, ANewcomersTeamBeatsTheFirstWorldsBossAndAWeakerOneDoesNo
     });
 }
 
-// The last world's boss, after two light waves of his guard: the veteran's five win, and so do heroes of
-// their stars and colour without gear from the boss's level on; a colour and a star lower, or heroes as they
-// were summoned, lose even well above it.
+// The last world's boss, after two waves of his guard: the veteran's five win, and so do heroes of their
+// stars and colour without gear at the boss's level; heroes as they were summoned, promoted only to colour 3,
+// lose even well above it.
 TEST_F(MissionProgress, TheVeteransBestBeatTheLastWorldsBossAndWeakerHeroesDoNot) {
     login(Profile::Veteran);
     struct Case {
@@ -187,7 +187,7 @@ TEST_F(MissionProgress, TheVeteransBestBeatTheLastWorldsBossAndWeakerHeroesDoNot
         int color;
         bool wins;
     };
-    const Case cases[] = {{43, 4, 7, true}, {50, 4, 7, true}, {45, 3, 6, false}, {60, 0, 0, false}};
+    const Case cases[] = {{29, 4, 7, true}, {35, 0, 3, false}, {40, 0, 3, false}};
     const std::vector<int> team = {1, 2, 3, 4, 5};
     onServer([&](sandbox::Call& call) {
         const Json boss = call.lib()["mission"][30];
@@ -257,27 +257,31 @@ TEST_F(MissionProgress, ANewcomersGreenTeamWinsTheSecondWorldAsItGrows) {
     });
 }
 
-// The third world's third mission, where its enemies grow a colour up, against the first world's five heroes
-// as they were summoned, three levels above the world's: in the colour that opens the world they lose, and a
-// colour up they win, the line that the second world's missions keep.
-TEST_F(MissionProgress, TheThirdWorldsThirdMissionFallsToItsOpeningTeamAColourUp) {
+// The third world against the first world's five heroes as a newcomer brings them, mission by mission at the
+// team level that its first wins bring: in green they win its first normal missions as they arrive, and
+// promoted a colour or two as they go, the rest within a level or two; each elite mission waits for a colour
+// more or a few levels, and the Barrow King falls at the level that the last wins bring, not before.
+TEST_F(MissionProgress, ANewcomersTeamWinsTheThirdWorldAsItGrows) {
     login();
     struct Case {
-        int world;
+        int mission;
+        int level;
         int color;
         bool wins;
     };
-    const Case cases[] = {{3, 2, false}, {3, 3, true}};
+    const Case cases[] = {{21, 20, 2, true}, {23, 20, 2, true}, {24, 21, 3, true},  {24, 23, 2, false},
+                          {25, 22, 2, true}, {26, 23, 4, true}, {26, 25, 3, false}, {27, 28, 4, false},
+                          {27, 30, 4, true}, {28, 25, 4, true}, {29, 28, 4, true},  {30, 24, 4, false},
+                          {30, 30, 4, true}, {30, 30, 3, false}};
     const std::vector<int> team = {1, 2, 3, 4, 9};
     onServer([&](sandbox::Call& call) {
         for (const Case& c : cases) {
-            const int level = call.lib()["world"][c.world]["teamLevel"].asInt() + 3;
             for (int id : team)
-                call.player.objectAt("heroes").set(id, sandbox::makeUnit(call, id, level, 0, c.color));
-            const Json mission = call.lib()["mission"][(c.world - 1) * 10 + 3];
+                call.player.objectAt("heroes").set(id, sandbox::makeUnit(call, id, c.level, 0, c.color));
             for (int seed : {1, 2, 3})
-                EXPECT_EQ(winsMission(call, mission, team, seed), c.wins)
-                    << "world " << c.world << ", colour " << c.color << ", seed " << seed;
+                EXPECT_EQ(winsMission(call, call.lib()["mission"][c.mission], team, seed), c.wins)
+                    << "mission " << c.mission << ", level " << c.level << ", colour " << c.color << ", seed "
+                    << seed;
         }
     });
 }
