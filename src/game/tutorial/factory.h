@@ -87,7 +87,9 @@ private:
     const Ref<ServerMethodExecutor> _defaultServerExecutor = make<DefaultServerMethodExecutor>();
     TutorialTaskChain* _chain = nullptr;
     const TutorialTaskDescription* _desc = nullptr;
-    /// The nodes whose configuration names the object of a shown step.
+    /// The getters of the nodes whose configuration names the object of a shown step. Nothing here reads
+    /// them: each enters itself for its node, where `TutorialTargetKeyGetter::getGetterByNode` finds it while
+    /// the factory lives.
     const TutorialTargetMissionKeyGetter _missionKeys{TutorialNodes::MISSION};
     const TutorialTargetHeroKeyGetter _heroKeys{TutorialNodes::HERO};
     const TutorialTargetHeroKeyGetter _heroIconKeys{TutorialNodes::HERO_ICON};
