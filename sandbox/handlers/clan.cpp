@@ -228,8 +228,12 @@ Json clanGetActivityStat(Call& call) {
                          {"stat", statOf(call.player)}});
 }
 
+// A poll may cross the player's leaving: it then finds no one.
 Json clanGetOnline(Call& call) {
-    return mapped(membersOf(call, requireClan(call)), [&](const Json& user) {
+    const Json clan = ownClan(call);
+    if (!clan)
+        return Json::array();
+    return mapped(membersOf(call, clan), [&](const Json& user) {
         const bool isCompanion = user.has("hoursAway");
         const bool online = isCompanion ? !user["hoursAway"] : user["id"] == call.player["id"];
         const int64_t lastSeen =

@@ -2,6 +2,7 @@
 #include "display/text/text_block.h"
 #include "features/clan/model/clan_commands.h"
 #include "features/clan/model/clan_rules.h"
+#include "features/clan/model/own_clan.h"
 #include "features/clan/model/player_clan.h"
 #include "features/clan/ui/clan_activity_popup.h"
 #include "features/clan/ui/clan_flag.h"
@@ -19,6 +20,7 @@
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/popups/popup_base.h"
 #include "game/ui/popups/popup_manager.h"
+#include "game/ui/shell/error_controller.h"
 #include "game/ui/text/clip_input.h"
 #include "game/ui/widgets/clip_button.h"
 #include "sandbox/clans.h"
@@ -70,6 +72,37 @@ TEST_F(ClanWindows, AClanOnlyWindowClosesOnlyWhenTheClanIsGone) {
     EXPECT_EQ(topWindowName(), "clan_info");
     complete(core().commandManager->clan->clanDisband());
     EXPECT_EQ(topWindow(), nullptr);
+}
+
+// Behind an error screen the members' window asks no more who is online; the reload's window asks again, and
+// a poll that crosses the player's leaving finds no one.
+TEST_F(ClanWindows, WhoIsOnlineIsAskedOfAClanOnlyWhileTheGameGoesOn) {
+    login(Profile::Veteran);
+    make<ClanInfoPopupMediator>(player())->open();
+    rest();
+    const auto asked = [this] { return network().calls("clanGetOnline").size(); };
+    const size_t before = asked();
+    ASSERT_GT(before, 0u);
+
+    network().inject("getTime", Fault::Untrusted);
+    core().commandManager->request("getTime");
+    waitUntil([] { return ErrorController::instance().screen() != nullptr; });
+    takeErrors();
+    wait(3 * ClanOnlineUpdateManager::PERIOD_MS);
+    EXPECT_EQ(asked(), before);
+
+    ErrorController::instance().restartGame();
+    waitUntil([] { return !ErrorController::instance().screen(); });
+    settle();
+    make<ClanInfoPopupMediator>(player())->open();
+    rest();
+    EXPECT_EQ(asked(), before + 1);
+
+    onServer([](sandbox::Call& call) { call.player.set("clanId", Json()); });
+    wait(ClanOnlineUpdateManager::PERIOD_MS);
+    settle();
+    EXPECT_EQ(asked(), before + 2);
+    EXPECT_THAT(takeErrors(), testing::IsEmpty());
 }
 
 TEST_F(ClanWindows, AClanByItsIdIsThePlayersOwnOrAnothersPublicCard) {

@@ -5,6 +5,7 @@
 #include "game/config/settings.h"
 #include "game/core/game_core.h"
 #include "game/server/command.h"
+#include "game/ui/shell/error_controller.h"
 
 namespace velmora {
 
@@ -90,7 +91,9 @@ void ClanOnlineUpdateManager::refresh() {
     std::erase_if(_viewers, [](const WeakLink& viewer) { return !viewer.isAlive(); });
     if (!_clan || _viewers.empty())
         return;
-    sendCommand("clanGetOnline")->onComplete(this, &ClanOnlineUpdateManager::onAnswer);
+    // Behind an error screen nothing is asked until its reload, which brings a clan of its own.
+    if (!ErrorController::instance().screen())
+        sendCommand("clanGetOnline")->onComplete(this, &ClanOnlineUpdateManager::onAnswer);
     _timer.start(PERIOD_MS, {this, &ClanOnlineUpdateManager::refresh});
 }
 
