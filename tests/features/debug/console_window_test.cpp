@@ -26,6 +26,8 @@
 #include "game/data/mechanic_storage.h"
 #include "game/player/player.h"
 #include "game/player/user_info.h"
+#include "game/tutorial/overlay.h"
+#include "game/tutorial/tutorial.h"
 #include "platform/application.h"
 #include "platform/input.h"
 #include "sandbox/adventure.h"
@@ -333,6 +335,31 @@ TEST_F(ConsoleOfANewPlayer, SaysWhyThereIsNothingToOpen) {
     const std::pair<const char*, const char*> cases[] = {
         {"testDialog_clan_info", "the player is in no clan"},
         {"testDialog_tower", "the tower is not open to the player"},
+    };
+    expectEachAnswers(cases);
+}
+
+class ConsoleInTheTour : public ConsoleWindow {
+protected:
+    void SetUp() override {
+        clientConfig.console = true;
+        server().options().tutorial = true;
+        login(Profile::New);
+    }
+};
+
+// Beneath the tour's lock a window would take no touch and no back key: the console opens none, and its other
+// commands still run.
+TEST_F(ConsoleInTheTour, OpensNoWindowBeneathTheToursLock) {
+    ASSERT_TRUE(Tutorial::overlay().inputIsBlocked());
+    const char* locked = "the tutorial holds the input, and a window would open beneath its lock: finish the "
+                         "tutorial's step first";
+    const std::string version = std::to_string(battle::Version::current());
+    const std::pair<const char*, const char*> cases[] = {
+        {"testVerification", locked},
+        {"teamGather", locked},
+        {"version", locked},
+        {"battleVersion", version.c_str()},
     };
     expectEachAnswers(cases);
 }

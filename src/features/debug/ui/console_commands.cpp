@@ -85,6 +85,8 @@
 #include "game/server/account/accounts_model.h"
 #include "game/server/command.h"
 #include "game/server/command_manager.h"
+#include "game/tutorial/overlay.h"
+#include "game/tutorial/tutorial.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/account_dialogs.h"
@@ -98,6 +100,7 @@
 #include <any>
 #include <cctype>
 #include <charconv>
+#include <set>
 #include <stdexcept>
 
 namespace velmora {
@@ -610,10 +613,48 @@ ConsoleCommand command(std::string name, std::string help, ConsoleCommand::Metho
     return {std::move(name), std::move(method), std::move(help), std::move(args), std::move(defaults)};
 }
 
+/// The commands that show nothing of their own: they run under the tutorial's lock too. A new command opens a
+/// window until it is named here.
+const std::set<std::string_view> OPENS_NO_WINDOW = {"log",
+                                                    "arenaParams",
+                                                    "traceBattleLog",
+                                                    "battleVersion",
+                                                    "toggleInterpreter",
+                                                    "superFastBattle",
+                                                    "startRecording",
+                                                    "stopRecording",
+                                                    "showBattleEffects",
+                                                    "specialOffer_update_timer",
+                                                    "specialOffer_update_limit",
+                                                    "specialOffer_remove",
+                                                    "specialOffer_list",
+                                                    "restart",
+                                                    "closeAll",
+                                                    "contextDispose",
+                                                    "printTextures",
+                                                    "autoPopup_resetSharedObject",
+                                                    "testTrace_heroDesc"};
+
+/// The tutorial's lock lies over every window, so one opened beneath it would take no touch and no back key.
+Result tutorialHoldsTheInput() {
+    if (Tutorial::overlay().inputIsBlocked())
+        return "the tutorial holds the input, and a window would open beneath its lock: finish the "
+               "tutorial's "
+               "step first";
+    return std::nullopt;
+}
+
+std::vector<ConsoleCommand> gatedByTheTutorial(std::vector<ConsoleCommand> commands) {
+    for (ConsoleCommand& each : commands)
+        if (!OPENS_NO_WINDOW.contains(each.name))
+            each.method = gated(tutorialHoldsTheInput, std::move(each.method));
+    return commands;
+}
+
 } // namespace
 
 std::vector<ConsoleCommand> consoleCommands() {
-    return {
+    return gatedByTheTutorial({
         command("version", "версия клиента",
                 [](const Args&) -> Result {
                     PopupList::instance().message(GameContext::instance().appVersion());
@@ -975,7 +1016,7 @@ std::vector<ConsoleCommand> consoleCommands() {
                       })),
         command("globalClanWarStart", "Сматчить два клана и создать битву между ними",
                 gated(noClan, globalClanWarStart), {Arg::Int, Arg::Int}),
-    };
+    });
 }
 
 } // namespace velmora
