@@ -20,10 +20,13 @@
 #include "features/new_year/new_year_season.h"
 #include "features/teams/model/player_team_data.h"
 #include "features/teams/ui/gather_mediator.h"
+#include "features/tower/model/player_tower.h"
 #include "game/config/game_context.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
+#include "game/data/level_storage.h"
 #include "game/data/mechanic_storage.h"
+#include "game/data/reward.h"
 #include "game/player/player.h"
 #include "game/player/user_info.h"
 #include "game/tutorial/overlay.h"
@@ -334,9 +337,28 @@ protected:
 TEST_F(ConsoleOfANewPlayer, SaysWhyThereIsNothingToOpen) {
     const std::pair<const char*, const char*> cases[] = {
         {"testDialog_clan_info", "the player is in no clan"},
-        {"testDialog_tower", "the tower is not open to the player"},
+        {"testDialog_tower", "the tower opens at team level 18, and the player's team is at 1"},
     };
     expectEachAnswers(cases);
+}
+
+// A login brings the tower's state only once the tower is open: one opened since is asked for first.
+TEST_F(ConsoleOfANewPlayer, OpensTheFloorOfATowerThatOpenedSinceTheLogin) {
+    const int level = MechanicStorage::TOWER->teamLevel;
+    const int experience = DataStorage::level().getTeamLevelByLevel(level)->exp;
+    onServer([&](sandbox::Call& call) { call.player.set("level", level).set("experience", experience); });
+    player().takeReward(RewardData(Json::object({{"experience", experience - player().experience()}})));
+    ASSERT_EQ(player().teamLevel(), level);
+    GamePopupManager::closeAll();
+    rest();
+    ASSERT_FALSE(player().tower->initialized());
+    const size_t asked = network().calls("towerGetInfo").size();
+
+    open();
+    enter("testDialog_tower");
+    settle();
+    EXPECT_EQ(network().calls("towerGetInfo").size(), asked + 1);
+    EXPECT_EQ(topWindowName(), "towerBattleFloor");
 }
 
 class ConsoleInTheTour : public ConsoleWindow {

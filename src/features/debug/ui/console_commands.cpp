@@ -176,6 +176,17 @@ Gate opensAt(MechanicSlot mechanic, std::string name) {
     };
 }
 
+/// A login brings the tower's state only once the tower is open: one opened since is asked for first, as the
+/// tower's screen does.
+Result towerFloor(const Args&) {
+    PlayerTowerData& tower = *GameModel::player().tower;
+    if (tower.initialized())
+        tower.openFloorPopup();
+    else
+        tower.initRequest()->onClientExecute(&tower, [&tower] { tower.openFloorPopup(); });
+    return std::nullopt;
+}
+
 Gate arenaOpens() {
     return opensAt(MechanicStorage::ARENA, "the arena");
 }
@@ -958,12 +969,7 @@ std::vector<ConsoleCommand> consoleCommands() {
                           return std::nullopt;
                       })),
         command("testDialog_tower", "Диалог настроек",
-                [](const Args&) -> Result {
-                    if (!GameModel::player().tower->currentFloor())
-                        return "the tower is not open to the player";
-                    GameModel::player().tower->openFloorPopup();
-                    return std::nullopt;
-                }),
+                gated(opensAt(MechanicStorage::TOWER, "the tower"), towerFloor)),
         command("quizStart", "quizStart",
                 [](const Args&) -> Result {
                     PlayerQuizData& quiz = *GameModel::player().quizData;

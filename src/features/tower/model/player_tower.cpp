@@ -201,8 +201,10 @@ UnitList PlayerTowerData::getActiveHeroes() const {
     return living;
 }
 
-void PlayerTowerData::initRequest() {
-    commands().towerGetInfo()->onClientExecute(this, [this](RPCCommandBase& info) { init(info.body()); });
+Ref<RPCCommandBase> PlayerTowerData::initRequest() {
+    Ref<RPCCommandBase> command = commands().towerGetInfo();
+    command->onClientExecute(this, [this](RPCCommandBase& info) { init(info.body()); });
+    return command;
 }
 
 void PlayerTowerData::nextFloor() {

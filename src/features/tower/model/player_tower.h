@@ -14,6 +14,7 @@ class BattleThread;
 class CoinDescription;
 class CommandTowerEndBattle;
 class Player;
+class RPCCommandBase;
 
 /// The keys under which the tower's windows are opened, so that the model need not know them.
 struct TowerWindowKeys {
@@ -130,7 +131,8 @@ public:
     UnitList getActiveHeroes() const;
 
     // Requests, none of which waits for its answer.
-    void initRequest();
+    /// Asks for the state, which `init` takes before the command's other listeners hear of it.
+    Ref<RPCCommandBase> initRequest();
     /// To the next chest floor while chest skip is on.
     void nextFloor();
     void action_skipFull();
