@@ -374,8 +374,7 @@ protected:
 // commands still run.
 TEST_F(ConsoleInTheTour, OpensNoWindowBeneathTheToursLock) {
     ASSERT_TRUE(Tutorial::overlay().inputIsBlocked());
-    const char* locked = "the tutorial holds the input, and a window would open beneath its lock: finish the "
-                         "tutorial's step first";
+    const char* locked = "the tutorial holds the input: finish its step first, then ask for the window";
     const std::string version = std::to_string(battle::Version::current());
     const std::pair<const char*, const char*> cases[] = {
         {"testVerification", locked},

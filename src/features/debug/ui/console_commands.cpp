@@ -649,9 +649,7 @@ const std::set<std::string_view> OPENS_NO_WINDOW = {"log",
 /// The tutorial's lock lies over every window, so one opened beneath it would take no touch and no back key.
 Result tutorialHoldsTheInput() {
     if (Tutorial::overlay().inputIsBlocked())
-        return "the tutorial holds the input, and a window would open beneath its lock: finish the "
-               "tutorial's "
-               "step first";
+        return "the tutorial holds the input: finish its step first, then ask for the window";
     return std::nullopt;
 }
 
