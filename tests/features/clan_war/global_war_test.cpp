@@ -527,6 +527,33 @@ TEST_F(GlobalClanWar, OtherClansPairedWithTheSameEnemyLeaveTheClansWarUnderWay) 
     });
 }
 
+// The enemy's champions take a fortification as the player does: each slot's points as it falls, and the
+// fortification's bonus with its last slot. Its teams are marked beaten, so no battle decides the falls.
+TEST_F(GlobalClanWar, TheEnemyTakesAFortificationsBonusWithItsLastSlot) {
+    waitForTheNextWar();
+    onServer([](sandbox::Call& call) {
+        Json war = sandbox::globalClanWarOf(call);
+        const Json ours = war["sides"][sandbox::ownClan(call)["id"].asString()];
+        int slotPoints = 0;
+        for (const Json& slot : call.lib()["clanWar"]["fortificationSlot"].items()) {
+            Json entry = ours["slots"][slot["id"].asString()];
+            if (slot["fortificationId"].asInt() != 1)
+                continue;
+            ASSERT_EQ(entry["state"], "ready") << "slot " << slot["id"].asInt();
+            for (int index = 0; index < static_cast<int>(entry["beaten"].size()); ++index)
+                entry["beaten"].set(index, true);
+            slotPoints += entry["totalPoints"].asInt();
+        }
+        const Json enemy = war["sides"][toText(war["clans"][1].asInt())];
+        for (int attack = 0; attack < 3; ++attack)
+            sandbox::globalClanWarRivalAttacks(call);
+        const int bonus = call.lib()["clanWar"]["fortification"][1]["globalPointReward"].asInt();
+        EXPECT_EQ(enemy["points"].asInt(), slotPoints + bonus);
+        EXPECT_EQ(war["log"].items().back()["points"].asInt(),
+                  ours["slots"]["3"]["totalPoints"].asInt() + bonus);
+    });
+}
+
 TEST_F(GlobalClanWar, DaysOfWarLeaveOnlyTodaysWarAndTheOneBefore) {
     for (int day = 0; day < 4; ++day)
         waitForTheNextWar();
