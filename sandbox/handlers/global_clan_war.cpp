@@ -650,15 +650,18 @@ Json takeEmptySlots(Call& call) {
     require(ours["tries"].has(call.userId()), "NotPermitted", "the player is no champion of this war");
     const int enemyId = enemyOf(war, us);
     Json theirs = sideOf(war, enemyId);
-    for (const Json& slot : slotsOfLib(call).items()) {
-        Json entry = theirs["slots"][slot["id"].asString()];
-        if (entry["state"] == "empty" &&
-            tierOpen(call, theirs, fortificationOf(call, slot)["tier"].asInt(), "state")) {
-            entry.set("state", "defeated")
-                .set("pointsFarmed", entry["totalPoints"])
-                .set("attackerId", call.userId());
-            ours.set("points", ours["points"].asInt() + entry["totalPoints"].asInt());
-        }
+    // The tiers open as the taking starts, as the client reckons them: a tier that it opens waits for the
+    // next.
+    std::vector<Json> empty;
+    for (const Json& slot : slotsOfLib(call).items())
+        if (theirs["slots"][slot["id"].asString()]["state"] == "empty" &&
+            tierOpen(call, theirs, fortificationOf(call, slot)["tier"].asInt(), "state"))
+            empty.push_back(theirs["slots"][slot["id"].asString()]);
+    for (Json entry : empty) {
+        entry.set("state", "defeated")
+            .set("pointsFarmed", entry["totalPoints"])
+            .set("attackerId", call.userId());
+        ours.set("points", ours["points"].asInt() + entry["totalPoints"].asInt());
     }
     const Json body = Json::object(
         {{"defenceClanId", enemyId}, {"arePointsMax", allTaken(theirs)}, {"points", ours["points"]}});

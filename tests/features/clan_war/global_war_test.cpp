@@ -554,6 +554,37 @@ TEST_F(GlobalClanWar, TheEnemyTakesAFortificationsBonusWithItsLastSlot) {
     });
 }
 
+// Empty slots fall to the champion who takes them, in the tiers open as he takes them, as the client reckons
+// them: a fortification left empty opens its tier for the next taking.
+TEST_F(GlobalClanWar, TakingEmptySlotsTakesThoseOfTheTiersOpenAsItStarts) {
+    waitForTheNextWar();
+    onServer([this](sandbox::Call& call) {
+        Json war = sandbox::globalClanWarOf(call);
+        const Json ours = war["sides"][sandbox::ownClan(call)["id"].asString()];
+        const Json theirs = war["sides"][toText(war["clans"][1].asInt())];
+        // The first fortification is left empty, and a slot of the tier that it opens.
+        int slotPoints = 0;
+        for (const Json& slot : call.lib()["clanWar"]["fortificationSlot"].items()) {
+            Json entry = theirs["slots"][slot["id"].asString()];
+            const int fortification = slot["fortificationId"].asInt();
+            if (fortification == 1 || slot["id"].asInt() == 7) {
+                entry.set("state", "empty");
+                for (const char* key : {"userId", "teams", "beaten"})
+                    entry.remove(key);
+            }
+            if (fortification <= 2 && entry["state"] == "empty")
+                slotPoints += entry["totalPoints"].asInt();
+        }
+        const int before = ours["points"].asInt();
+        sandbox::Call take(call.batch(), "globalClanWarTakeEmptySlots", Json::object());
+        take.player = call.player;
+        server().registry().dispatch(take);
+        EXPECT_EQ(ours["points"].asInt() - before, slotPoints);
+        EXPECT_EQ(theirs["slots"]["3"]["attackerId"].asString(), call.userId());
+        EXPECT_EQ(theirs["slots"]["7"]["state"].asString(), "empty");
+    });
+}
+
 TEST_F(GlobalClanWar, DaysOfWarLeaveOnlyTodaysWarAndTheOneBefore) {
     for (int day = 0; day < 4; ++day)
         waitForTheNextWar();
