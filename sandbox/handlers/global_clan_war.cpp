@@ -652,16 +652,15 @@ Json takeEmptySlots(Call& call) {
     Json theirs = sideOf(war, enemyId);
     // The tiers open as the taking starts, as the client reckons them: a tier that it opens waits for the
     // next.
-    std::vector<Json> empty;
+    std::vector<std::string> empty;
     for (const Json& slot : slotsOfLib(call).items())
         if (theirs["slots"][slot["id"].asString()]["state"] == "empty" &&
             tierOpen(call, theirs, fortificationOf(call, slot)["tier"].asInt(), "state"))
-            empty.push_back(theirs["slots"][slot["id"].asString()]);
-    for (Json entry : empty) {
-        entry.set("state", "defeated")
-            .set("pointsFarmed", entry["totalPoints"])
-            .set("attackerId", call.userId());
-        ours.set("points", ours["points"].asInt() + entry["totalPoints"].asInt());
+            empty.push_back(slot["id"].asString());
+    // An empty slot has no team to beat: it falls at once, and the last of a fortification brings its bonus.
+    for (const std::string& slotId : empty) {
+        ours.set("points", ours["points"].asInt() + theirs["slots"][slotId]["totalPoints"].asInt());
+        takeIfBeaten(call, ours, theirs, slotId, call.userId());
     }
     const Json body = Json::object(
         {{"defenceClanId", enemyId}, {"arePointsMax", allTaken(theirs)}, {"points", ours["points"]}});

@@ -555,8 +555,8 @@ TEST_F(GlobalClanWar, TheEnemyTakesAFortificationsBonusWithItsLastSlot) {
 }
 
 // Empty slots fall to the champion who takes them, in the tiers open as he takes them, as the client reckons
-// them: a fortification left empty opens its tier for the next taking.
-TEST_F(GlobalClanWar, TakingEmptySlotsTakesThoseOfTheTiersOpenAsItStarts) {
+// them: a fortification left empty gives its bonus, and opens its tier for the next taking.
+TEST_F(GlobalClanWar, TakingEmptySlotsTakesThoseOfTheTiersOpenAsItStartsAndAnEmptyFortificationsBonus) {
     waitForTheNextWar();
     onServer([this](sandbox::Call& call) {
         Json war = sandbox::globalClanWarOf(call);
@@ -579,7 +579,8 @@ TEST_F(GlobalClanWar, TakingEmptySlotsTakesThoseOfTheTiersOpenAsItStarts) {
         sandbox::Call take(call.batch(), "globalClanWarTakeEmptySlots", Json::object());
         take.player = call.player;
         server().registry().dispatch(take);
-        EXPECT_EQ(ours["points"].asInt() - before, slotPoints);
+        const int bonus = call.lib()["clanWar"]["fortification"][1]["globalPointReward"].asInt();
+        EXPECT_EQ(ours["points"].asInt() - before, slotPoints + bonus);
         EXPECT_EQ(theirs["slots"]["3"]["attackerId"].asString(), call.userId());
         EXPECT_EQ(theirs["slots"]["7"]["state"].asString(), "empty");
     });
