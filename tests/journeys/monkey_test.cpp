@@ -1015,28 +1015,9 @@ private:
                 ++led;
                 --step;
             } else if (topWindowName() == "BattleScreen") {
-                // A battle is left by its end, which a player waits for; back only pauses it.
-                resumeTheBattle();
-                fightOnAuto();
-                note("waiting for the battle to end");
-                // Its end may meet a broken answer, whose error screen covers the battle.
-                const auto inBattle = [] { return topWindowName() == "BattleScreen" && !errorScreen(); };
-                for (int waited = 0; waited < BATTLE_PATIENCE_MS && inBattle(); waited += 1000) {
-                    // The tutorial's battle waits for the player to cast what it lights.
-                    if (Tutorial::inputIsBlocked())
-                        followTheTutorial();
-                    // A window over the battle's end, such as the dungeon's victory, waits for the player.
-                    else if (battleIsOver()) {
-                        seeTheTopWindow();
-                        pressKey(Key::Back);
-                    } else
-                        resumeTheBattle();
-                    wait(1000);
-                }
-                if (inBattle()) {
-                    savePicture("monkey_stranded");
-                    FAIL() << "the battle never ends; its picture is monkey_stranded.png";
-                }
+                waitOutTheBattle();
+                if (HasFatalFailure())
+                    return;
             } else if (DisplayObject* next = nextGrandBattle()) {
                 // Back at a grand attack's score gives up its battles to come: a player on his way fights on.
                 note("on to the grand attack's next battle");
@@ -1055,6 +1036,31 @@ private:
         ASSERT_FALSE(topWindow()) << "back leads nowhere from " << windowName()
                                   << "; its picture is monkey_stranded.png";
         ASSERT_FALSE(errorScreen()) << "the error screen does not go";
+    }
+
+    /// A battle is left by its end, which a player waits for; back only pauses it.
+    void waitOutTheBattle() {
+        resumeTheBattle();
+        fightOnAuto();
+        note("waiting for the battle to end");
+        // Its end may meet a broken answer, whose error screen covers the battle.
+        const auto inBattle = [] { return topWindowName() == "BattleScreen" && !errorScreen(); };
+        for (int waited = 0; waited < BATTLE_PATIENCE_MS && inBattle(); waited += 1000) {
+            // The tutorial's battle waits for the player to cast what it lights.
+            if (Tutorial::inputIsBlocked())
+                followTheTutorial();
+            // A window over the battle's end, such as the dungeon's victory, waits for the player.
+            else if (battleIsOver()) {
+                seeTheTopWindow();
+                pressKey(Key::Back);
+            } else
+                resumeTheBattle();
+            wait(1000);
+        }
+        if (inBattle()) {
+            savePicture("monkey_stranded");
+            FAIL() << "the battle never ends; its picture is monkey_stranded.png";
+        }
     }
 
     /// The accept button of the consent's window on top, which leads to its confirmation or confirms it.
