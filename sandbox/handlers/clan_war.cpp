@@ -26,8 +26,6 @@ constexpr size_t SEASONS_KEPT = 2;
 
 constexpr const char* HEROES = "clanDefence_heroes";
 constexpr const char* TITANS = "clanDefence_titans";
-constexpr int LEADER = 255;
-constexpr int WARLORD = 4;
 constexpr int FIRST_RIVAL_ID = 950000;
 /// The seeds of the titan battles of the veteran's past war days, one a day from this.
 constexpr int TITAN_SAMPLE_SEED = 4400;
@@ -952,7 +950,7 @@ void foundRival(Call& call) {
                                  {"serverId", call.player["serverId"]},
                                  {"avatarId", 1 + n % 8},
                                  {"hoursAway", n}}));
-        enrol(clan, user, n == 0 ? LEADER : n == 1 ? WARLORD : 2);
+        enrol(clan, user, n == 0 ? LEADER : n == 1 ? WARLORD : MEMBER);
         // The leader does the most; the week's shares add up to the clan's activity.
         user.set("clanStat",
                  Json::object({{"activitySum", RIVAL_WEEK / members + (members - 1 - 2 * n) * 50}}));

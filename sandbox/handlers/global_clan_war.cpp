@@ -1013,7 +1013,7 @@ void foundEnemy(Call& call, Json players) {
                                  {"serverId", clan["serverId"]},
                                  {"avatarId", 2 + n % 7}}));
         giveUnits(call, user, n, level);
-        enrol(clan, user, n == 0 ? 255 : 2);
+        enrol(clan, user, n == 0 ? LEADER : MEMBER);
         armForWar(call, user);
         clan.arrayAt("guardsmen").push(userId);
         // Seven hero slots and four titan slots stand; the rest are left empty.

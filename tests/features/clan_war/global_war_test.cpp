@@ -516,7 +516,7 @@ TEST_F(GlobalClanWar, OtherClansPairedWithTheSameEnemyLeaveTheClansWarUnderWay) 
             Json founded = call.document("clan", toText(clanId));
             founded.set("id", clanId).set("title", "Band " + id).set("serverId", self["serverId"]);
             call.player = call.document("user", id);
-            sandbox::enrol(founded, call.player, 255);
+            sandbox::enrol(founded, call.player, sandbox::LEADER);
             sandbox::globalClanWarJoin(call);
             EXPECT_TRUE(sandbox::globalClanWarOf(call).hasValue());
             call.player = self;
