@@ -154,6 +154,8 @@ protected:
     static constexpr int BATTLE_PATIENCE_MS = 900000;
     /// Longer than a swiped list glides.
     static constexpr int GLIDE_MS = 1500;
+    /// A failure prints so many of the last actions, and of the last requests.
+    static constexpr size_t LAST_SHOWN = 30;
 
     /// Every feature as a player meets them, which the other tests leave out unless they ask: the offers and
     /// the season, the prompts, the timed packs, the league's tour, the war between servers and the welcome
@@ -229,7 +231,7 @@ protected:
         // one, such as the assortment that a buy names, and on when the request left.
         const RequestLog& log = network().log;
         std::fprintf(stderr, "monkey: the last requests to the server:\n");
-        for (size_t i = log.size() > 30 ? log.size() - 30 : 0; i < log.size(); ++i) {
+        for (size_t i = log.size() > LAST_SHOWN ? log.size() - LAST_SHOWN : 0; i < log.size(); ++i) {
             if (log.callsAt(i).empty())
                 continue;
             std::string calls;
@@ -302,7 +304,7 @@ private:
 
     void note(std::string action) {
         _recent.push_back(concat(Scheduler::instance().now(), " ms: ", std::move(action)));
-        if (_recent.size() > 30)
+        if (_recent.size() > LAST_SHOWN)
             _recent.pop_front();
     }
 
