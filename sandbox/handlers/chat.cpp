@@ -654,7 +654,8 @@ void seedClanChannels(Call& call) {
     for (const std::string& id : clan["members"].asStrings())
         if (id != call.userId())
             companions.push_back(call.document("user", id));
-    if (companions.size() < 3)
+    // The clanmates' shared battles are fought between the second, third and fourth of them.
+    if (companions.size() < 4)
         return;
     const std::vector<int> heroes = {1, 2, 3, 4, 5};
     const std::vector<int> titans = playableTitans(call);
