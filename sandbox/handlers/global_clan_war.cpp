@@ -669,6 +669,24 @@ Json takeEmptySlots(Call& call) {
     return Json::object({{"points", ours["points"]}, {"arePointsMax", allTaken(theirs)}});
 }
 
+/// The call's teams: one for each team that defends the slot, of units that the player owns of the slot's
+/// kind, none in two teams; a team already beaten may be met with none.
+void requireAttackTeams(Call& call, const Json& entry, std::string_view kind) {
+    const std::vector<Json> teams = call.arg("teams").items();
+    require(teams.size() == entry["teams"].size(), "InvalidArgument", "one team for each defending team");
+    std::set<int> seen;
+    for (size_t n = 0; n < teams.size(); ++n) {
+        const std::vector<int> units = teams[n].asInts();
+        require(entry["beaten"][static_cast<int64_t>(n)].asBool() || !units.empty(), "InvalidArgument",
+                "a team for each standing defender");
+        for (const int id : units) {
+            require(call.player[kind == "hero" ? "heroes" : "titans"].has(toText(id)), "InvalidArgument",
+                    "a unit that the player does not own");
+            require(seen.insert(id).second, "InvalidArgument", "a unit in two teams");
+        }
+    }
+}
+
 Json attack(Call& call) {
     const Json clan = requireWarClan(call);
     settleIfLate(call);
@@ -690,19 +708,7 @@ Json attack(Call& call) {
                              {"errorCode", entry["state"] == "inBattle" ? "slotInBattle" : "slotDefeated"}});
     require(entry["state"] == "ready", "NotAvailable", "the slot has no defender to attack");
     const char* kind = kindOfSlot(slot);
-    const std::vector<Json> teams = call.arg("teams").items();
-    require(teams.size() == entry["teams"].size(), "InvalidArgument", "one team for each defending team");
-    std::set<int> seen;
-    for (size_t n = 0; n < teams.size(); ++n) {
-        const std::vector<int> units = teams[n].asInts();
-        require(entry["beaten"][static_cast<int64_t>(n)].asBool() || !units.empty(), "InvalidArgument",
-                "a team for each standing defender");
-        for (const int id : units) {
-            require(call.player[std::string_view(kind) == "hero" ? "heroes" : "titans"].has(toText(id)),
-                    "InvalidArgument", "a unit that the player does not own");
-            require(seen.insert(id).second, "InvalidArgument", "a unit in two teams");
-        }
-    }
+    requireAttackTeams(call, entry, kind);
     ours["tries"].set(call.userId(), ours["tries"][call.userId()].asInt() - 1);
     entry.set("state", "inBattle");
     Json pending = Json::object({{"warId", war["id"]},
