@@ -106,6 +106,26 @@ protected:
         return target;
     }
 
+    /// The player's hero teams of the next war's defence, with which he attacks.
+    std::vector<UnitList> ownHeroTeams() const {
+        return unitsOf(model().nextWarDefence->getTeam(self(), UnitType::HERO).getTeams());
+    }
+
+    /// As a champion of the war under way, the player attacks a hero slot of the enemy's with his own teams
+    /// and fights the attack's first battle to its end. Returns the slot attacked.
+    ClanWarSlot& attackAHeroSlotAndFightItsFirstBattle() {
+        becomeAChampionForTheNextWar();
+        ClanWarCurrentWar& war = model().getCurrentWar();
+        settle();
+        ClanWarSlot* target = heroSlotToAttack(war);
+        if (!target)
+            throw std::logic_error("no hero slot of the enemy's stands ready");
+        service().attack(target->desc.id, ownHeroTeams());
+        fightToTheEnd(*this);
+        settle();
+        return *target;
+    }
+
     static std::vector<UnitList> unitsOf(const ClanWarTeams& teams) {
         std::vector<UnitList> lists;
         for (const ClanWarUnitTeam& team : teams) {
@@ -216,8 +236,7 @@ TEST_F(GlobalClanWar, AnAttackOnATwoTeamSlotIsFoughtBattleByBattle) {
 
     model().getNextWarDefence();
     settle();
-    service().attack(target->desc.id,
-                     unitsOf(model().nextWarDefence->getTeam(self(), UnitType::HERO).getTeams()));
+    service().attack(target->desc.id, ownHeroTeams());
     fightToTheEnd(*this);
     settle();
     ClanWarCurrentBattle& battle = model().briefInfo->currentBattle();
@@ -257,8 +276,7 @@ TEST_F(GlobalClanWar, ASlotStillStandingKeepsThePointsOfTheTeamBeaten) {
                     unit.set("level", 1).set("color", 1).set("star", 1);
     });
 
-    service().attack(target->desc.id,
-                     unitsOf(model().nextWarDefence->getTeam(self(), UnitType::HERO).getTeams()));
+    service().attack(target->desc.id, ownHeroTeams());
     fightToTheEnd(*this);
     settle();
     Scheduler::instance().runTurn([] { closeBattleScreen(); });
@@ -290,8 +308,7 @@ TEST_F(GlobalClanWar, AnAttackSendsNoTeamAgainstADefendingTeamAlreadyBeaten) {
         return Json::object({{"error", "battle refused"}, {"errorCode", "slotInBattle"}});
     });
 
-    const std::vector<UnitList> mine =
-        unitsOf(model().nextWarDefence->getTeam(self(), UnitType::HERO).getTeams());
+    const std::vector<UnitList> mine = ownHeroTeams();
     service().attack(target->desc.id, {mine[0], mine[0]});
     settle();
     ASSERT_EQ(sent.size(), 2u);
@@ -338,10 +355,7 @@ TEST_F(GlobalClanWar, AnAttackCutOffByAKillIsFreedWithItsClient) {
     settle();
     ClanWarSlot* target = heroSlotToAttack(war);
     ASSERT_NE(target, nullptr);
-    Scheduler::instance().runTurn([&] {
-        service().attack(target->desc.id,
-                         unitsOf(model().nextWarDefence->getTeam(self(), UnitType::HERO).getTeams()));
-    });
+    Scheduler::instance().runTurn([&] { service().attack(target->desc.id, ownHeroTeams()); });
     kill();
     EXPECT_EQ(Object::liveObjects()["BattleExpectant"], 0);
     launch();
@@ -349,15 +363,7 @@ TEST_F(GlobalClanWar, AnAttackCutOffByAKillIsFreedWithItsClient) {
 }
 
 TEST_F(GlobalClanWar, AnAttackLeftAfterItsFirstBattleIsSettledAtItsDeadline) {
-    becomeAChampionForTheNextWar();
-    ClanWarCurrentWar& war = model().getCurrentWar();
-    settle();
-    ClanWarSlot* target = heroSlotToAttack(war);
-    ASSERT_NE(target, nullptr);
-    service().attack(target->desc.id,
-                     unitsOf(model().nextWarDefence->getTeam(self(), UnitType::HERO).getTeams()));
-    fightToTheEnd(*this);
-    settle();
+    attackAHeroSlotAndFightItsFirstBattle();
 
     // He leaves, and the next login finds the attack still open.
     restart();
@@ -375,15 +381,7 @@ TEST_F(GlobalClanWar, AnAttackLeftAfterItsFirstBattleIsSettledAtItsDeadline) {
 // A server whose finish still holds the attack past its deadline must not be asked in a loop: the client
 // asks once and waits for the war's next reset, whose brief info the sandbox answers with the attack settled.
 TEST_F(GlobalClanWar, AFinishWhoseAnswerStillHoldsTheAttackPastItsDeadlineIsNotAskedAgainAtOnce) {
-    becomeAChampionForTheNextWar();
-    ClanWarCurrentWar& war = model().getCurrentWar();
-    settle();
-    ClanWarSlot* target = heroSlotToAttack(war);
-    ASSERT_NE(target, nullptr);
-    service().attack(target->desc.id,
-                     unitsOf(model().nextWarDefence->getTeam(self(), UnitType::HERO).getTeams()));
-    fightToTheEnd(*this);
-    settle();
+    attackAHeroSlotAndFightItsFirstBattle();
     ClanWarCurrentBattle& battle = model().briefInfo->currentBattle();
     ASSERT_TRUE(battle.haveBattle());
     int finishes = 0;
@@ -406,16 +404,7 @@ TEST_F(GlobalClanWar, AFinishWhoseAnswerStillHoldsTheAttackPastItsDeadlineIsNotA
 }
 
 TEST_F(GlobalClanWar, AnAttackUnderWayWhenTheClanDisbandsIsSettledAndTheWarGoesWithTheClan) {
-    becomeAChampionForTheNextWar();
-    ClanWarCurrentWar& war = model().getCurrentWar();
-    settle();
-    ClanWarSlot* target = heroSlotToAttack(war);
-    ASSERT_NE(target, nullptr);
-    const std::string slotId = target->desc.id->toString();
-    service().attack(target->desc.id,
-                     unitsOf(model().nextWarDefence->getTeam(self(), UnitType::HERO).getTeams()));
-    fightToTheEnd(*this);
-    settle();
+    const std::string slotId = attackAHeroSlotAndFightItsFirstBattle().desc.id->toString();
     std::string warId;
     std::string enemyId;
     onServer([&](sandbox::Call& call) {
