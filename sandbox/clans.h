@@ -7,6 +7,12 @@ namespace velmora::sandbox {
 // A clan is a document of kind "clan": the clan object, with user ids for "members". A member's own document
 // has "clanId", "clanRole", "clanTitle", "clanIcon" and their figures, "clanStat".
 
+/// The codes of a member's "clanRole", as the clans' rules number the roles.
+constexpr int MEMBER = 2;
+constexpr int OFFICER = 3;
+constexpr int WARLORD = 4;
+constexpr int LEADER = 255;
+
 /// The player's clan; absent outside one.
 Json ownClan(Call& call);
 /// The player's clan; refuses the call outside one.

@@ -648,22 +648,8 @@ Json storedReplay(Call& call, const Json& attacker, const Json& defender, const 
     return record;
 }
 
-void seedClanChannels(Call& call) {
-    const Json clan = ownClan(call);
-    std::vector<Json> companions;
-    for (const std::string& id : clan["members"].asStrings())
-        if (id != call.userId())
-            companions.push_back(call.document("user", id));
-    if (companions.size() < 3)
-        return;
-    const std::vector<int> heroes = {1, 2, 3, 4, 5};
-    const std::vector<int> titans = playableTitans(call);
-    const std::vector<int> titanTeam(titans.begin(), titans.begin() + std::min<size_t>(3, titans.size()));
-    for (const Json& companion : companions)
-        armCompanion(call, companion, heroes, titanTeam);
-
-    // A player back from an absence wrote nothing of the recent lines.
-    const bool wasAway = call.batch().server.options().returning;
+/// The clan's own channel: the companions' talk, and the player's now and then unless he was away.
+void seedClanRoom(Call& call, const std::vector<Json>& companions, bool wasAway) {
     Json clanRoom = channel(call, "clan");
     for (int n = 0; n < 15; ++n) {
         const Json& author =
@@ -673,6 +659,9 @@ void seedClanChannels(Call& call) {
                                  {"clanRole", author["clanRole"]}}),
                    call.now - (15 - n) * 600);
     }
+}
+
+void seedAnnouncements(Call& call, const std::vector<Json>& companions, bool wasAway) {
     Json announcements = channel(call, "announcement");
     const char* notices[] = {"War starts on Friday: set your defence teams.",
                              "New rule: 300 activity a day keeps your place.",
@@ -684,7 +673,11 @@ void seedClanChannels(Call& call) {
                    call.now - (3 - n) * 4 * HOUR);
     }
     announcements.set("subscribers", Json::array({companions[1]["id"], companions[2]["id"]}));
+}
 
+/// The training channel: two challenges, and two battles that clanmates fought against each other.
+void seedTraining(Call& call, const std::vector<Json>& companions, const std::vector<int>& heroes,
+                  const std::vector<int>& titanTeam) {
     Json training = channel(call, "training");
     newMessage(call, training, "training", companions[0]["id"].asString(), "challenge",
                challengeData(call, companions[0], heroes, "Who dares to face my five?", "hero"),
@@ -707,6 +700,27 @@ void seedClanChannels(Call& call) {
                        call.now - (60 - n * 30) * 60);
         });
     }
+}
+
+void seedClanChannels(Call& call) {
+    const Json clan = ownClan(call);
+    std::vector<Json> companions;
+    for (const std::string& id : clan["members"].asStrings())
+        if (id != call.userId())
+            companions.push_back(call.document("user", id));
+    // The clanmates' shared battles are fought between the second, third and fourth of them.
+    if (companions.size() < 4)
+        return;
+    const std::vector<int> heroes = {1, 2, 3, 4, 5};
+    const std::vector<int> titans = playableTitans(call);
+    const std::vector<int> titanTeam(titans.begin(), titans.begin() + std::min<size_t>(3, titans.size()));
+    for (const Json& companion : companions)
+        armCompanion(call, companion, heroes, titanTeam);
+    // A player back from an absence wrote nothing of the recent lines.
+    const bool wasAway = call.batch().server.options().returning;
+    seedClanRoom(call, companions, wasAway);
+    seedAnnouncements(call, companions, wasAway);
+    seedTraining(call, companions, heroes, titanTeam);
 }
 
 void seedVipChannel(Call& call) {

@@ -12,11 +12,6 @@ namespace velmora::sandbox {
 
 namespace {
 
-constexpr int MEMBER = 2;
-constexpr int OFFICER = 3;
-constexpr int WARLORD = 4;
-constexpr int LEADER = 255;
-
 /// The sandbox's own characters are numbered from here, out of the way of real users.
 constexpr int FIRST_COMPANION_ID = 900000;
 

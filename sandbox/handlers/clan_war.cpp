@@ -26,12 +26,13 @@ constexpr size_t SEASONS_KEPT = 2;
 
 constexpr const char* HEROES = "clanDefence_heroes";
 constexpr const char* TITANS = "clanDefence_titans";
-constexpr int LEADER = 255;
-constexpr int WARLORD = 4;
 constexpr int FIRST_RIVAL_ID = 950000;
 /// The seeds of the titan battles of the veteran's past war days, one a day from this.
 constexpr int TITAN_SAMPLE_SEED = 4400;
 constexpr const char* RIVAL_TITLE = "Red Talon";
+/// The veteran's clan fights in this league, to which the last season's end promoted it.
+constexpr int VETERAN_LEAGUE = 2;
+constexpr int VETERAN_LEAGUE_BEFORE = 3;
 
 constexpr const char* RIVAL_NAMES[] = {"Kaelthorn",  "Vexmoor", "Brannoc", "Sylrith",
                                        "Grimhollow", "Tarquin", "Mordwyn", "Ravenna"};
@@ -952,7 +953,7 @@ void foundRival(Call& call) {
                                  {"serverId", call.player["serverId"]},
                                  {"avatarId", 1 + n % 8},
                                  {"hoursAway", n}}));
-        enrol(clan, user, n == 0 ? LEADER : n == 1 ? WARLORD : 2);
+        enrol(clan, user, n == 0 ? LEADER : n == 1 ? WARLORD : MEMBER);
         // The leader does the most; the week's shares add up to the clan's activity.
         user.set("clanStat",
                  Json::object({{"activitySum", RIVAL_WEEK / members + (members - 1 - 2 * n) * 50}}));
@@ -1031,11 +1032,29 @@ Json sampleDay(Call& call, const Json& clan, const Json& rival, int index) {
     return Json::object({{"attack", attack}, {"defence", defence}, {"replays", replays}});
 }
 
+/// The war days against the rival: the last three of the season before, which ended in a promotion, and up
+/// to three of this one before today.
+Json sampleHistory(Call& call, const Json& rival) {
+    const Json today = seasonOf(call.now);
+    const std::string season = today["season"].asString();
+    const std::string previous = seasonOf(call.now - WEEK)["season"].asString();
+    Json history = Json::array();
+    const int day = today["day"].asInt();
+    for (int n = 1; n <= 3; ++n)
+        if (day - n >= 1)
+            history.push(
+                sampleEntry(rival, season.c_str(), day - n, 140 - 20 * n, 100 + 10 * n, 0, VETERAN_LEAGUE));
+    for (int n = 0; n < 3; ++n)
+        history.push(sampleEntry(rival, previous.c_str(), 7 - n, 180 - 30 * n, 90 + 20 * n, n == 0 ? 1 : 0,
+                                 VETERAN_LEAGUE_BEFORE));
+    return history;
+}
+
 void arrangeVeteranWar(Call& call) {
     Json clan = ownClan(call);
     foundRival(call);
     const Json rival = rivalClan(call);
-    clan.set("league", 2);
+    clan.set("league", VETERAN_LEAGUE);
     // Every member has both teams, the veteran only his heroes; four companions hold the plan.
     const std::vector<std::string> members = clan["members"].asStrings();
     for (size_t n = 0; n < members.size(); ++n)
@@ -1056,29 +1075,19 @@ void arrangeVeteranWar(Call& call) {
         plan.set(titanSlots[placed], id);
         ++placed;
     }
-    // Six war days: three in the season before, which ended in a promotion, and three in this one.
-    const Json today = seasonOf(call.now);
-    const std::string season = today["season"].asString();
-    const std::string previous = seasonOf(call.now - 7 * DAY)["season"].asString();
-    Json history = Json::array();
-    const int day = today["day"].asInt();
-    for (int n = 1; n <= 3; ++n)
-        if (day - n >= 1)
-            history.push(sampleEntry(rival, season.c_str(), day - n, 140 - 20 * n, 100 + 10 * n, 0, 2));
-    for (int n = 0; n < 3; ++n)
-        history.push(
-            sampleEntry(rival, previous.c_str(), 7 - n, 180 - 30 * n, 90 + 20 * n, n == 0 ? 1 : 0, 3));
+    const Json history = sampleHistory(call, rival);
     warState(clan).set("history", history);
     int index = 0;
     for (const Json& entry : history.items())
         fightUnasked("a past day of the clan war",
                      [&] { writeDay(call, clan, dayKey(entry), sampleDay(call, clan, rival, index++)); });
-    warState(clan).set("previous", Json::object({{"league", 3}, {"place", 1}, {"points", 420}}));
-    warState(clan).set("leagueInfo", Json::object({{"leagueId", 2},
+    warState(clan).set("previous",
+                       Json::object({{"league", VETERAN_LEAGUE_BEFORE}, {"place", 1}, {"points", 420}}));
+    warState(clan).set("leagueInfo", Json::object({{"leagueId", VETERAN_LEAGUE},
                                                    {"position", 3},
                                                    {"clanPlace", 3},
                                                    {"points", 140},
-                                                   {"prevLeague", 3},
+                                                   {"prevLeague", VETERAN_LEAGUE_BEFORE},
                                                    {"prevPosition", 1},
                                                    {"prevPoints", 420}}));
 }

@@ -309,6 +309,62 @@ Json issueNext(Call& call, Json attack, const Json& entry) {
     return {};
 }
 
+/// A slot whose teams are all beaten falls to its attacker, and a fortification whose slots have all fallen
+/// gives the attacking side its bonus. Returns that bonus, 0 while the fortification stands.
+int takeIfBeaten(Call& call, Json attacking, Json defending, const std::string& slotId,
+                 const std::string& attackerId) {
+    Json entry = defending["slots"][slotId];
+    bool fallen = true;
+    for (const Json& beaten : entry["beaten"].items())
+        fallen = fallen && beaten.asBool();
+    entry.set("state", fallen ? "defeated" : "ready");
+    if (!fallen)
+        return 0;
+    entry.set("attackerId", attackerId).set("pointsFarmed", entry["totalPoints"]);
+    const Json slot = findRecord(slotsOfLib(call), "id", Json(slotId).asInt());
+    for (const Json& other : slotsOfLib(call).items())
+        if (other["fortificationId"] == slot["fortificationId"] &&
+            defending["slots"][other["id"].asString()]["state"] != "defeated")
+            return 0;
+    const int bonus = fortificationOf(call, slot)["globalPointReward"].asInt();
+    attacking.set("points", attacking["points"].asInt() + bonus);
+    return bonus;
+}
+
+/// What an attack on a slot came to.
+struct Outcome {
+    int attackingClanId;
+    std::string attackerId;
+    std::string slotId;
+    bool hero;
+    int points;
+    Json battles;
+};
+
+/// Files an attack that is over in the war's log, and tells both clans how the slot stands.
+void fileOutcome(Call& call, Json war, const Outcome& outcome) {
+    const int theirs = enemyOf(war, outcome.attackingClanId);
+    const Json attacking = sideOf(war, outcome.attackingClanId);
+    const Json defending = sideOf(war, theirs);
+    const Json entry = defending["slots"][outcome.slotId];
+    war.arrayAt("log").push(Json::object({{"attackingClanId", outcome.attackingClanId},
+                                          {"attackerId", outcome.attackerId},
+                                          {"defenderId", entry["userId"]},
+                                          {"slotId", Json(outcome.slotId).asInt()},
+                                          {"isHero", outcome.hero},
+                                          {"win", entry["state"] == "defeated"},
+                                          {"points", outcome.points},
+                                          {"battles", outcome.battles}}));
+    const Json body = Json::object({{"defenceClanId", theirs},
+                                    {"attackerTries", attacking["tries"][outcome.attackerId]},
+                                    {"attackerId", outcome.attackerId},
+                                    {"arePointsMax", allTaken(defending)},
+                                    {"points", attacking["points"]},
+                                    {"state", clientSlot(outcome.slotId, entry)}});
+    for (const int clanId : {outcome.attackingClanId, theirs})
+        pushToMembers(call, call.document("clan", toText(clanId)), "globalClanWarEndBattle", body);
+}
+
 /// Settles an attacker's attack: its slot stands or falls, the points go to the attacking side, both clans
 /// hear of it.
 void settleAttack(Call& call, Json attacker, Json attack) {
@@ -316,50 +372,19 @@ void settleAttack(Call& call, Json attacker, Json attack) {
     attacker["openBattles"].remove(BATTLE_TYPE);
     Json war = call.document("globalClanWar", attack["warId"].asString());
     const int ours = attack["attackingClanId"].asInt();
-    const int theirs = enemyOf(war, ours);
     Json attacking = sideOf(war, ours);
-    Json defending = sideOf(war, theirs);
+    Json defending = sideOf(war, enemyOf(war, ours));
     const std::string slotId = attack["slotId"].asString();
     Json entry = defending["slots"][slotId];
-    bool fallen = true;
-    for (const Json& beaten : entry["beaten"].items())
-        fallen = fallen && beaten.asBool();
-    entry.set("state", fallen ? "defeated" : "ready");
     // The teams beaten stay beaten, and their share stays taken, for the slot's window and the next attack.
     entry.set("pointsFarmed", std::min(entry["pointsFarmed"].asInt() + attack["slotPoints"].asInt(),
                                        entry["totalPoints"].asInt()));
-    if (fallen) {
-        entry.set("attackerId", attackerId).set("pointsFarmed", entry["totalPoints"]);
-        const Json slot = findRecord(slotsOfLib(call), "id", Json(slotId).asInt());
-        bool fortificationFallen = true;
-        for (const Json& other : slotsOfLib(call).items())
-            if (other["fortificationId"] == slot["fortificationId"])
-                fortificationFallen =
-                    fortificationFallen && defending["slots"][other["id"].asString()]["state"] == "defeated";
-        if (fortificationFallen) {
-            const int bonus = fortificationOf(call, slot)["globalPointReward"].asInt();
-            attack.set("fortificationPoints", bonus);
-            attacking.set("points", attacking["points"].asInt() + bonus);
-        }
-    }
+    attack.set("fortificationPoints", takeIfBeaten(call, attacking, defending, slotId, attackerId));
     attack.set("attackerPoints", attacking["points"]).set("defenderPoints", defending["points"]);
-    war.arrayAt("log").push(
-        Json::object({{"attackingClanId", ours},
-                      {"attackerId", attackerId},
-                      {"defenderId", attack["defenderId"]},
-                      {"slotId", Json(slotId).asInt()},
-                      {"isHero", attack["kind"] == "hero"},
-                      {"win", fallen},
-                      {"points", attack["slotPoints"].asInt() + attack["fortificationPoints"].asInt()},
-                      {"battles", attack["battles"].clone()}}));
-    const Json body = Json::object({{"defenceClanId", theirs},
-                                    {"attackerTries", attacking["tries"][attackerId]},
-                                    {"attackerId", attackerId},
-                                    {"arePointsMax", allTaken(defending)},
-                                    {"points", attacking["points"]},
-                                    {"state", clientSlot(slotId, entry)}});
-    for (const int clanId : {ours, theirs})
-        pushToMembers(call, call.document("clan", toText(clanId)), "globalClanWarEndBattle", body);
+    fileOutcome(call, war,
+                {ours, attackerId, slotId, attack["kind"] == "hero",
+                 attack["slotPoints"].asInt() + attack["fortificationPoints"].asInt(),
+                 attack["battles"].clone()});
     attacker.objectAt("globalClanWar").set("lastAttack", attack.clone());
     attacker["globalClanWar"].remove("attack");
 }
@@ -373,13 +398,33 @@ void settleIfLate(Call& call) {
 
 // The enemy's champions fight on the sandbox's clock.
 
+/// The battles of an enemy champion's attack on a slot, one against each of its standing teams: which he won,
+/// and their replays.
+std::pair<std::vector<int>, Json> fightSlot(Call& call, const Json& attacker, const Json& entry,
+                                            std::string_view kind) {
+    std::vector<int> won;
+    Json battles = Json::array();
+    for (int index = 0; const Json& team : entry["teams"].items()) {
+        if (!entry["beaten"][index].asBool()) {
+            const Verdict verdict =
+                fightBattle(call, {BATTLE_TYPE, kind == "hero" ? "global_clan_pvp" : "global_titan_clan_pvp",
+                                   enemyTeam(call, teamsOf(call, attacker, kind)[0]),
+                                   Json::array({enemyTeam(call, team)}), entry["userId"].asString()});
+            battles.push(replayCopy(verdict.record));
+            if (verdict.win)
+                won.push_back(index);
+        }
+        ++index;
+    }
+    return {won, battles};
+}
+
 void rivalAttack(Call& call, Json war, const Json& enemy, const std::string& attackerId) {
     const int enemyId = enemy["id"].asInt();
     const int defendingId = enemyOf(war, enemyId);
     Json defending = sideOf(war, defendingId);
     Json attacking = sideOf(war, enemyId);
     const Json attacker = userOf(call, attackerId);
-    const Json defendingClan = call.document("clan", toText(defendingId));
     for (const Json& slot : slotsOfLib(call).items()) {
         const std::string slotId = slot["id"].asString();
         Json entry = defending["slots"][slotId];
@@ -389,21 +434,7 @@ void rivalAttack(Call& call, Json war, const Json& enemy, const std::string& att
             continue;
         // Fought before anything is told, spent or marked, as a battle that the engine refuses leaves all
         // unchanged.
-        std::vector<int> won;
-        Json battles = Json::array();
-        for (int index = 0; const Json& team : entry["teams"].items()) {
-            if (!entry["beaten"][index].asBool()) {
-                const Verdict verdict = fightBattle(
-                    call, {BATTLE_TYPE,
-                           std::string_view(kind) == "hero" ? "global_clan_pvp" : "global_titan_clan_pvp",
-                           enemyTeam(call, teamsOf(call, attacker, kind)[0]),
-                           Json::array({enemyTeam(call, team)}), entry["userId"].asString()});
-                battles.push(replayCopy(verdict.record));
-                if (verdict.win)
-                    won.push_back(index);
-            }
-            ++index;
-        }
+        const auto [won, battles] = fightSlot(call, attacker, entry, kind);
         for (const int index : won)
             entry["beaten"].set(index, true);
         Json tries = attacking["tries"];
@@ -412,34 +443,16 @@ void rivalAttack(Call& call, Json war, const Json& enemy, const std::string& att
                                          {"attackerTries", tries[attackerId]},
                                          {"attackerId", attackerId},
                                          {"slot", slot["id"]}});
-        for (const Json& clan : {enemy, defendingClan})
+        for (const Json& clan : {enemy, call.document("clan", toText(defendingId))})
             pushToMembers(call, clan, "globalClanWarAttack", start);
-        bool fallen = true;
-        for (const Json& beaten : entry["beaten"].items())
-            fallen = fallen && beaten.asBool();
-        entry.set("state", fallen ? "defeated" : "ready");
-        int points = 0;
-        if (fallen) {
-            entry.set("attackerId", attackerId).set("pointsFarmed", entry["totalPoints"]);
-            points = entry["totalPoints"].asInt();
-            attacking.set("points", attacking["points"].asInt() + points);
+        // The enemy's points come with the slot's fall, where the player's come with each team he beats.
+        int points = takeIfBeaten(call, attacking, defending, slotId, attackerId);
+        if (entry["state"] == "defeated") {
+            points += entry["totalPoints"].asInt();
+            attacking.set("points", attacking["points"].asInt() + entry["totalPoints"].asInt());
         }
-        war.arrayAt("log").push(Json::object({{"attackingClanId", enemyId},
-                                              {"attackerId", attackerId},
-                                              {"defenderId", entry["userId"]},
-                                              {"slotId", slot["id"]},
-                                              {"isHero", std::string_view(kind) == "hero"},
-                                              {"win", fallen},
-                                              {"points", points},
-                                              {"battles", battles}}));
-        const Json end = Json::object({{"defenceClanId", defendingId},
-                                       {"attackerTries", tries[attackerId]},
-                                       {"attackerId", attackerId},
-                                       {"arePointsMax", allTaken(defending)},
-                                       {"points", attacking["points"]},
-                                       {"state", clientSlot(slotId, entry)}});
-        for (const Json& clan : {enemy, defendingClan})
-            pushToMembers(call, clan, "globalClanWarEndBattle", end);
+        fileOutcome(call, war,
+                    {enemyId, attackerId, slotId, std::string_view(kind) == "hero", points, battles});
         return;
     }
 }
@@ -637,21 +650,41 @@ Json takeEmptySlots(Call& call) {
     require(ours["tries"].has(call.userId()), "NotPermitted", "the player is no champion of this war");
     const int enemyId = enemyOf(war, us);
     Json theirs = sideOf(war, enemyId);
-    for (const Json& slot : slotsOfLib(call).items()) {
-        Json entry = theirs["slots"][slot["id"].asString()];
-        if (entry["state"] == "empty" &&
-            tierOpen(call, theirs, fortificationOf(call, slot)["tier"].asInt(), "state")) {
-            entry.set("state", "defeated")
-                .set("pointsFarmed", entry["totalPoints"])
-                .set("attackerId", call.userId());
-            ours.set("points", ours["points"].asInt() + entry["totalPoints"].asInt());
-        }
+    // The tiers open as the taking starts, as the client reckons them: a tier that it opens waits for the
+    // next.
+    std::vector<std::string> empty;
+    for (const Json& slot : slotsOfLib(call).items())
+        if (theirs["slots"][slot["id"].asString()]["state"] == "empty" &&
+            tierOpen(call, theirs, fortificationOf(call, slot)["tier"].asInt(), "state"))
+            empty.push_back(slot["id"].asString());
+    // An empty slot has no team to beat: it falls at once, and the last of a fortification brings its bonus.
+    for (const std::string& slotId : empty) {
+        ours.set("points", ours["points"].asInt() + theirs["slots"][slotId]["totalPoints"].asInt());
+        takeIfBeaten(call, ours, theirs, slotId, call.userId());
     }
     const Json body = Json::object(
         {{"defenceClanId", enemyId}, {"arePointsMax", allTaken(theirs)}, {"points", ours["points"]}});
     for (const Json& side : {clan, call.document("clan", toText(enemyId))})
         pushToMembers(call, side, "globalClanWarFarmEmpty", body);
     return Json::object({{"points", ours["points"]}, {"arePointsMax", allTaken(theirs)}});
+}
+
+/// The call's teams: one for each team that defends the slot, of units that the player owns of the slot's
+/// kind, none in two teams; a team already beaten may be met with none.
+void requireAttackTeams(Call& call, const Json& entry, std::string_view kind) {
+    const std::vector<Json> teams = call.arg("teams").items();
+    require(teams.size() == entry["teams"].size(), "InvalidArgument", "one team for each defending team");
+    std::set<int> seen;
+    for (size_t n = 0; n < teams.size(); ++n) {
+        const std::vector<int> units = teams[n].asInts();
+        require(entry["beaten"][static_cast<int64_t>(n)].asBool() || !units.empty(), "InvalidArgument",
+                "a team for each standing defender");
+        for (const int id : units) {
+            require(call.player[kind == "hero" ? "heroes" : "titans"].has(toText(id)), "InvalidArgument",
+                    "a unit that the player does not own");
+            require(seen.insert(id).second, "InvalidArgument", "a unit in two teams");
+        }
+    }
 }
 
 Json attack(Call& call) {
@@ -675,19 +708,7 @@ Json attack(Call& call) {
                              {"errorCode", entry["state"] == "inBattle" ? "slotInBattle" : "slotDefeated"}});
     require(entry["state"] == "ready", "NotAvailable", "the slot has no defender to attack");
     const char* kind = kindOfSlot(slot);
-    const std::vector<Json> teams = call.arg("teams").items();
-    require(teams.size() == entry["teams"].size(), "InvalidArgument", "one team for each defending team");
-    std::set<int> seen;
-    for (size_t n = 0; n < teams.size(); ++n) {
-        const std::vector<int> units = teams[n].asInts();
-        require(entry["beaten"][static_cast<int64_t>(n)].asBool() || !units.empty(), "InvalidArgument",
-                "a team for each standing defender");
-        for (const int id : units) {
-            require(call.player[std::string_view(kind) == "hero" ? "heroes" : "titans"].has(toText(id)),
-                    "InvalidArgument", "a unit that the player does not own");
-            require(seen.insert(id).second, "InvalidArgument", "a unit in two teams");
-        }
-    }
+    requireAttackTeams(call, entry, kind);
     ours["tries"].set(call.userId(), ours["tries"][call.userId()].asInt() - 1);
     entry.set("state", "inBattle");
     Json pending = Json::object({{"warId", war["id"]},
@@ -998,7 +1019,7 @@ void foundEnemy(Call& call, Json players) {
                                  {"serverId", clan["serverId"]},
                                  {"avatarId", 2 + n % 7}}));
         giveUnits(call, user, n, level);
-        enrol(clan, user, n == 0 ? 255 : 2);
+        enrol(clan, user, n == 0 ? LEADER : MEMBER);
         armForWar(call, user);
         clan.arrayAt("guardsmen").push(userId);
         // Seven hero slots and four titan slots stand; the rest are left empty.

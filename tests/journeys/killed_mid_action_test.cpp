@@ -132,6 +132,26 @@ struct Moment {
     std::optional<std::uint32_t> seed = {};
 };
 
+/// A kill "while the call is on its way" falls this soon after the tap; one "later", up to this long after a
+/// step's battle would have ended.
+constexpr int ON_ITS_WAY_MS = 40;
+constexpr int LATER_MS = 3000;
+/// How long a step's battle on auto may take to end and send the call that its end makes.
+constexpr int BATTLE_PATIENCE_MS = 900000;
+
+/// The moments of a kill in a step: at once, while its request is on its way and later, as each seed draws
+/// them, and with its answer lost.
+std::vector<Moment> momentsOf(const Step& step, const KillSeeds& seeds, std::vector<std::mt19937>& draws) {
+    std::vector<Moment> moments{{0, false}};
+    for (std::uint32_t n = 0; n < seeds.count; ++n) {
+        std::mt19937& random = draws[n];
+        moments.push_back({static_cast<int>(random() % ON_ITS_WAY_MS), false, seeds.first + n});
+        moments.push_back({static_cast<int>(random() % (step.battleMs + LATER_MS)), false, seeds.first + n});
+    }
+    moments.push_back({SandboxNetwork::LATENCY_MS * 3, true});
+    return moments;
+}
+
 void PrintTo(const Flow& flow, std::ostream* out) {
     *out << flow.name;
 }
@@ -250,7 +270,7 @@ public:
                 return !isBattleShown() || isShown("button_continue") || isShown("okButton") ||
                        isShown("button_ok");
             },
-            900000);
+            BATTLE_PATIENCE_MS);
     }
 };
 
@@ -270,7 +290,7 @@ protected:
         // A battle's result goes out at its end.
         if (loseTheAnswer)
             player.waitUntil([&] { return player.network().requests(steps[last].grant).size() > sent; },
-                             900000);
+                             BATTLE_PATIENCE_MS);
         player.wait(afterMs);
         // The network lost the answer, or the kill may have: the call had gone out, and the server may have
         // granted it before the client heard.
@@ -325,17 +345,7 @@ TEST_P(KilledMidAction, LosesNothingAndGivesNothingTwice) {
     for (size_t step = 0; step < steps.size(); ++step) {
         if (steps[step].grant.empty())
             continue;
-        // At once, while its request is on its way and later, as each seed draws them, and with its answer
-        // lost.
-        std::vector<Moment> moments{{0, false}};
-        for (std::uint32_t n = 0; n < seeds.count; ++n) {
-            std::mt19937& random = draws[n];
-            moments.push_back({static_cast<int>(random() % 40), false, seeds.first + n});
-            moments.push_back(
-                {static_cast<int>(random() % (steps[step].battleMs + 3000)), false, seeds.first + n});
-        }
-        moments.push_back({SandboxNetwork::LATENCY_MS * 3, true});
-        for (const auto& [afterMs, loseTheAnswer, seed] : moments) {
+        for (const auto& [afterMs, loseTheAnswer, seed] : momentsOf(steps[step], seeds, draws)) {
             SCOPED_TRACE(concat("killed ", afterMs, " ms after ", steps[step].path,
                                 loseTheAnswer ? ", whose answer was lost" : "",
                                 seed ? concat(", as VELMORA_KILLED_SEED=", *seed, " draws it") : ""));

@@ -154,6 +154,8 @@ protected:
     static constexpr int BATTLE_PATIENCE_MS = 900000;
     /// Longer than a swiped list glides.
     static constexpr int GLIDE_MS = 1500;
+    /// A failure prints so many of the last actions, and of the last requests.
+    static constexpr size_t LAST_SHOWN = 30;
 
     /// Every feature as a player meets them, which the other tests leave out unless they ask: the offers and
     /// the season, the prompts, the timed packs, the league's tour, the war between servers and the welcome
@@ -229,7 +231,7 @@ protected:
         // one, such as the assortment that a buy names, and on when the request left.
         const RequestLog& log = network().log;
         std::fprintf(stderr, "monkey: the last requests to the server:\n");
-        for (size_t i = log.size() > 30 ? log.size() - 30 : 0; i < log.size(); ++i) {
+        for (size_t i = log.size() > LAST_SHOWN ? log.size() - LAST_SHOWN : 0; i < log.size(); ++i) {
             if (log.callsAt(i).empty())
                 continue;
             std::string calls;
@@ -302,7 +304,7 @@ private:
 
     void note(std::string action) {
         _recent.push_back(concat(Scheduler::instance().now(), " ms: ", std::move(action)));
-        if (_recent.size() > 30)
+        if (_recent.size() > LAST_SHOWN)
             _recent.pop_front();
     }
 
@@ -1015,28 +1017,9 @@ private:
                 ++led;
                 --step;
             } else if (topWindowName() == "BattleScreen") {
-                // A battle is left by its end, which a player waits for; back only pauses it.
-                resumeTheBattle();
-                fightOnAuto();
-                note("waiting for the battle to end");
-                // Its end may meet a broken answer, whose error screen covers the battle.
-                const auto inBattle = [] { return topWindowName() == "BattleScreen" && !errorScreen(); };
-                for (int waited = 0; waited < BATTLE_PATIENCE_MS && inBattle(); waited += 1000) {
-                    // The tutorial's battle waits for the player to cast what it lights.
-                    if (Tutorial::inputIsBlocked())
-                        followTheTutorial();
-                    // A window over the battle's end, such as the dungeon's victory, waits for the player.
-                    else if (battleIsOver()) {
-                        seeTheTopWindow();
-                        pressKey(Key::Back);
-                    } else
-                        resumeTheBattle();
-                    wait(1000);
-                }
-                if (inBattle()) {
-                    savePicture("monkey_stranded");
-                    FAIL() << "the battle never ends; its picture is monkey_stranded.png";
-                }
+                waitOutTheBattle();
+                if (HasFatalFailure())
+                    return;
             } else if (DisplayObject* next = nextGrandBattle()) {
                 // Back at a grand attack's score gives up its battles to come: a player on his way fights on.
                 note("on to the grand attack's next battle");
@@ -1055,6 +1038,31 @@ private:
         ASSERT_FALSE(topWindow()) << "back leads nowhere from " << windowName()
                                   << "; its picture is monkey_stranded.png";
         ASSERT_FALSE(errorScreen()) << "the error screen does not go";
+    }
+
+    /// A battle is left by its end, which a player waits for; back only pauses it.
+    void waitOutTheBattle() {
+        resumeTheBattle();
+        fightOnAuto();
+        note("waiting for the battle to end");
+        // Its end may meet a broken answer, whose error screen covers the battle.
+        const auto inBattle = [] { return topWindowName() == "BattleScreen" && !errorScreen(); };
+        for (int waited = 0; waited < BATTLE_PATIENCE_MS && inBattle(); waited += 1000) {
+            // The tutorial's battle waits for the player to cast what it lights.
+            if (Tutorial::inputIsBlocked())
+                followTheTutorial();
+            // A window over the battle's end, such as the dungeon's victory, waits for the player.
+            else if (battleIsOver()) {
+                seeTheTopWindow();
+                pressKey(Key::Back);
+            } else
+                resumeTheBattle();
+            wait(1000);
+        }
+        if (inBattle()) {
+            savePicture("monkey_stranded");
+            FAIL() << "the battle never ends; its picture is monkey_stranded.png";
+        }
     }
 
     /// The accept button of the consent's window on top, which leads to its confirmation or confirms it.

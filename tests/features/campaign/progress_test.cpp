@@ -12,6 +12,8 @@
 #include "sandbox/units.h"
 #include "support/client/client_fixture.h"
 
+#include <span>
+
 namespace velmora::test {
 
 namespace {
@@ -151,6 +153,27 @@ bool winsMission(sandbox::Call& call, const Json& mission, const std::vector<int
         .win;
 }
 
+/// A mission fought by the first world's five heroes as they were summoned, at a level and colour.
+struct MissionCase {
+    int mission;
+    int level;
+    int color;
+    bool wins;
+};
+
+/// Checks on three seeds that the newcomer's team wins each mission as its case says.
+void expectNewcomersTeamWins(sandbox::Call& call, std::span<const MissionCase> cases) {
+    const std::vector<int> team = {1, 2, 3, 4, 9};
+    for (const MissionCase& c : cases) {
+        for (int id : team)
+            call.player.objectAt("heroes").set(id, sandbox::makeUnit(call, id, c.level, 0, c.color));
+        for (int seed : {1, 2, 3})
+            EXPECT_EQ(winsMission(call, call.lib()["mission"][c.mission], team, seed), c.wins)
+                << "mission " << c.mission << ", level " << c.level << ", colour " << c.color << ", seed "
+                << seed;
+    }
+}
+
 // The first world's boss against the team that a newcomer brings: the stones that its seventh mission drops
 // make a fifth hero, and four heroes without him win from team level 7.
 TEST_F(MissionProgress, ANewcomersTeamBeatsTheFirstWorldsBossAndAWeakerOneDoesNot) {
@@ -235,26 +258,10 @@ TEST_F(MissionProgress, ATeamJustAtAWorldsLevelWinsItsFirstMissions) {
 // there.
 TEST_F(MissionProgress, ANewcomersGreenTeamWinsTheSecondWorldAsItGrows) {
     login();
-    struct Case {
-        int mission;
-        int level;
-        int color;
-        bool wins;
-    };
-    const Case cases[] = {{13, 10, 2, true},  {14, 10, 2, true}, {16, 10, 2, true},
-                          {17, 10, 2, false}, {17, 15, 2, true}, {17, 15, 1, false},
-                          {19, 12, 2, true},  {20, 12, 2, true}, {20, 13, 1, false}};
-    const std::vector<int> team = {1, 2, 3, 4, 9};
-    onServer([&](sandbox::Call& call) {
-        for (const Case& c : cases) {
-            for (int id : team)
-                call.player.objectAt("heroes").set(id, sandbox::makeUnit(call, id, c.level, 0, c.color));
-            for (int seed : {1, 2, 3})
-                EXPECT_EQ(winsMission(call, call.lib()["mission"][c.mission], team, seed), c.wins)
-                    << "mission " << c.mission << ", level " << c.level << ", colour " << c.color << ", seed "
-                    << seed;
-        }
-    });
+    const MissionCase cases[] = {{13, 10, 2, true},  {14, 10, 2, true}, {16, 10, 2, true},
+                                 {17, 10, 2, false}, {17, 15, 2, true}, {17, 15, 1, false},
+                                 {19, 12, 2, true},  {20, 12, 2, true}, {20, 13, 1, false}};
+    onServer([&](sandbox::Call& call) { expectNewcomersTeamWins(call, cases); });
 }
 
 // The third world against the first world's five heroes as a newcomer brings them, mission by mission at the
@@ -263,27 +270,11 @@ TEST_F(MissionProgress, ANewcomersGreenTeamWinsTheSecondWorldAsItGrows) {
 // more or a few levels, and the Barrow King falls at the level that the last wins bring, not before.
 TEST_F(MissionProgress, ANewcomersTeamWinsTheThirdWorldAsItGrows) {
     login();
-    struct Case {
-        int mission;
-        int level;
-        int color;
-        bool wins;
-    };
-    const Case cases[] = {{21, 20, 2, true}, {23, 20, 2, true}, {24, 21, 3, true},  {24, 23, 2, false},
-                          {25, 22, 2, true}, {26, 23, 4, true}, {26, 25, 3, false}, {27, 28, 4, false},
-                          {27, 30, 4, true}, {28, 25, 4, true}, {29, 28, 4, true},  {30, 24, 4, false},
-                          {30, 30, 4, true}, {30, 30, 3, false}};
-    const std::vector<int> team = {1, 2, 3, 4, 9};
-    onServer([&](sandbox::Call& call) {
-        for (const Case& c : cases) {
-            for (int id : team)
-                call.player.objectAt("heroes").set(id, sandbox::makeUnit(call, id, c.level, 0, c.color));
-            for (int seed : {1, 2, 3})
-                EXPECT_EQ(winsMission(call, call.lib()["mission"][c.mission], team, seed), c.wins)
-                    << "mission " << c.mission << ", level " << c.level << ", colour " << c.color << ", seed "
-                    << seed;
-        }
-    });
+    const MissionCase cases[] = {{21, 20, 2, true}, {23, 20, 2, true}, {24, 21, 3, true},  {24, 23, 2, false},
+                                 {25, 22, 2, true}, {26, 23, 4, true}, {26, 25, 3, false}, {27, 28, 4, false},
+                                 {27, 30, 4, true}, {28, 25, 4, true}, {29, 28, 4, true},  {30, 24, 4, false},
+                                 {30, 30, 4, true}, {30, 30, 3, false}};
+    onServer([&](sandbox::Call& call) { expectNewcomersTeamWins(call, cases); });
 }
 
 } // namespace

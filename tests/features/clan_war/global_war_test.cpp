@@ -106,6 +106,26 @@ protected:
         return target;
     }
 
+    /// The player's hero teams of the next war's defence, with which he attacks.
+    std::vector<UnitList> ownHeroTeams() const {
+        return unitsOf(model().nextWarDefence->getTeam(self(), UnitType::HERO).getTeams());
+    }
+
+    /// As a champion of the war under way, the player attacks a hero slot of the enemy's with his own teams
+    /// and fights the attack's first battle to its end. Returns the slot attacked.
+    ClanWarSlot& attackAHeroSlotAndFightItsFirstBattle() {
+        becomeAChampionForTheNextWar();
+        ClanWarCurrentWar& war = model().getCurrentWar();
+        settle();
+        ClanWarSlot* target = heroSlotToAttack(war);
+        if (!target)
+            throw std::logic_error("no hero slot of the enemy's stands ready");
+        service().attack(target->desc.id, ownHeroTeams());
+        fightToTheEnd(*this);
+        settle();
+        return *target;
+    }
+
     static std::vector<UnitList> unitsOf(const ClanWarTeams& teams) {
         std::vector<UnitList> lists;
         for (const ClanWarUnitTeam& team : teams) {
@@ -216,8 +236,7 @@ TEST_F(GlobalClanWar, AnAttackOnATwoTeamSlotIsFoughtBattleByBattle) {
 
     model().getNextWarDefence();
     settle();
-    service().attack(target->desc.id,
-                     unitsOf(model().nextWarDefence->getTeam(self(), UnitType::HERO).getTeams()));
+    service().attack(target->desc.id, ownHeroTeams());
     fightToTheEnd(*this);
     settle();
     ClanWarCurrentBattle& battle = model().briefInfo->currentBattle();
@@ -257,8 +276,7 @@ TEST_F(GlobalClanWar, ASlotStillStandingKeepsThePointsOfTheTeamBeaten) {
                     unit.set("level", 1).set("color", 1).set("star", 1);
     });
 
-    service().attack(target->desc.id,
-                     unitsOf(model().nextWarDefence->getTeam(self(), UnitType::HERO).getTeams()));
+    service().attack(target->desc.id, ownHeroTeams());
     fightToTheEnd(*this);
     settle();
     Scheduler::instance().runTurn([] { closeBattleScreen(); });
@@ -290,8 +308,7 @@ TEST_F(GlobalClanWar, AnAttackSendsNoTeamAgainstADefendingTeamAlreadyBeaten) {
         return Json::object({{"error", "battle refused"}, {"errorCode", "slotInBattle"}});
     });
 
-    const std::vector<UnitList> mine =
-        unitsOf(model().nextWarDefence->getTeam(self(), UnitType::HERO).getTeams());
+    const std::vector<UnitList> mine = ownHeroTeams();
     service().attack(target->desc.id, {mine[0], mine[0]});
     settle();
     ASSERT_EQ(sent.size(), 2u);
@@ -338,10 +355,7 @@ TEST_F(GlobalClanWar, AnAttackCutOffByAKillIsFreedWithItsClient) {
     settle();
     ClanWarSlot* target = heroSlotToAttack(war);
     ASSERT_NE(target, nullptr);
-    Scheduler::instance().runTurn([&] {
-        service().attack(target->desc.id,
-                         unitsOf(model().nextWarDefence->getTeam(self(), UnitType::HERO).getTeams()));
-    });
+    Scheduler::instance().runTurn([&] { service().attack(target->desc.id, ownHeroTeams()); });
     kill();
     EXPECT_EQ(Object::liveObjects()["BattleExpectant"], 0);
     launch();
@@ -349,15 +363,7 @@ TEST_F(GlobalClanWar, AnAttackCutOffByAKillIsFreedWithItsClient) {
 }
 
 TEST_F(GlobalClanWar, AnAttackLeftAfterItsFirstBattleIsSettledAtItsDeadline) {
-    becomeAChampionForTheNextWar();
-    ClanWarCurrentWar& war = model().getCurrentWar();
-    settle();
-    ClanWarSlot* target = heroSlotToAttack(war);
-    ASSERT_NE(target, nullptr);
-    service().attack(target->desc.id,
-                     unitsOf(model().nextWarDefence->getTeam(self(), UnitType::HERO).getTeams()));
-    fightToTheEnd(*this);
-    settle();
+    attackAHeroSlotAndFightItsFirstBattle();
 
     // He leaves, and the next login finds the attack still open.
     restart();
@@ -375,15 +381,7 @@ TEST_F(GlobalClanWar, AnAttackLeftAfterItsFirstBattleIsSettledAtItsDeadline) {
 // A server whose finish still holds the attack past its deadline must not be asked in a loop: the client
 // asks once and waits for the war's next reset, whose brief info the sandbox answers with the attack settled.
 TEST_F(GlobalClanWar, AFinishWhoseAnswerStillHoldsTheAttackPastItsDeadlineIsNotAskedAgainAtOnce) {
-    becomeAChampionForTheNextWar();
-    ClanWarCurrentWar& war = model().getCurrentWar();
-    settle();
-    ClanWarSlot* target = heroSlotToAttack(war);
-    ASSERT_NE(target, nullptr);
-    service().attack(target->desc.id,
-                     unitsOf(model().nextWarDefence->getTeam(self(), UnitType::HERO).getTeams()));
-    fightToTheEnd(*this);
-    settle();
+    attackAHeroSlotAndFightItsFirstBattle();
     ClanWarCurrentBattle& battle = model().briefInfo->currentBattle();
     ASSERT_TRUE(battle.haveBattle());
     int finishes = 0;
@@ -406,16 +404,7 @@ TEST_F(GlobalClanWar, AFinishWhoseAnswerStillHoldsTheAttackPastItsDeadlineIsNotA
 }
 
 TEST_F(GlobalClanWar, AnAttackUnderWayWhenTheClanDisbandsIsSettledAndTheWarGoesWithTheClan) {
-    becomeAChampionForTheNextWar();
-    ClanWarCurrentWar& war = model().getCurrentWar();
-    settle();
-    ClanWarSlot* target = heroSlotToAttack(war);
-    ASSERT_NE(target, nullptr);
-    const std::string slotId = target->desc.id->toString();
-    service().attack(target->desc.id,
-                     unitsOf(model().nextWarDefence->getTeam(self(), UnitType::HERO).getTeams()));
-    fightToTheEnd(*this);
-    settle();
+    const std::string slotId = attackAHeroSlotAndFightItsFirstBattle().desc.id->toString();
     std::string warId;
     std::string enemyId;
     onServer([&](sandbox::Call& call) {
@@ -516,7 +505,7 @@ TEST_F(GlobalClanWar, OtherClansPairedWithTheSameEnemyLeaveTheClansWarUnderWay) 
             Json founded = call.document("clan", toText(clanId));
             founded.set("id", clanId).set("title", "Band " + id).set("serverId", self["serverId"]);
             call.player = call.document("user", id);
-            sandbox::enrol(founded, call.player, 255);
+            sandbox::enrol(founded, call.player, sandbox::LEADER);
             sandbox::globalClanWarJoin(call);
             EXPECT_TRUE(sandbox::globalClanWarOf(call).hasValue());
             call.player = self;
@@ -524,6 +513,65 @@ TEST_F(GlobalClanWar, OtherClansPairedWithTheSameEnemyLeaveTheClansWarUnderWay) 
         const Json after = sandbox::globalClanWarOf(call);
         EXPECT_EQ(after["id"], before["id"]);
         EXPECT_EQ(after["rivalAttacks"], before["rivalAttacks"]);
+    });
+}
+
+// The enemy's champions take a fortification as the player does: each slot's points as it falls, and the
+// fortification's bonus with its last slot. Its teams are marked beaten, so no battle decides the falls.
+TEST_F(GlobalClanWar, TheEnemyTakesAFortificationsBonusWithItsLastSlot) {
+    waitForTheNextWar();
+    onServer([](sandbox::Call& call) {
+        Json war = sandbox::globalClanWarOf(call);
+        const Json ours = war["sides"][sandbox::ownClan(call)["id"].asString()];
+        int slotPoints = 0;
+        for (const Json& slot : call.lib()["clanWar"]["fortificationSlot"].items()) {
+            Json entry = ours["slots"][slot["id"].asString()];
+            if (slot["fortificationId"].asInt() != 1)
+                continue;
+            ASSERT_EQ(entry["state"], "ready") << "slot " << slot["id"].asInt();
+            for (int index = 0; index < static_cast<int>(entry["beaten"].size()); ++index)
+                entry["beaten"].set(index, true);
+            slotPoints += entry["totalPoints"].asInt();
+        }
+        const Json enemy = war["sides"][toText(war["clans"][1].asInt())];
+        for (int attack = 0; attack < 3; ++attack)
+            sandbox::globalClanWarRivalAttacks(call);
+        const int bonus = call.lib()["clanWar"]["fortification"][1]["globalPointReward"].asInt();
+        EXPECT_EQ(enemy["points"].asInt(), slotPoints + bonus);
+        EXPECT_EQ(war["log"].items().back()["points"].asInt(),
+                  ours["slots"]["3"]["totalPoints"].asInt() + bonus);
+    });
+}
+
+// Empty slots fall to the champion who takes them, in the tiers open as he takes them, as the client reckons
+// them: a fortification left empty gives its bonus, and opens its tier for the next taking.
+TEST_F(GlobalClanWar, TakingEmptySlotsTakesThoseOfTheTiersOpenAsItStartsAndAnEmptyFortificationsBonus) {
+    waitForTheNextWar();
+    onServer([this](sandbox::Call& call) {
+        Json war = sandbox::globalClanWarOf(call);
+        const Json ours = war["sides"][sandbox::ownClan(call)["id"].asString()];
+        const Json theirs = war["sides"][toText(war["clans"][1].asInt())];
+        // The first fortification is left empty, and a slot of the tier that it opens.
+        int slotPoints = 0;
+        for (const Json& slot : call.lib()["clanWar"]["fortificationSlot"].items()) {
+            Json entry = theirs["slots"][slot["id"].asString()];
+            const int fortification = slot["fortificationId"].asInt();
+            if (fortification == 1 || slot["id"].asInt() == 7) {
+                entry.set("state", "empty");
+                for (const char* key : {"userId", "teams", "beaten"})
+                    entry.remove(key);
+            }
+            if (fortification <= 2 && entry["state"] == "empty")
+                slotPoints += entry["totalPoints"].asInt();
+        }
+        const int before = ours["points"].asInt();
+        sandbox::Call take(call.batch(), "globalClanWarTakeEmptySlots", Json::object());
+        take.player = call.player;
+        server().registry().dispatch(take);
+        const int bonus = call.lib()["clanWar"]["fortification"][1]["globalPointReward"].asInt();
+        EXPECT_EQ(ours["points"].asInt() - before, slotPoints + bonus);
+        EXPECT_EQ(theirs["slots"]["3"]["attackerId"].asString(), call.userId());
+        EXPECT_EQ(theirs["slots"]["7"]["state"].asString(), "empty");
     });
 }
 
