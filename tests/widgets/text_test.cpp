@@ -81,6 +81,17 @@ TEST(SpecialTextRenderer, ColoursWrapsAlignsAndShortens) {
     EXPECT_EQ(draw("^{sprite:x}^"), "");
 }
 
+// A last word is not left alone on its line while narrower lines, as many, can give it company.
+TEST(SpecialTextRenderer, ALastWordTakesCompanyFromTheLineBefore) {
+    const TextBox wrapped{{80}, true};
+    EXPECT_EQ(draw("aa bb cc dd", wrapped), "## ##|## ##");
+    EXPECT_EQ(draw("aa bb ^{255 0 0}^cc dd", wrapped), "## ##|rr rr");
+    // No narrower two lines hold it, or it stands alone by a line break or after an icon: the breaks stay.
+    EXPECT_EQ(draw("aaaaaaa b", wrapped), "#######|#");
+    EXPECT_EQ(draw("aa bb cc\ndd", wrapped), "## ## ##|##");
+    EXPECT_EQ(draw("aa bb cc^{sprite:x}^d", wrapped), "## ## ##|# #");
+}
+
 TEST_F(TextTest, AClipLabelSitsInItsFieldAndShrinksToFit) {
     const auto label = show<ClipLabel>(put("", field(100, 30, ClipTextField::ALIGN_CENTER), {10, 20}));
     EXPECT_EQ(label->bounds(), (Rect{10, 20, 96, 28}));

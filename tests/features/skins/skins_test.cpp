@@ -8,6 +8,7 @@
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
 #include "game/ui/popups/popup_list.h"
+#include "game/ui/theme/theme.h"
 #include "sandbox/economy.h"
 #include "sandbox/units.h"
 #include "support/client/player_driver.h"
@@ -24,6 +25,10 @@ protected:
     PlayerHeroEntry& hero() const { return *player().heroes->getById(1); }
     int level(int skinId) const { return hero().skinData().getSkinLevelByID(skinId); }
     void openUnlockWindow() { openPopup<SkinUnlockPopup>({}, hero(), DataStorage::skin().getById(THEMED)); }
+    bool warnsOfUnlockPrice() {
+        rest();
+        return bound<ClipLabel>("btn_unclock_1/tf_item_cost").textColor() == VelmoraAssetFontColors::TOO_DEAR;
+    }
 };
 
 TEST_F(Skins, ASkinIsUnlockedRaisedAndWorn) {
@@ -54,6 +59,7 @@ TEST_F(Skins, ABoughtSkinIsPutOnAndPresented) {
     // The skin-shop price is in the coins of the hero's stat, which the skin gives some of back.
     arrange([](sandbox::Call& call) { call.player["inventory"].set("coin", Json::object({{"15", 1200}})); });
     openUnlockWindow();
+    EXPECT_FALSE(warnsOfUnlockPrice());
     tap("btn_unclock_3");
     EXPECT_TRUE(topWindow<HeroBundleRewardPopup>());
     wait(3000);
@@ -67,9 +73,10 @@ TEST_F(Skins, ABoughtSkinIsPutOnAndPresented) {
     expectModelMatchesFreshLogin();
 }
 
-TEST_F(Skins, TheUnlockWindowStaysForAPlayerWhoCannotPay) {
+TEST_F(Skins, TheUnlockWindowWarnsAndStaysForAPlayerWhoCannotPay) {
     arrange([](sandbox::Call& call) { call.player["inventory"].set("coin", Json::object()); });
     openUnlockWindow();
+    EXPECT_TRUE(warnsOfUnlockPrice());
     tap("btn_unclock_1");
     pressBack();
     EXPECT_TRUE(topWindow<SkinUnlockPopup>());

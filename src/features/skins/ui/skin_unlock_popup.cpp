@@ -131,6 +131,7 @@ void SkinUnlockPopup::showUpgradeOffer() {
     clip->tf_unlock_1->setText(
         translateArgs("UI_DIALOG_SKIN_UNLOCK_DESC_1", NumberUtils::numberToString(price->amount())));
     clip->btn_unclock_1->setCost(*price);
+    clip->btn_unclock_1->showAffordable(GameModel::player().canSpend(_skin->levels.front().cost));
     clip->btn_unclock_1->signal_click.add(this, &SkinUnlockPopup::action_skinUpgrade);
 }
 

@@ -15,7 +15,6 @@
 #include "game/server/command_manager.h"
 #include "game/ui/images/game_image.h"
 #include "game/ui/popups/popup.h"
-#include "game/ui/theme/theme.h"
 #include "game/ui/tiles/cost_button.h"
 #include "game/ui/tiles/hero_portrait.h"
 #include "game/ui/widgets/clip_progress_bar.h"
@@ -85,8 +84,6 @@ private:
         mediator->points().signal_update.add(this, [this](const int&) { showCounters(); });
         mediator->floor().signal_update.add(this, [this](const int&) { showCounters(); });
         showCounters();
-        if (!clip->buff.empty())
-            _plainCostColor = clip->buff[0]->button_buy->tf_item_cost->textColor();
         const auto& buffs = mediator->buffs();
         for (size_t n = 0; n < clip->buff.size(); ++n) {
             TowerBuffCard& card = *clip->buff[n];
@@ -110,8 +107,7 @@ private:
         const TowerBuffValueObject& buff = *mediator->buffs()[n];
         if (const Ref<InventoryItem> cost = buff.cost())
             button.setCost(*cost);
-        button.tf_item_cost->setTextColor(
-            _skulls->amount() < buff.skullCost() ? VelmoraAssetFontColors::TOO_DEAR : _plainCostColor);
+        button.showAffordable(_skulls->amount() >= buff.skullCost());
         // A bought buff cannot be chosen again.
         button.graphics()->setVisible(!buff.bought());
         button.setEnabled(!buff.bought());
@@ -139,7 +135,6 @@ private:
     }
 
     Ref<InventoryItemCountProxy> _skulls;
-    Color _plainCostColor = 0; ///< As the layout gave it.
 };
 
 } // namespace

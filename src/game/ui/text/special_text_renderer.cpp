@@ -13,6 +13,8 @@ namespace {
 constexpr Logger logger("game.ui::SpecialTextRenderer");
 /// A label that is given exactly its measured width must not lose its last letter to rounding.
 constexpr double FUZZY_MAX_WIDTH_PADDING = 0.000001;
+/// Halvings of the width in which a last word left alone looks for company; the last is under a pixel.
+constexpr int NARROWING_STEPS = 12;
 
 bool isBlank(char32_t character) {
     return character == U' ' || character == U'\t';
@@ -34,21 +36,23 @@ public:
         /// One past its last piece.
         size_t end;
         double width;
+        /// Whether it ended where its last word no longer fitted, rather than at a line break or an icon.
+        bool wrapped = false;
     };
 
     std::vector<Piece> pieces;
     std::vector<Line> lines;
 
     Typesetter(const BitmapFont& font, double scale, double lineAdvance, double wrapWidth, Color color)
-        : _font(font), _scale(scale), _lineAdvance(lineAdvance), _wrapWidth(wrapWidth), _colors{color} {}
+        : _font(&font), _scale(scale), _lineAdvance(lineAdvance), _wrapWidth(wrapWidth), _colors{color} {}
 
     void addCharacter(char32_t character) {
         if (isLineBreak(character))
             return endLine();
-        const Glyph* glyph = _font.glyph(character);
+        const Glyph* glyph = _font->glyph(character);
         if (!glyph) {
             logger.debug(
-                concat("Missing character ", encodeUtf8({&character, 1}), " in font ", _font.name(), "."));
+                concat("Missing character ", encodeUtf8({&character, 1}), " in font ", _font->name(), "."));
             return;
         }
         if (_previous)
@@ -84,11 +88,15 @@ public:
     }
 
     void endLine() {
+        _endsWithLoneWord = !lines.empty() && lines.back().wrapped && !_hasBreakPoint;
         lines.push_back({pieces.size(), std::max(0.0, _x)});
         _x = 0;
         _previous = 0;
         _hasBreakPoint = false;
     }
+
+    /// Whether the last line, once ended, is a single word that the line before wrapped down to it.
+    bool endsWithLoneWord() const { return _endsWithLoneWord; }
 
 private:
     double top() const { return static_cast<double>(lines.size()) * _lineAdvance; }
@@ -106,14 +114,14 @@ private:
 
     /// Takes what has been set of the current word down to a new line.
     void wrapWord() {
-        lines.push_back({_wordStart, _wordX - _blankWidth});
+        lines.push_back({_wordStart, _wordX - _blankWidth, true});
         for (size_t index = _wordStart; index < pieces.size(); ++index)
             pieces[index].position = pieces[index].position + Point{-_wordX, _lineAdvance};
         _x -= _wordX;
         _hasBreakPoint = false;
     }
 
-    const BitmapFont& _font;
+    const BitmapFont* _font;
     double _scale;
     double _lineAdvance;
     double _wrapWidth;
@@ -125,6 +133,7 @@ private:
     double _wordX = 0;
     size_t _wordStart = 0;
     double _blankWidth = 0;
+    bool _endsWithLoneWord = false;
 };
 
 double widthOf(std::u32string_view text, const BitmapFont& font) {
@@ -180,23 +189,40 @@ Point SpecialTextRenderer::layOut(const std::string& text, const TextFormat& for
         _isTruncated = truncate(characters, decodeUtf8(truncationText), font, box.width.room() / scale);
 
     const double lineAdvance = (std::isnan(lineHeight) ? font.lineHeight() : lineHeight) * scale;
-    Typesetter setter(font, scale, lineAdvance, box.wordWrap ? box.width.room() : UNBOUNDED, format.color);
-    size_t next = 0;
-    const auto setUpTo = [&](size_t end) {
-        for (; next < std::min(end, characters.size()); ++next)
-            setter.addCharacter(characters[next]);
+    const auto typeset = [&](double wrapWidth) {
+        Typesetter setter(font, scale, lineAdvance, wrapWidth, format.color);
+        size_t next = 0;
+        const auto setUpTo = [&](size_t end) {
+            for (; next < std::min(end, characters.size()); ++next)
+                setter.addCharacter(characters[next]);
+        };
+        for (const SpecialChar& part : markup.parts) {
+            if (part.position > characters.size())
+                break;
+            setUpTo(part.position);
+            if (part.kind != SpecialChar::Kind::Icon)
+                setter.applyFormat(part);
+            else if (Ref<Texture> icon = _icons ? _icons(part.icon) : nullptr)
+                setter.addIcon(std::move(icon));
+        }
+        setUpTo(characters.size());
+        setter.endLine();
+        return setter;
     };
-    for (const SpecialChar& part : markup.parts) {
-        if (part.position > characters.size())
-            break;
-        setUpTo(part.position);
-        if (part.kind != SpecialChar::Kind::Icon)
-            setter.applyFormat(part);
-        else if (Ref<Texture> icon = _icons ? _icons(part.icon) : nullptr)
-            setter.addIcon(std::move(icon));
+    const double room = box.wordWrap ? box.width.room() : UNBOUNDED;
+    Typesetter setter = typeset(room);
+    if (!std::isinf(room) && setter.endsWithLoneWord()) {
+        // The lines narrow as far as they can without becoming more, which brings the last word company from
+        // the line before; where even that leaves it alone, the text keeps its first breaks.
+        double wide = room;
+        double narrow = 0;
+        for (int step = 0; step < NARROWING_STEPS; ++step) {
+            const double middle = (wide + narrow) / 2;
+            (typeset(middle).lines.size() == setter.lines.size() ? wide : narrow) = middle;
+        }
+        if (Typesetter narrower = typeset(wide); !narrower.endsWithLoneWord())
+            setter = std::move(narrower);
     }
-    setUpTo(characters.size());
-    setter.endLine();
 
     const double widest = std::ranges::max(setter.lines, {}, &Typesetter::Line::width).width;
     const double boxWidth = std::isnan(box.width.fixed) ? widest : box.width.fixed;

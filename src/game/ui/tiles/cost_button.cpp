@@ -21,6 +21,12 @@ void showPrice(GuiClipImage& icon, Label& label, const InventoryItem& price) {
     label.setText(priceText(price));
 }
 
+void showAffordablePrice(Label& label, std::optional<Color>& plainColor, bool affordable) {
+    if (!plainColor)
+        plainColor = label.textColor();
+    label.setTextColor(affordable ? *plainColor : VelmoraAssetFontColors::TOO_DEAR);
+}
+
 } // namespace
 
 CostButton::CostButton() = default;
@@ -38,6 +44,10 @@ void CostButton::setNode(const Node& node) {
 
 void CostButton::setCost(const InventoryItem& cost) {
     showPrice(*icon_currency, *tf_item_cost, cost);
+}
+
+void CostButton::showAffordable(bool affordable) {
+    showAffordablePrice(*tf_item_cost, _plainColor, affordable);
 }
 
 ClipLabelCrossed::ClipLabelCrossed() = default;
@@ -92,9 +102,7 @@ void CostPanel::setCostData(Ref<InventoryItem> cost) {
 }
 
 void CostPanel::showAffordable(bool affordable) {
-    if (!_plainColor)
-        _plainColor = tf_item_cost->textColor();
-    tf_item_cost->setTextColor(affordable ? *_plainColor : VelmoraAssetFontColors::TOO_DEAR);
+    showAffordablePrice(*tf_item_cost, _plainColor, affordable);
 }
 
 void CostPanel::fitWithin(double width) {

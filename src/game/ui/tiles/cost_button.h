@@ -23,6 +23,11 @@ public:
     void setNode(const Node& node) override;
 
     virtual void setCost(const InventoryItem& cost);
+    /// Shows the amount in the warning colour while the player cannot pay it, else as the layout gave it.
+    void showAffordable(bool affordable);
+
+private:
+    std::optional<Color> _plainColor; ///< As the layout gave it, kept once the warning colour is first set.
 };
 
 /// A text with a line through it.
