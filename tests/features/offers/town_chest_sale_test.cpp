@@ -1,5 +1,3 @@
-#include <algorithm>
-
 #include "features/chests/model/town_chest.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
@@ -10,6 +8,8 @@
 #include "sandbox/call.h"
 #include "sandbox/offers.h"
 #include "support/client/player_driver.h"
+
+#include <algorithm>
 
 namespace velmora::test {
 namespace {
