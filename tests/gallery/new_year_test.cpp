@@ -85,6 +85,24 @@ GALLERY(new_year, gift_reward) {
         NewYearGiftRewards{&newYear(), rewards, newYear().getAction("gift_starmoney")});
 }
 
+// Ten presents of as many kinds, flying to their counters, which take two rows. They are opened over the
+// presents' window, as when bought.
+GALLERY(new_year, gift_reward_flying) {
+    arrange([](sandbox::Call& call) { sandbox::startAdventureRun(call, "new_year"); });
+    view().navigator->navigateTo(AdventureWindowKeys::NEW_YEAR_GIFT, {}, Ref<AdventureModel>(&newYear()));
+    wait(1000);
+    std::vector<RewardData> rewards;
+    for (const char* reward :
+         {R"({"gold": 10000})", R"({"starmoney": 50})", R"({"coin": {"13": 40}})", R"({"coin": {"14": 40}})",
+          R"({"coin": {"15": 40}})", R"({"coin": {"42": 5}})", R"({"adventurePoint": {"2": 10}})",
+          R"({"coin": {"1": 40}})", R"({"coin": {"3": 40}})", R"({"coin": {"9": 40}})"})
+        rewards.emplace_back(Json::parse(reward));
+    view().navigator->navigateTo(
+        AdventureWindowKeys::NEW_YEAR_GIFT_REWARD, {},
+        NewYearGiftRewards{&newYear(), rewards, newYear().getAction("gift_normaMultiply")});
+    showTimeMs = 2300;
+}
+
 GALLERY(new_year, clan_gift) {
     arrange([](sandbox::Call& call) { sandbox::startAdventureRun(call, "new_year"); });
     view().navigator->navigateTo(AdventureWindowKeys::NEW_YEAR_GUILD_GIFT, {},

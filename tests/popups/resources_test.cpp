@@ -27,6 +27,20 @@ protected:
         return DataStorage::coin().getByIdent(ident);
     }
     static RewardData reward(std::string_view json) { return RewardData(Json::parse(json)); }
+
+    /// A window whose ribbon and close button stand out of its top, the button below the panels' first row.
+    Sprite* windowWithATop() {
+        auto* window = stage().add<Sprite>();
+        const auto part = [window](const char* name, double x, double y, double width) {
+            Ref<Quad> shown = make<Quad>(width, 56, 0x203050);
+            shown->setName(name);
+            shown->setPosition(x, y);
+            window->addChild(shown);
+        };
+        part("ribbon", 300, 40, 550);
+        part("button_close", 1012, 60, 56);
+        return window;
+    }
 };
 
 TEST_F(Resources, PanelsAreSortedAndFollowThePlayer) {
@@ -93,15 +107,7 @@ TEST_F(Resources, TheListWrapsAndKeepsToTheTopRightCorner) {
 // Rows keep between a window's ribbon and its close button only once they reach down to the button; the rows
 // of the list shown before do not count for the next one.
 TEST_F(Resources, ANewListIsNotWrappedByTheRowsOfTheOneBefore) {
-    auto* window = stage().add<Sprite>();
-    const auto part = [window](const char* name, double x, double y, double width) {
-        Ref<Quad> shown = make<Quad>(width, 56, 0x203050);
-        shown->setName(name);
-        shown->setPosition(x, y);
-        window->addChild(shown);
-    };
-    part("ribbon", 300, 40, 550);
-    part("button_close", 1012, 60, 56);
+    Sprite* window = windowWithATop();
     auto* list = stage().add<PopupResourceList>();
     list->keepClearOf(window);
     const auto group = [](std::initializer_list<const char*> idents) {
@@ -118,6 +124,27 @@ TEST_F(Resources, ANewListIsNotWrappedByTheRowsOfTheOneBefore) {
     list->setResourceList(group({"arena", "tower"}));
     frames();
     EXPECT_EQ(list->numChildren(), 1);
+}
+
+// Panels added while a reward flies wrap under a first row that spreads to the screen's edge, and the row
+// below ends before the window's close button rather than over it.
+TEST_F(Resources, ARowThatReachesTheCloseButtonEndsBeforeIt) {
+    Sprite* window = windowWithATop();
+    auto* list = stage().add<PopupResourceList>();
+    list->keepClearOf(window);
+    list->setLeftOffset(800);
+    for (const char* ident : {"arena", "tower", "boss", "guild"})
+        list->addPanelItem(coin(ident));
+    frames();
+    ASSERT_EQ(list->numChildren(), 2);
+    const Rect close = element("button_close").getBounds(&stage());
+    const auto lastPanel = [list](int row) {
+        const auto& panels = static_cast<const Sprite&>(*list->getChildAt(row));
+        return panels.getChildAt(panels.numChildren() - 1)->getBounds(&stage());
+    };
+    EXPECT_NEAR(lastPanel(0).right(), 1136 - 20, 0.5)
+        << "the first row, above the button, keeps to the corner";
+    EXPECT_LE(lastPanel(1).right(), close.x);
 }
 
 // A window that shortens once it has loaded moves its top down, and its panels no longer need to squeeze

@@ -333,7 +333,7 @@ TEST_F(WindowLooks, TheTownChestOnSaleNamesOneDiscountBesideItsDrops) {
     open([&] { tap("button_chest"); });
     EXPECT_FALSE(isShown("tf_chest_desc")) << "the window's own discount of the pack";
     EXPECT_TRUE(showsText("Pack of ten -30%"));
-    EXPECT_LE(boundsOf("drop_block").right(), boundsOf("tf_sale_value").x);
+    EXPECT_LE(boundsOf("drop_block").right(), boundsOf("offer_town_chest_sale").x);
 }
 
 // The veteran's quest of ten openings points its arrow at the pack's button, between the heroes and the

@@ -173,6 +173,8 @@ TEST_F(Bundles, TheCarouselStepsThroughItsPacksBothWays) {
     tapOnSideBar("offer_110");
     EXPECT_EQ(topWindowName(), "bundle:2");
     EXPECT_EQ(text("bundle_carousel_view/tf_offer_num"), "1 of 3");
+    EXPECT_THAT(text("bundle_carousel_view/tf_timer"), testing::MatchesRegex("[0-9]+:[0-9][0-9]:[0-9][0-9]"))
+        << "the time in the clock's form, as at the window's foot";
     for (const char* next : {"bundle:3", "bundle:4", "bundle:2"}) {
         tap("button_next");
         EXPECT_EQ(topWindowName(), next);

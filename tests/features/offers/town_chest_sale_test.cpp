@@ -9,6 +9,8 @@
 #include "sandbox/offers.h"
 #include "support/client/player_driver.h"
 
+#include <algorithm>
+
 namespace velmora::test {
 namespace {
 
@@ -28,9 +30,13 @@ TEST_F(TownChestSale, TheChestCarriesTheSaleAndItsPackButtonSellsAtTheSalePrice)
     toTown();
     EXPECT_EQ(text("offer_town_chest_sale_small/tf_sale"), "Pack of ten -30%");
 
+    const std::string iconTime = text("offer_103/tf_time");
     tap("button_chest");
     ASSERT_EQ(topWindowName(), "chest");
-    EXPECT_EQ(text("offer_town_chest_sale/tf_sale_value"), "-30%");
+    EXPECT_TRUE(text("offer_town_chest_sale/tf_time").starts_with(iconTime))
+        << "the window's badge tells the time as the town's icon does";
+    EXPECT_EQ(text("offer_town_chest_pack_button/tf_sale"), "Pack of ten -30%");
+    EXPECT_EQ(std::ranges::count(texts(), "Pack of ten -30%"), 1) << "the pack's discount named twice";
     EXPECT_FALSE(isShown("tf_chest_desc")) << "the chest's own discount gives way to the sale's";
     EXPECT_EQ(text("offer_town_chest_pack_button/cost_button_pack/block_old_cost"), "1 800");
     EXPECT_EQ(text("offer_town_chest_pack_button/cost_button_pack/tf_new_cost"), "1 260");
@@ -71,7 +77,7 @@ TEST_F(TownChestSale, OfTwoPackSalesOnlyTheOneWhosePriceHoldsShowsItself) {
 
     tap("button_chest");
     ASSERT_EQ(topWindowName(), "chest");
-    EXPECT_EQ(text("offer_town_chest_sale/tf_sale_value"), "-40%")
+    EXPECT_EQ(text("offer_town_chest_pack_button/tf_sale"), "-40%")
         << "written as the badge in the town writes it";
     EXPECT_FALSE(isShown("offer_town_chest_sale#1"));
     EXPECT_EQ(text("offer_town_chest_pack_button/cost_button_pack/tf_new_cost"), "1 080");

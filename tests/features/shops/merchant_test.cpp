@@ -13,6 +13,7 @@
 #include "game/data/data_storage.h"
 #include "game/data/enum_storage.h"
 #include "game/data/mechanic_storage.h"
+#include "game/data/reward.h"
 #include "game/player/player.h"
 #include "game/server/command_manager.h"
 #include "game/ui/game_view.h"
@@ -115,20 +116,25 @@ TEST_F(Merchants, TheHeroWindowLeadsToTheMerchantWhoPromotesTheHeroAtADiscount) 
     expectModelMatchesFreshLogin();
 }
 
-TEST_F(Merchants, APriceBeyondThePlayersGemsTakesTheWarningColour) {
+TEST_F(Merchants, APriceBeyondThePlayersGemsTakesTheWarningColourUntilHeHasThem) {
     startWithLackingHeroes();
-    const auto priceColour = [this] {
+    const auto openShop = [this] {
         view().navigator->navigateTo("heroPopup", {}, hero(1).hero());
         rest();
         tap("button_promote");
         EXPECT_EQ(topWindowName(), "equipShop");
-        const Color colour = bound<ClipLabel>("cost_panel/tf_item_cost").textColor();
-        GamePopupManager::closeAll();
-        return colour;
     };
+    const auto priceColour = [] { return bound<ClipLabel>("cost_panel/tf_item_cost").textColor(); };
+    openShop();
     EXPECT_NE(priceColour(), VelmoraAssetFontColors::TOO_DEAR);
+    GamePopupManager::closeAll();
     arrange([](sandbox::Call& call) { call.player.set("starMoney", 1); });
+    openShop();
     EXPECT_EQ(priceColour(), VelmoraAssetFontColors::TOO_DEAR);
+
+    // Gems bought while the window is open.
+    player().takeReward(RewardData(Json::parse(R"({"starmoney": 100000})")));
+    EXPECT_NE(priceColour(), VelmoraAssetFontColors::TOO_DEAR);
 }
 
 TEST_F(Merchants, TheDiscountedPriceIsRoundedUpAsTheServerChargesIt) {

@@ -1,6 +1,7 @@
 #include "features/billing/ui/bundle_carousel.h"
 
 #include "base/collections.h"
+#include "base/formatters.h"
 #include "base/game_timer.h"
 #include "base/global.h"
 #include "base/translate.h"
@@ -46,9 +47,10 @@ public:
     }
 
 private:
+    /// In the clock's form, as the shown bundle's own timer at the window's foot.
     void update() {
         if (const PlayerSpecialOfferBundleCarousel* offer = _offer.get())
-            tf_timer->setText(offer->timerStringDHorHMS());
+            tf_timer->setText(TimeFormatter::toMS2(std::max(0, offer->secondsLeft())));
     }
 
     WeakRef<PlayerSpecialOfferBundleCarousel> _offer;

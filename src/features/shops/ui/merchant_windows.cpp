@@ -281,6 +281,7 @@ public:
     }
 
     void dispose() override {
+        followMoney(false);
         if (_figure)
             _figure->dispose();
         PopupClipBase::dispose();
@@ -292,7 +293,9 @@ private:
         cost_panel->graphics()->setVisible(price);
         if (price)
             cost_panel->setCostData(price);
-        cost_panel->showAffordable(GameModel::player().canSpend(total));
+        _total = total;
+        showAffordable();
+        followMoney(true);
         tf_discount->setText(concat("-", discount, "%"));
         const std::optional<int> old = price ? oldPrice(price->amount(), discount) : std::nullopt;
         tf_old_price->graphics()->setVisible(old.has_value());
@@ -301,9 +304,23 @@ private:
             tf_old_price->setText(NumberUtils::numberToString(*old));
     }
 
+    void showAffordable() { cost_panel->showAffordable(GameModel::player().canSpend(_total)); }
+
+    /// Gems bought from the window's panel, or gold spent elsewhere, can make the price payable or not while
+    /// the window is open.
+    void followMoney(bool follow) {
+        PlayerUpdateSignalDispatcher& updates = GameModel::player().signal_update;
+        for (Signal<>* money : {&updates.initSignal, &updates.gold, &updates.starmoney}) {
+            money->removeAll(this);
+            if (follow)
+                money->add(this, &MerchantOfferClip::showAffordable);
+        }
+    }
+
     Ref<HeroPreviewWithSpinner> _figure;
     Ref<HeroColorNumberClip> _colorBadge;
     SwapGroup _raisedSlots;
+    ResourceListData _total;
 };
 
 MerchantOfferPreview::MerchantOfferPreview(const PlayerHeroEntry& hero, const MerchantSlots& slots) {

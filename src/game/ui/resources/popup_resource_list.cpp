@@ -45,6 +45,7 @@ private:
 };
 
 constexpr double PANEL_GAP = 10;
+constexpr double ROW_GAP = 5;
 
 /// The title ribbon of a window, by the names that the clips give it; null when it has none shown.
 const DisplayObject* shownRibbon(const Sprite& window) {
@@ -183,7 +184,7 @@ void PopupResourcePanelItem::applyTextValue() {
     tf_value->setText(NumberUtils::numberToString(_locks.shown(data()->amount())));
 }
 
-PopupResourceList::PopupResourceList() : LayoutGroup(Layout::vertical(5).aligned(HAlign::Right)) {}
+PopupResourceList::PopupResourceList() : LayoutGroup(Layout::vertical(ROW_GAP).aligned(HAlign::Right)) {}
 
 void PopupResourceList::construct() {
     LayoutGroup::construct();
@@ -217,9 +218,23 @@ void PopupResourceList::putInRow(DisplayObject& panel) {
     if (_currentRow)
         _currentRow->validate();
     const double room = rowRoom(panel.height());
-    if (!_currentRow || _currentRow->width() + panel.width() + PANEL_GAP > room)
-        _currentRow = add<LayoutGroup>(Layout::horizontal(PANEL_GAP));
+    if (!_currentRow ||
+        _currentRow->width() - _currentRow->layout().padding.right + panel.width() + PANEL_GAP > room)
+        _currentRow =
+            add<LayoutGroup>(Layout::horizontal(PANEL_GAP).padded({.right = rowPadding(panel.height())}));
     _currentRow->addChild(&panel);
+}
+
+double PopupResourceList::rowPadding(double rowHeight) const {
+    if (!_currentRow)
+        return 0;
+    const UiScreenArea& area = screenData().uiArea();
+    const double top = area.top + _topOffset;
+    const double firstRow = getChildAt(0)->height();
+    const std::optional<WindowTop> window = windowTop(top, height() + ROW_GAP + rowHeight);
+    if (windowTop(top, firstRow) || !window)
+        return 0;
+    return std::max(0.0, area.left + area.width - _rightOffset - window->closeEdge);
 }
 
 void PopupResourceList::reflow() {

@@ -146,6 +146,9 @@ private:
     double clearRightEdge(double top) const;
     /// The width that one row of panels may take.
     double rowRoom(double rowHeight) const;
+    /// A further row that reaches down to the window's close button, under a first row that keeps above it
+    /// and spreads to the screen's edge, ends where the button begins.
+    double rowPadding(double rowHeight) const;
 
     Ref<ResourcePanelValueObjectGroup> _resourceList;
     Panels _panels;
