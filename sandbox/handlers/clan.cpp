@@ -71,6 +71,12 @@ int rank(int role) {
     return role == LEADER ? 5 : role;
 }
 
+/// Only one of a higher role may dismiss or bar a member.
+void requireOutranks(Call& call, const Json& member) {
+    require(rank(member["clanRole"].asInt()) < rank(call.player["clanRole"].asInt()), "NotPermitted",
+            "the member's role is as high");
+}
+
 // The static data's numbers.
 
 Json clanRule(Call& call) {
@@ -402,9 +408,7 @@ Json clanDismissMember(Call& call) {
     }
     clan = clanWhereAllowed(call, "permission_dismiss_member");
     const std::string userId = call.textArg("id");
-    const Json member = otherMember(call, clan, userId);
-    require(rank(member["clanRole"].asInt()) < rank(call.player["clanRole"].asInt()), "NotPermitted",
-            "the member's role is as high");
+    requireOutranks(call, otherMember(call, clan, userId));
     dismissFromClan(call, clan, userId, call.userId());
     return {};
 }
@@ -423,16 +427,24 @@ Json clanDisband(Call& call) {
     return {};
 }
 
+/// A member may be barred only by one who may dismiss him. Only a change is told to the members.
 Json changeBlackList(Call& call, bool add) {
     Json clan = clanWhereAllowed(call, "permission_dismiss_member");
+    const std::vector<std::string> ids = call.arg("ids").asStrings();
+    if (add)
+        for (const std::string& id : ids)
+            if (contains(clan["members"].asStrings(), id))
+                requireOutranks(call, call.user(id));
     Json list = clan.arrayAt("blackList");
-    for (const std::string& id : call.arg("ids").asStrings()) {
-        std::vector<std::string> ids = list.asStrings();
-        const bool listed = contains(ids, id);
-        if (add && !listed && id != call.userId())
+    for (const std::string& id : ids) {
+        std::vector<std::string> listed = list.asStrings();
+        const auto at = std::find(listed.begin(), listed.end(), id);
+        if (add == (at != listed.end()) || id == call.userId())
+            continue;
+        if (add)
             list.push(id);
-        if (!add && listed)
-            list.remove(static_cast<int64_t>(std::find(ids.begin(), ids.end(), id) - ids.begin()));
+        else
+            list.remove(static_cast<int64_t>(at - listed.begin()));
         pushToMembers(call, clan, "blacklistChange", Json::object({{add ? "add" : "remove", id}}));
     }
     return {};
