@@ -386,19 +386,30 @@ Json otherMember(Call& call, const Json& clan, const std::string& userId) {
     return call.document("user", userId);
 }
 
+void giveRole(Call& call, Json clan, Json member, int role) {
+    member.set("clanRole", role);
+    log(clan, call, "role", member["id"]);
+    pushToMembers(call, clan, "clanRoleChanged", Json::object({{"userId", member["id"]}, {"newRole", role}}));
+}
+
+/// The leader's role is handed over: the clan has one leader, and the former one stays on as an officer.
 Json clanChangeRole(Call& call) {
     Json clan = clanWhereAllowed(call, "permission_edit_admin_rank");
-    const std::string userId = call.textArg("id");
-    Json member = otherMember(call, clan, userId);
+    Json member = otherMember(call, clan, call.textArg("id"));
     const int role = call.intArg("newRole");
-    require(role == MEMBER || role == OFFICER || role == WARLORD, "InvalidArgument", "no such role to give");
-    member.set("clanRole", role);
-    log(clan, call, "role", userId);
-    pushToMembers(call, clan, "clanRoleChanged", Json::object({{"userId", userId}, {"newRole", role}}));
+    require(role == MEMBER || role == OFFICER || role == WARLORD || role == LEADER, "InvalidArgument",
+            "no such role to give");
+    require(role != LEADER || call.player["clanRole"].asInt() == LEADER, "NotPermitted",
+            "only the leader hands over the lead");
+    giveRole(call, clan, member, role);
+    if (role == LEADER) {
+        clan.set("ownerId", member["id"]);
+        giveRole(call, clan, call.player, OFFICER);
+    }
     return {};
 }
 
-/// Without an id the player leaves; a leader may leave only a clan of one, by disbanding it.
+/// Without an id the player leaves; a leader hands over the lead or disbands the clan first.
 Json clanDismissMember(Call& call) {
     Json clan = requireClan(call);
     if (!call.args["id"].hasValue()) {

@@ -326,7 +326,8 @@ private:
             showIf(button, role);
             if (!role)
                 continue;
-            button.initialize(role->roleName(), {this, [this, role] { mediator->action_select(role); }});
+            button.initialize(mediator->roleName(role),
+                              {this, [this, role] { mediator->action_select(role); }});
             setUsable(button, role != mediator->member().clanRoleDesc());
         }
     }
@@ -514,15 +515,28 @@ Ref<PopupBase> ClanChangeRolePopupMediator::createPopup() {
 }
 
 std::vector<const ClanRole*> ClanChangeRolePopupMediator::roles() const {
+    const bool leads = player.clan->playerRole() && player.clan->playerRole()->code == ClanRole::CODE_LEADER;
     std::vector<const ClanRole*> roles;
     for (const ClanRole* role : DataStorage::clanRole().getList())
-        if (role->code != ClanRole::CODE_LEADER)
+        if (role->code != ClanRole::CODE_LEADER || leads)
             roles.push_back(role);
     return roles;
 }
 
+std::string ClanChangeRolePopupMediator::roleName(const ClanRole* role) const {
+    return player.clan->clan() ? player.clan->clan()->roleNames().getRoleString(role) : role->roleName();
+}
+
+// Handing over the lead cannot be taken back, so it is asked first.
 void ClanChangeRolePopupMediator::action_select(const ClanRole* role) {
-    clanCommands().clanChangeRole(_member->id(), *role);
+    const std::string id = _member->id();
+    if (role->code == ClanRole::CODE_LEADER)
+        confirm(translateArgs("UI_CLAN_INFO_HAND_OVER_CONFIRM", _member->nickname(),
+                              roleName(DataStorage::clanRole().getByCode(ClanRole::CODE_OFFICER))),
+                translate("UI_CLAN_INFO_HAND_OVER"),
+                {nullptr, [id, role] { clanCommands().clanChangeRole(id, *role); }});
+    else
+        clanCommands().clanChangeRole(id, *role);
     close();
 }
 

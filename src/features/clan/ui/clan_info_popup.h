@@ -55,8 +55,10 @@ public:
     Ref<PopupBase> createPopup() override;
 
     const ClanMemberValueObject& member() const { return *_member; }
-    /// The roles that may be given: all but the leader's.
+    /// The roles that may be given: the leader's only by the leader, who hands over the lead so.
     std::vector<const ClanRole*> roles() const;
+    /// The role's name in the player's clan.
+    std::string roleName(const ClanRole* role) const;
 
     void action_select(const ClanRole* role);
 
