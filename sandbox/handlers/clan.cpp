@@ -210,6 +210,11 @@ void leaveClan(Json user) {
         user.remove(key);
 }
 
+/// A member as the clan's own members see him.
+Json memberRecord(const Json& user) {
+    return userSummary(user).set("battleIsAllowed", true);
+}
+
 // Handlers.
 
 Json clanGetInfo(Call& call) {
@@ -321,8 +326,12 @@ Json clanJoin(Call& call) {
     require(!contains(clan["blackList"].asStrings(), call.userId()), "NotPermitted", "the player is barred");
     if (static_cast<int>(clan["members"].size()) >= maxMembers(call, clan))
         return {};
-    pushToMembers(call, clan, "clanNewMember", Json::object({{"user", userSummary(call.player)}}));
+    // The others learn of the newcomer as a member, with the role and clan that a fresh login shows them.
+    const std::vector<std::string> others = clan["members"].asStrings();
     enrol(clan, call.player, MEMBER);
+    const Json joined = Json::object({{"user", memberRecord(call.player)}});
+    for (const std::string& id : others)
+        call.pushTo(id, "clanNewMember", joined);
     log(clan, call, "join", call.player["id"]);
     return clanInfo(call, clan);
 }
@@ -719,9 +728,7 @@ Json clanInfo(Call& call, const Json& clan) {
     const std::vector<Json> members = membersOf(call, clan);
     Json record = clan.clone();
     record.remove("log");
-    record.set("members", mapped(members, [](const Json& user) {
-                   return userSummary(user).set("battleIsAllowed", true);
-               }));
+    record.set("members", mapped(members, memberRecord));
     record.set("membersCount", members.size())
         .set("isInBlackList", contains(clan["blackList"].asStrings(), call.userId()));
     return Json::object({{"clan", record},

@@ -176,6 +176,27 @@ TEST_F(ClanCommands, TheSandboxRefusesWhatTheCallersRoleDoesNotAllow) {
     expectModelMatchesFreshLogin();
 }
 
+// The members see a newcomer as a fresh login shows him: a member of their clan.
+TEST_F(ClanCommands, TheMembersLearnOfANewcomerWithHisRole) {
+    loginPastTheClanLevel();
+    complete(clans().clanJoin(clanId("Open Hearth")));
+    onServer([](sandbox::Call& call) {
+        Json newcomer = call.document("user", "5555");
+        newcomer.merge(Json::object(
+            {{"id", "5555"}, {"name", "Wren"}, {"level", 20}, {"serverId", call.player["serverId"]}}));
+        sandbox::Call join(call.batch(), "clanJoin",
+                           Json::object({{"clanId", sandbox::ownClan(call)["id"]}}));
+        join.player = newcomer;
+        call.batch().server.registry().dispatch(join);
+    });
+    settle();
+    const ClanMemberValueObject* wren = membership().clan()->getMemberById("5555");
+    ASSERT_NE(wren, nullptr);
+    ASSERT_NE(wren->clanRoleDesc(), nullptr);
+    EXPECT_EQ(wren->clanRoleDesc()->code, ClanRole::CODE_MEMBER);
+    expectModelMatchesFreshLogin();
+}
+
 // The war's rival stands in the search like any other clan: its members' week adds up to what its profile
 // shows.
 TEST_F(ClanCommands, TheRivalsMembersShareItsWeeksActivity) {
