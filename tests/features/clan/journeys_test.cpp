@@ -216,7 +216,10 @@ TEST_F(ClanJourneys, ALeaderHandsOverTheLeadAndMayThenLeave) {
     gameNavigator().navigateToClan();
     rest();
     tapText("Settings");
-    EXPECT_EQ(find("button_leave"), nullptr);
+    tap("button_leave");
+    EXPECT_TRUE(showsText("A leader cannot leave. Hand the lead to another member on the Members page"));
+    tap("button_ok");
+    EXPECT_NE(membership().clan(), nullptr);
     tapText("Members");
     // The most active member, the warlord, stands first.
     tap("button_role");

@@ -292,7 +292,8 @@ private:
             translateArgs("UI_CLAN_INFO_BLACK_LIST_TITLE", clan->blackList.userIds().size()));
         setUsable(*settings.button_lift, !clan->blackList.userIds().empty());
         const bool leads = role && role->code == ClanRole::CODE_LEADER;
-        showIf(*settings.button_leave, !leads);
+        // A leader with members is shown the way out too: the button tells him to hand over the lead first.
+        showIf(*settings.button_leave, !leads || clan->membersCount() > 1);
         showIf(*settings.button_disband, role && role->permission_disband);
     }
 
