@@ -410,6 +410,10 @@ Json clanChangeRole(Call& call) {
             "no such role to give");
     require(role != LEADER || call.player["clanRole"].asInt() == LEADER, "NotPermitted",
             "only the leader hands over the lead");
+    // Whatever roles the static data lets give roles, none gives one as high as its own, but the lead.
+    requireOutranks(call, member);
+    require(role == LEADER || rank(role) < rank(call.player["clanRole"].asInt()), "NotPermitted",
+            "the role is as high as the player's");
     giveRole(call, clan, member, role);
     if (role == LEADER) {
         clan.set("ownerId", member["id"]);
