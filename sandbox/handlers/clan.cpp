@@ -66,6 +66,12 @@ int rank(int role) {
     return role == LEADER ? 5 : role;
 }
 
+/// Only one of a higher role may dismiss or bar a member.
+void requireOutranks(Call& call, const Json& member) {
+    require(rank(member["clanRole"].asInt()) < rank(call.player["clanRole"].asInt()), "NotPermitted",
+            "the member's role is as high");
+}
+
 // The static data's numbers.
 
 Json clanRule(Call& call) {
@@ -199,6 +205,11 @@ void leaveClan(Json user) {
         user.remove(key);
 }
 
+/// A member as the clan's own members see him.
+Json memberRecord(const Json& user) {
+    return userSummary(user).set("battleIsAllowed", true);
+}
+
 // Handlers.
 
 Json clanGetInfo(Call& call) {
@@ -314,8 +325,12 @@ Json clanJoin(Call& call) {
     require(!contains(clan["blackList"].asStrings(), call.userId()), "NotPermitted", "the player is barred");
     if (static_cast<int>(clan["members"].size()) >= maxMembers(call, clan))
         return {};
-    pushToMembers(call, clan, "clanNewMember", Json::object({{"user", userSummary(call.player)}}));
+    // The others learn of the newcomer as a member, with the role and clan that a fresh login shows them.
+    const std::vector<std::string> others = clan["members"].asStrings();
     enrol(clan, call.player, MEMBER);
+    const Json joined = Json::object({{"user", memberRecord(call.player)}});
+    for (const std::string& id : others)
+        call.pushTo(id, "clanNewMember", joined);
     log(clan, call, "join", call.player["id"]);
     return clanInfo(call, clan);
 }
@@ -379,19 +394,34 @@ Json otherMember(Call& call, const Json& clan, const std::string& userId) {
     return call.document("user", userId);
 }
 
+void giveRole(Call& call, Json clan, Json member, int role) {
+    member.set("clanRole", role);
+    log(clan, call, "role", member["id"]);
+    pushToMembers(call, clan, "clanRoleChanged", Json::object({{"userId", member["id"]}, {"newRole", role}}));
+}
+
+/// The leader's role is handed over: the clan has one leader, and the former one stays on as an officer.
 Json clanChangeRole(Call& call) {
     Json clan = clanWhereAllowed(call, "permission_edit_admin_rank");
-    const std::string userId = call.textArg("id");
-    Json member = otherMember(call, clan, userId);
+    Json member = otherMember(call, clan, call.textArg("id"));
     const int role = call.intArg("newRole");
-    require(role == MEMBER || role == OFFICER || role == WARLORD, "InvalidArgument", "no such role to give");
-    member.set("clanRole", role);
-    log(clan, call, "role", userId);
-    pushToMembers(call, clan, "clanRoleChanged", Json::object({{"userId", userId}, {"newRole", role}}));
+    require(role == MEMBER || role == OFFICER || role == WARLORD || role == LEADER, "InvalidArgument",
+            "no such role to give");
+    require(role != LEADER || call.player["clanRole"].asInt() == LEADER, "NotPermitted",
+            "only the leader hands over the lead");
+    // Whatever roles the static data lets give roles, none gives one as high as its own, but the lead.
+    requireOutranks(call, member);
+    require(role == LEADER || rank(role) < rank(call.player["clanRole"].asInt()), "NotPermitted",
+            "the role is as high as the player's");
+    giveRole(call, clan, member, role);
+    if (role == LEADER) {
+        clan.set("ownerId", member["id"]);
+        giveRole(call, clan, call.player, OFFICER);
+    }
     return {};
 }
 
-/// Without an id the player leaves; a leader may leave only a clan of one, by disbanding it.
+/// Without an id the player leaves; a leader hands over the lead or disbands the clan first.
 Json clanDismissMember(Call& call) {
     Json clan = requireClan(call);
     if (!call.args["id"].hasValue()) {
@@ -401,9 +431,7 @@ Json clanDismissMember(Call& call) {
     }
     clan = clanWhereAllowed(call, "permission_dismiss_member");
     const std::string userId = call.textArg("id");
-    const Json member = otherMember(call, clan, userId);
-    require(rank(member["clanRole"].asInt()) < rank(call.player["clanRole"].asInt()), "NotPermitted",
-            "the member's role is as high");
+    requireOutranks(call, otherMember(call, clan, userId));
     dismissFromClan(call, clan, userId, call.userId());
     return {};
 }
@@ -422,16 +450,24 @@ Json clanDisband(Call& call) {
     return {};
 }
 
+/// A member may be barred only by one who may dismiss him. Only a change is told to the members.
 Json changeBlackList(Call& call, bool add) {
     Json clan = clanWhereAllowed(call, "permission_dismiss_member");
+    const std::vector<std::string> ids = call.arg("ids").asStrings();
+    if (add)
+        for (const std::string& id : ids)
+            if (contains(clan["members"].asStrings(), id))
+                requireOutranks(call, call.user(id));
     Json list = clan.arrayAt("blackList");
-    for (const std::string& id : call.arg("ids").asStrings()) {
-        std::vector<std::string> ids = list.asStrings();
-        const bool listed = contains(ids, id);
-        if (add && !listed && id != call.userId())
+    for (const std::string& id : ids) {
+        std::vector<std::string> listed = list.asStrings();
+        const auto at = std::find(listed.begin(), listed.end(), id);
+        if (add == (at != listed.end()) || id == call.userId())
+            continue;
+        if (add)
             list.push(id);
-        if (!add && listed)
-            list.remove(static_cast<int64_t>(std::find(ids.begin(), ids.end(), id) - ids.begin()));
+        else
+            list.remove(static_cast<int64_t>(at - listed.begin()));
         pushToMembers(call, clan, "blacklistChange", Json::object({{add ? "add" : "remove", id}}));
     }
     return {};
@@ -695,9 +731,7 @@ Json clanInfo(Call& call, const Json& clan) {
     const std::vector<Json> members = membersOf(call, clan);
     Json record = clan.clone();
     record.remove("log");
-    record.set("members", mapped(members, [](const Json& user) {
-                   return userSummary(user).set("battleIsAllowed", true);
-               }));
+    record.set("members", mapped(members, memberRecord));
     record.set("membersCount", members.size())
         .set("isInBlackList", contains(clan["blackList"].asStrings(), call.userId()));
     return Json::object({{"clan", record},

@@ -83,6 +83,15 @@ GALLERY(clan, info_settings_member) {
     tapText("Settings");
 }
 
+// The leader's list of barred players, with a member barred beside the former one.
+GALLERY(clan, black_list) {
+    arrange([](sandbox::Call& call) {
+        Json clan = sandbox::ownClan(call);
+        clan.arrayAt("blackList").push(clan["members"][1]);
+    });
+    make<ClanBlackListPopupMediator>(player())->open();
+}
+
 GALLERY(clan, change_role) {
     make<ClanChangeRolePopupMediator>(player(), player().clan->clan()->members().back())->open();
 }

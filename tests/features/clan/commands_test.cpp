@@ -120,6 +120,83 @@ TEST_F(ClanCommands, ALeaderRunsTheClanAndTheServerChecksTheRoleOfWhoeverAsks) {
     EXPECT_NE(membership().clan()->title(), "Mutiny");
 }
 
+// Whatever the window offers, the sandbox lets a role do to another member only what its rights allow, and
+// only to a member of a lower role; the leader alone hands over the lead.
+TEST_F(ClanCommands, TheSandboxRefusesWhatTheCallersRoleDoesNotAllow) {
+    login(Profile::Veteran);
+    auto idOf = [this](std::string_view name) {
+        for (const auto& member : membership().clan()->members())
+            if (member->nickname() == name)
+                return member->id();
+        return std::string();
+    };
+    const std::string self = player().id(), warlord = idOf("Ironward"), officer = idOf("Thornmane"),
+                      member = idOf("Galecrest");
+    ASSERT_FALSE(warlord.empty() || officer.empty() || member.empty());
+    const Json none;
+    const struct {
+        int role;
+        const char* name;
+        std::string id;
+        Json newRole;
+        const char* refusal;
+    } cases[] = {
+        {ClanRole::CODE_MEMBER, "clanDismissMember", member, none, "NotPermitted"},
+        {ClanRole::CODE_MEMBER, "clanAddToBlackList", member, none, "NotPermitted"},
+        {ClanRole::CODE_MEMBER, "clanRemoveFromBlackList", member, none, "NotPermitted"},
+        {ClanRole::CODE_MEMBER, "clanChangeRole", member, ClanRole::CODE_OFFICER, "NotPermitted"},
+        {ClanRole::CODE_OFFICER, "clanDismissMember", officer, none, "NotPermitted"},
+        {ClanRole::CODE_OFFICER, "clanDismissMember", warlord, none, "NotPermitted"},
+        {ClanRole::CODE_OFFICER, "clanAddToBlackList", officer, none, "NotPermitted"},
+        {ClanRole::CODE_OFFICER, "clanAddToBlackList", warlord, none, "NotPermitted"},
+        {ClanRole::CODE_OFFICER, "clanChangeRole", member, ClanRole::CODE_OFFICER, "NotPermitted"},
+        {ClanRole::CODE_OFFICER, "clanDisband", "", none, "NotPermitted"},
+        {ClanRole::CODE_WARLORD, "clanChangeRole", member, ClanRole::CODE_LEADER, "NotPermitted"},
+        {ClanRole::CODE_WARLORD, "clanSendGifts", member, none, "NotPermitted"},
+        {ClanRole::CODE_LEADER, "clanAddToBlackList", self, none, "NotPermitted"},
+        {ClanRole::CODE_LEADER, "clanDismissMember", self, none, "InvalidArgument"},
+        {ClanRole::CODE_LEADER, "clanDismissMember", "", none, "NotPermitted"},
+        {ClanRole::CODE_LEADER, "clanChangeRole", member, 5, "InvalidArgument"},
+        {ClanRole::CODE_LEADER, "clanChangeRole", "-7", ClanRole::CODE_OFFICER, "NotFound"},
+    };
+    for (const auto& [role, name, id, newRole, expected] : cases) {
+        onServer([role](sandbox::Call& call) { call.player.set("clanRole", role); });
+        Json args = Json::object();
+        const bool listed = std::string_view(name).find("BlackList") != std::string_view::npos ||
+                            std::string_view(name) == "clanSendGifts";
+        if (listed)
+            args.set("ids", Json::array({id}));
+        else if (!id.empty())
+            args.set("id", id);
+        if (newRole)
+            args.set("newRole", newRole);
+        EXPECT_EQ(refusal(name, args), expected) << role << " " << name << " " << id;
+    }
+    onServer([](sandbox::Call& call) { call.player.set("clanRole", ClanRole::CODE_LEADER); });
+    expectModelMatchesFreshLogin();
+}
+
+// The members see a newcomer as a fresh login shows him: a member of their clan.
+TEST_F(ClanCommands, TheMembersLearnOfANewcomerWithHisRole) {
+    loginPastTheClanLevel();
+    complete(clans().clanJoin(clanId("Open Hearth")));
+    onServer([](sandbox::Call& call) {
+        Json newcomer = call.document("user", "5555");
+        newcomer.merge(Json::object(
+            {{"id", "5555"}, {"name", "Wren"}, {"level", 20}, {"serverId", call.player["serverId"]}}));
+        sandbox::Call join(call.batch(), "clanJoin",
+                           Json::object({{"clanId", sandbox::ownClan(call)["id"]}}));
+        join.player = newcomer;
+        call.batch().server.registry().dispatch(join);
+    });
+    settle();
+    const ClanMemberValueObject* wren = membership().clan()->getMemberById("5555");
+    ASSERT_NE(wren, nullptr);
+    ASSERT_NE(wren->clanRoleDesc(), nullptr);
+    EXPECT_EQ(wren->clanRoleDesc()->code, ClanRole::CODE_MEMBER);
+    expectModelMatchesFreshLogin();
+}
+
 // The war's rival stands in the search like any other clan: its members' week adds up to what its profile
 // shows.
 TEST_F(ClanCommands, TheRivalsMembersShareItsWeeksActivity) {

@@ -209,6 +209,51 @@ TEST_F(ClanJourneys, ADismissedMemberIsToldAndTheClansWindowsClose) {
     expectModelMatchesFreshLogin();
 }
 
+// A leader cannot leave his clan; he hands the lead to another member, stays on as an officer, and may then
+// go.
+TEST_F(ClanJourneys, ALeaderHandsOverTheLeadAndMayThenLeave) {
+    login(Profile::Veteran);
+    gameNavigator().navigateToClan();
+    rest();
+    tapText("Settings");
+    tap("button_leave");
+    EXPECT_TRUE(showsText("A leader cannot leave. Hand the lead to another member on the Members page"));
+    tap("button_ok");
+    EXPECT_NE(membership().clan(), nullptr);
+    tapText("Members");
+    // The most active member, the warlord, stands first.
+    tap("button_role");
+    tapText("Leader");
+    EXPECT_TRUE(showsText("Hand the lead of the clan to Ironward? Your own role becomes Officer"));
+    tap("button_ok");
+    rest();
+    const ClanPrivateInfoValueObject& clan = *membership().clan();
+    const auto roleOf = [&](std::string_view name) {
+        for (const auto& member : clan.members())
+            if (member->nickname() == name)
+                return member->clanRoleDesc()->code;
+        return 0;
+    };
+    EXPECT_EQ(roleOf("Ironward"), ClanRole::CODE_LEADER);
+    EXPECT_EQ(roleOf("Stormwarden"), ClanRole::CODE_OFFICER);
+    EXPECT_EQ(membership().playerRole()->code, ClanRole::CODE_OFFICER);
+    EXPECT_EQ(topWindowName(), "clan_info");
+    EXPECT_EQ(find("button_role"), nullptr) << "an officer gives no roles";
+    EXPECT_NE(find("button_dismiss"), nullptr) << "but dismisses members";
+    expectModelMatchesFreshLogin();
+
+    gameNavigator().navigateToClan();
+    rest();
+    tapText("Settings");
+    tap("button_leave");
+    tap("button_ok");
+    rest();
+    EXPECT_EQ(membership().clan(), nullptr);
+    EXPECT_EQ(cooldown().value(), 0);
+    EXPECT_EQ(topWindow(), nullptr);
+    expectModelMatchesFreshLogin();
+}
+
 TEST_F(ClanJourneys, AVeteranLeaderHandsInItemsAndRunsTheClan) {
     login(Profile::Veteran);
     // The rune window leads to the clan's activity while there is nothing to enchant with.

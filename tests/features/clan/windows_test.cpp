@@ -224,20 +224,45 @@ TEST_F(ClanWindows, TheLeaderEditsTheSettingsUntold) {
 }
 
 // The veteran's clan has barred a former member: the settings count him, and the leader lifts the bar.
-TEST_F(ClanWindows, TheLeaderLiftsTheBarOnAFormerMember) {
+// The barred list names whom the clan has barred; the leader lifts one bar at a time, and a member only reads
+// it.
+TEST_F(ClanWindows, TheLeaderLiftsTheBarOnAFormerMemberByName) {
     login(Profile::Veteran);
     make<ClanInfoPopupMediator>(player())->open();
     rest();
+    tapText("Members");
+    tap("button_bar");
+    tap("button_ok");
+    rest();
     tapText("Settings");
-    EXPECT_TRUE(showsText("Barred players: 1"));
-    ASSERT_TRUE(bound<ClipButton>("button_lift").isEnabled());
-
+    EXPECT_TRUE(showsText("Barred players: 2"));
     tap("button_lift");
     rest();
-    EXPECT_TRUE(player().clan->clan()->blackList.userIds().empty());
-    EXPECT_TRUE(showsText("Barred players: 0"));
-    EXPECT_FALSE(bound<ClipButton>("button_lift").isEnabled());
+    ASSERT_EQ(topWindowName(), "clan_black_list");
+    EXPECT_TRUE(showsText("Slyfen"));
+    EXPECT_TRUE(showsText("Ironward")) << "the member just barred";
+
+    // The bar of longest standing comes first.
+    tap("button_lift");
+    rest();
+    EXPECT_EQ(player().clan->clan()->blackList.userIds().size(), 1u);
+    EXPECT_FALSE(showsText("Slyfen"));
+    EXPECT_TRUE(showsText("Ironward"));
     expectModelMatchesFreshLogin();
+
+    arrange([](sandbox::Call& call) { call.player.set("clanRole", ClanRole::CODE_MEMBER); });
+    make<ClanBlackListPopupMediator>(player())->open();
+    rest();
+    EXPECT_TRUE(showsText("Ironward"));
+    EXPECT_EQ(find("button_lift"), nullptr);
+
+    arrange([](sandbox::Call& call) {
+        sandbox::ownClan(call).set("blackList", Json::array());
+        call.player.set("clanRole", ClanRole::CODE_LEADER);
+    });
+    make<ClanBlackListPopupMediator>(player())->open();
+    rest();
+    EXPECT_TRUE(showsText("No one is barred from the clan."));
 }
 
 // A member goes only once the leader has said yes to a question that names him and what is done to him.

@@ -7,9 +7,13 @@
 #include "features/clan/ui/clan_activity_popup.h"
 #include "features/clan/ui/clan_create_popup.h"
 #include "features/clan/ui/clan_widgets.h"
+#include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/level_storage.h"
 #include "game/data/rule_storage.h"
+#include "game/player/player_commands.h"
+#include "game/player/user_info.h"
+#include "game/server/command_manager.h"
 #include "game/ui/popups/message_popups.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/text/clip_input.h"
@@ -215,8 +219,8 @@ private:
         });
         page.button_flag->initialize(translate("UI_CLAN_INFO_SETTING_FLAG"),
                                      {mediator, &ClanInfoPopupMediator::action_editFlag});
-        page.button_lift->initialize(translate("UI_CLAN_INFO_UNBAR"),
-                                     {mediator, &ClanInfoPopupMediator::action_liftBars});
+        page.button_lift->initialize(translate("UI_CLAN_INFO_SHOW_BLACK_LIST"),
+                                     {mediator, &ClanInfoPopupMediator::action_blackList});
         page.button_leave->initialize(translate("UI_CLAN_INFO_LEAVE"),
                                       {mediator, &ClanInfoPopupMediator::action_leave});
         page.button_disband->initialize(translate("UI_CLAN_INFO_DISBAND"),
@@ -269,7 +273,6 @@ private:
         ClanSettingsPage& settings = *_settings;
         const bool editTitle = role && role->permission_edit_title;
         const bool editSettings = role && role->permission_edit_settings;
-        const bool dismiss = role && role->permission_dismiss_member;
         for (ClipButton* button : {static_cast<ClipButton*>(settings.button_title.get()),
                                    static_cast<ClipButton*>(settings.button_role_names.get())})
             setUsable(*button, editTitle);
@@ -287,9 +290,10 @@ private:
         settings.tf_min_level->setText(toText(_minLevel));
         settings.tf_black_list->setText(
             translateArgs("UI_CLAN_INFO_BLACK_LIST_TITLE", clan->blackList.userIds().size()));
-        setUsable(*settings.button_lift, dismiss && !clan->blackList.userIds().empty());
+        setUsable(*settings.button_lift, !clan->blackList.userIds().empty());
         const bool leads = role && role->code == ClanRole::CODE_LEADER;
-        showIf(*settings.button_leave, !leads);
+        // A leader with members is shown the way out too: the button tells him to hand over the lead first.
+        showIf(*settings.button_leave, !leads || clan->membersCount() > 1);
         showIf(*settings.button_disband, role && role->permission_disband);
     }
 
@@ -326,10 +330,78 @@ private:
             showIf(button, role);
             if (!role)
                 continue;
-            button.initialize(role->roleName(), {this, [this, role] { mediator->action_select(role); }});
+            button.initialize(mediator->roleName(role),
+                              {this, [this, role] { mediator->action_select(role); }});
             setUsable(button, role != mediator->member().clanRoleDesc());
         }
     }
+};
+
+class ClanBarredRowClip : public GuiClipNestedContainer {
+public:
+    Child<ClipLabel> tf_name{this, "tf_name"};
+    Child<ClipLabel> tf_level{this, "tf_level"};
+    Child<ClipButtonLabeled> button_lift{this, "button_lift"};
+};
+
+class ClanBarredRow : public ListItemRenderer<Ref<UserInfo>> {
+public:
+    static constexpr std::string_view EVENT_LIFT = "ClanBarred.EVENT_LIFT";
+
+    explicit ClanBarredRow(ClanBlackListPopupMediator* mediator)
+        : _mediator(mediator), _clip(popupTheme().create<ClanBarredRowClip>("clan_barred_row")) {
+        _clip->button_lift->initialize(translate("UI_CLAN_INFO_UNBAR"),
+                                       {this, [this] { dispatchDataEvent(EVENT_LIFT); }});
+        addChild(_clip->graphics());
+    }
+
+private:
+    void commitData() override {
+        _clip->tf_name->setText(data()->nickname());
+        _clip->tf_level->setText(translateArgs("UI_CLAN_MEMBER_LEVEL", data()->level()));
+        showIf(*_clip->button_lift, _mediator && _mediator->mayLift());
+    }
+
+    WeakRef<ClanBlackListPopupMediator> _mediator;
+    Ref<ClanBarredRowClip> _clip;
+};
+
+class ClanBlackListPopupClip : public PopupClipBase {
+public:
+    Child<GameScrolledListClip> barred{this, "barred"};
+    Child<ClipLabel> tf_empty{this, "tf_empty"};
+};
+
+class ClanBlackListPopup : public ThemePopup<ClanBlackListPopupClip, ClanBlackListPopupMediator> {
+public:
+    explicit ClanBlackListPopup(ClanBlackListPopupMediator* owner)
+        : ThemePopup(owner, "dialog_clan_black_list", "clan_black_list") {}
+
+private:
+    void build() override {
+        clip->setTitle(translate("UI_CLAN_BLACK_LIST_TITLE"));
+        clip->tf_empty->setTouchable(false);
+        GameScrolledList& list = *clip->barred->list;
+        list.setLayout(Layout::vertical(4));
+        list.setItemRenderer<ClanBarredRow>(mediator.get());
+        list.onItemEvent<Ref<UserInfo>>(ClanBarredRow::EVENT_LIFT, this, [this](const Ref<UserInfo>& user) {
+            mediator->action_lift(user->id());
+        });
+        list.setDataProvider(_rows);
+        mediator->signal_update.add(this, &ClanBlackListPopup::update);
+        update();
+    }
+
+    void update() {
+        if (disposed())
+            return;
+        const std::vector<Ref<UserInfo>> barred = mediator->barred();
+        _rows->setItems(barred);
+        clip->tf_empty->setVisible(mediator->namesArrived() && barred.empty());
+        clip->tf_empty->setText(translate("UI_CLAN_BLACK_LIST_EMPTY"));
+    }
+
+    Ref<ListCollection<Ref<UserInfo>>> _rows = make<ListCollection<Ref<UserInfo>>>();
 };
 
 } // namespace
@@ -442,9 +514,8 @@ void ClanInfoPopupMediator::action_dismiss(Ref<ClanMemberValueObject> member, bo
              }});
 }
 
-void ClanInfoPopupMediator::action_liftBars() {
-    if (clan() && !clan()->blackList.userIds().empty())
-        clanCommands().clanRemoveFromBlackList(clan()->blackList.userIds());
+void ClanInfoPopupMediator::action_blackList() {
+    make<ClanBlackListPopupMediator>(player)->open(stashClick("clan_black_list"));
 }
 
 void ClanInfoPopupMediator::action_changeTitle(const std::string& title) {
@@ -514,16 +585,67 @@ Ref<PopupBase> ClanChangeRolePopupMediator::createPopup() {
 }
 
 std::vector<const ClanRole*> ClanChangeRolePopupMediator::roles() const {
+    const bool leads = player.clan->playerRole() && player.clan->playerRole()->code == ClanRole::CODE_LEADER;
     std::vector<const ClanRole*> roles;
     for (const ClanRole* role : DataStorage::clanRole().getList())
-        if (role->code != ClanRole::CODE_LEADER)
+        if (role->code != ClanRole::CODE_LEADER || leads)
             roles.push_back(role);
     return roles;
 }
 
+std::string ClanChangeRolePopupMediator::roleName(const ClanRole* role) const {
+    return player.clan->clan() ? player.clan->clan()->roleNames().getRoleString(role) : role->roleName();
+}
+
+// Handing over the lead cannot be taken back, so it is asked first.
 void ClanChangeRolePopupMediator::action_select(const ClanRole* role) {
-    clanCommands().clanChangeRole(_member->id(), *role);
+    const std::string id = _member->id();
+    if (role->code == ClanRole::CODE_LEADER)
+        confirm(translateArgs("UI_CLAN_INFO_HAND_OVER_CONFIRM", _member->nickname(),
+                              roleName(DataStorage::clanRole().getByCode(ClanRole::CODE_OFFICER))),
+                translate("UI_CLAN_INFO_HAND_OVER"),
+                {nullptr, [id, role] { clanCommands().clanChangeRole(id, *role); }});
+    else
+        clanCommands().clanChangeRole(id, *role);
     close();
+}
+
+ClanBlackListPopupMediator::ClanBlackListPopupMediator(Player& player) : ClanPopupMediatorBase(player) {
+    ClanPrivateInfoValueObject* clan = player.clan->clan();
+    if (!clan)
+        return;
+    clan->blackList.signal_blackListUpdate.add(this, [this] { signal_update.dispatch(); });
+    core()
+        .commandManager->playerCommands->userGetInfoByIds(clan->blackList.userIds())
+        ->onClientExecute(this, [this](CommandUserGetInfoByIds& command) {
+            for (const Json& user : command.body().items())
+                _users.push_back(make<UserInfo>(user));
+            _namesArrived = true;
+            signal_update.dispatch();
+        });
+}
+
+Ref<PopupBase> ClanBlackListPopupMediator::createPopup() {
+    return make<ClanBlackListPopup>(this);
+}
+
+// A bar lifted meanwhile leaves the list, whoever lifted it.
+std::vector<Ref<UserInfo>> ClanBlackListPopupMediator::barred() const {
+    std::vector<Ref<UserInfo>> barred;
+    if (const ClanPrivateInfoValueObject* clan = player.clan->clan())
+        for (const std::string& id : clan->blackList.userIds())
+            for (const Ref<UserInfo>& user : _users)
+                if (user->id() == id)
+                    barred.push_back(user);
+    return barred;
+}
+
+bool ClanBlackListPopupMediator::mayLift() const {
+    return player.clan->playerRole() && player.clan->playerRole()->permission_dismiss_member;
+}
+
+void ClanBlackListPopupMediator::action_lift(const std::string& userId) {
+    clanCommands().clanRemoveFromBlackList({userId});
 }
 
 } // namespace velmora

@@ -7,6 +7,7 @@ namespace velmora {
 class ClanMemberValueObject;
 class ClanPrivateInfoValueObject;
 class ClanRole;
+class UserInfo;
 
 /// The player's own clan: its face, its members and, by the player's rights, its running.
 class ClanInfoPopupMediator : public ClanPopupMediatorBase {
@@ -34,7 +35,7 @@ public:
     void action_sendGifts();
     void action_changeRole(Ref<ClanMemberValueObject> member);
     void action_dismiss(Ref<ClanMemberValueObject> member, bool bar);
-    void action_liftBars();
+    void action_blackList();
     void action_changeTitle(const std::string& title);
     void action_saveSettings(const std::string& description, int minLevel);
     /// The names from the highest role down: leader, warlord, officer, member.
@@ -55,13 +56,37 @@ public:
     Ref<PopupBase> createPopup() override;
 
     const ClanMemberValueObject& member() const { return *_member; }
-    /// The roles that may be given: all but the leader's.
+    /// The roles that may be given: the leader's only by the leader, who hands over the lead so.
     std::vector<const ClanRole*> roles() const;
+    /// The role's name in the player's clan.
+    std::string roleName(const ClanRole* role) const;
 
     void action_select(const ClanRole* role);
 
 private:
     Ref<ClanMemberValueObject> _member;
+};
+
+/// The players barred from the clan, by name, each with the bar that may be lifted.
+class ClanBlackListPopupMediator : public ClanPopupMediatorBase {
+public:
+    /// The names have arrived, or a bar was lifted.
+    Signal<> signal_update;
+
+    explicit ClanBlackListPopupMediator(Player& player);
+
+    Ref<PopupBase> createPopup() override;
+
+    /// The barred players whose names have arrived, in the order of the list.
+    std::vector<Ref<UserInfo>> barred() const;
+    bool namesArrived() const { return _namesArrived; }
+    bool mayLift() const;
+
+    void action_lift(const std::string& userId);
+
+private:
+    std::vector<Ref<UserInfo>> _users;
+    bool _namesArrived = false;
 };
 
 } // namespace velmora
