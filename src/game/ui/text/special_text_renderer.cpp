@@ -13,6 +13,8 @@ namespace {
 constexpr Logger logger("game.ui::SpecialTextRenderer");
 /// A label that is given exactly its measured width must not lose its last letter to rounding.
 constexpr double FUZZY_MAX_WIDTH_PADDING = 0.000001;
+/// Halvings of the width in which a last word left alone looks for company; the last is under a pixel.
+constexpr int NARROWING_STEPS = 12;
 
 bool isBlank(char32_t character) {
     return character == U' ' || character == U'\t';
@@ -34,21 +36,33 @@ public:
         /// One past its last piece.
         size_t end;
         double width;
+        /// Ended because its next word did not fit, which that word begins the next line with.
+        bool wrapped = false;
+        /// Holds no more than one word.
+        bool oneWord = false;
     };
 
     std::vector<Piece> pieces;
     std::vector<Line> lines;
 
     Typesetter(const BitmapFont& font, double scale, double lineAdvance, double wrapWidth, Color color)
-        : _font(font), _scale(scale), _lineAdvance(lineAdvance), _wrapWidth(wrapWidth), _colors{color} {}
+        : _font(&font), _scale(scale), _lineAdvance(lineAdvance), _wrapWidth(wrapWidth), _colors{color} {}
+
+    double widest() const { return std::ranges::max(lines, {}, &Line::width).width; }
+
+    /// Whether the last line is a single word that the line before wrapped down to it.
+    bool endsWithLoneWord() const {
+        return lines.size() >= 2 && lines[lines.size() - 2].wrapped && lines.back().oneWord &&
+               lines.back().end > lines[lines.size() - 2].end;
+    }
 
     void addCharacter(char32_t character) {
         if (isLineBreak(character))
             return endLine();
-        const Glyph* glyph = _font.glyph(character);
+        const Glyph* glyph = _font->glyph(character);
         if (!glyph) {
             logger.debug(
-                concat("Missing character ", encodeUtf8({&character, 1}), " in font ", _font.name(), "."));
+                concat("Missing character ", encodeUtf8({&character, 1}), " in font ", _font->name(), "."));
             return;
         }
         if (_previous)
@@ -84,7 +98,7 @@ public:
     }
 
     void endLine() {
-        lines.push_back({pieces.size(), std::max(0.0, _x)});
+        lines.push_back({pieces.size(), std::max(0.0, _x), false, !_hasBreakPoint});
         _x = 0;
         _previous = 0;
         _hasBreakPoint = false;
@@ -106,14 +120,14 @@ private:
 
     /// Takes what has been set of the current word down to a new line.
     void wrapWord() {
-        lines.push_back({_wordStart, _wordX - _blankWidth});
+        lines.push_back({_wordStart, _wordX - _blankWidth, true});
         for (size_t index = _wordStart; index < pieces.size(); ++index)
             pieces[index].position = pieces[index].position + Point{-_wordX, _lineAdvance};
         _x -= _wordX;
         _hasBreakPoint = false;
     }
 
-    const BitmapFont& _font;
+    const BitmapFont* _font;
     double _scale;
     double _lineAdvance;
     double _wrapWidth;
@@ -151,6 +165,25 @@ bool truncate(std::u32string& text, const std::u32string& ending, const BitmapFo
     return true;
 }
 
+/// Narrows the lines as far as they can go without becoming more or running past their width, which brings a
+/// last word left alone company from the line before; where even that leaves it alone, the first breaks stay.
+template <class Typeset>
+Typesetter withoutLoneWord(Typesetter first, double limit, const Typeset& typeset) {
+    if (!first.endsWithLoneWord())
+        return first;
+    const size_t count = first.lines.size();
+    double wide = limit;
+    double narrow = 0;
+    for (int step = 0; step < NARROWING_STEPS; ++step) {
+        const double middle = (wide + narrow) / 2;
+        const Typesetter trial = typeset(middle);
+        (trial.lines.size() == count && trial.widest() <= middle + FUZZY_MAX_WIDTH_PADDING ? wide : narrow) =
+            middle;
+    }
+    Typesetter narrowed = typeset(wide);
+    return narrowed.endsWithLoneWord() ? first : narrowed;
+}
+
 double indentOf(TextAlign align, double spare) {
     if (align == TextAlign::Center)
         return roundHalfUp(spare / 2);
@@ -180,25 +213,31 @@ Point SpecialTextRenderer::layOut(const std::string& text, const TextFormat& for
         _isTruncated = truncate(characters, decodeUtf8(truncationText), font, box.width.room() / scale);
 
     const double lineAdvance = (std::isnan(lineHeight) ? font.lineHeight() : lineHeight) * scale;
-    Typesetter setter(font, scale, lineAdvance, box.wordWrap ? box.width.room() : UNBOUNDED, format.color);
-    size_t next = 0;
-    const auto setUpTo = [&](size_t end) {
-        for (; next < std::min(end, characters.size()); ++next)
-            setter.addCharacter(characters[next]);
+    const auto typeset = [&](double wrapWidth) {
+        Typesetter setter(font, scale, lineAdvance, wrapWidth, format.color);
+        size_t next = 0;
+        const auto setUpTo = [&](size_t end) {
+            for (; next < std::min(end, characters.size()); ++next)
+                setter.addCharacter(characters[next]);
+        };
+        for (const SpecialChar& part : markup.parts) {
+            if (part.position > characters.size())
+                break;
+            setUpTo(part.position);
+            if (part.kind != SpecialChar::Kind::Icon)
+                setter.applyFormat(part);
+            else if (Ref<Texture> icon = _icons ? _icons(part.icon) : nullptr)
+                setter.addIcon(std::move(icon));
+        }
+        setUpTo(characters.size());
+        setter.endLine();
+        return setter;
     };
-    for (const SpecialChar& part : markup.parts) {
-        if (part.position > characters.size())
-            break;
-        setUpTo(part.position);
-        if (part.kind != SpecialChar::Kind::Icon)
-            setter.applyFormat(part);
-        else if (Ref<Texture> icon = _icons ? _icons(part.icon) : nullptr)
-            setter.addIcon(std::move(icon));
-    }
-    setUpTo(characters.size());
-    setter.endLine();
+    const double room = box.wordWrap ? box.width.room() : UNBOUNDED;
+    const Typesetter setter =
+        std::isinf(room) ? typeset(room) : withoutLoneWord(typeset(room), room, typeset);
 
-    const double widest = std::ranges::max(setter.lines, {}, &Typesetter::Line::width).width;
+    const double widest = setter.widest();
     const double boxWidth = std::isnan(box.width.fixed) ? widest : box.width.fixed;
     size_t index = 0;
     for (const Typesetter::Line& line : setter.lines) {
