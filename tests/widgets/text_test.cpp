@@ -70,6 +70,8 @@ TEST(SpecialTextRenderer, ColoursWrapsAlignsAndShortens) {
     EXPECT_EQ(draw("^{255 0 0}^a^{0 0 255}^b^{/color}^c^{/color}^d^{/color}^e"), "rbr##");
     EXPECT_EQ(draw("aa bbb c^{255 0 0}^cc", wrapped), "## ###|#rr");
     EXPECT_EQ(draw("aaaaaaaa b", wrapped), "########|#");
+    // A last word takes company from the line before where lines as many, narrower, can give it.
+    EXPECT_EQ(draw("aa bb cc dd", {{80}, true}), "## ##|## ##");
     EXPECT_EQ(draw("aa   bbbb", wrapped, TextAlign::Center), "  ##| ####");
     EXPECT_EQ(draw("a\r\nbbb", {}, TextAlign::Right), "  #||###");
     EXPECT_EQ(draw("a^{shift:20}^b^{255 0 0}^^{sprite:x}^c"), "#  ## r");

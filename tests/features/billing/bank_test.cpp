@@ -423,7 +423,7 @@ TEST_F(Bank, TheVeteranSeesTheBonusBrowsesVipAndMeetsTheRunningSubscription) {
     EXPECT_EQ(topWindowName(), "bank_gems");
 
     tap("billings_item$5");
-    EXPECT_TRUE(showsText("It runs for another 19 d, and can be renewed in 16 d"));
+    EXPECT_TRUE(showsText("It runs for another 19 d, and can be renewed in 16 d."));
     expectModelMatchesFreshLogin();
 }
 
@@ -436,7 +436,7 @@ TEST_F(Bank, TheResultSaysWhereTheGemsBeyondThePacksOwnCameFrom) {
     ASSERT_EQ(topWindowName(), "billing_success");
     // 100 of the pack, and a tenth more of VIP 6.
     EXPECT_EQ(text("tf_gem_amount"), "110");
-    EXPECT_EQ(text("tf_gem_note"), "Your VIP level adds 10 gems to the pack");
+    EXPECT_EQ(text("tf_gem_note"), "Your VIP level adds 10 gems to the pack.");
     // The level's badges stand clear of the frame's border, which is some 30 wide.
     const Rect frame = element("dialog_frame").getBounds(nullptr);
     EXPECT_GE(element("vip_level").getBounds(nullptr).x - frame.x, 40);

@@ -72,7 +72,7 @@ TEST_F(NextPayment, TheOfferShowsItselfOnceAndItsPurchaseBringsThePromisedHero) 
     tap("billings_item$1");
     tap("test_store_dialog/button_buy");
     ASSERT_EQ(topWindowName(), "billing_success");
-    EXPECT_EQ(text("tf_gem_note"), "An offer adds 150 gems");
+    EXPECT_EQ(text("tf_gem_note"), "An offer adds 150 gems.");
     tap("button_ok");
     // The success window names only gems and VIP points; the offer's window lists the whole purchase, the
     // promised hero among it.
