@@ -266,14 +266,15 @@ TEST_F(MissionProgress, ANewcomersGreenTeamWinsTheSecondWorldAsItGrows) {
 
 // The third world against the first world's five heroes as a newcomer brings them, mission by mission at the
 // team level that its first wins bring: in green they win its first normal missions as they arrive, and
-// promoted a colour or two as they go, the rest within a level or two; each elite mission waits for a colour
-// more or a few levels, and the Barrow King falls at the level that the last wins bring, not before.
+// promoted a colour or two as they go, the rest within a level or two; the first elite mission waits for a
+// colour more, the second falls at the level that it is met at to the colour that the sixth mission wants,
+// and the Barrow King falls at the level that the last wins bring, not before.
 TEST_F(MissionProgress, ANewcomersTeamWinsTheThirdWorldAsItGrows) {
     login();
-    const MissionCase cases[] = {{21, 20, 2, true}, {23, 20, 2, true}, {24, 21, 3, true},  {24, 23, 2, false},
-                                 {25, 22, 2, true}, {26, 23, 4, true}, {26, 25, 3, false}, {27, 28, 4, false},
-                                 {27, 30, 4, true}, {28, 25, 4, true}, {29, 28, 4, true},  {30, 24, 4, false},
-                                 {30, 30, 4, true}, {30, 30, 3, false}};
+    const MissionCase cases[] = {
+        {21, 20, 2, true}, {23, 20, 2, true},  {24, 21, 3, true}, {24, 23, 2, false}, {25, 22, 2, true},
+        {26, 23, 4, true}, {26, 25, 3, false}, {27, 24, 4, true}, {27, 26, 3, false}, {28, 25, 4, true},
+        {29, 28, 4, true}, {30, 24, 4, false}, {30, 30, 4, true}, {30, 30, 3, false}};
     onServer([&](sandbox::Call& call) { expectNewcomersTeamWins(call, cases); });
 }
 

@@ -217,7 +217,7 @@ TEST_F(WorldMap, AWorldAboveTheTeamLevelSaysSo) {
     rest();
     EXPECT_EQ(topWindowName(), "message_popup");
     // A newcomer who has won the first world stands short of the second: the message says how to get there.
-    EXPECT_TRUE(showsText("This opens at team level 10. Winning missions raises it."));
+    EXPECT_TRUE(showsText("This opens at team level 10. Missions and daily quests raise it."));
 }
 
 // Every world's part draws its buttons on the same spots, so one crowded spot shows on every chapter.
