@@ -81,6 +81,10 @@ TEST_F(ClanJourneys, ANewPlayerFindsAClanAndJoinsIt) {
     EXPECT_NE(topWindow<ClanScreen>(), nullptr);
     EXPECT_EQ(membership().clan()->title(), "Open Hearth");
     EXPECT_EQ(membership().playerRole()->code, ClanRole::CODE_MEMBER);
+    gameNavigator().navigateToClan();
+    rest();
+    tapText("Members");
+    EXPECT_TRUE(showsText(player().nickname() + " (you)")) << "he finds himself among the members";
     expectModelMatchesFreshLogin();
 }
 

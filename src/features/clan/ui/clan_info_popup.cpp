@@ -123,6 +123,9 @@ private:
     void commitData() override {
         _clip->setData(*data());
         const ClanMemberValueObject& member = *data()->member;
+        // The player finds himself among the others at a glance.
+        if (_mediator && _mediator->isPlayer(member))
+            _clip->tf_name->setText(translateArgs("UI_CLAN_INFO_YOU", member.nickname()));
         showIf(*_clip->button_role, _mediator && _mediator->canChangeRoleOf(member));
         showIf(*_clip->button_dismiss, _mediator && _mediator->canDismiss(member));
         showIf(*_clip->button_bar, _mediator && _mediator->canDismiss(member));
@@ -453,13 +456,17 @@ void ClanInfoPopupMediator::watchClan() {
     player.clan->signal_roleUpdate.add(this, announce);
 }
 
+bool ClanInfoPopupMediator::isPlayer(const ClanMemberValueObject& member) const {
+    return member.id() == player.id();
+}
+
 bool ClanInfoPopupMediator::canChangeRoleOf(const ClanMemberValueObject& member) const {
-    return role() && role()->permission_edit_admin_rank && member.id() != player.id() &&
+    return role() && role()->permission_edit_admin_rank && !isPlayer(member) &&
            rank(member.clanRoleDesc()) < rank(role());
 }
 
 bool ClanInfoPopupMediator::canDismiss(const ClanMemberValueObject& member) const {
-    return role() && role()->permission_dismiss_member && member.id() != player.id() &&
+    return role() && role()->permission_dismiss_member && !isPlayer(member) &&
            rank(member.clanRoleDesc()) < rank(role());
 }
 

@@ -23,6 +23,7 @@ public:
     /// Null once the player has left, which closes the window.
     ClanPrivateInfoValueObject* clan() const;
     const ClanRole* role() const;
+    bool isPlayer(const ClanMemberValueObject& member) const;
     /// What the player may do to that member.
     bool canChangeRoleOf(const ClanMemberValueObject& member) const;
     bool canDismiss(const ClanMemberValueObject& member) const;
