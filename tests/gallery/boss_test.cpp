@@ -104,7 +104,9 @@ GALLERY(boss, chest_reward) {
     tap("cost_button_pack");
 }
 
+// As the player meets it: with the day's battles spent.
 GALLERY(boss, buy_tries) {
+    arrange([](sandbox::Call& call) { sandbox::Refillable(call, "boss_battle").spend(3); });
     make<BossBattlesRefillPopupMediator>()->open();
 }
 

@@ -3,6 +3,7 @@
 #include "features/chat/ui/chat_content.h"
 #include "features/chat/ui/chat_markers.h"
 #include "features/chat/ui/chat_popup.h"
+#include "features/chat/ui/chat_tabs.h"
 #include "features/chat/ui/chat_user_card.h"
 #include "features/chat/ui/chat_vip.h"
 #include "features/clan/model/clan_commands.h"
@@ -246,11 +247,11 @@ TEST_F(ChatWindows, TheLeaderEditsTheClanNewsInPlace) {
     login(Profile::Veteran);
     view().navigator->navigateTo(ChatPopup::WINDOW_NAME);
     rest();
-    // The edit button stands right beside the header, which stays centred over the news.
+    // The edit button stands beside the header, a small gap away, and the header stays centred over the news.
     const Rect header = find("tf_clan_news_header")->getBounds(nullptr);
     const Rect button = find("button_edit_news")->getBounds(nullptr);
     const Rect news = find("tf_clan_news")->getBounds(nullptr);
-    EXPECT_NEAR(button.x, header.x + header.width, 4);
+    EXPECT_NEAR(button.x, header.x + header.width + ChatContentClanNewsClip::HEADER_GAP, 2);
     EXPECT_NEAR(header.x + header.width / 2, news.x + news.width / 2, 4);
     tap("button_edit_news");
     tap("tf_input");

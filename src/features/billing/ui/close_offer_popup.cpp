@@ -7,6 +7,7 @@
 #include "game/player/game_model.h"
 #include "game/ui/images/game_image.h"
 #include "game/ui/popups/popup.h"
+#include "game/ui/widgets/clip_layout.h"
 
 namespace velmora {
 
@@ -35,7 +36,11 @@ class BillingClosePopupClip : public PopupClipBase {
 public:
     Child<GuiClipImage> image_icon{this, "image_icon"};
     Child<ClipLabel> tf_message{this, "tf_message"};
-    Child<ClipLabel> tf_gem_value{this, "tf_gem_value"};
+    Child<GuiClipImage> gem_icon{this, "gem_icon"};
+    Child<ClipLabel> tf_gem_value{this, "tf_gem_value", make<ClipLabel>(true)};
+    /// The gems and their amount, centred under the picture whatever the amount's width.
+    Child<ClipLayout> layout_gems{this, "layout_gems",
+                                  ClipLayout::horizontalMiddleCentered(8, gem_icon, tf_gem_value)};
     Child<ClipLabel> tf_price{this, "tf_price"};
     Child<ClipButtonLabeled> button_buy{this, "button_buy"};
 };

@@ -28,6 +28,8 @@ std::string benefitLines(const std::vector<VipBenefitValueObject>& benefits) {
 class VipLevelUpPopupClip : public PopupClipBase {
 public:
     Child<BillingVipLevelBlock> vip_level{this, "vip_level"};
+    /// Centres the badge, whose room holds two digits, on the digits it shows.
+    Child<ClipLayout> layout_level{this, "layout_level", ClipLayout::horizontalMiddleCentered(0, vip_level)};
     Child<ClipLabel> benefit_list{this, "benefit_list"};
     Child<ClipButtonLabeled> button_close{this, "button_close"};
 };
@@ -51,6 +53,8 @@ private:
 class VipBenefitPopupClip : public PopupClipBase {
 public:
     Child<BillingVipLevelBlock> vip_level{this, "vip_level"};
+    /// Centres the badge between the arrows on the digits it shows.
+    Child<ClipLayout> layout_level{this, "layout_level", ClipLayout::horizontalMiddleCentered(0, vip_level)};
     Child<ClipButton> button_prev{this, "button_prev"};
     Child<ClipButton> button_next{this, "button_next"};
     Child<ClipLabel> tf_benefits{this, "tf_benefits"};

@@ -1,5 +1,7 @@
 #include "features/boss/model/boss_description.h"
 
+#include "base/collections.h"
+#include "base/strings.h"
 #include "base/translate.h"
 #include "features/heroes/model/hero_description.h"
 #include "game/core/game_core.h"
@@ -43,6 +45,12 @@ BossDescription::BossDescription(const Json& data)
 
 std::string BossDescription::text(std::string_view kind) const {
     return Translate::translate(concat("LIB_BOSS_", kind, '_', id));
+}
+
+std::vector<std::string> BossDescription::recommendedHeroesTypeNames() const {
+    return mapped(recommendedHeroesTypes, [](const std::string& type) {
+        return Translate::translate("LIB_HERO_ROLE_" + toUpper(type));
+    });
 }
 
 const Requirements* BossDescription::requirements() const {

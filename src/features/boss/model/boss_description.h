@@ -36,6 +36,8 @@ public:
     std::string description() const { return text("DESCRIPTION"); }
     std::string locationName() const { return text("LOCATION_NAME"); }
     std::string recommendedHeroesText() const { return text("RECOMMENDEDHEROES_TEXT"); }
+    /// The kinds of hero that do well against it, by their names.
+    std::vector<std::string> recommendedHeroesTypeNames() const;
 
     /// Null for a boss that asks for nothing. Read at first use, when every type of requirement is known.
     const Requirements* requirements() const;

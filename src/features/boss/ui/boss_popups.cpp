@@ -548,8 +548,7 @@ BossRecommendedHeroesListPopupMediator::BossRecommendedHeroesListPopupMediator(P
     : PopupMediator(player), _boss(boss), _bossLevel(bossLevel), _heroes(recommendedHeroesOf(player, boss)) {}
 
 std::vector<std::string> BossRecommendedHeroesListPopupMediator::heroTypes() const {
-    return mapped(_boss.recommendedHeroesTypes,
-                  [](const std::string& type) { return translate("LIB_HERO_ROLE_" + toUpper(type)); });
+    return _boss.recommendedHeroesTypeNames();
 }
 
 Ref<PopupBase> BossRecommendedHeroesListPopupMediator::createPopup() {

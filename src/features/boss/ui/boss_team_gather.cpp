@@ -21,7 +21,7 @@ public:
     Child<BossMapScreenBossClipBase> bossIcon{this, "bossIcon"};
     Child<ClipLabel> tf_boss_name{this, "tf_boss_name"};
     Child<ClipLabel> tf_label_types{this, "tf_label_types"};
-    Children<ClipLabel> tf_type{this, "tf_type"};
+    Child<ClipLabel> tf_types{this, "tf_types"};
 };
 
 /// A recommended hero's tile; one that the player lacks says so under its name.
@@ -56,12 +56,8 @@ protected:
         _clip->bossIcon->setData(boss, std::to_string(_boss.bossLevel()));
         _clip->tf_boss_name->setText(boss.name());
         _clip->tf_label_types->setText(translate("UI_DIALOG_BOSS_RECOMMENDED_TYPES"));
-        const std::vector<std::string>& types = boss.recommendedHeroesTypes;
-        for (size_t n = 0; n < _clip->tf_type.size(); ++n) {
-            _clip->tf_type[n]->setVisible(n < types.size());
-            if (n < types.size())
-                _clip->tf_type[n]->setText(translate("LIB_HERO_ROLE_" + toUpper(types[n])));
-        }
+        // One list, as the recommended heroes' window words it, so that a short kind leaves no gap.
+        _clip->tf_types->setText(join(boss.recommendedHeroesTypeNames(), ", "));
     }
 
 private:

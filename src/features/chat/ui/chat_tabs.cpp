@@ -244,7 +244,7 @@ void ChatContentClanNewsClip::showEditButton(bool shown) {
     DisplayObject& button = *button_edit_news->graphics();
     button.setVisible(shown);
     Layout layout = layout_header->layout();
-    layout.padding.left = shown ? button.width() : 0;
+    layout.padding.left = shown ? button.width() + HEADER_GAP : 0;
     layout_header->setLayout(layout);
 }
 

@@ -71,15 +71,18 @@ public:
 /// The clan's news above the list, which a member with the right edits in place.
 class ChatContentClanNewsClip : public GuiClipNestedContainer {
 public:
+    /// Between the header and its edit button.
+    static constexpr double HEADER_GAP = 6;
+
     Child<ClipButton> button_edit_news{this, "button_edit_news"};
     Child<ClipLabel> tf_clan_news_header{this, "tf_clan_news_header", make<ClipLabel>(true)};
     Child<ClipLayout> layout_header{
         this, "layout_header",
-        ClipLayout::horizontalMiddleCentered(0, tf_clan_news_header, button_edit_news)};
+        ClipLayout::horizontalMiddleCentered(HEADER_GAP, tf_clan_news_header, button_edit_news)};
     Child<ClipLabel> tf_clan_news{this, "tf_clan_news"};
     Child<InputTextClip> input_text_clip{this, "input_text_clip"};
 
-    /// The header stays centred: beside a shown button it is padded on the left by the button's width.
+    /// The header stays centred: beside a shown button it is padded on the left by the button and its gap.
     void showEditButton(bool shown);
 };
 

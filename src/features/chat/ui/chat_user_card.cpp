@@ -59,8 +59,8 @@ private:
         card.tf_moderator->setText(mediator->userIsChatModerator() ? translate("UI_CHAT_MODERATOR") : "");
         const bool own = mediator->isMyUser();
         card.tf_own->setText(own ? translate("UI_CHAT_USER_INFO_OWN") : "");
-        card.tf_own->setVisible(own);
-        card.button_black_list->graphics()->setVisible(!own);
+        // What the card does not offer leaves no band of the frame empty.
+        foldAway(card, {own ? card.button_black_list->graphics() : card.tf_own->graphics()});
         card.button_black_list->initialize(
             translate(mediator->inBlackList() ? "UI_CHAT_USER_INFO_UNBLOCK" : "UI_CHAT_USER_INFO_BLOCK"),
             {mediator, &ChatUserInfoPopUpMediator::blackListAction});
@@ -72,8 +72,10 @@ private:
         for (size_t n = 0; n < std::size(bans); ++n) {
             const auto& [button, ban] = bans[n];
             button->initialize(translate(concat("UI_CHAT_USER_INFO_BAN_", n + 1)), {mediator, ban});
-            button->graphics()->setVisible(mediator->banAvaliable() && !own);
         }
+        if (!mediator->banAvaliable() || own)
+            foldAway(card, {card.button_ban_1->graphics(), card.button_ban_2->graphics(),
+                            card.button_ban_3->graphics()});
         card.button_clan->initialize(translate("UI_CHAT_USER_INFO_CLAN"),
                                      {mediator, &ChatUserInfoPopUpMediator::showClanInfo});
         mediator->signal_updateClanInfo.add(this, &ChatUserInfoPopUp::showClan);
