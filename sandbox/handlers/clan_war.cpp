@@ -312,6 +312,35 @@ void fallIfTaken(Call& call, Json war, int attackingClan, Json defendingSide, co
     row.set("fortificationPoints", bonus);
 }
 
+/// A slot after a character's battle at it: taken, with its points and perhaps its fortification's, or left
+/// standing with its defenders at half their health. Returns the battle's row of the day's log.
+Json afterBattle(Call& call, Json war, int attackingId, const Json& slot, const std::string& attackerId,
+                 const std::string& replayId, bool win) {
+    Json defending = sideOf(war, enemyOf(war, attackingId));
+    Json entry = defending["slots"][slot["id"].asString()];
+    Json row = Json::object({{"slotId", slot["id"]},
+                             {"attackerId", attackerId},
+                             {"defenderId", entry["userId"]},
+                             {"replayId", replayId},
+                             {"isHero", kindOfSlot(slot) == HEROES},
+                             {"win", win},
+                             {"points", 0},
+                             {"fortificationPoints", 0}});
+    if (win) {
+        entry.set("status", "defeated")
+            .set("pointsFarmed", entry["totalPoints"])
+            .set("attackerId", attackerId);
+        Json attacking = sideOf(war, attackingId);
+        attacking.set("points", attacking["points"].asInt() + entry["totalPoints"].asInt());
+        row.set("points", entry["totalPoints"]);
+        fallIfTaken(call, war, attackingId, defending, slot, row);
+    } else {
+        for (const Json& unit : entry["units"].items())
+            entry.objectAt("hp").set(unit["id"].asString(), 0.5);
+    }
+    return row;
+}
+
 /// One attack of a character of `attackingClan` on the first standing slot of the other side that is open.
 void characterAttacks(Call& call, Json war, const Json& attackingClan, const std::string& attackerId) {
     const int attackingId = attackingClan["id"].asInt();
@@ -338,28 +367,9 @@ void characterAttacks(Call& call, Json war, const Json& attackingClan, const std
             tries.set(attackerId, std::max(0, tries[attackerId].asInt() - 1));
 
         const std::string replayId = record["id"].asString();
-        Json row = Json::object({{"slotId", slot["id"]},
-                                 {"attackerId", attackerId},
-                                 {"defenderId", entry["userId"]},
-                                 {"replayId", replayId},
-                                 {"isHero", kind == HEROES},
-                                 {"win", win},
-                                 {"points", 0},
-                                 {"fortificationPoints", 0}});
         war.arrayAt("replays").push(replayId);
         holdReplays(call, {replayId});
-        if (win) {
-            entry.set("status", "defeated")
-                .set("pointsFarmed", entry["totalPoints"])
-                .set("attackerId", attackerId);
-            attacking.set("points", attacking["points"].asInt() + entry["totalPoints"].asInt());
-            row.set("points", entry["totalPoints"]);
-            fallIfTaken(call, war, attackingId, defending, slot, row);
-        } else {
-            for (const Json& unit : entry["units"].items())
-                entry.objectAt("hp").set(unit["id"].asString(), 0.5);
-        }
-        logRow(war, attackingId, row);
+        logRow(war, attackingId, afterBattle(call, war, attackingId, slot, attackerId, replayId, win));
         const Json end = Json::object({{"clanId", attackingId},
                                        {"attackerId", attackerId},
                                        {"slotId", slot["id"]},
