@@ -816,6 +816,21 @@ Json tourneyDayInfo(Call& call) {
                          {"tourneyRunning", true}});
 }
 
+/// The tourney's table: the clans by the points of the days that have ended, most first, a tie in the order
+/// of the clans.
+Json tourneyTop(const Json& clans, const std::vector<int>& totals) {
+    std::vector<size_t> order(clans.size());
+    for (size_t n = 0; n < order.size(); ++n)
+        order[n] = n;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return totals[a] > totals[b]; });
+    Json top = Json::array();
+    for (size_t place = 0; place < order.size(); ++place)
+        top.push(Json::object({{"place", static_cast<int>(place) + 1},
+                               {"clan", clans[order[place]].clone()},
+                               {"points", totals[order[place]]}}));
+    return top;
+}
+
 Json tourneyInfo(Call& call) {
     const Json clan = requireWarClan(call);
     const Json clans = tourneyClans(call, clan);
@@ -853,16 +868,7 @@ Json tourneyInfo(Call& call) {
             }
             log.push(row);
         }
-    std::vector<size_t> order(clans.size());
-    for (size_t n = 0; n < order.size(); ++n)
-        order[n] = n;
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return totals[a] > totals[b]; });
-    Json top = Json::array();
-    for (size_t place = 0; place < order.size(); ++place)
-        top.push(Json::object({{"place", static_cast<int>(place) + 1},
-                               {"clan", clans[order[place]].clone()},
-                               {"points", totals[order[place]]}}));
-    return Json::object({{"top", top}, {"log", log}});
+    return Json::object({{"top", tourneyTop(clans, totals)}, {"log", log}});
 }
 
 Json history(Call& call) {
