@@ -445,14 +445,15 @@ void rivalAttack(Call& call, Json war, const Json& enemy, const std::string& att
                                          {"slot", slot["id"]}});
         for (const Json& clan : {enemy, call.document("clan", toText(defendingId))})
             pushToMembers(call, clan, "globalClanWarAttack", start);
-        // The enemy's points come with the slot's fall, where the player's come with each team he beats.
-        int points = takeIfBeaten(call, attacking, defending, slotId, attackerId);
-        if (entry["state"] == "defeated") {
-            points += entry["totalPoints"].asInt();
-            attacking.set("points", attacking["points"].asInt() + entry["totalPoints"].asInt());
-        }
-        fileOutcome(call, war,
-                    {enemyId, attackerId, slotId, std::string_view(kind) == "hero", points, battles});
+        // As the player's do, the points come with each team beaten, whose share of the slot stays taken.
+        const int slotPoints = static_cast<int>(won.size()) * POINTS_PER_TEAM;
+        attacking.set("points", attacking["points"].asInt() + slotPoints);
+        entry.set("pointsFarmed",
+                  std::min(entry["pointsFarmed"].asInt() + slotPoints, entry["totalPoints"].asInt()));
+        const int bonus = takeIfBeaten(call, attacking, defending, slotId, attackerId);
+        fileOutcome(
+            call, war,
+            {enemyId, attackerId, slotId, std::string_view(kind) == "hero", slotPoints + bonus, battles});
         return;
     }
 }
