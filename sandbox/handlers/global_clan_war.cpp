@@ -419,6 +419,8 @@ std::pair<std::vector<int>, Json> fightSlot(Call& call, const Json& attacker, co
     return {won, battles};
 }
 
+/// One attack of an enemy champion, on the first slot of the other side's that stands ready in an open tier
+/// and that he has a team of its kind for.
 void rivalAttack(Call& call, Json war, const Json& enemy, const std::string& attackerId) {
     const int enemyId = enemy["id"].asInt();
     const int defendingId = enemyOf(war, enemyId);
