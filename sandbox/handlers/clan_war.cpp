@@ -279,17 +279,16 @@ Json warInfo(Call& call, const Json& clan) {
 
 // Fighting, for the characters of both clans.
 
-/// `seed` 0 draws the battle's seed from the server's sequence.
-Json battleOf(Call& call, const Json& attacker, const Json& defenderSlot, std::string_view kind,
-              Json& outcome, int seed = 0) {
+/// A character's team of the kind against a slot's defenders. `seed` 0 draws the battle's seed from the
+/// server's sequence.
+Verdict battleAt(Call& call, const Json& attacker, const Json& defenderSlot, std::string_view kind,
+                 int seed = 0) {
     const bool hero = kind == HEROES;
     BattleSetup setup{
         "clanWar", hero ? "clan_pvp" : "titan_clan_pvp", enemyTeam(call, teamUnits(call, attacker, kind)),
         Json::array({enemyTeam(call, defenderSlot["units"])}), defenderSlot["userId"].asString()};
     setup.seed = seed;
-    const Verdict verdict = fightBattle(call, setup);
-    outcome = verdict.record;
-    return Json(verdict.win);
+    return fightBattle(call, setup);
 }
 
 /// Files a row of the day's log for both clans: the attackers' attack is the defenders' defence.
@@ -312,6 +311,35 @@ void fallIfTaken(Call& call, Json war, int attackingClan, Json defendingSide, co
     row.set("fortificationPoints", bonus);
 }
 
+/// A slot after a character's battle at it: taken, with its points and perhaps its fortification's, or left
+/// standing with its defenders at half their health. Returns the battle's row of the day's log.
+Json afterBattle(Call& call, Json war, int attackingId, const Json& slot, const std::string& attackerId,
+                 const std::string& replayId, bool win) {
+    Json defending = sideOf(war, enemyOf(war, attackingId));
+    Json entry = defending["slots"][slot["id"].asString()];
+    Json row = Json::object({{"slotId", slot["id"]},
+                             {"attackerId", attackerId},
+                             {"defenderId", entry["userId"]},
+                             {"replayId", replayId},
+                             {"isHero", kindOfSlot(slot) == HEROES},
+                             {"win", win},
+                             {"points", 0},
+                             {"fortificationPoints", 0}});
+    if (win) {
+        entry.set("status", "defeated")
+            .set("pointsFarmed", entry["totalPoints"])
+            .set("attackerId", attackerId);
+        Json attacking = sideOf(war, attackingId);
+        attacking.set("points", attacking["points"].asInt() + entry["totalPoints"].asInt());
+        row.set("points", entry["totalPoints"]);
+        fallIfTaken(call, war, attackingId, defending, slot, row);
+    } else {
+        for (const Json& unit : entry["units"].items())
+            entry.objectAt("hp").set(unit["id"].asString(), 0.5);
+    }
+    return row;
+}
+
 /// One attack of a character of `attackingClan` on the first standing slot of the other side that is open.
 void characterAttacks(Call& call, Json war, const Json& attackingClan, const std::string& attackerId) {
     const int attackingId = attackingClan["id"].asInt();
@@ -326,8 +354,7 @@ void characterAttacks(Call& call, Json war, const Json& attackingClan, const std
             !tierOpen(call, defending, fortificationOf(call, slot)["tier"].asInt(), "status"))
             continue;
         // Fought before anything is told or spent, as a battle that the engine refuses leaves all unchanged.
-        Json record;
-        const bool win = battleOf(call, attacker, entry, kind, record).asBool();
+        const Verdict verdict = battleAt(call, attacker, entry, kind);
         const Json clanWarBody =
             Json::object({{"clanId", attackingId}, {"attackerId", attackerId}, {"slotId", slot["id"]}});
         const Json defendingClan = call.document("clan", toText(defendingId));
@@ -337,29 +364,11 @@ void characterAttacks(Call& call, Json war, const Json& attackingClan, const std
         if (tries.has(attackerId))
             tries.set(attackerId, std::max(0, tries[attackerId].asInt() - 1));
 
-        const std::string replayId = record["id"].asString();
-        Json row = Json::object({{"slotId", slot["id"]},
-                                 {"attackerId", attackerId},
-                                 {"defenderId", entry["userId"]},
-                                 {"replayId", replayId},
-                                 {"isHero", kind == HEROES},
-                                 {"win", win},
-                                 {"points", 0},
-                                 {"fortificationPoints", 0}});
+        const std::string replayId = verdict.record["id"].asString();
         war.arrayAt("replays").push(replayId);
         holdReplays(call, {replayId});
-        if (win) {
-            entry.set("status", "defeated")
-                .set("pointsFarmed", entry["totalPoints"])
-                .set("attackerId", attackerId);
-            attacking.set("points", attacking["points"].asInt() + entry["totalPoints"].asInt());
-            row.set("points", entry["totalPoints"]);
-            fallIfTaken(call, war, attackingId, defending, slot, row);
-        } else {
-            for (const Json& unit : entry["units"].items())
-                entry.objectAt("hp").set(unit["id"].asString(), 0.5);
-        }
-        logRow(war, attackingId, row);
+        logRow(war, attackingId,
+               afterBattle(call, war, attackingId, slot, attackerId, replayId, verdict.win));
         const Json end = Json::object({{"clanId", attackingId},
                                        {"attackerId", attackerId},
                                        {"slotId", slot["id"]},
@@ -1008,9 +1017,9 @@ Json sampleDay(Call& call, const Json& clan, const Json& rival, int index) {
     const Json attacker = pick(members, index);
     const Json defender = pick(rivals, index);
     Json slot = Json::object({{"userId", defender["id"]}, {"units", teamUnits(call, defender, HEROES)}});
-    Json record;
-    const bool win = battleOf(call, attacker, slot, HEROES, record).asBool();
-    const std::string replayId = record["id"].asString();
+    const Verdict heroBattle = battleAt(call, attacker, slot, HEROES);
+    const bool win = heroBattle.win;
+    const std::string replayId = heroBattle.record["id"].asString();
     Json attack = Json::array({battleRow(1, attacker, defender, replayId, true, win)});
     for (const int empty : {5, 6})
         attack.push(Json::object({{"slotId", empty},
@@ -1025,9 +1034,9 @@ Json sampleDay(Call& call, const Json& clan, const Json& rival, int index) {
         const Json target = pick(rivals, index + 1);
         slot = Json::object({{"userId", target["id"]}, {"units", teamUnits(call, target, TITANS)}});
         // A seed of its own, so that the sample's draws that follow are those of a log without it.
-        const bool won = battleOf(call, titans, slot, TITANS, record, TITAN_SAMPLE_SEED + index).asBool();
-        replays.push_back(record["id"].asString());
-        attack.push(battleRow(4, titans, target, replays.back(), false, won));
+        const Verdict titanBattle = battleAt(call, titans, slot, TITANS, TITAN_SAMPLE_SEED + index);
+        replays.push_back(titanBattle.record["id"].asString());
+        attack.push(battleRow(4, titans, target, replays.back(), false, titanBattle.win));
     }
     return Json::object({{"attack", attack}, {"defence", defence}, {"replays", replays}});
 }

@@ -419,6 +419,8 @@ std::pair<std::vector<int>, Json> fightSlot(Call& call, const Json& attacker, co
     return {won, battles};
 }
 
+/// One attack of an enemy champion, on the first slot of the other side's that stands ready in an open tier
+/// and that he has a team of its kind for.
 void rivalAttack(Call& call, Json war, const Json& enemy, const std::string& attackerId) {
     const int enemyId = enemy["id"].asInt();
     const int defendingId = enemyOf(war, enemyId);
@@ -445,14 +447,15 @@ void rivalAttack(Call& call, Json war, const Json& enemy, const std::string& att
                                          {"slot", slot["id"]}});
         for (const Json& clan : {enemy, call.document("clan", toText(defendingId))})
             pushToMembers(call, clan, "globalClanWarAttack", start);
-        // The enemy's points come with the slot's fall, where the player's come with each team he beats.
-        int points = takeIfBeaten(call, attacking, defending, slotId, attackerId);
-        if (entry["state"] == "defeated") {
-            points += entry["totalPoints"].asInt();
-            attacking.set("points", attacking["points"].asInt() + entry["totalPoints"].asInt());
-        }
-        fileOutcome(call, war,
-                    {enemyId, attackerId, slotId, std::string_view(kind) == "hero", points, battles});
+        // As the player's do, the points come with each team beaten, whose share of the slot stays taken.
+        const int slotPoints = static_cast<int>(won.size()) * POINTS_PER_TEAM;
+        attacking.set("points", attacking["points"].asInt() + slotPoints);
+        entry.set("pointsFarmed",
+                  std::min(entry["pointsFarmed"].asInt() + slotPoints, entry["totalPoints"].asInt()));
+        const int bonus = takeIfBeaten(call, attacking, defending, slotId, attackerId);
+        fileOutcome(
+            call, war,
+            {enemyId, attackerId, slotId, std::string_view(kind) == "hero", slotPoints + bonus, battles});
         return;
     }
 }
@@ -816,6 +819,21 @@ Json tourneyDayInfo(Call& call) {
                          {"tourneyRunning", true}});
 }
 
+/// The tourney's table: the clans by the points of the days that have ended, most first, a tie in the order
+/// of the clans.
+Json tourneyTop(const Json& clans, const std::vector<int>& totals) {
+    std::vector<size_t> order(clans.size());
+    for (size_t n = 0; n < order.size(); ++n)
+        order[n] = n;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return totals[a] > totals[b]; });
+    Json top = Json::array();
+    for (size_t place = 0; place < order.size(); ++place)
+        top.push(Json::object({{"place", static_cast<int>(place) + 1},
+                               {"clan", clans[order[place]].clone()},
+                               {"points", totals[order[place]]}}));
+    return top;
+}
+
 Json tourneyInfo(Call& call) {
     const Json clan = requireWarClan(call);
     const Json clans = tourneyClans(call, clan);
@@ -853,16 +871,7 @@ Json tourneyInfo(Call& call) {
             }
             log.push(row);
         }
-    std::vector<size_t> order(clans.size());
-    for (size_t n = 0; n < order.size(); ++n)
-        order[n] = n;
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return totals[a] > totals[b]; });
-    Json top = Json::array();
-    for (size_t place = 0; place < order.size(); ++place)
-        top.push(Json::object({{"place", static_cast<int>(place) + 1},
-                               {"clan", clans[order[place]].clone()},
-                               {"points", totals[order[place]]}}));
-    return Json::object({{"top", top}, {"log", log}});
+    return Json::object({{"top", tourneyTop(clans, totals)}, {"log", log}});
 }
 
 Json history(Call& call) {

@@ -17,6 +17,7 @@
 #include "game/ui/popups/popup_list.h"
 #include "game/ui/text/clip_input.h"
 #include "platform/application.h"
+#include "sandbox/clans.h"
 #include "support/client/battle_fixture.h"
 #include "support/client/player_driver.h"
 
@@ -314,7 +315,7 @@ TEST_F(ChatJourney, ABattleSharedFromTheArenaLogNamesItsOpponentAtOnce) {
 
 TEST_F(ChatJourney, AMemberSubscribesToAnnouncementsAndTheLeaderPostsOne) {
     login(Profile::Veteran);
-    arrange([](sandbox::Call& call) { call.player.set("clanRole", 2); });
+    arrange([](sandbox::Call& call) { call.player.set("clanRole", sandbox::MEMBER); });
     openFromTheClanTown();
     tapText("Announcements");
     rest();
@@ -329,7 +330,7 @@ TEST_F(ChatJourney, AMemberSubscribesToAnnouncementsAndTheLeaderPostsOne) {
     waitUntil([&] { return channel(chat_type::ANNOUNCEMENT).getSubscribedUsersCount() == before + 1; });
     expectModelMatchesFreshLogin();
 
-    arrange([](sandbox::Call& call) { call.player.set("clanRole", 255); });
+    arrange([](sandbox::Call& call) { call.player.set("clanRole", sandbox::LEADER); });
     openFromTheClanTown();
     tapText("Announcements");
     rest();

@@ -46,7 +46,7 @@ protected:
 
 TEST_F(ChatWindows, TheSandboxChecksRightsRolesAndLimitsWhateverTheClientSends) {
     login(Profile::Veteran);
-    arrange([](sandbox::Call& call) { call.player.set("clanRole", 2); });
+    arrange([](sandbox::Call& call) { call.player.set("clanRole", sandbox::MEMBER); });
     const std::pair<const char*, Json> refused[] = {
         {"chatBan", Json::object({{"id", "910001"}, {"banId", 0}})},
         {"chatSendText", Json::object({{"chatType", "announcement"}, {"text", "Only leaders write here"}})},

@@ -103,7 +103,7 @@ protected:
         arrange([level](sandbox::Call& call) {
             call.player.set("level", level);
             if (!call.player["clanId"].hasValue())
-                sandbox::enrol(sandbox::clanTitled(call, "Open Hearth"), call.player, 1);
+                sandbox::enrol(sandbox::clanTitled(call, "Open Hearth"), call.player, sandbox::MEMBER);
         });
     }
 

@@ -516,30 +516,35 @@ TEST_F(GlobalClanWar, OtherClansPairedWithTheSameEnemyLeaveTheClansWarUnderWay) 
     });
 }
 
-// The enemy's champions take a fortification as the player does: each slot's points as it falls, and the
-// fortification's bonus with its last slot. Its teams are marked beaten, so no battle decides the falls.
-TEST_F(GlobalClanWar, TheEnemyTakesAFortificationsBonusWithItsLastSlot) {
+// The enemy's champions take a fortification as the player does: the points of each team they beat, and the
+// fortification's bonus with its last slot. Its defenders are recruits, whom any champion beats; the last
+// slot's second team was beaten before, its share taken then.
+TEST_F(GlobalClanWar, TheEnemyTakesEachTeamsPointsAndAFortificationsBonusWithItsLastSlot) {
     waitForTheNextWar();
     onServer([](sandbox::Call& call) {
         Json war = sandbox::globalClanWarOf(call);
         const Json ours = war["sides"][sandbox::ownClan(call)["id"].asString()];
-        int slotPoints = 0;
-        for (const Json& slot : call.lib()["clanWar"]["fortificationSlot"].items()) {
-            Json entry = ours["slots"][slot["id"].asString()];
-            if (slot["fortificationId"].asInt() != 1)
-                continue;
-            ASSERT_EQ(entry["state"], "ready") << "slot " << slot["id"].asInt();
-            for (int index = 0; index < static_cast<int>(entry["beaten"].size()); ++index)
-                entry["beaten"].set(index, true);
-            slotPoints += entry["totalPoints"].asInt();
-        }
         const Json enemy = war["sides"][toText(war["clans"][1].asInt())];
+        for (const char* slotId : {"1", "2", "3"}) {
+            Json entry = ours["slots"][slotId];
+            ASSERT_EQ(entry["state"].asString(), "ready") << "slot " << slotId;
+            ASSERT_EQ(entry["teams"].size(), 2u);
+            for (const Json& team : entry["teams"].items())
+                for (Json unit : team.items())
+                    unit.set("level", 1).set("color", 1).set("star", 1);
+        }
+        Json last = ours["slots"]["3"];
+        last["beaten"].set(1, true);
+        last.set("pointsFarmed", last["totalPoints"].asInt() / 2);
+        const int before = enemy["points"].asInt();
         for (int attack = 0; attack < 3; ++attack)
             sandbox::globalClanWarRivalAttacks(call);
         const int bonus = call.lib()["clanWar"]["fortification"][1]["globalPointReward"].asInt();
-        EXPECT_EQ(enemy["points"].asInt(), slotPoints + bonus);
-        EXPECT_EQ(war["log"].items().back()["points"].asInt(),
-                  ours["slots"]["3"]["totalPoints"].asInt() + bonus);
+        const int slotPoints = ours["slots"]["1"]["totalPoints"].asInt();
+        EXPECT_EQ(enemy["points"].asInt() - before, slotPoints * 5 / 2 + bonus);
+        EXPECT_EQ(war["log"].items().back()["points"].asInt(), slotPoints / 2 + bonus);
+        EXPECT_EQ(last["state"].asString(), "defeated");
+        EXPECT_EQ(last["pointsFarmed"].asInt(), last["totalPoints"].asInt());
     });
 }
 

@@ -440,7 +440,7 @@ TEST_F(ClanWarModel, ADisbandedClansWarEndsInTheRivalsHistoryAndItsOwnDaysGo) {
 TEST_F(ClanWarModel, LeavingTheClanForgetsItsPlanAndItsChampions) {
     login(Profile::Veteran);
     ASSERT_FALSE(war().defenders().empty());
-    arrange([](sandbox::Call& call) { call.player.set("clanRole", 2); });
+    arrange([](sandbox::Call& call) { call.player.set("clanRole", sandbox::MEMBER); });
     complete(core().commandManager->clan->clanDismissMember());
     EXPECT_FALSE(war().playerClan());
     EXPECT_TRUE(war().defenders().empty());

@@ -180,7 +180,7 @@ TEST_F(Home, ALockedBuildingOfTheClansTownSaysWhatItIsAndWhenItOpens) {
     login();
     arrange([](sandbox::Call& call) {
         call.player.set("level", MechanicStorage::CLAN->teamLevel);
-        sandbox::enrol(sandbox::clanTitled(call, "Open Hearth"), call.player, 2);
+        sandbox::enrol(sandbox::clanTitled(call, "Open Hearth"), call.player, sandbox::MEMBER);
     });
     tap("btn_clan");
     ASSERT_NE(topWindow<ClanScreen>(), nullptr);

@@ -14,7 +14,7 @@ namespace {
 /// How long the season's offer runs.
 constexpr int64_t SEASON = 7 * 24 * 3600;
 
-constexpr const char* MEMBER = "930001";
+constexpr const char* CLANMATE = "930001";
 constexpr const char* STRANGER = "930002";
 
 class NewYearTreeServer : public GameTest {
@@ -25,14 +25,14 @@ protected:
             startSeason(call);
             call.player.objectAt("inventory").objectAt("coin").set(45, 5000);
             // Two other players of the server with accounts of their own, one of them in the clan.
-            for (const char* id : {MEMBER, STRANGER}) {
+            for (const char* id : {CLANMATE, STRANGER}) {
                 Json user = call.document("user", id);
                 user.set("id", id)
                     .set("accountId", concat("account-", id))
                     .set("serverId", call.player["serverId"])
                     .set("name", concat("Player ", id));
             }
-            sandbox::enrol(sandbox::ownClan(call), call.document("user", MEMBER), 1);
+            sandbox::enrol(sandbox::ownClan(call), call.document("user", CLANMATE), sandbox::MEMBER);
         });
     }
 
@@ -60,8 +60,8 @@ protected:
 TEST_F(NewYearTreeServer, ALevelUpIsNewsForTheOtherMembersAlone) {
     const std::string own = serverPlayer()["accountId"].asString();
     const auto pushes = pushesOf("newYearDecorateTree", Json::object({{"optionId", 1}, {"amount", 1000}}));
-    EXPECT_TRUE(has(pushes, concat("account-", MEMBER), "ny2018TreeLevelUp"));
-    EXPECT_TRUE(has(pushes, concat("account-", MEMBER), "nyGiftSend")) << "and each level's gift";
+    EXPECT_TRUE(has(pushes, concat("account-", CLANMATE), "ny2018TreeLevelUp"));
+    EXPECT_TRUE(has(pushes, concat("account-", CLANMATE), "nyGiftSend")) << "and each level's gift";
     EXPECT_FALSE(has(pushes, concat("account-", STRANGER), "ny2018TreeLevelUp"));
     EXPECT_FALSE(has(pushes, own, "ny2018TreeLevelUp")) << "the decorator's answer carries it";
 }
@@ -104,7 +104,7 @@ TEST_F(NewYearTreeServer, TheTreeTheFireworksAndThePresentsEndWithTheSeason) {
     EXPECT_EQ(refusal("fireworksLaunch", Json::object({{"hideName", false}, {"hideClan", false}})),
               "NotAvailable");
     EXPECT_EQ(refusal("newYearGiftSend",
-                      Json::object({{"userId", MEMBER}, {"giftNum", 1}, {"amount", 1}, {"inReplayTo", 0}})),
+                      Json::object({{"userId", CLANMATE}, {"giftNum", 1}, {"amount", 1}, {"inReplayTo", 0}})),
               "NotAvailable");
 }
 

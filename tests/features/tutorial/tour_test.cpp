@@ -652,7 +652,7 @@ TEST_F(Tour, AtTheTitansLevelTheTourCollectsTheirSoulStonesAndLeadsToTheirHall) 
     arrange([titansLevel](sandbox::Call& call) {
         call.player.set("level", titansLevel);
         call.player.objectAt("tutorial").set(1, 21).set(2, 5).set(3, 5).set(4, 4);
-        sandbox::enrol(sandbox::clanTitled(call, "Open Hearth"), call.player, 1);
+        sandbox::enrol(sandbox::clanTitled(call, "Open Hearth"), call.player, sandbox::MEMBER);
     });
     ASSERT_TRUE(says(21));
     StageDriver::tap(&element("btn_heroes"));
@@ -699,7 +699,7 @@ TEST_F(Tour, AtTheTitansLevelTheNextQuestIsLitInALongList) {
             call.player.objectAt("missions").set(mission, Json::object({{"id", mission}, {"stars", 3}}));
         for (const char* hero : {"1", "2", "3"})
             call.player.objectAt("heroes").objectAt(hero).set("color", 4).set("star", 3);
-        sandbox::enrol(sandbox::clanTitled(call, "Open Hearth"), call.player, 1);
+        sandbox::enrol(sandbox::clanTitled(call, "Open Hearth"), call.player, sandbox::MEMBER);
     });
     restart();
     ASSERT_TRUE(says(21));
