@@ -41,10 +41,12 @@ GALLERY(tutorial, hint) {
     say(R"({"id": 18, "position": "bottom", "icon": "mentor"})", {}, false);
 }
 
+// The clan's arrow, as the tour's data gives it: it points down at the building, over its label.
 GALLERY(tutorial, arrow) {
-    say(R"({"id": 2, "position": "bottom directionRight", "icon": "hero7"})", Nodes::WORLD_MAP, false,
+    say(R"({"id": 15, "position": "bottom right", "icon": "hero7"})", Nodes::GUILD, false,
         std::make_shared<const TutorialGuiObjectEntry>(Json::parse(
-            R"({"objectKey": "arrow", "params": {"node": "worldMap"}, "position": {"align": "top"}})")));
+            R"({"objectKey": "arrow", "params": {"direction": "down", "node": "guild"},
+                "position": {"layer": "top", "align": "top"}})")));
 }
 
 GALLERY(tutorial, reward) {
