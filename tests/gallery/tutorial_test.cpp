@@ -38,7 +38,7 @@ GALLERY(tutorial, message_big) {
 // The arena's hint, which speaks without a button while it leads the player to the arena; its panel's tail
 // points at the speaker.
 GALLERY(tutorial, hint) {
-    say(R"({"id": 18, "position": "bottom", "icon": "mentor"})", {}, false);
+    say(R"({"id": 18, "position": "bottom", "icon": "mentor"})", Nodes::ARENA, false);
 }
 
 // The clan's arrow, as the tour's data gives it: it points down at the building, over its label.
