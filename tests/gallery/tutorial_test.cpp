@@ -38,13 +38,15 @@ GALLERY(tutorial, message_big) {
 // The arena's hint, which speaks without a button while it leads the player to the arena; its panel's tail
 // points at the speaker.
 GALLERY(tutorial, hint) {
-    say(R"({"id": 18, "position": "bottom", "icon": "mentor"})", {}, false);
+    say(R"({"id": 18, "position": "bottom", "icon": "mentor"})", Nodes::ARENA, false);
 }
 
+// The clan's arrow, as the tour's data gives it: it points down at the building, over its label.
 GALLERY(tutorial, arrow) {
-    say(R"({"id": 2, "position": "bottom directionRight", "icon": "hero7"})", Nodes::WORLD_MAP, false,
+    say(R"({"id": 15, "position": "bottom right", "icon": "hero7"})", Nodes::GUILD, false,
         std::make_shared<const TutorialGuiObjectEntry>(Json::parse(
-            R"({"objectKey": "arrow", "params": {"node": "worldMap"}, "position": {"align": "top"}})")));
+            R"({"objectKey": "arrow", "params": {"direction": "down", "node": "guild"},
+                "position": {"layer": "top", "align": "top"}})")));
 }
 
 GALLERY(tutorial, reward) {

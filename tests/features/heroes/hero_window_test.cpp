@@ -30,6 +30,7 @@
 #include "game/ui/popups/popup_list.h"
 #include "game/ui/resources/popup_resource_list.h"
 #include "game/ui/text/markup.h"
+#include "game/ui/theme/theme.h"
 #include "game/ui/widgets/clip_button.h"
 #include "sandbox/economy.h"
 #include "sandbox/units.h"
@@ -282,25 +283,29 @@ TEST_F(HeroWindow, RaisesASkillAndItsHintFollows) {
     expectModelMatchesFreshLogin();
 }
 
+// The price warns of the gold that the player lacks, not of the points: those the refill tells of.
 TEST_F(HeroWindow, AnUpgradeThatCannotBePaidLeadsToTheRefill) {
-    const auto expectRefill = [this] {
+    const auto expectRefill = [this](bool warnsOfPrice) {
         const Json before = modelSnapshot();
         open();
         EXPECT_FALSE(isShown("TAB_SKILLS/marker_icon"));
+        EXPECT_EQ(bound<ClipLabel>("skill_item_1/button_upgrade/tf_item_cost").textColor() ==
+                      VelmoraAssetFontColors::TOO_DEAR,
+                  warnsOfPrice);
         tap("skill_item_1/button_upgrade");
         EXPECT_TRUE(as<RefillPopupMediator>(topWindow()->popupMediator())) << topWindowName();
         EXPECT_EQ(modelSnapshot(), before);
         expectModelMatchesFreshLogin();
     };
     arrange([](sandbox::Call& call) { call.player.set("gold", 0); });
-    expectRefill();
+    expectRefill(true);
 
     arrange([](sandbox::Call& call) {
         call.player.set("gold", 1'000'000);
         sandbox::Refillable points(call, "skill_point");
         points.spend(points.value());
     });
-    expectRefill();
+    expectRefill(false);
 }
 
 TEST_F(HeroWindow, TheSkillsDotGoesWithTheLastPointAndComesBack) {

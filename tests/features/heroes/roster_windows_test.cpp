@@ -9,6 +9,7 @@
 #include "game/data/reward.h"
 #include "game/ui/game_view.h"
 #include "game/ui/text/markup.h"
+#include "game/ui/theme/theme.h"
 #include "sandbox/economy.h"
 #include "support/client/player_driver.h"
 
@@ -40,12 +41,17 @@ protected:
         const auto* window = topWindow<RewardHeroPopup>();
         return window ? std::pair(window->heroDesc()->id, window->shards()) : std::pair(0, 0);
     }
+
+    static bool warnsOfPrice() {
+        return bound<ClipLabel>("cost_panel/tf_item_cost").textColor() == VelmoraAssetFontColors::TOO_DEAR;
+    }
 };
 
 TEST_F(Roster, SummoningGreetsTheHeroAndTurnsItsTileIntoAnOwnedOne) {
     loginWithStones(1'000'000);
     tap("btn_heroes");
     tap("hero_4/button_summon");
+    EXPECT_FALSE(warnsOfPrice());
     tap("button_ok");
     EXPECT_EQ(greeted(), std::pair(STRANGER, 0));
     EXPECT_EQ(text("tf_hero_name"), hero(STRANGER)->name());
@@ -60,10 +66,11 @@ TEST_F(Roster, SummoningGreetsTheHeroAndTurnsItsTileIntoAnOwnedOne) {
     expectModelMatchesFreshLogin();
 }
 
-TEST_F(Roster, ASummonThatCannotBePaidLeadsToMoreGoldAndChangesNothing) {
+TEST_F(Roster, ASummonThatCannotBePaidWarnsLeadsToMoreGoldAndChangesNothing) {
     loginWithStones(0);
     tap("btn_heroes");
     tap("hero_4/button_summon");
+    EXPECT_TRUE(warnsOfPrice());
     tap("button_ok");
     EXPECT_NE(topWindowName(), "hero_evolve_cost");
     pressBack();

@@ -10,6 +10,7 @@
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
 #include "game/ui/popups/popup_list.h"
+#include "game/ui/theme/theme.h"
 #include "game/ui/tooltips/tooltip.h"
 #include "game/ui/widgets/clip_button.h"
 #include "sandbox/units.h"
@@ -107,6 +108,26 @@ TEST_F(Forge, ARuneIsEnchantedWithMaterialsAndWithGems) {
                   hero().getPower());
     });
     expectModelMatchesFreshLogin();
+}
+
+// A price beyond the player's gold or gems stands in the warning colour, as the shops' prices do.
+TEST_F(Forge, APriceThatCannotBePaidWarns) {
+    const auto warns = [](const char* price) {
+        return bound<ClipLabel>(price).textColor() == VelmoraAssetFontColors::TOO_DEAR;
+    };
+    openForge();
+    tap(concat("material_", DUST, "/icon"));
+    EXPECT_FALSE(warns("cost_enchant/tf_item_cost"));
+    EXPECT_FALSE(warns("cost_gem/tf_item_cost"));
+
+    arrange([](sandbox::Call& call) {
+        call.player.set("gold", 1);
+        call.player.set("starMoney", 0);
+    });
+    openForge();
+    tap(concat("material_", DUST, "/icon"));
+    EXPECT_TRUE(warns("cost_enchant/tf_item_cost"));
+    EXPECT_TRUE(warns("cost_gem/tf_item_cost"));
 }
 
 TEST_F(Forge, HoveringOverTheGemButtonPreviewsItsLevelAndALockedSlotOffersNothing) {

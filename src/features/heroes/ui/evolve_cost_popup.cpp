@@ -4,6 +4,8 @@
 #include "features/heroes/model/player_hero_data.h"
 #include "game/core/game_core.h"
 #include "game/data/enum_storage.h"
+#include "game/player/game_model.h"
+#include "game/player/player.h"
 #include "game/server/command_manager.h"
 #include "game/tutorial/tutorial.h"
 #include "game/ui/tiles/cost_button.h"
@@ -39,7 +41,7 @@ public:
 
 private:
     void build() override {
-        clip->show(mediator->entryValueObject(), mediator->evolveCost(),
+        clip->show(mediator->entryValueObject(), mediator->evolvePrice(),
                    {mediator, &HeroEvolveCostPopupMediator::action_evolve});
     }
 };
@@ -53,10 +55,14 @@ Ref<PopupBase> HeroEvolveCostPopupMediator::createPopup() {
     return make<HeroEvolveCostPopup>(this);
 }
 
-Ref<InventoryItem> HeroEvolveCostPopupMediator::evolveCost() const {
+const ResourceListData& HeroEvolveCostPopupMediator::evolvePrice() const {
     const EvolutionStar& star = *starOnOffer(*_entryValueObject);
     const bool evolves = star.id > _entryValueObject->starCount() && !isSummon();
-    return (evolves ? star.evolveGoldCost : star.summonGoldCost).outputDisplayFirst();
+    return evolves ? star.evolveGoldCost : star.summonGoldCost;
+}
+
+Ref<InventoryItem> HeroEvolveCostPopupMediator::evolveCost() const {
+    return evolvePrice().outputDisplayFirst();
 }
 
 void HeroEvolveCostPopupMediator::action_evolve() {
@@ -74,8 +80,9 @@ void HeroEvolveCostPopupMediator::onComplete() {
 
 HeroEvolveCostPopupClip::HeroEvolveCostPopupClip() = default;
 
-void HeroEvolveCostPopupClip::show(UnitEntryValueObject& unit, Ref<InventoryItem> cost,
+void HeroEvolveCostPopupClip::show(UnitEntryValueObject& unit, const ResourceListData& price,
                                    const Delegate<>& onConfirm) {
+    Ref<InventoryItem> cost = price.outputDisplayFirst();
     const std::string keys = unit.owned() ? "UI_POPUP_HERO_COST_EVOLVE_" : "UI_POPUP_HERO_COST_SUMMON_";
     const EvolutionStar& star = *starOnOffer(unit);
     tf_label_header->setText(translate(keys + "TITLE"));
@@ -87,10 +94,12 @@ void HeroEvolveCostPopupClip::show(UnitEntryValueObject& unit, Ref<InventoryItem
                                  unit.owned() ? star.evolveFragmentCost : star.summonFragmentCost));
     stars->setValue(star.id);
     // A free step has no plate; the text then names the stones alone.
-    if (cost)
+    if (cost) {
         cost_panel->setCostData(std::move(cost));
-    else
+        cost_panel->showAffordable(GameModel::player().canSpend(price));
+    } else {
         cost_panel->graphics()->removeFromParent();
+    }
     button_ok->initialize(
         translate(unit.owned() ? "UI_DIALOG_HERO_LIST_EVOLVE" : "UI_DIALOG_HERO_LIST_SUMMON"), onConfirm);
 }

@@ -6,6 +6,7 @@
 namespace velmora {
 
 class CostPanel;
+class ResourceListData;
 class HeroPortrait;
 class HeroStarDisplay;
 
@@ -22,7 +23,9 @@ public:
     bool isSummon() const { return !_entryValueObject->owned(); }
     std::string name() const { return _entryValueObject->name(); }
     HeroEntryValueObject& entryValueObject() const { return *_entryValueObject; }
-    /// The gold that the step takes; null when it is free.
+    /// The gold that the step takes, empty when it is free.
+    const ResourceListData& evolvePrice() const;
+    /// The same as one item; null when it is free.
     Ref<InventoryItem> evolveCost() const;
 
     void action_evolve();
@@ -47,8 +50,8 @@ public:
     Child<CostPanel> cost_panel{this, "cost_panel"};
     Child<ClipButtonLabeled> button_ok{this, "button_ok"};
 
-    /// Offers to summon the unit, or to evolve it if it is owned; the button then does it.
-    void show(UnitEntryValueObject& unit, Ref<InventoryItem> cost, const Delegate<>& onConfirm);
+    /// Offers to summon the unit, or to evolve it if it is owned, for the price; the button then does it.
+    void show(UnitEntryValueObject& unit, const ResourceListData& price, const Delegate<>& onConfirm);
 };
 
 } // namespace velmora

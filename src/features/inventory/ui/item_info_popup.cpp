@@ -8,6 +8,8 @@
 #include "game/config/lib.h"
 #include "game/core/game_core.h"
 #include "game/data/obtain_type.h"
+#include "game/player/game_model.h"
+#include "game/player/player.h"
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/popups/popup.h"
 
@@ -84,8 +86,10 @@ void CraftBlockClip::setRecipe(const InventoryItemRecipeMediator& recipe) {
     tf_caption->setText(Translate::translate("UI_DIALOG_ITEM_INFO_RECIPE"));
     craft_recipe_list->list->setItems(recipe.craftRecipe());
     cost->graphics()->setVisible(recipe.mergeCost());
-    if (recipe.mergeCost())
-        cost->setCostData(&recipe.mergeCost()->inventoryItem());
+    if (InventoryItemValueObject* gold = recipe.mergeCost()) {
+        cost->setCostData(&gold->inventoryItem());
+        cost->showAffordable(GameModel::player().gold() >= gold->inventoryItem().amount());
+    }
 }
 
 DropSourcesClip::DropSourcesClip() = default;

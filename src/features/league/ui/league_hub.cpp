@@ -933,6 +933,7 @@ private:
         _clip->tf_label_buy->setText(Translate::translateArgs("ARENA_LEAGUE_FIGHTS_PASSED", lib.startTries));
         if (const Ref<InventoryItem> price = lib.triesCost.outputDisplayFirst())
             _clip->button_buy->setCost(*price);
+        _clip->button_buy->showAffordable(GameModel::player().canSpend(lib.triesCost));
         _clip->button_buy->signal_click.add(this, &ArenaLeagueBuyTriesWindow::buy);
     }
 

@@ -15,6 +15,7 @@
 #include "game/data/enum_storage.h"
 #include "game/data/item_storages.h"
 #include "game/player/game_model.h"
+#include "game/player/player.h"
 #include "game/ui/popups/popup_effects.h"
 #include "game/ui/text/clip_label.h"
 #include "game/ui/tiles/cost_button.h"
@@ -336,9 +337,12 @@ void HeroRuneTabContent::onSelectionUpdated() {
 
 void HeroRuneTabContent::showCosts() {
     const HeroRuneEnchantProgress& progress = _mediator->enchantProgress();
+    const int gems = _mediator->getGemProgress().gemCost();
+    const Player& player = GameModel::player();
     _clip->cost_enchant->setCostData(make<InventoryItem>(DataStorage::pseudo().COIN, progress.goldCost()));
-    _clip->cost_gem->setCostData(
-        make<InventoryItem>(DataStorage::pseudo().STARMONEY, _mediator->getGemProgress().gemCost()));
+    _clip->cost_enchant->showAffordable(player.gold() >= progress.goldCost());
+    _clip->cost_gem->setCostData(make<InventoryItem>(DataStorage::pseudo().STARMONEY, gems));
+    _clip->cost_gem->showAffordable(player.starmoney() >= gems);
 }
 
 void HeroRuneTabContent::updateActionBlock() {

@@ -11,6 +11,7 @@
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/player/game_model.h"
+#include "game/player/player.h"
 #include "game/server/command_manager.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/tiles/cost_button.h"
@@ -75,8 +76,12 @@ private:
             if (hasData())
                 commitData();
         };
-        GameModel::player().heroes->signal_heroUpgradeSkin.add(this, refresh);
-        GameModel::player().heroes->signal_heroChangeSkin.add(this, refresh);
+        Player& player = GameModel::player();
+        player.heroes->signal_heroUpgradeSkin.add(this, refresh);
+        player.heroes->signal_heroChangeSkin.add(this, refresh);
+        // What the player spends or gets can make the next level's price payable or not.
+        player.signal_spendCost.add(this, [refresh](const ResourceListData&) { refresh(); });
+        player.signal_takeReward.add(this, [refresh](const RewardData&) { refresh(); });
     }
 
     void commitData() override {
@@ -97,8 +102,10 @@ private:
         const bool isForSale = canRise && level == 0 && skin.skinShopCost;
         _clip->button_unlock->graphics()->setVisible(isForSale);
         _clip->button_upgrade->graphics()->setVisible(canRise && !isForSale);
-        if (canRise)
+        if (canRise) {
             _clip->button_upgrade->setCost(*cost->outputDisplayFirst());
+            _clip->button_upgrade->showAffordable(GameModel::player().canSpend(*cost));
+        }
     }
 
     void commitSelection() override { _clip->selection->graphics()->setVisible(isSelected()); }

@@ -151,6 +151,7 @@ void SkinUnlockPopup::showShopOffer() {
     } else if (price) {
         clip->tf_unlock_2->setText(translate("UI_DIALOG_SKIN_UNLOCK_DESC_3"));
         clip->btn_unclock_3->setCost(*price);
+        clip->btn_unclock_3->showAffordable(GameModel::player().canSpend(*_skin->skinShopCost));
         clip->btn_unclock_3->signal_click.add(this, &SkinUnlockPopup::action_billing_buy);
     }
 

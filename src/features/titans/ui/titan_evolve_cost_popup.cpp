@@ -24,7 +24,7 @@ public:
 private:
     void build() override {
         // In the words of the heroes' own cost window, under the titans' title.
-        clip->show(mediator->entryValueObject(), mediator->evolveCost(),
+        clip->show(mediator->entryValueObject(), mediator->evolvePrice(),
                    {mediator, &TitanEvolveCostPopupMediator::action_evolve});
         clip->tf_label_header->setText(translate(mediator->isSummon() ? "UI_POPUP_TITAN_EVOLVE_SUMMON"
                                                                       : "UI_POPUP_TITAN_EVOLVE_EVOLVE"));
@@ -41,11 +41,15 @@ Ref<PopupBase> TitanEvolveCostPopupMediator::createPopup() {
     return make<TitanEvolveCostPopup>(this);
 }
 
-Ref<InventoryItem> TitanEvolveCostPopupMediator::evolveCost() const {
+const ResourceListData& TitanEvolveCostPopupMediator::evolvePrice() const {
     const TitanStarEvolutionData* present = isSummon() ? nullptr : _entryValueObject->entry()->star();
     if (present && present->next)
-        return present->next->star->evolveGoldCost.outputDisplayFirst();
-    return _entryValueObject->titan()->startingStar->star->summonGoldCost.outputDisplayFirst();
+        return present->next->star->evolveGoldCost;
+    return _entryValueObject->titan()->startingStar->star->summonGoldCost;
+}
+
+Ref<InventoryItem> TitanEvolveCostPopupMediator::evolveCost() const {
+    return evolvePrice().outputDisplayFirst();
 }
 
 void TitanEvolveCostPopupMediator::action_evolve() {

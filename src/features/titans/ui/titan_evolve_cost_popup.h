@@ -20,7 +20,9 @@ public:
     TitanEntryValueObject& entryValueObject() const { return *_entryValueObject; }
     bool isSummon() const { return !_entryValueObject->owned(); }
     std::string name() const { return _entryValueObject->name(); }
-    /// The gold that the step takes; null when it is free.
+    /// The gold that the step takes, empty when it is free.
+    const ResourceListData& evolvePrice() const;
+    /// The same as one item; null when it is free.
     Ref<InventoryItem> evolveCost() const;
 
     void action_evolve();

@@ -5,6 +5,7 @@
 #include "game/data/data_storage.h"
 #include "game/data/mechanic_storage.h"
 #include "game/player/game_model.h"
+#include "game/player/player.h"
 #include "game/tutorial/tutorial.h"
 #include "game/ui/images/spinner.h"
 #include "game/ui/popups/popup.h"
@@ -46,6 +47,10 @@ public:
     void setData(HeroPopupSkillValueObject& skill) {
         _data = &skill;
         skill.updateSignal.add(this, &HeroPopupSkillListItemRenderer::update);
+        // What the player spends or gets, as on another skill, can make this price payable or not.
+        Player& player = GameModel::player();
+        player.signal_spendCost.add(this, [this](const ResourceListData&) { update(); });
+        player.signal_takeReward.add(this, [this](const RewardData&) { update(); });
         icon->setData(*skill.skill());
         tf_name->setText(skill.skill()->name());
         tf_name->adjustSizeToFitWidth();
@@ -72,8 +77,10 @@ private:
         tf_note->setText(obstacle());
         button_upgrade->graphics()->setVisible(offered);
         const ResourceListData* cost = _data->upgradeCost();
-        if (const Ref<InventoryItem> price = cost ? cost->outputDisplayFirst() : nullptr)
+        if (const Ref<InventoryItem> price = cost ? cost->outputDisplayFirst() : nullptr) {
             button_upgrade->setCost(*price);
+            button_upgrade->showAffordable(GameModel::player().canSpend(*cost));
+        }
     }
 
     std::string obstacle() const {
