@@ -13,6 +13,13 @@ int titansAtStar(const Call& call, int star) {
         call.player["titans"].items(), [&](const Json& titan) { return titan["star"].asInt() >= star; }));
 }
 
+/// Some mission of the campaign is still to be won.
+bool missionToWin(const Call& call) {
+    return std::ranges::any_of(call.lib()["mission"].items(), [&](const Json& mission) {
+        return call.player["missions"][mission["id"].asInt()]["stars"].asInt() == 0;
+    });
+}
+
 } // namespace
 
 bool meets(const Call& call, const Json& requirements) {
@@ -32,6 +39,8 @@ bool meets(const Call& call, const Json& requirements) {
         if (type == "starmoneyLessThan" && call.player["starMoney"].asInt() >= value.asInt())
             return false;
         if (type == "inventoryItemCoin" && owned(call, "coin", value["id"].asInt()) < value["amount"].asInt())
+            return false;
+        if (type == "missionToWin" && value.asBool() && !missionToWin(call))
             return false;
         if (type == "titanAmountStars" && titansAtStar(call, value["star"].asInt()) < value["value"].asInt())
             return false;

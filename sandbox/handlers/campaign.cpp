@@ -110,6 +110,18 @@ Json runReward(Call& call, const Json& mission, bool firstWin) {
     return reward;
 }
 
+/// Gives each hero who fought the mission's experience, after the team's so that a new team level raises the
+/// cap first, and names in the reward what each truly gained: a hero at the cap gains nothing.
+void grantHeroXp(Call& call, Json reward, const Json& attackers, int amount) {
+    for (const Json& attacker : attackers.items()) {
+        const Json hero = call.player["heroes"][attacker["id"].asInt()];
+        const double before = hero["xp"].asNumber();
+        if (hero)
+            addExperience(call, hero, amount);
+        reward.objectAt("heroXp").set(attacker["id"].asString(), hero["xp"].asNumber() - before);
+    }
+}
+
 Json missionStart(Call& call) {
     const Json mission = missionOf(call, call.intArg("id"));
     requireOpen(call, mission);
@@ -141,10 +153,8 @@ Json missionEnd(Call& call) {
     charge(call, mission["normalMode"]["cost"]);
     addClanActivity(call, staminaOf(mission), 0);
     Json reward = runReward(call, mission, firstWin);
-    for (const std::string& hero : verdict.record["attackers"].keys())
-        reward.objectAt("heroXp").set(verdict.record["attackers"][hero]["id"].asString(),
-                                      mission["normalMode"]["heroXp"].asInt());
     grant(call, reward);
+    grantHeroXp(call, reward, verdict.record["attackers"], mission["normalMode"]["heroXp"].asInt());
     return reward;
 }
 

@@ -44,8 +44,9 @@ struct SampleLetter {
     bool veteranOnly = false;
 };
 
-// Between them the two mailboxes show every kind of letter that the client words on its own. A new
-// account gets only what it could have earned on its first day: no arena places, no hero promoted.
+// Between them the two mailboxes show every kind of letter that the client words on its own and that this
+// game can send. A new account gets only what it could have earned on its first day: no arena places, no hero
+// promoted. No friend's daily gift either: friends come from a social network, and no player here has one.
 const SampleLetter SAMPLE_LETTERS[] = {
     // The veteran's arena places: his best is 21 in the arena and 48 in the grand arena.
     {"arena", NOBODY, 2, R"({"lastBest": 24, "best": 21})", R"({"starmoney": 40})", "", false, true},
@@ -68,7 +69,7 @@ const SampleLetter SAMPLE_LETTERS[] = {
      true},
     {"artifactChestLevelUp", "920002", 15, R"({"nickname": "Tovald the Grey", "level": 10})",
      R"({"consumable": {"1": 2}})", "", false, true},
-    {"fireworksGift", "920001", 17, R"({"nickname": "Ashen Wren", "clanTitle": "The Lanterns"})",
+    {"fireworksGift", "920001", 4, R"({"nickname": "Ashen Wren", "clanTitle": "The Lanterns"})",
      R"({"gold": 3000})"},
     {"fireworksGift", "920003", 19, R"({"nickname": "Mirela"})", R"({"gold": 2000})", "", false, true},
     {"fireworksGift", NOBODY, 21, R"({"clanTitle": "Night Owls"})", R"({"gold": 1500})", "", false, true},
@@ -81,7 +82,6 @@ const SampleLetter SAMPLE_LETTERS[] = {
                               "title": "UI_COMMUNITY_LINK_LETTER"}]}})",
      R"({"starmoney": 10})",
      "Welcome to Velmora! The guide below answers the questions that newcomers ask most."},
-    {"dailyGift", "920001", 6, "{}", R"({"stamina": 10})"},
     {"mass", NOBODY, 60, "{}", R"({"gold": 500})", "The servers will rest for an hour tomorrow at dawn.",
      true},
     {"tower", NOBODY, 32, "{}", R"({"coin": {"3": 80}})", "", false, true},

@@ -9,8 +9,8 @@
 
 // The offers of "specialOffer" run for each player by "specialOfferSchedule": each row names an offer, when
 // it starts ("from") and ends ("to"), in seconds after the user's registration. The player's "specialOffers"
-// keeps, by offer id, what has become of an offer for them: "ended" when a purchase used it up, "announced"
-// once the client has been told of its start.
+// keeps, by offer id, what has become of an offer for them: "ended" when a purchase used it up or its
+// requirement stopped holding, "announced" once the client has been told of its start.
 
 namespace velmora::sandbox {
 
@@ -20,6 +20,8 @@ struct Run {
     Json offer;
     int64_t start;
     int64_t end;
+    /// Its row's requirement no longer holds for a player who has been told of it.
+    bool held = false;
 };
 
 Json offerState(Call& call, int id) {
@@ -40,7 +42,8 @@ Json scheduledOffer(const Call& call, const Json& row) {
 /// then for as long as its row lasts, for any player. A row with a "requirement" waits until the player meets
 /// it, so that a new player is not met by deals for buildings still closed to them. The rows count from the
 /// user's registration, those of "welcomeBackSchedule" from his return ("returnedAt"), which a player given
-/// the welcome back without an absence lacks.
+/// the welcome back without an absence lacks. An offer that the client has heard of but whose requirement no
+/// longer holds comes as held, to be ended.
 std::vector<Run> schedule(const Call& call) {
     const int64_t registered = call.player["registrationTime"].asInt64(call.now);
     const int64_t returned = call.player["returnedAt"].asInt64(registered);
@@ -57,8 +60,10 @@ std::vector<Run> schedule(const Call& call) {
         const bool scheduled = call.player[flag].asBool();
         for (const Json& row : call.lib()[section].items()) {
             const Json offer = scheduledOffer(call, row);
-            const int64_t granted = call.player["specialOffers"][row["offer"].asInt()]["grantedAt"].asInt64();
-            if (granted == 0 && (!scheduled || !meets(call, row["requirement"])))
+            const Json state = call.player["specialOffers"][row["offer"].asInt()];
+            const int64_t granted = state["grantedAt"].asInt64();
+            const bool held = granted == 0 && scheduled && !meets(call, row["requirement"]);
+            if (granted == 0 && (!scheduled || (held && !state["announced"])))
                 continue;
             int64_t from = counted;
             if (granted != 0)
@@ -66,14 +71,14 @@ std::vector<Run> schedule(const Call& call) {
             else if (const Json unlockedBy = row["unlockedBy"]; unlockedBy.hasValue())
                 from = call.player["specialOffers"][unlockedBy.asInt()]["boughtAt"].asInt64();
             if (offer.hasValue() && from != 0)
-                runs.push_back({offer, from + row["from"].asInt64(), from + row["to"].asInt64()});
+                runs.push_back({offer, from + row["from"].asInt64(), from + row["to"].asInt64(), held});
         }
     }
     return runs;
 }
 
 bool running(const Call& call, const Run& run) {
-    return run.start <= call.now && call.now < run.end &&
+    return !run.held && run.start <= call.now && call.now < run.end &&
            !call.player["specialOffers"][run.offer["id"].asInt()]["ended"];
 }
 
@@ -150,6 +155,24 @@ void announceStarts(Call& call) {
         call.extras().set("specialOffers", started);
 }
 
+/// Adds to the offers that the answer ends.
+void endInAnswer(Call& call, const Json& id) {
+    if (!call.extras()["endSpecialOffers"].isArray())
+        call.extras().set("endSpecialOffers", Json::array());
+    call.extras()["endSpecialOffers"].push(id.clone());
+}
+
+/// Ends for the client, beside any answer, an offer whose requirement the player has left behind before its
+/// time was up: the campaign's week once every mission is won.
+void announceHeldEnds(Call& call) {
+    for (const Run& run : schedule(call))
+        if (run.held && call.now < run.end &&
+            !call.player["specialOffers"][run.offer["id"].asInt()]["ended"]) {
+            offerState(call, run.offer["id"].asInt()).set("ended", true);
+            endInAnswer(call, run.offer["id"]);
+        }
+}
+
 /// While a replace-billing offer runs, its replacing products stand in the catalogue for the replaced ones;
 /// otherwise the replacing products are not sold.
 void replaceBillings(Call& call) {
@@ -180,13 +203,6 @@ void replaceBillings(Call& call) {
                 billings.push(other);
     }
     call.response.set("billings", billings);
-}
-
-/// Adds to the offers that the answer ends.
-void endInAnswer(Call& call, const Json& id) {
-    if (!call.extras()["endSpecialOffers"].isArray())
-        call.extras().set("endSpecialOffers", Json::array());
-    call.extras()["endSpecialOffers"].push(id.clone());
 }
 
 /// A purchase uses up a next-payment offer: its reward comes with the purchase's, and the offer ends.
@@ -346,6 +362,7 @@ void registerOffers(Registry& registry) {
     registry.onNewDay(renewDailyRewards);
     registry.afterCall(unlockWelcomeBackBonuses);
     registry.afterCall(announceStarts);
+    registry.afterCall(announceHeldEnds);
     registry.afterCall(replaceBillings);
     registry.afterCall(rewardNextPayment);
 }

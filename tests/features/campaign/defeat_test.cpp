@@ -45,6 +45,22 @@ TEST_F(MissionDefeat, ACardWithNoHeroReadyOpensTheHeroItNamesAndKeepsIt) {
     EXPECT_EQ(text("upgrade_skills/tf_hero_other"), named);
 }
 
+// What the player did in the window that a card opened shows when the defeat comes back: once the named
+// hero's gear is all on, the card names the next attacker who has gear to put on.
+TEST_F(MissionDefeat, ACardFollowsWhatThePlayerDidInTheWindowItOpened) {
+    login(Profile::Veteran);
+    openDefeat();
+    const std::string named = text("upgrade_equipment/tf_hero");
+    ASSERT_NE(named, "");
+    tap("upgrade_equipment");
+    ASSERT_EQ(topWindowName(), "hero");
+    tap("button_promote");
+    wait(1500);
+    pressBack();
+    ASSERT_EQ(topWindowName(), "mission_defeat");
+    EXPECT_NE(text("upgrade_equipment/tf_hero"), named);
+}
+
 TEST_F(MissionDefeat, EachCardLeadsWhereItSays) {
     login(Profile::Veteran);
     openDefeat();

@@ -63,6 +63,32 @@ TEST_F(MissionCommands, AStartPaysItsTryAndOnlyAWinPaysTheRest) {
     expectModelMatchesFreshLogin();
 }
 
+// The victory names what each hero truly gained, as the server gives it: a hero at the team's level cap gains
+// nothing, and shows no gain.
+TEST_F(MissionCommands, AHeroAtTheLevelCapGainsAndShowsNoExperience) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { sandbox::addExperience(call, call.player["heroes"][1], 1e9); });
+    GamePopupManager::closeAll();
+    std::map<int, int> before;
+    for (const Ref<PlayerHeroEntry>& hero : player().heroes->getList())
+        before[hero->id()] = hero->experience();
+    fightToTheEnd(start(1));
+    ASSERT_EQ(topWindowName(), "MissionRewardPopup");
+
+    std::multiset<std::string> gains;
+    for (const Ref<PlayerHeroEntry>& hero : player().heroes->getList())
+        if (const int gained = hero->experience() - before[hero->id()])
+            gains.insert(concat("+", gained));
+    EXPECT_EQ(player().heroes->getById(1)->experience(), before[1]);
+    EXPECT_FALSE(gains.empty()) << "the heroes below the cap gain";
+    std::multiset<std::string> shown;
+    for (const std::string& text : texts())
+        if (text.starts_with("+"))
+            shown.insert(text);
+    EXPECT_EQ(shown, gains);
+    expectModelMatchesFreshLogin();
+}
+
 // A newcomer who wins each mission of the first two worlds once stands at the level that opens the next world
 // when a world's boss falls, whatever quests he leaves uncollected: the wins alone carry him there, and not
 // sooner. His heroes are made strong enough by their stars and colour to win at once, from the first level,

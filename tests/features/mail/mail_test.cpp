@@ -225,7 +225,7 @@ TEST_F(MailJourney, LettersAreReadCollectedAndCollectedAll) {
     for (size_t row = 1; row < rows.size(); ++row)
         EXPECT_GE(rows[row - 1]->mail()->ctime(), rows[row]->mail()->ctime());
     EXPECT_FALSE(lists("serverMerge"));
-    EXPECT_TRUE(showsText("Ashen Wren"));
+    EXPECT_TRUE(showsText("Ashen Wren")) << "a letter from a player names him";
 
     const int starmoney = player().starmoney();
     read("arena");
@@ -305,7 +305,7 @@ TEST_P(MailDates, NoLetterIsOlderThanTheAccount) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, MailDates,
-                         testing::Values(std::pair{Profile::New, "dailyGift"},
+                         testing::Values(std::pair{Profile::New, "fireworksGift"},
                                          std::pair{Profile::Veteran, "arena"}));
 
 TEST_F(MailJourney, ANewAccountHasNoRewardOfAFeatureStillLocked) {

@@ -19,6 +19,7 @@
 #include "game/offers/sort_order.h"
 #include "game/player/player.h"
 #include "game/server/command.h"
+#include "game/server/command_manager.h"
 #include "support/client/client_fixture.h"
 #include "support/client/player_driver.h"
 
@@ -87,6 +88,25 @@ TEST_F(Offers, TheCountdownOverThePortalNamesItsOffer) {
     ASSERT_TRUE(offers().getSpecialOfferById(TIMER));
     EXPECT_EQ(PlayerDriver::text("tf_title"), Translate::translate("LIB_SPECIALOFFER_104_TITLE"));
     EXPECT_FALSE(PlayerDriver::text("tf_time").empty());
+}
+
+// The campaign's week has nothing left to offer once every mission is won: the answer after the last win
+// ends it, the portal loses its countdown, and a fresh login does not bring it back.
+TEST_F(Offers, TheCountdownLeavesThePortalOnceTheWholeCampaignIsWon) {
+    loginAtAnyOffersLevel();
+    ASSERT_TRUE(offers().getSpecialOfferById(TIMER));
+    onServer([](sandbox::Call& call) {
+        for (const Json& mission : call.lib()["mission"].items())
+            call.player.objectAt("missions")
+                .set(mission["id"].asInt(), Json::object({{"id", mission["id"]}, {"stars", 3}}));
+    });
+    complete(core().commandManager->request("missionGetAll"));
+    EXPECT_FALSE(offers().getSpecialOfferById(TIMER));
+    EXPECT_FALSE(offers().hooks.homeScreenCampaign.firstElement().value());
+    EXPECT_TRUE(offers().getSpecialOfferById(SIMPLE)) << "the other offers run on";
+    restart();
+    EXPECT_FALSE(offers().getSpecialOfferById(TIMER));
+    EXPECT_TRUE(offers().getSpecialOfferById(SIMPLE));
 }
 
 TEST_F(Offers, AScheduledOfferArrivesWithin30SecondsOfItsStartAndEndsWithItsTime) {

@@ -88,7 +88,13 @@ TEST_F(Merchants, TheHeroWindowLeadsToTheMerchantWhoPromotesTheHeroAtADiscount) 
     ASSERT_EQ(topWindowName(), "equipShop");
     EXPECT_TRUE(showsText("-35%"));
     // Each slot that the offer fills shows the discount without the badge's minus sign.
-    EXPECT_TRUE(std::ranges::count(texts(), std::string("35%")) > 0);
+    const auto offered = std::ranges::count(texts(), std::string("35%"));
+    EXPECT_GT(offered, 0);
+    // And a plus, which the slots already full lack.
+    int plussed = 0;
+    for (int slot = 0; slot < 6; ++slot)
+        plussed += isShown(concat("inventory_slot$", slot, "/image_plus")) ? 1 : 0;
+    EXPECT_EQ(plussed, offered);
     // The new skill's hint is the skill's own tooltip at its first level, its numbers written in.
     ASSERT_TRUE(isShown("skill_block"));
     const TooltipVO* hint = TooltipHelper::getTooltipData(&element("skill_block"));

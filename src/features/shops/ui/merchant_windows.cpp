@@ -4,6 +4,7 @@
 #include "base/game_timer.h"
 #include "base/numbers.h"
 #include "base/translate.h"
+#include "clip/gui/gui_animation.h"
 #include "features/battles/ui/scene/hero_preview.h"
 #include "features/gear/model/gear_description.h"
 #include "features/heroes/model/battle_stat_line.h"
@@ -98,6 +99,7 @@ public:
     Child<ClipLabel> tf_discount{this, "tf_discount"};
     Child<ClipSprite> discount_icon{this, "discount_icon"};
     Child<GuiClipScale9Image> item_glow{this, "item_glow"};
+    Child<GuiAnimation> image_plus{this, "image_plus"};
 
     void show(const Slot& slot, bool offered, int discount) {
         image_frame->image()->setTexture(slot.qualityFrame());
@@ -107,8 +109,9 @@ public:
         RsxPopupTheme::setDisabledFilter(image_item->graphics(), !full && !offered);
         image_item->graphics()->setAlpha(full ? 0.6 : 1);
         image_frame->graphics()->setAlpha(full ? 0.6 : 1);
-        for (DisplayObject* part : std::initializer_list<DisplayObject*>{
-                 tf_discount->graphics(), discount_icon->graphics(), item_glow->graphics()})
+        for (DisplayObject* part :
+             std::initializer_list<DisplayObject*>{tf_discount->graphics(), discount_icon->graphics(),
+                                                   item_glow->graphics(), image_plus->graphics()})
             part->setVisible(offered);
         // The badge beside the price carries the minus sign; the slots show the bare discount.
         tf_discount->setText(concat(discount, "%"));
