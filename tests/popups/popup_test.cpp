@@ -110,6 +110,22 @@ TEST_F(Popups, EveryWayOfClosingEndsWindowAndMediatorOnce) {
     }
 }
 
+// The frame takes no touches, so a tap on a window's empty margin reached the overlay and closed the window,
+// as a newcomer found whose level-up window went at a tap on its panel.
+TEST_F(Popups, ATapOnTheWindowsOwnFrameLeavesItOpenAndOneBesideItCloses) {
+    make<ProbeMediator>()->open();
+    rest();
+    const Rect frame = element("dialog_frame").getBounds(&stage());
+    for (const Point margin : {Point{frame.x + 6, frame.y + frame.height / 2},
+                               Point{frame.x + frame.width / 2, frame.bottom() - 6}}) {
+        tap(margin);
+        rest();
+        EXPECT_EQ(topWindowName(), "probe");
+    }
+    tapBesideWindow();
+    EXPECT_FALSE(topWindow());
+}
+
 // A window whose build failed stayed open half built, and its overlay dimmed the screen until Escape.
 TEST_F(Popups, AWindowThatFailsToBuildClosesAndTheErrorGoesOn) {
     const Ref<PopupBase> below = openRules();

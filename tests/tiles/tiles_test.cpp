@@ -1,4 +1,5 @@
 #include "base/scheduler.h"
+#include "clip/gui/gui_clip_utils.h"
 #include "features/billing/model/bundle_hero_reward.h"
 #include "features/billing/model/bundles.h"
 #include "features/gear/model/gear_description.h"
@@ -140,6 +141,8 @@ TEST_F(Tiles, AQuestChipShowsAResourceBareAndAnyOtherItemOnItsPlate) {
         {make<InventoryItem>(DataStorage::pseudo().XP, 20), true, false},
         {make<InventoryFragmentItem>(DataStorage::hero().getById(1), 10), false, true},
         {make<InventoryItem>(DataStorage::pseudo().COIN, 3000), true, false},
+        // Raid tickets stand beside the currencies in panels and prices, so they draw as those do.
+        {make<InventoryItem>(DataStorage::consumable().getById(10), 2), true, false},
         {make<InventoryItem>(DataStorage::border().getById(2)), false, false},
         {make<InventoryItem>(DataStorage::gear().getById(10), 2), false, true},
     };
@@ -149,6 +152,8 @@ TEST_F(Tiles, AQuestChipShowsAResourceBareAndAnyOtherItemOnItsPlate) {
         EXPECT_EQ(chip->icon_coin->graphics()->visible(), c.bare);
         EXPECT_EQ(chip->icon_bg->graphics()->visible(), c.plated);
         EXPECT_EQ(chip->icon->graphics()->visible(), c.plated);
+        if (c.bare)
+            EXPECT_NE(chip->icon_coin->image()->texture(), GuiClipUtils::missingTexture());
         EXPECT_DOUBLE_EQ(chip->bg->image()->getBounds(chip->graphics()).right(),
                          chip->tf_amount->x() + chip->tf_amount->width() + 10)
             << "the plate reaches just past the amount";

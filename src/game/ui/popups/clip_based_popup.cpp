@@ -47,11 +47,20 @@ RsxGameAsset& ClipBasedPopup::clipAsset() const {
 
 void ClipBasedPopup::showClip(PopupClipBase& clip) {
     addChild(clip.graphics());
-    const DisplayObject* frame = frameOf(clip);
+    DisplayObject* frame = frameOf(clip);
+    _frame = frame;
     if (frame && frame->width() > 0)
         setSize(frame->width(), frame->height());
     if (clip.button_close)
         clip.button_close->signal_click.add(this, &ClipBasedPopup::close);
+}
+
+DisplayObject* ClipBasedPopup::hitTestContent(Point point) {
+    if (DisplayObject* hit = PopupBase::hitTestContent(point))
+        return hit;
+    if (_frame && _frame->visible() && contains(_frame.get()) && _frame->getBounds(this).contains(point))
+        return this;
+    return nullptr;
 }
 
 double ClipBasedPopup::foldAway(PopupClipBase& clip, const std::vector<DisplayObject*>& band) {

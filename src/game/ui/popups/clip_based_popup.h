@@ -62,10 +62,16 @@ protected:
     /// squeezing its rows.
     void shortenAcross(PopupClipBase& clip, GameScrolledClipBase& area, double by);
 
+    /// The frame takes no touches of its own, yet a tap on it is the window's: were it to reach the overlay,
+    /// it would close the window as a tap beside it does.
+    DisplayObject* hitTestContent(Point point) override;
+
 private:
     /// Hides the band's parts and lifts the parts below them within `parts`; returns how far.
     static double closeBand(Sprite& parts, const std::vector<DisplayObject*>& band);
     void resizeFrame(PopupClipBase& clip, double delta);
+
+    Ref<DisplayObject> _frame;
 };
 
 /// A popup whose assets load when it opens, behind a progress bar if that takes a while.
