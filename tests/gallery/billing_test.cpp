@@ -76,6 +76,14 @@ GALLERY(billing, subscription_of_a_new_player) {
     make<SubscriptionPopupMediator>()->open();
 }
 
+// Near its end, when the bank sells the next one: the way to the bank stands beside the day's gift.
+GALLERY(billing, subscription_to_renew) {
+    arrange([](sandbox::Call& call) {
+        call.player.objectAt("billing").objectAt("subscription").set("renewTime", call.now - 3600);
+    });
+    make<SubscriptionPopupMediator>()->open();
+}
+
 GALLERY(billing, subscription_activated) {
     make<SubscriptionActivateRewardPopupMediator>(GameModel::player())->open();
 }

@@ -23,6 +23,20 @@ GALLERY(debug, battle_verification) {
     rest();
 }
 
+// What the console answers while the tour's lock lies over the game: it opens no window beneath it.
+GALLERY(debug, console_in_the_tour) {
+    clientConfig.console = true;
+    // The titans' tour, which points at the Hall of Titans as the player comes into the clan's town.
+    arrange([](sandbox::Call& call) {
+        call.player.objectAt("tutorial").set(1, 21).set(2, 5).set(3, 5).set(4, 4).set(5, 5);
+    });
+    tap("btn_clan");
+    pressKey(Key::Backquote);
+    type("log_console/console_input", "testVerification");
+    pressKey(Key::Enter);
+    rest();
+}
+
 GALLERY(debug, battle_balance) {
     clientConfig.console = true;
     arrange([](sandbox::Call&) {});

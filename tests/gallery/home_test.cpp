@@ -16,6 +16,12 @@ GALLERY(home, clan_town) {
     openPopup<ClanScreen>({});
 }
 
+// A window over the clan's town stands on that town, not on the home town.
+GALLERY(home, clan_town_window) {
+    openPopup<ClanScreen>({});
+    tap("btn_clan_info");
+}
+
 // A member's first visit to the clan's town, where the tour welcomes him.
 GALLERY(home, clan_town_welcome) {
     arrange([](sandbox::Call& call) { call.player.objectAt("tutorial").set(1, 21).set(2, 0); });

@@ -177,6 +177,12 @@ void GuiClipScale9Image::setNode(const Node& node) {
     GuiClipImageBase::setNode(node);
 }
 
+void GuiClipScale9Image::showClip(const Clip& clip) {
+    const std::optional<Rect> grid = GuiClipUtils::getScale9Grid(clip);
+    if (const std::optional<Scale9Textures> textures = grid ? createTextures(clip, *grid) : std::nullopt)
+        _image->setTextures(*textures);
+}
+
 std::optional<Scale9Textures> GuiClipScale9Image::createTextures(const Clip& clip, const Rect& grid) {
     const double unit = clip.invertedResolution;
     return ClipImageTextureFactory::getScale9Texture(

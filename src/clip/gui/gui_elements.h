@@ -108,6 +108,8 @@ public:
     double minWidth() const { return _minWidth; }
     double minHeight() const { return _minHeight; }
     void setNode(const Node& node) override;
+    /// Draws another nine-slice clip in the same place and size.
+    void showClip(const Clip& clip);
 
 protected:
     virtual std::optional<Scale9Textures> createTextures(const Clip& clip, const Rect& grid);

@@ -161,6 +161,28 @@ TEST_F(Home, TheClanButtonLeadsAMemberToTheClansTown) {
     EXPECT_EQ(topWindow(), nullptr);
 }
 
+// What stands behind a window is the town it was opened over, out of focus: the clan's town over the clan's
+// town, and the home town again once the player is back home.
+TEST_F(Home, AWindowStandsOnTheTownItWasOpenedOver) {
+    login(Profile::Veteran);
+    const auto standsOn = [](const Texture* town) {
+        return std::ranges::any_of(shownObjects(StageDriver::stage()), [town](DisplayObject* object) {
+            auto* image = as<Image>(object);
+            return image && image->texture() == town;
+        });
+    };
+    tap("btn_clan");
+    ClanScreen* clan = topWindow<ClanScreen>();
+    ASSERT_NE(clan, nullptr);
+    ASSERT_NE(clan->backdrop(), nullptr);
+    tap("btn_clan_info");
+    EXPECT_TRUE(standsOn(clan->backdrop()));
+    while (topWindow())
+        tap("button_close");
+    tap("btn_inventory");
+    EXPECT_TRUE(standsOn(popupTheme().getTexture("city_bg")));
+}
+
 // The titans stand in the clan's town, so what they wait for marks the clan's button only for a member.
 TEST_F(Home, TheTitansMarkTheClanButtonOnlyWhileThereIsAClan) {
     login(Profile::Veteran);

@@ -84,6 +84,8 @@ private:
         clip->tf_collected->setText(active && !data.canFarm() ? translate("UI_DIALOG_SUBSCRIPTION_COLLECTED")
                                                               : "");
         clip->button_buy->graphics()->setVisible(info.buyAvailable());
+        // Alone it is the window's own action; beside the gift it leads elsewhere.
+        clip->button_buy->setSkin(data.canFarm() ? "brown" : "green");
     }
 
     /// Without a subscription the time left has no band; it opens again when one starts while the window is

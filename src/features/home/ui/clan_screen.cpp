@@ -87,6 +87,10 @@ void ClanScreen::onScreenResize() {
     _close->graphics()->setPosition(area.left + area.width - _close->graphics()->width() - 12, area.top + 10);
 }
 
+Texture* ClanScreen::backdrop() const {
+    return asset() ? asset()->getTexture("clan_city_bg") : nullptr;
+}
+
 void ClanScreen::dispose() {
     GameModel::player().clan->signal_clanUpdate.removeAll(this);
     if (_buttons)

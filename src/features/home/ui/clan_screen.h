@@ -28,6 +28,7 @@ public:
     TutorialNode tutorialNode() const override { return TutorialNodes::CLAN_SCREEN; }
     TutorialActionsHolder registerTutorial(const TutorialTarget& target) override;
     void onScreenResize() override;
+    Texture* backdrop() const override;
     void dispose() override;
 
 private:

@@ -15,6 +15,7 @@ class PopupMediator;
 class ResourcePanelValueObjectGroup;
 class RewardAnimations;
 class RsxGameAsset;
+class Texture;
 
 /// Marks a popup that a tap beside it closes.
 class IEscClosable {
@@ -78,6 +79,9 @@ public:
 
     /// Null without background data.
     DisplayObject* bg();
+    /// What the windows opened over this one stand on, when it is a town of its own; null for the theme's
+    /// home town.
+    virtual Texture* backdrop() const { return nullptr; }
     void setBgData(PopupBgData data);
 
 protected:

@@ -233,7 +233,17 @@ void GamePopupManager::pushModal(DisplayObject& popup) {
         TouchClickController::attachTo(*_overlay).onClick.add(this, &GamePopupManager::onOverlayTap);
     }
     _overlay->setSize(screenData().appArea().width, screenData().appArea().height);
+    showBackdrop();
     _screen->addChild(_overlay);
+}
+
+// The town that the top window stands on: the nearest one beneath it, else the home town.
+void GamePopupManager::showBackdrop() {
+    Texture* town = nullptr;
+    for (auto below = _modalStack.rbegin() + 1; !town && below < _modalStack.rend(); ++below)
+        if (auto* window = as<PopupBase>(below->get()))
+            town = window->backdrop();
+    _overlay->setTexture(town ? town : popupTheme().getTexture("city_bg"));
 }
 
 void GamePopupManager::closeOthersOfClass(const PopupBase& popup) {
@@ -287,6 +297,7 @@ DisplayObject* GamePopupManager::removePopUp(DisplayObject* popup, bool dispose)
         popup->dispose();
 
     if (wasTop && !_modalStack.empty()) {
+        showBackdrop();
         // The disposal may have opened a new top, which is shown already.
         if (!_modalStack.back()->parent())
             uncover(*_modalStack.back());

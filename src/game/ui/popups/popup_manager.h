@@ -9,6 +9,7 @@
 namespace velmora {
 
 class DisplayObject;
+class Image;
 class PopupBase;
 class PopupMediator;
 class PopupResourcePanelMediator;
@@ -100,6 +101,7 @@ private:
     void onOverlayTap();
     void onKeyDown(KeyEvent& event);
     void onResize();
+    void showBackdrop();
 
     std::vector<Ref<DisplayObject>> _popups;
     std::vector<Ref<DisplayObject>> _modalStack;
@@ -108,7 +110,7 @@ private:
     Delegate<> _showScreen;
     Delegate<> _hideScreen;
     Delegate<> _sheetBack;
-    Ref<DisplayObject> _overlay;
+    Ref<Image> _overlay;
     Ref<PopupQueueManager> _queue;
     Ref<PopupResourcePanelMediator> _resourcePanel;
     bool _active = false;

@@ -1,5 +1,7 @@
 #include "game/ui/widgets/clip_button.h"
 
+#include "base/strings.h"
+#include "clip/model/clip_asset.h"
 #include "display/filters.h"
 #include "display/tween.h"
 #include "game/assets/popup_theme.h"
@@ -19,6 +21,11 @@ void ClipButton::construct() {
     GuiClipNestedContainer::construct();
     controller = createTouchController();
     container()->setUseHandCursor(true);
+}
+
+void ClipButton::setSkin(std::string_view name) {
+    if (const Clip* skin = popupTheme().data()->getClipByName(concat("skin_", name)); skin && upSkin)
+        upSkin->showClip(*skin);
 }
 
 void ClipButton::setNode(const Node& node) {

@@ -29,6 +29,9 @@ public:
     /// A disabled button takes no touches; it looks as before (see `RsxPopupTheme::setDisabledFilter`).
     bool isEnabled() const { return controller->isEnabled(); }
     virtual void setEnabled(bool enabled) { controller->setEnabled(enabled); }
+    /// Dresses the button in the theme's `skin_<name>`, as a layout's `skin` does, for a button whose part in
+    /// its window changes.
+    void setSkin(std::string_view name);
 
     void setupState(ButtonState state, bool newTouch) override;
     void click() override { dispatchClickSignal(); }
