@@ -25,6 +25,9 @@ Json clanInfo(Call& call, const Json& clan);
 void addClanActivity(Call& call, int activity, int dungeonActivity);
 /// Takes a member out of their clan, as `byUserId` did, and tells the members.
 void dismissFromClan(Call& call, Json clan, const std::string& userId, const std::string& byUserId);
+/// Ends the clan, as its leader `byUserId` did. The client knows no push of its own for it: each member is
+/// told he has been dismissed by the leader, and the leader last, as one who left.
+void disbandClan(Call& call, Json clan, const std::string& byUserId);
 /// The sandbox's clan of that title on the player's server; absent if there is none.
 Json clanTitled(Call& call, std::string_view title);
 /// Sends the push to every member of the clan, the player included.

@@ -351,6 +351,12 @@ struct Fight {
     bool win = false;
 };
 
+/// A series ends as soon as one side has won most of its battles, so its last battle decides it.
+bool seriesDecided(const Arena& arena, int wins, int losses) {
+    const int needed = arena.teams / 2 + 1;
+    return wins >= needed || losses >= needed;
+}
+
 /// Best of as many battles as the attacker has teams; each is fought here and filed as a replay.
 Fight fightSeries(Call& call, const Arena& arena, const Json& attacker, const std::vector<Team>& attack,
                   const Json& defender) {
@@ -358,8 +364,7 @@ Fight fightSeries(Call& call, const Arena& arena, const Json& attacker, const st
     Fight fight;
     int wins = 0;
     int losses = 0;
-    const int needed = arena.teams / 2 + 1;
-    for (size_t battle = 0; battle < attack.size() && wins < needed && losses < needed; ++battle) {
+    for (size_t battle = 0; battle < attack.size() && !seriesDecided(arena, wins, losses); ++battle) {
         BattleSetup setup{std::string(arena.key), "pvp", fightTeam(call, attacker, attack[battle]),
                           Json::array({fightTeam(call, defender, defence[battle])}),
                           defender["id"].asString()};
@@ -579,12 +584,20 @@ void pastBattle(Call& call, const Arena& arena, std::mt19937& seeds, const Json&
     const int rivalPlace = placeOf(call, arena, (defending ? attacker : defender)["id"].asString());
     Fight fight;
     const std::vector<Team> defence = defenceOf(defender, arena);
+    int wins = 0;
+    int losses = 0;
     for (size_t battle = 0; battle < attack.size(); ++battle) {
+        // A battle left unfought once the series is decided still takes its seed, so that the rest of the
+        // past keeps the seeds it has always had.
+        const int seed = drawSeed(seeds);
+        if (seriesDecided(arena, wins, losses))
+            continue;
         BattleSetup setup{std::string(arena.key), "pvp", fightTeam(call, attacker, attack[battle]),
                           Json::array({fightTeam(call, defender, defence[battle])}),
                           defender["id"].asString()};
-        setup.seed = drawSeed(seeds);
+        setup.seed = seed;
         const Verdict verdict = fightBattle(call, setup);
+        (verdict.win ? wins : losses) += 1;
         Json replay = verdict.record;
         const int64_t end = call.now - hoursAgo * HOUR;
         replay.set("userId", attacker["id"]).set("typeId", defender["id"]);

@@ -437,16 +437,7 @@ Json clanDismissMember(Call& call) {
 }
 
 Json clanDisband(Call& call) {
-    Json clan = clanWhereAllowed(call, "permission_disband");
-    for (const std::string& id : clan["members"].asStrings())
-        if (id != call.userId())
-            dismissFromClan(call, clan, id, call.userId());
-    dismissFromClan(call, clan, call.userId(), call.userId());
-    clanWarClanDisbands(call, clan);
-    globalClanWarClanDisbands(call, clan);
-    chatClanDisbands(call, clan);
-    for (const std::string& key : clan.keys())
-        clan.remove(key);
+    disbandClan(call, clanWhereAllowed(call, "permission_disband"), call.userId());
     return {};
 }
 
@@ -772,6 +763,18 @@ void dismissFromClan(Call& call, Json clan, const std::string& userId, const std
     globalClanWarMemberLeaves(call, clan, userId);
     leaveClan(user);
     emptyCooldown(call, user);
+}
+
+void disbandClan(Call& call, Json clan, const std::string& byUserId) {
+    for (const std::string& id : clan["members"].asStrings())
+        if (id != byUserId)
+            dismissFromClan(call, clan, id, byUserId);
+    dismissFromClan(call, clan, byUserId, byUserId);
+    clanWarClanDisbands(call, clan);
+    globalClanWarClanDisbands(call, clan);
+    chatClanDisbands(call, clan);
+    for (const std::string& key : clan.keys())
+        clan.remove(key);
 }
 
 Json clanTitled(Call& call, std::string_view title) {

@@ -1,3 +1,4 @@
+#include "sandbox/raids.h"
 #include "sandbox/battles.h"
 #include "sandbox/clans.h"
 #include "sandbox/economy.h"
@@ -25,8 +26,6 @@ namespace velmora::sandbox {
 namespace {
 
 constexpr int64_t HOLD = 60;
-/// Minutes from one companion's hold to the next one's.
-constexpr int64_t SPACING = 7;
 constexpr const char* BATTLE = "raid_boss";
 /// A team as strong as the boss takes one part in so many of the boss's health in one battle.
 constexpr int EVEN_BATTLE_SHARE = 500;
@@ -148,9 +147,9 @@ std::string holderOf(Call& call, const Json& clan, const Json& stage, const Json
         return state["holder"].asString();
     const std::vector<std::string> companions = companionsOf(call, clan);
     const int64_t minute = call.now % HOUR / HOLD;
-    const size_t turn = static_cast<size_t>(minute / SPACING);
-    const bool held = minute % SPACING == 0 && turn < companions.size() && comesIn(turn, call.now) &&
-                      state["hp"].asInt() > 0;
+    const size_t turn = static_cast<size_t>(minute / RAID_HOLD_SPACING);
+    const bool held = minute % RAID_HOLD_SPACING == 0 && turn < companions.size() &&
+                      comesIn(turn, call.now) && state["hp"].asInt() > 0;
     return held ? companions[turn] : std::string();
 }
 
@@ -201,8 +200,9 @@ void settle(Call& call, Json clan, const Json& stage) {
     int64_t boss = -1;
     size_t ended = 0;
     for (int64_t hour = from / HOUR * HOUR; hour < to; hour += HOUR)
-        for (size_t k = 0; k < companions.size() && static_cast<int64_t>(k) * SPACING * HOLD < HOUR; ++k) {
-            const int64_t end = hour + (static_cast<int64_t>(k) * SPACING + 1) * HOLD;
+        for (size_t k = 0; k < companions.size() && static_cast<int64_t>(k) * RAID_HOLD_SPACING * HOLD < HOUR;
+             ++k) {
+            const int64_t end = hour + (static_cast<int64_t>(k) * RAID_HOLD_SPACING + 1) * HOLD;
             if (end <= from || end > to || !comesIn(k, hour) || state["hp"].asInt() <= 0)
                 continue;
             if (powers[k] < 0)

@@ -38,8 +38,8 @@
 
 namespace velmora {
 
-// By feature: a call to the feature's own `register…Windows`, or, for a feature of a key or two, its lines.
-// What a key does with its data belongs with its window, in `getExecutor`.
+// By feature, one line each: a call to the feature's own `register…Windows`, or, for a feature of one key,
+// its executor. What a key does with its data belongs with its window, in `getExecutor`.
 void registerWindowKeys(KeyNavigator& keys) {
     keys.registerExecutor(ErrorController::SUPPORT_LINK,
                           [](const Navigation&) { ErrorController::instance().callSupport(); });
@@ -54,8 +54,7 @@ void registerWindowKeys(KeyNavigator& keys) {
 
     keys.registerExecutor(TitanListPopupMediator::WINDOW_NAME, TitanListPopupMediator::getExecutor());
 
-    keys.registerExecutor(HeroRunePopup::SYMBOLS_NAME, HeroRunePopup::getSymbolsExecutor());
-    keys.registerExecutor(HeroRunePopup::ELEMENTS_NAME, HeroRunePopup::getElementsExecutor());
+    registerRuneWindows(keys);
 
     registerCampaignWindows(keys);
 
@@ -93,8 +92,7 @@ void registerWindowKeys(KeyNavigator& keys) {
     registerCommunityWindows(keys);
     keys.registerExecutor(NewsFeedPopup::WINDOW_NAME, NewsFeedPopup::getExecutor());
 
-    keys.registerExecutor(AdWindows::GIFT, AdWindows::giftExecutor());
-    keys.registerExecutor(AdWindows::REWARD_MULTI_LINE, AdWindows::rewardMultiLineExecutor());
+    registerAdWindows(keys);
     keys.registerExecutor(WebViewPopup::WINDOW_NAME, WebViewPopup::getExecutor());
 
     registerPlayableWindows(keys);

@@ -200,7 +200,7 @@ GALLERY(arena, grand_final_two_battles) {
 }
 
 GALLERY(arena, grand_final) {
-    openGrandBattleFinal(grandAttack(*this, 3, 2, true));
+    openGrandBattleFinal(grandAttack(*this, 4, 2, true));
 }
 
 GALLERY(arena, log_entry) {

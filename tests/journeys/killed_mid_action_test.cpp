@@ -48,6 +48,7 @@
 #include "sandbox/call.h"
 #include "sandbox/clan_war.h"
 #include "sandbox/economy.h"
+#include "sandbox/raids.h"
 #include "sandbox/server.h"
 #include "sandbox/test_store.h"
 #include "sandbox/tower.h"
@@ -418,7 +419,7 @@ void waitOutTheAttack(Veteran& player) {
 /// sandbox's companions take turns on it in every seventh minute of the hour, and each run of a flow starts
 /// where the clock of the run before it stopped.
 void clearOfTheRaidsHolds(Veteran&) {
-    constexpr int64_t SPACING = 7;
+    constexpr int64_t SPACING = sandbox::RAID_HOLD_SPACING;
     int64_t minute = serverNow() / 60 + 1;
     // Minutes 1, 8 and so on to 50 of the hour; from 57 on, the next hour's first hold comes too soon.
     while (minute % 60 % SPACING != 1 || minute % 60 + SPACING > 60)

@@ -577,7 +577,7 @@ TEST(SandboxUpgrade, AVeteranWhoseLogsWaitedForHisFirstLookHasHisPastOnceItOpens
     sandbox::Database database(path);
     sandbox::Transaction opened(database);
     const Json user = opened.document("user", userId);
-    for (const auto& [arena, battles] : {std::pair("arena", 6u), std::pair("grand", 14u)}) {
+    for (const auto& [arena, battles] : {std::pair("arena", 6u), std::pair("grand", 11u)}) {
         EXPECT_FALSE(user[arena].has("pastPending")) << arena;
         const std::vector<std::string> log = user[arena]["log"].asStrings();
         EXPECT_EQ(log.size(), battles) << arena;

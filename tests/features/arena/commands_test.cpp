@@ -179,10 +179,21 @@ TEST_F(ArenaCommands, TheGrandLogGroupsEachAttackAndFixesTheLostDefences) {
     ASSERT_EQ(entries.size(), 5u);
     EXPECT_TRUE(entries[0]->isDefensiveBattle());
     EXPECT_EQ(entries[1]->battles().size(), 2u);
-    EXPECT_EQ(entries[3]->battles().size(), 3u);
-    for (size_t battle = 0; battle < entries[3]->battles().size(); ++battle)
-        EXPECT_EQ(entries[3]->battles()[battle]->source["result"]["battleOrder"].asInt(),
+    EXPECT_EQ(entries[4]->battles().size(), 3u);
+    for (size_t battle = 0; battle < entries[4]->battles().size(); ++battle)
+        EXPECT_EQ(entries[4]->battles()[battle]->source["result"]["battleOrder"].asInt(),
                   static_cast<int>(battle));
+    // An attack is won by two victories out of three: no battle is fought once a side has two, so the last
+    // battle decides the attack, and his past tells it as such.
+    for (size_t at = 0; at < entries.size(); ++at) {
+        int wins = 0;
+        int losses = 0;
+        for (const auto& battle : entries[at]->battles()) {
+            EXPECT_LT(std::max(wins, losses), 2) << "attack " << at << " went on after it was decided";
+            (battle->win ? wins : losses) += 1;
+        }
+        EXPECT_EQ(entries[at]->win() != entries[at]->isDefensiveBattle(), wins > losses) << "attack " << at;
+    }
 }
 
 TEST_F(ArenaCommands, CollectingPaysTheWholeCoinsOfTheHoursAtThePlace) {

@@ -335,8 +335,9 @@ TEST_F(ArenaJourney, TheVeteranCollectsHisCoinsAndLooksBackOverHisGrandBattles) 
     EXPECT_FALSE(as<ClipButton>(element("button_collect").companion())->isEnabled());
 
     tap("button_logs");
-    // The fourth attack of the log is a series of three; the second its only one of two.
-    tap("button_open#3");
+    // The oldest attack of the log, at its foot, is its only series of three; the second its only one of two.
+    wheel(centerOf(&element("button_open#3")), -10);
+    tap("button_open#4");
     EXPECT_TRUE(isShown("battles$2"));
     tap("battles$1/button_replay");
     fightToTheEnd();

@@ -45,6 +45,26 @@ protected:
         tap("button_join");
     }
 
+    /// Joins a sample clan, puts the player out of it on the server, and sees that he is told and out.
+    void expectPutOutOfOpenHearth(void (*putOut)(sandbox::Call&, Json clan)) {
+        loginPastTheClanLevel();
+        complete(core().commandManager->clan->clanJoin(clanId("Open Hearth")));
+        gameNavigator().navigateToClan();
+        rest();
+        ASSERT_EQ(topWindowName(), "clan_info");
+
+        onServer([&](sandbox::Call& call) { putOut(call, sandbox::ownClan(call)); });
+        rest();
+        EXPECT_TRUE(showsText("you were dismissed, or the clan was disbanded"));
+        EXPECT_TRUE(showsText("A free warrior may join"))
+            << "a desktop knows no gender, so the text needs none";
+        tap("button_ok");
+        EXPECT_EQ(topWindow(), nullptr);
+        EXPECT_EQ(membership().clan(), nullptr);
+        EXPECT_EQ(cooldown().value(), 0);
+        expectModelMatchesFreshLogin();
+    }
+
     void joinFromAProfile(const Delegate<>& afterJoin) {
         loginPastTheClanLevel();
         make<ClanSearchPopupMediator>(player(), afterJoin)->open();
@@ -193,24 +213,17 @@ TEST_F(ClanJourneys, ALeaderWhoDisbandsIsBackInTownAndFoundsAClanOfOne) {
     expectModelMatchesFreshLogin();
 }
 
+// The client knows one push for a member put out of his clan, the leader's dismissal, which is also how he
+// hears that the clan was disbanded; its text tells both.
 TEST_F(ClanJourneys, ADismissedMemberIsToldAndTheClansWindowsClose) {
-    loginPastTheClanLevel();
-    complete(core().commandManager->clan->clanJoin(clanId("Open Hearth")));
-    gameNavigator().navigateToClan();
-    rest();
-    ASSERT_EQ(topWindowName(), "clan_info");
-
-    onServer([](sandbox::Call& call) {
-        const Json clan = sandbox::ownClan(call);
+    expectPutOutOfOpenHearth([](sandbox::Call& call, Json clan) {
         sandbox::dismissFromClan(call, clan, call.userId(), clan["ownerId"].asString());
     });
-    rest();
-    EXPECT_TRUE(showsText("A free warrior may join")) << "a desktop knows no gender, so the text needs none";
-    tap("button_ok");
-    EXPECT_EQ(topWindow(), nullptr);
-    EXPECT_EQ(membership().clan(), nullptr);
-    EXPECT_EQ(cooldown().value(), 0);
-    expectModelMatchesFreshLogin();
+}
+
+TEST_F(ClanJourneys, AMemberOfADisbandedClanIsToldAndTheClansWindowsClose) {
+    expectPutOutOfOpenHearth(
+        [](sandbox::Call& call, Json clan) { sandbox::disbandClan(call, clan, clan["ownerId"].asString()); });
 }
 
 // A leader cannot leave his clan; he hands the lead to another member, stays on as an officer, and may then

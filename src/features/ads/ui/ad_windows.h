@@ -31,6 +31,9 @@ Ref<InventoryItem> mainItem(const RewardData& reward);
 
 } // namespace AdWindows
 
+/// The gift window's key and the multi-line reward's.
+void registerAdWindows(KeyNavigator& keys);
+
 /// The banner of the offer wall in the bank and the mail: a tap opens the wall at its placement.
 class OfferTableClip : public GuiClipNestedContainer {
 public:

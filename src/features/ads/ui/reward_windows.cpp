@@ -147,4 +147,9 @@ void VideoRewardMessageController::onFirstVideo() {
     });
 }
 
+void registerAdWindows(KeyNavigator& keys) {
+    keys.registerExecutor(AdWindows::GIFT, AdWindows::giftExecutor());
+    keys.registerExecutor(AdWindows::REWARD_MULTI_LINE, AdWindows::rewardMultiLineExecutor());
+}
+
 } // namespace velmora

@@ -59,6 +59,11 @@ NavigateExecutor HeroRunePopup::getElementsExecutor() {
     return forgeExecutor(&HeroEnchantTabType::ELEMENTS);
 }
 
+void registerRuneWindows(KeyNavigator& keys) {
+    keys.registerExecutor(HeroRunePopup::SYMBOLS_NAME, HeroRunePopup::getSymbolsExecutor());
+    keys.registerExecutor(HeroRunePopup::ELEMENTS_NAME, HeroRunePopup::getElementsExecutor());
+}
+
 HeroEnchantTabType* HeroRunePopup::selectedTab() const {
     return _clip ? static_cast<HeroEnchantTabType*>(_clip->tabs->currentTab()) : _tab;
 }

@@ -42,4 +42,7 @@ private:
     Ref<HeroRunePopupClip> _clip;
 };
 
+/// The forge's keys, one for each of its pages.
+void registerRuneWindows(KeyNavigator& keys);
+
 } // namespace velmora
