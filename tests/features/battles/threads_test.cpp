@@ -321,6 +321,51 @@ TEST_F(BattleThreads, EveryKindOfReplayStartsAndCanBeLeft) {
     EXPECT_TRUE(showsText("can no longer be watched"));
 }
 
+// A stored battle is shown by fighting it again; on every seed the client must fight it under the rules that
+// the server fought it under, or the replay ends otherwise than the battle did. Each row is a mode's stored
+// battle as the sandbox files it: its type and the config that the mode's handler fights under.
+TEST_F(BattleThreads, EveryModesReplayEndsAsTheServersFightOnEverySeed) {
+    const Json heroes = unitsAt(30, {1, 2, 3, 4, 5});
+    const Json rivals = unitsAt(30, {6, 7, 8, 9, 10});
+    const Json titans = unitsAt(30, {4000, 4001, 4002});
+    const Json rivalTitans = unitsAt(30, {4010, 4011, 4021});
+    const struct {
+        const char* type;
+        const char* config;
+        Json attackers;
+        Json defenders;
+    } modes[] = {
+        {"mission", "pve", heroes, rivals},
+        {"robber", "pve", heroes, rivals},
+        {"tower", "tower", heroes, rivals},
+        {"clan_dungeon", "tower", heroes, rivals},
+        {"dungeon_titan", "titan_tower", titans, rivalTitans},
+        {"arena", "pvp", heroes, rivals},
+        {"grand", "pvp", heroes, rivals},
+        {"arena_league", "pvp", heroes, rivals},
+        {"arena_league", "pvp_manual", heroes, rivals},
+        {"challenge", "pvp", heroes, rivals},
+        {"challenge", "titan_pvp", titans, rivalTitans},
+    };
+    for (const auto& mode : modes)
+        for (const unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u, 11u, 12u}) {
+            SCOPED_TRACE(concat(mode.type, " under ", mode.config, ", seed ", seed));
+            onServer([seed](sandbox::Call& call) { call.batch().server.random().seed(seed); });
+            const Json record = foughtRecord(*this, mode.type, mode.config, mode.attackers, mode.defenders);
+            core().battles->service().replay(record["id"].asString());
+            // A client that disagrees says so before it shows anything.
+            waitUntil([] { return isBattleShown() || topWindowName() == "message_popup"; });
+            ASSERT_TRUE(isBattleShown()) << testing::PrintToString(texts());
+            const Ref<BattleThread> thread(BattleScreen::instance().thread());
+            fightToTheEnd(*this);
+            ASSERT_TRUE(thread->completed());
+            EXPECT_EQ(thread->battleResult()->victory(), record["result"]["win"].asBool());
+            EXPECT_EQ(thread->battleResult()->stars(), record["result"]["stars"].asInt());
+            Scheduler::instance().runTurn([] { closeBattleScreen(); });
+            rest();
+        }
+}
+
 TEST_F(BattleThreads, AReplayWatchedAgainAndAgainKeepsOneCopyOfEachClipFile) {
     const std::string id = duel()["id"].asString();
     // The decoded clip files, and the loading jobs that read them.
