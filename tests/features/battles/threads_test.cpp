@@ -2,6 +2,7 @@
 #include "base/scheduler.h"
 #include "battle/data/battle_data.h"
 #include "battle/engine/battle_engine.h"
+#include "battle/headless/headless_battle.h"
 #include "clip/display/clip_display_node.h"
 #include "features/battles/model/arena_threads.h"
 #include "features/battles/model/battle_storages.h"
@@ -13,6 +14,10 @@
 #include "features/battles/ui/hud/battle_gui_mediator.h"
 #include "features/battles/ui/scene/battle_asset.h"
 #include "features/campaign/model/trials.h"
+#include "features/clan_war/model/war/clan_war_manager.h"
+#include "features/league/model/league_manager.h"
+#include "features/raids/model/raids_manager.h"
+#include "features/robbers/model/robbers_manager.h"
 #include "game/config/player_shared_object_storage.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
@@ -24,6 +29,8 @@
 #include "platform/application.h"
 #include "sandbox/battles.h"
 #include "sandbox/call.h"
+#include "sandbox/content.h"
+#include "sandbox/server.h"
 #include "support/client/battle_fixture.h"
 
 namespace velmora::test {
@@ -319,6 +326,120 @@ TEST_F(BattleThreads, EveryKindOfReplayStartsAndCanBeLeft) {
     core().battles->service().replay("404");
     rest();
     EXPECT_TRUE(showsText("can no longer be watched"));
+}
+
+// A stored battle is shown by fighting it again; on every seed the client must fight it under the rules that
+// the server fought it under, or the replay ends otherwise than the battle did. Each row is a mode's stored
+// battle as the sandbox files it: its type and the config that the mode's handler fights under.
+TEST_F(BattleThreads, EveryModesReplayEndsAsTheServersFightOnEverySeed) {
+    const Json heroes = unitsAt(30, {1, 2, 3, 4, 5});
+    const Json rivals = unitsAt(30, {6, 7, 8, 9, 10});
+    const Json titans = unitsAt(30, {4000, 4001, 4002});
+    const Json rivalTitans = unitsAt(30, {4010, 4011, 4021});
+    const struct {
+        const char* type;
+        const char* config;
+        Json attackers;
+        Json defenders;
+    } modes[] = {
+        {"mission", "pve", heroes, rivals},
+        {"robber", "pve", heroes, rivals},
+        {"tower", "tower", heroes, rivals},
+        {"clan_dungeon", "tower", heroes, rivals},
+        {"dungeon_titan", "titan_tower", titans, rivalTitans},
+        {"arena", "pvp", heroes, rivals},
+        {"grand", "pvp", heroes, rivals},
+        {"arena_league", "pvp", heroes, rivals},
+        {"arena_league", "pvp_manual", heroes, rivals},
+        {"challenge", "pvp", heroes, rivals},
+        {"challenge", "titan_pvp", titans, rivalTitans},
+    };
+    for (const auto& mode : modes)
+        for (const unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u, 11u, 12u}) {
+            SCOPED_TRACE(concat(mode.type, " under ", mode.config, ", seed ", seed));
+            onServer([seed](sandbox::Call& call) { call.batch().server.random().seed(seed); });
+            const Json record = foughtRecord(*this, mode.type, mode.config, mode.attackers, mode.defenders);
+            core().battles->service().replay(record["id"].asString());
+            // A client that disagrees says so before it shows anything.
+            waitUntil([] { return isBattleShown() || topWindowName() == "message_popup"; });
+            ASSERT_TRUE(isBattleShown()) << testing::PrintToString(texts());
+            const Ref<BattleThread> thread(BattleScreen::instance().thread());
+            fightToTheEnd(*this);
+            ASSERT_TRUE(thread->completed());
+            EXPECT_EQ(thread->battleResult()->victory(), record["result"]["win"].asBool());
+            EXPECT_EQ(thread->battleResult()->stars(), record["result"]["stars"].asInt());
+            Scheduler::instance().runTurn([] { closeBattleScreen(); });
+            rest();
+        }
+}
+
+// The battles that the player fights: the client fights each under the config that its mode gives the battle,
+// and the sandbox judges the submitted end under the one that the mode's handler issued it with. On every
+// seed the judge must take the client's end. Each row is a mode's battle as its handler issues it, with the
+// config that the client's mode fights it under.
+TEST_F(BattleThreads, EveryModesFoughtBattleIsTakenByTheServersJudgeOnEverySeed) {
+    const Json heroes = unitsAt(30, {1, 2, 3, 4, 5});
+    const Json rivals = Json::array({unitsAt(30, {6, 7, 8, 9, 10})});
+    const Json titans = unitsAt(30, {4000, 4001, 4002});
+    const Json rivalTitans = Json::array({unitsAt(30, {4010, 4011, 4021})});
+    const BattleConfigStorage& configs = DataStorage::battleConfig();
+    const clan_war::ClanWarLibs& wars = core().clanWar->lib();
+    const struct {
+        const char* type;
+        const char* config;
+        const battle::BattleConfig* client;
+        Json attackers;
+        Json waves;
+    } modes[] = {
+        {"mission", "pve", configs.pve(), heroes, Json::array({rivals[0], rivals[0]})},
+        {"trial", "pve", configs.pve(), heroes, rivals},
+        {"robber", "pve", core().robbers->lib().battleConfig(), heroes, rivals},
+        {"boss", "boss", configs.boss(), heroes, rivals},
+        {"adventure_boss", "boss", configs.boss(), heroes, rivals},
+        {"raid_boss", "raid", raids().lib().battleConfig(), heroes, rivals},
+        {"tower", "tower", configs.tower(), heroes, rivals},
+        {"clan_dungeon", "tower", configs.tower(), heroes, rivals},
+        {"dungeon_titan", "titan_tower", configs.titan(), titans, rivalTitans},
+        {"arena_league", "pvp_manual", core().arena->lib().battleConfig(), heroes, rivals},
+        {"globalClanWar", "global_clan_pvp",
+         wars.getBattleConfig(clan_war::ClanWarType::GLOBAL, UnitType::HERO), heroes, rivals},
+        {"globalClanWar", "global_titan_clan_pvp",
+         wars.getBattleConfig(clan_war::ClanWarType::GLOBAL, UnitType::TITAN), titans, rivalTitans},
+    };
+    // On auto the attackers cast their ultimates, whose timing is what the configs differ in.
+    BattleDebugSettings::instance().DEFAULT_AUTO_BATTLE = true;
+    const std::shared_ptr<void> manualAgain(
+        nullptr, [](void*) { BattleDebugSettings::instance().DEFAULT_AUTO_BATTLE = false; });
+    for (const auto& mode : modes)
+        for (const unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u, 11u, 12u}) {
+            SCOPED_TRACE(concat(mode.type, " under ", mode.config, ", seed ", seed));
+            Json record;
+            onServer([&](sandbox::Call& call) {
+                call.batch().server.random().seed(seed);
+                Json waves = Json::array();
+                for (const Json& wave : mode.waves.items())
+                    waves.push(sandbox::enemyTeam(call, wave));
+                record = sandbox::issueBattle(
+                    call, {mode.type, mode.config, sandbox::enemyTeam(call, mode.attackers), waves});
+            });
+            ASSERT_TRUE(mode.client);
+            const Ref<BattleThread> thread =
+                make<BattleThread>(make<BattleExpectant>(mode.client)->setData(record));
+            fightToTheEnd(*this);
+            ASSERT_TRUE(thread->completed());
+            const MultiBattleResult& fought = *thread->battleResult();
+            onServer([&](sandbox::Call& call) {
+                const battle::BattleTables& tables = call.batch().server.content().battleTables();
+                const battle::BattleOutcome judged =
+                    battle::runBattleRecord(record.clone().set("progress", fought.progress()),
+                                            tables.config(record["config"].asString()), tables);
+                EXPECT_TRUE(judged.valid);
+                EXPECT_EQ(judged.win, fought.victory());
+                EXPECT_EQ(judged.stars, fought.stars());
+            });
+            Scheduler::instance().runTurn([] { closeBattleScreen(); });
+            rest();
+        }
 }
 
 TEST_F(BattleThreads, AReplayWatchedAgainAndAgainKeepsOneCopyOfEachClipFile) {

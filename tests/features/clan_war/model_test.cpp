@@ -1,6 +1,7 @@
 #include "base/game_timer.h"
 #include "base/scheduler.h"
 #include "base/strings.h"
+#include "features/battles/model/multi_battle_result.h"
 #include "features/clan/model/clan_commands.h"
 #include "features/clan/model/clan_rules.h"
 #include "features/clan/model/own_clan.h"
@@ -16,10 +17,12 @@
 #include "game/data/data_storage.h"
 #include "game/player/player.h"
 #include "game/server/command_manager.h"
+#include "sandbox/call.h"
 #include "sandbox/clan_war.h"
 #include "sandbox/clans.h"
 #include "sandbox/database.h"
 #include "support/base/temp_dir.h"
+#include "support/client/battle_fixture.h"
 #include "support/client/client_fixture.h"
 #include "support/client/time_skips.h"
 #include "support/paths.h"
@@ -180,6 +183,35 @@ TEST_F(ClanWarModel, AFoughtBattlesTeamsEndInTheStateItsProgressGivesThem) {
     ASSERT_EQ(defenders.size(), 1u);
     EXPECT_EQ(defenders[0].state->hp, 0);
     EXPECT_EQ(defenders[0].state->maxHp, 500);
+}
+
+// A battle of an attack that the client did not see fought, as after a restart, is fought again unseen for
+// its statistics; on every seed it must end as the server's fight under the config that the record names.
+TEST_F(ClanWarModel, ABattleFoughtAgainForItsStatisticsEndsAsTheServersOnEverySeed) {
+    login();
+    const struct {
+        const char* type;
+        const char* config;
+        Json attackers;
+        Json defenders;
+    } kinds[] = {
+        {"clanWar", "clan_pvp", unitsAt(30, {1, 2, 3, 4, 5}), unitsAt(30, {6, 7, 8, 9, 10})},
+        {"clanWar", "titan_clan_pvp", unitsAt(30, {4000, 4001, 4002}), unitsAt(30, {4010, 4011, 4021})},
+        {"globalClanWar", "global_clan_pvp", unitsAt(30, {1, 2, 3, 4, 5}), unitsAt(30, {6, 7, 8, 9, 10})},
+        {"globalClanWar", "global_titan_clan_pvp", unitsAt(30, {4000, 4001, 4002}),
+         unitsAt(30, {4010, 4011, 4021})},
+    };
+    for (const auto& kind : kinds)
+        for (const unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u, 11u, 12u}) {
+            SCOPED_TRACE(concat(kind.config, ", seed ", seed));
+            onServer([seed](sandbox::Call& call) { call.batch().server.random().seed(seed); });
+            const Json record = foughtRecord(*this, kind.type, kind.config, kind.attackers, kind.defenders);
+            const auto fought = make<clan_war::ClanWarBattleResult>(record, nullptr, nullptr);
+            fought->ready();
+            settle();
+            ASSERT_TRUE(fought->result()) << "the client could not fight it again";
+            EXPECT_EQ(fought->result()->victory(), record["result"]["win"].asBool());
+        }
 }
 
 TEST_F(ClanWarModel, EachKindOfWarsDotsFollowItsBriefInfo) {

@@ -32,6 +32,11 @@ BattleConfigStorage::Config BattleConfigStorage::getByName(std::string_view name
     return findValue(_configs, name);
 }
 
+const battle::BattleConfig& BattleConfigStorage::ofRecord(const Json& record, std::string_view mode) const {
+    const Config named = getByName(record["config"].asString());
+    return named ? *named : require(mode);
+}
+
 const battle::BattleConfig& BattleConfigStorage::require(std::string_view name) const {
     if (const Config config = getByName(name))
         return *config;

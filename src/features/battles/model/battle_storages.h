@@ -21,6 +21,10 @@ public:
     Config getByName(std::string_view name) const;
     /// Throws instead.
     const battle::BattleConfig& require(std::string_view name) const;
+    /// What a stored battle is fought again under to be shown: the configuration that the server fought it
+    /// under, which its record names, as one type may be fought under several, such as a league's attack and
+    /// its instant battle. `mode`'s own for a record that names none this client knows; throws without it.
+    const battle::BattleConfig& ofRecord(const Json& record, std::string_view mode) const;
 
     Config core() const { return getByName("core"); }
     Config test() const { return getByName("test"); }

@@ -91,11 +91,11 @@ void ReplayCommandBase::clientExecute(Player& player) {
     if (_version != 0)
         record.objectAt("result").set("serverVersion", Json::object({{"version", _version}}));
 
-    const battle::BattleConfig* config = DataStorage::battleConfig().getByName(kind->config);
+    const battle::BattleConfig& config = DataStorage::battleConfig().ofRecord(record, kind->config);
     const Ref<UserInfo> attacker = userOf(body()["users"], record["userId"]);
     const Ref<UserInfo> defender = userOf(body()["users"], record["typeId"]);
     if (_instant) {
-        const auto run = make<BattleInstantPlay>(record, BattlePresets::replay(*config, true));
+        const auto run = make<BattleInstantPlay>(record, BattlePresets::replay(config, true));
         run->attackerInfo = attacker;
         run->defenderInfo = defender;
         run->signal_hasResult.add(nullptr, [](BattleInstantPlay& played) {
@@ -104,7 +104,7 @@ void ReplayCommandBase::clientExecute(Player& player) {
         });
         return run->start();
     }
-    const auto expectant = make<BattleExpectant>(config);
+    const auto expectant = make<BattleExpectant>(&config);
     expectant->setAttacker(attacker)->setDefender(defender);
     kind->create(expectant)->onComplete.addOnce(nullptr, [] { closeBattleScreen(); });
     expectant->setData(record);

@@ -47,7 +47,8 @@ int ArenaBattleThread::battlegroundId() const {
 }
 
 void ArenaBattleThread::nextBattle() {
-    const auto check = make<ArenaInstantReplay>(record(), BattlePresetsFactory::arena());
+    // Checked under the rules that the battle is shown under, which a replay takes from its record.
+    const auto check = make<ArenaInstantReplay>(record(), createBattlePresets(_expectant->battleConfig));
     check->start();
     const Invalidate forced = std::exchange(global<NextCheck>().forced, Invalidate::No);
     if (forced == Invalidate::No && ArenaInstantReplay::checkValidness(check->result()->victory(), record()))
@@ -102,8 +103,8 @@ void GrandSingleBattleThread::continueAfterRefresh(const ArenaBattleResultValueO
     rememberForRefresh(RefreshMetadata::grand(_replayIds));
 }
 
-BattlePresets ReplayBattleThread::createBattlePresets(const battle::BattleConfig&) {
-    return BattlePresetsFactory::arenaReplay();
+BattlePresets ReplayBattleThread::createBattlePresets(const battle::BattleConfig& config) {
+    return BattlePresets::replay(config, true);
 }
 
 int ReplayBattleThread::battlegroundId() const {

@@ -663,7 +663,8 @@ private:
             const Json record = command.body()["replay"];
             if (!record.hasValue())
                 return;
-            const auto expectant = make<BattleExpectant>(DataStorage::battleConfig().pvp());
+            const auto expectant =
+                make<BattleExpectant>(&DataStorage::battleConfig().ofRecord(record, "pvp"));
             expectant->setAttacker(battle->attacker)
                 ->setDefender(battle->defender)
                 ->setIsDefensiveBattle(record["typeId"].asString() == command.playerId);
@@ -681,7 +682,9 @@ private:
     /// Re-runs the battle unseen and shows its statistics, as the classic log does.
     void action_showInfo(ArenaLogEntryVOProxy& entry) {
         const ArenaBattleResultValueObject& battle = entry.source();
-        const auto check = make<BattleInstantPlay>(battle.source, BattlePresetsFactory::arenaReplay());
+        const auto check = make<BattleInstantPlay>(
+            battle.source,
+            BattlePresets::replay(DataStorage::battleConfig().ofRecord(battle.source, "pvp"), true));
         check->start();
         PopupList::instance().dialog_battle_statistics(BattleStatisticsValueObject::create(
             *check->result(), check->result()->victory(), battle.attacker, battle.defender));

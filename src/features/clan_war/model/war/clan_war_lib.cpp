@@ -158,7 +158,8 @@ namespace {
 std::vector<UnitSourceData> teamOf(const Json& rawReplay, bool attackers) {
     const Json start = attackers ? rawReplay["attackers"] : rawReplay["defenders"][0];
     const Json end = rawReplay["progress"][0][attackers ? "attackers" : "defenders"]["heroes"];
-    const battle::BattleConfig* config = DataStorage::battleConfig().getByName(rawReplay["type"].asString());
+    const battle::BattleConfig* config =
+        DataStorage::battleConfig().getByName(rawReplay["config"].asString());
     const int maxEnergy = config ? config->defaultMaxEnergy : UnitSourceData::DEFAULT_MAX_ENERGY;
     std::vector<UnitSourceData> team;
     for (const JsonMember& unit : start.members()) {

@@ -694,7 +694,7 @@ bool isFortificationDefeated(const ClanWarFortificationId* id, ClanWarMap& map) 
 
 void calcBattle(ClanWarBattleResult& result) {
     const battle::BattleConfig* config =
-        DataStorage::battleConfig().getByName(result.rawBattle()["type"].asString());
+        DataStorage::battleConfig().getByName(result.rawBattle()["config"].asString());
     if (!config) {
         logger.warn("a fought battle names no known configuration");
         result.setResult(nullptr);
