@@ -709,6 +709,35 @@ TEST_F(Bank, AReceiptOfAnotherCharacterWaitsForItsOwner) {
     EXPECT_EQ(storeQueue().size(), 1u);
 }
 
+// The test store sells whatever has a price, so the sandbox itself refuses a pack that the bank does not sell
+// the player now: the doubled gems of an offer that does not run, and the subscription before its renewal.
+TEST_F(Bank, APackThatIsNotForSaleNowIsRefundedAndGrantsNothing) {
+    login(Profile::Veteran);
+    onServer([](sandbox::Call& call) {
+        const Json before = call.player.clone();
+        for (const char* productId : {"velmora.gems.550.x2", "velmora.subscription.month"}) {
+            const Json order = Json::object({{"op", "purchase"},
+                                             {"account", call.player["accountId"].clone()},
+                                             {"user", call.userId()},
+                                             {"productId", productId},
+                                             {"order", productId}});
+            const Json bought = sandbox::TestStore(call.batch().documents, call.lib()).answer(order);
+            sandbox::Call complete(call.batch(), "billingCompleteMobileTransaction",
+                                   Json::object({{"receipt", bought["receipt"].clone()}}));
+            complete.player = call.player;
+            call.batch().server.registry().dispatch(complete);
+            EXPECT_EQ(complete.response["softError"]["name"], "NotAvailable") << productId;
+            EXPECT_TRUE(
+                sandbox::TestStore::receipt(call.batch().documents, bought["receipt"].asString())["refunded"]
+                    .asBool());
+        }
+        EXPECT_EQ(call.player["starmoney"], before["starmoney"]);
+        EXPECT_EQ(call.player["billing"]["subscription"]["endTime"],
+                  before["billing"]["subscription"]["endTime"]);
+    });
+    EXPECT_TRUE(storeQueue().empty());
+}
+
 TEST_F(Bank, ARefundedAccountIsToldAndLedToTheBank) {
     login(Profile::New);
     openBank();
