@@ -412,6 +412,7 @@ TEST_F(Bank, TheVeteranSeesTheBonusBrowsesVipAndMeetsTheRunningSubscription) {
     EXPECT_EQ(text("billings_item$4/base_reward/tf_value"), "100");
     EXPECT_EQ(text("billings_item$5/tf_gem_value"), "20");
     EXPECT_EQ(text("billings_item$5/tf_per_day"), "in a day");
+    EXPECT_FALSE(isShown("billings_item$5/base_reward")) << "the gems of a day are marked down from nothing";
 
     tap("button_benefits");
     EXPECT_EQ(topWindowName(), "vip_benefits");
@@ -527,6 +528,9 @@ TEST_F(Bank, TheSubscriptionWindowOpensTheTimeLeftWhenASubscriptionStarts) {
 TEST_F(Bank, BuyingTheSubscriptionStartsItsGiftsAndTheSpeedUp) {
     login(Profile::New);
     openBank();
+    // Its gems, those of a month of days with them, beat the plain pack's.
+    EXPECT_EQ(text("billings_item$0/tf_gem_value"), "900");
+    EXPECT_EQ(text("billings_item$0/base_reward/tf_value"), "300");
     tap("billings_item$0");
     buyInTestStore();
     ASSERT_EQ(topWindowName(), "subscription_activated");
