@@ -298,6 +298,11 @@ protected:
         clip->tf_old_price->setText(mediator->oldPrice());
         clip->button_to_store->initialize(mediator->billing().costString(),
                                           {mediator, &Mediator::action_buy});
+        // The carousel's arrows also reach a pack that the player has bought up: it is shown, not sold.
+        if (!mediator->bundle().available()) {
+            clip->button_to_store->setLabel(translate("LIB_SPECIALOFFER_SOLD_OUT"));
+            clip->button_to_store->setEnabled(false);
+        }
         const InventoryItemList rewards = mediator->rewardList();
         clip->reward_item.showFirst(
             rewards.size(), [&](BundlePopupRewardClip& cell, size_t index) { cell.setData(rewards[index]); });
