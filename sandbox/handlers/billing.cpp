@@ -75,7 +75,7 @@ bool subscriptionOnSale(Call& call) {
 
 /// Whether the player may buy the product now: its bundle, its offer and its subscription allow it.
 bool onSaleNow(Call& call, const Json& product) {
-    return onSale(call, product) && replacementOnSale(call, product["id"].asInt()) &&
+    return onSale(call, product) && offerProductOnSale(call, product["id"].asInt()) &&
            (!product["reward"]["subscription"].hasValue() || subscriptionOnSale(call));
 }
 

@@ -159,6 +159,19 @@ std::set<int> replacementProducts(const Call& call) {
     return replacements;
 }
 
+/// The products that the offer sells beside the bank's own: in place of others, added to the catalogue, or as
+/// its own pack.
+std::set<int> productsOf(const Json& offer) {
+    std::set<int> ids;
+    for (const JsonMember& entry : offer["offerData"]["replace"].members())
+        ids.insert(entry.value.asInt());
+    for (const Json& id : offer["offerData"]["addBillingIds"].items())
+        ids.insert(id.asInt());
+    for (const Json& billing : offer["billings"].items())
+        ids.insert(billing["id"].asInt());
+    return ids;
+}
+
 /// The products that the running offers sell in place of others, by the id of the product they replace.
 std::map<int, int> runningReplacements(const Call& call) {
     std::map<int, int> replacing;
@@ -321,13 +334,15 @@ void startOffer(Call& call, int offerId) {
     state.remove("announced");
 }
 
-bool replacementOnSale(const Call& call, int productId) {
-    if (!replacementProducts(call).contains(productId))
-        return true;
-    for (const auto& [replaced, replacement] : runningReplacements(call))
-        if (replacement == productId)
-            return true;
-    return false;
+bool offerProductOnSale(const Call& call, int productId) {
+    bool offersSellIt = false;
+    for (const Json& offer : call.lib()["specialOffer"].items())
+        if (productsOf(offer).contains(productId)) {
+            if (offerRunning(call, offer["id"].asInt()))
+                return true;
+            offersSellIt = true;
+        }
+    return !offersSellIt;
 }
 
 bool offerTypeRunning(const Call& call, std::string_view type) {

@@ -714,12 +714,14 @@ TEST_F(Bank, AReceiptOfAnotherCharacterWaitsForItsOwner) {
 }
 
 // The test store sells whatever has a price, so the sandbox itself refuses a pack that the bank does not sell
-// the player now: the doubled gems of an offer that does not run, and the subscription before its renewal.
+// the player now: the doubled gems and the pack of offers that do not run, and the subscription before its
+// renewal.
 TEST_F(Bank, APackThatIsNotForSaleNowIsRefundedAndGrantsNothing) {
     login(Profile::Veteran);
     onServer([](sandbox::Call& call) {
         const Json before = call.player.clone();
-        for (const char* productId : {"velmora.gems.550.x2", "velmora.subscription.month"}) {
+        for (const char* productId :
+             {"velmora.gems.550.x2", "velmora.pack.resources", "velmora.subscription.month"}) {
             const Json order = Json::object({{"op", "purchase"},
                                              {"account", call.player["accountId"].clone()},
                                              {"user", call.userId()},
