@@ -73,9 +73,11 @@ bool subscriptionOnSale(Call& call) {
     return !subscriptionActive(call) || call.now >= subscriptionState(call)["renewTime"].asInt64();
 }
 
-/// Whether the player may buy the product now: its bundle, its offer and its subscription allow it.
+/// Whether the player may buy the product now: it is no currency probe, and its bundle, its offer and its
+/// subscription allow it.
 bool onSaleNow(Call& call, const Json& product) {
-    return onSale(call, product) && offerProductOnSale(call, product["id"].asInt()) &&
+    return product["type"].asString() != "currency" && onSale(call, product) &&
+           offerProductOnSale(call, product["id"].asInt()) &&
            (!product["reward"]["subscription"].hasValue() || subscriptionOnSale(call));
 }
 

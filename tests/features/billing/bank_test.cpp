@@ -714,14 +714,14 @@ TEST_F(Bank, AReceiptOfAnotherCharacterWaitsForItsOwner) {
 }
 
 // The test store sells whatever has a price, so the sandbox itself refuses a pack that the bank does not sell
-// the player now: the doubled gems and the pack of offers that do not run, and the subscription before its
-// renewal.
+// the player now: the doubled gems and the pack of offers that do not run, the subscription before its
+// renewal, and the product that only asks the store for its currency.
 TEST_F(Bank, APackThatIsNotForSaleNowIsRefundedAndGrantsNothing) {
     login(Profile::Veteran);
     onServer([](sandbox::Call& call) {
         const Json before = call.player.clone();
-        for (const char* productId :
-             {"velmora.gems.550.x2", "velmora.pack.resources", "velmora.subscription.month"}) {
+        for (const char* productId : {"velmora.gems.550.x2", "velmora.pack.resources",
+                                      "velmora.subscription.month", "velmora.currency.probe"}) {
             const Json order = Json::object({{"op", "purchase"},
                                              {"account", call.player["accountId"].clone()},
                                              {"user", call.userId()},
@@ -737,7 +737,9 @@ TEST_F(Bank, APackThatIsNotForSaleNowIsRefundedAndGrantsNothing) {
                 sandbox::TestStore::receipt(call.batch().documents, bought["receipt"].asString())["refunded"]
                     .asBool());
         }
-        EXPECT_EQ(call.player["starmoney"], before["starmoney"]);
+        EXPECT_EQ(call.player["starMoney"], before["starMoney"]);
+        EXPECT_EQ(call.player["vipPoints"], before["vipPoints"]);
+        EXPECT_EQ(call.player["billing"]["payments"], before["billing"]["payments"]);
         EXPECT_EQ(call.player["billing"]["subscription"]["endTime"],
                   before["billing"]["subscription"]["endTime"]);
     });
