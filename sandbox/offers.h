@@ -15,6 +15,9 @@ Json offerPrice(const Call& call, std::string_view group, const std::string& key
 bool offerRunning(const Call& call, int offerId);
 /// Starts the offer for the player now, unless it runs already; the answer tells the client of the start.
 void startOffer(Call& call, int offerId);
+/// Whether the product may be sold now: one that offers sell, in place of another, added to the catalogue or
+/// as their own pack, is sold only while such an offer runs.
+bool offerProductOnSale(const Call& call, int productId);
 /// Whether an offer of the type runs for the player now.
 bool offerTypeRunning(const Call& call, std::string_view type);
 /// When the last running offer of the type ends, or 0 while none runs.

@@ -2,6 +2,7 @@
 #include "sandbox/database.h"
 #include "sandbox/economy.h"
 #include "sandbox/mail.h"
+#include "sandbox/offers.h"
 #include "sandbox/registry.h"
 #include "sandbox/server.h"
 #include "sandbox/test_store.h"
@@ -67,6 +68,19 @@ Json levelOf(const Call& call, const Json& subscription) {
     return subscriptionDescription(call, subscription["id"].asInt())["levels"][subscription["level"].asInt()];
 }
 
+/// A subscription is sold again once it has ended or its renewal has come, as the bank sells it.
+bool subscriptionOnSale(Call& call) {
+    return !subscriptionActive(call) || call.now >= subscriptionState(call)["renewTime"].asInt64();
+}
+
+/// Whether the player may buy the product now: it is no currency probe, and its bundle, its offer and its
+/// subscription allow it.
+bool onSaleNow(Call& call, const Json& product) {
+    return product["type"].asString() != "currency" && onSale(call, product) &&
+           offerProductOnSale(call, product["id"].asInt()) &&
+           (!product["reward"]["subscription"].hasValue() || subscriptionOnSale(call));
+}
+
 /// Starts the subscription, or lengthens it by its duration and raises its level. Returns the level's gift.
 Json activateSubscription(Call& call, int id) {
     const Json description = subscriptionDescription(call, id);
@@ -88,8 +102,8 @@ void addLetter(Call& call, const Json& product, const Json& goods) {
 }
 
 /// A receipt that comes after its pack went off sale, sold out or over, as a second payment for a pack sold
-/// once does. The store takes it back and charges nothing, so that it neither stays to fail every start nor
-/// grants the pack twice.
+/// once does, or one of a pack that was never on sale for the player. The store takes it back and charges
+/// nothing, so that it neither stays to fail every start nor grants the pack twice.
 Json refund(Call& call, Json receipt, const std::string& token) {
     receipt.set("completed", true).set("refunded", true);
     TestStore::dequeue(call.document("storeQueue", receipt["account"].asString()), token);
@@ -112,7 +126,7 @@ Json completeTransaction(Call& call) {
 
     const Json product = TestStore::product(call.lib(), receipt["productId"].asString());
     require(product.hasValue(), "NotFound", "the catalogue no longer sells this product");
-    if (!onSale(call, product))
+    if (!onSaleNow(call, product))
         return refund(call, receipt, token);
     countBundlePurchase(call, product);
     Json goods = expandBundleHeroRewards(call, product["reward"]).clone();

@@ -173,20 +173,45 @@ void announceHeldEnds(Call& call) {
         }
 }
 
+/// Every product that some offer sells in place of another.
+std::set<int> replacementProducts(const Call& call) {
+    std::set<int> replacements;
+    for (const Json& offer : call.lib()["specialOffer"].items())
+        for (const JsonMember& entry : offer["offerData"]["replace"].members())
+            replacements.insert(entry.value.asInt());
+    return replacements;
+}
+
+/// The products that the offer sells beside the bank's own: in place of others, added to the catalogue, or as
+/// its own pack.
+std::set<int> productsOf(const Json& offer) {
+    std::set<int> ids;
+    for (const JsonMember& entry : offer["offerData"]["replace"].members())
+        ids.insert(entry.value.asInt());
+    for (const Json& id : offer["offerData"]["addBillingIds"].items())
+        ids.insert(id.asInt());
+    for (const Json& billing : offer["billings"].items())
+        ids.insert(billing["id"].asInt());
+    return ids;
+}
+
+/// The products that the running offers sell in place of others, by the id of the product they replace.
+std::map<int, int> runningReplacements(const Call& call) {
+    std::map<int, int> replacing;
+    for (const char* type : {"replaceBilling", "paymentRepeatWelcomeBackBonuses"})
+        for (const Run& run : runningOffers(call, type))
+            for (const JsonMember& entry : run.offer["offerData"]["replace"].members())
+                replacing[Json(entry.key).asInt()] = entry.value.asInt();
+    return replacing;
+}
+
 /// While a replace-billing offer runs, its replacing products stand in the catalogue for the replaced ones;
 /// otherwise the replacing products are not sold.
 void replaceBillings(Call& call) {
     if (call.name != "billingGetAll" || !call.response["billings"].isArray())
         return;
-    std::map<int, int> replacing;
-    std::set<int> replacements;
-    for (const Json& offer : call.lib()["specialOffer"].items())
-        for (const JsonMember& entry : offer["offerData"]["replace"].members())
-            replacements.insert(entry.value.asInt());
-    for (const char* type : {"replaceBilling", "paymentRepeatWelcomeBackBonuses"})
-        for (const Run& run : runningOffers(call, type))
-            for (const JsonMember& entry : run.offer["offerData"]["replace"].members())
-                replacing[Json(entry.key).asInt()] = entry.value.asInt();
+    const std::map<int, int> replacing = runningReplacements(call);
+    const std::set<int> replacements = replacementProducts(call);
 
     Json billings = Json::array();
     for (const Json& product : call.response["billings"].items()) {
@@ -323,6 +348,17 @@ void startOffer(Call& call, int offerId) {
     Json state = offerState(call, offerId);
     state.set("grantedAt", call.now);
     state.remove("announced");
+}
+
+bool offerProductOnSale(const Call& call, int productId) {
+    bool offersSellIt = false;
+    for (const Json& offer : call.lib()["specialOffer"].items())
+        if (productsOf(offer).contains(productId)) {
+            if (offerRunning(call, offer["id"].asInt()))
+                return true;
+            offersSellIt = true;
+        }
+    return !offersSellIt;
 }
 
 bool offerTypeRunning(const Call& call, std::string_view type) {

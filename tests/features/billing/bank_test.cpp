@@ -412,6 +412,7 @@ TEST_F(Bank, TheVeteranSeesTheBonusBrowsesVipAndMeetsTheRunningSubscription) {
     EXPECT_EQ(text("billings_item$4/base_reward/tf_value"), "100");
     EXPECT_EQ(text("billings_item$5/tf_gem_value"), "20");
     EXPECT_EQ(text("billings_item$5/tf_per_day"), "in a day");
+    EXPECT_FALSE(isShown("billings_item$5/base_reward")) << "the gems of a day are marked down from nothing";
 
     tap("button_benefits");
     EXPECT_EQ(topWindowName(), "vip_benefits");
@@ -527,6 +528,9 @@ TEST_F(Bank, TheSubscriptionWindowOpensTheTimeLeftWhenASubscriptionStarts) {
 TEST_F(Bank, BuyingTheSubscriptionStartsItsGiftsAndTheSpeedUp) {
     login(Profile::New);
     openBank();
+    // Its gems, those of a month of days with them, beat the plain pack's.
+    EXPECT_EQ(text("billings_item$0/tf_gem_value"), "900");
+    EXPECT_EQ(text("billings_item$0/base_reward/tf_value"), "300");
     tap("billings_item$0");
     buyInTestStore();
     ASSERT_EQ(topWindowName(), "subscription_activated");
@@ -707,6 +711,39 @@ TEST_F(Bank, AReceiptOfAnotherCharacterWaitsForItsOwner) {
     EXPECT_TRUE(showsText("belongs to another character"));
     EXPECT_EQ(player().starmoney(), gems);
     EXPECT_EQ(storeQueue().size(), 1u);
+}
+
+// The test store sells whatever has a price, so the sandbox itself refuses a pack that the bank does not sell
+// the player now: the doubled gems and the pack of offers that do not run, the subscription before its
+// renewal, and the product that only asks the store for its currency.
+TEST_F(Bank, APackThatIsNotForSaleNowIsRefundedAndGrantsNothing) {
+    login(Profile::Veteran);
+    onServer([](sandbox::Call& call) {
+        const Json before = call.player.clone();
+        for (const char* productId : {"velmora.gems.550.x2", "velmora.pack.resources",
+                                      "velmora.subscription.month", "velmora.currency.probe"}) {
+            const Json order = Json::object({{"op", "purchase"},
+                                             {"account", call.player["accountId"].clone()},
+                                             {"user", call.userId()},
+                                             {"productId", productId},
+                                             {"order", productId}});
+            const Json bought = sandbox::TestStore(call.batch().documents, call.lib()).answer(order);
+            sandbox::Call complete(call.batch(), "billingCompleteMobileTransaction",
+                                   Json::object({{"receipt", bought["receipt"].clone()}}));
+            complete.player = call.player;
+            call.batch().server.registry().dispatch(complete);
+            EXPECT_EQ(complete.response["softError"]["name"], "NotAvailable") << productId;
+            EXPECT_TRUE(
+                sandbox::TestStore::receipt(call.batch().documents, bought["receipt"].asString())["refunded"]
+                    .asBool());
+        }
+        EXPECT_EQ(call.player["starMoney"], before["starMoney"]);
+        EXPECT_EQ(call.player["vipPoints"], before["vipPoints"]);
+        EXPECT_EQ(call.player["billing"]["payments"], before["billing"]["payments"]);
+        EXPECT_EQ(call.player["billing"]["subscription"]["endTime"],
+                  before["billing"]["subscription"]["endTime"]);
+    });
+    EXPECT_TRUE(storeQueue().empty());
 }
 
 TEST_F(Bank, ARefundedAccountIsToldAndLedToTheBank) {

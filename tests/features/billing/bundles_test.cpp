@@ -17,6 +17,7 @@
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_manager.h"
+#include "game/ui/widgets/clip_button.h"
 #include "sandbox/test_store.h"
 #include "support/client/merchant_visit.h"
 #include "support/client/player_driver.h"
@@ -226,6 +227,27 @@ TEST_F(Bundles, BuyingTheCarouselsPackClosesItAndCountsThePurchase) {
     // The skin of the first hero, whom every player has, is worn at once.
     EXPECT_EQ(player().heroes->getById(1)->skinData().getSkinLevelByID(1001), 1);
     expectModelMatchesFreshLogin();
+}
+
+// Every update puts the carousel back at its first pack, which once bought used to greet the player again
+// with its price, and the store charged and refunded him.
+TEST_F(Bundles, ACarouselOpensOnAPackOnSaleAndShowsABoughtOneSoldOut) {
+    loginWithTheCarousel();
+    tapOnSideBar("offer_110");
+    ASSERT_EQ(topWindowName(), "bundle:2");
+    tap("button_to_store");
+    buyInTestStore();
+    // The VIP level that the pack brings waits behind the purchase's windows.
+    for (int round = 0; round < 3 && GamePopupManager::instance().popupCount() > 0; ++round)
+        GamePopupManager::closeAll();
+
+    tapOnSideBar("offer_110");
+    EXPECT_EQ(topWindowName(), "bundle:3");
+    EXPECT_TRUE(bound<ClipButton>("button_to_store").isEnabled());
+    tap("button_prev");
+    ASSERT_EQ(topWindowName(), "bundle:2");
+    EXPECT_EQ(text("button_to_store"), "Sold out");
+    EXPECT_FALSE(bound<ClipButton>("button_to_store").isEnabled());
 }
 
 // The game restarts in the same process; a carousel left open must not outlive the client that showed it.

@@ -30,6 +30,8 @@ public:
     virtual std::optional<std::string> orderDuration() const;
     virtual std::optional<std::string> rewardComment() const;
     virtual bool available() const { return true; }
+    /// Whether the tile shows the base amount crossed out beside the main one.
+    virtual bool showsBaseReward() const { return baseStarmoneyReward != mainStarmoneyReward(); }
 
     int vipPoints() const;
     bool isSubscription() const;

@@ -197,6 +197,12 @@ std::optional<std::string> BillingPopupSubscriptionValueObject::rewardComment() 
                                : BillingPopupValueObject::rewardComment();
 }
 
+// While a subscription runs the tile counts the gems of a day, which the one-off base amount would read as
+// marked down from.
+bool BillingPopupSubscriptionValueObject::showsBaseReward() const {
+    return !info().hasCurrent() && BillingPopupValueObject::showsBaseReward();
+}
+
 bool BillingPopupSubscriptionValueObject::available() const {
     return info().buyAvailable();
 }

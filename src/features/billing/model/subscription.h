@@ -160,6 +160,7 @@ public:
     std::optional<std::string> orderDuration() const override;
     std::optional<std::string> rewardComment() const override;
     bool available() const override;
+    bool showsBaseReward() const override;
 
 private:
     PlayerSubscriptionInfoValueObject& info() const;

@@ -95,7 +95,7 @@ public:
 
         tf_gem_value->setText(NumberUtils::numberToString(entry.mainStarmoneyReward()));
         base_reward->setValue(NumberUtils::numberToString(entry.baseStarmoneyReward));
-        base_reward->graphics()->setVisible(entry.baseStarmoneyReward != entry.mainStarmoneyReward());
+        base_reward->graphics()->setVisible(entry.showsBaseReward());
         showText(*tf_per_day, entry.rewardComment());
         showText(*tf_duration, entry.orderDuration());
         dark_plate_duration->graphics()->setVisible(tf_duration->graphics()->visible());

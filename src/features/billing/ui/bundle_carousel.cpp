@@ -72,6 +72,23 @@ int offerIdOf(const PlayerSpecialOfferBundleCarousel& offer) {
     return offer.libItem() ? offer.libItem()->id() : offer.id();
 }
 
+/// The offer's selected bundle; one bought up or ended gives way to the first of its group that is still on
+/// sale, so that a carousel opens on a pack that can be bought.
+BundleModel* selectionOnSale(const PlayerSpecialOfferBundleCarousel& offer) {
+    BundlesModel& model = core().billing->bundle().model();
+    const OfferId id = offerIdOf(offer);
+    BundleModel* selected = model.getLastByOffer(id);
+    if (selected && selected->available())
+        return selected;
+    const BundleGroupList group = model.activeByOffer(id);
+    for (size_t index = 0; index < group.bundles.size(); ++index)
+        if (group.bundles[index]->available()) {
+            core().billing->bundle().service().switchToBundle(id, static_cast<int>(index));
+            return group.bundles[index].get();
+        }
+    return selected;
+}
+
 } // namespace
 
 BundleCarouselPopup* BundleCarouselPopup::instanse() {
@@ -96,7 +113,7 @@ void BundleCarouselPopup::open(PlayerSpecialOfferBundleCarousel& offer, const Po
     const Ref<BundleCarouselPopup> carousel = make<BundleCarouselPopup>(offer);
     carousel->_source = source;
     current() = carousel;
-    carousel->show(core().billing->bundle().model().getLastByOffer(offerIdOf(offer)), delayMs);
+    carousel->show(selectionOnSale(offer), delayMs);
 }
 
 BundleCarouselPopup::BundleCarouselPopup(PlayerSpecialOfferBundleCarousel& offer) : _offer(&offer) {

@@ -22,6 +22,7 @@
 #include "features/heroes/ui/skill_tooltip.h"
 #include "features/skins/model/skin_description.h"
 #include "game/assets/asset_storage.h"
+#include "game/assets/popup_theme.h"
 #include "game/assets/rsx_asset_storage.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
@@ -298,6 +299,12 @@ protected:
         clip->tf_old_price->setText(mediator->oldPrice());
         clip->button_to_store->initialize(mediator->billing().costString(),
                                           {mediator, &Mediator::action_buy});
+        // The carousel's arrows also reach a pack that the player has bought up: it is shown, not sold.
+        if (!mediator->bundle().available()) {
+            clip->button_to_store->setLabel(translate("LIB_SPECIALOFFER_SOLD_OUT"));
+            clip->button_to_store->setEnabled(false);
+            RsxPopupTheme::setDisabledFilter(clip->button_to_store->graphics(), true);
+        }
         const InventoryItemList rewards = mediator->rewardList();
         clip->reward_item.showFirst(
             rewards.size(), [&](BundlePopupRewardClip& cell, size_t index) { cell.setData(rewards[index]); });
