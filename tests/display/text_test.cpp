@@ -55,6 +55,10 @@ TEST(TextLayout, ALastWordTakesCompanyFromTheLineBefore) {
         const char* why;
     } cases[] = {
         {"aa bb cc dd", {50, 40}, "narrower lines of the same count: aa bb / cc dd"},
+        {"aaaa bb ccccc",
+         {80, 40},
+         "the narrowest lines break alike: the first gives its last word, aaaa / bb ccccc"},
+        {"aaaa bb cccccccc", {80, 40}, "the last line cannot hold bb too: aaaa bb / cccccccc"},
         {"aaaaaaa b", {70, 40}, "no narrower two lines hold it: the breaks stay"},
         {"abcdefghij", {80, 40}, "a word broken where it has no blank is no lone word"},
         {"aa bb cc\ndd", {80, 40}, "a line of its own by a line break"},

@@ -88,6 +88,10 @@ TEST(SpecialTextRenderer, ALastWordTakesCompanyFromTheLineBefore) {
     const TextBox wrapped{{80}, true};
     EXPECT_EQ(draw("aa bb cc dd", wrapped), "## ##|## ##");
     EXPECT_EQ(draw("aa bb ^{255 0 0}^cc dd", wrapped), "## ##|rr rr");
+    // The narrowest two lines still break before the last word: the first gives it its own last word, where
+    // the last line then still holds them.
+    EXPECT_EQ(draw("aaaa bb ccccc", wrapped), "####|## #####");
+    EXPECT_EQ(draw("aaaa bb cccccccc", wrapped), "#### ##|########");
     // No narrower two lines hold it, or it stands alone by a line break or after an icon: the breaks stay.
     EXPECT_EQ(draw("aaaaaaa b", wrapped), "#######|#");
     EXPECT_EQ(draw("aa bb cc\ndd", wrapped), "## ## ##|##");

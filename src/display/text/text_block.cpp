@@ -1,6 +1,7 @@
 #include "display/text/text_block.h"
 
 #include "base/strings.h"
+#include "display/text/line_search.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,8 +11,6 @@ namespace {
 
 /// A text given exactly its measured width must not wrap over a rounding error.
 constexpr double WIDTH_TOLERANCE = 1e-6;
-/// Halvings of the width in which a last word left alone looks for company; the last is under a pixel.
-constexpr int NARROWING_STEPS = 12;
 
 bool isBlank(char32_t character) {
     return character == ' ' || character == '\t';
@@ -102,19 +101,28 @@ void TextBlock::breakLines(double limit) const {
     breakLinesAt(limit);
     if (limit >= UNLIMITED || !endsWithLoneWord())
         return;
-    // The lines narrow as far as they can without becoming more or breaking a word, which brings the last
-    // word company from the line before; where even that leaves it alone, the text keeps its first breaks.
     const std::size_t count = _layout.lines.size();
     const std::size_t broken = wordsBroken();
-    double wide = limit;
-    double narrow = 0;
-    for (int step = 0; step < NARROWING_STEPS; ++step) {
-        const double middle = (wide + narrow) / 2;
-        breakLinesAt(middle);
-        (_layout.lines.size() == count && wordsBroken() == broken ? wide : narrow) = middle;
-    }
-    breakLinesAt(wide);
-    if (endsWithLoneWord())
+    const std::size_t lastBegin = _layout.lines.back().begin;
+    const auto keepsBreaks = [&] { return _layout.lines.size() == count && wordsBroken() == broken; };
+    // The lines narrow as far as they can without becoming more or breaking a word, which brings the last
+    // word company from the line before.
+    const auto keepsCount = [&](double width) {
+        breakLinesAt(width);
+        return keepsBreaks();
+    };
+    breakLinesAt(searchWidth(limit, keepsCount).wide);
+    if (!endsWithLoneWord())
+        return;
+    // Where the narrowest lines still break before the last word, the lines before the last narrow just
+    // enough to give it their last word, and the last keeps the whole room.
+    const std::size_t last = count - 1;
+    const auto keepsLastBreak = [&](double width) {
+        breakLinesAt(width, last, limit);
+        return _layout.lines.size() <= last || _layout.lines[last].begin == lastBegin;
+    };
+    breakLinesAt(searchWidth(limit, keepsLastBreak).narrow, last, limit);
+    if (!keepsBreaks() || endsWithLoneWord())
         breakLinesAt(limit);
 }
 
@@ -136,12 +144,12 @@ std::size_t TextBlock::wordsBroken() const {
     }));
 }
 
-void TextBlock::breakLinesAt(double limit) const {
+void TextBlock::breakLinesAt(double limit, std::size_t wideFrom, double wide) const {
     const std::u32string_view text = _layout.characters;
     _layout.lines.clear();
     _layout.offsets.resize(text.size());
     for (std::size_t begin = 0; begin <= text.size();) {
-        const auto [end, next] = findLineBreak(begin, limit);
+        const auto [end, next] = findLineBreak(begin, _layout.lines.size() < wideFrom ? limit : wide);
         double x = 0;
         for (std::size_t i = begin; i < end; ++i) {
             _layout.offsets[i] = x;

@@ -95,7 +95,9 @@ private:
     void truncate(double limit) const;
     /// Breaks the lines at the limit, so that a last word does not stand alone on a line of its own.
     void breakLines(double limit) const;
-    void breakLinesAt(double limit) const;
+    /// Breaks the lines at the limit; those from the line `wideFrom` on at `wide`.
+    void breakLinesAt(double limit, std::size_t wideFrom = std::numeric_limits<std::size_t>::max(),
+                      double wide = UNLIMITED) const;
     /// Whether the last line is a single word that the line before wrapped down to it.
     bool endsWithLoneWord() const;
     /// How many lines end inside a word too long for them.

@@ -269,6 +269,7 @@ public:
     Child<GuiAnimation> star_animation_2{this, "star_animation_2"};
     Child<GuiAnimation> star_animation_3{this, "star_animation_3"};
     Child<GuiClipLayoutContainer> playable_container{this, "playable_container"};
+    Child<ClipLabel> tf_playable{this, "tf_playable"};
 
     GuiAnimation* star(int n) const {
         const GuiAnimation* stars[] = {star_animation_1, star_animation_2, star_animation_3};
@@ -338,7 +339,10 @@ private:
             REWARD_FLIGHT_DELAY_MS,
             {this, [this] { _rewardAnimations->animList(*clip->item_list, mediator->reward()); }});
         view().graphicsLinker->link(WINDOW_NAME, clip->graphics());
-        if (PlayableData* playable = mediator->playable())
+        PlayableData* playable = mediator->playable();
+        clip->tf_playable->setText(translate("UI_DIALOG_MISSION_VICTORY_PLAYABLE"));
+        clip->tf_playable->setVisible(playable != nullptr);
+        if (playable)
             PlayableWindows::showIcon(*clip->playable_container->layoutGroup(), *playable, stashParams());
     }
 

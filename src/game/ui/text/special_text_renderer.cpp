@@ -3,9 +3,11 @@
 #include "base/logger.h"
 #include "display/image.h"
 #include "display/text/bitmap_font.h"
+#include "display/text/line_search.h"
 #include "game/ui/text/markup.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace velmora {
 namespace {
@@ -13,8 +15,6 @@ namespace {
 constexpr Logger logger("game.ui::SpecialTextRenderer");
 /// A label that is given exactly its measured width must not lose its last letter to rounding.
 constexpr double FUZZY_MAX_WIDTH_PADDING = 0.000001;
-/// Halvings of the width in which a last word left alone looks for company; the last is under a pixel.
-constexpr int NARROWING_STEPS = 12;
 
 bool isBlank(char32_t character) {
     return character == U' ' || character == U'\t';
@@ -43,8 +43,16 @@ public:
     std::vector<Piece> pieces;
     std::vector<Line> lines;
 
-    Typesetter(const BitmapFont& font, double scale, double lineAdvance, double wrapWidth, Color color)
-        : _font(&font), _scale(scale), _lineAdvance(lineAdvance), _wrapWidth(wrapWidth), _colors{color} {}
+    /// The lines from the line `wideFrom` on wrap at `wideWidth`, those before at `wrapWidth`.
+    Typesetter(const BitmapFont& font, double scale, double lineAdvance, double wrapWidth, size_t wideFrom,
+               double wideWidth, Color color)
+        : _font(&font),
+          _scale(scale),
+          _lineAdvance(lineAdvance),
+          _wrapWidth(wrapWidth),
+          _wideFrom(wideFrom),
+          _wideWidth(wideWidth),
+          _colors{color} {}
 
     void addCharacter(char32_t character) {
         if (isLineBreak(character))
@@ -100,7 +108,10 @@ public:
 
 private:
     double top() const { return static_cast<double>(lines.size()) * _lineAdvance; }
-    bool overflows(double advance) const { return _x + advance > _wrapWidth + FUZZY_MAX_WIDTH_PADDING; }
+    bool overflows(double advance) const {
+        const double width = lines.size() < _wideFrom ? _wrapWidth : _wideWidth;
+        return _x + advance > width + FUZZY_MAX_WIDTH_PADDING;
+    }
 
     void trackWords(char32_t character, double advance) {
         if (isBlank(character)) {
@@ -125,6 +136,8 @@ private:
     double _scale;
     double _lineAdvance;
     double _wrapWidth;
+    size_t _wideFrom;
+    double _wideWidth;
     /// The format's own colour, then every open one.
     std::vector<Color> _colors;
     double _x = 0;
@@ -166,6 +179,31 @@ double indentOf(TextAlign align, double spare) {
     return align == TextAlign::Right ? spare : 0;
 }
 
+/// Sets the text again so that its last word does not stand alone, in as many lines; where no such setting
+/// exists, the first stays.
+template <class Typeset>
+Typesetter keepLastWordCompany(Typesetter setter, double room, const Typeset& typeset) {
+    const size_t count = setter.lines.size();
+    // The lines narrow as far as they can without becoming more, which brings the last word company from the
+    // line before.
+    const double narrowest =
+        searchWidth(room, [&](double width) { return typeset(width).lines.size() == count; }).wide;
+    if (Typesetter narrower = typeset(narrowest); !narrower.endsWithLoneWord())
+        return narrower;
+    // Where the narrowest lines still break before the last word, the lines before the last narrow just
+    // enough to give it their last word, and the last keeps the whole room.
+    const size_t last = count - 1;
+    const size_t lastBegin = setter.lines[last - 1].end;
+    const auto keepsLastBreak = [&](double width) {
+        const Typesetter narrower = typeset(width, last);
+        return narrower.lines.size() < last || narrower.lines[last - 1].end == lastBegin;
+    };
+    const double giving = searchWidth(room, keepsLastBreak).narrow;
+    if (Typesetter given = typeset(giving, last); given.lines.size() == count && !given.endsWithLoneWord())
+        return given;
+    return setter;
+}
+
 } // namespace
 
 SpecialTextRenderer::SpecialTextRenderer(IconSource icons) : _batch(add<QuadBatch>()), _icons(icons) {
@@ -189,8 +227,9 @@ Point SpecialTextRenderer::layOut(const std::string& text, const TextFormat& for
         _isTruncated = truncate(characters, decodeUtf8(truncationText), font, box.width.room() / scale);
 
     const double lineAdvance = (std::isnan(lineHeight) ? font.lineHeight() : lineHeight) * scale;
-    const auto typeset = [&](double wrapWidth) {
-        Typesetter setter(font, scale, lineAdvance, wrapWidth, format.color);
+    const double room = box.wordWrap ? box.width.room() : UNBOUNDED;
+    const auto typeset = [&](double wrapWidth, size_t wideFrom = SIZE_MAX) {
+        Typesetter setter(font, scale, lineAdvance, wrapWidth, wideFrom, room, format.color);
         size_t next = 0;
         const auto setUpTo = [&](size_t end) {
             for (; next < std::min(end, characters.size()); ++next)
@@ -209,20 +248,9 @@ Point SpecialTextRenderer::layOut(const std::string& text, const TextFormat& for
         setter.endLine();
         return setter;
     };
-    const double room = box.wordWrap ? box.width.room() : UNBOUNDED;
     Typesetter setter = typeset(room);
-    if (!std::isinf(room) && setter.endsWithLoneWord()) {
-        // The lines narrow as far as they can without becoming more, which brings the last word company from
-        // the line before; where even that leaves it alone, the text keeps its first breaks.
-        double wide = room;
-        double narrow = 0;
-        for (int step = 0; step < NARROWING_STEPS; ++step) {
-            const double middle = (wide + narrow) / 2;
-            (typeset(middle).lines.size() == setter.lines.size() ? wide : narrow) = middle;
-        }
-        if (Typesetter narrower = typeset(wide); !narrower.endsWithLoneWord())
-            setter = std::move(narrower);
-    }
+    if (!std::isinf(room) && setter.endsWithLoneWord())
+        setter = keepLastWordCompany(std::move(setter), room, typeset);
 
     const double widest = std::ranges::max(setter.lines, {}, &Typesetter::Line::width).width;
     const double boxWidth = std::isnan(box.width.fixed) ? widest : box.width.fixed;
