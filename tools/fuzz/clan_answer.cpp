@@ -1,20 +1,27 @@
 // Feeds a logged-in client, in his clan, the answers about clans: the first byte chooses which, another
 // clan's card as "clanGetInfo" gives it, the state of the clan's war, its defence and its foe, as
-// "clanWarGetDefence" and "clanWarGetInfo" give it, or the clans found, as recommended or by their title. The
-// rest, a JSON object, is laid over the sandbox's own answer, each member naming a call and what to change in
-// its response. A real answer follows, so that each input starts from the same war. The client may refuse an
-// answer; it must never crash.
+// "clanWarGetDefence" and "clanWarGetInfo" give it, the clans found, as recommended or by their title, who of
+// the clan is online, or a bar on a player and its lift. The rest, a JSON object, is laid over the sandbox's
+// own answer, each member naming a call and what to change in its response. A real answer follows, so that
+// each input starts from the same war. The client may refuse an answer; it must never crash.
 
 #include "features/clan/model/clan_commands.h"
+#include "features/clan/model/own_clan.h"
 #include "features/clan/model/player_clan.h"
 #include "features/clan_war/model/player_clan_war_data.h"
 #include "game/player/player.h"
 #include "tools/fuzz/logged_in.h"
 
+#include <string>
+#include <vector>
+
 using namespace velmora;
 using namespace velmora::test;
 
 namespace {
+
+/// The leader of a clan that the sandbox recommends to the veteran.
+const std::string BARRED = "900016";
 
 const AnswerReader READERS[] = {
     // The veteran's own clan, as a card: the fuzzer reaches it without another clan in the sandbox.
@@ -25,6 +32,11 @@ const AnswerReader READERS[] = {
     [](PlayerDriver& client) { return client.player().clan->clanWarData->action_getStatus(); },
     [](PlayerDriver&) { return sendCommand<CommandClanGetRecommended>(); },
     [](PlayerDriver&) { return sendCommand<CommandClanFindByTitle>("Lantern"); },
+    // Who of the clan is online, which the members' list polls.
+    [](PlayerDriver& client) { return client.player().clan->clan()->onlineUpdateManager.poll(); },
+    // A bar on the leader of another clan, and its lift: each asked again for real leaves it as it was.
+    [](PlayerDriver&) { return sendCommand<CommandClanBlackList>(std::vector{BARRED}, true); },
+    [](PlayerDriver&) { return sendCommand<CommandClanBlackList>(std::vector{BARRED}, false); },
 };
 
 } // namespace

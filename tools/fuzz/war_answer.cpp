@@ -1,9 +1,11 @@
 // Feeds a logged-in client, in his clan, the answers about the war between servers: the first byte chooses
 // which, the war's brief state, the next war's defence, the war under way with both maps, the day's and the
-// whole tourney's standings, or the history of past wars. The rest, a JSON object, is laid over the sandbox's
-// own answer, each member naming a call and what to change in its response. The war, the tourney's standings
-// and the history are then shown in their windows: the war's map, the tables and the log. A real answer
-// follows, so that each input starts from the same war. The client may refuse an answer; it must never crash.
+// whole tourney's standings, the history of past wars, the enemy's empty slots taken, or a champion placed in
+// a fortification's slot. The rest, a JSON object, is laid over the sandbox's own answer, each member naming
+// a call and what to change in its response. The war, the tourney's standings and the history are then shown
+// in their windows: the war's map, also after the empty slots are taken, the tables and the log. A real
+// answer follows, so that each input starts from the same war. The client may refuse an answer; it must never
+// crash.
 
 #include "features/clan_war/model/war/clan_war_global_commands.h"
 #include "features/clan_war/model/war/clan_war_manager.h"
@@ -35,6 +37,8 @@ PlayerDriver& atWar() {
             skipToServerTime(war().briefInfo->nextWarTime() + 2);
             started.settle();
         }
+        // The plan, whose champions the fortifications' reader places again.
+        askBy(started, [](PlayerDriver&) { return sendCommand<CommandClanWarGetDefence>(war()); });
         return started;
     }();
     return client;
@@ -47,13 +51,23 @@ const AnswerReader READERS[] = {
     [](PlayerDriver&) { return sendCommand<CommandClanWarGetTourneyDayInfo>(war()); },
     [](PlayerDriver&) { return sendCommand<CommandClanWarGetTourneyInfo>(war()); },
     [](PlayerDriver&) { return sendCommand<CommandClanWarGetHistory>(war()); },
+    // The enemy's slots that no one defends, taken at once.
+    [](PlayerDriver&) { return sendCommand<CommandClanWarTakeEmptySlots>(war()); },
+    // A champion placed again where he stands in the next war's plan, which changes nothing.
+    [](PlayerDriver&) -> Ref<RPCCommandBase> {
+        for (const Ref<ClanWarSlot>& slot : war().nextWarDefence->getSlots())
+            if (slot->defenderId())
+                return sendCommand<CommandClanWarFillFortification>(war(), slot->desc.id, slot->defenderId());
+        return nullptr;
+    },
 };
 
 /// Opens the window that shows what the reader took in, where it has one, and closes it again.
 void show(PlayerDriver& client, size_t reader) {
     const auto open = [reader] {
         switch (reader) {
-        case 2: openPopup<clan_war::ClanWarScreen>({}, ClanWarType::GLOBAL); return true;
+        case 2:
+        case 6: openPopup<clan_war::ClanWarScreen>({}, ClanWarType::GLOBAL); return true;
         case 4: make<ClanWarTablePopupMediator>(ClanWarType::GLOBAL)->open({}); return true;
         case 5: make<ClanWarLogPopupMediator>(ClanWarType::GLOBAL)->open({}); return true;
         default: return false;

@@ -91,10 +91,16 @@ void ClanOnlineUpdateManager::refresh() {
     std::erase_if(_viewers, [](const WeakLink& viewer) { return !viewer.isAlive(); });
     if (!_clan || _viewers.empty())
         return;
-    // Behind an error screen nothing is asked until its reload, which brings a clan of its own.
-    if (!ErrorController::instance().screen())
-        sendCommand("clanGetOnline")->onComplete(this, &ClanOnlineUpdateManager::onAnswer);
+    poll();
     _timer.start(PERIOD_MS, {this, &ClanOnlineUpdateManager::refresh});
+}
+
+Ref<RPCCommandBase> ClanOnlineUpdateManager::poll() {
+    if (ErrorController::instance().screen())
+        return nullptr;
+    Ref<RPCCommandBase> command = sendCommand("clanGetOnline");
+    command->onComplete(this, &ClanOnlineUpdateManager::onAnswer);
+    return command;
 }
 
 void ClanOnlineUpdateManager::onAnswer(RPCCommandBase& command) {

@@ -69,6 +69,8 @@ public:
 
     /// Fetches them now, and again and again for as long as the viewer lives.
     void watch(const Object* viewer);
+    /// Asks once, now; none behind an error screen, whose reload brings a clan of its own.
+    Ref<RPCCommandBase> poll();
     void dispose() override;
 
 private:
