@@ -185,6 +185,28 @@ TEST_F(PlayerModel, APhoneThatSleptPastManyDaysTakesOneResetOnWakingAndTurnsTheN
     }
 }
 
+// The answer to a new login is slow, and the phone is put away before it comes: it tells the time and the day
+// of the evening before, which the client must not keep, or the day's reset would never come. A login in the
+// same second as the first leaves the clock as it ran, with a day end that has passed.
+TEST_F(PlayerModel, ALoginAnsweredAfterThePhoneSleptPastTheDaySetsTheClockAndTurnsTheDay) {
+    for (const int secondsLater : {0, 5}) {
+        SCOPED_TRACE(secondsLater);
+        login();
+        wait(secondsLater * 1000);
+        const int64_t dayEnd = GameTimer::instance().nextDayTimestamp();
+        network().inject("mobileLogin", Fault::Delay);
+        core().account->service().restart("test");
+        wait(1000);
+        sleepFor((dayEnd - serverNow() + 3600) * 1000);
+        wait(3000);
+        settle();
+
+        EXPECT_NEAR(serverNow(), Scheduler::instance().unixTimeMs() / 1000, 1);
+        EXPECT_EQ(GameTimer::instance().nextDayTimestamp(), dayEnd + GameTimer::ONE_DAY);
+        expectModelMatchesFreshLogin();
+    }
+}
+
 TEST_F(PlayerModel, APartialUserObjectKeepsWhatItLeavesOut) {
     login();
     UserInfo user(Json::parse(R"({"id": 7, "serverId": "3", "level": 12, "isChatModerator": 1})"));

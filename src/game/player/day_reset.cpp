@@ -16,6 +16,8 @@
 #include "game/player/refillables.h"
 #include "game/server/command_manager.h"
 
+#include <algorithm>
+
 namespace velmora {
 
 namespace {
@@ -57,8 +59,12 @@ void CommandUserResetDay::clientExecute(Player& player) {
 void NextDayUpdatedManager::updateAlarmEvent() {
     GameTimer& clock = GameTimer::instance();
     clock.removeAlarm(ALARM_KEY);
-    clock.addAlarm(
-        {static_cast<double>(clock.nextDayTimestamp()), ALARM_KEY, {this, &NextDayUpdatedManager::onAlarm}});
+    // A day end that has passed already, as one told by an answer held while the phone slept, is due on the
+    // next frame. None is known without an answer that tells it.
+    if (const auto dayEnd = static_cast<double>(clock.nextDayTimestamp()); dayEnd > 0)
+        clock.addAlarm({std::max(dayEnd, clock.currentServerTimeFrac()),
+                        ALARM_KEY,
+                        {this, &NextDayUpdatedManager::onAlarm}});
 }
 
 void NextDayUpdatedManager::onAlarm() {

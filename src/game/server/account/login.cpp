@@ -1,5 +1,6 @@
 #include "game/server/account/login.h"
 
+#include "base/game_timer.h"
 #include "features/social/model/player_friends.h"
 #include "game/config/config_manager.h"
 #include "game/config/game_context.h"
@@ -82,7 +83,8 @@ void CommandLogin::setSession(std::string sessionId) {
 CommandMobileLogin::CommandMobileLogin(AccountsModel& model, const Delegate<const Json&>& onLoginComplete)
     : CommandLogin("mobileLogin", loginArguments(model._loginReason)),
       _model(&model),
-      _onLoginComplete(onLoginComplete) {
+      _onLoginComplete(onLoginComplete),
+      _sentAt(Scheduler::instance().now()) {
     LoginRPCRequest{rpcRequest};
     rpcRequest.writeRequest(RpcRequest("getPushdCredentials"));
 }
@@ -92,9 +94,24 @@ void CommandMobileLogin::successHandler() {
     setSession(body()["sessionId"].asString());
     CommandLogin::successHandler();
     _onLoginComplete(result().data);
+    checkTheClock();
     _model->userChangeComplete.dispatch();
     _model->_loginComplete.setReady();
     SessionDataItem::changeUser(_model->currentUserId());
+}
+
+// An answer held while the phone slept tells the time at which it left the server, long ago by now: a clock
+// set by it would wait hours for the turn of a day that has come. A healthy answer comes within an attempt's
+// time-out; after a longer wait the time is asked again, and a day that has turned meanwhile is reset on the
+// next frame. The clock only ever moves on, past the rounding of the server's seconds.
+void CommandMobileLogin::checkTheClock() const {
+    if (Scheduler::instance().now() - _sentAt <= core().commandManager->rpcClient().requestTimeout())
+        return;
+    core().commandManager->request("getTime")->onComplete(nullptr, [](RPCCommandBase& command) {
+        GameTimer& clock = GameTimer::instance();
+        if (const double time = command.body().asNumber(); time > clock.currentServerTimeFrac())
+            clock.adjustServerTime(time * 1000, 1);
+    });
 }
 
 // Not every failure reaches a command: another's critical error may come first, or no answer at all.

@@ -28,8 +28,12 @@ private:
     void successHandler() override;
     void onRpc_responseHandler() override;
 
+    /// The clock asks the server again when the answer was long on its way.
+    void checkTheClock() const;
+
     Ref<AccountsModel> _model;
     Delegate<const Json&> _onLoginComplete;
+    int64_t _sentAt;
 };
 
 } // namespace velmora

@@ -45,6 +45,8 @@ public:
     void resetSessionId() { _sessionId = NO_SESSION; }
     /// Ignores a value of 0 or less.
     void setRequestTimeout(int seconds);
+    /// How long an attempt waits for its answer before the next one goes, in milliseconds.
+    int64_t requestTimeout() const { return _requestTimeout; }
 
     /// Ends an entry with the text of its answer.
     virtual void setResponse(RpcEntryBase& entry, const std::string& text) = 0;
