@@ -207,6 +207,20 @@ TEST_F(PlayerModel, ALoginAnsweredAfterThePhoneSleptPastTheDaySetsTheClockAndTur
     }
 }
 
+// A clock that runs a day ahead of the server's finds each day end that the server tells already past: it
+// resets the day once for it, then waits for another, in place of asking again on every answer.
+TEST_F(PlayerModel, ADayEndThatTheServerTellsAgainWhenPastIsResetOnceNotOnEveryAnswer) {
+    login();
+    const size_t resets = network().calls("userGetInfo").size();
+    const int64_t dayAhead = serverNow() + GameTimer::ONE_DAY;
+    Scheduler::instance().runTurn([&] { GameTimer::instance().adjustServerTime(dayAhead * 1000.0, 1); });
+    wait(10000);
+    settle();
+
+    EXPECT_GE(serverNow(), dayAhead);
+    EXPECT_LE(network().calls("userGetInfo").size(), resets + 2);
+}
+
 TEST_F(PlayerModel, APartialUserObjectKeepsWhatItLeavesOut) {
     login();
     UserInfo user(Json::parse(R"({"id": 7, "serverId": "3", "level": 12, "isChatModerator": 1})"));

@@ -59,12 +59,19 @@ void CommandUserResetDay::clientExecute(Player& player) {
 void NextDayUpdatedManager::updateAlarmEvent() {
     GameTimer& clock = GameTimer::instance();
     clock.removeAlarm(ALARM_KEY);
+    // None is known without an answer that tells it.
+    const auto dayEnd = static_cast<double>(clock.nextDayTimestamp());
+    if (dayEnd <= 0)
+        return;
     // A day end that has passed already, as one told by an answer held while the phone slept, is due on the
-    // next frame. None is known without an answer that tells it.
-    if (const auto dayEnd = static_cast<double>(clock.nextDayTimestamp()); dayEnd > 0)
-        clock.addAlarm({std::max(dayEnd, clock.currentServerTimeFrac()),
-                        ALARM_KEY,
-                        {this, &NextDayUpdatedManager::onAlarm}});
+    // next frame, once: a reset answered with the same one again would otherwise ask on every answer.
+    const double now = clock.currentServerTimeFrac();
+    if (dayEnd <= now) {
+        if (dayEnd == _passedDayEndReset)
+            return;
+        _passedDayEndReset = dayEnd;
+    }
+    clock.addAlarm({std::max(dayEnd, now), ALARM_KEY, {this, &NextDayUpdatedManager::onAlarm}});
 }
 
 void NextDayUpdatedManager::onAlarm() {

@@ -21,6 +21,10 @@ public:
 private:
     void onAlarm();
     void onReset(RPCCommandBase& command);
+
+    /// The passed day end last reset at once: a server that tells it again is not asked again until it tells
+    /// another.
+    double _passedDayEndReset = 0;
 };
 
 } // namespace velmora
