@@ -47,6 +47,13 @@ TEST_F(InventoryMarkers, LeavingTheConsumablesPutsTheirMarkerOutUntilANewBoxOrPo
     tapText("All");
     pressBack();
     EXPECT_FALSE(marked());
+
+    receive(ENERGY_TEA);
+    tap("btn_inventory");
+    tapText("Consumables");
+    tapText("All");
+    EXPECT_FALSE(marked()) << "the tab of all items is left for like any other";
+    pressBack();
 }
 
 } // namespace

@@ -37,6 +37,9 @@ struct Tab {
     const char* emptyHintKey;
 };
 
+/// What the markers hear of the tab of all items, which is no kind of its own.
+constexpr std::string_view ALL_TAB = "all";
+
 constexpr Tab TABS[] = {
     {Kind::NONE, "UI_INVENTORY_ALL", "UI_INVENTORY_EMPTY_HINT_ALL"},
     {Kind::GEAR, "UI_INVENTORY_TAB_GEAR", "UI_INVENTORY_EMPTY_HINT_GEAR"},
@@ -231,7 +234,8 @@ void PlayerInventoryPopup::onTab() {
     _page->items->list->setDataProvider(_items);
     _page->items->list->setSelectedIndex(0);
     showSelected();
-    tabSelectedSignal.dispatch(kind == Kind::NONE ? "" : std::string(toString(kind)));
+    // The tab of all items is a tab too: leaving the consumables for it puts their marker out.
+    tabSelectedSignal.dispatch(kind == Kind::NONE ? std::string(ALL_TAB) : std::string(toString(kind)));
 }
 
 void PlayerInventoryPopup::refresh() {

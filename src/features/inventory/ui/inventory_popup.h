@@ -42,7 +42,7 @@ private:
 class PlayerInventoryPopup : public ThemePopup<PlayerInventoryPopupClip, PlayerInventoryPopupMediator>,
                              public ITutorialNodePresenter {
 public:
-    /// Carries the kind's text, or an empty one for the tab of all items.
+    /// Carries the kind's text, or "all" for the tab of all items.
     Signal<const std::string&> tabSelectedSignal;
 
     explicit PlayerInventoryPopup(PlayerInventoryPopupMediator* owner);
