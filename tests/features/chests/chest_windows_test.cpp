@@ -5,11 +5,14 @@
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/data/mechanic_storage.h"
+#include "game/data/reward.h"
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
 #include "game/player/refillables.h"
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/popups/popup_manager.h"
+#include "game/ui/text/clip_label.h"
+#include "game/ui/theme/theme.h"
 #include "support/client/player_driver.h"
 
 namespace velmora::test {
@@ -37,6 +40,26 @@ TEST_F(TownChestWindows, TheFreeOpeningThenOneMoreAtTheShownPrice) {
     EXPECT_TRUE(isShown("cost_button_single"));
     EXPECT_TRUE(showsText("Free in"));
     expectModelMatchesFreshLogin();
+}
+
+// During the veteran's pack sale the pack's price is the sale's.
+TEST_F(TownChestWindows, APriceBeyondThePlayersGemsTakesTheWarningColourUntilHeHasThem) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { call.player.set("starMoney", 1); });
+    const auto dear = [](const std::string& price) {
+        return bound<ClipLabel>(price).textColor() == VelmoraAssetFontColors::TOO_DEAR;
+    };
+    tap("button_chest");
+    ASSERT_TRUE(isShown("cost_button_pack/tf_new_cost"));
+    EXPECT_TRUE(dear("cost_button_pack/tf_new_cost"));
+    tap("free_button_single");
+    EXPECT_TRUE(dear("cost_button_more/tf_item_cost"));
+
+    player().takeReward(RewardData(Json::parse(R"({"starmoney": 100000})")));
+    EXPECT_FALSE(dear("cost_button_more/tf_item_cost"));
+    tap("button_ok");
+    EXPECT_FALSE(dear("cost_button_single/tf_item_cost"));
+    EXPECT_FALSE(dear("cost_button_pack/tf_new_cost"));
 }
 
 // The chests' full-screen windows lay themselves out again for a window of another shape: their bands span

@@ -6,9 +6,13 @@
 #include "game/assets/atlas_storages.h"
 #include "game/assets/popup_theme.h"
 #include "game/data/item_description.h"
+#include "game/player/game_model.h"
+#include "game/player/player.h"
 #include "game/ui/popups/popup_background.h"
 #include "game/ui/tiles/hero_portrait.h"
 #include "game/ui/widgets/touch_controllers.h"
+
+#include <array>
 
 namespace velmora {
 
@@ -35,6 +39,26 @@ void ChestFullscreenPopupBG::standBehind(IGuiClip& window) {
 void showFirstCost(CostButton& button, const ResourceListData& price) {
     if (const Ref<InventoryItem> first = price.outputDisplayFirst())
         button.setCost(*first);
+}
+
+namespace {
+
+std::array<Signal<>*, 3> moneySignals() {
+    PlayerUpdateSignalDispatcher& updates = GameModel::player().signal_update;
+    return {&updates.initSignal, &updates.gold, &updates.starmoney};
+}
+
+} // namespace
+
+void followMoney(const Delegate<>& show) {
+    for (Signal<>* money : moneySignals())
+        money->add(show);
+    show();
+}
+
+void stopFollowingMoney(const Object* owner) {
+    for (Signal<>* money : moneySignals())
+        money->removeAll(owner);
 }
 
 MiniHeroStarDisplay::MiniHeroStarDisplay() : _stars(make<HeroStarDisplay>()) {

@@ -18,6 +18,10 @@ class HeroStarDisplay;
 
 /// The first item of the price on the button; an empty price leaves the button as it was.
 void showFirstCost(CostButton& button, const ResourceListData& price);
+/// Calls `show` at once and again whenever the player's gold or gems change, so that a window's prices can
+/// say whether they are payable; `stopFollowingMoney` with the delegate's owner ends it.
+void followMoney(const Delegate<>& show);
+void stopFollowingMoney(const Object* owner);
 
 /// A small row of a hero's stars, sized by its width.
 class MiniHeroStarDisplay : public LayoutGroup {

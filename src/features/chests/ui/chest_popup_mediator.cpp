@@ -78,6 +78,14 @@ Ref<InventoryItem> ChestPopupValueObject::cost_multi() const {
     return firstOf(packPrice(*chest));
 }
 
+bool ChestPopupValueObject::canPaySingle() const {
+    return _player.canSpend(singlePrice(*chest));
+}
+
+bool ChestPopupValueObject::canPayPack() const {
+    return _player.canSpend(packPrice(*chest));
+}
+
 bool ChestPopupValueObject::availableFreeNow() const {
     return _refill && _refill->value() > 0;
 }
@@ -264,6 +272,10 @@ ChestRewardPopupValueObject::ChestRewardPopupValueObject(const ChestDescription&
 
 Ref<InventoryItem> ChestRewardPopupValueObject::reBuyCost() const {
     return firstOf(pack ? packPrice(*chest) : singlePrice(*chest));
+}
+
+bool ChestRewardPopupValueObject::canPayReBuy() const {
+    return GameModel::player().canSpend(pack ? packPrice(*chest) : singlePrice(*chest));
 }
 
 ChestRewardPopupMediator::ChestRewardPopupMediator(Player& owner, Ref<ChestRewardPopupValueObject> reward)

@@ -26,6 +26,8 @@ public:
 
     Ref<InventoryItem> cost_single() const;
     Ref<InventoryItem> cost_multi() const;
+    bool canPaySingle() const;
+    bool canPayPack() const;
 
     bool availableFreeNow() const;
     /// -1 when there is no limit.
@@ -97,6 +99,7 @@ public:
     Ref<RewardValueObjectList> reward;
     /// What opening the same way again will charge.
     Ref<InventoryItem> reBuyCost() const;
+    bool canPayReBuy() const;
 };
 
 /// The window that shows what an opening gave and can open again.

@@ -121,6 +121,7 @@ private:
         onQuestPromo();
         // A sale that starts while the window is open takes the pack's discount text away at once.
         GameModel::player().specialOffer->signal_updated.add(this, &TownChestFullscreenPopup::onOffersUpdate);
+        followMoney({this, [this] { showAffordable(); }});
         Tutorial::updateActionsFrom(this);
     }
 
@@ -208,6 +209,14 @@ private:
         if (const Ref<InventoryItem> pack = chest.cost_multi())
             clip->cost_button_pack->setCost(*pack);
         clip->cost_button_pack->setOldCost(old.get());
+        showAffordable();
+    }
+
+    /// A price that the player cannot pay reads in the warning colour, as on every price button.
+    void showAffordable() {
+        const ChestPopupValueObject& chest = mediator->townChest();
+        clip->cost_button_single->showAffordable(chest.canPaySingle());
+        clip->cost_button_pack->showAffordable(chest.canPayPack());
     }
 
     void onFreeUpdate() {
@@ -266,6 +275,7 @@ private:
         if (clip) {
             mediator->townChest().signal_update().removeAll(this);
             GameModel::player().specialOffer->signal_updated.removeAll(this);
+            stopFollowingMoney(this);
         }
         if (PlayerSpecialOfferCostReplaceTownChestPack* sale = _sale.get())
             sale->signal_removed.removeAll(this);
@@ -320,6 +330,9 @@ private:
         clip->tf_open_pack->graphics()->setVisible(reBuy);
         if (const Ref<InventoryItem> price = reward.reBuyCost(); reBuy && price)
             clip->cost_button_more->setCost(*price);
+        if (reBuy)
+            followMoney(
+                {this, [this] { clip->cost_button_more->showAffordable(mediator->reward().canPayReBuy()); }});
         clip->cost_button_more->signal_click.add(mediator.get(), &ChestRewardPopupMediator::action_reBuy);
         clip->tf_open_pack->setText(Translate::translateArgs("UI_DIALOG_CHEST_BUTTON_GET_PACK",
                                                              multi ? reward.chest->packAmount : 1));
@@ -327,6 +340,11 @@ private:
                            AssetStorage::sound().heroUp()->play();
                            HeroRewardPopupHandler::instance().release();
                        }});
+    }
+
+    void dispose() override {
+        stopFollowingMoney(this);
+        ReleasesHeldRewards::dispose();
     }
 };
 

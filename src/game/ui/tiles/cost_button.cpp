@@ -84,6 +84,11 @@ void CostButtonWithSale::setOldCost(const InventoryItem* cost) {
     updateSale();
 }
 
+void CostButtonWithSale::showAffordable(bool affordable) {
+    CostButton::showAffordable(affordable);
+    showAffordablePrice(*tf_new_cost, _plainNewColor, affordable);
+}
+
 void CostButtonWithSale::updateSale() {
     const bool sale = _hasOldPrice && _hasNewPrice;
     block_old_cost->graphics()->setVisible(sale);

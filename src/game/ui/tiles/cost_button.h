@@ -24,7 +24,7 @@ public:
 
     virtual void setCost(const InventoryItem& cost);
     /// Shows the amount in the warning colour while the player cannot pay it, else as the layout gave it.
-    void showAffordable(bool affordable);
+    virtual void showAffordable(bool affordable);
 
 private:
     std::optional<Color> _plainColor; ///< As the layout gave it, kept once the warning colour is first set.
@@ -54,9 +54,13 @@ public:
     void setCost(const InventoryItem& cost) override;
     /// Null, or an amount of 0, ends the sale.
     void setOldCost(const InventoryItem* cost);
+    /// The sale's price as well; the crossed-out one keeps its colour.
+    void showAffordable(bool affordable) override;
 
 private:
     void updateSale();
+
+    std::optional<Color> _plainNewColor;
 
     bool _hasNewPrice = false;
     bool _hasOldPrice = false;
