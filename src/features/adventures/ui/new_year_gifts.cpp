@@ -90,6 +90,10 @@ private:
 };
 
 /// What every New Year gift window shares around its content.
+/// The title ribbon stands at the content's top; kept this far down, it stays clear of the first row of the
+/// resource panels, which a reward of many kinds spreads across the screen while it flies.
+constexpr double TITLE_TOP = 52;
+
 class NewYearGiftWindowClip : public PopupClipBase {
 public:
     Child<ClipSprite> decorationTop{this, "decorationTop"};
@@ -98,7 +102,7 @@ public:
 
     void layOut(DisplayObject& content) {
         layOutNewYearWindow(*this, _layout, *background, content, {decorationTop->graphics()},
-                            {toys_decoration->graphics()});
+                            {toys_decoration->graphics()}, TITLE_TOP);
     }
 
 private:

@@ -37,7 +37,7 @@ void coverScreen(DisplayObject& back, const FullScreenPopupParams& screen) {
 
 double layOutNewYearWindow(PopupClipBase& clip, LayoutPlaces& layout, ClipSprite& background,
                            DisplayObject& content, std::initializer_list<DisplayObject*> across,
-                           std::initializer_list<DisplayObject*> centred) {
+                           std::initializer_list<DisplayObject*> centred, double contentTop) {
     const FullScreenPopupParams screen;
     const double width = screen.uiRight() - screen.uiLeft();
     const double height = screen.uiBottom() - screen.uiTop();
@@ -50,7 +50,10 @@ double layOutNewYearWindow(PopupClipBase& clip, LayoutPlaces& layout, ClipSprite
     for (DisplayObject* part : centred)
         centreX(*part, width);
     centreX(content, width);
-    content.setY((height - content.height()) / 2);
+    const double room = height - content.height();
+    // The title ribbon may stand out above the content's place.
+    const double above = content.y() - content.getBounds(content.parent()).y;
+    content.setY(std::max(room / 2, std::min(contentTop + above, room)));
     // The close button stands where other full-screen windows keep theirs, below the resource panels, which
     // reach too near the title to make way for it beside them.
     if (clip.button_close) {
