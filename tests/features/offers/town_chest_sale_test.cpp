@@ -1,6 +1,8 @@
 #include "features/chests/model/town_chest.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
+#include "game/offers/offer_entries.h"
+#include "game/offers/offer_library.h"
 #include "game/player/player.h"
 #include "game/server/account/account_manager.h"
 #include "game/server/command_manager.h"
@@ -8,6 +10,7 @@
 #include "sandbox/call.h"
 #include "sandbox/offers.h"
 #include "support/client/player_driver.h"
+#include "support/client/time_skips.h"
 
 #include <algorithm>
 
@@ -86,6 +89,25 @@ TEST_F(TownChestSale, OfTwoPackSalesOnlyTheOneWhosePriceHoldsShowsItself) {
     tap("offer_town_chest_pack_button/cost_button_pack");
     EXPECT_EQ(player().starmoney(), gems - 1080);
     expectModelMatchesFreshLogin();
+}
+
+TEST_F(TownChestSale, ASaleThatEndsWhileTheWindowIsOpenLeavesThePacksOwnDiscountAlone) {
+    login(Profile::Veteran);
+    toTown();
+    tap("button_chest");
+    ASSERT_EQ(topWindowName(), "chest");
+    const auto* sale = player().specialOffer->getSpecialOffer<PlayerSpecialOfferCostReplaceTownChestPack>(
+        OfferTypes::COST_REPLACE_TOWN_CHEST_PACK());
+    ASSERT_TRUE(sale);
+    skipToServerTime(sale->endTime() + 1);
+    wait(1500);
+    core().commandManager->request("getTime");
+    settle();
+
+    ASSERT_EQ(topWindowName(), "chest");
+    EXPECT_EQ(text("offer_town_chest_pack_button/tf_sale_old"), "Pack of ten -10%");
+    EXPECT_EQ(std::ranges::count(texts(), "Pack of ten -30%"), 0)
+        << "the sale's discount beside the pack's own";
 }
 
 TEST_F(TownChestSale, TheBadgeKeepsItsPlaceOverTheChestWhenTheRewardCloses) {

@@ -43,6 +43,9 @@ void replaceTownChestPackButton(PlayerSpecialOfferCostReplaceTownChestPack& sale
     const Ref<InventoryItem> oldCost = sale.oldCost().outputDisplayFirst();
     button->cost_button_pack->setOldCost(oldCost.get());
     button->tf_sale->setText(sale.localeSale());
+    // The window stays open past the sale and shows the pack's own discount in the same place again.
+    SpecialClipLabel* label = button->tf_sale.get();
+    sale.signal_removed.add(label, [label] { label->setVisible(false); });
 }
 
 } // namespace velmora
