@@ -541,6 +541,9 @@ TEST_F(Bank, BuyingTheSubscriptionStartsItsGiftsAndTheSpeedUp) {
     EXPECT_TRUE(reward->activationReward && reward->dailyReward);
     tap("button_ok");
     EXPECT_EQ(topWindowName(), "billing_success");
+    // The level's gift comes with the pack's gems; no offer runs.
+    EXPECT_EQ(text("tf_gem_amount"), "400");
+    EXPECT_EQ(text("tf_gem_note"), "The subscription's gift adds 100 gems.");
     tap("button_ok");
     EXPECT_EQ(topWindowName(), "vip_level_up");
     tap("button_close");
