@@ -62,6 +62,7 @@ TEST_F(Bundles, TheStartUpPackSellsOnceAndLeaves) {
     EXPECT_EQ(texts(), (std::vector<std::string>{"600", "10", "40", "150 000", "+50", "VIP points: 50",
                                                  "Great", "Purchase complete"}));
     EXPECT_EQ(player().starmoney(), gems + 600);
+    EXPECT_EQ(player().vipLevel()->level, 1) << "as the promo line says";
     EXPECT_EQ(bundles().byId(1)->bought(), 1);
     EXPECT_FALSE(bundles().byId(1)->available());
     GamePopupManager::closeAll();
