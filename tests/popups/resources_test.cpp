@@ -3,6 +3,7 @@
 #include "features/clan/model/own_clan.h"
 #include "features/clan/model/player_clan.h"
 #include "features/mail/model/player_mail.h"
+#include "game/assets/item_textures.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/data/reward.h"
@@ -202,6 +203,23 @@ TEST_F(Resources, TheSidePanelServesAllItemsOfAKindWithOnePlate) {
 
     panel->setFilter(make<PortraitPanelFilter>());
     EXPECT_FALSE(panel->addPanelItem(pseudo().COIN));
+}
+
+// VIP points fly to the portrait as crowns, experience as stars: the plate shows what it counts.
+TEST_F(Resources, ThePortraitsPlateShowsThePictureOfWhatItCounts) {
+    for (const InventoryItemDescription* counted : {pseudo().VIP, pseudo().XP}) {
+        SCOPED_TRACE(counted == pseudo().VIP ? "VIP" : "XP");
+        auto* side = stage().add<PlayerResourcePanel>();
+        side->setName("side");
+        ASSERT_TRUE(side->addPanelItem(counted));
+        const auto* icon = as<Image>(&element("side/icon"));
+        ASSERT_TRUE(icon);
+        EXPECT_EQ(icon->texture(), AssetStorageUtil::getItemGUIIcon(*counted));
+        EXPECT_EQ(text("side/tf_value"),
+                  NumberUtils::numberToString(counted == pseudo().VIP ? player().vipPoints()
+                                                                      : player().experience()));
+        side->removeFromParent();
+    }
 }
 
 TEST_F(Resources, TheClanPlateCountsTheClansActivityAndHidesOutsideAClan) {

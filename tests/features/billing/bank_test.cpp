@@ -334,17 +334,47 @@ TEST_F(Bank, APurchaseCutShortArrivesAtTheNextStartAndOnlyOnce) {
     expectModelMatchesFreshLogin();
 }
 
-TEST_F(Bank, APurchaseWhoseAnswerIsCutOffFailsAndArrivesAtTheNextStartOnce) {
+// The store's answer to an order is lost on the way, whether or not the order reached it: asked again, the
+// order brings its first receipt, or is bought then, and the purchase ends as one that went well.
+TEST_F(Bank, AnOrderWhoseAnswerIsLostIsAskedAgainAndGrantedOnce) {
+    login(Profile::New);
+    int bought = 0;
+    for (const Fault fault : {Fault::Corrupt, Fault::Break, Fault::DropAnswer, Fault::DropRequest}) {
+        SCOPED_TRACE(static_cast<int>(fault));
+        // The level-up windows that a purchase brings come after its own.
+        GamePopupManager::closeAll();
+        settle();
+        GamePopupManager::closeAll();
+        openBank();
+        const int gems = player().starmoney();
+        // A payer sees the slots from the last: the pouch of gems either way.
+        tap(bought == 0 ? "billings_item$1" : "billings_item$4");
+        network().inject(sandbox::TestStore::PATH, fault);
+        buyInTestStore();
+        waitUntil([] { return topWindowName() == "billing_success"; });
+        settle();
+        EXPECT_EQ(takeErrors(), std::vector<std::string>{});
+        EXPECT_EQ(player().starmoney(), gems + 100);
+        EXPECT_TRUE(storeQueue().empty());
+        ++bought;
+        onServer([&](sandbox::Call& call) { EXPECT_EQ(call.player["billing"]["payments"].asInt(), bought); });
+    }
+    expectModelMatchesFreshLogin();
+}
+
+// While every answer is lost the purchase fails; the store did buy, and the next start grants it once.
+TEST_F(Bank, AnOrderWhoseAnswersStayLostFailsAndArrivesAtTheNextStartOnce) {
     login(Profile::New);
     openBank();
     const int gems = player().starmoney();
     tap("billings_item$1");
-    network().inject(sandbox::TestStore::PATH, Fault::Corrupt);
+    for (int attempt = 0; attempt < 4; ++attempt)
+        network().inject(sandbox::TestStore::PATH, Fault::Corrupt);
     buyInTestStore();
+    waitUntil([] { return topWindowName() == "message_popup"; });
     EXPECT_EQ(takeErrors(), std::vector<std::string>{"onPurchaseError"});
-    EXPECT_EQ(topWindowName(), "message_popup");
     EXPECT_EQ(player().starmoney(), gems);
-    EXPECT_EQ(storeQueue().size(), 1u);
+    EXPECT_EQ(storeQueue().size(), 1u) << "one order, one receipt";
 
     restart();
     EXPECT_EQ(player().starmoney(), gems + 100);
@@ -541,6 +571,9 @@ TEST_F(Bank, BuyingTheSubscriptionStartsItsGiftsAndTheSpeedUp) {
     EXPECT_TRUE(reward->activationReward && reward->dailyReward);
     tap("button_ok");
     EXPECT_EQ(topWindowName(), "billing_success");
+    // The level's gift comes with the pack's gems; no offer runs.
+    EXPECT_EQ(text("tf_gem_amount"), "400");
+    EXPECT_EQ(text("tf_gem_note"), "The subscription's gift adds 100 gems.");
     tap("button_ok");
     EXPECT_EQ(topWindowName(), "vip_level_up");
     tap("button_close");

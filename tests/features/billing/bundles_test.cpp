@@ -62,6 +62,7 @@ TEST_F(Bundles, TheStartUpPackSellsOnceAndLeaves) {
     EXPECT_EQ(texts(), (std::vector<std::string>{"600", "10", "40", "150 000", "+50", "VIP points: 50",
                                                  "Great", "Purchase complete"}));
     EXPECT_EQ(player().starmoney(), gems + 600);
+    EXPECT_EQ(player().vipLevel()->level, 1) << "as the promo line says";
     EXPECT_EQ(bundles().byId(1)->bought(), 1);
     EXPECT_FALSE(bundles().byId(1)->available());
     GamePopupManager::closeAll();
@@ -119,16 +120,19 @@ TEST_F(Bundles, TheAutomaticRulesQueueThePackAndGreetAVisitOnceTheScreenIsQuiet)
     EXPECT_EQ(topWindowName(), "special_shop_welcome");
 }
 
-// A purchase whose store answer is cut off leaves its receipt in the store, and the pack still on sale: a
-// player who buys it again pays twice for a pack sold once. The receipt that comes too late is refunded
+// A purchase whose store answers are all cut off leaves its receipt in the store, and the pack still on sale:
+// a player who buys it again pays twice for a pack sold once. The receipt that comes too late is refunded
 // rather than refused, which would fail every start that brings it.
 TEST_F(Bundles, APackPaidTwiceIsGrantedOnceAndTheSecondPaymentIsRefunded) {
     login(Profile::New);
     ASSERT_EQ(topWindowName(), "bundle:1");
     const int gems = player().starmoney();
     tap("button_to_store");
-    network().inject(sandbox::TestStore::PATH, Fault::Corrupt);
+    // The order and the three times that the store asks again.
+    for (int attempt = 0; attempt < 4; ++attempt)
+        network().inject(sandbox::TestStore::PATH, Fault::Corrupt);
     buyInTestStore();
+    waitUntil([] { return topWindowName() == "message_popup"; });
     EXPECT_EQ(takeErrors(), std::vector<std::string>{"onPurchaseError"});
     tap("button_ok");
     tap("button_to_store");

@@ -1,4 +1,5 @@
 #include "base/strings.h"
+#include "controls/label.h"
 #include "features/offers/ui/skin_shop_view.h"
 #include "game/player/player.h"
 #include "game/ui/popups/popup_manager.h"
@@ -34,6 +35,9 @@ TEST_F(TripleSkinBundle, ASkinBoughtFromTheBundleTurnsItsSlotOwned) {
     tapOnSideBar("offer_130");
     EXPECT_TRUE(isShown("renderer$1/bought_symbol"));
     EXPECT_FALSE(isShown("renderer$1/button_to_store"));
+    // The slot sells no second copy, and says so in full.
+    EXPECT_EQ(text("renderer$1/tf_skin_owned"), "You have this skin.");
+    EXPECT_FALSE(bound<Label>("renderer$1/tf_skin_owned").isTruncated());
     EXPECT_TRUE(isShown("renderer$0/button_to_store"));
     expectModelMatchesFreshLogin();
 }

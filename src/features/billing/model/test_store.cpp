@@ -2,6 +2,7 @@
 
 #include "base/global.h"
 #include "base/numbers.h"
+#include "base/scheduler.h"
 #include "game/core/game_core.h"
 #include "game/server/account/account_manager.h"
 #include "game/server/account/accounts_model.h"
@@ -16,6 +17,9 @@ namespace {
 
 /// The store's code for a purchase that could not be made.
 constexpr int ERROR_CODE_UNAVAILABLE = 6;
+/// How often an order whose answer was lost is asked again, and after how long.
+constexpr int PURCHASE_REPEATS = 3;
+constexpr int64_t PURCHASE_REPEAT_DELAY_MS = 2000;
 
 bool isJson(const std::string& text) {
     try {
@@ -43,7 +47,7 @@ TestStoreOrders& testStoreOrders() {
 }
 
 void TestStore::post(Json request, Delegate<const std::string&> onAnswer,
-                     Delegate<const std::string&> onFailure) {
+                     Delegate<const std::string&, bool> onFailure) {
     AccountsModel& accounts = core().account->model();
     request.set("account", accounts.authData().accountId);
     request.set("user", accounts.currentUserId().alias());
@@ -52,18 +56,18 @@ void TestStore::post(Json request, Delegate<const std::string&> onAnswer,
                                          .method = "POST",
                                          .headers = {{"Content-Type", "application/json; charset=UTF-8"}},
                                          .body = request.dump()});
-    call->signal_complete.add(
-        this, [this, call = call.get(), onAnswer, onFailure](const HttpResponse& response) {
-            std::erase_if(_calls, [call](const Ref<HttpCall>& held) { return held.get() == call; });
-            if (!response.ok())
-                return onFailure(response.error.empty() ? response.body : response.error);
-            // A store on the device never answers with half a message; this one is across a network, so an
-            // answer that was cut off fails as the call would. A purchase that it held stays in the store's
-            // queue and comes with the next list of products.
-            if (!isJson(response.body))
-                return onFailure("the store's answer is broken");
-            onAnswer(response.body);
-        });
+    call->signal_complete.add(this, [this, call = call.get(), onAnswer,
+                                     onFailure](const HttpResponse& response) {
+        std::erase_if(_calls, [call](const Ref<HttpCall>& held) { return held.get() == call; });
+        // Without a status the request may have reached the store all the same.
+        if (!response.ok())
+            return onFailure(response.error.empty() ? response.body : response.error, response.status == 0);
+        // A store on the device never answers with half a message; this one is across a network, so an
+        // answer that was cut off fails as the call would, though the store has acted on the request.
+        if (!isJson(response.body))
+            return onFailure("the store's answer is broken", true);
+        onAnswer(response.body);
+    });
     _calls.push_back(std::move(call));
 }
 
@@ -72,8 +76,9 @@ void TestStore::start(const std::string&) {
     // for ends with the user change, and one that the player confirmed already is the server's to settle.
     core().account->model().userChangeStart.add(this, &TestStore::withdrawOrder);
     post(Json::object({{"op", "start"}}), {this, [this](const std::string&) { signal_started.dispatch(); }},
-         {this,
-          [this](const std::string& why) { signal_startError.dispatch("Billing Unavailable: " + why); }});
+         {this, [this](const std::string& why, bool) {
+              signal_startError.dispatch("Billing Unavailable: " + why);
+          }});
 }
 
 void TestStore::requestProductInfo(const std::vector<std::string>& productIds) {
@@ -84,7 +89,7 @@ void TestStore::requestProductInfo(const std::vector<std::string>& productIds) {
                   _details[details["productId"].asString()] = details;
               signal_productInfo.dispatch(answer);
           }},
-         {this, [this](const std::string& why) { signal_productInfoError.dispatch(why); }});
+         {this, [this](const std::string& why, bool) { signal_productInfoError.dispatch(why); }});
 }
 
 void TestStore::purchase(const std::string& productId) {
@@ -108,9 +113,20 @@ void TestStore::onConfirmed(const std::string& productId, bool buy) {
         return signal_purchaseError.dispatch("RESULT_USER_CANCELED");
     // The order's own number, so that a request that the network repeats buys once.
     const std::string order = std::to_string(static_cast<uint64_t>(randomUnit() * 0x1p53));
+    askToBuy(productId, order, PURCHASE_REPEATS);
+}
+
+void TestStore::askToBuy(const std::string& productId, const std::string& order, int repeats) {
     post(Json::object({{"op", "purchase"}, {"productId", productId}, {"order", order}}),
          {this, [this](const std::string& payload) { signal_purchased.dispatch(payload); }},
-         {this, [this, productId](const std::string&) {
+         {this, [this, productId, order, repeats](const std::string&, bool mayHaveBought) {
+              // An order whose answer was lost may have been bought: asked again, the store answers with its
+              // receipt, or buys it now, so that the player is not told of a failure that the next start
+              // would belie.
+              if (mayHaveBought && repeats > 0)
+                  return Scheduler::instance().after(
+                      PURCHASE_REPEAT_DELAY_MS,
+                      {this, [this, productId, order, repeats] { askToBuy(productId, order, repeats - 1); }});
               signal_purchaseError.dispatch(purchaseFailure(productId));
           }});
 }

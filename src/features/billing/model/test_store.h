@@ -51,9 +51,14 @@ public:
     void finishPurchase(const std::string& productId, const std::string& receipt) override;
 
 private:
-    /// `onAnswer` gets the body of a successful answer, `onFailure` what went wrong.
-    void post(Json request, Delegate<const std::string&> onAnswer, Delegate<const std::string&> onFailure);
+    /// `onAnswer` gets the body of a successful answer, `onFailure` what went wrong and whether the answer
+    /// was lost, so that the store may have acted on the request.
+    void post(Json request, Delegate<const std::string&> onAnswer,
+              Delegate<const std::string&, bool> onFailure);
     void onConfirmed(const std::string& productId, bool buy);
+    /// Asks the store to buy, and asks again with the same order up to `repeats` times while answers are
+    /// lost.
+    void askToBuy(const std::string& productId, const std::string& order, int repeats);
     /// The open order, if any, is void: it belonged to a game that the player has left.
     void withdrawOrder();
     static std::string purchaseFailure(const std::string& productId);

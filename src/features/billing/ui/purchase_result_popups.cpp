@@ -4,6 +4,7 @@
 #include "features/billing/model/bank_entries.h"
 #include "features/billing/model/billings_manager.h"
 #include "features/billing/model/store.h"
+#include "features/billing/model/subscription.h"
 #include "features/billing/ui/vip_badge.h"
 #include "features/billing/ui/vip_popups.h"
 #include "game/assets/asset_storage.h"
@@ -87,21 +88,43 @@ private:
 
 } // namespace
 
+int BillingPurchaseSuccessPopupMediator::subscriptionGiftGems(const Player& player, const RewardData& goods) {
+    const PlayerSubscriptionInfoValueObject& info = player.subscription->subscriptionInfo();
+    int gems = 0;
+    for (const RewardSubscription& bought : goods.subscriptions) {
+        const SubscriptionDescription* description =
+            DataStorage::subscription().getSubscriptionById(bought.subscriptionId);
+        if (!description)
+            continue;
+        // A running one is renewed a level up, as far as its levels go; any other starts at the first.
+        const bool renewing = info.hasCurrent() && info.current() == description;
+        const int topLevel = static_cast<int>(description->levels.size());
+        const int level = renewing ? std::min(info.currentLevel().value() + 1, topLevel) : 1;
+        if (const SubscriptionLevelDescription* reached = description->level(level))
+            gems += reached->levelUpReward.starmoney;
+    }
+    return gems;
+}
+
 Ref<BillingBuyCommandBase> BillingPurchaseSuccessPopupMediator::buy(Ref<BillingPopupValueObject> entry,
                                                                     const PopupStashEventParams& source) {
     VipLevelUpPopupHandler::instance().hold();
-    // Taken before the purchase, whose VIP points may raise the level that the bonus comes from.
+    // Taken before the purchase, whose VIP points may raise the level that the bonus comes from, and which
+    // starts or renews the subscription whose level brings the gift.
     const int vipBonus = entry->vipBonusStarmoney();
+    const int subscriptionGift = subscriptionGiftGems(GameModel::player(), entry->reward());
     const Ref<BillingBuyCommandBase> command = core().billing->service()->billingBuy(std::move(entry));
     // Held by the command, so that they outlast the window that sold.
     command->signal_paymentBoxError.add(command, [] { VipLevelUpPopupHandler::instance().release(); });
-    command->signal_paymentSuccess.add(command, [source, vipBonus](BillingBuyCommandBase& bought) {
-        const auto success = make<BillingPurchaseSuccessPopupMediator>(GameModel::player(), bought);
-        success->setVipBonus(vipBonus);
-        success->signal_close.add(success, [] { VipLevelUpPopupHandler::instance().release(); });
-        success->open(source);
-        AssetStorage::sound().buySuccess()->play();
-    });
+    command->signal_paymentSuccess.add(
+        command, [source, vipBonus, subscriptionGift](BillingBuyCommandBase& bought) {
+            const auto success = make<BillingPurchaseSuccessPopupMediator>(GameModel::player(), bought);
+            success->setVipBonus(vipBonus);
+            success->setSubscriptionGift(subscriptionGift);
+            success->signal_close.add(success, [] { VipLevelUpPopupHandler::instance().release(); });
+            success->open(source);
+            AssetStorage::sound().buySuccess()->play();
+        });
     return command;
 }
 
@@ -121,11 +144,14 @@ void BillingPurchaseSuccessPopupMediator::dispose() {
 }
 
 std::string BillingPurchaseSuccessPopupMediator::gemNote() const {
-    const int extra = gemReward() - _cmd->getBilling().reward().starmoney - _vipBonus;
+    const int extra = gemReward() - _cmd->getBilling().reward().starmoney - _vipBonus - _subscriptionGift;
     std::vector<std::string> lines;
     if (_vipBonus > 0)
         lines.push_back(Translate::translateArgs("UI_POPUP_PURCHASE_SUCCESS_VIP_BONUS",
                                                  NumberUtils::numberToString(_vipBonus)));
+    if (_subscriptionGift > 0)
+        lines.push_back(Translate::translateArgs("UI_POPUP_PURCHASE_SUCCESS_SUBSCRIPTION_GEMS",
+                                                 NumberUtils::numberToString(_subscriptionGift)));
     if (extra > 0)
         lines.push_back(Translate::translateArgs("UI_POPUP_PURCHASE_SUCCESS_OFFER_GEMS",
                                                  NumberUtils::numberToString(extra)));

@@ -32,8 +32,12 @@ public:
     InventoryItemList otherItems() const;
     /// The VIP bonus that the server adds to the product's gems, at the level the player bought at.
     void setVipBonus(int gems) { _vipBonus = gems; }
-    /// Where the gems beyond the product's own came from: the VIP bonus, and the offers that the purchase
-    /// used up. Empty when the product's own are all.
+    /// The gems of the level's gift that the server adds when the purchase starts or renews a subscription.
+    void setSubscriptionGift(int gems) { _subscriptionGift = gems; }
+    /// The gems of that gift for a purchase of `goods` by `player` as his subscription stands now.
+    static int subscriptionGiftGems(const Player& player, const RewardData& goods);
+    /// Where the gems beyond the product's own came from: the VIP bonus, the subscription's gift, and the
+    /// offers that the purchase used up. Empty when the product's own are all.
     std::string gemNote() const;
     int vipPoints() const;
     int vipLevel() const;
@@ -46,6 +50,7 @@ private:
     Ref<BillingBuyCommandBase> _cmd;
     RewardData _reward;
     int _vipBonus = 0;
+    int _subscriptionGift = 0;
 };
 
 } // namespace velmora

@@ -206,6 +206,9 @@ bool PlayerResourcePanel::addPanelItem(const InventoryItemDescription* item) {
         return false;
     const auto added = _items.emplace(kind, createItem(kind)).first;
     added->second->setItem(item);
+    // The portrait's plate counts experience or VIP points, and shows the picture of what it counts.
+    if (kind == Kind::Portrait && item->type == InventoryItemType::PSEUDO)
+        added->second->icon->image()->setTexture(AssetStorageUtil::getItemGUIIcon(*item));
     addChildAt(added->second->graphics(), static_cast<int>(std::distance(_items.begin(), added)));
     validate();
     return true;
