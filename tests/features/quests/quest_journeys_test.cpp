@@ -6,6 +6,7 @@
 #include "features/battles/model/battle_thread.h"
 #include "features/battles/ui/hud/battle_gui_mediator.h"
 #include "features/chests/model/town_chest.h"
+#include "features/home/ui/town_buttons.h"
 #include "features/inventory/ui/item_info_popup.h"
 #include "features/quests/model/commands.h"
 #include "features/quests/model/daily_bonus.h"
@@ -294,6 +295,31 @@ TEST_F(QuestJourney, ADailyQuestWhoseCollectionReachesTheServerAfterTheDayIsTold
         EXPECT_FALSE(serverPlayer()["questsDone"][id].hasValue());
         expectModelMatchesFreshLogin();
     }
+}
+
+// The town's events button is marked while its window has something to take: the day's bonus, then the event
+// quest that taking it finished, and nothing once both are collected.
+TEST_F(QuestJourney, TheEventsButtonIsMarkedWhileItsWindowHasSomethingToTake) {
+    login();
+    const auto marked = [this] {
+        waitUntil([] { return isShown("btn_daily_bonus"); });
+        return bound<HomeScreenGuiClipButton>("btn_daily_bonus").red_dot->container()->visible();
+    };
+    ASSERT_TRUE(player().dailyBonus->canFarm());
+    EXPECT_TRUE(marked());
+
+    tap("btn_daily_bonus");
+    tap("day_1/bg_current_day");
+    backToTown();
+    ASSERT_FALSE(player().dailyBonus->canFarm());
+    PlayerQuestList ready = quests().getReadyToFarm(QuestType::SPECIAL);
+    ASSERT_FALSE(ready.empty()) << "taking the bonus finishes a quest of the week's daily chain";
+    EXPECT_TRUE(marked());
+
+    for (const Ref<PlayerQuestEntry>& quest : ready)
+        complete(core().commandManager->quest->questFarm(*quest));
+    ASSERT_TRUE(quests().getReadyToFarm(QuestType::SPECIAL).empty());
+    EXPECT_FALSE(marked());
 }
 
 TEST_F(QuestJourney, TheDailyBonusOpensOnTodayWithAWholeRowAtTheTop) {

@@ -7,6 +7,7 @@
 #include "features/inventory/ui/inventory_markers.h"
 #include "features/offers/ui/side_bar.h"
 #include "features/profile/ui/player_summary.h"
+#include "features/quests/ui/quest_events.h"
 #include "features/rate_us/ui/rate_us_side_button.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
@@ -87,6 +88,7 @@ void GUILayer::addMenus(DestinationButtons& buttons) {
     using Node = TutorialNodes;
     const RedMarkerGlobalMediator& markers = RedMarkerGlobalMediator::instance();
     _clanMarker = make<ClanButtonMarker>();
+    _eventsMarker = make<EventsButtonMarker>(_player);
     std::vector<Destination> main = {
         {"heroes", Route::toKey("heroes"), Node::HEROES, &markers.hero},
         {"inventory", Route::toKey("inventory"), Node::INVENTORY, &inventoryMarkers().button},
@@ -100,7 +102,7 @@ void GUILayer::addMenus(DestinationButtons& buttons) {
         {"news", Route::toMechanic(MechanicStorage::NEWS_FEED)},
         {"friends", Route::toKey("friends"), Node::FRIENDS, &markers.friends},
         {"daily_quests", Route::toKey("quests_daily"), Node::DAILY_QUESTS, &markers.dailyQuest},
-        {"daily_bonus", Route::toKey("daily_bonus"), Node::DAILY_BONUSES},
+        {"daily_bonus", Route::toKey("daily_bonus"), Node::DAILY_BONUSES, &_eventsMarker->state},
     });
     add<CornerMenu>(CornerMenu::Side::Right, buttons, std::move(main));
     add<CornerMenu>(CornerMenu::Side::Left, buttons, std::move(minor));

@@ -7,6 +7,7 @@ namespace velmora {
 
 class ClanButtonMarker;
 class ClipButton;
+class EventsButtonMarker;
 class Player;
 class PlayerSummaryClip;
 class PopupResourceList;
@@ -33,6 +34,7 @@ private:
     Ref<ClipButton> _vipButton;
     Ref<PopupResourceList> _resources;
     Ref<ClanButtonMarker> _clanMarker;
+    Ref<EventsButtonMarker> _eventsMarker;
 };
 
 } // namespace velmora

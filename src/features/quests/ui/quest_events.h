@@ -2,6 +2,7 @@
 
 #include "game/data/image_data.h"
 #include "game/markers/notify_icons.h"
+#include "game/markers/red_markers.h"
 
 #include <string>
 #include <vector>
@@ -124,6 +125,20 @@ public:
 
 private:
     Player& _player;
+};
+
+/// The red dot of the town's events button: lit while the event window's list would show a mark, for the
+/// day's bonus or an event's quest to collect, or a chain to start again for free.
+class EventsButtonMarker : public Object {
+public:
+    explicit EventsButtonMarker(Player& player);
+
+    RedMarkerState state;
+
+    void dispose() override;
+
+private:
+    Ref<NotifyIconComponent> _notify;
 };
 
 } // namespace velmora
