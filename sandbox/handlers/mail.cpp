@@ -81,7 +81,8 @@ const SampleLetter SAMPLE_LETTERS[] = {
                               "icon": {"fileName": "dialog_basic", "ident": "community_icon_guide"},
                               "title": "UI_COMMUNITY_LINK_LETTER"}]}})",
      R"({"starmoney": 10})",
-     "Welcome to Velmora! The guide below answers the questions that newcomers ask most."},
+     "Welcome to Velmora! From team level 10 this letter links to the guide that answers the questions "
+     "newcomers ask most."},
     {"mass", NOBODY, 60, "{}", R"({"gold": 500})", "The servers will rest for an hour tomorrow at dawn.",
      true},
     {"tower", NOBODY, 32, "{}", R"({"coin": {"3": 80}})", "", false, true},

@@ -58,6 +58,8 @@
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/popups/popup_list.h"
 
+#include <algorithm>
+
 namespace velmora {
 
 namespace {
@@ -232,6 +234,10 @@ const LevelRequirement* ShopNavigator::requirementOf(const std::string& shopType
     if (const MechanicDescription* mechanic = shop->mechanic())
         return mechanic;
     return shop->levelRequirement.get();
+}
+
+bool ShopNavigator::opens(const std::string& shopType) const {
+    return _shopDataMap.contains(shopType) || std::ranges::count(ShopPopup::tabShops(), shopType) > 0;
 }
 
 void ShopNavigator::openShop(const std::string& shopType, const Source& source,

@@ -14,6 +14,8 @@
 #include "features/mail/model/mail_texts.h"
 #include "features/mail/model/player_mail.h"
 #include "features/mail/ui/mail_popup.h"
+#include "game/config/config_manager.h"
+#include "game/config/lib.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/enum_storage.h"
@@ -216,6 +218,23 @@ protected:
         return static_cast<int>(player["mail"]["letters"].size());
     }
 };
+
+// The Council's welcome links to a community page, which opens at the level of the rule "communityLinks": its
+// text names that level, so that a newcomer is not sent to look for a guide that is not there yet.
+TEST_F(MailJourney, TheCouncilsWelcomeNamesTheLevelAtWhichItsGuideOpens) {
+    login(Profile::New);
+    const int opens = core().config->lib().getRule("communityLinks")["unlockCondition"]["amount"].asInt();
+    ASSERT_GT(opens, player().teamLevel());
+    tap("btn_mail");
+    read("admin");
+    EXPECT_TRUE(showsText(concat("From team level ", opens, " this letter links to the guide")));
+    EXPECT_FALSE(showsText("Read more"));
+
+    arrange([&](sandbox::Call& call) { call.player.set("level", opens); });
+    tap("btn_mail");
+    read("admin");
+    EXPECT_TRUE(showsText("Read more")) << "the guide's link";
+}
 
 TEST_F(MailJourney, LettersAreReadCollectedAndCollectedAll) {
     login(Profile::Veteran);

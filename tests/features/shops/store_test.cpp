@@ -18,6 +18,7 @@
 #include "game/ui/resources/resource_panel_model.h"
 #include "game/ui/text/clip_label.h"
 #include "game/ui/widgets/scrolled_list.h"
+#include "sandbox/adventure.h"
 #include "sandbox/economy.h"
 #include "support/client/player_driver.h"
 
@@ -245,6 +246,45 @@ TEST_F(Store, TheItemWindowLeadsToTheShopThatSellsTheItem) {
     rest();
 
     tap("button_shop");
+    ASSERT_EQ(topWindowName(), "store");
+    EXPECT_EQ(topWindow<ShopPopup>()->currentShop(), ShopType::MERCHANT);
+}
+
+// A shop that only an event's own window sells from is no way to the item: the shop window would open at the
+// merchant, who does not sell it. The window offers the merchant once he does, even at a price beyond reach.
+TEST_F(Store, TheItemWindowOffersNoShopThatTheShopWindowCannotShow) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) {
+        call.player.set("inventory", Json::object());
+        sandbox::startAdventureRun(call, "new_year");
+    });
+    settle();
+    ShopModel& fair = shop("new_year_fair");
+    ShopModel& merchant = shop(ShopType::MERCHANT);
+    ShopSlots fairSlots = fair.getSlots();
+    ASSERT_FALSE(fairSlots.empty());
+    ShopSlotValueObject& wanted = slotShown(0);
+    const InventoryItemDescription* gear = wanted.item->item();
+    const auto sell = [&](bool atTheMerchant) {
+        fairSlots[0]->item = wanted.item;
+        fairSlots[0]->cost = ResourceListData(Json::object({{"gold", 1}}));
+        fairSlots[0]->bought = false;
+        fair.update(fairSlots, fair.refreshTime());
+        wanted.cost = ResourceListData(Json::object({{"starmoney", 2000000000}}));
+        wanted.bought = !atTheMerchant;
+        merchant.update(merchant.getSlots(), merchant.refreshTime());
+        GamePopupManager::closeAll();
+        PopupList::instance().popup_item_info(gear, nullptr);
+        rest();
+    };
+
+    sell(false);
+    ASSERT_THAT(core().shop->utils->getShopsByItem(*wanted.item, true),
+                testing::ElementsAre("new_year_fair"));
+    EXPECT_FALSE(isShown("current_drop_sources/button_shop"));
+
+    sell(true);
+    tap("current_drop_sources/button_shop");
     ASSERT_EQ(topWindowName(), "store");
     EXPECT_EQ(topWindow<ShopPopup>()->currentShop(), ShopType::MERCHANT);
 }

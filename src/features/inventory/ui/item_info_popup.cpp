@@ -41,6 +41,18 @@ std::string preferredShop(const std::vector<std::string>& shops) {
     return shops.empty() ? std::string() : shops.front();
 }
 
+/// The shops selling the item that the shop navigator can show, those where the player can pay first. A shop
+/// that only an event's own window sells from (the New Year fair) is left out: the way there would end at the
+/// merchant, who does not sell the item.
+std::vector<std::string> reachableShopsSelling(const InventoryItem& item) {
+    const auto reachable = [](std::vector<std::string> shops) {
+        std::erase_if(shops, [](const std::string& shop) { return !gameNavigator().shopHelper.opens(shop); });
+        return shops;
+    };
+    std::vector<std::string> shops = reachable(core().shop->utils->getShopsByItem(item, true));
+    return shops.empty() ? reachable(core().shop->utils->getShopsByItem(item, false)) : shops;
+}
+
 class MissionDropClip : public ClipButton {
 public:
     Child<ClipLabel> tf_name{this, "tf_name"};
@@ -223,8 +235,7 @@ void ItemInfoPopup::searchShop() {
         _shopSlot->updateSignal.removeAll(this);
     const InventoryItem& item = mediator->currentItem().inventoryItem();
     // What a chest holds is looked for there.
-    _shop = mediator->obtainableFromChest() ? std::string()
-                                            : preferredShop(core().shop->utils->getShopsByItem(item, true));
+    _shop = mediator->obtainableFromChest() ? std::string() : preferredShop(reachableShopsSelling(item));
     _shopSlot = _shop.empty() ? nullptr : core().shop->utils->getSlotForItem(_shop, item);
     if (_shopSlot)
         _shopSlot->updateSignal.add(this, [this] {

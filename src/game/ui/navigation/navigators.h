@@ -126,6 +126,9 @@ public:
     const LevelRequirement* requirementOf(const std::string& shopType) const;
     /// Does nothing for an unknown shop.
     void navigate(const std::string& shopType, const Source& source, Ref<ShopSlotValueObject> slot) const;
+    /// Whether `navigate` shows this shop's own goods: a shop with a window of its own, or one of the shop
+    /// window's tabs that the player has reached. Any other shop would leave him at the first tab.
+    bool opens(const std::string& shopType) const;
 
 private:
     void openShop(const std::string& shopType, const Source& source, Ref<ShopSlotValueObject> slot) const;
