@@ -622,14 +622,13 @@ ClanBlackListPopupMediator::ClanBlackListPopupMediator(Player& player) : ClanPop
     if (!clan)
         return;
     clan->blackList.signal_blackListUpdate.add(this, [this] { signal_update.dispatch(); });
-    core()
-        .commandManager->playerCommands->userGetInfoByIds(clan->blackList.userIds())
-        ->onClientExecute(this, [this](CommandUserGetInfoByIds& command) {
-            for (const Json& user : command.body().items())
-                _users.push_back(make<UserInfo>(user));
-            _namesArrived = true;
-            signal_update.dispatch();
-        });
+    _namesRequest = core().commandManager->playerCommands->userGetInfoByIds(clan->blackList.userIds());
+    _namesRequest->onClientExecute(this, [this](CommandUserGetInfoByIds& command) {
+        for (const Json& user : command.body().items())
+            _users.push_back(make<UserInfo>(user));
+        _namesArrived = true;
+        signal_update.dispatch();
+    });
 }
 
 Ref<PopupBase> ClanBlackListPopupMediator::createPopup() {

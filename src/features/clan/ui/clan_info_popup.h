@@ -7,6 +7,7 @@ namespace velmora {
 class ClanMemberValueObject;
 class ClanPrivateInfoValueObject;
 class ClanRole;
+class CommandUserGetInfoByIds;
 class UserInfo;
 
 /// The player's own clan: its face, its members and, by the player's rights, its running.
@@ -82,10 +83,13 @@ public:
     std::vector<Ref<UserInfo>> barred() const;
     bool namesArrived() const { return _namesArrived; }
     bool mayLift() const;
+    /// The request for the barred players' names, which the window sends as it opens; null out of a clan.
+    const Ref<CommandUserGetInfoByIds>& namesRequest() const { return _namesRequest; }
 
     void action_lift(const std::string& userId);
 
 private:
+    Ref<CommandUserGetInfoByIds> _namesRequest;
     std::vector<Ref<UserInfo>> _users;
     bool _namesArrived = false;
 };
