@@ -80,6 +80,14 @@ int drawSeed(std::mt19937& sequence) {
     return std::uniform_int_distribution(1, INT_MAX - 1)(sequence);
 }
 
+Json bossTeam(const Call& call, const Json& boss, const Json& level) {
+    const Json gui = level["guiData"];
+    return enemyTeam(call, Json::array({Json::object({{"id", boss["heroId"].asInt()},
+                                                      {"level", gui["level"].asInt()},
+                                                      {"star", gui["star"].asInt()},
+                                                      {"color", gui["color"].asInt()}})}));
+}
+
 Json enemyTeam(const Call& call, const Json& enemies) {
     Json team = Json::object();
     for (const Json& enemy : enemies.items())

@@ -27,6 +27,8 @@ class Transaction;
 /// owned unit has. Without "skills" a unit has those of its colour at its level. "state" and "reward" (what
 /// it drops) are kept, and "stats" replace the computed ones.
 Json enemyTeam(const Call& call, const Json& enemies);
+/// A boss's team: the boss's hero ("heroId") alone, as one of its levels draws him in its "guiData".
+Json bossTeam(const Call& call, const Json& boss, const Json& level);
 
 struct BattleSetup {
     /// What its replay is filed as: "mission", "arena", "tower" and so on.
