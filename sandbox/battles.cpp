@@ -193,6 +193,22 @@ Json sentReplay(const Json& replay) {
     return sent;
 }
 
+Json sentReplays(Call& call, const std::vector<std::string>& ids) {
+    Json replays = Json::array();
+    Json users = Json::object();
+    for (const std::string& id : ids) {
+        const Json replay = call.document("replay", id);
+        if (replay.empty())
+            continue;
+        replays.push(sentReplay(replay));
+        for (const char* side : {"userId", "typeId"}) {
+            const std::string user = replay[side].asString();
+            users.set(user, userSummary(call.user(user)));
+        }
+    }
+    return Json::object({{"replays", replays}, {"users", users}});
+}
+
 Json replayCopy(const Json& replay) {
     Json copy = replay.clone();
     dropHolderCount(copy);

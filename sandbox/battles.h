@@ -103,6 +103,9 @@ void countOldHolders(Call& call, const std::vector<std::string>& named);
 Json sentReplay(const Json& replay);
 /// The same as a separate copy, for a document or for whoever keeps it past the call.
 Json replayCopy(const Json& replay);
+/// The stored replays of `ids` as the client gets them, in their order and without any that is gone, under
+/// "replays"; the summaries of their players on both sides under "users".
+Json sentReplays(Call& call, const std::vector<std::string>& ids);
 /// Takes the count of its holders out of a copy of a replay that a record keeps whole, as an attack keeps its
 /// battles; the count belongs to the stored replay alone.
 void dropHolderCount(Json copy);
