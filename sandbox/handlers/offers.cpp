@@ -117,8 +117,7 @@ Run runningOffer(const Call& call, int id) {
     for (Run& run : runningOffers(call))
         if (run.offer["id"].asInt() == id)
             return run;
-    require(false, "NotFound", "the offer is not running");
-    return {};
+    throw CallError("NotFound", "the offer is not running");
 }
 
 /// The price that the newest running offer sets at `field` of `key` under `group`, as the client finds it:
