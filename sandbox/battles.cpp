@@ -80,6 +80,14 @@ int drawSeed(std::mt19937& sequence) {
     return std::uniform_int_distribution(1, INT_MAX - 1)(sequence);
 }
 
+Json bossTeam(const Call& call, const Json& boss, const Json& level) {
+    const Json gui = level["guiData"];
+    return enemyTeam(call, Json::array({Json::object({{"id", boss["heroId"].asInt()},
+                                                      {"level", gui["level"].asInt()},
+                                                      {"star", gui["star"].asInt()},
+                                                      {"color", gui["color"].asInt()}})}));
+}
+
 Json enemyTeam(const Call& call, const Json& enemies) {
     Json team = Json::object();
     for (const Json& enemy : enemies.items())
@@ -183,6 +191,22 @@ Json sentReplay(const Json& replay) {
         if (key != HELD_BY)
             sent.set(key, value);
     return sent;
+}
+
+Json sentReplays(Call& call, const std::vector<std::string>& ids) {
+    Json replays = Json::array();
+    Json users = Json::object();
+    for (const std::string& id : ids) {
+        const Json replay = call.document("replay", id);
+        if (replay.empty())
+            continue;
+        replays.push(sentReplay(replay));
+        for (const char* side : {"userId", "typeId"}) {
+            const std::string user = replay[side].asString();
+            users.set(user, userSummary(call.user(user)));
+        }
+    }
+    return Json::object({{"replays", replays}, {"users", users}});
 }
 
 Json replayCopy(const Json& replay) {

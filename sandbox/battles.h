@@ -27,6 +27,8 @@ class Transaction;
 /// owned unit has. Without "skills" a unit has those of its colour at its level. "state" and "reward" (what
 /// it drops) are kept, and "stats" replace the computed ones.
 Json enemyTeam(const Call& call, const Json& enemies);
+/// A boss's team: the boss's hero ("heroId") alone, as one of its levels draws him in its "guiData".
+Json bossTeam(const Call& call, const Json& boss, const Json& level);
 
 struct BattleSetup {
     /// What its replay is filed as: "mission", "arena", "tower" and so on.
@@ -101,6 +103,9 @@ void countOldHolders(Call& call, const std::vector<std::string>& named);
 Json sentReplay(const Json& replay);
 /// The same as a separate copy, for a document or for whoever keeps it past the call.
 Json replayCopy(const Json& replay);
+/// The stored replays of `ids` as the client gets them, in their order and without any that is gone, under
+/// "replays"; the summaries of their players on both sides under "users".
+Json sentReplays(Call& call, const std::vector<std::string>& ids);
 /// Takes the count of its holders out of a copy of a replay that a record keeps whole, as an attack keeps its
 /// battles; the count belongs to the stored replay alone.
 void dropHolderCount(Json copy);

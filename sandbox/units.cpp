@@ -260,6 +260,15 @@ Json unitSummary(const Call& call, const Json& unit, const Json& owner) {
         .merge(spiritStats(call, owner, unit["id"].asInt()));
 }
 
+std::vector<int> playableTitans(const Call& call) {
+    std::vector<int> ids;
+    for (const Json& titan : call.lib()["titan"].items())
+        if (titan["isPlayable"])
+            ids.push_back(titan["id"].asInt());
+    std::ranges::sort(ids);
+    return ids;
+}
+
 std::vector<Json> strongestUnits(const Call& call, std::string_view group, size_t count) {
     // A unit's power takes a walk through the static data, so each is worked out once, not at each
     // comparison.

@@ -37,6 +37,8 @@ Json unitSummary(const Call& call, const Json& unit, const Json& owner = {});
 /// stats at its star and level, with "elementSpiritLevel" and "elementSpiritStar". Nothing for a hero, or for
 /// a spirit not yet awakened.
 Json spiritStats(const Call& call, const Json& owner, int unitId);
+/// The ids of the titans that a player may own, in order.
+std::vector<int> playableTitans(const Call& call);
 /// At most `count` of the player's units of a group ("heroes" or "titans"), strongest first; of equals, the
 /// one the group lists first.
 std::vector<Json> strongestUnits(const Call& call, std::string_view group, size_t count);

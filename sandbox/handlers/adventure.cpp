@@ -257,14 +257,6 @@ Json adventureGetInfo(Call& call) {
          {"bestPlace", adventure["bestPlace"].asInt()}});
 }
 
-Json bossWave(const Call& call, const Json& boss, int level) {
-    const Json gui = boss["level"][std::to_string(level)]["guiData"];
-    return enemyTeam(call, Json::array({Json::object({{"id", boss["heroId"].asInt()},
-                                                      {"level", gui["level"].asInt()},
-                                                      {"star", gui["star"].asInt()},
-                                                      {"color", gui["color"].asInt()}})}));
-}
-
 Json adventureBossStart(Call& call) {
     const int bossId = call.intArg("bossId");
     requireRunning(call, runningPhaseOf(call, "boss", "id", bossId));
@@ -274,8 +266,8 @@ Json adventureBossStart(Call& call) {
     const Json team = battleTeam(call, call.player, heroes);
     charge(call, bossAction(call, bossId)["cost"]);
     saveTeam(call, concat("adventure_boss_", bossId), heroes);
-    return issueBattle(call, {"adventure_boss", "boss", team,
-                              Json::array({bossWave(call, boss, bossLevel(call, bossId))}),
+    const Json level = boss["level"][std::to_string(bossLevel(call, bossId))];
+    return issueBattle(call, {"adventure_boss", "boss", team, Json::array({bossTeam(call, boss, level)}),
                               std::to_string(bossId)});
 }
 

@@ -691,19 +691,7 @@ Json battleGetByType(Call& call) {
     const size_t offset = std::min(log.size(), static_cast<size_t>(std::max(0, call.args["offset"].asInt())));
     const size_t limit =
         std::min(log.size() - offset, static_cast<size_t>(std::max(0, call.intArg("limit"))));
-    Json replays = Json::array();
-    Json users = Json::object();
-    for (size_t index = offset; index < offset + limit; ++index) {
-        const Json replay = call.document("replay", log[index]);
-        if (replay.empty())
-            continue;
-        replays.push(sentReplay(replay));
-        for (const char* side : {"userId", "typeId"}) {
-            const std::string id = replay[side].asString();
-            users.set(id, userSummary(call.user(id)));
-        }
-    }
-    return Json::object({{"replays", replays}, {"users", users}});
+    return sentReplays(call, {log.begin() + offset, log.begin() + offset + limit});
 }
 
 Json arenaGetAll(Call& call) {

@@ -548,19 +548,9 @@ void writeVeteranPast(Call& call);
 Json arenaLeagueGetUserHistory(Call& call) {
     Json own = enter(call);
     writeVeteranPast(call);
-    Json replays = Json::array();
-    Json users = Json::object();
-    for (const std::string& id : own["log"].asStrings()) {
-        const Json replay = call.document("replay", id);
-        if (replay.empty())
-            continue;
-        replays.push(sentReplay(replay));
-        for (const char* side : {"userId", "typeId"}) {
-            const std::string user = replay[side].asString();
-            users.set(user, userSummary(call.user(user)));
-        }
-    }
-    return Json::object({{"history", own["history"].clone()}, {"users", users}, {"replays", replays}});
+    const Json sent = sentReplays(call, own["log"].asStrings());
+    return Json::object(
+        {{"history", own["history"].clone()}, {"users", sent["users"]}, {"replays", sent["replays"]}});
 }
 
 Json arenaLeagueBuyTries(Call& call) {

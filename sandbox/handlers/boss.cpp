@@ -130,11 +130,7 @@ Json bossWave(Call& call, const Json& boss) {
     for (const Json& entry : boss["level"].items())
         if (entry["bossLevel"].asInt() == bossLevel)
             level = entry;
-    const Json gui = level["guiData"];
-    return enemyTeam(call, Json::array({Json::object({{"id", boss["heroId"].asInt()},
-                                                      {"level", gui["level"].asInt()},
-                                                      {"star", gui["star"].asInt()},
-                                                      {"color", gui["color"].asInt()}})}));
+    return bossTeam(call, boss, level);
 }
 
 /// A victory moves the boss on, to the last entry at most, and opens that entry's chests; the first single

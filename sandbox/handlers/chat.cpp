@@ -619,15 +619,6 @@ void seedServerChannel(Call& call) {
     }
 }
 
-std::vector<int> playableTitans(const Call& call) {
-    std::vector<int> ids;
-    for (const Json& titan : call.lib()["titan"].items())
-        if (titan["isPlayable"])
-            ids.push_back(titan["id"].asInt());
-    std::ranges::sort(ids);
-    return ids;
-}
-
 /// Gives a companion a few units to offer and fight with, and the spirit of the first titans' element, with
 /// which the titans' challenge is fought. Their clan war fights end as they did without it.
 void armCompanion(const Call& call, Json companion, const std::vector<int>& heroes,

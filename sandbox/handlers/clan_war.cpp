@@ -83,10 +83,6 @@ Json seasonOf(int64_t time) {
 
 // Clans and members.
 
-Json userOf(Call& call, const std::string& id) {
-    return id == call.userId() ? call.player : call.document("user", id);
-}
-
 bool isMember(const Json& clan, const std::string& userId) {
     return contains(clan["members"].asStrings(), userId);
 }
@@ -127,7 +123,7 @@ Json defenceRecord(Call& call, const Json& clan) {
         warriors.set(id, true);
     Json teams = Json::array();
     for (const std::string& id : clan["members"].asStrings()) {
-        const Json user = userOf(call, id);
+        const Json user = call.user(id);
         Json entry = Json::object({{"userId", id}});
         for (const char* kind : {HEROES, TITANS})
             if (!teamIds(user, kind).empty())
@@ -175,7 +171,7 @@ Json sideAtStart(Call& call, const Json& clan) {
         const Json userId = warState(clan)["plan"][slotId];
         Json entry = Json::object({{"status", "empty"}, {"pointsFarmed", 0}, {"totalPoints", points}});
         if (userId.hasValue()) {
-            const Json user = userOf(call, userId.asString());
+            const Json user = call.user(userId.asString());
             const Json units = teamUnits(call, user, kindOfSlot(slot));
             if (!units.empty())
                 entry.set("status", "ready")
@@ -210,7 +206,7 @@ Json clientSlot(Call& call, const Json& entry) {
                               {"totalPoints", entry["totalPoints"]},
                               {"attackerId", entry["attackerId"]}});
     if (entry["userId"].hasValue()) {
-        slot.set("user", userSummary(userOf(call, entry["userId"].asString())));
+        slot.set("user", userSummary(call.user(entry["userId"].asString())));
         Json units = Json::object();
         for (const Json& unit : entry["units"].items()) {
             const std::string key = unit["id"].asString();
@@ -266,7 +262,7 @@ Json warInfo(Call& call, const Json& clan) {
                            {"icon", enemy["icon"].clone()},
                            {"serverId", enemy["serverId"]},
                            {"members", mapped(enemy["members"].asStrings(), [&](const std::string& id) {
-                                return userSummary(userOf(call, id));
+                                return userSummary(call.user(id));
                             })}}));
     info.set("endTime", war["end"]).set("day", war["day"].clone());
     info.set("us", clientSide(call, war, clan)).set("them", clientSide(call, war, enemy));
@@ -346,7 +342,7 @@ void characterAttacks(Call& call, Json war, const Json& attackingClan, const std
     const int defendingId = enemyOf(war, attackingId);
     Json defending = sideOf(war, defendingId);
     Json attacking = sideOf(war, attackingId);
-    const Json attacker = userOf(call, attackerId);
+    const Json attacker = call.user(attackerId);
     for (const Json& slot : call.lib()["clanWar"]["fortificationSlot"].items()) {
         Json entry = defending["slots"][slot["id"].asString()];
         const std::string_view kind = kindOfSlot(slot);
@@ -385,7 +381,7 @@ void characterAttacks(Call& call, Json war, const Json& attackingClan, const std
 std::vector<std::string> companionsOf(Call& call, const Json& clan) {
     std::vector<std::string> ids;
     for (const std::string& id : clan["warriors"].asStrings())
-        if (id != call.userId() && userOf(call, id)["hoursAway"].hasValue())
+        if (id != call.userId() && call.user(id)["hoursAway"].hasValue())
             ids.push_back(id);
     return ids;
 }
@@ -548,7 +544,7 @@ void endSeason(Call& call, Json clan) {
         return;
     const auto [division, figures] = divisionOf(league, place);
     for (const std::string& id : clan["members"].asStrings()) {
-        Json member = id == call.userId() ? call.player : call.document("user", id);
+        Json member = call.user(id);
         sendGameLetter(call, member, "clanWarWeekly",
                        Json::object({{"league", leagueId}, {"position", place}, {"division", division}}),
                        figures["reward"].hasValue() ? figures["reward"] : Json::object());
@@ -752,7 +748,7 @@ Json fillFortification(Call& call) {
         require(manager || id == call.userId(), "NotPermitted", "only a manager places another's team");
         require(isMember(clan, id) && isChampion(clan, id), "InvalidArgument",
                 "only a champion defends a slot");
-        require(!teamIds(userOf(call, id), kindOfSlot(slot)).empty(), "InvalidArgument",
+        require(!teamIds(call.user(id), kindOfSlot(slot)).empty(), "InvalidArgument",
                 "the champion has no team for that slot");
         if (current.hasValue() && current.asString() != id)
             return Json::object({{"result", Json::object({{slotId, false}})}});
@@ -837,7 +833,7 @@ Json dayHistory(Call& call) {
         for (const Json& row : day[side].items())
             for (const char* role : {"attackerId", "defenderId"})
                 if (row[role].hasValue())
-                    users.set(row[role].asString(), userSummary(userOf(call, row[role].asString())));
+                    users.set(row[role].asString(), userSummary(call.user(row[role].asString())));
     return Json::object({{"attack", day["attack"].clone()},
                          {"defence", day["defence"].clone()},
                          {"users", users},
@@ -1012,7 +1008,7 @@ Json sampleDay(Call& call, const Json& clan, const Json& rival, int index) {
     const std::vector<std::string> members = clan["warriors"].asStrings();
     const std::vector<std::string> rivals = rival["warriors"].asStrings();
     const auto pick = [&](const std::vector<std::string>& ids, int n) {
-        return userOf(call, ids[static_cast<size_t>(n) % ids.size()]);
+        return call.user(ids[static_cast<size_t>(n) % ids.size()]);
     };
     const Json attacker = pick(members, index);
     const Json defender = pick(rivals, index);

@@ -68,10 +68,6 @@ int tourneyId(int64_t time) {
 
 // Clans and members.
 
-Json userOf(Call& call, const std::string& id) {
-    return id == call.userId() ? call.player : call.document("user", id);
-}
-
 Json globalState(Json clan) {
     return clan.objectAt("globalWar");
 }
@@ -135,7 +131,7 @@ bool hasBothTeams(const Json& user) {
 Json defenceTeams(Call& call, const Json& clan) {
     Json teams = Json::array();
     for (const std::string& id : clan["members"].asStrings()) {
-        const Json user = userOf(call, id);
+        const Json user = call.user(id);
         for (const char* kind : {"hero", "titan"})
             if (!teamIdsOf(user, kind).empty())
                 teams.push(
@@ -178,7 +174,7 @@ Json sideAtStart(Call& call, const Json& clan) {
             Json::object({{"state", "empty"}, {"pointsFarmed", 0}, {"totalPoints", size * POINTS_PER_TEAM}});
         const Json holder = globalState(clan)["plan"][slotId];
         if (holder.hasValue()) {
-            const Json teams = teamsOf(call, userOf(call, holder.asString()), kindOfSlot(slot));
+            const Json teams = teamsOf(call, call.user(holder.asString()), kindOfSlot(slot));
             if (!teams.empty()) {
                 Json beaten = Json::array();
                 for (size_t n = 0; n < teams.size(); ++n)
@@ -264,7 +260,7 @@ Json clientMap(Call& call, const Json& war, const Json& clan) {
     const Json attacking = sideOf(war, enemyOf(war, clan["id"].asInt()));
     Json card = clanCard(clan);
     card.set("members", mapped(clan["members"].asStrings(),
-                               [&](const std::string& id) { return userSummary(userOf(call, id)); }));
+                               [&](const std::string& id) { return userSummary(call.user(id)); }));
     return Json::object({{"clan", card},
                          {"points", attacking["points"]},
                          {"members", Json(side["tries"].keys())},
@@ -280,7 +276,7 @@ Json pendingAttack(Call& call) {
 Json attackRecord(Call& call, const Json& attack, bool withBattles) {
     Json record = Json::object({{"endTime", attack["endTime"]},
                                 {"slotId", attack["slotId"]},
-                                {"defender", userSummary(userOf(call, attack["defenderId"].asString()))},
+                                {"defender", userSummary(call.user(attack["defenderId"].asString()))},
                                 {"slotPoints", attack["slotPoints"]},
                                 {"fortificationPoints", attack["fortificationPoints"]},
                                 {"attackerPoints", attack["attackerPoints"]},
@@ -426,7 +422,7 @@ void rivalAttack(Call& call, Json war, const Json& enemy, const std::string& att
     const int defendingId = enemyOf(war, enemyId);
     Json defending = sideOf(war, defendingId);
     Json attacking = sideOf(war, enemyId);
-    const Json attacker = userOf(call, attackerId);
+    const Json attacker = call.user(attackerId);
     for (const Json& slot : slotsOfLib(call).items()) {
         const std::string slotId = slot["id"].asString();
         Json entry = defending["slots"][slotId];
@@ -535,7 +531,7 @@ Json getInfo(Call& call) {
     Json teams = Json::array();
     for (const Json& side : {clan, enemy}) {
         for (const std::string& id : side["members"].asStrings())
-            users.push(userSummary(userOf(call, id)));
+            users.push(userSummary(call.user(id)));
         for (const JsonMember& entry : sideOf(war, side["id"].asInt())["tries"].members())
             tries.set(entry.key, entry.value.clone());
         for (const Json& team : defenceTeams(call, side).items())
@@ -589,7 +585,7 @@ Json fillFortification(Call& call) {
         const std::string userId = entries[0].value.asString();
         require(manager || userId == call.userId(), "NotPermitted", "only a manager places another member");
         require(isGuardsman(clan, userId), "InvalidArgument", "the user is no champion");
-        require(static_cast<int>(teamIdsOf(userOf(call, userId), kindOfSlot(slot)).size()) ==
+        require(static_cast<int>(teamIdsOf(call.user(userId), kindOfSlot(slot)).size()) ==
                     slotSize(call, kindOfSlot(slot)),
                 "InvalidArgument", "the champion has no defence of the slot's kind");
         require(!holder.hasValue() || manager || holder == call.userId(), "NotPermitted",
@@ -911,7 +907,7 @@ Json pastBattles(Call& call, const Json& clan, int64_t time) {
     const int64_t seed = time / DAY;
     for (size_t n = 0; n < 6 && !champions.empty() && slots.size() > 0; ++n) {
         const bool ourAttack = n % 2 == 0;
-        const Json champion = userSummary(userOf(call, champions[n % champions.size()]));
+        const Json champion = userSummary(call.user(champions[n % champions.size()]));
         const size_t rivalIndex =
             static_cast<size_t>(seed + static_cast<int64_t>(n)) % std::size(ENEMY_NAMES);
         const Json rival = Json::object({{"id", toText(FIRST_ENEMY_ID + 900 + static_cast<int>(rivalIndex))},
@@ -941,8 +937,8 @@ Json dayHistory(Call& call) {
         for (const Json& row : war["log"].items()) {
             const Json fought = row["battles"][static_cast<int64_t>(row["battles"].size()) - 1];
             battles.push(Json::object({{"ourAttack", row["attackingClanId"] == clan["id"]},
-                                       {"attacker", userSummary(userOf(call, row["attackerId"].asString()))},
-                                       {"defender", userSummary(userOf(call, row["defenderId"].asString()))},
+                                       {"attacker", userSummary(call.user(row["attackerId"].asString()))},
+                                       {"defender", userSummary(call.user(row["defenderId"].asString()))},
                                        {"slotId", row["slotId"]},
                                        {"isHero", row["isHero"]},
                                        {"win", row["win"]},
@@ -1087,7 +1083,7 @@ void enrolClan(Call& call, Json clan) {
     int index = 0;
     for (const std::string& id : clan["members"].asStrings())
         if (id != call.userId()) {
-            Json companion = userOf(call, id);
+            Json companion = call.user(id);
             giveUnits(call, companion, 10 + index++, std::max(30, companion["level"].asInt()));
             armForWar(call, companion);
             if (guardsmen.size() < 4)
@@ -1101,7 +1097,7 @@ void enrolClan(Call& call, Json clan) {
     for (const Json& slot : slotsOfLib(call).items()) {
         const bool isHero = slot["type"] == "hero";
         size_t& next = isHero ? hero : titan;
-        if (next < guardsmen.size() && !teamIdsOf(userOf(call, guardsmen[next]), kindOfSlot(slot)).empty())
+        if (next < guardsmen.size() && !teamIdsOf(call.user(guardsmen[next]), kindOfSlot(slot)).empty())
             plan.set(slot["id"].asString(), guardsmen[next++]);
     }
     // One enemy of the sample's serves every clan that takes part, and outlives a clan that disbands.
@@ -1130,7 +1126,7 @@ void globalClanWarJoin(Call& call) {
 }
 
 void globalClanWarMemberLeaves(Call& call, Json clan, const std::string& userId) {
-    Json member = userOf(call, userId);
+    Json member = call.user(userId);
     // His attack ends with the battles he has fought, so that its slot stands open to the others again.
     if (const Json attack = member["globalClanWar"]["attack"]; attack.hasValue())
         settleAttack(call, member, attack);

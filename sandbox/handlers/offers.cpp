@@ -112,6 +112,14 @@ std::vector<Run> runningOffers(const Call& call, std::string_view type = {}) {
     return runs;
 }
 
+/// The running offer of that id; refuses the call for one that is not running.
+Run runningOffer(const Call& call, int id) {
+    for (Run& run : runningOffers(call))
+        if (run.offer["id"].asInt() == id)
+            return run;
+    throw CallError("NotFound", "the offer is not running");
+}
+
 /// The price that the newest running offer sets at `field` of `key` under `group`, as the client finds it:
 /// offer ids grow with time, and of overlapping offers the newest one that sets the price is shown and paid.
 Json newestOverride(const Call& call, std::string_view group, const std::string& key, const char* field) {
@@ -247,15 +255,11 @@ void rewardNextPayment(Call& call) {
 /// The reward of an offer that gives one for free, once.
 Json offerFarmReward(Call& call) {
     const int id = call.intArg("offerId");
-    const auto runs = runningOffers(call);
-    const auto run =
-        std::find_if(runs.begin(), runs.end(), [id](const Run& r) { return r.offer["id"].asInt() == id; });
-    require(run != runs.end(), "NotFound", "the offer is not running");
+    const Run run = runningOffer(call, id);
     // A welcome-back or daily offer shows its free reward as its record's "reward".
-    const std::string type = run->offer["offerType"].asString();
-    const Json reward = type == "welcomeBack" || type == "dailyReward"
-                            ? run->offer["reward"]
-                            : run->offer["offerData"]["freeReward"];
+    const std::string type = run.offer["offerType"].asString();
+    const Json reward = type == "welcomeBack" || type == "dailyReward" ? run.offer["reward"]
+                                                                       : run.offer["offerData"]["freeReward"];
     require(reward.hasValue(), "NotAvailable", "the offer gives nothing for free");
     Json state = offerState(call, id);
     require(!state["freeRewardObtained"], "AlreadyObtained", "the offer's reward has been taken");
@@ -277,11 +281,8 @@ Json itemOf(const Json& items, int itemId) {
 Json offerBuyItem(Call& call) {
     const int id = call.intArg("offerId");
     const int itemId = call.intArg("itemId");
-    const auto runs = runningOffers(call);
-    const auto run =
-        std::find_if(runs.begin(), runs.end(), [id](const Run& r) { return r.offer["id"].asInt() == id; });
-    require(run != runs.end(), "NotFound", "the offer is not running");
-    const Json item = itemOf(run->offer["offerData"]["items"], itemId);
+    const Run run = runningOffer(call, id);
+    const Json item = itemOf(run.offer["offerData"]["items"], itemId);
     require(item.hasValue(), "NotFound", "the offer sells no such item");
     charge(call, item["cost"]);
     // One reward record an opening of the item's boxes; a reward without boxes is one record.

@@ -124,7 +124,7 @@ Json arenaTop(Call& call, const std::string& type) {
     Json list = Json::array();
     Json users = Json::object();
     for (const std::string& id : call.document("arena", "ladder")[type].asStrings()) {
-        const Json user = id == call.userId() ? call.player : call.document("user", id);
+        const Json user = call.user(id);
         list.push(Json::object({{"objectId", id}, {"points", defencePower(call, user, type)}}));
         users.set(id, userSummary(user));
     }
@@ -158,7 +158,7 @@ int clanValue(Call& call, const Json& clan, std::string_view type) {
     const bool dungeon = type == "clanDungeon";
     int points = 0;
     for (const std::string& member : clan["members"].asStrings()) {
-        const Json user = member == call.userId() ? call.player : call.document("user", member);
+        const Json user = call.user(member);
         points += user["clanStat"][dungeon ? "dungeonActivitySum" : "activitySum"].asInt();
     }
     return points;

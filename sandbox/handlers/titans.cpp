@@ -54,11 +54,7 @@ void startTitans(Call& call, Profile profile) {
     call.player.set("titanSpirits", Json::object({{"water", Json::object({{"level", 30}, {"star", 3}})},
                                                   {"fire", Json::object({{"level", 24}, {"star", 2}})},
                                                   {"earth", Json::object({{"level", 18}, {"star", 2}})}}));
-    std::vector<int> ids;
-    for (const Json& titan : call.lib()["titan"].items())
-        if (titan["isPlayable"])
-            ids.push_back(titan["id"].asInt());
-    std::ranges::sort(ids);
+    const std::vector<int> ids = playableTitans(call);
     for (int id : ids) {
         if (id != ids.back())
             call.player.objectAt("titans").set(id, makeUnit(call, id, 40 - 3 * (id % 10), 3 - id % 2));

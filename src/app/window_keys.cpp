@@ -19,7 +19,6 @@
 #include "features/offers/ui/offer_windows.h"
 #include "features/playables/ui/playable_keys.h"
 #include "features/profile/ui/profile_popup.h"
-#include "features/profile/ui/settings_popup.h"
 #include "features/promo_codes/ui/promo_codes_popup.h"
 #include "features/quests/ui/quest_windows.h"
 #include "features/quiz/ui/quiz_windows.h"
@@ -47,8 +46,7 @@ void registerWindowKeys(KeyNavigator& keys) {
     keys.registerExecutor(RulesPopup::WINDOW_NAME, RulesPopup::getExecutor());
 
     keys.registerExecutor("inventory", executorOf<PlayerInventoryPopupMediator>());
-    keys.registerExecutor("profile", executorOf<PlayerProfilePopupMediator>());
-    keys.registerExecutor("settings", popupExecutorOf<SettingsPopup>());
+    registerProfileWindows(keys);
 
     registerHeroWindows(keys);
 

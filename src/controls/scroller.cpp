@@ -194,10 +194,8 @@ void Scroller::measure() {
 }
 
 void Scroller::placeViewPort() {
-    const auto place = [this](double position) {
-        return _useFloatCoordinates ? position : std::trunc(position);
-    };
-    _viewPort->setPosition(-place(_x.position()), -place(_y.position()));
+    // Whole pixels keep the content's text sharp.
+    _viewPort->setPosition(-std::trunc(_x.position()), -std::trunc(_y.position()));
     const ScopedFlag arranging(_isArranging);
     showContent({-_viewPort->x(), -_viewPort->y(), actualWidth(), actualHeight()});
 }

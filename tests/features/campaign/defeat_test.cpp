@@ -90,10 +90,8 @@ TEST_F(MissionDefeat, AResizeKeepsTheShadeAcrossTheScreenAndTheCloseButtonInItsC
         resizeScreen(width, height);
         const Rect screen{0, 0, double(stage().stageWidth()), double(stage().stageHeight())};
         for (const char* band : {"bg", "bottom_bg"}) {
-            const Rect bounds = element(band).getBounds(nullptr);
-            EXPECT_LE(bounds.x, 1) << band;
-            EXPECT_GE(bounds.right(), screen.width - 1) << band;
-            EXPECT_GE(bounds.bottom(), screen.height - 1) << band;
+            expectAcrossTheScreen(band);
+            EXPECT_GE(element(band).getBounds(nullptr).bottom(), screen.height - 1) << band;
         }
         const Rect close = element("button_close").getBounds(nullptr);
         EXPECT_GT(close.right(), screen.width - 100);

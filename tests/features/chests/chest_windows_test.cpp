@@ -92,11 +92,8 @@ TEST_F(TownChestWindows, AResizeKeepsTheBandsAcrossTheScreenAndTheCloseButtonInI
             SCOPED_TRACE(concat(name, " at ", width, "x", height));
             resizeScreen(width, height);
             const double screen = stage().stageWidth();
-            for (const char* band : spanning) {
-                const Rect bounds = element(band).getBounds(nullptr);
-                EXPECT_LE(bounds.x, 1) << band;
-                EXPECT_GE(bounds.right(), screen - 1) << band;
-            }
+            for (const char* band : spanning)
+                expectAcrossTheScreen(band);
             for (const char* backdrop : covering) {
                 const Rect bounds = element(backdrop).getBounds(nullptr);
                 EXPECT_TRUE(bounds.x <= 1 && bounds.y <= 1 && bounds.right() >= screen - 1 &&

@@ -89,11 +89,8 @@ TEST_F(ThreeBoxes, AResizeKeepsTheCurtainsAcrossTheScreenAndTheCloseButtonInItsC
             SCOPED_TRACE(concat(window, " at ", width, "x", height));
             resizeScreen(width, height);
             const double screen = stage().stageWidth();
-            for (const char* band : spanning) {
-                const Rect bounds = element(band).getBounds(nullptr);
-                EXPECT_LE(bounds.x, 1) << band;
-                EXPECT_GE(bounds.right(), screen - 1) << band;
-            }
+            for (const char* band : spanning)
+                expectAcrossTheScreen(band);
             if (isShown("button_close")) {
                 const Rect close = element("button_close").getBounds(nullptr);
                 EXPECT_GT(close.right(), screen - 100);

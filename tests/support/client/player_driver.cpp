@@ -130,6 +130,12 @@ bool PlayerDriver::showsText(std::string_view part) {
                                [part](const std::string& read) { return read.find(part) != read.npos; });
 }
 
+void PlayerDriver::expectAcrossTheScreen(std::string_view path) {
+    const Rect bounds = element(path).getBounds(nullptr);
+    EXPECT_LE(bounds.x, 1) << path;
+    EXPECT_GE(bounds.right(), stage().stageWidth() - 1) << path;
+}
+
 std::string PlayerDriver::topWindowName() {
     return topWindow() ? topWindow()->stashParams().windowName() : "";
 }

@@ -37,6 +37,8 @@ public:
     /// What every label of the top window reads, or of the stage when no window is open.
     static std::vector<std::string> texts();
     static bool showsText(std::string_view part);
+    /// Expects the element to reach from the screen's left edge to its right, to a unit.
+    static void expectAcrossTheScreen(std::string_view path);
 
     /// The window that the player sees; null when there is none, or it is not a `T`.
     template <class T = PopupBase>

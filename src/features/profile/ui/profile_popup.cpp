@@ -2,6 +2,7 @@
 
 #include "features/profile/model/users_manager.h"
 #include "features/profile/ui/player_summary.h"
+#include "features/profile/ui/settings_popup.h"
 #include "game/assets/popup_theme.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
@@ -9,7 +10,9 @@
 #include "game/player/avatar_data.h"
 #include "game/player/game_model.h"
 #include "game/tutorial/tutorial.h"
+#include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup.h"
+#include "game/ui/popups/popup_executor.h"
 #include "game/ui/widgets/scrolled_list.h"
 
 namespace velmora {
@@ -155,6 +158,11 @@ void PlayerProfilePopupMediator::action_wear(Look look) {
 void PlayerProfilePopupMediator::action_rename() {
     stashClick("change_nickname");
     PopupList::instance().dialog_nickname();
+}
+
+void registerProfileWindows(KeyNavigator& keys) {
+    keys.registerExecutor("profile", executorOf<PlayerProfilePopupMediator>());
+    keys.registerExecutor("settings", popupExecutorOf<SettingsPopup>());
 }
 
 } // namespace velmora

@@ -7,6 +7,7 @@
 namespace velmora {
 
 class InventoryItemDescription;
+class KeyNavigator;
 
 /// The player's profile, where they choose their name, avatar and border.
 class PlayerProfilePopupMediator : public PopupMediator {
@@ -36,5 +37,8 @@ Ref<PlayerProfilePopupClip> create_dialog_player_profile();
 Ref<AvatarSelectPopupClip> create_popup_avatar_select();
 /// A tile of the profile's look picker.
 Ref<AvatarPickRendererClip> create_renderer_avatar_select();
+
+/// The keys "profile" and "settings".
+void registerProfileWindows(KeyNavigator& keys);
 
 } // namespace velmora
