@@ -21,6 +21,11 @@ GALLERY(mail, mailbox) {
     tap("btn_mail");
 }
 
+GALLERY(mail, mailbox_empty) {
+    arrange([](sandbox::Call& call) { call.player.objectAt("mail").remove("letters"); });
+    tap("btn_mail");
+}
+
 GALLERY(mail, letter) {
     tap("btn_mail");
     tap(readButtonOf("arena"));

@@ -420,5 +420,37 @@ TEST_F(WindowLooks, AnAttacksSlotPointsStandInTheMiddleWithoutAFortifications) {
     EXPECT_NEAR(boundsOf("slot_points").center().x, boundsOf("button_ok").center().x, 2);
 }
 
+// An empty list says so inside its frame, and its window ends under the list, without the band of the button
+// that only rows need: the mailbox's collect-all, with its glow, and the hidden players' "show everyone".
+TEST_F(WindowLooks, AnEmptyListsWindowEndsUnderTheList) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { call.player.objectAt("mail").remove("letters"); });
+    const struct {
+        const char* window;
+        std::function<void()> opening;
+        const char* empty;
+        const char* button;
+    } cases[] = {
+        {"the mailbox", [&] { tap("btn_mail"); }, "tf_no_new_mail", "button_farm_all"},
+        {"the hidden players",
+         [&] {
+             tap("btn_chat");
+             rest();
+             tap("button_hidden_players");
+         },
+         "tf_empty", "button_clear"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.window);
+        open(each.opening);
+        ASSERT_TRUE(isShown(each.empty));
+        EXPECT_FALSE(isShown(each.button));
+        EXPECT_TRUE(isShown("list_clip"));
+        const double margin = boundsOf("dialog_frame").bottom() - boundsOf("list_clip").bottom();
+        EXPECT_GT(margin, 0) << "the list ends inside the frame";
+        EXPECT_LE(margin, 30);
+    }
+}
+
 } // namespace
 } // namespace velmora::test

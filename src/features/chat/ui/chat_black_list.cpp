@@ -12,6 +12,9 @@
 #include "game/ui/tiles/player_portrait.h"
 #include "game/ui/widgets/scrolled_list.h"
 
+#include <optional>
+#include <utility>
+
 namespace velmora {
 
 using Translate::translate;
@@ -86,12 +89,21 @@ private:
         ThemePopup::dispose();
     }
 
+    /// Without hidden players, the list's bar and the band of the button that shows them all go, so that the
+    /// window does not end in an empty strip; the band comes back with the first hidden player.
     void showUsers() {
         const std::vector<std::string> ids = mediator->userIds();
+        const bool empty = ids.empty();
         clip->list_clip->list->setItems(ids);
-        clip->tf_empty->setVisible(ids.empty());
-        clip->button_clear->graphics()->setVisible(!ids.empty());
+        clip->list_clip->slider->setVisible(!empty);
+        clip->tf_empty->setVisible(empty);
+        if (empty && !_clearFold)
+            _clearFold = foldAway(*clip, {clip->button_clear->graphics()});
+        else if (!empty && _clearFold)
+            unfold(*clip, {clip->button_clear->graphics()}, *std::exchange(_clearFold, std::nullopt));
     }
+
+    std::optional<double> _clearFold;
 };
 
 } // namespace

@@ -26,6 +26,8 @@
 #include "game/ui/widgets/scrolled_list.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace velmora {
 
@@ -182,12 +184,21 @@ private:
         Tutorial::updateActionsFrom(this);
     }
 
+    /// An empty mailbox says so inside the list's frame, without its bar. Without rewards to collect, the
+    /// band of the collect-all button goes, so that the window does not end in an empty strip.
     void updateEmptyState() {
         const bool empty = mediator->data()->length() == 0;
         clip->tf_no_new_mail->setVisible(empty);
-        clip->list_clip->graphics()->setVisible(!empty);
-        clip->button_farm_all->graphics()->setVisible(mediator->canFarmAll());
+        clip->list_clip->slider->setVisible(!empty);
+        const bool farm = mediator->canFarmAll();
+        DisplayObject* button = clip->button_farm_all->graphics();
+        if (!farm && !_farmFold)
+            _farmFold = foldAway(*clip, {button});
+        else if (farm && _farmFold)
+            unfold(*clip, {button}, *std::exchange(_farmFold, std::nullopt));
     }
+
+    std::optional<double> _farmFold;
 };
 
 std::string dateOf(int64_t ctime) {

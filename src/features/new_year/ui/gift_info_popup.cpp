@@ -211,8 +211,9 @@ private:
         Layout tiles = Layout::tiledRows().withGaps(GAP, GAP);
         LayoutGroup& container = *_clip->list_container->layoutGroup();
         if (small) {
-            // A short list keeps its own size, in the middle of the frame.
-            tiles = tiles.withTilesPerLine(3);
+            // A short list keeps its own size, in the middle of the frame, in rows of three; four stand
+            // in one row, rather than leave one alone under the others.
+            tiles = tiles.withTilesPerLine(items.size() == 4 ? 4 : 3);
             container.setLayout(Layout::vertical().centered());
         }
         _list = makeList(std::move(items), tiles);

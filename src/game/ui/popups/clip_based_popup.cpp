@@ -105,7 +105,8 @@ double ClipBasedPopup::closeBand(Sprite& parts, const std::vector<DisplayObject*
         if (box.y >= bottom) {
             below.push_back(part.get());
             next = std::min(next, box.y);
-        } else if (box.bottom() <= top) {
+        } else if (box.y < top && box.bottom() <= bottom) {
+            // What lies above may reach into the band's own overhang, such as the glow of its button.
             above = std::max(above, box.bottom());
         }
     }
