@@ -194,8 +194,10 @@ void Scroller::measure() {
 }
 
 void Scroller::placeViewPort() {
-    // Whole pixels keep the content's text sharp.
-    _viewPort->setPosition(-std::trunc(_x.position()), -std::trunc(_y.position()));
+    const auto place = [this](double position) {
+        return _useFloatCoordinates ? position : std::trunc(position);
+    };
+    _viewPort->setPosition(-place(_x.position()), -place(_y.position()));
     const ScopedFlag arranging(_isArranging);
     showContent({-_viewPort->x(), -_viewPort->y(), actualWidth(), actualHeight()});
 }

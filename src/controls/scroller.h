@@ -60,6 +60,8 @@ public:
     /// For scrolls asked for by code.
     void setScrollEase(Ease ease) { _ease = ease; }
     void setClipContent(bool clip) { change(_clipContent, clip, Invalid::Size); }
+    /// Keeps the fractions of the content's place, for slow motion; text is sharper without.
+    void setUseFloatCoordinates(bool use) { change(_useFloatCoordinates, use, Invalid::Scroll); }
 
     /// The bar stays wherever its owner put it; the scroller only keeps it in step.
     ScrollBar* verticalScrollBar() const { return _scrollBar.get(); }
@@ -120,6 +122,7 @@ private:
     int _touchId = -1;
     bool _isDraggable = true;
     bool _clipContent = true;
+    bool _useFloatCoordinates = false;
     bool _isArranging = false;
     bool _isScrolling = false;
     bool _isBarHeld = false;

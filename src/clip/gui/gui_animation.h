@@ -41,6 +41,7 @@ public:
     void setIsLooping(bool looping) { _isLooping = looping; }
     /// Only a `GuiAnimation` has something to hide.
     bool hideWhenCompleted() const { return _hideWhenCompleted; }
+    void setHideWhenCompleted(bool hide) { _hideWhenCompleted = hide; }
 
     void advanceTime(double seconds);
 

@@ -19,6 +19,8 @@ constexpr int MAX_VECTOR_SIZE = 4096;
 
 struct BinderState {
     GuiClipUtils::LabelFactory labelFactory = nullptr;
+    bool createUnimplementedChildren = true;
+    bool verbose = false;
     Ref<Texture> placeholder;
     ClipRef missingTextureClip;
     Signal<const std::string&> signal_contentMismatch;
@@ -30,6 +32,11 @@ BinderState& state() {
 
 Object& objectOf(IGuiClip& element) {
     return dynamic_cast<Object&>(element);
+}
+
+void trace(const std::string& line) {
+    if (state().verbose)
+        logger.debug(line);
 }
 
 /// Lets whoever shows the display object forget the element, which would otherwise stop working.
@@ -66,16 +73,25 @@ Ref<IGuiClip> makeSlices(const Rect& grid) {
     return make<GuiClipScale9Image>(grid);
 }
 
-/// The element for a child that has no member.
+/// The element for a child that has no member; null when such children are not shown.
 Ref<IGuiClip> makeElement(const Node& node) {
     const Clip& clip = *node.clip;
+    if (!state().createUnimplementedChildren) {
+        trace(concat(": Нет переменной для клипа ", node.instanceName()));
+        return nullptr;
+    }
+    const auto traced = [&](const char* what, Ref<IGuiClip> element) {
+        if (state().verbose)
+            trace(concat(": Автоматически ", what, node.instanceName(), " of ", clip.className));
+        return element;
+    };
     if (const std::optional<Rect> grid = GuiClipUtils::getScale9Grid(clip))
-        return makeSlices(*grid);
+        return traced("создан scale9 ", makeSlices(*grid));
     if (clip.length() > 1)
-        return make<GuiAnimation>();
+        return traced("создана анимация ", make<GuiAnimation>());
     if (clip.textField() && state().labelFactory)
-        return state().labelFactory();
-    return make<ClipSprite>();
+        return traced("создан ", state().labelFactory());
+    return traced("создан ", make<ClipSprite>());
 }
 
 /// A plain sprite scales a sliced picture whole, so that its corners swell with it; only at the picture's own
@@ -137,8 +153,8 @@ void GuiClipUtils::bindChildren(IGuiClip& object, const Clip& clip) {
             bindChild(*nested->container(), *member, *node);
             if (auto* layout = dynamic_cast<IClipLayout*>(member))
                 layouts.push_back(layout);
-        } else if (!isClaimed) {
-            bindChild(*nested->container(), *makeElement(*node), *node);
+        } else if (const Ref<IGuiClip> element = isClaimed ? nullptr : makeElement(*node)) {
+            bindChild(*nested->container(), *element, *node);
         }
     }
     for (std::size_t i = 0; i < members.size(); ++i)
@@ -164,6 +180,8 @@ IGuiClip* GuiClipUtils::memberFor(const INeedNestedParsing& object, std::vector<
     IGuiClip* element = member->element(member->field, index);
     if (element)
         bound[member - object.members().data()] = true;
+    else
+        trace(concat(": Неверный тип переменной, ожидался IGuiClip, получен ", name));
     return element;
 }
 
@@ -265,6 +283,14 @@ void GuiClipUtils::setMissingTextureClip(const Clip* clip) {
 
 void GuiClipUtils::setLabelFactory(LabelFactory factory) {
     state().labelFactory = factory;
+}
+
+void GuiClipUtils::setCreateUnimplementedChildren(bool create) {
+    state().createUnimplementedChildren = create;
+}
+
+void GuiClipUtils::setVerbose(bool verbose) {
+    state().verbose = verbose;
 }
 
 Signal<const std::string&>& GuiClipUtils::signal_contentMismatch() {

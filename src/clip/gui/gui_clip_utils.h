@@ -53,6 +53,10 @@ public:
     /// Makes the element of a text field that has no member. Labels belong to the game, which supplies it.
     using LabelFactory = Ref<IGuiClip> (*)();
     static void setLabelFactory(LabelFactory factory);
+    /// Whether children without a member are shown; they are unless this says otherwise.
+    static void setCreateUnimplementedChildren(bool create);
+    /// Logs what becomes of each child without a member.
+    static void setVerbose(bool verbose);
 
     /// Says, in a sentence, that code asked for something that the content lacks: a required member's child,
     /// a texture, a grid, or the target of a link. The game carries on; tests listen and fail.
