@@ -59,6 +59,26 @@ TEST_F(WelcomeBack, AReturningPlayerTakesTheGiftBuysThePackAndGetsTheBonuses) {
     expectModelMatchesFreshLogin();
 }
 
+// A player who closes the pack unbought finds it again on the town's side bar, until he buys it.
+TEST_F(WelcomeBack, AClosedPackWaitsOnTheSideBar) {
+    login(Profile::Veteran);
+    tap("button_buy");
+    tap("button_ok");
+    ASSERT_EQ(topWindowName(), "offer_welcome_back");
+    tap("button_close");
+    GamePopupManager::closeAll();
+    rest();
+
+    tapOnSideBar("offer_120");
+    ASSERT_EQ(topWindowName(), "offer_welcome_back");
+    EXPECT_EQ(text("tf_header"), "A pack for your return");
+    tap("button_buy");
+    tap("test_store_dialog/button_buy");
+    GamePopupManager::closeAll();
+    rest();
+    EXPECT_FALSE(isShown("offer_120"));
+}
+
 // The sale's price comes from the store, which may answer late: until it has, the window keeps the screen
 // under the spinner, and then its description shows the price.
 TEST_F(WelcomeBack, TheSaleWaitsUnderTheSpinnerUntilTheStoreTellsItsPrice) {
