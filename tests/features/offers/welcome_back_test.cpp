@@ -127,8 +127,9 @@ TEST_F(WelcomeBack, ThePurchaseWindowListsFiveGoods) {
         EXPECT_TRUE(showsText(name)) << name;
 }
 
-// He was away for weeks: his letters came meanwhile, his arena battles have come back, and his first call
-// starts the day that he missed, whose notice is the only letter of today.
+// He was away for weeks: his letters came meanwhile, his arena battles have come back, the teams that he had
+// sent out are back, and his first call starts the day that he missed, whose notice is the only letter of
+// today.
 TEST_F(WelcomeBack, AReturningPlayerFindsTheDayHeMissedBegunAndHisBattlesBack) {
     login(Profile::Veteran);
     const PlayerRefillableEntry& tries =
@@ -146,6 +147,13 @@ TEST_F(WelcomeBack, AReturningPlayerFindsTheDayHeMissedBegunAndHisBattlesBack) {
                 ++older;
         }
         EXPECT_GT(call.player["dayEnd"].asInt64(), call.now);
+        int away = 0;
+        for (const Json& expedition : call.player["expedition"]["list"].items())
+            if (expedition["heroes"].size() > 0) {
+                ++away;
+                EXPECT_LE(expedition["endTime"].asInt64(), call.now) << expedition["id"].asInt();
+            }
+        EXPECT_EQ(away, 2);
     });
     EXPECT_THAT(today, testing::Contains("mass"));
     EXPECT_GE(older, 15) << "what came while he was away";
