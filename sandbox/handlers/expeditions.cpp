@@ -133,7 +133,8 @@ Json expeditionFarm(Call& call) {
     return Json::object({{"reward", reward}, {"newExpedition", next.clone()}});
 }
 
-/// The veteran has one team away and one back to collect.
+/// The veteran has one team away and one back to collect. One back from a long absence sent both before he
+/// went, so both are back.
 void sendVeteranTeams(Call& call, Profile profile) {
     if (profile != Profile::Veteran)
         return;
@@ -142,8 +143,9 @@ void sendVeteranTeams(Call& call, Profile profile) {
         Json expedition = list[std::to_string(slotId)];
         expedition.set("heroes", Json(heroes)).set("endTime", endTime).set("status", STATUS_IN_PROGRESS);
     };
-    send(1, {7, 8, 9, 10, 11}, call.now - 60);
-    send(2, {13, 14, 15, 16, 17}, call.now + 3 * HOUR);
+    const int64_t sent = call.player["awaySince"].asInt64(call.now);
+    send(1, {7, 8, 9, 10, 11}, sent - 60);
+    send(2, {13, 14, 15, 16, 17}, sent + 3 * HOUR);
 }
 
 } // namespace

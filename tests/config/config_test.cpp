@@ -61,12 +61,21 @@ TEST(ConfigurationFile, TheUsersWinsAndMistakesAreNamed) {
 
     dir.write("app/velmora.json", R"({"rpcURL": "https://shipped/api"})");
     EXPECT_EQ(find().rpcURL, "https://shipped/api/");
+    // This machine's own server, as the sandbox writes it, may speak plainly.
+    dir.write("app/velmora.json",
+              R"({"rpcURL": "http://127.0.0.1:8080/api/", "pushURL": "ws://localhost:8081/"})");
+    EXPECT_EQ(find().pushURL, "ws://localhost:8081/");
 
     for (const auto& [text, complaint] :
          {std::pair{"{", "not JSON"},
           {"{}", "\"rpcURL\""},
           {R"({"rpcUrl": "x"})", "\"rpcUrl\" is not a setting"},
-          {R"({"services": {"adKey": 5}})", "\"services.adKey\" must be a text"}}) {
+          {R"({"services": {"adKey": 5}})", "\"services.adKey\" must be a text"},
+          {R"({"rpcURL": "http://game.example.com/api/"})",
+           "\"rpcURL\": plain http only reaches this machine; use https for game.example.com"},
+          {R"({"rpcURL": "https://game.example.com/api/", "pushURL": "ws://push.example.com/"})",
+           "\"pushURL\": plain ws only reaches this machine; use wss for push.example.com"},
+          {R"({"rpcURL": "game.example.com"})", "\"rpcURL\": \"game.example.com/\" is not"}}) {
         dir.write("config/velmora.json", text);
         EXPECT_THAT(find, ThrowsMessage<ConfigError>(HasSubstr(complaint)));
     }

@@ -3,6 +3,7 @@
 #include "base/global.h"
 #include "base/json.h"
 #include "base/strings.h"
+#include "platform/endpoint.h"
 #include "platform/platform.h"
 
 namespace velmora {
@@ -38,6 +39,16 @@ std::string& textSetting(ClientConfig& config, const std::string& name) {
         if (known == name)
             return config.*member;
     throw ConfigError(concat('"', name, "\" is not a setting"));
+}
+
+/// A server that the client could never reach is a mistake in the file, said at the start, rather than a "no
+/// connection" that no retry mends.
+void checkAddress(std::string_view name, const std::string& url, std::string_view scheme) {
+    try {
+        Endpoint::parse(url, scheme);
+    } catch (const RefusedAddress& refusal) {
+        throw ConfigError(concat('"', name, "\": ", refusal.what()));
+    }
 }
 
 Json parseObject(std::string_view text) {
@@ -77,6 +88,9 @@ ClientConfig ClientConfig::parse(std::string_view text) {
         throw ConfigError("\"rpcURL\", the address of the game server, is missing");
     if (!config.rpcURL.ends_with('/'))
         config.rpcURL += '/';
+    checkAddress("rpcURL", config.rpcURL, "http");
+    if (!config.pushURL.empty())
+        checkAddress("pushURL", config.pushURL, "ws");
     return config;
 }
 

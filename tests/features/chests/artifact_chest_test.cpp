@@ -13,6 +13,8 @@
 #include "game/server/command_manager.h"
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/popups/popup_manager.h"
+#include "game/ui/text/clip_label.h"
+#include "game/ui/theme/theme.h"
 #include "sandbox/call.h"
 #include "sandbox/server.h"
 #include "support/client/player_driver.h"
@@ -91,6 +93,10 @@ TEST_F(ArtifactChest, TheKeyPackLevelsUpAndWithoutKeysTheChestSaysWhereMoreComeF
     ASSERT_TRUE(isShown("cost_button_pack_key"));
     EXPECT_FALSE(isShown("cost_button_single"));
     EXPECT_FALSE(isShown("cost_button_pack100"));
+    const auto dear = [](const std::string& button) {
+        return bound<ClipLabel>(button + "/tf_item_cost").textColor() == VelmoraAssetFontColors::TOO_DEAR;
+    };
+    EXPECT_FALSE(dear("cost_button_pack_key"));
     const int level = player().artifactChest->level();
 
     tap("cost_button_pack_key");
@@ -101,6 +107,7 @@ TEST_F(ArtifactChest, TheKeyPackLevelsUpAndWithoutKeysTheChestSaysWhereMoreComeF
     EXPECT_EQ(topWindowName(), "artifact_chest_reward");
 
     // Short of keys, opening again says where more come from, sends nothing, and leaves the chest open.
+    EXPECT_TRUE(dear("cost_button_again"));
     tap("cost_button_again");
     EXPECT_TRUE(showsText(Translate::translate("UI_ARTIFACT_KEY_NOT_ENOUGH_MESSAGE")));
     tap("button_ok");

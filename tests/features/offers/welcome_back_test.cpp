@@ -59,6 +59,26 @@ TEST_F(WelcomeBack, AReturningPlayerTakesTheGiftBuysThePackAndGetsTheBonuses) {
     expectModelMatchesFreshLogin();
 }
 
+// A player who closes the pack unbought finds it again on the town's side bar, until he buys it.
+TEST_F(WelcomeBack, AClosedPackWaitsOnTheSideBar) {
+    login(Profile::Veteran);
+    tap("button_buy");
+    tap("button_ok");
+    ASSERT_EQ(topWindowName(), "offer_welcome_back");
+    tap("button_close");
+    GamePopupManager::closeAll();
+    rest();
+
+    tapOnSideBar("offer_120");
+    ASSERT_EQ(topWindowName(), "offer_welcome_back");
+    EXPECT_EQ(text("tf_header"), "A pack for your return");
+    tap("button_buy");
+    tap("test_store_dialog/button_buy");
+    GamePopupManager::closeAll();
+    rest();
+    EXPECT_FALSE(isShown("offer_120"));
+}
+
 // The sale's price comes from the store, which may answer late: until it has, the window keeps the screen
 // under the spinner, and then its description shows the price.
 TEST_F(WelcomeBack, TheSaleWaitsUnderTheSpinnerUntilTheStoreTellsItsPrice) {
@@ -107,8 +127,9 @@ TEST_F(WelcomeBack, ThePurchaseWindowListsFiveGoods) {
         EXPECT_TRUE(showsText(name)) << name;
 }
 
-// He was away for weeks: his letters came meanwhile, his arena battles have come back, and his first call
-// starts the day that he missed, whose notice is the only letter of today.
+// He was away for weeks: his letters came meanwhile, his arena battles have come back, the teams that he had
+// sent out are back, and his first call starts the day that he missed, whose notice is the only letter of
+// today.
 TEST_F(WelcomeBack, AReturningPlayerFindsTheDayHeMissedBegunAndHisBattlesBack) {
     login(Profile::Veteran);
     const PlayerRefillableEntry& tries =
@@ -126,6 +147,13 @@ TEST_F(WelcomeBack, AReturningPlayerFindsTheDayHeMissedBegunAndHisBattlesBack) {
                 ++older;
         }
         EXPECT_GT(call.player["dayEnd"].asInt64(), call.now);
+        int away = 0;
+        for (const Json& expedition : call.player["expedition"]["list"].items())
+            if (expedition["heroes"].size() > 0) {
+                ++away;
+                EXPECT_LE(expedition["endTime"].asInt64(), call.now) << expedition["id"].asInt();
+            }
+        EXPECT_EQ(away, 2);
     });
     EXPECT_THAT(today, testing::Contains("mass"));
     EXPECT_GE(older, 15) << "what came while he was away";

@@ -8,6 +8,7 @@
 #include "game/data/item_description.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
+#include "game/player/player_inventory.h"
 #include "game/ui/popups/popup_background.h"
 #include "game/ui/tiles/hero_portrait.h"
 #include "game/ui/widgets/touch_controllers.h"
@@ -39,6 +40,7 @@ void ChestFullscreenPopupBG::standBehind(IGuiClip& window) {
 void showFirstCost(CostButton& button, const ResourceListData& price) {
     if (const Ref<InventoryItem> first = price.outputDisplayFirst())
         button.setCost(*first);
+    showPayable(button, price);
 }
 
 namespace {
@@ -59,6 +61,20 @@ void followMoney(const Delegate<>& show) {
 void stopFollowingMoney(const Object* owner) {
     for (Signal<>* money : moneySignals())
         money->removeAll(owner);
+}
+
+void showPayable(CostButton& button, ResourceListData price) {
+    Inventory& items = GameModel::player().inventory->getItemCollection();
+    stopFollowingMoney(&button);
+    items.updateSignal().removeAll(&button);
+    items.addSignal().removeAll(&button);
+    // Called only while the button lives, which owns the subscriptions.
+    const auto show = [&button, price = std::move(price)] {
+        button.showAffordable(GameModel::player().canSpend(price));
+    };
+    items.updateSignal().add(&button, show);
+    items.addSignal().add(&button, show);
+    followMoney({&button, show});
 }
 
 MiniHeroStarDisplay::MiniHeroStarDisplay() : _stars(make<HeroStarDisplay>()) {

@@ -16,8 +16,12 @@ namespace velmora {
 class HeroPortraitBase;
 class HeroStarDisplay;
 
-/// The first item of the price on the button; an empty price leaves the button as it was.
+/// The first item of the price on the button, which `showPayable` then follows; an empty price leaves the
+/// amount on the button as it was.
 void showFirstCost(CostButton& button, const ResourceListData& price);
+/// Shows the button's price in the warning colour while the player cannot pay it, for as long as the button
+/// lives or until the next price.
+void showPayable(CostButton& button, ResourceListData price);
 /// Calls `show` at once and again whenever the player's gold or gems change, so that a window's prices can
 /// say whether they are payable; `stopFollowingMoney` with the delegate's owner ends it.
 void followMoney(const Delegate<>& show);

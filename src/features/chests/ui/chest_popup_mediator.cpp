@@ -243,12 +243,7 @@ void ChestPopupMediator::send(bool free, bool pack, const PopupStashEventParams&
         return;
     command->stashClick = click;
     command->onComplete(this, [this, command = command.get()] { onOpened(*command); });
-    HeroRewardPopupHandler& handler = HeroRewardPopupHandler::instance();
-    handler.hold();
-    // No reward window will let the held windows out.
-    const auto failed = [] { HeroRewardPopupHandler::instance().release(); };
-    command->onError(&handler, failed);
-    command->softErrorExpectant().isReady(&handler, failed);
+    HeroRewardPopupHandler::instance().holdFor(*command);
 }
 
 void ChestPopupMediator::onOpened(CommandChestBuy& command) {

@@ -369,12 +369,7 @@ public:
             return;
         command->stashClick = click;
         command->onComplete(this, [this, command = command.get()] { onBought(*command); });
-        HeroRewardPopupHandler& handler = HeroRewardPopupHandler::instance();
-        handler.hold();
-        // No reward window will let the held windows out.
-        const auto failed = [] { HeroRewardPopupHandler::instance().release(); };
-        command->onError(&handler, failed);
-        command->softErrorExpectant().isReady(&handler, failed);
+        HeroRewardPopupHandler::instance().holdFor(*command);
     }
 
 private:

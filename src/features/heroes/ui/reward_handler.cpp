@@ -7,6 +7,7 @@
 #include "features/titans/model/player_titan_data.h"
 #include "features/titans/ui/titan_result_popups.h"
 #include "game/data/reward.h"
+#include "game/server/command.h"
 
 namespace velmora {
 
@@ -37,6 +38,13 @@ void HeroRewardPopupHandler::release() {
     _isHeld = false;
     showNextHero();
     showNextTitan();
+}
+
+void HeroRewardPopupHandler::holdFor(RPCCommandBase& command) {
+    hold();
+    const auto failed = [] { instance().release(); };
+    command.onError(this, failed);
+    command.softErrorExpectant().isReady(this, failed);
 }
 
 void HeroRewardPopupHandler::addListenerTakeReward() {

@@ -9,6 +9,7 @@ namespace velmora {
 
 class HeroDescription;
 class Player;
+class RPCCommandBase;
 class RewardData;
 class TitanDescription;
 
@@ -23,6 +24,9 @@ public:
 
     void hold() { _isHeld = true; }
     void release();
+    /// Holds the windows for a command whose answer brings a reward window of its own, which releases them; a
+    /// failure or a refusal brings none, and releases them instead.
+    void holdFor(RPCCommandBase& command);
     void clearHeroQueue() { _heroQueue.clear(); }
     void clearTitanQueue() { _titanQueue.clear(); }
 
