@@ -7,12 +7,14 @@
 #include "game/core/game_core.h"
 #include "game/player/player.h"
 #include "game/ui/game_view.h"
+#include "game/web/web_view_bridge.h"
 #include "platform/device_services.h"
 #include "platform/platform.h"
 #include "support/client/player_driver.h"
 
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <thread>
 
 namespace velmora::test {
@@ -101,6 +103,30 @@ TEST_F(RealPage, NoStarFallsBeforeThePlayerStartsTheRound) {
     waitFor([&] { return topWindowName() != "webView"; });
     EXPECT_EQ(topWindowName(), PlayableWindows::REWARD);
     EXPECT_TRUE(stars.passed());
+}
+
+TEST_F(RealPage, APageIsReportedLoadedOnlyOnceTheEngineHasDrawnIt) {
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no display for the web engine";
+    launchWithEngine();
+    // Reported before its first frame, the page was shown as a black sheet until the engine drew it.
+    const Ref<WebView> view = views->create();
+    ASSERT_TRUE(view);
+    view->signal_loaded.add(this, [&view] { view->runScript("Verrin.call('atLoad', null, frames);"); });
+    WebViewBridge bridge(view);
+    std::optional<int> framesAtLoad;
+    bridge.addCallback("atLoad", [&framesAtLoad](const std::vector<Json>& arguments) {
+        framesAtLoad = arguments.at(0).asInt();
+        return Json();
+    });
+    bridge.openData("<html><head></head><body><script>var frames = 0;"
+                    "requestAnimationFrame(function tick() { frames++; requestAnimationFrame(tick); });"
+                    "</script></body></html>");
+    waitFor([&] { return framesAtLoad.has_value(); });
+    EXPECT_GE(framesAtLoad.value_or(0), 1);
+    view->signal_loaded.removeAll(this);
+    bridge.dispose();
+    view->close();
 }
 
 TEST_F(RealPage, TheNewsFeedPageAsksForItsDataStaysOffFilesAndLeadsToTheMail) {
