@@ -30,6 +30,8 @@ constexpr int PUMP_PERIOD_MS = 10;
 constexpr int PUMP_BATCH = 64;
 /// How far beyond the screen's top left corner a page waits, drawn, until it has loaded.
 constexpr int HIDDEN_MARGIN = 64;
+/// A page whose frames do not come this long after it loaded is shown as it stands.
+constexpr int DRAW_WAIT_MS = 3000;
 
 constexpr const char* ENGINE_LIBRARY = "libwebkit2gtk-4.1.so.0";
 
@@ -275,6 +277,7 @@ private:
     void destroy() {
         if (!_window)
             return;
+        _drawWait.stop();
         if (_frameWait)
             std::exchange(_frameWait, nullptr)->view = nullptr;
         engine->g_signal_handlers_disconnect_matched(_view, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr,
@@ -315,6 +318,7 @@ private:
         if (self->_frameWait)
             self->_frameWait->view = nullptr;
         self->_frameWait = new FrameWait{self};
+        self->_drawWait.start(DRAW_WAIT_MS, {self, &DesktopWebView::reportLoaded});
         static constexpr std::string_view body =
             "return new Promise(drawn => requestAnimationFrame(() => requestAnimationFrame(drawn)));";
         engine->webkit_web_view_call_async_javascript_function(
@@ -330,11 +334,15 @@ private:
             engine->g_object_unref(value);
         if (error) // a page that stops its own frames is shown as it stands
             engine->g_error_free(error);
-        DesktopWebView* self = wait->view;
-        if (!self)
-            return;
-        self->_frameWait = nullptr;
-        guarded([self] { self->signal_loaded.dispatch(); });
+        if (DesktopWebView* self = wait->view)
+            self->reportLoaded();
+    }
+
+    void reportLoaded() {
+        _drawWait.stop();
+        if (_frameWait)
+            std::exchange(_frameWait, nullptr)->view = nullptr;
+        guarded([this] { signal_loaded.dispatch(); });
     }
 
     static gboolean onLoadFailed(WebKitWebView*, WebKitLoadEvent, const char* address, GError* error,
@@ -357,6 +365,7 @@ private:
     int _x = 0, _y = 0, _width = 1, _height = 1;
     bool _mapped = false, _shown = false;
     FrameWait* _frameWait = nullptr;
+    Timer _drawWait;
     std::chrono::steady_clock::time_point _asked;
 };
 
