@@ -292,6 +292,7 @@ TEST_F(MissionProgress, ANewcomersTeamWinsTheFirstWorldsSecondHalfAsItGrows) {
     };
     const Case cases[] = {{8, {{1, 6}, {2, 6}, {3, 6}, {4, 5}, {9, 1}}, true},
                           {9, {{1, 7}, {2, 7}, {3, 7}, {4, 6}, {9, 3}}, true},
+                          {9, {{1, 7}, {2, 7}, {3, 7}, {4, 6}}, true},
                           {9, {{1, 7}, {2, 7}, {3, 7}}, false},
                           {10, {{1, 8}, {2, 8}, {3, 8}, {4, 7}, {9, 4}}, true},
                           {10, {{1, 8}, {2, 8}, {3, 8}, {4, 7}}, true},
