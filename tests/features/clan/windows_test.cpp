@@ -255,6 +255,7 @@ TEST_F(ClanWindows, TheLeaderLiftsTheBarOnAFormerMemberByName) {
     rest();
     EXPECT_TRUE(showsText("Ironward"));
     EXPECT_EQ(find("button_lift"), nullptr);
+    EXPECT_TRUE(showsText("Your role in the clan may read this list but not lift a bar."));
 
     arrange([](sandbox::Call& call) {
         sandbox::ownClan(call).set("blackList", Json::array());
@@ -263,6 +264,7 @@ TEST_F(ClanWindows, TheLeaderLiftsTheBarOnAFormerMemberByName) {
     make<ClanBlackListPopupMediator>(player())->open();
     rest();
     EXPECT_TRUE(showsText("No one is barred from the clan."));
+    EXPECT_FALSE(showsText("Your role in the clan may read this list but not lift a bar."));
 }
 
 // A member goes only once the leader has said yes to a question that names him and what is done to him.

@@ -373,6 +373,7 @@ class ClanBlackListPopupClip : public PopupClipBase {
 public:
     Child<GameScrolledListClip> barred{this, "barred"};
     Child<ClipLabel> tf_empty{this, "tf_empty"};
+    Child<ClipLabel> tf_rights{this, "tf_rights"};
 };
 
 class ClanBlackListPopup : public ThemePopup<ClanBlackListPopupClip, ClanBlackListPopupMediator> {
@@ -384,6 +385,8 @@ private:
     void build() override {
         clip->setTitle(translate("UI_CLAN_BLACK_LIST_TITLE"));
         clip->tf_empty->setTouchable(false);
+        // One who may only read the list is told so, rather than left to look for the lift.
+        clip->tf_rights->setText(translate("UI_CLAN_BLACK_LIST_READ_ONLY"));
         GameScrolledList& list = *clip->barred->list;
         list.setLayout(Layout::vertical(4));
         list.setItemRenderer<ClanBarredRow>(mediator.get());
@@ -402,6 +405,7 @@ private:
         _rows->setItems(barred);
         clip->tf_empty->setVisible(mediator->namesArrived() && barred.empty());
         clip->tf_empty->setText(translate("UI_CLAN_BLACK_LIST_EMPTY"));
+        clip->tf_rights->setVisible(!mediator->mayLift());
     }
 
     Ref<ListCollection<Ref<UserInfo>>> _rows = make<ListCollection<Ref<UserInfo>>>();
