@@ -65,6 +65,7 @@ public:
     Child<ClipLabel> tf_reset{this, "tf_reset"};
     Child<ClipButtonLabeled> button_activity{this, "button_activity"};
     Child<ClipButtonLabeled> button_gifts{this, "button_gifts"};
+    Child<ClipLabel> tf_gifts{this, "tf_gifts"};
 };
 
 class ClanMembersPage : public TabContentClip {
@@ -263,7 +264,11 @@ private:
             "UI_CLAN_INFO_ACTIVITY", NumberUtils::numberToString(clan->activityPoints.value())));
         const int gifts = clan->property_giftsCount.value();
         overview.button_gifts->setLabel(translateArgs("UI_CLAN_INFO_GIFTS", gifts));
-        showIf(*overview.button_gifts, role && role->permission_disband && gifts > 0);
+        const bool maySend = role && role->permission_disband;
+        showIf(*overview.button_gifts, maySend && gifts > 0);
+        // The others see that the clan's gifts wait, and who hands them out.
+        overview.tf_gifts->setVisible(!maySend && gifts > 0);
+        overview.tf_gifts->setText(translateArgs("UI_CLAN_INFO_GIFTS_WAITING", gifts));
         tick();
 
         _memberList->setItems(mediator->members());
