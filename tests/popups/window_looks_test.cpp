@@ -37,11 +37,11 @@
 #include "game/player/player.h"
 #include "game/player/user_info.h"
 #include "game/ui/game_view.h"
-#include "game/ui/tiles/hero_portrait.h"
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_list.h"
 #include "game/ui/resources/popup_resource_list.h"
+#include "game/ui/tiles/hero_portrait.h"
 #include "sandbox/adventure.h"
 #include "sandbox/call.h"
 #include "sandbox/economy.h"
@@ -431,8 +431,9 @@ TEST_F(WindowLooks, AnAttacksTwoTeamsFaceEachOther) {
     clan_war::ClanWarCurrentBattle& battle =
         core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).briefInfo->currentBattle();
     battle.setDefender(make<UserInfo>(Json::parse(R"({"id": "960001", "name": "Isolde", "level": 64})")));
-    battle.setPrevBattles(Json::array({foughtRecord(*this, "globalClanWar", "global_clan_pvp",
-                                                    unitsAt(30, {1, 2, 3, 4, 5}), unitsAt(40, {1, 2, 3, 4, 5}))}));
+    battle.setPrevBattles(
+        Json::array({foughtRecord(*this, "globalClanWar", "global_clan_pvp", unitsAt(30, {1, 2, 3, 4, 5}),
+                                  unitsAt(40, {1, 2, 3, 4, 5}))}));
     battle.setPoints(clan_war::ClanWarSlotId::valueOf(1), 0, 0, 20, 90);
     open([] { openPopup<clan_war::ClanWarBattleResultPopup>({}, clan_war::ClanWarType::GLOBAL); });
     const auto unitIn = [](const std::string& side, int slot) {
