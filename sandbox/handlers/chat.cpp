@@ -46,7 +46,7 @@ constexpr const char* SERVER_ANSWERS[] = {
 };
 
 constexpr const char* CLAN_LINES[] = {
-    "Dungeon run at eight, bring titans.",        "I can send gifts after the reset.",
+    "Dungeon run at eight, bring titans.",        "I will enchant my runes after the reset.",
     "Who needs help with the expedition?",        "Well done on the activity today, all!",
     "My titans are levelled, ready for the war.", "Back in an hour.",
 };

@@ -7,12 +7,14 @@
 
 #include "base/logger.h"
 #include "base/scheduler.h"
+#include "base/strings.h"
 #include "platform/device_services.h"
 
 #include <SDL.h>
 #include <dlfcn.h>
 #include <webkit2/webkit2.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -26,6 +28,10 @@ constexpr Logger logger("platform::DesktopWebView");
 constexpr int PUMP_PERIOD_MS = 10;
 /// Events taken from the engine's loop in one turn, so that a busy page cannot stall the game.
 constexpr int PUMP_BATCH = 64;
+/// How far beyond the screen's top left corner a page waits, drawn, until it has loaded.
+constexpr int HIDDEN_MARGIN = 64;
+/// A page whose frames do not come this long after it loaded is shown as it stands.
+constexpr int DRAW_WAIT_MS = 3000;
 
 constexpr const char* ENGINE_LIBRARY = "libwebkit2gtk-4.1.so.0";
 
@@ -56,6 +62,9 @@ struct Engine {
         VELMORA_FIND(webkit_policy_decision_use);
         VELMORA_FIND(webkit_settings_new);
         VELMORA_FIND(webkit_uri_request_get_uri);
+        VELMORA_FIND(g_error_free);
+        VELMORA_FIND(webkit_web_view_call_async_javascript_function);
+        VELMORA_FIND(webkit_web_view_call_async_javascript_function_finish);
         VELMORA_FIND(webkit_web_view_evaluate_javascript);
         VELMORA_FIND(webkit_web_view_load_html);
         VELMORA_FIND(webkit_web_view_new_with_settings);
@@ -87,6 +96,11 @@ struct Engine {
     decltype(&::webkit_policy_decision_use) webkit_policy_decision_use;
     decltype(&::webkit_settings_new) webkit_settings_new;
     decltype(&::webkit_uri_request_get_uri) webkit_uri_request_get_uri;
+    decltype(&::g_error_free) g_error_free;
+    decltype(&::webkit_web_view_call_async_javascript_function)
+        webkit_web_view_call_async_javascript_function;
+    decltype(&::webkit_web_view_call_async_javascript_function_finish)
+        webkit_web_view_call_async_javascript_function_finish;
     decltype(&::webkit_web_view_evaluate_javascript) webkit_web_view_evaluate_javascript;
     decltype(&::webkit_web_view_load_html) webkit_web_view_load_html;
     decltype(&::webkit_web_view_new_with_settings) webkit_web_view_new_with_settings;
@@ -101,12 +115,19 @@ private:
     }
 };
 
+long millisecondsSince(std::chrono::steady_clock::time_point start) {
+    return static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+            .count());
+}
+
 /// Null until the engine has started. The library stays loaded to the end, as the toolkit expects.
 std::unique_ptr<const Engine> engine;
 
 /// Loads and starts the engine once; says whether it runs.
 bool startEngine() {
     static const bool started = [] {
+        const auto start = std::chrono::steady_clock::now();
         void* library = dlopen(ENGINE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
         try {
             if (!library)
@@ -115,6 +136,7 @@ bool startEngine() {
             if (!loaded->gtk_init_check(nullptr, nullptr))
                 throw std::runtime_error("its toolkit found no display");
             engine = std::move(loaded);
+            logger.debug(concat("The web engine started in ", millisecondsSince(start), " ms"));
             return true;
         } catch (const std::runtime_error& error) {
             logger.warn("The web engine could not start (", error.what(), "); pages open in the browser");
@@ -174,14 +196,10 @@ public:
     ~DesktopWebView() override { destroy(); }
 
     void setViewPort(double x, double y, double width, double height) override {
-        if (!_window)
-            return;
-        const SDL_Point origin = gameWindowOrigin();
-        engine->gtk_window_move(engineCast<GtkWindow>(_window), origin.x + static_cast<int>(std::lround(x)),
-                                origin.y + static_cast<int>(std::lround(y)));
-        engine->gtk_window_resize(engineCast<GtkWindow>(_window),
-                                  std::max(1, static_cast<int>(std::lround(width))),
-                                  std::max(1, static_cast<int>(std::lround(height))));
+        _x = static_cast<int>(std::lround(x)), _y = static_cast<int>(std::lround(y));
+        _width = std::max(1, static_cast<int>(std::lround(width)));
+        _height = std::max(1, static_cast<int>(std::lround(height)));
+        place();
     }
 
     void setBackgroundColor(std::uint32_t argb) override {
@@ -193,9 +211,17 @@ public:
     }
 
     void loadHtml(const std::string& html, const std::string& baseUrl) override {
-        if (_view)
-            engine->webkit_web_view_load_html(_view, html.c_str(),
-                                              baseUrl.empty() ? nullptr : baseUrl.c_str());
+        if (!_view)
+            return;
+        _asked = std::chrono::steady_clock::now();
+        engine->webkit_web_view_load_html(_view, html.c_str(), baseUrl.empty() ? nullptr : baseUrl.c_str());
+        // Mapped beside the screen, the engine lays the page out and draws it while the game's dimmed screen
+        // and spinner stay in sight; `show` then only moves the drawn page into place.
+        if (!_mapped) {
+            _mapped = true;
+            place();
+            engine->gtk_widget_show_all(_window);
+        }
     }
 
     void runScript(const std::string& script) override {
@@ -206,15 +232,23 @@ public:
     }
 
     void show() override {
-        if (_window)
+        if (!_window || _shown)
+            return;
+        _shown = true;
+        if (!_mapped) {
+            _mapped = true;
             engine->gtk_widget_show_all(_window);
+        }
+        place();
+        logger.debug(
+            concat("The page showed ", millisecondsSince(_asked), " ms after it was given to the view"));
     }
 
     void close() override { destroy(); }
 
 private:
-    /// The engine draws a page's first frame a moment after the window shows, or seconds after on its first
-    /// page; until then the toolkit's light sheet would flash over the game's dimmed screen.
+    /// Should the window ever be in sight before the engine has drawn into it, it is dark rather than the
+    /// toolkit's light sheet flashing over the game's dimmed screen.
     void paintWindowDark() {
         GtkCssProvider* provider = engine->gtk_css_provider_new();
         engine->gtk_css_provider_load_from_data(provider, "window { background-color: #000000; }", -1,
@@ -225,6 +259,17 @@ private:
         engine->g_object_unref(provider);
     }
 
+    /// In the view port once shown; until then wholly beside the game window, off the screen.
+    void place() {
+        if (!_window)
+            return;
+        const SDL_Point origin = gameWindowOrigin();
+        const int x = _shown ? origin.x + _x : -_width - HIDDEN_MARGIN;
+        const int y = _shown ? origin.y + _y : -_height - HIDDEN_MARGIN;
+        engine->gtk_window_move(engineCast<GtkWindow>(_window), x, y);
+        engine->gtk_window_resize(engineCast<GtkWindow>(_window), _width, _height);
+    }
+
     void connect(const char* signal, GCallback handler) {
         engine->g_signal_connect_data(_view, signal, handler, this, nullptr, GConnectFlags(0));
     }
@@ -232,6 +277,9 @@ private:
     void destroy() {
         if (!_window)
             return;
+        _drawWait.stop();
+        if (_frameWait)
+            std::exchange(_frameWait, nullptr)->view = nullptr;
         engine->g_signal_handlers_disconnect_matched(_view, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr,
                                                      this);
         engine->gtk_widget_destroy(std::exchange(_window, nullptr));
@@ -257,9 +305,44 @@ private:
         return TRUE;
     }
 
+    /// The view that waits for a page's first frame; forgotten when the view goes first.
+    struct FrameWait {
+        DesktopWebView* view;
+    };
+
+    /// A loaded page is reported once the engine has drawn it, two animation frames on: shown earlier, the
+    /// view would be an empty black sheet until the engine catches up.
     static void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, DesktopWebView* self) {
-        if (event == WEBKIT_LOAD_FINISHED)
-            guarded([self] { self->signal_loaded.dispatch(); });
+        if (event != WEBKIT_LOAD_FINISHED)
+            return;
+        if (self->_frameWait)
+            self->_frameWait->view = nullptr;
+        self->_frameWait = new FrameWait{self};
+        self->_drawWait.start(DRAW_WAIT_MS, {self, &DesktopWebView::reportLoaded});
+        static constexpr std::string_view body =
+            "return new Promise(drawn => requestAnimationFrame(() => requestAnimationFrame(drawn)));";
+        engine->webkit_web_view_call_async_javascript_function(
+            self->_view, body.data(), static_cast<gssize>(body.size()), nullptr, nullptr, nullptr, nullptr,
+            &DesktopWebView::onFrameDrawn, self->_frameWait);
+    }
+
+    static void onFrameDrawn(GObject* view, GAsyncResult* result, gpointer data) {
+        const std::unique_ptr<FrameWait> wait(static_cast<FrameWait*>(data));
+        GError* error = nullptr;
+        if (JSCValue* value = engine->webkit_web_view_call_async_javascript_function_finish(
+                engineCast<WebKitWebView>(view), result, &error))
+            engine->g_object_unref(value);
+        if (error) // a page that stops its own frames is shown as it stands
+            engine->g_error_free(error);
+        if (DesktopWebView* self = wait->view)
+            self->reportLoaded();
+    }
+
+    void reportLoaded() {
+        _drawWait.stop();
+        if (_frameWait)
+            std::exchange(_frameWait, nullptr)->view = nullptr;
+        guarded([this] { signal_loaded.dispatch(); });
     }
 
     static gboolean onLoadFailed(WebKitWebView*, WebKitLoadEvent, const char* address, GError* error,
@@ -279,6 +362,11 @@ private:
 
     GtkWidget* _window = nullptr;
     WebKitWebView* _view = nullptr;
+    int _x = 0, _y = 0, _width = 1, _height = 1;
+    bool _mapped = false, _shown = false;
+    FrameWait* _frameWait = nullptr;
+    Timer _drawWait;
+    std::chrono::steady_clock::time_point _asked;
 };
 
 /// Starts the engine when a page is first asked for, which is when `isSupported` is.

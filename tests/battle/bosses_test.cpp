@@ -20,15 +20,20 @@ TEST(ClassicBosses, TheBoarRunsThroughTwiceAndReturnsFromTheRight) {
     EXPECT_EQ(fight.hit(victim, boar, 500), 0);
     EXPECT_FALSE(fight.applyEffect(victim, boar, "Stun", 1));
     fight.rolls = {0, 1};
+    // The camera frames the boar as it stands, lets it go for the run and frames it again when it is back.
+    EXPECT_EQ(fight.scene.count("tracking"), 0);
     fight.castAndApply(boar, 2);
     fight.run(3.4);
     EXPECT_FALSE(boar->isAvailable());
     EXPECT_EQ(victim.lostHp(), 100);
     EXPECT_NEAR(victim.x(), 400, 5);
+    EXPECT_EQ(fight.scene.count("tracking off -1"), 1);
+    EXPECT_EQ(fight.scene.count("tracking on"), 0);
     fight.run(6.61);
     EXPECT_EQ(victim.lostHp(), 200);
     EXPECT_NEAR(boar.x(), 780, 1e-6);
     EXPECT_TRUE(boar->isAvailable());
+    EXPECT_EQ(fight.scene.count("tracking on -1"), 1);
 }
 
 TEST(ClassicBosses, AreaSkillsReachEveryEnemy) {

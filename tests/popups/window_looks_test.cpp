@@ -19,6 +19,7 @@
 #include "features/clan_war/ui/war/rewards.h"
 #include "features/clan_war/ui/war/select.h"
 #include "features/clan_war/ui/war/tables.h"
+#include "features/heroes/model/unit_value_object.h"
 #include "features/league/ui/league_windows.h"
 #include "features/notifications/model/notification_lib.h"
 #include "features/notifications/ui/notification_popups.h"
@@ -40,12 +41,14 @@
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_list.h"
 #include "game/ui/resources/popup_resource_list.h"
+#include "game/ui/tiles/hero_portrait.h"
 #include "sandbox/adventure.h"
 #include "sandbox/call.h"
 #include "sandbox/economy.h"
 #include "sandbox/global_clan_war.h"
 #include "sandbox/server.h"
 #include "sandbox/tower.h"
+#include "support/client/battle_fixture.h"
 #include "support/client/player_driver.h"
 
 namespace velmora::test {
@@ -418,6 +421,26 @@ TEST_F(WindowLooks, AnAttacksSlotPointsStandInTheMiddleWithoutAFortifications) {
     open([] { openPopup<clan_war::ClanWarBattleResultPopup>({}, clan_war::ClanWarType::GLOBAL); });
     ASSERT_FALSE(isShown("fortification_points"));
     EXPECT_NEAR(boundsOf("slot_points").center().x, boundsOf("button_ok").center().x, 2);
+}
+
+// An attack's two teams face each other across the middle: with the same five on both sides, each row is the
+// other's mirror, and the front lines stand next to each other.
+TEST_F(WindowLooks, AnAttacksTwoTeamsFaceEachOther) {
+    login(Profile::Veteran);
+    arrange(sandbox::globalClanWarJoin);
+    clan_war::ClanWarCurrentBattle& battle =
+        core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).briefInfo->currentBattle();
+    battle.setDefender(make<UserInfo>(Json::parse(R"({"id": "960001", "name": "Isolde", "level": 64})")));
+    battle.setPrevBattles(
+        Json::array({foughtRecord(*this, "globalClanWar", "global_clan_pvp", unitsAt(30, {1, 2, 3, 4, 5}),
+                                  unitsAt(40, {1, 2, 3, 4, 5}))}));
+    battle.setPoints(clan_war::ClanWarSlotId::valueOf(1), 0, 0, 20, 90);
+    open([] { openPopup<clan_war::ClanWarBattleResultPopup>({}, clan_war::ClanWarType::GLOBAL); });
+    const auto unitIn = [](const std::string& side, int slot) {
+        return bound<MiniHeroPortraitClip>(concat("battle$0/", side, "/hero$", slot)).data()->id();
+    };
+    for (int slot = 0; slot < 5; ++slot)
+        EXPECT_EQ(unitIn("attackers", 4 - slot), unitIn("defenders", slot)) << "slot " << slot;
 }
 
 // An empty list says so inside its frame, and its window ends under the list, without the band of the button

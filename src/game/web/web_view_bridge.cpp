@@ -101,7 +101,8 @@ WebViewBridge::WebViewBridge(Ref<WebView> view)
         return;
     _view->signal_navigating.add(
         this, [this](const std::string& address, bool& allow) { allow = navigating(address); });
-    // Shown only once the page has loaded: until then the engine's window is an empty light sheet.
+    // Shown only once the page has loaded and been drawn: until then the game's dimmed screen and the
+    // window's spinner stay in sight.
     _view->signal_loaded.add(this, [this] {
         if (_view)
             _view->show();

@@ -1,3 +1,4 @@
+#include "base/game_timer.h"
 #include "features/billing/model/bank_entries.h"
 #include "features/billing/model/billing_library.h"
 #include "features/billing/model/billing_utils.h"
@@ -220,6 +221,21 @@ TEST_F(Catalogue, TheSubscriptionTimeReadsInDaysHoursOrLessThanAnHour) {
     for (const auto& [hours, text] : std::vector<std::pair<int, std::string>>{
              {48, "2 d"}, {47, "1 d"}, {25, "1 d"}, {24, "24 h"}, {1, "1 h"}, {0, "less than an hour"}})
         EXPECT_EQ(BillingPopupSubscriptionValueObject::formatHours(hours), text) << hours;
+}
+
+// The days and hours left of a subscription, as its windows and bank tile show them; the bank's message
+// keeps the whole days above.
+TEST_F(Catalogue, TheSubscriptionTimeLeftKeepsTheHoursBesideTheDays) {
+    login();
+    for (const auto& [seconds, text] :
+         std::vector<std::pair<int64_t, std::string>>{{30 * 86400 - 5, "29 d 23 h"},
+                                                      {30 * 86400 + 5, "30 d"},
+                                                      {25 * 3600 + 5, "1 d 1 h"},
+                                                      {24 * 3600 + 5, "24 h"},
+                                                      {60, "less than an hour"}}) {
+        const PlayerSubscriptionInfoValueObject info(Json::object({{"endTime", serverNow() + seconds}}));
+        EXPECT_EQ(info.localeTimeLeft(), text) << seconds;
+    }
 }
 
 TEST_F(Catalogue, PromoAndGemProductsStandInTheirTypes) {

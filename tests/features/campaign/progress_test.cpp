@@ -278,6 +278,39 @@ TEST_F(MissionProgress, ANewcomersTeamWinsTheThirdWorldAsItGrows) {
     onServer([&](sandbox::Call& call) { expectNewcomersTeamWins(call, cases); });
 }
 
+// The first world's second half against the heroes that a newcomer brings: each at the level that the first
+// wins' hero experience gives him, the first three from the start, the fourth summoned after the fourth
+// mission and the fifth after the seventh, so that those two lag behind. All five win the eighth and ninth
+// missions and the boss as they come, in the colour they were summoned in, and so do four without the fifth;
+// the three that he starts with lose the ninth mission and the boss, so summoning the fourth is the way on.
+TEST_F(MissionProgress, ANewcomersTeamWinsTheFirstWorldsSecondHalfAsItGrows) {
+    login();
+    struct Case {
+        int mission;
+        std::vector<std::pair<int, int>> levels;
+        bool wins;
+    };
+    const Case cases[] = {{8, {{1, 6}, {2, 6}, {3, 6}, {4, 5}, {9, 1}}, true},
+                          {9, {{1, 7}, {2, 7}, {3, 7}, {4, 6}, {9, 3}}, true},
+                          {9, {{1, 7}, {2, 7}, {3, 7}, {4, 6}}, true},
+                          {9, {{1, 7}, {2, 7}, {3, 7}}, false},
+                          {10, {{1, 8}, {2, 8}, {3, 8}, {4, 7}, {9, 4}}, true},
+                          {10, {{1, 8}, {2, 8}, {3, 8}, {4, 7}}, true},
+                          {10, {{1, 8}, {2, 8}, {3, 8}}, false}};
+    onServer([&](sandbox::Call& call) {
+        for (const Case& c : cases) {
+            std::vector<int> team;
+            for (const auto& [id, level] : c.levels) {
+                call.player.objectAt("heroes").set(id, sandbox::makeUnit(call, id, level));
+                team.push_back(id);
+            }
+            for (int seed : {1, 2, 3})
+                EXPECT_EQ(winsMission(call, call.lib()["mission"][c.mission], team, seed), c.wins)
+                    << "mission " << c.mission << ", " << team.size() << " heroes, seed " << seed;
+        }
+    });
+}
+
 } // namespace
 
 } // namespace velmora::test

@@ -176,6 +176,36 @@ TEST_F(ClanCommands, TheSandboxRefusesWhatTheCallersRoleDoesNotAllow) {
     expectModelMatchesFreshLogin();
 }
 
+// A plain member who sends what his window hides is refused each time, and the clan stays as it was: its
+// settings, news, flag and role names, its gifts, its very being, and the war's champions.
+TEST_F(ClanCommands, ThePlainMemberIsRefusedEveryChangeOfTheClan) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { call.player.set("clanRole", ClanRole::CODE_MEMBER); });
+    std::string other;
+    for (const auto& member : membership().clan()->members())
+        if (member->id() != player().id())
+            other = member->id();
+    const Json icon =
+        Json::parse(R"({"flagColor1": 1, "flagColor2": 2, "flagShape": 1, "iconColor": 1, "iconShape": 1})");
+    const struct {
+        const char* name;
+        Json args;
+    } cases[] = {
+        {"clanUpdate", Json::object({{"news", "Mutiny at dawn"}})},
+        {"clanUpdate", Json::object({{"description", "Ours now"}, {"minLevel", 60}})},
+        {"clanUpdateTitle", Json::object({{"title", "Mutiny"}})},
+        {"clanUpdateIcon", Json::object({{"icon", icon}})},
+        {"clanUpdateRoleNames", Json::object({{"roleNames", Json::object({{"owner", "Usurper"}})}})},
+        {"clanDisband", Json::object()},
+        {"clanSendGifts", Json::object({{"ids", Json::array({other})}})},
+        {"clanWarEnableWarrior", Json::object({{"users", Json::object({{other, false}})}})},
+    };
+    for (const auto& [name, args] : cases)
+        EXPECT_EQ(refusal(name, args), "NotPermitted") << name << " " << args.dump();
+    EXPECT_EQ(membership().clan()->title(), "Lantern Watch");
+    expectModelMatchesFreshLogin();
+}
+
 // The members see a newcomer as a fresh login shows him: a member of their clan.
 TEST_F(ClanCommands, TheMembersLearnOfANewcomerWithHisRole) {
     loginPastTheClanLevel();

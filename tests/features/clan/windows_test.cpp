@@ -223,6 +223,22 @@ TEST_F(ClanWindows, TheLeaderEditsTheSettingsUntold) {
     EXPECT_FALSE(showsText(LEADER_ONLY));
 }
 
+// The clan's gifts are the leader's to send; a member is told that they wait and who sends them.
+TEST_F(ClanWindows, TheClansGiftsAreSentByTheLeaderAndAwaitedByAMember) {
+    constexpr const char* WAITING = "Gifts waiting: 2. The leader sends them to the most active members.";
+    login(Profile::Veteran);
+    make<ClanInfoPopupMediator>(player())->open();
+    rest();
+    EXPECT_TRUE(showsText("Send gifts (2)"));
+    EXPECT_FALSE(showsText(WAITING));
+
+    arrange([](sandbox::Call& call) { call.player.set("clanRole", ClanRole::CODE_MEMBER); });
+    make<ClanInfoPopupMediator>(player())->open();
+    rest();
+    EXPECT_FALSE(showsText("Send gifts (2)"));
+    EXPECT_TRUE(showsText(WAITING));
+}
+
 // The veteran's clan has barred a former member: the settings count him, and the leader lifts the bar.
 // The barred list names whom the clan has barred; the leader lifts one bar at a time, and a member only reads
 // it.
@@ -255,6 +271,7 @@ TEST_F(ClanWindows, TheLeaderLiftsTheBarOnAFormerMemberByName) {
     rest();
     EXPECT_TRUE(showsText("Ironward"));
     EXPECT_EQ(find("button_lift"), nullptr);
+    EXPECT_TRUE(showsText("Your role in the clan may read this list but not lift a bar."));
 
     arrange([](sandbox::Call& call) {
         sandbox::ownClan(call).set("blackList", Json::array());
@@ -263,6 +280,7 @@ TEST_F(ClanWindows, TheLeaderLiftsTheBarOnAFormerMemberByName) {
     make<ClanBlackListPopupMediator>(player())->open();
     rest();
     EXPECT_TRUE(showsText("No one is barred from the clan."));
+    EXPECT_FALSE(showsText("Your role in the clan may read this list but not lift a bar."));
 }
 
 // A member goes only once the leader has said yes to a question that names him and what is done to him.

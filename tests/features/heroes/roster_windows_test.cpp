@@ -66,7 +66,7 @@ TEST_F(Roster, SummoningGreetsTheHeroAndTurnsItsTileIntoAnOwnedOne) {
     expectModelMatchesFreshLogin();
 }
 
-TEST_F(Roster, ASummonThatCannotBePaidWarnsLeadsToMoreGoldAndChangesNothing) {
+TEST_F(Roster, ASummonThatCannotBePaidWarnsLeadsToMoreGoldAndChangesNothingUntilItComes) {
     loginWithStones(0);
     tap("btn_heroes");
     tap("hero_4/button_summon");
@@ -76,6 +76,13 @@ TEST_F(Roster, ASummonThatCannotBePaidWarnsLeadsToMoreGoldAndChangesNothing) {
     pressBack();
     EXPECT_EQ(topWindowName(), "hero_evolve_cost");
     EXPECT_FALSE(player().heroes->getById(STRANGER));
+
+    // Once the gold has come, the price that the window still shows stops warning.
+    onServer([](sandbox::Call& call) { call.player.set("gold", 1'000'000); });
+    takeReward(R"({"gold": 1000000})");
+    EXPECT_FALSE(warnsOfPrice());
+    tap("button_ok");
+    EXPECT_EQ(greeted(), std::pair(STRANGER, 0));
     expectModelMatchesFreshLogin();
 }
 

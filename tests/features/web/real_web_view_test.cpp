@@ -1,18 +1,21 @@
 // Pages in the system's web engine, under a display (as `xvfb-run`): the page and the game talk over the
 // bridge for real. Without a display there is no web engine, and the tests are skipped.
 
+#include "base/strings.h"
 #include "features/playables/model/playables.h"
 #include "features/playables/ui/playable_windows.h"
 #include "game/config/player_settings.h"
 #include "game/core/game_core.h"
 #include "game/player/player.h"
 #include "game/ui/game_view.h"
+#include "game/web/web_view_bridge.h"
 #include "platform/device_services.h"
 #include "platform/platform.h"
 #include "support/client/player_driver.h"
 
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <thread>
 
 namespace velmora::test {
@@ -101,6 +104,42 @@ TEST_F(RealPage, NoStarFallsBeforeThePlayerStartsTheRound) {
     waitFor([&] { return topWindowName() != "webView"; });
     EXPECT_EQ(topWindowName(), PlayableWindows::REWARD);
     EXPECT_TRUE(stars.passed());
+}
+
+TEST_F(RealPage, APageIsReportedLoadedOnceTheEngineHasDrawnIt) {
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no display for the web engine";
+    launchWithEngine();
+    // Reported before its first frame, the page was shown as a black sheet until the engine drew it; a page
+    // that stops its own frames is still shown, rather than leaving the spinner for good.
+    const struct {
+        const char* page;
+        int leastFrames;
+    } cases[] = {
+        {"", 1},
+        {"window.requestAnimationFrame = function () {};", 0},
+    };
+    for (const auto& [page, leastFrames] : cases) {
+        SCOPED_TRACE(page);
+        const Ref<WebView> view = views->create();
+        ASSERT_TRUE(view);
+        view->signal_loaded.add(this, [&view] { view->runScript("Verrin.call('atLoad', null, frames);"); });
+        WebViewBridge bridge(view);
+        std::optional<int> framesAtLoad;
+        bridge.addCallback("atLoad", [&framesAtLoad](const std::vector<Json>& arguments) {
+            framesAtLoad = arguments.at(0).asInt();
+            return Json();
+        });
+        bridge.openData(
+            concat("<html><head></head><body><script>var frames = 0;"
+                   "requestAnimationFrame(function tick() { frames++; requestAnimationFrame(tick); });",
+                   page, "</script></body></html>"));
+        waitFor([&] { return framesAtLoad.has_value(); });
+        EXPECT_GE(framesAtLoad.value_or(-1), leastFrames);
+        view->signal_loaded.removeAll(this);
+        bridge.dispose();
+        view->close();
+    }
 }
 
 TEST_F(RealPage, TheNewsFeedPageAsksForItsDataStaysOffFilesAndLeadsToTheMail) {

@@ -77,6 +77,10 @@ void RecordingScene::addFx(const Hero& hero, EffectAnimationIdent ident, const S
     lines.push_back(concat("fx ", ident.name(), " ", hero.toString()));
 }
 
+void RecordingScene::setHeroCameraTracking(const Hero& hero, bool track) {
+    lines.push_back(concat("tracking ", track ? "on " : "off ", hero.toString()));
+}
+
 void RecordingScene::addEffect(Effect& effect, const Hero& target, EffectAnimationIdent) {
     lines.push_back(concat("effect ", effect.ident, " ", target.toString()));
     _effects.push_back(&effect);

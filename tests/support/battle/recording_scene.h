@@ -13,7 +13,7 @@ namespace velmora::test {
 ///
 /// A line is a word, what is shown, and on whom: "fx FX2 -1", "effect Stun -1", "animation ULT_END +1",
 /// "sceneFx FX", "complexFx BULLET", "tiledFx FX3", "projectile BULLET", "asset ALT_ +1", "shake",
-/// "event". Attackers are "+1", "+2" and so on, defenders "-1".
+/// "event", "tracking off -1". Attackers are "+1", "+2" and so on, defenders "-1".
 class RecordingScene : public battle::EmptySceneProxy {
 public:
     RecordingScene();
@@ -39,6 +39,7 @@ public:
                        battle::ProjectileMovementIdent, battle::EffectAnimationIdent ident) override;
     void shakeScreen(double, double, double) override { lines.emplace_back("shake"); }
     void displayEvent(const battle::BattleDisplayEvent&) override { lines.emplace_back("event"); }
+    void setHeroCameraTracking(const battle::Hero& hero, bool track) override;
 
     std::vector<std::string> lines;
 

@@ -73,12 +73,14 @@ struct BossBoarRun : StanceSkill {
                    {captureEffects({"stun", "freeze", "silence", "blind", "StoneCage"})});
         applyTrait(cast, "EpicBoss", {positionOffset});
         cast.selfEffect("PhysImmune", {}, Fx::FX2);
-        scene().setHeroCameraTracking(cast.caster(), false);
         showGround(cast);
     }
 
     void applyCast(SkillCast& cast) override {
         Hero& boar = cast.caster();
+        // The camera lets the boar go while it runs off the field, and frames it again once it stands.
+        scene().setHeroCameraTracking(boar, false);
+        cast.addOnStop([&boar] { scene().setHeroCameraTracking(boar, true); });
         cast.block(boar.canMove, boar.canWalk, boar.canBeTargeted, boar.skills->canCast);
         boar.setVelocity(-velocity);
 

@@ -62,7 +62,12 @@ int PlayerSubscriptionInfoValueObject::secondsLeftToRenew() const {
 }
 
 std::string PlayerSubscriptionInfoValueObject::localeTimeLeft() const {
-    return BillingPopupSubscriptionValueObject::formatHours(hoursLeft());
+    // The whole days alone would read "29 d" a moment after a thirty-day purchase: the hours that the days
+    // leave are shown beside them.
+    const int hours = hoursLeft();
+    if (hours > 24 && hours % 24 > 0)
+        return Translate::translateArgs("UI_DIALOG_SUBSCRIPTION_DAYS_HOURS", hours / 24, hours % 24);
+    return BillingPopupSubscriptionValueObject::formatHours(hours);
 }
 
 void PlayerSubscriptionGiftValueObject::update(const Json& raw) {

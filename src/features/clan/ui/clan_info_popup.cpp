@@ -65,6 +65,7 @@ public:
     Child<ClipLabel> tf_reset{this, "tf_reset"};
     Child<ClipButtonLabeled> button_activity{this, "button_activity"};
     Child<ClipButtonLabeled> button_gifts{this, "button_gifts"};
+    Child<ClipLabel> tf_gifts{this, "tf_gifts"};
 };
 
 class ClanMembersPage : public TabContentClip {
@@ -263,7 +264,11 @@ private:
             "UI_CLAN_INFO_ACTIVITY", NumberUtils::numberToString(clan->activityPoints.value())));
         const int gifts = clan->property_giftsCount.value();
         overview.button_gifts->setLabel(translateArgs("UI_CLAN_INFO_GIFTS", gifts));
-        showIf(*overview.button_gifts, role && role->permission_disband && gifts > 0);
+        const bool maySend = role && role->permission_disband;
+        showIf(*overview.button_gifts, maySend && gifts > 0);
+        // The others see that the clan's gifts wait, and who hands them out.
+        overview.tf_gifts->setVisible(!maySend && gifts > 0);
+        overview.tf_gifts->setText(translateArgs("UI_CLAN_INFO_GIFTS_WAITING", gifts));
         tick();
 
         _memberList->setItems(mediator->members());
@@ -373,6 +378,7 @@ class ClanBlackListPopupClip : public PopupClipBase {
 public:
     Child<GameScrolledListClip> barred{this, "barred"};
     Child<ClipLabel> tf_empty{this, "tf_empty"};
+    Child<ClipLabel> tf_rights{this, "tf_rights"};
 };
 
 class ClanBlackListPopup : public ThemePopup<ClanBlackListPopupClip, ClanBlackListPopupMediator> {
@@ -384,6 +390,8 @@ private:
     void build() override {
         clip->setTitle(translate("UI_CLAN_BLACK_LIST_TITLE"));
         clip->tf_empty->setTouchable(false);
+        // One who may only read the list is told so, rather than left to look for the lift.
+        clip->tf_rights->setText(translate("UI_CLAN_BLACK_LIST_READ_ONLY"));
         GameScrolledList& list = *clip->barred->list;
         list.setLayout(Layout::vertical(4));
         list.setItemRenderer<ClanBarredRow>(mediator.get());
@@ -402,6 +410,7 @@ private:
         _rows->setItems(barred);
         clip->tf_empty->setVisible(mediator->namesArrived() && barred.empty());
         clip->tf_empty->setText(translate("UI_CLAN_BLACK_LIST_EMPTY"));
+        clip->tf_rights->setVisible(!mediator->mayLift());
     }
 
     Ref<ListCollection<Ref<UserInfo>>> _rows = make<ListCollection<Ref<UserInfo>>>();

@@ -43,6 +43,9 @@ private:
     void build() override {
         clip->show(mediator->entryValueObject(), mediator->evolvePrice(),
                    {mediator, &HeroEvolveCostPopupMediator::action_evolve});
+        // Gold brewed or bought from here comes back to this window, whose price then stops warning.
+        GameModel::player().signal_update.gold.add(this,
+                                                   [this] { clip->showAffordable(mediator->evolvePrice()); });
     }
 };
 
@@ -96,12 +99,17 @@ void HeroEvolveCostPopupClip::show(UnitEntryValueObject& unit, const ResourceLis
     // A free step has no plate; the text then names the stones alone.
     if (cost) {
         cost_panel->setCostData(std::move(cost));
-        cost_panel->showAffordable(GameModel::player().canSpend(price));
+        showAffordable(price);
     } else {
         cost_panel->graphics()->removeFromParent();
     }
     button_ok->initialize(
         translate(unit.owned() ? "UI_DIALOG_HERO_LIST_EVOLVE" : "UI_DIALOG_HERO_LIST_SUMMON"), onConfirm);
+}
+
+void HeroEvolveCostPopupClip::showAffordable(const ResourceListData& price) {
+    if (cost_panel->graphics()->parent())
+        cost_panel->showAffordable(GameModel::player().canSpend(price));
 }
 
 } // namespace velmora

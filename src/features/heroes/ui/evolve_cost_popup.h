@@ -52,6 +52,8 @@ public:
 
     /// Offers to summon the unit, or to evolve it if it is owned, for the price; the button then does it.
     void show(UnitEntryValueObject& unit, const ResourceListData& price, const Delegate<>& onConfirm);
+    /// Colours the price by whether the player can pay it now; a free step has no price to colour.
+    void showAffordable(const ResourceListData& price);
 };
 
 } // namespace velmora

@@ -184,6 +184,8 @@ void ClanWarBattleResultPopup::show() {
     _clip->defender->setPoints(current.defenderPoints());
     const auto& fought = current.prevBattles();
     _clip->battle.showFirst(fought.size(), [&](ClanWarBattleRowClip& row, size_t index) {
+        // The teams face each other across the middle, as in the team window and the grand arena's result.
+        row.attackers->setReversed(true);
         row.attackers->setUnitTeam(unitPortraits(fought[index]->attackers()));
         row.defenders->setUnitTeam(unitPortraits(fought[index]->defenders()));
         const bool beaten = std::ranges::none_of(fought[index]->defenders(), standing);
