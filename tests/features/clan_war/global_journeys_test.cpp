@@ -7,6 +7,7 @@
 #include "display/image.h"
 #include "features/clan/model/clan_commands.h"
 #include "features/clan/model/clan_records.h"
+#include "features/clan_war/model/war/clan_war_global_commands.h"
 #include "features/clan_war/model/war/clan_war_manager.h"
 #include "features/clan_war/ui/start_screen.h"
 #include "features/clan_war/ui/war/start.h"
@@ -354,6 +355,37 @@ TEST_F(GlobalClanWarJourneys, ADefenceTeamSavedAfterThePlanLockedIsNotSent) {
         settle();
         expectModelMatchesFreshLogin();
     }
+}
+
+// An answer that comes late after a long sleep carries the time of its request, and the war's clocks armed
+// from it would lock the plan hours late; the summary that the woken device fetches, with its clock set
+// right, arms them again: at the lock the start screen shows it and leads to no plan, whose champions the
+// server would refuse to change.
+TEST_F(GlobalClanWarJourneys, TheSummaryAfterTheClockWasSetRightArmsThePlansLockAgain) {
+    constexpr double BEHIND = 15 * 3600;
+    clan_war::ClanWarModel& war = core().clanWar->getModel(clan_war::ClanWarType::GLOBAL);
+    const double lock = war.briefInfo->nextWarTime() - war.lib->lockNextWarDefenceDuration;
+    skipToServerTime(lock - 3600);
+    settle();
+    ASSERT_TRUE(war.briefInfo->nextWarDefenceEnable());
+    GameTimer& clock = GameTimer::instance();
+    clock.adjustServerTime((clock.currentServerTimeFrac() - BEHIND) * 1000, 0);
+    core().clanWar->reset();
+    settle();
+    ASSERT_TRUE(war.briefInfo->nextWarDefenceEnable());
+    // The login asks the time again after such an answer, and the woken device asks for the summary.
+    clock.adjustServerTime((clock.currentServerTimeFrac() + BEHIND) * 1000, 0);
+    const auto summary = make<clan_war::CommandClanWarGetBriefInfo>(war);
+    executeRPCCommand(summary);
+    complete(summary);
+    skipToServerTime(lock + 60);
+    settle();
+    EXPECT_FALSE(war.briefInfo->nextWarDefenceEnable());
+    make<clan_war::ClanWarStartScreenMediator>(clan_war::ClanWarType::GLOBAL)->open();
+    rest();
+    EXPECT_TRUE(isShown("layout_defense_lock"));
+    EXPECT_FALSE(isShown("middle/button_defense_blue") || isShown("middle/button_defense_green"));
+    expectModelMatchesFreshLogin();
 }
 
 // The leader moves a champion into a slot that another holds: the choice offers those whose teams stand

@@ -254,6 +254,7 @@ ClanWarController::ClanWarController(ClanWarModel& model, ClanWarServiceBase& se
             (_service.*request)();
         };
     };
+    model.briefInfo->infoUpdate.add(this, &ClanWarController::rearmClocks);
     model.validateCurrentWar.add(this, validate(*model.currentWar, &ClanWarServiceBase::getCurrentWar));
     model.validateNextWarDefence.add(this,
                                      validate(*model.nextWarDefence, &ClanWarServiceBase::getNextWarDefence));
@@ -386,14 +387,36 @@ void ClanWarController::lockDefence() {
     }
 }
 
-void ClanWarController::startClock() {
-    ClanWarBriefInfo& brief = *_model.briefInfo;
-    if (!brief.clanWarEnable())
-        return;
+void ClanWarController::armWarClock() {
+    const ClanWarBriefInfo& brief = *_model.briefInfo;
+    _warStart.stop();
+    _warEnd.stop();
     if (const double start = brief.nextWarTime() - serverNow(); start > 0)
         _warStart.start(toMs(start), {this, &ClanWarController::onWarStart});
     if (const double end = brief.nearestWarEndTime() - serverNow(); end > 0)
         _warEnd.start(toMs(end), {this, &ClanWarController::onWarEnd});
+}
+
+// The first answer after a reset arms the clocks through its readiness. A later one, such as a reactivated
+// device's, arms them again: an answer that came late after a long sleep carries the time of its request,
+// and the clocks armed from it would lock the plan and start the war hours late.
+void ClanWarController::rearmClocks() {
+    const ClanWarBriefInfo& brief = *_model.briefInfo;
+    if (!brief.ready().isReady() || !brief.readyInternal().isReady())
+        return;
+    _lock.stop();
+    lockDefence();
+    _warStart.stop();
+    _warEnd.stop();
+    if (brief.clanWarEnable())
+        armWarClock();
+}
+
+void ClanWarController::startClock() {
+    ClanWarBriefInfo& brief = *_model.briefInfo;
+    if (!brief.clanWarEnable())
+        return;
+    armWarClock();
     brief.currentBattle().update.add(this, &ClanWarController::checkBattle);
     checkBattle();
 }

@@ -187,6 +187,8 @@ private:
     void membersFromClan();
     void lockDefence();
     void startClock();
+    void armWarClock();
+    void rearmClocks();
     void checkBattle();
     void finish();
     void onWarStart();

@@ -503,6 +503,7 @@ void ClanWarBriefInfo::setInfo(const std::optional<ClanWarBriefInfoData>& record
     }
     _readyInternal.setReady();
     _ready.setReady();
+    infoUpdate.dispatch();
 }
 
 void ClanWarBriefInfo::setMyTries(int tries) {

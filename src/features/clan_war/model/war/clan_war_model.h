@@ -394,6 +394,9 @@ public:
     Signal<> nextWarDefenceEnableChange;
     Signal<> arePointsMaxChange;
     Signal<> defendersSettedChange;
+    /// Each answer of the summary, after its readiness: a later one may bring other times, or come after
+    /// the clock was set right.
+    Signal<> infoUpdate;
 
     bool clanWarEnable() const { return _clanWarEnable; }
     bool hasCurrentWar() const { return _hasCurrentWar; }
