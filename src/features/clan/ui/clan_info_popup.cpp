@@ -384,6 +384,7 @@ private:
     void build() override {
         clip->setTitle(translate("UI_CLAN_BLACK_LIST_TITLE"));
         clip->tf_empty->setTouchable(false);
+        clip->barred->hideBarWhileAllFits();
         GameScrolledList& list = *clip->barred->list;
         list.setLayout(Layout::vertical(4));
         list.setItemRenderer<ClanBarredRow>(mediator.get());
