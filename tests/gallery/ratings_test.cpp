@@ -1,4 +1,6 @@
 #include "features/league/ui/league_windows.h"
+#include "features/ratings/model/ratings.h"
+#include "game/core/game_core.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_list.h"
@@ -30,6 +32,15 @@ GALLERY(ratings, clans_without_a_clan) {
 // A window that asks for one rating alone, as the clan raid does for its own.
 GALLERY(ratings, single) {
     PopupList::instance().dialog_rating({}, {"raidBossDamage"}, {});
+    settle();
+}
+
+// A rating that nobody stands in yet says so in the list's place.
+GALLERY(ratings, empty) {
+    PopupList::instance().dialog_rating({}, {"power"}, {});
+    settle();
+    RatingsManager::parse(core().ratings->getRating(RatingType::POWER),
+                          Json::object({{"top", Json::array()}}));
     settle();
 }
 

@@ -179,6 +179,36 @@ TEST_F(ChatJourney, HiddenPlayersAreShownAgainOneByOneOrAllAtOnce) {
     expectModelMatchesFreshLogin();
 }
 
+// The list of hidden players draws its bar only while its rows overflow, and takes it away as they go.
+TEST_F(ChatJourney, TheHiddenPlayersBarShowsOnlyWhileTheRowsOverflow) {
+    login(Profile::Veteran);
+    openFromTheClanTown();
+    tapText("Server");
+    rest();
+    std::set<std::string> authors;
+    for (const auto& message : channel(chat_type::SERVER).log())
+        if (!message->userId().empty() && message->userId() != player().id())
+            authors.insert(message->userId());
+    ASSERT_GE(authors.size(), 8u);
+    const auto barShown = [] { return shownObjects(element("scroll_slider_container")).size() > 1; };
+
+    for (const std::string& id : std::vector(authors.begin(), std::next(authors.begin(), 2)))
+        complete(sendCommand<CommandChatBlackListAdd>(id));
+    tap("button_hidden_players");
+    EXPECT_FALSE(barShown()) << "two rows fit";
+
+    for (const std::string& id : authors)
+        if (!chats().blackList().contains(id))
+            complete(sendCommand<CommandChatBlackListAdd>(id));
+    rest();
+    EXPECT_TRUE(barShown()) << authors.size() << " rows overflow";
+
+    tap("button_clear");
+    rest();
+    EXPECT_TRUE(isShown("tf_empty"));
+    EXPECT_FALSE(barShown());
+}
+
 TEST_F(ChatJourney, TheVeteranPostsAHeroChallengeAcceptsATitanOneAndWatchesAReplay) {
     login(Profile::Veteran);
     openFromTheClanTown();

@@ -390,6 +390,9 @@ TEST_F(ClanWarJourneys, AFortificationSaysWhoFightsForItsDefendedSlots) {
     EXPECT_FALSE(isShown("tf_note"));
     EXPECT_LT(topWindow()->height(), noted);
     EXPECT_GT(topWindow()->height(), noted - 2 * line);
+    // Without a defender the slot's state stands alone, in the middle of its row.
+    EXPECT_FALSE(isShown("row$0/tf_health"));
+    EXPECT_NEAR(centerOf(&element("row$0/tf_state")).y, centerOf(&element("row$0")).y, 2);
     tap("button_close");
 
     topWindow<ClanWarScreen>()->setState(ClanWarScreenClip::PAGE_OURS, 0);

@@ -125,6 +125,7 @@ protected:
         clip.setTitle(translate("UI_DIALOG_ARENA_LOGS"));
         clip.tf_no_log->setText(translate("UI_DIALOG_ARENA_LOG_EMPTY"));
         clip.tf_no_log->setVisible(this->mediator->logData().empty());
+        clip.list->hideBarWhileAllFits();
         clip.list->list->setLayout(
             Layout::vertical(5).padded({.top = 20, .bottom = 20}).aligned(HAlign::Center));
         fill(*clip.list->list);
@@ -140,7 +141,6 @@ private:
 
     /// An empty log is as tall as its words: the rest of the list's area goes out of the window.
     void fitEmpty(ArenaLogPopupClip& clip) {
-        clip.list->slider->setVisible(false);
         ClipLabel& words = *clip.tf_no_log;
         words.validate();
         const double height = words.height();

@@ -77,6 +77,7 @@ private:
         clip->tf_empty->setText(translate("UI_CHAT_BLACK_LIST_EMPTY"));
         clip->button_clear->initialize(translate("UI_CHAT_BLACK_LIST_CLEAR"),
                                        {mediator, &BlackListPopUpMediator::action_clear});
+        clip->list_clip->hideBarWhileAllFits();
         List& list = *clip->list_clip->list;
         list.setLayout(Layout::vertical(6).padded({.top = 6, .bottom = 6}).aligned(HAlign::Center));
         list.setItemRenderer<BlackListRow>(mediator.get());
@@ -89,13 +90,12 @@ private:
         ThemePopup::dispose();
     }
 
-    /// Without hidden players, the list's bar and the band of the button that shows them all go, so that the
-    /// window does not end in an empty strip; the band comes back with the first hidden player.
+    /// Without hidden players, the band of the button that shows them all goes, so that the window does not
+    /// end in an empty strip; the band comes back with the first hidden player.
     void showUsers() {
         const std::vector<std::string> ids = mediator->userIds();
         const bool empty = ids.empty();
         clip->list_clip->list->setItems(ids);
-        clip->list_clip->slider->setVisible(!empty);
         clip->tf_empty->setVisible(empty);
         if (empty && !_clearFold)
             _clearFold = foldAway(*clip, {clip->button_clear->graphics()});

@@ -20,6 +20,7 @@
 #include "game/server/command.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/popups/popup_background.h"
+#include "game/ui/widgets/clip_layout.h"
 #include "game/ui/widgets/scrolled_list.h"
 
 #include <array>
@@ -277,6 +278,7 @@ public:
     Child<ClipLabel> tf_health{this, "tf_health"};
     Child<ClipLabel> tf_points{this, "tf_points"};
     Child<MiniHeroTeamRenderer> team{this, "team", MiniHeroTeamRenderer::atStart()};
+    Child<ClipLayout> layout_state{this, "layout_state", ClipLayout::verticalMiddle(2, tf_state, tf_health)};
 };
 
 class ClanWarFortificationPopupClip : public PopupClipBase {
@@ -321,9 +323,10 @@ private:
             row.tf_defender->setText(nameOf(slot.defender()));
             row.tf_state->setText(
                 translate(concat("UI_CLAN_WAR_SLOT_STATE_", toUpper(slot.slotState().alias))));
-            row.tf_health->setText(
-                slot.defender() ? translateArgs("UI_CLAN_WAR_TEAM_HEALTH", averageHealth(slot.defender()))
-                                : "");
+            row.tf_health->setVisible(slot.defender());
+            if (slot.defender())
+                row.tf_health->setText(
+                    translateArgs("UI_CLAN_WAR_TEAM_HEALTH", averageHealth(slot.defender())));
             row.tf_points->setText(
                 translateArgs("UI_CLAN_WAR_SLOT_POINTS", slot.pointsFarmed(), slot.pointsTotal()));
             row.team->setUnitTeam(slot.team());

@@ -43,13 +43,13 @@ void InventoryItemsListPopup::onAssetLoaded() {
 }
 
 void InventoryItemsListPopup::fitList(PopupClipBase& clip, GameScrolledListClip& area) {
+    area.hideBarWhileAllFits();
     List& list = *area.list;
     list.validate();
     const double spare = list.vertical().viewSize() - list.vertical().contentSize();
     if (spare < 0)
         return;
     // Nothing to scroll: the window is as tall as its rows, and stays in the middle of the screen.
-    area.slider->setVisible(false);
     shortenAcross(clip, area, spare);
     clip.graphics()->setY(clip.graphics()->y() + spare / 2);
 }

@@ -144,6 +144,7 @@ private:
         clip->tf_no_new_mail->setText(translate("UI_DIALOG_MAIL_EMPTY"));
         clip->button_farm_all->initialize(translate("UI_DIALOG_MAIL_FARM_ALL"),
                                           {mediator, &PlayerMailPopupMediator::action_mailSelectAll});
+        clip->list_clip->hideBarWhileAllFits();
         GameScrolledList& list = *clip->list_clip->list;
         list.setLayout(Layout::vertical(6).padded({.top = 6, .bottom = 6}).aligned(HAlign::Center));
         list.setItemRenderer<PlayerMailListItemRenderer>();
@@ -184,12 +185,11 @@ private:
         Tutorial::updateActionsFrom(this);
     }
 
-    /// An empty mailbox says so inside the list's frame, without its bar. Without rewards to collect, the
+    /// An empty mailbox says so inside the list's frame. Without rewards to collect, the
     /// band of the collect-all button goes, so that the window does not end in an empty strip.
     void updateEmptyState() {
         const bool empty = mediator->data()->length() == 0;
         clip->tf_no_new_mail->setVisible(empty);
-        clip->list_clip->slider->setVisible(!empty);
         const bool farm = mediator->canFarmAll();
         DisplayObject* button = clip->button_farm_all->graphics();
         if (!farm && !_farmFold)

@@ -148,6 +148,15 @@ void GameScrolledClipBase::setNode(const Node& node) {
     setWidth(placed.width);
 }
 
+void GameScrolledClipBase::hideBarWhileAllFits() {
+    if (!slider)
+        return;
+    const auto refresh = [this] { slider->setVisible(_scroller->vertical().maxPosition() > 0); };
+    _scroller->signal_scroll.removeAll(this);
+    _scroller->signal_scroll.add(this, refresh);
+    refresh();
+}
+
 void GameScrolledClipBase::setWidth(double width) {
     const double growth = width - std::exchange(_size.x, width);
     for (IGuiClip* part : std::initializer_list<IGuiClip*>{top_line, bottom_line, gradient_top,

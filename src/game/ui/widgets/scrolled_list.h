@@ -129,6 +129,9 @@ public:
 
     void setNode(const Node& node) override;
 
+    /// The bar shows only while the content is taller than its area: a short list draws no empty track.
+    void hideBarWhileAllFits();
+
     void setWidth(double width);
     double height() const { return _size.y; }
     void setHeight(double height);

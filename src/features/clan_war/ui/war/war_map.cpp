@@ -27,6 +27,7 @@
 #include "game/ui/tiles/hero_portrait.h"
 #include "game/ui/tooltips/tooltip.h"
 #include "game/ui/view_services.h"
+#include "game/ui/widgets/clip_layout.h"
 #include "game/ui/widgets/popup_clip_base.h"
 
 #include <algorithm>
@@ -185,6 +186,7 @@ public:
     Child<ClipLabel> tf_slot{this, "tf_slot"};
     Child<ClipLabel> tf_defender{this, "tf_defender"};
     Child<ClipLabel> tf_state{this, "tf_state"};
+    Child<ClipLayout> layout_state{this, "layout_state", ClipLayout::verticalMiddle(0, tf_state)};
     Child<ClipLabel> tf_points{this, "tf_points"};
     Child<MiniHeroTeamRenderer> team{this, "team", MiniHeroTeamRenderer::atStart()};
     Child<ClipButtonLabeled> button_attack{this, "button_attack"};
@@ -201,6 +203,7 @@ public:
     Child<ClipLayout> layout_teams{this, "layout_teams", ClipLayout::verticalMiddleCenter(6, team)};
     Child<ClipLabel> tf_status{this, "tf_status"};
     Child<ClipLabel> tf_free{this, "tf_free"};
+    Child<ClipLayout> layout_status{this, "layout_status", ClipLayout::verticalMiddle(0, tf_status, tf_free)};
     Child<ClipLabel> tf_points{this, "tf_points"};
 
     void setData(size_t index, const ClanWarSlot& slot, const ClanWarCurrentWar& war) {
