@@ -4,6 +4,7 @@
 #include "app/preloader.h"
 #include "app/startup.h"
 #include "base/codecs.h"
+#include "base/logger.h"
 #include "game/config/game_context.h"
 #include "game/config/player_settings.h"
 #include "game/config/settings.h"
@@ -103,13 +104,31 @@ TEST_F(Journey, FirstStartAsksForConsentAndTheSecondDoesNot) {
     EXPECT_THAT(network().requests(".rsx"), IsEmpty());
 }
 
-TEST_F(Journey, BackOnTheConsentWindowQuits) {
+// Escape is the back key on a desktop: the game ends with no window of its own, so the terminal says why.
+TEST_F(Journey, BackOnTheConsentWindowQuitsAndSaysWhy) {
     hasConsented = false;
     login();
     rest();
+    std::vector<std::string> warnings;
+    Logger::addHandler({this, [&](const std::string& line) { warnings.push_back(line); }}, Logger::WARNING);
     pressKey(Key::Back);
     EXPECT_EQ(exitRequest(), ExitRequest::Quit);
     EXPECT_FALSE(player().settings->gdprAccepted->getValue());
+    EXPECT_THAT(warnings, Contains(HasSubstr("The game quits: the back key on the privacy terms")));
+}
+
+// The server has the consent as soon as its answer is in, so a kill right after it does not ask again.
+TEST_F(Journey, AConsentAnsweredSurvivesAKill) {
+    hasConsented = false;
+    login();
+    tap("button_accept");
+    tap("button_accept");
+    waitUntil([this] { return !network().calls("settingsSet").empty(); });
+    settle();
+    kill();
+    restart();
+    EXPECT_TRUE(player().settings->gdprAccepted->getValue());
+    EXPECT_FALSE(topWindow<GDPRPopup>());
 }
 
 TEST_F(Journey, ThePreloaderWaitsForASlowLoginAndFitsEveryShape) {

@@ -1,5 +1,6 @@
 #include "game/ui/shell/consent.h"
 
+#include "base/logger.h"
 #include "game/assets/popup_theme.h"
 #include "game/config/config_manager.h"
 #include "game/config/lib.h"
@@ -20,6 +21,8 @@ namespace velmora {
 namespace {
 
 using Translate::translate;
+
+constexpr Logger logger("game.ui::GDPRPopup");
 
 /// What all three windows have.
 class GDPRClipBase : public PopupClipBase {
@@ -86,7 +89,12 @@ void GDPRViewController::askAfterTutorial() {
     openPopup<GDPRPopup>({});
 }
 
+// On a desktop the back key is Escape, which a player presses to be rid of a window: the game then ends with
+// no window of its own, so the terminal says why.
 void GDPRPopupBase::onBackAction() {
+    logger.warn(
+        "The game quits: the back key on the privacy terms ends it, since it is played only once they "
+        "are accepted.");
     Application::instance().exit();
 }
 
