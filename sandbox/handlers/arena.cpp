@@ -574,9 +574,21 @@ void startNewDay(Call& call) {
 /// that clients have, so that a client's re-run of the battle disagrees with its log.
 enum class DecidedBy { ThisEngine, NewerEngine };
 
-/// Fights as if it had happened that many hours ago, without moving anyone.
+/// One series of the veteran's past, with what its places are worked out from: the rival's distance from the
+/// veteran on today's ladder.
+struct PastSeries {
+    std::vector<Json> replays;
+    bool attacking = false;
+    bool win = false;
+    int distance = 0;
+    int64_t end = 0;
+};
+
+/// Fights as if it had happened that many hours ago, without moving anyone; the places it notes are set once
+/// the whole past is fought (`notePastPlaces`).
 void pastBattle(Call& call, const Arena& arena, std::mt19937& seeds, const Json& attacker,
-                const Json& defender, int hoursAgo, size_t battles, DecidedBy decidedBy) {
+                const Json& defender, int hoursAgo, size_t battles, DecidedBy decidedBy,
+                std::vector<PastSeries>& past) {
     std::vector<Team> attack = defenceOf(attacker, arena);
     attack.resize(std::min(battles, attack.size()));
     const int playerPlace = ownPlace(call, arena);
@@ -614,13 +626,8 @@ void pastBattle(Call& call, const Arena& arena, std::mt19937& seeds, const Json&
         }
         fight.replays.push_back(replay);
     }
-    // The places as they stood then; the ladder stays as it is now.
-    const int from = defending ? rivalPlace : playerPlace;
-    const int target = defending ? playerPlace : rivalPlace;
-    for (Json replay : fight.replays)
-        replay["result"]
-            .set("oldPlace", fight.win ? std::max(from, target) : from)
-            .set("newPlace", fight.win ? std::min(from, target) : from);
+    past.push_back({fight.replays, !defending, fight.win, std::abs(rivalPlace - playerPlace),
+                    call.now - hoursAgo * HOUR});
     Json state = call.player.objectAt(arena.key);
     std::vector<std::string> log = state["log"].asStrings();
     for (const Json& replay : fight.replays)
@@ -631,7 +638,8 @@ void pastBattle(Call& call, const Arena& arena, std::mt19937& seeds, const Json&
 /// The veteran's battles before his account was made. Their seeds come from a sequence of their own, begun as
 /// the server's begins, so that every veteran has the same past and the server's sequence is left to what the
 /// player does.
-void fightVeteranPast(Call& call, const Arena& arena) {
+std::vector<PastSeries> fightVeteranPast(Call& call, const Arena& arena) {
+    std::vector<PastSeries> past;
     std::mt19937 seeds(call.batch().server.options().seed);
     const int place = ownPlace(call, arena);
     auto rival = [&](int offset) { return userAt(call, arena, place + offset); };
@@ -643,7 +651,7 @@ void fightVeteranPast(Call& call, const Arena& arena) {
             hours += away;
         if (isRival(attacker) || isRival(defender))
             fightUnasked("the veteran's past", [&] {
-                pastBattle(call, arena, seeds, attacker, defender, hours, battles, decidedBy);
+                pastBattle(call, arena, seeds, attacker, defender, hours, battles, decidedBy, past);
             });
     };
     if (arena.teams == 1) {
@@ -660,20 +668,45 @@ void fightVeteranPast(Call& call, const Arena& arena) {
                 fought(call.player, rival(offset), hours, 1, decidedBy);
             else
                 fought(rival(offset), call.player, hours, 1, decidedBy);
-        return;
+        return past;
     }
     fought(rival(2), call.player, 3, GRAND_TEAMS);
     fought(call.player, rival(-20), 6, 2);
     fought(rival(5), call.player, 11, GRAND_TEAMS);
     fought(call.player, rival(-6), 18, GRAND_TEAMS);
     fought(rival(1), call.player, 40, GRAND_TEAMS);
+    return past;
+}
+
+/// The ladder stays as it is now, so the past is told backwards from today's place: a won attack climbed to
+/// it from the rival's distance below, a lost defence dropped to it from that distance above, and the other
+/// battles moved no one. The log then leaves the veteran where he stands.
+void notePastPlaces(Call& call, const Arena& arena, std::vector<PastSeries> past) {
+    std::ranges::stable_sort(past, std::greater{}, &PastSeries::end);
+    int place = ownPlace(call, arena);
+    for (const PastSeries& series : past) {
+        // The places noted are the attacker's, as in a live battle.
+        int from = place;
+        int to = place;
+        if (series.attacking && series.win) {
+            from = place + series.distance;
+            place = from;
+        } else if (!series.attacking && series.win) {
+            place = std::max(1, place - series.distance);
+            to = place;
+        } else if (!series.attacking) {
+            from = to = place + series.distance;
+        }
+        for (Json replay : series.replays)
+            replay["result"].set("oldPlace", from).set("newPlace", to);
+    }
 }
 
 /// The past is fought in its own order, which keeps each battle its seed; a player back from an absence made
 /// his attacks before he left, so the log is put in the order of their ends, newest first, as the client
 /// reads it.
 void writeVeteranPast(Call& call, const Arena& arena) {
-    fightVeteranPast(call, arena);
+    notePastPlaces(call, arena, fightVeteranPast(call, arena));
     Json state = call.player.objectAt(arena.key);
     std::vector<std::string> log = state["log"].asStrings();
     std::ranges::stable_sort(log, std::greater{}, [&](const std::string& id) {

@@ -1,6 +1,8 @@
 #include "base/scheduler.h"
+#include "base/strings.h"
 #include "features/arena/model/arena_commands.h"
 #include "features/arena/model/arena_description.h"
+#include "features/arena/model/arena_log_entry.h"
 #include "features/heroes/model/hero_description.h"
 #include "game/data/data_storage.h"
 #include "game/player/player.h"
@@ -13,6 +15,56 @@ namespace {
 
 class ArenaCommands : public ClientTest {
 protected:
+    /// Told backwards from today's place, each log leaves him where he stands: a won attack climbed to the
+    /// place he held after it, a lost defence dropped him to it, and no other battle moved him.
+    void expectEachLogEndsAtHisPlace() {
+        const std::pair<const char*, int> logs[] = {{"arena", player().arena->getPlace()},
+                                                    {"grand", player().grand->getPlace()}};
+        onServer([&](sandbox::Call& call) {
+            for (auto [arena, place] : logs) {
+                // The battles of one series end together; the series goes to the side with more victories.
+                std::vector<std::vector<Json>> series;
+                for (const std::string& id : call.player[arena]["log"].asStrings()) {
+                    const Json replay = call.document("replay", id);
+                    if (series.empty() || series.back()[0]["endTime"] != replay["endTime"] ||
+                        series.back()[0]["userId"] != replay["userId"])
+                        series.emplace_back();
+                    series.back().push_back(replay);
+                }
+                int moves = 0;
+                for (const std::vector<Json>& battles : series) {
+                    const Json result = battles[0]["result"];
+                    const int from = result["oldPlace"].asInt();
+                    const int to = result["newPlace"].asInt();
+                    const std::string what = concat(arena, " ", battles[0]["id"].asString());
+                    int wins = 0;
+                    for (const Json& battle : battles) {
+                        wins += battle["result"]["win"].asBool() ? 1 : -1;
+                        EXPECT_EQ(battle["result"]["oldPlace"].asInt(), from) << what;
+                        EXPECT_EQ(battle["result"]["newPlace"].asInt(), to) << what;
+                    }
+                    const bool attacking = battles[0]["userId"] == call.player["id"];
+                    if (attacking && wins > 0) {
+                        EXPECT_EQ(to, place) << what << ": the place his attack won";
+                        EXPECT_GT(from, to) << what;
+                        place = from;
+                        ++moves;
+                    } else if (!attacking && wins > 0) {
+                        EXPECT_EQ(from, place) << what << ": the place his defence cost";
+                        EXPECT_LT(to, from) << what;
+                        place = to;
+                        ++moves;
+                    } else {
+                        EXPECT_EQ(from, to) << what;
+                        EXPECT_GE(from, place) << what;
+                    }
+                }
+                EXPECT_GT(moves, 0) << arena << ": a past that moved him";
+                EXPECT_GE(place, 1) << arena;
+            }
+        });
+    }
+
     PlayerRefillableEntry& tries() const {
         return *player().refillable->getById(DataStorage::arena().arena.refillableBattleId);
     }
@@ -229,6 +281,19 @@ TEST_F(ArenaCommands, AReturningPlayersOwnAttacksDateFromBeforeHeLeft) {
         }
         EXPECT_EQ(attacks, 3);
     });
+    expectEachLogEndsAtHisPlace();
+}
+
+TEST_F(ArenaCommands, TheVeteransPastLeavesHimWhereHisLogsSayHeIs) {
+    login(Profile::Veteran);
+    expectEachLogEndsAtHisPlace();
+    // The places the client's logs show: the newest battle that moved him shows where he stands.
+    const auto log = complete(sendCommand<CommandArenaGetLog>());
+    for (const Ref<ArenaBattleResultValueObject>& battle : log->resultLog())
+        if (const auto entry = ArenaLogEntryVOProxy::create(battle, player()); entry->placeDirection() != 0) {
+            EXPECT_EQ(entry->place(), player().arena->getPlace());
+            break;
+        }
 }
 
 } // namespace
