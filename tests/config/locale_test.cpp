@@ -7,6 +7,7 @@
 #include "support/environment.h"
 #include "support/paths.h"
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -66,8 +67,13 @@ TEST_F(Texts, AreLookedUpFilledAndReportedOnce) {
     EXPECT_EQ(locale->translate("UI_LOOP"), "UI_LOOP");
     EXPECT_EQ(locale->translateOrValue("NO_KEY %param1% UI_GOLD", {"x"}), "NO_KEY x gold");
     EXPECT_EQ(locale->translate("UI_ABSENT") + locale->translate("UI_ABSENT"), "UI_ABSENTUI_ABSENT");
-    EXPECT_THAT(ClientErrorManager::instance().sent(),
-                testing::ElementsAre(ClientErrorDescription{"translate_missing", "", "de | UI_ABSENT"}));
+    // Reported once, with the language, the key and the calls that asked for it.
+    const auto& sent = ClientErrorManager::instance().sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].errorKey, "translate_missing");
+    EXPECT_EQ(sent[0].request, "");
+    EXPECT_THAT(sent[0].response, testing::StartsWith("de | UI_ABSENT\n"));
+    EXPECT_GT(std::count(sent[0].response.begin(), sent[0].response.end(), '\n'), 2);
 }
 
 TEST_F(Texts, TheDevicesScriptRefinesChinese) {

@@ -1,5 +1,6 @@
 #include "game/config/locale.h"
 
+#include "base/stack_trace.h"
 #include "game/assets/asset_storage.h"
 #include "game/assets/loading/asset_file.h"
 #include "game/config/config_file_loader.h"
@@ -78,7 +79,7 @@ std::string Locale::lookUp(std::string_view paddedKey, Mode mode) {
             return text.asString();
 
     if (mode == Mode::translate && !key.empty() && _reported.insert(key).second)
-        reportError("translate_missing", {}, concat(_localeId, " | ", key));
+        reportError("translate_missing", {}, concat(_localeId, " | ", key, "\n", currentStackTrace()));
     return key;
 }
 
