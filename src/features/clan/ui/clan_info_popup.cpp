@@ -394,7 +394,7 @@ private:
         clip->tf_rights->setText(translate("UI_CLAN_BLACK_LIST_READ_ONLY"));
         clip->barred->hideBarWhileAllFits();
         GameScrolledList& list = *clip->barred->list;
-        list.setLayout(Layout::vertical(4));
+        list.setLayout(Layout::vertical(4).padded({.top = 6, .bottom = 6}).aligned(HAlign::Center));
         list.setItemRenderer<ClanBarredRow>(mediator.get());
         list.onItemEvent<Ref<UserInfo>>(ClanBarredRow::EVENT_LIFT, this, [this](const Ref<UserInfo>& user) {
             mediator->action_lift(user->id());
