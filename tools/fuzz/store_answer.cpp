@@ -18,6 +18,7 @@
 #include "tools/fuzz/logged_in.h"
 
 #include <cstdlib>
+#include <stdexcept>
 
 using namespace velmora;
 using namespace velmora::test;
@@ -26,6 +27,8 @@ namespace {
 
 /// The bank's product of 300 gems.
 constexpr int BANK_PRODUCT = 2;
+/// Longer than the store's repeats of an order whose answer was lost.
+constexpr int64_t ORDER_REPEATS_MS = 10000;
 
 void buy(PlayerDriver& client) {
     Player& player = client.player();
@@ -58,10 +61,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     else
         buy(client);
     client.settle();
+    // An order whose answer was lost is asked for again, seconds apart, before the purchase fails.
+    try {
+        client.waitUntil([] { return !view().lockScreen->spiner->isLocked(); }, ORDER_REPEATS_MS);
+    } catch (const std::runtime_error&) {
+        std::abort();
+    }
     digest(client);
     client.network().clearPlans();
-    if (view().lockScreen->spiner->isLocked())
-        std::abort();
     Scheduler::instance().runTurn([] { GamePopupManager::closeAll(); });
     client.settle();
     digest(client);
