@@ -125,9 +125,12 @@ Json userSetDevice(Call& call) {
     return {};
 }
 
+/// The player chose on this device the game of his platform account, whose credentials the client signs
+/// this with: from now on the device leads to it. Only that account may take a device along.
 Json userSwitch(Call& call) {
-    if (const Json account = findAccount(call, "sync", call.textArg("syncId")))
-        linkDevice(call, account);
+    require(accountOf(call)["syncId"].asString() == call.textArg("syncId"), "Forbidden",
+            "the platform account is not this account's");
+    linkDevice(call, accountOf(call));
     return {};
 }
 
@@ -176,7 +179,7 @@ void registerAccounts(Registry& registry) {
     registry.on("registration", registration, Access::Anyone);
     registry.on("userGetByDevice", userGetByDevice, Access::Anyone);
     registry.on("userGetBySync", userGetBySync, Access::Anyone);
-    registry.on("userSwitch", userSwitch, Access::Anyone);
+    registry.on("userSwitch", userSwitch, Access::Account);
     registry.on("userLink", userLink, Access::Account);
     registry.on("userSetDevice", userSetDevice, Access::Account);
     registry.on("serverGetAll", serverGetAll, Access::Account);

@@ -1,4 +1,5 @@
 #include "app/startup.h"
+#include "base/logger.h"
 #include "game/config/game_context.h"
 #include "game/core/critical_error.h"
 #include "game/player/player.h"
@@ -16,7 +17,13 @@
 namespace velmora::test {
 namespace {
 
+using testing::AllOf;
+using testing::Contains;
+using testing::Each;
 using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::Not;
 
 class SignedIn : public IdentityService {
 public:
@@ -142,6 +149,38 @@ TEST_F(Account, ThePlayerChoosesWhenTheDeviceAndThePlatformDisagree) {
     EXPECT_TRUE(offeredSavedGame);
     EXPECT_EQ(accountId(), first);
     EXPECT_EQ(network().calls("userSwitch").size(), 1u);
+}
+
+// Only the platform account's own game may take a device along, and the client's switch is signed by it.
+TEST_F(Account, OnlyThePlatformAccountsOwnGameSwitchesADevice) {
+    signInAs("A");
+    login();
+    signInAs("B");
+    loginChoosing(true);
+    signInAs("A");
+    loginChoosing(true);
+    EXPECT_EQ(network().calls("userSwitch").size(), 1u);
+    EXPECT_THAT(takeErrors(), IsEmpty());
+
+    EXPECT_EQ(refusal("userSwitch", Json::object({{"syncId", "B"}, {"deviceId", "device-9"}})), "Forbidden");
+    EXPECT_EQ(refusal("userSwitch", Json::object({{"syncId", "A"}, {"deviceId", "device-9"}})), "");
+    onServer([&](sandbox::Call& call) {
+        EXPECT_EQ(call.document("device", "device-9")["accountId"].asString(), accountId());
+    });
+}
+
+// The start-up tells which device and which account it goes on with, and never the auth key.
+TEST_F(Account, TheStartUpTracesTheDeviceAndTheAccountButNoAuthKey) {
+    std::vector<std::string> lines;
+    Logger::addHandler({this, [&](const std::string& line) { lines.push_back(line); }}, Logger::DEBUG);
+    prepareDevice = [](Platform& platform) { platform.deviceDataExtension = make<KnownDevice>(); };
+    login();
+    const std::string key = model().authData().authKey;
+    ASSERT_FALSE(key.empty());
+    EXPECT_THAT(lines, Contains(AllOf(HasSubstr("MobileRegistrationController"), HasSubstr("device-1"),
+                                      HasSubstr("UTC offset"))));
+    EXPECT_THAT(lines, Contains(AllOf(HasSubstr("MobileRegistrationController"), HasSubstr("use account"))));
+    EXPECT_THAT(lines, Each(Not(HasSubstr(key))));
 }
 
 // A server that tells nothing of the platform account's user still has its game offered as one to load, not

@@ -1,12 +1,15 @@
 #include "game/server/account/registration_controller.h"
 
 #include "base/logger.h"
+#include "base/scheduler.h"
 #include "game/config/game_context.h"
 #include "game/core/game_core.h"
 #include "game/device/device_data.h"
 #include "game/server/account/account_manager.h"
 #include "game/server/account/device_identity.h"
 #include "platform/application.h"
+
+#include <ctime>
 
 namespace velmora {
 
@@ -22,11 +25,21 @@ AccountService& service() {
     return core().account->service();
 }
 
+/// The device's offset from UTC now, in minutes east.
+int utcOffsetMinutes() {
+    const std::time_t now = Scheduler::instance().unixTimeMs() / 1000;
+    std::tm local{};
+    localtime_r(&now, &local);
+    return static_cast<int>(local.tm_gmtoff / 60);
+}
+
 } // namespace
 
 void MobileRegistrationController::construct() {
-    model()._authData.deviceId = core().context->deviceData().deviceId();
+    const std::string& deviceId = core().context->deviceData().deviceId();
+    model()._authData.deviceId = deviceId;
     AdvertisingId::instance();
+    logger.debug("start, device id", deviceId, "UTC offset in minutes", utcOffsetMinutes());
     Application::instance().signal_invoke.add(this, &MobileRegistrationController::onInvoke);
     onInvoke(Application::instance().arguments());
 
@@ -80,6 +93,7 @@ void MobileRegistrationController::ask(const UserDto* syncUser, const Delegate<>
 void MobileRegistrationController::use(const AuthData& credentials) {
     if (model().authData().isReady())
         return;
+    logger.debug("use account", credentials.accountId, "sync id", credentials.syncId);
     if (credentials.hasAccount())
         service().applyAccount(credentials);
     else
