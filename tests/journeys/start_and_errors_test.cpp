@@ -117,19 +117,39 @@ TEST_F(Journey, BackOnTheConsentWindowQuitsAndSaysWhy) {
     EXPECT_THAT(warnings, Contains(HasSubstr("The game quits: the back key on the privacy terms")));
 }
 
-// The server has the consent as soon as its answer is in, so a kill right after it does not ask again.
-TEST_F(Journey, AConsentAnsweredSurvivesAKill) {
+// The answer is kept on the device from the click on, so a kill before its request leaves does not ask again
+// either: the next start sends it.
+class KilledAfterConsent : public Journey, public testing::WithParamInterface<bool> {};
+
+TEST_P(KilledAfterConsent, DoesNotAskAgain) {
+    const bool beforeTheRequest = GetParam();
     hasConsented = false;
     login();
     tap("button_accept");
-    tap("button_accept");
-    waitUntil([this] { return !network().calls("settingsSet").empty(); });
-    settle();
+    ASSERT_TRUE(topWindow<GDPRAcceptPopup>());
+    if (beforeTheRequest) {
+        // Killed as the button is let go, in the same turn as the click.
+        const Point button = centerOf(topWindow<GDPRAcceptPopup>()->findByName("button_accept"));
+        press(button);
+        frames();
+        release(button);
+    } else {
+        tap("button_accept");
+        settle();
+    }
+    EXPECT_EQ(network().calls("settingsSet").size(), beforeTheRequest ? 0u : 1u);
     kill();
+    network().log.clear();
     restart();
-    EXPECT_TRUE(player().settings->gdprAccepted->getValue());
+    settle();
+    EXPECT_EQ(network().calls("settingsSet").size(), beforeTheRequest ? 1u : 0u);
+    EXPECT_TRUE(serverPlayer()["settings"]["gdprAccepted"].asBool());
     EXPECT_FALSE(topWindow<GDPRPopup>());
 }
+
+INSTANTIATE_TEST_SUITE_P(Consent, KilledAfterConsent, testing::Bool(), [](const auto& info) {
+    return info.param ? "BeforeItsRequestLeaves" : "AfterItsAnswer";
+});
 
 TEST_F(Journey, ThePreloaderWaitsForASlowLoginAndFitsEveryShape) {
     network().inject("mobileLogin", Fault::DropRequest);

@@ -5,6 +5,7 @@
 #include "game/config/config_manager.h"
 #include "game/config/lib.h"
 #include "game/config/player_settings.h"
+#include "game/config/settings.h"
 #include "game/core/game_core.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
@@ -58,6 +59,14 @@ public:
     Child<ClipLabel> tf_title{this, "tf_title"};
 };
 
+/// The player's answer, kept on the device from the click on until the server has it for sure: the request
+/// leaves a moment later, and a client killed in between would ask again.
+constexpr const char* ACCEPTED_HERE = "gdprAccepted";
+
+PlayerSetting<bool>& consent() {
+    return *GameModel::player().settings->gdprAccepted;
+}
+
 template <class Popup>
 void openOver(const Navigation& request) {
     PopupBase* const* opener = request.dataAs<PopupBase*>();
@@ -67,7 +76,12 @@ void openOver(const Navigation& request) {
 } // namespace
 
 void GDPRViewController::construct() {
-    const bool accepted = GameModel::player().settings->gdprAccepted->getValue();
+    bool accepted = consent().getValue();
+    if (!accepted && core().settings->local().get(ACCEPTED_HERE).asBool()) {
+        logger.debug("the consent given before the last stop is sent again");
+        consent().setValue(true);
+        accepted = true;
+    }
     const std::string flow =
         accepted ? "" : core().config->lib().getRuleOrDefault("GDPRStart", {})["type"].asString();
     if (flow == "beforeTutorial") {
@@ -163,7 +177,11 @@ void GDPRAcceptPopup::onAssetLoaded() {
 }
 
 void GDPRAcceptPopup::action_accept() {
-    GameModel::player().settings->gdprAccepted->setValue(true);
+    LocalSettings& local = core().settings->local();
+    local.setValue(ACCEPTED_HERE, true);
+    if (!local.flush())
+        logger.warn("the consent could not be kept on the device");
+    consent().setValue(true);
     close();
     closeOpener();
 }
