@@ -451,7 +451,8 @@ Json challengeData(const Call& call, const Json& user, const std::vector<int>& i
 Json chatSendChallenge(Call& call) {
     const std::string type = checkedType(call);
     require(type == "training", "InvalidArgument", "challenges go to the training channel");
-    const std::string kind = call.textArg("type") == "titan" ? "titan" : "hero";
+    // The older form names no kind, and is a challenge of heroes.
+    const std::string kind = call.args["type"].asString() == "titan" ? "titan" : "hero";
     const std::vector<int> ids = call.arg("heroes").asInts();
     const std::string text = checkedText(call, true);
     const Json data = challengeData(call, call.player, ids, text, kind);

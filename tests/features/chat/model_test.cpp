@@ -1,3 +1,4 @@
+#include "base/game_timer.h"
 #include "features/chat/model/chat_commands.h"
 #include "features/chat/model/chat_controller.h"
 #include "features/chat/model/chat_manager.h"
@@ -298,6 +299,44 @@ TEST_F(ChatModelTest, TheOwnChallengeLeavesThePauseSinceTheLastPost) {
     settle();
     EXPECT_EQ(chat().model().lastMessageTime(), posted);
     expectModelMatchesFreshLogin();
+}
+
+// The list's challenge is the older form, without its kind: the server takes it as one of heroes, and the
+// list starts the pause at once, as it does for every post of its own.
+TEST_F(ChatModelTest, TheListsChallengeNamesNoKindAndStartsThePause) {
+    login(Profile::Veteran);
+    settle();
+    wait(60'000);
+    core().commandManager->chat->chatSendChallenge(chat_type::TRAINING, {1, 2, 4}, "Beat this");
+    EXPECT_EQ(chat().model().lastMessageTime(), static_cast<double>(serverNow()));
+    settle();
+    const Json sent = network().calls("chatSendChallenge").back();
+    EXPECT_EQ(sent["chatType"].asString(), "training");
+    EXPECT_FALSE(sent.has("type"));
+    const auto& log = channel(chat_type::TRAINING).log();
+    const auto posted = std::ranges::find_if(
+        log, [](const auto& message) { return message->challengeData() && message->text() == "Beat this"; });
+    ASSERT_NE(posted, log.end());
+    EXPECT_FALSE((*posted)->challengeData()->isTitanBattle());
+}
+
+// The server channel's subscription goes out once however often its tab comes and goes within the minute.
+TEST_F(ChatModelTest, TheServerChannelIsSubscribedOnceAndLetGoAMinuteAfterItsTabCloses) {
+    login(Profile::Veteran);
+    settle();
+    ChatService& service = chat().service();
+    service.chatSubscribe();
+    service.chatUnSubscribe();
+    wait(30'000);
+    service.chatSubscribe();
+    service.chatUnSubscribe();
+    settle();
+    EXPECT_EQ(sent("chatServerSubscribe"), 1u);
+    EXPECT_EQ(sent("chatServerUnsubscribe"), 0u);
+    wait(60'000);
+    settle();
+    EXPECT_EQ(sent("chatServerUnsubscribe"), 1u);
+    EXPECT_THAT(network().calls("chatServerSubscribe").front().members(), testing::IsEmpty());
 }
 
 TEST(ChatUtilsTest, FindsTheFirstWebLinkAndCutsLongTexts) {

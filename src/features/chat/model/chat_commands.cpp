@@ -63,6 +63,12 @@ CommandChatSendReplay::CommandChatSendReplay(const ChatType* chatType, const std
           "chatSendReplay",
           Json::object({{"chatType", chatType->entry()}, {"replayId", replayId}, {"text", text}})) {}
 
+CommandChatSendChallenge::CommandChatSendChallenge(const ChatType* chatType, const std::vector<int>& heroes,
+                                                   const std::string& text)
+    : RPCCommandBase(std::string(REQUEST),
+                     Json::object({{"chatType", chatType->entry()}, {"heroes", heroes}, {"text", text}})),
+      chatType(chatType) {}
+
 CommandChatBlackListAdd::CommandChatBlackListAdd(std::string id)
     : RPCCommandBase("chatBlackListAdd", Json::object({{"ids", Json::array({id})}})), userId(std::move(id)) {}
 
@@ -117,6 +123,20 @@ void ChatCommandList::chatSendReplay(const ChatType* chatType, const std::string
     noteLastMessageTime();
 }
 
+void ChatCommandList::chatSendChallenge(const ChatType* chatType, const std::vector<int>& heroes,
+                                        const std::string& text) {
+    sendCommand<CommandChatSendChallenge>(chatType, heroes, text);
+    noteLastMessageTime();
+}
+
+Ref<CommandChatServerSubscribe> ChatCommandList::chatServerSubscribe() {
+    return sendCommand<CommandChatServerSubscribe>();
+}
+
+Ref<CommandChatServerUnSubscribe> ChatCommandList::chatServerUnSubscribe() {
+    return sendCommand<CommandChatServerUnSubscribe>();
+}
+
 Ref<RPCCommandBase> ChatCommandList::chatBlackListAdd(const std::string& userId) {
     if (leadingNumber(userId) <= 0)
         return nullptr;
@@ -169,11 +189,9 @@ CommandSendRating::CommandSendRating(int mark, const std::string& supportMemberI
 
 CommandSendChallenge::CommandSendChallenge(const ChatType* chatType, const std::vector<int>& heroes,
                                            const std::string& text, bool isTitanBattle)
-    : RPCCommandBase(std::string(REQUEST), Json::object({{"chatType", chatType->entry()},
-                                                         {"heroes", heroes},
-                                                         {"text", text},
-                                                         {"type", isTitanBattle ? "titan" : "hero"}})),
-      chatType(chatType) {}
+    : CommandChatSendChallenge(chatType, heroes, text) {
+    rpcRequest.writeParam("type", isTitanBattle ? "titan" : "hero");
+}
 
 CommandGuildMasterChatSubscribe::CommandGuildMasterChatSubscribe(const ChatType* chatType, bool subscribed)
     : RPCCommandBase(std::string(REQUEST), Json::object({{"subscribed", subscribed}})),

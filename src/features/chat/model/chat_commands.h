@@ -74,6 +74,29 @@ public:
     explicit CommandChatSetSettings(const Json& settings);
 };
 
+/// A challenge of heroes; the server channel's subscription and its end. The chat service sends these, and
+/// the list below sends them with the same classes.
+class CommandChatSendChallenge : public RPCCommandBase {
+public:
+    static constexpr std::string_view REQUEST = "chatSendChallenge";
+    CommandChatSendChallenge(const ChatType* chatType, const std::vector<int>& heroes,
+                             const std::string& text);
+
+    const ChatType* const chatType;
+};
+
+class CommandChatServerSubscribe : public RPCCommandBase {
+public:
+    static constexpr std::string_view REQUEST = "chatServerSubscribe";
+    CommandChatServerSubscribe() : RPCCommandBase(std::string(REQUEST)) { _isImmediate = false; }
+};
+
+class CommandChatServerUnSubscribe : public RPCCommandBase {
+public:
+    static constexpr std::string_view REQUEST = "chatServerUnsubscribe";
+    CommandChatServerUnSubscribe() : RPCCommandBase(std::string(REQUEST)) {}
+};
+
 /// The chat's list on the command manager. Posting notes the time of the player's last message.
 class ChatCommandList : public Object {
 public:
@@ -88,6 +111,16 @@ public:
     Ref<RPCCommandBase> chatBlackListRemove(const std::string& userId);
     Ref<RPCCommandBase> chatBlackListDrop();
     Ref<RPCCommandBase> chatSetSettings();
+    /// A challenge without its kind, which the server takes as one of heroes. The challenge window sends
+    /// its challenges through the chat service, which names the kind and leaves the pause alone.
+    void chatSendChallenge(const ChatType* chatType, const std::vector<int>& heroes, const std::string& text);
+
+private:
+    friend class ChatService;
+
+    // The chat service holds the subscription, and sends it through these.
+    Ref<CommandChatServerSubscribe> chatServerSubscribe();
+    Ref<CommandChatServerUnSubscribe> chatServerUnSubscribe();
 };
 
 // The chat service's own requests.
@@ -127,13 +160,11 @@ public:
     CommandSendRating(int mark, const std::string& supportMemberId, int64_t timestamp);
 };
 
-class CommandSendChallenge : public RPCCommandBase {
+/// The chat service's challenge, which names its kind.
+class CommandSendChallenge : public CommandChatSendChallenge {
 public:
-    static constexpr std::string_view REQUEST = "chatSendChallenge";
     CommandSendChallenge(const ChatType* chatType, const std::vector<int>& heroes, const std::string& text,
                          bool isTitanBattle);
-
-    const ChatType* const chatType;
 };
 
 class CommandGuildMasterChatSubscribe : public RPCCommandBase {
@@ -144,18 +175,6 @@ public:
 
     const ChatType* const chatType;
     const bool subscribed;
-};
-
-class CommandChatServerSubscribe : public RPCCommandBase {
-public:
-    static constexpr std::string_view REQUEST = "chatServerSubscribe";
-    CommandChatServerSubscribe() : RPCCommandBase(std::string(REQUEST)) { _isImmediate = false; }
-};
-
-class CommandChatServerUnSubscribe : public RPCCommandBase {
-public:
-    static constexpr std::string_view REQUEST = "chatServerUnsubscribe";
-    CommandChatServerUnSubscribe() : RPCCommandBase(std::string(REQUEST)) {}
 };
 
 } // namespace velmora

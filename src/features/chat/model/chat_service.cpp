@@ -99,11 +99,11 @@ void ChatService::onUnSubscribeTimer() {
 }
 
 void ChatService::chatServerSubscribe() {
-    sendCommand<CommandChatServerSubscribe>();
+    core().commandManager->chat->chatServerSubscribe();
 }
 
 void ChatService::chatServerUnSubscribe() {
-    sendCommand<CommandChatServerUnSubscribe>();
+    core().commandManager->chat->chatServerUnSubscribe();
 }
 
 Ref<RPCCommandBase> ChatService::chatGetAll(const ChatType* chatType) {
