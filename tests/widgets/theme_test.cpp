@@ -4,8 +4,10 @@
 #include "game/assets/loading/asset_index.h"
 #include "game/assets/loading/asset_loader.h"
 #include "game/assets/popup_theme.h"
+#include "game/config/locale.h"
 #include "game/core/app_activity.h"
 #include "game/core/game_core.h"
+#include "game/ui/text/game_label.h"
 #include "game/ui/text/markup.h"
 #include "game/ui/theme/label_style.h"
 #include "game/ui/widgets/clip_progress_bar.h"
@@ -100,6 +102,33 @@ TEST_F(ThemeTest, AClipTextTakesTheFontOfItsLineModeAndABoldSystemLook) {
     EXPECT_EQ(LabelStyle::label_size16_multiline()->textFormat().font.get(), fonts.getBitmapFont(16));
     EXPECT_EQ(LabelStyle::getNativeTextFormat(multiline),
               (SystemTextFormat{.size = 20, .color = 0xFCE5B7, .align = TextAlign::Right, .bold = true}));
+}
+
+// In the Chinese texts a theme's label draws in the system font, plain, unless it holds only numbers and asks
+// to keep the game's font; a label made by size draws in the system font too, but bold.
+TEST_F(ThemeTest, AnAsianLocaleDrawsTheThemesLabelsInThePlainSystemFont) {
+    _platform.language = "zh-CN";
+    const Ref<Locale> locale = make<Locale>();
+    ASSERT_TRUE(locale->isAsian());
+    struct Case {
+        const char* what;
+        Ref<GameLabel> label;
+        bool systemFont;
+        bool bold;
+    };
+    const Case cases[] = {
+        {"theme look", GameLabel::label(VelmoraThemeBase::STYLE_LABEL_GRAY, "120"), true, false},
+        {"theme look, numbers", GameLabel::label(VelmoraThemeBase::STYLE_LABEL_GRAY, "120", true), false,
+         false},
+        {"by size", LabelStyle::createLabel(20), true, true},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        each.label->setText("120");
+        EXPECT_EQ(each.label->useTextFieldTextRenderer(), each.systemFont);
+        EXPECT_EQ(each.label->textFormat().bold, each.bold);
+        EXPECT_EQ(each.label->textFormat().font.get(), AssetStorage::font().getBitmapFont(20));
+    }
 }
 
 } // namespace

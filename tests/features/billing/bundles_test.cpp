@@ -44,7 +44,8 @@ TEST_F(Bundles, TheStartUpPackSellsOnceAndLeaves) {
     ASSERT_EQ(topWindowName(), "bundle:1");
     EXPECT_EQ(text("tf_old_price"), "24,95 USD");
     EXPECT_EQ(text("button_to_store"), "4,99 USD");
-    EXPECT_EQ(text("tf_timer"), "72:00:00");
+    EXPECT_EQ(text("timer/tf_label_timer"), "Ends in:");
+    EXPECT_EQ(text("timer/tf_timer"), "72:00:00");
     // Each amount once, on the line under the item's name.
     EXPECT_EQ(text("reward_item$0/tf_item_amount"), "600");
     EXPECT_FALSE(isShown("reward_item$0/item_counter"));
@@ -305,6 +306,9 @@ TEST_F(Bundles, TheResourcePackSellsItsOffersProduct) {
     waitUntil([] { return isShown("button_to_store"); });
     EXPECT_EQ(text("button_to_store"), "3,99 USD");
     EXPECT_EQ(text("tf_old_price"), "19,95 USD");
+    // The offer's own time, in the timer block under its label.
+    EXPECT_EQ(text("timer/tf_label_timer"), "Ends in:");
+    EXPECT_THAT(text("timer/tf_timer"), testing::MatchesRegex("[0-9].+"));
     const int gold = player().gold();
     tap("button_to_store");
     buyInTestStore();

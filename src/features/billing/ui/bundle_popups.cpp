@@ -107,6 +107,15 @@ public:
     Child<ClipLabel> tf_desc{this, "tf_desc"};
 };
 
+/// The time that a pack has left, after its label, centred in its plate as the texts grow and shrink.
+class BundlePopupTimerBlockClip : public GuiClipNestedContainer {
+public:
+    Child<ClipLabel> tf_label_timer{this, "tf_label_timer", make<ClipLabel>(true)};
+    Child<ClipLabel> tf_timer{this, "tf_timer", make<ClipLabel>(true)};
+    Child<ClipLayout> layout{this, "layout",
+                             ClipLayout::horizontalMiddleCentered(4, tf_label_timer, tf_timer)};
+};
+
 class BundleSkillLineClip : public GuiClipNestedContainer {
 public:
     Child<ClipLabel> tf_skill_name{this, "tf_skill_name"};
@@ -190,8 +199,7 @@ public:
                                         ClipLayout::horizontalMiddleCentered(4, tf_header)};
     Child<ClipLabel> tf_label_desc{this, "tf_label_desc"};
     Child<ClipLabel> tf_discount{this, "tf_discount"};
-    Child<ClipLabel> tf_label_timer{this, "tf_label_timer"};
-    Child<ClipLabel> tf_timer{this, "tf_timer"};
+    Child<BundlePopupTimerBlockClip> timer{this, "timer"};
     Child<ClipLabel> tf_old_price{this, "tf_old_price"};
     Child<ClipButtonLabeled> button_to_store{this, "button_to_store"};
     Children<BundlePopupRewardClip> reward_item{this, "reward_item"};
@@ -295,7 +303,7 @@ protected:
         clip->setHeader(translate(desc.titleLocaleKey));
         clip->tf_label_desc->setText(translate(desc.descLocaleKey));
         clip->tf_discount->setText(translateArgs("UI_POPUP_BUNDLE_DISCOUNT", mediator->discountValue()));
-        clip->tf_label_timer->setText(translate("UI_POPUP_BUNDLE_TIMER"));
+        clip->timer->tf_label_timer->setText(translate("UI_POPUP_BUNDLE_TIMER"));
         clip->tf_old_price->setText(mediator->oldPrice());
         clip->button_to_store->initialize(mediator->billing().costString(),
                                           {mediator, &Mediator::action_buy});
@@ -319,7 +327,7 @@ protected:
 
     /// Once a second while the window is built: a running clock, the days counted into its hours.
     void handler_updateTimer() {
-        clip->tf_timer->setText(TimeFormatter::toMS2(mediator->bundle().secondsLeft()));
+        clip->timer->tf_timer->setText(TimeFormatter::toMS2(mediator->bundle().secondsLeft()));
     }
 
     void showHero(GuiClipContainer& place, const HeroDescription& hero, int skinId) {
@@ -431,7 +439,7 @@ private:
         _clip->tf_discount->setText(translateArgs("UI_POPUP_BUNDLE_DISCOUNT", BundlePopupMediator::DISCOUNT));
         _clip->setHeader(translate(desc.title));
         _clip->tf_label_desc->setText(translate(desc.description));
-        _clip->tf_label_timer->setText(translate("UI_POPUP_BUNDLE_TIMER"));
+        _clip->timer->tf_label_timer->setText(translate("UI_POPUP_BUNDLE_TIMER"));
         _clip->tf_label_reward->setText(translate("UI_POPUP_BUNDLE_REWARD"));
         _clip->tf_old_price->setText(desc.billing ? oldPriceOf(*desc.billing) : std::string());
         _clip->button_to_store->initialize(desc.billing ? desc.billing->costString() : std::string(),
@@ -448,7 +456,7 @@ private:
 
     void updateTimer() {
         if (const PlayerSpecialOfferBundle* offer = _offer.get(); offer && _clip)
-            _clip->tf_timer->setText(offer->timerString());
+            _clip->timer->tf_timer->setText(offer->timerString());
     }
 
     void action_buy() {
