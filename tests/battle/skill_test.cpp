@@ -159,7 +159,7 @@ TEST(SkillCast, StepThatInheritsAnUninterruptedNodeSurvivesAStop) {
     EXPECT_TRUE(ran);
 }
 
-TEST(SkillCast, ItsWalkersGoBackwardsOrStopAtTheFirstUnavailableTarget) {
+TEST(SkillCast, ItsWalkersGoBackwardsStopAtTheFirstUnavailableTargetOrPassOverIt) {
     PatientBattle fight;
     TestUnit& first = fight.attacker();
     TestUnit& second = fight.attacker();
@@ -179,6 +179,11 @@ TEST(SkillCast, ItsWalkersGoBackwardsOrStopAtTheFirstUnavailableTarget) {
     EXPECT_EQ(walk(cast.iterator()), (std::vector<Hero*>{c, b, a}));
     EXPECT_EQ(walk(cast.getHeroList(true)), (std::vector<Hero*>{a, b, c}));
     EXPECT_EQ(walk(cast.getHeroList(false)), std::vector<Hero*>{a});
+    EXPECT_EQ(walk(cast.getHeroList(false).available()), (std::vector<Hero*>{a, c}));
+    HeroCollection walked = cast.getHeroList(true);
+    walked.next();
+    EXPECT_EQ(walk(walked.available()), std::vector<Hero*>{c}) << "from where the walk stands";
+    EXPECT_EQ(walked.next(), b) << "which the other walk leaves where it was";
 }
 
 TEST(SkillCast, ValuesUseHookedLevelsAndTruncateAfterScaling) {

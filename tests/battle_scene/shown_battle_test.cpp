@@ -1,4 +1,6 @@
 #include "battle/engine/hero.h"
+#include "battle/skills/effect.h"
+#include "battle/skills/script.h"
 #include "clip/gui/gui_clip_utils.h"
 #include "clip/model/clip_utils.h"
 #include "display/bitmap.h"
@@ -12,6 +14,7 @@
 #include "features/battles/ui/scene/battle_hero.h"
 #include "features/battles/ui/scene/battle_mediator_objects.h"
 #include "features/battles/ui/scene/battle_scene.h"
+#include "features/battles/ui/scene/fx/skill_fx.h"
 #include "game/assets/hero_assets.h"
 #include "game/data/data_storage.h"
 #include "support/battle/roster.h"
@@ -146,6 +149,28 @@ TEST_F(ShownBattle, AUnitMarkedSoGoesWithoutBars) {
     wait(int64_t{100});
     EXPECT_TRUE(totem->view->statusBar->hpBarHidden());
     EXPECT_FALSE(objects.getPlayerHeroByHeroId(76)->view->statusBar->hpBarHidden());
+}
+
+TEST_F(ShownBattle, AVampiresMarkFacesAwayFromTheWayItsBearerFaced) {
+    const Ref<BattleThread> thread = show(roster.battleRecord({1, 2}, {{65, 3, 4}}));
+    thread->controller()->action_toggleSpeedUp();
+    const battle::Effect* mark = nullptr;
+    waitUntil(
+        [&] {
+            for (const Ref<BattleHero>& hero : thread->objects()->getAllHeroes())
+                mark = mark ? mark : hero->hero->getEffect("VampireUlt");
+            return mark || thread->completed();
+        },
+        PATIENCE_MS);
+    ASSERT_TRUE(mark) << "the vampires marked nobody";
+    const battle::ViewTransform* turned = mark->execution->getViewTransform();
+    ASSERT_TRUE(turned);
+    ASSERT_LT(turned->a, 0) << "an attacker faces the defenders, and its mark the other way";
+    const auto mirrored = [](const Ref<BattleSceneObject>& fx) {
+        const auto* status = as<StatusFx>(fx.get());
+        return status && status->graphics()->scaleX() < 0;
+    };
+    EXPECT_EQ(std::ranges::count_if(scene().fx(), mirrored), 1);
 }
 
 TEST_F(ShownBattle, AnUltimateStopsEverybodyButItsCaster) {

@@ -167,6 +167,13 @@ GALLERY(battles, statistics) {
     showStatistics(duel(*this), nullptr);
 }
 
+/// Enemies of one kind have a row each.
+GALLERY(battles, statistics_of_a_mission) {
+    showStatistics(
+        foughtRecord(*this, "mission", "pve", unitsAt(30, COMPANY), unitsAt(25, {1001, 1001, 1002, 1001})),
+        nullptr);
+}
+
 GALLERY(battles, statistics_with_spirits) {
     showStatistics(titans(*this), player().getUserInfo());
     tapText("Damage taken");

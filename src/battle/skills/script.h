@@ -1,6 +1,7 @@
 #pragma once
 
 #include "battle/core/context.h"
+#include "battle/view/view_position.h"
 
 #include <functional>
 #include <optional>
@@ -83,6 +84,8 @@ public:
     /// What the effect's bar shows: a share from 0 to 1, or notches out of `getVisibleProgressMaxValue`.
     virtual std::optional<double> getVisibleProgress() const { return std::nullopt; }
     virtual std::optional<double> getVisibleProgressMaxValue() const { return std::nullopt; }
+    /// How the effect's picture on its bearer is turned: a negative `a` mirrors it. Null leaves it as it is.
+    virtual const ViewTransform* getViewTransform() { return nullptr; }
 
     Effect& effect;
     /// The cast that made the effect.

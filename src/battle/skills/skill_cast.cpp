@@ -30,7 +30,9 @@ void CastRecord::failMissing() {
     throw Exception(ExceptionType::LogicalError, "a script reads a record that its cast does not hold");
 }
 
-SkillCast::SkillCast(BattleEngine& engine) : Scheduler(engine.timeline), engine(&engine) {
+SkillCastActor::SkillCastActor(BattleEngine& engine) : Scheduler(engine.timeline), engine(&engine) {}
+
+SkillCast::SkillCast(BattleEngine& engine) : SkillCastActor(engine) {
     _argument = this;
 }
 
@@ -243,6 +245,19 @@ HeroCollection SkillCast::getHeroList(bool onlyAvailableHeroes) const {
 
 bool HeroCollection::hasNext() const {
     return _index < _heroes.size() && (filterAvailableOnly || _heroes[_index]->isAvailable());
+}
+
+HeroCollectionAvailableIterator HeroCollection::available() const {
+    return HeroCollectionAvailableIterator(*this);
+}
+
+HeroCollectionAvailableIterator::HeroCollectionAvailableIterator(const HeroCollection& collection)
+    : _heroes(collection._heroes), _index(collection._index) {}
+
+bool HeroCollectionAvailableIterator::hasNext() {
+    while (_index < _heroes.size() && !_heroes[_index]->isAvailable())
+        ++_index;
+    return _index < _heroes.size();
 }
 
 std::string SkillCast::toString() const {

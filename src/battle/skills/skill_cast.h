@@ -43,6 +43,8 @@ private:
     int _i;
 };
 
+class HeroCollectionAvailableIterator;
+
 /// Walks a list of heroes from the first. Without `filterAvailableOnly` it ends at the first hero that is not
 /// available; with it, it yields every one.
 class HeroCollection {
@@ -51,12 +53,30 @@ public:
 
     bool hasNext() const;
     Hero* next() { return _heroes[_index++]; }
+    /// Walks the heroes from where this walk stands, passing over those who are not available.
+    HeroCollectionAvailableIterator available() const;
 
     bool filterAvailableOnly = false;
 
 private:
+    friend class HeroCollectionAvailableIterator;
+
     std::vector<Hero*> _heroes;
     std::size_t _index = 0;
+};
+
+/// Yields the available heroes of a collection, whatever stands between them. It walks a copy, so the
+/// collection's own walk does not move.
+class HeroCollectionAvailableIterator {
+public:
+    explicit HeroCollectionAvailableIterator(const HeroCollection& collection);
+
+    bool hasNext();
+    Hero* next() { return _heroes[_index++]; }
+
+private:
+    std::vector<Hero*> _heroes;
+    std::size_t _index;
 };
 
 /// A step of a cast: a method or lambda that takes the cast, or nothing.
@@ -98,11 +118,23 @@ private:
     std::any _record;
 };
 
+/// What acts for a skill on the battle's timeline: the steps it plans end with it.
+class SkillCastActor : public Scheduler {
+public:
+    explicit SkillCastActor(BattleEngine& engine);
+
+    BattleEngine* engine;
+    /// Null for an environment cast.
+    Hero* hero = nullptr;
+    /// Scripts may replace it during a cast. Null for a cast that stands for no skill.
+    BattleSkillDescription* skill = nullptr;
+};
+
 /// One use of one skill: the object through which a script picks targets, plans its steps and acts.
 ///
 /// Stopping a cast drops the steps that were not planned as uninterrupted; that is how stuns,
 /// silences, deaths and the unit's next cast cut a skill short.
-class SkillCast : public Scheduler {
+class SkillCast : public SkillCastActor {
 public:
     using Fx = EffectAnimationIdent;
 
@@ -275,11 +307,6 @@ public:
 
     std::string toString() const;
 
-    BattleEngine* engine;
-    /// Null for an environment cast.
-    Hero* hero = nullptr;
-    /// Scripts may replace it during a cast. Null for a cast that stands for no skill.
-    BattleSkillDescription* skill = nullptr;
     Skill* unitSkill = nullptr;
     bool active = false;
 

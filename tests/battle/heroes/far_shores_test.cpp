@@ -115,6 +115,24 @@ TEST(VampireScripts, TheWaveHitsTwiceAndHealsAtTheCatch) {
     EXPECT_EQ(vampire.hp(), 5100);
 }
 
+TEST(VampireScripts, TheMarkFacesAwayFromTheWayItsBearerFacedWhenMarked) {
+    for (const int facing : {-1, 1}) {
+        TestBattle fight;
+        auto& vampire = fight.attacker().skill(1, "VampireUlt", R"({"duration": 5, "prime": {"c": 50}})");
+        auto& enemy = fight.defender();
+        // A unit that does not walk faces the way it last faced.
+        enemy->setCurrentDirection(facing);
+        ASSERT_EQ(enemy->getVisualDirection(), facing);
+        fight.castAndApply(vampire, 1);
+        enemy->setCurrentDirection(-facing);
+        const Effect* mark = enemy->getEffect("VampireUlt");
+        ASSERT_TRUE(mark && mark->execution);
+        const ViewTransform* turned = mark->execution->getViewTransform();
+        ASSERT_TRUE(turned);
+        EXPECT_EQ(turned->a, -facing) << "as the bearer faced when marked, not as it faces now";
+    }
+}
+
 TEST(TailedScripts, OnlyTheMCharmSurvivesTheCharmersOwnHit) {
     for (auto [ultimate, charm] : {std::pair("UltTailed", "Charm"), {"MUltTailed", "MCharm"}}) {
         TestBattle fight;

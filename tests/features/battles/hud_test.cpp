@@ -1,11 +1,15 @@
 #include "battle/data/hero_description.h"
+#include "battle/engine/battle_engine.h"
 #include "battle/engine/hero.h"
 #include "features/battles/model/arena_threads.h"
+#include "features/battles/ui/battle_controller.h"
 #include "features/battles/ui/battle_screen.h"
+#include "features/battles/ui/battle_wave.h"
 #include "features/battles/ui/hud/battle_gui_view.h"
 #include "features/battles/ui/hud/hero_panel.h"
 #include "features/battles/ui/scene/battle_hero.h"
 #include "features/battles/ui/scene/battle_mediator_objects.h"
+#include "features/battles/ui/scene/battle_scene.h"
 #include "game/ui/popups/popup_list.h"
 #include "support/client/battle_fixture.h"
 
@@ -89,6 +93,28 @@ TEST_F(BattleHud, ThePlayersRowStaysClearOfTheControlsWhateverJoinsIt) {
         EXPECT_LE(row.back().right(), leftOf("button_speed_up"));
         EXPECT_LE(row.back().right(), leftOf("button_auto"));
     }
+}
+
+TEST_F(BattleHud, AClickOnTheBattlefieldIsTheScenesAndChangesNothingInTheBattle) {
+    const auto thread = showBattle(*this, expectantOf(issueRecord(*this, unitsAt(30, {1, 2, 3}),
+                                                                  Json::array({unitsAt(30, {1001, 1002})}))));
+    const BattleController& controller = *thread->controller();
+    const bool autoFight = controller.autoFight();
+    const double scale = controller.timeScale();
+    const Point field{stage().stageWidth() / 2.0, stage().stageHeight() * 0.45};
+    const DisplayObject* hit = stage().hitTest(field);
+    ASSERT_TRUE(hit);
+    EXPECT_TRUE(BattleScreen::instance().scene()->graphics()->contains(hit)) << hit->name();
+
+    const double before = thread->currentBattle()->engine().timeline.time;
+    for (int click = 0; click < 3; ++click)
+        tap(field);
+    frames(10);
+    EXPECT_GT(thread->currentBattle()->engine().timeline.time, before);
+    EXPECT_FALSE(controller.isPaused());
+    EXPECT_EQ(controller.autoFight(), autoFight);
+    EXPECT_EQ(controller.timeScale(), scale);
+    EXPECT_EQ(topWindowName(), "BattleScreen");
 }
 
 } // namespace

@@ -89,23 +89,33 @@ TEST_F(BattleModels, AnOldReplayLeavesNeitherItsVersionNorItsLogBehind) {
     EXPECT_EQ(logs[0], logs[1]);
 }
 
-TEST_F(BattleModels, StatisticsCountEachBlowOnceOverAllWaves) {
+TEST_F(BattleModels, StatisticsGiveEachUnitItsOwnRowAndCountEachBlowOnceOverAllWaves) {
     const Json wave = unitsAt(25, {1001, 1001, 1002});
     const auto thread =
         showBattle(*this, expectantOf(issueRecord(*this, unitsAt(30, {1, 2, 3}), Json::array({wave, wave}))));
     waitUntil([&] { return thread->completed(); }, 200000);
     const auto statistics = BattleStatisticsValueObject::create(*thread->battleResult(), true);
-    const auto total = [](const BattleStatisticsSide& side, BattleStatisticKind kind) {
+    const auto total = [](const BattleStatisticsValueObject::Rows& rows,
+                          int (BattleStatisticsBaseValueObject::*value)() const) {
         int sum = 0;
-        for (const BattleStatisticsRow& row : side.team)
-            sum += row.value(kind);
+        for (const auto& row : rows)
+            sum += (*row.*value)();
         return sum;
     };
-    EXPECT_EQ(statistics->defenderSide.team.size(), 2u);
-    EXPECT_EQ(total(statistics->attackerSide, BattleStatisticKind::Damage),
-              total(statistics->defenderSide, BattleStatisticKind::Hits));
-    EXPECT_EQ(statistics->attackerSide.team[0].stat.damageDealt,
-              statistics->maximum(BattleStatisticKind::Damage));
+    const BattleStatisticsValueObject::Rows& enemies = statistics->defenderTeamStats();
+    ASSERT_EQ(enemies.size(), 6u) << "two enemies of one kind, in each of two waves";
+    EXPECT_EQ(std::ranges::count(enemies, 1001, [](const auto& row) { return row->hero->id(); }), 4);
+    EXPECT_EQ(total(statistics->attackerTeamStats(), &BattleStatisticsBaseValueObject::damage),
+              total(enemies, &BattleStatisticsBaseValueObject::hits))
+        << "a unit's row holds its own blows, not those of its kind";
+    EXPECT_TRUE(std::ranges::is_sorted(enemies, std::greater(), &BattleStatisticsBaseValueObject::damage));
+    for (const auto& row : enemies) {
+        EXPECT_EQ(row->maxDamage, statistics->attackerTeamStats()[0]->damage());
+        EXPECT_EQ(row->maximum(BattleStatisticKind::Hits), row->maxHits);
+    }
+    EXPECT_FALSE(statistics->hasSpirits());
+    EXPECT_FALSE(statistics->attackerSpiritStats());
+    EXPECT_FALSE(statistics->needHeader());
 }
 
 TEST_F(BattleModels, ASideSpiritIsListedLikeAUnitAtItsTitansLevelAndStars) {
@@ -120,10 +130,12 @@ TEST_F(BattleModels, ASideSpiritIsListedLikeAUnitAtItsTitansLevelAndStars) {
         BattlePresetsFactory::arenaReplay());
     run->start();
     const auto statistics = BattleStatisticsValueObject::createFromInstantReplay(*run);
-    ASSERT_TRUE(statistics->attackerSide.spirit);
-    EXPECT_FALSE(statistics->defenderSide.spirit);
+    ASSERT_TRUE(statistics->attackerSpiritStats());
+    EXPECT_FALSE(statistics->defenderSpiritStats());
+    EXPECT_TRUE(statistics->hasSpirits());
 
-    const UnitEntryValueObject& spirit = *statistics->attackerSide.spirit->hero;
+    const UnitEntryValueObject& spirit = *statistics->attackerSpiritStats()->unit();
+    EXPECT_EQ(statistics->attackerSpiritStats()->name(), spirit.name());
     EXPECT_TRUE(spirit.empty()) << "a spirit is no unit";
     EXPECT_EQ(spirit.name(), DataStorage::titanArtifact().getSpiritByElement("water")->name());
     EXPECT_TRUE(spirit.icon());
@@ -162,10 +174,10 @@ TEST_F(BattleModels, TitansFightWithTheSpiritsThatTheirOwnersHoldAndTheStatistic
     const auto run = make<BattleInstantPlay>(record, BattlePresetsFactory::arenaReplay());
     run->start();
     const auto statistics = BattleStatisticsValueObject::createFromInstantReplay(*run);
-    ASSERT_TRUE(statistics->attackerSide.spirit);
-    EXPECT_FALSE(statistics->defenderSide.spirit);
-    EXPECT_EQ(statistics->attackerSide.spirit->hero->level(), 30);
-    EXPECT_EQ(statistics->attackerSide.spirit->hero->starCount(), 3);
+    ASSERT_TRUE(statistics->attackerSpiritStats());
+    EXPECT_FALSE(statistics->defenderSpiritStats());
+    EXPECT_EQ(statistics->attackerSpiritStats()->unit()->level(), 30);
+    EXPECT_EQ(statistics->attackerSpiritStats()->unit()->starCount(), 3);
 }
 
 TEST_F(BattleModels, AnotherVersionOnTheServerIsNotReportedAsAFaultOfTheBattle) {

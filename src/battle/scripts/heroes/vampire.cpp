@@ -200,6 +200,14 @@ struct VampireUlt : SkillScript {
 /// Whoever of the caster's side hurts the bearer heals by a share of the damage.
 struct EffectVampireUlt : EffectScript {
     double healMultiplier = cast.primeValue() / 100;
+    /// The mark faces away from the way the bearer faced when it was marked.
+    int direction = -target().getVisualDirection();
+    ViewTransform m;
+
+    const ViewTransform* getViewTransform() override {
+        m.a = direction;
+        return &m;
+    }
 
     explicit EffectVampireUlt(Effect& effect) : EffectScript(effect) {
         effect.hooks.takeDamage = [this](DamageValue& damage) {

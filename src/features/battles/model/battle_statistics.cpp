@@ -7,7 +7,7 @@
 #include "game/data/data_storage.h"
 
 #include <algorithm>
-#include <set>
+#include <map>
 
 namespace velmora {
 namespace {
@@ -20,48 +20,105 @@ int valueOf(const BattleDamageStatisticEntry& entry, BattleStatisticKind kind) {
     }
 }
 
-std::optional<BattleStatisticsRow> spiritRow(const MultiBattleResult::Units& units,
-                                             const BattleDamageStatisticEntry& spirit) {
-    for (const Ref<UnitEntryValueObject>& unit : units) {
-        const auto* titan = as<TitanEntry>(unit->entry());
-        if (titan && titan->raw().element.element == spirit.element)
-            return BattleStatisticsRow{
-                .stat = spirit,
-                .hero = make<SpiritEntryValueObject>(
-                    DataStorage::titanArtifact().getSpiritByElement(spirit.element), titan->raw().element)};
+struct Maxima {
+    int damage = 0;
+    int hits = 0;
+    int heal = 0;
+
+    explicit Maxima(const BattleDamageStatistics& statistics) {
+        for (const BattleDamageStatisticTeamEntry* side : {&statistics.attackers, &statistics.defenders}) {
+            for (const BattleDamageStatisticEntry& entry : side->team)
+                take(entry);
+            if (side->spirit)
+                take(*side->spirit);
+        }
     }
-    return {};
+
+    void take(const BattleDamageStatisticEntry& entry) {
+        damage = std::max(damage, entry.damageDealt);
+        hits = std::max(hits, entry.damageRecieved);
+        heal = std::max(heal, entry.healDeal);
+    }
+
+    template <class Row>
+    Ref<Row> give(Ref<Row> row) const {
+        row->maxDamage = damage;
+        row->maxHits = hits;
+        row->maxHeal = heal;
+        return row;
+    }
+};
+
+/// Each unit of the list has its row, in the order of most damage dealt. A unit is paired with its own entry:
+/// the entries keep the order of the units, so the second unit of a kind has the second entry of that kind.
+BattleStatisticsValueObject::Rows rowsOf(const MultiBattleResult::Units& units,
+                                         const BattleDamageStatisticTeamEntry& totals, const Maxima& maxima) {
+    BattleStatisticsValueObject::Rows rows;
+    std::map<int, int> seen;
+    for (const Ref<UnitEntryValueObject>& unit : units)
+        rows.push_back(maxima.give(
+            make<BattleStatisticsHeroValueObject>(unit, totals.getStat(unit->id(), seen[unit->id()]++))));
+    std::ranges::stable_sort(rows, std::greater(), &BattleStatisticsBaseValueObject::damage);
+    return rows;
 }
 
-BattleStatisticsSide sideOf(const MultiBattleResult::Units& units,
-                            const BattleDamageStatisticTeamEntry& totals) {
-    BattleStatisticsSide side;
-    std::set<int> listed;
+/// The side's spirit totals, shown with the stars and level of the side's first titan of the spirit's
+/// element.
+Ref<BattleStatisticsSpiritValueObject> spiritRowOf(const MultiBattleResult::Units& units,
+                                                   const BattleDamageStatisticTeamEntry& totals,
+                                                   const Maxima& maxima) {
+    if (!totals.spirit)
+        return nullptr;
     for (const Ref<UnitEntryValueObject>& unit : units) {
-        const BattleDamageStatisticEntry* stat = totals.getStat(unit->id());
-        if (listed.insert(unit->id()).second)
-            side.team.push_back({stat ? *stat : BattleDamageStatisticEntry(), unit});
+        const auto* titan = as<TitanEntry>(unit->entry());
+        if (titan && titan->raw().element.element == totals.spirit->element)
+            return maxima.give(make<BattleStatisticsSpiritValueObject>(
+                make<SpiritEntryValueObject>(
+                    DataStorage::titanArtifact().getSpiritByElement(totals.spirit->element),
+                    titan->raw().element),
+                *totals.spirit));
     }
-    std::ranges::stable_sort(side.team, std::greater(), [](const auto& row) { return row.stat.damageDealt; });
-    if (totals.spirit)
-        side.spirit = spiritRow(units, *totals.spirit);
-    return side;
+    return nullptr;
 }
 
 } // namespace
 
-std::string BattleStatisticsRow::name() const {
-    return hero ? hero->name() : "";
+int BattleStatisticsBaseValueObject::value(BattleStatisticKind kind) const {
+    return stat ? valueOf(*stat, kind) : 0;
 }
 
-int BattleStatisticsRow::value(BattleStatisticKind kind) const {
-    return valueOf(stat, kind);
+int BattleStatisticsBaseValueObject::maximum(BattleStatisticKind kind) const {
+    switch (kind) {
+    case BattleStatisticKind::Hits: return maxHits;
+    case BattleStatisticKind::Heal: return maxHeal;
+    default: return maxDamage;
+    }
+}
+
+std::string BattleStatisticsHeroValueObject::name() const {
+    return hero->name();
+}
+
+unsigned BattleStatisticsHeroValueObject::power() const {
+    return static_cast<unsigned>(std::max(0, hero->getPower()));
+}
+
+BattleStatisticsSpiritValueObject::BattleStatisticsSpiritValueObject(
+    Ref<SpiritEntryValueObject> entry, const BattleDamageStatisticEntry& statistics)
+    : BattleStatisticsBaseValueObject(&statistics), entry(entry), _unit(std::move(entry)) {}
+
+std::string BattleStatisticsSpiritValueObject::name() const {
+    return entry->name();
 }
 
 BattleStatisticsValueObject::BattleStatisticsValueObject(const MultiBattleResult& result)
-    : attackerSide(sideOf(result.attackers, result.battleStatistics.attackers)),
-      defenderSide(sideOf(result.defenders, result.battleStatistics.defenders)),
-      _statistics(result.battleStatistics) {}
+    : _statistics(result.battleStatistics) {
+    const Maxima maxima(_statistics);
+    _attackerTeamStats = rowsOf(result.attackers, _statistics.attackers, maxima);
+    _attackerSpirit = spiritRowOf(result.attackers, _statistics.attackers, maxima);
+    _defenderTeamStats = rowsOf(result.defenders, _statistics.defenders, maxima);
+    _defenderSpirit = spiritRowOf(result.defenders, _statistics.defenders, maxima);
+}
 
 Ref<BattleStatisticsValueObject> BattleStatisticsValueObject::create(const MultiBattleResult& result,
                                                                      bool attackerWin, Ref<UserInfo> attacker,
@@ -76,17 +133,6 @@ Ref<BattleStatisticsValueObject> BattleStatisticsValueObject::create(const Multi
 Ref<BattleStatisticsValueObject>
 BattleStatisticsValueObject::createFromInstantReplay(const BattleInstantPlay& replay) {
     return create(*replay.result(), replay.result()->victory(), replay.attackerInfo, replay.defenderInfo);
-}
-
-int BattleStatisticsValueObject::maximum(BattleStatisticKind kind) const {
-    int largest = 0;
-    for (const BattleDamageStatisticTeamEntry* side : {&_statistics.attackers, &_statistics.defenders}) {
-        for (const BattleDamageStatisticEntry& entry : side->team)
-            largest = std::max(largest, valueOf(entry, kind));
-        if (side->spirit)
-            largest = std::max(largest, valueOf(*side->spirit, kind));
-    }
-    return largest;
 }
 
 } // namespace velmora

@@ -4,26 +4,25 @@
 #include "battle/data/battle_data.h"
 #include "features/heroes/model/unit_value_object.h"
 
-#include <algorithm>
-
 namespace velmora {
 
-const BattleDamageStatisticEntry* BattleDamageStatisticTeamEntry::getStat(int heroId) const {
-    const auto found = std::ranges::find(team, heroId, &BattleDamageStatisticEntry::heroId);
-    return found == team.end() ? nullptr : &*found;
+const BattleDamageStatisticEntry* BattleDamageStatisticTeamEntry::getStat(int heroId, int occurrence) const {
+    for (const BattleDamageStatisticEntry& entry : team)
+        if (entry.heroId == heroId && occurrence-- == 0)
+            return &entry;
+    return nullptr;
 }
 
 void BattleDamageStatisticTeamEntry::add(const battle::BattleTeamDescription& side) {
+    // Every unit has its entry, also one that never came to act, so that the entries keep the teams' order.
     for (const battle::BattleHeroDescription* unit : side.heroes) {
+        BattleDamageStatisticEntry& entry = team.emplace_back(unit->id, unit->heroId);
         if (!unit->state)
             continue;
-        auto entry = std::ranges::find(team, unit->heroId, &BattleDamageStatisticEntry::heroId);
-        if (entry == team.end())
-            entry = team.insert(entry, {unit->id, unit->heroId});
         const battle::BattleHeroStatistics& counted = unit->state->statistics;
-        entry->damageDealt += counted.damageDealt;
-        entry->damageRecieved += counted.damageRecieved;
-        entry->healDeal += counted.healingDealt;
+        entry.damageDealt = counted.damageDealt;
+        entry.damageRecieved = counted.damageRecieved;
+        entry.healDeal = counted.healingDealt;
     }
     if (side.stat.titanSpirit.empty())
         return;

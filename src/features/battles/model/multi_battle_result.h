@@ -26,9 +26,11 @@ struct BattleDamageStatisticEntry {
     int healDeal = 0;
 };
 
-/// The totals of one side. Units of one kind share an entry, whichever waves they came in.
+/// The totals of one side: an entry for each of its units, in the order of their teams, wave after wave, so
+/// that two units of one kind have an entry each.
 struct BattleDamageStatisticTeamEntry {
-    const BattleDamageStatisticEntry* getStat(int heroId) const;
+    /// The first entry of that kind, or the one behind `occurrence` others of it; null for none.
+    const BattleDamageStatisticEntry* getStat(int heroId, int occurrence = 0) const;
     void add(const battle::BattleTeamDescription& side);
 
     std::vector<BattleDamageStatisticEntry> team;

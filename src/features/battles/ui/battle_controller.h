@@ -85,6 +85,8 @@ public:
     void action_toggleSpeed();
     void action_toggleAllSounds();
     void action_toggleHero(int number) { signal_selectHero.dispatch(number); }
+    /// A click on the battlefield. The battle does not hear it: a click there neither aims nor pauses.
+    void action_clickScene() {}
 
     /// Lets go of a pause, whoever began it; else pauses.
     void action_pause(Holder holder);

@@ -61,6 +61,7 @@ void BattleScreen::start(BattleThread& thread) {
     addChild(_scene->graphics());
     addChild(_gui->graphics);
     _gui->graphics->setFilter(make<RegroupFilter>());
+    _gui->subscribeSceneGraphics(*_scene->graphics());
 }
 
 void BattleScreen::clear() {

@@ -29,13 +29,14 @@ constexpr StatisticTab TABS[] = {
 class BattleStatisticsPopupTeamMemberClip : public GuiClipNestedContainer {
 public:
     /// Null leaves the slot empty.
-    void show(const BattleStatisticsRow* row, Kind kind, int maximum) {
+    void show(const BattleStatisticsBaseValueObject* row, Kind kind) {
         graphics()->setVisible(row != nullptr);
         if (!row)
             return;
-        portrait->setData(row->hero);
+        portrait->setData(row->unit());
         tf_name->setText(row->name());
         tf_value->setText(NumberUtils::numberToString(row->value(kind)));
+        const int maximum = row->maximum(kind);
         for (size_t i = 0; i < bars.size(); ++i) {
             bars[i]->graphics()->setVisible(i == static_cast<size_t>(kind));
             bars[i]->setValue(maximum > 0 ? 1.0 * row->value(kind) / maximum : 0);
@@ -52,11 +53,13 @@ private:
 
 class BattleStatisticsPopupTeamClip : public GuiClipNestedContainer {
 public:
-    void show(const BattleStatisticsSide& side, Kind kind, int maximum) {
+    /// A side of more units than slots shows those that dealt the most damage.
+    void show(const BattleStatisticsValueObject::Rows& rows, const BattleStatisticsBaseValueObject* spiritRow,
+              Kind kind) {
         for (size_t i = 0; i < panels.size(); ++i)
-            panels[i]->show(entryAt(side.team, static_cast<int>(i)), kind, maximum);
+            panels[i]->show(i < rows.size() ? rows[i].get() : nullptr, kind);
         if (spirit)
-            spirit->show(side.spirit ? &*side.spirit : nullptr, kind, maximum);
+            spirit->show(spiritRow, kind);
     }
 
 private:
@@ -132,8 +135,10 @@ private:
         const BattleStatisticsValueObject& statistics = *mediator->vo;
         const StatisticTab& tab = TABS[std::max(0, _toggle->selectedIndex())];
         clip->tf_header->setText(translate(tab.title));
-        clip->player_1->show(statistics.attackerSide, tab.kind, statistics.maximum(tab.kind));
-        clip->player_2->show(statistics.defenderSide, tab.kind, statistics.maximum(tab.kind));
+        clip->player_1->show(statistics.attackerTeamStats(), statistics.attackerSpiritStats().get(),
+                             tab.kind);
+        clip->player_2->show(statistics.defenderTeamStats(), statistics.defenderSpiritStats().get(),
+                             tab.kind);
     }
 
     const Ref<ToggleGroup> _toggle = make<ToggleGroup>();

@@ -71,6 +71,10 @@ void BattleGuiMediator::action_toggleSpeed() {
     _controller->action_toggleSpeed();
 }
 
+void BattleGuiMediator::action_clickScene() {
+    _controller->action_clickScene();
+}
+
 void BattleGuiMediator::action_toggleSpeedUp() {
     if (_speedUpIsAvailable.value())
         return _controller->action_toggleSpeedUp();

@@ -33,6 +33,7 @@ public:
     void action_toggleSpeed();
     void action_keyDown(const KeyEvent& event);
     void action_keyUp(const KeyEvent& event);
+    void action_clickScene();
     /// From now on nothing pauses the battle.
     void onBattleComplete();
 

@@ -156,6 +156,24 @@ void BattleGuiViewBase::unsubscribeMediator() {
     _mediator.reset();
 }
 
+void BattleGuiViewBase::subscribeSceneGraphics(DisplayObject& object) {
+    Ref<TouchClickController>& clicks = _sceneClicks[&object];
+    if (clicks)
+        return;
+    clicks = make<TouchClickController>(&object);
+    clicks->onClick.add(this, [this] {
+        if (_mediator)
+            _mediator->action_clickScene();
+    });
+}
+
+void BattleGuiViewBase::unsubscribeSceneGraphics(DisplayObject& object) {
+    if (const auto found = _sceneClicks.find(&object); found != _sceneClicks.end()) {
+        found->second->dispose();
+        _sceneClicks.erase(found);
+    }
+}
+
 void BattleGuiViewBase::onKey(KeyEvent& event, bool isDown) {
     // The back key comes by way of the screen, and only when no window has taken it.
     if (!isDown)
@@ -354,6 +372,8 @@ void BattleGuiViewBase::lockAndHideControlls() {
 
 void BattleGuiViewBase::dispose() {
     unsubscribeMediator();
+    for (const auto& [object, clicks] : std::exchange(_sceneClicks, {}))
+        clicks->dispose();
     _clock->purge();
     _darkScreen->dispose();
     graphics->removeFromParent();

@@ -5,6 +5,8 @@
 #include "features/battles/ui/scene/battle_hud.h"
 #include "game/tutorial/tutorial.h"
 
+#include <map>
+
 namespace velmora {
 
 class BattleBossHpBar;
@@ -23,6 +25,7 @@ class BattleTeamSkillIcon;
 class GameLabel;
 class PopupBase;
 class Quad;
+class TouchClickController;
 class UltTitleView;
 class UserInfo;
 
@@ -48,6 +51,10 @@ public:
     virtual void subscribeMediator(BattleGuiMediator& mediator);
     void unsubscribeMediator();
     void onBackKey();
+    /// A click that ends on the object, a part of the battlefield, goes to the mediator's
+    /// `action_clickScene`.
+    void subscribeSceneGraphics(DisplayObject& object);
+    void unsubscribeSceneGraphics(DisplayObject& object);
 
     void setAutoToggleable(bool toggleable);
     virtual void action_toggleTeamSkill() {}
@@ -115,6 +122,7 @@ private:
     Ref<BattleTeamEffectBar> _defendersEffects;
     Ref<GameLabel> _inspectorLog;
     std::vector<Ref<PopupBase>> _popups;
+    std::map<const DisplayObject*, Ref<TouchClickController>> _sceneClicks;
     size_t _lootCount = 0;
 };
 

@@ -9,6 +9,7 @@
 #include "battle/engine/projectile.h"
 #include "battle/engine/team.h"
 #include "battle/skills/effect.h"
+#include "battle/skills/script.h"
 #include "battle/skills/skill_cast.h"
 #include "battle/view/display_events.h"
 #include "features/battles/ui/scene/battle_asset.h"
@@ -344,12 +345,15 @@ void BattleMediator::addEffect(battle::Effect& effect, const Hero& target, Effec
     const bool fromAlly = caster && caster->team == target.team;
     const FxForm form = formOfEffect(effect.ident).value_or(fromAlly ? FxForm::Buff : FxForm::Debuff);
 
-    WeakRef<StatusFx>& status = _statuses[{&target, form}];
+    // An effect that turns its picture is shown apart from those that do not.
+    const battle::ViewTransform* turned = effect.execution ? effect.execution->getViewTransform() : nullptr;
+    const int facing = turned && turned->a < 0 ? -1 : 1;
+    WeakRef<StatusFx>& status = _statuses[{&target, form, facing}];
     if (!status || !status->add(effect)) {
         const Ref<StatusFx> fx =
             make<StatusFx>(_graphics->shapes(), form, _graphics->lookOf(effect.skillCast->skill));
         fx->add(effect);
-        fx->follow(*bearer->view);
+        fx->follow(*bearer->view, facing);
         show(fx);
         status = fx;
     }

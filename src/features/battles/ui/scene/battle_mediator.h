@@ -4,6 +4,7 @@
 #include "battle/view/proxies.h"
 
 #include <map>
+#include <tuple>
 
 namespace velmora {
 
@@ -85,7 +86,8 @@ private:
     Ref<BattleGraphicsProvider> _graphics;
     WeakRef<IBattleHud> _hud;
     /// Effects of one look on one unit share a picture.
-    std::map<std::pair<const battle::Hero*, FxForm>, WeakRef<StatusFx>> _statuses;
+    /// By bearer, form and facing.
+    std::map<std::tuple<const battle::Hero*, FxForm, int>, WeakRef<StatusFx>> _statuses;
 };
 
 } // namespace velmora

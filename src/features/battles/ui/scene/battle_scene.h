@@ -84,6 +84,7 @@ public:
     void addFx(Ref<BattleSceneObject> fx);
     void removeFxObject(BattleSceneObject& fx);
     int numFx() const { return static_cast<int>(_fx.size()); }
+    const std::vector<Ref<BattleSceneObject>>& fx() const { return _fx; }
 
     void endBattle();
     void cleanUpBattle();

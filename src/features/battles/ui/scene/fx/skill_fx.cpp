@@ -43,10 +43,10 @@ void SkillFx::moveTo(const battle::ViewPosition& place) {
     _graphics->z = place.z;
 }
 
-void SkillFx::follow(HeroView& figure) {
+void SkillFx::follow(HeroView& figure, int facing) {
     _figure = &figure;
     if (!sitsAtChest(frame.form))
-        setFacing(1, figure.position.scale);
+        setFacing(facing, figure.position.scale);
 }
 
 void SkillFx::setFacing(double direction, double size) {

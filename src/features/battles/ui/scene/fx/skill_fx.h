@@ -16,8 +16,9 @@ public:
     SkillFx(FxShapes& shapes, FxForm form, FxLook look);
 
     void moveTo(const battle::ViewPosition& place);
-    /// Sits on the figure from now on: at its chest or its feet, as the form needs.
-    void follow(HeroView& figure);
+    /// Sits on the figure from now on: at its chest or its feet, as the form needs. A form at the feet takes
+    /// the figure's size, and a `facing` of -1 mirrors it.
+    void follow(HeroView& figure, int facing = 1);
     void setFacing(double direction, double size = 1);
     /// Seconds until it is gone; infinite while it goes on.
     double timeLeft() const;
