@@ -544,9 +544,12 @@ Json getInfo(Call& call) {
                          {"attack", clientMap(call, war, enemy)}});
 }
 
+/// The caller's right comes first, then the state of the war: a plain member is told that his role may not
+/// name champions, whether or not his clan takes part and the plan is open.
 Json enableWarrior(Call& call) {
-    Json clan = requireWarClan(call);
+    requireClan(call);
     require(mayNameChampions(call, call.player), "NotPermitted", "the player's role may not name champions");
+    Json clan = requireWarClan(call);
     require(!planLocked(call), "NotAvailable", "the plan is locked until the war starts");
     const std::string userId = call.textArg("userId");
     require(contains(clan["members"].asStrings(), userId), "InvalidArgument", "the user is no member");
@@ -570,20 +573,23 @@ Json enableWarrior(Call& call) {
 }
 
 Json fillFortification(Call& call) {
-    Json clan = requireWarClan(call);
-    require(!planLocked(call), "NotAvailable", "the plan is locked until the war starts");
+    requireClan(call);
     const std::vector<JsonMember> entries = call.arg("slots").members();
     require(entries.size() == 1, "InvalidArgument", "one slot at a time");
+    const bool manager = mayNameChampions(call, call.player);
+    if (entries[0].value.isString())
+        require(manager || entries[0].value.asString() == call.userId(), "NotPermitted",
+                "only a manager places another member");
+    Json clan = requireWarClan(call);
+    require(!planLocked(call), "NotAvailable", "the plan is locked until the war starts");
     const Json slot = findRecord(slotsOfLib(call), "id", Json(entries[0].key).asInt());
     require(slot.hasValue(), "InvalidArgument", "there is no such slot");
     const std::string slotId = slot["id"].asString();
     Json plan = globalState(clan).objectAt("plan");
     const Json holder = plan[slotId];
-    const bool manager = mayNameChampions(call, call.player);
     Json changes = Json::object();
     if (entries[0].value.isString()) {
         const std::string userId = entries[0].value.asString();
-        require(manager || userId == call.userId(), "NotPermitted", "only a manager places another member");
         require(isGuardsman(clan, userId), "InvalidArgument", "the user is no champion");
         require(static_cast<int>(teamIdsOf(call.user(userId), kindOfSlot(slot)).size()) ==
                     slotSize(call, kindOfSlot(slot)),
