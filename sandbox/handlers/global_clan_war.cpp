@@ -932,6 +932,16 @@ Json pastBattles(Call& call, const Json& clan, int64_t time) {
     return battles;
 }
 
+/// The battle that an attack of the day's log replays: its last one that ended as the attack did. An attack
+/// that beat a slot's second team and not its first is lost, and replays the battle that held the slot.
+Json tellingBattle(const Json& row) {
+    const std::vector<Json> fought = row["battles"].items();
+    for (auto battle = fought.rbegin(); battle != fought.rend(); ++battle)
+        if ((*battle)["result"]["win"].asBool() == row["win"].asBool())
+            return *battle;
+    return fought.empty() ? Json() : fought.back();
+}
+
 Json dayHistory(Call& call) {
     const Json clan = requireWarClan(call);
     const int64_t time = call.arg("timestamp").asInt64();
@@ -941,7 +951,6 @@ Json dayHistory(Call& call) {
     const Json war = warDocument(call, clan);
     if (war.hasValue() && dayStart(war["start"].asInt64()) == time)
         for (const Json& row : war["log"].items()) {
-            const Json fought = row["battles"][static_cast<int64_t>(row["battles"].size()) - 1];
             battles.push(Json::object({{"ourAttack", row["attackingClanId"] == clan["id"]},
                                        {"attacker", userSummary(call.user(row["attackerId"].asString()))},
                                        {"defender", userSummary(call.user(row["defenderId"].asString()))},
@@ -949,7 +958,7 @@ Json dayHistory(Call& call) {
                                        {"isHero", row["isHero"]},
                                        {"win", row["win"]},
                                        {"points", row["points"]},
-                                       {"battle", fought.clone()}}));
+                                       {"battle", tellingBattle(row).clone()}}));
         }
     return Json::object({{"battles", battles}});
 }
