@@ -727,14 +727,17 @@ Json setDefenceTeam(Call& call) {
 
 Json fillFortification(Call& call) {
     Json clan = requireClan(call);
-    require(!planLocked(call), "NotAvailable", "the plan is locked until the war starts");
     const std::vector<JsonMember> slots = call.arg("slots").members();
     require(slots.size() == 1, "InvalidArgument", "one slot at a time");
+    const bool manager = mayNameChampions(call, call.player);
+    if (slots[0].value.hasValue())
+        require(manager || slots[0].value.asString() == call.userId(), "NotPermitted",
+                "only a manager places another's team");
+    require(!planLocked(call), "NotAvailable", "the plan is locked until the war starts");
     const std::string slotId = slots[0].key;
     const Json slot = findRecord(call.lib()["clanWar"]["fortificationSlot"], "id", Json(slotId).asInt());
     require(slot.hasValue(), "InvalidArgument", concat("there is no slot ", slotId));
     Json plan = warState(clan).objectAt("plan");
-    const bool manager = mayNameChampions(call, call.player);
     const Json current = plan[slotId];
     const Json userId = slots[0].value;
     Json changes = Json::object();
@@ -745,7 +748,6 @@ Json fillFortification(Call& call) {
         changes.set(slotId, nullptr);
     } else {
         const std::string id = userId.asString();
-        require(manager || id == call.userId(), "NotPermitted", "only a manager places another's team");
         require(isMember(clan, id) && isChampion(clan, id), "InvalidArgument",
                 "only a champion defends a slot");
         require(!teamIds(call.user(id), kindOfSlot(slot)).empty(), "InvalidArgument",

@@ -544,9 +544,12 @@ Json getInfo(Call& call) {
                          {"attack", clientMap(call, war, enemy)}});
 }
 
+/// The caller's right comes first, then the state of the war: a plain member is told that his role may not
+/// name champions, whether or not his clan takes part and the plan is open.
 Json enableWarrior(Call& call) {
-    Json clan = requireWarClan(call);
+    requireClan(call);
     require(mayNameChampions(call, call.player), "NotPermitted", "the player's role may not name champions");
+    Json clan = requireWarClan(call);
     require(!planLocked(call), "NotAvailable", "the plan is locked until the war starts");
     const std::string userId = call.textArg("userId");
     require(contains(clan["members"].asStrings(), userId), "InvalidArgument", "the user is no member");
@@ -570,20 +573,23 @@ Json enableWarrior(Call& call) {
 }
 
 Json fillFortification(Call& call) {
-    Json clan = requireWarClan(call);
-    require(!planLocked(call), "NotAvailable", "the plan is locked until the war starts");
+    requireClan(call);
     const std::vector<JsonMember> entries = call.arg("slots").members();
     require(entries.size() == 1, "InvalidArgument", "one slot at a time");
+    const bool manager = mayNameChampions(call, call.player);
+    if (entries[0].value.isString())
+        require(manager || entries[0].value.asString() == call.userId(), "NotPermitted",
+                "only a manager places another member");
+    Json clan = requireWarClan(call);
+    require(!planLocked(call), "NotAvailable", "the plan is locked until the war starts");
     const Json slot = findRecord(slotsOfLib(call), "id", Json(entries[0].key).asInt());
     require(slot.hasValue(), "InvalidArgument", "there is no such slot");
     const std::string slotId = slot["id"].asString();
     Json plan = globalState(clan).objectAt("plan");
     const Json holder = plan[slotId];
-    const bool manager = mayNameChampions(call, call.player);
     Json changes = Json::object();
     if (entries[0].value.isString()) {
         const std::string userId = entries[0].value.asString();
-        require(manager || userId == call.userId(), "NotPermitted", "only a manager places another member");
         require(isGuardsman(clan, userId), "InvalidArgument", "the user is no champion");
         require(static_cast<int>(teamIdsOf(call.user(userId), kindOfSlot(slot)).size()) ==
                     slotSize(call, kindOfSlot(slot)),
@@ -926,6 +932,16 @@ Json pastBattles(Call& call, const Json& clan, int64_t time) {
     return battles;
 }
 
+/// The battle that an attack of the day's log replays: its last one that ended as the attack did. An attack
+/// that beat a slot's second team and not its first is lost, and replays the battle that held the slot.
+Json tellingBattle(const Json& row) {
+    const std::vector<Json> fought = row["battles"].items();
+    for (auto battle = fought.rbegin(); battle != fought.rend(); ++battle)
+        if ((*battle)["result"]["win"].asBool() == row["win"].asBool())
+            return *battle;
+    return fought.empty() ? Json() : fought.back();
+}
+
 Json dayHistory(Call& call) {
     const Json clan = requireWarClan(call);
     const int64_t time = call.arg("timestamp").asInt64();
@@ -935,7 +951,6 @@ Json dayHistory(Call& call) {
     const Json war = warDocument(call, clan);
     if (war.hasValue() && dayStart(war["start"].asInt64()) == time)
         for (const Json& row : war["log"].items()) {
-            const Json fought = row["battles"][static_cast<int64_t>(row["battles"].size()) - 1];
             battles.push(Json::object({{"ourAttack", row["attackingClanId"] == clan["id"]},
                                        {"attacker", userSummary(call.user(row["attackerId"].asString()))},
                                        {"defender", userSummary(call.user(row["defenderId"].asString()))},
@@ -943,7 +958,7 @@ Json dayHistory(Call& call) {
                                        {"isHero", row["isHero"]},
                                        {"win", row["win"]},
                                        {"points", row["points"]},
-                                       {"battle", fought.clone()}}));
+                                       {"battle", tellingBattle(row).clone()}}));
         }
     return Json::object({{"battles", battles}});
 }

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "clan_fixture.h"
 #include "features/clan/model/clan_activity_rewards.h"
 #include "features/clan/model/clan_commands.h"
@@ -199,10 +201,54 @@ TEST_F(ClanCommands, ThePlainMemberIsRefusedEveryChangeOfTheClan) {
         {"clanDisband", Json::object()},
         {"clanSendGifts", Json::object({{"ids", Json::array({other})}})},
         {"clanWarEnableWarrior", Json::object({{"users", Json::object({{other, false}})}})},
+        // His clan takes no part in the war between servers here, which his role is told of first.
+        {"globalClanWarEnableWarrior", Json::object({{"userId", player().id()}, {"enable", true}})},
     };
     for (const auto& [name, args] : cases)
         EXPECT_EQ(refusal(name, args), "NotPermitted") << name << " " << args.dump();
     EXPECT_EQ(membership().clan()->title(), "Lantern Watch");
+    expectModelMatchesFreshLogin();
+}
+
+// While a war's plan is locked a plain member still hears first that his role may not name champions nor
+// place another's team; placing his own is what the lock refuses him.
+TEST_F(ClanCommands, ThePlainMemberIsToldOfHisRoleBeforeThePlansLock) {
+    server().options().globalClanWar = true;
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { call.player.set("clanRole", ClanRole::CODE_MEMBER); });
+    std::string other;
+    for (const auto& member : membership().clan()->members())
+        if (member->id() != player().id())
+            other = member->id();
+    const std::string self = player().id();
+    struct War {
+        int64_t locked;
+        const char* enable;
+        Json enableArgs;
+        const char* fill;
+    };
+    std::vector<War> wars;
+    std::string slot;
+    onServer([&](sandbox::Call& call) {
+        slot = call.lib()["clanWar"]["fortificationSlot"][0]["id"].asString();
+        // The local war's plan locks a quarter of an hour before it, the other war's from its lock hour.
+        const Json rule = call.rule("globalClanWar");
+        const int64_t lockLength = (rule["startHour"].asInt() - rule["lockHour"].asInt()) * 3600;
+        wars = {{sandbox::nextWarStart(call, "clanWar") - 10 * 60, "clanWarEnableWarrior",
+                 Json::object({{"users", Json::object({{other, true}})}}), "clanWarFillFortification"},
+                {sandbox::nextWarStart(call, "globalClanWar") - lockLength + 60, "globalClanWarEnableWarrior",
+                 Json::object({{"userId", other}, {"enable", true}}), "globalClanWarFillFortification"}};
+    });
+    std::ranges::sort(wars, {}, &War::locked);
+    for (const War& war : wars) {
+        SCOPED_TRACE(war.enable);
+        skipTo(war.locked * 1000);
+        settle();
+        EXPECT_EQ(refusal(war.enable, war.enableArgs), "NotPermitted");
+        EXPECT_EQ(refusal(war.fill, Json::object({{"slots", Json::object({{slot, other}})}})),
+                  "NotPermitted");
+        EXPECT_EQ(refusal(war.fill, Json::object({{"slots", Json::object({{slot, self}})}})), "NotAvailable");
+    }
     expectModelMatchesFreshLogin();
 }
 

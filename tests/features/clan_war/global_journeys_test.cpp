@@ -606,6 +606,31 @@ TEST_F(GlobalClanWarJourneys, TheWarMapsLogShowsTheDaysBattlesOfThePageItIsOpene
     expectModelMatchesFreshLogin();
 }
 
+// An enemy's attack that beat one of a slot's teams and not the other is lost with the points it took, and
+// its replay is the battle that held the slot, as the row says, not the one that he won after it.
+TEST_F(GlobalClanWarJourneys, ALostAttackShowsThePointsItTookAndReplaysTheBattleThatHeld) {
+    Json lost;
+    for (int attack = 0; attack < 8 && !lost.hasValue(); ++attack)
+        onServer([&lost](sandbox::Call& call) {
+            sandbox::globalClanWarRivalAttacks(call);
+            const Json row = sandbox::globalClanWarOf(call)["log"].items().back();
+            if (!row["win"].asBool() && row["points"].asInt() > 0)
+                lost = row.clone();
+        });
+    ASSERT_TRUE(lost.hasValue());
+    openTheWarMap();
+    tap("attack_ui");
+    wait(1000);
+    tap("btn_log");
+    settle();
+    EXPECT_TRUE(showsText(concat("Lost, +", lost["points"].asInt())));
+    const clan_war::ClanWarHistory& history =
+        *core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).history;
+    for (const clan_war::ClanWarDayBattleRecord& record : history.currentDay()->getRecords())
+        EXPECT_EQ(record.battle["result"]["win"].asBool(), record.win) << record.attacker->nickname();
+    expectModelMatchesFreshLogin();
+}
+
 // The war map, opened on the design's screen and then resized either way, keeps its chat button at the lower
 // left and its log button at the lower right, where it puts them when it opens on the resized screen.
 TEST_F(GlobalClanWarJourneys, TheWarMapsChatAndLogButtonsFollowAResize) {

@@ -91,6 +91,14 @@ void ClanWarDayLogPopupMediator::action_replay(const ClanWarDayBattleRecord& rec
 
 namespace {
 
+std::string resultText(const ClanWarDayBattleRecord& record) {
+    if (record.win)
+        return translateArgs("UI_GLOBAL_CLAN_WAR_DAY_LOG_WON", record.points);
+    // An attack that beat some of a slot's teams, and not all, is lost with the points of those it beat.
+    return record.points > 0 ? translateArgs("UI_GLOBAL_CLAN_WAR_DAY_LOG_LOST", record.points)
+                             : translate("UI_CLAN_WAR_LOG_BATTLE_LOST");
+}
+
 class ClanWarDayLogRowRenderer : public ListItemRenderer<ClanWarDayBattleRecord> {
 public:
     explicit ClanWarDayLogRowRenderer(ClanWarDayLogPopupMediator* mediator)
@@ -120,8 +128,7 @@ private:
         battle.tf_defender->setText(nameOf(record.defender));
         battle.tf_kind->setText(
             translate(record.isHero ? "UI_CLAN_WAR_SLOT_HERO" : "UI_CLAN_WAR_SLOT_TITAN"));
-        battle.tf_result->setText(record.win ? translateArgs("UI_GLOBAL_CLAN_WAR_DAY_LOG_WON", record.points)
-                                             : translate("UI_CLAN_WAR_LOG_BATTLE_LOST"));
+        battle.tf_result->setText(resultText(record));
         battle.button_replay->graphics()->setVisible(record.battle.hasValue());
     }
 
