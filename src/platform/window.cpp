@@ -89,6 +89,7 @@ struct Window::Native {
     void open(const WindowOptions& options);
     void handle(const SDL_Event& event);
     void handleWindowEvent(Uint8 event);
+    void forgetLeftFullScreen();
     void handleFinger(const SDL_TouchFingerEvent& event, TouchPhase phase);
     void moveMouse(TouchPhase phase, int x, int y);
     void pressMouse(const SDL_MouseButtonEvent& button);
@@ -214,7 +215,7 @@ bool Window::Native::repeatsUnseenClick(const SDL_MouseButtonEvent& button) cons
 
 void Window::Native::handleWindowEvent(Uint8 event) {
     switch (event) {
-    case SDL_WINDOWEVENT_SIZE_CHANGED: return owner.signal_resize.dispatch();
+    case SDL_WINDOWEVENT_SIZE_CHANGED: forgetLeftFullScreen(); return owner.signal_resize.dispatch();
     case SDL_WINDOWEVENT_LEAVE: return owner.signal_pointerLeft.dispatch();
     case SDL_WINDOWEVENT_MINIMIZED: mouseDown = false; return Application::instance().setActive(false);
     case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -225,6 +226,16 @@ void Window::Native::handleWindowEvent(Uint8 event) {
     case SDL_WINDOWEVENT_MAXIMIZED: return Application::instance().setActive(true);
     default: return;
     }
+}
+
+// A window manager that leaves full screen by its own key leaves SDL's flag set, and SDL then goes on placing
+// the window in its display's corner and takes it back to full screen when it is restored from an icon. A
+// minimised window keeps its flag: it is restored as it was.
+void Window::Native::forgetLeftFullScreen() {
+    const Uint32 flags = SDL_GetWindowFlags(window);
+    if ((flags & SDL_WINDOW_FULLSCREEN) && !(flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) &&
+        !owner.coversItsDisplay() && SDL_SetWindowFullscreen(window, 0) != 0)
+        logger.error(concat("Cannot leave the full screen: ", SDL_GetError()));
 }
 
 void Window::Native::handleFinger(const SDL_TouchFingerEvent& event, TouchPhase phase) {
