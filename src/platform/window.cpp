@@ -215,9 +215,12 @@ bool Window::Native::repeatsUnseenClick(const SDL_MouseButtonEvent& button) cons
 
 void Window::Native::handleWindowEvent(Uint8 event) {
     switch (event) {
-    case SDL_WINDOWEVENT_SIZE_CHANGED: forgetLeftFullScreen(); return owner.signal_resize.dispatch();
+    case SDL_WINDOWEVENT_SIZE_CHANGED: return owner.signal_resize.dispatch();
     case SDL_WINDOWEVENT_LEAVE: return owner.signal_pointerLeft.dispatch();
-    case SDL_WINDOWEVENT_MINIMIZED: mouseDown = false; return Application::instance().setActive(false);
+    case SDL_WINDOWEVENT_MINIMIZED:
+        mouseDown = false;
+        forgetLeftFullScreen();
+        return Application::instance().setActive(false);
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         Application::instance().signal_focusGained.dispatch();
         // Wayland never says that a window was restored.
@@ -228,13 +231,14 @@ void Window::Native::handleWindowEvent(Uint8 event) {
     }
 }
 
-// A window manager that leaves full screen by its own key leaves SDL's flag set, and SDL then goes on placing
-// the window in its display's corner and takes it back to full screen when it is restored from an icon. A
-// minimised window keeps its flag: it is restored as it was.
+// A window manager that leaves full screen by its own key leaves SDL's flag set, and SDL takes the window
+// back to full screen when it is restored from an icon. A window that filled its display keeps the flag, to
+// be restored as it was. Cleared only now: clearing it tells the window manager whether the window is
+// maximised, which SDL no longer knows after full screen, and SDL tells it so itself as the window is
+// minimised.
 void Window::Native::forgetLeftFullScreen() {
-    const Uint32 flags = SDL_GetWindowFlags(window);
-    if ((flags & SDL_WINDOW_FULLSCREEN) && !(flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) &&
-        !owner.coversItsDisplay() && SDL_SetWindowFullscreen(window, 0) != 0)
+    if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) && !owner.coversItsDisplay() &&
+        SDL_SetWindowFullscreen(window, 0) != 0)
         logger.error(concat("Cannot leave the full screen: ", SDL_GetError()));
 }
 
