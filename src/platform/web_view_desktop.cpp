@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace velmora {
@@ -169,8 +170,21 @@ void guarded(F&& handler) {
     }
 }
 
+/// Where the game window last moved to, as the system reported it. SDL's own answer is its display's corner
+/// for as long as it takes the window to be in full screen, which it may after the window manager has left
+/// it.
+std::optional<SDL_Point> gameWindowMovedTo;
+
+int followGameWindow(void*, SDL_Event* event) {
+    if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_MOVED)
+        gameWindowMovedTo = SDL_Point{event->window.data1, event->window.data2};
+    return 0;
+}
+
 /// Where the game window's top left corner stands on the screen.
 SDL_Point gameWindowOrigin() {
+    if (gameWindowMovedTo)
+        return *gameWindowMovedTo;
     SDL_Point origin{0, 0};
     if (SDL_Window* window = SDL_GL_GetCurrentWindow())
         SDL_GetWindowPosition(window, &origin.x, &origin.y);
@@ -402,6 +416,9 @@ private:
 /// Starts the engine when a page is first asked for, which is when `isSupported` is.
 class DesktopWebViews : public WebViewService {
 public:
+    DesktopWebViews() { SDL_AddEventWatch(&followGameWindow, nullptr); }
+    ~DesktopWebViews() override { SDL_DelEventWatch(&followGameWindow, nullptr); }
+
     bool isSupported() const override {
         if (!startEngine())
             return false;
