@@ -1,6 +1,7 @@
 // The desktop's embedded web view: a borderless window of the system's web engine, kept over the game
-// window's view port. Its main loop is turned from the scheduler, so its events arrive between frames like
-// any other. Without a display, or when the engine cannot start, the device has no web view.
+// window's view port: it moves with the game window and hides while that is minimised. Its main loop is
+// turned from the scheduler, so its events arrive between frames like any other. Without a display, or when
+// the engine cannot start, the device has no web view.
 //
 // The engine is loaded when the first page is asked for: linked, its libraries would stay mapped in every
 // run, some 30 MB of the home screen's memory. Only its headers are used here, for the types.
@@ -8,6 +9,7 @@
 #include "base/logger.h"
 #include "base/scheduler.h"
 #include "base/strings.h"
+#include "platform/application.h"
 #include "platform/device_services.h"
 
 #include <SDL.h>
@@ -18,6 +20,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace velmora {
@@ -51,6 +54,7 @@ struct Engine {
         VELMORA_FIND(gtk_style_context_add_provider);
         VELMORA_FIND(gtk_widget_destroy);
         VELMORA_FIND(gtk_widget_get_style_context);
+        VELMORA_FIND(gtk_widget_hide);
         VELMORA_FIND(gtk_widget_show_all);
         VELMORA_FIND(gtk_window_move);
         VELMORA_FIND(gtk_window_new);
@@ -84,6 +88,7 @@ struct Engine {
     decltype(&::gtk_style_context_add_provider) gtk_style_context_add_provider;
     decltype(&::gtk_widget_destroy) gtk_widget_destroy;
     decltype(&::gtk_widget_get_style_context) gtk_widget_get_style_context;
+    decltype(&::gtk_widget_hide) gtk_widget_hide;
     decltype(&::gtk_widget_show_all) gtk_widget_show_all;
     decltype(&::gtk_window_move) gtk_window_move;
     decltype(&::gtk_window_new) gtk_window_new;
@@ -165,8 +170,21 @@ void guarded(F&& handler) {
     }
 }
 
+/// Where the game window last moved to, as the system reported it. SDL's own answer is its display's corner
+/// for as long as it takes the window to be in full screen, which it may after the window manager has left
+/// it.
+std::optional<SDL_Point> gameWindowMovedTo;
+
+int followGameWindow(void*, SDL_Event* event) {
+    if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_MOVED)
+        gameWindowMovedTo = SDL_Point{event->window.data1, event->window.data2};
+    return 0;
+}
+
 /// Where the game window's top left corner stands on the screen.
 SDL_Point gameWindowOrigin() {
+    if (gameWindowMovedTo)
+        return *gameWindowMovedTo;
     SDL_Point origin{0, 0};
     if (SDL_Window* window = SDL_GL_GetCurrentWindow())
         SDL_GetWindowPosition(window, &origin.x, &origin.y);
@@ -191,6 +209,9 @@ public:
         connect("load-changed", G_CALLBACK(&DesktopWebView::onLoadChanged));
         connect("load-failed", G_CALLBACK(&DesktopWebView::onLoadFailed));
         connect("key-press-event", G_CALLBACK(&DesktopWebView::onKey));
+        SDL_AddEventWatch(&DesktopWebView::onGameWindowEvent, this);
+        Application::instance().signal_deactivate.add(this, [this] { setMinimised(true); });
+        Application::instance().signal_activate.add(this, [this] { setMinimised(false); });
     }
 
     ~DesktopWebView() override { destroy(); }
@@ -220,7 +241,8 @@ public:
         if (!_mapped) {
             _mapped = true;
             place();
-            engine->gtk_widget_show_all(_window);
+            if (!_minimised)
+                engine->gtk_widget_show_all(_window);
         }
     }
 
@@ -237,7 +259,8 @@ public:
         _shown = true;
         if (!_mapped) {
             _mapped = true;
-            engine->gtk_widget_show_all(_window);
+            if (!_minimised)
+                engine->gtk_widget_show_all(_window);
         }
         place();
         logger.debug(
@@ -270,6 +293,24 @@ private:
         engine->gtk_window_resize(engineCast<GtkWindow>(_window), _width, _height);
     }
 
+    /// The page is a window of its own, which the window manager neither moves nor minimises with the game's.
+    static int onGameWindowEvent(void* data, SDL_Event* event) {
+        if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_MOVED)
+            guarded([view = static_cast<DesktopWebView*>(data)] { view->place(); });
+        return 0;
+    }
+
+    void setMinimised(bool minimised) {
+        if (!_window || std::exchange(_minimised, minimised) == minimised || !_mapped)
+            return;
+        if (minimised) {
+            engine->gtk_widget_hide(_window);
+        } else {
+            engine->gtk_widget_show_all(_window);
+            place();
+        }
+    }
+
     void connect(const char* signal, GCallback handler) {
         engine->g_signal_connect_data(_view, signal, handler, this, nullptr, GConnectFlags(0));
     }
@@ -277,6 +318,9 @@ private:
     void destroy() {
         if (!_window)
             return;
+        SDL_DelEventWatch(&DesktopWebView::onGameWindowEvent, this);
+        Application::instance().signal_deactivate.removeAll(this);
+        Application::instance().signal_activate.removeAll(this);
         _drawWait.stop();
         if (_frameWait)
             std::exchange(_frameWait, nullptr)->view = nullptr;
@@ -363,7 +407,7 @@ private:
     GtkWidget* _window = nullptr;
     WebKitWebView* _view = nullptr;
     int _x = 0, _y = 0, _width = 1, _height = 1;
-    bool _mapped = false, _shown = false;
+    bool _mapped = false, _shown = false, _minimised = !Application::instance().isActive();
     FrameWait* _frameWait = nullptr;
     Timer _drawWait;
     std::chrono::steady_clock::time_point _asked;
@@ -372,6 +416,9 @@ private:
 /// Starts the engine when a page is first asked for, which is when `isSupported` is.
 class DesktopWebViews : public WebViewService {
 public:
+    DesktopWebViews() { SDL_AddEventWatch(&followGameWindow, nullptr); }
+    ~DesktopWebViews() override { SDL_DelEventWatch(&followGameWindow, nullptr); }
+
     bool isSupported() const override {
         if (!startEngine())
             return false;

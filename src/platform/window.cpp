@@ -89,6 +89,7 @@ struct Window::Native {
     void open(const WindowOptions& options);
     void handle(const SDL_Event& event);
     void handleWindowEvent(Uint8 event);
+    void forgetLeftFullScreen();
     void handleFinger(const SDL_TouchFingerEvent& event, TouchPhase phase);
     void moveMouse(TouchPhase phase, int x, int y);
     void pressMouse(const SDL_MouseButtonEvent& button);
@@ -216,7 +217,10 @@ void Window::Native::handleWindowEvent(Uint8 event) {
     switch (event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED: return owner.signal_resize.dispatch();
     case SDL_WINDOWEVENT_LEAVE: return owner.signal_pointerLeft.dispatch();
-    case SDL_WINDOWEVENT_MINIMIZED: mouseDown = false; return Application::instance().setActive(false);
+    case SDL_WINDOWEVENT_MINIMIZED:
+        mouseDown = false;
+        forgetLeftFullScreen();
+        return Application::instance().setActive(false);
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         Application::instance().signal_focusGained.dispatch();
         // Wayland never says that a window was restored.
@@ -225,6 +229,17 @@ void Window::Native::handleWindowEvent(Uint8 event) {
     case SDL_WINDOWEVENT_MAXIMIZED: return Application::instance().setActive(true);
     default: return;
     }
+}
+
+// A window manager that leaves full screen by its own key leaves SDL's flag set, and SDL takes the window
+// back to full screen when it is restored from an icon. A window that filled its display keeps the flag, to
+// be restored as it was. Cleared only now: clearing it tells the window manager whether the window is
+// maximised, which SDL no longer knows after full screen, and SDL tells it so itself as the window is
+// minimised.
+void Window::Native::forgetLeftFullScreen() {
+    if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) && !owner.coversItsDisplay() &&
+        SDL_SetWindowFullscreen(window, 0) != 0)
+        logger.error(concat("Cannot leave the full screen: ", SDL_GetError()));
 }
 
 void Window::Native::handleFinger(const SDL_TouchFingerEvent& event, TouchPhase phase) {

@@ -212,6 +212,10 @@ TEST(Formatters, GiveTheirTexts) {
              {toDHorHMS(-5), "00:00:00"},
              {getTimerStringConstrainedShort(108000), "30:00:00"},
              {timeStampToDateStr(1551787200), "5.03.2019"},
+             // 7 March 2019, 09:05:30 on the tests' clock.
+             {DateFormatter::HHMM(1551949530), "09:05"},
+             {DateFormatter::HHMMSS(1551949530), "09:05:30"},
+             {DateFormatter::DDMMYYYY(1551949530), "07-03-2019"},
              {NumberUtils::format(999.999), "1 000,00"},
              {NumberUtils::format(-123456), "-123 456"},
              {NumberUtils::numberToString(1234567), "1 234 567"},

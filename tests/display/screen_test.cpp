@@ -185,6 +185,29 @@ TEST_F(OnScreen, FullScreenCanBeAskedForAgainAfterTheWindowManagerLeftIt) {
     window.setFullScreen(false);
 }
 
+TEST_F(OnScreen, OnlyAFullScreenThatTheWindowManagerKeptComesBackWithTheWindowFromItsIcon) {
+    SDL_Window* native = SDL_GL_GetCurrentWindow();
+    SDL_SetWindowFullscreen(native, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    window.pumpEvents(0);
+    EXPECT_TRUE(window.isFullScreen());
+    SDL_SetWindowFullscreen(native, 0);
+
+    // SDL keeps its flag, as after a window manager's own key, for a hidden window whose full screen had
+    // changed the display's mode: the display is back in its own mode, larger than the window.
+    SDL_SetWindowFullscreen(native, SDL_WINDOW_FULLSCREEN);
+    SDL_HideWindow(native);
+    ASSERT_TRUE(SDL_GetWindowFlags(native) & SDL_WINDOW_FULLSCREEN);
+    ASSERT_FALSE(window.isFullScreen());
+
+    pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    window.pumpEvents(0);
+    SDL_ShowWindow(native);
+    EXPECT_FALSE(SDL_GetWindowFlags(native) & SDL_WINDOW_FULLSCREEN);
+    SDL_SetWindowFullscreen(native, 0);
+    application.setActive(true);
+}
+
 TEST(DesktopDeathTest, TheUserIsToldWhatIsMissing) {
     // In a fresh process, since this one may have opened its window already.
     GTEST_FLAG_SET(death_test_style, "threadsafe");

@@ -83,6 +83,18 @@ GALLERY(clan, info_settings_member) {
     tapText("Settings");
 }
 
+// A plain member asked whether he really leaves.
+GALLERY(clan, leave) {
+    arrange([](sandbox::Call& call) {
+        sandbox::dismissFromClan(call, sandbox::ownClan(call), call.userId(), "1");
+        sandbox::enrol(sandbox::clanTitled(call, "Open Hearth"), call.player, ClanRole::CODE_MEMBER);
+    });
+    make<ClanInfoPopupMediator>(player())->open();
+    rest();
+    tapText("Settings");
+    tap("button_leave");
+}
+
 // The leader's list of barred players, with a member barred beside the former one.
 GALLERY(clan, black_list) {
     arrange([](sandbox::Call& call) {

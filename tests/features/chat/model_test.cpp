@@ -352,6 +352,10 @@ TEST(ChatUtilsTest, FindsTheFirstWebLinkAndCutsLongTexts) {
     EXPECT_EQ(cutChatText(std::string(201, 'x'), 200), std::string(200, 'x') + "...");
 }
 
+TEST(ChatUtilsTest, AMessagesTimeComesBeforeItsShortDate) {
+    EXPECT_EQ(chat_dates::messageTime(1551949530), "09:05   07-03-19");
+}
+
 TEST(ChatTypesTest, ChannelsAreInternedAndWorkHoursMayWrapMidnight) {
     EXPECT_EQ(ChatType::getItem("server"), chat_type::SERVER);
     EXPECT_EQ(ChatType::valueOf("server"), chat_type::SERVER);

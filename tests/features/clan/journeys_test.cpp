@@ -129,6 +129,7 @@ TEST_F(ClanJourneys, AfterLeavingTheWaitIsSkippedAndTheJoinGoesOn) {
     rest();
     tapText("Settings");
     tap("button_leave");
+    EXPECT_EQ(text("tf_header"), "Leave the clan");
     tap("button_ok");
     EXPECT_EQ(membership().clan(), nullptr);
     EXPECT_NE(topWindowName(), "clan_info");
@@ -242,6 +243,7 @@ TEST_F(ClanJourneys, ALeaderHandsOverTheLeadAndMayThenLeave) {
     tap("button_role");
     tapText("Leader");
     EXPECT_TRUE(showsText("Hand the lead of the clan to Ironward? Your own role becomes Officer"));
+    EXPECT_EQ(text("tf_header"), "Hand over the lead");
     tap("button_ok");
     rest();
     const ClanPrivateInfoValueObject& clan = *membership().clan();

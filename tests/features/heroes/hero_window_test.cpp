@@ -236,13 +236,16 @@ TEST_F(HeroWindow, ThePotionWindowStartsOnThePotionItIsOpenedWithWhileSomeIsLeft
     EXPECT_EQ(openWith(2), name(1));
 }
 
-TEST_F(HeroWindow, APotionRowCountsTheLevelThatItsBarShowsAndSellsNoLevelPastTheCap) {
+// One hero's experience reads the same in both windows.
+TEST_F(HeroWindow, APotionRowCountsExperienceAsTheHeroWindowDoesAndSellsNoLevelPastTheCap) {
     const int cap = player().levelData().level()->maxHeroLevel;
     startWith(cap - 1, 1, R"({"consumable": {"4": 5}})");
-    PopupList::instance().dialog_hero_add_exp(&hero());
-    rest();
+    open();
+    const std::string experience = text("tf_label_xp");
+    EXPECT_FALSE(experience.starts_with("0/")) << experience;
+    tap("button_xp_plus");
     const auto row = [](const char* part) { return concat("hero_1/", part); };
-    EXPECT_TRUE(text(row("tf_xp")).starts_with("0/")) << text(row("tf_xp"));
+    EXPECT_EQ(text(row("tf_xp")), experience);
 
     tap(row("button_level"));
     EXPECT_EQ(hero().levelNumber(), cap);

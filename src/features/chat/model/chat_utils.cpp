@@ -1,5 +1,6 @@
 #include "features/chat/model/chat_utils.h"
 
+#include "base/formatters.h"
 #include "base/game_timer.h"
 #include "base/translate.h"
 #include "features/chat/model/chat_manager.h"
@@ -28,30 +29,14 @@ std::tm localTime(int64_t seconds) {
     return local;
 }
 
-std::string format(int64_t seconds, const char* pattern) {
-    const std::tm local = localTime(seconds);
-    char text[64];
-    return std::string(text, std::strftime(text, sizeof text, pattern, &local));
-}
-
 } // namespace
 
 namespace chat_dates {
 
-std::string dateTime(int64_t seconds) {
-    return format(seconds, "%d-%m-%Y %H:%M:%S");
-}
-
-std::string hoursMinutes(int64_t seconds) {
-    return format(seconds, "%H:%M");
-}
-
-std::string dayMonthYear(int64_t seconds) {
-    return format(seconds, "%d-%m-%Y");
-}
-
 std::string messageTime(int64_t seconds) {
-    return format(seconds, "%H:%M   %d-%m-%y");
+    const std::tm local = localTime(seconds);
+    char text[32];
+    return std::string(text, std::strftime(text, sizeof text, "%H:%M   %d-%m-%y", &local));
 }
 
 int utcOffsetMinutes(int64_t seconds) {
@@ -68,8 +53,8 @@ void ChatUtils::updateClanLog() {
 }
 
 std::string ChatUtils::formatTime(int64_t seconds) const {
-    return localTime(seconds).tm_mday == localTime(serverNow()).tm_mday ? chat_dates::hoursMinutes(seconds)
-                                                                        : chat_dates::dayMonthYear(seconds);
+    return localTime(seconds).tm_mday == localTime(serverNow()).tm_mday ? DateFormatter::HHMM(seconds)
+                                                                        : DateFormatter::DDMMYYYY(seconds);
 }
 
 std::optional<double> ChatUtils::getBanTime(const ChatModel& model) const {

@@ -10,14 +10,8 @@ namespace velmora {
 class ChatModel;
 class UserInfo;
 
-/// Dates of the chat, on the device's clock: the time zone of the environment, as the system keeps it.
+/// The chat's own form of the device's clock; its other dates and times are `DateFormatter`'s.
 namespace chat_dates {
-/// "dd-MM-yyyy HH:mm:ss".
-std::string dateTime(int64_t seconds);
-/// "HH:mm".
-std::string hoursMinutes(int64_t seconds);
-/// "dd-MM-yyyy".
-std::string dayMonthYear(int64_t seconds);
 /// "HH:mm", three blanks, "dd-MM-yy": the time of a shown message.
 std::string messageTime(int64_t seconds);
 /// The minutes to add to local time to reach UTC at that moment.

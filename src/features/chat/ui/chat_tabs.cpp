@@ -1,5 +1,6 @@
 #include "features/chat/ui/chat_tabs.h"
 
+#include "base/formatters.h"
 #include "base/game_timer.h"
 #include "base/translate.h"
 #include "features/battles/model/battles_manager.h"
@@ -117,7 +118,8 @@ void ChatContentServer::onBanUntilChange() {
     if (utils.isBanned(*_chatModel)) {
         const int64_t end = Scheduler::instance().unixTimeMs() / 1000 +
                             static_cast<int64_t>(utils.getBanTime(*_chatModel).value_or(0));
-        setPrompt(translateArgs("UI_DIALOG_CHAT_INPUT_MESSAGE_PROMPT_BANNED", chat_dates::dateTime(end)));
+        const std::string until = concat(DateFormatter::DDMMYYYY(end), " ", DateFormatter::HHMMSS(end));
+        setPrompt(translateArgs("UI_DIALOG_CHAT_INPUT_MESSAGE_PROMPT_BANNED", until));
         setInputEnabled(false);
     } else if (GameModel::player().teamLevel() >= level) {
         setPrompt(translate("UI_DIALOG_CHAT_INPUT_MESSAGE_PROMPT"));

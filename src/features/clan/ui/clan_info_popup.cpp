@@ -40,10 +40,11 @@ void showIf(ClipButton& button, bool shown) {
     button.graphics()->setVisible(shown);
 }
 
-/// Asks first, and then does it.
-void confirm(const std::string& question, const std::string& yes, Delegate<> action) {
+/// Asks first, under a title as every question has, and then does it.
+void confirm(const std::string& question, const std::string& title, const std::string& yes,
+             Delegate<> action) {
     PopupList::instance()
-        .prompt(question, "", yes, translate("UI_CLAN_CANCEL"))
+        .prompt(question, title, yes, translate("UI_CLAN_CANCEL"))
         ->signal_confirm.add(nullptr, [action](PromptPopup&) { action(); });
 }
 
@@ -523,6 +524,7 @@ void ClanInfoPopupMediator::action_dismiss(Ref<ClanMemberValueObject> member, bo
     const std::string id = member->id();
     confirm(translateArgs(bar ? "UI_CLAN_INFO_BLACK_LIST_CONFIRM" : "UI_CLAN_INFO_DISMISS_CONFIRM",
                           member->nickname()),
+            translate(bar ? "UI_CLAN_INFO_BLACK_LIST_HEADER" : "UI_CLAN_INFO_DISMISS_HEADER"),
             translate(bar ? "UI_CLAN_INFO_BLACK_LIST" : "UI_CLAN_INFO_DISMISS"),
             {this, [id, bar] {
                  if (bar)
@@ -585,13 +587,13 @@ void ClanInfoPopupMediator::action_editFlag() {
 void ClanInfoPopupMediator::action_leave() {
     if (role() && role()->code == ClanRole::CODE_LEADER)
         return PopupList::instance().message(translate("UI_CLAN_INFO_LEADER_LEAVES"));
-    confirm(translate("UI_CLAN_INFO_LEAVE_CONFIRM"), translate("UI_CLAN_INFO_LEAVE"),
-            {this, [] { clanCommands().clanDismissMember(); }});
+    confirm(translate("UI_CLAN_INFO_LEAVE_CONFIRM"), translate("UI_CLAN_INFO_LEAVE_HEADER"),
+            translate("UI_CLAN_INFO_LEAVE"), {this, [] { clanCommands().clanDismissMember(); }});
 }
 
 void ClanInfoPopupMediator::action_disband() {
-    confirm(translate("UI_CLAN_INFO_DISBAND_CONFIRM"), translate("UI_CLAN_INFO_DISBAND"),
-            {this, [] { clanCommands().clanDisband(); }});
+    confirm(translate("UI_CLAN_INFO_DISBAND_CONFIRM"), translate("UI_CLAN_INFO_DISBAND_HEADER"),
+            translate("UI_CLAN_INFO_DISBAND"), {this, [] { clanCommands().clanDisband(); }});
 }
 
 ClanChangeRolePopupMediator::ClanChangeRolePopupMediator(Player& player, Ref<ClanMemberValueObject> member)
@@ -620,7 +622,7 @@ void ClanChangeRolePopupMediator::action_select(const ClanRole* role) {
     if (role->code == ClanRole::CODE_LEADER)
         confirm(translateArgs("UI_CLAN_INFO_HAND_OVER_CONFIRM", _member->nickname(),
                               roleName(DataStorage::clanRole().getByCode(ClanRole::CODE_OFFICER))),
-                translate("UI_CLAN_INFO_HAND_OVER"),
+                translate("UI_CLAN_INFO_HAND_OVER_HEADER"), translate("UI_CLAN_INFO_HAND_OVER"),
                 {nullptr, [id, role] { clanCommands().clanChangeRole(id, *role); }});
     else
         clanCommands().clanChangeRole(id, *role);

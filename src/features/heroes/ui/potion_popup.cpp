@@ -128,9 +128,9 @@ private:
         const bool capped = hero.isMaxExperience();
         const int levelStart = hero.playerEntry()->level()->exp;
         _clip->tf_hero_lvl->setText(translateArgs("UI_COMMON_LEVEL", hero.level()));
-        // The text counts what the bar shows: the way through the current level.
-        _clip->tf_xp->setText(concat(numberToString(hero.exp() - levelStart), "/",
-                                     numberToString(hero.expNextLvl() - levelStart)));
+        // The experience reads as in the hero window: the total over the next level's threshold, while the
+        // bar shows the way through the current level.
+        _clip->tf_xp->setText(concat(numberToString(hero.exp()), "/", numberToString(hero.expNextLvl())));
         _clip->xp_progressbar->setMinValue(capped ? 0 : levelStart);
         _clip->xp_progressbar->setMaxValue(capped ? 1 : hero.expNextLvl());
         _clip->xp_progressbar->setValue(capped ? 1 : hero.exp());
