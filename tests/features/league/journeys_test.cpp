@@ -34,6 +34,23 @@ protected:
         ASSERT_EQ(topWindowName(), "arena_main");
     }
 
+    /// The player at the leagues' level, who has not been shown round the hub yet.
+    void reachTheLeaguesUnseen() {
+        arrange([](sandbox::Call& call) {
+            call.player.set("level", 35);
+            call.player.objectAt("settings").set("arenaMainPopup", false);
+        });
+    }
+
+    /// The hub's tour, page by page, each as soon as its OK shows.
+    void clickThroughTheTour() {
+        wait(2500);
+        tap("button_ok");
+        wait(3500);
+        tap("button_ok");
+        rest();
+    }
+
     void fightToTheEnd() {
         test::fightToTheEnd(*this);
         rest();
@@ -59,10 +76,7 @@ protected:
 TEST_F(LeagueJourney, ThePresentationLeadsANewcomerToTheHubAndItsJudge) {
     login();
     server().options().leagueTour = true;
-    arrange([](sandbox::Call& call) {
-        call.player.set("level", 35);
-        call.player.objectAt("settings").set("arenaMainPopup", false);
-    });
+    reachTheLeaguesUnseen();
     GamePopupManager::closeAll();
     view().navigator->navigateTo("arena_league_presentation");
     rest();
@@ -74,11 +88,7 @@ TEST_F(LeagueJourney, ThePresentationLeadsANewcomerToTheHubAndItsJudge) {
     // The judge speaks where the tour has its OK and page dots, so he waits until it is done.
     ASSERT_TRUE(isShown("button_ok"));
     EXPECT_FALSE(showsText("3 more fights today"));
-    wait(2500);
-    tap("button_ok");
-    wait(3500);
-    tap("button_ok");
-    rest();
+    clickThroughTheTour();
     // Then he tells a newcomer what the qualification asks.
     EXPECT_TRUE(showsText("3 more fights today"));
     EXPECT_TRUE(showsText("a day pays 40 000 gold"));
@@ -108,10 +118,7 @@ TEST_F(LeagueJourney, APresentationWaitingOnATutorialChainGreetsOnceItIsThrough)
     server().content().addSplit(
         Json::parse(R"({"rule": {"arenaLeague": {"presentationCheckTutorChain": "leaguesIntroduced"}}})"));
     login();
-    arrange([](sandbox::Call& call) {
-        call.player.set("level", 35);
-        call.player.objectAt("settings").set("arenaMainPopup", false);
-    });
+    reachTheLeaguesUnseen();
     rest();
     ASSERT_EQ(core().arena->lib().presentationCheckTutorChain, "leaguesIntroduced");
     EXPECT_TRUE(StartupDialogController_ArenaLeaguesPresentation(Json()).isReadyToShow());
@@ -126,11 +133,7 @@ TEST_F(LeagueJourney, TheVeteranIsShownRoundTheLeaguesAndOpensTheirWindows) {
     openHub();
     EXPECT_EQ(text("name_tf"), "Silver League");
     EXPECT_TRUE(isShown("button_ok"));
-    wait(2500);
-    tap("button_ok");
-    wait(3500);
-    tap("button_ok");
-    rest();
+    clickThroughTheTour();
     EXPECT_FALSE(isShown("button_ok"));
     EXPECT_TRUE(isShown("button_info"));
     ASSERT_FALSE(network().calls("settingsSet").empty());
