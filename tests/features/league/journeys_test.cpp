@@ -42,6 +42,15 @@ protected:
         });
     }
 
+    /// The presentation shown, its OK leads to the hub, on the qualification of a player new to the leagues.
+    void okThePresentationIntoTheQualification() {
+        ASSERT_EQ(topWindowName(), "arena_league_presentation");
+        tap("button_ok");
+        rest();
+        EXPECT_EQ(topWindowName(), "arena_main");
+        EXPECT_EQ(text("name_tf"), "Qualification");
+    }
+
     /// The hub's tour, page by page, each as soon as its OK shows.
     void clickThroughTheTour() {
         wait(2500);
@@ -80,11 +89,7 @@ TEST_F(LeagueJourney, ThePresentationLeadsANewcomerToTheHubAndItsJudge) {
     GamePopupManager::closeAll();
     view().navigator->navigateTo("arena_league_presentation");
     rest();
-    ASSERT_EQ(topWindowName(), "arena_league_presentation");
-    tap("button_ok");
-    rest();
-    EXPECT_EQ(topWindowName(), "arena_main");
-    EXPECT_EQ(text("name_tf"), "Qualification");
+    okThePresentationIntoTheQualification();
     // The judge speaks where the tour has its OK and page dots, so he waits until it is done.
     ASSERT_TRUE(isShown("button_ok"));
     EXPECT_FALSE(showsText("3 more fights today"));
@@ -105,11 +110,7 @@ TEST_F(LeagueJourney, AVeteranWhoNeverFoughtInTheLeaguesIsGreetedByTheirPresenta
     server().options().leaguesUnplayed = true;
     login(Profile::Veteran);
     rest();
-    ASSERT_EQ(topWindowName(), "arena_league_presentation");
-    tap("button_ok");
-    rest();
-    EXPECT_EQ(topWindowName(), "arena_main");
-    EXPECT_EQ(text("name_tf"), "Qualification");
+    okThePresentationIntoTheQualification();
 }
 
 // A rule that names a tutorial chain greets the newcomer once that chain is through; no running chain of
