@@ -169,6 +169,7 @@ void MobileLoader::hidePreloader() {
     _statTimer.stop();
     sendLoadingStat("preloader_hide");
     view().onPreloaderHide();
+    Application::instance().returnFreeMemory();
 }
 
 void MobileLoader::sendLoadingStat(const char* action) const {

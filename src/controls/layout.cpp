@@ -122,6 +122,11 @@ ContentSize placeInTiles(std::span<LayoutCell> cells, const Layout& layout, cons
         LayoutCell& cell = cells[index];
         line.place(cell, index % line.count);
         lines.place(cell, index % perPage / line.count);
+        if (layout.centersShortLine) {
+            const int inLine = std::min(line.count, total - (index - index % line.count));
+            cell.*line.axis.position +=
+                std::floor((line.count - inLine) * (line.tileSize + line.axis.gap) / 2);
+        }
         cell.x += (index / perPage) * columns.view();
     }
     const int pages = (total + perPage - 1) / perPage;
@@ -231,6 +236,10 @@ Layout Layout::withTilesPerLine(int count) const {
 
 Layout Layout::withHorizontalPaging() const {
     return with(*this, &Layout::horizontalPaging, true);
+}
+
+Layout Layout::withShortLineCentred() const {
+    return with(*this, &Layout::centersShortLine, true);
 }
 
 ContentSize Layout::arrange(std::span<LayoutCell> cells, const LayoutBounds& bounds) const {

@@ -85,6 +85,8 @@ struct Layout {
     int tilesPerLine = 0;
     /// Tiles fill one view, then go on in the next view to the right.
     bool horizontalPaging = false;
+    /// A last line that is not full stands in the middle of the lines above it.
+    bool centersShortLine = false;
 
     /// Children stay where they were put.
     static Layout none() { return {}; }
@@ -107,6 +109,7 @@ struct Layout {
     [[nodiscard]] Layout withSquareTiles() const;
     [[nodiscard]] Layout withTilesPerLine(int count) const;
     [[nodiscard]] Layout withHorizontalPaging() const;
+    [[nodiscard]] Layout withShortLineCentred() const;
 
     ContentSize arrange(std::span<LayoutCell> cells, const LayoutBounds& bounds) const;
 

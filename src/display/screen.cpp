@@ -72,9 +72,13 @@ void Screen::onPaint() {
     }
 
     const DrawList& list = _painter->paint(*_stage);
-    _renderer->drawToWindow(list, _stage->color());
+    // A frame that draws the same picture as the last one leaves the window as it stands.
+    const bool drawn = _renderer->drawToWindow(list, _stage->color(), _window.takeLostPicture());
     _stage->setRenderStats(statsOf(list, *_renderer));
-    _window.present();
+    if (drawn)
+        _window.present();
+    else
+        _window.keepPicture();
 }
 
 Ref<Bitmap> drawStageToBitmap(Stage& stage) {

@@ -6,6 +6,7 @@
 #include "platform/window.h"
 
 #include <SDL.h>
+#include <malloc.h>
 
 namespace velmora {
 namespace {
@@ -84,6 +85,10 @@ void Application::setKeepAwake(bool keepAwake) {
     _keepAwake = keepAwake;
     if (Window::isOnScreen())
         keepAwake ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
+}
+
+void Application::returnFreeMemory() {
+    malloc_trim(0);
 }
 
 } // namespace velmora

@@ -54,6 +54,10 @@ public:
     bool keepAwake() const { return _keepAwake; }
     void setKeepAwake(bool keepAwake);
 
+    /// Gives the system back the memory that the allocator holds free, as after loading, whose parsing
+    /// leaves much of the heap unused.
+    void returnFreeMemory();
+
 private:
     void requestExit(ExitRequest request);
 

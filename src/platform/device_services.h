@@ -163,6 +163,10 @@ public:
 class WebViewService : public Object {
 public:
     virtual bool isSupported() const { return false; }
+    /// Whether `isSupported` answers at once. The desktop's is false until the engine has been tried, whose
+    /// start holds the game for a moment: a window shows its spinner first and asks after that has been
+    /// drawn.
+    virtual bool answersAtOnce() const { return true; }
     /// Null when unsupported.
     virtual Ref<WebView> create() { return nullptr; }
 };

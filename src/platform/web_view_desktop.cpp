@@ -129,9 +129,13 @@ long millisecondsSince(std::chrono::steady_clock::time_point start) {
 /// Null until the engine has started. The library stays loaded to the end, as the toolkit expects.
 std::unique_ptr<const Engine> engine;
 
+/// Whether the engine has been loaded and started, or has failed to.
+bool engineTried = false;
+
 /// Loads and starts the engine once; says whether it runs.
 bool startEngine() {
     static const bool started = [] {
+        engineTried = true;
         const auto start = std::chrono::steady_clock::now();
         void* library = dlopen(ENGINE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
         try {
@@ -426,6 +430,7 @@ public:
             _pump.startRepeating(PUMP_PERIOD_MS, {nullptr, &DesktopWebViews::pump});
         return true;
     }
+    bool answersAtOnce() const override { return engineTried; }
     Ref<WebView> create() override { return isSupported() ? make<DesktopWebView>() : nullptr; }
 
 private:

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace velmora {
 namespace {
@@ -101,6 +102,7 @@ struct Window::Native {
     SDL_Cursor* handCursor = nullptr;
     bool videoStarted = false;
     bool showsHand = false;
+    bool lostPicture = true;
     bool mouseDown = false;
     /// The press of the second click of a double click, and its release, are dropped.
     bool droppingClick = false;
@@ -214,6 +216,10 @@ bool Window::Native::repeatsUnseenClick(const SDL_MouseButtonEvent& button) cons
 }
 
 void Window::Native::handleWindowEvent(Uint8 event) {
+    if (event == SDL_WINDOWEVENT_SHOWN || event == SDL_WINDOWEVENT_EXPOSED ||
+        event == SDL_WINDOWEVENT_RESTORED || event == SDL_WINDOWEVENT_MAXIMIZED ||
+        event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        lostPicture = true;
     switch (event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED: return owner.signal_resize.dispatch();
     case SDL_WINDOWEVENT_LEAVE: return owner.signal_pointerLeft.dispatch();
@@ -329,6 +335,14 @@ void Window::pumpEvents(int waitMilliseconds) {
 void Window::present() {
     SDL_GL_SwapWindow(_native->window);
     ++_native->framesShown;
+}
+
+void Window::keepPicture() {
+    ++_native->framesShown;
+}
+
+bool Window::takeLostPicture() {
+    return std::exchange(_native->lostPicture, false);
 }
 
 } // namespace velmora

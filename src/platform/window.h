@@ -56,6 +56,11 @@ public:
     void pumpEvents(int waitMilliseconds);
     /// Shows what was drawn.
     void present();
+    /// Counts a frame that drew nothing new: the window shows it already.
+    void keepPicture();
+    /// True once after the system may have lost the window's pixels (when it was opened, uncovered, restored
+    /// or resized): a frame must then be presented even if it draws nothing new.
+    bool takeLostPicture();
 
 private:
     bool coversItsDisplay() const;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <random>
 
 namespace velmora {
@@ -79,6 +82,68 @@ TEST(DrawList, RegroupingPutsEachQuadInTheCallThatTheRuleGives) {
              quad += list.calls[group++].quadCount)
             EXPECT_TRUE(std::is_sorted(ids.begin() + quad, ids.begin() + quad + list.calls[group].quadCount));
     }
+}
+
+/// A list of one call for each quad given as x, y and size, all into the frame, or into layer 0 when the size
+/// is negative; a quad at x 500 draws layer 0.
+DrawList listOf(std::initializer_list<std::array<float, 3>> quads, int size = 200) {
+    static const char texture = 0;
+    DrawList list{.width = size, .height = size};
+    for (const auto& [x, y, side] : quads) {
+        DrawCall call{.texture = reinterpret_cast<const Texture*>(&texture),
+                      .firstQuad = list.calls.size(),
+                      .quadCount = 1};
+        call.state.clip = {0, 0, double(size), double(size)};
+        if (side < 0)
+            call.state.targetLayer = 0;
+        if (x == 500)
+            call = {.state = {.clip = call.state.clip},
+                    .sourceLayer = 0,
+                    .firstQuad = call.firstQuad,
+                    .quadCount = 1};
+        const float w = x == 500 ? 30 : std::abs(side);
+        const float left = x == 500 ? 100 : x;
+        for (const auto& [cx, cy] : {std::pair{left, y}, {left + w, y}, {left, y + w}, {left + w, y + w}})
+            list.vertices.push_back({cx, cy, 0, 0, {255, 255, 255, 255}});
+        list.calls.push_back(call);
+    }
+    if (std::ranges::any_of(list.calls, [](const DrawCall& call) { return call.sourceLayer == 0; }))
+        list.layers.push_back({.area = {100, 100, 64, 64},
+                               .content = {100, 100, 30, 30},
+                               .textureWidth = 64,
+                               .textureHeight = 64});
+    return list;
+}
+
+TEST(DrawList, ChangedAreasCoverWhatCameWentOrChangedAndNoMore) {
+    const DrawList base = listOf({{10, 10, 10}, {100, 10, 10}, {150, 150, 20}});
+    struct Case {
+        const char* change;
+        DrawList after;
+        std::vector<Rect> areas;
+    };
+    const Case cases[] = {
+        {"nothing", listOf({{10, 10, 10}, {100, 10, 10}, {150, 150, 20}}), {}},
+        {"a quad moved",
+         listOf({{10, 10, 10}, {100, 40.5, 10}, {150, 150, 20}}),
+         {{100, 10, 10, 10}, {100, 40, 10, 11}}},
+        {"one came first",
+         listOf({{60, 60, 5}, {10, 10, 10}, {100, 10, 10}, {150, 150, 20}}),
+         {{60, 60, 5, 5}}},
+        {"one went", listOf({{10, 10, 10}, {150, 150, 20}}), {{100, 10, 10, 10}}},
+        {"neighbours merge",
+         listOf({{10, 10, 10}, {100, 10, 10}, {25, 10, 10}, {150, 150, 20}}),
+         {{25, 10, 10, 10}}},
+        {"another size", listOf({{10, 10, 10}, {100, 10, 10}, {150, 150, 20}}, 300), {{0, 0, 300, 300}}},
+    };
+    for (const auto& [change, after, areas] : cases)
+        EXPECT_EQ(changedAreas(base, after), areas) << change;
+
+    // What a layer holds shows only where the layer is drawn.
+    const DrawList layered = listOf({{110, 110, -5}, {500, 100, 0}, {10, 10, 10}});
+    const std::vector<Rect> whereItIsDrawn{{100, 100, 30, 30}};
+    EXPECT_EQ(changedAreas(layered, listOf({{112, 110, -5}, {500, 100, 0}, {10, 10, 10}})), whereItIsDrawn);
+    EXPECT_TRUE(changedAreas(layered, listOf({{110, 110, -5}, {500, 100, 0}, {10, 10, 10}})).empty());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "display/filters.h"
 #include "display/image.h"
 #include "display/render/painter.h"
+#include "display/render/renderer.h"
 #include "display/screen.h"
 #include "display/text/text_block.h"
 #include "display/texture_page.h"
@@ -10,7 +11,10 @@
 
 #include <gmock/gmock.h>
 
+#include <GLES3/gl3.h>
+
 #include <fstream>
+#include <random>
 
 namespace velmora::test {
 namespace {
@@ -241,6 +245,62 @@ TEST_F(Rendering, SystemTextDrawsLatinAndCyrillicInTheirTagsColors) {
               1.5 * make<SystemText>(SystemTextFormat{}, "г")->width());
     const Rect beyond = Rect::fromEdges(std::ceil(text->width()) + 1, 0, 200, 200);
     EXPECT_EQ(countPixels(*shown, beyond, BLACK), beyond.width * beyond.height);
+}
+
+// The window's frame is drawn again only where the scene changed. Through random changes (quads that move,
+// come, go, change colour and blend, a blurred one and a picture whose texture is let go), it shows what a
+// whole drawing shows, bit for bit, and a frame that changed nothing draws nothing.
+TEST_F(Rendering, TheWindowRedrawsOnlyWhatChangedAndShowsTheWholePicture) {
+    offscreenWindow();
+    Renderer renderer;
+    Painter painter;
+    std::mt19937 random(11);
+    const auto between = [&](int low, int high) {
+        return double(low + int(random() % unsigned(high - low)));
+    };
+    std::vector<Quad*> quads;
+    for (int i = 0; i < 12; ++i)
+        quads.push_back(addQuad(group, {between(0, 180), between(0, 180), between(4, 40), between(4, 40)},
+                                Color(random() & 0xFFFFFF)));
+    auto* blurred = addQuad(group, {60, 60, 30, 30}, WHITE);
+    blurred->setFilter(make<BlurFilter>(4, 4));
+    auto* picture = group.add<Image>(framedTexture());
+
+    for (int frame = 0; frame < 60; ++frame) {
+        const bool still = frame % 5 == 4;
+        if (!still) {
+            Quad* quad = quads[random() % quads.size()];
+            switch (random() % 6) {
+            case 0: quad->setPosition({between(-20, 190), between(-20, 190)}); break;
+            case 1: quad->setColor(Color(random() & 0xFFFFFF)); break;
+            case 2: quad->setAlpha(between(0, 10) / 10); break;
+            case 3: quad->setBlendMode(random() % 2 ? BlendMode::ADD : BlendMode::NORMAL); break;
+            case 4: quad->setVisible(!quad->visible()); break;
+            default:
+                quads.push_back(addQuad(group, {between(0, 180), between(0, 180), 10, 10}, GREEN));
+                group.setChildIndex(quads.back(), int(random() % unsigned(group.numChildren())));
+            }
+            if (frame % 10 == 3)
+                blurred->setX(between(40, 80));
+            if (frame == 30)
+                picture->setTexture(framedTexture());
+        }
+        const DrawList& list = painter.paint(stage());
+        const bool drawn = renderer.drawToWindow(list, BLACK, false);
+        EXPECT_TRUE(!still || !drawn) << "frame " << frame;
+
+        std::vector<std::uint8_t> shown(std::size_t(4) * 200 * 200);
+        glReadPixels(0, 0, 200, 200, GL_RGBA, GL_UNSIGNED_BYTE, shown.data());
+        const auto whole = drawStageToBitmap(stage());
+        int wrong = 0;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 200; ++x) {
+                const std::uint8_t* rgba = &shown[std::size_t(4) * ((199 - y) * 200 + x)];
+                const Color window = Color(rgba[0]) << 16 | Color(rgba[1]) << 8 | rgba[2];
+                wrong += window != (whole->pixel(x, y) & 0xFFFFFF);
+            }
+        ASSERT_EQ(wrong, 0) << "frame " << frame;
+    }
 }
 
 TEST_F(Rendering, QuadsShareADrawCallUntilTextureOrStateChanges) {

@@ -187,6 +187,8 @@ TEST_F(PopupParts, EveryFactoryOfTheThemeBuildsItsClipWithAllItsChildren) {
         factory("dialog_arena_team_gather", create_dialog_arena_team_gather),
         factory("dialog_grand_team_gather", create_dialog_dialog_grand_team_gather),
         factory("dialog_grand_team_gather_defenders", create_dialog_dialog_grand_team_gather_defenders),
+        factory("grand_team_gather_team_label", grand_team_gather_team_label),
+        factory("grand_team_gather_hero_selector", grand_team_gather_hero_selector),
         factory("tower_hero_dead_label", tower_hero_dead_label),
         factory("dialog_victory", create_dialog_victory),
         factory("hero_list_panel", create_hero_list_panel),

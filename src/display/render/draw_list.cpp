@@ -1,6 +1,8 @@
 #include "display/render/draw_list.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <limits>
 #include <span>
 #include <utility>
@@ -9,6 +11,8 @@ namespace velmora {
 namespace {
 
 constexpr std::size_t CORNERS = 4;
+// Quads are compared byte by byte.
+static_assert(sizeof(Vertex) == 5 * sizeof(float));
 
 struct PlacedQuad {
     float left, top, right, bottom;
@@ -52,7 +56,185 @@ bool canShare(const DrawCall& a, const DrawCall& b) {
     return a.texture == b.texture && a.smoothing == b.smoothing && a.state == b.state;
 }
 
+/// More rectangles than this are merged: each one costs every draw call that reaches it a pass of its own.
+constexpr std::size_t MOST_CHANGED_AREAS = 16;
+/// Rectangles closer than this, in pixels, are merged, since the pass costs more than the pixels between
+/// them.
+constexpr double MERGED_WITHIN = 16;
+
+/// How far ahead a quad that does not match looks for its match, in quads of either list.
+constexpr std::size_t MOST_QUADS_AHEAD = 64;
+
+/// What a quad looks like, apart from its corners: what it is drawn from, where to and how.
+struct QuadKind {
+    const Texture* texture;
+    int sourceLayer;
+    int targetLayer;
+    Smoothing smoothing;
+    BlendMode blendMode;
+    Rect clip;
+    const ColorMatrix* colorMatrix;
+    const Effect* effect;
+};
+
+bool sameEffect(const Effect* a, const Effect* b) {
+    return a == b || (a && b && a->code == b->code && a->params == b->params && a->extra == b->extra &&
+                      a->toLocal == b->toLocal);
+}
+
+bool sameKind(const QuadKind& a, const QuadKind& b) {
+    return a.texture == b.texture && a.sourceLayer == b.sourceLayer && a.targetLayer == b.targetLayer &&
+           a.smoothing == b.smoothing && a.blendMode == b.blendMode && a.clip == b.clip &&
+           (a.colorMatrix == b.colorMatrix ||
+            (a.colorMatrix && b.colorMatrix && *a.colorMatrix == *b.colorMatrix)) &&
+           sameEffect(a.effect, b.effect);
+}
+
+bool sameLayer(const Layer& a, const Layer& b) {
+    return a.area == b.area && a.content == b.content && a.textureWidth == b.textureWidth &&
+           a.textureHeight == b.textureHeight;
+}
+
+/// The list's quads in the order in which they are drawn, each with its kind.
+struct Quads {
+    explicit Quads(const DrawList& list) : list(list) {
+        kinds.reserve(list.vertices.size() / CORNERS);
+        for (const DrawCall& call : list.calls) {
+            const DrawState& state = call.state;
+            const QuadKind kind{
+                call.texture,
+                call.sourceLayer,
+                state.targetLayer,
+                call.smoothing,
+                state.blendMode,
+                state.clip,
+                state.colorMatrix == DrawState::NONE ? nullptr : &list.colorMatrices[state.colorMatrix],
+                state.effect == DrawState::NONE ? nullptr : &list.effects[state.effect],
+            };
+            for (std::size_t quad = call.firstQuad; quad < call.firstQuad + call.quadCount; ++quad)
+                order.push_back(quad);
+            kinds.insert(kinds.end(), call.quadCount, kind);
+        }
+        matched.assign(order.size(), false);
+    }
+
+    std::size_t size() const { return order.size(); }
+    const Vertex* corners(std::size_t at) const { return &list.vertices[order[at] * CORNERS]; }
+    Rect box(std::size_t at) const {
+        const PlacedQuad place = placeOf(list.vertices, order[at]);
+        return Rect::fromEdges(place.left, place.top, place.right, place.bottom).intersection(kinds[at].clip);
+    }
+
+    const DrawList& list;
+    std::vector<std::size_t> order;
+    std::vector<QuadKind> kinds;
+    std::vector<bool> matched;
+};
+
+bool sameQuad(const Quads& before, std::size_t i, const Quads& after, std::size_t j) {
+    return i < before.size() && j < after.size() &&
+           std::memcmp(before.corners(i), after.corners(j), CORNERS * sizeof(Vertex)) == 0 &&
+           sameKind(before.kinds[i], after.kinds[j]);
+}
+
+/// Pairs the quads that both lists draw, keeping their order, so that a pixel which only paired quads cover
+/// is drawn by the same quads in the same order. A quad without a pair is one that came, went or changed.
+void pairQuads(Quads& before, Quads& after) {
+    std::size_t i = 0, j = 0;
+    while (i < before.size() && j < after.size()) {
+        std::size_t gone = 0, come = 0;
+        for (std::size_t ahead = 1; !sameQuad(before, i, after, j) && ahead <= MOST_QUADS_AHEAD; ++ahead) {
+            if (sameQuad(before, i + ahead, after, j + ahead)) {
+                gone = come = ahead;
+                break;
+            }
+            if (sameQuad(before, i + ahead, after, j)) {
+                gone = ahead;
+                break;
+            }
+            if (sameQuad(before, i, after, j + ahead)) {
+                come = ahead;
+                break;
+            }
+            gone = come = 1;
+        }
+        i += gone;
+        j += come;
+        if (sameQuad(before, i, after, j)) {
+            before.matched[i++] = true;
+            after.matched[j++] = true;
+        }
+    }
+}
+
+/// Unpairs the quads that draw a layer whose content changed; layers are drawn into before they are used.
+void unpairChangedLayers(Quads& quads, std::vector<bool>& changed) {
+    for (std::size_t at = 0; at < quads.size(); ++at) {
+        const QuadKind& kind = quads.kinds[at];
+        if (kind.sourceLayer != DrawState::NONE && changed[kind.sourceLayer])
+            quads.matched[at] = false;
+        if (!quads.matched[at] && kind.targetLayer != DrawState::NONE)
+            changed[kind.targetLayer] = true;
+    }
+}
+
+/// Grows the set by a rectangle, in whole pixels, merging those that overlap and, past the limit, the two
+/// whose union wastes the least.
+void addArea(std::vector<Rect>& areas, const Rect& area) {
+    if (area.isEmpty())
+        return;
+    Rect grown = Rect::fromEdges(std::floor(area.x), std::floor(area.y), std::ceil(area.right()),
+                                 std::ceil(area.bottom()));
+    for (auto found = areas.begin(); found != areas.end();) {
+        if (found->intersects(grown.inflated(MERGED_WITHIN, MERGED_WITHIN))) {
+            grown = grown.united(*found);
+            areas.erase(found);
+            found = areas.begin();
+        } else {
+            ++found;
+        }
+    }
+    areas.push_back(grown);
+    if (areas.size() <= MOST_CHANGED_AREAS)
+        return;
+    const auto waste = [&](std::size_t i, std::size_t j) {
+        const Rect both = areas[i].united(areas[j]);
+        return both.width * both.height - areas[i].width * areas[i].height - areas[j].width * areas[j].height;
+    };
+    std::pair<std::size_t, std::size_t> best{0, 1};
+    for (std::size_t i = 0; i < areas.size(); ++i)
+        for (std::size_t j = i + 1; j < areas.size(); ++j)
+            if (waste(i, j) < waste(best.first, best.second))
+                best = {i, j};
+    const Rect merged = areas[best.first].united(areas[best.second]);
+    areas.erase(areas.begin() + std::ptrdiff_t(best.second));
+    areas.erase(areas.begin() + std::ptrdiff_t(best.first));
+    addArea(areas, merged);
+}
+
 } // namespace
+
+std::vector<Rect> changedAreas(const DrawList& before, const DrawList& after) {
+    const Rect frame{0, 0, double(after.width), double(after.height)};
+    if (before.width != after.width || before.height != after.height ||
+        !std::ranges::equal(before.layers, after.layers, sameLayer))
+        return {frame};
+
+    Quads was(before), is(after);
+    pairQuads(was, is);
+    std::vector<bool> changedLayers(after.layers.size());
+    unpairChangedLayers(was, changedLayers);
+    unpairChangedLayers(is, changedLayers);
+    // A layer found changed by the second list's quads changes what the first list drew from it too.
+    unpairChangedLayers(was, changedLayers);
+
+    std::vector<Rect> areas;
+    for (const Quads* quads : {&was, &is})
+        for (std::size_t at = 0; at < quads->size(); ++at)
+            if (!quads->matched[at] && quads->kinds[at].targetLayer == DrawState::NONE)
+                addArea(areas, quads->box(at).intersection(frame));
+    return areas;
+}
 
 void DrawList::regroup(std::size_t firstCall) {
     const std::span<const DrawCall> given = std::span(calls).subspan(firstCall);

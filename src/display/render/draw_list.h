@@ -75,4 +75,10 @@ struct DrawList {
     void regroup(std::size_t firstCall);
 };
 
+/// The rectangles of the frame, in whole pixels and a few at most, outside which two lists draw the same
+/// pixels from the same textures: none when they draw the same picture. Quads that came, went or changed
+/// count where they lie, and a changed layer where it is drawn; another size or other layers cover the whole
+/// frame. It knows nothing of the textures' pixels.
+std::vector<Rect> changedAreas(const DrawList& before, const DrawList& after);
+
 } // namespace velmora

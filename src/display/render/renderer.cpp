@@ -241,9 +241,11 @@ struct Surface {
                   GLsizei(std::lround(box.height)));
     }
 
-    void clear(std::optional<Color> color) const {
+    void clear(std::optional<Color> color) const { clear(color, area); }
+
+    void clear(std::optional<Color> color, const Rect& within) const {
         bind();
-        clipTo(area);
+        clipTo(within);
         const Color rgb = color.value_or(COLOR_BLACK);
         glClearColor(float(redOf(rgb)) / 255, float(greenOf(rgb)) / 255, float(blueOf(rgb)) / 255,
                      color ? 1 : 0);
@@ -281,18 +283,45 @@ public:
 
     void draw(const DrawList& list, GLuint framebuffer, std::optional<Color> background) {
         releaseUnused();
-        glEnable(GL_BLEND);
-        glEnable(GL_SCISSOR_TEST);
-        uploadQuads(list.vertices);
-        _layerTargets.assign(list.layers.size(), nullptr);
+        draw(list, framebuffer, background, {{0, 0, double(list.width), double(list.height)}});
+    }
 
-        const Surface frame{
-            framebuffer, list.width, list.height, {0, 0, double(list.width), double(list.height)}};
-        frame.clear(background);
-        for (const DrawCall& call : list.calls)
-            execute(list, call,
-                    call.state.targetLayer == NONE ? frame : layerSurface(list, call.state.targetLayer));
-        frame.bind();
+    bool drawToWindow(const DrawList& list, Color background, bool show) {
+        releaseUnused();
+        // Drawing uploads a texture when it is first used; a new one, or one let go, may change pixels that
+        // the lists cannot tell apart, such as those of a texture at a freed one's address.
+        for (const DrawCall& call : list.calls) {
+            if (call.sourceLayer == NONE)
+                textureId(call.texture);
+            if (call.state.effect != NONE)
+                textureId(list.effects[call.state.effect].extra);
+        }
+        const bool sameSize =
+            _window && _window->texture.width == list.width && _window->texture.height == list.height;
+        if (!sameSize)
+            _window = std::make_unique<RenderTarget>(list.width, list.height);
+        const bool comparable =
+            sameSize && _windowBackground == background && _windowUploads == _uploadChanges;
+        const std::vector<Rect> areas =
+            comparable ? changedAreas(_windowList, list)
+                       : std::vector<Rect>{{0, 0, double(list.width), double(list.height)}};
+        if (!areas.empty()) {
+            draw(list, _window->framebuffer, background, areas);
+            _windowList = list;
+            _windowBackground = background;
+            _windowUploads = _uploadChanges;
+        }
+        if (areas.empty() && !show)
+            return false;
+
+        glDisable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, _window->framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        // The window counts rows from the bottom, the frame from the top.
+        glBlitFramebuffer(0, 0, list.width, list.height, 0, list.height, list.width, 0, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return true;
     }
 
     std::size_t textureBytes() const {
@@ -301,10 +330,55 @@ public:
             total += upload.gpu->bytes();
         for (const auto& target : _targets)
             total += target->texture.bytes();
+        if (_window)
+            total += _window->texture.bytes();
         return total;
     }
 
 private:
+    /// Draws only within the areas of the frame; layers are drawn whole, as a quad in an area may show any of
+    /// their pixels.
+    void draw(const DrawList& list, GLuint framebuffer, std::optional<Color> background,
+              const std::vector<Rect>& areas) {
+        glEnable(GL_BLEND);
+        glEnable(GL_SCISSOR_TEST);
+        uploadQuads(list.vertices);
+        _layerTargets.assign(list.layers.size(), nullptr);
+
+        const Rect whole{0, 0, double(list.width), double(list.height)};
+        const Surface frame{framebuffer, list.width, list.height, whole};
+        const bool everywhere = areas.size() == 1 && areas.front() == whole;
+        for (const Rect& area : areas)
+            frame.clear(background, area);
+        for (const DrawCall& call : list.calls) {
+            if (call.state.targetLayer != NONE) {
+                execute(list, call, layerSurface(list, call.state.targetLayer), call.state.clip);
+                continue;
+            }
+            if (everywhere) {
+                execute(list, call, frame, call.state.clip);
+                continue;
+            }
+            const Rect reach = boundsOf(list, call).intersection(call.state.clip);
+            for (const Rect& area : areas)
+                if (const Rect clip = reach.intersection(area); !clip.isEmpty())
+                    execute(list, call, frame, clip);
+        }
+        frame.bind();
+    }
+
+    static Rect boundsOf(const DrawList& list, const DrawCall& call) {
+        const Vertex* vertex = &list.vertices[call.firstQuad * 4];
+        float left = vertex->x, top = vertex->y, right = left, bottom = top;
+        for (const Vertex* end = vertex + call.quadCount * 4; vertex != end; ++vertex) {
+            left = std::min(left, vertex->x);
+            top = std::min(top, vertex->y);
+            right = std::max(right, vertex->x);
+            bottom = std::max(bottom, vertex->y);
+        }
+        return Rect::fromEdges(std::floor(left), std::floor(top), std::ceil(right), std::ceil(bottom));
+    }
+
     struct Upload {
         WeakRef<Texture> source;
         std::unique_ptr<GpuTexture> gpu;
@@ -328,7 +402,7 @@ private:
 
     /// Runs before each frame, so a new texture at a freed one's address never finds the old pixels.
     void releaseUnused() {
-        std::erase_if(_uploads, [](const auto& entry) {
+        _uploadChanges += std::erase_if(_uploads, [](const auto& entry) {
             const Texture* source = entry.second.source.get();
             return !source || source->isDisposed();
         });
@@ -362,6 +436,7 @@ private:
             premultiply(pixels);
             auto gpu = std::make_unique<GpuTexture>(bitmap.width(), bitmap.height(), pixels.data());
             found = _uploads.emplace(&root, Upload{const_cast<Texture*>(&root), std::move(gpu)}).first;
+            ++_uploadChanges;
         }
         return found->second.gpu->id;
     }
@@ -396,7 +471,7 @@ private:
         glBindSampler(unit, smoothing == Smoothing::None ? _nearest : _linear);
     }
 
-    void execute(const DrawList& list, const DrawCall& call, const Surface& surface) {
+    void execute(const DrawList& list, const DrawCall& call, const Surface& surface, const Rect& clip) {
         const DrawState& state = call.state;
         const Effect* effect = state.effect == NONE ? nullptr : &list.effects[state.effect];
         const bool recolors = state.colorMatrix != NONE;
@@ -411,7 +486,7 @@ private:
         bindTexture(0, source, call.smoothing);
 
         surface.bind();
-        surface.clipTo(state.clip);
+        surface.clipTo(clip);
         setBlendMode(state.blendMode);
         program.use(surface.projection());
         if (effect)
@@ -429,15 +504,21 @@ private:
     std::unordered_map<const Texture*, Upload> _uploads;
     std::vector<std::unique_ptr<RenderTarget>> _targets;
     std::vector<RenderTarget*> _layerTargets;
+    /// Textures uploaded and let go so far.
+    std::uint64_t _uploadChanges = 0;
+    /// The window's picture, and the list, background and textures that it was drawn from.
+    std::unique_ptr<RenderTarget> _window;
+    DrawList _windowList;
+    Color _windowBackground = COLOR_BLACK;
+    std::uint64_t _windowUploads = 0;
 };
 
 Renderer::Renderer() : _device(std::make_unique<Device>()) {}
 
 Renderer::~Renderer() = default;
 
-void Renderer::drawToWindow(const DrawList& list, Color background) {
-    if (list.width > 0 && list.height > 0)
-        _device->draw(list, 0, background);
+bool Renderer::drawToWindow(const DrawList& list, Color background, bool show) {
+    return list.width > 0 && list.height > 0 && _device->drawToWindow(list, background, show);
 }
 
 Ref<Bitmap> Renderer::drawToBitmap(const DrawList& list, std::optional<Color> background) {

@@ -18,7 +18,10 @@ public:
     Renderer();
     ~Renderer();
 
-    void drawToWindow(const DrawList& list, Color background);
+    /// Draws the list into a frame kept for the window, only where it differs from the last list, then copies
+    /// that frame into the window when anything changed or `show` asks for it. False when the window was left
+    /// as it was: there is nothing new to present.
+    bool drawToWindow(const DrawList& list, Color background, bool show);
     /// With no background, the ground is transparent.
     Ref<Bitmap> drawToBitmap(const DrawList& list, std::optional<Color> background);
 

@@ -90,8 +90,7 @@ TEST_F(ArenaJourney, LeavingTheBattleEarlyStillShowsTheResultThatMovedThePlace) 
     startIfAsked();
     waitUntil(isBattleShown);
     waitForBattleTime(*this, *BattleScreen::instance().thread(), 2);
-    tap("button_pause");
-    tapText("Leave");
+    leaveTheBattle(*this);
     settle();
     const std::string shown = topWindowName();
     EXPECT_TRUE(shown == "arenaVictoryPopup" || shown == "mission_defeat") << shown;

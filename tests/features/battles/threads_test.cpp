@@ -305,8 +305,7 @@ TEST_F(BattleThreads, TheInvalidationSwitchFailsOnlyTheNextCheckThatAgrees) {
         const auto next = attack(duel());
         waitUntil(isBattleShown);
         EXPECT_NE(topWindowName(), "message_popup");
-        tap("button_pause");
-        tapText("Leave");
+        leaveTheBattle(*this);
         EXPECT_TRUE(next->disposed());
     }
 }
@@ -319,8 +318,7 @@ TEST_F(BattleThreads, EveryKindOfReplayStartsAndCanBeLeft) {
         core().battles->service().replay(record["id"].asString());
         waitUntil(isBattleShown);
         EXPECT_TRUE(BattleScreen::instance().thread()->isReplay());
-        tap("button_pause");
-        tapText("Leave");
+        leaveTheBattle(*this);
         EXPECT_EQ(topWindow(), nullptr);
     }
     core().battles->service().replay("404");

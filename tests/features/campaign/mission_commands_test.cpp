@@ -1,3 +1,4 @@
+#include "base/formatters.h"
 #include "features/battles/model/battle_thread.h"
 #include "features/battles/ui/battle_screen.h"
 #include "features/campaign/model/mission_commands.h"
@@ -326,6 +327,37 @@ TEST_F(MissionCommands, TheMissionWindowShowsEveryKindOfEnemy) {
         }
         EXPECT_EQ(shown, kinds) << id;
         EXPECT_TRUE(std::ranges::is_sorted(powers, std::greater{})) << id;
+        GamePopupManager::closeAll();
+    }
+}
+
+// The team window before a mission speaks of the same enemies as the mission's window, and its power is
+// theirs: the last wave alone was once shown there as the enemy team.
+TEST_F(MissionCommands, TheTeamWindowShowsTheEnemiesOfTheMissionWindow) {
+    login(Profile::Veteran);
+    using Shown = std::multiset<std::pair<int, int>>;
+    const auto shownIn = [](const std::string& slots, const std::string& portrait = {}) {
+        Shown shown;
+        for (int slot = 0; isShown(concat(slots, slot)); ++slot) {
+            const UnitEntryValueObject& unit = *bound<HeroPortrait>(concat(slots, slot, portrait)).data();
+            shown.emplace(unit.unit()->id, unit.getPower());
+        }
+        return shown;
+    };
+    for (int id : {29, 30, 10}) {
+        make<MissionEnterPopupMediator>(player(), mission(id))->open();
+        rest();
+        const Shown listed = shownIn("enemy$");
+        GamePopupManager::closeAll();
+
+        make<MissionGatherPopupMediator>(player(), mission(id))->open();
+        rest();
+        EXPECT_EQ(shownIn("enemy_team_list/hero$", "/portrait"), listed) << id;
+        int power = 0;
+        for (const auto& [unit, unitPower] : listed)
+            power += unitPower;
+        EXPECT_EQ(text("tf_enemy_power"), NumberUtils::numberToString(power)) << id;
+        EXPECT_GT(listed.size(), mission(id).waves.back().enemyDisplayedList.size()) << id;
         GamePopupManager::closeAll();
     }
 }

@@ -165,6 +165,8 @@ TEST_F(ChatJourney, HiddenPlayersAreShownAgainOneByOneOrAllAtOnce) {
         complete(sendCommand<CommandChatBlackListAdd>(id));
     tap("button_hidden_players");
     EXPECT_TRUE(isShown("tf_nickname#1"));
+    const auto windowHeight = [] { return topWindow<PopupBase>()->height(); };
+    const double withRows = windowHeight();
 
     tap("button_show");
     rest();
@@ -176,6 +178,14 @@ TEST_F(ChatJourney, HiddenPlayersAreShownAgainOneByOneOrAllAtOnce) {
     EXPECT_TRUE(chats().blackList().empty());
     EXPECT_TRUE(isShown("tf_empty"));
     EXPECT_FALSE(isShown("button_clear"));
+    EXPECT_LT(windowHeight(), withRows - 150) << "the empty list is as tall as its words";
+
+    // One hidden while the window is open gives the list and the button back their room.
+    complete(sendCommand<CommandChatBlackListAdd>(*hidden.begin()));
+    rest();
+    EXPECT_TRUE(isShown("button_clear"));
+    EXPECT_FALSE(isShown("tf_empty"));
+    EXPECT_DOUBLE_EQ(windowHeight(), withRows);
     expectModelMatchesFreshLogin();
 }
 

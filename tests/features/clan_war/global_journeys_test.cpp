@@ -563,8 +563,7 @@ TEST_F(GlobalClanWarJourneys, LeavingAReplayEarlyReturnsToTheLog) {
     tapText("Replay");
     waitUntil([] { return topWindowName() == "BattleScreen"; });
     wait(2000);
-    tap("button_pause");
-    tapText("Leave");
+    leaveTheBattle(*this);
     settle();
     EXPECT_EQ(topWindowName(), "globalClanWarDayLog");
 }

@@ -30,6 +30,7 @@
 #include "game/ui/widgets/tabs.h"
 #include "sandbox/clan_war.h"
 #include "sandbox/clans.h"
+#include "support/client/battle_fixture.h"
 #include "support/client/player_driver.h"
 
 namespace velmora::test {
@@ -458,8 +459,7 @@ TEST_F(ClanWarJourneys, LeavingAReplayEarlyReturnsToTheLog) {
     tapText("Replay");
     waitUntil([] { return topWindowName() == "BattleScreen"; });
     wait(2000);
-    tap("button_pause");
-    tapText("Leave");
+    leaveTheBattle(*this);
     settle();
     EXPECT_EQ(topWindowName(), "clan_war_day_log");
 }

@@ -205,12 +205,17 @@ TEST_F(ConsoleWindow, OpensWindowsWithMadeUpValues) {
 }
 
 TEST_F(ConsoleWindow, SwitchesTheBattleAids) {
-    open();
-    enter("superFastBattle");
-    EXPECT_EQ(BattleDebugSettings::instance().DEFAULT_TIME_SCALE, 19.5);
-    open();
-    enter("superFastBattle");
-    EXPECT_EQ(BattleDebugSettings::instance().DEFAULT_TIME_SCALE, 1.5);
+    // From the speed of a replay of taps as well: a speed of 0 held the battle still at its start.
+    double& scale = BattleDebugSettings::instance().DEFAULT_TIME_SCALE;
+    for (const double from : {1.5, 21.0}) {
+        scale = from;
+        open();
+        enter("superFastBattle");
+        EXPECT_EQ(scale, 19.5) << "from " << from;
+        open();
+        enter("superFastBattle");
+        EXPECT_EQ(scale, 1.5) << "from " << from;
+    }
 
     open();
     enter("inspect");

@@ -34,6 +34,32 @@ protected:
         ASSERT_EQ(topWindowName(), "arena_main");
     }
 
+    /// The player at the leagues' level, who has not been shown round the hub yet.
+    void reachTheLeaguesUnseen() {
+        arrange([](sandbox::Call& call) {
+            call.player.set("level", 35);
+            call.player.objectAt("settings").set("arenaMainPopup", false);
+        });
+    }
+
+    /// The presentation shown, its OK leads to the hub, on the qualification of a player new to the leagues.
+    void okThePresentationIntoTheQualification() {
+        ASSERT_EQ(topWindowName(), "arena_league_presentation");
+        tap("button_ok");
+        rest();
+        EXPECT_EQ(topWindowName(), "arena_main");
+        EXPECT_EQ(text("name_tf"), "Qualification");
+    }
+
+    /// The hub's tour, page by page, each as soon as its OK shows.
+    void clickThroughTheTour() {
+        wait(2500);
+        tap("button_ok");
+        wait(3500);
+        tap("button_ok");
+        rest();
+    }
+
     void fightToTheEnd() {
         test::fightToTheEnd(*this);
         rest();
@@ -59,26 +85,15 @@ protected:
 TEST_F(LeagueJourney, ThePresentationLeadsANewcomerToTheHubAndItsJudge) {
     login();
     server().options().leagueTour = true;
-    arrange([](sandbox::Call& call) {
-        call.player.set("level", 35);
-        call.player.objectAt("settings").set("arenaMainPopup", false);
-    });
+    reachTheLeaguesUnseen();
     GamePopupManager::closeAll();
     view().navigator->navigateTo("arena_league_presentation");
     rest();
-    ASSERT_EQ(topWindowName(), "arena_league_presentation");
-    tap("button_ok");
-    rest();
-    EXPECT_EQ(topWindowName(), "arena_main");
-    EXPECT_EQ(text("name_tf"), "Qualification");
+    okThePresentationIntoTheQualification();
     // The judge speaks where the tour has its OK and page dots, so he waits until it is done.
     ASSERT_TRUE(isShown("button_ok"));
     EXPECT_FALSE(showsText("3 more fights today"));
-    wait(2500);
-    tap("button_ok");
-    wait(3500);
-    tap("button_ok");
-    rest();
+    clickThroughTheTour();
     // Then he tells a newcomer what the qualification asks.
     EXPECT_TRUE(showsText("3 more fights today"));
     EXPECT_TRUE(showsText("a day pays 40 000 gold"));
@@ -95,11 +110,7 @@ TEST_F(LeagueJourney, AVeteranWhoNeverFoughtInTheLeaguesIsGreetedByTheirPresenta
     server().options().leaguesUnplayed = true;
     login(Profile::Veteran);
     rest();
-    ASSERT_EQ(topWindowName(), "arena_league_presentation");
-    tap("button_ok");
-    rest();
-    EXPECT_EQ(topWindowName(), "arena_main");
-    EXPECT_EQ(text("name_tf"), "Qualification");
+    okThePresentationIntoTheQualification();
 }
 
 // A rule that names a tutorial chain greets the newcomer once that chain is through; no running chain of
@@ -108,10 +119,7 @@ TEST_F(LeagueJourney, APresentationWaitingOnATutorialChainGreetsOnceItIsThrough)
     server().content().addSplit(
         Json::parse(R"({"rule": {"arenaLeague": {"presentationCheckTutorChain": "leaguesIntroduced"}}})"));
     login();
-    arrange([](sandbox::Call& call) {
-        call.player.set("level", 35);
-        call.player.objectAt("settings").set("arenaMainPopup", false);
-    });
+    reachTheLeaguesUnseen();
     rest();
     ASSERT_EQ(core().arena->lib().presentationCheckTutorChain, "leaguesIntroduced");
     EXPECT_TRUE(StartupDialogController_ArenaLeaguesPresentation(Json()).isReadyToShow());
@@ -126,11 +134,7 @@ TEST_F(LeagueJourney, TheVeteranIsShownRoundTheLeaguesAndOpensTheirWindows) {
     openHub();
     EXPECT_EQ(text("name_tf"), "Silver League");
     EXPECT_TRUE(isShown("button_ok"));
-    wait(2500);
-    tap("button_ok");
-    wait(3500);
-    tap("button_ok");
-    rest();
+    clickThroughTheTour();
     EXPECT_FALSE(isShown("button_ok"));
     EXPECT_TRUE(isShown("button_info"));
     ASSERT_FALSE(network().calls("settingsSet").empty());

@@ -275,6 +275,7 @@ TEST_F(MailJourney, LettersAreReadCollectedAndCollectedAll) {
         tap("button_farm_all");
     }
     EXPECT_TRUE(showsText("No new letters. Rewards from the arena, your clan and events arrive here."));
+    EXPECT_LT(element("list_clip").height(), 200) << "the empty list is as tall as its words";
     EXPECT_EQ(serverLetters(serverPlayer()), 1) << "the ignored letter stays";
     expectModelMatchesFreshLogin();
 }

@@ -81,6 +81,7 @@ TEST_F(NewYearRunJourney, APresentOfARunBegunAfterTheFirstLoginIsToldPlainlyAndN
 TEST_F(NextNewYearRunJourney, TheDayThatBeginsTheNextRunSendsItsSnowflakesByLetterAndTellsTheClient) {
     login(Profile::Veteran);
     const int snowflakesBefore = snowflakes();
+    ASSERT_GT(snowflakesBefore, 0) << "the veteran ends a run with snowflakes left";
 
     // The run ends with its seventh day; a day later the next begins, here on a client that slept through.
     skipToServerTime(static_cast<double>(serverNow() + 8 * DAY));
@@ -98,7 +99,8 @@ TEST_F(NextNewYearRunJourney, TheDayThatBeginsTheNextRunSendsItsSnowflakesByLett
     ASSERT_EQ(snowflakeLetters.size(), 1u) << "the run's snowflakes come as a letter";
     EXPECT_NE(player().mail->getById(snowflakeLetters.front()), nullptr)
         << "the letter's push reached the client";
-    EXPECT_EQ(snowflakes(), snowflakesBefore) << "nothing is granted unseen";
+    // What the last run left keeps for the next, as the coin window's hint says, on the server as well.
+    EXPECT_EQ(snowflakes(), snowflakesBefore) << "nothing is granted unseen, and nothing melts";
     expectModelMatchesFreshLogin();
 }
 

@@ -13,6 +13,7 @@
 #include "support/client/player_driver.h"
 
 #include <functional>
+#include <map>
 
 namespace velmora::test {
 namespace {
@@ -103,6 +104,36 @@ TEST_P(OverlayHints, NoHintLiesOverAButtonOfItsWindow) {
     complete(player().clan->clanWarData->action_getStatus());
     expectEveryPageClear("the clan war's start screen at war", startScreen);
     expectEveryPageClear("the war map", [this] { make<ClanWarScreenMediator>(player())->open(); });
+}
+
+TEST_P(OverlayHints, ThePlansTeamsHintFramesABuildingOfEachRow) {
+    login(Profile::Veteran);
+    resizeScreen(GetParam().width, GetParam().height);
+    openPopup<clan_war::ClanWarPlanScreen>({}, clan_war::ClanWarType::LOCAL);
+    rest();
+    wait(4500);
+    tap("button_ok");
+    wait(2500);
+
+    // The first column: the bridge, whose slots take hero teams, below the gatehouse, whose take titans'.
+    EXPECT_EQ(text("teams_panel/tf_message"), "Hero teams hold the lower row, titan teams the upper.");
+    const Rect frame = element("teams_panel/frame").getBounds(&stage());
+    const Rect hero = element("building$0").getBounds(&stage());
+    const Rect titan = element("building$1").getBounds(&stage());
+    const auto middle = [](const Rect& r) { return Point{r.x + r.width / 2, r.y + r.height / 2}; };
+    EXPECT_TRUE(frame.contains(middle(hero))) << "the frame misses the bridge";
+    EXPECT_TRUE(frame.contains(middle(titan))) << "the frame misses the gatehouse";
+    EXPECT_GT(hero.y, titan.y);
+    std::map<int, std::string> kinds;
+    onServer([&](sandbox::Call& call) {
+        for (const Json& slot : call.lib()["clanWar"]["fortificationSlot"].items())
+            kinds[slot["fortificationId"].asInt()] = slot["type"].asString();
+    });
+    EXPECT_EQ(kinds[1], "hero");
+    EXPECT_EQ(kinds[2], "titan");
+    for (int other = 2; other < 6; ++other)
+        EXPECT_FALSE(frame.contains(middle(element(concat("building$", other)).getBounds(&stage()))))
+            << other;
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, OverlayHints,

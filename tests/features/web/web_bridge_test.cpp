@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace velmora::test {
 namespace {
 
@@ -217,6 +219,52 @@ TEST_F(WebWindow, ThePageCanOpenAnAddressAndCloseTheWindow) {
     EXPECT_TRUE(page.closed);
     EXPECT_NE(topWindowName(), WebViewPopup::WINDOW_NAME);
     Platform::instance().webViews = before;
+}
+
+/// As the desktop's, it learns whether it has web views only when it first starts its engine, which is slow.
+class LateWebViews : public ScriptedWebViews {
+public:
+    bool supported = true;
+    std::function<void()> onStart;
+    bool isSupported() const override {
+        if (!std::exchange(tried, true) && onStart)
+            onStart();
+        return supported;
+    }
+    bool answersAtOnce() const override { return tried; }
+
+private:
+    mutable bool tried = false;
+};
+
+// The engine starts once the window's spinner has been drawn, and a device that turns out to have no web view
+// closes the window and says so; later pages are decided before a window opens.
+TEST_F(WebWindow, TheFirstPageStartsTheEngineOnlyOnceTheSpinnerShows) {
+    login();
+    for (const bool supported : {true, false}) {
+        const Ref<LateWebViews> views = make<LateWebViews>();
+        views->supported = supported;
+        const Ref<WebViewService> before = std::exchange(Platform::instance().webViews, views);
+        std::vector<std::string> startedUnder;
+        views->onStart = [&] { startedUnder.push_back(topWindowName()); };
+
+        open("newsfeed.tmpl");
+        EXPECT_TRUE(startedUnder.empty()) << "not in the click's turn";
+        wait(100);
+        EXPECT_EQ(startedUnder, std::vector<std::string>{WebViewPopup::WINDOW_NAME}) << supported;
+        EXPECT_EQ(views->last != nullptr, supported);
+        EXPECT_EQ(topWindowName() == WebViewPopup::WINDOW_NAME, supported);
+        EXPECT_EQ(showsText("This device cannot show web pages."), !supported);
+        GamePopupManager::closeAll();
+        settle();
+
+        open("newsfeed.tmpl");
+        EXPECT_EQ(startedUnder.size(), 1u);
+        EXPECT_EQ(topWindowName() == WebViewPopup::WINDOW_NAME, supported);
+        GamePopupManager::closeAll();
+        settle();
+        Platform::instance().webViews = before;
+    }
 }
 
 TEST_F(WebWindow, WithoutVideosTheGiftKeyAndTheFriendsButtonSayWhy) {

@@ -94,4 +94,9 @@ bool attackTheGate(Player& player) {
     return true;
 }
 
+void leaveTheBattle(PlayerDriver& player) {
+    player.tap("button_pause");
+    player.tapText("Leave");
+}
+
 } // namespace velmora::test

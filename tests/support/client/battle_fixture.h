@@ -26,6 +26,9 @@ bool attackTheGate(Player& player);
 /// left without one, as when the engine refuses it on its way.
 void fightToTheEnd(TestClient& client);
 
+/// Leaves the battle shown by its pause window's "Leave", as a player does.
+void leaveTheBattle(PlayerDriver& player);
+
 /// Makes a thread in a turn of its own, as a game mode would, and waits until its first wave runs.
 template <class Thread = BattleThread, class... Args>
 Ref<Thread> showBattle(TestClient& client, Args&&... args) {

@@ -125,34 +125,14 @@ protected:
         clip.setTitle(translate("UI_DIALOG_ARENA_LOGS"));
         clip.tf_no_log->setText(translate("UI_DIALOG_ARENA_LOG_EMPTY"));
         clip.tf_no_log->setVisible(this->mediator->logData().empty());
-        clip.list->hideBarWhileAllFits();
         clip.list->list->setLayout(
             Layout::vertical(5).padded({.top = 20, .bottom = 20}).aligned(HAlign::Center));
         fill(*clip.list->list);
         if (this->mediator->logData().empty())
-            fitEmpty(clip);
+            this->fitEmptyList(clip, *clip.list, *clip.tf_no_log);
     }
 
     virtual void fill(GameScrolledList& list) = 0;
-
-private:
-    /// Room above and below the words of an empty log.
-    static constexpr double EMPTY_MARGIN = 40;
-
-    /// An empty log is as tall as its words: the rest of the list's area goes out of the window.
-    void fitEmpty(ArenaLogPopupClip& clip) {
-        ClipLabel& words = *clip.tf_no_log;
-        words.validate();
-        const double height = words.height();
-        DisplayObject& area = *clip.list->graphics();
-        const double spare = area.height() - height - 2 * EMPTY_MARGIN;
-        if (spare <= 0)
-            return;
-        this->shortenAcross(clip, *clip.list, spare);
-        // The words span the line that the area shortens across: they keep their height, in its middle.
-        words.setHeight(height);
-        words.setY(area.y() + (area.height() - height) / 2);
-    }
 };
 
 class ArenaLogPopup : public LogListPopup<ArenaLogPopupMediator>, public IEscClosable {

@@ -27,6 +27,7 @@
 #include "game/ui/resources/resource_panel_model.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace velmora {
 
@@ -65,12 +66,41 @@ MissionDropListProvider::MissionDropListProvider(const MissionDescription& missi
     offerHooks().adjustMissionDrop(_list);
 }
 
+std::vector<Ref<MissionEnemyListValueObject>> missionEnemyList(const MissionDescription& mission) {
+    std::vector<Ref<BattleEnemyValueObject>> enemies = mission.enemyList;
+    const auto stronger = [](const auto& a, const auto& b) { return a->getPower() > b->getPower(); };
+    std::stable_sort(enemies.begin(), enemies.end(), stronger);
+    std::vector<Ref<MissionEnemyListValueObject>> list;
+    for (const Ref<BattleEnemyValueObject>& enemy : enemies) {
+        const bool shown = std::ranges::any_of(list, [&](const Ref<MissionEnemyListValueObject>& kept) {
+            return kept->unit() == enemy->unit() && kept->getPower() == enemy->getPower();
+        });
+        if (!shown)
+            list.push_back(UnitEntryValueObject::create(*enemy));
+    }
+    return list;
+}
+
+// Otherwise an enemy that fights in every wave, but weaker, is crowded out by the others' stronger waves.
+std::vector<Ref<MissionEnemyListValueObject>>
+enemiesToShow(const std::vector<Ref<MissionEnemyListValueObject>>& byPower, size_t slots) {
+    std::vector<Ref<MissionEnemyListValueObject>> firsts, others;
+    for (const Ref<MissionEnemyListValueObject>& enemy : byPower) {
+        const bool known =
+            std::ranges::any_of(firsts, [&](const auto& kept) { return kept->unit() == enemy->unit(); });
+        (known ? others : firsts).push_back(enemy);
+    }
+    firsts.resize(std::min(firsts.size(), slots));
+    for (size_t i = 0; firsts.size() < slots && i < others.size(); ++i)
+        firsts.push_back(others[i]);
+    std::ranges::stable_sort(firsts, std::greater{}, [](const auto& enemy) { return enemy->getPower(); });
+    return firsts;
+}
+
 MissionGatherPopupMediator::MissionGatherPopupMediator(Player& player, const MissionDescription& mission)
-    : SingleTeamGatherWithEnemyPopupMediator(MechanicStorage::MISSION), _mission(mission) {
-    // The last wave is the one that decides a mission.
-    if (!mission.waves.empty())
-        for (const Ref<BattleEnemyValueObject>& enemy : mission.waves.back().enemyDisplayedList)
-            _enemies.push_back(UnitEntryValueObject::create(*enemy));
+    : SingleTeamGatherWithEnemyPopupMediator(MechanicStorage::MISSION),
+      _mission(mission),
+      _enemies(enemiesToShow(missionEnemyList(mission), MISSION_SHOWN_ENEMIES)) {
     startButtonLabel = Translate::translate("UI_MISSION_START");
 }
 
@@ -90,17 +120,7 @@ MissionEnterPopupMediator::MissionEnterPopupMediator(Player& player, const Missi
     followEliteTries();
     player.missions->signal_missionProgress.add(this, &MissionEnterPopupMediator::onMissionProgress);
     player.signal_update.stamina.add(this, [this] { signal_raidUpdate.dispatch(); });
-
-    std::vector<Ref<BattleEnemyValueObject>> enemies = mission.enemyList;
-    const auto stronger = [](const auto& a, const auto& b) { return a->getPower() > b->getPower(); };
-    std::stable_sort(enemies.begin(), enemies.end(), stronger);
-    for (const Ref<BattleEnemyValueObject>& enemy : enemies) {
-        const bool shown = std::ranges::any_of(_enemyList, [&](const Ref<MissionEnemyListValueObject>& kept) {
-            return kept->unit() == enemy->unit() && kept->getPower() == enemy->getPower();
-        });
-        if (!shown)
-            _enemyList.push_back(UnitEntryValueObject::create(*enemy));
-    }
+    _enemyList = missionEnemyList(mission);
 }
 
 Ref<ResourcePanelValueObjectGroup> MissionEnterPopupMediator::resourcePanelList() {

@@ -51,12 +51,23 @@ private:
 /// An enemy as the mission window lists it.
 using MissionEnemyListValueObject = UnitEntryValueObject;
 
-/// The team for a mission, shown against the mission's strongest enemies.
+/// How many of a mission's enemies its windows show.
+inline constexpr size_t MISSION_SHOWN_ENEMIES = 6;
+
+/// The enemies of every wave, strongest first, each kind once at each power that it fights at.
+std::vector<Ref<MissionEnemyListValueObject>> missionEnemyList(const MissionDescription& mission);
+/// What fills a row of enemy slots: every kind of enemy at its strongest, then the others while slots are
+/// left, all strongest first.
+std::vector<Ref<MissionEnemyListValueObject>>
+enemiesToShow(const std::vector<Ref<MissionEnemyListValueObject>>& byPower, size_t slots);
+
+/// The team for a mission, shown against the enemies that the mission window shows.
 class MissionGatherPopupMediator : public SingleTeamGatherWithEnemyPopupMediator {
 public:
     MissionGatherPopupMediator(Player& player, const MissionDescription& mission);
 
     std::vector<Ref<UnitEntryValueObject>> enemyTeam() const override { return _enemies; }
+    /// The power of the enemies shown.
     int enemyTeamPower() const override;
     std::string text_dialogCaption() const override;
 

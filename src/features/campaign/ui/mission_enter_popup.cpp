@@ -8,9 +8,7 @@
 #include "game/ui/tiles/hero_portrait.h"
 #include "game/ui/tiles/item_tiles.h"
 
-#include <algorithm>
 #include <array>
-#include <functional>
 
 namespace velmora {
 
@@ -18,8 +16,6 @@ using Translate::translate;
 using Translate::translateArgs;
 
 namespace {
-
-constexpr int SHOWN_ENEMIES = 6;
 
 class MissionEnterPopupClip : public PopupClipBase {
 public:
@@ -42,24 +38,6 @@ public:
 };
 
 } // namespace
-
-/// What fills the enemy slots: every kind of enemy at its strongest, then the others while slots are left,
-/// all strongest first. Otherwise an enemy that fights in every wave, but weaker, is crowded out by the
-/// others' stronger waves.
-std::vector<Ref<MissionEnemyListValueObject>>
-enemiesToShow(const std::vector<Ref<MissionEnemyListValueObject>>& byPower, size_t slots) {
-    std::vector<Ref<MissionEnemyListValueObject>> firsts, others;
-    for (const Ref<MissionEnemyListValueObject>& enemy : byPower) {
-        const bool known =
-            std::ranges::any_of(firsts, [&](const auto& kept) { return kept->unit() == enemy->unit(); });
-        (known ? others : firsts).push_back(enemy);
-    }
-    firsts.resize(std::min(firsts.size(), slots));
-    for (size_t i = 0; firsts.size() < slots && i < others.size(); ++i)
-        firsts.push_back(others[i]);
-    std::ranges::stable_sort(firsts, std::greater{}, [](const auto& enemy) { return enemy->getPower(); });
-    return firsts;
-}
 
 /// A mission's enemies and drops, with its start, its raids and, for an elite one, its tries.
 class MissionEnterPopup : public ThemePopup<MissionEnterPopupClip, MissionEnterPopupMediator>,
@@ -120,7 +98,7 @@ private:
 
     void showEnemies() {
         const auto enemies =
-            enemiesToShow(mediator->enemyList(), std::min<size_t>(clip->enemy.size(), SHOWN_ENEMIES));
+            enemiesToShow(mediator->enemyList(), std::min(clip->enemy.size(), MISSION_SHOWN_ENEMIES));
         for (size_t slot = 0; slot < clip->enemy.size(); ++slot) {
             const bool shown = slot < enemies.size();
             clip->enemy[slot]->setVisible(shown);

@@ -77,7 +77,6 @@ private:
         clip->tf_empty->setText(translate("UI_CHAT_BLACK_LIST_EMPTY"));
         clip->button_clear->initialize(translate("UI_CHAT_BLACK_LIST_CLEAR"),
                                        {mediator, &BlackListPopUpMediator::action_clear});
-        clip->list_clip->hideBarWhileAllFits();
         List& list = *clip->list_clip->list;
         list.setLayout(Layout::vertical(6).padded({.top = 6, .bottom = 6}).aligned(HAlign::Center));
         list.setItemRenderer<BlackListRow>(mediator.get());
@@ -90,20 +89,24 @@ private:
         ThemePopup::dispose();
     }
 
-    /// Without hidden players, the band of the button that shows them all goes, so that the window does not
-    /// end in an empty strip; the band comes back with the first hidden player.
+    /// Without hidden players, the band of the button that shows them all goes and the list is as tall as
+    /// its words, so that the window does not stand mostly empty; both come back with the first one hidden.
     void showUsers() {
         const std::vector<std::string> ids = mediator->userIds();
         const bool empty = ids.empty();
         clip->list_clip->list->setItems(ids);
         clip->tf_empty->setVisible(empty);
-        if (empty && !_clearFold)
+        if (empty && !_clearFold) {
             _clearFold = foldAway(*clip, {clip->button_clear->graphics()});
-        else if (!empty && _clearFold)
+            _listShortened = fitEmptyList(*clip, *clip->list_clip, *clip->tf_empty);
+        } else if (!empty && _clearFold) {
+            fitListAgain(*clip, *clip->list_clip, *clip->tf_empty, std::exchange(_listShortened, 0));
             unfold(*clip, {clip->button_clear->graphics()}, *std::exchange(_clearFold, std::nullopt));
+        }
     }
 
     std::optional<double> _clearFold;
+    double _listShortened = 0;
 };
 
 } // namespace

@@ -393,7 +393,6 @@ private:
         clip->tf_empty->setTouchable(false);
         // One who may only read the list is told so, rather than left to look for the lift.
         clip->tf_rights->setText(translate("UI_CLAN_BLACK_LIST_READ_ONLY"));
-        clip->barred->hideBarWhileAllFits();
         GameScrolledList& list = *clip->barred->list;
         list.setLayout(Layout::vertical(4).padded({.top = 6, .bottom = 6}).aligned(HAlign::Center));
         list.setItemRenderer<ClanBarredRow>(mediator.get());

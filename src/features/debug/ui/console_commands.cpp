@@ -222,10 +222,13 @@ Ref<MissionBattleResultValueObject> madeUpMissionVictory() {
     return result;
 }
 
-/// 1.5 and 19.5 take turns.
+/// 1.5 and 19.5 take turns. From any other speed, such as the 21 of a replay of taps, it goes to 19.5: taking
+/// it from 21 would leave 0, and a battle at that speed stands still at its first moment.
 void toggleSuperFast() {
+    constexpr double NORMAL = 1.5;
+    constexpr double SUPER_FAST = 19.5;
     double& scale = BattleDebugSettings::instance().DEFAULT_TIME_SCALE;
-    scale = 21 - scale;
+    scale = scale == SUPER_FAST ? NORMAL : SUPER_FAST;
 }
 
 Result inspect(const Args& args) {

@@ -43,7 +43,6 @@ void InventoryItemsListPopup::onAssetLoaded() {
 }
 
 void InventoryItemsListPopup::fitList(PopupClipBase& clip, GameScrolledListClip& area) {
-    area.hideBarWhileAllFits();
     List& list = *area.list;
     list.validate();
     const double spare = list.vertical().viewSize() - list.vertical().contentSize();

@@ -92,6 +92,7 @@ void PlayerMailEntryPopup::load() {
                                                                      _clip->gradient_bottom->graphics());
     scroller->setLayout(Layout::vertical(GAP).aligned(HAlign::Center).padded({.top = 12, .bottom = 12}));
     scroller->setSize(_clip->list_container->width(), _clip->list_container->height());
+    showBarWhileScrollable(*scroller, *bar);
     _clip->tf_body->setHeight(UNSET);
     scroller->viewPort().addChild(_clip->tf_body->graphics());
     addLinkRow(scroller->viewPort());

@@ -144,7 +144,6 @@ private:
         clip->tf_no_new_mail->setText(translate("UI_DIALOG_MAIL_EMPTY"));
         clip->button_farm_all->initialize(translate("UI_DIALOG_MAIL_FARM_ALL"),
                                           {mediator, &PlayerMailPopupMediator::action_mailSelectAll});
-        clip->list_clip->hideBarWhileAllFits();
         GameScrolledList& list = *clip->list_clip->list;
         list.setLayout(Layout::vertical(6).padded({.top = 6, .bottom = 6}).aligned(HAlign::Center));
         list.setItemRenderer<PlayerMailListItemRenderer>();
@@ -171,11 +170,14 @@ private:
                 GameModel::player().teamLevel() < level)
                 return;
             banner.graphics()->setVisible(true);
-            // The banner stands above the letters, which start at its lower edge.
+            // The banner stands above the letters, which start at its lower edge; an empty list fits its
+            // words again in the room that is left.
+            fitListAgain(*clip, *clip->list_clip, *clip->tf_no_new_mail, std::exchange(_listShortened, 0));
             DisplayObject* list = clip->list_clip->graphics();
             const double shift = banner.graphics()->y() + banner.graphics()->height() - list->y();
             list->setY(list->y() + shift);
             list->setHeight(list->height() - shift);
+            updateEmptyState();
             wall.logShow(OffersPlacement::MAIL);
         });
     }
@@ -185,11 +187,16 @@ private:
         Tutorial::updateActionsFrom(this);
     }
 
-    /// An empty mailbox says so inside the list's frame. Without rewards to collect, the
-    /// band of the collect-all button goes, so that the window does not end in an empty strip.
+    /// An empty mailbox says so inside the list's frame, which is then only as tall as its words. Without
+    /// rewards to collect, the band of the collect-all button goes, so that the window does not end in an
+    /// empty strip.
     void updateEmptyState() {
         const bool empty = mediator->data()->length() == 0;
         clip->tf_no_new_mail->setVisible(empty);
+        if (empty && _listShortened == 0)
+            _listShortened = fitEmptyList(*clip, *clip->list_clip, *clip->tf_no_new_mail);
+        else if (!empty)
+            fitListAgain(*clip, *clip->list_clip, *clip->tf_no_new_mail, std::exchange(_listShortened, 0));
         const bool farm = mediator->canFarmAll();
         DisplayObject* button = clip->button_farm_all->graphics();
         if (!farm && !_farmFold)
@@ -199,6 +206,7 @@ private:
     }
 
     std::optional<double> _farmFold;
+    double _listShortened = 0;
 };
 
 std::string dateOf(int64_t ctime) {

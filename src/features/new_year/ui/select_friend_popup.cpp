@@ -252,6 +252,7 @@ void SelectFriendToSendNYGiftPopup::onAssetLoaded() {
     const auto list =
         make<GameScrolledList>(bar, ui.gradient_top->graphics(), ui.gradient_bottom->graphics());
     list->matchContainer(ui.list_container->container());
+    showBarWhileScrollable(*list, *bar);
     _list = list;
     _list->setLayout(Layout::tiledRows(10).padded({.top = 20, .right = 10, .bottom = 20, .left = 10}));
     _list->setItemRenderer<SelectFriendToSendNYGiftItemRenderer>(asset());

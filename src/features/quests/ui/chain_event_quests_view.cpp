@@ -289,6 +289,7 @@ public:
         auto* bar = scroll_bar->container()->add<GameScrollBar>();
         quest_list = make<GameScrolledAlphaGradientList>(bar, 20);
         quest_list->matchContainer(quest_list_container->container());
+        showBarWhileScrollable(*quest_list, *bar);
         for (DisplayObject* part : parts())
             _base.push_back({part, part->y(), part->height()});
         applyFrame();

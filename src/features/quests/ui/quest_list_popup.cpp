@@ -218,6 +218,7 @@ private:
         _list =
             make<GameScrolledList>(bar, clip->gradient_top->graphics(), clip->gradient_bottom->graphics());
         _list->matchContainer(clip->quest_list_container->container());
+        showBarWhileScrollable(*_list, *bar);
         _list->setLayout(Layout::vertical(10).aligned(HAlign::Center).padded({.top = 20, .bottom = 20}));
         _list->setItemRenderer<QuestListItemRenderer>();
         _list->signal_rendererAdd.add(this, &QuestListPopup::onRowAdded);

@@ -151,7 +151,6 @@ public:
 
     void setNode(const Node& node) override {
         TabContentClip::setNode(node);
-        list_clip->hideBarWhileAllFits();
         GameScrolledList& list = *list_clip->list;
         list.setLayout(Layout::vertical(4).padded({.top = 10, .bottom = 10, .left = 20}));
         list.setItemRenderer<UserRatingListItemRenderer>();

@@ -15,6 +15,8 @@ namespace {
 constexpr double TILE_GAP = 6;
 constexpr double DISABLED_ALPHA = 0.4;
 
+} // namespace
+
 /// One team of the selector.
 class MultiTeamGatherTeamLabel : public ClipButton {
 public:
@@ -22,8 +24,6 @@ public:
     Child<ClipLabel> tf_name{this, "tf_name"};
     Child<ClipLabel> tf_size{this, "tf_size"};
 };
-
-} // namespace
 
 /// A button for each team, and between each two a button that swaps them.
 class GrandTeamSelectorClip : public GuiClipNestedContainer {
@@ -217,6 +217,14 @@ Ref<TeamGatherPopupGuiClip> create_dialog_dialog_grand_team_gather() {
 
 Ref<TeamGatherPopupGuiClip> create_dialog_dialog_grand_team_gather_defenders() {
     return popupTheme().create<TeamGatherPopupGuiClip>("dialog_grand_team_gather_defenders");
+}
+
+Ref<MultiTeamGatherTeamLabel> grand_team_gather_team_label() {
+    return popupTheme().create<MultiTeamGatherTeamLabel>("grand_team_gather_team_label");
+}
+
+Ref<GuiClipNestedContainer> grand_team_gather_hero_selector() {
+    return popupTheme().create<GuiClipNestedContainer>("grand_team_gather_hero_selector");
 }
 
 } // namespace velmora

@@ -9,6 +9,8 @@
 namespace velmora {
 
 class GrandTeamSelectorClip;
+class GuiClipNestedContainer;
+class MultiTeamGatherTeamLabel;
 class TeamGatherFlyingHeroController;
 
 /// What every `<team_gather_window>` has. The rest is null in a clip that lacks it.
@@ -37,6 +39,10 @@ Ref<TeamGatherPopupGuiClip> create_dialog_tower_team_gather();
 Ref<TeamGatherPopupGuiClip> create_dialog_arena_team_gather();
 Ref<TeamGatherPopupGuiClip> create_dialog_dialog_grand_team_gather();
 Ref<TeamGatherPopupGuiClip> create_dialog_dialog_grand_team_gather_defenders();
+/// One team of the grand arena's team selector, as the selector's `team$N` draw it.
+Ref<MultiTeamGatherTeamLabel> grand_team_gather_team_label();
+/// The mark of the team being edited, as a selector's team draws it over its card.
+Ref<GuiClipNestedContainer> grand_team_gather_hero_selector();
 
 /// The base of every picker's window: the grid, the strip, the team's power and the start button.
 class TeamGatherPopup : public ClipBasedPopup, public ITutorialNodePresenter, public ITutorialActionProvider {

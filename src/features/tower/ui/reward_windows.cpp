@@ -119,6 +119,12 @@ private:
         auto* bar = clip->scroll_slider_container->container()->add<GameScrollBar>();
         bar->setHeight(clip->scroll_slider_container->graphics()->height());
         _list = make<DailyBonusPopupList>(bar);
+        // A row of rewards that is not full stands in the middle, as in the other reward windows.
+        constexpr double GAP = DailyBonusPopupList::GAP;
+        _list->setLayout(Layout::tiledRows(GAP)
+                             .aligned(HAlign::Center)
+                             .padded({.top = GAP, .bottom = GAP})
+                             .withShortLineCentred());
         _list->matchContainer(clip->list_container->container());
         _list->setItemRenderer<TowerRewardItemRenderer>();
         _list->setItems(mediator->rewardsList());

@@ -3,6 +3,7 @@
 #include "base/logger.h"
 #include "base/strings.h"
 #include "base/translate.h"
+#include "display/stage.h"
 #include "game/assets/asset_storage.h"
 #include "game/assets/loading/asset_file.h"
 #include "game/assets/loading/asset_loader.h"
@@ -38,7 +39,9 @@ bool isAddress(const std::string& source) {
 WebViewPopup::WebViewPopup(std::string source) : _source(std::move(source)) {}
 
 bool WebViewPopup::refuseUnsupported(const std::string& source) {
-    if (Platform::instance().webViews->isSupported())
+    const WebViewService& views = *Platform::instance().webViews;
+    // Until the engine has been tried, the window opens and asks once its spinner is in sight.
+    if (!views.answersAtOnce() || views.isSupported())
         return false;
     const std::string lower = toLower(source);
     if ((lower.starts_with("https://") || lower.starts_with("http://")) &&
@@ -66,6 +69,28 @@ void WebViewPopup::load() {
     _spinner->graphics()->setPosition(screen.baseWidth / 2.0, screen.baseHeight / 2.0);
     _spinner->play();
 
+    Stage* shownOn = stage();
+    if (Platform::instance().webViews->answersAtOnce() || !shownOn)
+        return openPage(screen);
+    // The first page starts the web engine, which holds the game for a moment: the spinner is drawn first.
+    _waitingOn = shownOn;
+    shownOn->signal_beforeRender.add(this, [this, screen] {
+        if (++_framesBeforeEngine < 2)
+            return;
+        stopWaiting();
+        // Asking starts the engine; the answer is then known.
+        if (!Platform::instance().webViews->isSupported() && refuseUnsupported(_source))
+            return onBackAction();
+        openPage(screen);
+    });
+}
+
+void WebViewPopup::stopWaiting() {
+    if (Stage* stage = std::exchange(_waitingOn, nullptr))
+        stage->signal_beforeRender.removeAll(this);
+}
+
+void WebViewPopup::openPage(const FullScreenPopupParams& screen) {
     // The page covers the base screen area, centred on the stage.
     const ScreenData& data = screenData();
     const double width = screen.baseWidth / data.appScale(), height = screen.baseHeight / data.appScale();
@@ -132,6 +157,7 @@ void WebViewPopup::pageFinishedHandler() {
 }
 
 void WebViewPopup::close() {
+    stopWaiting();
     if (_file)
         AssetStorage::instance().globalLoader->cancelCallback({this, &WebViewPopup::onPageFile});
     if (_bridge)
@@ -140,6 +166,7 @@ void WebViewPopup::close() {
 }
 
 void WebViewPopup::dispose() {
+    stopWaiting();
     if (_bridge) {
         _bridge->signal_pageFinished.removeAll(this);
         _bridge->signal_backClicked.removeAll(this);

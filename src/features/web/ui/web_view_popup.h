@@ -6,7 +6,9 @@
 
 namespace velmora {
 
+struct FullScreenPopupParams;
 class RawDataFile;
+class Stage;
 class SpinnerSprite;
 
 /// One page in the embedded web view over the whole screen, with a spinner until it has loaded. The page
@@ -38,11 +40,16 @@ protected:
     Ref<WebViewBridge> _bridge;
 
 private:
+    void openPage(const FullScreenPopupParams& screen);
+    void stopWaiting();
     void onPageFile();
 
     std::string _source;
     Ref<RawDataFile> _file;
     Ref<SpinnerSprite> _spinner;
+    /// The stage whose frames the first page waits for, until the spinner has been drawn.
+    WeakRef<Stage> _waitingOn;
+    int _framesBeforeEngine = 0;
 };
 
 } // namespace velmora

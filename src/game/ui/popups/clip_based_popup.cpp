@@ -9,6 +9,7 @@
 #include "game/assets/rsx_asset_storage.h"
 #include "game/ui/popups/preloader_clip.h"
 #include "game/ui/screen_data.h"
+#include "game/ui/text/clip_label.h"
 #include "game/ui/widgets/clip_button.h"
 #include "game/ui/widgets/scrolled_list.h"
 
@@ -149,6 +150,33 @@ void ClipBasedPopup::shortenAcross(PopupClipBase& clip, GameScrolledClipBase& ar
     shortenAcross(clip, graphics, by);
     graphics.setScaleY(1);
     area.setHeight(area.height() - by);
+}
+
+double ClipBasedPopup::fitEmptyList(PopupClipBase& clip, GameScrolledClipBase& area, ClipLabel& words) {
+    // Room above and below the words.
+    constexpr double MARGIN = 40;
+    words.validate();
+    const double height = words.height();
+    const DisplayObject& graphics = *area.graphics();
+    const double spare = graphics.height() - height - 2 * MARGIN;
+    if (spare <= 0)
+        return 0;
+    shortenAcross(clip, area, spare);
+    // The words span the line that the area shortens across: they keep their height, in its middle.
+    words.setHeight(height);
+    words.setY(graphics.y() + (graphics.height() - height) / 2);
+    return spare;
+}
+
+void ClipBasedPopup::fitListAgain(PopupClipBase& clip, GameScrolledClipBase& area, ClipLabel& words,
+                                  double shortened) {
+    if (shortened <= 0)
+        return;
+    const double height = words.height();
+    shortenAcross(clip, area, -shortened);
+    words.setHeight(height);
+    const DisplayObject& graphics = *area.graphics();
+    words.setY(graphics.y() + (graphics.height() - height) / 2);
 }
 
 void ClipBasedPopup::resizeFrame(PopupClipBase& clip, double delta) {

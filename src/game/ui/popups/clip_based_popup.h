@@ -11,6 +11,7 @@ namespace velmora {
 
 class AssetProgressProvider;
 class BattlePreloaderPopupClip;
+class ClipLabel;
 class GameScrolledClipBase;
 
 /// A popup that is drawn from a clip and, as a rule, driven by a mediator, which ends when it closes.
@@ -61,6 +62,11 @@ protected:
     /// The same across the middle of a scrolling area, which resizes its frame, bar and view instead of
     /// squeezing its rows.
     void shortenAcross(PopupClipBase& clip, GameScrolledClipBase& area, double by);
+    /// Shortens the scrolling area of an empty list to the words that stand in for its rows, with room above
+    /// and below them, and keeps the words in its middle. Returns how far it shortened, which
+    /// `fitListAgain` takes to give the area back its room when rows come.
+    double fitEmptyList(PopupClipBase& clip, GameScrolledClipBase& area, ClipLabel& words);
+    void fitListAgain(PopupClipBase& clip, GameScrolledClipBase& area, ClipLabel& words, double shortened);
 
     /// The frame takes no touches of its own, yet a tap on it is the window's: were it to reach the overlay,
     /// it would close the window as a tap beside it does.

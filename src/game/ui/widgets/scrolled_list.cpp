@@ -146,15 +146,19 @@ void GameScrolledClipBase::setNode(const Node& node) {
     list_container->container()->addChild(_scroller);
     setHeight(placed.height);
     setWidth(placed.width);
+    hideBarWhileAllFits();
+}
+
+void showBarWhileScrollable(Scroller& scroller, DisplayObject& bar) {
+    const auto refresh = [&scroller, &bar] { bar.setVisible(scroller.vertical().maxPosition() > 0); };
+    scroller.signal_scroll.removeAll(&bar);
+    scroller.signal_scroll.add(&bar, refresh);
+    refresh();
 }
 
 void GameScrolledClipBase::hideBarWhileAllFits() {
-    if (!slider)
-        return;
-    const auto refresh = [this] { slider->setVisible(_scroller->vertical().maxPosition() > 0); };
-    _scroller->signal_scroll.removeAll(this);
-    _scroller->signal_scroll.add(this, refresh);
-    refresh();
+    if (slider)
+        showBarWhileScrollable(*_scroller, *slider);
 }
 
 void GameScrolledClipBase::setWidth(double width) {

@@ -20,6 +20,10 @@ protected:
     void initialize() override;
 };
 
+/// Shows the bar, track and all, only while the scroller's content is taller than its view, so that a short
+/// list draws no empty track. The bar may go before the scroller.
+void showBarWhileScrollable(Scroller& scroller, DisplayObject& bar);
+
 /// Two pictures over a scroller's edges, each shown while there is more content beyond its edge.
 class ScrollGradients {
 public:
@@ -130,6 +134,7 @@ public:
     void setNode(const Node& node) override;
 
     /// The bar shows only while the content is taller than its area: a short list draws no empty track.
+    /// Set up with the clip.
     void hideBarWhileAllFits();
 
     void setWidth(double width);

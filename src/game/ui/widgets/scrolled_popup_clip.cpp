@@ -9,6 +9,7 @@ GameScrollContainer* ScrolledPopupClip::addScroller(const Layout& layout) {
         list_container->add<GameScrollContainer>(bar, gradient_top->graphics(), gradient_bottom->graphics());
     scroller->setLayout(layout);
     scroller->setSize(list_container->width(), list_container->height());
+    showBarWhileScrollable(*scroller, *bar);
     return scroller;
 }
 
