@@ -739,11 +739,14 @@ void startArenas(Call& call, Profile profile) {
     // He defends and attacks with his best fifteen, as a player of his standing does: the attack wins a
     // series against the weakest rival offered, not the strongest.
     const Json best = teamsJson({{1, 2, 3, 4, 5}, {81, 63, 9, 73, 10}, {64, 91, 19, 55, 82}});
+    // He last collected his coins two hours before he last played; one back from an absence has farmed
+    // through it, as the place he kept went on paying by the hour.
+    const int64_t lastPlayed = call.player["awaySince"].asInt64(call.now);
     Json grand = call.player.objectAt(GRAND.key);
     grand.set("heroes", best.clone())
         .set("best", VETERAN_GRAND_BEST)
         .set("coin", 0)
-        .set("coinTime", call.now - VETERAN_COIN_HOURS * HOUR);
+        .set("coinTime", lastPlayed - VETERAN_COIN_HOURS * HOUR);
     call.player.objectAt("teams").set(GRAND.key, best);
     for (const auto& [arena, place] :
          {std::pair(CLASSIC, VETERAN_PLACE), std::pair(GRAND, VETERAN_GRAND_PLACE)}) {

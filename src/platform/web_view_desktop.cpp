@@ -33,8 +33,12 @@ constexpr int PUMP_PERIOD_MS = 10;
 constexpr int PUMP_BATCH = 64;
 /// How far beyond the screen's top left corner a page waits, drawn, until it has loaded.
 constexpr int HIDDEN_MARGIN = 64;
-/// A page whose frames do not come this long after it loaded is shown as it stands.
-constexpr int DRAW_WAIT_MS = 3000;
+/// A page whose frames do not come this long after it loaded is shown as it stands. The page cannot stop
+/// the frames that are awaited, so only an engine that never reports them meets this; a busy machine's
+/// engine may take several seconds to draw a page, and its player sees the spinner until it has.
+constexpr int DRAW_WAIT_MS = 20000;
+/// The script world in which the game waits for a page's frames, apart from the page's own scripts.
+constexpr const char* GAME_WORLD = "velmora";
 
 constexpr const char* ENGINE_LIBRARY = "libwebkit2gtk-4.1.so.0";
 
@@ -359,18 +363,19 @@ private:
     };
 
     /// A loaded page is reported once the engine has drawn it, two animation frames on: shown earlier, the
-    /// view would be an empty black sheet until the engine catches up.
+    /// view would be an empty black sheet until the engine catches up. The frames are asked for in a world
+    /// of the game's own, where a page that replaces or stops its `requestAnimationFrame` cannot reach.
     static void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, DesktopWebView* self) {
         if (event != WEBKIT_LOAD_FINISHED)
             return;
         if (self->_frameWait)
             self->_frameWait->view = nullptr;
         self->_frameWait = new FrameWait{self};
-        self->_drawWait.start(DRAW_WAIT_MS, {self, &DesktopWebView::reportLoaded});
+        self->_drawWait.start(DRAW_WAIT_MS, {self, &DesktopWebView::reportUndrawn});
         static constexpr std::string_view body =
             "return new Promise(drawn => requestAnimationFrame(() => requestAnimationFrame(drawn)));";
         engine->webkit_web_view_call_async_javascript_function(
-            self->_view, body.data(), static_cast<gssize>(body.size()), nullptr, nullptr, nullptr, nullptr,
+            self->_view, body.data(), static_cast<gssize>(body.size()), nullptr, GAME_WORLD, nullptr, nullptr,
             &DesktopWebView::onFrameDrawn, self->_frameWait);
     }
 
@@ -380,10 +385,18 @@ private:
         if (JSCValue* value = engine->webkit_web_view_call_async_javascript_function_finish(
                 engineCast<WebKitWebView>(view), result, &error))
             engine->g_object_unref(value);
-        if (error) // a page that stops its own frames is shown as it stands
+        if (error) { // a page whose frames cannot be awaited is shown as it stands
+            logger.debug("The web engine could not wait for a page's frames: ", error->message);
             engine->g_error_free(error);
+        }
         if (DesktopWebView* self = wait->view)
             self->reportLoaded();
+    }
+
+    void reportUndrawn() {
+        logger.warn("The web engine drew no frame of a page ", DRAW_WAIT_MS / 1000,
+                    " s after it loaded; it is shown as it stands");
+        reportLoaded();
     }
 
     void reportLoaded() {

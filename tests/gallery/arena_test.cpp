@@ -138,8 +138,15 @@ GALLERY(arena, grand_wait) {
     make<GrandPopupMediator>(veteran())->open();
 }
 
+// A newcomer has set no defence, so he stands nowhere on the grand ladder yet.
 GALLERY(arena, grand_newcomer) {
-    arrange([](sandbox::Call& call) { call.player.remove("grand"); });
+    arrange([](sandbox::Call& call) {
+        call.player.remove("grand");
+        Json ladder = call.document("arena", "ladder");
+        std::vector<std::string> ranks = ladder["grand"].asStrings();
+        std::erase(ranks, call.userId());
+        ladder.set("grand", ranks);
+    });
     make<GrandPopupMediator>(veteran())->open();
 }
 

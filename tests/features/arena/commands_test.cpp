@@ -1,3 +1,4 @@
+#include "base/game_timer.h"
 #include "base/scheduler.h"
 #include "base/strings.h"
 #include "features/arena/model/arena_commands.h"
@@ -5,7 +6,9 @@
 #include "features/arena/model/arena_log_entry.h"
 #include "features/heroes/model/hero_description.h"
 #include "game/data/data_storage.h"
+#include "game/data/item_storages.h"
 #include "game/player/player.h"
+#include "game/player/player_inventory.h"
 #include "game/player/refillables.h"
 #include "sandbox/economy.h"
 #include "support/client/client_fixture.h"
@@ -255,6 +258,45 @@ TEST_F(ArenaCommands, CollectingPaysTheWholeCoinsOfTheHoursAtThePlace) {
     const auto farm = complete(sendCommand<CommandGrandFarmCoins>());
     ASSERT_TRUE(farm->reward());
     EXPECT_EQ(player().grand->currentCoins(), 0);
+    expectModelMatchesFreshLogin();
+}
+
+// The coins have no cap: the returning veteran's month away has paid by the hour, and so do the days for
+// which the phone then lies in a drawer. Each collection pays what the client counted, as the server does.
+TEST_F(ArenaCommands, TheCoinsGrowThroughDaysAwayAndAreAllPaid) {
+    server().options().returning = true;
+    login(Profile::Veteran);
+    const auto* coin = DataStorage::coin().getByIdent(CoinDescription::GRAND_ARENA);
+    const auto expectCollected = [&](int64_t hours) {
+        SCOPED_TRACE(concat(hours, " hours"));
+        const int hourly = player().grand->coinsByHour();
+        ASSERT_GT(hourly, 0);
+        const int farmed = player().grand->currentCoins();
+        EXPECT_GE(farmed, hours * hourly);
+        EXPECT_LE(farmed, (hours + 1) * hourly);
+        onServer([&](sandbox::Call& call) {
+            const Json state = call.player["grand"];
+            const double elapsed = static_cast<double>(call.now - state["coinTime"].asInt64());
+            EXPECT_EQ(farmed, static_cast<int>(state["coin"].asNumber() + elapsed * hourly / 3600));
+        });
+        const int owned = player().inventory->getItemCount(coin);
+        complete(sendCommand<CommandGrandFarmCoins>());
+        EXPECT_EQ(player().inventory->getItemCount(coin), owned + farmed);
+        EXPECT_EQ(player().grand->currentCoins(), 0);
+        onServer([&](sandbox::Call& call) {
+            EXPECT_EQ(call.player["grand"]["coinTime"].asInt64(), call.now);
+            EXPECT_LT(call.player["grand"]["coin"].asNumber(), 1.0) << "only the fraction of a coin is kept";
+        });
+    };
+    onServer([&](sandbox::Call& call) {
+        EXPECT_EQ(call.player["grand"]["coinTime"].asInt64(),
+                  call.player["awaySince"].asInt64() - 2 * sandbox::HOUR)
+            << "his last collection, two hours before he left";
+    });
+    expectCollected(30 * 24 + 2);
+    sleepFor(int64_t{3} * 24 * 3600 * 1000 + 1800 * 1000);
+    settle();
+    expectCollected(3 * 24);
     expectModelMatchesFreshLogin();
 }
 

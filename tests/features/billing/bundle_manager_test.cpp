@@ -91,6 +91,26 @@ TEST_F(BundleManager, TheLastActiveBundleStaysWhileItIsAvailable) {
     EXPECT_EQ(model().getLastActive(), model().byId(2));
 }
 
+// A bundle that a push brought, or that began after the others, comes last until a full list gives it the
+// place that a fresh login gives it; one that the list lacks follows those that it holds.
+TEST_F(BundleManager, AFullListGivesEachBundleItsPlace) {
+    const auto firstThree = [] {
+        std::vector<int> ids;
+        for (const Ref<BundleModel>& bundle : model().all())
+            if (ids.size() < 3)
+                ids.push_back(bundle->id());
+        return ids;
+    };
+    manager().applyUpdate(list({{1, 0, 0}}), true);
+    manager().applyUpdate(list({{5, 0, 0}}), false);
+    notices = 0;
+    manager().applyUpdate(list({{1, 0, 0}, {2, 0, 110}, {5, 0, 0}}), true);
+    EXPECT_EQ(firstThree(), (std::vector{1, 2, 5}));
+    EXPECT_GT(notices, 0);
+    manager().applyUpdate(list({{2, 0, 110}, {1, 0, 0}}), true);
+    EXPECT_EQ(firstThree(), (std::vector{2, 1, 5}));
+}
+
 TEST_F(BundleManager, ARewardObjectIsSortedAndAListKeepsItsOrder) {
     const auto names = [](const InventoryItemList& items) {
         std::vector<std::string> kinds;

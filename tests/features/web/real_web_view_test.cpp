@@ -110,32 +110,44 @@ TEST_F(RealPage, APageIsReportedLoadedOnceTheEngineHasDrawnIt) {
     if (!std::getenv("DISPLAY"))
         GTEST_SKIP() << "no display for the web engine";
     launchWithEngine();
-    // Reported before its first frame, the page was shown as a black sheet until the engine drew it; a page
-    // that stops its own frames is still shown, rather than leaving the spinner for good.
-    const struct {
-        const char* page;
-        int leastFrames;
-    } cases[] = {
-        {"", 1},
-        {"window.requestAnimationFrame = function () {};", 0},
+    // Reported before its first frame, the page was shown as a black sheet until the engine drew it. Nor
+    // may a page that stops its own frames, or an engine slow to draw (a page that holds it, here for
+    // longer than the view once waited), bring an undrawn page in: each is shown once a frame has come
+    // after its load, which the page counts with the engine's own `requestAnimationFrame`.
+    const char* const pages[] = {
+        "",
+        "window.requestAnimationFrame = function () {};",
+        ("addEventListener('load', function () { setTimeout(function () {"
+         "  for (var end = Date.now() + 7000; Date.now() < end;) {} heldUntil = Date.now(); }); });"),
     };
-    for (const auto& [page, leastFrames] : cases) {
+    const auto now = [] {
+        return static_cast<int64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        std::chrono::system_clock::now().time_since_epoch())
+                                        .count());
+    };
+    for (const char* page : pages) {
         SCOPED_TRACE(page);
         const Ref<WebView> view = views->create();
         ASSERT_TRUE(view);
-        view->signal_loaded.add(this, [&view] { view->runScript("Verrin.call('atLoad', null, frames);"); });
+        int64_t reportedAt = 0, heldUntil = 0;
+        view->signal_loaded.add(this, [&] {
+            reportedAt = now();
+            view->runScript("Verrin.call('atLoad', null, frames, heldUntil);");
+        });
         WebViewBridge bridge(view);
         std::optional<int> framesAtLoad;
-        bridge.addCallback("atLoad", [&framesAtLoad](const std::vector<Json>& arguments) {
+        bridge.addCallback("atLoad", [&](const std::vector<Json>& arguments) {
             framesAtLoad = arguments.at(0).asInt();
+            heldUntil = arguments.at(1).asInt64();
             return Json();
         });
         bridge.openData(
-            concat("<html><head></head><body><script>var frames = 0;"
-                   "requestAnimationFrame(function tick() { frames++; requestAnimationFrame(tick); });",
+            concat("<html><head></head><body><script>var frames = 0, heldUntil = 0;"
+                   "var frame = requestAnimationFrame; frame(function tick() { frames++; frame(tick); });",
                    page, "</script></body></html>"));
         waitFor([&] { return framesAtLoad.has_value(); });
-        EXPECT_GE(framesAtLoad.value_or(-1), leastFrames);
+        EXPECT_GE(framesAtLoad.value_or(0), 1);
+        EXPECT_GE(reportedAt, heldUntil) << "shown while the engine was held";
         view->signal_loaded.removeAll(this);
         bridge.dispose();
         view->close();

@@ -4,6 +4,7 @@
 #include "features/web/ui/web_view_popup.h"
 #include "game/config/client_config.h"
 #include "game/ui/game_view.h"
+#include "game/ui/images/spinner.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_manager.h"
 #include "game/web/web_view_bridge.h"
@@ -218,6 +219,39 @@ TEST_F(WebWindow, ThePageCanOpenAnAddressAndCloseTheWindow) {
     settle();
     EXPECT_TRUE(page.closed);
     EXPECT_NE(topWindowName(), WebViewPopup::WINDOW_NAME);
+    Platform::instance().webViews = before;
+}
+
+/// Whether a spinner turns in what is shown from there down.
+bool showsSpinner(const DisplayObject& object) {
+    if (as<SpinnerSprite>(object.companion()))
+        return true;
+    const auto* sprite = dynamic_cast<const Sprite*>(&object);
+    for (int n = 0; sprite && n < sprite->numChildren(); ++n)
+        if (showsSpinner(*sprite->getChildAt(n)))
+            return true;
+    return false;
+}
+
+// A busy machine's engine may take many seconds to draw a loaded page; the player sees the dimmed game and
+// the spinner until the view reports the page drawn, not an undrawn page.
+TEST_F(WebWindow, TheSpinnerStaysUntilTheViewReportsThePageHoweverLong) {
+    login();
+    const Ref<ScriptedWebViews> views = make<ScriptedWebViews>();
+    const Ref<WebViewService> before = std::exchange(Platform::instance().webViews, views);
+    open("newsfeed.tmpl");
+    ASSERT_TRUE(views->last);
+    ScriptedWebView& page = *views->last;
+    ASSERT_FALSE(page.html.empty());
+    wait(30000);
+    EXPECT_TRUE(showsSpinner(stage()));
+    EXPECT_FALSE(page.shown);
+    page.signal_loaded.dispatch();
+    settle();
+    EXPECT_FALSE(showsSpinner(stage()));
+    EXPECT_TRUE(page.shown);
+    GamePopupManager::closeAll();
+    settle();
     Platform::instance().webViews = before;
 }
 

@@ -174,6 +174,22 @@ BundleModel& BundlesModel::getOrInit(BundleId id, const BundleDescription* desc)
     return *slot;
 }
 
+bool BundlesModel::putFirst(const std::vector<BundleModel*>& listed) {
+    std::vector<Ref<BundleModel>> order;
+    const auto place = [&order](BundleModel* bundle) {
+        if (std::ranges::find(order, bundle, &Ref<BundleModel>::get) == order.end())
+            order.emplace_back(bundle);
+    };
+    for (BundleModel* bundle : listed)
+        place(bundle);
+    for (const Ref<BundleModel>& bundle : _order)
+        place(bundle.get());
+    if (order == _order)
+        return false;
+    _order = std::move(order);
+    return true;
+}
+
 void BundlesModel::addOffer(BundleModel& bundle) {
     Ref<BundleGroup>& group = _groups[bundle.offerId()];
     if (!group)
@@ -267,6 +283,7 @@ void BundlesManager::applyUpdate(const Json& data, bool fullList) {
     if (list.isArray()) {
         bool changed = false;
         std::vector<BundleModel*> leftover;
+        std::vector<BundleModel*> listed;
         if (fullList)
             for (const Ref<BundleModel>& bundle : _model->all())
                 leftover.push_back(bundle.get());
@@ -277,7 +294,12 @@ void BundlesManager::applyUpdate(const Json& data, bool fullList) {
                                     record["available"].asBool(), record["offerId"].asInt());
             _model->addOffer(bundle);
             std::erase(leftover, &bundle);
+            listed.push_back(&bundle);
         }
+        // A bundle that a push brought, or one that began after others, takes the place that the server
+        // gives it, so that the first available one is the one that a fresh login shows.
+        if (fullList)
+            changed |= _model->putFirst(listed);
         if (!leftover.empty()) {
             changed = true;
             for (BundleModel* bundle : leftover)

@@ -134,6 +134,9 @@ private:
     friend class BundlesService;
 
     BundleModel& getOrInit(BundleId id, const BundleDescription* desc);
+    /// A full list's bundles first, in its order, as a fresh login receives them; those that it lacks after
+    /// them, as they were. False when the order stays.
+    bool putFirst(const std::vector<BundleModel*>& listed);
     void addOffer(BundleModel& bundle);
     void resetOffers();
     void setActiveBundle(OfferId offerId, int index);

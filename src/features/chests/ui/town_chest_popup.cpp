@@ -24,7 +24,7 @@
 #include "game/ui/popups/popup_background.h"
 #include "game/ui/tiles/hero_portrait.h"
 #include "game/ui/tiles/item_tiles.h"
-#include "game/ui/widgets/clip_list.h"
+#include "game/ui/widgets/scrolled_list.h"
 #include "game/ui/widgets/touch_controllers.h"
 
 namespace velmora {
@@ -392,7 +392,8 @@ private:
 
 class ChestRewardHeroesListPopUpClip : public PopupClipBase {
 public:
-    Child<ClipListBase> list{this, "list", make<ClipListBase>(make<List>(Layout::tiledRows(8)))};
+    /// Its bar shows only while there are more heroes than fit, as in the other lists.
+    Child<GameScrolledListClip> heroes{this, "heroes"};
 };
 
 Ref<ChestRewardHeroesListPopUpClip> create_dialog_chest_reward_hero_list() {
@@ -411,9 +412,11 @@ public:
 private:
     void build() override {
         clip->setTitle(translate("UI_CHEST_HERO_LIST_TITLE"));
-        clip->list->list->setItemRenderer<ChestRewardHeroesListRenderer>();
-        clip->list->list->setItems(mediator->rewardHeros());
-        clip->list->list->onItemEvent<ChestRewardPresentationValueObject>(
+        GameScrolledList& list = *clip->heroes->list;
+        list.setLayout(Layout::tiledRows(8));
+        list.setItemRenderer<ChestRewardHeroesListRenderer>();
+        list.setItems(mediator->rewardHeros());
+        list.onItemEvent<ChestRewardPresentationValueObject>(
             ChestRewardHeroesListRenderer::EVENT_SHOW, this,
             [this](const ChestRewardPresentationValueObject& entry) {
                 mediator->action_showHero(entry.item);

@@ -439,7 +439,7 @@ private:
                 this, [this, index] { mediator->action_selectTab(static_cast<int>(index)); });
         }
         GameScrolledList& list = *clip->list->list;
-        list.setLayout(Layout::vertical(ClanWarDayLogPopupClip::ROW_GAP));
+        list.setLayout(Layout::vertical(ClanWarDayLogPopupClip::ROW_GAP).aligned(HAlign::Center));
         ClanWarLogBattlePopupMediator* owner = mediator;
         list.setItemRendererFactory([owner] { return make<ClanWarDayRowRenderer>(owner); });
         clip->tf_date->setText(mediator->warDateString());

@@ -119,7 +119,8 @@ public:
         graphics()->setVisible(delta != 0);
         arrow_up->graphics()->setVisible(delta > 0);
         arrow_down->graphics()->setVisible(delta < 0);
-        tf_delta->setText(NumberUtils::numberToString(std::abs(delta)));
+        // Widened first: the server's figure may be the lowest int, which has no opposite.
+        tf_delta->setText(NumberUtils::numberToString(std::abs(static_cast<int64_t>(delta))));
     }
 };
 

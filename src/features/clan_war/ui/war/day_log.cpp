@@ -159,7 +159,7 @@ private:
             });
         }
         GameScrolledList& list = *clip->list->list;
-        list.setLayout(Layout::vertical(ClanWarDayLogPopupClip::ROW_GAP));
+        list.setLayout(Layout::vertical(ClanWarDayLogPopupClip::ROW_GAP).aligned(HAlign::Center));
         ClanWarDayLogPopupMediator* owner = mediator;
         list.setItemRendererFactory([owner] { return make<ClanWarDayLogRowRenderer>(owner); });
         mediator->signal_update.add(this, &ClanWarDayLogPopup::show);
