@@ -13,6 +13,7 @@
 #include "game/ui/popups/popup_manager.h"
 #include "game/ui/text/clip_label.h"
 #include "game/ui/theme/theme.h"
+#include "game/ui/widgets/popup_clip_base.h"
 #include "support/client/player_driver.h"
 
 namespace velmora::test {
@@ -110,6 +111,24 @@ TEST_F(TownChestWindows, AResizeKeepsTheBandsAcrossTheScreenAndTheCloseButtonInI
         GamePopupManager::closeAll();
         rest();
     }
+}
+
+// The chest's name stands on its ribbon over the middle of the window, though the ribbon is drawn wider than
+// the name needs.
+TEST_F(TownChestWindows, TheTitleStandsInTheMiddleOfTheWindow) {
+    login();
+    tap("button_chest");
+    PopupTitle* title = nullptr;
+    for (DisplayObject* object : shownObjects(element("header_layout_container")))
+        title = title ? title : dynamic_cast<PopupTitle*>(object);
+    ASSERT_TRUE(title);
+    Rect ribbon;
+    for (DisplayObject* part : shownObjects(*title)) {
+        const Rect bounds = part->getBounds(nullptr);
+        if (part != title && bounds.width > ribbon.width)
+            ribbon = bounds;
+    }
+    EXPECT_NEAR(ribbon.x + ribbon.width / 2, stage().stageWidth() / 2, 1) << ribbon.x << " " << ribbon.width;
 }
 
 TEST_F(TownChestWindows, OpenMoreBuysASingleOpeningAtItsOwnPrice) {
