@@ -13,7 +13,6 @@
 #include "game/ui/popups/popup_manager.h"
 #include "game/ui/text/clip_label.h"
 #include "game/ui/theme/theme.h"
-#include "game/ui/widgets/popup_clip_base.h"
 #include "support/client/player_driver.h"
 
 namespace velmora::test {
@@ -113,22 +112,24 @@ TEST_F(TownChestWindows, AResizeKeepsTheBandsAcrossTheScreenAndTheCloseButtonInI
     }
 }
 
-// The chest's name stands on its ribbon over the middle of the window, though the ribbon is drawn wider than
-// the name needs.
-TEST_F(TownChestWindows, TheTitleStandsInTheMiddleOfTheWindow) {
+// The chest's name and what an opening gave stand on their ribbons over the middle of the window, though the
+// title's ribbon is drawn wider than the name needs.
+TEST_F(TownChestWindows, TheRibbonsStandOverTheMiddleOfTheWindow) {
+    const auto middleOfWidest = [](DisplayObject& root) {
+        Rect widest;
+        for (DisplayObject* part : shownObjects(root)) {
+            const Rect bounds = part->getBounds(nullptr);
+            if (!dynamic_cast<LayoutGroup*>(part) && bounds.width > widest.width)
+                widest = bounds;
+        }
+        return widest.x + widest.width / 2;
+    };
     login();
     tap("button_chest");
-    PopupTitle* title = nullptr;
-    for (DisplayObject* object : shownObjects(element("header_layout_container")))
-        title = title ? title : dynamic_cast<PopupTitle*>(object);
-    ASSERT_TRUE(title);
-    Rect ribbon;
-    for (DisplayObject* part : shownObjects(*title)) {
-        const Rect bounds = part->getBounds(nullptr);
-        if (part != title && bounds.width > ribbon.width)
-            ribbon = bounds;
-    }
-    EXPECT_NEAR(ribbon.x + ribbon.width / 2, stage().stageWidth() / 2, 1) << ribbon.x << " " << ribbon.width;
+    const double middle = stage().stageWidth() / 2;
+    EXPECT_NEAR(middleOfWidest(element("header_layout_container")), middle, 1) << "the title";
+    tap("free_button_single");
+    EXPECT_NEAR(middleOfWidest(element("placeholder_ribbon")), middle, 1) << "what the opening gave";
 }
 
 TEST_F(TownChestWindows, OpenMoreBuysASingleOpeningAtItsOwnPrice) {
