@@ -199,11 +199,11 @@ TEST_F(Catalogue, VipLevelsListWhatOpensAtThemAndWhatStaysOpen) {
                 return true;
         return false;
     };
-    // The rule "vip" opens single raids at 1 and raids of ten at 4.
-    EXPECT_TRUE(has(1, "Raid missions without a fight"));
+    // The rule "vip" frees single raids of their tickets at 1 and opens raids of ten at 4.
+    EXPECT_TRUE(has(1, "Raid missions without raid tickets"));
     EXPECT_FALSE(has(1, "Raid ten missions at once"));
     EXPECT_TRUE(has(4, "Raid ten missions at once"));
-    EXPECT_FALSE(has(4, "Raid missions without a fight"));
+    EXPECT_FALSE(has(4, "Raid missions without raid tickets"));
     EXPECT_TRUE(has(4, "+10% gems on every purchase"));
     EXPECT_FALSE(has(3, "+10% gems on every purchase"));
     // Gifts to friends appear only at the level that opens them.

@@ -107,6 +107,9 @@ TEST_F(MissionDefeat, AResizeKeepsTheShadeAcrossTheScreenAndTheCloseButtonInItsC
         const Rect info = element("button_info").getBounds(nullptr);
         EXPECT_GT(info.y, element("layout_upgrade").getBounds(nullptr).bottom());
         EXPECT_LE(info.bottom(), screen.height);
+        // A mission has no community links, so its line and the button stand together in the middle.
+        const Rect line = element("tf_bottom").getBounds(nullptr);
+        EXPECT_NEAR((line.x + info.right()) / 2, screen.width / 2, 12) << line.x << " " << info.right();
     }
     tap("button_close");
     rest();

@@ -112,6 +112,26 @@ TEST_F(TownChestWindows, AResizeKeepsTheBandsAcrossTheScreenAndTheCloseButtonInI
     }
 }
 
+// The chest's name and what an opening gave stand on their ribbons over the middle of the window, though the
+// title's ribbon is drawn wider than the name needs.
+TEST_F(TownChestWindows, TheRibbonsStandOverTheMiddleOfTheWindow) {
+    const auto middleOfWidest = [](DisplayObject& root) {
+        Rect widest;
+        for (DisplayObject* part : shownObjects(root)) {
+            const Rect bounds = part->getBounds(nullptr);
+            if (!dynamic_cast<LayoutGroup*>(part) && bounds.width > widest.width)
+                widest = bounds;
+        }
+        return widest.x + widest.width / 2;
+    };
+    login();
+    tap("button_chest");
+    const double middle = stage().stageWidth() / 2;
+    EXPECT_NEAR(middleOfWidest(element("header_layout_container")), middle, 1) << "the title";
+    tap("free_button_single");
+    EXPECT_NEAR(middleOfWidest(element("placeholder_ribbon")), middle, 1) << "what the opening gave";
+}
+
 TEST_F(TownChestWindows, OpenMoreBuysASingleOpeningAtItsOwnPrice) {
     login(Profile::Veteran);
     tap("button_chest");

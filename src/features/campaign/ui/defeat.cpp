@@ -341,7 +341,15 @@ private:
         if (page && core().community->getAvailable(page)) {
             _communityLinks->setStashParams(stashParams());
             _communityLinks->setPage(page);
+            return;
         }
+        // Without links the line and its button take the middle of the bar to themselves.
+        DefeatBottomBar& bar = *clip->bottom_bar;
+        DisplayObject* button = bar.button_info->graphics();
+        const double shift =
+            (bar.layout_links->x() + bar.layout_links->width() - button->x() - button->width()) / 2;
+        for (DisplayObject* part : {static_cast<DisplayObject*>(bar.tf_bottom->graphics()), button})
+            part->setX(part->x() + shift);
     }
 
     void update() override {

@@ -54,12 +54,7 @@ public:
     }
 
 protected:
-    void draw(Invalid what) override {
-        PopupTitle::draw(what);
-        const double width = std::max(2 * paddingSide + headerLabel->width(), _minBgWidth);
-        bg->setWidth(width);
-        headerLabel->setX((width - headerLabel->width()) / 2);
-    }
+    double ribbonWidth() const override { return std::max(PopupTitle::ribbonWidth(), _minBgWidth); }
 
 private:
     double _minBgWidth = 519;

@@ -28,9 +28,16 @@ void PopupTitle::initialize() {
     headerLabel->setPosition(paddingSide, headerLabelDefaultY);
 }
 
+double PopupTitle::ribbonWidth() const {
+    return 2 * paddingSide + headerLabel->width();
+}
+
+// The ribbon takes its width before the group measures itself, so that the window centres what is drawn.
 void PopupTitle::draw(Invalid what) {
     headerLabel->validate();
-    bg->setWidth(2 * paddingSide + headerLabel->width());
+    const double width = ribbonWidth();
+    bg->setWidth(width);
+    headerLabel->setX((width - headerLabel->width()) / 2);
     LayoutGroup::draw(what);
 }
 

@@ -22,6 +22,8 @@ public:
 protected:
     void initialize() override;
     void draw(Invalid what) override;
+    /// The ribbon's width for the label that it carries, which stands in its middle.
+    virtual double ribbonWidth() const;
 
     // A derived title sets its own in its constructor.
     Ref<Scale3Image> bg;
