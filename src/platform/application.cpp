@@ -104,7 +104,7 @@ void Application::watchLaunches() {
             return false;
         const bool failed = ended < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0;
         if (failed && now <= launch.reportUntil) {
-            const std::string how = ended < 0              ? std::string(std::strerror(errno))
+            const std::string how = ended < 0           ? std::string(std::strerror(errno))
                                     : WIFEXITED(status) ? concat("status ", WEXITSTATUS(status))
                                                         : concat("signal ", WTERMSIG(status));
             failures.emplace_back(launch.url, concat(_browser.front(), " ended with ", how));
