@@ -62,6 +62,7 @@ void playUntilQuit(const Options& options) {
     for (auto request = ExitRequest::Restart; request == ExitRequest::Restart;) {
         Platform platform(directories);
         platform.useDesktopServices(config.trustedCertificates);
+        Application::instance().setBrowser({"xdg-open"});
         ClientConfig::install(config);
         request = play(window, options);
         Scheduler::instance().cancelAll();

@@ -2,6 +2,7 @@
 
 #include "app/mobile_loader.h"
 #include "base/logger.h"
+#include "base/translate.h"
 #include "display/stage.h"
 #include "game/config/game_context.h"
 #include "game/core/client_version.h"
@@ -9,6 +10,7 @@
 #include "game/core/game_core.h"
 #include "game/device/device_data.h"
 #include "game/ui/game_view.h"
+#include "game/ui/popups/popup_list.h"
 #include "game/ui/shell/error_controller.h"
 #include "platform/application.h"
 
@@ -40,11 +42,16 @@ void logInvoke(const std::vector<std::string>& arguments) {
         logger.debug("invokeHandler: (standard)", join(arguments, ","));
 }
 
+void tellUrlFailed() {
+    PopupList::instance().message(Translate::translate("UI_LINK_CANNOT_OPEN"));
+}
+
 } // namespace
 
 Startup::Startup(Stage& stage) : _loader(stage.add<MobileLoader>()) {
     core().createManagers();
     Application::instance().signal_invoke.add(this, logInvoke);
+    Application::instance().signal_urlFailed.add(this, tellUrlFailed);
     startErrorReports(*core().context);
     core().context->deviceData().requestFocus();
     ErrorController::instance().init();

@@ -6,12 +6,23 @@
 #include "platform/window.h"
 
 #include <SDL.h>
+#include <cerrno>
+#include <cstring>
 #include <malloc.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
 
 namespace velmora {
 namespace {
 
 constexpr Logger logger("platform::Application");
+
+/// A launcher that is still running after this long has found a browser, which keeps it for as long as it
+/// shows the page; its failure after that is no longer news of the link.
+constexpr int64_t LAUNCH_REPORT_MS = 10'000;
+constexpr int64_t LAUNCH_POLL_MS = 100;
 
 } // namespace
 
@@ -56,15 +67,60 @@ bool Application::openUrl(const std::string& url) {
     // Addresses come from the server, and the desktop would just as readily run a file.
     const std::string lower = toLower(url);
     if (!lower.starts_with("https://") && !lower.starts_with("http://") && !lower.starts_with("mailto:")) {
-        logger.error(concat("Refused to open ", url));
+        failUrl(url, "it is not a web or mail address");
         return false;
     }
-    if (Window::isOnScreen() && SDL_OpenURL(url.c_str()) != 0) {
-        logger.error(concat("Cannot open ", url, ": ", SDL_GetError()));
+    if (!_browser.empty() && !launchBrowser(url))
         return false;
-    }
     signal_urlOpened.dispatch(url);
     return true;
+}
+
+bool Application::launchBrowser(const std::string& url) {
+    std::vector<std::string> words = _browser;
+    words.push_back(url);
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (const int error = posix_spawnp(&pid, argv.front(), nullptr, nullptr, argv.data(), environ)) {
+        failUrl(url, concat("cannot start ", _browser.front(), ": ", std::strerror(error)));
+        return false;
+    }
+    _launches.push_back({pid, url, Scheduler::instance().now() + LAUNCH_REPORT_MS});
+    if (!_launchWatch.running())
+        _launchWatch.startRepeating(LAUNCH_POLL_MS, {nullptr, [this] { watchLaunches(); }});
+    return true;
+}
+
+void Application::watchLaunches() {
+    const int64_t now = Scheduler::instance().now();
+    std::vector<std::pair<std::string, std::string>> failures;
+    std::erase_if(_launches, [&](const Launch& launch) {
+        int status = 0;
+        const pid_t ended = waitpid(launch.pid, &status, WNOHANG);
+        if (ended == 0)
+            return false;
+        const bool failed = ended < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+        if (failed && now <= launch.reportUntil) {
+            const std::string how = ended < 0           ? std::string(std::strerror(errno))
+                                    : WIFEXITED(status) ? concat("status ", WEXITSTATUS(status))
+                                                        : concat("signal ", WTERMSIG(status));
+            failures.emplace_back(launch.url, concat(_browser.front(), " ended with ", how));
+        }
+        return true;
+    });
+    if (_launches.empty())
+        _launchWatch.stop();
+    // Told only now, since a listener may well open another address.
+    for (const auto& [url, reason] : failures)
+        failUrl(url, reason);
+}
+
+void Application::failUrl(const std::string& url, const std::string& reason) {
+    logger.error(concat("Cannot open ", url, ": ", reason));
+    signal_urlFailed.dispatch(url);
 }
 
 std::optional<size_t> Application::showAlert(const std::string& title, const std::string& message,

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "base/scheduler.h"
 #include "base/signal.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +27,8 @@ public:
     /// The last chance to save before the event loop ends.
     Signal<> signal_exiting;
     Signal<const std::string&> signal_urlOpened;
+    /// An address that was refused, or that no browser could be started for. The log tells why.
+    Signal<const std::string&> signal_urlFailed;
     /// Title and message.
     Signal<const std::string&, const std::string&> signal_alertShown;
 
@@ -45,8 +49,12 @@ public:
     std::string clipboardText() const;
     void setClipboardText(const std::string& text);
 
-    /// Hands an http, https or mailto address to the desktop. Anything else is logged and refused.
+    /// Hands an http, https or mailto address to the browser. Anything else is logged and refused. True once
+    /// the browser's launcher has started; if it then fails, `signal_urlFailed` follows.
     bool openUrl(const std::string& url);
+    /// The program that starts the browser, given the address as its last argument. With none (tests) an
+    /// address only dispatches `signal_urlOpened`.
+    void setBrowser(std::vector<std::string> command) { _browser = std::move(command); }
     /// Shows a system message box, waits until it is closed, and tells which button did that, if any.
     std::optional<size_t> showAlert(const std::string& title, const std::string& message,
                                     const std::vector<std::string>& buttons = {"OK"});
@@ -59,10 +67,23 @@ public:
     void returnFreeMemory();
 
 private:
+    /// A launcher that has not yet ended, and until when its failure is still the player's news.
+    struct Launch {
+        int pid;
+        std::string url;
+        int64_t reportUntil;
+    };
+
     void requestExit(ExitRequest request);
+    bool launchBrowser(const std::string& url);
+    void watchLaunches();
+    void failUrl(const std::string& url, const std::string& reason);
 
     std::vector<std::string> _arguments;
     std::string _clipboard;
+    std::vector<std::string> _browser;
+    std::vector<Launch> _launches;
+    Timer _launchWatch;
     ExitRequest _exitRequest = ExitRequest::None;
     bool _active = true;
     bool _keepAwake = false;

@@ -106,6 +106,33 @@ TEST(Desktop, OnlyWebAndMailAddressesAreOpened) {
         EXPECT_FALSE(Application::instance().openUrl(url)) << url;
 }
 
+// The launcher is a real program: one that cannot start fails at once, one that ends badly soon after, and
+// one still running (a browser showing the page) is left alone.
+TEST(Desktop, ABrowserThatCannotStartIsReported) {
+    Application& application = Application::instance();
+    Scheduler& scheduler = Scheduler::instance();
+    std::vector<std::string> failed;
+    application.signal_urlFailed.add(nullptr, [&](const std::string& url) { failed.push_back(url); });
+    const auto openWith = [&](std::vector<std::string> browser, const std::string& url) {
+        application.setBrowser(std::move(browser));
+        const bool started = application.openUrl(url);
+        // Launchers are watched on the real clock; give each a moment to end.
+        for (int pass = 0; pass < 15; ++pass) {
+            SDL_Delay(20);
+            scheduler.advance(100);
+        }
+        return started;
+    };
+
+    EXPECT_FALSE(openWith({"velmora-no-such-browser"}, "https://example.org/a"));
+    EXPECT_TRUE(openWith({"false"}, "https://example.org/b"));
+    EXPECT_TRUE(openWith({"true"}, "https://example.org/c"));
+    EXPECT_TRUE(openWith({"sh", "-c", "sleep 2", "sh"}, "https://example.org/d"));
+    EXPECT_FALSE(openWith({"true"}, "file:///etc/passwd"));
+    EXPECT_THAT(failed, ElementsAre("https://example.org/a", "https://example.org/b", "file:///etc/passwd"));
+    application.setBrowser({});
+}
+
 TEST_F(OnScreen, ADoubleClickIsOnePress) {
     stage->setStageSize(568, 320);
     auto* button = stage->add<Quad>(100, 100);
