@@ -91,11 +91,15 @@ struct BossBoarRun : StanceSkill {
 
         cast.deferredAction(3.5, {this, &BossBoarRun::runBack});
         cast.deferredAction(8.5, {this, &BossBoarRun::teleportBack});
-        cast.deferredAction(10 - 11.0 / 30, [](SkillCast& cast) { playSkillAnimation(cast, "_END"); });
-        cast.deferredAction(10, [](SkillCast& cast) {
-            cast.caster().setVelocity(0);
-            cast.stop();
-        });
+        cast.deferredAction(10 - 11.0 / 30, [](SkillCast& cast) { animateStop(cast); });
+        cast.deferredAction(10, [](SkillCast& cast) { stop(cast); });
+    }
+
+    static void animateStop(SkillCast& cast) { playSkillAnimation(cast, "_END"); }
+
+    static void stop(SkillCast& cast) {
+        cast.caster().setVelocity(0);
+        cast.stop();
     }
 
     void runBack(SkillCast& cast) {
@@ -171,10 +175,14 @@ struct BossFiregolemSkill : StanceSkill {
         auto& falls = cast.behavior.emplace<std::vector<Hero*>>();
         while (falls.size() < 3 && cast.getNextTarget())
             falls.push_back(cast.target);
-        cast.deferredUninterruptedSequence(0.2, static_cast<double>(falls.size()), [&falls](SkillCast& cast) {
-            startFall(cast, *falls.back());
-            falls.pop_back();
-        });
+        cast.deferredUninterruptedSequence(0.2, static_cast<double>(falls.size()),
+                                           [&falls](SkillCast& cast) { onNextFall(cast, falls); });
+    }
+
+    /// The falls come in the reverse order of the picking.
+    static void onNextFall(SkillCast& cast, std::vector<Hero*>& falls) {
+        startFall(cast, *falls.back());
+        falls.pop_back();
     }
 
     static void startFall(SkillCast& cast, Hero& victim) {
@@ -235,13 +243,16 @@ struct BossSeaAttack : SkillScript {
     void tuning(const Tuning& field) override { field("evenCounter", evenCounter); }
 
     void initCast(SkillCast& cast) override {
-        cast.caster().hooks.setAnimation.add([this](Animation& animation) {
-            if (animation != Animation::ATTACK)
-                return;
-            evenCounter = skillInt(1.0 - evenCounter);
-            if (evenCounter == 0)
-                animation = Animation::SKILL1;
-        });
+        cast.caster().hooks.setAnimation.add([this](Animation& animation) { onSetAnimation(animation); });
+    }
+
+    /// Every other attack is shown as the first skill.
+    void onSetAnimation(Animation& animation) {
+        if (animation != Animation::ATTACK)
+            return;
+        evenCounter = skillInt(1.0 - evenCounter);
+        if (evenCounter == 0)
+            animation = Animation::SKILL1;
     }
 
     void applyCast(SkillCast& cast) override {

@@ -17,10 +17,19 @@ struct DwarvenBossKingSpawnAttack : SkillScript {
         if (target && bomb.targetSelector)
             bomb.targetSelector->prioritizeTarget(*target);
         cast.complexFx(makeFx<OnHeroFx>(bomb).disposeWithHero(bomb), Fx::FX4, {}, 9999);
-        bomb.hooks.setAnimation.add([](Animation& animation) {
-            if (animation == Animation::HURT || animation == Animation::ATTACK)
-                animation = Animation::NONE;
-        });
+        bomb.hooks.setAnimation.add([](Animation& animation) { setAnimation(animation); });
+    }
+
+    /// The bomb neither flinches nor swings.
+    static void setAnimation(Animation& animation) {
+        if (animation == Animation::HURT || animation == Animation::ATTACK)
+            animation = Animation::NONE;
+    }
+
+    /// Once it has gone off, it shows nothing but its death.
+    static void setAnimationFinal(Animation& animation) {
+        if (animation != Animation::DIE)
+            animation = Animation::NONE;
     }
 
     void startCast(SkillCast& cast) override {
@@ -34,10 +43,7 @@ struct DwarvenBossKingSpawnAttack : SkillScript {
             return;
         cast.enemyArea->inArea(cast, bomb.position(), 150);
         cast.primeDamage();
-        bomb.hooks.setAnimation.add([](Animation& animation) {
-            if (animation != Animation::DIE)
-                animation = Animation::NONE;
-        });
+        bomb.hooks.setAnimation.add([](Animation& animation) { setAnimationFinal(animation); });
         bomb.viewProxy->setAsset({.prefix = "alt_"}, true);
         const ViewPosition ground = bomb.anchors().ground;
         showFxAt(ViewTransform::at({ground.x, ground.y, 150}, bomb.getVisualDirection()), cast.skill,

@@ -78,12 +78,13 @@ struct TrialSkills {
     BattleSkillDescription* skillWaterFail = nullptr;
 };
 
-/// One cast of the main skill. The enemy has 15 seconds to break two crystals: if it does, the element turns
-/// on the boss; if not, the boss absorbs what is left and attacks.
-class Trial {
+/// One cast of the main skill, a trial: the enemy has 15 seconds to break two crystals: if it does, the
+/// element turns on the boss; if not, the boss absorbs what is left and attacks. The cast keeps it as its
+/// behaviour.
+class DwarvenBossLastMainData {
 public:
     /// The `effect` of `skill` names the element.
-    Trial(SkillCast& cast, const TrialSkills& skills, BattleSkillDescription& skill)
+    DwarvenBossLastMainData(SkillCast& cast, const TrialSkills& skills, BattleSkillDescription& skill)
         : _cast(cast), _boss(cast.caster()), _skills(skills), _skill(skill), _fx(_boss) {
         _fxSkill = is("earth") ? skills.skill2 : is("water") ? skills.skill3 : cast.skill;
         playSkillAnimation(cast, {}, true);
@@ -91,9 +92,9 @@ public:
     }
 
     void begin() {
-        _cast.deferredAction(0.4, [](SkillCast& cast) { knockEnemiesBack(cast, 300); });
-        _cast.deferredAction(0.7, {this, &Trial::spawnCrystals});
-        _cast.deferredAction(5 - _cast.skill->animationDelay, {this, &Trial::checkFail1});
+        _cast.deferredAction(0.4, [](SkillCast& cast) { knockbackEnemies(cast); });
+        _cast.deferredAction(0.7, {this, &DwarvenBossLastMainData::spawnCrystals});
+        _cast.deferredAction(5 - _cast.skill->animationDelay, {this, &DwarvenBossLastMainData::checkFail1});
     }
 
 private:
@@ -103,16 +104,22 @@ private:
     };
 
     bool is(std::string_view element) const { return _skill.effect == element; }
+    static void knockbackEnemies(SkillCast& cast) { knockEnemiesBack(cast, 300); }
+    static void knockbackEnemiesAfterStun(SkillCast& cast) { knockEnemiesBack(cast, 150); }
+    static void stop(SkillCast& cast) { cast.stop(); }
     void later(double delay, const CastStep& step) { _cast.deferredUninterruptedAction(delay, step); }
 
     void spawnCrystals() {
         spawnCrystal(830, -60, "CRYSTAL_");
         spawnCrystal(680, 180, "CRYSTAL2_");
-        _cast.addOnStop([this] {
-            for (const Crystal& crystal : _crystals)
-                if (!crystal.unit->isDead())
-                    crystal.unit->onHpZero.fire();
-        });
+        _cast.addOnStop([this] { onStop(); });
+    }
+
+    /// A stopped cast takes its crystals with it.
+    void onStop() {
+        for (const Crystal& crystal : _crystals)
+            if (!crystal.unit->isDead())
+                crystal.unit->onHpZero.fire();
     }
 
     void spawnCrystal(double distance, double y, const std::string& prefix) {
@@ -137,10 +144,10 @@ private:
 
     void checkFail1() {
         _fx.raiseUpZ();
-        failOrWait({this, &Trial::checkFail2});
+        failOrWait({this, &DwarvenBossLastMainData::checkFail2});
     }
 
-    void checkFail2() { failOrWait({this, &Trial::absorbCrystals}); }
+    void checkFail2() { failOrWait({this, &DwarvenBossLastMainData::absorbCrystals}); }
 
     void failOrWait(const CastStep& next) {
         if (std::ranges::all_of(_crystals, [](const Crystal& crystal) { return crystal.unit->isDead(); }))
@@ -181,28 +188,32 @@ private:
         if (is("earth"))
             collapse();
         else if (is("fire"))
-            backfire("_FIRE", {this, &Trial::failHitRed});
+            backfire("_FIRE", {this, &DwarvenBossLastMainData::failHitRed});
         else if (is("water"))
-            backfire("_ONCE", {this, &Trial::failHitWater});
+            backfire("_ONCE", {this, &DwarvenBossLastMainData::failHitWater});
     }
 
     void collapse() {
         _boss.viewProxy->setAnimation(Animation::HURT, {}, true);
-        later(2.5, [this] {
-            const double multiplier = _cast.skillPrimeValue(*_skills.skillEarthFail);
-            _cast.targetEffect(_boss, "DwarvenBossLastEarthStun", 45, -1, {multiplier}, Fx::FX7);
-        });
-        later(10, [this] {
-            _boss.viewProxy->setAnimation(Animation::HURT, "_END");
-            later(5, [](SkillCast& cast) { cast.stop(); });
-        });
-        later(11, [](SkillCast& cast) { knockEnemiesBack(cast, 150); });
+        later(2.5, [this] { enterStun(); });
+        later(10, [this] { wakeUp(); });
+        later(11, [](SkillCast& cast) { knockbackEnemiesAfterStun(cast); });
+    }
+
+    void enterStun() {
+        const double multiplier = _cast.skillPrimeValue(*_skills.skillEarthFail);
+        _cast.targetEffect(_boss, "DwarvenBossLastEarthStun", 45, -1, {multiplier}, Fx::FX7);
+    }
+
+    void wakeUp() {
+        _boss.viewProxy->setAnimation(Animation::HURT, "_END");
+        later(5, [](SkillCast& cast) { stop(cast); });
     }
 
     void backfire(std::string_view postfix, const CastStep& consequence) {
         _boss.viewProxy->setAnimation(Animation::HURT, postfix);
         later(1.5, consequence);
-        later(5, [](SkillCast& cast) { cast.stop(); });
+        later(5, [](SkillCast& cast) { stop(cast); });
     }
 
     void failHitRed() {
@@ -216,10 +227,7 @@ private:
     }
 
     void activateAbilityRed() {
-        _cast.deferredUninterruptedSequence(0.12, 10, [this] {
-            _cast.enemyArea->inFront(_cast, _boss, 1500);
-            damage(0.1);
-        });
+        _cast.deferredUninterruptedSequence(0.12, 10, [this] { hitRed(); });
         _cast.enemyArea->inFront(_cast, _boss, 1500);
         _cast.applyEffect("Knockback", 0.8, -1, {_boss.position(), _small ? 60 : 120, 0.8}, Fx::NONE);
         scene().shakeScreen(2, 120, 2);
@@ -227,21 +235,30 @@ private:
         showAttack(_small ? Fx::FX4 : Fx::FX2, {0, 0, 300}, 20);
     }
 
+    void hitRed() {
+        _cast.enemyArea->inFront(_cast, _boss, 1500);
+        damage(0.1);
+    }
+
     void activateAbilityGreen() {
-        later(3.5, [this] {
-            _cast.enemyArea->inFront(_cast, _boss, _small ? 1200 : 2000, _small ? 900 : 0);
-            damage(1);
-            _cast.applyEffect("stun", controlTime(), -1, {}, Fx::COMMON);
-        });
-        _cast.deferredDisplayAction(200.0 / 60, [this] {
-            scene().shakeScreen(_small ? 5 : 15, 10, 0.25);
-            scene().shakeScreen(2, 60, 1.5);
-        });
+        later(3.5, [this] { hitGreen(); });
+        _cast.deferredDisplayAction(200.0 / 60, [this] { shakeScreenGreen(); });
         showAttack(_small ? Fx::FX2 : Fx::FX1, {80 * _boss.desc->scale * ASSET_SCALE, 0, 100}, 100);
     }
 
+    void hitGreen() {
+        _cast.enemyArea->inFront(_cast, _boss, _small ? 1200 : 2000, _small ? 900 : 0);
+        damage(1);
+        _cast.applyEffect("stun", controlTime(), -1, {}, Fx::COMMON);
+    }
+
+    void shakeScreenGreen() const {
+        scene().shakeScreen(_small ? 5 : 15, 10, 0.25);
+        scene().shakeScreen(2, 60, 1.5);
+    }
+
     void activateAbilityBlue() {
-        later(130.0 / 60, {this, &Trial::hitBlue});
+        later(130.0 / 60, {this, &DwarvenBossLastMainData::hitBlue});
         showAttack(_small ? Fx::FX2 : Fx::FX1, {0, 0, 10}, 1200);
     }
 
@@ -303,10 +320,7 @@ struct DwarvenBossLastMain : SkillScript {
                 "DwarvenBossLastMain needs modifiers of tiers 3 and 4, and one above for each element");
         skillCounter = -1;
         becomeGiant(cast);
-        cast.engine->addStartListener([this, &cast] {
-            cast.caster().setAnimation(Animation::SKILL3);
-            cast.deferredAction(0.2, {this, &DwarvenBossLastMain::introHit});
-        });
+        cast.engine->addStartListener([this, &cast] { playIntroAnimation(cast); });
         occupyCaster(cast, 5);
     }
 
@@ -314,11 +328,11 @@ struct DwarvenBossLastMain : SkillScript {
         cast.select(cast.hero);
         cast.block(cast.caster().skills->canCast);
         skillCounter = (skillCounter + 1) % 3;
-        cast.behavior.emplace<Trial>(cast, skills,
-                                     *std::array{cast.skill, skills.skill2, skills.skill3}[skillCounter]);
+        cast.behavior.emplace<DwarvenBossLastMainData>(
+            cast, skills, *std::array{cast.skill, skills.skill2, skills.skill3}[skillCounter]);
     }
 
-    void applyCast(SkillCast& cast) override { cast.behavior.get<Trial>().begin(); }
+    void applyCast(SkillCast& cast) override { cast.behavior.get<DwarvenBossLastMainData>().begin(); }
 
     void becomeGiant(SkillCast& cast) const {
         Hero& boss = cast.caster();
@@ -335,6 +349,11 @@ struct DwarvenBossLastMain : SkillScript {
         applyTrait(cast, "WinAnimationDuration", {7});
         boss.viewProxy->setYDefault(20 * boss.desc->scale);
         scene().addBossHpBar(boss);
+    }
+
+    void playIntroAnimation(SkillCast& cast) {
+        cast.caster().setAnimation(Animation::SKILL3);
+        cast.deferredAction(0.2, {this, &DwarvenBossLastMain::introHit});
     }
 
     void introHit(SkillCast& cast) {
@@ -363,12 +382,14 @@ struct DwarvenBossLastMain : SkillScript {
         scene().shakeScreen(6, 15, 0.5);
         scene().shakeScreen(4, 30, 1);
         scene().shakeScreen(2, 120, 2);
-        scene().displayEvent(CameraControlEvent{0.15, 0.8, 0, 0});
-        cast.deferredDisplayAction(1.3,
-                                   [] { scene().displayEvent(CameraControlEvent{0.7, 0.55, 300, -80}); });
-        cast.deferredDisplayAction(2.5,
-                                   [] { scene().displayEvent(CameraControlEvent{1.5, 0.44, 300, -80}); });
+        zoomHalf();
+        cast.deferredDisplayAction(1.3, [] { zoomOut(); });
+        cast.deferredDisplayAction(2.5, [] { zoomOutFinal(); });
     }
+
+    static void zoomHalf() { scene().displayEvent(CameraControlEvent{0.15, 0.8, 0, 0}); }
+    static void zoomOut() { scene().displayEvent(CameraControlEvent{0.7, 0.55, 300, -80}); }
+    static void zoomOutFinal() { scene().displayEvent(CameraControlEvent{1.5, 0.44, 300, -80}); }
 };
 
 /// The boss lies within everybody's reach and takes more damage. Parameter: the factor.

@@ -48,8 +48,11 @@ struct EffectDwarfClawbotStun : EffectScript {
         effect.block(held.canUseSkills, held.canBeTargeted, clawbot.skills->canCast);
         clawbot.onDie.add({&effect, &Effect::cancel});
         effect.deferredAction(0.2, {this, &EffectDwarfClawbotStun::moveTargetHero});
-        effect.deferredAction(effect.getDurationLeft(), {this, &EffectDwarfClawbotStun::extract});
+        effect.deferredAction(effect.getDurationLeft(), {this, &EffectDwarfClawbotStun::onStartExtract});
     }
+
+    /// The effect has run its time.
+    void onStartExtract() { extract(); }
 
     void planTick() {
         if (delay > 0)
@@ -122,10 +125,13 @@ struct DwarfDrillAutoAttack : SkillScript {
         drill.skills->canCast.block(&cast);
         drill.viewProxy->setAnimation(Animation::RUN, "_END");
         drill.body.onMove.remove({this, &DwarfDrillAutoAttack::onHeroMove});
-        cast.deferredAction(PLANTING, [&drill](SkillCast& cast) {
-            drill.canUseSkills.unblock(&cast);
-            drill.skills->canCast.unblock(&cast);
-        });
+        cast.deferredAction(PLANTING, [&drill](SkillCast& cast) { unblockHero(cast, drill); });
+    }
+
+    /// Planted, it may strike.
+    static void unblockHero(SkillCast& cast, Hero& drill) {
+        drill.canUseSkills.unblock(&cast);
+        drill.skills->canCast.unblock(&cast);
     }
 
     void applyCast(SkillCast& cast) override {

@@ -181,8 +181,8 @@ struct DwarvenPriestHeal : SkillScript {
         Hero& priest = cast.caster();
         showRay(cast, *ally, cast.skill->hits * delay);
         cast.deferredSequence(delay, cast.skill->hits, {this, &DwarvenPriestHeal::onShoot},
-                              [](SkillCast& cast) { cast.stop(); });
-        cast.addOnStop([&priest] { priest.viewProxy->setAnimation(Animation::ULT, "_END"); });
+                              [](SkillCast& cast) { onStop(cast); });
+        cast.addOnStop([&priest] { animateStop(priest); });
         cast.block(priest.skills->canCast, priest.canWalk);
         priest.adjustToTarget();
         // The listener stays, so the death of anybody healed earlier ends a later heal too.
@@ -191,6 +191,10 @@ struct DwarvenPriestHeal : SkillScript {
                 current->stop();
         });
     }
+
+    static void onStop(SkillCast& cast) { cast.stop(); }
+    /// However the cast stops.
+    static void animateStop(const Hero& priest) { priest.viewProxy->setAnimation(Animation::ULT, "_END"); }
 
     void onShoot(SkillCast& cast) {
         if (cast.target->availableToAllies())

@@ -210,8 +210,10 @@ struct EffectBossStance : EffectScript {
         if (immovable) {
             boss.canBeMoved.block(&effect);
         }
-        boss.engine->addStartListener([&boss] { boss.viewProxy->setAnimation(Animation::RUN); });
+        boss.engine->addStartListener([&boss] { playIntroAnimation(boss); });
     }
+
+    static void playIntroAnimation(const Hero& boss) { boss.viewProxy->setAnimation(Animation::RUN); }
 };
 
 struct EffectBoss : EffectBossStance {
