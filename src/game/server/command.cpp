@@ -25,18 +25,34 @@ T& madeOnDemand(std::optional<T>& value) {
 
 } // namespace
 
+void CommandResultQuestUpdateData::addNewQuests(const Json& list) {
+    append(newQuests, list);
+}
+
+void CommandResultQuestUpdateData::addQuestUpdate(const Json& list) {
+    append(updates, list);
+}
+
+void CommandResultSpecialOfferUpdateData::addUpdateSpecialOffers(const Json& list) {
+    append(updated, list);
+}
+
+void CommandResultSpecialOfferUpdateData::addEndSpecialOffers(const Json& ids) {
+    for (int id : ids.asInts())
+        ended.push_back(id);
+}
+
 CommandResult::CommandResult(const Json& resultsByIdent) : data(Json::object()) {
     for (const auto& [ident, result] : resultsByIdent.members()) {
         if (result["quests"].hasValue() || result["newQuests"].hasValue()) {
             auto& quests = madeOnDemand(questUpdateData);
-            append(quests.newQuests, result["newQuests"]);
-            append(quests.updates, result["quests"]);
+            quests.addNewQuests(result["newQuests"]);
+            quests.addQuestUpdate(result["quests"]);
         }
         if (result["specialOffers"].hasValue() || result["endSpecialOffers"].hasValue()) {
             auto& offers = madeOnDemand(specialOfferUpdates);
-            append(offers.updated, result["specialOffers"]);
-            for (int id : result["endSpecialOffers"].asInts())
-                offers.ended.push_back(id);
+            offers.addUpdateSpecialOffers(result["specialOffers"]);
+            offers.addEndSpecialOffers(result["endSpecialOffers"]);
         }
         if (result["personalMerchant"].hasValue())
             personalMerchant = result["personalMerchant"];

@@ -12,14 +12,22 @@ class Player;
 class RPCCommandBase;
 struct CommandRequirement;
 
+/// What the calls of one command did to the quests, over all their results. A missing list adds nothing.
 struct CommandResultQuestUpdateData {
     std::vector<Json> newQuests;
     std::vector<Json> updates;
+
+    void addNewQuests(const Json& list);
+    void addQuestUpdate(const Json& list);
 };
 
+/// The offers that the calls of one command started, changed or ended.
 struct CommandResultSpecialOfferUpdateData {
     std::vector<Json> updated;
     std::vector<int> ended;
+
+    void addUpdateSpecialOffers(const Json& list);
+    void addEndSpecialOffers(const Json& ids);
 };
 
 /// What a command receives when its calls succeed.
