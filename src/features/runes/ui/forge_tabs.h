@@ -55,6 +55,9 @@ public:
 
 /// The playable heroes that the player owns, the strongest first. Dispose them with their holder.
 std::vector<Ref<PlayerHeroListValueObject>> ownedHeroList(Player& player);
+/// The hero's entry of such a list; null when the list lacks it.
+PlayerHeroListValueObject* listedHero(const std::vector<Ref<PlayerHeroListValueObject>>& heroes,
+                                      const HeroDescription* hero);
 
 /// How a forge page steps between the player's heroes: a strip of portraits, or two arrows.
 class ForgeHeroSwitch : public Object {
