@@ -39,14 +39,6 @@ vec4 shade(vec2 uv, vec2 position) {
     return texture(source, uv) * fade(along - params[0].x, params[0]) * fade(params[1].x - along, params[1]);
 })";
 
-// params[0]: where the mask's pixels lie in the object. params[1]: where they lie in their atlas.
-constexpr const char* MASK_SHADER = R"(
-vec4 shade(vec2 uv, vec2 position) {
-    vec2 at = (position - params[0].xy) / params[0].zw;
-    float inside = at == clamp(at, 0.0, 1.0) ? 1.0 : 0.0;
-    return texture(source, uv) * texture(extra, params[1].xy + at * params[1].zw).a * inside;
-})";
-
 constexpr const char* ROUND_MASK_SHADER = R"(
 vec4 shade(vec2 uv, vec2 position) {
     float reach = distance(position, params[0].xy);
@@ -77,10 +69,6 @@ Painter::LayerId blurLayer(Painter& painter, Painter::LayerId layer, Point reach
         layer = painter.processLayer(layer, blur, resolution);
     }
     return layer;
-}
-
-std::array<double, 4> toParam(const Rect& rect) {
-    return {rect.x, rect.y, rect.width, rect.height};
 }
 
 } // namespace
@@ -133,7 +121,7 @@ void ShaderFilter::render(Painter& painter, DisplayObject& object) {
     if (!layer)
         return;
     prepare(object);
-    painter.setEffect({_code, params, extraTexture()});
+    painter.setEffect({_code, params});
     painter.drawLayer(*layer);
 }
 
@@ -145,18 +133,6 @@ void EdgeFadeFilter::prepare(const DisplayObject& object) {
     params[0] = {horizontal ? box.x : box.y, first.width, first.alpha, first.power};
     params[1] = {horizontal ? box.right() : box.bottom(), second.width, second.alpha, second.power};
     params[2] = {horizontal ? 1.0 : 0.0, horizontal ? 0.0 : 1.0};
-}
-
-MaskFilter::MaskFilter(Ref<Texture> mask, const Rect& area)
-    : ShaderFilter(MASK_SHADER), mask(std::move(mask)), area(area) {}
-
-void MaskFilter::prepare(const DisplayObject&) {
-    if (!mask)
-        return;
-    const Matrix frameToArea{area.width / mask->frameWidth(),   0,      0,
-                             area.height / mask->frameHeight(), area.x, area.y};
-    params[0] = toParam(frameToArea.transformBounds(mask->contentRect()));
-    params[1] = toParam(mask->uv());
 }
 
 RoundMaskFilter::RoundMaskFilter(double x, double y, double radius)

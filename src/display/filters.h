@@ -10,7 +10,6 @@ namespace velmora {
 
 class DisplayObject;
 class Painter;
-class Texture;
 
 /// Changes how an object and everything inside it is drawn. Filters hold no GPU resources, so they can be
 /// shared, changed at any time and simply dropped.
@@ -101,8 +100,6 @@ public:
 protected:
     /// The place to fill `params` before each draw.
     virtual void prepare(const DisplayObject&) {}
-    /// A second picture, which the code reads as `texture(extra, ...)`.
-    virtual const Texture* extraTexture() const { return nullptr; }
 
 private:
     const char* _code;
@@ -129,19 +126,6 @@ public:
 
 protected:
     void prepare(const DisplayObject& object) override;
-};
-
-/// Shows only what lies under the opaque part of a texture, stretched over `area` of the object's space.
-class MaskFilter : public ShaderFilter {
-public:
-    Ref<Texture> mask;
-    Rect area;
-
-    MaskFilter(Ref<Texture> mask, const Rect& area);
-
-protected:
-    void prepare(const DisplayObject& object) override;
-    const Texture* extraTexture() const override { return mask.get(); }
 };
 
 /// Shows only what lies inside a circle of the object's space.

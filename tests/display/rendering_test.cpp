@@ -203,17 +203,7 @@ TEST_F(Rendering, FadesMasksAndShadersWorkInTheObjectsSpace) {
     fade->second.alpha = 1;
     addQuad(group, {50, 0, 100, 10}, WHITE)->setFilter(fade);
     addQuad(group, {50, 20, 40, 40}, WHITE)->setFilter(make<RoundMaskFilter>(20, 20, 20));
-    auto mask = make<Bitmap>(20, 20);
-    mask->fillRect({10, 0, 10, 20}, OPAQUE);
-    addQuad(group, {50, 70, 60, 40}, WHITE)
-        ->setFilter(make<MaskFilter>(Texture::fromBitmap(mask), Rect{0, 0, 40, 40}));
-    expectPixels({{70, 5, 0x404040},
-                  {149, 5, WHITE},
-                  {52, 22, BLACK},
-                  {70, 22, WHITE},
-                  {60, 90, BLACK},
-                  {80, 90, WHITE},
-                  {100, 90, BLACK}});
+    expectPixels({{70, 5, 0x404040}, {149, 5, WHITE}, {52, 22, BLACK}, {70, 22, WHITE}});
 
     group.setFilter(make<ShaderFilter>("not a shader"));
     EXPECT_THROW(picture(), GraphicsError);

@@ -78,8 +78,7 @@ struct QuadKind {
 };
 
 bool sameEffect(const Effect* a, const Effect* b) {
-    return a == b || (a && b && a->code == b->code && a->params == b->params && a->extra == b->extra &&
-                      a->toLocal == b->toLocal);
+    return a == b || (a && b && a->code == b->code && a->params == b->params && a->toLocal == b->toLocal);
 }
 
 bool sameKind(const QuadKind& a, const QuadKind& b) {

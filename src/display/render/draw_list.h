@@ -22,7 +22,6 @@ struct Vertex {
 struct Effect {
     const char* code = nullptr;
     std::array<std::array<double, 4>, 4> params{};
-    const Texture* extra = nullptr;
     /// From frame pixels to the space in which the code gets its position; the painter sets it.
     Matrix toLocal = {};
 };

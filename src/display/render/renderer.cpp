@@ -39,7 +39,6 @@ void main() {
 
 constexpr const char* FRAGMENT_INPUTS = R"(
 uniform sampler2D source;
-uniform sampler2D extra;
 uniform vec4 params[4];
 uniform mat4 colorFactors;
 uniform vec4 colorOffsets;
@@ -159,7 +158,6 @@ public:
             throw GraphicsError(concat("A shader does not compile: ", _compileLog, log));
         }
         glUseProgram(_id);
-        glUniform1i(glGetUniformLocation(_id, "extra"), 1);
         _projection = glGetUniformLocation(_id, "projection");
         _toLocal = glGetUniformLocation(_id, "toLocal");
         _params = glGetUniformLocation(_id, "params");
@@ -290,12 +288,9 @@ public:
         releaseUnused();
         // Drawing uploads a texture when it is first used; a new one, or one let go, may change pixels that
         // the lists cannot tell apart, such as those of a texture at a freed one's address.
-        for (const DrawCall& call : list.calls) {
+        for (const DrawCall& call : list.calls)
             if (call.sourceLayer == NONE)
                 textureId(call.texture);
-            if (call.state.effect != NONE)
-                textureId(list.effects[call.state.effect].extra);
-        }
         const bool sameSize =
             _window && _window->texture.width == list.width && _window->texture.height == list.height;
         if (!sameSize)
@@ -478,11 +473,9 @@ private:
         const char* shade = effect ? effect->code : PLAIN_SHADE;
         const Program& program = _programs.try_emplace({shade, recolors}, shade, recolors).first->second;
 
-        // Uploading disturbs the bindings, so both textures are found before either is bound.
-        const GLuint extra = effect ? textureId(effect->extra) : 0;
+        // Uploading disturbs the binding, so the texture is found before it is bound.
         const GLuint source =
             call.sourceLayer == NONE ? textureId(call.texture) : _layerTargets[call.sourceLayer]->texture.id;
-        bindTexture(1, extra, Smoothing::Bilinear);
         bindTexture(0, source, call.smoothing);
 
         surface.bind();

@@ -34,6 +34,12 @@ std::vector<Ref<PlayerHeroListValueObject>> ownedHeroList(Player& player) {
     return heroes;
 }
 
+PlayerHeroListValueObject* listedHero(const std::vector<Ref<PlayerHeroListValueObject>>& heroes,
+                                      const HeroDescription* hero) {
+    const auto item = std::ranges::find(heroes, hero, &PlayerHeroListValueObject::hero);
+    return item == heroes.end() ? nullptr : item->get();
+}
+
 HeroEnchantTabType* HeroEnchantTabType::getItem(std::string_view type) {
     auto& types = global<EnchantTabTypes>().byType;
     auto found = types.find(type);

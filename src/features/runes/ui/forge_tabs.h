@@ -55,6 +55,9 @@ public:
 
 /// The playable heroes that the player owns, the strongest first. Dispose them with their holder.
 std::vector<Ref<PlayerHeroListValueObject>> ownedHeroList(Player& player);
+/// The hero's entry of such a list; null when the list lacks it.
+PlayerHeroListValueObject* listedHero(const std::vector<Ref<PlayerHeroListValueObject>>& heroes,
+                                      const HeroDescription* hero);
 
 /// How a forge page steps between the player's heroes: a strip of portraits, or two arrows.
 class ForgeHeroSwitch : public Object {
@@ -83,6 +86,53 @@ private:
     bool _showHeroList;
     int _index = 0;
     bool _selecting = false;
+};
+
+/// What both pages of the forge do alike: the page's mediator holds the hero, and the switch between heroes
+/// follows it. The page names a mediator with `setHero`, `resourcePanelList`, the list of heroes and the
+/// pick, and a clip with the strip of portraits and its arrows.
+template <class Mediator>
+class ForgeHeroPage : public IHeroList {
+public:
+    Mediator& mediator() const { return *_mediator; }
+
+    void setHero(const HeroDescription* hero) override {
+        _settingHero = true;
+        _mediator->setHero(hero);
+        _settingHero = false;
+        if (_heroSwitch)
+            _heroSwitch->select(_mediator->miniHeroListSelectedItem());
+    }
+    Ref<ResourcePanelValueObjectGroup> resourcePanelList() override { return _mediator->resourcePanelList(); }
+
+protected:
+    explicit ForgeHeroPage(Ref<Mediator> mediator) : _mediator(std::move(mediator)) {}
+
+    /// The switch of the page's clip, on the mediator's heroes, showing its hero.
+    template <class Clip>
+    void addHeroSwitch(Clip& clip, bool showHeroList) {
+        _heroSwitch =
+            make<ForgeHeroSwitch>(*clip.minilist_layout_container->layoutGroup(), *clip.miniList_leftArrow,
+                                  *clip.miniList_rightArrow, *clip.leftArrow, *clip.rightArrow, showHeroList,
+                                  _mediator->miniHeroListDataProvider());
+        _heroSwitch->signal_pick.add(_mediator.get(), &Mediator::action_miniListSelectionUpdate);
+        _heroSwitch->select(_mediator->miniHeroListSelectedItem());
+    }
+    /// Tells `heroChange` of a hero that the player picked, not of one that `setHero` showed.
+    void heroPicked(const HeroDescription* hero) {
+        if (hero && !_settingHero)
+            heroChange.dispatch(hero);
+    }
+    void disposeHeroSwitch() {
+        if (_heroSwitch)
+            _heroSwitch->dispose();
+    }
+
+    const Ref<Mediator> _mediator;
+
+private:
+    Ref<ForgeHeroSwitch> _heroSwitch;
+    bool _settingHero = false;
 };
 
 } // namespace velmora

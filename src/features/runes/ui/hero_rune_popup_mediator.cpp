@@ -98,8 +98,7 @@ bool HeroRunePopupMediator::noItems() const {
 }
 
 PlayerHeroListValueObject* HeroRunePopupMediator::miniHeroListSelectedItem() const {
-    const auto item = std::ranges::find(_miniHeroList, _hero->hero(), &PlayerHeroListValueObject::hero);
-    return item == _miniHeroList.end() ? nullptr : item->get();
+    return listedHero(_miniHeroList, _hero->hero());
 }
 
 void HeroRunePopupMediator::setHero(const HeroDescription* hero) {

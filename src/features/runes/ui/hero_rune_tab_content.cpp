@@ -140,7 +140,7 @@ public:
 };
 
 HeroRuneTabContent::HeroRuneTabContent(const HeroDescription* hero, PopupStashEventParams source)
-    : _mediator(make<HeroRunePopupMediator>(GameModel::player(), hero)), _source(std::move(source)) {}
+    : ForgeHeroPage(make<HeroRunePopupMediator>(GameModel::player(), hero)), _source(std::move(source)) {}
 
 void HeroRuneTabContent::initialize(RsxGameAsset& asset, bool showHeroList) {
     _clip = asset.create<HeroRuneTabClip>("hero_rune_tab_clip");
@@ -173,12 +173,7 @@ void HeroRuneTabContent::initialize(RsxGameAsset& asset, bool showHeroList) {
     });
     materials.setItems(mediator.inventoryItemListDataProvider());
 
-    _heroSwitch =
-        make<ForgeHeroSwitch>(*_clip->minilist_layout_container->layoutGroup(), *_clip->miniList_leftArrow,
-                              *_clip->miniList_rightArrow, *_clip->leftArrow, *_clip->rightArrow,
-                              showHeroList, mediator.miniHeroListDataProvider());
-    _heroSwitch->signal_pick.add(&mediator, &HeroRunePopupMediator::action_miniListSelectionUpdate);
-    _heroSwitch->select(mediator.miniHeroListSelectedItem());
+    addHeroSwitch(*_clip, showHeroList);
 
     _statGains = make<TimerQueueDispenser<BattleStatValueObject>>(STAT_GAIN_PACE_MS);
     _statGains->signal_onElement.add(this, &HeroRuneTabContent::showStatGain);
@@ -205,18 +200,6 @@ void HeroRuneTabContent::initialize(RsxGameAsset& asset, bool showHeroList) {
     animationClock().join(this);
 }
 
-void HeroRuneTabContent::setHero(const HeroDescription* hero) {
-    _settingHero = true;
-    _mediator->setHero(hero);
-    _settingHero = false;
-    if (_heroSwitch)
-        _heroSwitch->select(_mediator->miniHeroListSelectedItem());
-}
-
-Ref<ResourcePanelValueObjectGroup> HeroRuneTabContent::resourcePanelList() {
-    return _mediator->resourcePanelList();
-}
-
 std::string HeroRuneTabContent::header() const {
     return translate("UI_DIALOG_RUNES_NAME");
 }
@@ -237,8 +220,7 @@ void HeroRuneTabContent::destroy() {
         _preview->dispose();
     if (_statGains)
         _statGains->dispose();
-    if (_heroSwitch)
-        _heroSwitch->dispose();
+    disposeHeroSwitch();
     heroChange.clear();
     _mediator->close();
     _mediator->dispose();
@@ -272,8 +254,7 @@ void HeroRuneTabContent::onHeroUpdated(const HeroDescription* hero) {
     PlayerHeroEntry& entry = _mediator->hero();
     _preview->loadHero(*entry.hero());
     _power->setValueWithoutAnimation(entry.getPower());
-    if (hero && !_settingHero)
-        heroChange.dispatch(hero);
+    heroPicked(hero);
 }
 
 void HeroRuneTabContent::onRunesUpdated() {

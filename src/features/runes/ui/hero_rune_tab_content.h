@@ -18,15 +18,11 @@ class TimerQueueDispenser;
 
 /// The forge's symbols page: the hero's five rune slots, the materials to put into the chosen one, and an
 /// enchant with gems. Hovering over the gem button previews its enchant.
-class HeroRuneTabContent : public IHeroList {
+class HeroRuneTabContent : public ForgeHeroPage<HeroRunePopupMediator> {
 public:
     HeroRuneTabContent(const HeroDescription* hero, PopupStashEventParams source);
 
-    HeroRunePopupMediator& mediator() const { return *_mediator; }
-
     void initialize(RsxGameAsset& asset, bool showHeroList) override;
-    void setHero(const HeroDescription* hero) override;
-    Ref<ResourcePanelValueObjectGroup> resourcePanelList() override;
     std::string header() const override;
     void show(ITabData&) override;
     void hide() override;
@@ -46,10 +42,8 @@ private:
     void showStat(const HeroRuneEnchantProgress& progress);
     bool gemHovered() const;
 
-    Ref<HeroRunePopupMediator> _mediator;
     PopupStashEventParams _source;
     Ref<HeroRuneTabClip> _clip;
-    Ref<ForgeHeroSwitch> _heroSwitch;
     Ref<HeroPreviewWithSpinner> _preview;
     Ref<HeroPopupPowerAnimation> _power;
     Ref<TouchHoverContoller> _gemHover;
@@ -58,7 +52,6 @@ private:
     double _currentProgress = 0;
     double _projectedProgress = 0;
     double _smoothedProgress = 0;
-    bool _settingHero = false;
 };
 
 } // namespace velmora

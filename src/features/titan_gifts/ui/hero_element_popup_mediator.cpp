@@ -14,8 +14,6 @@
 #include "game/ui/resources/resource_panel_model.h"
 #include "game/ui/tiles/item_tiles.h"
 
-#include <algorithm>
-
 namespace velmora {
 
 using Translate::translate;
@@ -51,8 +49,7 @@ void HeroElementPopupMediator::dispose() {
 }
 
 PlayerHeroListValueObject* HeroElementPopupMediator::miniHeroListSelectedItem() const {
-    const auto item = std::ranges::find(_miniHeroList, _hero->hero(), &PlayerHeroListValueObject::hero);
-    return item == _miniHeroList.end() ? nullptr : item->get();
+    return listedHero(_miniHeroList, _hero->hero());
 }
 
 int HeroElementPopupMediator::heroTitanGiftLevel() const {

@@ -94,7 +94,7 @@ public:
 };
 
 HeroElementTabContent::HeroElementTabContent(const HeroDescription* hero, PopupStashEventParams source)
-    : _mediator(make<HeroElementPopupMediator>(GameModel::player(), hero)),
+    : ForgeHeroPage(make<HeroElementPopupMediator>(GameModel::player(), hero)),
       _source(std::move(source)),
       _animations(make<AnimationOwner>()) {
     _mediator->signal_heroUpdated.add(this, &HeroElementTabContent::onHeroUpdated);
@@ -122,12 +122,7 @@ void HeroElementTabContent::initialize(RsxGameAsset& asset, bool showHeroList) {
     _actionHover = make<TouchHoverContoller>(_clip->btn_action->graphics());
     _actionHover->signal_hoverChanger.add(this, &HeroElementTabContent::showStatLines);
 
-    _heroSwitch =
-        make<ForgeHeroSwitch>(*_clip->minilist_layout_container->layoutGroup(), *_clip->miniList_leftArrow,
-                              *_clip->miniList_rightArrow, *_clip->leftArrow, *_clip->rightArrow,
-                              showHeroList, _mediator->miniHeroListDataProvider());
-    _heroSwitch->signal_pick.add(_mediator, &HeroElementPopupMediator::action_miniListSelectionUpdate);
-    _heroSwitch->select(_mediator->miniHeroListSelectedItem());
+    addHeroSwitch(*_clip, showHeroList);
     buildCircle();
     onHeroUpdated(nullptr);
 }
@@ -147,18 +142,6 @@ void HeroElementTabContent::buildCircle() {
     _circle->setLevel(_mediator->heroTitanGiftLevel());
 }
 
-void HeroElementTabContent::setHero(const HeroDescription* hero) {
-    _settingHero = true;
-    _mediator->setHero(hero);
-    _settingHero = false;
-    if (_heroSwitch)
-        _heroSwitch->select(_mediator->miniHeroListSelectedItem());
-}
-
-Ref<ResourcePanelValueObjectGroup> HeroElementTabContent::resourcePanelList() {
-    return _mediator->resourcePanelList();
-}
-
 std::string HeroElementTabContent::header() const {
     return translate("UI_DIALOG_ELEMENTS_NAME");
 }
@@ -172,8 +155,7 @@ void HeroElementTabContent::destroy() {
         _statChanges->dispose();
     if (_preview)
         _preview->dispose();
-    if (_heroSwitch)
-        _heroSwitch->dispose();
+    disposeHeroSwitch();
     _animations = nullptr;
     animationClock().removeTweens(this);
     heroChange.clear();
@@ -204,8 +186,7 @@ void HeroElementTabContent::onHeroUpdated(const HeroDescription* hero) {
     }
     _preview->loadHero(*_mediator->hero().hero());
     updateContent();
-    if (hero && !_settingHero)
-        heroChange.dispatch(hero);
+    heroPicked(hero);
 }
 
 void HeroElementTabContent::onGiftLevelChanged() {

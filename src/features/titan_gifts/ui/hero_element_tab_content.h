@@ -16,17 +16,13 @@ class TimerQueueDispenser;
 
 /// The forge's elements page: the hero's gift, raised a level at a time or reset, on a circle whose pieces
 /// light up one a level. Hovering over the action button previews the next level.
-class HeroElementTabContent : public IHeroList {
+class HeroElementTabContent : public ForgeHeroPage<HeroElementPopupMediator> {
 public:
     static constexpr const char* CIRCLE_ASSET = "clan_circle.rsx";
 
     HeroElementTabContent(const HeroDescription* hero, PopupStashEventParams source);
 
-    HeroElementPopupMediator& mediator() const { return *_mediator; }
-
     void initialize(RsxGameAsset& asset, bool showHeroList) override;
-    void setHero(const HeroDescription* hero) override;
-    Ref<ResourcePanelValueObjectGroup> resourcePanelList() override;
     std::string header() const override;
     std::string getRequiredAsset() const override { return CIRCLE_ASSET; }
     void destroy() override;
@@ -42,18 +38,15 @@ private:
     void showStatLines();
     void showStatChange(const BattleStatValueObject& change);
 
-    Ref<HeroElementPopupMediator> _mediator;
     PopupStashEventParams _source;
     Ref<HeroElementTabClip> _clip;
     Ref<HeroElementPopupCircleClip> _circle;
-    Ref<ForgeHeroSwitch> _heroSwitch;
     Ref<HeroPreviewWithSpinner> _preview;
     Ref<TouchHoverContoller> _actionHover;
     Ref<TimerQueueDispenser<BattleStatValueObject>> _statChanges;
     /// Animations wait for it, and it goes with the page.
     Ref<Object> _animations;
     double _statGlowFilterAlpha = 0;
-    bool _settingHero = false;
 };
 
 } // namespace velmora
