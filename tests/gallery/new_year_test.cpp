@@ -40,6 +40,16 @@ GALLERY(new_year, tree) {
     view().navigator->navigateTo(AdventureWindowKeys::NEW_YEAR, {}, NEW_YEAR);
 }
 
+// A step's reward, over the tree: it stands on the square at night, not on the town.
+GALLERY(new_year, tree_step_reward) {
+    arrange([](sandbox::Call& call) { sandbox::startAdventureRun(call, "new_year"); });
+    view().navigator->navigateTo(AdventureWindowKeys::NEW_YEAR, {}, NEW_YEAR);
+    waitUntil([] { return topWindowName() == "new_year_adventure"; });
+    rest();
+    tap("button_upgrade");
+    waitUntil([] { return topWindowName() == "quest_completed"; });
+}
+
 // Before any place: no prize to take.
 // In December the adventure and the season run together.
 GALLERY(new_year, town) {

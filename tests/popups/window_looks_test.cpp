@@ -21,6 +21,7 @@
 #include "features/clan_war/ui/war/tables.h"
 #include "features/heroes/model/unit_value_object.h"
 #include "features/league/ui/league_windows.h"
+#include "features/mail/ui/letter_popup.h"
 #include "features/notifications/model/notification_lib.h"
 #include "features/notifications/ui/notification_popups.h"
 #include "features/quiz/model/quiz.h"
@@ -249,6 +250,51 @@ TEST_F(WindowLooks, TheCirclesRewardWindowClosesTheBandOfAMissingBonus) {
     ASSERT_FALSE(isShown("bonus_item"));
     // The buttons' row begins with the caption over the priced button; the others stand on its line.
     EXPECT_LE(boundsOf("tf_again").y - boundsOf("reward_list").bottom(), 40);
+}
+
+// A reward's tiles stand under their caption, in the middle of the sunken band that holds them, whichever
+// window gives it.
+TEST_F(WindowLooks, RewardWindowsCaptionTheirTilesInTheMiddleOfTheirBand) {
+    login(Profile::Veteran);
+    const struct {
+        std::string window;
+        std::string caption;
+        std::string tiles;
+        std::function<void()> opening;
+    } cases[] = {
+        {"mail_multifarm", "Your letters brought you:", "item_list",
+         [] {
+             const RewardData reward(Json::parse(R"({"gold": 1500, "gear": {"1": 1, "2": 2}})"));
+             openPopup<PlayerMailMultifarmPopup>({}, reward.outputDisplay());
+         }},
+        {"summoning_circle_reward", "Your reward:", "reward_list",
+         [&] {
+             gameNavigator().navigateToSummoningCircle();
+             rest();
+             tap("cost_button_pack");
+         }},
+        {"artifact_chest_reward", "Your reward:", "reward_list",
+         [&] {
+             gameNavigator().navigateToMechanic(MechanicStorage::ARTIFACT_CHEST);
+             rest();
+             tap("cost_button_pack_key");
+             rest();
+             if (topWindowName() == "artifact_chest_level_up")
+                 tap("button_ok");
+         }},
+    };
+    for (const auto& window : cases) {
+        SCOPED_TRACE(window.window);
+        open(window.opening);
+        const std::string captionName = window.window == "mail_multifarm" ? "tf_message" : "tf_label_reward";
+        ASSERT_TRUE(isShown(captionName));
+        EXPECT_EQ(text(captionName), window.caption);
+        const Rect caption = boundsOf(captionName);
+        const Rect tiles = element(window.tiles).getBounds(&stage());
+        EXPECT_LE(caption.bottom(), tiles.y);
+        EXPECT_LE(tiles.y - caption.bottom(), 40) << "the caption stands right over its band";
+        EXPECT_NEAR(caption.x + caption.width / 2, tiles.x + tiles.width / 2, 1);
+    }
 }
 
 // The list has room for the flag and five days, which the sample tourney has, and the clan has no cup; a

@@ -530,6 +530,31 @@ TEST_F(Bank, TheSubscriptionOfANewPlayerCentresItsOnlyGiftAndButton) {
     EXPECT_EQ(topWindowName(), "bank_gems");
 }
 
+// The level's gift and the daily one stand side by side under their captions; where no level matches, the
+// message stands alone and the window shortens.
+TEST_F(Bank, TheActivationWindowCaptionsEachGiftAndFoldsThemAwayWithoutALevel) {
+    login(Profile::Veteran);
+    make<SubscriptionActivateRewardPopupMediator>(player())->open();
+    rest();
+    ASSERT_TRUE(isShown("level_panel") && isShown("daily_panel"));
+    EXPECT_EQ(text("tf_level_caption"), "Right away");
+    EXPECT_EQ(text("tf_daily_caption"), "Every day");
+    const Rect level = element("level_panel").getBounds(nullptr);
+    const Rect daily = element("daily_panel").getBounds(nullptr);
+    EXPECT_EQ(level.y, daily.y);
+    EXPECT_LE(level.right(), daily.x);
+    const double withGifts = element("dialog_frame").height();
+    pressBack();
+
+    arrange([](sandbox::Call& call) { call.player.objectAt("billing").remove("subscription"); });
+    make<SubscriptionActivateRewardPopupMediator>(player())->open();
+    rest();
+    EXPECT_FALSE(isShown("level_panel"));
+    EXPECT_FALSE(isShown("daily_panel"));
+    EXPECT_LT(element("dialog_frame").height(), withGifts - level.height);
+    EXPECT_GE(element("button_ok").getBounds(nullptr).y, element("tf_message").getBounds(nullptr).bottom());
+}
+
 // Without a subscription the time left folds away; one bought from the bank over the window brings it back.
 TEST_F(Bank, TheSubscriptionWindowOpensTheTimeLeftWhenASubscriptionStarts) {
     login(Profile::New);

@@ -210,6 +210,7 @@ TEST_F(DungeonJourneys, AWonLeverIsPulledForTheRewardAndANewRespawnRow) {
     rest();
     ASSERT_EQ(topWindowName(), "dungeon_save_reward");
     EXPECT_TRUE(showsText("floor 11"));
+    EXPECT_EQ(text("tf_label_reward"), "Your reward:");
     tap("button_ok");
     EXPECT_EQ(topWindowName(), DungeonScreenMediator::WINDOW_NAME);
     EXPECT_EQ(dungeon().floor().value(), 22) << "the party walks through the gate of floor 21 to its battle";

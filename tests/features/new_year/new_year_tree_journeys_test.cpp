@@ -1,12 +1,16 @@
 // The New Year adventure's tree as a player grows it in the running client, against the sandbox.
 
 #include "base/scheduler.h"
+#include "display/image.h"
 #include "features/adventures/model/adventures_manager.h"
+#include "features/adventures/ui/adventure_clips.h"
 #include "features/adventures/ui/adventure_keys.h"
 #include "features/clan/model/clan_commands.h"
 #include "features/clan/model/player_clan.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/heroes/ui/description_popups.h"
+#include "game/assets/popup_theme.h"
+#include "game/assets/rsx_game_asset.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
@@ -58,6 +62,38 @@ protected:
         rest();
     }
 };
+
+namespace {
+
+/// Whether a picture of the texture is on the stage, under the object.
+bool showsTexture(const DisplayObject& object, const Texture* texture) {
+    if (!object.visible())
+        return false;
+    if (const auto* image = as<const ImageBase>(&object); image && image->texture() == texture)
+        return true;
+    const auto* sprite = as<const Sprite>(&object);
+    return sprite && std::ranges::any_of(sprite->children(), [texture](const Ref<DisplayObject>& child) {
+               return showsTexture(*child, texture);
+           });
+}
+
+} // namespace
+
+// The reward of a step opens over the tree, and stands on the square at night as the town's windows stand on
+// the town.
+TEST_F(NewYearTreeJourney, AStepsRewardStandsOnTheSquareAndNotOnTheTown) {
+    openTree();
+    tap("button_upgrade");
+    waitUntil([] { return topWindowName() == "quest_completed"; });
+    EXPECT_TRUE(showsTexture(stage(), adventureAsset(*newYear().desc)->getTexture("adventure_back_picture")));
+    EXPECT_FALSE(showsTexture(stage(), popupTheme().getTexture("city_bg")));
+    tap("button_ok");
+    rest();
+    GamePopupManager::closeAll();
+    rest();
+    EXPECT_FALSE(
+        showsTexture(stage(), adventureAsset(*newYear().desc)->getTexture("adventure_back_picture")));
+}
 
 TEST_F(NewYearTreeJourney, GrowPaysTheStepAndTheTreeRisesAStageForEachVisibleStep) {
     openTree();

@@ -76,6 +76,7 @@ TEST_F(Robbers, AThreeStarWinCostsAFightAndStartsTheCooldownAndARaidCostsAFightO
     const int before = wins(4);
     fight(4);
     ASSERT_EQ(topWindowName(), "robberReward");
+    EXPECT_EQ(text("tf_label_reward"), "Your reward:");
     tap("button_ok");
     EXPECT_EQ(wins(4), before + 1);
     EXPECT_EQ(fights(), 4);

@@ -24,6 +24,10 @@ void AdventureWindow::closeWhenTheRunEnds() {
     check(*_model);
 }
 
+Texture* AdventureWindow::backdrop() const {
+    return asset()->completed() ? asset()->getTexture("adventure_back_picture") : nullptr;
+}
+
 void AdventureWindow::dispose() {
     _model->stateChange.removeAll(this);
     AsyncClipBasedPopup::dispose();

@@ -17,6 +17,9 @@ protected:
     /// ended with the run.
     void closeWhenTheRunEnds();
     void dispose() override;
+    /// The windows opened over it stand on the adventure's own backdrop, its "adventure_back_picture", and
+    /// not on the town.
+    Texture* backdrop() const override;
 
     Ref<AdventureModel> _model;
     /// The adventure's label in capitals, as the keys of its texts have it.

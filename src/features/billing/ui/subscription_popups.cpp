@@ -112,13 +112,20 @@ private:
     std::optional<double> _timeLeftFold;
 };
 
+class SubscriptionLevelPanel : public GuiClipNestedContainer {
+public:
+    Child<ClipLabel> tf_level_caption{this, "tf_level_caption"};
+    Child<RewardList> level_reward{this, "level_reward"};
+};
+
 class SubscriptionActivateRewardPopupClip : public PopupClipBase {
 public:
     Child<ClipLabel> tf_message{this, "tf_message"};
-    Child<RewardList> level_reward{this, "level_reward"};
-    Child<RewardList> daily_reward{this, "daily_reward"};
-    Child<ClipLabel> tf_daily_caption{this, "tf_daily_caption"};
+    Child<SubscriptionLevelPanel> level_panel{this, "level_panel"};
+    Child<SubscriptionDailyPanel> daily_panel{this, "daily_panel"};
     Child<ClipButtonLabeled> button_ok{this, "button_ok"};
+    Child<ClipLayout> layout_gifts{this, "layout_gifts",
+                                   ClipLayout::horizontalCentered(16, level_panel, daily_panel)};
 };
 
 class SubscriptionActivateRewardPopup
@@ -133,12 +140,18 @@ private:
         clip->setTitle(mediator->title);
         clip->tf_message->setText(translate(mediator->isRenew ? "UI_DIALOG_SUBSCRIPTION_RENEWED"
                                                               : "UI_DIALOG_SUBSCRIPTION_ACTIVATED"));
-        clip->tf_daily_caption->setText(translate("UI_DIALOG_SUBSCRIPTION_DAILY"));
-        const auto shown = [](const Ref<InventoryItem>& item) {
-            return item ? InventoryItemList{item} : InventoryItemList{};
+        clip->level_panel->tf_level_caption->setText(translate("UI_DIALOG_SUBSCRIPTION_AT_ONCE"));
+        clip->daily_panel->tf_daily_caption->setText(translate("UI_DIALOG_SUBSCRIPTION_DAILY"));
+        // A gift that the level lacks has no panel; without either, the message stands alone.
+        const auto show = [](GuiClipNestedContainer& panel, RewardList& list,
+                             const Ref<InventoryItem>& item) {
+            panel.graphics()->setVisible(item != nullptr);
+            list.setItems(item ? InventoryItemList{item} : InventoryItemList{});
         };
-        clip->level_reward->setItems(shown(mediator->activationReward));
-        clip->daily_reward->setItems(shown(mediator->dailyReward));
+        show(*clip->level_panel, *clip->level_panel->level_reward, mediator->activationReward);
+        show(*clip->daily_panel, *clip->daily_panel->daily_reward, mediator->dailyReward);
+        if (!mediator->activationReward && !mediator->dailyReward)
+            foldAway(*clip, {clip->level_panel->graphics(), clip->daily_panel->graphics()});
         clip->button_ok->initialize(translate("UI_COMMON_OK"), {mediator, &PopupMediator::close});
     }
 };

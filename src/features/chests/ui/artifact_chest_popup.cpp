@@ -365,6 +365,7 @@ public:
     Child<ClipLabel> tf_header{this, "tf_header"};
     Child<ClipLabel> tf_level{this, "tf_level"};
     Child<ArtifactChestProgressBarClip> progressbar{this, "progressbar"};
+    Child<ClipLabel> tf_label_reward{this, "tf_label_reward"};
     Child<RewardList> reward_list{this, "reward_list"};
     Child<ClipButtonLabeled> button_ok{this, "button_ok"};
     Child<ClipButtonLabeled> button_x100{this, "button_x100"};
@@ -387,6 +388,7 @@ private:
         const ArtifactChestProgress progress = mediator->progress();
         clip->tf_level->setText(chestLevelText(progress.level));
         clip->progressbar->show(progress, mediator->artifactChest().experience());
+        clip->tf_label_reward->setText(translate("UI_COMMON_YOUR_REWARD"));
         clip->reward_list->setItems(mediator->mergedRewardsList());
         clip->button_ok->initialize(translate("UI_COMMON_OK"), {this, &ArtifactChestRewardPopup::close});
         clip->button_x100->graphics()->setVisible(mediator->openAmount() == 100);

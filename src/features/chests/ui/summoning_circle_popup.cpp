@@ -354,6 +354,7 @@ private:
 
 class SummoningCircleRewardPopupClip : public PopupClipBase {
 public:
+    Child<ClipLabel> tf_label_reward{this, "tf_label_reward"};
     Child<RewardList> reward_list{this, "reward_list"};
     Child<ClipLabel> tf_bonus{this, "tf_bonus"};
     Child<RewardItemClip> bonus_item{this, "bonus_item"};
@@ -375,6 +376,7 @@ public:
 private:
     void build() override {
         clip->setTitle(translate("UI_DIALOG_SUMMONING_CIRCLE_REWARD"));
+        clip->tf_label_reward->setText(translate("UI_COMMON_YOUR_REWARD"));
         clip->reward_list->setItemRenderer<SummoningCircleRewardRenderer>(asset());
         clip->reward_list->setItems(mediator->mergedRewardsList());
         if (const Ref<InventoryItem> bonus = mediator->bonusReward()) {

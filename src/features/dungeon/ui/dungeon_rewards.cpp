@@ -17,12 +17,14 @@ class DungeonRewardClip : public PopupClipBase {
 public:
     Child<ClipLabel> tf_header{this, "tf_header"};
     Child<ClipLabel> tf_text{this, "tf_text"};
+    Child<ClipLabel> tf_label_reward{this, "tf_label_reward"};
     Children<RewardItemClip> reward_item{this, "reward_item"};
     Child<ClipButtonLabeled> button_ok{this, "button_ok"};
 
     /// The tiles shown stand in the middle of the row, which the layout drew for all of them. Called once,
     /// while the tiles stand where the layout put them.
     void setReward(const RewardData& reward) {
+        tf_label_reward->setText(translate("UI_COMMON_YOUR_REWARD"));
         const InventoryItemList items = reward.outputDisplay();
         showItemsInTiles(reward_item, items);
         const size_t shown = std::min(items.size(), reward_item.size());

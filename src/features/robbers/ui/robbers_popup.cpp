@@ -192,6 +192,7 @@ class RobberRewardPopupClip : public PopupClipBase {
 public:
     Child<ClipLabel> tf_header{this, "tf_header"};
     Children<ClipSprite> star{this, "star"};
+    Child<ClipLabel> tf_label_reward{this, "tf_label_reward"};
     Child<RewardList> reward_list{this, "reward_list"};
     Child<ClipButtonLabeled> button_ok{this, "button_ok"};
 };
@@ -206,6 +207,7 @@ private:
         clip->tf_header->setText(translate("UI_DIALOG_ROBBER_VICTORY"));
         for (size_t n = 0; n < clip->star.size(); ++n)
             clip->star[n]->graphics()->setAlpha(static_cast<int>(n) < _result->stars() ? 1 : 0.25);
+        clip->tf_label_reward->setText(translate("UI_COMMON_YOUR_REWARD"));
         clip->reward_list->setItems(_result->reward().value_or(RewardData()).outputDisplay());
         clip->button_ok->initialize(translate("UI_COMMON_OK"), {this, &PopupBase::close});
     }
