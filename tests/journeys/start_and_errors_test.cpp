@@ -302,6 +302,19 @@ TEST_F(Journey, AForcedUpdateIsRememberedForTheNextVersion) {
     EXPECT_EQ(LoadingType::type(), "force_update");
 }
 
+// The sandbox names no store, and its update screen is the only way on.
+TEST_F(Journey, AnUpdateWithoutAStoreOfItsOwnLeadsToTheGamesPage) {
+    clientConfig.services.erase("storeUrl");
+    network().answer("indexGet", {.status = 410});
+    launch();
+    const auto& screen = awaitScreen<UpdateGamePopup>();
+    std::string page;
+    Application::instance().signal_urlOpened.add(this, [&](const std::string& url) { page = url; });
+    tapPart(screen, "button_ok");
+    EXPECT_EQ(page, UpdateGamePopup::DEFAULT_STORE_PAGE);
+    EXPECT_THAT(takeErrors(), ElementsAre("Wrong version"));
+}
+
 TEST_F(Journey, AnAnswerThatComesWhileMinimisedWaitsForTheReturn) {
     login();
     const auto command = core().commandManager->request("getTime");

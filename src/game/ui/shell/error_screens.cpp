@@ -92,7 +92,9 @@ Ref<IGuiClip> UpdateGamePopup::createClip(const RsxGameAsset& art) {
 
 void UpdateGamePopup::action_update() {
     sendUserStat("forceUpdate", "click");
-    Application::instance().openUrl(ClientConfig::instance().service("storeUrl"));
+    // A configuration without a store of its own, such as the sandbox's, still leads somewhere.
+    const std::string page = ClientConfig::instance().service("storeUrl");
+    Application::instance().openUrl(page.empty() ? DEFAULT_STORE_PAGE : page);
 }
 
 Ref<IGuiClip> TechnicalWorksPopup::createClip(const RsxGameAsset& art) {

@@ -42,6 +42,11 @@ private:
 
 /// Sends the player to the store for a newer client.
 class UpdateGamePopup : public AlertScreen {
+public:
+    /// Where the game's page is on a desktop, unless the configuration's service "storeUrl" names another.
+    static constexpr const char* DEFAULT_STORE_PAGE = "https://velmora.example.org/download";
+
+private:
     Ref<IGuiClip> createClip(const RsxGameAsset& art) override;
     void action_update();
 };
