@@ -5,6 +5,7 @@
 
 namespace velmora {
 
+class ClipLabel;
 class IGuiClip;
 class PackagedClips;
 class RsxGameAsset;
@@ -49,6 +50,11 @@ public:
 private:
     Ref<IGuiClip> createClip(const RsxGameAsset& art) override;
     void action_update();
+    /// The screen is the only way on, and it covers any window that could tell of the failure.
+    void onUrlFailed(const std::string& url);
+
+    Ref<ClipLabel> _message;
+    std::string _page;
 };
 
 /// Says that the server is down for maintenance.
