@@ -394,8 +394,8 @@ private:
     }
 
     void reportUndrawn() {
-        logger.warn("The web engine drew no frame of a page ", DRAW_WAIT_MS / 1000,
-                    " s after it loaded; it is shown as it stands");
+        logger.warn(concat("The web engine drew no frame of a page ", DRAW_WAIT_MS / 1000,
+                           " s after it loaded; it is shown as it stands"));
         reportLoaded();
     }
 

@@ -5,6 +5,7 @@
 #include "app/startup.h"
 #include "base/codecs.h"
 #include "base/logger.h"
+#include "controls/label.h"
 #include "game/config/game_context.h"
 #include "game/config/player_settings.h"
 #include "game/config/settings.h"
@@ -300,6 +301,29 @@ TEST_F(Journey, AForcedUpdateIsRememberedForTheNextVersion) {
     core().settings->local().setValue("appVersion", "0.0.1", true);
     restart();
     EXPECT_EQ(LoadingType::type(), "force_update");
+}
+
+// The sandbox names no store, and its update screen is the only way on: when no browser starts, the screen
+// itself says where to go, since it covers every window that could.
+TEST_F(Journey, AnUpdateWithoutAStoreOfItsOwnLeadsToTheGamesPage) {
+    clientConfig.services.erase("storeUrl");
+    network().answer("indexGet", {.status = 410});
+    launch();
+    const auto& screen = awaitScreen<UpdateGamePopup>();
+    std::string page;
+    Application::instance().signal_urlOpened.add(this, [&](const std::string& url) { page = url; });
+    tapPart(screen, "button_ok");
+    EXPECT_EQ(page, UpdateGamePopup::DEFAULT_STORE_PAGE);
+    const auto message = [&] { return as<Label>(screen.findByName("tf_message"))->text(); };
+    EXPECT_THAT(message(), HasSubstr("new version"));
+
+    Application::instance().setBrowser({"velmora-no-such-browser"});
+    tapPart(screen, "button_ok");
+    Application::instance().setBrowser({});
+    settle();
+    savePicture("forced_update_without_browser");
+    EXPECT_THAT(message(), HasSubstr(concat("Open ", UpdateGamePopup::DEFAULT_STORE_PAGE, " to update")));
+    EXPECT_THAT(takeErrors(), ElementsAre("Wrong version"));
 }
 
 TEST_F(Journey, AnAnswerThatComesWhileMinimisedWaitsForTheReturn) {

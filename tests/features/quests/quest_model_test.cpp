@@ -297,6 +297,9 @@ TEST_F(Quests, TasksAreWordedFromTheirConditions) {
         {"freeStaminaHours", R"({"startHour": 12, "endHour": 14})",
          "Collect free energy between 12:00 and 14:00"},
         {"fragmentHeroGet", "{}", "Collect 7 soul stones"},
+        // What is counted comes first and its amount last, as in "Win missions: 7".
+        {"resourceGetTypeId", R"({"consumable": {"1": 1}})", "Collect Small Experience Potion: 7"},
+        {"resourceSpentTypeId", R"({"type": "consumable", "id": 1})", "Spend Small Experience Potion: 7"},
         {"heroSkinLevelById", R"({"skinId": -1})", "Raise the skin  of  to level 7"},
         {"heroByIdName", R"({"id": -1})", "Recruit %param1%"},
         {"arenaLeagueId", R"({"league": 99})", "Reach the %param1% league"},

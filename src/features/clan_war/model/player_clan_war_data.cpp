@@ -73,7 +73,7 @@ void PlayerClanWarCurrentInfo::reportUnknownSlot(int id) {
     if (contains(_reportedSlots, id))
         return;
     _reportedSlots.push_back(id);
-    logger.warn("the clan war's slot ", id, " is not in the static data");
+    logger.warn(concat("the clan war's slot ", id, " is not in the static data"));
 }
 
 std::vector<ClanWarSlotValueObject*> PlayerClanWarCurrentInfo::getOurSlotsByFortification(
@@ -576,7 +576,7 @@ ClanWarPlanSlotValueObject* PlayerClanWarData::planSlot(int id) {
     if (const auto found = _slots.find(id); found != _slots.end())
         return found->second;
     if (!DataStorage::clanWar().getSlotById(id)) {
-        logger.warn("the clan war's plan names the slot ", id, ", which the static data lacks");
+        logger.warn(concat("the clan war's plan names the slot ", id, ", which the static data lacks"));
         return nullptr;
     }
     return _slots.emplace(id, make<ClanWarPlanSlotValueObject>(id, *this)).first->second;

@@ -232,7 +232,7 @@ void RaidModel::updateState(bool setReady) {
     if (changed)
         stageStateChange.dispatch();
     if (std::exchange(_state, state) != state) {
-        logger.debug("raid ", id->toString(), " is ", toString(state));
+        logger.debug(concat("raid ", id->toString(), " is ", toString(state)));
         stateChange.dispatch(*this);
     }
     if (setReady)

@@ -46,8 +46,8 @@ void offer(ClipButtonLabeled& button, const char* labelKey, const Delegate<>& ac
         button.graphics()->removeFromParent();
 }
 
-Ref<IGuiClip> createNotice(const RsxGameAsset& art, const char* messageKey, const char* labelKey,
-                           const Delegate<>& action) {
+Ref<UpdateGamePopupClip> createNotice(const RsxGameAsset& art, const char* messageKey, const char* labelKey,
+                                      const Delegate<>& action) {
     const auto clip = art.create<UpdateGamePopupClip>("popup_alert_error");
     setMessage(*clip->tf_message, messageKey);
     offer(*clip->button_ok, labelKey, action);
@@ -86,13 +86,24 @@ Ref<IGuiClip> ErrorView::createClip(const RsxGameAsset& art) {
 
 Ref<IGuiClip> UpdateGamePopup::createClip(const RsxGameAsset& art) {
     sendUserStat("forceUpdate", IMPRESSION);
-    return createNotice(art, "UI_DIALOG_UPDATE_GAME_MESSAGE", "UI_DIALOG_UPDATE_GAME_BUTTON_LABEL",
-                        {this, &UpdateGamePopup::action_update});
+    const auto clip = createNotice(art, "UI_DIALOG_UPDATE_GAME_MESSAGE", "UI_DIALOG_UPDATE_GAME_BUTTON_LABEL",
+                                   {this, &UpdateGamePopup::action_update});
+    _message = clip->tf_message;
+    Application::instance().signal_urlFailed.add(this, &UpdateGamePopup::onUrlFailed);
+    return clip;
 }
 
 void UpdateGamePopup::action_update() {
     sendUserStat("forceUpdate", "click");
-    Application::instance().openUrl(ClientConfig::instance().service("storeUrl"));
+    // A configuration without a store of its own, such as the sandbox's, still leads somewhere.
+    const std::string page = ClientConfig::instance().service("storeUrl");
+    _page = page.empty() ? DEFAULT_STORE_PAGE : page;
+    Application::instance().openUrl(_page);
+}
+
+void UpdateGamePopup::onUrlFailed(const std::string& url) {
+    if (url == _page)
+        _message->setText(Translate::translateArgs("UI_DIALOG_UPDATE_GAME_LINK_FAILED", url));
 }
 
 Ref<IGuiClip> TechnicalWorksPopup::createClip(const RsxGameAsset& art) {

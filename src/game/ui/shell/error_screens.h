@@ -5,6 +5,7 @@
 
 namespace velmora {
 
+class ClipLabel;
 class IGuiClip;
 class PackagedClips;
 class RsxGameAsset;
@@ -42,8 +43,18 @@ private:
 
 /// Sends the player to the store for a newer client.
 class UpdateGamePopup : public AlertScreen {
+public:
+    /// Where the game's page is on a desktop, unless the configuration's service "storeUrl" names another.
+    static constexpr const char* DEFAULT_STORE_PAGE = "https://velmora.example.org/download";
+
+private:
     Ref<IGuiClip> createClip(const RsxGameAsset& art) override;
     void action_update();
+    /// The screen is the only way on, and it covers any window that could tell of the failure.
+    void onUrlFailed(const std::string& url);
+
+    Ref<ClipLabel> _message;
+    std::string _page;
 };
 
 /// Says that the server is down for maintenance.

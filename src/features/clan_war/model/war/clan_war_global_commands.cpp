@@ -23,7 +23,7 @@ const ClanWarSlotId* knownSlot(const ClanWarModel& model, int id) {
     const ClanWarSlotId* slotId = ClanWarSlotId::valueOf(id);
     if (model.lib && model.lib->getSlotById(slotId))
         return slotId;
-    logger.warn("the war's slot ", id, " is not in the static data");
+    logger.warn(concat("the war's slot ", id, " is not in the static data"));
     return nullptr;
 }
 
