@@ -221,11 +221,13 @@ struct Surface {
     int width;
     int height;
     Rect area;
+    /// Whether rows count from the bottom, as the window's do; our textures count them from the top.
+    bool bottomUp = false;
 
-    /// From frame pixels to the surface's. The window counts rows from the bottom; our textures from the top.
+    /// From frame pixels to the surface's.
     Matrix toPixels() const {
         Matrix matrix = Matrix::translation(-area.x, -area.y).scale(width / area.width, height / area.height);
-        return framebuffer == 0 ? matrix.scale(1, -1).translate(0, height) : matrix;
+        return bottomUp ? matrix.scale(1, -1).translate(0, height) : matrix;
     }
 
     Matrix projection() const { return toPixels().scale(2.0 / width, 2.0 / height).translate(-1, -1); }
@@ -283,7 +285,8 @@ public:
 
     void draw(const DrawList& list, GLuint framebuffer, std::optional<Color> background) {
         releaseUnused();
-        draw(list, framebuffer, background, {{0, 0, double(list.width), double(list.height)}});
+        draw(list, {framebuffer, list.width, list.height, {0, 0, double(list.width), double(list.height)}},
+             background, {{0, 0, double(list.width), double(list.height)}});
     }
 
     bool drawToWindow(const DrawList& list, Color background, bool show) {
@@ -306,7 +309,14 @@ public:
             comparable ? changedAreas(_windowList, list)
                        : std::vector<Rect>{{0, 0, double(list.width), double(list.height)}};
         if (!areas.empty()) {
-            draw(list, _window->framebuffer, background, areas);
+            // Its rows run as the window's do, so that the copy below is a plain one: one that turned the
+            // picture over cost a software renderer as much as drawing an idle town.
+            const Surface frame{_window->framebuffer,
+                                list.width,
+                                list.height,
+                                {0, 0, double(list.width), double(list.height)},
+                                true};
+            draw(list, frame, background, areas);
             _windowList = list;
             _windowBackground = background;
             _windowUploads = _uploadChanges;
@@ -317,8 +327,7 @@ public:
         glDisable(GL_SCISSOR_TEST);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, _window->framebuffer);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        // The window counts rows from the bottom, the frame from the top.
-        glBlitFramebuffer(0, 0, list.width, list.height, 0, list.height, list.width, 0, GL_COLOR_BUFFER_BIT,
+        glBlitFramebuffer(0, 0, list.width, list.height, 0, 0, list.width, list.height, GL_COLOR_BUFFER_BIT,
                           GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         return true;
@@ -338,7 +347,7 @@ public:
 private:
     /// Draws only within the areas of the frame; layers are drawn whole, as a quad in an area may show any of
     /// their pixels.
-    void draw(const DrawList& list, GLuint framebuffer, std::optional<Color> background,
+    void draw(const DrawList& list, const Surface& frame, std::optional<Color> background,
               const std::vector<Rect>& areas) {
         glEnable(GL_BLEND);
         glEnable(GL_SCISSOR_TEST);
@@ -346,7 +355,6 @@ private:
         _layerTargets.assign(list.layers.size(), nullptr);
 
         const Rect whole{0, 0, double(list.width), double(list.height)};
-        const Surface frame{framebuffer, list.width, list.height, whole};
         const bool everywhere = areas.size() == 1 && areas.front() == whole;
         for (const Rect& area : areas)
             frame.clear(background, area);
