@@ -385,7 +385,9 @@ public:
                                 list.height,
                                 {0, 0, double(list.width), double(list.height)},
                                 true};
-            draw(list, frame, background, areas, coversOf(list, opaque, SMALLEST_COVER));
+            const bool whole = areas.size() == 1 && areas.front() == frame.area;
+            draw(list, frame, background, areas,
+                 whole ? std::vector<Cover>{} : coversOf(list, opaque, SMALLEST_COVER));
             _windowList = list;
             _windowBackground = background;
             _windowUploads = _uploadChanges;
