@@ -148,8 +148,8 @@ TEST(DrawList, ChangedAreasCoverWhatCameWentOrChangedAndNoMore) {
 
 TEST(DrawList, ChangesThatAnOpaqueQuadDrawnLaterHidesNeedNoDrawing) {
     const DrawList base = listOf({{10, 10, 10}, {0, 0, 50}, {100, 100, 10}});
-    const OpaqueTest opaque = [](const Texture&, const Rect&) { return true; };
-    const OpaqueTest seeThrough = [](const Texture&, const Rect&) { return false; };
+    const OpaqueTest opaque = [](const Texture*, const Rect&) { return true; };
+    const OpaqueTest seeThrough = [](const Texture*, const Rect&) { return false; };
     struct Case {
         const char* change;
         DrawList after;

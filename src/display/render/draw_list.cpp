@@ -319,7 +319,7 @@ std::vector<Cover> coversOf(const DrawList& list, const OpaqueTest& opaque, doub
                         continue;
                     const auto [u0, u1] = std::minmax({v[0].u, v[1].u, v[2].u, v[3].u});
                     const auto [v0, v1] = std::minmax({v[0].v, v[1].v, v[2].v, v[3].v});
-                    if (!opaque(*call.texture, Rect::fromEdges(u0, v0, u1, v1)))
+                    if (!opaque(call.texture, Rect::fromEdges(u0, v0, u1, v1)))
                         continue;
                 }
             }

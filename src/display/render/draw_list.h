@@ -76,8 +76,9 @@ struct DrawList {
     void regroup(std::size_t firstCall);
 };
 
-/// Whether a root texture's pixels are all opaque within a rectangle of it, given from 0 to 1.
-using OpaqueTest = std::function<bool(const Texture& root, const Rect& uv)>;
+/// Whether a root texture's pixels are all opaque within a rectangle of it, given from 0 to 1. The texture of
+/// a list kept from an earlier turn may be gone, so it is known by its address alone.
+using OpaqueTest = std::function<bool(const Texture* root, const Rect& uv)>;
 
 /// A quad of the frame that hides whatever was drawn before it: its draw call, its place among the list's
 /// quads in drawing order, and the whole pixels that it covers.

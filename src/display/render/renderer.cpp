@@ -370,8 +370,8 @@ public:
             _window = std::make_unique<RenderTarget>(list.width, list.height);
         const bool comparable =
             sameSize && _windowBackground == background && _windowUploads == _uploadChanges;
-        const OpaqueTest opaque = [this](const Texture& root, const Rect& uv) {
-            const auto found = _uploads.find(&root);
+        const OpaqueTest opaque = [this](const Texture* root, const Rect& uv) {
+            const auto found = _uploads.find(root);
             return found != _uploads.end() && found->second.opacity.opaque(uv);
         };
         const std::vector<Rect> areas =
