@@ -146,5 +146,32 @@ TEST(DrawList, ChangedAreasCoverWhatCameWentOrChangedAndNoMore) {
     EXPECT_TRUE(changedAreas(layered, listOf({{110, 110, -5}, {500, 100, 0}, {10, 10, 10}})).empty());
 }
 
+TEST(DrawList, ChangesThatAnOpaqueQuadDrawnLaterHidesNeedNoDrawing) {
+    const DrawList base = listOf({{10, 10, 10}, {0, 0, 50}, {100, 100, 10}});
+    const OpaqueTest opaque = [](const Texture*, const Rect&) { return true; };
+    const OpaqueTest seeThrough = [](const Texture*, const Rect&) { return false; };
+    struct Case {
+        const char* change;
+        DrawList after;
+        OpaqueTest test;
+        std::vector<Rect> areas;
+    };
+    const Case cases[] = {
+        {"moved beneath", listOf({{20, 20, 10}, {0, 0, 50}, {100, 100, 10}}), opaque, {}},
+        {"moved partly out", listOf({{45, 10, 10}, {0, 0, 50}, {100, 100, 10}}), opaque, {{50, 10, 5, 10}}},
+        {"beneath one that lets it show",
+         listOf({{20, 20, 10}, {0, 0, 50}, {100, 100, 10}}),
+         seeThrough,
+         {{10, 10, 20, 20}}},
+        {"drawn after it",
+         listOf({{10, 10, 10}, {0, 0, 50}, {30, 30, 10}}),
+         opaque,
+         {{100, 100, 10, 10}, {30, 30, 10, 10}}},
+        {"the cover went", listOf({{10, 10, 10}, {100, 100, 10}}), opaque, {{0, 0, 50, 50}}},
+    };
+    for (const auto& [change, after, test, areas] : cases)
+        EXPECT_EQ(changedAreas(base, after, test), areas) << change;
+}
+
 } // namespace
 } // namespace velmora

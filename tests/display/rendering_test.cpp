@@ -238,8 +238,9 @@ TEST_F(Rendering, SystemTextDrawsLatinAndCyrillicInTheirTagsColors) {
 }
 
 // The window's frame is drawn again only where the scene changed. Through random changes (quads that move,
-// come, go, change colour and blend, a blurred one and a picture whose texture is let go), it shows what a
-// whole drawing shows, bit for bit, and a frame that changed nothing draws nothing.
+// come, go, change colour and blend, a blurred one, a picture whose texture is let go, and an opaque sheet
+// over some of them), it shows what a whole drawing shows, bit for bit, and a frame that changed nothing
+// draws nothing.
 TEST_F(Rendering, TheWindowRedrawsOnlyWhatChangedAndShowsTheWholePicture) {
     offscreenWindow();
     Renderer renderer;
@@ -255,6 +256,20 @@ TEST_F(Rendering, TheWindowRedrawsOnlyWhatChangedAndShowsTheWholePicture) {
     auto* blurred = addQuad(group, {60, 60, 30, 30}, WHITE);
     blurred->setFilter(make<BlurFilter>(4, 4));
     auto* picture = group.add<Image>(framedTexture());
+    // An opaque sheet hides the changes beneath it; a veil with a stripe that lets them show hides none.
+    auto sheetPixels = make<Bitmap>(64, 64, OPAQUE | WHITE);
+    sheetPixels->fillRect({8, 8, 16, 16}, OPAQUE | RED);
+    auto* sheet = group.add<Image>(Texture::fromBitmap(sheetPixels));
+    sheet->setScale(1.5);
+    group.setChildIndex(sheet, 8);
+    auto veilPixels = make<Bitmap>(48, 48, OPAQUE | BLUE);
+    veilPixels->fillRect({0, 8, 48, 32}, 0x80FF0000);
+    auto* veil = group.add<Image>(Texture::fromBitmap(veilPixels));
+    veil->setScale(2);
+    veil->setPosition({20, 60});
+    group.setChildIndex(veil, 6);
+    auto* beneath = addQuad(group, {40, 90, 20, 20}, GREEN);
+    group.setChildIndex(beneath, 0);
 
     for (int frame = 0; frame < 60; ++frame) {
         const bool still = frame % 5 == 4;
@@ -272,6 +287,10 @@ TEST_F(Rendering, TheWindowRedrawsOnlyWhatChangedAndShowsTheWholePicture) {
             }
             if (frame % 10 == 3)
                 blurred->setX(between(40, 80));
+            if (frame % 5 == 2)
+                beneath->setX(between(30, 80));
+            if (frame % 10 == 6)
+                sheet->setPosition({between(20, 90), between(20, 90)});
             if (frame == 30)
                 picture->setTexture(framedTexture());
         }

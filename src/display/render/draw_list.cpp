@@ -177,6 +177,50 @@ void unpairChangedLayers(Quads& quads, std::vector<bool>& changed) {
     }
 }
 
+/// The whole pixels inside a rectangle.
+Rect innerPixels(const Rect& rect) {
+    return Rect::fromEdges(std::ceil(rect.x), std::ceil(rect.y), std::floor(rect.right()),
+                           std::floor(rect.bottom()));
+}
+
+/// What of `rect` lies outside `hole`, in at most four rectangles.
+void subtract(const Rect& rect, const Rect& hole, std::vector<Rect>& into) {
+    const Rect cut = rect.intersection(hole);
+    if (cut.isEmpty()) {
+        into.push_back(rect);
+        return;
+    }
+    const auto keep = [&](const Rect& part) {
+        if (!part.isEmpty())
+            into.push_back(part);
+    };
+    keep(Rect::fromEdges(rect.x, rect.y, rect.right(), cut.y));
+    keep(Rect::fromEdges(rect.x, cut.bottom(), rect.right(), rect.bottom()));
+    keep(Rect::fromEdges(rect.x, cut.y, cut.x, cut.bottom()));
+    keep(Rect::fromEdges(cut.right(), cut.y, rect.right(), cut.bottom()));
+}
+
+/// Covers smaller than this, in pixels on either side, are not worth their look.
+constexpr double SMALLEST_COVER = 32;
+/// A rectangle cut into more pieces than this by the covers in front of it is left as those pieces.
+constexpr std::size_t MOST_UNCOVERED_PARTS = 8;
+
+/// The parts of `box` that no cover hides which is drawn after the quad at `position`.
+std::vector<Rect> uncovered(const Rect& box, std::size_t position, const std::vector<Cover>& covers) {
+    std::vector<Rect> parts{box}, rest;
+    const auto later =
+        std::ranges::partition_point(covers, [&](const Cover& c) { return c.quad <= position; });
+    for (auto cover = later; cover != covers.end() && !parts.empty(); ++cover) {
+        if (parts.size() > MOST_UNCOVERED_PARTS)
+            break;
+        rest.clear();
+        for (const Rect& part : parts)
+            subtract(part, cover->area, rest);
+        std::swap(parts, rest);
+    }
+    return parts;
+}
+
 /// Grows the set by a rectangle, in whole pixels, merging those that overlap and, past the limit, the two
 /// whose union wastes the least.
 void addArea(std::vector<Rect>& areas, const Rect& area) {
@@ -213,7 +257,7 @@ void addArea(std::vector<Rect>& areas, const Rect& area) {
 
 } // namespace
 
-std::vector<Rect> changedAreas(const DrawList& before, const DrawList& after) {
+std::vector<Rect> changedAreas(const DrawList& before, const DrawList& after, const OpaqueTest& opaque) {
     const Rect frame{0, 0, double(after.width), double(after.height)};
     if (before.width != after.width || before.height != after.height ||
         !std::ranges::equal(before.layers, after.layers, sameLayer))
@@ -228,11 +272,60 @@ std::vector<Rect> changedAreas(const DrawList& before, const DrawList& after) {
     unpairChangedLayers(was, changedLayers);
 
     std::vector<Rect> areas;
-    for (const Quads* quads : {&was, &is})
+    for (const Quads* quads : {&was, &is}) {
+        // A pixel that a quad drawn later hides shows that quad, or what comes after it, in both frames.
+        const std::vector<Cover> covers =
+            opaque ? coversOf(quads->list, opaque, SMALLEST_COVER) : std::vector<Cover>{};
         for (std::size_t at = 0; at < quads->size(); ++at)
             if (!quads->matched[at] && quads->kinds[at].targetLayer == DrawState::NONE)
-                addArea(areas, quads->box(at).intersection(frame));
+                for (const Rect& part : uncovered(quads->box(at).intersection(frame), at, covers))
+                    addArea(areas, part);
+    }
     return areas;
+}
+
+std::vector<Cover> coversOf(const DrawList& list, const OpaqueTest& opaque, double smallest) {
+    std::vector<Cover> covers;
+    std::size_t position = 0;
+    for (std::size_t at = 0; at < list.calls.size(); ++at) {
+        const DrawCall& call = list.calls[at];
+        const DrawState& state = call.state;
+        const bool replaces = state.blendMode == BlendMode::NONE;
+        if (state.targetLayer != DrawState::NONE || call.sourceLayer != DrawState::NONE ||
+            state.colorMatrix != DrawState::NONE || state.effect != DrawState::NONE ||
+            (!replaces && state.blendMode != BlendMode::NORMAL)) {
+            position += call.quadCount;
+            continue;
+        }
+        const Rect clip = innerPixels(state.clip);
+        for (std::size_t quad = call.firstQuad; quad < call.firstQuad + call.quadCount; ++quad, ++position) {
+            const Vertex* v = &list.vertices[quad * CORNERS];
+            if (v[0].y != v[1].y || v[2].y != v[3].y || v[0].x != v[2].x || v[1].x != v[3].x)
+                continue;
+            const auto [left, right] = std::minmax(v[0].x, v[1].x);
+            const auto [top, bottom] = std::minmax(v[0].y, v[2].y);
+            const Rect area = innerPixels(Rect::fromEdges(left, top, right, bottom)).intersection(clip);
+            if (!(area.width >= smallest && area.height >= smallest))
+                continue;
+            if (!replaces) {
+                const bool even =
+                    std::all_of(v, v + CORNERS, [](const Vertex& c) { return c.rgba[3] == 255; });
+                if (!even)
+                    continue;
+                // A plain quad is white under its tint; a textured one shows its texture's alpha.
+                if (v[0].u >= 0) {
+                    if (!call.texture || !opaque)
+                        continue;
+                    const auto [u0, u1] = std::minmax({v[0].u, v[1].u, v[2].u, v[3].u});
+                    const auto [v0, v1] = std::minmax({v[0].v, v[1].v, v[2].v, v[3].v});
+                    if (!opaque(call.texture, Rect::fromEdges(u0, v0, u1, v1)))
+                        continue;
+                }
+            }
+            covers.push_back({at, position, area});
+        }
+    }
+    return covers;
 }
 
 void DrawList::regroup(std::size_t firstCall) {

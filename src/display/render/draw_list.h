@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace velmora {
@@ -74,10 +75,28 @@ struct DrawList {
     void regroup(std::size_t firstCall);
 };
 
+/// Whether a root texture's pixels are all opaque within a rectangle of it, given from 0 to 1. The texture of
+/// a list kept from an earlier turn may be gone, so it is known by its address alone.
+using OpaqueTest = std::function<bool(const Texture* root, const Rect& uv)>;
+
+/// A quad of the frame that hides whatever was drawn before it: its draw call, its place among the list's
+/// quads in drawing order, and the whole pixels that it covers.
+struct Cover {
+    std::size_t call;
+    std::size_t quad;
+    Rect area;
+};
+
+/// The quads that replace the pixels that they cover: drawn straight into the frame, upright, without
+/// effect or colour matrix, at least `smallest` pixels on either side, and either not blended or blended
+/// normally and opaque, which a plain quad is at full alpha and a textured one where its texture is.
+std::vector<Cover> coversOf(const DrawList& list, const OpaqueTest& opaque, double smallest);
+
 /// The rectangles of the frame, in whole pixels and a few at most, outside which two lists draw the same
 /// pixels from the same textures: none when they draw the same picture. Quads that came, went or changed
 /// count where they lie, and a changed layer where it is drawn; another size or other layers cover the whole
-/// frame. It knows nothing of the textures' pixels.
-std::vector<Rect> changedAreas(const DrawList& before, const DrawList& after);
+/// frame. What `opaque` tells of the textures' pixels spares the parts of such quads that a quad drawn later
+/// hides in its own list.
+std::vector<Rect> changedAreas(const DrawList& before, const DrawList& after, const OpaqueTest& opaque = {});
 
 } // namespace velmora

@@ -7,8 +7,10 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <map>
 #include <unordered_map>
 
@@ -16,6 +18,8 @@ namespace velmora {
 namespace {
 
 constexpr int NONE = DrawState::NONE;
+/// Quads smaller than this, in pixels on either side, are not looked at as covers of a changed area.
+constexpr double SMALLEST_COVER = 32;
 /// A layer's texture is freed after lying unused for this many frames.
 constexpr int SPARE_TARGET_FRAMES = 30;
 
@@ -90,6 +94,67 @@ void premultiply(std::span<std::uint8_t> bytes) {
             for (int channel = 0; channel < 3; ++channel)
                 p[channel] = std::uint8_t((p[channel] * p[3] + 127) / 255);
 }
+
+/// Which tiles of a picture are wholly opaque, a bit for each tile of 4 pixels a side.
+class Opacity {
+public:
+    Opacity(std::span<const std::uint8_t> rgba, int width, int height)
+        : _width(width),
+          _height(height),
+          _words((width + TILE * 64 - 1) / (TILE * 64)),
+          _seeThrough(std::size_t(_words) * std::size_t((height + TILE - 1) / TILE)) {
+        const std::uint8_t* pixel = rgba.data();
+        for (int y = 0; y < height; ++y) {
+            std::uint64_t* row = &_seeThrough[std::size_t(y / TILE) * _words];
+            const auto mark = [&](int x) { row[x / (TILE * 64)] |= std::uint64_t(1) << (x / TILE % 64); };
+            int x = 0;
+            // A tile's row of pixels at a time, which halves the time of a pixel at a time.
+            static_assert(TILE == 4);
+            for (; x + TILE <= width; x += TILE, pixel += 4 * TILE) {
+                std::array<std::uint8_t, 4 * TILE> bytes;
+                std::memcpy(bytes.data(), pixel, bytes.size());
+                if ((bytes[3] & bytes[7] & bytes[11] & bytes[15]) != 255)
+                    mark(x);
+            }
+            for (; x < width; ++x, pixel += 4)
+                if (pixel[3] != 255)
+                    mark(x);
+        }
+    }
+
+    /// Whether every pixel is opaque that smooth sampling reads within a rectangle given from 0 to 1.
+    bool opaque(const Rect& uv) const {
+        if (!std::isfinite(uv.x) || !std::isfinite(uv.y) || !std::isfinite(uv.right()) ||
+            !std::isfinite(uv.bottom()))
+            return false;
+        const auto texels = [](double from, double to, int size) {
+            return std::pair{std::clamp(std::floor(from * size) - 1, 0.0, double(size)),
+                             std::clamp(std::ceil(to * size) + 1, 0.0, double(size))};
+        };
+        const auto [left, right] = texels(uv.x, uv.right(), _width);
+        const auto [top, bottom] = texels(uv.y, uv.bottom(), _height);
+        if (left >= right || top >= bottom)
+            return false;
+        const int firstColumn = int(left) / TILE, lastColumn = (int(right) - 1) / TILE;
+        for (int row = int(top) / TILE; row <= (int(bottom) - 1) / TILE; ++row) {
+            const std::uint64_t* words = &_seeThrough[std::size_t(row) * _words];
+            for (int word = firstColumn / 64; word <= lastColumn / 64; ++word) {
+                const int from = std::max(firstColumn - word * 64, 0);
+                const int to = std::min(lastColumn - word * 64, 63);
+                const std::uint64_t mask = (~std::uint64_t(0) >> (63 - to)) & (~std::uint64_t(0) << from);
+                if (words[word] & mask)
+                    return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    static constexpr int TILE = 4;
+    int _width, _height;
+    int _words;
+    std::vector<std::uint64_t> _seeThrough;
+};
 
 void unpremultiply(std::span<std::uint8_t> bytes) {
     for (std::uint8_t *p = bytes.data(), *end = p + bytes.size(); p != end; p += 4)
@@ -219,11 +284,13 @@ struct Surface {
     int width;
     int height;
     Rect area;
+    /// Whether rows count from the bottom, as the window's do; our textures count them from the top.
+    bool bottomUp = false;
 
-    /// From frame pixels to the surface's. The window counts rows from the bottom; our textures from the top.
+    /// From frame pixels to the surface's.
     Matrix toPixels() const {
         Matrix matrix = Matrix::translation(-area.x, -area.y).scale(width / area.width, height / area.height);
-        return framebuffer == 0 ? matrix.scale(1, -1).translate(0, height) : matrix;
+        return bottomUp ? matrix.scale(1, -1).translate(0, height) : matrix;
     }
 
     Matrix projection() const { return toPixels().scale(2.0 / width, 2.0 / height).translate(-1, -1); }
@@ -281,7 +348,8 @@ public:
 
     void draw(const DrawList& list, GLuint framebuffer, std::optional<Color> background) {
         releaseUnused();
-        draw(list, framebuffer, background, {{0, 0, double(list.width), double(list.height)}});
+        draw(list, {framebuffer, list.width, list.height, {0, 0, double(list.width), double(list.height)}},
+             background, {{0, 0, double(list.width), double(list.height)}});
     }
 
     bool drawToWindow(const DrawList& list, Color background, bool show) {
@@ -297,11 +365,24 @@ public:
             _window = std::make_unique<RenderTarget>(list.width, list.height);
         const bool comparable =
             sameSize && _windowBackground == background && _windowUploads == _uploadChanges;
+        const OpaqueTest opaque = [this](const Texture* root, const Rect& uv) {
+            const auto found = _uploads.find(root);
+            return found != _uploads.end() && found->second.opacity.opaque(uv);
+        };
         const std::vector<Rect> areas =
-            comparable ? changedAreas(_windowList, list)
+            comparable ? changedAreas(_windowList, list, opaque)
                        : std::vector<Rect>{{0, 0, double(list.width), double(list.height)}};
         if (!areas.empty()) {
-            draw(list, _window->framebuffer, background, areas);
+            // Its rows run as the window's do, so that the copy below is a plain one: one that turned the
+            // picture over cost a software renderer as much as drawing an idle town.
+            const Surface frame{_window->framebuffer,
+                                list.width,
+                                list.height,
+                                {0, 0, double(list.width), double(list.height)},
+                                true};
+            const bool whole = areas.size() == 1 && areas.front() == frame.area;
+            draw(list, frame, background, areas,
+                 whole ? std::vector<Cover>{} : coversOf(list, opaque, SMALLEST_COVER));
             _windowList = list;
             _windowBackground = background;
             _windowUploads = _uploadChanges;
@@ -312,8 +393,7 @@ public:
         glDisable(GL_SCISSOR_TEST);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, _window->framebuffer);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        // The window counts rows from the bottom, the frame from the top.
-        glBlitFramebuffer(0, 0, list.width, list.height, 0, list.height, list.width, 0, GL_COLOR_BUFFER_BIT,
+        glBlitFramebuffer(0, 0, list.width, list.height, 0, 0, list.width, list.height, GL_COLOR_BUFFER_BIT,
                           GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         return true;
@@ -332,20 +412,25 @@ public:
 
 private:
     /// Draws only within the areas of the frame; layers are drawn whole, as a quad in an area may show any of
-    /// their pixels.
-    void draw(const DrawList& list, GLuint framebuffer, std::optional<Color> background,
-              const std::vector<Rect>& areas) {
+    /// their pixels. Within an area that a cover hides whole, nothing is drawn before the cover's call.
+    void draw(const DrawList& list, const Surface& frame, std::optional<Color> background,
+              const std::vector<Rect>& areas, const std::vector<Cover>& covers = {}) {
         glEnable(GL_BLEND);
         glEnable(GL_SCISSOR_TEST);
         uploadQuads(list.vertices);
         _layerTargets.assign(list.layers.size(), nullptr);
 
         const Rect whole{0, 0, double(list.width), double(list.height)};
-        const Surface frame{framebuffer, list.width, list.height, whole};
         const bool everywhere = areas.size() == 1 && areas.front() == whole;
+        std::vector<std::size_t> firstCalls(areas.size(), 0);
+        for (const Cover& cover : covers)
+            for (std::size_t at = 0; at < areas.size(); ++at)
+                if (cover.area.intersection(areas[at]) == areas[at])
+                    firstCalls[at] = cover.call;
         for (const Rect& area : areas)
             frame.clear(background, area);
-        for (const DrawCall& call : list.calls) {
+        for (std::size_t index = 0; index < list.calls.size(); ++index) {
+            const DrawCall& call = list.calls[index];
             if (call.state.targetLayer != NONE) {
                 execute(list, call, layerSurface(list, call.state.targetLayer), call.state.clip);
                 continue;
@@ -355,8 +440,9 @@ private:
                 continue;
             }
             const Rect reach = boundsOf(list, call).intersection(call.state.clip);
-            for (const Rect& area : areas)
-                if (const Rect clip = reach.intersection(area); !clip.isEmpty())
+            for (std::size_t at = 0; at < areas.size(); ++at)
+                if (const Rect clip = reach.intersection(areas[at]);
+                    index >= firstCalls[at] && !clip.isEmpty())
                     execute(list, call, frame, clip);
         }
         frame.bind();
@@ -377,6 +463,7 @@ private:
     struct Upload {
         WeakRef<Texture> source;
         std::unique_ptr<GpuTexture> gpu;
+        Opacity opacity;
     };
 
     static void declareAttribute(GLuint index, GLint size, GLenum type, std::size_t offset) {
@@ -428,9 +515,13 @@ private:
         if (found == _uploads.end()) {
             const Bitmap& bitmap = *root.bitmap();
             std::vector<std::uint8_t> pixels = bitmap.takePixels();
+            Opacity opacity(pixels, bitmap.width(), bitmap.height());
             premultiply(pixels);
             auto gpu = std::make_unique<GpuTexture>(bitmap.width(), bitmap.height(), pixels.data());
-            found = _uploads.emplace(&root, Upload{const_cast<Texture*>(&root), std::move(gpu)}).first;
+            found =
+                _uploads
+                    .emplace(&root, Upload{const_cast<Texture*>(&root), std::move(gpu), std::move(opacity)})
+                    .first;
             ++_uploadChanges;
         }
         return found->second.gpu->id;
