@@ -200,8 +200,6 @@ void subtract(const Rect& rect, const Rect& hole, std::vector<Rect>& into) {
     keep(Rect::fromEdges(cut.right(), cut.y, rect.right(), cut.bottom()));
 }
 
-/// Covers smaller than this, in pixels on either side, are not worth their look.
-constexpr double SMALLEST_COVER = 32;
 /// A rectangle cut into more pieces than this by the covers in front of it is left as those pieces.
 constexpr std::size_t MOST_UNCOVERED_PARTS = 8;
 
@@ -274,8 +272,7 @@ std::vector<Rect> changedAreas(const DrawList& before, const DrawList& after, co
     std::vector<Rect> areas;
     for (const Quads* quads : {&was, &is}) {
         // A pixel that a quad drawn later hides shows that quad, or what comes after it, in both frames.
-        const std::vector<Cover> covers =
-            opaque ? coversOf(quads->list, opaque, SMALLEST_COVER) : std::vector<Cover>{};
+        const std::vector<Cover> covers = opaque ? coversOf(quads->list, opaque) : std::vector<Cover>{};
         for (std::size_t at = 0; at < quads->size(); ++at)
             if (!quads->matched[at] && quads->kinds[at].targetLayer == DrawState::NONE)
                 for (const Rect& part : uncovered(quads->box(at).intersection(frame), at, covers))

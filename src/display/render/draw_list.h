@@ -87,10 +87,13 @@ struct Cover {
     Rect area;
 };
 
+/// Covers smaller than this, in pixels on either side, are not worth their look.
+constexpr double SMALLEST_COVER = 32;
+
 /// The quads that replace the pixels that they cover: drawn straight into the frame, upright, without
 /// effect or colour matrix, at least `smallest` pixels on either side, and either not blended or blended
 /// normally and opaque, which a plain quad is at full alpha and a textured one where its texture is.
-std::vector<Cover> coversOf(const DrawList& list, const OpaqueTest& opaque, double smallest);
+std::vector<Cover> coversOf(const DrawList& list, const OpaqueTest& opaque, double smallest = SMALLEST_COVER);
 
 /// The rectangles of the frame, in whole pixels and a few at most, outside which two lists draw the same
 /// pixels from the same textures: none when they draw the same picture. Quads that came, went or changed

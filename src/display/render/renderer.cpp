@@ -18,8 +18,6 @@ namespace velmora {
 namespace {
 
 constexpr int NONE = DrawState::NONE;
-/// Quads smaller than this, in pixels on either side, are not looked at as covers of a changed area.
-constexpr double SMALLEST_COVER = 32;
 /// A layer's texture is freed after lying unused for this many frames.
 constexpr int SPARE_TARGET_FRAMES = 30;
 
@@ -381,8 +379,7 @@ public:
                                 {0, 0, double(list.width), double(list.height)},
                                 true};
             const bool whole = areas.size() == 1 && areas.front() == frame.area;
-            draw(list, frame, background, areas,
-                 whole ? std::vector<Cover>{} : coversOf(list, opaque, SMALLEST_COVER));
+            draw(list, frame, background, areas, whole ? std::vector<Cover>{} : coversOf(list, opaque));
             _windowList = list;
             _windowBackground = background;
             _windowUploads = _uploadChanges;
