@@ -494,6 +494,10 @@ ClanWarServiceBase& ClanWarManager::service(const ClanWarType& type) {
     return type == ClanWarType::LOCAL ? static_cast<ClanWarServiceBase&>(*_localService) : *_globalService;
 }
 
+void ClanWarManager::reloadLocalWar() {
+    _localService->reset();
+}
+
 void ClanWarManager::reset() {
     _local->reset();
     _global->reset();

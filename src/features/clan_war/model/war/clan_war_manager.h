@@ -230,6 +230,9 @@ public:
 
     void onUser(const UserId& uid) override { reset(); }
     void reset();
+    /// Loads this server's war data again and leaves the cross-server war's model, and its windows, as they
+    /// are.
+    void reloadLocalWar();
 
 protected:
     void construct() override;
