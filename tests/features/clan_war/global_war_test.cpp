@@ -191,6 +191,24 @@ TEST_F(GlobalClanWar, TheLeaderNamesAChampionAndPlacesHisTeamsAndAFreshLoginSees
     EXPECT_EQ(again.getMembersNumber(), 5);
 }
 
+// A client that stays up through several war days follows each: every start brings that day's end, and every
+// end the next day's start, so no day counts down to an end that has passed or runs on after it.
+TEST_F(GlobalClanWar, AClientLeftRunningFollowsEachWarDaysStartAndEnd) {
+    clan_war::ClanWarBriefInfo& brief = *model().briefInfo;
+    for (int day = 0; day < 2; ++day) {
+        if (!brief.hasCurrentWar())
+            waitForTheNextWar();
+        EXPECT_GT(brief.nearestWarEndTime(), static_cast<double>(serverNow())) << day;
+        Scheduler::instance().skip(
+            static_cast<int64_t>((brief.nearestWarEndTime() - static_cast<double>(serverNow())) * 1000) +
+            2000);
+        settle();
+        EXPECT_FALSE(brief.hasCurrentWar()) << day;
+        ASSERT_GT(brief.nextWarTime(), static_cast<double>(serverNow())) << day;
+    }
+    EXPECT_TRUE(brief.clanWarEnable());
+}
+
 TEST_F(GlobalClanWar, TheSandboxRefusesChangesOutsideTheRules) {
     waitForAnOpenPlan();
     const Json slots = serverPlayer()["heroes"];

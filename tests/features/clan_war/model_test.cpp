@@ -165,6 +165,27 @@ TEST_F(ClanWarModel, AWarStartsAtTheHourAndItsPushesMoveBothMaps) {
     expectModelMatchesFreshLogin();
 }
 
+// The war's hour reloads this server's war data for the next war's times; the cross-server war, whose brief
+// info the two wars' window follows, is left alone, so the window stays open over the hour.
+TEST_F(ClanWarModel, TheWarsHourAndItsEndLeaveTheWarBetweenServersAlone) {
+    server().options().globalClanWar = true;
+    login(Profile::Veteran);
+    clan_war::ClanWarBriefInfo& global = *core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).briefInfo;
+    ASSERT_TRUE(global.clanWarEnable());
+    int turnedOff = 0;
+    global.clanWarEnableChange.add(this, [&] { turnedOff += global.clanWarEnable() ? 0 : 1; });
+    const int start = war().time_nextWar();
+    waitForTheWar();
+    ASSERT_TRUE(war().hasActiveWar());
+    EXPECT_GT(war().time_nextWar(), start) << "the timers follow the next war";
+    skipToServerTime(war().currentWar()->endTime() + 1);
+    settle();
+    EXPECT_FALSE(war().hasActiveWar());
+    EXPECT_EQ(turnedOff, 0);
+    EXPECT_TRUE(global.clanWarEnable());
+    global.clanWarEnableChange.removeAll(this);
+}
+
 TEST_F(ClanWarModel, AFoughtBattlesTeamsEndInTheStateItsProgressGivesThem) {
     login();
     const Json record = Json::parse(R"({"id": "77", "type": "clan_pvp",

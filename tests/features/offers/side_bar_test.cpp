@@ -67,6 +67,28 @@ TEST_F(OfferSideBarTest, TheButtonsStandByPriorityCountDownAndATapOpensTheirWind
     EXPECT_EQ(topWindowName(), "bank_gems");
 }
 
+// The plate lies only behind the shown rest of a full bar: not behind a bar that fits in its column from the
+// start, nor once the offers that filled it have ended.
+TEST_F(OfferSideBarTest, NoDimPlateStaysWhenTheButtonsFitTheColumn) {
+    login();
+    EXPECT_FALSE(isShown("offer_side_more"));
+    EXPECT_FALSE(isShown("side_bar_backdrop"));
+
+    arrange([](sandbox::Call& call) { call.player.set("level", 22); });
+    tap("offer_side_more");
+    ASSERT_TRUE(isShown("side_bar_backdrop"));
+    std::vector<int> ended;
+    const auto& bar = dynamic_cast<const Sprite&>(element("offer_side_bar"));
+    for (int index = 0; index < bar.numChildren(); ++index)
+        if (const std::string& name = bar.getChildAt(index)->name();
+            name.starts_with("offer_") && name != "offer_side_more" && name != "offer_101")
+            ended.push_back(std::stoi(name.substr(6)));
+    player().specialOffer->applyUpdates({{}, ended});
+    EXPECT_TRUE(isShown("offer_101"));
+    EXPECT_FALSE(isShown("offer_side_more"));
+    EXPECT_FALSE(isShown("side_bar_backdrop"));
+}
+
 TEST_F(OfferSideBarTest, TheDoubledPacksCarryTheGainAndTheTimeLeft) {
     loginWithEveryOffer();
     tap("button_plus");

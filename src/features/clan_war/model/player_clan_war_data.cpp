@@ -294,13 +294,14 @@ void PlayerClanWarData::onWarStart() {
     if (_playerClan && _playerIsWarrior.value())
         _redMarkerTries.setValue(DataStorage::rule().clanWarRule->personalAttackLimit);
     setHasActiveWar(true);
-    // The server has the times of the next war and lock by now; the timers follow them.
-    core().clanWar->reset();
+    // The server has the times of the next war and lock by now; the timers follow them. The cross-server
+    // war's model stays, so that its windows do not close at this war's hour.
+    core().clanWar->reloadLocalWar();
 }
 
 void PlayerClanWarData::onWarEnd() {
     parseWarInfo(nullptr);
-    core().clanWar->reset();
+    core().clanWar->reloadLocalWar();
 }
 
 void PlayerClanWarData::clearFollowedClan() {

@@ -236,6 +236,10 @@ void OfferSideBar::place() {
     const bool overflows = fitting(items, bottom - top) < items.size();
     more.setVisible(overflows);
     if (!overflows) {
+        // Nothing waits behind the more button, and neither does its plate, which would otherwise stay in the
+        // corner where it was made; a bar that fills up again starts folded.
+        _expanded = false;
+        placeBackdrop({});
         placeColumns(items, right, top, bottom);
         return;
     }

@@ -100,6 +100,10 @@ void ClanWarServiceGlobal::reset() {
     _fill = _enable = _setDefence = _takeEmpty = nullptr;
 }
 
+void ClanWarServiceGlobal::refreshBriefInfo() {
+    executeRPCCommand(make<CommandClanWarGetBriefInfo>(_model));
+}
+
 void ClanWarServiceGlobal::getNextWarDefence() {
     sendCommand<CommandClanWarGetDefence>(_model);
 }
@@ -244,7 +248,7 @@ void ClanWarServiceGlobal::endReplay() {
 
 // The controller.
 
-ClanWarController::ClanWarController(ClanWarModel& model, ClanWarServiceBase& service)
+ClanWarController::ClanWarController(ClanWarModel& model, ClanWarServiceGlobal& service)
     : _model(model), _service(service) {
     const auto validate = [this](auto& part, auto request) {
         return [this, &part, request] {
@@ -456,12 +460,16 @@ void ClanWarController::onWarStart() {
     _model.tourneyDayInfo->setValid(false);
     _model.tourneyInfo->setValid(false);
     _model.currentWar->setValid(false);
+    // The brief info that armed this clock knew neither this war's end nor the next war's start: without its
+    // answer the next day's war would count down to this one's end, and run on past it.
+    _service.refreshBriefInfo();
 }
 
 void ClanWarController::onWarEnd() {
     _model.currentWar->reset();
     _model.briefInfo->setMyTries(0);
     _model.briefInfo->setHasCurrentWar(false);
+    _service.refreshBriefInfo();
 }
 
 } // namespace velmora::clan_war
@@ -492,6 +500,10 @@ IClanWarService& ClanWarManager::getService(const ClanWarType& type) {
 
 ClanWarServiceBase& ClanWarManager::service(const ClanWarType& type) {
     return type == ClanWarType::LOCAL ? static_cast<ClanWarServiceBase&>(*_localService) : *_globalService;
+}
+
+void ClanWarManager::reloadLocalWar() {
+    _localService->reset();
 }
 
 void ClanWarManager::reset() {

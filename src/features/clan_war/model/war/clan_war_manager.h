@@ -128,6 +128,8 @@ public:
 
     void init() override;
     void reset() override;
+    /// Asks for the brief info again, whose answer brings the next war's times to the clocks.
+    void refreshBriefInfo();
 
     void getNextWarDefence() override;
     void getCurrentWar() override;
@@ -170,7 +172,7 @@ private:
 /// settling of an attack whose time is up.
 class ClanWarController : public Object {
 public:
-    ClanWarController(ClanWarModel& model, ClanWarServiceBase& service);
+    ClanWarController(ClanWarModel& model, ClanWarServiceGlobal& service);
 
     void init();
     void reset();
@@ -195,7 +197,7 @@ private:
     void onWarEnd();
 
     ClanWarModel& _model;
-    ClanWarServiceBase& _service;
+    ClanWarServiceGlobal& _service;
     Timer _warStart;
     Timer _warEnd;
     Timer _lock;
@@ -230,6 +232,9 @@ public:
 
     void onUser(const UserId& uid) override { reset(); }
     void reset();
+    /// Loads this server's war data again and leaves the cross-server war's model, and its windows, as they
+    /// are.
+    void reloadLocalWar();
 
 protected:
     void construct() override;
