@@ -39,7 +39,9 @@ std::vector<Json> chainRows(const Call& call, int chainId) {
     return rows;
 }
 
-bool topLevel(const Json& row) { return row["parent"].asInt() <= 0; }
+bool topLevel(const Json& row) {
+    return row["parent"].asInt() <= 0;
+}
 
 // Where a chain with this progress resumes: the first row at 0, else the row after the last row that saves
 // that value (its next sibling, or the next top-level row); the chain's length when no row follows.
@@ -61,12 +63,12 @@ size_t resumeIndex(const std::vector<Json>& rows, int progress) {
     return rows.size();
 }
 
-// Kinds whose step never passes by itself: the client drops a step before it starts only on a skip check, and
-// these have none. Any other kind may be passed unsaved, so the tour is never held up by a kind left out here.
+// Kinds whose step never passes unsaved: the client drops a step before it starts only on a skip check, and
+// these have none. Any other kind may pass unsaved, so a kind left out here never holds up the tour.
 bool neverSkipped(const Json& row) {
     static const std::set<std::string, std::less<>> KINDS = {
-        "emptyTask",   "check",      "text",       "textBubble",   "textLock",    "textLockWithStartCondition",
-        "firstStep",   "closeButton", "navigateTo", "toHomeScreen", "toArena",     "textWaitingForEvent",
+        "emptyTask",   "check",       "text",       "textBubble",   "textLock", "textLockWithStartCondition",
+        "firstStep",   "closeButton", "navigateTo", "toHomeScreen", "toArena",  "textWaitingForEvent",
         "setNickname", "goMission"};
     const std::string kind = row["name"].asString();
     if (kind == "showGuiObject")

@@ -855,8 +855,8 @@ TEST_F(Tour, TheSandboxSavesOnlyTasksOfOpenChains) {
     EXPECT_EQ(refusal("tutorialSaveProgress", Json::object({{"taskId", 202}})), "");
 }
 
-// A save counts only for a step that the chain has reached: the one it resumes at, one that only steps which may
-// be skipped before they start lie before, or one it has passed. The artifact key comes with its step, once.
+// A save counts only for a step that the chain has reached: the one it resumes at, one it has passed, or one
+// with only steps before it that may be skipped before they start. The artifact key comes at its step, once.
 TEST_F(Tour, TheSandboxRefusesASaveThatJumpsAheadAndPaysEachRewardAtItsStepOnce) {
     login();
     const auto save = [this](int chain, int progress, int taskId) {
