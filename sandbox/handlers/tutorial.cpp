@@ -84,6 +84,8 @@ bool reached(const std::vector<Json>& rows, int progress, int taskId) {
     for (size_t i = 0; i < rows.size(); ++i)
         if (rows[i]["id"].asInt() == taskId)
             index = i;
+    if (index == rows.size())
+        return false;
     if (index < resume)
         return true;
     const int parent = rows[index]["parent"].asInt();
