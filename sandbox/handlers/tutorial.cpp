@@ -2,6 +2,10 @@
 #include "sandbox/registry.h"
 #include "sandbox/server.h"
 
+#include <set>
+#include <string>
+#include <vector>
+
 // A player's "tutorial" holds the progress of each open chain, by chain id; the client runs only those.
 
 namespace velmora::sandbox {
@@ -26,6 +30,73 @@ void openChains(Call& call, Profile profile) {
     }
 }
 
+// The rows of a chain, in their order.
+std::vector<Json> chainRows(const Call& call, int chainId) {
+    std::vector<Json> rows;
+    for (const Json& task : call.lib()["tutorial"]["task"].items())
+        if (task["chainId"].asInt() == chainId)
+            rows.push_back(task);
+    return rows;
+}
+
+bool topLevel(const Json& row) {
+    return row["parent"].asInt() <= 0;
+}
+
+// Where a chain with this progress resumes: the first row at 0, else the row after the last row that saves
+// that value (its next sibling, or the next top-level row); the chain's length when no row follows.
+size_t resumeIndex(const std::vector<Json>& rows, int progress) {
+    if (progress == 0)
+        return 0;
+    for (size_t i = rows.size(); i-- > 0;) {
+        if (rows[i]["saveState"].asInt() != progress)
+            continue;
+        const bool child = !topLevel(rows[i]);
+        if (child && i + 1 < rows.size() && rows[i + 1]["parent"].asInt() == rows[i]["parent"].asInt() &&
+            !rows[i + 1]["startCondition"].hasValue())
+            return i + 1;
+        for (size_t next = i + 1; next < rows.size(); ++next)
+            if (topLevel(rows[next]))
+                return next;
+        return rows.size();
+    }
+    return rows.size();
+}
+
+// Kinds whose step never passes unsaved: the client drops a step before it starts only on a skip check, and
+// these have none. Any other kind may pass unsaved, so a kind left out here never holds up the tour.
+bool neverSkipped(const Json& row) {
+    static const std::set<std::string, std::less<>> KINDS = {
+        "emptyTask",   "check",       "text",       "textBubble",   "textLock", "textLockWithStartCondition",
+        "firstStep",   "closeButton", "navigateTo", "toHomeScreen", "toArena",  "textWaitingForEvent",
+        "setNickname", "goMission"};
+    const std::string kind = row["name"].asString();
+    if (kind == "showGuiObject")
+        return !row["params"][0]["skipCondition"].hasValue();
+    return KINDS.contains(kind);
+}
+
+// A step is reached when the chain has passed it, or when every saving step from where the chain resumes up
+// to it may have passed without a save, skipped before it started. A child's parent is still running then.
+bool reached(const std::vector<Json>& rows, int progress, int taskId) {
+    const size_t resume = resumeIndex(rows, progress);
+    size_t index = rows.size();
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i]["id"].asInt() == taskId)
+            index = i;
+    if (index == rows.size())
+        return false;
+    if (index < resume)
+        return true;
+    const int parent = rows[index]["parent"].asInt();
+    for (size_t i = resume; i < index; ++i) {
+        const Json& row = rows[i];
+        if (topLevel(row) && row["id"].asInt() != parent && row["saveState"].asInt() > 0 && neverSkipped(row))
+            return false;
+    }
+    return true;
+}
+
 Json tutorialSaveProgress(Call& call) {
     const int taskId = call.intArg("taskId");
     const Json task = findRecord(call.lib()["tutorial"]["task"], "id", taskId);
@@ -33,6 +104,8 @@ Json tutorialSaveProgress(Call& call) {
     const int chainId = task["chainId"].asInt();
     Json progress = call.player.objectAt("tutorial");
     require(progress[chainId].hasValue(), "Forbidden", "the player has not this tutorial chain");
+    require(reached(chainRows(call, chainId), progress[chainId].asInt(), taskId), "Forbidden",
+            "the tutorial has not reached this step");
     if (task["saveState"].asInt() > 0)
         progress.set(chainId, task["saveState"]);
 

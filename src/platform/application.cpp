@@ -70,7 +70,12 @@ bool Application::openUrl(const std::string& url) {
         failUrl(url, "it is not a web or mail address");
         return false;
     }
-    if (!_browser.empty() && !launchBrowser(url))
+    if (_browser.empty()) {
+        signal_urlOpened.dispatch(url);
+        signal_urlLaunched.dispatch(url);
+        return true;
+    }
+    if (!launchBrowser(url))
         return false;
     signal_urlOpened.dispatch(url);
     return true;
@@ -97,17 +102,27 @@ bool Application::launchBrowser(const std::string& url) {
 void Application::watchLaunches() {
     const int64_t now = Scheduler::instance().now();
     std::vector<std::pair<std::string, std::string>> failures;
-    std::erase_if(_launches, [&](const Launch& launch) {
+    std::vector<std::string> launched;
+    std::erase_if(_launches, [&](Launch& launch) {
         int status = 0;
         const pid_t ended = waitpid(launch.pid, &status, WNOHANG);
-        if (ended == 0)
+        if (ended == 0) {
+            // Still running once its failure is no longer news: a browser showing the page.
+            if (!launch.decided && now > launch.reportUntil) {
+                launch.decided = true;
+                launched.push_back(launch.url);
+            }
             return false;
+        }
+        const bool undecided = !launch.decided;
         const bool failed = ended < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0;
-        if (failed && now <= launch.reportUntil) {
+        if (failed && undecided) {
             const std::string how = ended < 0           ? std::string(std::strerror(errno))
                                     : WIFEXITED(status) ? concat("status ", WEXITSTATUS(status))
                                                         : concat("signal ", WTERMSIG(status));
             failures.emplace_back(launch.url, concat(_browser.front(), " ended with ", how));
+        } else if (undecided) {
+            launched.push_back(launch.url);
         }
         return true;
     });
@@ -116,6 +131,8 @@ void Application::watchLaunches() {
     // Told only now, since a listener may well open another address.
     for (const auto& [url, reason] : failures)
         failUrl(url, reason);
+    for (const std::string& url : launched)
+        signal_urlLaunched.dispatch(url);
 }
 
 void Application::failUrl(const std::string& url, const std::string& reason) {

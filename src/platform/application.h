@@ -26,7 +26,11 @@ public:
     Signal<const std::vector<std::string>&> signal_invoke;
     /// The last chance to save before the event loop ends.
     Signal<> signal_exiting;
+    /// An address handed to the browser's launcher, or, without one, taken as opened.
     Signal<const std::string&> signal_urlOpened;
+    /// The browser has an address: its launcher ended well, or still ran once its failure was no longer news
+    /// of the link; at once without a launcher. Each address opened gets either this or `signal_urlFailed`.
+    Signal<const std::string&> signal_urlLaunched;
     /// An address that was refused, or that no browser could be started for. The log tells why.
     Signal<const std::string&> signal_urlFailed;
     /// Title and message.
@@ -72,6 +76,7 @@ private:
         int pid;
         std::string url;
         int64_t reportUntil;
+        bool decided = false;
     };
 
     void requestExit(ExitRequest request);

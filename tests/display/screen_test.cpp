@@ -107,12 +107,15 @@ TEST(Desktop, OnlyWebAndMailAddressesAreOpened) {
 }
 
 // The launcher is a real program: one that cannot start fails at once, one that ends badly soon after, and
-// one still running (a browser showing the page) is left alone.
+// one still running (a browser showing the page) is left alone; it has the address once its failure would no
+// longer be news, as one that ended well has at once.
 TEST(Desktop, ABrowserThatCannotStartIsReported) {
     Application& application = Application::instance();
     Scheduler& scheduler = Scheduler::instance();
     std::vector<std::string> failed;
+    std::vector<std::string> launched;
     application.signal_urlFailed.add(nullptr, [&](const std::string& url) { failed.push_back(url); });
+    application.signal_urlLaunched.add(nullptr, [&](const std::string& url) { launched.push_back(url); });
     const auto openWith = [&](std::vector<std::string> browser, const std::string& url) {
         application.setBrowser(std::move(browser));
         const bool started = application.openUrl(url);
@@ -128,8 +131,11 @@ TEST(Desktop, ABrowserThatCannotStartIsReported) {
     EXPECT_TRUE(openWith({"false"}, "https://example.org/b"));
     EXPECT_TRUE(openWith({"true"}, "https://example.org/c"));
     EXPECT_TRUE(openWith({"sh", "-c", "sleep 2", "sh"}, "https://example.org/d"));
+    EXPECT_THAT(launched, ElementsAre("https://example.org/c")) << "the running one is not yet decided";
+    scheduler.advance(10'000);
     EXPECT_FALSE(openWith({"true"}, "file:///etc/passwd"));
     EXPECT_THAT(failed, ElementsAre("https://example.org/a", "https://example.org/b", "file:///etc/passwd"));
+    EXPECT_THAT(launched, ElementsAre("https://example.org/c", "https://example.org/d"));
     application.setBrowser({});
 }
 

@@ -30,6 +30,7 @@
 #include "game/tutorial/tutorial.h"
 #include "game/ui/widgets/clip_button.h"
 #include "sandbox/clans.h"
+#include "sandbox/economy.h"
 #include "sandbox/units.h"
 #include "support/client/player_driver.h"
 
@@ -852,6 +853,58 @@ TEST_F(Tour, TheSandboxSavesOnlyTasksOfOpenChains) {
     arrange([](sandbox::Call& call) { call.player.objectAt("tutorial").remove("3"); });
     EXPECT_EQ(refusal("tutorialSaveProgress", Json::object({{"taskId", 302}})), "Forbidden");
     EXPECT_EQ(refusal("tutorialSaveProgress", Json::object({{"taskId", 202}})), "");
+}
+
+// A save counts only for a step that the chain has reached: the one it resumes at, one it has passed, or one
+// with only steps before it that may be skipped before they start. The artifact key comes at its step, once.
+TEST_F(Tour, TheSandboxRefusesASaveThatJumpsAheadAndPaysEachRewardAtItsStepOnce) {
+    login();
+    const auto save = [this](int chain, int progress, int taskId) {
+        std::string error;
+        onServer([&](sandbox::Call& call) {
+            call.player.objectAt("tutorial").set(chain, progress);
+            sandbox::Call request(call.batch(), "tutorialSaveProgress", Json::object({{"taskId", taskId}}));
+            request.player = call.player;
+            try {
+                server().registry().dispatch(request);
+            } catch (const sandbox::CallError& refused) {
+                error = concat(refused.name, ": ", refused.what());
+            }
+        });
+        return error;
+    };
+    const auto keys = [this] {
+        int count = 0;
+        onServer([&](sandbox::Call& call) { count = sandbox::owned(call, "consumable", 16); });
+        return count;
+    };
+    const std::string refused = "Forbidden: the tutorial has not reached this step";
+    struct Case {
+        int chain, progress, taskId;
+        bool accepted;
+        int progressAfter;
+    };
+    const Case cases[] = {
+        {1, 0, 116, false, 0}, // the gift, from the tour's first step
+        {1, 0, 103, false, 0}, // past the welcome, which always saves
+        {1, 4, 116, false, 4}, // past the return home, which always saves
+        {1, 0, 101, true, 1},  // the step it resumes at
+        {1, 3, 105, true, 3},  // a child of the running step, which saves nothing
+        {3, 0, 304, true, 3},  // past the arena's opening and its hint, both skipped once the arena is open
+        {1, 7, 113, true, 6},  // a step passed: saved again, which sets the progress back as any save does
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(concat("chain ", c.chain, " at ", c.progress, ", task ", c.taskId));
+        EXPECT_EQ(save(c.chain, c.progress, c.taskId), c.accepted ? "" : refused);
+        EXPECT_EQ(serverPlayer()["tutorial"][c.chain].asInt(), c.progressAfter);
+    }
+    EXPECT_EQ(keys(), 0) << "a refused save grants nothing";
+    // With the gear skipped (a hero that cannot wear it) the chain still stands at the return home.
+    EXPECT_EQ(save(1, 5, 116), "");
+    EXPECT_EQ(keys(), 1);
+    EXPECT_EQ(serverPlayer()["tutorial"]["1"].asInt(), 7);
+    EXPECT_EQ(save(1, 6, 116), "") << "the step saved again";
+    EXPECT_EQ(keys(), 1) << "paid once";
 }
 
 } // namespace

@@ -15,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
 namespace velmora::test {
 namespace {
@@ -193,6 +195,35 @@ TEST_F(WebWindow, WithoutAWebViewAnAddressOpensInTheBrowserAndAPageIsRefused) {
     open("newsfeed.tmpl");
     EXPECT_EQ(opened.size(), 1u);
     EXPECT_TRUE(showsText("This device cannot show web pages."));
+}
+
+// The browser's launcher is a real program. The player hears one message of the address: that it has opened
+// in the browser once the launcher has done so, or that it cannot open when no browser starts.
+TEST_F(WebWindow, WithoutAWebViewThePlayerHearsOnlyHowTheBrowserFared) {
+    login();
+    const std::string opened = "opened in your browser";
+    const std::string cannot = "The link cannot be opened";
+    struct Case {
+        std::vector<std::string> launcher;
+        bool opens;
+    };
+    const Case cases[] = {{{"true"}, true}, {{"false"}, false}, {{"velmora-no-such-browser"}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.launcher.front());
+        Application::instance().setBrowser(c.launcher);
+        open("https://news.example.org/post?id=3");
+        // Launchers are watched on the real clock; give each a moment to end.
+        for (int pass = 0; pass < 25 && !showsText(opened) && !showsText(cannot); ++pass) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            wait(100);
+        }
+        EXPECT_EQ(showsText(opened), c.opens);
+        EXPECT_EQ(showsText(cannot), !c.opens);
+        GamePopupManager::closeAll();
+        wait(1000);
+        EXPECT_FALSE(showsText(opened) || showsText(cannot)) << "no second message follows";
+    }
+    Application::instance().setBrowser({});
 }
 
 TEST_F(WebWindow, ThePageCanOpenAnAddressAndCloseTheWindow) {

@@ -1,5 +1,6 @@
 #include "features/web/ui/web_view_popup.h"
 
+#include "base/global.h"
 #include "base/logger.h"
 #include "base/strings.h"
 #include "base/translate.h"
@@ -15,7 +16,9 @@
 #include "platform/device_services.h"
 #include "platform/platform.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace velmora {
 namespace {
@@ -34,6 +37,36 @@ bool isAddress(const std::string& source) {
     return source.find('?') != std::string::npos;
 }
 
+/// Pages opened in the browser for want of a web view. The player hears of one once its launch is decided:
+/// that it has opened there, or, from the game's general answer to a failed link, that it cannot open.
+class BrowserNews : public Object {
+public:
+    BrowserNews() {
+        Application::instance().signal_urlLaunched.add(this, [this](const std::string& url) {
+            if (take(url))
+                PopupList::instance().message(Translate::translate("UI_WEBVIEW_OPENED_OUTSIDE"));
+        });
+        Application::instance().signal_urlFailed.add(this, [this](const std::string& url) { take(url); });
+    }
+
+    void open(const std::string& url) {
+        _awaited.push_back(url);
+        if (!Application::instance().openUrl(url))
+            take(url);
+    }
+
+private:
+    bool take(const std::string& url) {
+        const auto found = std::ranges::find(_awaited, url);
+        if (found == _awaited.end())
+            return false;
+        _awaited.erase(found);
+        return true;
+    }
+
+    std::vector<std::string> _awaited;
+};
+
 } // namespace
 
 WebViewPopup::WebViewPopup(std::string source) : _source(std::move(source)) {}
@@ -44,9 +77,8 @@ bool WebViewPopup::refuseUnsupported(const std::string& source) {
     if (!views.answersAtOnce() || views.isSupported())
         return false;
     const std::string lower = toLower(source);
-    if ((lower.starts_with("https://") || lower.starts_with("http://")) &&
-        Application::instance().openUrl(source))
-        PopupList::instance().message(Translate::translate("UI_WEBVIEW_OPENED_OUTSIDE"));
+    if (lower.starts_with("https://") || lower.starts_with("http://"))
+        global<BrowserNews>().open(source);
     else
         PopupList::instance().message(Translate::translate("UI_WEBVIEW_UNSUPPORTED"));
     return true;
