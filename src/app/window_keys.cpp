@@ -40,8 +40,7 @@ namespace velmora {
 // By feature, one line each: a call to the feature's own `register…Windows`, or, for a feature of one key,
 // its executor. What a key does with its data belongs with its window, in `getExecutor`.
 void registerWindowKeys(KeyNavigator& keys) {
-    keys.registerExecutor(ErrorController::SUPPORT_LINK,
-                          [](const Navigation&) { ErrorController::instance().callSupport(); });
+    keys.registerExecutor(ErrorController::SUPPORT_LINK, ErrorController::getExecutor());
     registerConsentWindows(keys);
     keys.registerExecutor(RulesPopup::WINDOW_NAME, RulesPopup::getExecutor());
 

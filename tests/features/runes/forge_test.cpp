@@ -100,6 +100,8 @@ TEST_F(Forge, ARuneIsEnchantedWithMaterialsAndWithGems) {
     const int gems = player().starmoney();
     tap("button_enchant_gem");
     EXPECT_EQ(hero().runes().getRuneLevel(1), level + 1);
+    // The level's gain rises from the power icon.
+    waitUntil([] { return showsText("Armour +"); }, 3000);
     EXPECT_EQ(points(1), hero().runes().getRuneLevelEnchantment(1));
     EXPECT_LT(player().starmoney(), gems);
     EXPECT_GT(hero().getPower(), power);

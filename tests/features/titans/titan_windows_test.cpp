@@ -73,6 +73,8 @@ TEST_F(TitanWindows, ATitanIsSummonedRaisedWithPotionsAndGemsAndEvolved) {
     tap("button_potions");
     EXPECT_EQ(entry.levelNumber(), 2);
     EXPECT_LT(potions(), potionsBefore);
+    // The level's gains rise over the titan.
+    waitUntil([] { return showsText("Health +"); }, 3000);
     const int gems = player().starmoney();
     tap("button_gems");
     EXPECT_EQ(entry.levelNumber(), 3);

@@ -3,9 +3,11 @@
 #include "base/formatters.h"
 #include "base/translate.h"
 #include "display/tween.h"
+#include "features/battles/ui/scene/hero_preview.h"
 #include "features/heroes/model/unit_description.h"
 #include "game/assets/popup_theme.h"
 #include "game/data/enum_storage.h"
+#include "game/ui/popups/popup_effects.h"
 #include "game/ui/text/markup.h"
 #include "game/ui/tooltips/tooltip.h"
 
@@ -36,6 +38,41 @@ void HeroPopupPowerAnimation::setTweenableValue(double value) {
 
 void HeroPopupPowerAnimation::dispose() {
     animationClock().removeTweens(this);
+}
+
+std::string statGainText(const BattleStatValueObject& gain) {
+    return concat(gain.name(), gain.statValue < 0 ? " " : " +", gain.value());
+}
+
+UnitShowcase::UnitShowcase(Sprite& place, Ref<GameLabel> power, Sprite& window, Gains gains)
+    : _gains(std::move(gains)),
+      _figure(place.add<HeroPreviewWithSpinner>()),
+      _power(make<HeroPopupPowerAnimation>(std::move(power))),
+      _texts(window.add<HeroPopupFloatingTextContainer>()),
+      _queue(make<TimerQueueDispenser<BattleStatValueObject>>(GAIN_PACE_MS)) {
+    _figure->setTouchable(false);
+    _texts->setTouchable(false);
+    _queue->signal_onElement.add(this, &UnitShowcase::showGain);
+}
+
+UnitShowcase::~UnitShowcase() = default;
+
+void UnitShowcase::showGains(const BattleStatList& gains) {
+    _queue->add(gains);
+}
+
+void UnitShowcase::dropGains() {
+    _queue->reset();
+}
+
+void UnitShowcase::showGain(const BattleStatValueObject& gain) {
+    _texts->fromObject_horizontalCentered(_gains.anchor, _gains.text(gain), 0, _gains.dy, GAIN_WIDTH);
+}
+
+void UnitShowcase::dispose() {
+    _queue->dispose();
+    _power->dispose();
+    _figure->dispose();
 }
 
 Scale3Textures heroColorRibbon(const HeroColor& color) {

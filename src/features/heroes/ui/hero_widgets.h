@@ -8,10 +8,16 @@
 #include "game/ui/widgets/clip_layout.h"
 #include "game/ui/widgets/clip_list.h"
 
+#include <functional>
+
 namespace velmora {
 
 class UnitDescription;
 struct HeroColor;
+class HeroPreviewWithSpinner;
+class HeroPopupFloatingTextContainer;
+template <class T>
+class TimerQueueDispenser;
 
 /// Counts a label up to a unit's new power.
 class HeroPopupPowerAnimation : public Object {
@@ -27,6 +33,46 @@ public:
 private:
     Ref<GameLabel> _label;
     double _tweenableValue = 0;
+};
+
+/// "Armor +12", or "Armor -3" for a loss.
+std::string statGainText(const BattleStatValueObject& gain);
+
+/// What the hero window, the titan window and the forge's symbols page show of a unit alike: its animated
+/// figure, its power counting up, and its stat gains rising one at a time, 400 ms apart.
+class UnitShowcase : public Object {
+public:
+    /// Where a gain rises, 300 wide, centred on the anchor and `dy` below its top, and how it reads.
+    struct Gains {
+        const DisplayObject* anchor;
+        double dy;
+        std::function<std::string(const BattleStatValueObject&)> text = statGainText;
+    };
+
+    /// The figure goes into `place` and takes no touches, the counter drives `power`, and the gains rise in a
+    /// layer added on top of `window`'s children.
+    UnitShowcase(Sprite& place, Ref<GameLabel> power, Sprite& window, Gains gains);
+    ~UnitShowcase() override;
+
+    HeroPreviewWithSpinner& figure() const { return *_figure; }
+    HeroPopupPowerAnimation& power() const { return *_power; }
+    /// Behind those still waiting; the first of a burst shows at once.
+    void showGains(const BattleStatList& gains);
+    /// Drops the gains still waiting, as for another unit.
+    void dropGains();
+    void dispose() override;
+
+private:
+    static constexpr int GAIN_PACE_MS = 400;
+    static constexpr double GAIN_WIDTH = 300;
+
+    void showGain(const BattleStatValueObject& gain);
+
+    Gains _gains;
+    Ref<HeroPreviewWithSpinner> _figure;
+    Ref<HeroPopupPowerAnimation> _power;
+    Ref<HeroPopupFloatingTextContainer> _texts;
+    Ref<TimerQueueDispenser<BattleStatValueObject>> _queue;
 };
 
 /// The ribbon under a hero's name in the colour of its rank, chosen by the rank's background; white for a

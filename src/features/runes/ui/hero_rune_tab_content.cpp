@@ -32,13 +32,18 @@ using Translate::translate;
 
 namespace {
 
-constexpr int STAT_GAIN_PACE_MS = 400;
 constexpr double SLOT_ANGLE = 2 * std::numbers::pi / 5;
 constexpr double DISABLED_ALPHA = 0.35;
 constexpr double DIMMED_LIST_ALPHA = 0.3;
 constexpr double FIGURE_SCALE = 0.5;
 
 using Material = HeroRunePopupMediator::Material;
+
+/// A gain of this page rises from the power icon and reads "+" whatever its sign, as enchants only raise
+/// stats.
+std::string enchantGainText(const BattleStatValueObject& gain) {
+    return concat(gain.name(), " +", gain.value());
+}
 
 /// A material: its picture, how many are picked of how many owned, and a button to take one back. A tap
 /// on the picture picks one more.
@@ -145,10 +150,9 @@ HeroRuneTabContent::HeroRuneTabContent(const HeroDescription* hero, PopupStashEv
 void HeroRuneTabContent::initialize(RsxGameAsset& asset, bool showHeroList) {
     _clip = asset.create<HeroRuneTabClip>("hero_rune_tab_clip");
     addChild(_clip->graphics());
-    _preview = _clip->hero_position->container()->add<HeroPreviewWithSpinner>();
-    _preview->setScale(FIGURE_SCALE * 2);
-    _preview->setTouchable(false);
-    _power = make<HeroPopupPowerAnimation>(_clip->tf_power_value);
+    _showcase = make<UnitShowcase>(*_clip->hero_position->container(), _clip->tf_power_value, *this,
+                                   UnitShowcase::Gains{_clip->icon_power->graphics(), -30, enchantGainText});
+    _showcase->figure().setScale(FIGURE_SCALE * 2);
     _clip->tf_power_label->setText(translate("UI_COMMON_HERO_POWER_COLON"));
     _gemHover = make<TouchHoverContoller>(_clip->button_enchant_gem->graphics());
     _gemHover->signal_hoverChanger.add(this, [this] {
@@ -162,7 +166,8 @@ void HeroRuneTabContent::initialize(RsxGameAsset& asset, bool showHeroList) {
     mediator.signal_runeUpdated.add(this, &HeroRuneTabContent::onRuneUpdated);
     mediator.signal_selectionUpdated.add(this, &HeroRuneTabContent::onSelectionUpdated);
     mediator.signal_runeEnchanted.add(this, &HeroRuneTabContent::onRuneEnchanted);
-    mediator.signal_statsUpdated.add(this, [this](const BattleStatList& gains) { _statGains->add(gains); });
+    mediator.signal_statsUpdated.add(this,
+                                     [this](const BattleStatList& gains) { _showcase->showGains(gains); });
 
     List& materials = *_clip->inventory_item_list->list;
     materials.setLayout(Layout::tiledRows(8));
@@ -174,11 +179,6 @@ void HeroRuneTabContent::initialize(RsxGameAsset& asset, bool showHeroList) {
     materials.setItems(mediator.inventoryItemListDataProvider());
 
     addHeroSwitch(*_clip, showHeroList);
-
-    _statGains = make<TimerQueueDispenser<BattleStatValueObject>>(STAT_GAIN_PACE_MS);
-    _statGains->signal_onElement.add(this, &HeroRuneTabContent::showStatGain);
-    _floatingTexts = add<HeroPopupFloatingTextContainer>();
-    _floatingTexts->setTouchable(false);
 
     for (RuneItemClip* slot : _clip->rune)
         slot->signal_select.add(&mediator, &HeroRunePopupMediator::action_selectRune);
@@ -216,10 +216,8 @@ void HeroRuneTabContent::destroy() {
     animationClock().leave(this);
     if (_gemHover)
         _gemHover->dispose();
-    if (_preview)
-        _preview->dispose();
-    if (_statGains)
-        _statGains->dispose();
+    if (_showcase)
+        _showcase->dispose();
     disposeHeroSwitch();
     heroChange.clear();
     _mediator->close();
@@ -252,8 +250,8 @@ void HeroRuneTabContent::advanceTime(double seconds) {
 
 void HeroRuneTabContent::onHeroUpdated(const HeroDescription* hero) {
     PlayerHeroEntry& entry = _mediator->hero();
-    _preview->loadHero(*entry.hero());
-    _power->setValueWithoutAnimation(entry.getPower());
+    _showcase->figure().loadHero(*entry.hero());
+    _showcase->power().setValueWithoutAnimation(entry.getPower());
     heroPicked(hero);
 }
 
@@ -351,8 +349,8 @@ void HeroRuneTabContent::updateActionBlock() {
 }
 
 void HeroRuneTabContent::onRuneEnchanted() {
-    _preview->preview().win();
-    _power->setValue(_mediator->hero().getPower());
+    _showcase->figure().preview().win();
+    _showcase->power().setValue(_mediator->hero().getPower());
     GuiAnimation& flash = *_clip->animation_enchant;
     flash.graphics()->setVisible(true);
     flash.playOnceAndHide();
@@ -360,13 +358,6 @@ void HeroRuneTabContent::onRuneEnchanted() {
     animationClock().removeTweens(&icon);
     tween(&icon, 0.15, Ease::OutQuad)->scaleTo(1.2);
     tween(&icon, 0.4, Ease::InQuad)->scaleTo(1)->delay(0.15);
-}
-
-void HeroRuneTabContent::showStatGain(const BattleStatValueObject& gain) {
-    if (!_preview)
-        return;
-    _floatingTexts->fromObject_horizontalCentered(_clip->icon_power->graphics(),
-                                                  concat(gain.name(), " +", gain.value()), 0, -30, 300);
 }
 
 } // namespace velmora

@@ -8,13 +8,8 @@ namespace velmora {
 class HeroRunePopupMediator;
 class HeroRuneEnchantProgress;
 class HeroRuneTabClip;
-class HeroPopupFloatingTextContainer;
-class HeroPopupPowerAnimation;
-class HeroPreviewWithSpinner;
 class TouchHoverContoller;
-struct BattleStatValueObject;
-template <class T>
-class TimerQueueDispenser;
+class UnitShowcase;
 
 /// The forge's symbols page: the hero's five rune slots, the materials to put into the chosen one, and an
 /// enchant with gems. Hovering over the gem button previews its enchant.
@@ -36,7 +31,6 @@ private:
     void onRuneUpdated();
     void onSelectionUpdated();
     void onRuneEnchanted();
-    void showStatGain(const BattleStatValueObject& gain);
     void showCosts();
     void updateActionBlock();
     void showStat(const HeroRuneEnchantProgress& progress);
@@ -44,11 +38,8 @@ private:
 
     PopupStashEventParams _source;
     Ref<HeroRuneTabClip> _clip;
-    Ref<HeroPreviewWithSpinner> _preview;
-    Ref<HeroPopupPowerAnimation> _power;
+    Ref<UnitShowcase> _showcase;
     Ref<TouchHoverContoller> _gemHover;
-    Ref<HeroPopupFloatingTextContainer> _floatingTexts;
-    Ref<TimerQueueDispenser<BattleStatValueObject>> _statGains;
     double _currentProgress = 0;
     double _projectedProgress = 0;
     double _smoothedProgress = 0;

@@ -7,6 +7,7 @@
 #include "display/tween.h"
 #include "features/battles/ui/scene/hero_preview.h"
 #include "features/heroes/model/player_hero_entry.h"
+#include "features/heroes/ui/hero_widgets.h"
 #include "features/titan_gifts/model/titan_gift_description.h"
 #include "features/titan_gifts/ui/gift_circle.h"
 #include "features/titan_gifts/ui/hero_element_popup_mediator.h"
@@ -276,8 +277,8 @@ void HeroElementTabContent::showStatLines() {
 void HeroElementTabContent::showStatChange(const BattleStatValueObject& change) {
     if (!_preview)
         return;
-    const std::string text = concat(change.name(), change.statValue < 0 ? " " : " +", change.value());
-    FloatingTextContainer::showInDisplayObjectCenter(*_preview, 0, 30, text, _mediator.get(), 300);
+    FloatingTextContainer::showInDisplayObjectCenter(*_preview, 0, 30, statGainText(change), _mediator.get(),
+                                                     300);
 }
 
 } // namespace velmora

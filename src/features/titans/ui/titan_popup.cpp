@@ -7,7 +7,6 @@
 #include "features/titans/ui/titan_widgets.h"
 #include "game/tutorial/tutorial.h"
 #include "game/ui/popups/popup.h"
-#include "game/ui/popups/popup_effects.h"
 #include "game/ui/tiles/cost_button.h"
 #include "game/ui/tiles/hero_portrait.h"
 #include "game/ui/widgets/clip_list.h"
@@ -24,7 +23,6 @@ namespace {
 using Mediator = TitanPopupMediator;
 using Tile = Ref<PlayerTitanListValueObject>;
 
-constexpr int STAT_GAIN_PACE_MS = 400;
 constexpr int STATS_PER_ROW = 2;
 constexpr double STAT_GAP = 8;
 
@@ -71,16 +69,18 @@ public:
         return holder;
     }
 
+    void dispose() override {
+        if (_showcase)
+            _showcase->dispose();
+        AssetPopup::dispose();
+    }
+
 private:
     void build() override {
         clip->stat_list->layoutGroup()->setLayout(
             Layout::tiledRows(STAT_GAP).withTilesPerLine(STATS_PER_ROW).aligned(VAlign::Middle));
-        _preview = clip->hero_position->container()->add<HeroPreviewWithSpinner>();
-        _preview->setTouchable(false);
-        _power = make<HeroPopupPowerAnimation>(clip->tf_power);
-        _floatingTexts = add<HeroPopupFloatingTextContainer>();
-        _floatingTexts->setTouchable(false);
-        _statGains->signal_onElement.add(this, &TitanPopup::showStatGain);
+        _showcase = make<UnitShowcase>(*clip->hero_position->container(), clip->tf_power, *this,
+                                       UnitShowcase::Gains{clip->hero_position->graphics(), -260, gainText});
 
         clip->tf_power_label->setText(translate("UI_COMMON_HERO_POWER_COLON"));
         clip->tf_label_level->setText(translate("UI_DIALOG_HERO_LEVEL_LABEL"));
@@ -111,7 +111,7 @@ private:
         mediator->signal_evolvableStatusUpdate.add(this, &TitanPopup::showFragments);
         mediator->signal_powerUpdate.add(this, &TitanPopup::showPower);
         mediator->signal_statsUpdate.add(this, [this](const BattleStatList& gains) {
-            _statGains->add(gains);
+            _showcase->showGains(gains);
             showStats();
         });
         mediator->signal_titanEvolve.add(this, &TitanPopup::showTitan);
@@ -127,12 +127,12 @@ private:
     }
 
     void showTitan() {
-        _statGains->reset();
+        _showcase->dropGains();
         clip->tf_title->setText(mediator->titanName());
         clip->tf_element->setText(translate("UI_TITAN_ELEMENT_" + toUpper(mediator->titanElement())));
-        _preview->loadHero(*mediator->titan().titan());
+        _showcase->figure().loadHero(*mediator->titan().titan());
         clip->stars->setValue(mediator->starCount());
-        _power->setValueWithoutAnimation(mediator->power());
+        _showcase->power().setValueWithoutAnimation(mediator->power());
         showLevel();
         showStats();
         showFragments();
@@ -178,7 +178,7 @@ private:
         }
     }
 
-    void showPower() { _power->setValue(mediator->power()); }
+    void showPower() { _showcase->power().setValue(mediator->power()); }
 
     void showFragments() {
         const int count = mediator->soulstoneCount();
@@ -190,16 +190,11 @@ private:
         clip->stars->setValue(mediator->starCount());
     }
 
-    void showStatGain(const BattleStatValueObject& gain) {
-        const std::string text = concat(gain.name(), gain.statValue < 0 ? " " : " +", whole(gain).value());
-        _floatingTexts->fromObject_horizontalCentered(clip->hero_position->graphics(), text, 0, -260, 300);
+    static std::string gainText(const BattleStatValueObject& gain) {
+        return concat(gain.name(), gain.statValue < 0 ? " " : " +", whole(gain).value());
     }
 
-    Ref<HeroPreviewWithSpinner> _preview;
-    Ref<HeroPopupPowerAnimation> _power;
-    Ref<HeroPopupFloatingTextContainer> _floatingTexts;
-    Ref<TimerQueueDispenser<BattleStatValueObject>> _statGains =
-        make<TimerQueueDispenser<BattleStatValueObject>>(STAT_GAIN_PACE_MS);
+    Ref<UnitShowcase> _showcase;
 };
 
 } // namespace

@@ -170,6 +170,10 @@ void ErrorController::onRestarted() {
         screen->removeFromParent(true);
 }
 
+std::function<void(const Navigation&)> ErrorController::getExecutor() {
+    return [](const Navigation&) { instance().callSupport(); };
+}
+
 void ErrorController::callSupport() {
     const std::string page = core().config->lib().getRuleOrDefault("supportUrl", "").asString();
     if (page.empty())

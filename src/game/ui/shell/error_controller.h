@@ -3,9 +3,12 @@
 #include "base/json.h"
 #include "base/scheduler.h"
 
+#include <functional>
+
 namespace velmora {
 
 class AlertScreen;
+struct Navigation;
 
 /// Whether this is the first launch on the device, the first after an update, or just another.
 class LoadingType {
@@ -27,6 +30,8 @@ public:
     static constexpr const char* SUPPORT_LINK = "supportLink";
 
     static ErrorController& instance();
+    /// What the key `SUPPORT_LINK` does: `callSupport`.
+    static std::function<void(const Navigation&)> getExecutor();
 
     /// Counts the launch and starts listening.
     void init();

@@ -113,8 +113,6 @@ public:
     void dispose() override;
 
 private:
-    static constexpr int STAT_GAIN_PACE_MS = 400;
-
     void build() override;
     void buildControls();
     void buildHeroSwitching();
@@ -131,18 +129,13 @@ private:
     void updateFragments();
     void updateExperience();
     void step(int direction);
-    void showStatGain(const BattleStatValueObject& gain);
 
     const PlayerHeroEntry& hero() const { return mediator->hero(); }
     HeroPopupTab& selectedPage() const { return *_pages[mediator->selectedTabIndex()]; }
 
-    Ref<HeroPreviewWithSpinner> _preview;
+    Ref<UnitShowcase> _showcase;
     Ref<HeroPopupMiniHeroList> _miniList;
     Ref<HeroColorNumberClip> _colorBadge;
-    Ref<HeroPopupPowerAnimation> _power;
-    Ref<HeroPopupFloatingTextContainer> _floatingTexts;
-    Ref<TimerQueueDispenser<BattleStatValueObject>> _statGains =
-        make<TimerQueueDispenser<BattleStatValueObject>>(STAT_GAIN_PACE_MS);
     Ref<ToggleGroup> _tabToggle = make<ToggleGroup>();
     /// In the order of the mediator's tabs.
     std::vector<Ref<HeroPopupTab>> _pages;
@@ -152,12 +145,8 @@ private:
 
 void HeroPopup::build() {
     clip->highlight(mediator->upgradeType());
-    _preview = clip->hero_position->container()->add<HeroPreviewWithSpinner>();
-    _preview->setTouchable(false);
-    _power = make<HeroPopupPowerAnimation>(clip->tf_power);
-    _floatingTexts = add<HeroPopupFloatingTextContainer>();
-    _floatingTexts->setTouchable(false);
-    _statGains->signal_onElement.add(this, &HeroPopup::showStatGain);
+    _showcase = make<UnitShowcase>(*clip->hero_position->container(), clip->tf_power, *this,
+                                   UnitShowcase::Gains{clip->aura->graphics(), 110});
 
     buildControls();
     buildHeroSwitching();
@@ -213,7 +202,7 @@ void HeroPopup::buildTabs() {
 
 void HeroPopup::followMediator() {
     mediator->signal_heroChanged.add(this, [this] {
-        _statGains->reset();
+        _showcase->dropGains();
         commitData();
     });
     mediator->signal_heroPromote.add(this, &HeroPopup::commitData);
@@ -225,15 +214,17 @@ void HeroPopup::followMediator() {
     mediator->signal_fragmentCountUpdate.add(this, &HeroPopup::updateFragments);
     mediator->signal_experienceUpdate.add(this, &HeroPopup::updateExperience);
     mediator->signal_levelUp.add(this, &HeroPopup::updateExperience);
-    mediator->signal_powerUpdate.add(this, [this] { _power->setValue(hero().getPower()); });
-    mediator->signal_statsUpdate.add(this, [this](const BattleStatList& gains) { _statGains->add(gains); });
-    mediator->signal_skinBrowse.add(
-        this, [this](const SkinDescription* skin) { _preview->loadHero(*hero().hero(), skin->id); });
+    mediator->signal_powerUpdate.add(this, [this] { _showcase->power().setValue(hero().getPower()); });
+    mediator->signal_statsUpdate.add(this,
+                                     [this](const BattleStatList& gains) { _showcase->showGains(gains); });
+    mediator->signal_skinBrowse.add(this, [this](const SkinDescription* skin) {
+        _showcase->figure().loadHero(*hero().hero(), skin->id);
+    });
 }
 
 void HeroPopup::commitData() {
-    _preview->loadHero(*hero().hero(), hero().currentSkin());
-    _power->setValueWithoutAnimation(hero().getPower());
+    _showcase->figure().loadHero(*hero().hero(), hero().currentSkin());
+    _showcase->power().setValueWithoutAnimation(hero().getPower());
     std::vector<HeroInventorySlotValueObject*> slots(clip->inventory_slot.size());
     for (const auto& slot : mediator->inventoryList())
         slots.at(slot->slot()) = slot;
@@ -322,11 +313,6 @@ void HeroPopup::updateExperience() {
     clip->tf_level->setText(toText(hero().levelNumber()));
 }
 
-void HeroPopup::showStatGain(const BattleStatValueObject& gain) {
-    const std::string text = concat(gain.name(), gain.statValue < 0 ? " " : " +", gain.value());
-    _floatingTexts->fromObject_horizontalCentered(clip->aura->graphics(), text, 0, 110, 300);
-}
-
 void HeroPopup::onScreenResize() {
     if (clip) {
         const UiScreenArea& area = screenData().uiArea();
@@ -364,9 +350,8 @@ TutorialActionsHolder HeroPopup::registerTutorial(const TutorialTarget& target) 
 }
 
 void HeroPopup::dispose() {
-    _statGains->dispose();
-    if (_power)
-        _power->dispose();
+    if (_showcase)
+        _showcase->dispose();
     // Only the selected page goes with the clip.
     for (const Ref<HeroPopupTab>& page : _pages) {
         page->dispose();
