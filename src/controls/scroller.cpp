@@ -134,7 +134,7 @@ void Scroller::draw(Invalid what) {
 }
 
 DisplayObject* Scroller::hitTestContent(Point point) {
-    const bool inside = localBounds().contains(point);
+    const bool inside = viewBounds().contains(point);
     // A finger that catches flying content must not press the row that happens to pass under it.
     if (inside && isFlying())
         return this;
@@ -186,11 +186,32 @@ void Scroller::measure() {
     {
         const ScopedFlag arranging(_isArranging);
         content = arrangeContent(bounds);
+        const std::optional<ContentSize> widened = arrangeInBarColumn(bounds, content);
+        _columnTaken = widened ? _barColumn : 0;
+        if (widened)
+            content = *widened;
     }
     setMeasuredSize(content.width, content.height);
-    _x.setExtents(actualWidth(), content.width);
+    _x.setExtents(viewWidth(), content.width);
     _y.setExtents(actualHeight(), content.height);
-    setClipRect(_clipContent ? std::optional(localBounds()) : std::nullopt);
+    setClipRect(_clipContent ? std::optional(viewBounds()) : std::nullopt);
+}
+
+std::optional<ContentSize> Scroller::arrangeInBarColumn(const LayoutBounds& bounds,
+                                                        const ContentSize& content) {
+    const auto fits = [&bounds](const ContentSize& size) {
+        return bounds.height.resolve(size.height) >= size.height;
+    };
+    if (_barColumn <= 0 || std::isnan(bounds.width.fixed) || !fits(content))
+        return std::nullopt;
+    LayoutBounds wide = bounds;
+    wide.width.fixed += _barColumn;
+    const ContentSize widened = arrangeContent(wide);
+    if (fits(widened))
+        return widened;
+    // Content that grows taller for being wider stays out of the column.
+    arrangeContent(bounds);
+    return std::nullopt;
 }
 
 void Scroller::placeViewPort() {
@@ -199,7 +220,7 @@ void Scroller::placeViewPort() {
     };
     _viewPort->setPosition(-place(_x.position()), -place(_y.position()));
     const ScopedFlag arranging(_isArranging);
-    showContent({-_viewPort->x(), -_viewPort->y(), actualWidth(), actualHeight()});
+    showContent({-_viewPort->x(), -_viewPort->y(), viewWidth(), actualHeight()});
 }
 
 void Scroller::trackMotion() {

@@ -4,6 +4,7 @@
 #include "controls/scroll_axis.h"
 
 #include <functional>
+#include <optional>
 
 namespace velmora {
 
@@ -66,6 +67,12 @@ public:
     /// The bar stays wherever its owner put it; the scroller only keeps it in step.
     ScrollBar* verticalScrollBar() const { return _scrollBar.get(); }
     void setVerticalScrollBar(Ref<ScrollBar> bar);
+    /// The width of the column beyond the right edge where an outside bar stands that its owner hides while
+    /// there is nothing to scroll vertically. The content then takes that column as well, so that it keeps
+    /// the middle of what is left; once it is too tall for the view, it gives the column back to the bar.
+    void setBarColumn(double width) { change(_barColumn, width, Invalid::Size); }
+    /// The width that the content is shown in: the scroller's own, and the bar's column while it is taken.
+    double viewWidth() const { return actualWidth() + _columnTaken; }
 
     /// Called by the animation clock while scrolling.
     void advanceTime(double seconds);
@@ -95,6 +102,9 @@ private:
 
     void jump(ScrollAxis& axis, double position);
     void measure();
+    /// The content arranged the bar's column wider, when it fits in the view's height either way.
+    std::optional<ContentSize> arrangeInBarColumn(const LayoutBounds& bounds, const ContentSize& content);
+    Rect viewBounds() const { return {0, 0, viewWidth(), actualHeight()}; }
     void placeViewPort();
     void trackMotion();
     void setScrolling(bool scrolling);
@@ -113,6 +123,8 @@ private:
     Ref<ScrollBar> _scrollBar;
     ScrollAxis _x;
     ScrollAxis _y;
+    double _barColumn = 0;
+    double _columnTaken = 0;
     std::function<void()> _pendingScroll;
     int _scrollRequests = 0;
     Ease _ease = Ease::OutCubic;

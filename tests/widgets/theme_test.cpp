@@ -90,6 +90,44 @@ TEST_F(ThemeTest, TheWidgetsFindTheirArt) {
     savePicture("widgets");
 }
 
+/// A plate of the width given, 50 high.
+class Plate : public ListItemRenderer<int> {
+public:
+    explicit Plate(double width) : _width(width) {}
+
+private:
+    void initialize() override { add<Quad>(_width, 50); }
+
+    double _width;
+};
+
+// A list short enough to hide its bar takes the bar's column, rows, taps and all, so that centred rows keep
+// the middle of the whole area; grown taller than its view, it gives the column back to the bar.
+TEST_F(ThemeTest, AShortListTakesTheColumnOfItsHiddenBar) {
+    auto* bar = stage().add<GameScrollBar>();
+    bar->setHeight(200);
+    bar->setX(304);
+    auto* list = stage().add<GameScrolledList>(bar);
+    list->setSize(300, 200);
+    list->setLayout(Layout::vertical().aligned(HAlign::Center));
+    showBarWhileScrollable(*list, *bar);
+    frames();
+    const double column = bar->getBounds(list).right() - 300;
+    ASSERT_GT(column, 4);
+    list->setItemRenderer<Plate>(300.0);
+    const auto rowAt = [&](int index) { return list->rendererAt(index)->getBounds(list); };
+
+    for (const auto& [rows, shortList] : {std::pair(2, true), std::pair(20, false), std::pair(4, true)}) {
+        list->setItems(std::vector(rows, 0));
+        frames();
+        EXPECT_EQ(bar->visible(), !shortList) << rows;
+        EXPECT_NEAR(rowAt(0).x, shortList ? column / 2 : 0, 1e-9) << rows;
+        EXPECT_NEAR(list->viewWidth(), shortList ? 300 + column : 300, 1e-9) << rows;
+        if (shortList)
+            EXPECT_EQ(stage().hitTest({300 + column / 4, 25})->parent(), list->rendererAt(0)) << rows;
+    }
+}
+
 TEST_F(ThemeTest, AClipTextTakesTheFontOfItsLineModeAndABoldSystemLook) {
     const ClipTextField entry{.fontHeight = 20, .textColor = 0xFCE5B7, .align = ClipTextField::ALIGN_RIGHT};
     ClipTextField multiline = entry;

@@ -36,7 +36,7 @@ void InventoryItemsListPopup::onAssetLoaded() {
     list.setItemRendererFactory([tile = clip->item_provider] {
         return make<InventoryItemListRenderer>(tile->create<InventoryItemRenderer>());
     });
-    list.setLayout(Layout::tiledRows(10).padded({.top = 10, .bottom = 10, .left = 20}));
+    list.setLayout(Layout::tiledRows(10).padded({.top = 10, .bottom = 10}));
     list.setItems(_data.items);
     fitList(*clip, *clip->list);
     takeFullScreen();

@@ -220,9 +220,7 @@ private:
         if (!small)
             _list->setSize(container.width(), container.height());
         container.addChild(_list);
-        _list->validate();
-        _bar->validate();
-        _bar->setVisible(_bar->value() < _bar->maximum());
+        showBarWhileScrollable(*_list, *_bar);
     }
 
     Ref<NYGiftInfoPopupClip> _clip;

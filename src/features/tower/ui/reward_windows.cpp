@@ -128,24 +128,20 @@ private:
         _list->matchContainer(clip->list_container->container());
         _list->setItemRenderer<TowerRewardItemRenderer>();
         _list->setItems(mediator->rewardsList());
-        fitList(*bar);
+        // Nothing to scroll: the tiles take the bar's room too, and stand in the middle of the area.
+        showBarWhileScrollable(*_list, *bar);
+        fitList();
     }
 
     /// The list is as tall as its rows of tiles, up to the room that the layout gives it; what it does not
     /// need goes out of the window.
-    void fitList(GameScrollBar& bar) {
+    void fitList() {
         _list->validate();
         const double spare = _list->vertical().viewSize() - _list->vertical().contentSize();
         if (spare < 0)
             return;
         shortenAcross(*clip, *clip->list_container->graphics(), spare);
         _list->setHeight(clip->list_container->graphics()->height());
-        // Nothing to scroll: the tiles take the bar's room too, and stand in the middle of the area.
-        bar.setVisible(false);
-        const double barRight =
-            clip->scroll_slider_container->graphics()->getBounds(clip->graphics()).right();
-        const double listRight = clip->list_container->graphics()->getBounds(clip->graphics()).right();
-        _list->setWidth(_list->width() + barRight - listRight);
     }
 
     Ref<DailyBonusPopupList> _list;

@@ -149,10 +149,19 @@ void GameScrolledClipBase::setNode(const Node& node) {
     hideBarWhileAllFits();
 }
 
-void showBarWhileScrollable(Scroller& scroller, DisplayObject& bar) {
-    const auto refresh = [&scroller, &bar] { bar.setVisible(scroller.vertical().maxPosition() > 0); };
-    scroller.signal_scroll.removeAll(&bar);
-    scroller.signal_scroll.add(&bar, refresh);
+void showBarWhileScrollable(Scroller& scroller, ScrollBar& bar) {
+    const auto refresh = [&scroller, &bar] {
+        bar.setVisible(scroller.vertical().maxPosition() > 0);
+        // From the scroller's right edge to the bar's, when the bar stands beyond it.
+        bar.validate();
+        const Rect place = bar.getBounds(&scroller);
+        const double edge = scroller.actualWidth();
+        scroller.setBarColumn(place.x >= edge && place.right() > edge ? place.right() - edge : 0);
+    };
+    for (Signal<>* change : {&scroller.signal_scroll, &scroller.signal_resize}) {
+        change->removeAll(&bar);
+        change->add(&bar, refresh);
+    }
     refresh();
 }
 

@@ -21,8 +21,9 @@ protected:
 };
 
 /// Shows the bar, track and all, only while the scroller's content is taller than its view, so that a short
-/// list draws no empty track. The bar may go before the scroller.
-void showBarWhileScrollable(Scroller& scroller, DisplayObject& bar);
+/// list draws no empty track; the content then takes the bar's column as well. The bar may go before the
+/// scroller.
+void showBarWhileScrollable(Scroller& scroller, ScrollBar& bar);
 
 /// Two pictures over a scroller's edges, each shown while there is more content beyond its edge.
 class ScrollGradients {
