@@ -283,6 +283,7 @@ Json history(Call& call, std::string_view type) {
     if (type == "vip") {
         answer.set("managers", supportRecords());
         chatState(call).set("vipOpen", withinWorkHours(call));
+        chatState(call).set("vipHistoryGiven", true);
     }
     if (type == "announcement")
         answer.set("subscribers",
@@ -301,7 +302,12 @@ Json chatGetAll(Call& call) {
 }
 
 Json chatGetStatus(Call& call) {
-    return Json::object({{"chatStatus", statusOf(call, checkedType(call))}});
+    const std::string type = checkedType(call);
+    // The client asks for the VIP chat's status when the player reaches its level, as a purchase takes him
+    // there; the history that it was given before then was empty, so the chat's greeting follows.
+    if (type == "vip" && vipAvailable(call) && !chatState(call)["vipHistoryGiven"].asBool())
+        call.push("chatHistory", history(call, type).set("chatType", type));
+    return Json::object({{"chatStatus", statusOf(call, type)}});
 }
 
 Json serverSubscribe(Call& call, bool subscribe) {

@@ -8,6 +8,7 @@
 #include "features/clan/model/player_clan.h"
 #include "features/titans/model/player_titan_data.h"
 #include "game/core/game_core.h"
+#include "game/data/level_storage.h"
 #include "game/player/player.h"
 #include "game/player/user_info.h"
 #include "game/server/account/account_manager.h"
@@ -419,6 +420,26 @@ TEST_F(ChatJourney, AtVipFiveSupportTypesAnswersAndIsRated) {
     rest();
     ASSERT_EQ(network().calls("chatSendMark").size(), 1u);
     EXPECT_EQ(network().calls("chatSendMark")[0]["mark"].asInt(), 3);
+    expectModelMatchesFreshLogin();
+}
+
+// A veteran who never paid buys his way to the VIP chat's level: the chat's greeting, which his start found
+// no history for, follows the chat's new status, as a fresh start would show it.
+TEST_F(ChatJourney, APurchaseThatOpensTheVipChatBringsSupportsGreeting) {
+    server().options().neverPaid = true;
+    login(Profile::Veteran);
+    // Just short of it, so that any pack takes him there.
+    arrange([](sandbox::Call& call) { call.player.set("vipPoints", 995); });
+    ASSERT_EQ(player().vipLevel()->level, 4);
+    ASSERT_TRUE(channel(chat_type::VIP).log().empty());
+    tap("button_plus");
+    tap("billings_item$2");
+    tap("test_store_dialog/button_buy");
+    rest();
+    ASSERT_GE(player().vipLevel()->level, 5);
+    EXPECT_EQ(channel(chat_type::VIP).status(), chat_status::AVAILABLE);
+    ASSERT_FALSE(channel(chat_type::VIP).log().empty());
+    EXPECT_TRUE(last(chat_type::VIP).text().starts_with("Welcome to your personal support chat!"));
     expectModelMatchesFreshLogin();
 }
 
