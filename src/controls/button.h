@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/label.h"
+#include "controls/layout.h"
 
 namespace velmora {
 

@@ -1,8 +1,19 @@
 #include "controls/layout_group.h"
 
+#include "controls/layout.h"
 #include "controls/scoped_flag.h"
 
 namespace velmora {
+
+LayoutGroup::LayoutGroup() : _layout(std::make_unique<Layout>()) {}
+
+LayoutGroup::LayoutGroup(const Layout& layout) : _layout(std::make_unique<Layout>(layout)) {}
+
+LayoutGroup::~LayoutGroup() = default;
+
+void LayoutGroup::setLayout(const Layout& layout) {
+    change(*_layout, layout, Invalid::Layout);
+}
 
 void LayoutGroup::dispose() {
     if (_background)
@@ -22,7 +33,7 @@ void LayoutGroup::draw(Invalid) {
         const ScopedFlag arranging(_isArranging);
         if (_background && getChildIndex(_background.get()) != 0)
             addChildAt(_background, 0);
-        content = arrangeChildren(*this, _layout, limits(), _background.get());
+        content = arrangeChildren(*this, *_layout, limits(), _background.get());
     }
     setMeasuredSize(content.width, content.height);
     if (_background) {
@@ -67,6 +78,14 @@ ContentSize arrangeChildren(Sprite& container, const Layout& layout, const Layou
             validateTree(item);
     }
     return content;
+}
+
+Ref<LayoutGroup> LayoutFactory::horizontal(double gap) {
+    return make<LayoutGroup>(Layout::horizontal(gap));
+}
+
+Ref<LayoutGroup> LayoutFactory::vertical(double gap) {
+    return make<LayoutGroup>(Layout::vertical(gap));
 }
 
 } // namespace velmora

@@ -2,17 +2,24 @@
 
 #include "controls/control.h"
 
+#include <memory>
+
 namespace velmora {
+
+struct Layout;
 
 /// A control that arranges its children, controls or plain display objects, by a layout.
 class LayoutGroup : public Control {
 public:
-    explicit LayoutGroup(const Layout& layout = {}) : _layout(layout) {}
+    /// Without a layout, children stay where they were put.
+    LayoutGroup();
+    explicit LayoutGroup(const Layout& layout);
+    ~LayoutGroup() override;
 
     void dispose() override;
 
-    const Layout& layout() const { return _layout; }
-    void setLayout(const Layout& layout) { change(_layout, layout, Invalid::Layout); }
+    const Layout& layout() const { return *_layout; }
+    void setLayout(const Layout& layout);
 
     /// Stretched behind the children. It is the first child, and takes no part in the layout.
     DisplayObject* backgroundSkin() const { return _background.get(); }
@@ -26,15 +33,16 @@ protected:
     void onChildLayoutChanged() override;
 
 private:
-    Layout _layout;
+    // Held apart, so that the many files that know a group but build no layout need not include layout.h.
+    std::unique_ptr<Layout> _layout;
     Ref<DisplayObject> _background;
     bool _isArranging = false;
 };
 
 /// Makes the plain groups that code-built screens are made of.
 struct LayoutFactory {
-    static Ref<LayoutGroup> horizontal(double gap) { return make<LayoutGroup>(Layout::horizontal(gap)); }
-    static Ref<LayoutGroup> vertical(double gap) { return make<LayoutGroup>(Layout::vertical(gap)); }
+    static Ref<LayoutGroup> horizontal(double gap);
+    static Ref<LayoutGroup> vertical(double gap);
 };
 
 /// Places the children of a container by their bounds, leaving out `except` and controls that ask for it.

@@ -1,6 +1,7 @@
 #include "controls/list.h"
 
 #include "base/strings.h"
+#include "controls/layout.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -67,6 +68,12 @@ void ItemRenderer::dropItem() {
 void ItemRenderer::itemTaken() {
     _hasItem = true;
     invalidate(Invalid::Data);
+}
+
+List::List() : List(Layout::vertical()) {}
+
+List::List(const Layout& layout) {
+    setLayout(layout);
 }
 
 void List::dispose() {

@@ -105,7 +105,9 @@ public:
     Signal<ItemRenderer&> signal_rendererRemove;
     Signal<std::string_view, ItemRenderer&> signal_itemEvent;
 
-    explicit List(const Layout& layout = Layout::vertical()) { setLayout(layout); }
+    /// Rows one below the other.
+    List();
+    explicit List(const Layout& layout);
     void dispose() override;
 
     void setItemRendererFactory(RendererFactory factory);

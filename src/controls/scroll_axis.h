@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/layout.h"
+#include "controls/layout_bounds.h"
 #include "display/easing.h"
 
 namespace velmora {

@@ -1,5 +1,6 @@
 #include "controls/scroller.h"
 
+#include "controls/layout.h"
 #include "controls/layout_group.h"
 #include "controls/scoped_flag.h"
 #include "controls/scroll_bar.h"
@@ -40,6 +41,14 @@ void Scroller::construct() {
     _viewPort = add<ViewPort>(*this);
     signal_touch.add(this, &Scroller::onTouch);
     on<WheelEvent>().add(this, &Scroller::onWheel);
+}
+
+Scroller::Scroller() : _layout(std::make_unique<Layout>()) {}
+
+Scroller::~Scroller() = default;
+
+void Scroller::setLayout(const Layout& layout) {
+    change(*_layout, layout, Invalid::Layout);
 }
 
 void Scroller::dispose() {

@@ -4,11 +4,13 @@
 #include "controls/scroll_axis.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace velmora {
 
 class ScrollBar;
+struct Layout;
 
 /// A window onto larger content, which the player drags, throws and wheels. A drag cancels the press under
 /// it.
@@ -23,10 +25,13 @@ public:
     Signal<> signal_beginInteraction;
     Signal<> signal_endInteraction;
 
+    Scroller();
+    ~Scroller() override;
+
     void dispose() override;
 
-    const Layout& layout() const { return _layout; }
-    void setLayout(const Layout& layout) { change(_layout, layout, Invalid::Layout); }
+    const Layout& layout() const { return *_layout; }
+    void setLayout(const Layout& layout);
     /// The container of the content.
     Sprite& viewPort() const { return *_viewPort; }
 
@@ -118,7 +123,8 @@ private:
     void onBarMoved();
     void onBarReleased();
 
-    Layout _layout;
+    // Held apart, as in `LayoutGroup`.
+    std::unique_ptr<Layout> _layout;
     Ref<Sprite> _viewPort;
     Ref<ScrollBar> _scrollBar;
     ScrollAxis _x;
@@ -144,7 +150,8 @@ private:
 /// A scroller over a fixed set of display objects, which go into `viewPort()`.
 class ScrollContainer : public Scroller {
 public:
-    explicit ScrollContainer(const Layout& layout = {}) { setLayout(layout); }
+    ScrollContainer() = default;
+    explicit ScrollContainer(const Layout& layout) { setLayout(layout); }
 
     void addChild(Ref<DisplayObject>) = delete;
 

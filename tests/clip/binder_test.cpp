@@ -3,6 +3,7 @@
 #include "clip/gui/gui_animation.h"
 #include "clip/gui/gui_clip_utils.h"
 #include "clip/gui/gui_elements.h"
+#include "controls/layout.h"
 #include "controls/layout_group.h"
 #include "support/clip/clip_builder.h"
 #include "support/display/stage_fixture.h"

@@ -1,3 +1,4 @@
+#include "controls/layout.h"
 #include "controls/layout_group.h"
 #include "controls/text_input.h"
 #include "display/image.h"

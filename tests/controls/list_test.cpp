@@ -1,3 +1,4 @@
+#include "controls/layout.h"
 #include "controls/list.h"
 
 #include "controls/scroll_bar.h"

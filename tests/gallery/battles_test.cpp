@@ -1,4 +1,5 @@
 #include "clip/gui/gui_animation.h"
+#include "controls/layout.h"
 #include "features/battles/model/arena_threads.h"
 #include "features/battles/model/battle_statistics.h"
 #include "features/battles/model/battle_storages.h"

@@ -1,3 +1,4 @@
+#include "controls/layout.h"
 #include "game/core/game_core.h"
 #include "game/core/resource_manager.h"
 #include "game/data/data_storage.h"

@@ -1,3 +1,4 @@
+#include "controls/layout.h"
 #include "features/quests/model/daily_bonus.h"
 #include "features/quests/model/player_quests.h"
 #include "features/quests/ui/daily_bonus_reward_clip.h"

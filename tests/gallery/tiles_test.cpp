@@ -1,3 +1,4 @@
+#include "controls/layout.h"
 #include "features/gear/model/gear_description.h"
 #include "features/heroes/model/unit_value_object.h"
 #include "game/data/data_storage.h"

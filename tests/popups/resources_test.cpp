@@ -1,4 +1,6 @@
+#include "base/formatters.h"
 #include "clip/gui/gui_clip_utils.h"
+#include "controls/layout.h"
 #include "display/image.h"
 #include "features/clan/model/own_clan.h"
 #include "features/clan/model/player_clan.h"

@@ -1,4 +1,5 @@
 #include "base/strings.h"
+#include "controls/layout.h"
 #include "game/assets/font_storage.h"
 #include "game/assets/loading/asset_file.h"
 #include "game/assets/loading/asset_index.h"

@@ -47,6 +47,64 @@
 
 namespace velmora {
 
+template <class T>
+T& StorageAccessor<T>::operator()() const {
+    return global<T>();
+}
+
+template struct StorageAccessor<ArenaDescriptionStorage>;
+template struct StorageAccessor<ArtifactStorage>;
+template struct StorageAccessor<BattleConfigStorage>;
+template struct StorageAccessor<BattleEffectsStorage>;
+template struct StorageAccessor<BattlePrototypeStorrage>;
+template struct StorageAccessor<BorderDescriptionStorage>;
+template struct StorageAccessor<BossStorage>;
+template struct StorageAccessor<ChestDescriptionStorage>;
+template struct StorageAccessor<ClanActivityRewardStorage>;
+template struct StorageAccessor<ClanDungeonActivityRewardStorage>;
+template struct StorageAccessor<ClanIconStorage>;
+template struct StorageAccessor<ClanRoleStorage>;
+template struct StorageAccessor<ClanWarStorage>;
+template struct StorageAccessor<CoinDescriptionStorage>;
+template struct StorageAccessor<ConsumableDescriptionStorage>;
+template struct StorageAccessor<DungeonDescriptionStorage>;
+template struct StorageAccessor<EnumStorage>;
+template struct StorageAccessor<GearDescriptionStorage>;
+template struct StorageAccessor<HeroDescriptionStorage>;
+template struct StorageAccessor<LevelStorage>;
+template struct StorageAccessor<LootBoxRewardGroupStorage>;
+template struct StorageAccessor<MechanicStorage>;
+template struct StorageAccessor<MissionStorage>;
+template struct StorageAccessor<NicknameStorage>;
+template struct StorageAccessor<ParticleDataStorage>;
+template struct StorageAccessor<PlayerAvatarStorage>;
+template struct StorageAccessor<SocialGraphStorage>;
+template struct StorageAccessor<PseudoResourceStorage>;
+template struct StorageAccessor<QuestDescriptionStorage>;
+template struct StorageAccessor<RefillableDescriptionStorage>;
+template struct StorageAccessor<RewardModifierStorage>;
+template struct StorageAccessor<RuleStorage>;
+template struct StorageAccessor<RuneDescriptionStorage>;
+template struct StorageAccessor<ScrollDescriptionStorage>;
+template struct StorageAccessor<SkillDescriptionStorage>;
+template struct StorageAccessor<SkinDescriptionStorage>;
+template struct StorageAccessor<TitanDescriptionStorage>;
+template struct StorageAccessor<TitanArtifactStorage>;
+template struct StorageAccessor<TitanGiftDescriptionStorage>;
+template struct StorageAccessor<SpecialQuestEventStorage>;
+template struct StorageAccessor<TowerStorage>;
+template struct StorageAccessor<TrialStorage>;
+template struct StorageAccessor<WorldMapStorage>;
+template struct StorageAccessor<ClanSummoningCircleStorage>;
+template struct StorageAccessor<LootBoxStorage>;
+template struct StorageAccessor<DailyBonusDescriptionStorage>;
+template struct StorageAccessor<SubscriptionDescriptionStorage>;
+template struct StorageAccessor<AdmirationDescriptionStorage>;
+template struct StorageAccessor<ExpeditionSlotStorage>;
+template struct StorageAccessor<BundleDescriptionStorage>;
+template struct StorageAccessor<TutorialDescriptionStorage>;
+template struct StorageAccessor<NYGiftsStorage>;
+
 namespace {
 
 constexpr Logger logger("game.data::DataStorage");

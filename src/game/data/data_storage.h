@@ -7,14 +7,18 @@ namespace velmora {
 class Json;
 
 /// Reaches one storage of `DataStorage`. Only the files that call it need the storage's header.
+///
+/// The call is defined once, in data_storage.cpp, for every storage: made inline, it built the storage's
+/// constructor, destructor and virtual functions again in each of the hundreds of files that reach one.
 template <class T>
 struct StorageAccessor {
-    T& operator()() const { return global<T>(); }
+    T& operator()() const;
 };
 
 /// The static data as typed storages, which are empty until `build`: `DataStorage::gear().getById(7)`.
 ///
-/// A new storage takes one line here, one in the fill order and, if it has texts, one in `applyLocale`.
+/// A new storage takes one line here, one in data_storage.cpp's list of accessors, one in the fill order and,
+/// if it has texts, one in `applyLocale`.
 class DataStorage {
 public:
     /// Fills the storages from the merged static data. Throws a `LibParseError` for what it lacks.

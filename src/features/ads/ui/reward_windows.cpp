@@ -1,3 +1,4 @@
+#include "controls/layout.h"
 #include "features/ads/ui/ad_windows.h"
 
 #include "base/expectant.h"

@@ -1,6 +1,7 @@
 #include "features/adventures/ui/coin_popup.h"
 
 #include "base/collections.h"
+#include "base/formatters.h"
 #include "base/strings.h"
 #include "features/adventures/model/adventure_utils.h"
 #include "features/adventures/model/adventures_manager.h"

@@ -1,5 +1,6 @@
 #include "features/adventures/ui/map_popup.h"
 
+#include "base/formatters.h"
 #include "base/game_timer.h"
 #include "base/strings.h"
 #include "features/adventures/model/adventure_utils.h"

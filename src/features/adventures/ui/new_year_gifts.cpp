@@ -1,6 +1,7 @@
 #include "features/adventures/ui/new_year_gifts.h"
 
 #include "base/logger.h"
+#include "controls/layout.h"
 #include "display/tween.h"
 #include "features/adventures/model/action_services.h"
 #include "features/adventures/model/adventure_utils.h"

@@ -1,6 +1,8 @@
 #include "features/adventures/ui/rating_popup.h"
 
+#include "base/formatters.h"
 #include "base/strings.h"
+#include "controls/layout.h"
 #include "features/adventures/model/adventures_manager.h"
 #include "features/adventures/model/adventures_service.h"
 #include "features/adventures/ui/adventure_clips.h"

@@ -2,6 +2,7 @@
 
 #include "base/game_timer.h"
 #include "base/strings.h"
+#include "controls/layout.h"
 #include "features/adventures/model/adventures_manager.h"
 #include "features/adventures/ui/adventure_clips.h"
 #include "features/battles/ui/scene/hero_preview.h"

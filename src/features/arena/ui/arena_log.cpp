@@ -1,6 +1,8 @@
 #include "features/arena/ui/arena_log.h"
 
+#include "base/formatters.h"
 #include "base/game_timer.h"
+#include "controls/layout.h"
 #include "features/arena/model/arena_commands.h"
 #include "features/arena/ui/arena_panels.h"
 #include "features/battles/model/arena_threads.h"

@@ -1,3 +1,4 @@
+#include "base/formatters.h"
 #include "display/tween.h"
 #include "features/arena/ui/arena_panels.h"
 #include "features/arena/ui/arena_popup_mediator.h"

@@ -1,5 +1,6 @@
 #include "features/arena/ui/arena_refills.h"
 
+#include "base/formatters.h"
 #include "base/game_timer.h"
 #include "features/arena/model/arena_commands.h"
 #include "features/arena/model/arena_description.h"

@@ -1,5 +1,7 @@
 #include "features/arena/ui/arena_rules.h"
 
+#include "base/formatters.h"
+#include "controls/layout.h"
 #include "game/assets/popup_theme.h"
 #include "game/data/data_storage.h"
 #include "game/data/inventory.h"

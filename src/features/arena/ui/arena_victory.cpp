@@ -1,5 +1,7 @@
 #include "features/arena/ui/arena_victory.h"
 
+#include "base/formatters.h"
+#include "controls/layout.h"
 #include "features/arena/model/arena_description.h"
 #include "features/arena/model/player_arena_data.h"
 #include "features/battles/model/battle_statistics.h"

@@ -1,6 +1,7 @@
 #include "features/arena/ui/grand_battle.h"
 
 #include "base/collections.h"
+#include "base/formatters.h"
 #include "features/arena/model/arena_description.h"
 #include "features/arena/ui/arena_panels.h"
 #include "features/arena/ui/arena_victory.h"

@@ -1,3 +1,4 @@
+#include "base/formatters.h"
 #include "base/game_timer.h"
 #include "features/arena/model/arena_commands.h"
 #include "features/arena/model/arena_description.h"

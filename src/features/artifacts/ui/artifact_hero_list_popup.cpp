@@ -1,5 +1,6 @@
 #include "features/artifacts/ui/artifact_hero_list_popup.h"
 
+#include "controls/layout.h"
 #include "features/artifacts/ui/artifact_tile.h"
 #include "features/artifacts/ui/hero_artifacts_popup.h"
 #include "features/heroes/model/unit_value_object.h"

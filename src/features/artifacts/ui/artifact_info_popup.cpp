@@ -1,5 +1,6 @@
 #include "features/artifacts/ui/artifact_info_popup.h"
 
+#include "base/formatters.h"
 #include "base/strings.h"
 #include "features/artifacts/model/artifact_description.h"
 #include "features/artifacts/ui/artifact_store_popup.h"

@@ -2,6 +2,7 @@
 
 #include "base/formatters.h"
 #include "base/strings.h"
+#include "controls/layout.h"
 #include "display/tween.h"
 #include "features/artifacts/model/artifact_description.h"
 #include "features/artifacts/ui/artifact_stats_text.h"

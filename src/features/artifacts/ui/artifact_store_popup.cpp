@@ -1,5 +1,7 @@
 #include "features/artifacts/ui/artifact_store_popup.h"
 
+#include "base/formatters.h"
+#include "controls/layout.h"
 #include "features/artifacts/model/artifact_description.h"
 #include "features/heroes/model/commands.h"
 #include "features/heroes/model/player_hero_data.h"

@@ -1,6 +1,7 @@
 #include "features/artifacts/ui/hero_artifacts_popup.h"
 
 #include "base/logger.h"
+#include "controls/layout.h"
 #include "display/tween.h"
 #include "features/artifacts/model/artifact_description.h"
 #include "features/artifacts/ui/artifact_info_popup.h"

@@ -1,5 +1,7 @@
 #include "features/battles/ui/statistics_popup.h"
 
+#include "base/formatters.h"
+#include "controls/layout.h"
 #include "features/battles/model/battle_statistics.h"
 #include "features/battles/ui/hud/hud_elements.h"
 #include "features/heroes/model/unit_value_object.h"

@@ -1,5 +1,7 @@
 #include "features/billing/ui/bank_popup.h"
 
+#include "base/formatters.h"
+#include "controls/layout.h"
 #include "controls/scroller.h"
 #include "display/filters.h"
 #include "display/tween.h"

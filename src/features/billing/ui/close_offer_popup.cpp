@@ -1,5 +1,6 @@
 #include "features/billing/ui/close_offer_popup.h"
 
+#include "base/formatters.h"
 #include "features/billing/model/bank_entries.h"
 #include "features/billing/model/billing_library.h"
 #include "features/billing/model/player_billing_data.h"

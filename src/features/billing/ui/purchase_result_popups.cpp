@@ -1,5 +1,6 @@
 #include "features/billing/ui/purchase_result_popups.h"
 
+#include "base/formatters.h"
 #include "base/strings.h"
 #include "features/billing/model/bank_entries.h"
 #include "features/billing/model/billings_manager.h"

@@ -1,5 +1,6 @@
 #include "features/billing/ui/vip_popups.h"
 
+#include "base/formatters.h"
 #include "base/global.h"
 #include "features/billing/ui/bank_popup.h"
 #include "features/billing/ui/vip_badge.h"

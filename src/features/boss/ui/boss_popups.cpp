@@ -1,5 +1,6 @@
 #include "features/boss/ui/boss_popups.h"
 
+#include "controls/layout.h"
 #include "features/offers/ui/boss_chest_sale.h"
 
 #include "base/formatters.h"

@@ -1,3 +1,4 @@
+#include "controls/layout.h"
 #include "features/campaign/model/mission_description.h"
 #include "features/campaign/ui/mission_enter.h"
 #include "features/campaign/ui/mission_windows.h"

@@ -1,5 +1,6 @@
 #include "features/campaign/ui/mission_reward.h"
 
+#include "controls/layout.h"
 #include "display/tween.h"
 #include "features/battles/model/battle_statistics.h"
 #include "features/campaign/model/mission_commands.h"

@@ -1,6 +1,7 @@
 #include "features/chat/ui/chat_black_list.h"
 
 #include "base/translate.h"
+#include "controls/layout.h"
 #include "features/chat/model/chat_commands.h"
 #include "features/chat/model/chat_manager.h"
 #include "features/chat/model/chats_model.h"

@@ -2,6 +2,7 @@
 
 #include "base/formatters.h"
 #include "base/translate.h"
+#include "controls/layout.h"
 #include "features/arena/model/player_arena_data.h"
 #include "features/chat/model/chat_manager.h"
 #include "features/chat/model/chat_service.h"

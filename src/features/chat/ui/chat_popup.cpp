@@ -1,5 +1,6 @@
 #include "features/chat/ui/chat_popup.h"
 
+#include "controls/layout.h"
 #include "features/chat/ui/chat_black_list.h"
 
 #include "base/game_timer.h"

@@ -3,6 +3,7 @@
 #include "base/formatters.h"
 #include "base/game_timer.h"
 #include "base/translate.h"
+#include "controls/layout.h"
 #include "features/battles/model/battles_manager.h"
 #include "features/battles/ui/hud/hud_elements.h"
 #include "features/chat/model/chat_manager.h"

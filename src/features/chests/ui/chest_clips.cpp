@@ -2,6 +2,7 @@
 
 #include "base/formatters.h"
 #include "base/translate.h"
+#include "controls/layout.h"
 #include "features/heroes/model/unit_description.h"
 #include "game/assets/atlas_storages.h"
 #include "game/assets/popup_theme.h"

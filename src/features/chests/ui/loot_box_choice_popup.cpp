@@ -1,6 +1,7 @@
 #include "features/chests/ui/loot_box_choice_popup.h"
 
 #include "base/strings.h"
+#include "controls/layout.h"
 #include "features/chests/model/loot_box.h"
 #include "features/inventory/model/commands.h"
 #include "features/inventory/ui/multi_reward_popup.h"

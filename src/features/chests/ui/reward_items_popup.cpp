@@ -1,6 +1,7 @@
 #include "features/chests/ui/reward_items_popup.h"
 
 #include "clip/gui/gui_elements.h"
+#include "controls/layout.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/tiles/item_tiles.h"
 

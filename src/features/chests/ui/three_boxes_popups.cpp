@@ -1,7 +1,9 @@
 #include "features/chests/ui/three_boxes_popups.h"
 
+#include "base/formatters.h"
 #include "base/game_timer.h"
 #include "base/strings.h"
+#include "controls/layout.h"
 #include "display/tween.h"
 #include "features/chests/model/loot_box.h"
 #include "features/chests/ui/chest_clips.h"

@@ -1,3 +1,5 @@
+#include "base/formatters.h"
+#include "controls/layout.h"
 #include "features/chests/ui/chest_clips.h"
 #include "features/chests/ui/chest_popup_mediator.h"
 #include "features/community/model/community.h"

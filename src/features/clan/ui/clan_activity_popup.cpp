@@ -1,5 +1,6 @@
 #include "features/clan/ui/clan_activity_popup.h"
 
+#include "base/formatters.h"
 #include "base/game_timer.h"
 #include "features/clan/model/clan_commands.h"
 #include "features/clan/model/clan_rules.h"

@@ -1,5 +1,6 @@
 #include "features/clan/ui/clan_flag.h"
 
+#include "controls/layout.h"
 #include "display/image.h"
 #include "display/texture.h"
 #include "game/assets/rsx_asset_storage.h"

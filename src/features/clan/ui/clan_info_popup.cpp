@@ -1,6 +1,8 @@
 #include "features/clan/ui/clan_info_popup.h"
 
+#include "base/formatters.h"
 #include "base/game_timer.h"
+#include "controls/layout.h"
 #include "features/clan/model/clan_commands.h"
 #include "features/clan/model/clan_rules.h"
 #include "features/clan/model/player_clan.h"

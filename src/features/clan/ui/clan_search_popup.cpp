@@ -1,5 +1,7 @@
 #include "features/clan/ui/clan_search_popup.h"
 
+#include "base/formatters.h"
+#include "controls/layout.h"
 #include "features/clan/model/clan_commands.h"
 #include "features/clan/model/clan_rules.h"
 #include "features/clan/model/player_clan.h"

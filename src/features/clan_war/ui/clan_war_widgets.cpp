@@ -2,6 +2,7 @@
 
 #include "base/game_timer.h"
 #include "base/translate.h"
+#include "controls/layout.h"
 #include "features/clan/model/clan_records.h"
 #include "features/clan/model/player_clan.h"
 #include "features/clan_war/model/player_clan_war_data.h"

@@ -1,6 +1,7 @@
 #include "features/clan_war/ui/leagues.h"
 
 #include "base/translate.h"
+#include "controls/layout.h"
 #include "features/clan/model/clan_records.h"
 #include "features/clan/model/own_clan.h"
 #include "features/clan/model/player_clan.h"

@@ -3,6 +3,7 @@
 #include "base/global.h"
 #include "base/logger.h"
 #include "base/translate.h"
+#include "controls/layout.h"
 #include "controls/scroller.h"
 #include "display/image.h"
 #include "display/tween.h"

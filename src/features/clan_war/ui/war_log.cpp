@@ -1,6 +1,7 @@
 #include "features/clan_war/ui/war_log.h"
 
 #include "base/translate.h"
+#include "controls/layout.h"
 #include "features/battles/model/battle_expectant.h"
 #include "features/battles/model/battle_statistics.h"
 #include "features/battles/model/battle_storages.h"

@@ -2,6 +2,7 @@
 
 #include "base/formatters.h"
 #include "base/strings.h"
+#include "controls/layout.h"
 #include "features/clan/model/own_clan.h"
 #include "features/heroes/model/unit_source_data.h"
 #include "features/heroes/model/unit_value_object.h"

@@ -5,6 +5,7 @@
 
 #include "base/translate.h"
 #include "clip/gui/gui_animation.h"
+#include "controls/layout.h"
 #include "features/clan/ui/clan_widgets.h"
 #include "features/clan_war/ui/fortification_map.h"
 #include "game/ui/popups/popup_background.h"

@@ -1,6 +1,7 @@
 #include "features/community/ui/drop_chances_popup.h"
 
 #include "base/json.h"
+#include "controls/layout.h"
 #include "features/community/ui/link_panel.h"
 #include "game/assets/asset_storage.h"
 #include "game/assets/rsx_asset_storage.h"

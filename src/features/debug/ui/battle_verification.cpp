@@ -1,5 +1,6 @@
 #include "features/debug/ui/battle_verification.h"
 
+#include "base/formatters.h"
 #include "base/numbers.h"
 #include "battle/core/random_sequence.h"
 #include "battle/engine/battle_engine.h"

@@ -1,6 +1,7 @@
 #include "features/dungeon/ui/dungeon_floor_list.h"
 
 #include "base/scheduler.h"
+#include "controls/layout.h"
 #include "game/assets/asset_storage.h"
 #include "game/assets/rsx_asset_storage.h"
 

@@ -2,6 +2,7 @@
 
 #include "base/scheduler.h"
 #include "base/translate.h"
+#include "controls/layout.h"
 #include "controls/layout_group.h"
 #include "display/tween.h"
 #include "features/clan/model/clan_activity_rewards.h"

@@ -1,5 +1,6 @@
 #include "features/heroes/ui/hero_list.h"
 
+#include "controls/layout.h"
 #include "features/community/ui/link_panel.h"
 #include "features/gear/model/gear_description.h"
 #include "features/heroes/model/hero_inventory.h"

@@ -1,5 +1,6 @@
 #include "features/heroes/ui/mini_hero_list.h"
 
+#include "controls/layout.h"
 #include "features/heroes/model/hero_list_value_object.h"
 #include "features/heroes/model/player_hero_entry.h"
 #include "features/heroes/ui/hero_markers.h"

@@ -2,6 +2,7 @@
 
 #include "base/formatters.h"
 #include "clip/gui/gui_animation.h"
+#include "controls/layout.h"
 #include "features/heroes/model/commands.h"
 #include "features/heroes/model/hero_list_value_object.h"
 #include "features/heroes/model/player_hero_data.h"

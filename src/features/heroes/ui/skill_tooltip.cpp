@@ -2,6 +2,7 @@
 
 #include "base/formatters.h"
 #include "base/translate.h"
+#include "controls/layout.h"
 #include "game/assets/popup_theme.h"
 #include "game/config/player_settings.h"
 #include "game/data/data_storage.h"

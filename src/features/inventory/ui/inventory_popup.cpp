@@ -1,5 +1,7 @@
 #include "features/inventory/ui/inventory_popup.h"
 
+#include "base/formatters.h"
+#include "controls/layout.h"
 #include "features/chests/ui/loot_box_choice_popup.h"
 #include "features/inventory/model/commands.h"
 #include "features/inventory/ui/inventory_markers.h"

@@ -1,5 +1,6 @@
 #include "features/inventory/ui/item_amount_popup.h"
 
+#include "base/formatters.h"
 #include "features/inventory/model/commands.h"
 #include "features/inventory/ui/multi_reward_popup.h"
 #include "game/assets/item_textures.h"

@@ -1,6 +1,7 @@
 #include "features/inventory/ui/item_info_popup.h"
 
 #include "base/formatters.h"
+#include "controls/layout.h"
 #include "features/shops/model/shop_manager.h"
 #include "game/assets/popup_theme.h"
 #include "game/assets/sound_player.h"

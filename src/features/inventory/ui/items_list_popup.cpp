@@ -1,5 +1,6 @@
 #include "features/inventory/ui/items_list_popup.h"
 
+#include "controls/layout.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/popups/popup_background.h"
 #include "game/ui/tiles/item_tiles.h"

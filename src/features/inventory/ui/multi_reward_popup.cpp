@@ -1,5 +1,6 @@
 #include "features/inventory/ui/multi_reward_popup.h"
 
+#include "controls/layout.h"
 #include "game/assets/popup_theme.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/resources/reward_animations.h"

@@ -1,3 +1,5 @@
+#include "base/formatters.h"
+#include "controls/layout.h"
 #include "features/arena/ui/arena_panels.h"
 #include "features/arena/ui/arena_team_gather.h"
 #include "features/battles/model/battle_statistics.h"

@@ -1,6 +1,7 @@
 #include "base/formatters.h"
 #include "base/game_timer.h"
 #include "base/scheduler.h"
+#include "controls/layout.h"
 #include "display/filters.h"
 #include "display/image.h"
 #include "display/tween.h"

@@ -1,5 +1,6 @@
 #include "base/formatters.h"
 #include "base/game_timer.h"
+#include "controls/layout.h"
 #include "display/filters.h"
 #include "display/tween.h"
 #include "features/arena/model/arena_log_entry.h"

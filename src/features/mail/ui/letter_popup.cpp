@@ -1,5 +1,6 @@
 #include "features/mail/ui/letter_popup.h"
 
+#include "controls/layout.h"
 #include "features/community/ui/link_panel.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/heroes/model/player_hero_entry.h"

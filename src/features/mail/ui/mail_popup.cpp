@@ -1,5 +1,7 @@
 #include "features/mail/ui/mail_popup.h"
 
+#include "base/formatters.h"
+#include "controls/layout.h"
 #include "features/ads/ui/ad_windows.h"
 
 #include "features/inventory/model/reward_lists.h"

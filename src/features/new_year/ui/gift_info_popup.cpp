@@ -1,6 +1,7 @@
 #include "features/new_year/ui/gift_info_popup.h"
 
 #include "base/numbers.h"
+#include "controls/layout.h"
 #include "features/chests/model/loot_box.h"
 #include "features/new_year/model/new_year_lib.h"
 #include "features/skins/model/skin_description.h"

@@ -1,6 +1,7 @@
 #include "features/new_year/ui/gifts_popup.h"
 
 #include "clip/gui/gui_animation.h"
+#include "controls/layout.h"
 #include "display/filters.h"
 #include "display/tween.h"
 #include "features/heroes/model/hero_description.h"

@@ -2,6 +2,7 @@
 
 #include "base/formatters.h"
 #include "base/numbers.h"
+#include "controls/layout.h"
 #include "features/chests/ui/chest_clips.h"
 #include "features/clan/model/clan_records.h"
 #include "features/heroes/model/hero_description.h"

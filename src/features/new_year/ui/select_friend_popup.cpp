@@ -1,5 +1,6 @@
 #include "features/new_year/ui/select_friend_popup.h"
 
+#include "controls/layout.h"
 #include "features/clan/model/clan_records.h"
 #include "features/clan/model/player_clan.h"
 #include "features/new_year/model/new_year_commands.h"

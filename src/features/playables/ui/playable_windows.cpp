@@ -1,5 +1,6 @@
 #include "features/playables/ui/playable_windows.h"
 
+#include "controls/layout.h"
 #include "features/battles/ui/scene/hero_preview.h"
 #include "features/heroes/model/hero_description.h"
 #include "features/playables/model/playables.h"

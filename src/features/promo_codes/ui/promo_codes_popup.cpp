@@ -2,6 +2,7 @@
 
 #include "base/formatters.h"
 #include "base/game_timer.h"
+#include "controls/layout.h"
 #include "features/billing/model/billings_manager.h"
 #include "features/billing/model/bundles.h"
 #include "features/billing/ui/bundle_popups.h"

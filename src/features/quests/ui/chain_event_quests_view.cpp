@@ -1,5 +1,6 @@
 #include "features/quests/ui/chain_event_quests_view.h"
 
+#include "controls/layout.h"
 #include "display/filters.h"
 #include "display/stage.h"
 #include "display/tween.h"

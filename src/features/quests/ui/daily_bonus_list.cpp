@@ -1,5 +1,7 @@
 #include "features/quests/ui/daily_bonus_list.h"
 
+#include "controls/layout.h"
+
 #include <cmath>
 
 namespace velmora {

@@ -1,5 +1,6 @@
 #include "features/quests/ui/daily_bonus_view.h"
 
+#include "base/formatters.h"
 #include "features/heroes/model/hero_description.h"
 #include "features/quests/model/commands.h"
 #include "features/quests/model/daily_bonus.h"

@@ -1,5 +1,7 @@
 #include "features/quests/ui/quest_list_popup.h"
 
+#include "base/formatters.h"
+#include "controls/layout.h"
 #include "display/stage.h"
 #include "features/notifications/model/notifications_model.h"
 #include "features/quests/model/commands.h"

@@ -1,5 +1,6 @@
 #include "features/quests/ui/special_quest_event_popup.h"
 
+#include "controls/layout.h"
 #include "features/offers/ui/skin_shop_view.h"
 #include "game/core/game_core.h"
 #include "game/offers/bundle_offers.h"

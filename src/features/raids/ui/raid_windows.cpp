@@ -3,6 +3,7 @@
 #include "base/formatters.h"
 #include "base/game_timer.h"
 #include "clip/gui/gui_animation.h"
+#include "controls/layout.h"
 #include "display/filters.h"
 #include "display/image.h"
 #include "display/tween.h"

@@ -1,7 +1,9 @@
 #include "features/ratings/ui/rating_popup.h"
 
 #include "base/collections.h"
+#include "base/formatters.h"
 #include "base/translate.h"
+#include "controls/layout.h"
 #include "display/tween.h"
 #include "features/clan/model/clan_records.h"
 #include "features/clan/model/player_clan.h"

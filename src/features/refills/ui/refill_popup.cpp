@@ -1,6 +1,8 @@
 #include "features/refills/ui/refill_popup.h"
 
+#include "base/formatters.h"
 #include "base/game_timer.h"
+#include "controls/layout.h"
 #include "features/inventory/model/commands.h"
 #include "features/refills/model/commands.h"
 #include "game/assets/asset_storage.h"

@@ -2,6 +2,7 @@
 
 #include "base/formatters.h"
 #include "base/game_timer.h"
+#include "controls/layout.h"
 #include "features/battles/model/battle_thread.h"
 #include "features/battles/model/multi_battle_result.h"
 #include "features/campaign/ui/defeat.h"

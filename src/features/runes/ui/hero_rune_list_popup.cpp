@@ -1,5 +1,6 @@
 #include "features/runes/ui/hero_rune_list_popup.h"
 
+#include "controls/layout.h"
 #include "features/heroes/model/hero_list_value_object.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/runes/ui/forge_tabs.h"

@@ -3,6 +3,7 @@
 #include "base/strings.h"
 #include "base/translate.h"
 #include "clip/gui/gui_elements.h"
+#include "controls/layout.h"
 #include "display/tween.h"
 #include "features/battles/ui/scene/hero_preview.h"
 #include "features/heroes/model/player_hero_entry.h"

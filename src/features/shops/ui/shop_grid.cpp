@@ -2,6 +2,7 @@
 
 #include "base/strings.h"
 #include "base/translate.h"
+#include "controls/layout.h"
 #include "features/inventory/model/reward_lists.h"
 #include "features/shops/model/shop_manager.h"
 #include "game/assets/popup_theme.h"

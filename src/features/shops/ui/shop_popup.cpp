@@ -3,6 +3,7 @@
 #include "base/formatters.h"
 #include "base/game_timer.h"
 #include "base/translate.h"
+#include "controls/layout.h"
 #include "display/image.h"
 #include "features/home/ui/hover_sound.h"
 #include "features/shops/model/shop_manager.h"

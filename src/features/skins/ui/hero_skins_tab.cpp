@@ -1,6 +1,7 @@
 #include "features/skins/ui/hero_skins_tab.h"
 
 #include "base/strings.h"
+#include "controls/layout.h"
 #include "features/heroes/model/commands.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/heroes/ui/window/hero_popup_mediator.h"

@@ -1,6 +1,7 @@
 #include "features/teams/ui/gather_lists.h"
 
 #include "base/formatters.h"
+#include "controls/layout.h"
 #include "display/tween.h"
 #include "features/teams/ui/gather_mediator.h"
 #include "game/ui/popups/popup.h"

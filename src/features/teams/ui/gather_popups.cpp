@@ -1,6 +1,7 @@
 #include "features/teams/ui/gather_popups.h"
 
 #include "base/formatters.h"
+#include "controls/layout.h"
 #include "features/teams/ui/gather_lists.h"
 #include "game/assets/popup_theme.h"
 #include "game/ui/tooltips/tooltip.h"

@@ -1,5 +1,6 @@
 #include "base/formatters.h"
 #include "base/numbers.h"
+#include "controls/layout.h"
 #include "features/battles/ui/scene/hero_preview.h"
 #include "features/heroes/ui/hero_widgets.h"
 #include "features/titans/model/player_titan_data.h"

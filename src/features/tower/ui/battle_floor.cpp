@@ -1,5 +1,6 @@
 #include "features/tower/ui/battle_floor.h"
 
+#include "base/formatters.h"
 #include "base/game_timer.h"
 
 #include "features/battles/model/battle_storages.h"

@@ -1,5 +1,6 @@
 #include "features/tower/ui/buff_floor.h"
 
+#include "controls/layout.h"
 #include "display/tween.h"
 #include "features/battles/model/battle_storages.h"
 #include "features/battles/ui/hud/hud_elements.h"

@@ -1,5 +1,7 @@
 #include "features/tower/ui/reward_windows.h"
 
+#include "base/formatters.h"
+#include "controls/layout.h"
 #include "features/battles/model/battle_statistics.h"
 #include "features/campaign/ui/mission_reward.h"
 #include "features/quests/ui/daily_bonus_list.h"

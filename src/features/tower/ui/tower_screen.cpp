@@ -1,7 +1,9 @@
 #include "features/tower/ui/tower_screen.h"
 
+#include "base/formatters.h"
 #include "base/logger.h"
 #include "clip/display/z_sorted_sprite.h"
+#include "controls/layout.h"
 #include "display/tween.h"
 #include "features/home/ui/hover_sound.h"
 #include "features/tower/model/tower_manager.h"

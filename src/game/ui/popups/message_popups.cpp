@@ -2,6 +2,7 @@
 
 #include "base/strings.h"
 #include "base/translate.h"
+#include "controls/layout.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"

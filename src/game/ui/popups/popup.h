@@ -2,7 +2,6 @@
 
 // What the source file of nearly every window needs.
 
-#include "base/formatters.h"
 #include "base/translate.h"
 #include "clip/gui/gui_elements.h"
 #include "game/assets/popup_theme.h"

@@ -1,5 +1,6 @@
 #include "game/ui/popups/rules_popup.h"
 
+#include "controls/layout.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/widgets/scrolled_popup_clip.h"
 

@@ -3,6 +3,7 @@
 #include "base/formatters.h"
 #include "base/global.h"
 #include "base/translate.h"
+#include "controls/layout.h"
 #include "features/clan/model/own_clan.h"
 #include "features/clan/model/player_clan.h"
 #include "game/assets/item_textures.h"

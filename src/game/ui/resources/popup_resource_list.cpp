@@ -1,6 +1,7 @@
 #include "game/ui/resources/popup_resource_list.h"
 
 #include "base/formatters.h"
+#include "controls/layout.h"
 #include "display/tween.h"
 #include "game/assets/item_textures.h"
 #include "game/assets/popup_theme.h"

@@ -2,6 +2,7 @@
 
 #include "base/collections.h"
 #include "base/strings.h"
+#include "controls/layout.h"
 #include "display/image.h"
 #include "display/stage.h"
 #include "display/tween.h"

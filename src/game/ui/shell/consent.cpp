@@ -1,6 +1,7 @@
 #include "game/ui/shell/consent.h"
 
 #include "base/logger.h"
+#include "controls/layout.h"
 #include "game/assets/popup_theme.h"
 #include "game/config/config_manager.h"
 #include "game/config/lib.h"

@@ -1,6 +1,7 @@
 #include "game/ui/tiles/cost_button.h"
 
 #include "base/formatters.h"
+#include "controls/layout.h"
 #include "game/assets/item_textures.h"
 #include "game/data/inventory.h"
 #include "game/ui/theme/theme.h"

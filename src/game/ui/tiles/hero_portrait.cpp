@@ -2,6 +2,7 @@
 
 #include "base/strings.h"
 #include "clip/gui/gui_animation.h"
+#include "controls/layout.h"
 #include "features/heroes/model/unit_value_object.h"
 #include "game/assets/asset_storage.h"
 #include "game/assets/atlas_storages.h"

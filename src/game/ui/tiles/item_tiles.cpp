@@ -1,6 +1,7 @@
 #include "game/ui/tiles/item_tiles.h"
 
 #include "base/formatters.h"
+#include "controls/layout.h"
 #include "game/assets/item_textures.h"
 #include "game/assets/popup_theme.h"
 #include "game/data/item_description.h"

@@ -1,5 +1,6 @@
 #include "game/ui/tooltips/tooltip_view.h"
 
+#include "controls/layout.h"
 #include "display/image.h"
 #include "game/assets/popup_theme.h"
 #include "game/ui/text/game_label.h"

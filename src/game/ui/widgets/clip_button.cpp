@@ -2,6 +2,7 @@
 
 #include "base/strings.h"
 #include "clip/model/clip_asset.h"
+#include "controls/layout.h"
 #include "display/filters.h"
 #include "display/tween.h"
 #include "game/assets/popup_theme.h"

@@ -1,6 +1,7 @@
 #include "game/ui/widgets/clip_layout.h"
 
 #include "clip/display/clip_display_node.h"
+#include "controls/layout.h"
 
 namespace velmora {
 

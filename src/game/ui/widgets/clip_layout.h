@@ -31,7 +31,7 @@ private:
 
 /// One of `ClipLayout`'s factories, which are called as `ClipLayout::vertical(gap, members...)`.
 struct ClipLayoutFactory {
-    Layout::Kind kind;
+    LayoutKind kind;
     HAlign horizontalAlign = HAlign::Left;
     VAlign verticalAlign = VAlign::Top;
     bool squareTiles = false;
@@ -54,7 +54,7 @@ private:
 ///
 /// List members only, never locals. A hidden child leaves no gap, unless it is a bare image.
 class ClipLayout : public LayoutGroup, public IGuiClip, public IClipLayout {
-    using enum Layout::Kind;
+    using enum LayoutKind;
     using H = HAlign;
     using V = VAlign;
 
@@ -97,7 +97,8 @@ public:
         return ClipLayoutFactory{None}(0, members...);
     }
 
-    explicit ClipLayout(const Layout& layout = {}, std::vector<ClipLayoutChild> children = {})
+    ClipLayout() = default;
+    explicit ClipLayout(const Layout& layout, std::vector<ClipLayoutChild> children = {})
         : LayoutGroup(layout), _declared(std::move(children)) {}
 
     ClipLayout* graphics() override { return this; }

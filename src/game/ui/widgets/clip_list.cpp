@@ -1,6 +1,7 @@
 #include "game/ui/widgets/clip_list.h"
 
 #include "clip/gui/gui_clip_utils.h"
+#include "controls/layout.h"
 
 namespace velmora {
 
@@ -12,5 +13,7 @@ void ClipListBase::setNode(const Node& node) {
     list->setSize(node.clip->bounds.width, node.clip->bounds.height);
     GuiClipContainer::setNode(node);
 }
+
+ListClip::ListClip() : ClipListBase(make<List>(Layout::horizontal())) {}
 
 } // namespace velmora

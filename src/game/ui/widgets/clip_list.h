@@ -142,7 +142,7 @@ public:
 /// A horizontal list over a placeholder, with rows that code makes: `list->setItemRenderer<Row>()`.
 class ListClip : public ClipListBase {
 public:
-    ListClip() : ClipListBase(make<List>(Layout::horizontal())) {}
+    ListClip();
 };
 
 } // namespace velmora

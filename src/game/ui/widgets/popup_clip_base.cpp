@@ -1,6 +1,7 @@
 #include "game/ui/widgets/popup_clip_base.h"
 
 #include "base/logger.h"
+#include "controls/layout.h"
 #include "game/assets/popup_theme.h"
 
 namespace velmora {

@@ -1,5 +1,6 @@
 #include "game/ui/widgets/scrolled_list.h"
 
+#include "controls/layout.h"
 #include "display/filters.h"
 #include "display/tween.h"
 #include "game/assets/popup_theme.h"

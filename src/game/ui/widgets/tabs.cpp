@@ -1,5 +1,6 @@
 #include "game/ui/widgets/tabs.h"
 
+#include "controls/layout.h"
 #include "game/assets/popup_theme.h"
 
 #include <algorithm>

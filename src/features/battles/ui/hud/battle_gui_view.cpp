@@ -7,6 +7,7 @@
 #include "battle/view/display_events.h"
 #include "battle/view/manual_action.h"
 #include "clip/gui/gui_animation.h"
+#include "controls/layout.h"
 #include "display/stage.h"
 #include "features/battles/ui/battle_controller.h"
 #include "features/battles/ui/battle_screen.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/layout.h"
 #include "controls/layout_group.h"
 #include "display/tween.h"
 #include "features/battles/ui/scene/battle_hud.h"

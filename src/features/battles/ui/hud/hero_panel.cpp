@@ -5,6 +5,7 @@
 #include "battle/engine/hero.h"
 #include "battle/view/manual_action.h"
 #include "clip/gui/gui_animation.h"
+#include "controls/layout.h"
 #include "features/battles/ui/hud/hud_elements.h"
 #include "features/battles/ui/scene/battle_hero.h"
 #include "features/heroes/model/unit_value_object.h"

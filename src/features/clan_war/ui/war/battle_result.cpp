@@ -4,6 +4,7 @@
 #include "base/game_timer.h"
 #include "base/strings.h"
 #include "base/translate.h"
+#include "controls/layout.h"
 #include "features/battles/model/battle_statistics.h"
 #include "features/battles/model/battle_thread.h"
 #include "features/battles/model/battles_manager.h"

@@ -3,6 +3,7 @@
 #include "base/formatters.h"
 #include "base/logger.h"
 #include "base/translate.h"
+#include "controls/layout.h"
 #include "features/chat/ui/clan_screen_chat_menu.h"
 #include "features/clan/model/clan_records.h"
 #include "features/clan/model/player_clan.h"

@@ -2,6 +2,7 @@
 
 #include "base/strings.h"
 #include "base/translate.h"
+#include "controls/layout.h"
 #include "features/chat/ui/clan_screen_chat_menu.h"
 #include "features/clan/model/clan_records.h"
 #include "features/clan/model/own_clan.h"

@@ -3,6 +3,7 @@
 #include "base/strings.h"
 #include "base/translate.h"
 #include "clip/gui/gui_elements.h"
+#include "controls/layout.h"
 #include "features/clan/model/player_clan.h"
 #include "features/clan_war/model/player_clan_war_data.h"
 #include "features/clan_war/ui/clan_war_clips.h"

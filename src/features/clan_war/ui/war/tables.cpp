@@ -3,6 +3,7 @@
 #include "base/formatters.h"
 #include "base/strings.h"
 #include "base/translate.h"
+#include "controls/layout.h"
 #include "features/clan/model/clan_records.h"
 #include "features/clan_war/ui/war/day_log.h"
 #include "features/clan_war/ui/war/war_map.h"

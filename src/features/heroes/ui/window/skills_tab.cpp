@@ -1,5 +1,7 @@
 #include "features/heroes/ui/window/skills_tab.h"
 
+#include "base/formatters.h"
+#include "controls/layout.h"
 #include "features/heroes/ui/hero_markers.h"
 #include "features/heroes/ui/window/hero_popup_mediator.h"
 #include "game/data/data_storage.h"

@@ -1,5 +1,6 @@
 #include "features/heroes/ui/window/stats_tab.h"
 
+#include "controls/layout.h"
 #include "features/gear/model/gear_description.h"
 #include "features/heroes/ui/hero_widgets.h"
 #include "features/heroes/ui/window/hero_popup_mediator.h"
