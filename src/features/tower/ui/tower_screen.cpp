@@ -510,14 +510,17 @@ void TowerScreen::build() {
     const FullScreenPopupParams screen = takeFullScreen();
     _clip = floorsAsset()->create<TowerScreenClip>("tower_view_main");
     // What keeps its distance to the top of the screen, however tall it is.
-    for (DisplayObject* top :
-         {static_cast<DisplayObject*>(_clip->buff_block->graphics()),
-          _clip->crowns_complete_panel->graphics(), _clip->complete_panel_full_skip->graphics(),
-          static_cast<DisplayObject*>(_clip->points_bg->graphics()),
-          static_cast<DisplayObject*>(_clip->tf_label_points.get()),
-          static_cast<DisplayObject*>(_clip->tf_points.get()),
-          static_cast<DisplayObject*>(_clip->layout_resource_list->graphics())})
+    for (DisplayObject* top : {static_cast<DisplayObject*>(_clip->buff_block->graphics()),
+                               static_cast<DisplayObject*>(_clip->points_bg->graphics()),
+                               static_cast<DisplayObject*>(_clip->tf_label_points.get()),
+                               static_cast<DisplayObject*>(_clip->tf_points.get()),
+                               static_cast<DisplayObject*>(_clip->layout_resource_list->graphics())})
         _topElements.emplace_back(top, top->y());
+    // A completion panel keeps its distance to the middle of the screen's height instead, so that a taller
+    // screen leaves room above it as well as below.
+    for (DisplayObject* middle :
+         {_clip->crowns_complete_panel->graphics(), _clip->complete_panel_full_skip->graphics()})
+        _middleElements.emplace_back(middle, middle->y());
     // What keeps its distance to the left of the screen, as the close button keeps its distance to the right.
     for (DisplayObject* left : {static_cast<DisplayObject*>(_clip->buff_block->graphics()),
                                 static_cast<DisplayObject*>(_clip->points_bg->graphics()),
@@ -567,6 +570,8 @@ void TowerScreen::layOut() {
     const double lift = main->y() - screen.uiTop();
     for (const auto& [element, y] : _topElements)
         element->setY(y - lift);
+    for (const auto& [element, y] : _middleElements)
+        element->setY(y - lift / 2);
     for (const auto& [element, x] : _leftElements)
         element->setX(x + screen.uiLeft());
     _clip->button_close->graphics()->setPosition(_closePlace.x + screen.uiRight() - screen.baseWidth,

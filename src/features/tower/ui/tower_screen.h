@@ -74,6 +74,8 @@ private:
     Ref<class AssetProgressProvider> _progress;
     /// Where the clip puts what the layout moves.
     std::vector<std::pair<DisplayObject*, double>> _topElements;
+    /// The completion panels, which stay in the middle of the screen's height.
+    std::vector<std::pair<DisplayObject*, double>> _middleElements;
     std::vector<std::pair<DisplayObject*, double>> _leftElements;
     Point _closePlace;
     double _groundY = 0;
