@@ -14,6 +14,7 @@
 #include "game/player/player.h"
 #include "sandbox/call.h"
 #include "support/client/client_fixture.h"
+#include "support/client/time_skips.h"
 
 namespace velmora::test {
 namespace {
@@ -257,12 +258,12 @@ TEST_F(Catalogue, TheSubscriptionTileFollowsTheClockToTheEnd) {
 
     wait(1100);
     EXPECT_EQ(updates, 0) << "nothing that it shows has changed";
-    skipTo((end - 3600 + 10) * 1000);
+    skipToServerTime(end - 3600 + 10);
     wait(1100);
     EXPECT_EQ(tile->orderDuration(), "less than an hour");
     EXPECT_EQ(updates, 1);
 
-    skipTo((end + 10) * 1000);
+    skipToServerTime(end + 10);
     wait(1100);
     EXPECT_EQ(updates, 2);
     EXPECT_EQ(tile->orderDuration(), catalogueText);
