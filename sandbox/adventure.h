@@ -22,7 +22,8 @@ bool adventureRuns(const Call& call, int adventureId);
 /// snowflakes by a game letter.
 void startAdventureRun(Call& call, const std::string& label);
 
-/// The player's split of the static data: the adventure's phases on the sandbox's clock.
+/// The player's split of the static data: the adventure's phases on the sandbox's clock, and those of the
+/// next run when it is another adventure's.
 Json adventureSplit(Call& call);
 
 } // namespace velmora::sandbox

@@ -69,9 +69,8 @@ int adventureId(const Call& call) {
     return runningAdventure(call)["id"].asInt();
 }
 
-/// The run's phases, in the order of their start.
-std::vector<Json> phaseRows(const Call& call) {
-    const int id = adventureId(call);
+/// An adventure's phases, in the order of their start.
+std::vector<Json> phaseRows(const Call& call, int id) {
     std::vector<Json> rows = filtered(adventureLib(call)["phase"].items(),
                                       [id](const Json& row) { return row["adventureId"].asInt() == id; });
     std::stable_sort(rows.begin(), rows.end(),
@@ -81,9 +80,10 @@ std::vector<Json> phaseRows(const Call& call) {
 
 /// The harvest: a day for each phase but the last, which lasts three. The New Year: the tree grows and the
 /// gifts sell for six days, then its shop stays open for two.
-PhaseSpan spanOf(const Call& call, size_t index, size_t count) {
-    if (runningAdventure(call)["label"] == NEW_YEAR)
-        return phaseRows(call)[index]["type"] == "shop" ? PhaseSpan{5, 7} : PhaseSpan{-1, 5};
+PhaseSpan spanOf(const Json& adventure, const std::vector<Json>& rows, size_t index) {
+    const size_t count = rows.size();
+    if (adventure["label"] == NEW_YEAR)
+        return rows[index]["type"] == "shop" ? PhaseSpan{5, 7} : PhaseSpan{-1, 5};
     if (index == 0)
         return {-1, 1};
     if (index + 1 == count)
@@ -104,14 +104,19 @@ struct Phase {
     bool runs(int64_t now) const { return start <= now && now < end; }
 };
 
-std::vector<Phase> phases(const Call& call) {
-    const std::vector<Json> rows = phaseRows(call);
+/// The phases of a run of the adventure whose first day begins at `start`.
+std::vector<Phase> phasesOf(const Call& call, const Json& adventure, int64_t start) {
+    const std::vector<Json> rows = phaseRows(call, adventure["id"].asInt());
     std::vector<Phase> dated;
     for (size_t i = 0; i < rows.size(); ++i) {
-        const PhaseSpan span = spanOf(call, i, rows.size());
-        dated.push_back({rows[i], cycleStart(call) + span.start * DAY, cycleStart(call) + span.end * DAY});
+        const PhaseSpan span = spanOf(adventure, rows, i);
+        dated.push_back({rows[i], start + span.start * DAY, start + span.end * DAY});
     }
     return dated;
+}
+
+std::vector<Phase> phases(const Call& call) {
+    return phasesOf(call, runningAdventure(call), cycleStart(call));
 }
 
 /// When the run's last phase ends; 0 without phases.
@@ -405,11 +410,25 @@ std::vector<Json> adventureQuestsDue(const Call& call) {
     return due;
 }
 
+// The run that follows, when it is another adventure's, is dated too: a client that stays running sees it
+// wait and then begin, as the static data that it read at login says. It begins on the first day that
+// `renewCycle` opens it, since a call on that day does, and not a day earlier as a run seen at once would.
+// A next run of the same adventure cannot be told: the client holds one set of dates for each.
 Json adventureSplit(Call& call) {
     Json dates = Json::object();
-    for (const Phase& phase : phases(call))
+    const auto date = [&dates](const Phase& phase, int64_t from) {
         dates.set(phase.row["id"].asString(),
-                  Json::object({{"startDate", phase.start}, {"endDate", phase.end}}));
+                  Json::object({{"startDate", std::max(phase.start, from)}, {"endDate", phase.end}}));
+    };
+    for (const Phase& phase : phases(call))
+        date(phase, phase.start);
+    if (call.player["adventure"]["cycleStart"].hasValue()) {
+        const int64_t nextStart = call.gameDayStart(adventureEnd(call) + DAY);
+        const Json next = adventureDueAt(call, nextStart);
+        if (next["id"] != runningAdventure(call)["id"])
+            for (const Phase& phase : phasesOf(call, next, nextStart))
+                date(phase, nextStart);
+    }
     return Json::object({{"adventure", Json::object({{"phase", dates}})}});
 }
 

@@ -13,8 +13,10 @@
 #include "game/offers/offer_manager.h"
 #include "game/player/player.h"
 #include "game/ui/game_view.h"
+#include "sandbox/adventure.h"
 #include "sandbox/call.h"
 #include "support/client/player_driver.h"
+#include "support/client/time_skips.h"
 
 namespace velmora::test {
 
@@ -151,6 +153,32 @@ TEST_F(AdventureModelTest, TheClockWaitsAtMostAnHourAndThePushBringsTheBestPlace
     settle();
     EXPECT_EQ(harvest().bestPlace(), 17);
     EXPECT_EQ(places, 1);
+}
+
+// A client left running across the end of the New Year's run: the tree goes at its end, and the harvest that
+// follows, which the login dated ahead, shows at its start without a restart, as the server opens it.
+TEST_F(AdventureModelTest, TheNextAdventuresRunShowsAtItsStartInARunningClient) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { sandbox::startAdventureRun(call, "new_year"); });
+    AdventureModel& newYear = *adventures().model->byId(2);
+    ASSERT_EQ(newYear.state(), AdventureState::ACTIVE);
+    ASSERT_EQ(harvest().state(), AdventureState::WAITING);
+    const int64_t start = harvest().desc->startTime;
+    EXPECT_EQ(start, newYear.desc->endTime + GameTimer::ONE_DAY) << "a day after the tree's end";
+
+    constexpr int64_t HOUR_MS = 3600 * 1000;
+    skipToServerTime(newYear.desc->endTime + 5);
+    waitUntil([&] { return newYear.state() == AdventureState::COMPLETED; }, HOUR_MS);
+    EXPECT_EQ(adventures().model->getActive(), nullptr);
+    EXPECT_EQ(harvest().state(), AdventureState::WAITING);
+
+    skipToServerTime(start + 5);
+    waitUntil([&] { return harvest().state() == AdventureState::ACTIVE; }, HOUR_MS);
+    settle();
+    EXPECT_EQ(adventures().model->getActive(), &harvest());
+    bool serverRuns = false;
+    onServer([&](sandbox::Call& call) { serverRuns = sandbox::adventureRuns(call, 1); });
+    EXPECT_TRUE(serverRuns);
 }
 
 // The rating's top is the active adventure's; a new best place makes it stale, and with no adventure on

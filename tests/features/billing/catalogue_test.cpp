@@ -14,6 +14,7 @@
 #include "game/player/player.h"
 #include "sandbox/call.h"
 #include "support/client/client_fixture.h"
+#include "support/client/time_skips.h"
 
 namespace velmora::test {
 namespace {
@@ -236,6 +237,38 @@ TEST_F(Catalogue, TheSubscriptionTimeLeftKeepsTheHoursBesideTheDays) {
         const PlayerSubscriptionInfoValueObject info(Json::object({{"endTime", serverNow() + seconds}}));
         EXPECT_EQ(info.localeTimeLeft(), text) << seconds;
     }
+}
+
+// A bank left open while the clock runs: the tile's time left counts down without a new answer, and at the
+// subscription's end the tile sells the product again.
+TEST_F(Catalogue, TheSubscriptionTileFollowsTheClockToTheEnd) {
+    login();
+    const std::string product = "velmora.subscription.month";
+    waitUntil([&] { return player().billingData->getByProductId(product) != nullptr; });
+    const PlayerBillingDescription& desc = *player().billingData->getByProductId(product);
+    const std::optional<std::string> catalogueText =
+        make<BillingPopupValueObject>(desc, player())->orderDuration();
+    const int64_t end = serverNow() + 2 * 3600 + 30;
+    player().subscription->update(Json::object(
+        {{"subscription", Json::object({{"id", desc.subscriptionId}, {"level", 1}, {"endTime", end}})}}));
+    const auto tile = make<BillingPopupSubscriptionValueObject>(desc, player());
+    int updates = 0;
+    tile->signal_updated()->add(tile.get(), [&updates] { ++updates; });
+    EXPECT_EQ(tile->orderDuration(), "2 h");
+
+    wait(1100);
+    EXPECT_EQ(updates, 0) << "nothing that it shows has changed";
+    skipToServerTime(end - 3600 + 10);
+    wait(1100);
+    EXPECT_EQ(tile->orderDuration(), "less than an hour");
+    EXPECT_EQ(updates, 1);
+
+    skipToServerTime(end + 10);
+    wait(1100);
+    EXPECT_EQ(updates, 2);
+    EXPECT_EQ(tile->orderDuration(), catalogueText);
+    EXPECT_TRUE(tile->available());
+    EXPECT_EQ(tile->rewardComment(), make<BillingPopupValueObject>(desc, player())->rewardComment());
 }
 
 TEST_F(Catalogue, PromoAndGemProductsStandInTheirTypes) {

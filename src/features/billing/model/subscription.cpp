@@ -161,8 +161,21 @@ void CommandSubscriptionFarmGifts::clientExecute(Player& player) {
 
 BillingPopupSubscriptionValueObject::BillingPopupSubscriptionValueObject(const PlayerBillingDescription& desc,
                                                                          Player& player)
-    : BillingPopupValueObject(desc, player) {
-    player.subscription->signal_updated.add(this, [this] { _updated.dispatch(); });
+    : BillingPopupValueObject(desc, player), _shownDuration(orderDuration()) {
+    player.subscription->signal_updated.add(this, [this] { dispatchUpdated(); });
+    GameTimer::instance().oneSecTimer.add(this, &BillingPopupSubscriptionValueObject::onSecond);
+}
+
+void BillingPopupSubscriptionValueObject::dispatchUpdated() {
+    _shownDuration = orderDuration();
+    _updated.dispatch();
+}
+
+// The time left reads in whole hours and the end of a subscription brings back the product's own texts and
+// gems: both show in the duration's text, which changes at most once an hour.
+void BillingPopupSubscriptionValueObject::onSecond() {
+    if (orderDuration() != _shownDuration)
+        dispatchUpdated();
 }
 
 std::string BillingPopupSubscriptionValueObject::formatHours(int hours) {

@@ -144,7 +144,8 @@ protected:
     void successHandler() override;
 };
 
-/// The bank's entry of the subscription, which shows the gems per day while one is on.
+/// The bank's entry of the subscription, which shows the gems per day while one is on. Its tile follows the
+/// clock: the time left, and the end of the subscription, which turns the tile back into the product.
 class BillingPopupSubscriptionValueObject : public BillingPopupValueObject {
 public:
     BillingPopupSubscriptionValueObject(const PlayerBillingDescription& desc, Player& player);
@@ -164,8 +165,13 @@ public:
 
 private:
     PlayerSubscriptionInfoValueObject& info() const;
+    /// Once a second: tells the tile when what it shows has changed with the time.
+    void onSecond();
+    void dispatchUpdated();
 
     Signal<> _updated;
+    /// What the tile was last told to show.
+    std::optional<std::string> _shownDuration;
 };
 
 } // namespace velmora
