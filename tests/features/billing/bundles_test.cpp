@@ -31,10 +31,10 @@ protected:
 
     static BundlesModel& bundles() { return core().billing->bundle().model(); }
     void buyInTestStore() { tap("test_store_dialog/button_buy"); }
-    /// The carousel's offer waits for level 10.
+    /// The carousel's offer waits for level 14, after the skins have opened.
     void loginWithTheCarousel() {
         login(Profile::New);
-        arrange([](sandbox::Call& call) { call.player.set("level", 10); });
+        arrange([](sandbox::Call& call) { call.player.set("level", 14); });
         GamePopupManager::closeAll();
     }
 };

@@ -3,6 +3,7 @@
 #include "features/inventory/ui/items_list_popup.h"
 #include "features/quests/ui/special_quest_event_popup.h"
 #include "game/core/game_core.h"
+#include "game/data/mechanic_storage.h"
 #include "game/offers/offer_library.h"
 #include "game/offers/offer_manager.h"
 #include "game/offers/player_offers.h"
@@ -65,12 +66,14 @@ TEST_F(LootBoxShop, TenBoxesFlyTheirDropAndCanBeBoughtAgain) {
     expectModelMatchesFreshLogin();
 }
 
-// A new player meets the shop at the level of the town's deals, within the days of its run.
-TEST_F(LootBoxShop, ANewPlayerMeetsTheShopAtTheLevelOfTheDeals) {
+// A new player meets the shop when the merchant opens to him, within the days of its run.
+TEST_F(LootBoxShop, ANewPlayerMeetsTheShopWhenTheMerchantOpens) {
     login();
     GamePopupManager::closeAll();
+    const int merchantLevel = MechanicStorage::PERSONAL_MERCHANT->teamLevel;
+    arrange([merchantLevel](sandbox::Call& call) { call.player.set("level", merchantLevel - 1); });
     EXPECT_FALSE(player().specialOffer->getSpecialOfferById(140));
-    arrange([](sandbox::Call& call) { call.player.set("level", 10); });
+    arrange([merchantLevel](sandbox::Call& call) { call.player.set("level", merchantLevel); });
     ASSERT_TRUE(player().specialOffer->getSpecialOfferById(140));
     tapOnSideBar("offer_140");
     EXPECT_EQ(topWindowName(), "lootBoxPopUp");

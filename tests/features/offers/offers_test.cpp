@@ -58,12 +58,25 @@ protected:
     }
 };
 
+// The deals come a few at a time as the player grows, each when what it sells has opened: the chest's sale
+// after the first levels, the campaign's week and the bank's deals with the arena, the quiz a little later,
+// the festival of the new year with the adventures.
 TEST_F(Offers, ANewPlayerMeetsOnlyTheStarterOffersAndTheRestWaitForTheirLevels) {
     login();
     EXPECT_EQ(ids(), (std::vector{101, 102}));
     EXPECT_EQ(offers().getIcons().size(), 1U);
-    arrange([](sandbox::Call& call) { call.player.set("level", 10); });
-    EXPECT_EQ(ids(), (std::vector{190, 101, 102, 103, 104, 105, 107, 180}));
+    const struct {
+        int level;
+        std::vector<int> ids;
+    } steps[] = {{4, {101, 102}},
+                 {5, {101, 102, 103}},
+                 {10, {101, 102, 103, 104, 105, 107}},
+                 {13, {101, 102, 103, 104, 105, 107, 180}},
+                 {20, {190, 101, 102, 103, 104, 105, 107, 180}}};
+    for (const auto& [level, expected] : steps) {
+        arrange([level](sandbox::Call& call) { call.player.set("level", level); });
+        EXPECT_EQ(ids(), expected) << "at level " << level;
+    }
     expectModelMatchesFreshLogin();
 }
 
