@@ -108,7 +108,7 @@ void AdventuresController::followRunEnds() {
 }
 
 // A run's shops close with it on the server, though the client cannot tell a next run that begins at
-// once, whose dates only the next login reads: the server says which it is.
+// once, whose dates only the next start reads: the server says which it is.
 void AdventuresController::onRunEnd(AdventureModel& model) {
     const bool heldGoods = std::ranges::any_of(runShops(*model.desc), [](const std::string& type) {
         const ShopModel* shop = core().shop->model->getShopByType(type);
