@@ -54,7 +54,7 @@ void showStatistics(const Json& record, Ref<UserInfo> user) {
 }
 
 Ref<UnitEntryValueObject> unit(int id) {
-    return UnitEntryValueObject::createFromRawData(
+    return UnitUtils::createEntryValueObjectFromRawData(
         Json::object({{"id", id}, {"level", 60}, {"star", 5}, {"color", 9}}));
 }
 

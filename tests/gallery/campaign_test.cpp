@@ -26,7 +26,7 @@ const MissionDescription& mission(int id) {
 Ref<MultiBattleResult> battleOfFive(bool victory) {
     auto result = make<MultiBattleResult>();
     for (const Ref<PlayerHeroEntry>& hero : GameModel::player().heroes->teamGathering->strongest(5))
-        result->attackers.push_back(UnitEntryValueObject::create(*hero));
+        result->attackers.push_back(UnitUtils::createEntryValueObject(*hero));
     if (victory)
         result->setVictory(3);
     else
@@ -38,7 +38,7 @@ Ref<MultiBattleResult> battleOfTitans() {
     auto result = make<MultiBattleResult>();
     for (const Ref<PlayerTitanEntry>& titan : GameModel::player().titans->getList())
         if (result->attackers.size() < 5)
-            result->attackers.push_back(UnitEntryValueObject::create(*titan));
+            result->attackers.push_back(UnitUtils::createEntryValueObject(*titan));
     result->setDefeat(true);
     return result;
 }

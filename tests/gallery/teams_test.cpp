@@ -15,7 +15,7 @@ UnitList strongest(int from, int to) {
 
 UnitValueObjects sampleEnemy() {
     return mapped(GameModel::player().heroes->teamGathering->strongest(5),
-                  [](auto& hero) { return UnitEntryValueObject::create(*hero); });
+                  [](auto& hero) { return UnitUtils::createEntryValueObject(*hero); });
 }
 
 class Attack : public SingleTeamGatherWithEnemyPopupMediator {

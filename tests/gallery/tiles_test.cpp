@@ -19,7 +19,7 @@ namespace velmora::test {
 namespace {
 
 Ref<UnitEntryValueObject> unit(int id, int level, int star, int color) {
-    return UnitEntryValueObject::createFromRawData(
+    return UnitUtils::createEntryValueObjectFromRawData(
         Json::object({{"id", id}, {"level", level}, {"star", star}, {"color", color}}));
 }
 

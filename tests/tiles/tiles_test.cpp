@@ -344,7 +344,7 @@ TEST_F(Tiles, AShortTeamStandsInTheMiddleOfItsRow) {
         UnitValueObjects units;
         for (int id = 1; id <= size; ++id)
             units.push_back(
-                UnitEntryValueObject::createFromRawData(Json::object({{"id", id}, {"level", 10}})));
+                UnitUtils::createEntryValueObjectFromRawData(Json::object({{"id", id}, {"level", 10}})));
         return units;
     };
     const auto slotX = [&](const MiniHeroTeamRenderer* of = nullptr) {

@@ -19,7 +19,7 @@ protected:
     void openDefeat() {
         auto result = make<MultiBattleResult>();
         for (const Ref<PlayerHeroEntry>& hero : player().heroes->teamGathering->strongest(5))
-            result->attackers.push_back(UnitEntryValueObject::create(*hero));
+            result->attackers.push_back(UnitUtils::createEntryValueObject(*hero));
         result->setDefeat(true);
         make<MissionDefeatPopupMediator>(player(), make<MissionBattleResultValueObject>(result),
                                          MechanicStorage::MISSION)

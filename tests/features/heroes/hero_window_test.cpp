@@ -406,6 +406,28 @@ TEST_F(HeroWindow, ATallScreenSwitchesHeroesByTheStrip) {
     EXPECT_TRUE(bound<ClipButton>("miniList_leftArrow").isEnabled());
 }
 
+TEST_F(HeroWindow, TheGearListHoldsEveryColourFromTheFirstAndItsItemsOpenTheirInfo) {
+    open();
+    tap("TAB_STATS");
+    const auto& window = dynamic_cast<HeroPopupMediator&>(*topWindow()->popupMediator());
+    const std::vector<HeroGearListValueObject> sets = window.gearList();
+    ASSERT_GT(sets.size(), 2u);
+    EXPECT_EQ(&sets.front().colorData(), hero().hero()->startingColor);
+    EXPECT_EQ(sets.back().colorData().next, nullptr);
+    EXPECT_EQ(text("tf_color"), sets.front().color()->fullName());
+    EXPECT_EQ(text("tf_color#1"), sets[1].color()->fullName());
+
+    // The sets stand under the stats.
+    const Point list = centerOf(&element("layout_tab_content/content"));
+    for (int n = 0; n < 20 && centerOf(&element("item$0")).y > list.y; ++n) {
+        wheel(list, -2);
+        wait(300);
+    }
+    tap("item$0");
+    EXPECT_NE(topWindowName(), "hero");
+    EXPECT_TRUE(showsText(sets.front().itemList()[0]->name()));
+}
+
 // The portrait and gear ids are never in the tab list; a window asked for one opens on the skills, keeps the
 // id, and its tabs work as ever.
 TEST_F(HeroWindow, AGearSlotGroupsTheFiguresOfItsStats) {

@@ -11,6 +11,9 @@
 #include "features/skins/model/skin_description.h"
 #include "features/teams/model/teams_manager.h"
 #include "features/titan_gifts/model/titan_gift_description.h"
+#include "features/titans/model/player_titan_data.h"
+#include "features/titans/model/titan_description.h"
+#include "features/titans/model/titan_value_object.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
@@ -265,6 +268,43 @@ TEST_F(Heroes, SavedTeamsHoldOnlyWhatThePlayerCanField) {
 
     grant(R"({"heroXp": {"2": 200}})");
     EXPECT_EQ(TeamsUtils::getStrongerTeam(1), UnitList{describe(2)});
+}
+
+TEST_F(Heroes, UnitUtilsTellHeroesFromTitansByTheirTypeOrTheStaticData) {
+    login(Profile::Veteran);
+    for (const auto& [type, titan] :
+         {std::pair{"titan", true}, {"hero", false}, {"boss", false}, {"", false}}) {
+        Json raw = Json::object({{"id", 9001}});
+        if (*type)
+            raw.set("type", type);
+        EXPECT_EQ(as<TitanDescription>(UnitUtils::createDescription(raw).get()) != nullptr, titan) << type;
+    }
+
+    // A record's own type is not read where the static data knows the unit.
+    const TitanDescription* titan = player().titans->getList().front()->titan();
+    const Json titanRecord = Json::object({{"id", titan->id}, {"level", 12}, {"type", "hero"}});
+    const Ref<UnitEntryValueObject> shownTitan = UnitUtils::createEntryValueObjectFromRawData(titanRecord);
+    ASSERT_TRUE(as<TitanEntryValueObject>(shownTitan.get()));
+    EXPECT_EQ(shownTitan->level(), 12);
+    const Json heroRecord = Json::object({{"id", 2}, {"level", 7}, {"type", "titan"}});
+    EXPECT_TRUE(as<HeroEntry>(UnitUtils::createEntry(heroRecord).get()));
+    EXPECT_FALSE(UnitUtils::createEntryValueObjectFromRawData(Json::object({{"id", 999}})));
+
+    // Keyed by unit id; a unit that the static data lacks leaves the list.
+    EXPECT_TRUE(UnitUtils::createUnitEntryVectorFromRawData(Json::object()).empty());
+    const Json team = Json::object(
+        {{"2", heroRecord}, {"999", Json::object({{"id", 999}})}, {toText(titan->id), titanRecord}});
+    const auto units = UnitUtils::createUnitEntryVectorFromRawData(team);
+    ASSERT_EQ(units.size(), 2u);
+    EXPECT_EQ(std::pair(units[0]->id(), units[1]->id()), std::pair(2, titan->id));
+
+    EXPECT_EQ(UnitUtils::getPlayerUnitEntry(player(), *titan), player().titans->getById(titan->id));
+    EXPECT_EQ(UnitUtils::getPlayerUnitEntry(player(), *describe(1)), &hero(1));
+    const std::vector<const HeroDescription*> playable = DataStorage::hero().getPlayableHeroes();
+    const auto unowned = std::ranges::find_if(
+        playable, [&](const HeroDescription* hero) { return !heroes().getById(hero->id); });
+    ASSERT_NE(unowned, playable.end());
+    EXPECT_EQ(UnitUtils::getPlayerUnitEntry(player(), **unowned), nullptr);
 }
 
 TEST_F(Heroes, TheSampleUnitsFight) {

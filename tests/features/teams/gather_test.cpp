@@ -71,7 +71,7 @@ TEST_F(TeamGather, ATileShowsItsUnitAsItWasMade) {
     EXPECT_EQ(stranger.power(), 0) << "6 is not owned";
 
     PlayerHeroEntry& hero = *player().heroes->getById(1);
-    TeamGatherTile owned(picker.get(), UnitEntryValueObject::create(hero));
+    TeamGatherTile owned(picker.get(), UnitUtils::createEntryValueObject(hero));
     EXPECT_TRUE(owned.roleString().starts_with("^{252 208 133}^"));
     EXPECT_TRUE(owned.property_isAvailable().value());
     EXPECT_EQ(owned.power(), hero.getPower());

@@ -26,14 +26,6 @@ namespace {
 constexpr int MADE_UP_AVATARS = 6;
 constexpr double SECONDS_IN_HOUR = 3600;
 
-EnemyTeam readEnemyTeam(const Json& units) {
-    EnemyTeam team;
-    for (const Json& unit : units.items())
-        if (Ref<UnitEntryValueObject> entry = UnitEntryValueObject::createFromRawData(unit))
-            team.push_back(std::move(entry));
-    return team;
-}
-
 bool reachesLevel(const PlayerHeroEntry* hero, const MechanicDescription* mechanic) {
     return hero && mechanic && hero->levelNumber() >= mechanic->minHeroLevel;
 }
@@ -47,9 +39,9 @@ PlayerArenaEnemy::PlayerArenaEnemy(const Json& record) {
     const Json heroes = record["heroes"];
     if (heroes[0].isArray())
         for (const Json& team : heroes.items())
-            _teams.push_back(readEnemyTeam(team));
+            _teams.push_back(UnitUtils::createUnitEntryVectorFromRawData(team));
     else if (heroes.hasValue())
-        _teams.push_back(readEnemyTeam(heroes));
+        _teams.push_back(UnitUtils::createUnitEntryVectorFromRawData(heroes));
     _power = record["power"].asInt();
     if (record.has("user"))
         parse(record["user"]);

@@ -27,7 +27,7 @@ class ArtifactHeroRow : public ListItemRenderer<Ref<PlayerHeroEntry>> {
     }
 
     void commitData() override {
-        _clip->portrait->setData(UnitEntryValueObject::create(*data()));
+        _clip->portrait->setData(UnitUtils::createEntryValueObject(*data()));
         _clip->tf_name->setText(data()->hero()->name());
         _clip->tf_name->adjustSizeToFitWidth();
         const auto artifacts = PlayerHeroArtifactVO::listOf(GameModel::player(), *data());

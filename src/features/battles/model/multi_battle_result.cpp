@@ -68,9 +68,7 @@ std::string MultiBattleResult::getBattleLog() const {
 }
 
 void MultiBattleResult::append(Units& units, const Json& teamData) {
-    for (const Json& record : teamData.items())
-        if (Ref<UnitEntryValueObject> unit = UnitEntryValueObject::createFromRawData(record))
-            units.push_back(std::move(unit));
+    std::ranges::move(UnitUtils::createUnitEntryVectorFromRawData(teamData), std::back_inserter(units));
 }
 
 } // namespace velmora

@@ -102,13 +102,13 @@ UnitList BossTeamGatherPopupMediator::initialTeam() const {
 }
 
 UnitList BossTeamGatherPopupMediator::getAllHeroes() const {
-    return UnitList(_boss.recommendedHeroes.begin(), _boss.recommendedHeroes.end());
+    return UnitUtils::heroVectorToUnitVector(_boss.recommendedHeroes);
 }
 
 Ref<TeamGatherTile> BossTeamGatherPopupMediator::createHeroValueObject(const UnitDescription* unit) {
     const auto* hero = static_cast<const HeroDescription*>(unit);
     if (PlayerHeroEntry* entry = player.heroes->getById(hero->id))
-        return createTile(UnitEntryValueObject::create(*entry));
+        return createTile(UnitUtils::createEntryValueObject(*entry));
     if (!hero->isPlayable())
         return nullptr;
     const Ref<TeamGatherTile> tile = createTile(UnitEntryValueObject::create(hero));

@@ -76,7 +76,7 @@ std::vector<Ref<MissionEnemyListValueObject>> missionEnemyList(const MissionDesc
             return kept->unit() == enemy->unit() && kept->getPower() == enemy->getPower();
         });
         if (!shown)
-            list.push_back(UnitEntryValueObject::create(*enemy));
+            list.push_back(UnitUtils::createEntryValueObject(*enemy));
     }
     return list;
 }

@@ -16,14 +16,6 @@
 
 namespace velmora {
 
-ClanWarTeam clanWarTeamFromRawData(const Json& units) {
-    ClanWarTeam team;
-    for (const Json& unit : units.items())
-        if (Ref<UnitEntryValueObject> entry = UnitEntryValueObject::createFromRawData(unit))
-            team.push_back(std::move(entry));
-    return team;
-}
-
 std::string_view clanWarTeamType(bool isHeroTeam) {
     return isHeroTeam ? PlayerTeamType::CLAN_DEFENCE_HEROES : PlayerTeamType::CLAN_DEFENCE_TITANS;
 }
@@ -89,7 +81,7 @@ void ClanWarDefenderValueObject::internal_updateTeamFromRawData(const Json& rawT
     for (const auto& unit : _team)
         same = same && rawTeam.has(toText(unit->id()));
     if (!same) {
-        _team = clanWarTeamFromRawData(rawTeam);
+        _team = UnitUtils::createUnitEntryVectorFromRawData(rawTeam);
         _teamPower = 0;
         for (const auto& unit : _team)
             _teamPower += unit->getPower();
@@ -177,10 +169,11 @@ ClanWarSlotValueObject::ClanWarSlotValueObject(int id, const Json& raw, PlayerCl
     const bool isHero = isHeroSlot();
     if (raw["user"].hasValue()) {
         auto user = make<UserInfo>(raw["user"]);
-        _defender =
-            make<ClanWarDefenderValueObject>(raw, user->id(), user, clanWarTeamFromRawData(units), isHero);
+        _defender = make<ClanWarDefenderValueObject>(
+            raw, user->id(), user, UnitUtils::createUnitEntryVectorFromRawData(units), isHero);
     } else if (units.hasValue()) {
-        _defender = make<ClanWarDefenderValueObject>(raw, "", nullptr, clanWarTeamFromRawData(units), isHero);
+        _defender = make<ClanWarDefenderValueObject>(
+            raw, "", nullptr, UnitUtils::createUnitEntryVectorFromRawData(units), isHero);
     }
     if (_defender) {
         _defender->internal_setCurrentSlot(id);

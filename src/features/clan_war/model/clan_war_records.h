@@ -22,8 +22,6 @@ class UserInfo;
 
 using ClanWarTeam = std::vector<Ref<UnitEntryValueObject>>;
 
-/// Its units from the server's record of a team, by unit id; units that the static data lacks are left out.
-ClanWarTeam clanWarTeamFromRawData(const Json& units);
 /// The names of the two kinds of defence team, as the server and the saved teams name them.
 std::string_view clanWarTeamType(bool isHeroTeam);
 

@@ -9,6 +9,7 @@
 #include "features/clan_war/model/clan_war_commands.h"
 #include "features/clan_war/model/local_war_description.h"
 #include "features/clan_war/model/war/clan_war_manager.h"
+#include "features/heroes/model/unit_value_object.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/rule_storage.h"
@@ -584,7 +585,7 @@ ClanWarPlanSlotValueObject* PlayerClanWarData::planSlot(int id) {
 }
 
 void PlayerClanWarData::setupDefender(const std::string& userId, const Json& units, bool isHeroTeam) {
-    ClanWarTeam team = clanWarTeamFromRawData(units);
+    ClanWarTeam team = UnitUtils::createUnitEntryVectorFromRawData(units);
     if (ClanWarDefenderValueObject* defender = getDefenderByUid(userId, isHeroTeam))
         return defender->internal_updateTeam(std::move(team));
     Ref<UserInfo> member = _playerClan ? _playerClan->getMemberById(userId) : nullptr;

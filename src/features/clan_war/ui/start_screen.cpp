@@ -86,12 +86,9 @@ ClanWarParticipantValueObject* ClanWarStartScreenMediator::participant_them() co
 UnitValueObjects ClanWarStartScreenMediator::defenders(bool titans) const {
     const UnitList& team = player.heroes->teamData->getClanWarTeam(true, titans);
     UnitValueObjects units;
-    for (auto unit = team.rbegin(); unit != team.rend(); ++unit) {
-        UnitEntry* entry = titans ? static_cast<UnitEntry*>(player.titans->getById((*unit)->id))
-                                  : static_cast<UnitEntry*>(player.heroes->getById((*unit)->id));
-        if (entry)
-            units.push_back(UnitEntryValueObject::create(*entry));
-    }
+    for (auto unit = team.rbegin(); unit != team.rend(); ++unit)
+        if (UnitEntry* entry = UnitUtils::getPlayerUnitEntry(player, **unit))
+            units.push_back(UnitUtils::createEntryValueObject(*entry));
     return units;
 }
 

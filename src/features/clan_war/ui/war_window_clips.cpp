@@ -22,7 +22,7 @@ using Translate::translate;
 UnitValueObjects unitPortraits(const std::vector<UnitSourceData>& units) {
     UnitValueObjects portraits;
     for (const UnitSourceData& unit : units)
-        if (auto entry = UnitEntryValueObject::createFromRawData(Json::object(
+        if (auto entry = UnitUtils::createEntryValueObjectFromRawData(Json::object(
                 {{"id", unit.id}, {"level", unit.level}, {"star", unit.star}, {"color", unit.color}})))
             portraits.push_back(entry);
     return portraits;

@@ -36,11 +36,7 @@ int vipLevelOf(const Player& player) {
 }
 
 UnitValueObjects unitsOf(const PlayerDungeonBattleEnemy& enemy) {
-    UnitValueObjects units;
-    for (const Json& unit : enemy.units.items())
-        if (Ref<UnitEntryValueObject> shown = UnitEntryValueObject::createFromRawData(unit))
-            units.push_back(shown);
-    return units;
+    return UnitUtils::createUnitEntryVectorFromRawData(enemy.units);
 }
 
 class DungeonTeamGatherClip : public TeamGatherPopupGuiClip {
@@ -197,9 +193,7 @@ UnitList DungeonTeamGatherPopupMediator::getDefaultTeam() const {
     // Once the saved team has fallen, the strongest that stand take its place, as they head the list.
     UnitList standing = usable(offered);
     std::ranges::stable_sort(standing, std::greater{}, [&](const UnitDescription* unit) {
-        const UnitEntry* entry = isTitanGathering()
-                                     ? static_cast<const UnitEntry*>(player.titans->getById(unit->id))
-                                     : player.heroes->getById(unit->id);
+        const UnitEntry* entry = UnitUtils::getPlayerUnitEntry(player, *unit);
         return entry ? entry->getSortPower() : 0;
     });
     if (standing.size() > static_cast<size_t>(MAX_TEAM_SIZE))

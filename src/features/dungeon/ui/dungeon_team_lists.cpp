@@ -17,7 +17,8 @@ namespace {
 Ref<TeamGatherTile> stateTile(TeamGatherPopupMediator* gather, UnitEntry& unit,
                               const PlayerDungeonHeroTeamState& states, const char* deadReason) {
     const TowerHeroState* state = states.getHeroState(unit.id());
-    const auto tile = make<TowerTeamGatherHeroValueObject>(gather, UnitEntryValueObject::create(unit), state);
+    const auto tile =
+        make<TowerTeamGatherHeroValueObject>(gather, UnitUtils::createEntryValueObject(unit), state);
     if (state && state->isDead)
         tile->setUnavailable(TeamGatherHeroBlockReason{Translate::translate(deadReason)});
     return tile;

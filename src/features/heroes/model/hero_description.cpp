@@ -4,6 +4,7 @@
 #include "base/translate.h"
 #include "features/artifacts/model/artifact_description.h"
 #include "features/gear/model/gear_description.h"
+#include "features/heroes/model/unit_value_object.h"
 #include "features/runes/model/rune_description.h"
 #include "features/titans/model/titan_description.h"
 #include "game/data/data_storage.h"
@@ -80,10 +81,7 @@ const RuneTypeDescription* HeroDescription::getRuneByTier(const RuneTierDescript
 }
 
 void HeroDescriptionStorage::parseItem(const Json& item) {
-    if (item["type"] == UnitType::TITAN.alias)
-        add(std::make_unique<TitanDescription>(item));
-    else
-        add(std::make_unique<HeroDescription>(item));
+    add(UnitUtils::createDescription(item));
 }
 
 const HeroDescription* HeroDescriptionStorage::getHeroById(int id) const {

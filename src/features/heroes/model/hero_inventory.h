@@ -36,6 +36,21 @@ private:
 
 using HeroSlotList = std::vector<Ref<HeroInventorySlotValueObject>>;
 
+/// One colour of a hero with the gear that it takes, a set of the hero window's gear list.
+class HeroGearListValueObject {
+public:
+    explicit HeroGearListValueObject(const HeroColorData& color) : _color(&color) {}
+
+    /// By slot; null where the data names no gear.
+    const auto& itemList() const { return _color->itemList; }
+    const HeroColor* color() const { return _color->color; }
+    /// The colour's place in the hero's line of colours.
+    const HeroColorData& colorData() const { return *_color; }
+
+private:
+    const HeroColorData* _color;
+};
+
 /// The gear slots of a hero's present colour, kept current until it is disposed.
 class HeroInventoryProxy : public Object {
 public:

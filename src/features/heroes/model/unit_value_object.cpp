@@ -2,13 +2,17 @@
 
 #include "base/collections.h"
 #include "base/translate.h"
+#include "features/heroes/model/player_hero_data.h"
 #include "features/heroes/model/player_hero_entry.h"
 #include "features/heroes/model/unit_source_data.h"
+#include "features/titans/model/player_titan_data.h"
+#include "features/titans/model/titan_description.h"
 #include "features/titans/model/titan_value_object.h"
 #include "game/assets/popup_theme.h"
 #include "game/data/data_storage.h"
 #include "game/data/enum_storage.h"
 #include "game/data/level_storage.h"
+#include "game/player/player.h"
 
 namespace velmora {
 
@@ -62,15 +66,6 @@ Ref<UnitEntryValueObject> UnitEntryValueObject::create(const UnitDescription* un
     return nullptr;
 }
 
-Ref<UnitEntryValueObject> UnitEntryValueObject::createFromRawData(const Json& raw) {
-    const UnitDescription* unit = DataStorage::hero().getUnitById(raw["id"].asInt());
-    if (const auto* hero = as<const HeroDescription>(unit))
-        return create(*make<HeroEntry>(hero, HeroEntrySourceData(raw)));
-    if (const auto* titan = as<const TitanDescription>(unit))
-        return create(*make<TitanEntry>(titan, TitanEntrySourceData(raw)));
-    return nullptr;
-}
-
 std::string UnitEntryValueObject::descText() const {
     return concat(name(), "\n", Translate::translateArgs("UI_COMMON_LEVEL", level()));
 }
@@ -102,6 +97,54 @@ PlayerHeroEntry* PlayerHeroEntryValueObject::playerEntry() const {
 
 int PlayerHeroEntryValueObject::exp() const {
     return playerEntry() ? playerEntry()->experience() : 0;
+}
+
+std::unique_ptr<UnitDescription> UnitUtils::createDescription(const Json& raw) {
+    if (UnitType::valueOf(raw["type"].asString()) == UnitType::TITAN)
+        return std::make_unique<TitanDescription>(raw);
+    return std::make_unique<HeroDescription>(raw);
+}
+
+Ref<UnitEntry> UnitUtils::createEntry(const Json& raw) {
+    const UnitDescription* unit = DataStorage::hero().getUnitById(raw["id"].asInt());
+    if (const auto* titan = as<const TitanDescription>(unit))
+        return make<TitanEntry>(titan, TitanEntrySourceData(raw));
+    if (const auto* hero = as<const HeroDescription>(unit))
+        return make<HeroEntry>(hero, HeroEntrySourceData(raw));
+    return nullptr;
+}
+
+Ref<UnitEntryValueObject> UnitUtils::createEntryValueObject(UnitEntry& entry) {
+    return UnitEntryValueObject::create(entry.unit(), &entry);
+}
+
+Ref<UnitEntryValueObject> UnitUtils::createEntryValueObjectFromRawData(const Json& raw) {
+    const Ref<UnitEntry> entry = createEntry(raw);
+    return entry ? createEntryValueObject(*entry) : nullptr;
+}
+
+UnitUtils::UnitEntryValueObjects UnitUtils::createUnitEntryVectorFromRawData(const Json& records) {
+    UnitEntryValueObjects units;
+    for (const Json& record : records.items())
+        if (Ref<UnitEntryValueObject> unit = createEntryValueObjectFromRawData(record))
+            units.push_back(std::move(unit));
+    return units;
+}
+
+UnitEntry* UnitUtils::getPlayerUnitEntry(const Player& player, const UnitDescription& unit) {
+    if (unit.unitType == UnitType::TITAN)
+        return player.titans->getById(unit.id);
+    return player.heroes->getById(unit.id);
+}
+
+std::vector<const UnitDescription*>
+UnitUtils::heroVectorToUnitVector(const std::vector<const HeroDescription*>& heroes) {
+    return {heroes.begin(), heroes.end()};
+}
+
+UnitUtils::UnitEntryValueObjects
+UnitUtils::heroEntryVectorToUnitEntryVector(const std::vector<Ref<HeroEntryValueObject>>& heroes) {
+    return {heroes.begin(), heroes.end()};
 }
 
 std::vector<UnitSourceData> UnitUtils::unitEntryToUnitSourceData(const std::vector<Ref<UnitEntry>>& units) {

@@ -4,6 +4,7 @@
 
 namespace velmora {
 
+class Player;
 class PlayerHeroEntry;
 class Texture;
 struct UnitSourceData;
@@ -11,11 +12,9 @@ struct UnitSourceData;
 /// A unit as tiles and team slots show it: its description, with the entry of one state or with none.
 class UnitEntryValueObject : public Object {
 public:
-    /// A hero's or a titan's value object; null for no description.
+    /// A hero's or a titan's value object; null for no description. `UnitUtils` makes them of entries and of
+    /// the server's records.
     static Ref<UnitEntryValueObject> create(const UnitDescription* unit, UnitEntry* entry = nullptr);
-    static Ref<UnitEntryValueObject> create(UnitEntry& entry) { return create(entry.unit(), &entry); }
-    /// From the server's record of a hero or titan; null for an id that the static data lacks.
-    static Ref<UnitEntryValueObject> createFromRawData(const Json& raw);
 
     /// Whether `a` stands behind `b`, so that a sorted team ends with its front line.
     static bool sort(const UnitEntryValueObject* a, const UnitEntryValueObject* b) {
@@ -76,8 +75,28 @@ public:
     int expNextLvl() const { return playerEntry() ? nextLevelExp(exp()) : 0; }
 };
 
-/// The looks and the order of units that are known only by their short records.
+/// Heroes and titans told apart wherever one of either may come: in the server's records, in entries and in
+/// descriptions; and the looks and the order of units that are known only by their short records.
 namespace UnitUtils {
+
+using UnitEntryValueObjects = std::vector<Ref<UnitEntryValueObject>>;
+
+/// A titan's description for a record whose "type" is "titan", a hero's for any other or none.
+std::unique_ptr<UnitDescription> createDescription(const Json& raw);
+/// The entry of the unit that the record's "id" names, in the record's state; the static data decides
+/// whether it is a titan. Null for an id that the static data lacks.
+Ref<UnitEntry> createEntry(const Json& raw);
+/// A titan's value object for a titan's entry, a hero's for any other.
+Ref<UnitEntryValueObject> createEntryValueObject(UnitEntry& entry);
+/// Null for an id that the static data lacks.
+Ref<UnitEntryValueObject> createEntryValueObjectFromRawData(const Json& raw);
+/// One for each record of an object of them keyed by unit id, in its order; units that the static data
+/// lacks are left out.
+UnitEntryValueObjects createUnitEntryVectorFromRawData(const Json& records);
+/// The player's titan for a titan, else the player's hero; null for a unit that the player lacks.
+UnitEntry* getPlayerUnitEntry(const Player& player, const UnitDescription& unit);
+std::vector<const UnitDescription*> heroVectorToUnitVector(const std::vector<const HeroDescription*>& heroes);
+UnitEntryValueObjects heroEntryVectorToUnitEntryVector(const std::vector<Ref<HeroEntryValueObject>>& heroes);
 
 std::vector<UnitSourceData> unitEntryToUnitSourceData(const std::vector<Ref<UnitEntry>>& units);
 

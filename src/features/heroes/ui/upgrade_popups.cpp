@@ -225,8 +225,8 @@ Ref<HeroStarUpPopupClip> create_dialog_hero_star_up() {
 
 void UpgradeResultClip::setUnits(UnitEntry& before, UnitEntry& after) {
     tf_hero_name->setText(after.name());
-    hero_portrait_1->setData(UnitEntryValueObject::create(before));
-    hero_portrait_2->setData(UnitEntryValueObject::create(after));
+    hero_portrait_1->setData(UnitUtils::createEntryValueObject(before));
+    hero_portrait_2->setData(UnitUtils::createEntryValueObject(after));
 }
 
 } // namespace velmora

@@ -61,7 +61,7 @@ Ref<HeroPortrait> portraitOf(const PlayerHeroEntry& hero, int color) {
                                       {"color", color},
                                       {"slots", Json::object()}});
     auto portrait = make<HeroPortrait>();
-    portrait->setData(UnitEntryValueObject::createFromRawData(record));
+    portrait->setData(UnitUtils::createEntryValueObjectFromRawData(record));
     return portrait;
 }
 

@@ -252,7 +252,7 @@ public:
         rank_block->graphics()->setVisible(preview.rankIncrease && !preview.skill);
         rank_block->rank_name->layoutGroup()->removeChildren();
         if (preview.rankIncrease) {
-            rank_block->portrait->setData(UnitEntryValueObject::create(*preview.after));
+            rank_block->portrait->setData(UnitUtils::createEntryValueObject(*preview.after));
             if (Ref<GameLabel> colour = HeroColorNumberClip::createAutoSize(preview.after->color()->color))
                 rank_block->rank_name->layoutGroup()->addChild(colour);
         }

@@ -2,6 +2,7 @@
 
 #include "base/strings.h"
 #include "features/heroes/model/player_hero_data.h"
+#include "features/heroes/model/unit_value_object.h"
 #include "features/titans/model/player_titan_data.h"
 #include "game/data/data_storage.h"
 #include "game/data/mechanic_storage.h"
@@ -22,13 +23,6 @@ UnitList readTeam(const Json& ids) {
             if (const UnitDescription* unit = DataStorage::hero().getById(id))
                 team.push_back(unit);
     return team;
-}
-
-const UnitEntry* ownedEntry(const UnitDescription& unit) {
-    const Player& player = GameModel::player();
-    if (unit.unitType == UnitType::HERO)
-        return player.heroes->getById(unit.id);
-    return unit.unitType == UnitType::TITAN ? player.titans->getById(unit.id) : nullptr;
 }
 
 std::string activityKey(const MechanicDescription& mechanic, const PlayerTeamData::ExtraId& extraId) {
@@ -69,7 +63,7 @@ std::optional<UnitList> PlayerTeamData::usableTeam(const std::string& key,
     if (!team)
         return std::nullopt;
     return filtered(*team, [minLevel = mechanic ? mechanic->minHeroLevel : 0](const UnitDescription* unit) {
-        const UnitEntry* entry = ownedEntry(*unit);
+        const UnitEntry* entry = UnitUtils::getPlayerUnitEntry(GameModel::player(), *unit);
         return entry && entry->levelNumber() >= minLevel;
     });
 }

@@ -14,12 +14,6 @@ namespace velmora {
 
 namespace {
 
-UnitEntry* getPlayerUnitEntry(const Player& player, const UnitDescription& unit) {
-    if (unit.unitType == UnitType::TITAN)
-        return player.titans->getById(unit.id);
-    return player.heroes->getById(unit.id);
-}
-
 int64_t sortKey(const TeamGatherTile& tile) {
     return int64_t{tile.power()} + (tile.isEmpty() ? 0 : 1'000'000'000) + (tile.isAvailable() ? 100'000 : 0);
 }
@@ -101,7 +95,7 @@ PlayerHeroList TeamGatherPopupMediator::playerEntryTeamList() const {
 std::vector<Ref<UnitEntry>> TeamGatherPopupMediator::playerUnitEntryTeamList() const {
     std::vector<Ref<UnitEntry>> team;
     for (const UnitDescription* unit : descriptionList())
-        if (UnitEntry* entry = getPlayerUnitEntry(player, *unit))
+        if (UnitEntry* entry = UnitUtils::getPlayerUnitEntry(player, *unit))
             team.push_back(entry);
     return team;
 }
@@ -156,10 +150,10 @@ TeamGatherTiles TeamGatherPopupMediator::createOwnedHeroList() {
 }
 
 Ref<TeamGatherTile> TeamGatherPopupMediator::createHeroValueObject(const UnitDescription* unit) {
-    UnitEntry* entry = getPlayerUnitEntry(player, *unit);
+    UnitEntry* entry = UnitUtils::getPlayerUnitEntry(player, *unit);
     if (!entry)
         return nullptr;
-    const Ref<TeamGatherTile> tile = createTile(UnitEntryValueObject::create(*entry));
+    const Ref<TeamGatherTile> tile = createTile(UnitUtils::createEntryValueObject(*entry));
     if (BlockReason reason = isHeroUnavailable(*tile))
         tile->setUnavailable(std::move(reason));
     return tile;

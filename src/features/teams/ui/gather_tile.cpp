@@ -20,7 +20,7 @@ TeamGatherPopupHeroValueObject::TeamGatherPopupHeroValueObject(TeamGatherPopupMe
 }
 
 void TeamGatherPopupHeroValueObject::setHeroEntry(HeroEntry* hero) {
-    _unit = hero ? UnitEntryValueObject::create(*hero) : nullptr;
+    _unit = hero ? UnitUtils::createEntryValueObject(*hero) : nullptr;
     _isAvailable.setValue(isAvailable());
 }
 

@@ -44,11 +44,11 @@ UnitValueObjects unitsOf(const PlayerTowerBattleEnemy& enemy) {
     UnitValueObjects units;
     for (const TowerEnemyUnit& unit : enemy.units)
         if (Ref<UnitEntryValueObject> shown =
-                UnitEntryValueObject::createFromRawData(Json::object({{"id", unit.id},
-                                                                      {"level", unit.level},
-                                                                      {"star", unit.star},
-                                                                      {"color", unit.color},
-                                                                      {"power", unit.power}})))
+                UnitUtils::createEntryValueObjectFromRawData(Json::object({{"id", unit.id},
+                                                                           {"level", unit.level},
+                                                                           {"star", unit.star},
+                                                                           {"color", unit.color},
+                                                                           {"power", unit.power}})))
             units.push_back(shown);
     return units;
 }

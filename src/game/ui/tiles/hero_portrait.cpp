@@ -202,7 +202,7 @@ void MiniHeroPortraitClipWithCheck::setChecked(bool checked) {
 }
 
 void MiniHeroTeamRenderer::setTeam(const std::vector<Ref<HeroEntryValueObject>>& heroes) {
-    setUnitTeam({heroes.begin(), heroes.end()});
+    setUnitTeam(UnitUtils::heroEntryVectorToUnitEntryVector(heroes));
 }
 
 void MiniHeroTeamRenderer::setUnitTeam(UnitValueObjects units) {
@@ -253,7 +253,7 @@ void TeamView::setNode(const Node& node) {
 }
 
 void TeamView::setTeam(const std::vector<Ref<HeroEntryValueObject>>& heroes) {
-    setUnitTeam({heroes.begin(), heroes.end()});
+    setUnitTeam(UnitUtils::heroEntryVectorToUnitEntryVector(heroes));
 }
 
 void TeamView::setUnitTeam(UnitValueObjects units) {

@@ -22,7 +22,7 @@ namespace velmora {
 
 BattlePlayerTeamIconDescription::BattlePlayerTeamIconDescription(const Json& rawTeam) {
     for (const auto& [id, record] : rawTeam.members())
-        setUnit(toInt32(parseNumber(id)), UnitEntryValueObject::createFromRawData(record));
+        setUnit(toInt32(parseNumber(id)), UnitUtils::createEntryValueObjectFromRawData(record));
 }
 
 UnitEntryValueObject* BattlePlayerTeamIconDescription::getHeroById(int id) const {

@@ -27,7 +27,7 @@ int ClanWarAttackTeamsGatherPopupMediator::enemyPower() const {
 UnitValueObjects ClanWarAttackTeamsGatherPopupMediator::enemyHeroes() const {
     UnitValueObjects team;
     for (const UnitSourceData& unit : _enemies[static_cast<size_t>(selectedTeam().value())])
-        if (auto entry = UnitEntryValueObject::createFromRawData(Json::object(
+        if (auto entry = UnitUtils::createEntryValueObjectFromRawData(Json::object(
                 {{"id", unit.id}, {"level", unit.level}, {"star", unit.star}, {"color", unit.color}})))
             team.push_back(entry);
     return team;

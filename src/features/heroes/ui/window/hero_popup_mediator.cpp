@@ -232,10 +232,10 @@ const CoinDescription* HeroPopupMediator::heroDefaultSkinFirstLevelCostCoinType(
     return nullptr;
 }
 
-std::vector<const HeroColorData*> HeroPopupMediator::gearList() const {
-    std::vector<const HeroColorData*> colors;
+std::vector<HeroGearListValueObject> HeroPopupMediator::gearList() const {
+    std::vector<HeroGearListValueObject> colors;
     for (const HeroColorData* color = _hero->hero()->startingColor; color; color = color->next)
-        colors.push_back(color);
+        colors.emplace_back(*color);
     return colors;
 }
 

@@ -114,8 +114,8 @@ public:
 
     const Skills& skillList() const { return _skillList; }
     const BattleStatList& statList() const { return _statList; }
-    /// Every colour of the hero, reached or not.
-    std::vector<const HeroColorData*> gearList() const;
+    /// Every colour of the hero, reached or not, from its first.
+    std::vector<HeroGearListValueObject> gearList() const;
     const HeroSlotList& inventoryList() const { return _inventory->inventory(); }
     HeroSlotList slotsToFill() const;
     /// Whether the merchant sells all the gear that the hero lacks.

@@ -44,12 +44,13 @@ public:
     Child<SpecialClipLabel> tf_color{this, "tf_color"};
     Children<InventoryItemIcon> item{this, "item"};
 
-    void setData(const HeroColorData& set, const HeroColorData* reached) {
-        bg_current->graphics()->setVisible(&set == reached);
-        icon_done->graphics()->setVisible(reached && set.color->id < reached->color->id);
-        tf_color->setText(ColorUtils::colored(set.color->fullName(), set.color->textColor));
+    void setData(const HeroGearListValueObject& set, const HeroColorData* reached) {
+        const HeroColor& color = *set.color();
+        bg_current->graphics()->setVisible(&set.colorData() == reached);
+        icon_done->graphics()->setVisible(reached && color.id < reached->color->id);
+        tf_color->setText(ColorUtils::colored(color.fullName(), color.textColor));
         for (size_t slot = 0; slot < item.size(); ++slot) {
-            const GearItemDescription* gear = set.itemList.at(slot);
+            const GearItemDescription* gear = set.itemList().at(slot);
             item[slot]->graphics()->setVisible(gear);
             if (gear)
                 item[slot]->setItemDescription(*gear);
@@ -104,9 +105,9 @@ private:
 
     void updateGear() {
         _gearSets->removeChildren(true);
-        for (const HeroColorData* color : mediator->gearList()) {
+        for (const HeroGearListValueObject& gear : mediator->gearList()) {
             const auto set = _asset.create<HeroPopupGearSetClip>("hero_popup_gear_list_set");
-            set->setData(*color, mediator->hero().color());
+            set->setData(gear, mediator->hero().color());
             set->signal_itemSelect.add(mediator, &HeroPopupMediator::action_gearItemSelect);
             _gearSets->addChild(set->graphics());
         }
