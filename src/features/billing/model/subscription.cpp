@@ -194,10 +194,10 @@ void BillingPopupSubscriptionValueObject::dispatchUpdated() {
     _updated.dispatch();
 }
 
-// The time left reads in whole hours and the end of a subscription brings back the product's own texts and
-// gems: both show in the duration's text, which changes at most once an hour.
+// The time left reads in whole hours, and changes at most once an hour. The end of the subscription, which
+// brings back the product's own texts and gems, comes as an update of the subscription.
 void BillingPopupSubscriptionValueObject::onSecond() {
-    if (orderDuration() != _shownDuration)
+    if (info().hasCurrent() && orderDuration() != _shownDuration)
         dispatchUpdated();
 }
 

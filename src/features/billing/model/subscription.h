@@ -170,7 +170,7 @@ public:
 
 private:
     PlayerSubscriptionInfoValueObject& info() const;
-    /// Once a second: tells the tile when what it shows has changed with the time.
+    /// Once a second: tells the tile when the time left that it shows has changed.
     void onSecond();
     void dispatchUpdated();
 
