@@ -22,11 +22,13 @@ bool offered(const Call& call, const Json& bundle) {
            (offerId == 0 || offerRunning(call, offerId));
 }
 
-/// A bundle that a code unlocked runs from then.
+/// A bundle runs from the player's registration, or with the run of the offer that carries it, which may have
+/// started later; one that a code unlocked runs from then.
 int64_t endTime(const Call& call, const Json& bundle) {
-    const int64_t from =
-        std::max(unlockedAt(call, bundle), call.player["registrationTime"].asInt64(call.now));
-    return from + bundle["duration"].asInt64();
+    const int offerId = bundle["offerId"].asInt();
+    const int64_t offerStart = offerId == 0 ? 0 : offerStartTime(call, offerId);
+    const int64_t start = offerStart != 0 ? offerStart : call.player["registrationTime"].asInt64(call.now);
+    return std::max(unlockedAt(call, bundle), start) + bundle["duration"].asInt64();
 }
 
 bool available(const Call& call, const Json& bundle) {

@@ -5,12 +5,15 @@
 #include "sandbox/server.h"
 #include "sandbox/test_store.h"
 
+#include <array>
 #include <set>
 
 // The offers of "specialOffer" run for each player by "specialOfferSchedule": each row names an offer, when
-// it starts ("from") and ends ("to"), in seconds after the user's registration. The player's "specialOffers"
-// keeps, by offer id, what has become of an offer for them: "ended" when a purchase used it up or its
-// requirement stopped holding, "announced" once the client has been told of its start.
+// it starts ("from") and ends ("to"), in seconds after the user's registration, or after the player first met
+// the row's requirement. The player's "specialOffers" keeps, by offer id, what has become of an offer for
+// them: "openedAfter", the seconds from the moment that its schedule counts from to the one at which the
+// requirement first held; "ended" when a purchase used it up or its requirement stopped holding, "announced"
+// once the client has been told of its start.
 
 namespace velmora::sandbox {
 
@@ -36,27 +39,70 @@ Json scheduledOffer(const Call& call, const Json& row) {
     return offers.empty() ? Json() : offers.front();
 }
 
-/// The rows of "specialOfferSchedule", of "timedPackSchedule" for a player who gets the timed packs, and of
-/// "welcomeBackSchedule" for one who has come back. A row that names an offer as "unlockedBy" starts when
-/// the player buys that offer's product, and "to" counts from then. An offer that a code started runs from
-/// then for as long as its row lasts, for any player. A row with a "requirement" waits until the player meets
-/// it, so that a new player is not met by deals for buildings still closed to them. The rows count from the
+struct Section {
+    const char* name;
+    const char* flag;
+    /// When its rows count from.
+    int64_t counted;
+};
+
+/// The schedules that hold rows for the player: "specialOfferSchedule", "timedPackSchedule" for a player who
+/// gets the timed packs, and "welcomeBackSchedule" for one who has come back. Their rows count from the
 /// user's registration, those of "welcomeBackSchedule" from his return ("returnedAt"), which a player given
-/// the welcome back without an absence lacks. An offer that the client has heard of but whose requirement no
-/// longer holds comes as held, to be ended.
-std::vector<Run> schedule(const Call& call) {
+/// the welcome back without an absence lacks.
+std::array<Section, 3> sections(const Call& call) {
     const int64_t registered = call.player["registrationTime"].asInt64(call.now);
     const int64_t returned = call.player["returnedAt"].asInt64(registered);
-    struct Section {
-        const char* name;
-        const char* flag;
-        int64_t counted;
-    };
+    return {Section{"specialOfferSchedule", "specialOffersScheduled", registered},
+            Section{"timedPackSchedule", "timedPacksScheduled", registered},
+            Section{"welcomeBackSchedule", "returningPlayer", returned}};
+}
+
+/// How long after its section's start a row's requirement first held: the moment that its run counts from.
+/// One that holds now but has not been noted yet holds from now on. An offer told of before these moments
+/// were noted ran from the section's start.
+int64_t openedAfter(const Call& call, const Json& state, int64_t counted) {
+    if (state.has("openedAfter"))
+        return state["openedAfter"].asInt64();
+    if (state["announced"])
+        return 0;
+    return std::max<int64_t>(0, call.now - counted);
+}
+
+/// Notes, for every row whose requirement holds now for the first time, how long the player took to meet it,
+/// before anything tells the client of its offer.
+void noteOpenings(Call& call) {
+    for (const auto& [section, flag, counted] : sections(call)) {
+        if (!call.player[flag].asBool())
+            continue;
+        for (const Json& row : call.lib()[section].items()) {
+            const Json state = call.player["specialOffers"][row["offer"].asInt()];
+            if (!row["requirement"].hasValue() || state.has("openedAfter") || state["grantedAt"] ||
+                (!state["announced"] && !meets(call, row["requirement"])))
+                continue;
+            offerState(call, row["offer"].asInt()).set("openedAfter", openedAfter(call, state, counted));
+        }
+    }
+}
+
+/// A requirement that the starting profile meets has held since the registration, whether or not the player
+/// gets the offers of its schedule.
+void noteOpeningsAtStart(Call& call, Profile) {
+    for (const auto& [section, flag, counted] : sections(call))
+        for (const Json& row : call.lib()[section].items())
+            if (row["requirement"].hasValue() && meets(call, row["requirement"]))
+                offerState(call, row["offer"].asInt()).set("openedAfter", 0);
+}
+
+/// The rows of the schedules. A row that names an offer as "unlockedBy" starts when the player buys that
+/// offer's product, and "to" counts from then. An offer that a code started runs from then for as long as its
+/// row lasts, for any player. A row with a "requirement" waits until the player meets it, so that a new
+/// player is not met by deals for buildings still closed to them, and counts from then: a player who reaches
+/// a deal's level late still meets the whole of it. An offer that the client has heard of but whose
+/// requirement no longer holds comes as held, to be ended.
+std::vector<Run> schedule(const Call& call) {
     std::vector<Run> runs;
-    for (const auto& [section, flag, counted] :
-         {Section{"specialOfferSchedule", "specialOffersScheduled", registered},
-          Section{"timedPackSchedule", "timedPacksScheduled", registered},
-          Section{"welcomeBackSchedule", "returningPlayer", returned}}) {
+    for (const auto& [section, flag, counted] : sections(call)) {
         const bool scheduled = call.player[flag].asBool();
         for (const Json& row : call.lib()[section].items()) {
             const Json offer = scheduledOffer(call, row);
@@ -70,6 +116,8 @@ std::vector<Run> schedule(const Call& call) {
                 from = granted - row["from"].asInt64();
             else if (const Json unlockedBy = row["unlockedBy"]; unlockedBy.hasValue())
                 from = call.player["specialOffers"][unlockedBy.asInt()]["boughtAt"].asInt64();
+            else if (row["requirement"].hasValue())
+                from = counted + openedAfter(call, state, counted);
             if (offer.hasValue() && from != 0)
                 runs.push_back({offer, from + row["from"].asInt64(), from + row["to"].asInt64(), held});
         }
@@ -82,26 +130,43 @@ bool running(const Call& call, const Run& run) {
            !call.player["specialOffers"][run.offer["id"].asInt()]["ended"];
 }
 
+/// The dates by which the windows of its group show an offer: this player's run for an offer whose
+/// description has none; for one whose description has dates, those of its whole group for this player, from
+/// the start of the group's first run to the end of its last, so that an offer whose day has not come yet
+/// stands in the group as sold out until then, however late the player met the group.
+std::pair<int64_t, int64_t> groupDates(const Call& call, const Run& run) {
+    std::pair<int64_t, int64_t> dates{run.start, run.end};
+    const Json group = run.offer["clientData"]["group"];
+    if (!run.offer["startDate"].hasValue())
+        return dates;
+    for (const Run& other : schedule(call))
+        if (other.offer["clientData"]["group"] == group) {
+            dates.first = std::min(dates.first, other.start);
+            dates.second = std::max(dates.second, other.end);
+        }
+    return dates;
+}
+
 /// The offer as the client sees it while it runs: its description, this player's times and whether they
 /// have taken its free reward.
 Json record(const Call& call, const Run& run) {
     Json record = run.offer.clone();
     record.set("delayEndTime", run.start).set("endTime", run.end);
-    // An offer of a group without dates of its own is described by this player's run.
-    if (run.offer["clientData"]["group"].hasValue() && !run.offer["startDate"].hasValue())
-        record.set("startDate", run.start).set("endDate", run.end);
+    if (run.offer["clientData"]["group"].hasValue()) {
+        const auto [start, end] = groupDates(call, run);
+        record.set("startDate", start).set("endDate", end);
+    }
     record.set("freeRewardObtained",
                call.player["specialOffers"][run.offer["id"].asInt()]["freeRewardObtained"].asBool());
     return record;
 }
 
-/// An offer that has not started yet: its start only, so that the client can wake for it. An offer of a group
-/// keeps the dates of its description, which its group's windows show it by.
-Json upcoming(const Run& run) {
-    const bool grouped = run.offer["clientData"]["group"].hasValue() && run.offer["startDate"].hasValue();
-    return Json::object({{"id", run.offer["id"].clone()},
-                         {"startDate", grouped ? run.offer["startDate"].asInt64() : run.start},
-                         {"endDate", grouped ? run.offer["endDate"].asInt64() : run.end}});
+/// An offer that has not started yet: its start only, so that the client can wake for it; one of a group
+/// comes with the dates that its group's windows show it by.
+Json upcoming(const Call& call, const Run& run) {
+    const auto [start, end] =
+        run.offer["clientData"]["group"].hasValue() ? groupDates(call, run) : std::pair{run.start, run.end};
+    return Json::object({{"id", run.offer["id"].clone()}, {"startDate", start}, {"endDate", end}});
 }
 
 std::vector<Run> runningOffers(const Call& call, std::string_view type = {}) {
@@ -135,13 +200,14 @@ Json newestOverride(const Call& call, std::string_view group, const std::string&
 }
 
 Json offerGetAll(Call& call) {
+    noteOpenings(call);
     Json list = Json::array();
     for (const Run& run : schedule(call)) {
         if (running(call, run)) {
             list.push(record(call, run));
             offerState(call, run.offer["id"].asInt()).set("announced", true);
         } else if (call.now < run.start) {
-            list.push(upcoming(run));
+            list.push(upcoming(call, run));
         }
     }
     return list;
@@ -341,6 +407,13 @@ bool offerRunning(const Call& call, int offerId) {
                                [&](const Run& run) { return run.offer["id"].asInt() == offerId; });
 }
 
+int64_t offerStartTime(const Call& call, int offerId) {
+    for (const Run& run : runningOffers(call))
+        if (run.offer["id"].asInt() == offerId)
+            return run.start;
+    return 0;
+}
+
 void startOffer(Call& call, int offerId) {
     require(findRecord(call.lib()["specialOffer"], "id", Json(offerId)).hasValue(), "NotFound",
             concat("there is no offer ", offerId));
@@ -396,7 +469,9 @@ void registerOffers(Registry& registry) {
         if (call.batch().server.options().returning)
             call.player.set("returningPlayer", true);
     });
+    registry.profile(noteOpeningsAtStart);
     registry.onNewDay(renewDailyRewards);
+    registry.afterCall(noteOpenings);
     registry.afterCall(unlockWelcomeBackBonuses);
     registry.afterCall(announceStarts);
     registry.afterCall(announceHeldEnds);

@@ -511,6 +511,41 @@ TEST_F(Bank, TheDaysTurnBringsBothGiftsBackWithoutANewLogin) {
     expectModelMatchesFreshLogin();
 }
 
+// The subscription ends while the client runs, and no answer tells it so: the daily gift goes with it at
+// once, as the server refuses it from then on, while the airship's gift, which needs no subscription, stays.
+TEST_F(Bank, ASubscriptionThatEndsTakesItsDailyGiftAlongOnTheClock) {
+    login(Profile::Veteran);
+    int64_t end = 0;
+    arrange([&](sandbox::Call& call) {
+        end = call.now + 600;
+        call.player["billing"]["subscription"].set("renewTime", end - 300).set("endTime", end);
+    });
+    ASSERT_LT(end, GameTimer::instance().nextDayTimestamp()) << "the day's turn would fetch the gifts anew";
+    gameNavigator().navigateToMechanic(MechanicStorage::SUBSCRIPTION);
+    rest();
+    ASSERT_TRUE(player().subscription->dailyReward().canFarm());
+    ASSERT_FALSE(isShown("button_buy"));
+    // The renewal opens the sale again in the open window.
+    skipToServerTime(end - 299);
+    wait(100);
+    EXPECT_TRUE(isShown("button_buy"));
+    EXPECT_TRUE(player().subscription->dailyReward().canFarm());
+
+    skipToServerTime(end);
+    wait(100);
+    EXPECT_FALSE(player().subscription->dailyReward().canFarm());
+    EXPECT_FALSE(isShown("tf_time_left"));
+    ASSERT_TRUE(isShown("button_collect")) << "the airship's gift is still there";
+    const int gems = player().starmoney();
+    const int gold = player().gold();
+    tap("button_collect");
+    // The airship's 20 000 gold, without the day's 20 gems and 10 000 gold.
+    EXPECT_EQ(player().starmoney(), gems);
+    EXPECT_EQ(player().gold(), gold + 20000);
+    EXPECT_FALSE(serverPlayer()["billing"]["subscription"]["dailyFarmed"].asBool());
+    expectModelMatchesFreshLogin();
+}
+
 // A player who never subscribed has no airship gift yet: the daily gift and the bank's button stand in the
 // middle of the window, where they stood at the left of an empty half.
 TEST_F(Bank, TheSubscriptionOfANewPlayerCentresItsOnlyGiftAndButton) {

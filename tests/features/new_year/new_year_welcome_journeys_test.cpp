@@ -31,11 +31,12 @@ constexpr int TOY_TOKEN = 45;
 
 class NewYearWelcomeJourney : public GameTest {
 protected:
-    /// The season's offer runs for a week from registration; this player registered so long ago.
+    /// The season's offer runs for a week from the moment that the player met its level; this player met it
+    /// at his registration, so long ago.
     void loginInTheSeason(int64_t registeredAgo = 0) {
         login(Profile::Veteran);
         arrange([registeredAgo](sandbox::Call& call) {
-            call.player.objectAt("specialOffers").remove(190);
+            call.player.objectAt("specialOffers").set(190, Json::object({{"openedAfter", 0}}));
             call.player.set("specialOffersScheduled", true);
             call.player.set("registrationTime", call.now - registeredAgo);
         });

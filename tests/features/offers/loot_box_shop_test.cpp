@@ -79,6 +79,40 @@ TEST_F(LootBoxShop, ANewPlayerMeetsTheShopWhenTheMerchantOpens) {
     EXPECT_EQ(topWindowName(), "lootBoxPopUp");
 }
 
+// The shop's run counts from the day that the merchant opened, however late that was: a player who took four
+// days to get there still meets the whole of it, its fair, and the fair's sale of the next day.
+TEST_F(LootBoxShop, APlayerWhoReachesTheMerchantLateMeetsTheWholeRun) {
+    login();
+    GamePopupManager::closeAll();
+    sleepFor(4 * 86400 * 1000);
+    settle();
+    const int merchantLevel = MechanicStorage::PERSONAL_MERCHANT->teamLevel;
+    arrange([merchantLevel](sandbox::Call& call) { call.player.set("level", merchantLevel); });
+    const auto* shop =
+        dynamic_cast<PlayerSpecialOfferWithTimer*>(player().specialOffer->getSpecialOfferById(140));
+    ASSERT_TRUE(shop);
+    const int64_t end = shop->endTime();
+    EXPECT_NEAR(end - serverNow(), 3 * 86400, 60);
+    EXPECT_FALSE(player().specialOffer->getSpecialOfferById(142)) << "the sale starts a day later";
+    tapOnSideBar("offer_140");
+    EXPECT_EQ(topWindowName(), "lootBoxPopUp");
+    GamePopupManager::closeAll();
+    tapOnSideBar("offer_141");
+    EXPECT_EQ(topWindowName(), "simultaneousMultiOffer");
+    EXPECT_TRUE(isShown("item$0/button_go"));
+    EXPECT_EQ(text("item$2/text_label_2"), "Sold out") << "until its day";
+    GamePopupManager::closeAll();
+
+    sleepFor(86400 * 1000 + 60 * 1000);
+    settle();
+    EXPECT_TRUE(player().specialOffer->getSpecialOfferById(142));
+    skipToServerTime(static_cast<double>(end) + 1);
+    wait(11000);
+    settle();
+    EXPECT_FALSE(player().specialOffer->getSpecialOfferById(140));
+    expectModelMatchesFreshLogin();
+}
+
 // A purchase whose answer never comes, as when the client is killed, goes with the client that made it.
 TEST_F(LootBoxShop, APurchaseThatNeverEndsIsFreedWithItsClient) {
     login(Profile::Veteran);

@@ -38,6 +38,29 @@ void PlayerSubscriptionInfoValueObject::read(const Json& raw) {
     _currentLevel.setValue(raw["level"].asInt());
     _endTime = raw["endTime"].asInt64();
     _renewTime = raw["renewTime"].asInt64();
+    armAlarm();
+}
+
+void PlayerSubscriptionInfoValueObject::armAlarm() {
+    GameTimer& timer = GameTimer::instance();
+    timer.removeAlarm(static_cast<const Object*>(this));
+    if (!_current)
+        return;
+    const int64_t now = serverNow();
+    int64_t next = 0;
+    for (const int64_t moment : {_renewTime, _endTime})
+        if (moment > now && (next == 0 || moment < next))
+            next = moment;
+    if (next != 0)
+        timer.addAlarm(
+            {static_cast<double>(next), this, {this, &PlayerSubscriptionInfoValueObject::onAlarm}});
+}
+
+// From the renewal on the subscription may be bought again; from its end the daily gift can no longer be
+// collected, which the server would refuse.
+void PlayerSubscriptionInfoValueObject::onAlarm() {
+    armAlarm();
+    signal_update.dispatch();
 }
 
 void PlayerSubscriptionInfoValueObject::update(const Json& raw) {
@@ -171,10 +194,10 @@ void BillingPopupSubscriptionValueObject::dispatchUpdated() {
     _updated.dispatch();
 }
 
-// The time left reads in whole hours and the end of a subscription brings back the product's own texts and
-// gems: both show in the duration's text, which changes at most once an hour.
+// The time left reads in whole hours, and changes at most once an hour. The end of the subscription, which
+// brings back the product's own texts and gems, comes as an update of the subscription.
 void BillingPopupSubscriptionValueObject::onSecond() {
-    if (orderDuration() != _shownDuration)
+    if (info().hasCurrent() && orderDuration() != _shownDuration)
         dispatchUpdated();
 }
 

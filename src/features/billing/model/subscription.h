@@ -41,7 +41,9 @@ public:
     }
 };
 
-/// The player's subscription as the server tells it: {"id", "level", "endTime", "renewTime"}.
+/// The player's subscription as the server tells it: {"id", "level", "endTime", "renewTime"}. Its state
+/// changes with the clock as well, when the renewal comes and when the subscription ends: `signal_update`
+/// fires then too.
 class PlayerSubscriptionInfoValueObject : public Object {
 public:
     Signal<> signal_update;
@@ -64,6 +66,9 @@ public:
 
 private:
     void read(const Json& raw);
+    /// Wakes at the next of the renewal and the end that is still ahead.
+    void armAlarm();
+    void onAlarm();
 
     const SubscriptionDescription* _current = nullptr;
     IntProperty _currentLevel;
@@ -165,7 +170,7 @@ public:
 
 private:
     PlayerSubscriptionInfoValueObject& info() const;
-    /// Once a second: tells the tile when what it shows has changed with the time.
+    /// Once a second: tells the tile when the time left that it shows has changed.
     void onSecond();
     void dispatchUpdated();
 
