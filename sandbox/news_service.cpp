@@ -17,11 +17,17 @@ struct Post {
 // Newest first; only the times are compared, so these are plain seconds of the season.
 constexpr Post POSTS[] = {
     {1798700400, "The Sunken Archive opens", "Expeditions now reach the drowned library below Stone Hollow."},
+    // The sandbox's codes (handlers/promo_codes.cpp), where a player looks for them.
+    {1798570800, "Gifts for the holidays",
+     "Redeem these under Settings, Redeem a code, each once: heroesfair for the heroes' fair, "
+     "eveningpass for an evening's pack, quiznight for a round of the quiz, and dealsweek to bring the "
+     "week's deals back."},
     {1798441200, "Balance notes", "Healers of the Star Court mend a little more in long battles."},
     {1798182000, "Tower season", "The tower's rewards were renewed for the winter season."},
     {1797922800, "Clan wars return", "Sign your clan up before the weekend for the next league round."},
     {1797663600, "Welcome, heroes",
-     "Thank you for playing Velmora! Codes for gifts are posted here now and then."},
+     "Thank you for playing Velmora! Codes for gifts are posted here now and then; the first is "
+     "welcome2027."},
 };
 
 /// The values as text: the answer names some of them, and JSON holds nothing else.

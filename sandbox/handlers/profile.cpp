@@ -39,7 +39,13 @@ void startProfile(Call& call, Profile profile) {
                                     {"flags", FLAG_NICKNAME_SET},
                                     {"avatarId", 6},
                                     {"renames", 1}}));
-    grant(call, Json::parse(R"({"avatar": {"5": 1, "6": 1}, "border": {"1": 1}})"));
+    // The veteran has every avatar that the team levels on the way to his own give.
+    Json earned = Json::object();
+    for (const Json& row : call.lib()["level"]["teamDelta"].items())
+        if (row["level"].asInt() <= call.player["level"].asInt())
+            for (const std::string& avatar : row["reward"]["avatar"].keys())
+                earned.set(avatar, 1);
+    grant(call, Json::object({{"avatar", earned}, {"border", Json::parse(R"({"1": 1})")}}));
 }
 
 Json userGetInfo(Call& call) {

@@ -17,6 +17,7 @@
 #include "game/data/mechanic_storage.h"
 #include "game/player/player.h"
 #include "game/player/refillables.h"
+#include "game/ui/popups/popup_manager.h"
 #include "game/ui/widgets/clip_button.h"
 #include "support/client/player_driver.h"
 
@@ -240,6 +241,26 @@ TEST_F(BossWindows, TheMapCoversAWidenedWindowAndKeepsItsCloseButtonInTheCorner)
     EXPECT_GT(element("button_close").getBounds(nullptr).right(), width - 100);
     tap("button_close");
     EXPECT_EQ(topWindowName(), "bossTimetable");
+}
+
+// The veteran's chest sale hangs its badge under each start button, whole, inside the boss's panel.
+TEST_F(BossWindows, TheChestSalesBadgeStandsWholeInsideTheTimetable) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { call.player.set("specialOffersScheduled", true); });
+    // The offer of a hero for the next purchase opens by itself.
+    wait(1500);
+    GamePopupManager::closeAll();
+    rest();
+    tap("button_boss");
+    ASSERT_EQ(topWindowName(), "bossTimetable");
+    const Rect list = element("list").getBounds(&stage());
+    int badges = 0;
+    for (; isShown(concat("button_start#", badges, "/tf_sale")); ++badges) {
+        const Rect badge =
+            element(concat("button_start#", badges, "/tf_sale")).parent()->parent()->getBounds(&stage());
+        EXPECT_LE(badge.bottom(), list.bottom() + 0.5) << badges;
+    }
+    EXPECT_GT(badges, 0);
 }
 
 TEST_F(BossWindows, StacksCarryAtMostFiftyAndEveryItemHasAnEntry) {

@@ -315,6 +315,25 @@ TEST_F(ClanWindows, TheLeaderIsAskedByNameBeforeAMemberIsDismissedOrBarred) {
     expectModelMatchesFreshLogin();
 }
 
+// A member's name opens their card, which tells them from the others; the buttons of the row keep their own.
+TEST_F(ClanWindows, AMembersNameOpensTheirCard) {
+    login(Profile::Veteran);
+    make<ClanInfoPopupMediator>(player())->open();
+    rest();
+    tapText("Members");
+    const std::string name = text("tf_name");
+    tap("button_role");
+    EXPECT_EQ(topWindowName(), "clan_change_role");
+    pressBack();
+
+    tap("tf_name");
+    ASSERT_EQ(topWindowName(), "chat_user_info");
+    EXPECT_EQ(text("tf_nickname"), name);
+    EXPECT_EQ(text("tf_clan"), "Clan: " + player().clan->clan()->title());
+    pressBack();
+    EXPECT_EQ(topWindowName(), "clan_info");
+}
+
 // The role names stand from the highest role down, and each field renames the role that it shows.
 TEST_F(ClanWindows, TheRoleNamesStandByRankAndRenameTheirOwnRole) {
     login(Profile::Veteran);

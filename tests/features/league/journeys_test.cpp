@@ -12,6 +12,7 @@
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_manager.h"
 #include "game/ui/screen_data.h"
+#include "game/ui/tooltips/tooltip_layer.h"
 #include "game/ui/widgets/clip_button.h"
 #include "game/ui/widgets/popup_clip_base.h"
 #include "game/ui/widgets/scrolled_list.h"
@@ -440,6 +441,25 @@ TEST_F(LeagueJourney, ALogBattleWhoseReplayIsGoneSaysSo) {
     rest();
     EXPECT_FALSE(isBattleShown());
     EXPECT_TRUE(showsText("can no longer be watched"));
+}
+
+// A rival's defence, held under the finger at the table's right edge, opens leftwards and stays on the
+// screen.
+TEST_F(LeagueJourney, ARivalsDefenceHintStandsWholeOnTheScreen) {
+    login(Profile::Veteran);
+    openHub();
+    tap("table_button");
+    rest();
+    const Point finger = centerOf(&element("btn_info"));
+    press(finger);
+    rest();
+    const Sprite& layer = *TooltipLayerMediator::instance().tooltipLayer();
+    ASSERT_GT(layer.numChildren(), 0);
+    const Rect hint = layer.getChildAt(0)->getBounds(&stage());
+    EXPECT_GE(hint.x, 0);
+    EXPECT_LE(hint.right(), stage().stageWidth() + 0.5);
+    EXPECT_LE(hint.right(), finger.x) << "the hint stands beside the finger, not under it";
+    release(finger);
 }
 
 // The page that a table opens on is told, unless it is the first page of the first table: the veteran's own

@@ -1,4 +1,5 @@
 #include "base/scheduler.h"
+#include "base/translate.h"
 #include "features/profile/model/users_manager.h"
 #include "features/profile/ui/nickname_popup.h"
 #include "features/quests/model/commands.h"
@@ -119,6 +120,20 @@ TEST_F(PlayerProfile, AvatarAndBorderAreChosenAmongTheOwnedOnes) {
     EXPECT_EQ(player().avatarData->avatarDesc()->id, 5);
     EXPECT_EQ(player().borderData->borderId(), 1);
     expectModelMatchesFreshLogin();
+}
+
+// The veteran has come past every team level that brings an avatar, so every such avatar is his.
+TEST_F(PlayerProfile, TheVeteranOwnsTheAvatarsOfTheLevelsBelowHis) {
+    int levelled = 0;
+    for (const PlayerAvatarDescription* avatar : DataStorage::playerAvatar().getVisibleList()) {
+        const int level = avatar->unlockCondition["amount"].asInt();
+        if (!avatar->unlockCondition || level > player().teamLevel())
+            continue;
+        ++levelled;
+        EXPECT_TRUE(player().avatarData->isAvailable(*avatar)) << avatar->id;
+        EXPECT_EQ(avatar->descText(), Translate::translate("UI_POPUP_PLAYER_AVATAR_UNLOCKED")) << avatar->id;
+    }
+    EXPECT_EQ(levelled, 3);
 }
 
 TEST_F(PlayerProfile, ANewTimeZoneLogsInAgain) {

@@ -3,6 +3,8 @@
 #include "features/heroes/model/player_hero_data.h"
 #include "features/runes/model/rune_description.h"
 #include "features/runes/model/rune_enchant.h"
+#include "game/assets/asset_storage.h"
+#include "game/assets/hero_assets.h"
 #include "game/data/data_storage.h"
 #include "game/data/enum_storage.h"
 #include "game/data/item_storages.h"
@@ -245,6 +247,26 @@ TEST_F(Forge, BothPagesShowTheHeroPickedOnEither) {
     EXPECT_NE(text("tf_power_value"), first);
     tapText("Elements");
     EXPECT_TRUE(isShown("leftArrow"));
+}
+
+// Both pages stand the hero up in the skin that he wears, as his own window does, and never in another.
+TEST_F(Forge, BothPagesShowTheHeroInTheSkinThatHeWears) {
+    constexpr int ROYAL = 1001;
+    arrange([](sandbox::Call& call) {
+        Json aldric = call.player["heroes"][1];
+        aldric.objectAt("skins").set(ROYAL, 1);
+        aldric.set("currentSkin", ROYAL);
+    });
+    ASSERT_EQ(hero().currentSkin(), ROYAL);
+    const HeroRsxAsset* worn = AssetStorage::hero().getByHeroAndSkin(1, ROYAL);
+    const HeroRsxAsset* plain = AssetStorage::hero().getByHeroAndSkin(1, 0);
+    ASSERT_NE(worn, plain);
+    openForge();
+    EXPECT_TRUE(worn->completed());
+    EXPECT_FALSE(plain->completed()) << "the symbols page";
+    tapText("Elements");
+    rest();
+    EXPECT_FALSE(plain->completed()) << "the elements page";
 }
 
 // Each page of the list says what a hero is picked for, and marks none of them.

@@ -32,16 +32,28 @@ TEST_F(NewsFeed, TheFirstCheckFetchesThePostsAndTheyStayNewsUntilThePageAsks) {
     login();
     settle();
     EXPECT_EQ(fetches(), 1u);
-    EXPECT_EQ(feed().newsCache().size(), 5u);
+    EXPECT_EQ(feed().newsCache().size(), 6u);
     EXPECT_FALSE(feed().hasNews()) << "a player who never opened the feed has seen nothing to compare with";
 
     const Json first = feed().getState();
     EXPECT_TRUE(first["first_show"].asBool());
     EXPECT_EQ(first["locale"].asString(), "en");
-    EXPECT_EQ(first["data_cache"].size(), 5u);
+    EXPECT_EQ(first["data_cache"].size(), 6u);
     EXPECT_FALSE(feed().getState()["first_show"].asBool());
     EXPECT_NE(player().settings->newsFeedSettings->getValue().find("\"lastPostTs\":1798700400"),
               std::string::npos);
+}
+
+// The posts say that codes are given here, and they name every code that the sandbox still takes.
+TEST_F(NewsFeed, ThePostsNameTheCodesThatCanBeRedeemed) {
+    login(Profile::Veteran);
+    settle();
+    std::string posts;
+    for (const Json& post : feed().newsCache().items())
+        posts += post["text"].asString() + "\n";
+    for (const char* code : {"welcome2027", "heroesfair", "eveningpass", "quiznight", "dealsweek"})
+        EXPECT_NE(posts.find(code), std::string::npos) << code;
+    EXPECT_EQ(posts.find("oldwinter"), std::string::npos) << "an expired code is not offered";
 }
 
 TEST_F(NewsFeed, ChecksWaitForTheIntervalAndFetchOnlyForANewerPost) {
@@ -127,7 +139,7 @@ TEST_F(NewsFeed, ThePageGetsItsDataAndNavigatesToAnotherWindowAfterClosing) {
     EXPECT_EQ(page.ask("loadSettings").asString(), "{\"compact\":true}");
     const Json state = page.ask("getSystemSettings");
     EXPECT_TRUE(state["first_show"].asBool());
-    EXPECT_EQ(state["data_cache"].size(), 5u);
+    EXPECT_EQ(state["data_cache"].size(), 6u);
 
     page.ask("navigateTo", Json::array({"no_such_window"}));
     settle();

@@ -22,6 +22,7 @@
 #include "game/ui/tiles/cost_button.h"
 #include "game/ui/widgets/scrolled_list.h"
 #include "game/ui/widgets/tabs.h"
+#include "game/ui/widgets/touch_controllers.h"
 
 #include <algorithm>
 
@@ -111,9 +112,14 @@ public:
     static constexpr std::string_view EVENT_ROLE = "ClanMember.EVENT_ROLE";
     static constexpr std::string_view EVENT_DISMISS = "ClanMember.EVENT_DISMISS";
     static constexpr std::string_view EVENT_BAR = "ClanMember.EVENT_BAR";
+    static constexpr std::string_view EVENT_PROFILE = "ClanMember.EVENT_PROFILE";
 
     explicit ClanMemberManageRow(ClanInfoPopupMediator* mediator)
         : _mediator(mediator), _clip(popupTheme().create<ClanMemberRowClip>("clan_member_row_manage")) {
+        // The name opens the member's card; the buttons beside it keep their own clicks.
+        DisplayObject& name = *_clip->tf_name->graphics();
+        name.setUseHandCursor(true);
+        TouchClickController::attachTo(name).onClick.add(this, [this] { dispatchDataEvent(EVENT_PROFILE); });
         _clip->button_role->initialize(translate("UI_CLAN_INFO_ROLE"),
                                        {this, [this] { dispatchDataEvent(EVENT_ROLE); }});
         _clip->button_dismiss->initialize(translate("UI_CLAN_INFO_DISMISS"),
@@ -187,6 +193,8 @@ private:
         list.onItemEvent<Entry>(ClanMemberManageRow::EVENT_BAR, this, [this](const Entry& entry) {
             mediator->action_dismiss(entry->member, true);
         });
+        list.onItemEvent<Entry>(ClanMemberManageRow::EVENT_PROFILE, this,
+                                [this](const Entry& entry) { mediator->action_showMember(entry->member); });
         list.setDataProvider(_memberList);
     }
 
@@ -515,6 +523,10 @@ void ClanInfoPopupMediator::action_sendGifts() {
         ids.push_back(byToday[index]->id());
     clanCommands().clanSendGifts(ids)->onClientExecute(
         this, [] { PopupList::instance().message(translate("UI_CLAN_INFO_GIFTS_SENT")); });
+}
+
+void ClanInfoPopupMediator::action_showMember(Ref<ClanMemberValueObject> member) {
+    PopupList::instance().popup_chat_user_info(std::move(member), false, stashClick("member"));
 }
 
 void ClanInfoPopupMediator::action_changeRole(Ref<ClanMemberValueObject> member) {

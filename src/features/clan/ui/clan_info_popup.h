@@ -35,6 +35,8 @@ public:
 
     void action_activity();
     void action_sendGifts();
+    /// The member's card, as the chat shows it: who they are, their clan, and the player's black list.
+    void action_showMember(Ref<ClanMemberValueObject> member);
     void action_changeRole(Ref<ClanMemberValueObject> member);
     void action_dismiss(Ref<ClanMemberValueObject> member, bool bar);
     void action_blackList();

@@ -251,7 +251,7 @@ void HeroRuneTabContent::advanceTime(double seconds) {
 
 void HeroRuneTabContent::onHeroUpdated(const HeroDescription* hero) {
     PlayerHeroEntry& entry = _mediator->hero();
-    _showcase->figure().loadHero(*entry.hero());
+    _showcase->figure().loadHero(*entry.hero(), entry.currentSkin());
     _showcase->power().setValueWithoutAnimation(entry.getPower());
     heroPicked(hero);
 }

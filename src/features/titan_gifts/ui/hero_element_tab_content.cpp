@@ -185,7 +185,7 @@ void HeroElementTabContent::onHeroUpdated(const HeroDescription* hero) {
         _preview = _clip->hero_position->container()->add<HeroPreviewWithSpinner>();
         _preview->setTouchable(false);
     }
-    _preview->loadHero(*_mediator->hero().hero());
+    _preview->loadHero(*_mediator->hero().hero(), _mediator->hero().currentSkin());
     updateContent();
     heroPicked(hero);
 }

@@ -50,6 +50,13 @@ public:
         }
     }
 
+    /// A hint whose parts measure themselves only after it was placed (pictures that come later) is placed
+    /// again at its new size, so that it stays clear of the finger and on the screen.
+    void onViewResize() {
+        if (view && source)
+            view->placeHint(*source, *layer().tooltipLayer());
+    }
+
     void onViewTouch(TouchEvent& event) {
         if (event.getTouch(view, TouchPhase::Hover))
             viewOvered = true;
@@ -226,12 +233,14 @@ void TooltipLayerMediator::showHint(TooltipNode& node) {
         node.view->signal_touch.add(&node, &TooltipNode::onViewTouch);
     node.view->show(*node.source, *_tooltipLayer);
     node.view->placeHint(*node.source, *_tooltipLayer);
+    node.view->signal_resize.add(&node, &TooltipNode::onViewResize);
 }
 
 void TooltipLayerMediator::hideHint(TooltipNode& node) {
     const Ref<ITooltipView> view = std::exchange(node.view, nullptr);
     node.viewOvered = false;
     view->signal_touch.removeAll(&node);
+    view->signal_resize.removeAll(&node);
     view->hide();
     _hintPool[node.viewClass].push_back(view);
 }
