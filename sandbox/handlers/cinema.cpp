@@ -2,21 +2,16 @@
 #include "sandbox/registry.h"
 
 // Rewarded videos. The rule "cinema" gives the day's views, the reward of one, and the rewards hidden in the
-// gift window's boxes. A player's "cinema" holds the day's "viewed", "placementViewed", and "found": for each
-// gift reward found so far, the box it came out of. A box gives the first gift reward not found yet.
+// gift window's boxes. A player's "cinema" holds the day's "viewed", which the player's new day clears,
+// "placementViewed", and "found": for each gift reward found so far, the box it came out of. A box gives the
+// first gift reward not found yet.
 
 namespace velmora::sandbox {
 
 namespace {
 
-/// The player's counters, started afresh on a new day.
 Json today(Call& call) {
-    Json state = call.player.objectAt("cinema");
-    if (state["resetTime"].asInt64() <= call.now) {
-        state.set("resetTime", call.nextDayTs());
-        state.set("viewed", 0);
-    }
-    return state;
+    return call.player.objectAt("cinema");
 }
 
 int dailyViews(const Call& call) {
@@ -38,7 +33,7 @@ Json counters(Call& call) {
             entry.set("boxNum", box.clone());
         rewards.push(entry);
     }
-    return Json::object({{"resetTime", state["resetTime"].clone()},
+    return Json::object({{"resetTime", call.nextDayTs()},
                          {"available", std::max(0, dailyViews(call) - viewed)},
                          {"viewed", viewed},
                          {"placementAvailable", std::max(0, giftCount(call) - giftsViewed)},
@@ -82,6 +77,10 @@ Json giveReward(Call& call) {
 } // namespace
 
 void registerCinema(Registry& registry) {
+    registry.onNewDay([](Call& call) {
+        if (Json state = call.player["cinema"])
+            state.set("viewed", 0);
+    });
     registry.on("cinemaGetCounters", counters);
     registry.on("cinemaGiveReward", giveReward);
 }
