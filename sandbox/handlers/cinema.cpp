@@ -56,8 +56,7 @@ Json giveGift(Call& call, Json state) {
         grant(call, reward);
         return reward.clone();
     }
-    require(false, "NotAvailable", "every gift has been found");
-    return {};
+    throw CallError("NotAvailable", "every gift has been found");
 }
 
 Json giveReward(Call& call) {

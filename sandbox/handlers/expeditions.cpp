@@ -64,8 +64,7 @@ Json expeditionById(Call& call, int id) {
     for (const Json& expedition : expeditions(call).items())
         if (expedition["id"].asInt() == id)
             return expedition;
-    require(false, "NotFound", "no such expedition");
-    return {};
+    throw CallError("NotFound", "no such expedition");
 }
 
 bool subscriptionActive(const Call& call) {
