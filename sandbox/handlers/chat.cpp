@@ -428,10 +428,10 @@ Json chatSendMark(Call& call) {
 /// fight.
 Json offeredTeam(const Call& call, const Json& user, const std::vector<int>& ids, int& power) {
     const Json records = battleTeam(call, user, ids);
+    power += summedPower(records);
     Json team = Json::array();
     for (int id : ids) {
         const Json unit = records[id];
-        power += unit["power"].asInt();
         team.push(
             Json::object(
                 {{"id", id}, {"level", unit["level"]}, {"star", unit["star"]}, {"color", unit["color"]}})
