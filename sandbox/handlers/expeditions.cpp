@@ -1,3 +1,4 @@
+#include "sandbox/billing.h"
 #include "sandbox/economy.h"
 #include "sandbox/registry.h"
 #include "sandbox/units.h"
@@ -65,10 +66,6 @@ Json expeditionById(Call& call, int id) {
         if (expedition["id"].asInt() == id)
             return expedition;
     throw CallError("NotFound", "no such expedition");
-}
-
-bool subscriptionActive(const Call& call) {
-    return call.player["billing"]["subscription"]["endTime"].asInt64() > call.now;
 }
 
 void requireUnlocked(const Call& call, const Json& slot) {
