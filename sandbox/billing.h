@@ -10,5 +10,7 @@ namespace velmora::sandbox {
 
 /// Whether the player's subscription runs now.
 bool subscriptionActive(const Call& call);
+/// How many payments the player has made.
+int paymentCount(const Call& call);
 
 } // namespace velmora::sandbox

@@ -217,6 +217,10 @@ bool subscriptionActive(const Call& call) {
     return call.player["billing"]["subscription"]["endTime"].asInt64() > call.now;
 }
 
+int paymentCount(const Call& call) {
+    return call.player["billing"]["payments"].asInt();
+}
+
 void registerBilling(Registry& registry) {
     registry.on("billingGetAll", catalogue);
     registry.on("billingGetLast", [](Call& call) {

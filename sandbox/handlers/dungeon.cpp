@@ -1,3 +1,5 @@
+#include "sandbox/dungeon.h"
+
 #include "base/collections.h"
 #include "base/numbers.h"
 #include "sandbox/battles.h"
@@ -394,6 +396,10 @@ void placeVeteran(Call& call, Profile profile) {
 }
 
 } // namespace
+
+int dungeonBestFloor(const Call& call) {
+    return call.player["dungeon"]["maxFloorReached"].asInt();
+}
 
 void registerDungeon(Registry& registry) {
     registry.profile(placeVeteran);
