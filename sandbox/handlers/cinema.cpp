@@ -10,7 +10,7 @@ namespace velmora::sandbox {
 
 namespace {
 
-Json today(Call& call) {
+Json stateOf(Call& call) {
     return call.player.objectAt("cinema");
 }
 
@@ -23,7 +23,7 @@ int giftCount(const Call& call) {
 }
 
 Json counters(Call& call) {
-    Json state = today(call);
+    const Json state = call.player["cinema"];
     const int viewed = state["viewed"].asInt(), giftsViewed = state["placementViewed"].asInt();
     Json rewards = Json::array();
     int index = 0;
@@ -63,7 +63,7 @@ Json giveReward(Call& call) {
     const std::string type = call.textArg("type");
     require(type == "cinema" || type == "raid" || type == "firstPlacement", "InvalidArgs",
             concat("no videos are shown at ", type));
-    Json state = today(call);
+    Json state = stateOf(call);
     if (type == "firstPlacement" && state["placementViewed"].asInt() < giftCount(call))
         return giveGift(call, state);
     require(state["viewed"].asInt() < dailyViews(call), "NotAvailable", "no videos are left today");
