@@ -15,6 +15,8 @@ int adventureCompanionPoints(int companion);
 /// every running phase.
 std::vector<Json> adventureQuestsDue(const Call& call);
 
+/// The points of the player's run, the one under way or the last.
+int adventurePoints(const Call& call);
 /// Whether the player's run is of that adventure, and it runs now.
 bool adventureRuns(const Call& call, int adventureId);
 

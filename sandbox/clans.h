@@ -32,8 +32,11 @@ void disbandClan(Call& call, Json clan, const std::string& byUserId);
 Json clanTitled(Call& call, std::string_view title);
 /// Sends the push to every member of the clan, the player included.
 void pushToMembers(Call& call, const Json& clan, const std::string& type, const Json& body);
+/// Whether the clans' role table gives the user's role the right, such as "permission_announcement". What
+/// a member may do is read there; only who outranks whom goes by the roles' codes.
+bool roleAllows(const Call& call, const Json& user, std::string_view permission);
 /// Whether the user's role may name the clan's champions in a war.
-bool mayNameChampions(Call& call, const Json& user);
+bool mayNameChampions(const Call& call, const Json& user);
 
 // The calendar of the clan wars, on the server's clock: a war every day from the hour of the rule's
 // "startHour" to the end of the day.

@@ -1,6 +1,7 @@
 #include "sandbox/requirements.h"
 
 #include "sandbox/adventure.h"
+#include "sandbox/campaign.h"
 #include "sandbox/economy.h"
 
 #include <algorithm>
@@ -16,7 +17,7 @@ int titansAtStar(const Call& call, int star) {
 /// Some mission of the campaign is still to be won.
 bool missionToWin(const Call& call) {
     return std::ranges::any_of(call.lib()["mission"].items(), [&](const Json& mission) {
-        return call.player["missions"][mission["id"].asInt()]["stars"].asInt() == 0;
+        return missionStars(call, mission["id"].asInt()) == 0;
     });
 }
 

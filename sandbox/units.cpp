@@ -251,6 +251,13 @@ int powerOf(const Call& call, const Json& unit) {
     return heroPower(call, unit, heroStats(call, unit));
 }
 
+int summedPower(const Json& records) {
+    int power = 0;
+    for (const Json& unit : records.items())
+        power += unit["power"].asInt();
+    return power;
+}
+
 Json unitSummary(const Call& call, const Json& unit, const Json& owner) {
     return Json::object({{"id", unit["id"]},
                          {"level", unit["level"]},

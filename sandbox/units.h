@@ -27,6 +27,8 @@ void requireTeam(const std::vector<int>& ids);
 /// Refuses a team with any other unit than a hero, for the modes that heroes alone fight.
 void requireHeroes(const Call& call, const std::vector<int>& ids, std::string_view mode);
 int powerOf(const Call& call, const Json& unit);
+/// What the records of a team are worth together, each a `unitSummary` or a `battleRecord` with its "power".
+int summedPower(const Json& records);
 /// The last star of a star-grade table such as "evolutionStar": its ids counted from 1 up to the first gap,
 /// as the client counts them.
 int topStar(const Json& grades);

@@ -432,6 +432,10 @@ Json adventureSplit(Call& call) {
     return Json::object({{"adventure", Json::object({{"phase", dates}})}});
 }
 
+int adventurePoints(const Call& call) {
+    return call.player["adventure"]["points"].asInt();
+}
+
 void registerAdventure(Registry& registry) {
     registry.profile(startFirstCycle);
     registry.onNewDay(renewCycle);

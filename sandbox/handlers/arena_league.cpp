@@ -195,7 +195,7 @@ std::vector<int> ownedTeam(const Call& call) {
     const std::vector<int> team = call.arg("heroes").asInts();
     requireTeam(team);
     for (int id : team)
-        require(call.player["heroes"][id].hasValue(), "NotFound", concat("the player has no hero ", id));
+        ownedHero(call, id);
     return team;
 }
 

@@ -1,3 +1,4 @@
+#include "sandbox/billing.h"
 #include "sandbox/bundles.h"
 #include "sandbox/database.h"
 #include "sandbox/economy.h"
@@ -54,10 +55,6 @@ int vipBonus(double multiplier, int gems) {
 
 Json subscriptionState(Call& call) {
     return call.player.objectAt("billing").objectAt("subscription");
-}
-
-bool subscriptionActive(Call& call) {
-    return subscriptionState(call)["endTime"].asInt64() > call.now;
 }
 
 Json subscriptionDescription(const Call& call, int id) {
@@ -215,6 +212,14 @@ void startProfile(Call& call, Profile profile) {
 }
 
 } // namespace
+
+bool subscriptionActive(const Call& call) {
+    return call.player["billing"]["subscription"]["endTime"].asInt64() > call.now;
+}
+
+int paymentCount(const Call& call) {
+    return call.player["billing"]["payments"].asInt();
+}
 
 void registerBilling(Registry& registry) {
     registry.on("billingGetAll", catalogue);

@@ -1,3 +1,5 @@
+#include "sandbox/campaign.h"
+
 #include "sandbox/battles.h"
 #include "sandbox/clans.h"
 #include "sandbox/economy.h"
@@ -45,7 +47,7 @@ Json missionOf(const Call& call, int id) {
 }
 
 int starsOf(const Call& call, const Json& mission) {
-    return mission ? call.player["missions"][mission["id"].asInt()]["stars"].asInt() : 0;
+    return mission ? missionStars(call, mission["id"].asInt()) : 0;
 }
 
 /// The mission before it in the order of play, or absent for the first.
@@ -215,6 +217,10 @@ Json trialGetAvailable(Call& call) {
 }
 
 } // namespace
+
+int missionStars(const Call& call, int missionId) {
+    return call.player["missions"][missionId]["stars"].asInt();
+}
 
 void registerCampaign(Registry& registry) {
     registry.profile(giveProgress);

@@ -114,12 +114,6 @@ Json channel(Call& call, std::string_view type) {
     return call.document("chat", channelKey(call, type));
 }
 
-bool mayAnnounce(const Call& call) {
-    return findRecord(call.lib()["clan"]["role"], "code",
-                      call.player["clanRole"].asInt())["permission_announcement"]
-        .asBool();
-}
-
 // The VIP chat.
 
 bool vipAvailable(const Call& call) {
@@ -310,13 +304,17 @@ Json chatGetStatus(Call& call) {
     return Json::object({{"chatStatus", statusOf(call, type)}});
 }
 
-Json serverSubscribe(Call& call, bool subscribe) {
-    Json room = channel(call, "server");
+/// Puts the player on a channel's list of subscribers, or takes him off it.
+void setSubscribed(Call& call, Json room, bool subscribed) {
     std::vector<std::string> ids = room["subscribers"].asStrings();
     std::erase(ids, call.userId());
-    if (subscribe)
+    if (subscribed)
         ids.push_back(call.userId());
     room.set("subscribers", ids);
+}
+
+Json serverSubscribe(Call& call, bool subscribe) {
+    setSubscribed(call, channel(call, "server"), subscribe);
     return {};
 }
 
@@ -388,7 +386,8 @@ Json chatSendText(Call& call) {
         require(mechanicOpen(call, "chat"), "NotAvailable", "the server chat needs a higher team level");
     }
     if (type == "announcement")
-        require(mayAnnounce(call), "NotPermitted", "the player's role may not announce");
+        require(roleAllows(call, call.player, "permission_announcement"), "NotPermitted",
+                "the player's role may not announce");
     if (type == "vip")
         require(vipAvailable(call), "NotAvailable", "the VIP chat is closed to the player");
     checkPause(call);
@@ -429,10 +428,10 @@ Json chatSendMark(Call& call) {
 /// fight.
 Json offeredTeam(const Call& call, const Json& user, const std::vector<int>& ids, int& power) {
     const Json records = battleTeam(call, user, ids);
+    power += summedPower(records);
     Json team = Json::array();
     for (int id : ids) {
         const Json unit = records[id];
-        power += unit["power"].asInt();
         team.push(
             Json::object(
                 {{"id", id}, {"level", unit["level"]}, {"star", unit["star"]}, {"color", unit["color"]}})
@@ -565,15 +564,9 @@ Json guildMasterChatSubscribe(Call& call) {
     const Json clan = ownClan(call);
     require(clan.hasValue(), "NotAvailable", "announcements are for clan members");
     const bool subscribed = call.arg("subscribed").asBool();
-    Json room = channel(call, "announcement");
-    std::vector<std::string> ids = room["subscribers"].asStrings();
-    std::erase(ids, call.userId());
-    if (subscribed)
-        ids.push_back(call.userId());
-    room.set("subscribers", ids);
-    for (const std::string& member : clan["members"].asStrings())
-        call.pushTo(member, "gmChatSub",
-                    Json::object({{"userId", call.userId()}, {"subscribed", subscribed}}));
+    setSubscribed(call, channel(call, "announcement"), subscribed);
+    pushToMembers(call, clan, "gmChatSub",
+                  Json::object({{"userId", call.userId()}, {"subscribed", subscribed}}));
     return {};
 }
 

@@ -2,21 +2,16 @@
 #include "sandbox/registry.h"
 
 // Rewarded videos. The rule "cinema" gives the day's views, the reward of one, and the rewards hidden in the
-// gift window's boxes. A player's "cinema" holds the day's "viewed", "placementViewed", and "found": for each
-// gift reward found so far, the box it came out of. A box gives the first gift reward not found yet.
+// gift window's boxes. A player's "cinema" holds the day's "viewed", which the player's new day clears,
+// "placementViewed", and "found": for each gift reward found so far, the box it came out of. A box gives the
+// first gift reward not found yet.
 
 namespace velmora::sandbox {
 
 namespace {
 
-/// The player's counters, started afresh on a new day.
-Json today(Call& call) {
-    Json state = call.player.objectAt("cinema");
-    if (state["resetTime"].asInt64() <= call.now) {
-        state.set("resetTime", call.nextDayTs());
-        state.set("viewed", 0);
-    }
-    return state;
+Json stateOf(Call& call) {
+    return call.player.objectAt("cinema");
 }
 
 int dailyViews(const Call& call) {
@@ -28,7 +23,7 @@ int giftCount(const Call& call) {
 }
 
 Json counters(Call& call) {
-    Json state = today(call);
+    const Json state = call.player["cinema"];
     const int viewed = state["viewed"].asInt(), giftsViewed = state["placementViewed"].asInt();
     Json rewards = Json::array();
     int index = 0;
@@ -38,7 +33,7 @@ Json counters(Call& call) {
             entry.set("boxNum", box.clone());
         rewards.push(entry);
     }
-    return Json::object({{"resetTime", state["resetTime"].clone()},
+    return Json::object({{"resetTime", call.nextDayTs()},
                          {"available", std::max(0, dailyViews(call) - viewed)},
                          {"viewed", viewed},
                          {"placementAvailable", std::max(0, giftCount(call) - giftsViewed)},
@@ -61,15 +56,14 @@ Json giveGift(Call& call, Json state) {
         grant(call, reward);
         return reward.clone();
     }
-    require(false, "NotAvailable", "every gift has been found");
-    return {};
+    throw CallError("NotAvailable", "every gift has been found");
 }
 
 Json giveReward(Call& call) {
     const std::string type = call.textArg("type");
     require(type == "cinema" || type == "raid" || type == "firstPlacement", "InvalidArgs",
             concat("no videos are shown at ", type));
-    Json state = today(call);
+    Json state = stateOf(call);
     if (type == "firstPlacement" && state["placementViewed"].asInt() < giftCount(call))
         return giveGift(call, state);
     require(state["viewed"].asInt() < dailyViews(call), "NotAvailable", "no videos are left today");
@@ -82,6 +76,10 @@ Json giveReward(Call& call) {
 } // namespace
 
 void registerCinema(Registry& registry) {
+    registry.onNewDay([](Call& call) {
+        if (Json state = call.player["cinema"])
+            state.set("viewed", 0);
+    });
     registry.on("cinemaGetCounters", counters);
     registry.on("cinemaGiveReward", giveReward);
 }

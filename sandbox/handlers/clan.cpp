@@ -47,17 +47,13 @@ Json statOf(const Json& user) {
 
 // Roles and rights.
 
-Json roleRecord(Call& call, int code) {
-    return findRecord(call.lib()["clan"]["role"], "code", code);
-}
-
 /// The player's clan, which the player's role allows to be changed so. The right to change the settings is
 /// the right to change the title.
 Json clanWhereAllowed(Call& call, std::string_view permission) {
     const Json clan = requireClan(call);
     const std::string_view key =
         permission == "permission_edit_settings" ? "permission_edit_title" : permission;
-    require(roleRecord(call, call.player["clanRole"].asInt())[key].asBool(), "NotPermitted",
+    require(roleAllows(call, call.player, key), "NotPermitted",
             concat("the player's role lacks ", permission));
     return clan;
 }
@@ -814,8 +810,12 @@ void pushToMembers(Call& call, const Json& clan, const std::string& type, const 
         call.pushTo(id, type, body);
 }
 
-bool mayNameChampions(Call& call, const Json& user) {
-    return roleRecord(call, user["clanRole"].asInt())["permission_edit_champion_status"].asBool();
+bool roleAllows(const Call& call, const Json& user, std::string_view permission) {
+    return findRecord(call.lib()["clan"]["role"], "code", user["clanRole"].asInt())[permission].asBool();
+}
+
+bool mayNameChampions(const Call& call, const Json& user) {
+    return roleAllows(call, user, "permission_edit_champion_status");
 }
 
 } // namespace velmora::sandbox

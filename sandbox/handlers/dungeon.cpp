@@ -1,3 +1,5 @@
+#include "sandbox/dungeon.h"
+
 #include "base/collections.h"
 #include "base/numbers.h"
 #include "sandbox/battles.h"
@@ -149,13 +151,6 @@ Json drawEnemies(Call& call, int number) {
     return teams;
 }
 
-int powerOfTeam(const Json& units) {
-    int power = 0;
-    for (const Json& unit : units.items())
-        power += unit["power"].asInt();
-    return power;
-}
-
 // The state
 
 /// Enemy teams are modelled on the player's own units, so a floor reached before he had any of its kind drew
@@ -201,7 +196,7 @@ Json floorObject(const Call& call, const Json& dungeon) {
                                    {"kind", kind},
                                    {"attacker", attackerOf(desc, number, team)},
                                    {"units", units},
-                                   {"power", powerOfTeam(units)}});
+                                   {"power", summedPower(units)}});
         if (kind != "hero")
             enemy.set("defender", defenderOf(number, team));
         enemies.push(enemy);
@@ -401,6 +396,10 @@ void placeVeteran(Call& call, Profile profile) {
 }
 
 } // namespace
+
+int dungeonBestFloor(const Call& call) {
+    return call.player["dungeon"]["maxFloorReached"].asInt();
+}
 
 void registerDungeon(Registry& registry) {
     registry.profile(placeVeteran);

@@ -1,3 +1,4 @@
+#include "sandbox/billing.h"
 #include "sandbox/economy.h"
 #include "sandbox/registry.h"
 #include "sandbox/units.h"
@@ -64,12 +65,7 @@ Json expeditionById(Call& call, int id) {
     for (const Json& expedition : expeditions(call).items())
         if (expedition["id"].asInt() == id)
             return expedition;
-    require(false, "NotFound", "no such expedition");
-    return {};
-}
-
-bool subscriptionActive(const Call& call) {
-    return call.player["billing"]["subscription"]["endTime"].asInt64() > call.now;
+    throw CallError("NotFound", "no such expedition");
 }
 
 void requireUnlocked(const Call& call, const Json& slot) {

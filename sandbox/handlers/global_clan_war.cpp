@@ -110,6 +110,11 @@ int slotSize(Call& call, std::string_view kind) {
     return std::max(1, rule(call)["slotSize"][kind].asInt());
 }
 
+/// The player's unit of a slot's kind; refuses the call for one that is not owned.
+Json ownedUnitOfKind(const Call& call, std::string_view kind, int id) {
+    return kind == "hero" ? ownedHero(call, id) : ownedTitan(call, id);
+}
+
 Json teamIdsOf(const Json& user, std::string_view kind) {
     return user["globalClanWar"]["teams"][kind];
 }
@@ -631,8 +636,7 @@ Json setDefenceTeam(Call& call) {
         const std::vector<int> units = team.asInts();
         requireTeam(units);
         for (const int id : units) {
-            require(call.player[std::string_view(kind) == "hero" ? "heroes" : "titans"].has(toText(id)),
-                    "InvalidArgument", "a unit that the player does not own");
+            ownedUnitOfKind(call, kind, id);
             require(seen.insert(id).second, "InvalidArgument", "a unit in two teams");
         }
         ids.push(Json(units));
@@ -685,8 +689,7 @@ void requireAttackTeams(Call& call, const Json& entry, std::string_view kind) {
         require(entry["beaten"][static_cast<int64_t>(n)].asBool() || !units.empty(), "InvalidArgument",
                 "a team for each standing defender");
         for (const int id : units) {
-            require(call.player[kind == "hero" ? "heroes" : "titans"].has(toText(id)), "InvalidArgument",
-                    "a unit that the player does not own");
+            ownedUnitOfKind(call, kind, id);
             require(seen.insert(id).second, "InvalidArgument", "a unit in two teams");
         }
     }

@@ -1,3 +1,4 @@
+#include "sandbox/campaign.h"
 #include "sandbox/economy.h"
 #include "sandbox/registry.h"
 
@@ -9,7 +10,7 @@ namespace velmora::sandbox {
 namespace {
 
 bool missionWon(const Call& call, const Json& playable) {
-    return call.player["missions"][playable["mission"].asInt()]["stars"].asInt() > 0;
+    return missionStars(call, playable["mission"].asInt()) > 0;
 }
 
 Json getAvailable(Call& call) {

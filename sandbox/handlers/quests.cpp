@@ -1,5 +1,8 @@
 #include "base/collections.h"
 #include "sandbox/adventure.h"
+#include "sandbox/billing.h"
+#include "sandbox/campaign.h"
+#include "sandbox/dungeon.h"
 #include "sandbox/economy.h"
 #include "sandbox/offers.h"
 #include "sandbox/registry.h"
@@ -60,11 +63,11 @@ int stateValue(const Call& call, const Json& function) {
     if (name == "heroQualityCount")
         return countUnits(call.player["heroes"], reaches("color"));
     if (name == "billingPaymentCount")
-        return call.player["billing"]["payments"].asInt();
+        return paymentCount(call);
     if (name == "missionComplete")
-        return call.player["missions"][args["id"].asInt()]["stars"].asInt() > 0;
+        return missionStars(call, args["id"].asInt()) > 0;
     if (name == "dungeonMaxFloor")
-        return call.player["dungeon"]["maxFloorReached"].asInt();
+        return dungeonBestFloor(call);
     if (name == "notificationAccept")
         return remindersChosen(call);
     return 0;

@@ -1,3 +1,5 @@
+#include "sandbox/quiz.h"
+
 #include "sandbox/economy.h"
 #include "sandbox/offers.h"
 #include "sandbox/registry.h"
@@ -152,6 +154,10 @@ void giveVeteranTickets(Call& call, Profile profile) {
 }
 
 } // namespace
+
+int quizPoints(const Call& call) {
+    return call.player["quiz"]["points"].asInt();
+}
 
 void registerQuiz(Registry& registry) {
     registry.profile(giveVeteranTickets);

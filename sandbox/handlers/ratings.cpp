@@ -1,5 +1,7 @@
 #include "sandbox/adventure.h"
 #include "sandbox/arena.h"
+#include "sandbox/dungeon.h"
+#include "sandbox/quiz.h"
 #include "sandbox/registry.h"
 #include "sandbox/units.h"
 
@@ -107,11 +109,11 @@ Json userTop(Call& call, const std::string& type) {
     }
     const int own = type == "power"        ? strongest(call, "heroes")
                     : type == "titanPower" ? strongest(call, "titans")
-                    : type == "adventure"  ? call.player["adventure"]["points"].asInt()
-                    : type == "quiz"       ? call.player["quiz"]["points"].asInt()
+                    : type == "adventure"  ? adventurePoints(call)
+                    : type == "quiz"       ? quizPoints(call)
                     : type == "nySend"     ? giftsCounted(call, "from", false)
                     : type == "nyOpen"     ? giftsCounted(call, "to", true)
-                                           : call.player["dungeon"]["maxFloorReached"].asInt();
+                                           : dungeonBestFloor(call);
     entries.push_back({call.userId(), own});
     users.set(call.userId(), userSummary(call.player));
     rank(entries);

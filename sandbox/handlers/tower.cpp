@@ -147,19 +147,12 @@ Json teamAt(const Call& call, const std::vector<int>& ids, const std::vector<Jso
     return team;
 }
 
-int powerOfTeam(const Json& team) {
-    int power = 0;
-    for (const Json& unit : team.items())
-        power += unit["power"].asInt();
-    return power;
-}
-
 /// The least change in [low, high] whose team reaches the target; power grows with the change, so it is found
 /// by halving.
 int leastReaching(int low, int high, int target, const std::function<Json(int)>& teamWith) {
     while (low < high) {
         const int middle = low + (high - low) / 2;
-        if (powerOfTeam(teamWith(middle)) < target)
+        if (summedPower(teamWith(middle)) < target)
             low = middle + 1;
         else
             high = middle;
@@ -195,7 +188,7 @@ Json scaledTeam(Call& call, double strength) {
 Json enemyOf(Call& call, size_t opponentIndex, double strength) {
     const Json owner = opponent(call, opponentIndex);
     const Json team = scaledTeam(call, strength);
-    return Json::object({{"userId", owner["id"]}, {"power", powerOfTeam(team)}, {"heroes", team}});
+    return Json::object({{"userId", owner["id"]}, {"power", summedPower(team)}, {"heroes", team}});
 }
 
 /// The climb grows harder floor by floor.

@@ -1,4 +1,5 @@
 #include "clip/gui/gui_animation.h"
+#include "features/profile/model/users_manager.h"
 #include "features/shops/ui/cinema_tab.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
@@ -11,6 +12,7 @@
 #include "game/ui/resources/resource_panel.h"
 #include "game/ui/widgets/scrolled_list.h"
 #include "platform/platform.h"
+#include "support/client/device_zone.h"
 #include "support/client/player_driver.h"
 #include "support/client/scripted_ad_service.h"
 
@@ -116,11 +118,26 @@ TEST_F(Cinema, AShineCarriesTheTicketToItsCounterAndLeavingLetsTheCounterGo) {
 
 TEST_F(Cinema, TheServerGrantsNoMoreThanTheDaysVideos) {
     login(Profile::Veteran);
-    arrange([](sandbox::Call& call) {
-        call.player.objectAt("cinema").set("viewed", 10);
-        call.player.objectAt("cinema").set("resetTime", call.nextDayTs());
-    });
+    arrange([](sandbox::Call& call) { call.player.objectAt("cinema").set("viewed", 10); });
     EXPECT_EQ(refusal("cinemaGiveReward", Json::object({{"type", "cinema"}})), "NotAvailable");
+}
+
+/// A player ten hours west of UTC, where the virtual morning is still the evening before.
+class CinemaFarWest : public Cinema {
+    DeviceZone _zone{-10 * 60};
+};
+
+// The day's videos come back with the player's own day, also when a move east takes him into one that has
+// begun.
+TEST_F(CinemaFarWest, AMoveIntoADayThatHasBegunBringsTheDaysVideosBack) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { call.player.objectAt("cinema").set("viewed", 10); });
+    EXPECT_EQ(refusal("cinemaGiveReward", Json::object({{"type", "cinema"}})), "NotAvailable");
+    complete(core().users->service().setTimeZone(3));
+    settle();
+    EXPECT_EQ(refusal("cinemaGiveReward", Json::object({{"type", "cinema"}})), "");
+    EXPECT_EQ(core().offers->video->limits(), 10);
+    expectModelMatchesFreshLogin();
 }
 
 TEST_F(Cinema, TheServerGrantsNoRewardForAPlacementWithoutVideos) {
