@@ -98,8 +98,8 @@ TEST_F(ClipAnimation, StatesGiveBlendModeAlphaAndColour) {
 
 TEST(StateFilterCache, FiltersThatStatesDropAreReusedUpToTheLimit) {
     StateFilterCache cache;
-    const State matrix{.colorMode = ColorMode::MATRIX,
-                       .colorMatrix = std::make_shared<ColorMatrix>(ColorMatrix().adjustSaturation(-1))};
+    const State matrix{.colorMatrix = std::make_shared<ColorMatrix>(ColorMatrix().adjustSaturation(-1)),
+                       .colorMode = ColorMode::MATRIX};
     const auto view = make<Sprite>();
     cache.setupColor(*view, matrix);
     const Ref<Filter> first(view->filter());

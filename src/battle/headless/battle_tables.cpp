@@ -8,10 +8,21 @@
 namespace velmora::battle {
 namespace {
 
-std::map<int, Json> byId(const Json& section) {
+/// Of each record only the fields that battles read, so that the rest of the static data can go once the
+/// game's storages are built: whole unit records, with their stars and colours, are most of a megabyte.
+std::map<int, Json> byId(const Json& section, std::initializer_list<const char*> fields) {
     std::map<int, Json> records;
     for (const Json& record : section.items()) {
-        records.insert_or_assign(record["id"].asInt(), record);
+        Json kept = record;
+        if (record.isObject()) {
+            kept = Json::object();
+            for (const char* field : fields) {
+                if (const Json value = record[field]; !value.isAbsent()) {
+                    kept.set(field, value);
+                }
+            }
+        }
+        records.insert_or_assign(record["id"].asInt(), kept);
     }
     return records;
 }
@@ -33,9 +44,9 @@ Json findBy(const Json& section, const char* key, const Json& value) {
 } // namespace
 
 BattleTables::BattleTables(const Json& staticData)
-    : _units(byId(staticData["hero"])),
-      _artifacts(byId(staticData["artifact"]["id"])),
-      _artifactEffects(byId(staticData["artifact"]["battleEffect"])),
+    : _units(byId(staticData["hero"], {"id", "mainStat", "battleOrder", "type", "artifacts"})),
+      _artifacts(byId(staticData["artifact"]["id"], {"id", "type", "battleEffect", "effectDuration"})),
+      _artifactEffects(byId(staticData["artifact"]["battleEffect"], {"id", "battleStatData"})),
       _weaponType(findBy(staticData["artifact"]["type"], "type", "weapon")) {
     for (const Json& star : _weaponType["evolution"].items()) {
         _weaponStars.try_emplace(star["star"].asString(), star);

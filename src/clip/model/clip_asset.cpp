@@ -27,11 +27,11 @@ BlendMode toBlendMode(const std::string& name) {
 
 State toState(const ClipDocument::Placement& placement) {
     State state{.name = placement.name,
-                .blendMode = toBlendMode(placement.blendMode),
                 .matrix = placement.matrix,
-                .colorMode = placement.colorMode,
                 .colorAlpha = placement.colorAlpha,
-                .colorMultiplier = placement.colorMultiplier};
+                .colorMultiplier = placement.colorMultiplier,
+                .blendMode = toBlendMode(placement.blendMode),
+                .colorMode = placement.colorMode};
     if (state.colorMode == ColorMode::MATRIX)
         state.colorMatrix = std::make_shared<ColorMatrix>(ColorMatrix{placement.colorMatrix});
     return state;

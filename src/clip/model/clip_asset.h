@@ -47,17 +47,18 @@ struct Frame {
     int doubleOffsetY = 0;
 };
 
-/// The placement of a child in its parent.
+/// The placement of a child in its parent. Assets keep one for each child of every clip, tens of thousands,
+/// so the small fields come last, where they share one word.
 struct State {
     /// The instance name, by which the child is bound; may be empty.
     std::string name;
-    /// A file's "normal" is AUTO: the child takes its parent's mode.
-    BlendMode blendMode = BlendMode::AUTO;
     Matrix matrix;
-    ColorMode colorMode = ColorMode::DEFAULT;
+    std::shared_ptr<const ColorMatrix> colorMatrix;
     double colorAlpha = 0;
     std::uint32_t colorMultiplier = 0;
-    std::shared_ptr<const ColorMatrix> colorMatrix;
+    /// A file's "normal" is AUTO: the child takes its parent's mode.
+    BlendMode blendMode = BlendMode::AUTO;
+    ColorMode colorMode = ColorMode::DEFAULT;
 
     /// Whether two states look alike: generated names and the colours of unused modes do not count.
     static bool isEqual(const State& a, const State& b);

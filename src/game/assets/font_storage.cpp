@@ -144,6 +144,17 @@ void FontAssetStorage::complete() {
     _numbersLarge = finalFont("large_numbers", large);
     if (small && medium && large)
         setTextFonts(small, medium, large);
+    const auto fromContent = [this](std::string_view ident) {
+        const FontAsset* asset = getAsset(ident);
+        return asset && asset->font();
+    };
+    // Now the packaged file is a second copy of the same pages. A text that still shows a packaged font
+    // keeps its page through the font.
+    if (fromContent("roboto_26") && fromContent("roboto_32") && fromContent("roboto_52") &&
+        (!_initiator || _initiator->completed())) {
+        _initiator = nullptr;
+        _loader = nullptr;
+    }
 }
 
 BitmapFont* FontAssetStorage::getBitmapFont(int size, bool multiline) const {

@@ -455,7 +455,7 @@ TEST_F(BattleThreads, AReplayWatchedAgainAndAgainKeepsOneCopyOfEachClipFile) {
 
 TEST_F(BattleThreads, ClosingTheScreenEmptiesThePoolOfSpareColourFilters) {
     StateFilterCache& filters = ClipDisplayNode::filterCache();
-    const State tint{.colorMode = ColorMode::MATRIX, .colorMatrix = std::make_shared<ColorMatrix>()};
+    const State tint{.colorMatrix = std::make_shared<ColorMatrix>(), .colorMode = ColorMode::MATRIX};
     std::vector<Ref<Sprite>> tinted(StateFilterCache::MAX_POOL_SIZE);
     for (Ref<Sprite>& sprite : tinted)
         filters.setupColor(*(sprite = make<Sprite>()), tint);
