@@ -1,8 +1,7 @@
 #include "sandbox/listener.h"
 
-#include "base/object.h"
 #include "base/strings.h"
-#include "sandbox/server.h"
+#include "sandbox/push_hub.h"
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/signal_set.hpp>
@@ -25,10 +24,16 @@ using Message = http::request<http::string_body>;
 
 constexpr std::size_t MAX_REQUEST_BYTES = 16 << 20;
 
+/// What the sessions pass their requests and push sockets on to.
+struct Service {
+    std::function<Response(const Request&)> answer;
+    PushHub& pushes;
+};
+
 class PushSession : public PushConnection, public std::enable_shared_from_this<PushSession> {
 public:
-    PushSession(Server& server, Socket socket) : _server(server), _stream(std::move(socket)) {}
-    ~PushSession() override { _server.pushes().disconnect(*this); }
+    PushSession(const Service& service, Socket socket) : _service(service), _stream(std::move(socket)) {}
+    ~PushSession() override { _service.pushes.disconnect(*this); }
 
     void accept(const Message& upgrade) {
         _stream.async_accept(upgrade, [self = shared_from_this()](beast::error_code error) {
@@ -48,7 +53,7 @@ private:
         _stream.async_read(_buffer, [self = shared_from_this()](beast::error_code error, std::size_t size) {
             if (error)
                 return;
-            self->_server.pushes().receive(*self, beast::buffers_to_string(self->_buffer.data()));
+            self->_service.pushes.receive(*self, beast::buffers_to_string(self->_buffer.data()));
             self->_buffer.consume(size);
             self->read();
         });
@@ -63,7 +68,7 @@ private:
                             });
     }
 
-    Server& _server;
+    const Service& _service;
     beast::websocket::stream<Socket, false> _stream;
     beast::flat_buffer _buffer;
     std::deque<std::string> _outbox;
@@ -71,7 +76,7 @@ private:
 
 class HttpSession : public std::enable_shared_from_this<HttpSession> {
 public:
-    HttpSession(Server& server, Socket socket) : _server(server), _socket(std::move(socket)) {}
+    HttpSession(const Service& service, Socket socket) : _service(service), _socket(std::move(socket)) {}
 
     void read() {
         _parser.emplace().body_limit(MAX_REQUEST_BYTES);
@@ -85,13 +90,13 @@ public:
 private:
     void serve(Message message) {
         if (beast::websocket::is_upgrade(message)) {
-            std::make_shared<PushSession>(_server, std::move(_socket))->accept(message);
+            std::make_shared<PushSession>(_service, std::move(_socket))->accept(message);
             return;
         }
         Request request{message.method_string(), message.target(), {}, std::move(message.body())};
         for (const auto& field : message)
             request.headers[toLower(std::string(field.name_string()))] = field.value();
-        Response response = _server.handle(request);
+        Response response = _service.answer(request);
 
         _answer = {static_cast<http::status>(response.status), message.version(), std::move(response.body)};
         _answer.set(http::field::content_type, response.contentType);
@@ -104,7 +109,7 @@ private:
                           });
     }
 
-    Server& _server;
+    const Service& _service;
     Socket _socket;
     beast::flat_buffer _buffer;
     std::optional<http::request_parser<http::string_body>> _parser;
@@ -115,12 +120,14 @@ private:
 
 class Listener::Impl {
 public:
-    Impl(Server& server, int port)
-        : acceptor(io, {asio::ip::address_v4::loopback(), static_cast<unsigned short>(port)}),
-          _server(server) {
+    Impl(Service service, int port)
+        : service(std::move(service)),
+          acceptor(io, {asio::ip::address_v4::loopback(), static_cast<unsigned short>(port)}) {
         accept();
     }
 
+    // Declared before the context, so that it outlives the sessions that the context destroys last.
+    const Service service;
     asio::io_context io;
     asio::ip::tcp::acceptor acceptor;
 
@@ -129,18 +136,15 @@ private:
         acceptor.async_accept([this](beast::error_code error, Socket socket) {
             if (!error) {
                 socket.set_option(asio::ip::tcp::no_delay(true), error);
-                std::make_shared<HttpSession>(_server, std::move(socket))->read();
+                std::make_shared<HttpSession>(service, std::move(socket))->read();
             }
             accept();
         });
     }
-
-    Server& _server;
 };
 
-Listener::Listener(Server& server, int port) : _impl(std::make_unique<Impl>(server, port)) {
-    server.setOrigin(concat("http://127.0.0.1:", this->port()));
-}
+Listener::Listener(Answer answer, PushHub& pushes, int port)
+    : _impl(std::make_unique<Impl>(Service{std::move(answer), pushes}, port)) {}
 
 Listener::~Listener() = default;
 

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 namespace velmora::sandbox {
 
+class PushHub;
 class Server;
+struct Request;
+struct Response;
 
 /// Serves a sandbox over HTTP and WebSocket on one loopback port.
 class Listener {
@@ -20,6 +24,12 @@ public:
     void poll();
 
 private:
+    using Answer = std::function<Response(const Request&)>;
+
+    // The socket library's templates, the slowest code of the sandbox to compile, live in listener.cpp, which
+    // knows of the server only this, so that a change to the server does not compile them again.
+    Listener(Answer answer, PushHub& pushes, int port);
+
     class Impl;
     std::unique_ptr<Impl> _impl;
 };

@@ -4,6 +4,7 @@
 #include "base/logger.h"
 #include "sandbox/battle_validation.h"
 #include "sandbox/battles.h"
+#include "sandbox/listener.h"
 #include "sandbox/news_service.h"
 #include "sandbox/test_store.h"
 
@@ -77,6 +78,11 @@ Server::Server(Options options)
     Call call(batch, "", Json::object());
     _registry.upgrade(call);
     commit(batch);
+}
+
+Listener::Listener(Server& server, int port)
+    : Listener([&server](const Request& request) { return server.handle(request); }, server.pushes(), port) {
+    server.setOrigin(concat("http://127.0.0.1:", this->port()));
 }
 
 Response Server::handle(const Request& request) {

@@ -3,6 +3,7 @@
 #include "features/heroes/ui/reward_hero_popup.h"
 #include "game/data/data_storage.h"
 #include "game/ui/game_view.h"
+#include "game/ui/popups/popup.h"
 #include "sandbox/units.h"
 #include "support/client/gallery.h"
 

@@ -9,6 +9,7 @@
 #include "game/player/player.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/key_navigator.h"
+#include "game/ui/popups/popup.h"
 #include "game/ui/popups/popup_manager.h"
 #include "game/ui/tooltips/tooltip_view.h"
 #include "sandbox/call.h"

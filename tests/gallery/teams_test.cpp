@@ -3,6 +3,7 @@
 #include "features/teams/ui/gather_popups.h"
 #include "game/data/mechanic_storage.h"
 #include "game/player/game_model.h"
+#include "game/ui/popups/popup.h"
 #include "support/client/gallery.h"
 
 namespace velmora::test {

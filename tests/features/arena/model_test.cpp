@@ -18,6 +18,7 @@
 #include "game/player/player.h"
 #include "game/player/refillables.h"
 #include "game/player/user_info.h"
+#include "game/ui/popups/popup.h"
 #include "game/ui/widgets/clip_button.h"
 #include "sandbox/economy.h"
 #include "support/client/player_driver.h"

@@ -345,6 +345,9 @@ TEST(ChatUtilsTest, FindsTheFirstWebLinkAndCutsLongTexts) {
         {"ftp://files.example/notes", "ftp://files.example/notes"},
         {"www.example.com has none", ""},
         {"http://localhost alone", ""},
+        {"http://a. then https://b.c.d:8080/p,q, and", "https://b.c.d:8080/p,q"},
+        {"xhttps://a-b.c_d/~e+f#g:.", "https://a-b.c_d/~e+f#g"},
+        {"HTTP://a.b ftp:/c.d http://e.f..", "http://e.f"},
     };
     for (const auto& [text, link] : links)
         EXPECT_EQ(ChatUtils::searchLink(text), link) << text;

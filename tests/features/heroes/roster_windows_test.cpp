@@ -8,6 +8,7 @@
 #include "game/data/enum_storage.h"
 #include "game/data/reward.h"
 #include "game/ui/game_view.h"
+#include "game/ui/popups/popup.h"
 #include "game/ui/text/markup.h"
 #include "game/ui/theme/theme.h"
 #include "sandbox/economy.h"

@@ -7,6 +7,7 @@
 #include "game/data/data_storage.h"
 #include "game/data/mechanic_storage.h"
 #include "game/server/command_manager.h"
+#include "game/ui/popups/popup.h"
 #include "sandbox/units.h"
 #include "support/client/player_driver.h"
 

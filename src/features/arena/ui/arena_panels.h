@@ -5,10 +5,12 @@
 #include "base/game_timer.h"
 #include "base/translate.h"
 #include "features/arena/model/player_arena_data.h"
-#include "game/ui/popups/popup.h"
+#include "game/ui/popups/clip_based_popup.h"
+#include "game/ui/text/clip_label.h"
 #include "game/ui/tiles/cost_button.h"
 #include "game/ui/tiles/hero_portrait.h"
 #include "game/ui/tiles/player_portrait.h"
+#include "game/ui/widgets/clip_button.h"
 
 namespace velmora {
 

@@ -27,6 +27,7 @@
 #include "game/player/refillables.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/game_navigator.h"
+#include "game/ui/popups/popup.h"
 #include "game/ui/resources/resource_panel_model.h"
 #include "game/ui/view_services.h"
 

@@ -8,6 +8,7 @@
 #include "game/data/rule_storage.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
+#include "game/ui/popups/popup.h"
 
 namespace velmora {
 

@@ -19,6 +19,7 @@
 #include "game/assets/typed_assets.h"
 #include "game/data/data_storage.h"
 #include "game/data/mechanic_storage.h"
+#include "game/ui/popups/popup.h"
 #include "game/ui/tiles/hero_portrait.h"
 #include "game/ui/tiles/item_tiles.h"
 

@@ -13,6 +13,7 @@
 #include "game/markers/markers.h"
 #include "game/player/game_model.h"
 #include "game/player/refillables.h"
+#include "game/ui/popups/popup.h"
 #include "game/ui/resources/reward_animations.h"
 #include "game/ui/tiles/hero_portrait.h"
 #include "game/ui/tooltips/tooltip.h"

@@ -17,6 +17,7 @@
 #include "game/player/player.h"
 #include "game/player/refillables.h"
 #include "game/ui/navigation/game_navigator.h"
+#include "game/ui/popups/popup.h"
 #include "game/ui/popups/popup_base.h"
 #include "game/ui/popups/popup_list.h"
 

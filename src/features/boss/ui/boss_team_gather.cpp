@@ -9,6 +9,7 @@
 #include "features/teams/ui/gather_popups.h"
 #include "game/data/data_storage.h"
 #include "game/player/player.h"
+#include "game/ui/popups/popup.h"
 
 namespace velmora {
 

@@ -16,7 +16,7 @@
 #include "game/ui/popups/popup_list.h"
 
 #include <ctime>
-#include <regex>
+#include <string_view>
 
 namespace velmora {
 
@@ -82,11 +82,62 @@ bool ChatUtils::checkMessageTimeout() const {
     return false;
 }
 
+namespace {
+
+bool isNameChar(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+}
+
+/// What may end a link's tail; a full stop, a comma or a colon may only stand inside it.
+bool endsLink(char c) {
+    return isNameChar(c) || std::string_view("@?^=%&/~+#").find(c) != std::string_view::npos;
+}
+
+bool inLink(char c) {
+    return endsLink(c) || c == '.' || c == ',' || c == ':';
+}
+
+/// The length of the link that starts at `start`, or 0: a scheme, a host of two or more dotted names, and the
+/// longest tail that ends in one of `endsLink`'s characters.
+size_t linkAt(std::string_view text, size_t start) {
+    size_t at = start;
+    for (std::string_view scheme : {"http://", "https://", "ftp://"})
+        if (text.substr(start).starts_with(scheme)) {
+            at += scheme.size();
+            break;
+        }
+    if (at == start)
+        return 0;
+    const auto nameEnd = [&](size_t from) {
+        while (from < text.size() && isNameChar(text[from]))
+            ++from;
+        return from;
+    };
+    const size_t hostStart = at;
+    at = nameEnd(at);
+    if (at == hostStart)
+        return 0;
+    bool dotted = false;
+    while (at + 1 < text.size() && text[at] == '.' && isNameChar(text[at + 1])) {
+        at = nameEnd(at + 1);
+        dotted = true;
+    }
+    if (!dotted)
+        return 0;
+    size_t end = at;
+    for (; at < text.size() && inLink(text[at]); ++at)
+        if (endsLink(text[at]))
+            end = at + 1;
+    return end - start;
+}
+
+} // namespace
+
 std::string ChatUtils::searchLink(const std::string& text) {
-    static const std::regex link(R"((?:https?|ftp)://[A-Za-z0-9_-]+(?:\.[A-Za-z0-9_-]+)+)"
-                                 R"((?:[A-Za-z0-9_@.,?^=%&:/~+#-]*[A-Za-z0-9_@?^=%&/~+#-])?)");
-    std::smatch found;
-    return std::regex_search(text, found, link) ? found.str() : std::string();
+    for (size_t start = 0; start < text.size(); ++start)
+        if (const size_t length = linkAt(text, start))
+            return text.substr(start, length);
+    return {};
 }
 
 } // namespace velmora

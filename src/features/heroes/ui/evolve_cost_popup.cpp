@@ -8,6 +8,7 @@
 #include "game/player/player.h"
 #include "game/server/command_manager.h"
 #include "game/tutorial/tutorial.h"
+#include "game/ui/popups/popup.h"
 #include "game/ui/tiles/cost_button.h"
 #include "game/ui/tiles/hero_portrait.h"
 

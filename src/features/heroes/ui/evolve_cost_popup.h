@@ -1,7 +1,10 @@
 #pragma once
 
 #include "features/heroes/model/unit_value_object.h"
-#include "game/ui/popups/popup.h"
+#include "game/ui/popups/clip_based_popup.h"
+#include "game/ui/resources/resource_panel_model.h"
+#include "game/ui/text/clip_label.h"
+#include "game/ui/widgets/clip_button.h"
 
 namespace velmora {
 

@@ -11,6 +11,7 @@
 #include "game/tutorial/tutorial.h"
 #include "game/ui/images/game_image.h"
 #include "game/ui/images/image_loaders.h"
+#include "game/ui/popups/popup.h"
 
 #include <algorithm>
 

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "clip/gui/gui_elements.h"
 #include "features/heroes/model/hero_list_value_object.h"
 #include "game/tutorial/actions.h"
 #include "game/tutorial/ringed_button.h"
-#include "game/ui/popups/popup.h"
+#include "game/ui/popups/clip_based_popup.h"
+#include "game/ui/text/clip_label.h"
 #include "game/ui/tiles/hero_portrait.h"
+#include "game/ui/widgets/clip_button.h"
+#include "game/ui/widgets/clip_layout.h"
 #include "game/ui/widgets/clip_progress_bar.h"
 #include "game/ui/widgets/scrolled_list.h"
 

@@ -8,6 +8,7 @@
 #include "features/titans/ui/titan_result_popups.h"
 #include "game/data/reward.h"
 #include "game/server/command.h"
+#include "game/ui/popups/popup.h"
 
 namespace velmora {
 

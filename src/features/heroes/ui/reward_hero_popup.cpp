@@ -1,5 +1,7 @@
 #include "features/heroes/ui/reward_hero_popup.h"
 
+#include "game/ui/popups/popup.h"
+
 #include "game/tutorial/tutorial.h"
 
 #include "clip/gui/gui_animation.h"

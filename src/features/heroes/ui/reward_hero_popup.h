@@ -2,8 +2,10 @@
 
 #include "features/heroes/ui/reward_handler.h"
 #include "game/tutorial/actions.h"
-#include "game/ui/popups/popup.h"
+#include "game/ui/popups/clip_based_popup.h"
 #include "game/ui/popups/stackable_popup.h"
+#include "game/ui/text/clip_label.h"
+#include "game/ui/widgets/clip_layout.h"
 
 namespace velmora {
 

@@ -1,5 +1,7 @@
 #include "features/quests/ui/daily_bonus_reward_clip.h"
 
+#include "game/ui/popups/popup.h"
+
 namespace velmora {
 
 Ref<DailyBonusRewardPopupClip> create_popup_daily_bonus_reward() {

@@ -1,7 +1,10 @@
 #pragma once
 
-#include "game/ui/popups/popup.h"
+#include "clip/gui/gui_elements.h"
+#include "game/ui/text/clip_label.h"
 #include "game/ui/tiles/item_tiles.h"
+#include "game/ui/widgets/clip_button.h"
+#include "game/ui/widgets/clip_layout.h"
 
 namespace velmora {
 

@@ -11,6 +11,7 @@
 #include "game/player/player.h"
 #include "game/tutorial/tutorial.h"
 #include "game/ui/navigation/game_navigator.h"
+#include "game/ui/popups/popup.h"
 #include "game/ui/popups/popup_list.h"
 #include "game/ui/tiles/hero_portrait.h"
 #include "game/ui/widgets/scrolled_list.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/tutorial/actions.h"
-#include "game/ui/popups/popup.h"
+#include "game/ui/popups/clip_based_popup.h"
 
 namespace velmora {
 

@@ -7,6 +7,7 @@
 #include "game/data/data_storage.h"
 #include "game/data/mechanic_storage.h"
 #include "game/tutorial/tutorial.h"
+#include "game/ui/popups/popup.h"
 
 #include <algorithm>
 

@@ -4,6 +4,7 @@
 #include "controls/layout.h"
 #include "features/teams/ui/gather_lists.h"
 #include "game/assets/popup_theme.h"
+#include "game/ui/popups/popup.h"
 #include "game/ui/tooltips/tooltip.h"
 
 namespace velmora {

@@ -2,8 +2,10 @@
 
 #include "features/teams/ui/gather_mediator.h"
 #include "game/tutorial/actions.h"
-#include "game/ui/popups/popup.h"
+#include "game/ui/popups/clip_based_popup.h"
+#include "game/ui/text/clip_label.h"
 #include "game/ui/tiles/hero_portrait.h"
+#include "game/ui/widgets/clip_button.h"
 #include "game/ui/widgets/scrolled_list.h"
 
 namespace velmora {

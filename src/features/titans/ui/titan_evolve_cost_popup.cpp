@@ -7,6 +7,7 @@
 #include "game/data/enum_storage.h"
 #include "game/player/player.h"
 #include "game/server/command_manager.h"
+#include "game/ui/popups/popup.h"
 
 namespace velmora {
 

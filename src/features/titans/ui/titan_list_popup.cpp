@@ -8,6 +8,7 @@
 #include "game/assets/popup_theme.h"
 #include "game/player/game_model.h"
 #include "game/tutorial/tutorial.h"
+#include "game/ui/popups/popup.h"
 
 namespace velmora {
 
