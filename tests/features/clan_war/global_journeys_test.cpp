@@ -7,6 +7,8 @@
 #include "display/image.h"
 #include "features/clan/model/clan_commands.h"
 #include "features/clan/model/clan_records.h"
+#include "features/clan/model/player_clan.h"
+#include "features/clan_war/model/player_clan_war_data.h"
 #include "features/clan_war/model/war/clan_war_global_commands.h"
 #include "features/clan_war/model/war/clan_war_manager.h"
 #include "features/clan_war/ui/start_screen.h"
@@ -211,6 +213,21 @@ TEST_F(GlobalClanWarJourneys, TheWarCardsShowBothSidesBannersOrTheTimeToTheNextW
     EXPECT_FALSE(isShown("clan_war/attacker_info/tf_server"));
     EXPECT_FALSE(isShown("clan_war/panel_no_war"));
     EXPECT_TRUE(isShown("clan_war/button_attack_layout/button_attack"));
+}
+
+// A card left open while this server's war starts shows the war once its status comes, as a card opened
+// then does, rather than counting on at 00:00:00.
+TEST_F(GlobalClanWarJourneys, TheLocalWarCardLeftOpenTurnsToTheWarAtItsStart) {
+    tap("btn_clan");
+    tap("btn_clan_war");
+    rest();
+    ASSERT_TRUE(isShown("clan_war/panel_no_war"));
+    skipToServerTime(static_cast<double>(player().clan->clanWarData->time_nextWar()) + 1);
+    rest();
+    EXPECT_FALSE(isShown("clan_war/panel_no_war"));
+    EXPECT_EQ(text("clan_war/attacker_info/tf_name"), "Red Talon");
+    EXPECT_TRUE(isShown("clan_war/button_attack_layout/button_attack"));
+    EXPECT_TRUE(text("clan_war/tf_timer").find("00:00:00") == std::string::npos) << text("clan_war/tf_timer");
 }
 
 TEST_F(GlobalClanWarJourneys, TheLeaderNamesHimselfAChampionAndPlacesHisHeroTeams) {

@@ -20,6 +20,7 @@
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/player/user_info.h"
+#include "game/server/command.h"
 #include "game/ui/game_view.h"
 #include "game/ui/images/spinner.h"
 #include "game/ui/navigation/game_navigator.h"
@@ -399,10 +400,7 @@ protected:
         ClanWarsSelectComponent::onReady();
         const int64_t ahead = localWar().time_nextWar() - serverNow();
         if (ahead > 0)
-            _statusTimer.start(ahead * 1000, {this, [] {
-                                                  if (!localWar().currentWar())
-                                                      localWar().action_getStatus();
-                                              }});
+            _statusTimer.start(ahead * 1000, {this, &StandartClanWarsSelectComponent::askAtTheWarsStart});
     }
 
     void subscribe() override {
@@ -428,6 +426,18 @@ protected:
     }
 
 private:
+    /// The war's start has set the war running already, so the answer that brings the war changes none of
+    /// the flags that the card follows: without showing it here, a card left open would count down to a
+    /// start that has passed, at 00:00:00, for as long as it stays open.
+    void askAtTheWarsStart() {
+        if (localWar().currentWar())
+            return;
+        localWar().action_getStatus()->onClientExecute(this, [this](RPCCommandBase&) {
+            followPoints();
+            showState();
+        });
+    }
+
     /// The points that the war's windows take, or that a rival's attack takes, while the card waits under
     /// them.
     void followPoints() {
