@@ -25,6 +25,7 @@
 #include "game/server/account/account_manager.h"
 #include "game/server/account/accounts_model.h"
 #include "game/server/command_manager.h"
+#include "game/server/rpc/rpc_client.h"
 #include "game/tutorial/darkness.h"
 #include "game/tutorial/tutorial.h"
 #include "game/ui/game.h"
@@ -708,8 +709,13 @@ private:
     void sleep() {
         const int64_t hours = 6 + upTo(19);
         note(concat("the phone sleeps for ", hours, " h"));
+        // Requests still on their way, held by a broken connection or just asked, reach the server after the
+        // jump, when its day has turned: it may refuse what the new day changed, as it would a real player's.
+        const bool overtaken = requestsOnTheirWay();
         sleepFor(hours * 3600 * 1000);
         wait(1100);
+        if (overtaken)
+            takeErrorsOfOvertakenRequests();
         if (_world.playedHard)
             havePlayedHard();
     }
@@ -957,6 +963,19 @@ private:
                 tellWhatHappened();
             }
         // The screen comes with an error, and goes by a reload, which is looked for while it stands.
+        if (!errors.empty() || _stoppedOnError)
+            _stoppedOnError = errorScreen() != nullptr;
+    }
+
+    bool requestsOnTheirWay() { return !network().isQuiet() || !core().commandManager->rpcClient().isIdle(); }
+
+    /// The errors heard until the requests that the sleep overtook are answered are the new day's refusals.
+    void takeErrorsOfOvertakenRequests() {
+        for (int waited = 0; waited < 60000 && requestsOnTheirWay(); waited += SandboxNetwork::LATENCY_MS)
+            wait(SandboxNetwork::LATENCY_MS);
+        const std::vector<std::string> errors = takeErrors();
+        for (const std::string& error : errors)
+            note(concat("overtaken by the sleep: ", error));
         if (!errors.empty() || _stoppedOnError)
             _stoppedOnError = errorScreen() != nullptr;
     }
