@@ -276,12 +276,9 @@ void PopupResourceList::layOut(const std::vector<Ref<DisplayObject>>& panels, bo
     _oneRow = oneRow;
     setScale(1);
     validate();
-    // Measured after each, as when they came one by one: a row that reaches the window's close button keeps
-    // clear of it by the rows above.
-    for (const Ref<DisplayObject>& panel : panels) {
+    for (const Ref<DisplayObject>& panel : panels)
         putInRow(*panel);
-        validate();
-    }
+    validate();
 }
 
 double PopupResourceList::oneRowScale() const {
