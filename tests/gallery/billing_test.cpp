@@ -5,9 +5,12 @@
 #include "features/billing/ui/raid_promo_popups.h"
 #include "features/billing/ui/subscription_popups.h"
 #include "features/billing/ui/vip_popups.h"
+#include "game/data/data_storage.h"
+#include "game/data/item_storages.h"
 #include "game/player/game_model.h"
 #include "game/server/command.h"
 #include "game/ui/popups/popup.h"
+#include "game/ui/resources/popup_resource_list.h"
 #include "sandbox/call.h"
 #include "support/client/gallery.h"
 
@@ -20,6 +23,17 @@ void openBank() {
 
 GALLERY(billing, bank) {
     openBank();
+}
+
+// Coins of every kind fly in over the bank: ten panels stand in one row above it, made smaller, rather than
+// in rows down over its frame and its cards.
+GALLERY(billing, bank_with_ten_resources) {
+    openBank();
+    rest();
+    PopupResourceList& bar = *GamePopupManager::instance().resourcePanel().panel();
+    for (const char* ident :
+         {"arena", "grand_arena", "tower", "guild", "social", "soul", "skull", "boss", "summon_key"})
+        bar.addPanelItem(DataStorage::coin().getByIdent(ident));
 }
 
 GALLERY(billing, bank_of_a_new_player) {

@@ -126,6 +126,14 @@ GALLERY(clan_war, building_plan) {
         ->open();
 }
 
+// A fortification of four slots scrolls, and its rows make room for the list's bar. The sample data gives
+// each fortification three, so the fourth is another's, which keeps its own number.
+GALLERY(clan_war, building_plan_four_slots) {
+    std::vector<ClanWarPlanSlotValueObject*> slots = player().clan->clanWarData->getSlots(fortification(3));
+    slots.push_back(player().clan->clanWarData->getSlots(fortification(5)).front());
+    make<ClanWarBuildingPlanPopupMediator>(fortification(3), slots)->open();
+}
+
 GALLERY(clan_war, champions) {
     make<ClanWarAssignChampionsPopupMediator>(player())->open();
 }

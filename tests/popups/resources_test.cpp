@@ -130,7 +130,7 @@ TEST_F(Resources, ANewListIsNotWrappedByTheRowsOfTheOneBefore) {
 }
 
 // Panels added while a reward flies wrap under a first row that spreads to the screen's edge, and the row
-// below ends before the window's close button rather than over it.
+// below ends before the window's close button rather than over it, where one row would be too small to read.
 TEST_F(Resources, ARowThatReachesTheCloseButtonEndsBeforeIt) {
     Sprite* window = windowWithATop();
     auto* list = stage().add<PopupResourceList>();
@@ -148,6 +148,40 @@ TEST_F(Resources, ARowThatReachesTheCloseButtonEndsBeforeIt) {
     EXPECT_NEAR(lastPanel(0).right(), 1136 - 20, 0.5)
         << "the first row, above the button, keeps to the corner";
     EXPECT_LE(lastPanel(1).right(), close.x);
+}
+
+// Rows that would reach down over a window's top stand in one row above its close button instead, made
+// smaller, as long as their amounts stay easy to read.
+TEST_F(Resources, PanelsKeepAboveAWindowInOneSmallerRow) {
+    struct Case {
+        double leftOffset;
+        bool oneRow;
+    };
+    for (const Case& shape : {Case{600, true}, Case{800, false}}) {
+        SCOPED_TRACE(shape.leftOffset);
+        Sprite* window = windowWithATop();
+        auto* list = stage().add<PopupResourceList>();
+        list->keepClearOf(window);
+        list->setLeftOffset(shape.leftOffset);
+        for (const char* ident : {"arena", "tower", "boss", "guild", "soul", "skull"})
+            list->addPanelItem(coin(ident));
+        frames();
+        const Rect close = element("button_close").getBounds(&stage());
+        const Rect bar = list->getBounds(&stage());
+        if (shape.oneRow) {
+            EXPECT_EQ(list->numChildren(), 1);
+            EXPECT_LT(list->scaleX(), 1);
+            EXPECT_GE(list->scaleX(), 0.75);
+            EXPECT_NEAR(bar.right(), 1136 - 20, 0.5);
+            EXPECT_GE(bar.x, shape.leftOffset - 0.5);
+            EXPECT_LE(bar.bottom(), close.y);
+        } else {
+            EXPECT_GT(list->numChildren(), 1);
+            EXPECT_EQ(list->scaleX(), 1);
+        }
+        list->removeFromParent();
+        window->removeFromParent();
+    }
 }
 
 // A window that shortens once it has loaded moves its top down, and its panels no longer need to squeeze

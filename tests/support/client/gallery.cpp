@@ -2,6 +2,8 @@
 
 #include "base/logger.h"
 #include "clip/gui/gui_clip_utils.h"
+#include "controls/layout.h"
+#include "controls/scroller.h"
 #include "game/ui/popups/popup_mediator.h"
 #include "game/ui/resources/popup_resource_list.h"
 #include "game/ui/tiles/item_tiles.h"
@@ -78,6 +80,7 @@ void Gallery::exhibit(const std::string& name, Shape shape) {
     checkLabels(root);
     checkButtons(root);
     checkRewardRows(root);
+    checkListWidths(root);
     if (topWindow())
         checkClosing(*topWindow());
 }
@@ -177,6 +180,19 @@ void Gallery::checkRewardRows(DisplayObject& root) const {
                               << tile->getBounds(row).height << " high)";
                 break;
             }
+    }
+}
+
+void Gallery::checkListWidths(DisplayObject& root) const {
+    // A list that scrolls down shows its rows whole across: one wider than its view is cut at the right, as a
+    // row that leaves no room for the bar is once the bar shows.
+    for (DisplayObject* object : shownObjects(root)) {
+        const auto* list = as<Scroller>(object);
+        if (!list || list->layout().kind != LayoutKind::Vertical)
+            continue;
+        if (list->horizontal().contentSize() > list->viewWidth() + TOLERANCE)
+            ADD_FAILURE() << pathOf(*list) << " (" << list->viewWidth() << " wide) cuts its rows ("
+                          << list->horizontal().contentSize() << " wide)";
     }
 }
 

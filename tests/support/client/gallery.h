@@ -8,7 +8,7 @@ namespace velmora::test {
 
 /// Shows one window to the veteran, looks it over, takes its picture and closes it. It fails on content that
 /// the code misses, a logged error, a text that does not fit, a button off the screen, a row of rewards that
-/// cuts its tiles, or a leak.
+/// cuts its tiles, a list that cuts its rows across, or a leak.
 class Gallery : public GameTest {
 protected:
     enum class Shape { Wide, Tall };
@@ -35,6 +35,7 @@ private:
     void checkLabels(DisplayObject& root) const;
     void checkButtons(DisplayObject& root) const;
     void checkRewardRows(DisplayObject& root) const;
+    void checkListWidths(DisplayObject& root) const;
     void checkClosing(PopupBase& window);
 
     Shape _shape = Shape::Wide;

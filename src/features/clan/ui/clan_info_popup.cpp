@@ -25,6 +25,7 @@
 #include "game/ui/widgets/touch_controllers.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace velmora {
 
@@ -421,10 +422,17 @@ private:
         _rows->setItems(barred);
         clip->tf_empty->setVisible(mediator->namesArrived() && barred.empty());
         clip->tf_empty->setText(translate("UI_CLAN_BLACK_LIST_EMPTY"));
-        clip->tf_rights->setVisible(!mediator->mayLift());
+        // The words for one who may only read take their band at the foot only while they show.
+        const bool readOnly = !mediator->mayLift();
+        DisplayObject* rights = clip->tf_rights->graphics();
+        if (!readOnly && !_rightsFold)
+            _rightsFold = foldAway(*clip, {rights});
+        else if (readOnly && _rightsFold)
+            unfold(*clip, {rights}, *std::exchange(_rightsFold, std::nullopt));
     }
 
     Ref<ListCollection<Ref<UserInfo>>> _rows = make<ListCollection<Ref<UserInfo>>>();
+    std::optional<double> _rightsFold;
 };
 
 } // namespace

@@ -337,7 +337,7 @@ private:
     void build() override {
         clip->setTitle(translate("UI_CLAN_WAR_LEAGUES_REWARDS"));
         GameScrolledList& list = *clip->list->list;
-        list.setLayout(Layout::vertical(12));
+        list.setLayout(Layout::vertical(12).aligned(HAlign::Center));
         list.setItemRendererFactory([] { return make<ClanWarLeaguesRewardItemRenderer>(); });
         list.setItems(mediator->leagues());
     }

@@ -38,7 +38,7 @@ template <class Row, class Factory>
 void showRows(GameScrolledListClip& list, ClipLabel& empty, const std::vector<Row>& rows, Factory factory,
               std::string emptyText, double gap = 4) {
     GameScrolledList& scrolled = *list.list;
-    scrolled.setLayout(Layout::vertical(gap));
+    scrolled.setLayout(Layout::vertical(gap).aligned(HAlign::Center));
     scrolled.setItemRendererFactory(std::move(factory));
     scrolled.setItems(rows);
     empty.setText(std::move(emptyText));

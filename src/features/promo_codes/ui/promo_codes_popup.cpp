@@ -334,10 +334,8 @@ protected:
         fitListTo(entries > 0 ? entriesHeight : _clip->tf_defauilt->assetHeight());
         bar->setHeight(_clip->scroll_slider_container->graphics()->height());
         scroller->setSize(_clip->list_container->width(), _clip->list_container->height());
-        if (entries == 1) {
-            bar->setVisible(false);
-            scroller->setScrollPolicy(ScrollPolicy::Off, ScrollPolicy::Off);
-        }
+        // Cards that fit the list, one or several, leave no empty track beside them.
+        showBarWhileScrollable(*scroller, *bar);
         flyRewardsLater(ANIMATION_DELAY_MS, {this, &PromoCodesResultDefaultPopup::fly});
     }
 

@@ -47,6 +47,9 @@ private:
 
 constexpr double PANEL_GAP = 10;
 constexpr double ROW_GAP = 5;
+/// The smallest that panels are made to keep in one row above a window; smaller, their amounts grow hard to
+/// read, and the rows stand as they would.
+constexpr double MIN_ONE_ROW_SCALE = 0.75;
 
 /// The title ribbon of a window, by the names that the clips give it; null when it has none shown.
 const DisplayObject* shownRibbon(const Sprite& window) {
@@ -212,6 +215,11 @@ void PopupResourceList::addPanel(Ref<ResourcePanelValueObject> entry) {
     _panels[entry->item()] = panel;
 
     putInRow(*panel->graphics());
+    validate();
+    // A panel that takes a row down over the window's top, or one more in a row made smaller, changes how
+    // they all stand.
+    if (_oneRow || oneRowScale() < 1)
+        reflow();
     initializer(*panel);
 }
 
@@ -219,8 +227,10 @@ void PopupResourceList::putInRow(DisplayObject& panel) {
     if (_currentRow)
         _currentRow->validate();
     const double room = rowRoom(panel.height());
-    if (!_currentRow ||
-        _currentRow->width() - _currentRow->layout().padding.right + panel.width() + PANEL_GAP > room)
+    const bool full =
+        _currentRow && !_oneRow &&
+        _currentRow->width() - _currentRow->layout().padding.right + panel.width() + PANEL_GAP > room;
+    if (!_currentRow || full)
         _currentRow =
             add<LayoutGroup>(Layout::horizontal(PANEL_GAP).padded({.right = rowPadding(panel.height())}));
     _currentRow->addChild(&panel);
@@ -243,17 +253,54 @@ void PopupResourceList::reflow() {
     for (const Ref<DisplayObject>& row : children())
         if (const auto* panelsOfRow = as<Sprite>(row))
             std::ranges::copy(panelsOfRow->children(), std::back_inserter(panels));
-    if (panels.empty())
+    if (panels.empty()) {
+        _oneRow = false;
+        setScale(1);
         return place();
+    }
+    layOut(panels, false);
+    // Rows that reach down over a window's top give way to one row above its close button, made smaller.
+    if (const double scale = oneRowScale(); scale < 1) {
+        layOut(panels, true);
+        setScale(scale);
+    }
+    place();
+}
+
+void PopupResourceList::layOut(const std::vector<Ref<DisplayObject>>& panels, bool oneRow) {
     for (const Ref<DisplayObject>& row : children())
         if (auto* panelsOfRow = as<Sprite>(row))
             panelsOfRow->removeChildren();
     removeChildren(true);
     _currentRow = nullptr;
+    _oneRow = oneRow;
+    setScale(1);
     validate();
     for (const Ref<DisplayObject>& panel : panels)
         putInRow(*panel);
     validate();
+}
+
+double PopupResourceList::oneRowScale() const {
+    if (numChildren() < 2)
+        return 1;
+    const UiScreenArea& area = screenData().uiArea();
+    const double top = area.top + _topOffset;
+    const std::optional<WindowTop> window = windowTop(top, height());
+    if (!window)
+        return 1;
+    double width = -PANEL_GAP;
+    double rowHeight = 0;
+    for (const Ref<DisplayObject>& row : children())
+        for (const Ref<DisplayObject>& panel : static_cast<const Sprite&>(*row).children()) {
+            width += panel->width() + PANEL_GAP;
+            rowHeight = std::max(rowHeight, panel->height());
+        }
+    // The button's shadow, at the top of its bounds, may stand under them.
+    constexpr double SHADOW = 4;
+    const double scale = std::min({1.0, (area.width - _leftOffset - _rightOffset) / width,
+                                   (window->closeTop + SHADOW - top) / rowHeight});
+    return scale >= MIN_ONE_ROW_SCALE ? scale : 1;
 }
 
 bool PopupResourceList::addPanelItem(const InventoryItemDescription* item) {
@@ -289,6 +336,8 @@ void PopupResourceList::clear() {
     }
     removeChildren(true);
     _currentRow = nullptr;
+    _oneRow = false;
+    setScale(1);
     // Measured empty, or the rows of the next list would keep clear of a window as if these were still there.
     validate();
     if (const auto group = std::exchange(_resourceList, nullptr))
@@ -370,7 +419,7 @@ std::optional<PopupResourceList::WindowTop> PopupResourceList::windowTop(double 
     }
     if (close.y >= top + height)
         return std::nullopt;
-    return WindowTop{.closeEdge = close.x - PANEL_GAP, .ribbonEnd = ribbonEnd};
+    return WindowTop{.closeEdge = close.x - PANEL_GAP, .closeTop = close.y, .ribbonEnd = ribbonEnd};
 }
 
 double PopupResourceList::clearRightEdge(double top) const {

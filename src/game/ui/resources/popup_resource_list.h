@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <vector>
 
 namespace velmora {
 
@@ -135,10 +136,16 @@ private:
     void putInRow(DisplayObject& panel);
     /// Lays the panels out in rows again, in their order, for the room that the window now leaves.
     void reflow();
+    /// Puts the panels in rows as `putInRow` does, or all in one.
+    void layOut(const std::vector<Ref<DisplayObject>>& panels, bool oneRow);
+    /// How small the panels must be to stand in one row that passes above the window's close button, when
+    /// their rows reach down to it; 1 when they need not, or when that is too small to read.
+    double oneRowScale() const;
     void place();
     /// Where the panels must end to leave the window's close button free, and where its title ribbon ends.
     struct WindowTop {
         double closeEdge;
+        double closeTop;
         double ribbonEnd;
     };
     /// Null when there is no window, or its top lies below panels of that height at that top.
@@ -159,6 +166,8 @@ private:
     double _rightOffset = RIGHT_OFFSET;
     double _leftOffset = LEFT_OFFSET;
     bool _useOffset = true;
+    /// All panels stand in one row, made smaller to keep above a window.
+    bool _oneRow = false;
 };
 
 /// Takes coins, the items that it was given, and whatever has a panel in the list.

@@ -236,7 +236,8 @@ private:
         clip->setFortification(mediator->type.upperAlias(), mediator->fortificationName,
                                mediator->pointReward);
         GameScrolledList& list = *clip->list_clip->list;
-        list.setLayout(Layout::vertical(6).padded({.top = 6, .bottom = 6}));
+        // The rows stand in the middle of the list, whether its bar shows or not.
+        list.setLayout(Layout::vertical(6).aligned(HAlign::Center).padded({.top = 6, .bottom = 6}));
         ClanWarPlanPopupMediator* owner = mediator;
         const Ref<ClipDataProvider> row = clip->itemProvider;
         list.setItemRendererFactory([owner, row] { return make<ClanWarPlanListRenderer>(owner, row); });
