@@ -5,6 +5,7 @@
 #include "game/offers/next_payment.h"
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
+#include "game/ui/popups/popup_manager.h"
 #include "support/client/player_driver.h"
 
 namespace velmora::test {
@@ -72,10 +73,10 @@ TEST_F(NextPayment, TheOfferShowsItselfOnceAndItsPurchaseBringsThePromisedHero) 
     tap("billings_item$1");
     tap("test_store_dialog/button_buy");
     ASSERT_EQ(topWindowName(), "billing_success");
-    EXPECT_EQ(text("tf_gem_note"), "An offer adds 150 gems.");
+    // Whatever the offer put on top of the pack is named, so that no tile comes unexplained.
+    EXPECT_EQ(text("tf_gem_note"), "An offer adds 150 gems.\nAn offer adds 30 Vixa (soul stone).");
     tap("button_ok");
-    // The success window names only gems and VIP points; the offer's window lists the whole purchase, the
-    // promised hero among it.
+    // The offer's window lists the whole purchase, the promised hero among it.
     ASSERT_EQ(topWindowName(), "HeroBundleRewardPopup");
     EXPECT_TRUE(showsText("A hero for your next purchase"));
     EXPECT_TRUE(showsText("Vixa (soul stone)"));
@@ -84,6 +85,26 @@ TEST_F(NextPayment, TheOfferShowsItselfOnceAndItsPurchaseBringsThePromisedHero) 
     EXPECT_EQ(heroFragments(), fragments + 30);
     EXPECT_GT(player().starmoney(), gems + 150);
     EXPECT_FALSE(isShown("offer_next_payment_hero"));
+    expectModelMatchesFreshLogin();
+}
+
+// The first pack sells 40 of the promised hero's soul stones: the purchase brings 70, and the success
+// window says where the other 30 came from while its tile counts them all.
+TEST_F(NextPayment, APackOfTheSameHerosStonesNamesWhatTheOfferAdds) {
+    server().options().timedPacks = true;
+    login();
+    GamePopupManager::closeAll();
+    const int fragments = heroFragments();
+    tapOnSideBar("bundle_1");
+    ASSERT_EQ(topWindowName(), "bundle:1");
+    tap("button_to_store");
+    tap("test_store_dialog/button_buy");
+    ASSERT_EQ(topWindowName(), "billing_success");
+    EXPECT_EQ(text("tf_gem_amount"), "750");
+    EXPECT_EQ(texts(), (std::vector<std::string>{
+                           "750", "An offer adds 150 gems.\nAn offer adds 30 Vixa (soul stone).", "10", "70",
+                           "150 000", "+50", "VIP points: 50", "Great", "Purchase complete"}));
+    EXPECT_EQ(heroFragments(), fragments + 70);
     expectModelMatchesFreshLogin();
 }
 

@@ -156,7 +156,31 @@ std::string BillingPurchaseSuccessPopupMediator::gemNote() const {
     if (extra > 0)
         lines.push_back(Translate::translateArgs("UI_POPUP_PURCHASE_SUCCESS_OFFER_GEMS",
                                                  NumberUtils::numberToString(extra)));
+    for (const Ref<InventoryItem>& item : offerItems())
+        lines.push_back(Translate::translateArgs("UI_POPUP_PURCHASE_SUCCESS_OFFER_ITEM",
+                                                 NumberUtils::numberToString(item->amount()), item->name()));
     return join(lines, "\n");
+}
+
+InventoryItemList BillingPurchaseSuccessPopupMediator::offerItems() const {
+    const RewardData& own = _cmd->getBilling().reward();
+    // The server turns a pack's heroes into soul stones for a player who has them, so the pack's own list no
+    // longer tells what came on top of it.
+    if (!own.bundleHeroReward.empty())
+        return {};
+    const InventoryItemList ownItems = own.outputDisplay();
+    InventoryItemList extra;
+    for (const Ref<InventoryItem>& item : otherItems()) {
+        int amount = item->amount();
+        for (const Ref<InventoryItem>& mine : ownItems)
+            if (mine->item() == item->item() && mine->isFragment() == item->isFragment())
+                amount -= mine->amount();
+        // A new entry: the reward keeps its display list, which the window's tiles show as it is.
+        if (amount > 0)
+            extra.push_back(item->isFragment() ? make<InventoryFragmentItem>(item->item(), amount)
+                                               : make<InventoryItem>(item->item(), amount));
+    }
+    return extra;
 }
 
 InventoryItemList BillingPurchaseSuccessPopupMediator::otherItems() const {
