@@ -108,6 +108,27 @@ TEST_F(NextPayment, APackOfTheSameHerosStonesNamesWhatTheOfferAdds) {
     expectModelMatchesFreshLogin();
 }
 
+// A pack's hero or skin comes as the hero, his soul stones or the skin's stone as the player's collection
+// stands, so it is the pack's own whatever its form: the note names the offer's goods alone.
+TEST_F(NextPayment, APacksSkinIsNotTakenForTheOffersGoods) {
+    server().options().timedPacks = true;
+    login(Profile::Veteran);
+    wait(1500);
+    GamePopupManager::closeAll();
+    // The carousel's second pack sells a skin, which comes as the skin's stone.
+    tapOnSideBar("offer_110");
+    tap("button_next");
+    ASSERT_EQ(topWindowName(), "bundle:3");
+    tap("button_to_store");
+    tap("test_store_dialog/button_buy");
+    ASSERT_EQ(topWindowName(), "billing_success");
+    EXPECT_EQ(texts(), (std::vector<std::string>{
+                           "370",
+                           "Your VIP level adds 20 gems to the pack.\nAn offer adds 150 "
+                           "gems.\nAn offer adds 30 Vixa (soul stone).",
+                           "30", "1", "+30", "VIP points: 2 430", "Great", "Purchase complete"}));
+}
+
 TEST_F(NextPayment, TheWindowOpensByItselfOnceADayNotAtEveryLogin) {
     login();
     wait(1500);

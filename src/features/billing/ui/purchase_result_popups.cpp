@@ -4,10 +4,13 @@
 #include "base/strings.h"
 #include "features/billing/model/bank_entries.h"
 #include "features/billing/model/billings_manager.h"
+#include "features/billing/model/bundle_hero_reward.h"
 #include "features/billing/model/store.h"
 #include "features/billing/model/subscription.h"
 #include "features/billing/ui/vip_badge.h"
 #include "features/billing/ui/vip_popups.h"
+#include "features/heroes/model/hero_description.h"
+#include "features/skins/model/skin_description.h"
 #include "game/assets/asset_storage.h"
 #include "game/assets/game_sounds.h"
 #include "game/core/game_core.h"
@@ -19,6 +22,8 @@
 #include "game/ui/tiles/item_tiles.h"
 #include "game/ui/widgets/clip_layout.h"
 #include "game/ui/widgets/clip_progress_bar.h"
+
+#include <set>
 
 namespace velmora {
 
@@ -164,13 +169,19 @@ std::string BillingPurchaseSuccessPopupMediator::gemNote() const {
 
 InventoryItemList BillingPurchaseSuccessPopupMediator::offerItems() const {
     const RewardData& own = _cmd->getBilling().reward();
-    // The server turns a pack's heroes into soul stones for a player who has them, so the pack's own list no
-    // longer tells what came on top of it.
-    if (!own.bundleHeroReward.empty())
-        return {};
+    // The server turns a pack's hero into the hero or his soul stones, and its skin into the skin's stone, as
+    // the player's collection stands: those are the pack's own whatever their amount.
+    std::set<const InventoryItemDescription*> packsUnits;
+    for (const BundleHeroReward* unit : own.bundleHeroReward) {
+        packsUnits.insert(unit->hero);
+        if (unit->skin)
+            packsUnits.insert(unit->skin);
+    }
     const InventoryItemList ownItems = own.outputDisplay();
     InventoryItemList extra;
     for (const Ref<InventoryItem>& item : otherItems()) {
+        if (packsUnits.contains(item->item()))
+            continue;
         int amount = item->amount();
         for (const Ref<InventoryItem>& mine : ownItems)
             if (mine->item() == item->item() && mine->isFragment() == item->isFragment())
