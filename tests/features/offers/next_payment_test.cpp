@@ -5,6 +5,7 @@
 #include "game/offers/next_payment.h"
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
+#include "game/ui/popups/popup_manager.h"
 #include "support/client/player_driver.h"
 
 namespace velmora::test {
@@ -72,10 +73,10 @@ TEST_F(NextPayment, TheOfferShowsItselfOnceAndItsPurchaseBringsThePromisedHero) 
     tap("billings_item$1");
     tap("test_store_dialog/button_buy");
     ASSERT_EQ(topWindowName(), "billing_success");
-    EXPECT_EQ(text("tf_gem_note"), "An offer adds 150 gems.");
+    // Whatever the offer put on top of the pack is named, so that no tile comes unexplained.
+    EXPECT_EQ(text("tf_gem_note"), "An offer adds 150 gems.\nAn offer adds 30 Vixa (soul stone).");
     tap("button_ok");
-    // The success window names only gems and VIP points; the offer's window lists the whole purchase, the
-    // promised hero among it.
+    // The offer's window lists the whole purchase, the promised hero among it.
     ASSERT_EQ(topWindowName(), "HeroBundleRewardPopup");
     EXPECT_TRUE(showsText("A hero for your next purchase"));
     EXPECT_TRUE(showsText("Vixa (soul stone)"));
@@ -85,6 +86,47 @@ TEST_F(NextPayment, TheOfferShowsItselfOnceAndItsPurchaseBringsThePromisedHero) 
     EXPECT_GT(player().starmoney(), gems + 150);
     EXPECT_FALSE(isShown("offer_next_payment_hero"));
     expectModelMatchesFreshLogin();
+}
+
+// The first pack sells 40 of the promised hero's soul stones: the purchase brings 70, and the success
+// window says where the other 30 came from while its tile counts them all.
+TEST_F(NextPayment, APackOfTheSameHerosStonesNamesWhatTheOfferAdds) {
+    server().options().timedPacks = true;
+    login();
+    GamePopupManager::closeAll();
+    const int fragments = heroFragments();
+    tapOnSideBar("bundle_1");
+    ASSERT_EQ(topWindowName(), "bundle:1");
+    tap("button_to_store");
+    tap("test_store_dialog/button_buy");
+    ASSERT_EQ(topWindowName(), "billing_success");
+    EXPECT_EQ(text("tf_gem_amount"), "750");
+    EXPECT_EQ(texts(), (std::vector<std::string>{
+                           "750", "An offer adds 150 gems.\nAn offer adds 30 Vixa (soul stone).", "10", "70",
+                           "150 000", "+50", "VIP points: 50", "Great", "Purchase complete"}));
+    EXPECT_EQ(heroFragments(), fragments + 70);
+    expectModelMatchesFreshLogin();
+}
+
+// A pack's hero or skin comes as the hero, his soul stones or the skin's stone as the player's collection
+// stands, so it is the pack's own whatever its form: the note names the offer's goods alone.
+TEST_F(NextPayment, APacksSkinIsNotTakenForTheOffersGoods) {
+    server().options().timedPacks = true;
+    login(Profile::Veteran);
+    wait(1500);
+    GamePopupManager::closeAll();
+    // The carousel's second pack sells a skin, which comes as the skin's stone.
+    tapOnSideBar("offer_110");
+    tap("button_next");
+    ASSERT_EQ(topWindowName(), "bundle:3");
+    tap("button_to_store");
+    tap("test_store_dialog/button_buy");
+    ASSERT_EQ(topWindowName(), "billing_success");
+    EXPECT_EQ(texts(), (std::vector<std::string>{
+                           "370",
+                           "Your VIP level adds 20 gems to the pack.\nAn offer adds 150 "
+                           "gems.\nAn offer adds 30 Vixa (soul stone).",
+                           "30", "1", "+30", "VIP points: 2 430", "Great", "Purchase complete"}));
 }
 
 TEST_F(NextPayment, TheWindowOpensByItselfOnceADayNotAtEveryLogin) {

@@ -4,10 +4,13 @@
 #include "base/strings.h"
 #include "features/billing/model/bank_entries.h"
 #include "features/billing/model/billings_manager.h"
+#include "features/billing/model/bundle_hero_reward.h"
 #include "features/billing/model/store.h"
 #include "features/billing/model/subscription.h"
 #include "features/billing/ui/vip_badge.h"
 #include "features/billing/ui/vip_popups.h"
+#include "features/heroes/model/hero_description.h"
+#include "features/skins/model/skin_description.h"
 #include "game/assets/asset_storage.h"
 #include "game/assets/game_sounds.h"
 #include "game/core/game_core.h"
@@ -19,6 +22,8 @@
 #include "game/ui/tiles/item_tiles.h"
 #include "game/ui/widgets/clip_layout.h"
 #include "game/ui/widgets/clip_progress_bar.h"
+
+#include <set>
 
 namespace velmora {
 
@@ -156,7 +161,37 @@ std::string BillingPurchaseSuccessPopupMediator::gemNote() const {
     if (extra > 0)
         lines.push_back(Translate::translateArgs("UI_POPUP_PURCHASE_SUCCESS_OFFER_GEMS",
                                                  NumberUtils::numberToString(extra)));
+    for (const Ref<InventoryItem>& item : offerItems())
+        lines.push_back(Translate::translateArgs("UI_POPUP_PURCHASE_SUCCESS_OFFER_ITEM",
+                                                 NumberUtils::numberToString(item->amount()), item->name()));
     return join(lines, "\n");
+}
+
+InventoryItemList BillingPurchaseSuccessPopupMediator::offerItems() const {
+    const RewardData& own = _cmd->getBilling().reward();
+    // The server turns a pack's hero into the hero or his soul stones, and its skin into the skin's stone, as
+    // the player's collection stands: those are the pack's own whatever their amount.
+    std::set<const InventoryItemDescription*> packsUnits;
+    for (const BundleHeroReward* unit : own.bundleHeroReward) {
+        packsUnits.insert(unit->hero);
+        if (unit->skin)
+            packsUnits.insert(unit->skin);
+    }
+    const InventoryItemList ownItems = own.outputDisplay();
+    InventoryItemList extra;
+    for (const Ref<InventoryItem>& item : otherItems()) {
+        if (packsUnits.contains(item->item()))
+            continue;
+        int amount = item->amount();
+        for (const Ref<InventoryItem>& mine : ownItems)
+            if (mine->item() == item->item() && mine->isFragment() == item->isFragment())
+                amount -= mine->amount();
+        // A new entry: the reward keeps its display list, which the window's tiles show as it is.
+        if (amount > 0)
+            extra.push_back(item->isFragment() ? make<InventoryFragmentItem>(item->item(), amount)
+                                               : make<InventoryItem>(item->item(), amount));
+    }
+    return extra;
 }
 
 InventoryItemList BillingPurchaseSuccessPopupMediator::otherItems() const {

@@ -39,6 +39,8 @@ public:
     /// Where the gems beyond the product's own came from: the VIP bonus, the subscription's gift, and the
     /// offers that the purchase used up. Empty when the product's own are all.
     std::string gemNote() const;
+    /// The items that the answer holds beyond the pack's own, as an offer adds them to the purchase.
+    InventoryItemList offerItems() const;
     int vipPoints() const;
     int vipLevel() const;
     /// The current one at the top level.
