@@ -378,7 +378,7 @@ private:
         _clip->portrait->setDataDesc(entry.item->as<UnitDescription>());
         _clip->tf_name->setText(entry.item->name());
         _clip->tf_mark->setText(entry.is_unique ? translate("UI_CHEST_HERO_UNIQUE")
-                                : entry.is_new  ? translate("UI_CHEST_NEW")
+                                : entry.is_new  ? translate("UI_CHEST_HERO_NEW")
                                                 : "");
     }
 
