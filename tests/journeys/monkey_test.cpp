@@ -864,8 +864,8 @@ private:
     }
 
     /// The tower offers its full skip, or its chests alone; the league's fight, its tries; the grand arena's
-    /// search, its battles and then its wait; the boss, beaten minutes ago, its recovery; and the dungeon,
-    /// until its lever is pulled, the lever.
+    /// search, its battles and then its wait; the boss, beaten minutes ago, its recovery and its chests; and
+    /// the dungeon, until its lever is pulled, the lever.
     void havePlayedHard() {
         // A client killed just before the night may not have logged in again: there is no player to change
         // yet, and the next night plays for this one.
@@ -889,6 +889,17 @@ private:
             grandBattles.spend(grandBattles.value());
             sandbox::Refillable(call, RefillableDescription::GRAND_COOLDOWN).spend(1);
             sandbox::Refillable(call, RefillableDescription::BOSS_COOLDOWN).spend(1);
+            // Each boss he beat waits with its chests, the first of them free, as a victory leaves it.
+            Json boss = call.player.objectAt("boss");
+            for (const Json& kind : call.lib()["boss"]["list"].items()) {
+                const std::string id = std::to_string(kind["id"].asInt());
+                Json progress = boss.objectAt("bosses").objectAt(id);
+                if (progress["chestMapId"].asInt() != 0)
+                    continue;
+                const int reached = std::max(2, progress["bossMapId"].asInt());
+                progress.set("bossMapId", reached).set("chestMapId", reached).set("chestsOpened", 0);
+                boss.objectAt("freeChests").set(id, true);
+            }
             if (Json dungeon = call.player["dungeon"];
                 dungeon.hasValue() && dungeon["maxFloorPassed"].asInt() < LEVER)
                 dungeon.set("floorNumber", LEVER)
