@@ -637,8 +637,14 @@ private:
     }
 
     /// While the tutorial holds the input, a player taps what its circle lights, or beside its message to
-    /// read on.
+    /// read on. The developers' console, left open over it, takes the touches of what it covers, such as a
+    /// hero that the tutorial lights at the top of his list: a developer hides it first.
     void followTheTutorial() {
+        if (isShown("log_console/console_input")) {
+            note("the backquote hides the console");
+            pressKey(Key::Backquote);
+            wait(100);
+        }
         for (DisplayObject* shown : shownObjects(stage()))
             if (const auto* darkness = dynamic_cast<TutorialDarknessFragmentCircle*>(shown)) {
                 const Point lit = darkness->localToGlobal(darkness->circleCenter());
