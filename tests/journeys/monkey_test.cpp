@@ -41,6 +41,7 @@
 #include "platform/platform.h"
 #include "sandbox/adventure.h"
 #include "sandbox/economy.h"
+#include "sandbox/offers.h"
 #include "sandbox/tower.h"
 #include "support/client/device_zone.h"
 #include "support/client/player_driver.h"
@@ -95,6 +96,7 @@ struct MonkeyRun {
 /// The phone lies in a time zone of its own, from UTC-11 to UTC+14, half hours among them, so that the
 /// player's midnight is seldom the server's. Half the other veterans have played hard of late; the other half
 /// of those who leave their clan have never been to the leagues, and of those who stay in it have never paid.
+/// The New Year's offer runs in the season; out of it, the veterans meet the three boxes and the summer sale.
 struct MonkeyWorld {
     enum class Player { Veteran, Newcomer, ClanLeaver };
 
@@ -118,6 +120,12 @@ struct MonkeyWorld {
     /// ten and the dungeon's automatic battle send him to the bank, and the bank, left after a purchase he
     /// cancelled, offers more.
     bool neverPaid;
+    /// The season's offer runs, with its tree, its gifts and its fireworks: a veteran's week of it from his
+    /// level's opening is long over, and a new player seldom reaches its level.
+    bool newYearOffer;
+    /// The timed sales run for the veteran out of the season, as they ran when he first reached their level:
+    /// the three boxes and the summer sale, whose windows nothing else opens.
+    bool timedSales;
 
     static MonkeyWorld of(std::uint32_t seed) {
         constexpr std::array PLAYERS{Player::Veteran, Player::Newcomer, Player::ClanLeaver};
@@ -135,7 +143,9 @@ struct MonkeyWorld {
                 ZONES_MINUTES_EAST[seed % ZONES_MINUTES_EAST.size()],
                 PLAYERS[seed % 3] != Player::Newcomer && seed % 4 >= 2,
                 PLAYERS[seed % 3] == Player::ClanLeaver && seed % 4 < 2,
-                PLAYERS[seed % 3] == Player::Veteran && seed % 4 < 2};
+                PLAYERS[seed % 3] == Player::Veteran && seed % 4 < 2,
+                other,
+                !other && PLAYERS[seed % 3] != Player::Newcomer};
     }
 };
 
@@ -189,15 +199,15 @@ protected:
 
     void SetUp() override {
         static constexpr std::array PLAYERS{"the veteran", "a new player", "the veteran who leaves his clan"};
-        std::fprintf(stderr,
-                     "monkey: seed %u, %d actions (VELMORA_MONKEY_SEED=%u replays it), %s in %s%s%s%s%s%s\n",
-                     _run.seed, _run.actions, _run.seed, PLAYERS[static_cast<int>(_world.player)],
-                     _zone.name().c_str(),
-                     _world.console ? ", with the console, the season and the visiting merchant" : "",
-                     _world.atTheFair ? ", at the New Year's fair" : "",
-                     _world.playedHard ? ", who has played hard of late" : "",
-                     _world.leaguesUnplayed ? ", who has never fought in the leagues" : "",
-                     _world.neverPaid ? ", who has never paid" : "");
+        std::fprintf(
+            stderr, "monkey: seed %u, %d actions (VELMORA_MONKEY_SEED=%u replays it), %s in %s%s%s%s%s%s%s\n",
+            _run.seed, _run.actions, _run.seed, PLAYERS[static_cast<int>(_world.player)],
+            _zone.name().c_str(),
+            _world.console ? ", with the console, the season and the visiting merchant" : "",
+            _world.atTheFair ? ", at the New Year's fair" : "",
+            _world.playedHard ? ", who has played hard of late" : "",
+            _world.leaguesUnplayed ? ", who has never fought in the leagues" : "",
+            _world.neverPaid ? ", who has never paid" : "", _world.timedSales ? ", in the timed sales" : "");
         tellOnCrash(this);
     }
 
@@ -255,6 +265,8 @@ protected:
             leaveTheClan();
         if (_world.atTheFair)
             arriveAtTheFair();
+        if (_world.newYearOffer || _world.timedSales)
+            startTheOffers();
         if (_world.playedHard)
             havePlayedHard();
         for (int action = 1; action <= _run.actions; ++action) {
@@ -625,8 +637,14 @@ private:
     }
 
     /// While the tutorial holds the input, a player taps what its circle lights, or beside its message to
-    /// read on.
+    /// read on. The developers' console, left open over it, takes the touches of what it covers, such as a
+    /// hero that the tutorial lights at the top of his list: a developer hides it first.
     void followTheTutorial() {
+        if (isShown("log_console/console_input")) {
+            note("the backquote hides the console");
+            pressKey(Key::Backquote);
+            wait(100);
+        }
         for (DisplayObject* shown : shownObjects(stage()))
             if (const auto* darkness = dynamic_cast<TutorialDarknessFragmentCircle*>(shown)) {
                 const Point lit = darkness->localToGlobal(darkness->circleCenter());
@@ -727,7 +745,13 @@ private:
     /// the console's windows too, and lets no touch close them: a developer finishes the tutorial's step
     /// first.
     void useTheConsole() {
-        static constexpr std::array COMMANDS{"testVerification", "testBalance", "recovery", "teamGather"};
+        static constexpr std::array COMMANDS{"testVerification",
+                                             "testBalance",
+                                             "recovery",
+                                             "teamGather",
+                                             "event_ny_tree_upgrade",
+                                             "summer_sale",
+                                             "testDialog_mailMultiFarm"};
         if (Tutorial::inputIsBlocked())
             return followTheTutorial();
         note("the backquote");
@@ -825,6 +849,16 @@ private:
         complete(core().commandManager->clan->clanDisband());
     }
 
+    /// The New Year's offer in the season, the three boxes and the summer sale's first day out of it.
+    void startTheOffers() {
+        static constexpr int NEW_YEAR = 190, THREE_BOXES = 170, SUMMER_SALE = 151;
+        note(_world.newYearOffer ? "the New Year's offer runs" : "the three boxes and the summer sale run");
+        arrange([newYear = _world.newYearOffer](sandbox::Call& call) {
+            for (const int offer : newYear ? std::vector{NEW_YEAR} : std::vector{THREE_BOXES, SUMMER_SALE})
+                sandbox::startOffer(call, offer);
+        });
+    }
+
     /// The tree stopped growing a day ago: the run is in its last phase, where the map's shops open.
     void arriveAtTheFair() {
         note("the New Year run is at its fair");
@@ -836,8 +870,8 @@ private:
     }
 
     /// The tower offers its full skip, or its chests alone; the league's fight, its tries; the grand arena's
-    /// search, its battles and then its wait; the boss, beaten minutes ago, its recovery; and the dungeon,
-    /// until its lever is pulled, the lever.
+    /// search, its battles and then its wait; the boss, beaten minutes ago, its recovery and its chests; and
+    /// the dungeon, until its lever is pulled, the lever.
     void havePlayedHard() {
         // A client killed just before the night may not have logged in again: there is no player to change
         // yet, and the next night plays for this one.
@@ -861,6 +895,17 @@ private:
             grandBattles.spend(grandBattles.value());
             sandbox::Refillable(call, RefillableDescription::GRAND_COOLDOWN).spend(1);
             sandbox::Refillable(call, RefillableDescription::BOSS_COOLDOWN).spend(1);
+            // Each boss he beat waits with its chests, the first of them free, as a victory leaves it.
+            Json boss = call.player.objectAt("boss");
+            for (const Json& kind : call.lib()["boss"]["list"].items()) {
+                const std::string id = std::to_string(kind["id"].asInt());
+                Json progress = boss.objectAt("bosses").objectAt(id);
+                if (progress["chestMapId"].asInt() != 0)
+                    continue;
+                const int reached = std::max(2, progress["bossMapId"].asInt());
+                progress.set("bossMapId", reached).set("chestMapId", reached).set("chestsOpened", 0);
+                boss.objectAt("freeChests").set(id, true);
+            }
             if (Json dungeon = call.player["dungeon"];
                 dungeon.hasValue() && dungeon["maxFloorPassed"].asInt() < LEVER)
                 dungeon.set("floorNumber", LEVER)
