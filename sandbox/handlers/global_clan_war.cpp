@@ -476,6 +476,16 @@ void playDueAttacks(Call& call, Json war) {
     }
 }
 
+/// The enemy's attacks that fell due while the player did other things are fought at his next request of any
+/// kind, so that their pushes reach the windows he has open, as the war's own requests find them otherwise.
+void playDueAttacksAfterCall(Call& call) {
+    if (call.name.starts_with("globalClanWar"))
+        return;
+    if (const Json clan = warClan(call); clan.hasValue())
+        if (const Json war = warDocument(call, clan); war.hasValue())
+            playDueAttacks(call, war);
+}
+
 // Answers.
 
 void enrolClan(Call& call, Json clan);
@@ -1213,6 +1223,7 @@ void registerGlobalClanWar(Registry& registry) {
     registry.profile(arrangeGlobalWar);
     registry.onOpen(dropHolderCountsFromAttacks);
     registry.afterCall(announceWinner);
+    registry.afterCall(playDueAttacksAfterCall);
     registry.on("globalClanWarGetBriefInfo", briefInfo);
     registry.on("globalClanWarGetDefence", getDefence);
     registry.on("globalClanWarGetInfo", getInfo);

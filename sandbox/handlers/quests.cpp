@@ -314,10 +314,32 @@ Json questRepeatChain(Call& call) {
     return catchUp(call).given;
 }
 
+/// A player of the veteran's level has long since collected the quests of his chains that what he owns had
+/// met; of each chain the furthest that it meets waits for him, as one met since his last visit would.
+void collectTheVeteransPastQuests(Call& call, Profile profile) {
+    if (profile != Profile::Veteran)
+        return;
+    std::map<int, std::vector<Json>> chains;
+    for (const Json& quest : questsOfKind(call, "normal"))
+        if (quest["farmCondition"]["stateFunc"])
+            chains[quest["chain"].asInt()].push_back(quest);
+    for (auto& [chain, quests] : chains) {
+        std::ranges::sort(quests, {}, [](const Json& quest) { return quest["chainOrder"].asInt(); });
+        size_t met = 0;
+        while (met < quests.size() && isMet(call, quests[met]["farmCondition"]))
+            ++met;
+        for (size_t k = 0; k + 1 < met; ++k)
+            call.player.objectAt("questsDone").set(quests[k]["id"].asInt(), true);
+    }
+}
+
 } // namespace
 
 void registerQuests(Registry& registry) {
-    registry.profile([](Call& call, Profile) { catchUp(call); });
+    registry.profile([](Call& call, Profile profile) {
+        collectTheVeteransPastQuests(call, profile);
+        catchUp(call);
+    });
     registry.onNewDay(renewDailyQuests);
     registry.afterCall(reportChanges);
     // The list is brought up to date first, so that one asked for at an event's end has lost its quests.

@@ -625,13 +625,15 @@ TEST_F(GlobalClanWarJourneys, TheWarMapsLogShowsTheDaysBattlesOfThePageItIsOpene
 // An enemy's attack that beat one of a slot's teams and not the other is lost with the points it took, and
 // its replay is the battle that held the slot, as the row says, not the one that he won after it.
 TEST_F(GlobalClanWarJourneys, ALostAttackShowsThePointsItTookAndReplaysTheBattleThatHeld) {
+    // The attacks that fell due by the login are in the day's log already; more come until one is lost so.
     Json lost;
-    for (int attack = 0; attack < 8 && !lost.hasValue(); ++attack)
-        onServer([&lost](sandbox::Call& call) {
-            sandbox::globalClanWarRivalAttacks(call);
-            const Json row = sandbox::globalClanWarOf(call)["log"].items().back();
-            if (!row["win"].asBool() && row["points"].asInt() > 0)
-                lost = row.clone();
+    for (int attack = 0; attack <= 8 && !lost.hasValue(); ++attack)
+        onServer([&lost, attack](sandbox::Call& call) {
+            if (attack > 0)
+                sandbox::globalClanWarRivalAttacks(call);
+            for (const Json& row : sandbox::globalClanWarOf(call)["log"].items())
+                if (!lost.hasValue() && !row["win"].asBool() && row["points"].asInt() > 0)
+                    lost = row.clone();
         });
     ASSERT_TRUE(lost.hasValue());
     openTheWarMap();

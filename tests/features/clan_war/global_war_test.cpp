@@ -566,6 +566,28 @@ TEST_F(GlobalClanWar, TheEnemyTakesEachTeamsPointsAndAFortificationsBonusWithIts
     });
 }
 
+// The enemy fights on the sandbox's clock; an attack that fell due reaches the war's windows by its push at
+// the player's next request of any kind, not only when a window asks for the war again.
+TEST_F(GlobalClanWar, AnEnemyAttackDueIsPushedAtTheNextRequestOfAnyKind) {
+    waitForTheNextWar();
+    onServer([](sandbox::Call& call) {
+        const Json war = sandbox::globalClanWarOf(call);
+        for (const JsonMember& slot :
+             war["sides"][sandbox::ownClan(call)["id"].asString()]["slots"].members())
+            for (const Json& team : slot.value["teams"].items())
+                for (Json unit : team.items())
+                    unit.set("level", 1).set("color", 1).set("star", 1);
+    });
+    ClanWarCurrentWar& war = model().getCurrentWar();
+    settle();
+    ASSERT_TRUE(war.ready().isReady());
+    const int before = war.defense->points();
+    Scheduler::instance().skip(26 * 60 * 1000);
+    complete(core().commandManager->clan->clanGetInfo());
+    settle();
+    EXPECT_GT(war.defense->points(), before);
+}
+
 // Empty slots fall to the champion who takes them, in the tiers open as he takes them, as the client reckons
 // them: a fortification left empty gives its bonus, and opens its tier for the next taking.
 TEST_F(GlobalClanWar, TakingEmptySlotsTakesThoseOfTheTiersOpenAsItStartsAndAnEmptyFortificationsBonus) {

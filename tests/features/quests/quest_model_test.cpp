@@ -54,12 +54,23 @@ TEST_F(NewPlayerQuests, TheFirstMissionQuestNamesTheMissionThatTheMapPointsAt) {
 }
 
 TEST_F(Quests, CollectingRemovesTheQuestAndThenBringsTheNextOfItsChain) {
-    const Ref<PlayerQuestEntry> awaited = quests().get(102);
-    EXPECT_EQ(quests().getQuest(102), nullptr);
+    const Ref<PlayerQuestEntry> awaited = quests().get(702);
+    EXPECT_EQ(quests().getQuest(702), nullptr);
 
-    farm(101);
-    EXPECT_EQ(changes, "-101+102");
+    farm(701);
+    EXPECT_EQ(changes, "-701+702");
     EXPECT_TRUE(awaited->ready().isReady());
+}
+
+// The veteran collected long ago what his chains had met, save the furthest of each: no beginner's quest to
+// gather heroes or reach a level waits for him, and a chain that he has not met further starts where it did.
+TEST_F(Quests, TheVeteransChainsWaitAtTheFurthestQuestHisProgressMeets) {
+    for (const QuestId id : {101, 111, 301, 302})
+        EXPECT_EQ(quests().getQuest(id), nullptr) << id;
+    for (const QuestId id : {112, 303, 701}) {
+        ASSERT_NE(quests().getQuest(id), nullptr) << id;
+        EXPECT_TRUE(quests().getQuest(id)->canFarm()) << id;
+    }
 }
 
 TEST_F(Quests, AnyCommandBringsProgress) {

@@ -12,6 +12,7 @@
 #include "support/client/player_driver.h"
 
 #include <algorithm>
+#include <set>
 
 namespace velmora::test {
 namespace {
@@ -59,6 +60,10 @@ TEST_F(Robbers, TheSeriesOpensOneRobberAtATimeAndKeepsTheBestStars) {
     EXPECT_TRUE(first.getReward(0).isEmpty());
     ASSERT_TRUE(first.boss);
     EXPECT_EQ(first.boss->id, 2005) << "the boss is the enemy that carries the rule's skill";
+    std::set<int> bosses;
+    for (const Ref<RobberDesc>& robber : all)
+        bosses.insert(robber->boss ? robber->boss->id : 0);
+    EXPECT_EQ(bosses.size(), all.size()) << "each band has a face of its own, its boss's";
     EXPECT_EQ(robbers().lib().maxTotalStars(), 24);
     EXPECT_EQ(robbers().lib().rewardForStars(16)->stars, 16);
     EXPECT_EQ(robbers().lib().rewardForStars(17), nullptr);

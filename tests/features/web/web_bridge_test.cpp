@@ -341,6 +341,7 @@ TEST_F(WebWindow, WithoutVideosTheGiftKeyAndTheFriendsButtonSayWhy) {
     view().navigator->navigateTo("friends");
     settle();
     EXPECT_TRUE(showsText("social network"));
+    EXPECT_EQ(text("tf_header"), "Friends") << "the message stands under the button's name";
 }
 
 } // namespace

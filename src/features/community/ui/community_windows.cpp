@@ -10,7 +10,9 @@ namespace velmora {
 void registerCommunityWindows(KeyNavigator& keys) {
     keys.registerExecutor(DropChancesPopup::WINDOW_NAME, DropChancesPopup::getExecutor());
     keys.registerExecutor("friends", [](const Navigation&) {
-        PopupList::instance().message(Translate::translate("UI_FRIENDS_NEED_SOCIAL_NETWORK"));
+        // Under the button's name, as the other messages of the home menu's places stand.
+        PopupList::instance().message(Translate::translate("UI_FRIENDS_NEED_SOCIAL_NETWORK"),
+                                      Translate::translate("UI_MAINMENU_FRIENDS"));
     });
 }
 
