@@ -6,7 +6,9 @@
 #include "features/battles/ui/battle_screen.h"
 #include "features/league/model/league_manager.h"
 #include "features/league/ui/league_windows.h"
+#include "features/teams/model/teams_manager.h"
 #include "game/core/game_core.h"
+#include "game/data/mechanic_storage.h"
 #include "game/server/stash.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/key_navigator.h"
@@ -250,6 +252,45 @@ TEST_F(LeagueJourney, AFightEndsOnItsHonestResultAndTheModelFollowsTheServer) {
     EXPECT_EQ(network().calls("arenaLeagueEndBattle").size(), 1u);
     EXPECT_EQ(network().calls("arenaLeagueFindEnemies").size(), 2u);
     tap("button_ok");
+    expectModelMatchesFreshLogin();
+}
+
+// The team set up by the button beside the enemies is the client's until an attack names it: the server
+// keeps the team of each attack, and a restart before one brings back the server's.
+TEST_F(LeagueJourney, ATeamSetUpBesideTheEnemiesReachesTheServerWithTheNextAttack) {
+    login(Profile::Veteran);
+    const auto serverTeam = [this] { return serverPlayer()["teams"]["arena_league"].asInts(); };
+    const auto leagueTeam = [] {
+        return TeamsUtils::toIds(core().teams->model.getTeam(MechanicId::valueOf("arena_league")));
+    };
+    const auto setUpWithoutTheFirst = [&] {
+        tap("btn_select_team");
+        rest();
+        // A tap on a hero of the team takes him out of it.
+        tap(concat("unit_", leagueTeam()[0]));
+        tap("button_start");
+        rest();
+        ASSERT_EQ(topWindowName(), "arena_league_select_enemy");
+    };
+    const std::vector<int> before = serverTeam();
+    openHub();
+    tap("start_button");
+    rest();
+    setUpWithoutTheFirst();
+    const std::vector<int> picked = leagueTeam();
+    ASSERT_EQ(picked.size(), before.size() - 1);
+    EXPECT_EQ(serverTeam(), before);
+    tap("btn_attack");
+    fightToTheEnd();
+    EXPECT_EQ(serverTeam(), picked);
+    tap("button_ok");
+    expectModelMatchesFreshLogin();
+
+    openHub();
+    tap("start_button");
+    rest();
+    setUpWithoutTheFirst();
+    EXPECT_EQ(serverTeam(), picked);
     expectModelMatchesFreshLogin();
 }
 

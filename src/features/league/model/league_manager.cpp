@@ -78,8 +78,14 @@ std::vector<int> ArenaService::savedTeam() const {
     return team;
 }
 
+void ArenaService::setTeam(const UnitList& team) const {
+    GameModel::player().heroes->teamData->suggestTeam(team, core().arena->lib().mechanic());
+}
+
 void ArenaService::startInstantBattle(const ArenaLeagueEnemyData& enemy) {
-    sendCommand<CommandArenaLeagueBattleInstant>(enemy.userId, savedTeam(), _model);
+    const UnitList team = core().teams->model.getTeam(leagueMechanic());
+    sendCommand<CommandArenaLeagueBattleInstant>(enemy.userId, savedTeam(), _model)
+        ->onClientExecute(this, [team] { core().teams->service.saveTeam(leagueMechanic(), team); });
 }
 
 void ArenaService::startBattle(const ArenaLeagueEnemyData& enemy) {
@@ -89,7 +95,9 @@ void ArenaService::startBattle(const ArenaLeagueEnemyData& enemy) {
     const auto thread = make<ArenaLeagueBattleThread>(expectant);
     thread->onComplete.addOnce(this, &ArenaService::completeBattle);
     thread->onRetreat.addOnce(this, &ArenaService::completeBattle);
-    sendCommand<CommandArenaLeagueBattleStart>(enemy.userId, team, expectant, _model);
+    const UnitList picked = core().teams->model.getTeam(leagueMechanic());
+    sendCommand<CommandArenaLeagueBattleStart>(enemy.userId, team, expectant, _model)
+        ->onClientExecute(this, [picked] { core().teams->service.saveTeam(leagueMechanic(), picked); });
 }
 
 void ArenaService::completeBattle(BattleThread& thread) {

@@ -23,6 +23,9 @@ public:
     void setParams(int leagueId, int place, int battleCount);
     /// Ready once the model holds that defence; at once when it holds it already.
     IExpectant setNewDefence(const UnitList& heroes);
+    /// A team picked outside a fight: the client's own until a fight's start has reached the server, which
+    /// keeps the team of each attack.
+    void setTeam(const UnitList& team) const;
     /// The outcome comes through the model's `battleComplete`. Both throw for an empty saved team.
     void startInstantBattle(const ArenaLeagueEnemyData& enemy);
     void startBattle(const ArenaLeagueEnemyData& enemy);

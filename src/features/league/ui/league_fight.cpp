@@ -246,7 +246,10 @@ private:
         if (!_selected || !_selected->user)
             return;
         const auto gather = make<ArenaLeagueAttackTeamGatherPopupMediator>(_selected);
-        gather->signal_teamGatherComplete.add(this, [](TeamGatherPopupMediator& done) { done.close(); });
+        gather->signal_teamGatherComplete.add(this, [](TeamGatherPopupMediator& done) {
+            arena().service().setTeam(done.descriptionList());
+            done.close();
+        });
         gather->open(stashParams());
     }
 
