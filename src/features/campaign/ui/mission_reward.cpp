@@ -156,12 +156,12 @@ void MissionRewardPopupMediator::dispose() {
         hero->signal_xpTween.clear();
 }
 
-Ref<RewardDialogHeroPanelBase> create_hero_list_panel() {
-    return popupTheme().create<RewardDialogHeroPanelBase>("hero_list_panel");
+Ref<MissionRewardDialogHeroPanel> create_hero_list_panel() {
+    return popupTheme().create<MissionRewardDialogHeroPanel>("hero_list_panel");
 }
 
-Ref<RewardDialogHeroPanelBase> create_hero_list_panel_pvp() {
-    return popupTheme().create<RewardDialogHeroPanelBase>("hero_list_panel_pvp");
+Ref<ArenaVictoryPopupHeroPanelClip> create_hero_list_panel_pvp() {
+    return popupTheme().create<ArenaVictoryPopupHeroPanelClip>("hero_list_panel_pvp");
 }
 
 void RewardDialogHeroItemRendererBase::initialize() {

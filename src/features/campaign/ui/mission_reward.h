@@ -113,9 +113,12 @@ public:
 };
 
 /// The panel of a mission's result.
-Ref<RewardDialogHeroPanelBase> create_hero_list_panel();
+class MissionRewardDialogHeroPanel : public RewardDialogHeroPanelBase {};
 /// The panel of an arena victory.
-Ref<RewardDialogHeroPanelBase> create_hero_list_panel_pvp();
+class ArenaVictoryPopupHeroPanelClip : public RewardDialogHeroPanelBase {};
+
+Ref<MissionRewardDialogHeroPanel> create_hero_list_panel();
+Ref<ArenaVictoryPopupHeroPanelClip> create_hero_list_panel_pvp();
 
 /// A hero of a battle result's strip: the portrait on its panel, and the name.
 class RewardDialogHeroItemRendererBase : public ListItemRenderer<Ref<UnitEntryValueObject>> {

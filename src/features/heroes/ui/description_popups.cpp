@@ -84,7 +84,8 @@ private:
 
 } // namespace
 
-class HeroDescriptionPopUpClip : public PopupClipBase {
+/// The description window's clip, of the hero presentation asset.
+class HeroDescriptionPopupClip : public PopupClipBase {
 public:
     Child<HeroInfoClipController> info{this, "info"};
     /// Null in a clip that lacks it.
@@ -101,13 +102,16 @@ public:
     }
 };
 
+/// The same parts in the popup theme, for the look that the hero list gives.
+class HeroDescriptionPopUpClip : public HeroDescriptionPopupClip {};
+
 Ref<HeroDescriptionPopUpClip> create_dialog_hero_description() {
     return popupTheme().create<HeroDescriptionPopUpClip>("popup_hero_description_info");
 }
 
 namespace {
 
-class HeroPresentationPopupClip : public HeroDescriptionPopUpClip {
+class HeroPresentationPopupClip : public HeroDescriptionPopupClip {
 public:
     Child<GuiClipImage> bgImage{this, "bgImage"};
     /// A picture narrower than the panel keeps to its left edge.
@@ -165,10 +169,10 @@ NavigateExecutor HeroDescriptionPopup::getExecutor() {
 }
 
 void HeroDescriptionPopup::onAssetLoaded() {
-    showHero(*setupClip<HeroDescriptionPopUpClip>("dialog_hero_description"));
+    showHero(*setupClip<HeroDescriptionPopupClip>("dialog_hero_description"));
 }
 
-void HeroDescriptionPopup::showHero(HeroDescriptionPopUpClip& clip) {
+void HeroDescriptionPopup::showHero(HeroDescriptionPopupClip& clip) {
     clip.show(*_hero, {this, [this] {
                            PopupList::instance().popup_item_info(_hero, nullptr, stashClick("item_info"));
                        }});

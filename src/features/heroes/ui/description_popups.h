@@ -13,6 +13,7 @@ class ShopSlotValueObject;
 
 class HeroDescription;
 class HeroDescriptionPopUpClip;
+class HeroDescriptionPopupClip;
 class LayoutGroup;
 class LinkPanelController;
 
@@ -52,7 +53,7 @@ public:
 
 protected:
     void onAssetLoaded() override;
-    void showHero(HeroDescriptionPopUpClip& clip);
+    void showHero(HeroDescriptionPopupClip& clip);
 
     const HeroDescription* _hero;
 };

@@ -59,12 +59,15 @@ public:
     Child<ClipButtonLabeled> button_sell{this, "button_sell"};
 };
 
+/// The same parts, to drink stamina potions.
+class UseStaminaItemPopupClip : public SellItemPopupClip {};
+
 Ref<SellItemPopupClip> create_dialog_player_inventory_sell_item() {
     return popupTheme().create<SellItemPopupClip>("dialog_inventory_item_sell");
 }
 
 Ref<SellItemPopupClip> create_dialog_player_inventory_use_stamina() {
-    return popupTheme().create<SellItemPopupClip>("dialog_inventory_item_use");
+    return popupTheme().create<UseStaminaItemPopupClip>("dialog_inventory_item_use");
 }
 
 namespace {

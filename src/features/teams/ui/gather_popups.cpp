@@ -206,19 +206,19 @@ Ref<TeamGatherPopupGuiClip> create_dialog_hero_select() {
 }
 
 Ref<TeamGatherPopupGuiClip> create_dialog_tower_team_gather() {
-    return popupTheme().create<TeamGatherPopupGuiClip>("dialog_tower_team_gather");
+    return popupTheme().create<TowerTeamGatherClip>("dialog_tower_team_gather");
 }
 
 Ref<TeamGatherPopupGuiClip> create_dialog_arena_team_gather() {
-    return popupTheme().create<TeamGatherPopupGuiClip>("dialog_arena_team_gather");
+    return popupTheme().create<TowerTeamGatherClip>("dialog_arena_team_gather");
 }
 
 Ref<TeamGatherPopupGuiClip> create_dialog_dialog_grand_team_gather() {
-    return popupTheme().create<TeamGatherPopupGuiClip>("dialog_grand_team_gather");
+    return popupTheme().create<GrandTeamGatherAttackPopupGuiClip>("dialog_grand_team_gather");
 }
 
 Ref<TeamGatherPopupGuiClip> create_dialog_dialog_grand_team_gather_defenders() {
-    return popupTheme().create<TeamGatherPopupGuiClip>("dialog_grand_team_gather_defenders");
+    return popupTheme().create<GrandTeamGatherPopupGuiClip>("dialog_grand_team_gather_defenders");
 }
 
 Ref<MultiTeamGatherTeamLabel> grand_team_gather_team_label() {

@@ -36,6 +36,14 @@ public:
     OptionalChild<GrandTeamSelectorClip> team_selector{this, "team_selector"};
 };
 
+/// The tower's gathering, and the arena's, which adds the enemy's team.
+class TowerTeamGatherClip : public TeamGatherPopupGuiClip {};
+/// The grand arena's defence: the team selector over the grid.
+class GrandTeamGatherPopupGuiClip : public TeamGatherPopupGuiClip {};
+/// The grand arena's attack: the defence's window with the enemy's teams.
+class GrandTeamGatherAttackPopupGuiClip : public TeamGatherPopupGuiClip {};
+
+// The pickers take any of them as a `TeamGatherPopupGuiClip`.
 Ref<TeamGatherPopupGuiClip> create_dialog_hero_select();
 Ref<TeamGatherPopupGuiClip> create_dialog_tower_team_gather();
 Ref<TeamGatherPopupGuiClip> create_dialog_arena_team_gather();

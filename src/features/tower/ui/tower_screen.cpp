@@ -246,18 +246,24 @@ public:
     }
 };
 
-/// The drawing of one floor row.
+// The main buttons of the other kinds of floor do nothing of their own.
+class TowerScreenFloorListItemRendererClipButton : public ClipButton {};
+class TowerScreenAltarButton : public ClipButton {};
+class TowerScreenChestButton : public ClipButton {};
+/// The arrow to the next floor.
+class TowerScreenProceedButton : public ClipButton {};
+
+/// The drawing of one floor row; as itself, the basement's.
 class TowerScreenFloorListItemRendererClip : public GuiClipNestedContainer {
 public:
     Child<ClipButton> button;
     Child<ClipLabel> floor_number{this, "floor_number"};
-    OptionalChild<ClipButton> button_arrow{this, "button_arrow"};
+    OptionalChild<TowerScreenProceedButton> button_arrow{this, "button_arrow"};
     OptionalChild<GuiClipContainer> hero_container{this, "hero_container"};
     OptionalChild<GuiAnimation> entrance_animation{this, "entrance_animation"};
 
-    /// Its kind of floor gives its main button.
-    explicit TowerScreenFloorListItemRendererClip(Ref<ClipButton> mainButton)
-        : button(this, "button", std::move(mainButton)) {}
+    TowerScreenFloorListItemRendererClip()
+        : TowerScreenFloorListItemRendererClip(make<TowerScreenFloorListItemRendererClipButton>()) {}
 
     void setNode(const Node& node) override {
         GuiClipNestedContainer::setNode(node);
@@ -286,11 +292,16 @@ public:
 
     void dispose() override {
         animationClock().removeTweens(this);
-        for (ClipButton* part : {button.get(), button_arrow.get()})
+        for (ClipButton* part : {button.get(), static_cast<ClipButton*>(button_arrow.get())})
             if (part)
                 part->signal_click.clear();
         GuiClipNestedContainer::dispose();
     }
+
+protected:
+    /// Its kind of floor gives its main button.
+    explicit TowerScreenFloorListItemRendererClip(Ref<ClipButton> mainButton)
+        : button(this, "button", std::move(mainButton)) {}
 
 private:
     void fadeDoor(double to, double seconds) {
@@ -306,12 +317,33 @@ private:
     double _doorAlpha = -1;
 };
 
-Ref<ClipButton> mainButtonOf(const TowerFloorValueObject& row) {
+class TowerScreenBattleFloorClip : public TowerScreenFloorListItemRendererClip {
+public:
+    TowerScreenBattleFloorClip()
+        : TowerScreenFloorListItemRendererClip(make<TowerScreenBattleDoorButton>()) {}
+};
+
+class TowerScreenBuffFloorClip : public TowerScreenFloorListItemRendererClip {
+public:
+    TowerScreenBuffFloorClip() : TowerScreenFloorListItemRendererClip(make<TowerScreenAltarButton>()) {}
+};
+
+class TowerScreenChestFloorClip : public TowerScreenFloorListItemRendererClip {
+public:
+    TowerScreenChestFloorClip() : TowerScreenFloorListItemRendererClip(make<TowerScreenChestButton>()) {}
+};
+
+/// The clip of a row's kind of floor, from the tower's floors asset.
+Ref<TowerScreenFloorListItemRendererClip> createFloorClip(const TowerFloorValueObject& row) {
+    const std::string name = row.assetName();
     if (!row.desc())
-        return make<ClipButton>();
-    if (row.desc()->type == TowerFloorType::BATTLE)
-        return make<TowerScreenBattleDoorButton>();
-    return make<ClipButton>();
+        return floorsAsset()->create<TowerScreenFloorListItemRendererClip>(name);
+    switch (row.desc()->type) {
+    case TowerFloorType::BATTLE: return floorsAsset()->create<TowerScreenBattleFloorClip>(name);
+    case TowerFloorType::BUFF: return floorsAsset()->create<TowerScreenBuffFloorClip>(name);
+    case TowerFloorType::CHEST: break;
+    }
+    return floorsAsset()->create<TowerScreenChestFloorClip>(name);
 }
 
 /// One row: its floor's drawing, scaled to the screen's width.
@@ -338,8 +370,7 @@ protected:
         if (!_row)
             return;
         setName(_row->desc() ? concat("floor_", _row->number()) : "basement");
-        _clip = floorsAsset()->create<TowerScreenFloorListItemRendererClip>(_row->assetName(),
-                                                                            mainButtonOf(*_row));
+        _clip = createFloorClip(*_row);
         _clip->graphics()->setScale(_scale);
         addChild(_clip->graphics());
         if (!_row->desc())
