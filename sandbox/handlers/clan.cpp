@@ -36,6 +36,14 @@ std::vector<Json> membersOf(Call& call, const Json& clan) {
     return mapped(clan["members"].asStrings(), [&](const std::string& id) { return call.user(id); });
 }
 
+/// A clan's week is what its members did: the figure of its profile adds up as the clans' rating does.
+int weekActivity(Call& call, const Json& clan) {
+    int week = 0;
+    for (const Json& user : membersOf(call, clan))
+        week += user["clanStat"]["activitySum"].asInt();
+    return week;
+}
+
 Json statOf(const Json& user) {
     Json stat = Json::object(
         {{"userId", user["id"]}, {"activityForRuneAvailable", !user["clanStat"]["runeCounted"]}});
@@ -150,11 +158,11 @@ Json findTitled(Call& call, std::string_view title) {
 /// What anybody may see of a clan; with its members for its profile.
 Json publicRecord(Call& call, const Json& clan, bool withMembers) {
     Json record = Json::object();
-    for (const char* key :
-         {"id", "title", "description", "icon", "serverId", "country", "ownerId", "minLevel", "topActivity",
-          "roleNames", "warriors", "guardsmen", "frameId", "disbanding"})
+    for (const char* key : {"id", "title", "description", "icon", "serverId", "country", "ownerId",
+                            "minLevel", "roleNames", "warriors", "guardsmen", "frameId", "disbanding"})
         record.set(key, clan[key].clone());
-    record.set("membersCount", clan["members"].size())
+    record.set("topActivity", weekActivity(call, clan))
+        .set("membersCount", clan["members"].size())
         .set("isInBlackList", contains(clan["blackList"].asStrings(), call.userId()));
     if (withMembers)
         record.set("members",
@@ -246,19 +254,18 @@ Json clanGetOnline(Call& call) {
 
 /// The recommended ones have room and admit the player; the active ones are those with the most activity.
 Json clanFind(Call& call) {
-    std::vector<Json> found;
+    std::vector<std::pair<int, Json>> found;
     for (const Json& clan : clansOfServer(call)) {
         const bool fits = clan["minLevel"].asInt() <= teamLevel(call) &&
                           static_cast<int>(clan["members"].size()) < maxMembers(call, clan) &&
                           !contains(clan["blackList"].asStrings(), call.userId());
         if (clan["id"] != call.player["clanId"] && (call.args["active"].asBool() || fits))
-            found.push_back(clan);
+            found.emplace_back(weekActivity(call, clan), clan);
     }
-    std::stable_sort(found.begin(), found.end(), [](const Json& a, const Json& b) {
-        return a["topActivity"].asInt() > b["topActivity"].asInt();
-    });
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
     found.resize(std::min<size_t>(found.size(), clanRule(call)["searchLimit"].asInt()));
-    return mapped(found, [&](const Json& clan) { return publicRecord(call, clan, false); });
+    return mapped(found, [&](const auto& entry) { return publicRecord(call, entry.second, false); });
 }
 
 // The text is plain text: it is compared, never read as a pattern. No title is longer than the rule allows,
@@ -298,7 +305,6 @@ Json clanCreate(Call& call) {
                              {"country", 0},
                              {"league", 0},
                              {"giftsCount", 0},
-                             {"topActivity", 0},
                              {"activityPoints", 0},
                              {"dungeonPoints", 0},
                              {"blackList", Json::array()},
@@ -553,7 +559,7 @@ void addCompanion(Call& call, Json clan, const Companion& companion) {
 Json newClan(Call& call, const Json& fields) {
     const int id = call.nextId("clan");
     Json clan = call.document("clan", toText(id));
-    clan.merge(Json::parse(R"({"country": 0, "league": 1, "giftsCount": 0, "topActivity": 0, "level": 1,
+    clan.merge(Json::parse(R"({"country": 0, "league": 1, "giftsCount": 0, "level": 1,
                                "activityPoints": 0, "dungeonPoints": 0, "blackList": [], "guardsmen": [],
                                "warriors": [], "roleNames": {}})"));
     clan.merge(fields.clone());
@@ -565,8 +571,7 @@ Json newClan(Call& call, const Json& fields) {
 void foundVeteranClan(Call& call) {
     Json clan = newClan(call, Json::parse(R"({
         "title": "Lantern Watch", "description": "We keep the roads lit. Play daily, and be kind.",
-        "news": "The dungeon is open: bring your titans!", "minLevel": 15,
-        "giftsCount": 2, "topActivity": 31400,
+        "news": "The dungeon is open: bring your titans!", "minLevel": 15, "giftsCount": 2,
         "icon": {"flagColor1": 2, "flagColor2": 4, "flagShape": 3, "iconColor": 0, "iconShape": 5}})"));
     clan.set("ownerId", call.player["id"]);
     clan.set("warriors", Json::array({call.player["id"]}));
@@ -625,8 +630,7 @@ void foundSampleClans(Call& call) {
         Json clan = newClan(call, Json::object({{"title", sample.title},
                                                 {"description", sample.description},
                                                 {"news", ""},
-                                                {"minLevel", sample.minLevel},
-                                                {"topActivity", 4000 + 1500 * sample.companions}}));
+                                                {"minLevel", sample.minLevel}}));
         clan.set("icon", Json::object({{"flagColor1", color1},
                                        {"flagColor2", color2},
                                        {"flagShape", shape},
@@ -720,6 +724,7 @@ Json clanInfo(Call& call, const Json& clan) {
     record.remove("log");
     record.set("members", mapped(members, memberRecord));
     record.set("membersCount", members.size())
+        .set("topActivity", weekActivity(call, clan))
         .set("isInBlackList", contains(clan["blackList"].asStrings(), call.userId()));
     return Json::object({{"clan", record},
                          {"stat", statOf(call.player)},

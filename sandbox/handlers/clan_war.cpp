@@ -945,7 +945,7 @@ void foundRival(Call& call) {
         "news": "", "country": 0, "league": 2, "giftsCount": 0, "level": 3, "minLevel": 40,
         "activityPoints": 0, "dungeonPoints": 0, "blackList": [], "guardsmen": [], "warriors": [], "roleNames": {},
         "icon": {"flagColor1": 0, "flagColor2": 7, "flagShape": 6, "iconColor": 1, "iconShape": 17}})"));
-    clan.set("id", id).set("serverId", call.player["serverId"]).set("topActivity", RIVAL_WEEK);
+    clan.set("id", id).set("serverId", call.player["serverId"]);
     const std::vector<std::string> heroSlots = slotsOfKind(call, HEROES);
     const std::vector<std::string> titanSlots = slotsOfKind(call, TITANS);
     Json plan = warState(clan).objectAt("plan");

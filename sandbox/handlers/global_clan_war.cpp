@@ -1034,7 +1034,7 @@ void foundEnemy(Call& call, Json players) {
     Json clan = call.document("clan", toText(id));
     clan.merge(
         Json::parse(R"({"title": "Frostveil", "description": "From the northern servers, for the crown.",
-        "news": "", "country": 0, "league": 1, "giftsCount": 0, "topActivity": 15000, "level": 4, "minLevel": 45,
+        "news": "", "country": 0, "league": 1, "giftsCount": 0, "level": 4, "minLevel": 45,
         "activityPoints": 0, "dungeonPoints": 0, "blackList": [], "guardsmen": [], "warriors": [], "roleNames": {},
         "icon": {"flagColor1": 5, "flagColor2": 1, "flagShape": 3, "iconColor": 2, "iconShape": 11}})"));
     clan.set("id", id).set("serverId", players["serverId"].asInt() + 1);

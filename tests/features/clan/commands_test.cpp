@@ -273,19 +273,23 @@ TEST_F(ClanCommands, TheMembersLearnOfANewcomerWithHisRole) {
     expectModelMatchesFreshLogin();
 }
 
-// The war's rival stands in the search like any other clan: its members' week adds up to what its profile
-// shows.
-TEST_F(ClanCommands, TheRivalsMembersShareItsWeeksActivity) {
+// Every clan, the player's own and the war's rival among them, shows a week that its members' activity adds
+// up to, as the clans' rating counts it.
+TEST_F(ClanCommands, EachClansMembersShareItsWeeksActivity) {
     login(Profile::Veteran);
-    int rival = 0;
-    onServer([&](sandbox::Call& call) { rival = sandbox::clanTitled(call, "Red Talon")["id"].asInt(); });
-    const ClanValueObject& clan = *complete(clans().clanGetInfo(rival))->clanValueObject();
-    int week = 0;
-    for (const auto& member : clan.members()) {
-        EXPECT_GT(member->activitySum(), 0) << member->nickname();
-        week += member->activitySum();
+    for (const char* title :
+         {"Lantern Watch", "Red Talon", "Open Hearth", "Silver Pines", "Full Moon Lodge"}) {
+        SCOPED_TRACE(title);
+        int id = 0;
+        onServer([&](sandbox::Call& call) { id = sandbox::clanTitled(call, title)["id"].asInt(); });
+        const ClanValueObject& clan = *complete(clans().clanGetInfo(id))->clanValueObject();
+        int week = 0;
+        for (const auto& member : clan.members()) {
+            EXPECT_GT(member->activitySum(), 0) << member->nickname();
+            week += member->activitySum();
+        }
+        EXPECT_EQ(week, clan.topActivity());
     }
-    EXPECT_EQ(week, clan.topActivity());
 }
 
 TEST_F(ClanCommands, ItemsForActivityChargeTheGoldThatTheRequestLeavesOut) {
