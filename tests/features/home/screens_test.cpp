@@ -25,10 +25,13 @@
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_list.h"
+#include "game/ui/shell/consent.h"
 #include "game/ui/shell/exit_popup.h"
 #include "game/ui/view_services.h"
 #include "sandbox/clans.h"
 #include "support/client/player_driver.h"
+
+#include <set>
 
 namespace velmora::test {
 namespace {
@@ -225,21 +228,39 @@ TEST_F(Home, ALockedBuildingOfTheClansTownSaysWhatItIsAndWhenItOpens) {
     EXPECT_TRUE(showsText(concat("Grand Arena opens at level ", MechanicStorage::GRAND->teamLevel)));
 }
 
-/// What the stage draws of the theme from its pages other than the town's own, by path.
-std::vector<std::string> themePiecesOffTheTownPage() {
+/// What the stage draws of the theme from pages other than those of the pictures named, by path.
+std::vector<std::string> themePiecesOffThePagesOf(std::initializer_list<const char*> pictures) {
     const ClipAsset& theme = *popupTheme().data();
     std::map<const Texture*, std::uint32_t> pageOf;
     for (const Frame& frame : theme.frames())
         if (const ClipFrame* drawn = ClipImageCache::getClipFrame(frame); drawn && drawn->texture)
             pageOf.emplace(&drawn->texture->root(), frame.image->id);
-    const std::uint32_t town = theme.getClipByName("plate")->frame()->image->id;
+    std::set<std::uint32_t> allowed;
+    for (const char* picture : pictures)
+        allowed.insert(theme.getClipByName(picture)->frame()->image->id);
     std::vector<std::string> off;
     for (DisplayObject* object : shownObjects(StageDriver::stage()))
         if (const auto* image = as<ImageBase>(object); image && image->texture())
             if (const auto page = pageOf.find(&image->texture()->root());
-                page != pageOf.end() && page->second != town)
+                page != pageOf.end() && !allowed.contains(page->second))
                 off.push_back(pathOf(*object));
     return off;
+}
+
+// The first window that a player meets, over the town, draws the theme from the town's page and the windows'
+// kit alone: a piece on one of the theme's common pages would have the driver copy the whole of that page.
+TEST_F(Home, TheConsentOverTheTownDrawsTheThemeFromItsOwnPagesAlone) {
+    hasConsented = false;
+    login(Profile::Veteran);
+    ASSERT_NE(topWindow<GDPRPopup>(), nullptr);
+    rest();
+    picture();
+    EXPECT_EQ(themePiecesOffThePagesOf({"plate", "window_frame"}), std::vector<std::string>());
+    // Its full text adds the scrolled list.
+    tap("button_read");
+    rest();
+    picture();
+    EXPECT_EQ(themePiecesOffThePagesOf({"plate", "window_frame"}), std::vector<std::string>());
 }
 
 TEST_F(Home, TheClansTownDrawsTheThemeFromTheTownPageAlone) {
@@ -247,7 +268,7 @@ TEST_F(Home, TheClansTownDrawsTheThemeFromTheTownPageAlone) {
     tap("btn_clan");
     rest();
     picture();
-    EXPECT_EQ(themePiecesOffTheTownPage(), std::vector<std::string>());
+    EXPECT_EQ(themePiecesOffThePagesOf({"plate"}), std::vector<std::string>());
     EXPECT_LE(stage().renderStats().drawCalls, 41);
 }
 
