@@ -4,6 +4,7 @@
 #include "platform/event_loop.h"
 #include "platform/window.h"
 #include "support/display/stage_fixture.h"
+#include "support/platform/child_process.h"
 
 #include <GLES3/gl3.h>
 #include <SDL.h>
@@ -116,20 +117,20 @@ TEST(Desktop, ABrowserThatCannotStartIsReported) {
     std::vector<std::string> launched;
     application.signal_urlFailed.add(nullptr, [&](const std::string& url) { failed.push_back(url); });
     application.signal_urlLaunched.add(nullptr, [&](const std::string& url) { launched.push_back(url); });
-    const auto openWith = [&](std::vector<std::string> browser, const std::string& url) {
+    // A launcher that ends is waited for on the real clock, however long a loaded machine takes; the game's
+    // clock then moves on far enough for the watch to see it, yet well short of deciding a running one.
+    const auto openWith = [&](std::vector<std::string> browser, const std::string& url, bool ends = false) {
         application.setBrowser(std::move(browser));
         const bool started = application.openUrl(url);
-        // Launchers are watched on the real clock; give each a moment to end.
-        for (int pass = 0; pass < 15; ++pass) {
-            SDL_Delay(20);
-            scheduler.advance(100);
-        }
+        if (ends)
+            EXPECT_TRUE(waitForAnEndedChild()) << url;
+        scheduler.advance(1500);
         return started;
     };
 
     EXPECT_FALSE(openWith({"velmora-no-such-browser"}, "https://example.org/a"));
-    EXPECT_TRUE(openWith({"false"}, "https://example.org/b"));
-    EXPECT_TRUE(openWith({"true"}, "https://example.org/c"));
+    EXPECT_TRUE(openWith({"false"}, "https://example.org/b", true));
+    EXPECT_TRUE(openWith({"true"}, "https://example.org/c", true));
     EXPECT_TRUE(openWith({"sh", "-c", "sleep 2", "sh"}, "https://example.org/d"));
     EXPECT_THAT(launched, ElementsAre("https://example.org/c")) << "the running one is not yet decided";
     scheduler.advance(10'000);

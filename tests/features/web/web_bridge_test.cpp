@@ -12,12 +12,11 @@
 #include "platform/device_services.h"
 #include "platform/platform.h"
 #include "support/client/player_driver.h"
+#include "support/platform/child_process.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
-#include <thread>
 
 namespace velmora::test {
 namespace {
@@ -205,18 +204,21 @@ TEST_F(WebWindow, WithoutAWebViewThePlayerHearsOnlyHowTheBrowserFared) {
     const std::string cannot = "The link cannot be opened";
     struct Case {
         std::vector<std::string> launcher;
+        bool starts;
         bool opens;
     };
-    const Case cases[] = {{{"true"}, true}, {{"false"}, false}, {{"velmora-no-such-browser"}, false}};
+    const Case cases[] = {
+        {{"true"}, true, true}, {{"false"}, true, false}, {{"velmora-no-such-browser"}, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.launcher.front());
         Application::instance().setBrowser(c.launcher);
         open("https://news.example.org/post?id=3");
-        // Launchers are watched on the real clock; give each a moment to end.
-        for (int pass = 0; pass < 25 && !showsText(opened) && !showsText(cannot); ++pass) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        // The launcher ends on the real clock, however long a loaded machine takes; its watch then hears of
+        // it on the game's.
+        if (c.starts)
+            ASSERT_TRUE(waitForAnEndedChild());
+        for (int pass = 0; pass < 25 && !showsText(opened) && !showsText(cannot); ++pass)
             wait(100);
-        }
         EXPECT_EQ(showsText(opened), c.opens);
         EXPECT_EQ(showsText(cannot), !c.opens);
         GamePopupManager::closeAll();
