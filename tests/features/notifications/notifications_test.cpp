@@ -118,7 +118,7 @@ TEST_F(Notifications, WithoutAPushServiceTheStaminaPromptAsksOnceAndSwitchesItsK
     EXPECT_TRUE(pushSwitch("stamina_full"));
     EXPECT_TRUE(serverPlayer()["settings"]["push.stamina_full"].asBool());
     ASSERT_EQ(topWindowName(), "notificationAcceptPopup") << "the how-to window";
-    EXPECT_TRUE(showsText("3. Allow its notifications, and the kinds you chose will arrive."));
+    EXPECT_TRUE(showsText("3. Nothing needs allowing here: click OK and play on."));
     tap("button_confirm");
     rest();
     tap("btn_settings");
