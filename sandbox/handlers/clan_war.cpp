@@ -39,6 +39,8 @@ constexpr const char* RIVAL_NAMES[] = {"Kaelthorn",  "Vexmoor", "Brannoc", "Sylr
 /// The rival's activity of the last week, which its members share.
 constexpr int RIVAL_WEEK = 12000;
 
+constexpr WarKind KIND{"status", "pointReward"};
+
 // The calendar: the plan locks a little before each war.
 
 int64_t nextLock(Call& call) {
@@ -151,10 +153,6 @@ Json warDocument(Call& call, const Json& clan) {
     return id.hasValue() ? call.document("clanWar", id.asString()) : Json();
 }
 
-Json sideOf(Json war, int clanId) {
-    return war["sides"].objectAt(toText(clanId));
-}
-
 int enemyOf(const Json& war, int clanId) {
     return war["attackers"].asInt() == clanId ? war["defenders"].asInt() : war["attackers"].asInt();
 }
@@ -220,7 +218,7 @@ Json clientSlot(Call& call, const Json& entry) {
 }
 
 Json clientSide(Call& call, const Json& war, const Json& clan) {
-    const Json side = sideOf(war, clan["id"].asInt());
+    const Json side = warSide(war, clan["id"].asInt());
     Json slots = Json::object();
     for (const JsonMember& entry : side["slots"].members())
         slots.set(entry.key, clientSlot(call, entry.value));
@@ -241,13 +239,6 @@ Json clientSide(Call& call, const Json& war, const Json& clan) {
                                                 {"serverId", clan["serverId"]}})}});
 }
 
-bool allDefeated(const Json& side) {
-    for (const JsonMember& entry : side["slots"].members())
-        if (entry.value["status"] != "defeated")
-            return false;
-    return !side["slots"].empty();
-}
-
 Json warInfo(Call& call, const Json& clan) {
     Json info = Json::object({{"nextWarTime", nextWarStart(call, RULE)}, {"nextLockTime", nextLock(call)}});
     const Json war = warDocument(call, clan);
@@ -255,7 +246,7 @@ Json warInfo(Call& call, const Json& clan) {
         return info;
     const int us = clan["id"].asInt();
     const Json enemy = call.document("clan", toText(enemyOf(war, us)));
-    const Json ours = sideOf(war, us);
+    const Json ours = warSide(war, us);
     info.set("enemyClan",
              Json::object({{"id", enemy["id"]},
                            {"title", enemy["title"]},
@@ -268,7 +259,7 @@ Json warInfo(Call& call, const Json& clan) {
     info.set("us", clientSide(call, war, clan)).set("them", clientSide(call, war, enemy));
     info.set("myTries", ours["tries"][call.userId()].asInt());
     info.set("isWarrior", ours["tries"].has(call.userId()));
-    info.set("arePointsMax", allDefeated(sideOf(war, enemy["id"].asInt())));
+    info.set("arePointsMax", allTaken(warSide(war, enemy["id"].asInt()), KIND));
     info.set("showClanTries", true);
     return info;
 }
@@ -293,25 +284,11 @@ void logRow(Json war, int attackingClan, Json row) {
     war["log"].arrayAt(attackersAttack ? "attack" : "defence").push(row);
 }
 
-void fallIfTaken(Call& call, Json war, int attackingClan, Json defendingSide, const Json& slot, Json row) {
-    const Json fortification = fortificationOf(call, slot);
-    bool fallen = true;
-    for (const Json& other : call.lib()["clanWar"]["fortificationSlot"].items())
-        if (other["fortificationId"] == slot["fortificationId"])
-            fallen = fallen && defendingSide["slots"][other["id"].asString()]["status"] == "defeated";
-    if (!fallen)
-        return;
-    const int bonus = fortification["pointReward"].asInt();
-    Json attacking = sideOf(war, attackingClan);
-    attacking.set("points", attacking["points"].asInt() + bonus);
-    row.set("fortificationPoints", bonus);
-}
-
 /// A slot after a character's battle at it: taken, with its points and perhaps its fortification's, or left
 /// standing with its defenders at half their health. Returns the battle's row of the day's log.
 Json afterBattle(Call& call, Json war, int attackingId, const Json& slot, const std::string& attackerId,
                  const std::string& replayId, bool win) {
-    Json defending = sideOf(war, enemyOf(war, attackingId));
+    Json defending = warSide(war, enemyOf(war, attackingId));
     Json entry = defending["slots"][slot["id"].asString()];
     Json row = Json::object({{"slotId", slot["id"]},
                              {"attackerId", attackerId},
@@ -322,13 +299,10 @@ Json afterBattle(Call& call, Json war, int attackingId, const Json& slot, const 
                              {"points", 0},
                              {"fortificationPoints", 0}});
     if (win) {
-        entry.set("status", "defeated")
-            .set("pointsFarmed", entry["totalPoints"])
-            .set("attackerId", attackerId);
-        Json attacking = sideOf(war, attackingId);
+        Json attacking = warSide(war, attackingId);
         attacking.set("points", attacking["points"].asInt() + entry["totalPoints"].asInt());
         row.set("points", entry["totalPoints"]);
-        fallIfTaken(call, war, attackingId, defending, slot, row);
+        row.set("fortificationPoints", takeSlot(call, attacking, defending, slot, attackerId, KIND));
     } else {
         for (const Json& unit : entry["units"].items())
             entry.objectAt("hp").set(unit["id"].asString(), 0.5);
@@ -340,42 +314,34 @@ Json afterBattle(Call& call, Json war, int attackingId, const Json& slot, const 
 void characterAttacks(Call& call, Json war, const Json& attackingClan, const std::string& attackerId) {
     const int attackingId = attackingClan["id"].asInt();
     const int defendingId = enemyOf(war, attackingId);
-    Json defending = sideOf(war, defendingId);
-    Json attacking = sideOf(war, attackingId);
+    Json defending = warSide(war, defendingId);
+    Json attacking = warSide(war, attackingId);
     const Json attacker = call.user(attackerId);
-    for (const Json& slot : call.lib()["clanWar"]["fortificationSlot"].items()) {
-        Json entry = defending["slots"][slot["id"].asString()];
-        const std::string_view kind = kindOfSlot(slot);
-        if (entry["status"] != "ready" || teamIds(attacker, kind).empty() ||
-            !tierOpen(call, defending, fortificationOf(call, slot)["tier"].asInt(), "status"))
-            continue;
-        // Fought before anything is told or spent, as a battle that the engine refuses leaves all unchanged.
-        const Verdict verdict = battleAt(call, attacker, entry, kind);
-        const Json clanWarBody =
-            Json::object({{"clanId", attackingId}, {"attackerId", attackerId}, {"slotId", slot["id"]}});
-        const Json defendingClan = call.document("clan", toText(defendingId));
-        pushToMembers(call, attackingClan, "clanWarAttack", clanWarBody);
-        pushToMembers(call, defendingClan, "clanWarAttack", clanWarBody);
-        Json tries = attacking["tries"];
-        if (tries.has(attackerId))
-            tries.set(attackerId, std::max(0, tries[attackerId].asInt() - 1));
-
-        const std::string replayId = verdict.record["id"].asString();
-        war.arrayAt("replays").push(replayId);
-        holdReplays(call, {replayId});
-        logRow(war, attackingId,
-               afterBattle(call, war, attackingId, slot, attackerId, replayId, verdict.win));
-        const Json end = Json::object({{"clanId", attackingId},
-                                       {"attackerId", attackerId},
-                                       {"slotId", slot["id"]},
-                                       {"status", entry["status"]},
-                                       {"pointsFarmed", entry["pointsFarmed"]},
-                                       {"points", attacking["points"]},
-                                       {"team", clientSlot(call, entry)["team"][0].clone()}});
-        pushToMembers(call, attackingClan, "clanWarEndBattle", end);
-        pushToMembers(call, defendingClan, "clanWarEndBattle", end);
+    const Json slot = slotToAttack(call, defending, KIND, [&](const Json& candidate) {
+        return !teamIds(attacker, kindOfSlot(candidate)).empty();
+    });
+    if (!slot.hasValue())
         return;
-    }
+    Json entry = defending["slots"][slot["id"].asString()];
+    // Fought before anything is told or spent, as a battle that the engine refuses leaves all unchanged.
+    const Verdict verdict = battleAt(call, attacker, entry, kindOfSlot(slot));
+    const Json defendingClan = call.document("clan", toText(defendingId));
+    pushToBoth(call, attackingClan, defendingClan, "clanWarAttack",
+               Json::object({{"clanId", attackingId}, {"attackerId", attackerId}, {"slotId", slot["id"]}}));
+    spendTry(attacking, attackerId);
+
+    const std::string replayId = verdict.record["id"].asString();
+    war.arrayAt("replays").push(replayId);
+    holdReplays(call, {replayId});
+    logRow(war, attackingId, afterBattle(call, war, attackingId, slot, attackerId, replayId, verdict.win));
+    pushToBoth(call, attackingClan, defendingClan, "clanWarEndBattle",
+               Json::object({{"clanId", attackingId},
+                             {"attackerId", attackerId},
+                             {"slotId", slot["id"]},
+                             {"status", entry["status"]},
+                             {"pointsFarmed", entry["pointsFarmed"]},
+                             {"points", attacking["points"]},
+                             {"team", clientSlot(call, entry)["team"][0].clone()}}));
 }
 
 std::vector<std::string> companionsOf(Call& call, const Json& clan) {
@@ -388,14 +354,9 @@ std::vector<std::string> companionsOf(Call& call, const Json& clan) {
 
 /// The rival's and the companions' attacks that are due by now.
 void playDueAttacks(Call& call, Json war) {
-    const int64_t start = war["start"].asInt64();
-    const int64_t until = std::min(call.now, war["end"].asInt64());
-    for (const auto& [key, period, rival] :
-         {std::tuple{"rivalAttacks", RIVAL_ATTACK_PERIOD, true},
-          std::tuple{"companionAttacks", COMPANION_ATTACK_PERIOD, false}}) {
-        const int64_t due = (until - start) / period;
-        for (int64_t done = war[key].asInt64(); done < due; ++done) {
-            war.set(key, done + 1);
+    for (const auto& [key, period, rival] : {std::tuple{"rivalAttacks", RIVAL_ATTACK_PERIOD, true},
+                                             std::tuple{"companionAttacks", COMPANION_ATTACK_PERIOD, false}})
+        forEachDueAttack(call, war, key, period, [&](int64_t done) {
             const Json attackers = call.document("clan", war["attackers"].asString());
             const Json defenders = call.document("clan", war["defenders"].asString());
             const Json rivalClan = attackers["title"] == RIVAL_TITLE ? attackers : defenders;
@@ -405,8 +366,7 @@ void playDueAttacks(Call& call, Json war) {
                 fightUnasked("a clan war attack", [&] {
                     characterAttacks(call, war, clan, fighters[static_cast<size_t>(done) % fighters.size()]);
                 });
-        }
-    }
+        });
 }
 
 int occupiedSlots(const Json& clan) {
@@ -583,8 +543,8 @@ void endWar(Call& call, Json war, int disbanding = 0) {
                                          {"league", clan["league"]},
                                          {"attackersId", war["attackers"]},
                                          {"defendersId", war["defenders"]},
-                                         {"points", sideOf(war, us)["points"]},
-                                         {"enemyPoints", sideOf(war, enemy["id"].asInt())["points"]},
+                                         {"points", warSide(war, us)["points"]},
+                                         {"enemyPoints", warSide(war, enemy["id"].asInt())["points"]},
                                          {"type", 0},
                                          {"enemyClan", Json::object({{"id", enemy["id"]},
                                                                      {"title", enemy["title"]},
@@ -596,7 +556,7 @@ void endWar(Call& call, Json war, int disbanding = 0) {
                               {"defence", log[attackers ? "defence" : "attack"].clone()},
                               {"replays", war["replays"].clone()}}));
         warState(clan).remove("war");
-        addWeekPoints(call, clan, sideOf(war, us)["points"].asInt());
+        addWeekPoints(call, clan, warSide(war, us)["points"].asInt());
     }
     releaseReplays(call, war["replays"].asStrings());
     call.drop("clanWar", war["id"].asString());
@@ -775,32 +735,28 @@ Json takeEmptySlots(Call& call) {
     Json war = warDocument(call, clan);
     require(war.hasValue(), "NotAvailable", "the clan is at no war");
     const int us = clan["id"].asInt();
-    Json ours = sideOf(war, us);
-    require(ours["tries"].has(call.userId()), "NotPermitted", "only a champion of the war takes slots");
-    require(ours["tries"][call.userId()].asInt() > 0, "NotAvailable", "the player has no tries left");
+    Json ours = warSide(war, us);
+    requireAttacker(call, ours);
     const int enemyId = enemyOf(war, us);
-    Json theirs = sideOf(war, enemyId);
+    Json theirs = warSide(war, enemyId);
+    // A tier that the taking opens is taken too.
     std::vector<int> taken;
     for (const Json& slot : call.lib()["clanWar"]["fortificationSlot"].items()) {
-        Json entry = theirs["slots"][slot["id"].asString()];
-        if (entry["status"] != "empty" ||
-            !tierOpen(call, theirs, fortificationOf(call, slot)["tier"].asInt(), "status"))
+        const Json entry = theirs["slots"][slot["id"].asString()];
+        if (entry["status"] != "empty" || !tierOpen(call, theirs, slot, KIND))
             continue;
-        entry.set("status", "defeated")
-            .set("pointsFarmed", entry["totalPoints"])
-            .set("attackerId", call.userId());
         ours.set("points", ours["points"].asInt() + entry["totalPoints"].asInt());
-        Json row = Json::object({{"slotId", slot["id"]},
-                                 {"attackerId", call.userId()},
-                                 {"wasEmpty", true},
-                                 {"points", entry["totalPoints"]},
-                                 {"fortificationPoints", 0}});
-        fallIfTaken(call, war, us, theirs, slot, row);
-        logRow(war, us, row);
+        const int bonus = takeSlot(call, ours, theirs, slot, call.userId(), KIND);
+        logRow(war, us,
+               Json::object({{"slotId", slot["id"]},
+                             {"attackerId", call.userId()},
+                             {"wasEmpty", true},
+                             {"points", entry["totalPoints"]},
+                             {"fortificationPoints", bonus}}));
         taken.push_back(slot["id"].asInt());
     }
     require(!taken.empty(), "NotAvailable", "no open slot is empty");
-    ours["tries"].set(call.userId(), ours["tries"][call.userId()].asInt() - 1);
+    spendTry(ours, call.userId());
     const Json body = Json::object(
         {{"clanId", us}, {"userId", call.userId()}, {"slots", taken}, {"points", ours["points"]}});
     const Json attack = Json::object({{"clanId", us}, {"attackerId", call.userId()}, {"slotId", taken[0]}});
@@ -1110,20 +1066,85 @@ Json fortificationOf(Call& call, const Json& slot) {
     return call.lib()["clanWar"]["fortification"][slot["fortificationId"].asString()];
 }
 
-bool tierOpen(Call& call, const Json& side, int tier, std::string_view stateKey) {
+bool tierOpen(Call& call, const Json& side, const Json& slot, const WarKind& kind) {
+    const int tier = fortificationOf(call, slot)["tier"].asInt();
     if (tier <= 1)
         return true;
     for (const JsonMember& fortification : call.lib()["clanWar"]["fortification"].members()) {
         if (fortification.value["tierUnlock"].asInt() != tier)
             continue;
         bool fallen = true;
-        for (const Json& slot : call.lib()["clanWar"]["fortificationSlot"].items())
-            if (slot["fortificationId"] == fortification.value["id"])
-                fallen = fallen && side["slots"][slot["id"].asString()][stateKey] == "defeated";
+        for (const Json& other : call.lib()["clanWar"]["fortificationSlot"].items())
+            if (other["fortificationId"] == fortification.value["id"])
+                fallen = fallen && side["slots"][other["id"].asString()][kind.stateKey] == "defeated";
         if (fallen)
             return true;
     }
     return false;
+}
+
+Json warSide(Json war, int clanId) {
+    return war["sides"].objectAt(toText(clanId));
+}
+
+void requireChampion(const Call& call, const Json& side) {
+    require(side["tries"].has(call.userId()), "NotPermitted", "the player is no champion of this war");
+}
+
+void requireAttacker(const Call& call, const Json& side) {
+    requireChampion(call, side);
+    require(side["tries"][call.userId()].asInt() > 0, "NotEnough", "the player has no tries left");
+}
+
+void spendTry(Json side, const std::string& userId) {
+    Json tries = side["tries"];
+    if (tries.has(userId))
+        tries.set(userId, std::max(0, tries[userId].asInt() - 1));
+}
+
+Json slotToAttack(Call& call, const Json& defending, const WarKind& kind,
+                  const std::function<bool(const Json& slot)>& canAttack) {
+    for (const Json& slot : call.lib()["clanWar"]["fortificationSlot"].items())
+        if (defending["slots"][slot["id"].asString()][kind.stateKey] == "ready" && canAttack(slot) &&
+            tierOpen(call, defending, slot, kind))
+            return slot;
+    return {};
+}
+
+int takeSlot(Call& call, Json attacking, Json defending, const Json& slot, const std::string& attackerId,
+             const WarKind& kind) {
+    Json entry = defending["slots"][slot["id"].asString()];
+    entry.set(kind.stateKey, "defeated")
+        .set("pointsFarmed", entry["totalPoints"])
+        .set("attackerId", attackerId);
+    for (const Json& other : call.lib()["clanWar"]["fortificationSlot"].items())
+        if (other["fortificationId"] == slot["fortificationId"] &&
+            defending["slots"][other["id"].asString()][kind.stateKey] != "defeated")
+            return 0;
+    const int bonus = fortificationOf(call, slot)[kind.bonusKey].asInt();
+    attacking.set("points", attacking["points"].asInt() + bonus);
+    return bonus;
+}
+
+void forEachDueAttack(Call& call, Json war, std::string_view key, int64_t period,
+                      const std::function<void(int64_t)>& attack) {
+    const int64_t due = (std::min(call.now, war["end"].asInt64()) - war["start"].asInt64()) / period;
+    for (int64_t done = war[key].asInt64(); done < due; ++done) {
+        war.set(key, done + 1);
+        attack(done);
+    }
+}
+
+bool allTaken(const Json& side, const WarKind& kind) {
+    for (const JsonMember& entry : side["slots"].members())
+        if (entry.value[kind.stateKey] != "defeated")
+            return false;
+    return !side["slots"].empty();
+}
+
+void pushToBoth(Call& call, const Json& clan, const Json& other, const std::string& type, const Json& body) {
+    pushToMembers(call, clan, type, body);
+    pushToMembers(call, other, type, body);
 }
 
 Json clanWarOf(Call& call) {
