@@ -19,8 +19,8 @@ int keyId(const Call& call) {
 
 /// Keys pay for single summons, as many as the player holds; gems pay for one pack or for ten.
 Json titanUseSummonCircle(Call& call) {
-    const Json clan = ownClan(call);
-    require(clan.hasValue(), "NotInClan", "the circle is the clan's");
+    // The circle is the clan's.
+    requireClan(call);
     const Json circle = call.lib()["clan"]["summoningCircle"][toText(call.args["circleId"].asInt())];
     require(circle.hasValue(), "NotFound", "there is no such circle");
     const bool paid = call.args["paid"].asBool();
