@@ -38,6 +38,8 @@ struct WarKind {
     std::string_view stateKey;
     /// The member of a fortification that holds the bonus for taking its last slot.
     std::string_view bonusKey;
+    /// The ids of a user's team, or teams, of a slot's kind; empty when he has none.
+    Json (*teamFor)(const Json& user, const Json& slot);
 };
 
 /// The fortification that a slot of the static data stands in.
@@ -54,9 +56,8 @@ void requireAttacker(const Call& call, const Json& side);
 /// Takes one of a champion's tries, if he has any left.
 void spendTry(Json side, const std::string& userId);
 /// The slot of the static data that a character attacks: the first whose defenders stand ready in an open
-/// tier and for which `canAttack` holds, as he has a team of its kind. Absent when there is none.
-Json slotToAttack(Call& call, const Json& defending, const WarKind& kind,
-                  const std::function<bool(const Json& slot)>& canAttack);
+/// tier and that he has a team of its kind for. Absent when there is none.
+Json slotToAttack(Call& call, const Json& defending, const Json& attacker, const WarKind& kind);
 /// The slot falls to its attacker, with all its points farmed; the attacking side counts its points itself.
 /// When the slot is the last of its fortification to fall, the attacking side gets the fortification's
 /// bonus, which it returns: 0 while the fortification stands.

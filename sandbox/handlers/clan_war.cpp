@@ -39,8 +39,6 @@ constexpr const char* RIVAL_NAMES[] = {"Kaelthorn",  "Vexmoor", "Brannoc", "Sylr
 /// The rival's activity of the last week, which its members share.
 constexpr int RIVAL_WEEK = 12000;
 
-constexpr WarKind KIND{"status", "pointReward"};
-
 // The calendar: the plan locks a little before each war.
 
 int64_t nextLock(Call& call) {
@@ -145,6 +143,9 @@ Json defenceRecord(Call& call, const Json& clan) {
 std::string_view kindOfSlot(const Json& slot) {
     return slot["type"] == "hero" ? HEROES : TITANS;
 }
+
+constexpr WarKind KIND{"status", "pointReward",
+                       [](const Json& user, const Json& slot) { return teamIds(user, kindOfSlot(slot)); }};
 
 // A war.
 
@@ -317,9 +318,7 @@ void characterAttacks(Call& call, Json war, const Json& attackingClan, const std
     Json defending = warSide(war, defendingId);
     Json attacking = warSide(war, attackingId);
     const Json attacker = call.user(attackerId);
-    const Json slot = slotToAttack(call, defending, KIND, [&](const Json& candidate) {
-        return !teamIds(attacker, kindOfSlot(candidate)).empty();
-    });
+    const Json slot = slotToAttack(call, defending, attacker, KIND);
     if (!slot.hasValue())
         return;
     Json entry = defending["slots"][slot["id"].asString()];
@@ -1102,11 +1101,10 @@ void spendTry(Json side, const std::string& userId) {
         tries.set(userId, std::max(0, tries[userId].asInt() - 1));
 }
 
-Json slotToAttack(Call& call, const Json& defending, const WarKind& kind,
-                  const std::function<bool(const Json& slot)>& canAttack) {
+Json slotToAttack(Call& call, const Json& defending, const Json& attacker, const WarKind& kind) {
     for (const Json& slot : call.lib()["clanWar"]["fortificationSlot"].items())
-        if (defending["slots"][slot["id"].asString()][kind.stateKey] == "ready" && canAttack(slot) &&
-            tierOpen(call, defending, slot, kind))
+        if (defending["slots"][slot["id"].asString()][kind.stateKey] == "ready" &&
+            !kind.teamFor(attacker, slot).empty() && tierOpen(call, defending, slot, kind))
             return slot;
     return {};
 }

@@ -27,7 +27,6 @@ constexpr int RIVAL_ATTACK_PERIOD = 25 * 60;
 constexpr int POINTS_PER_TEAM = 10;
 constexpr int FIRST_ENEMY_ID = 960000;
 constexpr const char* BATTLE_TYPE = "globalClanWar";
-constexpr WarKind KIND{"state", "globalPointReward"};
 constexpr const char* ENEMY_TITLE = "Frostveil";
 constexpr const char* ENEMY_NAMES[] = {"Isolde", "Brenvar", "Quillon", "Maeve",
                                        "Torsk",  "Eluned",  "Harrow",  "Vesna"};
@@ -119,6 +118,9 @@ Json ownedUnitOfKind(const Call& call, std::string_view kind, int id) {
 Json teamIdsOf(const Json& user, std::string_view kind) {
     return user["globalClanWar"]["teams"][kind];
 }
+
+constexpr WarKind KIND{"state", "globalPointReward",
+                       [](const Json& user, const Json& slot) { return teamIdsOf(user, kindOfSlot(slot)); }};
 
 /// The teams of a kind as unit records.
 Json teamsOf(const Call& call, const Json& user, std::string_view kind) {
@@ -412,9 +414,7 @@ void rivalAttack(Call& call, Json war, const Json& enemy, const std::string& att
     Json defending = warSide(war, defendingId);
     Json attacking = warSide(war, enemyId);
     const Json attacker = call.user(attackerId);
-    const Json slot = slotToAttack(call, defending, KIND, [&](const Json& candidate) {
-        return !teamIdsOf(attacker, kindOfSlot(candidate)).empty();
-    });
+    const Json slot = slotToAttack(call, defending, attacker, KIND);
     if (!slot.hasValue())
         return;
     const std::string slotId = slot["id"].asString();
@@ -637,15 +637,28 @@ Json setDefenceTeam(Call& call) {
     return Json::object({{"units", units}, {"hasBothTeams", hasBothTeams(call.player)}});
 }
 
-Json takeEmptySlots(Call& call) {
-    const Json clan = requireWarClan(call);
+/// The war under way of a clan, with its side and its enemy's.
+struct Front {
+    Json war;
+    int us;
+    int enemyId;
+    Json ours;
+    Json theirs;
+};
+
+/// Refuses the call when no war is under way.
+Front requireFront(Call& call, const Json& clan) {
     Json war = currentWar(call, clan);
     require(war.hasValue(), "NotAvailable", "no war is under way");
     const int us = clan["id"].asInt();
-    Json ours = warSide(war, us);
-    requireChampion(call, ours);
     const int enemyId = enemyOf(war, us);
-    Json theirs = warSide(war, enemyId);
+    return {war, us, enemyId, warSide(war, us), warSide(war, enemyId)};
+}
+
+Json takeEmptySlots(Call& call) {
+    const Json clan = requireWarClan(call);
+    auto [war, us, enemyId, ours, theirs] = requireFront(call, clan);
+    requireChampion(call, ours);
     // The tiers open as the taking starts, as the client reckons them: a tier that it opens waits for the
     // next.
     std::vector<std::string> empty;
@@ -684,13 +697,8 @@ Json attack(Call& call) {
     const Json clan = requireWarClan(call);
     settleIfLate(call);
     require(!pendingAttack(call).hasValue(), "NotAvailable", "an attack is under way");
-    Json war = currentWar(call, clan);
-    require(war.hasValue(), "NotAvailable", "no war is under way");
-    const int us = clan["id"].asInt();
-    Json ours = warSide(war, us);
+    auto [war, us, enemyId, ours, theirs] = requireFront(call, clan);
     requireAttacker(call, ours);
-    const int enemyId = enemyOf(war, us);
-    Json theirs = warSide(war, enemyId);
     const Json slot = findRecord(slotsOfLib(call), "id", call.arg("slotId"));
     require(slot.hasValue(), "InvalidArgument", "there is no such slot");
     require(tierOpen(call, theirs, slot, KIND), "NotAvailable", "the slot's tier is locked");

@@ -232,6 +232,22 @@ TEST_F(GlobalClanWar, TheSandboxRefusesChangesOutsideTheRules) {
     EXPECT_EQ(refusal("globalClanWarEndBattle", Json::object()), "NotAvailable");
 }
 
+TEST_F(GlobalClanWar, AnAttackIsRefusedToAChampionWithoutTriesAndToOneWhoIsNone) {
+    waitForTheNextWar();
+    for (const auto& [left, error] : {std::pair{0, "NotEnough"}, std::pair{-1, "NotPermitted"}}) {
+        onServer([left](sandbox::Call& call) {
+            Json tries =
+                sandbox::globalClanWarOf(call)["sides"][sandbox::ownClan(call)["id"].asString()]["tries"];
+            if (left < 0)
+                tries.remove(call.userId());
+            else
+                tries.set(call.userId(), left);
+        });
+        EXPECT_EQ(refusal("globalClanWarAttack", Json::object({{"slotId", 1}, {"teams", Json::array()}})),
+                  error);
+    }
+}
+
 TEST_F(GlobalClanWar, AnAttackOnATwoTeamSlotIsFoughtBattleByBattle) {
     becomeAChampionForTheNextWar();
     ClanWarCurrentWar& war = model().getCurrentWar();
