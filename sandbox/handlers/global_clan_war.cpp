@@ -343,7 +343,7 @@ void fileOutcome(Call& call, Json war, const Outcome& outcome) {
                                           {"points", outcome.points},
                                           {"battles", outcome.battles}}));
     const Json body = Json::object({{"defenceClanId", theirs},
-                                    {"attackerTries", attacking["tries"][outcome.attackerId]},
+                                    {"attackerTries", attacking["tries"][outcome.attackerId].asInt()},
                                     {"attackerId", outcome.attackerId},
                                     {"arePointsMax", allTaken(defending, KIND)},
                                     {"points", attacking["points"]},
@@ -428,7 +428,7 @@ void rivalAttack(Call& call, Json war, const Json& enemy, const std::string& att
     spendTry(attacking, attackerId);
     pushToBoth(call, enemy, call.document("clan", toText(defendingId)), "globalClanWarAttack",
                Json::object({{"defenceClanId", defendingId},
-                             {"attackerTries", attacking["tries"][attackerId]},
+                             {"attackerTries", attacking["tries"][attackerId].asInt()},
                              {"attackerId", attackerId},
                              {"slot", slot["id"]}}));
     // As the player's do, the points come with each team beaten, whose share of the slot stays taken.
