@@ -49,6 +49,20 @@ Json fortificationOf(Call& call, const Json& slot);
 bool tierOpen(Call& call, const Json& side, const Json& slot, const WarKind& kind);
 /// The side of a war of the clan with that id.
 Json warSide(Json war, int clanId);
+/// The one change of a plan that a call names: a slot's key and the member whose team goes into it, or null
+/// to empty it.
+struct PlanChange {
+    std::string slotKey;
+    Json userId;
+    /// Whether the player may name champions, and so place or remove others.
+    bool manager;
+};
+/// Refuses a change of more than one slot, a member who is not named by his id, and the placing of another
+/// member's team by a player who may not name champions.
+PlanChange readPlanChange(const Call& call);
+/// Places a member's team in a slot of a plan, and takes it out of any other slot of the same kind: a team
+/// stands in one slot at a time. Each slot that changes is noted in `changes`.
+void placeInPlan(Call& call, Json plan, const Json& slot, const std::string& userId, Json changes);
 /// Refuses the call unless the player is a champion of the side.
 void requireChampion(const Call& call, const Json& side);
 /// Refuses the call unless the player is a champion of the side with a try left.

@@ -686,19 +686,12 @@ Json setDefenceTeam(Call& call) {
 
 Json fillFortification(Call& call) {
     Json clan = requireClan(call);
-    const std::vector<JsonMember> slots = call.arg("slots").members();
-    require(slots.size() == 1, "InvalidArgument", "one slot at a time");
-    const bool manager = mayNameChampions(call, call.player);
-    if (slots[0].value.hasValue())
-        require(manager || slots[0].value.asString() == call.userId(), "NotPermitted",
-                "only a manager places another's team");
+    const auto [slotId, userId, manager] = readPlanChange(call);
     require(!planLocked(call), "NotAvailable", "the plan is locked until the war starts");
-    const std::string slotId = slots[0].key;
     const Json slot = findRecord(call.lib()["clanWar"]["fortificationSlot"], "id", Json(slotId).asInt());
     require(slot.hasValue(), "InvalidArgument", concat("there is no slot ", slotId));
     Json plan = warState(clan).objectAt("plan");
     const Json current = plan[slotId];
-    const Json userId = slots[0].value;
     Json changes = Json::object();
     if (!userId.hasValue()) {
         require(manager || current.asString() == call.userId(), "NotPermitted",
@@ -713,16 +706,7 @@ Json fillFortification(Call& call) {
                 "the champion has no team for that slot");
         if (current.hasValue() && current.asString() != id)
             return Json::object({{"result", Json::object({{slotId, false}})}});
-        // A team stands in one slot: it leaves the one it held.
-        for (const JsonMember& other : plan.members())
-            if (other.key != slotId && other.value.asString() == id &&
-                kindOfSlot(findRecord(call.lib()["clanWar"]["fortificationSlot"], "id",
-                                      Json(other.key).asInt())) == kindOfSlot(slot)) {
-                plan.set(other.key, nullptr);
-                changes.set(other.key, nullptr);
-            }
-        plan.set(slotId, id);
-        changes.set(slotId, id);
+        placeInPlan(call, plan, slot, id, changes);
     }
     pushToMembers(call, clan, "clanWarFillFortification", Json::object({{"slots", changes}}));
     return Json::object({{"result", Json::object({{slotId, true}})}});
@@ -1084,6 +1068,28 @@ bool tierOpen(Call& call, const Json& side, const Json& slot, const WarKind& kin
 
 Json warSide(Json war, int clanId) {
     return war["sides"].objectAt(toText(clanId));
+}
+
+PlanChange readPlanChange(const Call& call) {
+    const std::vector<JsonMember> slots = call.arg("slots").members();
+    require(slots.size() == 1, "InvalidArgument", "one slot at a time");
+    const Json userId = slots[0].value;
+    require(userId.isNull() || userId.isString(), "InvalidArgument", "a slot takes a member's id or null");
+    const bool manager = mayNameChampions(call, call.player);
+    require(manager || !userId.hasValue() || userId.asString() == call.userId(), "NotPermitted",
+            "only a manager places another member's team");
+    return {slots[0].key, userId, manager};
+}
+
+void placeInPlan(Call& call, Json plan, const Json& slot, const std::string& userId, Json changes) {
+    for (const Json& other : call.lib()["clanWar"]["fortificationSlot"].items())
+        if (other["type"] == slot["type"] && other["id"] != slot["id"] &&
+            plan[other["id"].asString()] == userId) {
+            plan.set(other["id"].asString(), nullptr);
+            changes.set(other["id"].asString(), nullptr);
+        }
+    plan.set(slot["id"].asString(), userId);
+    changes.set(slot["id"].asString(), userId);
 }
 
 void requireChampion(const Call& call, const Json& side) {

@@ -566,36 +566,25 @@ Json enableWarrior(Call& call) {
 
 Json fillFortification(Call& call) {
     requireClan(call);
-    const std::vector<JsonMember> entries = call.arg("slots").members();
-    require(entries.size() == 1, "InvalidArgument", "one slot at a time");
-    const bool manager = mayNameChampions(call, call.player);
-    if (entries[0].value.isString())
-        require(manager || entries[0].value.asString() == call.userId(), "NotPermitted",
-                "only a manager places another member");
+    const PlanChange change = readPlanChange(call);
     Json clan = requireWarClan(call);
     require(!planLocked(call), "NotAvailable", "the plan is locked until the war starts");
-    const Json slot = findRecord(slotsOfLib(call), "id", Json(entries[0].key).asInt());
+    const Json slot = findRecord(slotsOfLib(call), "id", Json(change.slotKey).asInt());
     require(slot.hasValue(), "InvalidArgument", "there is no such slot");
     const std::string slotId = slot["id"].asString();
     Json plan = globalState(clan).objectAt("plan");
     const Json holder = plan[slotId];
+    const bool manager = change.manager;
     Json changes = Json::object();
-    if (entries[0].value.isString()) {
-        const std::string userId = entries[0].value.asString();
+    if (change.userId.hasValue()) {
+        const std::string userId = change.userId.asString();
         require(isGuardsman(clan, userId), "InvalidArgument", "the user is no champion");
         require(static_cast<int>(teamIdsOf(call.user(userId), kindOfSlot(slot)).size()) ==
                     slotSize(call, kindOfSlot(slot)),
                 "InvalidArgument", "the champion has no defence of the slot's kind");
         require(!holder.hasValue() || manager || holder == call.userId(), "NotPermitted",
                 "only a manager replaces another member");
-        for (const Json& other : slotsOfLib(call).items())
-            if (other["type"] == slot["type"] && plan[other["id"].asString()] == userId &&
-                other["id"] != slot["id"]) {
-                plan.set(other["id"].asString(), nullptr);
-                changes.set(other["id"].asString(), nullptr);
-            }
-        plan.set(slotId, userId);
-        changes.set(slotId, userId);
+        placeInPlan(call, plan, slot, userId, changes);
     } else {
         require(!holder.hasValue() || manager || holder == call.userId(), "NotPermitted",
                 "only a manager removes another member");

@@ -222,9 +222,12 @@ TEST_F(GlobalClanWar, TheSandboxRefusesChangesOutsideTheRules) {
                       Json::object({{"type", "globalClanDefence_heroes"},
                                     {"teams", Json::array({Json::array({owned})})}})),
               "InvalidArgument");
-    EXPECT_EQ(
-        refusal("globalClanWarFillFortification", Json::object({{"slots", Json::object({{"1", "424242"}})}})),
-        "InvalidArgument");
+    // A slot takes a member's id, or null to empty it.
+    for (const Json& member : {Json("424242"), Json(5)})
+        EXPECT_EQ(refusal("globalClanWarFillFortification",
+                          Json::object({{"slots", Json::object({{"1", member}})}})),
+                  "InvalidArgument")
+            << member.dump();
     // An attack needs a war, and the finish of an attack that is not there changes nothing.
     if (!model().briefInfo->hasCurrentWar())
         EXPECT_EQ(refusal("globalClanWarAttack", Json::object({{"slotId", 1}, {"teams", Json::array()}})),
