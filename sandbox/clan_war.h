@@ -2,6 +2,8 @@
 
 #include "sandbox/call.h"
 
+#include <functional>
+
 namespace velmora::sandbox {
 
 // The clan war between the clans of one server. A clan keeps its plan, its league and its past wars under
@@ -26,12 +28,62 @@ void clanWarClanDisbands(Call& call, const Json& clan);
 /// When the season that holds the time ends: the midnight that starts the next week's, on a Monday.
 int64_t clanWarSeasonEnd(int64_t time);
 
-// The fortifications of the static data, which the war between servers builds on too.
+// What both wars share. Each keeps its wars in documents of its own, but a side of either is an object of
+// "points", "tries" by champion and "slots" by the id of the static data's slot, on the fortifications of the
+// static data.
+
+/// The members in which the two wars' sides and fortifications differ.
+struct WarKind {
+    /// The member of a side's slot that says how it stands: "empty", "ready", "defeated" and so on.
+    std::string_view stateKey;
+    /// The member of a fortification that holds the bonus for taking its last slot.
+    std::string_view bonusKey;
+    /// The ids of a user's team, or teams, of a slot's kind; empty when he has none.
+    Json (*teamFor)(const Json& user, const Json& slot);
+};
 
 /// The fortification that a slot of the static data stands in.
 Json fortificationOf(Call& call, const Json& slot);
-/// Whether a side's slots of the tier may be attacked: the first tier always, a later one once every slot of
-/// a fortification that unlocks it is defeated. `stateKey` names the member of the side's slot that says so.
-bool tierOpen(Call& call, const Json& side, int tier, std::string_view stateKey);
+/// Whether the tier of a slot of the static data may be attacked on a side: the first tier always, a later
+/// one once every slot of a fortification that unlocks it is defeated.
+bool tierOpen(Call& call, const Json& side, const Json& slot, const WarKind& kind);
+/// The side of a war of the clan with that id.
+Json warSide(Json war, int clanId);
+/// The one change of a plan that a call names: a slot's key and the member whose team goes into it, or null
+/// to empty it.
+struct PlanChange {
+    std::string slotKey;
+    Json userId;
+    /// Whether the player may name champions, and so place or remove others.
+    bool manager;
+};
+/// Refuses a change of more than one slot, a member who is not named by his id, and the placing of another
+/// member's team by a player who may not name champions.
+PlanChange readPlanChange(const Call& call);
+/// Places a member's team in a slot of a plan, and takes it out of any other slot of the same kind: a team
+/// stands in one slot at a time. Each slot that changes is noted in `changes`.
+void placeInPlan(Call& call, Json plan, const Json& slot, const std::string& userId, Json changes);
+/// Refuses the call unless the player is a champion of the side.
+void requireChampion(const Call& call, const Json& side);
+/// Refuses the call unless the player is a champion of the side with a try left.
+void requireAttacker(const Call& call, const Json& side);
+/// Takes one of a champion's tries, if he has any left.
+void spendTry(Json side, const std::string& userId);
+/// The slot of the static data that a character attacks: the first whose defenders stand ready in an open
+/// tier and that he has a team of its kind for. Absent when there is none.
+Json slotToAttack(Call& call, const Json& defending, const Json& attacker, const WarKind& kind);
+/// The slot falls to its attacker, with all its points farmed; the attacking side counts its points itself.
+/// When the slot is the last of its fortification to fall, the attacking side gets the fortification's
+/// bonus, which it returns: 0 while the fortification stands.
+int takeSlot(Call& call, Json attacking, Json defending, const Json& slot, const std::string& attackerId,
+             const WarKind& kind);
+/// Fights the attacks that are due: one every `period` seconds from the war's start up to its end or now,
+/// each of them once, as the war's member `key` counts them. `attack` is given the attack's number, from 0.
+void forEachDueAttack(Call& call, Json war, std::string_view key, int64_t period,
+                      const std::function<void(int64_t)>& attack);
+/// Whether every slot of a side has fallen.
+bool allTaken(const Json& side, const WarKind& kind);
+/// A push to the members of both clans of a war.
+void pushToBoth(Call& call, const Json& clan, const Json& other, const std::string& type, const Json& body);
 
 } // namespace velmora::sandbox

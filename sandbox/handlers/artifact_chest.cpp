@@ -59,7 +59,7 @@ int levelAt(const Call& call, int xp) {
 Json artifactChestOpen(Call& call) {
     requireMechanic(call, "artifact_chest");
     const int amount = call.args["amount"].asInt();
-    require(amount == 1 || amount == 10 || amount == 100, "InvalidArgs",
+    require(amount == 1 || amount == 10 || amount == 100, "InvalidArgument",
             "the chest opens 1, 10 or 100 times");
     Json chest = chestOf(call);
     // The hundred open to whom has spent their gem price on the chest, as the data gives it before any sale.
@@ -67,7 +67,7 @@ Json artifactChestOpen(Call& call) {
                                  call.rule("artifactChest")["openCost"]["paid"]["x100"]["starmoney"].asInt(),
             "NotAvailable", "the hundred openings are not open yet");
     const Json price = priceOf(call, amount, call.args["free"].asBool());
-    require(price.hasValue(), "InvalidArgs", "the chest has no such price");
+    require(price.hasValue(), "InvalidArgument", "the chest has no such price");
     charge(call, price);
 
     chest.set("starmoneySpent", chest["starmoneySpent"].asInt() + price["starmoney"].asInt());

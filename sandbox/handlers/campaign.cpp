@@ -163,7 +163,7 @@ Json missionEnd(Call& call) {
 Json missionRaid(Call& call) {
     const Json mission = missionOf(call, call.intArg("id"));
     const int runs = call.intArg("times");
-    require(runs >= 1, "Invalid", "a raid needs at least one run");
+    require(runs >= 1, "InvalidArgument", "a raid needs at least one run");
     require(starsOf(call, mission) == 3, "NotAvailable", "only a mission won with three stars can be raided");
     requireOpen(call, mission);
     const int vip = vipLevel(call);

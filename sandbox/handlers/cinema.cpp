@@ -43,7 +43,7 @@ Json counters(Call& call) {
 
 Json giveGift(Call& call, Json state) {
     const int box = call.intArg("boxNum");
-    require(box >= 0 && box < giftCount(call), "InvalidArgs", concat("there is no box ", box));
+    require(box >= 0 && box < giftCount(call), "InvalidArgument", concat("there is no box ", box));
     Json found = state.objectAt("found");
     for (const std::string& key : found.keys())
         require(found[key].asInt() != box, "NotAvailable", "the box was opened already");
@@ -61,7 +61,7 @@ Json giveGift(Call& call, Json state) {
 
 Json giveReward(Call& call) {
     const std::string type = call.textArg("type");
-    require(type == "cinema" || type == "raid" || type == "firstPlacement", "InvalidArgs",
+    require(type == "cinema" || type == "raid" || type == "firstPlacement", "InvalidArgument",
             concat("no videos are shown at ", type));
     Json state = stateOf(call);
     if (type == "firstPlacement" && state["placementViewed"].asInt() < giftCount(call))

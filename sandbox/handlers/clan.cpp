@@ -323,7 +323,8 @@ Json clanJoin(Call& call) {
             "there is no such clan");
     require(Refillable(call, "clanReenter_cooldown").value() >= 1, "Cooldown",
             "the player left a clan lately");
-    require(teamLevel(call) >= clan["minLevel"].asInt(), "NotEnoughLevel", "the player's level is too low");
+    require(teamLevel(call) >= clan["minLevel"].asInt(), "NotEnoughTeamLevel",
+            "the player's level is too low");
     require(!contains(clan["blackList"].asStrings(), call.userId()), "NotPermitted", "the player is barred");
     if (static_cast<int>(clan["members"].size()) >= maxMembers(call, clan))
         return {};

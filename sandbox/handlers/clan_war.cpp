@@ -144,15 +144,14 @@ std::string_view kindOfSlot(const Json& slot) {
     return slot["type"] == "hero" ? HEROES : TITANS;
 }
 
+constexpr WarKind KIND{"status", "pointReward",
+                       [](const Json& user, const Json& slot) { return teamIds(user, kindOfSlot(slot)); }};
+
 // A war.
 
 Json warDocument(Call& call, const Json& clan) {
     const Json id = warState(clan)["war"];
     return id.hasValue() ? call.document("clanWar", id.asString()) : Json();
-}
-
-Json sideOf(Json war, int clanId) {
-    return war["sides"].objectAt(toText(clanId));
 }
 
 int enemyOf(const Json& war, int clanId) {
@@ -220,7 +219,7 @@ Json clientSlot(Call& call, const Json& entry) {
 }
 
 Json clientSide(Call& call, const Json& war, const Json& clan) {
-    const Json side = sideOf(war, clan["id"].asInt());
+    const Json side = warSide(war, clan["id"].asInt());
     Json slots = Json::object();
     for (const JsonMember& entry : side["slots"].members())
         slots.set(entry.key, clientSlot(call, entry.value));
@@ -241,13 +240,6 @@ Json clientSide(Call& call, const Json& war, const Json& clan) {
                                                 {"serverId", clan["serverId"]}})}});
 }
 
-bool allDefeated(const Json& side) {
-    for (const JsonMember& entry : side["slots"].members())
-        if (entry.value["status"] != "defeated")
-            return false;
-    return !side["slots"].empty();
-}
-
 Json warInfo(Call& call, const Json& clan) {
     Json info = Json::object({{"nextWarTime", nextWarStart(call, RULE)}, {"nextLockTime", nextLock(call)}});
     const Json war = warDocument(call, clan);
@@ -255,7 +247,7 @@ Json warInfo(Call& call, const Json& clan) {
         return info;
     const int us = clan["id"].asInt();
     const Json enemy = call.document("clan", toText(enemyOf(war, us)));
-    const Json ours = sideOf(war, us);
+    const Json ours = warSide(war, us);
     info.set("enemyClan",
              Json::object({{"id", enemy["id"]},
                            {"title", enemy["title"]},
@@ -268,7 +260,7 @@ Json warInfo(Call& call, const Json& clan) {
     info.set("us", clientSide(call, war, clan)).set("them", clientSide(call, war, enemy));
     info.set("myTries", ours["tries"][call.userId()].asInt());
     info.set("isWarrior", ours["tries"].has(call.userId()));
-    info.set("arePointsMax", allDefeated(sideOf(war, enemy["id"].asInt())));
+    info.set("arePointsMax", allTaken(warSide(war, enemy["id"].asInt()), KIND));
     info.set("showClanTries", true);
     return info;
 }
@@ -293,25 +285,11 @@ void logRow(Json war, int attackingClan, Json row) {
     war["log"].arrayAt(attackersAttack ? "attack" : "defence").push(row);
 }
 
-void fallIfTaken(Call& call, Json war, int attackingClan, Json defendingSide, const Json& slot, Json row) {
-    const Json fortification = fortificationOf(call, slot);
-    bool fallen = true;
-    for (const Json& other : call.lib()["clanWar"]["fortificationSlot"].items())
-        if (other["fortificationId"] == slot["fortificationId"])
-            fallen = fallen && defendingSide["slots"][other["id"].asString()]["status"] == "defeated";
-    if (!fallen)
-        return;
-    const int bonus = fortification["pointReward"].asInt();
-    Json attacking = sideOf(war, attackingClan);
-    attacking.set("points", attacking["points"].asInt() + bonus);
-    row.set("fortificationPoints", bonus);
-}
-
 /// A slot after a character's battle at it: taken, with its points and perhaps its fortification's, or left
 /// standing with its defenders at half their health. Returns the battle's row of the day's log.
 Json afterBattle(Call& call, Json war, int attackingId, const Json& slot, const std::string& attackerId,
                  const std::string& replayId, bool win) {
-    Json defending = sideOf(war, enemyOf(war, attackingId));
+    Json defending = warSide(war, enemyOf(war, attackingId));
     Json entry = defending["slots"][slot["id"].asString()];
     Json row = Json::object({{"slotId", slot["id"]},
                              {"attackerId", attackerId},
@@ -322,13 +300,10 @@ Json afterBattle(Call& call, Json war, int attackingId, const Json& slot, const 
                              {"points", 0},
                              {"fortificationPoints", 0}});
     if (win) {
-        entry.set("status", "defeated")
-            .set("pointsFarmed", entry["totalPoints"])
-            .set("attackerId", attackerId);
-        Json attacking = sideOf(war, attackingId);
+        Json attacking = warSide(war, attackingId);
         attacking.set("points", attacking["points"].asInt() + entry["totalPoints"].asInt());
         row.set("points", entry["totalPoints"]);
-        fallIfTaken(call, war, attackingId, defending, slot, row);
+        row.set("fortificationPoints", takeSlot(call, attacking, defending, slot, attackerId, KIND));
     } else {
         for (const Json& unit : entry["units"].items())
             entry.objectAt("hp").set(unit["id"].asString(), 0.5);
@@ -340,42 +315,32 @@ Json afterBattle(Call& call, Json war, int attackingId, const Json& slot, const 
 void characterAttacks(Call& call, Json war, const Json& attackingClan, const std::string& attackerId) {
     const int attackingId = attackingClan["id"].asInt();
     const int defendingId = enemyOf(war, attackingId);
-    Json defending = sideOf(war, defendingId);
-    Json attacking = sideOf(war, attackingId);
+    Json defending = warSide(war, defendingId);
+    Json attacking = warSide(war, attackingId);
     const Json attacker = call.user(attackerId);
-    for (const Json& slot : call.lib()["clanWar"]["fortificationSlot"].items()) {
-        Json entry = defending["slots"][slot["id"].asString()];
-        const std::string_view kind = kindOfSlot(slot);
-        if (entry["status"] != "ready" || teamIds(attacker, kind).empty() ||
-            !tierOpen(call, defending, fortificationOf(call, slot)["tier"].asInt(), "status"))
-            continue;
-        // Fought before anything is told or spent, as a battle that the engine refuses leaves all unchanged.
-        const Verdict verdict = battleAt(call, attacker, entry, kind);
-        const Json clanWarBody =
-            Json::object({{"clanId", attackingId}, {"attackerId", attackerId}, {"slotId", slot["id"]}});
-        const Json defendingClan = call.document("clan", toText(defendingId));
-        pushToMembers(call, attackingClan, "clanWarAttack", clanWarBody);
-        pushToMembers(call, defendingClan, "clanWarAttack", clanWarBody);
-        Json tries = attacking["tries"];
-        if (tries.has(attackerId))
-            tries.set(attackerId, std::max(0, tries[attackerId].asInt() - 1));
-
-        const std::string replayId = verdict.record["id"].asString();
-        war.arrayAt("replays").push(replayId);
-        holdReplays(call, {replayId});
-        logRow(war, attackingId,
-               afterBattle(call, war, attackingId, slot, attackerId, replayId, verdict.win));
-        const Json end = Json::object({{"clanId", attackingId},
-                                       {"attackerId", attackerId},
-                                       {"slotId", slot["id"]},
-                                       {"status", entry["status"]},
-                                       {"pointsFarmed", entry["pointsFarmed"]},
-                                       {"points", attacking["points"]},
-                                       {"team", clientSlot(call, entry)["team"][0].clone()}});
-        pushToMembers(call, attackingClan, "clanWarEndBattle", end);
-        pushToMembers(call, defendingClan, "clanWarEndBattle", end);
+    const Json slot = slotToAttack(call, defending, attacker, KIND);
+    if (!slot.hasValue())
         return;
-    }
+    Json entry = defending["slots"][slot["id"].asString()];
+    // Fought before anything is told or spent, as a battle that the engine refuses leaves all unchanged.
+    const Verdict verdict = battleAt(call, attacker, entry, kindOfSlot(slot));
+    const Json defendingClan = call.document("clan", toText(defendingId));
+    pushToBoth(call, attackingClan, defendingClan, "clanWarAttack",
+               Json::object({{"clanId", attackingId}, {"attackerId", attackerId}, {"slotId", slot["id"]}}));
+    spendTry(attacking, attackerId);
+
+    const std::string replayId = verdict.record["id"].asString();
+    war.arrayAt("replays").push(replayId);
+    holdReplays(call, {replayId});
+    logRow(war, attackingId, afterBattle(call, war, attackingId, slot, attackerId, replayId, verdict.win));
+    pushToBoth(call, attackingClan, defendingClan, "clanWarEndBattle",
+               Json::object({{"clanId", attackingId},
+                             {"attackerId", attackerId},
+                             {"slotId", slot["id"]},
+                             {"status", entry["status"]},
+                             {"pointsFarmed", entry["pointsFarmed"]},
+                             {"points", attacking["points"]},
+                             {"team", clientSlot(call, entry)["team"][0].clone()}}));
 }
 
 std::vector<std::string> companionsOf(Call& call, const Json& clan) {
@@ -388,14 +353,9 @@ std::vector<std::string> companionsOf(Call& call, const Json& clan) {
 
 /// The rival's and the companions' attacks that are due by now.
 void playDueAttacks(Call& call, Json war) {
-    const int64_t start = war["start"].asInt64();
-    const int64_t until = std::min(call.now, war["end"].asInt64());
-    for (const auto& [key, period, rival] :
-         {std::tuple{"rivalAttacks", RIVAL_ATTACK_PERIOD, true},
-          std::tuple{"companionAttacks", COMPANION_ATTACK_PERIOD, false}}) {
-        const int64_t due = (until - start) / period;
-        for (int64_t done = war[key].asInt64(); done < due; ++done) {
-            war.set(key, done + 1);
+    for (const auto& [key, period, rival] : {std::tuple{"rivalAttacks", RIVAL_ATTACK_PERIOD, true},
+                                             std::tuple{"companionAttacks", COMPANION_ATTACK_PERIOD, false}})
+        forEachDueAttack(call, war, key, period, [&](int64_t done) {
             const Json attackers = call.document("clan", war["attackers"].asString());
             const Json defenders = call.document("clan", war["defenders"].asString());
             const Json rivalClan = attackers["title"] == RIVAL_TITLE ? attackers : defenders;
@@ -405,8 +365,7 @@ void playDueAttacks(Call& call, Json war) {
                 fightUnasked("a clan war attack", [&] {
                     characterAttacks(call, war, clan, fighters[static_cast<size_t>(done) % fighters.size()]);
                 });
-        }
-    }
+        });
 }
 
 int occupiedSlots(const Json& clan) {
@@ -583,8 +542,8 @@ void endWar(Call& call, Json war, int disbanding = 0) {
                                          {"league", clan["league"]},
                                          {"attackersId", war["attackers"]},
                                          {"defendersId", war["defenders"]},
-                                         {"points", sideOf(war, us)["points"]},
-                                         {"enemyPoints", sideOf(war, enemy["id"].asInt())["points"]},
+                                         {"points", warSide(war, us)["points"]},
+                                         {"enemyPoints", warSide(war, enemy["id"].asInt())["points"]},
                                          {"type", 0},
                                          {"enemyClan", Json::object({{"id", enemy["id"]},
                                                                      {"title", enemy["title"]},
@@ -596,7 +555,7 @@ void endWar(Call& call, Json war, int disbanding = 0) {
                               {"defence", log[attackers ? "defence" : "attack"].clone()},
                               {"replays", war["replays"].clone()}}));
         warState(clan).remove("war");
-        addWeekPoints(call, clan, sideOf(war, us)["points"].asInt());
+        addWeekPoints(call, clan, warSide(war, us)["points"].asInt());
     }
     releaseReplays(call, war["replays"].asStrings());
     call.drop("clanWar", war["id"].asString());
@@ -727,19 +686,12 @@ Json setDefenceTeam(Call& call) {
 
 Json fillFortification(Call& call) {
     Json clan = requireClan(call);
-    const std::vector<JsonMember> slots = call.arg("slots").members();
-    require(slots.size() == 1, "InvalidArgument", "one slot at a time");
-    const bool manager = mayNameChampions(call, call.player);
-    if (slots[0].value.hasValue())
-        require(manager || slots[0].value.asString() == call.userId(), "NotPermitted",
-                "only a manager places another's team");
+    const auto [slotId, userId, manager] = readPlanChange(call);
     require(!planLocked(call), "NotAvailable", "the plan is locked until the war starts");
-    const std::string slotId = slots[0].key;
     const Json slot = findRecord(call.lib()["clanWar"]["fortificationSlot"], "id", Json(slotId).asInt());
     require(slot.hasValue(), "InvalidArgument", concat("there is no slot ", slotId));
     Json plan = warState(clan).objectAt("plan");
     const Json current = plan[slotId];
-    const Json userId = slots[0].value;
     Json changes = Json::object();
     if (!userId.hasValue()) {
         require(manager || current.asString() == call.userId(), "NotPermitted",
@@ -754,16 +706,7 @@ Json fillFortification(Call& call) {
                 "the champion has no team for that slot");
         if (current.hasValue() && current.asString() != id)
             return Json::object({{"result", Json::object({{slotId, false}})}});
-        // A team stands in one slot: it leaves the one it held.
-        for (const JsonMember& other : plan.members())
-            if (other.key != slotId && other.value.asString() == id &&
-                kindOfSlot(findRecord(call.lib()["clanWar"]["fortificationSlot"], "id",
-                                      Json(other.key).asInt())) == kindOfSlot(slot)) {
-                plan.set(other.key, nullptr);
-                changes.set(other.key, nullptr);
-            }
-        plan.set(slotId, id);
-        changes.set(slotId, id);
+        placeInPlan(call, plan, slot, id, changes);
     }
     pushToMembers(call, clan, "clanWarFillFortification", Json::object({{"slots", changes}}));
     return Json::object({{"result", Json::object({{slotId, true}})}});
@@ -775,32 +718,28 @@ Json takeEmptySlots(Call& call) {
     Json war = warDocument(call, clan);
     require(war.hasValue(), "NotAvailable", "the clan is at no war");
     const int us = clan["id"].asInt();
-    Json ours = sideOf(war, us);
-    require(ours["tries"].has(call.userId()), "NotPermitted", "only a champion of the war takes slots");
-    require(ours["tries"][call.userId()].asInt() > 0, "NotAvailable", "the player has no tries left");
+    Json ours = warSide(war, us);
+    requireAttacker(call, ours);
     const int enemyId = enemyOf(war, us);
-    Json theirs = sideOf(war, enemyId);
+    Json theirs = warSide(war, enemyId);
+    // A tier that the taking opens is taken too.
     std::vector<int> taken;
     for (const Json& slot : call.lib()["clanWar"]["fortificationSlot"].items()) {
-        Json entry = theirs["slots"][slot["id"].asString()];
-        if (entry["status"] != "empty" ||
-            !tierOpen(call, theirs, fortificationOf(call, slot)["tier"].asInt(), "status"))
+        const Json entry = theirs["slots"][slot["id"].asString()];
+        if (entry["status"] != "empty" || !tierOpen(call, theirs, slot, KIND))
             continue;
-        entry.set("status", "defeated")
-            .set("pointsFarmed", entry["totalPoints"])
-            .set("attackerId", call.userId());
         ours.set("points", ours["points"].asInt() + entry["totalPoints"].asInt());
-        Json row = Json::object({{"slotId", slot["id"]},
-                                 {"attackerId", call.userId()},
-                                 {"wasEmpty", true},
-                                 {"points", entry["totalPoints"]},
-                                 {"fortificationPoints", 0}});
-        fallIfTaken(call, war, us, theirs, slot, row);
-        logRow(war, us, row);
+        const int bonus = takeSlot(call, ours, theirs, slot, call.userId(), KIND);
+        logRow(war, us,
+               Json::object({{"slotId", slot["id"]},
+                             {"attackerId", call.userId()},
+                             {"wasEmpty", true},
+                             {"points", entry["totalPoints"]},
+                             {"fortificationPoints", bonus}}));
         taken.push_back(slot["id"].asInt());
     }
     require(!taken.empty(), "NotAvailable", "no open slot is empty");
-    ours["tries"].set(call.userId(), ours["tries"][call.userId()].asInt() - 1);
+    spendTry(ours, call.userId());
     const Json body = Json::object(
         {{"clanId", us}, {"userId", call.userId()}, {"slots", taken}, {"points", ours["points"]}});
     const Json attack = Json::object({{"clanId", us}, {"attackerId", call.userId()}, {"slotId", taken[0]}});
@@ -1110,20 +1049,106 @@ Json fortificationOf(Call& call, const Json& slot) {
     return call.lib()["clanWar"]["fortification"][slot["fortificationId"].asString()];
 }
 
-bool tierOpen(Call& call, const Json& side, int tier, std::string_view stateKey) {
+bool tierOpen(Call& call, const Json& side, const Json& slot, const WarKind& kind) {
+    const int tier = fortificationOf(call, slot)["tier"].asInt();
     if (tier <= 1)
         return true;
     for (const JsonMember& fortification : call.lib()["clanWar"]["fortification"].members()) {
         if (fortification.value["tierUnlock"].asInt() != tier)
             continue;
         bool fallen = true;
-        for (const Json& slot : call.lib()["clanWar"]["fortificationSlot"].items())
-            if (slot["fortificationId"] == fortification.value["id"])
-                fallen = fallen && side["slots"][slot["id"].asString()][stateKey] == "defeated";
+        for (const Json& other : call.lib()["clanWar"]["fortificationSlot"].items())
+            if (other["fortificationId"] == fortification.value["id"])
+                fallen = fallen && side["slots"][other["id"].asString()][kind.stateKey] == "defeated";
         if (fallen)
             return true;
     }
     return false;
+}
+
+Json warSide(Json war, int clanId) {
+    return war["sides"].objectAt(toText(clanId));
+}
+
+PlanChange readPlanChange(const Call& call) {
+    const std::vector<JsonMember> slots = call.arg("slots").members();
+    require(slots.size() == 1, "InvalidArgument", "one slot at a time");
+    const Json userId = slots[0].value;
+    require(userId.isNull() || userId.isString(), "InvalidArgument", "a slot takes a member's id or null");
+    const bool manager = mayNameChampions(call, call.player);
+    require(manager || !userId.hasValue() || userId.asString() == call.userId(), "NotPermitted",
+            "only a manager places another member's team");
+    return {slots[0].key, userId, manager};
+}
+
+void placeInPlan(Call& call, Json plan, const Json& slot, const std::string& userId, Json changes) {
+    for (const Json& other : call.lib()["clanWar"]["fortificationSlot"].items())
+        if (other["type"] == slot["type"] && other["id"] != slot["id"] &&
+            plan[other["id"].asString()] == userId) {
+            plan.set(other["id"].asString(), nullptr);
+            changes.set(other["id"].asString(), nullptr);
+        }
+    plan.set(slot["id"].asString(), userId);
+    changes.set(slot["id"].asString(), userId);
+}
+
+void requireChampion(const Call& call, const Json& side) {
+    require(side["tries"].has(call.userId()), "NotPermitted", "the player is no champion of this war");
+}
+
+void requireAttacker(const Call& call, const Json& side) {
+    requireChampion(call, side);
+    require(side["tries"][call.userId()].asInt() > 0, "NotEnough", "the player has no tries left");
+}
+
+void spendTry(Json side, const std::string& userId) {
+    Json tries = side["tries"];
+    if (tries.has(userId))
+        tries.set(userId, std::max(0, tries[userId].asInt() - 1));
+}
+
+Json slotToAttack(Call& call, const Json& defending, const Json& attacker, const WarKind& kind) {
+    for (const Json& slot : call.lib()["clanWar"]["fortificationSlot"].items())
+        if (defending["slots"][slot["id"].asString()][kind.stateKey] == "ready" &&
+            !kind.teamFor(attacker, slot).empty() && tierOpen(call, defending, slot, kind))
+            return slot;
+    return {};
+}
+
+int takeSlot(Call& call, Json attacking, Json defending, const Json& slot, const std::string& attackerId,
+             const WarKind& kind) {
+    Json entry = defending["slots"][slot["id"].asString()];
+    entry.set(kind.stateKey, "defeated")
+        .set("pointsFarmed", entry["totalPoints"])
+        .set("attackerId", attackerId);
+    for (const Json& other : call.lib()["clanWar"]["fortificationSlot"].items())
+        if (other["fortificationId"] == slot["fortificationId"] &&
+            defending["slots"][other["id"].asString()][kind.stateKey] != "defeated")
+            return 0;
+    const int bonus = fortificationOf(call, slot)[kind.bonusKey].asInt();
+    attacking.set("points", attacking["points"].asInt() + bonus);
+    return bonus;
+}
+
+void forEachDueAttack(Call& call, Json war, std::string_view key, int64_t period,
+                      const std::function<void(int64_t)>& attack) {
+    const int64_t due = (std::min(call.now, war["end"].asInt64()) - war["start"].asInt64()) / period;
+    for (int64_t done = war[key].asInt64(); done < due; ++done) {
+        war.set(key, done + 1);
+        attack(done);
+    }
+}
+
+bool allTaken(const Json& side, const WarKind& kind) {
+    for (const JsonMember& entry : side["slots"].members())
+        if (entry.value[kind.stateKey] != "defeated")
+            return false;
+    return !side["slots"].empty();
+}
+
+void pushToBoth(Call& call, const Json& clan, const Json& other, const std::string& type, const Json& body) {
+    pushToMembers(call, clan, type, body);
+    pushToMembers(call, other, type, body);
 }
 
 Json clanWarOf(Call& call) {

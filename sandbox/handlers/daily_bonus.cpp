@@ -91,7 +91,8 @@ Json dailyBonusFarm(Call& call) {
     const bool vip = type != 0;
     require(!single || state["availableToday"].asBool(), "NotAvailable", "the day's reward has been taken");
     require(!vip || state["availableVip"].asBool(), "NotAvailable", "the second take is not open");
-    require(!vip || vipLevel(call) >= day["vipLevelDouble"].asInt(), "NotEnoughVip", "the VIP level is low");
+    require(!vip || vipLevel(call) >= day["vipLevelDouble"].asInt(), "NotEnoughVipLevel",
+            "the VIP level is low");
     if (single)
         state.set("availableToday", false);
     if (vip)

@@ -119,6 +119,9 @@ Json teamIdsOf(const Json& user, std::string_view kind) {
     return user["globalClanWar"]["teams"][kind];
 }
 
+constexpr WarKind KIND{"state", "globalPointReward",
+                       [](const Json& user, const Json& slot) { return teamIdsOf(user, kindOfSlot(slot)); }};
+
 /// The teams of a kind as unit records.
 Json teamsOf(const Call& call, const Json& user, std::string_view kind) {
     Json teams = Json::array();
@@ -157,10 +160,6 @@ Json warDocument(Call& call, const Json& clan) {
         return {};
     Json war = call.document("globalClanWar", id.asString());
     return war["end"].asInt64() > call.now ? war : Json();
-}
-
-Json sideOf(Json war, int clanId) {
-    return war["sides"].objectAt(toText(clanId));
 }
 
 int enemyOf(const Json& war, int clanId) {
@@ -226,13 +225,6 @@ Json currentWar(Call& call, const Json& clan) {
     return war;
 }
 
-bool allTaken(const Json& side) {
-    for (const JsonMember& entry : side["slots"].members())
-        if (entry.value["state"] != "defeated")
-            return false;
-    return true;
-}
-
 /// A slot as the client reads it, with its teams' units at the health they are left with.
 Json clientSlot(const std::string& slotId, const Json& entry) {
     Json slot = Json::object({{"slotId", Json(slotId).asInt()},
@@ -257,12 +249,12 @@ Json clientSlot(const std::string& slotId, const Json& entry) {
 }
 
 Json clientMap(Call& call, const Json& war, const Json& clan) {
-    const Json side = sideOf(war, clan["id"].asInt());
+    const Json side = warSide(war, clan["id"].asInt());
     Json slots = Json::array();
     for (const JsonMember& entry : side["slots"].members())
         slots.push(clientSlot(entry.key, entry.value));
     // What the other side has taken on this map.
-    const Json attacking = sideOf(war, enemyOf(war, clan["id"].asInt()));
+    const Json attacking = warSide(war, enemyOf(war, clan["id"].asInt()));
     Json card = clanCard(clan);
     card.set("members", mapped(clan["members"].asStrings(),
                                [&](const std::string& id) { return userSummary(call.user(id)); }));
@@ -310,26 +302,20 @@ Json issueNext(Call& call, Json attack, const Json& entry) {
     return {};
 }
 
-/// A slot whose teams are all beaten falls to its attacker, and a fortification whose slots have all fallen
-/// gives the attacking side its bonus. Returns that bonus, 0 while the fortification stands.
+/// A slot whose teams are all beaten falls to its attacker; returns the bonus of its fortification, 0 while
+/// the slot or the fortification stands.
 int takeIfBeaten(Call& call, Json attacking, Json defending, const std::string& slotId,
                  const std::string& attackerId) {
     Json entry = defending["slots"][slotId];
     bool fallen = true;
     for (const Json& beaten : entry["beaten"].items())
         fallen = fallen && beaten.asBool();
-    entry.set("state", fallen ? "defeated" : "ready");
-    if (!fallen)
+    if (!fallen) {
+        entry.set("state", "ready");
         return 0;
-    entry.set("attackerId", attackerId).set("pointsFarmed", entry["totalPoints"]);
-    const Json slot = findRecord(slotsOfLib(call), "id", Json(slotId).asInt());
-    for (const Json& other : slotsOfLib(call).items())
-        if (other["fortificationId"] == slot["fortificationId"] &&
-            defending["slots"][other["id"].asString()]["state"] != "defeated")
-            return 0;
-    const int bonus = fortificationOf(call, slot)["globalPointReward"].asInt();
-    attacking.set("points", attacking["points"].asInt() + bonus);
-    return bonus;
+    }
+    return takeSlot(call, attacking, defending, findRecord(slotsOfLib(call), "id", Json(slotId).asInt()),
+                    attackerId, KIND);
 }
 
 /// What an attack on a slot came to.
@@ -345,8 +331,8 @@ struct Outcome {
 /// Files an attack that is over in the war's log, and tells both clans how the slot stands.
 void fileOutcome(Call& call, Json war, const Outcome& outcome) {
     const int theirs = enemyOf(war, outcome.attackingClanId);
-    const Json attacking = sideOf(war, outcome.attackingClanId);
-    const Json defending = sideOf(war, theirs);
+    const Json attacking = warSide(war, outcome.attackingClanId);
+    const Json defending = warSide(war, theirs);
     const Json entry = defending["slots"][outcome.slotId];
     war.arrayAt("log").push(Json::object({{"attackingClanId", outcome.attackingClanId},
                                           {"attackerId", outcome.attackerId},
@@ -357,13 +343,13 @@ void fileOutcome(Call& call, Json war, const Outcome& outcome) {
                                           {"points", outcome.points},
                                           {"battles", outcome.battles}}));
     const Json body = Json::object({{"defenceClanId", theirs},
-                                    {"attackerTries", attacking["tries"][outcome.attackerId]},
+                                    {"attackerTries", attacking["tries"][outcome.attackerId].asInt()},
                                     {"attackerId", outcome.attackerId},
-                                    {"arePointsMax", allTaken(defending)},
+                                    {"arePointsMax", allTaken(defending, KIND)},
                                     {"points", attacking["points"]},
                                     {"state", clientSlot(outcome.slotId, entry)}});
-    for (const int clanId : {outcome.attackingClanId, theirs})
-        pushToMembers(call, call.document("clan", toText(clanId)), "globalClanWarEndBattle", body);
+    pushToBoth(call, call.document("clan", toText(outcome.attackingClanId)),
+               call.document("clan", toText(theirs)), "globalClanWarEndBattle", body);
 }
 
 /// Settles an attacker's attack: its slot stands or falls, the points go to the attacking side, both clans
@@ -373,8 +359,8 @@ void settleAttack(Call& call, Json attacker, Json attack) {
     attacker["openBattles"].remove(BATTLE_TYPE);
     Json war = call.document("globalClanWar", attack["warId"].asString());
     const int ours = attack["attackingClanId"].asInt();
-    Json attacking = sideOf(war, ours);
-    Json defending = sideOf(war, enemyOf(war, ours));
+    Json attacking = warSide(war, ours);
+    Json defending = warSide(war, enemyOf(war, ours));
     const std::string slotId = attack["slotId"].asString();
     Json entry = defending["slots"][slotId];
     // The teams beaten stay beaten, and their share stays taken, for the slot's window and the next attack.
@@ -425,55 +411,46 @@ std::pair<std::vector<int>, Json> fightSlot(Call& call, const Json& attacker, co
 void rivalAttack(Call& call, Json war, const Json& enemy, const std::string& attackerId) {
     const int enemyId = enemy["id"].asInt();
     const int defendingId = enemyOf(war, enemyId);
-    Json defending = sideOf(war, defendingId);
-    Json attacking = sideOf(war, enemyId);
+    Json defending = warSide(war, defendingId);
+    Json attacking = warSide(war, enemyId);
     const Json attacker = call.user(attackerId);
-    for (const Json& slot : slotsOfLib(call).items()) {
-        const std::string slotId = slot["id"].asString();
-        Json entry = defending["slots"][slotId];
-        const char* kind = kindOfSlot(slot);
-        if (entry["state"] != "ready" || teamIdsOf(attacker, kind).empty() ||
-            !tierOpen(call, defending, fortificationOf(call, slot)["tier"].asInt(), "state"))
-            continue;
-        // Fought before anything is told, spent or marked, as a battle that the engine refuses leaves all
-        // unchanged.
-        const auto [won, battles] = fightSlot(call, attacker, entry, kind);
-        for (const int index : won)
-            entry["beaten"].set(index, true);
-        Json tries = attacking["tries"];
-        tries.set(attackerId, std::max(0, tries[attackerId].asInt() - 1));
-        const Json start = Json::object({{"defenceClanId", defendingId},
-                                         {"attackerTries", tries[attackerId]},
-                                         {"attackerId", attackerId},
-                                         {"slot", slot["id"]}});
-        for (const Json& clan : {enemy, call.document("clan", toText(defendingId))})
-            pushToMembers(call, clan, "globalClanWarAttack", start);
-        // As the player's do, the points come with each team beaten, whose share of the slot stays taken.
-        const int slotPoints = static_cast<int>(won.size()) * POINTS_PER_TEAM;
-        attacking.set("points", attacking["points"].asInt() + slotPoints);
-        entry.set("pointsFarmed",
-                  std::min(entry["pointsFarmed"].asInt() + slotPoints, entry["totalPoints"].asInt()));
-        const int bonus = takeIfBeaten(call, attacking, defending, slotId, attackerId);
-        fileOutcome(
-            call, war,
-            {enemyId, attackerId, slotId, std::string_view(kind) == "hero", slotPoints + bonus, battles});
+    const Json slot = slotToAttack(call, defending, attacker, KIND);
+    if (!slot.hasValue())
         return;
-    }
+    const std::string slotId = slot["id"].asString();
+    Json entry = defending["slots"][slotId];
+    const char* kind = kindOfSlot(slot);
+    // Fought before anything is told, spent or marked, as a battle that the engine refuses leaves all
+    // unchanged.
+    const auto [won, battles] = fightSlot(call, attacker, entry, kind);
+    for (const int index : won)
+        entry["beaten"].set(index, true);
+    spendTry(attacking, attackerId);
+    pushToBoth(call, enemy, call.document("clan", toText(defendingId)), "globalClanWarAttack",
+               Json::object({{"defenceClanId", defendingId},
+                             {"attackerTries", attacking["tries"][attackerId].asInt()},
+                             {"attackerId", attackerId},
+                             {"slot", slot["id"]}}));
+    // As the player's do, the points come with each team beaten, whose share of the slot stays taken.
+    const int slotPoints = static_cast<int>(won.size()) * POINTS_PER_TEAM;
+    attacking.set("points", attacking["points"].asInt() + slotPoints);
+    entry.set("pointsFarmed",
+              std::min(entry["pointsFarmed"].asInt() + slotPoints, entry["totalPoints"].asInt()));
+    const int bonus = takeIfBeaten(call, attacking, defending, slotId, attackerId);
+    fileOutcome(call, war,
+                {enemyId, attackerId, slotId, std::string_view(kind) == "hero", slotPoints + bonus, battles});
 }
 
 void playDueAttacks(Call& call, Json war) {
     const Json enemy = enemyClan(call);
-    if (!enemy.hasValue())
+    if (!enemy.hasValue() || enemy["guardsmen"].empty())
         return;
-    const int64_t due =
-        (std::min(call.now, war["end"].asInt64()) - war["start"].asInt64()) / RIVAL_ATTACK_PERIOD;
     const std::vector<std::string> fighters = enemy["guardsmen"].asStrings();
-    for (int64_t done = war["rivalAttacks"].asInt64(); done < due && !fighters.empty(); ++done) {
-        war.set("rivalAttacks", done + 1);
+    forEachDueAttack(call, war, "rivalAttacks", RIVAL_ATTACK_PERIOD, [&](int64_t done) {
         fightUnasked("an enemy champion's attack", [&] {
             rivalAttack(call, war, enemy, fighters[static_cast<size_t>(done) % fighters.size()]);
         });
-    }
+    });
 }
 
 /// The enemy's attacks that fell due while the player did other things are fought at his next request of any
@@ -514,8 +491,8 @@ Json briefInfo(Call& call) {
          {"hasBothTeams", hasBothTeams(call.player)}});
     if (war.hasValue()) {
         const int us = clan["id"].asInt();
-        info.set("myTries", sideOf(war, us)["tries"][call.userId()].asInt());
-        info.set("arePointsMax", allTaken(sideOf(war, enemyOf(war, us))));
+        info.set("myTries", warSide(war, us)["tries"][call.userId()].asInt());
+        info.set("arePointsMax", allTaken(warSide(war, enemyOf(war, us)), KIND));
     }
     if (const Json attack = pendingAttack(call); attack.hasValue())
         info.set("attack", attackRecord(call, attack, true));
@@ -547,7 +524,7 @@ Json getInfo(Call& call) {
     for (const Json& side : {clan, enemy}) {
         for (const std::string& id : side["members"].asStrings())
             users.push(userSummary(call.user(id)));
-        for (const JsonMember& entry : sideOf(war, side["id"].asInt())["tries"].members())
+        for (const JsonMember& entry : warSide(war, side["id"].asInt())["tries"].members())
             tries.set(entry.key, entry.value.clone());
         for (const Json& team : defenceTeams(call, side).items())
             teams.push(team);
@@ -589,36 +566,25 @@ Json enableWarrior(Call& call) {
 
 Json fillFortification(Call& call) {
     requireClan(call);
-    const std::vector<JsonMember> entries = call.arg("slots").members();
-    require(entries.size() == 1, "InvalidArgument", "one slot at a time");
-    const bool manager = mayNameChampions(call, call.player);
-    if (entries[0].value.isString())
-        require(manager || entries[0].value.asString() == call.userId(), "NotPermitted",
-                "only a manager places another member");
+    const PlanChange change = readPlanChange(call);
     Json clan = requireWarClan(call);
     require(!planLocked(call), "NotAvailable", "the plan is locked until the war starts");
-    const Json slot = findRecord(slotsOfLib(call), "id", Json(entries[0].key).asInt());
+    const Json slot = findRecord(slotsOfLib(call), "id", Json(change.slotKey).asInt());
     require(slot.hasValue(), "InvalidArgument", "there is no such slot");
     const std::string slotId = slot["id"].asString();
     Json plan = globalState(clan).objectAt("plan");
     const Json holder = plan[slotId];
+    const bool manager = change.manager;
     Json changes = Json::object();
-    if (entries[0].value.isString()) {
-        const std::string userId = entries[0].value.asString();
+    if (change.userId.hasValue()) {
+        const std::string userId = change.userId.asString();
         require(isGuardsman(clan, userId), "InvalidArgument", "the user is no champion");
         require(static_cast<int>(teamIdsOf(call.user(userId), kindOfSlot(slot)).size()) ==
                     slotSize(call, kindOfSlot(slot)),
                 "InvalidArgument", "the champion has no defence of the slot's kind");
         require(!holder.hasValue() || manager || holder == call.userId(), "NotPermitted",
                 "only a manager replaces another member");
-        for (const Json& other : slotsOfLib(call).items())
-            if (other["type"] == slot["type"] && plan[other["id"].asString()] == userId &&
-                other["id"] != slot["id"]) {
-                plan.set(other["id"].asString(), nullptr);
-                changes.set(other["id"].asString(), nullptr);
-            }
-        plan.set(slotId, userId);
-        changes.set(slotId, userId);
+        placeInPlan(call, plan, slot, userId, changes);
     } else {
         require(!holder.hasValue() || manager || holder == call.userId(), "NotPermitted",
                 "only a manager removes another member");
@@ -660,21 +626,33 @@ Json setDefenceTeam(Call& call) {
     return Json::object({{"units", units}, {"hasBothTeams", hasBothTeams(call.player)}});
 }
 
-Json takeEmptySlots(Call& call) {
-    const Json clan = requireWarClan(call);
+/// The war under way of a clan, with its side and its enemy's.
+struct Front {
+    Json war;
+    int us;
+    int enemyId;
+    Json ours;
+    Json theirs;
+};
+
+/// Refuses the call when no war is under way.
+Front requireFront(Call& call, const Json& clan) {
     Json war = currentWar(call, clan);
     require(war.hasValue(), "NotAvailable", "no war is under way");
     const int us = clan["id"].asInt();
-    Json ours = sideOf(war, us);
-    require(ours["tries"].has(call.userId()), "NotPermitted", "the player is no champion of this war");
     const int enemyId = enemyOf(war, us);
-    Json theirs = sideOf(war, enemyId);
+    return {war, us, enemyId, warSide(war, us), warSide(war, enemyId)};
+}
+
+Json takeEmptySlots(Call& call) {
+    const Json clan = requireWarClan(call);
+    auto [war, us, enemyId, ours, theirs] = requireFront(call, clan);
+    requireChampion(call, ours);
     // The tiers open as the taking starts, as the client reckons them: a tier that it opens waits for the
     // next.
     std::vector<std::string> empty;
     for (const Json& slot : slotsOfLib(call).items())
-        if (theirs["slots"][slot["id"].asString()]["state"] == "empty" &&
-            tierOpen(call, theirs, fortificationOf(call, slot)["tier"].asInt(), "state"))
+        if (theirs["slots"][slot["id"].asString()]["state"] == "empty" && tierOpen(call, theirs, slot, KIND))
             empty.push_back(slot["id"].asString());
     // An empty slot has no team to beat: it falls at once, and the last of a fortification brings its bonus.
     for (const std::string& slotId : empty) {
@@ -682,10 +660,9 @@ Json takeEmptySlots(Call& call) {
         takeIfBeaten(call, ours, theirs, slotId, call.userId());
     }
     const Json body = Json::object(
-        {{"defenceClanId", enemyId}, {"arePointsMax", allTaken(theirs)}, {"points", ours["points"]}});
-    for (const Json& side : {clan, call.document("clan", toText(enemyId))})
-        pushToMembers(call, side, "globalClanWarFarmEmpty", body);
-    return Json::object({{"points", ours["points"]}, {"arePointsMax", allTaken(theirs)}});
+        {{"defenceClanId", enemyId}, {"arePointsMax", allTaken(theirs, KIND)}, {"points", ours["points"]}});
+    pushToBoth(call, clan, call.document("clan", toText(enemyId)), "globalClanWarFarmEmpty", body);
+    return Json::object({{"points", ours["points"]}, {"arePointsMax", allTaken(theirs, KIND)}});
 }
 
 /// The call's teams: one for each team that defends the slot, of units that the player owns of the slot's
@@ -709,17 +686,11 @@ Json attack(Call& call) {
     const Json clan = requireWarClan(call);
     settleIfLate(call);
     require(!pendingAttack(call).hasValue(), "NotAvailable", "an attack is under way");
-    Json war = currentWar(call, clan);
-    require(war.hasValue(), "NotAvailable", "no war is under way");
-    const int us = clan["id"].asInt();
-    Json ours = sideOf(war, us);
-    require(ours["tries"][call.userId()].asInt() > 0, "NotEnoughTries", "the player has no tries");
-    const int enemyId = enemyOf(war, us);
-    Json theirs = sideOf(war, enemyId);
+    auto [war, us, enemyId, ours, theirs] = requireFront(call, clan);
+    requireAttacker(call, ours);
     const Json slot = findRecord(slotsOfLib(call), "id", call.arg("slotId"));
     require(slot.hasValue(), "InvalidArgument", "there is no such slot");
-    require(tierOpen(call, theirs, fortificationOf(call, slot)["tier"].asInt(), "state"), "NotAvailable",
-            "the slot's tier is locked");
+    require(tierOpen(call, theirs, slot, KIND), "NotAvailable", "the slot's tier is locked");
     Json entry = theirs["slots"][slot["id"].asString()];
     if (entry["state"] == "inBattle" || entry["state"] == "defeated")
         return Json::object({{"error", "battle refused"},
@@ -727,7 +698,7 @@ Json attack(Call& call) {
     require(entry["state"] == "ready", "NotAvailable", "the slot has no defender to attack");
     const char* kind = kindOfSlot(slot);
     requireAttackTeams(call, entry, kind);
-    ours["tries"].set(call.userId(), ours["tries"][call.userId()].asInt() - 1);
+    spendTry(ours, call.userId());
     entry.set("state", "inBattle");
     Json pending = Json::object({{"warId", war["id"]},
                                  {"attackingClanId", us},
@@ -748,8 +719,7 @@ Json attack(Call& call) {
                                     {"attackerTries", ours["tries"][call.userId()]},
                                     {"attackerId", call.userId()},
                                     {"slot", slot["id"]}});
-    for (const Json& side : {clan, call.document("clan", toText(enemyId))})
-        pushToMembers(call, side, "globalClanWarAttack", body);
+    pushToBoth(call, clan, call.document("clan", toText(enemyId)), "globalClanWarAttack", body);
     return Json::object({{"attack", attackRecord(call, pendingAttack(call), false)},
                          {"myTries", ours["tries"][call.userId()]}});
 }
@@ -771,8 +741,8 @@ Json endBattle(Call& call) {
     if (!verdict.valid)
         return invalidBattle();
     Json war = call.document("globalClanWar", attack["warId"].asString());
-    Json theirs = sideOf(war, enemyOf(war, attack["attackingClanId"].asInt()));
-    Json ours = sideOf(war, attack["attackingClanId"].asInt());
+    Json theirs = warSide(war, enemyOf(war, attack["attackingClanId"].asInt()));
+    Json ours = warSide(war, attack["attackingClanId"].asInt());
     Json entry = theirs["slots"][attack["slotId"].asString()];
     attack["battles"].push(replayCopy(verdict.record));
     if (verdict.win) {
@@ -786,7 +756,7 @@ Json endBattle(Call& call) {
         settleAttack(call, call.player, attack);
         Json settled = call.player["globalClanWar"]["lastAttack"];
         Json record = attackRecord(call, settled, false);
-        return Json::object({{"attack", record}, {"arePointsMax", allTaken(theirs)}});
+        return Json::object({{"attack", record}, {"arePointsMax", allTaken(theirs, KIND)}});
     }
     return Json::object({{"attack", attackRecord(call, attack, false)}});
 }
@@ -868,8 +838,8 @@ Json tourneyInfo(Call& call) {
             int attackPoints = samplePoints(tourney, day, first);
             int defenderPoints = samplePoints(tourney, day, second);
             if (live) {
-                attackPoints = sideOf(war, clan["id"].asInt())["points"].asInt();
-                defenderPoints = sideOf(war, enemyOf(war, clan["id"].asInt()))["points"].asInt();
+                attackPoints = warSide(war, clan["id"].asInt())["points"].asInt();
+                defenderPoints = warSide(war, enemyOf(war, clan["id"].asInt()))["points"].asInt();
             }
             Json row = Json::object({{"attackClan", clans[first].clone()},
                                      {"defenderClan", clans[second].clone()},

@@ -22,7 +22,7 @@ Json lootBoxBuy(Call& call) {
     require(box.hasValue() && drops.hasValue(), "NotFound", "the offer has no such box");
     const bool pack = call.args["x10"].asBool();
     if (call.args["free"].asBool()) {
-        require(!pack, "InvalidArgs", "a free opening is a single one");
+        require(!pack, "InvalidArgument", "a free opening is a single one");
         Refillable openings(call, box["refillable"].asInt());
         require(openings.canBuy(), "LimitReached", "there are no free openings left");
         // Every free opening starts the wait for the next one over, however many are stored.

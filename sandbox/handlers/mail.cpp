@@ -165,7 +165,7 @@ Json mailFarm(Call& call) {
         const std::string key = toText(id.asInt());
         const Json letter = letters[key];
         require(letter.hasValue(), "NotFound", "no such letter");
-        require(!rewards.has(key), "ArgumentError", "a letter is named twice");
+        require(!rewards.has(key), "InvalidArgument", "a letter is named twice");
         const Json reward = letter["reward"];
         if (reward.isObject() && !reward.empty())
             grant(call, reward);

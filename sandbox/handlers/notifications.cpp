@@ -11,7 +11,8 @@ constexpr size_t MAX_TOKEN = 4096;
 
 Json notificationSetToken(Call& call) {
     const std::string token = call.textArg("token");
-    require(!token.empty() && token.size() <= MAX_TOKEN, "InvalidArgs", "a push token of 1 to 4096 bytes");
+    require(!token.empty() && token.size() <= MAX_TOKEN, "InvalidArgument",
+            "a push token of 1 to 4096 bytes");
     call.player.objectAt("notifications").set("token", token);
     return {};
 }

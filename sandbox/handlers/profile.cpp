@@ -113,8 +113,8 @@ Json setTimeZone(Call& call) {
 void checkNotificationSwitch(const Call& call, const std::string& key, const Json& value) {
     const std::string ident = key.substr(std::string_view("push.").size());
     const Json kind = findRecord(call.lib()["notification"], "ident", ident);
-    require(kind["isCustomizable"].asNumber() == 1, "InvalidArgs", "no such notification switch");
-    require(value.isBool(), "InvalidArgs", "a notification switch is on or off");
+    require(kind["isCustomizable"].asNumber() == 1, "InvalidArgument", "no such notification switch");
+    require(value.isBool(), "InvalidArgument", "a notification switch is on or off");
 }
 
 enum class SettingType { Flag, Number, WholeNumber, Text };
@@ -141,7 +141,7 @@ SettingType settingType(const std::string& key) {
         {"arenaMainPopup", SettingType::Flag},
     };
     const auto found = types.find(key);
-    require(found != types.end(), "InvalidArgs", "no such setting");
+    require(found != types.end(), "InvalidArgument", "no such setting");
     return found->second;
 }
 
@@ -161,7 +161,7 @@ bool holds(SettingType type, const Json& value) {
 void checkSetting(const Call& call, const std::string& key, const Json& value) {
     if (key.starts_with("push."))
         return checkNotificationSwitch(call, key, value);
-    require(holds(settingType(key), value), "InvalidArgs", "the setting holds another kind of value");
+    require(holds(settingType(key), value), "InvalidArgument", "the setting holds another kind of value");
 }
 
 Json settingsSet(Call& call) {

@@ -35,7 +35,7 @@ Json rateUsGetCooldown(Call& call) {
 }
 
 Json rateUsUpdateCooldown(Call& call) {
-    require(call.textArg("action") == "short", "InvalidArgs", "the only postponement is a short one");
+    require(call.textArg("action") == "short", "InvalidArgument", "the only postponement is a short one");
     Json rateUs = state(call);
     const int left = rateUs["shortAttemptsLeft"].asInt();
     rateUs.set("shortAttemptsLeft", std::max(left - 1, 0));
@@ -45,7 +45,7 @@ Json rateUsUpdateCooldown(Call& call) {
 
 Json rateUsComplete(Call& call) {
     Json rateUs = state(call);
-    require(rateUs["cooldown"].asInt64() < call.now, "RateUsCooldown", "the prompt is resting");
+    require(rateUs["cooldown"].asInt64() < call.now, "Cooldown", "the prompt is resting");
     Json reward = Json::object();
     if (!rateUs["completed"].asBool()) {
         reward.set("stamina", REWARD_STAMINA);
@@ -60,8 +60,8 @@ Json rateUsFeedback(Call& call) {
     const std::string text = call.textArg("text");
     const int rating = call.intArg("rating");
     const size_t length = utf8Length(text);
-    require(length > 5 && length <= MAX_FEEDBACK, "InvalidArgs", "an opinion of 6 to 320 characters");
-    require(rating >= 1 && rating <= 5, "InvalidArgs", "a rating of 1 to 5");
+    require(length > 5 && length <= MAX_FEEDBACK, "InvalidArgument", "an opinion of 6 to 320 characters");
+    require(rating >= 1 && rating <= 5, "InvalidArgument", "a rating of 1 to 5");
     Json opinion = Json::object({{"rating", rating},
                                  {"text", text},
                                  {"ram", call.intArg("ram")},

@@ -18,9 +18,9 @@ Json socialQuestGetInfo(Call& call) {
 
 Json friendsGetInfo(Call& call) {
     const Json ids = call.arg("ids");
-    require(ids.isArray(), "ArgumentError", "ids is a list of platform ids");
+    require(ids.isArray(), "InvalidArgument", "ids is a list of platform ids");
     for (const Json& id : ids.items())
-        require(id.isString(), "ArgumentError", "a platform id is a text");
+        require(id.isString(), "InvalidArgument", "a platform id is a text");
     return Json::object({{"accounts", Json::array()}, {"users", Json::object()}});
 }
 

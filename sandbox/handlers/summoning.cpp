@@ -19,15 +19,15 @@ int keyId(const Call& call) {
 
 /// Keys pay for single summons, as many as the player holds; gems pay for one pack or for ten.
 Json titanUseSummonCircle(Call& call) {
-    const Json clan = ownClan(call);
-    require(clan.hasValue(), "NotInClan", "the circle is the clan's");
+    // The circle is the clan's.
+    requireClan(call);
     const Json circle = call.lib()["clan"]["summoningCircle"][toText(call.args["circleId"].asInt())];
     require(circle.hasValue(), "NotFound", "there is no such circle");
     const bool paid = call.args["paid"].asBool();
     const int amount = call.args["amount"].asInt();
     int summons = amount;
     if (paid) {
-        require(amount == 1 || amount == 10, "InvalidArgs", "gems buy one pack or ten");
+        require(amount == 1 || amount == 10, "InvalidArgument", "gems buy one pack or ten");
         require(amount == 1 || call.player["summoningCircle"]["starmoneySpent"].asInt() >=
                                    call.rule("summoningCircle")["packX10UnlockStarmoney"].asInt(),
                 "NotAvailable", "the ten packs open once enough gems are spent on the circle");
@@ -38,7 +38,7 @@ Json titanUseSummonCircle(Call& call) {
         Json state = call.player.objectAt("summoningCircle");
         state.set("starmoneySpent", state["starmoneySpent"].asInt() + price["starmoney"].asInt());
     } else {
-        require(amount >= 1 && amount <= owned(call, "coin", keyId(call)), "InvalidArgs",
+        require(amount >= 1 && amount <= owned(call, "coin", keyId(call)), "InvalidArgument",
                 "a summon takes a key, and there are not so many");
         const Json single =
             offerPrice(call, "summoningCircle", toText(circle["id"].asInt()), circle["cost_single"]);

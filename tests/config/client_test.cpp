@@ -142,7 +142,7 @@ TEST_F(Configuration, TheSandboxKeepsOnlyTheSettingsThereAreOfTheirOwnKind) {
         {"zeppelinPopup", Json(1)},
     };
     for (const auto& [name, value] : refused)
-        EXPECT_EQ(refusal("settingsSet", Json::object({{name, value}})), "InvalidArgs")
+        EXPECT_EQ(refusal("settingsSet", Json::object({{name, value}})), "InvalidArgument")
             << name << " " << value.toString();
     EXPECT_EQ(refusal("settingsSet", Json::object({{"music", false},
                                                    {"skinShopSavedSkin", 4294967295.0},

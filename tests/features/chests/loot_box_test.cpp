@@ -154,7 +154,7 @@ TEST_F(ThreeBoxes, TheSandboxSellsOnlyTheRunningOffersBoxesAtItsPrices) {
     // A free opening comes once a day, and only one at a time.
     EXPECT_EQ(refusal("lootBoxBuy",
                       Json::object({{"box", bronze.id}, {"offerId", FAIR}, {"free", true}, {"x10", true}})),
-              "InvalidArgs");
+              "InvalidArgument");
     EXPECT_EQ(complete(lootBoxBuy(bronze, FAIR, true, false, {}))->rewardList().size(), 1u);
     lootBoxBuy(bronze, FAIR, true, false, {});
     settle();

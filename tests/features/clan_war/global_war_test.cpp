@@ -222,14 +222,33 @@ TEST_F(GlobalClanWar, TheSandboxRefusesChangesOutsideTheRules) {
                       Json::object({{"type", "globalClanDefence_heroes"},
                                     {"teams", Json::array({Json::array({owned})})}})),
               "InvalidArgument");
-    EXPECT_EQ(
-        refusal("globalClanWarFillFortification", Json::object({{"slots", Json::object({{"1", "424242"}})}})),
-        "InvalidArgument");
+    // A slot takes a member's id, or null to empty it.
+    for (const Json& member : {Json("424242"), Json(5)})
+        EXPECT_EQ(refusal("globalClanWarFillFortification",
+                          Json::object({{"slots", Json::object({{"1", member}})}})),
+                  "InvalidArgument")
+            << member.dump();
     // An attack needs a war, and the finish of an attack that is not there changes nothing.
     if (!model().briefInfo->hasCurrentWar())
         EXPECT_EQ(refusal("globalClanWarAttack", Json::object({{"slotId", 1}, {"teams", Json::array()}})),
                   "NotAvailable");
     EXPECT_EQ(refusal("globalClanWarEndBattle", Json::object()), "NotAvailable");
+}
+
+TEST_F(GlobalClanWar, AnAttackIsRefusedToAChampionWithoutTriesAndToOneWhoIsNone) {
+    waitForTheNextWar();
+    for (const auto& [left, error] : {std::pair{0, "NotEnough"}, std::pair{-1, "NotPermitted"}}) {
+        onServer([left](sandbox::Call& call) {
+            Json tries =
+                sandbox::globalClanWarOf(call)["sides"][sandbox::ownClan(call)["id"].asString()]["tries"];
+            if (left < 0)
+                tries.remove(call.userId());
+            else
+                tries.set(call.userId(), left);
+        });
+        EXPECT_EQ(refusal("globalClanWarAttack", Json::object({{"slotId", 1}, {"teams", Json::array()}})),
+                  error);
+    }
 }
 
 TEST_F(GlobalClanWar, AnAttackOnATwoTeamSlotIsFoughtBattleByBattle) {

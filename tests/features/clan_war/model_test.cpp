@@ -138,6 +138,21 @@ TEST_F(ClanWarModel, TheSandboxChecksEveryChangeOfThePlanItself) {
         EXPECT_EQ(refusal(ask.name, ask.args), ask.error) << ask.name << " " << ask.args.dump();
 }
 
+TEST_F(ClanWarModel, TakingEmptySlotsIsRefusedToAChampionWithoutTriesAndToOneWhoIsNone) {
+    login(Profile::Veteran);
+    waitForTheWar();
+    for (const auto& [left, error] : {std::pair{0, "NotEnough"}, std::pair{-1, "NotPermitted"}}) {
+        onServer([left](sandbox::Call& call) {
+            Json tries = sandbox::clanWarOf(call)["sides"][sandbox::ownClan(call)["id"].asString()]["tries"];
+            if (left < 0)
+                tries.remove(call.userId());
+            else
+                tries.set(call.userId(), left);
+        });
+        EXPECT_EQ(refusal("clanWarTakeEmptySlots", Json::object()), error);
+    }
+}
+
 TEST_F(ClanWarModel, AWarStartsAtTheHourAndItsPushesMoveBothMaps) {
     login(Profile::Veteran);
     waitForTheWar();

@@ -376,10 +376,10 @@ TEST_F(Notifications, AnotherTestsPlayerIsNeverAsked) {
 
 TEST_F(Notifications, TheSandboxRefusesSwitchesOfKindsThatHaveNone) {
     login();
-    EXPECT_EQ(refusal("settingsSet", Json::object({{"push.clan_message", true}})), "InvalidArgs");
-    EXPECT_EQ(refusal("settingsSet", Json::object({{"push.stamina_full", "yes"}})), "InvalidArgs");
+    EXPECT_EQ(refusal("settingsSet", Json::object({{"push.clan_message", true}})), "InvalidArgument");
+    EXPECT_EQ(refusal("settingsSet", Json::object({{"push.stamina_full", "yes"}})), "InvalidArgument");
     EXPECT_EQ(refusal("settingsSet", Json::object({{"push.stamina_full", false}})), "");
-    EXPECT_EQ(refusal("notificationSetToken", Json::object({{"token", ""}})), "InvalidArgs");
+    EXPECT_EQ(refusal("notificationSetToken", Json::object({{"token", ""}})), "InvalidArgument");
 }
 
 TEST_F(Notifications, TheServerStatusEndsInTheUpdateOrTheMaintenanceScreen) {

@@ -142,7 +142,7 @@ TEST_F(CinemaFarWest, AMoveIntoADayThatHasBegunBringsTheDaysVideosBack) {
 
 TEST_F(Cinema, TheServerGrantsNoRewardForAPlacementWithoutVideos) {
     login(Profile::Veteran);
-    EXPECT_EQ(refusal("cinemaGiveReward", Json::object({{"type", "mail"}})), "InvalidArgs");
+    EXPECT_EQ(refusal("cinemaGiveReward", Json::object({{"type", "mail"}})), "InvalidArgument");
 }
 
 } // namespace

@@ -95,15 +95,6 @@ void PlayerInventoryItemTile::disableCounter() {
         item_counter->graphics()->setVisible(false);
 }
 
-void PlayerInventoryItemTile::setNewIcon(bool visible) {
-    if (!layout_icon_new)
-        return;
-    LayoutGroup& place = *layout_icon_new->layoutGroup();
-    place.setVisible(visible);
-    if (visible && place.numChildren() == 0)
-        place.add<Image>(popupTheme().getTexture("PrizeIcon"))->setSize(place.width(), place.height());
-}
-
 QuestRewardItemRenderer::QuestRewardItemRenderer() = default;
 
 void QuestRewardItemRenderer::setData(Ref<InventoryItem> item) {

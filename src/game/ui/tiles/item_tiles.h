@@ -17,7 +17,7 @@ class ItemTileParts {
 public:
     Child<GuiClipImage> item_border_image;
     Child<GuiClipImage> item_image;
-    /// Null in a clip that lacks it.
+    /// The place of a marker, which nothing sets; null in a clip that lacks it. It never takes a touch.
     OptionalChild<InventoryItemCounterClip> item_counter;
 
 protected:
@@ -59,12 +59,12 @@ private:
     Ref<InventoryItem> _item;
 };
 
-/// A tile that is a button. It has no hint, shows amounts above 0, and can be marked as new.
+/// A tile that is a button. It has no hint and shows amounts above 0.
 class PlayerInventoryItemTile : public ClipButton, public ItemTileParts {
 public:
     PlayerInventoryItemTile();
 
-    /// Null in a clip that lacks it.
+    /// The place of a marker, which nothing sets; null in a clip that lacks it. It never takes a touch.
     OptionalChild<GuiClipLayoutContainer> layout_icon_new{this, "layout_icon_new"};
 
     void setNode(const Node& node) override;
@@ -72,7 +72,6 @@ public:
     void setData(const InventoryItem& item);
     /// Until the next item.
     void disableCounter();
-    void setNewIcon(bool visible);
 };
 
 /// A small icon with the amount on a plate beside it, and the item's name as its hint.
