@@ -422,7 +422,7 @@ void BattleGuiView::subscribeMediator(BattleGuiMediator& mediator) {
     controller.battleSettings().isFast.onValue(
         _subscriber, [this](bool on) { _speedUpButton->setIsSelectedSilently(on); });
     mediator.speedUpIsAvailable().onValue(_subscriber, [this](bool available) {
-        _speedUpButton->setSpeedUpIsAvailable(available);
+        _speedUpButton->speedUpIsAvailblele(available);
         _speedUpButton->graphics()->setVisible(available || _mediator->showSpeedUpButton());
     });
 
