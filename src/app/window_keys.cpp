@@ -84,7 +84,7 @@ void registerWindowKeys(KeyNavigator& keys) {
 
     registerNewYearWindows(keys);
 
-    keys.registerExecutor(PlayerMailPopupMediator::WINDOW_NAME, PlayerMailPopupMediator::getExecutor());
+    keys.registerExecutor(PlayerMailPopupMeditator::WINDOW_NAME, PlayerMailPopupMeditator::getExecutor());
     keys.registerExecutor(PromoCodesPopup::WINDOW_NAME, popupExecutorOf<PromoCodesPopup>());
     registerCommunityWindows(keys);
     keys.registerExecutor(NewsFeedPopup::WINDOW_NAME, NewsFeedPopup::getExecutor());

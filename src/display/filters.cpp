@@ -30,7 +30,7 @@ vec4 shade(vec2 uv, vec2 position) {
 })";
 
 // params[0] and [1]: an edge's place, width, alpha and power. params[2]: the axis.
-constexpr const char* EDGE_FADE_SHADER = R"(
+constexpr const char* ALPHA_GRADIENT_SHADER = R"(
 float fade(float inside, vec4 edge) {
     return mix(edge.z, 1.0, pow(clamp(inside / max(edge.y, 1e-4), 1e-6, 1.0), edge.w));
 }
@@ -125,9 +125,10 @@ void ShaderFilter::render(Painter& painter, DisplayObject& object) {
     painter.drawLayer(*layer);
 }
 
-EdgeFadeFilter::EdgeFadeFilter(Direction direction) : ShaderFilter(EDGE_FADE_SHADER), direction(direction) {}
+AlphaGradientFilter::AlphaGradientFilter(Direction direction)
+    : ShaderFilter(ALPHA_GRADIENT_SHADER), direction(direction) {}
 
-void EdgeFadeFilter::prepare(const DisplayObject& object) {
+void AlphaGradientFilter::prepare(const DisplayObject& object) {
     const Rect box = object.localBounds();
     const bool horizontal = direction == Direction::Horizontal;
     params[0] = {horizontal ? box.x : box.y, first.width, first.alpha, first.power};

@@ -106,7 +106,7 @@ private:
 };
 
 /// Fades the object out towards two opposite edges of its bounds.
-class EdgeFadeFilter : public ShaderFilter {
+class AlphaGradientFilter : public ShaderFilter {
 public:
     struct Edge {
         double width = 40;
@@ -122,7 +122,7 @@ public:
     /// Right or bottom.
     Edge second;
 
-    explicit EdgeFadeFilter(Direction direction = Direction::Vertical);
+    explicit AlphaGradientFilter(Direction direction = Direction::Vertical);
 
 protected:
     void prepare(const DisplayObject& object) override;

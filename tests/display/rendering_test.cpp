@@ -198,7 +198,7 @@ TEST_F(Rendering, BlurAndGlowSpreadBeyondTheObjectAndNest) {
 }
 
 TEST_F(Rendering, FadesMasksAndShadersWorkInTheObjectsSpace) {
-    auto fade = make<EdgeFadeFilter>(Direction::Horizontal);
+    auto fade = make<AlphaGradientFilter>(Direction::Horizontal);
     fade->first = {.width = 41};
     fade->second.alpha = 1;
     addQuad(group, {50, 0, 100, 10}, WHITE)->setFilter(fade);

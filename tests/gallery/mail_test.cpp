@@ -10,7 +10,8 @@ namespace {
 
 /// The read button of the newest listed letter of that type.
 std::string readButtonOf(std::string_view type) {
-    const auto& mailbox = dynamic_cast<PlayerMailPopupMediator&>(*PlayerDriver::topWindow()->popupMediator());
+    const auto& mailbox =
+        dynamic_cast<PlayerMailPopupMeditator&>(*PlayerDriver::topWindow()->popupMediator());
     for (const auto& row : mailbox.data()->items())
         if (row->mail()->type()->alias() == type)
             return concat("mail_", row->mail()->id(), "/button_read");

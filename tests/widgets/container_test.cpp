@@ -119,7 +119,7 @@ TEST_F(ContainerTest, AFadingListFadesOnlyEdgesWithMoreBeyond) {
     list->setItemRenderer<Plate>();
     list->setItems(std::vector(20, 0));
     wait(0.15);
-    const auto* mask = as<EdgeFadeFilter>(list->filter());
+    const auto* mask = as<AlphaGradientFilter>(list->filter());
     EXPECT_EQ(std::pair(mask->first.alpha, mask->second.alpha), std::pair(1.0, 0.0));
 }
 

@@ -20,8 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Json body = jsonOf(textOf(data, size));
     if (!body.isObject())
         return 0;
-    if (PlayerDriver::topWindowName() != PlayerMailPopupMediator::WINDOW_NAME) {
-        view().navigator->navigateTo(PlayerMailPopupMediator::WINDOW_NAME);
+    if (PlayerDriver::topWindowName() != PlayerMailPopupMeditator::WINDOW_NAME) {
+        view().navigator->navigateTo(PlayerMailPopupMeditator::WINDOW_NAME);
         client.settle();
     }
     // As the answer arrives: what throws is reported, as any error of a turn is.

@@ -208,7 +208,7 @@ void Effect::failParam() const {
 
 void Effect::updateDuration(double duration) {
     if (!_removeEvent) {
-        _removeEvent = &Context::make<RemoveEvent>(*this);
+        _removeEvent = &Context::make<EffectRemoveEvent>(*this);
         timeline.add(*_removeEvent);
     }
     timeline.update(*_removeEvent, now() + duration * durationMultiplier);

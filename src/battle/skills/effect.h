@@ -150,9 +150,9 @@ protected:
     void init(BattleEngine& engine);
 
 private:
-    class RemoveEvent : public TimelineObject {
+    class EffectRemoveEvent : public TimelineObject {
     public:
-        explicit RemoveEvent(Effect& effect) : _effect(effect) {}
+        explicit EffectRemoveEvent(Effect& effect) : _effect(effect) {}
         void onTime(Timeline& /*timeline*/) override { _effect.remove(); }
 
     private:
@@ -161,7 +161,7 @@ private:
 
     [[noreturn]] void failParam() const;
 
-    RemoveEvent* _removeEvent = nullptr;
+    EffectRemoveEvent* _removeEvent = nullptr;
 };
 
 /// An effect on a whole team. It has a `target` only while one of its hooks runs for a member.

@@ -43,6 +43,14 @@ std::string_view nextEmbeddedKey(std::string_view text, std::string_view prefix)
     }
 }
 
+/// Loads the texts of the chosen language into its `Locale`.
+class LocaleLoaderThread : public ConfigFileLoader {
+public:
+    LocaleLoaderThread(Locale& locale, const std::string& localeId)
+        : ConfigFileLoader(AssetStorage::instance().getAssetFile(localeId + ".json.gz"),
+                           "locale loading error", {&locale, &Locale::setData}) {}
+};
+
 } // namespace
 
 void Locale::construct() {
@@ -54,8 +62,7 @@ void Locale::load(Delegate<> onLoaded) {
     if (!_available.contains(_localeId))
         _localeId = defaultLocaleId;
     _onLoaded = onLoaded;
-    _loader = ConfigFileLoader::start(AssetStorage::instance().getAssetFile(_localeId + ".json.gz"),
-                                      "locale loading error", {this, &Locale::setData});
+    _loader = ConfigFileLoader::start(make<LocaleLoaderThread>(*this, _localeId));
 }
 
 void Locale::setData(const Json& texts) {

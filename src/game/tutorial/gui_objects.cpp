@@ -155,7 +155,7 @@ void TutorialGuiObjectsManager::createObjectFromTask(TutorialTask& task) {
     _objects[&task] = object;
     task.signal_onDispose.add(this, &TutorialGuiObjectsManager::onTaskDisposed);
     object->setParams(entry.params);
-    if (entry.haveConditions())
+    if (entry.haveCondiotions())
         task.triggeredInterestedIn.add(this, &TutorialGuiObjectsManager::onInterest);
     // It follows its button, which windows and lists move. It keeps its own copy of the place, since the task
     // may be gone before the object is.

@@ -33,7 +33,7 @@ class TutorialGuiObjectEntry {
 public:
     explicit TutorialGuiObjectEntry(const Json& config);
 
-    bool haveConditions() const { return showCondition || hideCondition; }
+    bool haveCondiotions() const { return showCondition || hideCondition; }
 
     std::string objectKey;
     Json params;

@@ -49,7 +49,7 @@ protected:
         GamePopupManager::closeAll();
         rest();
         tap("btn_mail");
-        auto& mailbox = dynamic_cast<PlayerMailPopupMediator&>(*topWindow()->popupMediator());
+        auto& mailbox = dynamic_cast<PlayerMailPopupMeditator&>(*topWindow()->popupMediator());
         for (const auto& row : mailbox.data()->items())
             if (row->mail()->type()->alias() == type) {
                 mailbox.action_mailSelect(row);

@@ -194,8 +194,8 @@ TEST_F(MailModel, LettersAreWordedByTheirTypeAndParameters) {
 
 class MailJourney : public GameTest {
 protected:
-    PlayerMailPopupMediator& window() const {
-        return dynamic_cast<PlayerMailPopupMediator&>(*topWindow()->popupMediator());
+    PlayerMailPopupMeditator& window() const {
+        return dynamic_cast<PlayerMailPopupMeditator&>(*topWindow()->popupMediator());
     }
     bool lists(std::string_view type) const {
         const std::vector<std::string> types = rowTypes();
@@ -362,7 +362,7 @@ TEST_F(MailJourney, APromotionBringsAGiftLetterByPush) {
     rest();
     tap("btn_mail");
     ASSERT_EQ(topWindowName(), "mail");
-    const Ref<PlayerMailPopupMediator> mailbox(&window());
+    const Ref<PlayerMailPopupMeditator> mailbox(&window());
     const int before = mailbox->data()->length();
     PlayerHeroEntry& hero = *player().heroes->getById(2);
     const int color = hero.color()->color->id;
@@ -389,7 +389,7 @@ TEST_F(MailJourney, AClanGiftIsALetterFromTheLeaderWithTheRuleReward) {
     login(Profile::Veteran);
     tap("btn_mail");
     ASSERT_EQ(topWindowName(), "mail");
-    const Ref<PlayerMailPopupMediator> mailbox(&window());
+    const Ref<PlayerMailPopupMeditator> mailbox(&window());
     const int before = mailbox->data()->length();
     std::string member;
     for (const auto& entry : player().clan->clan()->members())
@@ -422,7 +422,7 @@ TEST_F(MailJourney, TheDayEndBringsTheOpenMailboxTheArenaRewardOfTheBetterPlace)
     login(Profile::Veteran);
     tap("btn_mail");
     ASSERT_EQ(topWindowName(), "mail");
-    const Ref<PlayerMailPopupMediator> mailbox(&window());
+    const Ref<PlayerMailPopupMeditator> mailbox(&window());
     const auto daily = [&] { return std::ranges::count(rowTypes(), "top"); };
     const auto before = daily();
 

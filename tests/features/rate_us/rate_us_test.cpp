@@ -165,7 +165,7 @@ protected:
                     letter.set("ctime", call.now);
         });
         tap("btn_mail");
-        const auto& mailbox = dynamic_cast<PlayerMailPopupMediator&>(*topWindow()->popupMediator());
+        const auto& mailbox = dynamic_cast<PlayerMailPopupMeditator&>(*topWindow()->popupMediator());
         for (const auto& row : mailbox.data()->items())
             if (row->mail()->type() == MailType::RATE_US_TUTORIAL)
                 return tap(concat("mail_", row->mail()->id(), "/button_read"));

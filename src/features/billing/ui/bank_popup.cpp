@@ -400,7 +400,7 @@ private:
             make<ScrollContainer>(Layout::horizontal(PROMO_GAP).aligned(HAlign::Center, VAlign::Middle));
         _promoStrip->setScrollPolicy(ScrollPolicy::On, ScrollPolicy::Off);
         _promoStrip->setSize(place->width(), place->height());
-        auto fade = make<EdgeFadeFilter>(Direction::Horizontal);
+        auto fade = make<AlphaGradientFilter>(Direction::Horizontal);
         fade->first = fade->second = {.width = PROMO_GAP * 2, .alpha = 0.3, .power = 4};
         _promoStrip->setFilter(fade);
         clip->promo_row->container()->addChild(_promoStrip);

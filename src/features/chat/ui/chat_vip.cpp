@@ -76,7 +76,7 @@ int vipLevelThatOpensTheChat() {
 
 } // namespace
 
-class ChatVipRatePopupClip : public PopupClipBase {
+class VipChatRatePopupClip : public PopupClipBase {
 public:
     Child<ClipButtonLabeled> button_confirm{this, "button_confirm"};
     Child<ClipLabel> tf_message{this, "tf_message"};
@@ -369,7 +369,7 @@ VipChatRatePopup::VipChatRatePopup(Ref<ChatLogMessage> supportMessage)
 }
 
 void VipChatRatePopup::onAssetLoaded() {
-    _clip = setupClip<ChatVipRatePopupClip>("dialog_vip_chat_rate");
+    _clip = setupClip<VipChatRatePopupClip>("dialog_vip_chat_rate");
     _clip->setTitle(translate("UI_POPUP_CHAT_VIP_TAB"));
     _clip->tf_message->setText(translate("UI_WEBCHAT_RATE_TEXT"));
     _clip->tf_message->setWordWrap(true);

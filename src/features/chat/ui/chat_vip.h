@@ -7,7 +7,7 @@
 namespace velmora {
 
 class BillingVipLevelBlock;
-class ChatVipRatePopupClip;
+class VipChatRatePopupClip;
 class GuiClipScale3Image;
 
 /// The conversation with the support staff.
@@ -132,7 +132,7 @@ private:
     std::string _supportMemberId;
     Ref<ChatLogMessage> _supportMessage;
     Timer _closeTimer;
-    Ref<ChatVipRatePopupClip> _clip;
+    Ref<VipChatRatePopupClip> _clip;
 };
 
 } // namespace velmora

@@ -579,7 +579,7 @@ private:
                             .aligned(HAlign::Left, VAlign::Top)
                             .padded({.top = BAR_HEIGHT, .right = _scrollPadding, .left = _scrollPadding}));
         _scroll->setSize(container->width(), container->height());
-        auto fade = make<EdgeFadeFilter>(Direction::Horizontal);
+        auto fade = make<AlphaGradientFilter>(Direction::Horizontal);
         fade->first = fade->second = {.width = _scrollPadding, .alpha = 0.3, .power = 4};
         _scroll->setFilter(fade);
         _clip->progress->graphics()->setPosition(_scrollPadding, 0);

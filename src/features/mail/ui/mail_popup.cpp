@@ -115,13 +115,13 @@ Ref<PlayerMailPopupClip> create_dialog_mail() {
 
 namespace {
 
-class PlayerMailPopup : public ThemePopup<PlayerMailPopupClip, PlayerMailPopupMediator>,
+class PlayerMailPopup : public ThemePopup<PlayerMailPopupClip, PlayerMailPopupMeditator>,
                         public IEscClosable,
                         public ITutorialNodePresenter,
                         public ITutorialActionProvider {
 public:
-    explicit PlayerMailPopup(PlayerMailPopupMediator* owner)
-        : ThemePopup(owner, create_dialog_mail, PlayerMailPopupMediator::WINDOW_NAME) {}
+    explicit PlayerMailPopup(PlayerMailPopupMeditator* owner)
+        : ThemePopup(owner, create_dialog_mail, PlayerMailPopupMeditator::WINDOW_NAME) {}
 
     TutorialNode tutorialNode() const override { return TutorialNodes::MAIL; }
 
@@ -145,12 +145,12 @@ private:
         clip->setTitle(translate("UI_DIALOG_MAIL_TITLE"));
         clip->tf_no_new_mail->setText(translate("UI_DIALOG_MAIL_EMPTY"));
         clip->button_farm_all->initialize(translate("UI_DIALOG_MAIL_FARM_ALL"),
-                                          {mediator, &PlayerMailPopupMediator::action_mailSelectAll});
+                                          {mediator, &PlayerMailPopupMeditator::action_mailSelectAll});
         GameScrolledList& list = *clip->list_clip->list;
         list.setLayout(Layout::vertical(6).padded({.top = 6, .bottom = 6}).aligned(HAlign::Center));
         list.setItemRenderer<PlayerMailListItemRenderer>();
         list.onItemEvent<Row>(ItemRenderer::EVENT_SELECT, mediator.get(),
-                              &PlayerMailPopupMediator::action_mailSelect);
+                              &PlayerMailPopupMeditator::action_mailSelect);
         list.setDataProvider(mediator->data());
         // Letters that come by push while the window is open change the rows as well.
         mediator->data()->signal_change.add(this, &PlayerMailPopup::updateEmptyState);
@@ -232,28 +232,28 @@ void PlayerMailEntryValueObject::dispose() {
     Object::dispose();
 }
 
-PlayerMailPopupMediator::PlayerMailPopupMediator(Player& player)
+PlayerMailPopupMeditator::PlayerMailPopupMeditator(Player& player)
     : PopupMediator(player),
       _listed(IncludeMailTypeFilter(IncludeMailTypeFilter::typesOfRule("ignoredMailTypes")).reverted()),
       _bulkExcluded(IncludeMailTypeFilter::typesOfRule("farmIgnoreMailTypes")),
       _rewardFilter(
           make<MailRewardFilter>(DataStorage::rule().getValue("offerWall")["counterCoinId"].asInt())) {
     buildRows();
-    player.mail->signal_mailUpdated.add(this, &PlayerMailPopupMediator::buildRows);
+    player.mail->signal_mailUpdated.add(this, &PlayerMailPopupMeditator::buildRows);
 }
 
-PlayerMailPopupMediator::PlayerMailPopupMediator() : PlayerMailPopupMediator(GameModel::player()) {}
+PlayerMailPopupMeditator::PlayerMailPopupMeditator() : PlayerMailPopupMeditator(GameModel::player()) {}
 
-NavigateExecutor PlayerMailPopupMediator::getExecutor() {
-    return executorOf<PlayerMailPopupMediator>();
+NavigateExecutor PlayerMailPopupMeditator::getExecutor() {
+    return executorOf<PlayerMailPopupMeditator>();
 }
 
-bool PlayerMailPopupMediator::canFarmAll() const {
+bool PlayerMailPopupMeditator::canFarmAll() const {
     return std::ranges::any_of(
         _data->items(), [this](const Row& row) { return isCompatibleToAutoFarm(row->mail()->type()); });
 }
 
-void PlayerMailPopupMediator::buildRows() {
+void PlayerMailPopupMeditator::buildRows() {
     MailLetters letters = player.mail->getFilteredList(_listed);
     std::ranges::sort(letters, [](const Ref<PlayerMailEntry>& a, const Ref<PlayerMailEntry>& b) {
         return a->ctime() != b->ctime() ? a->ctime() > b->ctime() : a->id() > b->id();
@@ -263,7 +263,7 @@ void PlayerMailPopupMediator::buildRows() {
         auto row = make<PlayerMailEntryValueObject>(letter);
         row->title = PlayerMailEntryTranslation::translateTitle(*letter);
         row->text = PlayerMailEntryTranslation::translateText(*letter);
-        row->signal_deleted.add(this, &PlayerMailPopupMediator::onRowDeleted);
+        row->signal_deleted.add(this, &PlayerMailPopupMeditator::onRowDeleted);
         rows.push_back(std::move(row));
     }
     for (const Row& old : _data->items())
@@ -271,14 +271,14 @@ void PlayerMailPopupMediator::buildRows() {
     _data->setItems(std::move(rows));
 }
 
-void PlayerMailPopupMediator::onRowDeleted(PlayerMailEntryValueObject& row) {
+void PlayerMailPopupMeditator::onRowDeleted(PlayerMailEntryValueObject& row) {
     const Row kept(&row);
     _data->removeItem(kept);
     signal_mailDeleted.dispatch(row);
     row.dispose();
 }
 
-void PlayerMailPopupMediator::action_mailSelect(const Row& row) {
+void PlayerMailPopupMeditator::action_mailSelect(const Row& row) {
     if (row->text.empty()) {
         core().commandManager->mail->mailFarm(row->mail());
         return;
@@ -286,7 +286,7 @@ void PlayerMailPopupMediator::action_mailSelect(const Row& row) {
     make<PlayerMailEntryPopup>(row, _rewardFilter)->open(stashClick("read"));
 }
 
-void PlayerMailPopupMediator::action_mailSelectAll() {
+void PlayerMailPopupMeditator::action_mailSelectAll() {
     MailLetters letters;
     for (const Row& row : _data->items())
         if (isCompatibleToAutoFarm(row->mail()->type()))
@@ -300,11 +300,11 @@ void PlayerMailPopupMediator::action_mailSelectAll() {
         });
 }
 
-Ref<PopupBase> PlayerMailPopupMediator::createPopup() {
+Ref<PopupBase> PlayerMailPopupMeditator::createPopup() {
     return make<PlayerMailPopup>(this);
 }
 
-void PlayerMailPopupMediator::dispose() {
+void PlayerMailPopupMeditator::dispose() {
     player.mail->signal_mailUpdated.removeAll(this);
     for (const Row& row : _data->items())
         row->dispose();

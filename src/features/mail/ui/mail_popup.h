@@ -40,7 +40,7 @@ private:
 using MailRows = ListCollection<Ref<PlayerMailEntryValueObject>>;
 
 /// The uncollected letters, newest first, with a way to read or collect each and to collect them all.
-class PlayerMailPopupMediator : public PopupMediator {
+class PlayerMailPopupMeditator : public PopupMediator {
 public:
     static constexpr const char* WINDOW_NAME = "mail";
 
@@ -49,8 +49,8 @@ public:
     /// A collect-all answer was applied, and its reward window opened.
     Signal<> signal_mailMultiFarmed;
 
-    explicit PlayerMailPopupMediator(Player& player);
-    PlayerMailPopupMediator();
+    explicit PlayerMailPopupMeditator(Player& player);
+    PlayerMailPopupMeditator();
     static NavigateExecutor getExecutor();
 
     const Ref<MailRows>& data() const { return _data; }

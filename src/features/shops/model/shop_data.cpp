@@ -67,10 +67,10 @@ const MechanicDescription* ShopDescription::mechanic() const {
     return mechanicIdent.empty() ? nullptr : DataStorage::mechanic().getByType(mechanicIdent);
 }
 
-const ShopDescription::SlotTypes& ShopDescription::slotTypes() const {
+const ShopDescription::ShopSlotsTypes& ShopDescription::slotTypes() const {
     if (_slotTypes)
         return *_slotTypes;
-    SlotTypes& types = _slotTypes.emplace();
+    ShopSlotsTypes& types = _slotTypes.emplace();
     for (const Json& templates : _slots.items())
         for (const Json& slot : templates.items()) {
             if (slot.has("type"))

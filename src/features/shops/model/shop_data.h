@@ -78,14 +78,15 @@ public:
     std::vector<int> getSlotTypeIds(InventoryItemType type) const;
 
 private:
-    using SlotTypes = std::vector<std::pair<InventoryItemType, std::vector<int>>>;
+    /// What the shop's slots can hold, by item kind, read from the templates when first asked.
+    using ShopSlotsTypes = std::vector<std::pair<InventoryItemType, std::vector<int>>>;
 
-    const SlotTypes& slotTypes() const;
+    const ShopSlotsTypes& slotTypes() const;
 
     std::string _nameKey;
     std::vector<ShopCurrencyData> _currencies;
     Json _slots;
-    mutable std::optional<SlotTypes> _slotTypes;
+    mutable std::optional<ShopSlotsTypes> _slotTypes;
 };
 
 /// The shops of the static data, in the order of their rows.

@@ -91,7 +91,7 @@ void GameScrolledList::addGradients(DisplayObject* gradientTop, DisplayObject* g
 GameScrolledAlphaGradientList::GameScrolledAlphaGradientList(GameScrollBar* externalSlider,
                                                              double gradientHeight, bool horizontal)
     : GameScrolledListBase(externalSlider),
-      _mask(make<EdgeFadeFilter>(horizontal ? Direction::Horizontal : Direction::Vertical)) {
+      _mask(make<AlphaGradientFilter>(horizontal ? Direction::Horizontal : Direction::Vertical)) {
     // A straight fall, so that the row at the edge still reads while it fades.
     _mask->first = _mask->second = {.width = gradientHeight, .alpha = 1, .power = 1};
     gradientVisible(true);

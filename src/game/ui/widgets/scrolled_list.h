@@ -7,7 +7,7 @@
 
 namespace velmora {
 
-class EdgeFadeFilter;
+class AlphaGradientFilter;
 class Tween;
 
 /// The vertical scroll bar in the popup theme's art.
@@ -96,7 +96,7 @@ private:
         Ref<Tween> tween;
     };
 
-    Ref<EdgeFadeFilter> _mask;
+    Ref<AlphaGradientFilter> _mask;
     Fade _top;
     Fade _bottom;
 };

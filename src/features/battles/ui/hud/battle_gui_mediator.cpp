@@ -39,7 +39,7 @@ void BattleGuiMediator::construct() {
     enableTestSpeedUp().onValue(this, &BattleGuiMediator::updateSpeedUp);
     GameModel::player().subscription->signal_updated.add(this, &BattleGuiMediator::updateSpeedUp);
     _view->subscribeMediator(*this);
-    _controller->battleSettings().onPause.onValue(this, &BattleGuiMediator::showPausePopup);
+    _controller->battleSettings().onPause.onValue(this, &BattleGuiMediator::handler_onPause);
     Application::instance().signal_activate.add(this, &BattleGuiMediator::onActivate);
     Application::instance().signal_deactivate.add(this, &BattleGuiMediator::onDeactivate);
 }
@@ -114,16 +114,16 @@ void BattleGuiMediator::holdSpeedUp(bool held) {
 void BattleGuiMediator::togglePauseWithoutPopup() {
     action_pause();
     if (_pausePopup && _controller->isPaused())
-        showPausePopup(!_pausePopup->parent());
+        handler_onPause(!_pausePopup->parent());
 }
 
-Ref<BattlePausePopupMediator> BattleGuiMediator::createPausePopupMediator() const {
+Ref<BattlePausePopupMediator> BattleGuiMediator::createPausePopup() const {
     return make<BattlePausePopupMediator>(_controller->presets.isReplay ? Leaving::Replay : Leaving::Retreat);
 }
 
-void BattleGuiMediator::showPausePopup(bool shown) {
+void BattleGuiMediator::handler_onPause(bool shown) {
     if (shown && !_pausePopup) {
-        const Ref<BattlePausePopupMediator> window = createPausePopupMediator();
+        const Ref<BattlePausePopupMediator> window = createPausePopup();
         window->signal_continue.add(this, &BattleGuiMediator::handler_pausePopupContinue);
         window->signal_retreat.add(_controller, &BattleController::action_retreat);
         _pausePopup = window->createPopup();
@@ -136,7 +136,7 @@ void BattleGuiMediator::showPausePopup(bool shown) {
 
 void BattleGuiMediator::handler_pausePopupContinue() {
     _controller->play(this);
-    showPausePopup(false);
+    handler_onPause(false);
 }
 
 void BattleGuiMediator::onDeactivate() {
@@ -152,7 +152,7 @@ void BattleGuiMediator::onActivate() {
 
 void BattleGuiMediator::onBattleComplete() {
     _completed = true;
-    showPausePopup(false);
+    handler_onPause(false);
 }
 
 void BattleGuiMediator::dispose() {
@@ -163,11 +163,11 @@ void BattleGuiMediator::dispose() {
         window->dispose();
 }
 
-Ref<BattlePausePopupMediator> BattleGuiClanWarMediator::createPausePopupMediator() const {
+Ref<BattlePausePopupMediator> BattleGuiClanWarMediator::createPausePopup() const {
     return make<BattlePausePopupMediator>(Leaving::FinishOnAuto);
 }
 
-Ref<BattlePausePopupMediator> BattleGuiArenaLeagueMediator::createPausePopupMediator() const {
+Ref<BattlePausePopupMediator> BattleGuiArenaLeagueMediator::createPausePopup() const {
     return make<BattlePausePopupMediator>(Leaving::Forfeit);
 }
 

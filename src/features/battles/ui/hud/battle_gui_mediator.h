@@ -39,12 +39,13 @@ public:
 
 protected:
     void construct() override;
-    virtual Ref<BattlePausePopupMediator> createPausePopupMediator() const;
+    virtual Ref<BattlePausePopupMediator> createPausePopup() const;
 
 private:
     void updateSpeedUp();
     void holdSpeedUp(bool held);
-    void showPausePopup(bool shown);
+    /// Follows the battle's pause: the pause window is shown while paused and taken away otherwise.
+    void handler_onPause(bool shown);
     void togglePauseWithoutPopup();
     void handler_pausePopupContinue();
     void onActivate();
@@ -64,7 +65,7 @@ public:
     using BattleGuiMediator::BattleGuiMediator;
 
 private:
-    Ref<BattlePausePopupMediator> createPausePopupMediator() const override;
+    Ref<BattlePausePopupMediator> createPausePopup() const override;
 };
 
 /// For league battles, whose pause window warns that leaving is losing.
@@ -73,7 +74,7 @@ public:
     using BattleGuiMediator::BattleGuiMediator;
 
 private:
-    Ref<BattlePausePopupMediator> createPausePopupMediator() const override;
+    Ref<BattlePausePopupMediator> createPausePopup() const override;
 };
 
 } // namespace velmora

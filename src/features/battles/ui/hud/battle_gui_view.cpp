@@ -140,7 +140,7 @@ void BattleGuiViewBase::subscribeMediator(BattleGuiMediator& mediator) {
     Stage::current()->signal_keyUp.add(_subscriber, [this](KeyEvent& event) { onKey(event, false); });
     _topRight->button_pause->signal_click.add(_subscriber, [this] { _mediator->action_pause(); });
     _topRight->button_sound->signal_click.add(_subscriber, [this] { onSoundToggled(); });
-    _autoButton->signal_click.add(_subscriber, [this] { onAutoToggled(); });
+    _autoButton->signal_click.add(_subscriber, [this] { handler_toggleAutoBattle(); });
 
     const auto follow = [this](const BooleanProperty& setting, ClipToggleButton* button) {
         setting.onValue(_subscriber, [button](bool on) { button->setIsSelectedSilently(on); });
@@ -149,7 +149,7 @@ void BattleGuiViewBase::subscribeMediator(BattleGuiMediator& mediator) {
     follow(settings.soundEnabled, _topRight->button_sound);
     follow(settings.autoFight, _autoButton);
     mediator.controller().progressInfo.timeLeft().onValue(_subscriber,
-                                                          [this](int left) { showTimeLeft(left); });
+                                                          [this](int left) { handler_timeLeft(left); });
 }
 
 void BattleGuiViewBase::unsubscribeMediator() {
@@ -202,7 +202,7 @@ void BattleGuiViewBase::setAutoToggleable(bool toggleable) {
     _autoButton->graphics()->setAlpha(toggleable ? 1 : 0.5);
 }
 
-void BattleGuiViewBase::onAutoToggled() {
+void BattleGuiViewBase::handler_toggleAutoBattle() {
     _mediator->action_toggleAutoBattle();
     Stash::click("auto", PopupStashEventParams("battle"),
                  Json::object({{"enabled", _mediator->controller().autoFight()}}));
@@ -215,7 +215,7 @@ void BattleGuiViewBase::onSoundToggled() {
                   TutorialStashEventParams(on ? "soundButton_on" : "soundButton_off")});
 }
 
-void BattleGuiViewBase::showTimeLeft(int seconds) {
+void BattleGuiViewBase::handler_timeLeft(int seconds) {
     _topRight->tf_timer->setText(concat(seconds / 60, ':', strPad(toText(seconds % 60), 2, '0')));
     _topRight->clock_glow->graphics()->setColor(seconds <= HURRY_SECONDS ? 0xB3261E : 0x080B17);
 }
@@ -422,7 +422,7 @@ void BattleGuiView::subscribeMediator(BattleGuiMediator& mediator) {
     controller.battleSettings().isFast.onValue(
         _subscriber, [this](bool on) { _speedUpButton->setIsSelectedSilently(on); });
     mediator.speedUpIsAvailable().onValue(_subscriber, [this](bool available) {
-        _speedUpButton->setSpeedUpIsAvailable(available);
+        _speedUpButton->speedUpIsAvailblele(available);
         _speedUpButton->graphics()->setVisible(available || _mediator->showSpeedUpButton());
     });
 

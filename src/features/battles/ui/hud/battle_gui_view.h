@@ -105,9 +105,9 @@ private:
     void resize();
     void onWindowRemoved(const DisplayObject& window);
     void onKey(KeyEvent& event, bool isDown);
-    void onAutoToggled();
+    void handler_toggleAutoBattle();
     void onSoundToggled();
-    void showTimeLeft(int seconds);
+    void handler_timeLeft(int seconds);
     void showInspectorLog();
 
     const Ref<AnimationClock> _clock = make<AnimationClock>();

@@ -56,7 +56,7 @@ public:
     BattleGuiSpeedUpButton();
 
     void click() override { dispatchClickSignal(); }
-    void setSpeedUpIsAvailable(bool available) { icon_lock->graphics()->setVisible(!available); }
+    void speedUpIsAvailblele(bool available) { icon_lock->graphics()->setVisible(!available); }
 
 private:
     Child<ClipSprite> icon_lock{this, "icon_lock"};

@@ -25,7 +25,7 @@ constexpr double LOCK_AFTER_TRAVEL = 2;
 } // namespace
 
 /// Lets the units run to their places: newcomers from their own side, survivors from the last wave.
-class BattleScene::TravelManager : public Object {
+class BattleScene::HeroTeamTravelManager : public Object {
 public:
     bool isFirstBattle = true;
 
@@ -65,7 +65,7 @@ BattleScene::BattleScene(BattleSoundConfig* soundConfig, bool center)
       ultController(make<UltAnimationController>()),
       sounds(make<BattleSounds>()),
       _graphics(make<ZSortedSprite>()),
-      _travel(make<TravelManager>()),
+      _travel(make<HeroTeamTravelManager>()),
       _center(center) {
     sounds->setSoundConfig(soundConfig);
 }

@@ -102,10 +102,10 @@ private:
     void onTravelComplete();
     void removeDeadHeroes();
 
-    class TravelManager;
+    class HeroTeamTravelManager;
 
     Ref<ZSortedSprite> _graphics;
-    Ref<TravelManager> _travel;
+    Ref<HeroTeamTravelManager> _travel;
     Ref<FPSLog> _fpsLog;
     std::map<const battle::BattleHeroDescription*, Ref<HeroView>> _heroDescMapping;
     std::vector<Ref<HeroView>> _deadHeroes;

@@ -230,7 +230,7 @@ HeroAnimationController::HeroAnimationController(HeroAnimationRsx& animation) : 
 }
 
 int HeroAnimationController::moving() const {
-    return !_default                            ? MOVING_UNDEFINED
+    return !_default                            ? MOVING_UNDEFIEND
            : _default == AnimationIdent::RUN    ? MOVING_X
            : _default == AnimationIdent::STRAFE ? MOVING_Y
                                                 : MOVING_NONE;

@@ -122,7 +122,7 @@ private:
 /// Chooses what a figure plays: its movement as the base, and one action at a time over it.
 class HeroAnimationController : public Object {
 public:
-    enum Moving { MOVING_UNDEFINED = -1, MOVING_NONE, MOVING_X, MOVING_Y };
+    enum Moving { MOVING_UNDEFIEND = -1, MOVING_NONE, MOVING_X, MOVING_Y };
 
     /// A disabled figure has come to rest. It fires once.
     Signal<> onDeath;
