@@ -74,6 +74,9 @@ private:
         clip->tf_vip_reward_label->setText(Translate::translateArgs(
             "UI_DIALOG_BILLING_POINTS", NumberUtils::numberToString(mediator->vipPoints())));
         showOtherItems();
+        // A plain pack of gems has neither: its band goes, and the VIP points come up under the gems.
+        if (note.empty() && !clip->reward_list->graphics()->visible())
+            foldAway(*clip, {clip->layout_pack->graphics()});
         clip->vip_level->setVip(mediator->vipLevel());
         clip->vip_level_next->setVip(mediator->nextVipLevel());
         // The bar counts from 0, so its fill is the points over the next level's threshold.
