@@ -319,9 +319,10 @@ void PlayerNextPaymentRewardSpecialOffer::onBillingResult(
                          });
     if (updated || !specialOfferWindows().showPurchaseReward)
         return;
-    // The success window in front of this one shows only the gems and VIP points; this one lists
-    // everything the purchase brought, the offer's gift among it.
+    // This one lists everything the purchase brought, the offer's gift among it, so that the seller's own
+    // result window need not list it again.
     specialOfferWindows().showPurchaseReward(localeText("title"), completion.grantedReward());
+    completion.markRewardListed();
 }
 
 } // namespace velmora

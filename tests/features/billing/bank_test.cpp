@@ -89,6 +89,10 @@ TEST_F(Bank, ANewPlayerBuysGemsAndReachesTheFirstVipLevel) {
     EXPECT_EQ(text("tf_vip_reward"), "+10");
     EXPECT_FALSE(isShown("tf_gem_note")) << "the pack's own gems need no word";
     EXPECT_FALSE(isShown("reward_list")) << "gems and VIP points have lines of their own";
+    // The band of the note and the tiles goes, so that the VIP points stand under the gems.
+    const double gap =
+        find("tf_vip_reward")->getBounds(&stage()).y - find("tf_gem_amount")->getBounds(&stage()).bottom();
+    EXPECT_LT(gap, 40);
     EXPECT_EQ(player().starmoney(), gems + 300);
     EXPECT_EQ(player().vipLevel()->level, 1);
     // The refresh after the purchase brings the quest of the first purchase, ready to be farmed.

@@ -23,6 +23,16 @@ protected:
             player().specialOffer->getSpecialOfferById(NEXT_PAYMENT));
     }
     int heroFragments() { return player().inventory->getFragmentCount(DataStorage::hero().getById(HERO)); }
+
+    /// The windows that stand after a purchase, each closed in turn, with the delayed ones given their time.
+    std::vector<std::string> windowsInTurn() {
+        std::vector<std::string> names;
+        for (wait(3000); !topWindowName().empty() && names.size() < 8; wait(3000)) {
+            names.push_back(topWindowName());
+            pressBack();
+        }
+        return names;
+    }
 };
 
 // The promised hero may be new to the player: the info button on the hero introduces it, and the
@@ -75,6 +85,7 @@ TEST_F(NextPayment, TheOfferShowsItselfOnceAndItsPurchaseBringsThePromisedHero) 
     ASSERT_EQ(topWindowName(), "billing_success");
     // Whatever the offer put on top of the pack is named, so that no tile comes unexplained.
     EXPECT_EQ(text("tf_gem_note"), "An offer adds 150 gems.\nAn offer adds 30 Vixa (soul stone).");
+    EXPECT_FALSE(isShown("reward_list")) << "the offer's window behind lists the soul stones";
     tap("button_ok");
     // The offer's window lists the whole purchase, the promised hero among it.
     ASSERT_EQ(topWindowName(), "HeroBundleRewardPopup");
@@ -85,12 +96,14 @@ TEST_F(NextPayment, TheOfferShowsItselfOnceAndItsPurchaseBringsThePromisedHero) 
     EXPECT_EQ(heroFragments(), fragments + 30);
     EXPECT_GT(player().starmoney(), gems + 150);
     EXPECT_FALSE(isShown("offer_next_payment_hero"));
+    EXPECT_EQ(windowsInTurn(), (std::vector<std::string>{"HeroBundleRewardPopup", "bank_gems"}));
     expectModelMatchesFreshLogin();
 }
 
-// The first pack sells 40 of the promised hero's soul stones: the purchase brings 70, and the success
-// window says where the other 30 came from while its tile counts them all.
-TEST_F(NextPayment, APackOfTheSameHerosStonesNamesWhatTheOfferAdds) {
+// The first pack sells 40 of the promised hero's soul stones, and the purchase brings 70. The offer's window
+// lists the whole purchase, so no result window comes in front of it to say the same; the raid tickets' news
+// and the first VIP level follow it.
+TEST_F(NextPayment, APackThatUsesTheOfferUpIsToldOfOnceInTheOffersWindow) {
     server().options().timedPacks = true;
     login();
     GamePopupManager::closeAll();
@@ -99,34 +112,40 @@ TEST_F(NextPayment, APackOfTheSameHerosStonesNamesWhatTheOfferAdds) {
     ASSERT_EQ(topWindowName(), "bundle:1");
     tap("button_to_store");
     tap("test_store_dialog/button_buy");
-    ASSERT_EQ(topWindowName(), "billing_success");
-    EXPECT_EQ(text("tf_gem_amount"), "750");
-    EXPECT_EQ(texts(), (std::vector<std::string>{
-                           "750", "An offer adds 150 gems.\nAn offer adds 30 Vixa (soul stone).", "10", "70",
-                           "150 000", "+50", "VIP points: 50", "Great", "Purchase complete"}));
+    ASSERT_EQ(topWindowName(), "HeroBundleRewardPopup");
+    EXPECT_EQ(texts(),
+              (std::vector<std::string>{"Purchase complete", "You have received", "750", "Gems", "70",
+                                        "Vixa (soul stone)", "150 000", "Gold", "50", "VIP points", "10",
+                                        "Small Experience Potion", "OK", "A hero for your next purchase"}));
     EXPECT_EQ(heroFragments(), fragments + 70);
+    EXPECT_EQ(windowsInTurn(),
+              (std::vector<std::string>{"HeroBundleRewardPopup", "GoldRaidTicketReward", "vip_level_up"}));
     expectModelMatchesFreshLogin();
 }
 
-// A pack's hero or skin comes as the hero, his soul stones or the skin's stone as the player's collection
-// stands, so it is the pack's own whatever its form: the note names the offer's goods alone.
-TEST_F(NextPayment, APacksSkinIsNotTakenForTheOffersGoods) {
+// The veteran, at VIP 6, uses the offer up in the bank: the result stands in front of the offer's window, and
+// the bank is back after both. His next purchase, the carousel's skin pack, has its own result window, in
+// which the pack's skin, come as the skin's stone as his collection stands, is the pack's own and no offer's.
+TEST_F(NextPayment, AfterTheOfferAPackHasItsOwnResultWindow) {
     server().options().timedPacks = true;
     login(Profile::Veteran);
     wait(1500);
     GamePopupManager::closeAll();
-    // The carousel's second pack sells a skin, which comes as the skin's stone.
+    tap("button_plus");
+    tap("billings_item$1");
+    tap("test_store_dialog/button_buy");
+    EXPECT_EQ(windowsInTurn(),
+              (std::vector<std::string>{"billing_success", "HeroBundleRewardPopup", "bank_gems"}));
+    ASSERT_FALSE(offer());
+
     tapOnSideBar("offer_110");
     tap("button_next");
     ASSERT_EQ(topWindowName(), "bundle:3");
     tap("button_to_store");
     tap("test_store_dialog/button_buy");
     ASSERT_EQ(topWindowName(), "billing_success");
-    EXPECT_EQ(texts(), (std::vector<std::string>{
-                           "370",
-                           "Your VIP level adds 20 gems to the pack.\nAn offer adds 150 "
-                           "gems.\nAn offer adds 30 Vixa (soul stone).",
-                           "30", "1", "+30", "VIP points: 2 430", "Great", "Purchase complete"}));
+    EXPECT_EQ(texts(), (std::vector<std::string>{"220", "Your VIP level adds 20 gems to the pack.", "1",
+                                                 "+30", "VIP points: 2 530", "Great", "Purchase complete"}));
 }
 
 TEST_F(NextPayment, TheWindowOpensByItselfOnceADayNotAtEveryLogin) {

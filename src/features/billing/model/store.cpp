@@ -98,6 +98,7 @@ void MobileBillingBuyCommand::execute() {
 void MobileBillingBuyCommand::onSuccess(CommandBillingCompleteMobileTransaction& completion) {
     _reward = completion.grantedReward();
     GameModel::player().specialOffer->hooks.adjustBillingResult(completion);
+    _rewardListed = completion.rewardListed();
     onComplete.dispatch(*this);
     onClientCommand.dispatch(*this);
     GameModel::player().billingData->buy(*_reward);

@@ -66,10 +66,13 @@ public:
     const std::optional<RewardData>& reward() const { return _reward; }
     /// What a result window shows.
     const std::optional<RewardData>& displayReward() const { return _reward; }
+    /// An offer's window lists all that the purchase brought, so the seller need not list it again.
+    bool rewardListed() const { return _rewardListed; }
 
 protected:
     Ref<BillingPopupValueObject> _billing;
     std::optional<RewardData> _reward;
+    bool _rewardListed = false;
 };
 
 class CommandBillingCompleteMobileTransaction;
@@ -100,12 +103,16 @@ public:
     const MobilePlatformProductBilling& product() const { return *_product; }
     /// What the server granted.
     RewardData grantedReward() const { return RewardData(body()["reward"]); }
+    /// Said by an offer that opens a window of its own which lists the whole purchase.
+    void markRewardListed() { _rewardListed = true; }
+    bool rewardListed() const { return _rewardListed; }
 
     void clientExecute(Player& player) override;
 
 private:
     MobilePlatformPaymentResult _payment;
     Ref<MobilePlatformProductBilling> _product;
+    bool _rewardListed = false;
 };
 
 /// The road to the platform store: its start, the products' prices, and one purchase at a time.

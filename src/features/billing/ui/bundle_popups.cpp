@@ -465,7 +465,8 @@ private:
             return;
         _buying = true;
         const Ref<BillingBuyCommandBase> command = BillingPurchaseSuccessPopupMediator::buy(
-            offer->desc().billing, stashClick(concat("buy:", offer->desc().billing->desc().id)));
+            offer->desc().billing, stashClick(concat("buy:", offer->desc().billing->desc().id)),
+            BillingPurchaseSuccessPopupMediator::Result::UnlessListed);
         command->signal_paymentBoxError.add(this, [this] { _buying = false; });
         command->signal_paymentSuccess.add(this, [this] { close(); });
     }
@@ -570,8 +571,10 @@ void BundlePopupMediator::action_buy() {
     if (_buying)
         return;
     _buying = true;
+    // The purchase's result, unless the offer for the next purchase lists it in its own window.
     const Ref<BillingBuyCommandBase> command =
-        BillingPurchaseSuccessPopupMediator::buy(_billing, stashClick(concat("buy:", _billing->desc().id)));
+        BillingPurchaseSuccessPopupMediator::buy(_billing, stashClick(concat("buy:", _billing->desc().id)),
+                                                 BillingPurchaseSuccessPopupMediator::Result::UnlessListed);
     command->signal_paymentBoxError.add(this, [this] { _buying = false; });
     command->signal_paymentSuccess.add(this, [this] {
         _buying = false;

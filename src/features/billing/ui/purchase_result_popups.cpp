@@ -74,6 +74,9 @@ private:
         clip->tf_vip_reward_label->setText(Translate::translateArgs(
             "UI_DIALOG_BILLING_POINTS", NumberUtils::numberToString(mediator->vipPoints())));
         showOtherItems();
+        // A plain pack of gems has neither: its band goes, and the VIP points come up under the gems.
+        if (note.empty() && !clip->reward_list->graphics()->visible())
+            foldAway(*clip, {clip->layout_pack->graphics()});
         clip->vip_level->setVip(mediator->vipLevel());
         clip->vip_level_next->setVip(mediator->nextVipLevel());
         // The bar counts from 0, so its fill is the points over the next level's threshold.
@@ -83,9 +86,11 @@ private:
         bar.setValue(mediator->vipPoints());
     }
 
-    /// A pack brings gold, soul stones and the like beside its gems: they stand in a row of their own.
+    /// A pack brings gold, soul stones and the like beside its gems: they stand in a row of their own, unless
+    /// an offer's window behind this one lists them all, when the lines above say what the offer added.
     void showOtherItems() {
-        const InventoryItemList items = mediator->otherItems();
+        const InventoryItemList items =
+            mediator->cmd().rewardListed() ? InventoryItemList() : mediator->otherItems();
         clip->reward_list->setItems(items);
         clip->reward_list->setVisible(!items.empty());
         clip->reward_list->setIncludeInLayout(!items.empty());
@@ -113,7 +118,8 @@ int BillingPurchaseSuccessPopupMediator::subscriptionGiftGems(const Player& play
 }
 
 Ref<BillingBuyCommandBase> BillingPurchaseSuccessPopupMediator::buy(Ref<BillingPopupValueObject> entry,
-                                                                    const PopupStashEventParams& source) {
+                                                                    const PopupStashEventParams& source,
+                                                                    Result result) {
     VipLevelUpPopupHandler::instance().hold();
     // Taken before the purchase, whose VIP points may raise the level that the bonus comes from, and which
     // starts or renews the subscription whose level brings the gift.
@@ -123,13 +129,15 @@ Ref<BillingBuyCommandBase> BillingPurchaseSuccessPopupMediator::buy(Ref<BillingP
     // Held by the command, so that they outlast the window that sold.
     command->signal_paymentBoxError.add(command, [] { VipLevelUpPopupHandler::instance().release(); });
     command->signal_paymentSuccess.add(
-        command, [source, vipBonus, subscriptionGift](BillingBuyCommandBase& bought) {
+        command, [source, vipBonus, subscriptionGift, result](BillingBuyCommandBase& bought) {
+            AssetStorage::sound().buySuccess()->play();
+            if (result == Result::UnlessListed && bought.rewardListed())
+                return VipLevelUpPopupHandler::instance().releaseQueued();
             const auto success = make<BillingPurchaseSuccessPopupMediator>(GameModel::player(), bought);
             success->setVipBonus(vipBonus);
             success->setSubscriptionGift(subscriptionGift);
             success->signal_close.add(success, [] { VipLevelUpPopupHandler::instance().release(); });
             success->open(source);
-            AssetStorage::sound().buySuccess()->play();
         });
     return command;
 }

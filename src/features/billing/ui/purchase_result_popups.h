@@ -15,10 +15,16 @@ public:
     /// Fires once, as the window goes.
     Signal<BillingPurchaseSuccessPopupMediator&> signal_close;
 
+    /// Whether the result shows when an offer's window already lists the whole purchase: the bank's always
+    /// does, in front of that window; a pack's window leaves the news to it.
+    enum class Result { Always, UnlessListed };
+
     /// Buys the entry in the store and shows the result with `source`. The VIP level-up window that the
-    /// purchase brings waits until this window closes, also when the seller has closed before.
+    /// purchase brings waits until this window closes, also when the seller has closed before; with no
+    /// result window, until those in front of it have closed.
     static Ref<BillingBuyCommandBase> buy(Ref<BillingPopupValueObject> entry,
-                                          const PopupStashEventParams& source);
+                                          const PopupStashEventParams& source,
+                                          Result result = Result::Always);
 
     BillingPurchaseSuccessPopupMediator(Player& player, BillingBuyCommandBase& cmd);
 

@@ -129,6 +129,12 @@ void VipLevelUpPopupHandler::release() {
         waiting->open();
 }
 
+void VipLevelUpPopupHandler::releaseQueued() {
+    _held = false;
+    if (const Ref<PopupMediator> waiting = std::exchange(_waiting, nullptr))
+        waiting->openDelayed();
+}
+
 VipLevelUpPopupMediator::VipLevelUpPopupMediator(Player& owner, int vip)
     : PopupMediator(owner), _benefits(VipBenefitDataAggregator().getBenefitsByLevel(vip)) {}
 

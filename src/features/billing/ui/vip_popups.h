@@ -18,6 +18,8 @@ public:
     void hold() { _held = true; }
     /// A window held back opens at once.
     void release();
+    /// A window held back waits, as an unheld one does, until the windows in front of it have closed.
+    void releaseQueued();
 
 private:
     void onVipLevel();
