@@ -12,6 +12,7 @@
 #include "sandbox/units.h"
 #include "support/client/client_fixture.h"
 
+#include <map>
 #include <span>
 
 namespace velmora::test {
@@ -262,6 +263,43 @@ TEST_F(MissionProgress, ANewcomersGreenTeamWinsTheSecondWorldAsItGrows) {
                                  {17, 10, 2, false}, {17, 15, 2, true}, {17, 15, 1, false},
                                  {19, 12, 2, true},  {20, 12, 2, true}, {20, 13, 1, false}};
     onServer([&](sandbox::Call& call) { expectNewcomersTeamWins(call, cases); });
+}
+
+// The gear that the first wins before the Clockwork Chapel bring, put on the first world's five heroes one by
+// one: it fills the six slots of the first colour of four of them, so that a newcomer who plays every mission
+// once meets the Chapel with four in green; the fifth's gear falls on the second world's raids. Once the
+// second world's wins brought none of it, and a newcomer came to the Chapel able to promote no hero. Four in
+// green and one as summoned win the Chapel at the level that its wins bring.
+TEST_F(MissionProgress, TheFirstWinsBeforeTheChapelPromoteFourOfANewcomersFive) {
+    login();
+    const std::vector<int> team = {1, 2, 3, 4, 9};
+    onServer([&](sandbox::Call& call) {
+        std::map<int, int> stock;
+        for (int n = 1; n < 17; ++n)
+            for (const Json& wave : call.lib()["mission"][n]["normalMode"]["waves"].items())
+                for (const Json& enemy : wave["enemies"].items())
+                    for (const Json& drop : enemy["drop"].items())
+                        for (const JsonMember& gear : drop["reward"]["gear"].members())
+                            stock[std::stoi(gear.key)] += gear.value.asInt();
+        std::vector<int> promoted;
+        for (int id : team) {
+            std::map<int, int> left = stock;
+            bool complete = true;
+            for (const Json& item : call.describe("hero", id)["color"][1]["items"].items())
+                complete = --left[item.asInt()] >= 0 && complete;
+            if (complete) {
+                stock = left;
+                promoted.push_back(id);
+            }
+        }
+        EXPECT_EQ(promoted.size(), 4U);
+
+        for (int id : team)
+            call.player.objectAt("heroes").set(id,
+                                               sandbox::makeUnit(call, id, 15, 0, id == team.back() ? 1 : 2));
+        for (int seed : {1, 2, 3})
+            EXPECT_TRUE(winsMission(call, call.lib()["mission"][17], team, seed)) << "seed " << seed;
+    });
 }
 
 // The third world against the first world's five heroes as a newcomer brings them, mission by mission at the
