@@ -255,21 +255,22 @@ TEST_F(MissionProgress, ATeamJustAtAWorldsLevelWinsItsFirstMissions) {
 
 // The second world against the first world's five heroes as a newcomer brings them, mission by mission at
 // the team level that its first wins bring: in green they win each normal mission, the Clockwork Chapel at
-// the level that they meet it with and the boss a level or two later; as they were summoned they lose both
-// there.
+// the level that they meet it with and the boss a level or two later; as they were summoned they lose the
+// boss there. The next test tries the Chapel as a newcomer meets it.
 TEST_F(MissionProgress, ANewcomersGreenTeamWinsTheSecondWorldAsItGrows) {
     login();
-    const MissionCase cases[] = {{13, 10, 2, true},  {14, 10, 2, true}, {16, 10, 2, true},
-                                 {17, 10, 2, false}, {17, 15, 2, true}, {17, 15, 1, false},
-                                 {19, 12, 2, true},  {20, 12, 2, true}, {20, 13, 1, false}};
+    const MissionCase cases[] = {{13, 10, 2, true}, {14, 10, 2, true}, {16, 10, 2, true}, {17, 15, 2, true},
+                                 {19, 12, 2, true}, {20, 12, 2, true}, {20, 13, 1, false}};
     onServer([&](sandbox::Call& call) { expectNewcomersTeamWins(call, cases); });
 }
 
 // The gear that the first wins before the Clockwork Chapel bring, put on the first world's five heroes one by
 // one: it fills the six slots of the first colour of four of them, so that a newcomer who plays every mission
 // once meets the Chapel with four in green; the fifth's gear falls on the second world's raids. Once the
-// second world's wins brought none of it, and a newcomer came to the Chapel able to promote no hero. Four in
-// green and one as summoned win the Chapel at the level that its wins bring.
+// second world's wins brought none of it, and a newcomer came to the Chapel able to promote no hero. Then, at
+// the level that its wins bring and with no skill trained beyond its first level, four in green and one as
+// summoned win the Chapel, and five as summoned do not. At four a wave it beat even five in green there,
+// untrained, while every other mission of the world fell to them.
 TEST_F(MissionProgress, TheFirstWinsBeforeTheChapelPromoteFourOfANewcomersFive) {
     login();
     const std::vector<int> team = {1, 2, 3, 4, 9};
@@ -294,11 +295,18 @@ TEST_F(MissionProgress, TheFirstWinsBeforeTheChapelPromoteFourOfANewcomersFive) 
         }
         EXPECT_EQ(promoted.size(), 4U);
 
-        for (int id : team)
-            call.player.objectAt("heroes").set(id,
-                                               sandbox::makeUnit(call, id, 15, 0, id == team.back() ? 1 : 2));
-        for (int seed : {1, 2, 3})
-            EXPECT_TRUE(winsMission(call, call.lib()["mission"][17], team, seed)) << "seed " << seed;
+        for (int promotedCount : {4, 0}) {
+            for (size_t i = 0; i < team.size(); ++i) {
+                Json unit =
+                    sandbox::makeUnit(call, team[i], 15, 0, static_cast<int>(i) < promotedCount ? 2 : 1);
+                for (const JsonMember& skill : unit["skills"].members())
+                    unit.objectAt("skills").set(skill.key, 1);
+                call.player.objectAt("heroes").set(team[i], unit);
+            }
+            for (int seed : {1, 2, 3})
+                EXPECT_EQ(winsMission(call, call.lib()["mission"][17], team, seed), promotedCount > 0)
+                    << promotedCount << " in green, seed " << seed;
+        }
     });
 }
 
