@@ -12,6 +12,7 @@
 #include "sandbox/units.h"
 #include "support/client/client_fixture.h"
 
+#include <map>
 #include <span>
 
 namespace velmora::test {
@@ -254,14 +255,59 @@ TEST_F(MissionProgress, ATeamJustAtAWorldsLevelWinsItsFirstMissions) {
 
 // The second world against the first world's five heroes as a newcomer brings them, mission by mission at
 // the team level that its first wins bring: in green they win each normal mission, the Clockwork Chapel at
-// the level that they meet it with and the boss a level or two later; as they were summoned they lose both
-// there.
+// the level that they meet it with and the boss a level or two later; as they were summoned they lose the
+// boss there. The next test tries the Chapel as a newcomer meets it.
 TEST_F(MissionProgress, ANewcomersGreenTeamWinsTheSecondWorldAsItGrows) {
     login();
-    const MissionCase cases[] = {{13, 10, 2, true},  {14, 10, 2, true}, {16, 10, 2, true},
-                                 {17, 10, 2, false}, {17, 15, 2, true}, {17, 15, 1, false},
-                                 {19, 12, 2, true},  {20, 12, 2, true}, {20, 13, 1, false}};
+    const MissionCase cases[] = {{13, 10, 2, true}, {14, 10, 2, true}, {16, 10, 2, true}, {17, 15, 2, true},
+                                 {19, 12, 2, true}, {20, 12, 2, true}, {20, 13, 1, false}};
     onServer([&](sandbox::Call& call) { expectNewcomersTeamWins(call, cases); });
+}
+
+// The gear that the first wins before the Clockwork Chapel bring, put on the first world's five heroes one by
+// one: it fills the six slots of the first colour of four of them, so that a newcomer who plays every mission
+// once meets the Chapel with four in green; the fifth's gear falls on the second world's raids. Once the
+// second world's wins brought none of it, and a newcomer came to the Chapel able to promote no hero. Then, at
+// the level that its wins bring and with no skill trained beyond its first level, four in green and one as
+// summoned win the Chapel, and five as summoned do not. At four a wave it beat even five in green there,
+// untrained, while every other mission of the world fell to them.
+TEST_F(MissionProgress, TheFirstWinsBeforeTheChapelPromoteFourOfANewcomersFive) {
+    login();
+    const std::vector<int> team = {1, 2, 3, 4, 9};
+    onServer([&](sandbox::Call& call) {
+        std::map<int, int> stock;
+        for (int n = 1; n < 17; ++n)
+            for (const Json& wave : call.lib()["mission"][n]["normalMode"]["waves"].items())
+                for (const Json& enemy : wave["enemies"].items())
+                    for (const Json& drop : enemy["drop"].items())
+                        for (const JsonMember& gear : drop["reward"]["gear"].members())
+                            stock[std::stoi(gear.key)] += gear.value.asInt();
+        std::vector<int> promoted;
+        for (int id : team) {
+            std::map<int, int> left = stock;
+            bool complete = true;
+            for (const Json& item : call.describe("hero", id)["color"][1]["items"].items())
+                complete = --left[item.asInt()] >= 0 && complete;
+            if (complete) {
+                stock = left;
+                promoted.push_back(id);
+            }
+        }
+        EXPECT_EQ(promoted.size(), 4U);
+
+        for (int promotedCount : {4, 0}) {
+            for (size_t i = 0; i < team.size(); ++i) {
+                Json unit =
+                    sandbox::makeUnit(call, team[i], 15, 0, static_cast<int>(i) < promotedCount ? 2 : 1);
+                for (const JsonMember& skill : unit["skills"].members())
+                    unit.objectAt("skills").set(skill.key, 1);
+                call.player.objectAt("heroes").set(team[i], unit);
+            }
+            for (int seed : {1, 2, 3})
+                EXPECT_EQ(winsMission(call, call.lib()["mission"][17], team, seed), promotedCount > 0)
+                    << promotedCount << " in green, seed " << seed;
+        }
+    });
 }
 
 // The third world against the first world's five heroes as a newcomer brings them, mission by mission at the

@@ -127,12 +127,15 @@ TEST_F(HeroWindow, CraftsEquipsAndPromotes) {
     expectModelMatchesFreshLogin();
 }
 
-TEST_F(HeroWindow, EquipAllSkipsSlotsWhoseItemRanOutAndStopsAtAnotherHero) {
-    // White takes 1, 2, 5, 5, 7 and 8.
+TEST_F(HeroWindow, EquipAllFillsASlotForEachItemAtHandAndStopsAtAnotherHero) {
+    // White takes 1, 2, 5, 5, 7 and 8: the one gear 5 goes into the first of its two slots, and the other is
+    // not offered it. Equip-all fills a slot every fifth of a second, so the arrow comes before the last.
     startWith(10, 1, R"({"gear": {"5": 1, "7": 1, "8": 1}})");
     open();
+    EXPECT_EQ(make<HeroInventoryProxy>(player(), hero())->inventory().at(3)->slotState(),
+              HeroInventorySlotState::SEEK);
     tap(&element("button_promote"));
-    wait(500);
+    wait(300);
     tap(&element("leftArrow"));
     wait(1000);
 

@@ -101,8 +101,13 @@ TEST_F(Heroes, GearLeadsToAPromotionThatOpensASkill) {
     login();
     EXPECT_EQ(watch(1).inventorySlotState(0), HeroInventorySlotState::FILL);
     EXPECT_EQ(watch(1).inventorySlotState(2), HeroInventorySlotState::EMPTY);
-    grant(R"({"gear": {"5": 2, "7": 1, "8": 1}})");
+    grant(R"({"gear": {"5": 1, "7": 1, "8": 1}})");
     EXPECT_EQ(watch(1).inventorySlotState(4), HeroInventorySlotState::LEVEL_NEEDED);
+    // Slots 2 and 3 both take gear 5: one at hand is offered to the first of them only.
+    EXPECT_EQ(watch(1).inventorySlotState(2), HeroInventorySlotState::FILL);
+    EXPECT_EQ(watch(1).inventorySlotState(3), HeroInventorySlotState::EMPTY);
+    grant(R"({"gear": {"5": 1}})");
+    EXPECT_EQ(watch(1).inventorySlotState(3), HeroInventorySlotState::FILL);
     complete(commands().heroConsumableUseXP_add(hero(1), consumable(1), 1));
     for (int slot = 0; slot < HeroColorData::SLOTS_COUNT; ++slot)
         commands().heroInsertItem(hero(1), slot);

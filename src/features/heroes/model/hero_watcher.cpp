@@ -15,6 +15,7 @@
 #include "game/player/refillables.h"
 
 #include <algorithm>
+#include <map>
 
 namespace velmora {
 
@@ -64,9 +65,10 @@ bool canRaiseArtifact(Player& player, const PlayerHeroEntry& hero) {
            });
 }
 
+/// What an empty slot offers, once the hero's slots before it have taken `taken` of its gear from the stock.
 HeroInventorySlotState emptySlotState(Player& player, const PlayerHeroEntry& hero,
-                                      const GearItemDescription& gear) {
-    if (player.inventory->getItemCount(&gear) > 0)
+                                      const GearItemDescription& gear, int taken) {
+    if (player.inventory->getItemCount(&gear) > taken)
         return gear.heroLevel <= hero.levelNumber() ? FILL : LEVEL_NEEDED;
     if (gear.craftRecipe && !gear.craftRecipe->isEmpty() && player.unsafeCanSpendFast(*gear.craftRecipe))
         return CRAFT;
@@ -128,13 +130,19 @@ void PlayerHeroWatcherEntry::validate(Player& player) {
 void PlayerHeroWatcherEntry::checkSlots(const PlayerHeroEntry* owned, Player& player) {
     _itemsNeeded.clear();
     SlotStates slots;
+    // Two slots that want the same gear, with one at hand, offer it once: the other said "Equip" and then
+    // stayed empty after "Equip all".
+    std::map<const GearItemDescription*, int> taken;
     for (int slot = 0; owned && owned->color() && slot < HeroColorData::SLOTS_COUNT; ++slot) {
         const GearItemDescription* gear = owned->color()->itemList[slot];
         if (owned->isItemSlotBusy(slot)) {
             slots.push_back(FULL);
         } else if (gear) {
             _itemsNeeded.push_back(gear);
-            slots.push_back(emptySlotState(player, *owned, *gear));
+            const HeroInventorySlotState state = emptySlotState(player, *owned, *gear, taken[gear]);
+            if (state == FILL || state == LEVEL_NEEDED)
+                ++taken[gear];
+            slots.push_back(state);
         } else {
             slots.push_back(EMPTY);
         }
