@@ -207,6 +207,10 @@ TEST_F(CampaignJourney, RaidsOnceAndTenTimesAndBuysBackEliteTries) {
     tap("button_raid_max");
     takeRaidRewards();
     EXPECT_EQ(text("tf_tries"), "Tries today: 0/3");
+    // The refill stands just after the count, not where the field's room ends.
+    const auto& tries = static_cast<const Label&>(element("tf_tries"));
+    const double countEnd = tries.getBounds(&stage()).x + tries.textSize().x;
+    EXPECT_NEAR(element("button_tries_refill").getBounds(&stage()).x, countEnd, 16);
     EXPECT_EQ(player().stamina(), stamina - 36);
     tap("button_start");
     EXPECT_EQ(topWindowName(), "elite_tries");

@@ -151,22 +151,24 @@ TEST_F(Resources, ARowThatReachesTheCloseButtonEndsBeforeIt) {
 }
 
 // Rows that would reach down over a window's top stand in one row above its close button instead, made
-// smaller, as long as their amounts stay easy to read.
+// smaller, as long as their amounts stay easy to read; so do rows over no window that wrap only for a few
+// panels, which would stand alone under the others.
 TEST_F(Resources, PanelsKeepAboveAWindowInOneSmallerRow) {
     struct Case {
         double leftOffset;
+        bool overAWindow;
         bool oneRow;
     };
-    for (const Case& shape : {Case{600, true}, Case{800, false}}) {
-        SCOPED_TRACE(shape.leftOffset);
-        Sprite* window = windowWithATop();
+    for (const Case& shape :
+         {Case{600, true, true}, Case{800, true, false}, Case{600, false, true}, Case{800, false, false}}) {
+        SCOPED_TRACE(testing::Message() << shape.leftOffset << (shape.overAWindow ? " over a window" : ""));
+        Sprite* window = shape.overAWindow ? windowWithATop() : nullptr;
         auto* list = stage().add<PopupResourceList>();
         list->keepClearOf(window);
         list->setLeftOffset(shape.leftOffset);
         for (const char* ident : {"arena", "tower", "boss", "guild", "soul", "skull"})
             list->addPanelItem(coin(ident));
         frames();
-        const Rect close = element("button_close").getBounds(&stage());
         const Rect bar = list->getBounds(&stage());
         if (shape.oneRow) {
             EXPECT_EQ(list->numChildren(), 1);
@@ -174,13 +176,15 @@ TEST_F(Resources, PanelsKeepAboveAWindowInOneSmallerRow) {
             EXPECT_GE(list->scaleX(), 0.75);
             EXPECT_NEAR(bar.right(), 1136 - 20, 0.5);
             EXPECT_GE(bar.x, shape.leftOffset - 0.5);
-            EXPECT_LE(bar.bottom(), close.y);
+            if (window)
+                EXPECT_LE(bar.bottom(), element("button_close").getBounds(&stage()).y);
         } else {
             EXPECT_GT(list->numChildren(), 1);
             EXPECT_EQ(list->scaleX(), 1);
         }
         list->removeFromParent();
-        window->removeFromParent();
+        if (window)
+            window->removeFromParent();
     }
 }
 

@@ -152,6 +152,10 @@ TEST_F(NewYearShopJourney, ShortOfSnowflakesTheCartOnTheSquareSellsEverySlotOfIt
     EXPECT_FALSE(isShown("adventure_splash"));
     tap("sector$0/shop$0");
     EXPECT_EQ(text("message_panel/button"), "To the cart");
+    // With no progress to show, the button stands in the middle of its block rather than at its foot.
+    const Rect block = element("message_panel/navigateBlock").getBounds(&stage());
+    const Rect button = element("message_panel/button").getBounds(&stage());
+    EXPECT_NEAR(button.y + button.height / 2, block.y + block.height / 2, 4);
     tap("sector$0/shop$0");
     waitUntil([] { return topWindowName() == "dialog_adventure_special_shop"; });
     rest();

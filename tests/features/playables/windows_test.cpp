@@ -1,5 +1,6 @@
 // Playables: from the mission victory's icon through the briefing and the page to the reward.
 
+#include "controls/list.h"
 #include "features/campaign/model/mission_commands.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/playables/model/playables.h"
@@ -15,6 +16,7 @@
 #include "game/tutorial/event_idents.h"
 #include "game/tutorial/tutorial.h"
 #include "game/ui/game_view.h"
+#include "game/ui/tiles/item_tiles.h"
 #include "platform/platform.h"
 #include "support/client/battle_fixture.h"
 #include "support/client/player_driver.h"
@@ -89,6 +91,21 @@ TEST_F(PlayableJourneys, AMissionVictoryLeadsToThePlayableWhoseWinIsRewardedOnce
     EXPECT_TRUE(page().closed);
     ASSERT_EQ(topWindowName(), PlayableWindows::REWARD);
     EXPECT_TRUE(showsText("Rewards"));
+    // Full tiles, whole on the sunken band under their caption, as every window that gives a reward has them.
+    const Rect band = element("reward_band").getBounds(&stage());
+    EXPECT_LE(element("tf_reward_label").getBounds(&stage()).bottom(), band.y + 4);
+    int tiles = 0;
+    for (DisplayObject* object : shownObjects(element("reward_layout_container")))
+        if (as<ItemRenderer>(object)) {
+            ++tiles;
+            const Rect tile = object->getBounds(&stage());
+            EXPECT_GE(tile.height, RewardList::FULL_TILE_SIZE - 8);
+            EXPECT_TRUE(tile.x >= band.x && tile.right() <= band.right() && tile.y >= band.y &&
+                        tile.bottom() <= band.bottom())
+                << "tile " << tiles << " stands off the band";
+        }
+    EXPECT_EQ(tiles, 3);
+    EXPECT_LT(band.height, 2 * RewardList::FULL_TILE_SIZE) << "the band is as high as the one row";
     EXPECT_TRUE(playable(2).passed());
     EXPECT_EQ(player().gold(), gold + 1500);
     awaitClose();
@@ -149,6 +166,7 @@ TEST_F(PlayableJourneys, APassedPlayableShowsItsTakenRewardAndItsHeroAfterAnothe
     EXPECT_EQ(rewardRequests(), 0u) << "nothing is asked of the server";
     ASSERT_EQ(topWindowName(), PlayableWindows::REWARD);
     EXPECT_FALSE(showsText("Rewards"));
+    EXPECT_FALSE(isShown("reward_band"));
     EXPECT_EQ(text("okButton"), "OK");
 }
 

@@ -78,6 +78,16 @@ TEST_F(Quiz, AQuestionIsBoughtAnsweredInTimeAndPaysItsPointsAndBonus) {
     EXPECT_TRUE(isShown("answer_panel"));
     EXPECT_FALSE(isShown("layout_time"));
     EXPECT_THAT(text("tf_answer_info"), HasSubstr("Right!"));
+    // Fewer prizes than tiles stand in the middle of the panel, not from its left.
+    double left = stage().stageWidth(), right = 0;
+    for (const char* tile : {"items$0", "items$1", "items$2", "items$3"})
+        if (const DisplayObject* shown = find(tile)) {
+            left = std::min(left, shown->getBounds(&stage()).x);
+            right = std::max(right, shown->getBounds(&stage()).right());
+        }
+    ASSERT_LT(left, right);
+    const Rect panel = element("answer_panel").getBounds(&stage());
+    EXPECT_NEAR((left + right) / 2, panel.x + panel.width / 2, 4);
     EXPECT_EQ(points(), before + 10 + 20);
     EXPECT_FALSE(quiz().question());
 

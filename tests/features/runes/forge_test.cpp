@@ -249,6 +249,22 @@ TEST_F(Forge, BothPagesShowTheHeroPickedOnEither) {
     EXPECT_TRUE(isShown("leftArrow"));
 }
 
+// Where the screen is tall enough for the strip of heroes, it stands in the middle of the window on both
+// pages, rather than of the page, which the side tabs push to the right.
+TEST_F(Forge, TheStripOfHeroesStandsInTheMiddleOfTheWindow) {
+    resizeScreen(1136, 852);
+    openForge();
+    for (const char* page : {"Runes", "Elements"}) {
+        SCOPED_TRACE(page);
+        if (page != std::string_view("Runes"))
+            tapText(page);
+        const Rect frame = element("dialog_frame").getBounds(&stage());
+        const Rect left = element("miniList_leftArrow").getBounds(&stage());
+        const Rect right = element("miniList_rightArrow").getBounds(&stage());
+        EXPECT_NEAR((left.x + right.right()) / 2, frame.x + frame.width / 2, 2);
+    }
+}
+
 // Both pages stand the hero up in the skin that he wears, as his own window does, and never in another.
 TEST_F(Forge, BothPagesShowTheHeroInTheSkinThatHeWears) {
     constexpr int ROYAL = 1001;

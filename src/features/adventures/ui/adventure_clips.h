@@ -9,6 +9,7 @@
 #include "game/ui/text/clip_label.h"
 #include "game/ui/tiles/item_tiles.h"
 #include "game/ui/widgets/clip_button.h"
+#include "game/ui/widgets/clip_layout.h"
 
 namespace velmora {
 
@@ -140,6 +141,8 @@ public:
     Child<GuiClipNestedContainer> navigateBlock{this, "navigateBlock"};
     Child<ClipButtonLabeled> button{this, "button"};
     Child<ClipLabel> progress_tf{this, "progress_tf"};
+    Child<ClipLayout> layout_navigate{this, "layout_navigate",
+                                      ClipLayout::verticalMiddleCenter(16, progress_tf, button)};
     Child<RewardList> layout_item_list{this, "layout_item_list"};
 
     /// Blank: no picture, no text, no reward, the button shown.

@@ -10,6 +10,7 @@
 #include "game/ui/tiles/item_tiles.h"
 
 #include <array>
+#include <cmath>
 
 namespace velmora {
 
@@ -119,6 +120,7 @@ private:
             translateArgs("UI_MISSION_TRIES", mediator->eliteTriesAvailable(), mediator->eliteTriesMax()));
         clip->button_tries_refill->graphics()->setVisible(
             mediator->isElite() && mediator->eliteTriesMax() > 0 && mediator->eliteTriesAvailable() == 0);
+        placeTriesRefill();
 
         const bool canRaid = mediator->canRaid();
         const int most = mediator->raidMaxCount();
@@ -155,6 +157,17 @@ private:
                 shown.setX(_raidSlotEnds[--slot] - shown.width());
         }
     }
+
+    /// The refill stands just after the count of tries that it refills, rather than at the end of the room
+    /// that the longest count would take.
+    void placeTriesRefill() {
+        ClipLabel& tries = *clip->tf_tries;
+        tries.validate();
+        DisplayObject& refill = *clip->button_tries_refill->graphics();
+        refill.setX(tries.x() + std::ceil(tries.textSize().x) + TRIES_REFILL_GAP);
+    }
+
+    static constexpr double TRIES_REFILL_GAP = 10;
 
     /// Where each raid button's right edge stands in the layout.
     std::array<double, 3> _raidSlotEnds{};

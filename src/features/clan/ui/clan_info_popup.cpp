@@ -183,7 +183,9 @@ private:
     void buildMembers() {
         _members->tf_alone->setTouchable(false);
         GameScrolledList& list = *_members->members->list;
-        list.setLayout(Layout::vertical(4));
+        // In the middle, as the barred players' list keeps them: a clan too small to need the bar leaves its
+        // track empty on neither side alone.
+        list.setLayout(Layout::vertical(4).aligned(HAlign::Center));
         list.setItemRenderer<ClanMemberManageRow>(mediator.get());
         using Entry = Ref<ClanMemberListValueObject>;
         list.onItemEvent<Entry>(ClanMemberManageRow::EVENT_ROLE, this,

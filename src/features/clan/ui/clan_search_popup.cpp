@@ -73,7 +73,7 @@ private:
         });
 
         GameScrolledList& list = *clip->clan_list_search->list;
-        list.setLayout(Layout::vertical(6));
+        list.setLayout(Layout::vertical(6).aligned(HAlign::Center));
         list.setItemRenderer<ClanListEntryRenderer>(asset());
         list.onItemEvent<Ref<ClanValueObject>>(ClanListEntryRenderer::EVENT_JOIN, mediator.get(),
                                                &ClanSearchPopupMediator::action_selectClan);
@@ -146,7 +146,7 @@ private:
             translateArgs("UI_DIALOG_CLAN_INFO_PUBLIC_ACTIVITY",
                           NumberUtils::numberToString(mediator->clan().topActivity())));
         GameScrolledList& list = *clip->members->list;
-        list.setLayout(Layout::vertical(4));
+        list.setLayout(Layout::vertical(4).aligned(HAlign::Center));
         list.setItemRenderer<ClanMemberRowRenderer>(asset());
         list.setDataProvider(mediator->membersListCollection());
         clip->button_join->initialize(translate("UI_CLAN_LIST_JOIN"),

@@ -380,7 +380,9 @@ public:
     void setNode(const Node& node) override {
         GuiClipNestedContainer::setNode(node);
         GameScrolledList& list = *list_clip->list;
-        list.setLayout(Layout::vertical(30).padded({.top = 15, .bottom = 20, .left = 20}));
+        // In the list's middle rather than a margin in from its left, which left the bar's track empty on the
+        // right of a league whose card needs no bar.
+        list.setLayout(Layout::vertical(30).aligned(HAlign::Center).padded({.top = 15, .bottom = 20}));
         list.setScrollPolicy(ScrollPolicy::Off, ScrollPolicy::On);
         list.setItemRendererFactory([] { return make<ClanWarLeaguesRewardItemRenderer>(); });
         if (list_clip->bottom_line)

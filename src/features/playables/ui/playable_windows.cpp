@@ -1,5 +1,6 @@
 #include "features/playables/ui/playable_windows.h"
 
+#include "clip/gui/gui_elements.h"
 #include "controls/layout.h"
 #include "features/battles/ui/scene/hero_preview.h"
 #include "features/heroes/model/hero_description.h"
@@ -69,12 +70,18 @@ private:
     static constexpr double MARK_SHARE = 0.45;
 };
 
-/// The reward's items in up to two centred rows of small tiles that fill the place.
-Ref<List> rewardList(GuiClipLayoutContainer& place, const RewardData& reward, bool received) {
+/// The briefing's small tiles, or the full ones of every window that gives a reward.
+enum class RewardTiles { Small, Full };
+
+/// The reward's items in up to two centred rows of tiles that fill the place.
+Ref<List> rewardList(GuiClipLayoutContainer& place, const RewardData& reward, bool received,
+                     RewardTiles tiles = RewardTiles::Small) {
     LayoutGroup* box = place.layoutGroup();
     auto list = make<List>(Layout::tiledRows().withGaps(5, 5).withSquareTiles().centered());
     if (received)
         list->setItemRenderer<SelectedRewardRendererSmall>();
+    else if (tiles == RewardTiles::Full)
+        list->setItemRenderer<MissionRewardPopupRewardRenderer>();
     else
         list->setItemRenderer<MissionRewardPopupRewardRendererSmall>();
     list->setScrollPolicy(ScrollPolicy::Off, ScrollPolicy::Off);
@@ -210,6 +217,7 @@ public:
     Child<ClipSprite> rays_inst0{this, "rays_inst0"};
     Child<GuiClipLayoutContainer> bounds_layout_container{this, "bounds_layout_container"};
     Child<GuiClipLayoutContainer> reward_layout_container{this, "reward_layout_container"};
+    Child<GuiClipScale9Image> reward_band{this, "reward_band"};
     Child<ClipSprite> GlowRed_100_100_2_inst1{this, "GlowRed_100_100_2_inst1"};
     Child<ClipSprite> FlatGlow_150_150_2_inst0{this, "FlatGlow_150_150_2_inst0"};
     Child<ClipSprite> FlatGlow_150_150_2_inst1{this, "FlatGlow_150_150_2_inst1"};
@@ -224,10 +232,24 @@ public:
         for (IGuiClip* part :
              std::initializer_list<IGuiClip*>{&*hero_bg, &*hero_position_after, &*hero_position_rays})
             part->graphics()->setVisible(hero);
-        for (IGuiClip* part : std::initializer_list<IGuiClip*>{&*tf_reward_label, &*FlatGlow_150_150_2_inst0,
-                                                               &*FlatGlow_150_150_2_inst1, &*glowspot_inst3,
-                                                               &*glowspot_inst4, &*reward_layout_container})
+        for (IGuiClip* part : std::initializer_list<IGuiClip*>{
+                 &*tf_reward_label, &*FlatGlow_150_150_2_inst0, &*FlatGlow_150_150_2_inst1, &*glowspot_inst3,
+                 &*glowspot_inst4, &*reward_layout_container, &*reward_band})
             part->graphics()->setVisible(!hero);
+    }
+
+    /// Shortens the band to the rows of the list, which stand in its middle, and keeps the caption just above
+    /// it.
+    void fitBand(List& list) {
+        list.validate();
+        const double spare = list.vertical().viewSize() - list.vertical().contentSize();
+        if (spare <= 0)
+            return;
+        DisplayObject& band = *reward_band->graphics();
+        band.setHeight(band.height() - spare);
+        band.setY(band.y() + spare / 2);
+        DisplayObject& caption = *tf_reward_label->graphics();
+        caption.setY(caption.y() + spare / 2);
     }
 };
 
@@ -296,7 +318,8 @@ private:
         clip->tf_reward_label->setText(translate("UI_DIALOG_MISSION_VICTORY_REWARDS"));
         if (!_reward)
             return;
-        _list = rewardList(*clip->reward_layout_container, *_reward, false);
+        _list = rewardList(*clip->reward_layout_container, *_reward, false, RewardTiles::Full);
+        clip->fitBand(*_list);
         _rewardAnimations = make<RewardAnimations>();
         _rewardAnimations->showAndLockPanels(*_reward);
         flyRewardsLater(REWARD_FLIGHT_DELAY_MS,

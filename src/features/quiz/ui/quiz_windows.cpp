@@ -135,6 +135,8 @@ public:
     Child<ClipLayout> layout_answer{this, "layout_answer",
                                     ClipLayout::verticalMiddleCenter(14, tf_answer_info, tf_answer_reward)};
     Children<InventoryItemRenderer> items{this, "items"};
+    // The prizes shown, which are fewer than the tiles, stand in the middle of the band.
+    Child<ClipLayout> layout_items{this, "layout_items", ClipLayout::horizontalMiddleCentered(12, items)};
     Child<ClipButtonLabeled> button_continue{this, "button_continue"};
 
     /// Each text takes the height of its own lines.

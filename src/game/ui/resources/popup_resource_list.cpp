@@ -286,9 +286,9 @@ double PopupResourceList::oneRowScale() const {
         return 1;
     const UiScreenArea& area = screenData().uiArea();
     const double top = area.top + _topOffset;
+    // Rows that keep clear of every window still stand in one row where that needs them only a little
+    // smaller: a row that wraps for one or two panels leaves them alone under the others.
     const std::optional<WindowTop> window = windowTop(top, height());
-    if (!window)
-        return 1;
     double width = -PANEL_GAP;
     double rowHeight = 0;
     for (const Ref<DisplayObject>& row : children())
@@ -298,8 +298,9 @@ double PopupResourceList::oneRowScale() const {
         }
     // The button's shadow, at the top of its bounds, may stand under them.
     constexpr double SHADOW = 4;
-    const double scale = std::min({1.0, (area.width - _leftOffset - _rightOffset) / width,
-                                   (window->closeTop + SHADOW - top) / rowHeight});
+    const double across = (area.width - _leftOffset - _rightOffset) / width;
+    const double scale =
+        std::min({1.0, across, window ? (window->closeTop + SHADOW - top) / rowHeight : 1.0});
     return scale >= MIN_ONE_ROW_SCALE ? scale : 1;
 }
 

@@ -138,8 +138,9 @@ private:
     void reflow();
     /// Puts the panels in rows as `putInRow` does, or all in one.
     void layOut(const std::vector<Ref<DisplayObject>>& panels, bool oneRow);
-    /// How small the panels must be to stand in one row that passes above the window's close button, when
-    /// their rows reach down to it; 1 when they need not, or when that is too small to read.
+    /// How small the panels must be to stand in one row: across the room that a row has, and above the
+    /// window's close button when their rows reach down to it; 1 when they need not, or when that is too
+    /// small to read.
     double oneRowScale() const;
     void place();
     /// Where the panels must end to leave the window's close button free, and where its title ribbon ends.

@@ -155,7 +155,9 @@ private:
         clip->tf_timeout->setText(translate("UI_GLOBAL_CLAN_WAR_TIMEOUT"));
         clip->tf_timeout->setVisible(false);
         GameScrolledList& list = *clip->list->list;
-        list.setLayout(Layout::vertical(4));
+        // The rows stand in the list's middle, so that a tourney whose days all show keeps no empty bar track
+        // at their right.
+        list.setLayout(Layout::vertical(4).aligned(HAlign::Center));
         list.setItemRendererFactory(
             [owner = mediator.get()] { return make<ClanWarRewardItemRenderer>(*owner); });
         mediator->dayInfo().ready().isReady(this, [this] { show(); });
