@@ -170,14 +170,26 @@ TEST_F(PackerTest, PutsAGroupsPicturesOnPagesOfTheirOwn) {
           <stack clip="button" page="town">
             <picture width="8" height="8"><rect width="8" height="8" fill="#0f0"/></picture>
           </stack>
+          <picture clip="gift" page="items" width="8" height="8"><rect width="8" height="8"/></picture>
+          <stack clip="gift_button" page="items">
+            <picture width="8" height="8"><rect width="8" height="8" fill="#0f0"/></picture>
+          </stack>
         </asset></clips>)");
     pack();
     Ref<ClipAsset> common = asset("dialog_basic");
     auto pageOf = [&](const char* clip) { return common->getClipByName(clip)->frame()->image->id; };
-    ASSERT_EQ(common->images().size(), 2U);
+    auto pageWithin = [&](const char* clip) {
+        return common->getClipByName(clip)->container()->nodes.at(0)->clip->frame()->image->id;
+    };
+    ASSERT_EQ(common->images().size(), 3U);
     // The button draws what "shared" draws, so "shared" comes along to the town's page.
     EXPECT_EQ(pageOf("shared"), pageOf("badge"));
     EXPECT_NE(pageOf("plain"), pageOf("badge"));
+    // A drawing that the town's page has is copied onto the page of another group that draws it, by name or
+    // within a clip, rather than taking that group's screens to the town's page.
+    EXPECT_NE(pageOf("gift"), pageOf("badge"));
+    EXPECT_EQ(pageWithin("gift_button"), pageOf("gift"));
+    EXPECT_EQ(pageWithin("button"), pageOf("badge"));
 }
 
 /// Shows a text field's name as its text.

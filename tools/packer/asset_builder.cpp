@@ -260,13 +260,22 @@ private:
     uint32_t addImage(const std::string& name, const Rect& bounds, Picture picture) {
         Rect area{0, 0, static_cast<double>(picture.size.width), static_cast<double>(picture.size.height)};
         uint32_t index = _document.addImageClip(name, 0, area, bounds.x, bounds.y);
-        auto [known, isNew] = _pictureIndices.emplace(picture.key, _pictures.size());
+        auto [known, isNew] = _pictureIndices.emplace(pictureKey(picture.key), _pictures.size());
         if (isNew)
             _pictures.push_back(std::move(picture));
         _pictures[known->second].frames.push_back(*_document.clips[index].timeline[0].frame);
         _pictureOfClip[index] = known->second;
         claim(index);
         return index;
+    }
+
+    // A drawing that another group has already claimed gets a copy on this group's pages, so that each
+    // group's screens upload its pages alone.
+    std::string pictureKey(const std::string& drawing) const {
+        const size_t* known = findValue(_pictureIndices, drawing);
+        if (!known || _page.empty() || _pictures[*known].page.empty() || _pictures[*known].page == _page)
+            return drawing;
+        return concat(drawing, '\n', _page);
     }
 
     // A drawing that the common pages share with a group moves to the group's pages, whichever came first.
@@ -333,8 +342,9 @@ private:
         if (element.tag == "use")
             return namedClip(element, element.required("clip"));
         if (element.tag == "picture") {
-            uint32_t index = once(concat(drawingOf(element), element.get("origin"), '/', element.get("grid")),
-                                  [&] { return addPicture(element, ""); });
+            uint32_t index =
+                once(concat(drawingOf(element), element.get("origin"), '/', element.get("grid"), '@', _page),
+                     [&] { return addPicture(element, ""); });
             claim(index);
             return index;
         }

@@ -13,7 +13,7 @@ namespace velmora::packer {
 namespace fs = std::filesystem;
 
 // Raise it when the same source comes to give other bytes.
-constexpr int CACHE_VERSION = 2;
+constexpr int CACHE_VERSION = 3;
 
 Location Location::at(const Path& file, std::string_view text, size_t offset) {
     return {file, 1 + static_cast<int>(std::ranges::count(text.substr(0, offset), '\n'))};

@@ -263,6 +263,51 @@ TEST_F(Home, TheConsentOverTheTownDrawsTheThemeFromItsOwnPagesAlone) {
     EXPECT_EQ(themePiecesOffThePagesOf({"plate", "window_frame"}), std::vector<std::string>());
 }
 
+// The tile of the hero that the next purchase brings stands over the town while the offer runs: his face and
+// the soul stones' frame lie on the town's page, since on the page of faces that one face had the driver copy
+// the whole of it.
+TEST_F(Home, TheTownWithThePromisedHeroDrawsTheThemeFromTheTownPageAlone) {
+    server().options().specialOffers = true;
+    login(Profile::Veteran);
+    waitUntil([] { return isShown("offer_next_payment_hero"); });
+    GamePopupManager::closeAll();
+    town();
+    rest();
+    picture();
+    ASSERT_TRUE(isShown("offer_next_payment_hero/tile"));
+    EXPECT_EQ(themePiecesOffThePagesOf({"plate"}), std::vector<std::string>());
+}
+
+// The windows that a player opens in his first minutes draw the theme from the pages of its groups alone: the
+// town's, the windows' kit, the faces, the items and the quests' pictures. The heroes' frames, level plates
+// and stars, the quests' pictures and the rewards' small symbols lay on its common pages, which had the
+// driver copy 19 and 37 MB for a few of them.
+TEST_F(Home, TheFirstWindowsDrawTheThemeFromItsOwnPagesAlone) {
+    login(Profile::Veteran);
+    for (const char* button : {"btn_quests", "btn_daily_quests", "btn_heroes", "btn_daily_bonus"}) {
+        SCOPED_TRACE(button);
+        tap(button);
+        rest();
+        picture();
+        EXPECT_EQ(themePiecesOffThePagesOf({"plate", "window_frame", "unit_1", "gear_1", "quest_task_bank"}),
+                  std::vector<std::string>());
+        GamePopupManager::closeAll();
+        rest();
+    }
+}
+
+// The portal, where the tour first leads a newcomer: the missions' stars, the bosses' frames and the quest's
+// picture lay on the theme's common pages.
+TEST_F(Home, TheNewcomersMapDrawsTheThemeFromItsOwnPagesAlone) {
+    login();
+    tap("button_campaign");
+    ASSERT_EQ(topWindowName(), "campaign");
+    rest();
+    picture();
+    EXPECT_EQ(themePiecesOffThePagesOf({"plate", "window_frame", "unit_1", "quest_task_bank"}),
+              std::vector<std::string>());
+}
+
 TEST_F(Home, TheClansTownDrawsTheThemeFromTheTownPageAlone) {
     login(Profile::Veteran);
     tap("btn_clan");
