@@ -570,6 +570,10 @@ private:
         if (window == "chats")
             if (DisplayObject* send = sendButtonOfWhatWasTyped())
                 return send;
+        // He opened the fireworks to launch them: among their boxes and the counters' pluses he seldom would.
+        if (window == "NYFireworksLaunchPopup" && upTo(2) == 0)
+            if (DisplayObject* launch = find("btn_send"); launch && onScreen(*launch) && reachable(*launch))
+                return launch;
         if (window == "GrandSelectEnemyPopup" && upTo(2) == 0)
             if (DisplayObject* attack = weakestRivalsAttack())
                 return attack;
