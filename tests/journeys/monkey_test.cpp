@@ -8,8 +8,11 @@
 #include "controls/text_input.h"
 #include "features/battles/model/battle_thread.h"
 #include "features/battles/ui/battle_screen.h"
+#include "features/boss/model/boss_description.h"
+#include "features/boss/model/player_boss.h"
 #include "features/clan/model/clan_commands.h"
 #include "features/clan/model/player_clan.h"
+#include "features/heroes/model/hero_description.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/heroes/ui/open_commands.h"
 #include "features/heroes/ui/window/hero_popup_mediator.h"
@@ -40,6 +43,7 @@
 #include "platform/application.h"
 #include "platform/platform.h"
 #include "sandbox/adventure.h"
+#include "sandbox/clan_war.h"
 #include "sandbox/economy.h"
 #include "sandbox/offers.h"
 #include "sandbox/tower.h"
@@ -111,7 +115,8 @@ struct MonkeyWorld {
     /// of the grand arena minutes ago, as he has beaten the boss, and has won the battle by the clan
     /// dungeon's lever: what a player meets only after many battles, which the monkey's random walk seldom
     /// wins in a row. He plays so every day, on another device while the monkey's sleeps, or the first night
-    /// would undo it.
+    /// would undo it. The veteran who stays in his clan finds its war with its rival under way at his first
+    /// start.
     bool playedHard;
     /// The veteran who leaves his clan has never fought in the leagues either, unless he has played hard:
     /// their presentation greets him.
@@ -185,6 +190,12 @@ protected:
         hasConsented = !newcomer;
         // The monkey's device is a player's own: the war's presentation greets it once, as it would him.
         seenClanWarPresentation = false;
+        // The veteran who plays hard in his clan finds its war under way at his first start, as its champion.
+        if (_world.playedHard && _world.player == MonkeyWorld::Player::Veteran)
+            server().registry().profile([](sandbox::Call& call, sandbox::Profile profile) {
+                if (profile == sandbox::Profile::Veteran)
+                    sandbox::clanWarStartNow(call);
+            });
         clientConfig.console = _world.console;
         if (_world.visitingMerchant)
             server().content().addSplit(Json::parse(
@@ -544,8 +555,9 @@ private:
     /// arena he goes on.
     DisplayObject* playersStep() {
         const std::string window = topWindowName();
-        // The dungeon's floor waits with its enemies in sight: he fills his team at once, and fights.
-        if (window == "dungeon_team_gather")
+        // The dungeon's floor and the boss wait with their enemies in sight: he fills his team at once, and
+        // fights.
+        if (window == "dungeon_team_gather" || window == "team_gather:boss")
             for (int picked = 0; picked < TeamGatherPopupMediator::MAX_TEAM_SIZE; ++picked) {
                 DisplayObject* step = teamStep();
                 if (!step || step->name() == "button_start" || topWindowName() != window)
@@ -733,9 +745,25 @@ private:
                 free.push_back(shown);
             else if (shown->name() == "button_start" && onScreen(*shown))
                 start = shown;
-        if (members.size() < TeamGatherPopupMediator::MAX_TEAM_SIZE && !free.empty())
+        if (members.size() < TeamGatherPopupMediator::MAX_TEAM_SIZE && !free.empty()) {
+            if (DisplayObject* hero = recommendedAgainstTheBoss(free))
+                return hero;
             return free[upTo(static_cast<int>(free.size()))];
+        }
         return members.empty() ? nullptr : start;
+    }
+
+    /// Against the boss, a player first picks the heroes that its map recommends, which win what others lose.
+    static DisplayObject* recommendedAgainstTheBoss(const std::vector<DisplayObject*>& free) {
+        const PlayerBossEntry* boss =
+            topWindowName() == "team_gather:boss" ? GameModel::player().boss->currentBoss().value() : nullptr;
+        if (!boss)
+            return nullptr;
+        for (const HeroDescription* hero : boss->type()->recommendedHeroes)
+            for (DisplayObject* tile : free)
+                if (tile->name() == concat("unit_", hero->id))
+                    return tile;
+        return nullptr;
     }
 
     /// A picked hero's tile is lit, or marked with his team; a hero that may not fight here is locked.
