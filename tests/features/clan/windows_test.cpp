@@ -232,8 +232,10 @@ TEST_F(ClanWindows, TheMembersPageSaysWhatThePlayersRoleMayNotDo) {
         bool roleButtons, dismissButtons;
     } cases[] = {
         {ClanRole::CODE_LEADER, "Click a name to see the member's card.", true, true},
-        {ClanRole::CODE_WARLORD, "may dismiss and bar the members below it, but gives no roles.", false, true},
-        {ClanRole::CODE_OFFICER, "may dismiss and bar the members below it, but gives no roles.", false, true},
+        {ClanRole::CODE_WARLORD, "may dismiss and bar the members below it, but gives no roles.", false,
+         true},
+        {ClanRole::CODE_OFFICER, "may dismiss and bar the members below it, but gives no roles.", false,
+         true},
         {ClanRole::CODE_MEMBER, "may not give roles to the others, dismiss or bar them.", false, false},
     };
     login(Profile::Veteran);
