@@ -101,8 +101,8 @@ TEST_F(ClanWarJourneys, TheLeaderPlansTheDefenceFromTheClanScreen) {
     EXPECT_EQ(text("tf_clan"), "Lantern Watch");
     EXPECT_THAT(text("tf_desc"), testing::HasSubstr("name up to 6 champions for the Clan War."));
     EXPECT_EQ(text("tf_column_teams"), "Defence teams");
-    // The leader, first of the champions, has gathered no titans for the war.
-    EXPECT_EQ(text("tf_name"), "Stormwarden");
+    // The leader, first of the champions and marked as the player, has gathered no titans for the war.
+    EXPECT_EQ(text("tf_name"), "Stormwarden (you)");
     EXPECT_EQ(text("tf_titans"), "Titans: no team");
     EXPECT_THAT(text("tf_heroes"), testing::MatchesRegex("Heroes: [1-9][0-9]* [0-9]{3}"));
     tapText("Make champion");
