@@ -2,6 +2,7 @@
 #include "base/scheduler.h"
 #include "features/adventures/model/adventure_models.h"
 #include "features/adventures/model/adventures_manager.h"
+#include "features/boss/model/player_boss.h"
 #include "features/clan/model/player_clan.h"
 #include "features/clan_war/model/player_clan_war_data.h"
 #include "features/quests/model/player_quests.h"
@@ -39,6 +40,7 @@ TEST_P(Calendars, EveryDatedWindowHasSomethingWhenTheGameStartsLater) {
         EXPECT_NE(core().events->adventure->model->getActive(), nullptr) << "the adventure";
         EXPECT_NE(player().quizData->offer(), nullptr) << "the quiz";
         EXPECT_GT(player().clan->clanWarData->time_nextWar(), serverNow()) << "the clan war";
+        EXPECT_FALSE(player().boss->getTodayBosses().empty()) << "the bosses' timetable";
     }
 }
 
