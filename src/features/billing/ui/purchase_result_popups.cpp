@@ -77,13 +77,28 @@ private:
         // A plain pack of gems has neither: its band goes, and the VIP points come up under the gems.
         if (note.empty() && !clip->reward_list->graphics()->visible())
             foldAway(*clip, {clip->layout_pack->graphics()});
-        clip->vip_level->setVip(mediator->vipLevel());
+        else if (!clip->reward_list->graphics()->visible())
+            fitNote();
+        // Beside the next level's badge a bare word would read as no level at all.
+        clip->vip_level->setVip(mediator->vipLevel(), BillingVipLevelBlock::Zero::Digit);
         clip->vip_level_next->setVip(mediator->nextVipLevel());
         // The bar counts from 0, so its fill is the points over the next level's threshold.
         ClipProgressBar& bar = *clip->progress_bar;
         bar.setMaxValue(mediator->progressbarMaxValue());
         bar.setValue(mediator->progressbarMinValue());
         bar.setValue(mediator->vipPoints());
+    }
+
+    /// Where the gems came from, without goods below it: the band is as high as the note's lines, rather than
+    /// keep the row of tiles' height empty under them.
+    void fitNote() {
+        ClipLabel& note = *clip->tf_gem_note;
+        note.validate();
+        DisplayObject& band = *clip->layout_pack->graphics();
+        const double spare = band.height() - note.textSize().y;
+        if (spare > 0)
+            shortenAcross(*clip, band, spare);
+        clip->layout_pack->validate();
     }
 
     /// A pack brings gold, soul stones and the like beside its gems: they stand in a row of their own, unless
