@@ -84,7 +84,7 @@ TEST_F(NextPayment, TheOfferShowsItselfOnceAndItsPurchaseBringsThePromisedHero) 
     tap("test_store_dialog/button_buy");
     ASSERT_EQ(topWindowName(), "billing_success");
     // Whatever the offer put on top of the pack is named, so that no tile comes unexplained.
-    EXPECT_EQ(text("tf_gem_note"), "An offer adds 150 gems.\nAn offer adds 30 Vixa (soul stone).");
+    EXPECT_EQ(text("tf_gem_note"), "An offer adds 150 gems and 30 Vixa (soul stone).");
     EXPECT_FALSE(isShown("reward_list")) << "the offer's window behind lists the soul stones";
     tap("button_ok");
     // The offer's window lists the whole purchase, the promised hero among it.
