@@ -41,16 +41,6 @@ void ClanWarServiceLocal::init() {
     core().commandManager->addNonBlockingRequest(BRIEF_INFO);
 }
 
-void ClanWarServiceLocal::reset() {
-    auto batch = make<RPCCommandBase>(WARLORD_INFO);
-    batch->rpcRequest.writeRequest(RpcRequest(BRIEF_INFO));
-    batch->onClientExecute(this, [](RPCCommandBase& command) {
-        const auto brief = ClanWarBriefInfoData::parse(command.result().data[BRIEF_INFO]);
-        GameModel::player().clan->clanWarData->init(command.body(), brief.value_or(ClanWarBriefInfoData{}));
-    });
-    executeRPCCommand(batch);
-}
-
 namespace {
 
 bool inFlight(const RPCCommandBase* command) {
@@ -65,6 +55,30 @@ void onEnd(RPCCommandBase& command, Object* owner, Callback callback) {
     command.errorExpectant().isReady(owner, callback);
     command.softErrorExpectant().isReady(owner, callback);
 }
+
+} // namespace
+
+void ClanWarServiceLocal::reset() {
+    // Who waits on the load that is under way waits for this one instead; a load that has ended keeps its
+    // latch ready for whoever read it.
+    if (_loaded.isReady())
+        _loaded = Expectant();
+    auto batch = make<RPCCommandBase>(WARLORD_INFO);
+    batch->rpcRequest.writeRequest(RpcRequest(BRIEF_INFO));
+    batch->onClientExecute(this, [](RPCCommandBase& command) {
+        const auto brief = ClanWarBriefInfoData::parse(command.result().data[BRIEF_INFO]);
+        GameModel::player().clan->clanWarData->init(command.body(), brief.value_or(ClanWarBriefInfoData{}));
+    });
+    _loading = batch;
+    RPCCommandBase* sent = batch.get();
+    onEnd(*batch, this, [this, sent] {
+        if (_loading.get() == sent)
+            _loaded.setReady();
+    });
+    executeRPCCommand(batch);
+}
+
+namespace {
 
 Ref<UserInfo> ownCard() {
     return GameModel::player().getUserInfo();
