@@ -25,6 +25,7 @@
 #include "game/core/game_core.h"
 #include "game/data/mechanic_storage.h"
 #include "game/player/player.h"
+#include "game/server/account/account_manager.h"
 #include "game/server/command_manager.h"
 #include "game/ui/images/image_loaders.h"
 #include "game/ui/widgets/tabs.h"
@@ -837,6 +838,22 @@ TEST_F(ClanWarJourneys, AtStartUpAMemberWhoIsNoChampionMeetsTheWarsStagesAndGoes
     expectModelMatchesFreshLogin();
     // Once is enough.
     EXPECT_EQ(topWindowName(), "");
+}
+
+// A login again within the run, as the error window's Reload makes, chooses from that login's war data, and
+// not from the last login's, which the start-up would otherwise take for loaded.
+TEST_F(ClanWarJourneys, AtALoginAgainTheChampionMeetsTheStageOfThatLogin) {
+    seenClanWarPresentation = false;
+    login(Profile::Veteran);
+    rest();
+    ASSERT_EQ(topWindowName(), "guild_war_presentation_window_champion_1");
+    pressBack();
+    onServer(sandbox::clanWarStartNow);
+    core().account->service().restart("test");
+    // The town comes back, and with it the start-up's choice.
+    waitUntil([] { return !topWindowName().empty(); });
+    rest();
+    EXPECT_EQ(topWindowName(), "guild_war_presentation_window_champion_2");
 }
 
 // The current stage stands alone in the first row, the others follow in the second; a champion before the war

@@ -39,6 +39,15 @@ std::string ClanWarType::upperAlias() const {
 void ClanWarServiceLocal::init() {
     core().commandManager->addNonBlockingRequest(WARLORD_INFO);
     core().commandManager->addNonBlockingRequest(BRIEF_INFO);
+    // The war's data of the login under way come with the reset that follows it; until then the last
+    // user's do not count as loaded.
+    core().account->model().userChangeStart.add(this, &ClanWarServiceLocal::expectLoad);
+}
+
+void ClanWarServiceLocal::expectLoad() {
+    _loading = nullptr;
+    if (_loaded.isReady())
+        _loaded = Expectant();
 }
 
 namespace {
@@ -59,10 +68,7 @@ void onEnd(RPCCommandBase& command, Object* owner, Callback callback) {
 } // namespace
 
 void ClanWarServiceLocal::reset() {
-    // Who waits on the load that is under way waits for this one instead; a load that has ended keeps its
-    // latch ready for whoever read it.
-    if (_loaded.isReady())
-        _loaded = Expectant();
+    expectLoad();
     auto batch = make<RPCCommandBase>(WARLORD_INFO);
     batch->rpcRequest.writeRequest(RpcRequest(BRIEF_INFO));
     batch->onClientExecute(this, [](RPCCommandBase& command) {

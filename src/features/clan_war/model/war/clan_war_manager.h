@@ -124,6 +124,10 @@ public:
     IExpectant loaded() const { return _loaded; }
 
 private:
+    /// Who waits on a load that is under way waits for the next one instead; a load that has ended keeps its
+    /// latch ready for whoever read it.
+    void expectLoad();
+
     Expectant _loaded;
     WeakRef<RPCCommandBase> _loading;
 };
