@@ -949,6 +949,8 @@ private:
         case 4:
             note("go straight to the boss");
             gameNavigator().navigateToMechanic(MechanicStorage::BOSS);
+            if (upTo(2) == 0)
+                fightTheBossToItsEnd();
             break;
         case 8:
             // The dungeon lies under the clan's town, past its gate: a player in no clan goes to his daily
@@ -981,6 +983,48 @@ private:
             gameNavigator().navigateToMechanic(MechanicStorage::CLAN_PVP);
         }
         wait(upTo(800));
+    }
+
+    /// A player who came to beat the boss chooses today's first, attacks it with the heroes that its map
+    /// recommends in place of the team saved from before, and lets them fight alone to the end, where the
+    /// victory waits: the random walk pauses and retreats, keeps a saved team that loses, and spends the
+    /// tries first. Without tries, or while the boss recovers, the attack opens what refills them, and the
+    /// random taps go on from there, as they do where a fault stopped the way.
+    void fightTheBossToItsEnd() {
+        const auto tapAndWait = [this](DisplayObject* target, const char* window) {
+            if (!target || !onScreen(*target) || !reachable(*target) || topWindowName() != window)
+                return false;
+            note(concat("tap ", pathOf(*target)));
+            StageDriver::tap(target);
+            wait(1000);
+            return true;
+        };
+        wait(1000);
+        if (topWindowName() == "bossTimetable" && !tapAndWait(find("button_start#0"), "bossTimetable"))
+            return;
+        if (!tapAndWait(find("button_attack"), "bossMap") || topWindowName() != "team_gather:boss")
+            return;
+        // The saved team goes, its place taken by the recommended heroes, and the rest by any.
+        const auto member = [] {
+            for (DisplayObject* shown : shownObjects(foreground()))
+                if (shown->name().starts_with("member_"))
+                    return shown;
+            return static_cast<DisplayObject*>(nullptr);
+        };
+        for (int left = TeamGatherPopupMediator::MAX_TEAM_SIZE; left > 0; --left)
+            if (!tapAndWait(member(), "team_gather:boss"))
+                break;
+        for (int picked = 0; picked < TeamGatherPopupMediator::MAX_TEAM_SIZE; ++picked) {
+            DisplayObject* step = teamStep();
+            if (!step || step->name() == "button_start" || !tapAndWait(step, "team_gather:boss"))
+                break;
+        }
+        if (!tapAndWait(find("button_start"), "team_gather:boss"))
+            return;
+        for (int waited = 0; waited < 10000 && topWindowName() != "BattleScreen"; waited += 500)
+            wait(500);
+        if (topWindowName() == "BattleScreen" && !errorScreen())
+            waitOutTheBattle();
     }
 
     /// The skins of one of his heroes, as a skin's quest takes a player to them: among the many tabs of the
