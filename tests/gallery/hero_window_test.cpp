@@ -71,6 +71,10 @@ GALLERY(hero, promoted) {
 GALLERY(hero, promoted_without_skill) {
     arrange(firstHeroAt(20, 2, 5));
     createHeroColorUpPopup(*player().heroes->getById(1), 1200)->open();
+    rest();
+    // Both grades wear the one frame: only the names under the portraits tell them apart.
+    EXPECT_EQ(text("rank_before"), "Blue");
+    EXPECT_EQ(text("rank_after"), "Blue\u00A0+1");
 }
 
 GALLERY(hero, evolved) {

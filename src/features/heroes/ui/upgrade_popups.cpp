@@ -1,8 +1,10 @@
 #include "features/heroes/ui/upgrade_popups.h"
 
 #include "base/formatters.h"
+#include "controls/layout.h"
 #include "features/heroes/model/battle_stat_line.h"
 #include "features/heroes/model/unit_value_object.h"
+#include "features/heroes/ui/hero_widgets.h"
 #include "features/heroes/ui/skill_tooltip.h"
 #include "game/assets/asset_storage.h"
 #include "game/assets/game_sounds.h"
@@ -78,6 +80,9 @@ public:
     Child<GuiClipScale9Image> skill_bg{this, "skill_bg"};
     Child<ClipLabel> tf_skill_name{this, "tf_skill_name"};
     Child<SkillIconClip> skillIcon{this, "skillIcon"};
+    // Two grades of one colour share a frame, so each portrait has its grade's name under it.
+    Child<GuiClipLayoutContainer> rank_before{this, "rank_before"};
+    Child<GuiClipLayoutContainer> rank_after{this, "rank_after"};
 };
 
 class HeroColorUpPopup : public HeroUpgradePopup<HeroColorUpPopupClip>, public ITutorialActionProvider {
@@ -97,6 +102,8 @@ private:
         showHero("UI_POPUP_HERO_PROMOTE_TITLE", _hero->starCount(), colorId() - 1, ActionType::PROMOTE,
                  colorId());
         clip->stat[0]->setValues(translate("UI_COMMON_HERO_POWER_COLON"), _prevPower, _hero->getPower());
+        nameRank(*clip->rank_before, DataStorage::enums().getById_HeroColor(colorId() - 1));
+        nameRank(*clip->rank_after, _hero->color()->color);
 
         const int tier = _hero->color()->color->skillTierUnlock;
         if (const auto* skill = tier ? DataStorage::skill().getByHeroAndTier(_hero->id(), tier) : nullptr)
@@ -104,6 +111,13 @@ private:
         else
             leaveSkillOut();
         whenDisplayed({this, [] { AssetStorage::sound().heroUp()->play(); }});
+    }
+
+    static void nameRank(GuiClipLayoutContainer& place, const HeroColor* color) {
+        place.layoutGroup()->setLayout(Layout::horizontal().aligned(HAlign::Center));
+        place.layoutGroup()->removeChildren();
+        if (Ref<GameLabel> name = HeroColorNumberClip::createAutoSize(color))
+            place.layoutGroup()->addChild(name);
     }
 
     void showSkill(const SkillDescription& skill) {
