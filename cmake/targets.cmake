@@ -8,12 +8,22 @@ function(velmora_sources out)
   set(${out} ${sources} PARENT_SCOPE)
 endfunction()
 
-# velmora_library(name FOLDERS ... [USES libraries] [WRAPS third-party libraries] [HOT] [LTO] [TEST] [HEADERS set])
+# velmora_library(name FOLDERS ... [USES libraries] [WRAPS third-party libraries] [HOT] [LTO] [TEST] [HEADERS set]
+#                 [QUICK files])
 # HOT code is optimised harder, LTO code also at link time where the preset allows. What a library wraps stays
-# out of its headers. HEADERS names the set of precompiled headers, `standard` or `test` by default.
+# out of its headers. HEADERS names the set of precompiled headers, `standard` or `test` by default. QUICK files
+# of a HOT library compile at the quick level all the same, with the standard headers.
 function(velmora_library name)
-  cmake_parse_arguments(arg "HOT;LTO;TEST" "HEADERS" "FOLDERS;USES;WRAPS" ${ARGN})
+  cmake_parse_arguments(arg "HOT;LTO;TEST" "HEADERS" "FOLDERS;USES;WRAPS;QUICK" ${ARGN})
   velmora_sources(sources ${arg_FOLDERS})
+  list(TRANSFORM arg_QUICK PREPEND ${PROJECT_SOURCE_DIR}/)
+  if(arg_QUICK AND arg_HOT AND NOT hot_level STREQUAL quick_level)
+    list(REMOVE_ITEM sources ${arg_QUICK})
+    add_library(velmora_${name}_quick OBJECT ${arg_QUICK})
+    target_link_libraries(velmora_${name}_quick PRIVATE ${arg_USES} ${arg_WRAPS})
+    velmora_compile_as(velmora_${name}_quick ${quick_level} standard)
+    list(APPEND sources $<TARGET_OBJECTS:velmora_${name}_quick>)
+  endif()
   if(NOT sources)
     add_library(velmora_${name} INTERFACE)
     target_link_libraries(velmora_${name} INTERFACE ${arg_USES})

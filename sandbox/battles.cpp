@@ -6,6 +6,7 @@
 #include "battle/core/exception.h"
 #include "battle/core/version.h"
 #include "battle/headless/headless_battle.h"
+#include "sandbox/random_sequence.h"
 #include "sandbox/server.h"
 #include "sandbox/units.h"
 

@@ -2,6 +2,7 @@
 
 #include "base/collections.h"
 #include "base/scheduler.h"
+#include "sandbox/random_sequence.h"
 #include "sandbox/server.h"
 
 namespace velmora::sandbox {

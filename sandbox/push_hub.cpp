@@ -51,6 +51,13 @@ void PushHub::receive(PushConnection& connection, std::string_view frame) {
         connection.sendFrame(frameOf(waiting));
 }
 
+bool PushHub::connected(const std::string& accountId) const {
+    for (const auto& [connection, account] : _accounts)
+        if (account == accountId)
+            return true;
+    return false;
+}
+
 void PushHub::send(PushMessage message) {
     for (const auto& [connection, accountId] : _accounts)
         if (accountId == message.accountId)

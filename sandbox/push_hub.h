@@ -21,6 +21,8 @@ public:
 
     void receive(PushConnection& connection, std::string_view frame);
     void disconnect(PushConnection& connection) { _accounts.erase(&connection); }
+    /// Whether the account has a socket open now: its player is in the game.
+    bool connected(const std::string& accountId) const;
 
     /// Sends a message now, and to each later connection until it is confirmed.
     void send(PushMessage message);

@@ -6,6 +6,7 @@
 #include "sandbox/battles.h"
 #include "sandbox/listener.h"
 #include "sandbox/news_service.h"
+#include "sandbox/random_sequence.h"
 #include "sandbox/test_store.h"
 
 namespace velmora::sandbox {
@@ -72,13 +73,15 @@ Server::Server(Options options)
     : _options(std::move(options)),
       _content(_options.contentDirectory),
       _database(_options.databasePath),
-      _random(_options.seed) {
+      _random(std::make_unique<RandomSequence>(_options.seed)) {
     registerFeatures(_registry);
     Batch batch{*this, Transaction(_database)};
     Call call(batch, "", Json::object());
     _registry.upgrade(call);
     commit(batch);
 }
+
+Server::~Server() = default;
 
 Listener::Listener(Server& server, int port)
     : Listener([&server](const Request& request) { return server.handle(request); }, server.pushes(), port) {

@@ -5,11 +5,12 @@
 #include "sandbox/push_hub.h"
 #include "sandbox/registry.h"
 
-#include <random>
+#include <memory>
 
 namespace velmora::sandbox {
 
 class Server;
+struct RandomSequence;
 
 struct Options {
     std::string contentDirectory;
@@ -63,6 +64,7 @@ public:
     static constexpr const char* VALIDATE_PATH = "/validate";
 
     explicit Server(Options options);
+    ~Server();
 
     Response handle(const Request& request);
     /// Does something on a user's behalf as if in a call of theirs, and saves it.
@@ -76,7 +78,8 @@ public:
     Content& content() { return _content; }
     Registry& registry() { return _registry; }
     PushHub& pushes() { return _pushes; }
-    std::mt19937& random() { return _random; }
+    /// Its header is sandbox/random_sequence.h.
+    RandomSequence& random() { return *_random; }
 
 private:
     std::string answerRpc(const Request& request);
@@ -90,7 +93,7 @@ private:
     Database _database;
     Registry _registry;
     PushHub _pushes;
-    std::mt19937 _random;
+    std::unique_ptr<RandomSequence> _random;
     std::string _origin = "http://127.0.0.1";
 };
 

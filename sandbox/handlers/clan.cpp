@@ -7,6 +7,7 @@
 #include "sandbox/global_clan_war.h"
 #include "sandbox/mail.h"
 #include "sandbox/registry.h"
+#include "sandbox/server.h"
 
 namespace velmora::sandbox {
 
@@ -245,7 +246,11 @@ Json clanGetOnline(Call& call) {
         return Json::array();
     return mapped(membersOf(call, clan), [&](const Json& user) {
         const bool isCompanion = user.has("hoursAway");
-        const bool online = isCompanion ? !user["hoursAway"] : user["id"] == call.player["id"];
+        // Another player is online while his game holds its push socket open.
+        const bool online = isCompanion
+                                ? !user["hoursAway"]
+                                : user["id"] == call.player["id"] ||
+                                      call.batch().server.pushes().connected(user["accountId"].asString());
         const int64_t lastSeen =
             isCompanion ? call.now - user["hoursAway"].asInt() * HOUR : user["lastLoginTime"].asInt64();
         return Json::object({{"userId", user["id"]}, {"online", online}, {"lastTimeOnline", lastSeen}});

@@ -3,7 +3,6 @@
 #include "base/numbers.h"
 
 #include <algorithm>
-#include <ranges>
 #include <utility>
 #include <vector>
 
@@ -58,8 +57,8 @@ template <class List, class F>
 auto mapped(const List& list, F function) {
     std::vector<std::decay_t<decltype(function(*list.begin()))>> result;
     // Descriptions keep what this makes for as long as the game runs, so it is not left to grow by doubling.
-    if constexpr (std::ranges::sized_range<const List>)
-        result.reserve(std::ranges::size(list));
+    if constexpr (requires { std::size(list); })
+        result.reserve(std::size(list));
     for (const auto& element : list)
         result.push_back(function(element));
     return result;

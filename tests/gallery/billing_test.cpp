@@ -55,6 +55,23 @@ GALLERY(billing, purchase_success) {
     tap("test_store_dialog/button_buy");
 }
 
+// A newcomer's first pouch of gems leaves him short of VIP 1: his badge reads VIP 0.
+GALLERY(billing, purchase_success_at_vip_0) {
+    arrange([](sandbox::Call& call) {
+        call.player.set("vipPoints", 0);
+        call.player.objectAt("billing").remove("subscription");
+    });
+    openBank();
+    tap("billings_item$1");
+    tap("test_store_dialog/button_buy");
+}
+
+// The purchase that brings VIP 1, and the level's few lines after it.
+GALLERY(billing, vip_level_up_to_1) {
+    arrange([](sandbox::Call& call) { call.player.set("vipPoints", 10); });
+    make<VipLevelUpPopupMediator>(GameModel::player(), 1)->open();
+}
+
 GALLERY(billing, vip_level_up) {
     make<VipLevelUpPopupMediator>(GameModel::player(), 6)->open();
 }

@@ -43,6 +43,17 @@ GALLERY(bundles, pack_bought) {
     tap("test_store_dialog/button_buy");
 }
 
+// Below the VIP levels that add gems, the pack's goods stand under its gems with no note between them.
+GALLERY(bundles, pack_bought_at_vip_1) {
+    arrange([](sandbox::Call& call) {
+        withOffers(call);
+        call.player.set("vipPoints", 10);
+    });
+    openBundle(1);
+    tap("button_to_store");
+    tap("test_store_dialog/button_buy");
+}
+
 GALLERY(bundles, hero) {
     arrange(withOffers);
     openBundle(2);

@@ -6,6 +6,7 @@
 #include "features/chat/ui/chat_user_card.h"
 #include "features/chat/ui/chat_vip.h"
 #include "features/chat/ui/send_replay_popup.h"
+#include "features/clan/model/clan_rules.h"
 #include "game/core/game_core.h"
 #include "game/player/player.h"
 #include "game/player/user_info.h"
@@ -31,6 +32,12 @@ Ref<ChatLogMessage> newest(const ChatType* type, std::string_view messageType = 
 }
 
 GALLERY(chat, clan) {
+    openChat(chat_type::CLAN);
+}
+
+// A plain member finds no edit button on the news, and reads who may change them.
+GALLERY(chat, clan_member) {
+    arrange([](sandbox::Call& call) { call.player.set("clanRole", ClanRole::CODE_MEMBER); });
     openChat(chat_type::CLAN);
 }
 

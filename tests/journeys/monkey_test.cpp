@@ -8,8 +8,11 @@
 #include "controls/text_input.h"
 #include "features/battles/model/battle_thread.h"
 #include "features/battles/ui/battle_screen.h"
+#include "features/boss/model/boss_description.h"
+#include "features/boss/model/player_boss.h"
 #include "features/clan/model/clan_commands.h"
 #include "features/clan/model/player_clan.h"
+#include "features/heroes/model/hero_description.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/heroes/ui/open_commands.h"
 #include "features/heroes/ui/window/hero_popup_mediator.h"
@@ -40,6 +43,7 @@
 #include "platform/application.h"
 #include "platform/platform.h"
 #include "sandbox/adventure.h"
+#include "sandbox/clan_war.h"
 #include "sandbox/economy.h"
 #include "sandbox/offers.h"
 #include "sandbox/tower.h"
@@ -111,14 +115,16 @@ struct MonkeyWorld {
     /// of the grand arena minutes ago, as he has beaten the boss, and has won the battle by the clan
     /// dungeon's lever: what a player meets only after many battles, which the monkey's random walk seldom
     /// wins in a row. He plays so every day, on another device while the monkey's sleeps, or the first night
-    /// would undo it.
+    /// would undo it. The veteran who stays in his clan finds its war with its rival under way at his first
+    /// start.
     bool playedHard;
     /// The veteran who leaves his clan has never fought in the leagues either, unless he has played hard:
     /// their presentation greets him.
     bool leaguesUnplayed;
     /// The veteran who stays in his clan has never paid either, unless he has played hard: at VIP 0 a raid of
     /// ten and the dungeon's automatic battle send him to the bank, and the bank, left after a purchase he
-    /// cancelled, offers more.
+    /// cancelled, offers more. He has missed some days of the daily bonus, and stands on one whose reward a
+    /// VIP takes twice.
     bool neverPaid;
     /// The season's offer runs, with its tree, its gifts and its fireworks: a veteran's week of it from his
     /// level's opening is long over, and a new player seldom reaches its level.
@@ -184,6 +190,12 @@ protected:
         hasConsented = !newcomer;
         // The monkey's device is a player's own: the war's presentation greets it once, as it would him.
         seenClanWarPresentation = false;
+        // The veteran who plays hard in his clan finds its war under way at his first start, as its champion.
+        if (_world.playedHard && _world.player == MonkeyWorld::Player::Veteran)
+            server().registry().profile([](sandbox::Call& call, sandbox::Profile profile) {
+                if (profile == sandbox::Profile::Veteran)
+                    sandbox::clanWarStartNow(call);
+            });
         clientConfig.console = _world.console;
         if (_world.visitingMerchant)
             server().content().addSplit(Json::parse(
@@ -269,6 +281,8 @@ protected:
             startTheOffers();
         if (_world.playedHard)
             havePlayedHard();
+        if (_world.neverPaid)
+            missSomeBonusDays();
         for (int action = 1; action <= _run.actions; ++action) {
             act();
             if (action % CHECKPOINT_EVERY == 0)
@@ -349,9 +363,16 @@ private:
         seeTheTopWindow();
     }
 
+    /// The windows that stand inside the top one count too: the battle screen shows its pause window and the
+    /// dungeon's victory within itself, and they are never the top window.
     void seeTheTopWindow() {
         if (const std::string window = topWindowName(); !window.empty())
             _windowsSeen.insert(window);
+        if (PopupBase* top = topWindow())
+            for (DisplayObject* shown : shownObjects(*top))
+                if (const auto* inside = as<PopupBase>(shown);
+                    inside && inside != top && !inside->stashParams().windowName().empty())
+                    _windowsSeen.insert(inside->stashParams().windowName());
         if (storeSheet())
             _windowsSeen.insert("test_store_dialog");
     }
@@ -533,11 +554,110 @@ private:
     /// starts, in a battle he lets his heroes fight alone once he has found how, and in a war or the grand
     /// arena he goes on.
     DisplayObject* playersStep() {
+        const std::string window = topWindowName();
+        // The dungeon's floor and the boss wait with their enemies in sight: he fills his team at once, and
+        // fights.
+        if (window == "dungeon_team_gather" || window == "team_gather:boss")
+            for (int picked = 0; picked < TeamGatherPopupMediator::MAX_TEAM_SIZE; ++picked) {
+                DisplayObject* step = teamStep();
+                if (!step || step->name() == "button_start" || topWindowName() != window)
+                    break;
+                tapInto(*step);
+            }
         if (DisplayObject* step = teamStep())
             return step;
-        if (topWindowName() == "BattleScreen")
+        if (window == "BattleScreen")
             return autoButton();
+        // He taps today's tile for its reward, and once that has come, again for its second take.
+        if (window == "special_quest")
+            if (DisplayObject* day = dayWithASecondTake()) {
+                tapInto(*day);
+                wait(4 * SandboxNetwork::LATENCY_MS);
+                if (topWindowName() == window)
+                    return dayWithASecondTake();
+            }
+        if ((window == "clan_dungeon" || window == "dungeon_floor") && upTo(2) == 0)
+            if (DisplayObject* fight = dungeonFight(window))
+                return fight;
+        if (window == "chats")
+            if (DisplayObject* send = sendButtonOfWhatWasTyped())
+                return send;
+        // He opened the fireworks to launch them: among their boxes and the counters' pluses he seldom would.
+        if (window == "NYFireworksLaunchPopup" && upTo(2) == 0)
+            if (DisplayObject* launch = find("btn_send"); launch && onScreen(*launch) && reachable(*launch))
+                return launch;
+        if (window == "GrandSelectEnemyPopup" && upTo(2) == 0)
+            if (DisplayObject* attack = weakestRivalsAttack())
+                return attack;
         return deepModeStep();
+    }
+
+    /// Today's tile of the daily bonus while it is open and shows a VIP's second take: a player taps it for
+    /// its reward, and again for the second take, where one below its VIP level learns which level it needs.
+    static DisplayObject* dayWithASecondTake() {
+        for (DisplayObject* shown : shownObjects(foreground()))
+            if (Sprite* tile = shown->name() == "bg_current_day" ? shown->parent() : nullptr)
+                if (std::ranges::any_of(
+                        shownObjects(*tile),
+                        [](const DisplayObject* part) { return part->name() == "vip_plate"; }) &&
+                    reachable(*tile))
+                    return tile;
+        return nullptr;
+    }
+
+    /// The clan dungeon's floor that its party stands on, and one of that floor's enemy teams: among the
+    /// screen's rooms, shops and rules, its battles lie too deep for random taps before the way home.
+    DisplayObject* dungeonFight(const std::string& window) {
+        std::vector<DisplayObject*> fights;
+        if (window == "clan_dungeon") {
+            if (DisplayObject* floor = find("battle_display_container/button"))
+                fights.push_back(floor);
+        } else {
+            for (DisplayObject* shown : shownObjects(foreground()))
+                if (shown->name() == "button_fight")
+                    fights.push_back(shown);
+        }
+        std::erase_if(fights,
+                      [this](DisplayObject* fight) { return !onScreen(*fight) || !reachable(*fight); });
+        return fights.empty() ? nullptr : fights[upTo(static_cast<int>(fights.size()))];
+    }
+
+    /// A player who has typed into a chat sends it; in the VIP chat, support answers it.
+    DisplayObject* sendButtonOfWhatWasTyped() const {
+        const TextInput* field = TextInput::focused();
+        if (!field || !field->isEditable() || field->text().empty())
+            return nullptr;
+        DisplayObject* send = find("button_send");
+        return send && onScreen(*send) && reachable(*send) ? send : nullptr;
+    }
+
+    /// A player who means to win the grand attack picks the rival of the least power: the veteran's best
+    /// fifteen beat the weakest of the three offered, seldom the strongest.
+    static DisplayObject* weakestRivalsAttack() {
+        DisplayObject* weakest = nullptr;
+        long long least = 0;
+        for (DisplayObject* shown : shownObjects(foreground()))
+            if (shown->name() == "tf_power")
+                if (const auto* label = as<Label>(shown)) {
+                    std::string digits;
+                    std::ranges::copy_if(label->text(), std::back_inserter(digits),
+                                         [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+                    DisplayObject* attack = attackBeside(*shown);
+                    if (digits.empty() || !attack || !reachable(*attack))
+                        continue;
+                    if (const long long power = std::stoll(digits); !weakest || power < least)
+                        weakest = attack, least = power;
+                }
+        return weakest;
+    }
+
+    /// The attack button of the rival's panel that shows the part.
+    static DisplayObject* attackBeside(DisplayObject& part) {
+        for (Sprite* panel = part.parent(); panel; panel = panel->parent())
+            for (DisplayObject* shown : shownObjects(*panel))
+                if (shown->name() == "button_attack")
+                    return shown;
+        return nullptr;
     }
 
     /// The wars' windows lie one over another, the plan over the start screen, a fortification's plan over
@@ -598,14 +718,16 @@ private:
     /// promotional codes, where a player who came to redeem one types it and sends it, and follows each card
     /// of what it brought. Also the arena and its log, which a player reads entry by entry, down to the one
     /// that his client cannot replay, and the New Year's tree and gifts, where he tries each of the season's
-    /// boxes and its fireworks, and sends one to a friend he picks.
+    /// boxes and its fireworks, and sends one to a friend he picks. And the clan dungeon, where he fights the
+    /// floor that his party stands on.
     static bool inDeepMode() {
         const std::string window = topWindowName();
         return window.find("lanWar") != std::string::npos || window.starts_with("clan_war") ||
                window.starts_with("grand") || window.starts_with("Grand") || window.starts_with("boss") ||
                window.starts_with("NY") || window == "SelectFriendToSendNYGiftPopup" ||
                window == "MultiTeamGatherPopup" || window == "promoCodes" || window == "promo_code_result" ||
-               window == "arena" || window == "ArenaLogPopup";
+               window == "arena" || window == "ArenaLogPopup" || window.starts_with("clan_dungeon") ||
+               window == "dungeon_floor" || window == "dungeon_team_gather";
     }
 
     /// A player fills his team before he fights, and then fights: in a team's picker with a free place, one
@@ -623,9 +745,25 @@ private:
                 free.push_back(shown);
             else if (shown->name() == "button_start" && onScreen(*shown))
                 start = shown;
-        if (members.size() < TeamGatherPopupMediator::MAX_TEAM_SIZE && !free.empty())
+        if (members.size() < TeamGatherPopupMediator::MAX_TEAM_SIZE && !free.empty()) {
+            if (DisplayObject* hero = recommendedAgainstTheBoss(free))
+                return hero;
             return free[upTo(static_cast<int>(free.size()))];
+        }
         return members.empty() ? nullptr : start;
+    }
+
+    /// Against the boss, a player first picks the heroes that its map recommends, which win what others lose.
+    static DisplayObject* recommendedAgainstTheBoss(const std::vector<DisplayObject*>& free) {
+        const PlayerBossEntry* boss =
+            topWindowName() == "team_gather:boss" ? GameModel::player().boss->currentBoss().value() : nullptr;
+        if (!boss)
+            return nullptr;
+        for (const HeroDescription* hero : boss->type()->recommendedHeroes)
+            for (DisplayObject* tile : free)
+                if (tile->name() == concat("unit_", hero->id))
+                    return tile;
+        return nullptr;
     }
 
     /// A picked hero's tile is lit, or marked with his team; a hero that may not fight here is locked.
@@ -683,10 +821,12 @@ private:
         std::ranges::copy_if(CODES, std::back_inserter(untyped),
                              [&](const char* code) { return !_typedCodes.contains(code); });
         const int choice = upTo(CODES.size() + WORDS.size());
+        // In a chat, half the time, it is the thanks: in the VIP chat, support then asks for a rating.
         const char* word = topWindowName() == "promoCodes" && !untyped.empty()
                                ? untyped[choice % untyped.size()]
-                           : choice < static_cast<int>(CODES.size()) ? CODES[choice]
-                                                                     : WORDS[choice - CODES.size()];
+                           : topWindowName() == "chats" && choice % 2 == 0 ? WORDS[0]
+                           : choice < static_cast<int>(CODES.size())       ? CODES[choice]
+                                                                           : WORDS[choice - CODES.size()];
         if (topWindowName() == "promoCodes")
             _typedCodes.insert(word);
         note(concat("type \"", word, "\""));
@@ -778,7 +918,7 @@ private:
             errorScreen() || topWindow() || storeSheet() || Tutorial::inputIsBlocked())
             return tapSomething();
         // The wars have the most windows, and each lies a screen deeper than the raid or the arenas.
-        switch (upTo(8)) {
+        switch (upTo(11)) {
         case 0:
             // The raid is the clan town's; a player in no clan goes to the clans, which know his level.
             if (GameModel::player().clan->clan()) {
@@ -809,6 +949,26 @@ private:
         case 4:
             note("go straight to the boss");
             gameNavigator().navigateToMechanic(MechanicStorage::BOSS);
+            if (upTo(2) == 0)
+                fightTheBossToItsEnd();
+            break;
+        case 8:
+            // The dungeon lies under the clan's town, past its gate: a player in no clan goes to his daily
+            // bonus instead.
+            if (GameModel::player().clan->clan()) {
+                note("go straight to the clan dungeon");
+                gameNavigator().navigateToMechanic(MechanicStorage::CLAN_DUNGEON);
+                break;
+            }
+            [[fallthrough]];
+        case 9:
+            note("go straight to the daily bonus");
+            view().navigator->navigateTo("daily_bonus");
+            break;
+        case 10:
+            // Below its VIP level the key shows what the conversation would offer.
+            note("go straight to the VIP chat");
+            view().navigator->navigateTo("vipChat");
             break;
         case 5:
             // Out of the season there is no tree: the wars instead.
@@ -823,6 +983,48 @@ private:
             gameNavigator().navigateToMechanic(MechanicStorage::CLAN_PVP);
         }
         wait(upTo(800));
+    }
+
+    /// A player who came to beat the boss chooses today's first, attacks it with the heroes that its map
+    /// recommends in place of the team saved from before, and lets them fight alone to the end, where the
+    /// victory waits: the random walk pauses and retreats, keeps a saved team that loses, and spends the
+    /// tries first. Without tries, or while the boss recovers, the attack opens what refills them, and the
+    /// random taps go on from there, as they do where a fault stopped the way.
+    void fightTheBossToItsEnd() {
+        const auto tapAndWait = [this](DisplayObject* target, const char* window) {
+            if (!target || !onScreen(*target) || !reachable(*target) || topWindowName() != window)
+                return false;
+            note(concat("tap ", pathOf(*target)));
+            StageDriver::tap(target);
+            wait(1000);
+            return true;
+        };
+        wait(1000);
+        if (topWindowName() == "bossTimetable" && !tapAndWait(find("button_start#0"), "bossTimetable"))
+            return;
+        if (!tapAndWait(find("button_attack"), "bossMap") || topWindowName() != "team_gather:boss")
+            return;
+        // The saved team goes, its place taken by the recommended heroes, and the rest by any.
+        const auto member = [] {
+            for (DisplayObject* shown : shownObjects(foreground()))
+                if (shown->name().starts_with("member_"))
+                    return shown;
+            return static_cast<DisplayObject*>(nullptr);
+        };
+        for (int left = TeamGatherPopupMediator::MAX_TEAM_SIZE; left > 0; --left)
+            if (!tapAndWait(member(), "team_gather:boss"))
+                break;
+        for (int picked = 0; picked < TeamGatherPopupMediator::MAX_TEAM_SIZE; ++picked) {
+            DisplayObject* step = teamStep();
+            if (!step || step->name() == "button_start" || !tapAndWait(step, "team_gather:boss"))
+                break;
+        }
+        if (!tapAndWait(find("button_start"), "team_gather:boss"))
+            return;
+        for (int waited = 0; waited < 10000 && topWindowName() != "BattleScreen"; waited += 500)
+            wait(500);
+        if (topWindowName() == "BattleScreen" && !errorScreen())
+            waitOutTheBattle();
     }
 
     /// The skins of one of his heroes, as a skin's quest takes a player to them: among the many tabs of the
@@ -866,6 +1068,23 @@ private:
             constexpr int64_t DAY = 24 * 3600;
             sandbox::startAdventureRun(call, "new_year");
             call.player.objectAt("adventure").set("cycleStart", call.now - 5 * DAY - 3600);
+        });
+    }
+
+    /// The veteran who has never paid has missed a few days of the daily bonus: his day is the last before
+    /// today's date whose reward a VIP takes twice, so that, once he has taken it, a second tap tells him the
+    /// level that the second take needs.
+    void missSomeBonusDays() {
+        note("the veteran has missed some days of the daily bonus");
+        arrange([](sandbox::Call& call) {
+            Json state = call.player.objectAt("dailyBonus");
+            int day = 0;
+            for (const Json& entry : call.lib()["dailyBonusStatic"].items())
+                if (const int number = entry["day"].asInt();
+                    entry["vipLevelDouble"].asInt() > 0 && number <= state["currentDay"].asInt())
+                    day = std::max(day, number);
+            if (day > 0)
+                state.set("currentDay", day).set("availableToday", true).set("availableVip", true);
         });
     }
 

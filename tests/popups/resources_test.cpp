@@ -150,6 +150,45 @@ TEST_F(Resources, ARowThatReachesTheCloseButtonEndsBeforeIt) {
     EXPECT_LE(lastPanel(1).right(), close.x);
 }
 
+// Beside a close button at the top of the screen, a row keeps between the title and the button while it
+// reaches down to the title's ribbon, or to the title of a band without one; above a ribbon lower down, it
+// passes over it, rather than leave a panel alone in a second row.
+TEST_F(Resources, ARowBesideTheCloseButtonPassesOverALowerRibbon) {
+    struct Case {
+        const char* title;
+        double titleTop;
+        bool oneRow;
+    };
+    for (const Case& shape :
+         {Case{"ribbon", 30, false}, Case{"ribbon", 90, true}, Case{"title_layout", 18, true}}) {
+        SCOPED_TRACE(testing::Message() << shape.title << " at " << shape.titleTop);
+        auto* window = stage().add<Sprite>();
+        const auto part = [window](const char* name, double x, double y, double width) {
+            Ref<Quad> shown = make<Quad>(width, 48, 0x203050);
+            shown->setName(name);
+            shown->setPosition(x, y);
+            window->addChild(shown);
+        };
+        // A ribbon across the middle, or a band's title at the left.
+        if (std::string_view(shape.title) == "ribbon")
+            part("ribbon", 300, shape.titleTop, 550);
+        else
+            part("title_layout", 60, shape.titleTop, 400);
+        part("button_close", 1060, 10, 56);
+        auto* list = stage().add<PopupResourceList>();
+        list->keepClearOf(window);
+        for (const char* ident : {"arena", "tower", "boss"})
+            list->addPanelItem(coin(ident));
+        frames();
+        EXPECT_EQ(list->numChildren() == 1, shape.oneRow);
+        const Rect bar = list->getBounds(&stage());
+        EXPECT_LE(bar.right(), element("button_close").getBounds(&stage()).x);
+        EXPECT_EQ(list->scaleX(), 1);
+        list->removeFromParent();
+        window->removeFromParent();
+    }
+}
+
 // Rows that would reach down over a window's top stand in one row above its close button instead, made
 // smaller, as long as their amounts stay easy to read; so do rows over no window that wrap only for a few
 // panels, which would stand alone under the others.

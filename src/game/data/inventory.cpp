@@ -222,6 +222,10 @@ InventorySignals& Inventory::signals() {
     return *_signals;
 }
 
+std::span<const InventoryItemType> Inventory::typeList() const {
+    return _fragments ? FRAGMENT_TYPE_LIST : TYPE_LIST;
+}
+
 // A fragment inventory answers for the kinds without fragments too, from collections that stay empty.
 bool Inventory::canHold(InventoryItemType type) const {
     return velmora::contains(TYPE_LIST, type) || velmora::contains(typeList(), type);

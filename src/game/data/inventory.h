@@ -141,9 +141,7 @@ public:
     Inventory& operator=(const Inventory& other) { return *this = Inventory(other); }
     Inventory& operator=(Inventory&&) noexcept = default;
 
-    std::span<const InventoryItemType> typeList() const {
-        return _fragments ? FRAGMENT_TYPE_LIST : TYPE_LIST;
-    }
+    std::span<const InventoryItemType> typeList() const;
     /// The kind of `typeList` that `key` names, or `NONE`.
     InventoryItemType getInventoryItemType(std::string_view key) const;
 

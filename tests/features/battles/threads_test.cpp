@@ -30,6 +30,7 @@
 #include "sandbox/battles.h"
 #include "sandbox/call.h"
 #include "sandbox/content.h"
+#include "sandbox/random_sequence.h"
 #include "sandbox/server.h"
 #include "support/client/battle_fixture.h"
 

@@ -7,6 +7,7 @@
 #include "features/chat/ui/chat_user_card.h"
 #include "features/chat/ui/chat_vip.h"
 #include "features/clan/model/clan_commands.h"
+#include "features/clan/model/clan_rules.h"
 #include "features/clan/model/own_clan.h"
 #include "features/clan/model/player_clan.h"
 #include "game/core/game_core.h"
@@ -14,6 +15,7 @@
 #include "game/player/user_info.h"
 #include "game/server/command_manager.h"
 #include "game/ui/game_view.h"
+#include "game/ui/popups/popup_manager.h"
 #include "game/ui/text/clip_input.h"
 #include "platform/application.h"
 
@@ -262,6 +264,22 @@ TEST_F(ChatWindows, TheLeaderEditsTheClanNewsInPlace) {
     EXPECT_EQ(network().calls("clanUpdate")[0]["news"].asString(),
               "The dungeon is open: bring your titans! Tonight!");
     EXPECT_EQ(text("tf_clan_news"), "The dungeon is open: bring your titans! Tonight!");
+}
+
+// A role that may not edit the news finds no edit button, and reads who may instead.
+TEST_F(ChatWindows, TheNewsSayWhoMayEditThemToARoleThatMayNot) {
+    login(Profile::Veteran);
+    for (const int role : {ClanRole::CODE_LEADER, ClanRole::CODE_WARLORD, ClanRole::CODE_MEMBER}) {
+        SCOPED_TRACE(role);
+        arrange([role](sandbox::Call& call) { call.player.set("clanRole", role); });
+        view().navigator->navigateTo(ChatPopup::WINDOW_NAME);
+        rest();
+        const bool leader = role == ClanRole::CODE_LEADER;
+        EXPECT_EQ(isShown("button_edit_news"), leader);
+        EXPECT_EQ(showsText("Only the leader may change the news."), !leader);
+        GamePopupManager::closeAll();
+        rest();
+    }
 }
 
 // Emptied, the news is gone, rather than kept as the words shown for none; the editor then starts empty.

@@ -5,6 +5,8 @@
 #include "game/player/player.h"
 #include "game/player/refillables.h"
 #include "sandbox/clans.h"
+#include "sandbox/push_hub.h"
+#include "sandbox/server.h"
 #include "support/client/client_fixture.h"
 
 namespace velmora::test {
@@ -72,6 +74,34 @@ TEST_F(Membership, ARewardWithActivityRefreshesTheFigures) {
     EXPECT_EQ(clan().getMemberById(player().id())->todayActivity(), before + 50);
     EXPECT_TRUE(clan().getMemberById(player().id())->online());
     expectModelMatchesFreshLogin();
+}
+
+// A clanmate who plays on an account of his own is online while his game holds its push socket open, and
+// seen at his last login once it has closed.
+TEST_F(Membership, AnotherPlayerIsOnlineWhileHisGameIsConnected) {
+    struct Socket : sandbox::PushConnection {
+        void sendFrame(std::string) override {}
+    } socket;
+    std::string other;
+    onServer([&](sandbox::Call& call) {
+        for (const std::string& member : sandbox::ownClan(call)["members"].asStrings())
+            if (member != call.userId())
+                other = member;
+        Json user = call.user(other);
+        user.remove("hoursAway");
+        user.set("accountId", "other").set("lastLoginTime", call.now - 2 * sandbox::HOUR);
+        sandbox::PushHub& hub = call.batch().server.pushes();
+        const Json auth = Json::object({{"userId", "other"}, {"authToken", hub.tokenFor("other")}});
+        hub.receive(socket, Json::object({{"method", "auth"}, {"params", auth}}).dump());
+    });
+    const auto online = [&] {
+        clan().onlineUpdateManager.poll();
+        settle();
+        return clan().getMemberById(other)->online();
+    };
+    EXPECT_TRUE(online());
+    onServer([&](sandbox::Call& call) { call.batch().server.pushes().disconnect(socket); });
+    EXPECT_FALSE(online());
 }
 
 TEST_F(Membership, NewsStayReadAndTheResetTimeStaysAhead) {

@@ -223,6 +223,36 @@ TEST_F(ClanWindows, TheLeaderEditsTheSettingsUntold) {
     EXPECT_FALSE(showsText(LEADER_ONLY));
 }
 
+// The members page says under the list what the player's role may not do to the others, so that rows without
+// buttons are not a puzzle.
+TEST_F(ClanWindows, TheMembersPageSaysWhatThePlayersRoleMayNotDo) {
+    const struct {
+        int role;
+        const char* says;
+        bool roleButtons, dismissButtons;
+    } cases[] = {
+        {ClanRole::CODE_LEADER, "Click a name to see the member's card.", true, true},
+        {ClanRole::CODE_WARLORD, "may dismiss and bar the members below it, but gives no roles.", false,
+         true},
+        {ClanRole::CODE_OFFICER, "may dismiss and bar the members below it, but gives no roles.", false,
+         true},
+        {ClanRole::CODE_MEMBER, "may not give roles to the others, dismiss or bar them.", false, false},
+    };
+    login(Profile::Veteran);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.role);
+        arrange([&c](sandbox::Call& call) { call.player.set("clanRole", c.role); });
+        make<ClanInfoPopupMediator>(player())->open();
+        rest();
+        tapText("Members");
+        EXPECT_TRUE(showsText(c.says));
+        EXPECT_EQ(find("button_role") != nullptr, c.roleButtons);
+        EXPECT_EQ(find("button_dismiss") != nullptr, c.dismissButtons);
+        GamePopupManager::closeAll();
+        rest();
+    }
+}
+
 // The clan's gifts are the leader's to send; a member is told that they wait and who sends them.
 TEST_F(ClanWindows, TheClansGiftsAreSentByTheLeaderAndAwaitedByAMember) {
     constexpr const char* WAITING = "Gifts waiting: 2. The leader sends them to the most active members.";

@@ -246,6 +246,7 @@ TEST_F(GlobalClanWarJourneys, TheLeaderNamesHimselfAChampionAndPlacesHisHeroTeam
     tapText("Make champion");
     rest();
     EXPECT_TRUE(showsText("(5/10)"));
+    EXPECT_TRUE(showsText("Stormwarden (you)")) << "the player finds his own row";
     // A new flag of the clan's shows at once, its symbol among them.
     complete(core().commandManager->clan->clanUpdate_icon(ClanIconValueObject{.iconShape = 30}));
     const Texture* symbol = AssetStorage::rsx().clan_icons()->getIconTexture(30);

@@ -25,6 +25,7 @@
 #include "game/core/game_core.h"
 #include "game/data/mechanic_storage.h"
 #include "game/player/player.h"
+#include "game/server/account/account_manager.h"
 #include "game/server/command_manager.h"
 #include "game/ui/images/image_loaders.h"
 #include "game/ui/widgets/tabs.h"
@@ -101,8 +102,8 @@ TEST_F(ClanWarJourneys, TheLeaderPlansTheDefenceFromTheClanScreen) {
     EXPECT_EQ(text("tf_clan"), "Lantern Watch");
     EXPECT_THAT(text("tf_desc"), testing::HasSubstr("name up to 6 champions for the Clan War."));
     EXPECT_EQ(text("tf_column_teams"), "Defence teams");
-    // The leader, first of the champions, has gathered no titans for the war.
-    EXPECT_EQ(text("tf_name"), "Stormwarden");
+    // The leader, first of the champions and marked as the player, has gathered no titans for the war.
+    EXPECT_EQ(text("tf_name"), "Stormwarden (you)");
     EXPECT_EQ(text("tf_titans"), "Titans: no team");
     EXPECT_THAT(text("tf_heroes"), testing::MatchesRegex("Heroes: [1-9][0-9]* [0-9]{3}"));
     tapText("Make champion");
@@ -797,9 +798,38 @@ TEST_F(ClanWarJourneys, ARefusedBattleOfTheWarBetweenServersShowsItsReason) {
 
 namespace velmora::test {
 
-TEST_F(ClanWarJourneys, AtStartUpAMemberWhoIsNoChampionMeetsTheWarsStagesAndGoesIntoTheWar) {
+// The veteran is one of his clan's champions: the first start shows him his stage of the war, chosen from the
+// war's data, which come in after the login has completed. Before the war his page leaves the window to be
+// offered again; the war's page, with tries left, is the last one.
+TEST_F(ClanWarJourneys, AtStartUpAChampionMeetsHisStageOfTheWar) {
     seenClanWarPresentation = false;
     login(Profile::Veteran);
+    rest();
+    ASSERT_TRUE(war().playerPermission_warrior());
+    EXPECT_EQ(topWindowName(), "guild_war_presentation_window_champion_1");
+    EXPECT_TRUE(isShown("tf_bg")) << "tomorrow's note";
+    tap("button_ok");
+    rest();
+    EXPECT_NE(topWindow<ClanWarStartScreen>(), nullptr);
+    EXPECT_FALSE(clan_war::ClanWarStagesPresentationPopupMediator::getIsShown());
+
+    arrange(sandbox::clanWarStartNow);
+    rest();
+    ASSERT_TRUE(war().hasActiveWar());
+    EXPECT_EQ(topWindowName(), "guild_war_presentation_window_champion_2");
+    EXPECT_TRUE(clan_war::ClanWarStagesPresentationPopupMediator::getIsShown());
+    pressBack();
+    restart();
+    rest();
+    EXPECT_EQ(topWindowName(), "");
+}
+
+TEST_F(ClanWarJourneys, AtStartUpAMemberWhoIsNoChampionMeetsTheWarsStagesAndGoesIntoTheWar) {
+    login(Profile::Veteran);
+    complete(war().action_clanWarEnableWarrior({}, {player().id()}));
+    seenClanWarPresentation = false;
+    core().settings->local().setValue(clan_war::ClanWarStagesPresentationPopupMediator::SHOWN, false);
+    restart();
     rest();
     EXPECT_EQ(topWindowName(), "guild_war_presentation_window_not_champion_1");
     tapText("To the war");
@@ -808,6 +838,22 @@ TEST_F(ClanWarJourneys, AtStartUpAMemberWhoIsNoChampionMeetsTheWarsStagesAndGoes
     expectModelMatchesFreshLogin();
     // Once is enough.
     EXPECT_EQ(topWindowName(), "");
+}
+
+// A login again within the run, as the error window's Reload makes, chooses from that login's war data, and
+// not from the last login's, which the start-up would otherwise take for loaded.
+TEST_F(ClanWarJourneys, AtALoginAgainTheChampionMeetsTheStageOfThatLogin) {
+    seenClanWarPresentation = false;
+    login(Profile::Veteran);
+    rest();
+    ASSERT_EQ(topWindowName(), "guild_war_presentation_window_champion_1");
+    pressBack();
+    onServer(sandbox::clanWarStartNow);
+    core().account->service().restart("test");
+    // The town comes back, and with it the start-up's choice.
+    waitUntil([] { return !topWindowName().empty(); });
+    rest();
+    EXPECT_EQ(topWindowName(), "guild_war_presentation_window_champion_2");
 }
 
 // The current stage stands alone in the first row, the others follow in the second; a champion before the war

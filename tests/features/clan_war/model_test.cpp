@@ -21,6 +21,7 @@
 #include "sandbox/clan_war.h"
 #include "sandbox/clans.h"
 #include "sandbox/database.h"
+#include "sandbox/random_sequence.h"
 #include "support/base/temp_dir.h"
 #include "support/client/battle_fixture.h"
 #include "support/client/client_fixture.h"

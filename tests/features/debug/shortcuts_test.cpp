@@ -50,15 +50,17 @@ TEST_F(Shortcuts, WithTheConsoleTheBackquoteIsItsAndCtrlBackquoteThePanels) {
     EXPECT_TRUE(isShown("log_console")) << "Ctrl+backquote leaves the console alone";
 }
 
-// It stands over the corner of the heroes' button, which the tutorial lights for a new player.
-TEST_F(Shortcuts, TheFramePanelLetsTapsThroughToTheButtonBeneath) {
+// A thin line in the corner, under the heroes' button, which the tutorial lights for a new player: the button
+// shows whole and takes its taps.
+TEST_F(Shortcuts, TheFramePanelLeavesTheCornersButtonFree) {
     clientConfig.console = true;
     login(Profile::Veteran);
     const Rect panel = element("stats_overlay").getBounds(nullptr);
     const Rect button = element("btn_heroes").getBounds(nullptr);
-    ASSERT_TRUE(panel.intersects(button));
-    const Rect both = panel.intersection(button);
-    StageDriver::tap(both.center());
+    // The button's bounds reach a few points below its label's plate, into its shadow.
+    EXPECT_GE(panel.y, button.bottom() - 10);
+    EXPECT_GT(panel.right(), button.x);
+    StageDriver::tap(button.center());
     rest();
     EXPECT_EQ(topWindowName(), "heroes");
 }

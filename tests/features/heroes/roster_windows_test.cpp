@@ -12,6 +12,7 @@
 #include "game/ui/text/markup.h"
 #include "game/ui/theme/theme.h"
 #include "sandbox/economy.h"
+#include "sandbox/units.h"
 #include "support/client/player_driver.h"
 
 namespace velmora::test {
@@ -149,6 +150,39 @@ TEST_F(Roster, ATilesRedDotComesWithAnUpgradeAndGoesOnceTheHeroWasSeen) {
     tap("hero_2/bg_button");
     pressBack();
     EXPECT_FALSE(isShown("hero_2/NewIcon_inst0"));
+}
+
+TEST_F(Roster, APieceAtHandShowsItsPlusOnAsManyHeroesAsCanTakeItThoseReadyFirst) {
+    // At white both strength heroes wear gear 1 first and gear 7, which wants level 2, fifth.
+    login();
+    arrange([](sandbox::Call& call) {
+        call.player.objectAt("heroes")
+            .set(1, sandbox::makeUnit(call, 1, 10, 1, 1))
+            .set(4, sandbox::makeUnit(call, 4, 1, 5, 1));
+        call.player.set("inventory", Json::parse(R"({"gear": {"1": 1, "7": 1}})"));
+    });
+    const auto mediator = make<HeroListPopupMediator>();
+    mediator->open();
+    rest();
+    const auto plus = [](int hero, int slot, std::string_view colour) {
+        return isShown(concat("hero_", hero, "/slot$", slot, "/plus_", colour));
+    };
+    const auto listed = std::ranges::find_if(
+        mediator->data(), [](const auto& tile) { return tile->id() == 1 || tile->id() == 4; });
+    ASSERT_NE(listed, mediator->data().end());
+    const int first = (*listed)->id();
+    const int second = first == 1 ? 4 : 1;
+
+    EXPECT_TRUE(plus(first, 0, "green"));
+    EXPECT_FALSE(plus(second, 0, "green")) << "the one piece is the first hero's";
+    EXPECT_TRUE(plus(1, 4, "green"));
+    EXPECT_FALSE(plus(4, 4, "yellow")) << "the one who can wear it now comes first";
+
+    takeReward(R"({"gear": {"1": 1, "7": 1}})");
+    wait(100);
+    for (const int hero : {1, 4})
+        EXPECT_TRUE(plus(hero, 0, "green")) << hero;
+    EXPECT_TRUE(plus(4, 4, "yellow"));
 }
 
 TEST_F(Roster, TheListScrollsToItsLastHeroWithRowsOnlyForThoseInView) {

@@ -12,6 +12,7 @@
 #include "game/player/player.h"
 #include "league_state.h"
 #include "sandbox/call.h"
+#include "sandbox/random_sequence.h"
 #include "support/client/client_fixture.h"
 #include "support/client/player_driver.h"
 

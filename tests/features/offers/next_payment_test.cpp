@@ -84,12 +84,12 @@ TEST_F(NextPayment, TheOfferShowsItselfOnceAndItsPurchaseBringsThePromisedHero) 
     tap("test_store_dialog/button_buy");
     ASSERT_EQ(topWindowName(), "billing_success");
     // Whatever the offer put on top of the pack is named, so that no tile comes unexplained.
-    EXPECT_EQ(text("tf_gem_note"), "An offer adds 150 gems.\nAn offer adds 30 Vixa (soul stone).");
+    EXPECT_EQ(text("tf_gem_note"), "An offer adds 150 gems and 30 Vixa (soul stone).");
     EXPECT_FALSE(isShown("reward_list")) << "the offer's window behind lists the soul stones";
     tap("button_ok");
     // The offer's window lists the whole purchase, the promised hero among it.
     ASSERT_EQ(topWindowName(), "HeroBundleRewardPopup");
-    EXPECT_TRUE(showsText("A hero for your next purchase"));
+    EXPECT_TRUE(showsText("A hero with your purchase"));
     EXPECT_TRUE(showsText("Vixa (soul stone)"));
     EXPECT_TRUE(showsText("VIP points")) << "the purchase's own goods are listed too";
     EXPECT_FALSE(offer());
@@ -116,7 +116,7 @@ TEST_F(NextPayment, APackThatUsesTheOfferUpIsToldOfOnceInTheOffersWindow) {
     EXPECT_EQ(texts(),
               (std::vector<std::string>{"Purchase complete", "You have received", "750", "Gems", "70",
                                         "Vixa (soul stone)", "150 000", "Gold", "50", "VIP points", "10",
-                                        "Small Experience Potion", "OK", "A hero for your next purchase"}));
+                                        "Small Experience Potion", "OK", "A hero with your purchase"}));
     EXPECT_EQ(heroFragments(), fragments + 70);
     EXPECT_EQ(windowsInTurn(),
               (std::vector<std::string>{"HeroBundleRewardPopup", "GoldRaidTicketReward", "vip_level_up"}));

@@ -74,7 +74,9 @@ void HeroBundleRewardPopup::onAssetLoaded() {
     _clip->tf_label_reward->setText(translate("UI_POPUP_PURCHASE_SUCCESS_CAPTION"));
     _clip->button_ok->initialize(_content.buttonLabel, {this, &HeroBundleRewardPopup::onButton});
     _clip->raid_promo->setText(translate("UI_POPUP_PURCHASE_RAID_PROMO"));
-    _clip->raid_promo->setVisible(GameModel::player().vipLevel()->level == 0);
+    // From VIP 1 on the promotion goes with its line, rather than leave it empty above the button.
+    if (GameModel::player().vipLevel()->level != 0)
+        foldAway(*_clip, {_clip->raid_promo->graphics()});
     TouchClickController::attachTo(*_clip->raid_promo->graphics()).onClick.add(this, [this] {
         openPopup<GoldRaidTicketPromoPopup>(stashParams());
     });

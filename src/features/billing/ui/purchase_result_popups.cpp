@@ -31,6 +31,9 @@ using Translate::translate;
 
 namespace {
 
+/// Between the note and the goods' row, as the layout draws them.
+constexpr double PACK_GAP = 6;
+
 class BillingPurchaseSuccessPopupClip : public PopupClipBase {
 public:
     Child<ClipSprite> icon_gems{this, "icon_gems"};
@@ -51,7 +54,7 @@ public:
         this, "layout_vip_points",
         ClipLayout::horizontalMiddleCentered(10, tf_vip_reward, tf_vip_reward_label)};
     Child<ClipLayout> layout_pack{this, "layout_pack",
-                                  ClipLayout::verticalMiddleCenter(6, tf_gem_note, reward_list)};
+                                  ClipLayout::verticalMiddleCenter(PACK_GAP, tf_gem_note, reward_list)};
 };
 
 class BillingPurchaseSuccessPopup
@@ -77,13 +80,40 @@ private:
         // A plain pack of gems has neither: its band goes, and the VIP points come up under the gems.
         if (note.empty() && !clip->reward_list->graphics()->visible())
             foldAway(*clip, {clip->layout_pack->graphics()});
-        clip->vip_level->setVip(mediator->vipLevel());
+        else
+            fitPack();
+        // Beside the next level's badge a bare word would read as no level at all.
+        clip->vip_level->setVip(mediator->vipLevel(), BillingVipLevelBlock::Zero::Digit);
         clip->vip_level_next->setVip(mediator->nextVipLevel());
         // The bar counts from 0, so its fill is the points over the next level's threshold.
         ClipProgressBar& bar = *clip->progress_bar;
         bar.setMaxValue(mediator->progressbarMaxValue());
         bar.setValue(mediator->progressbarMinValue());
         bar.setValue(mediator->vipPoints());
+    }
+
+    /// The band is as high as what shows in it, the note's lines, the goods' row or both, rather than keep
+    /// the height of the one that is missing empty above or below the other.
+    void fitPack() {
+        ClipLabel& note = *clip->tf_gem_note;
+        RewardList& goods = *clip->reward_list;
+        const bool noted = note.graphics()->visible();
+        const bool listed = goods.graphics()->visible();
+        note.validate();
+        const double noteHeight = note.graphics()->height();
+        const double goodsHeight = goods.graphics()->height();
+        double used = (noted ? note.textSize().y : 0) + (listed ? goodsHeight : 0);
+        if (noted && listed)
+            used += PACK_GAP;
+        DisplayObject& band = *clip->layout_pack->graphics();
+        const double spare = band.height() - used;
+        if (spare <= 0)
+            return;
+        shortenAcross(*clip, band, spare);
+        // The parts keep their own heights, and stand again in the middle of the shorter band.
+        note.graphics()->setHeight(noteHeight);
+        goods.graphics()->setHeight(goodsHeight);
+        clip->layout_pack->validate();
     }
 
     /// A pack brings gold, soul stones and the like beside its gems: they stand in a row of their own, unless
@@ -166,12 +196,21 @@ std::string BillingPurchaseSuccessPopupMediator::gemNote() const {
     if (_subscriptionGift > 0)
         lines.push_back(Translate::translateArgs("UI_POPUP_PURCHASE_SUCCESS_SUBSCRIPTION_GEMS",
                                                  NumberUtils::numberToString(_subscriptionGift)));
+    // What an offer put on top of the pack, told in one line.
+    std::vector<std::string> added;
     if (extra > 0)
-        lines.push_back(Translate::translateArgs("UI_POPUP_PURCHASE_SUCCESS_OFFER_GEMS",
+        added.push_back(Translate::translateArgs("UI_POPUP_PURCHASE_SUCCESS_OFFER_GEMS",
                                                  NumberUtils::numberToString(extra)));
     for (const Ref<InventoryItem>& item : offerItems())
-        lines.push_back(Translate::translateArgs("UI_POPUP_PURCHASE_SUCCESS_OFFER_ITEM",
+        added.push_back(Translate::translateArgs("UI_POPUP_PURCHASE_SUCCESS_OFFER_ITEM",
                                                  NumberUtils::numberToString(item->amount()), item->name()));
+    if (!added.empty()) {
+        std::string goods = added.back();
+        if (added.size() > 1)
+            goods = Translate::translateArgs("UI_POPUP_PURCHASE_SUCCESS_OFFER_AND",
+                                             join(std::vector(added.begin(), added.end() - 1), ", "), goods);
+        lines.push_back(Translate::translateArgs("UI_POPUP_PURCHASE_SUCCESS_OFFER", goods));
+    }
     return join(lines, "\n");
 }
 

@@ -19,13 +19,13 @@ void showDigit(GuiClipImage& image, int digit) {
 
 BillingVipLevelBlock::BillingVipLevelBlock() = default;
 
-void BillingVipLevelBlock::setVip(int level) {
+void BillingVipLevelBlock::setVip(int level, Zero zero) {
     vip_first_digit->graphics()->setVisible(false);
     vip_second_digit->graphics()->setVisible(false);
     if (level >= 10) {
         showDigit(*vip_first_digit, level / 10 % 10);
         showDigit(*vip_second_digit, level % 10);
-    } else if (level >= 1) {
+    } else if (level >= 1 || (level == 0 && zero == Zero::Digit)) {
         showDigit(*vip_first_digit, level);
     }
     announceResize(*graphics());

@@ -44,8 +44,23 @@ private:
     void build() override {
         clip->setTitle(translate("UI_POPUP_VIP_LEVEL_HEADER"));
         clip->vip_level->setVip(mediator->vipLevel());
-        clip->benefit_list->setText(benefitLines(mediator->benefitDataProvider()));
+        fitBenefits(benefitLines(mediator->benefitDataProvider()));
         clip->button_close->initialize(translate("UI_POPUP_VIP_LEVEL_OK"), {mediator, &PopupMediator::close});
+    }
+
+    /// The panel has room for the top level's many lines: a low level's few take only the height they need,
+    /// and the window and its button come up with them.
+    void fitBenefits(const std::string& lines) {
+        ClipLabel& list = *clip->benefit_list;
+        list.setText(lines);
+        list.validate();
+        const double room = list.assetHeight();
+        const double spare = room - list.textSize().y;
+        if (spare <= 0)
+            return;
+        // Across the field as drawn, which the panel's backdrop spans: both lose what the lines leave.
+        list.setHeight(room);
+        shortenAcross(*clip, *list.graphics(), spare);
     }
 };
 

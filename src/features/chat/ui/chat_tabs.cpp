@@ -264,6 +264,9 @@ void ChatContentClan::setNode(const Node& node) {
     news.tf_clan_news->setWordWrap(true);
     news.tf_clan_news_header->setText(translate("UI_POPUP_CHAT_CLAN_NEWS_TITLE"));
     news.input_text_clip->button_save->setLabel(translate("UI_POPUP_CHAT_CLAN_NEWS_SAVE"));
+    // A role without the edit button is told who may change the news, as the clan's own pages tell it.
+    news.tf_news_rights->setText(translate("UI_POPUP_CHAT_CLAN_NEWS_LEADER_ONLY"));
+    news.tf_news_rights->setVisible(!_canEditNews);
 }
 
 std::string ChatContentClan::newsText() const {

@@ -80,6 +80,8 @@ public:
         this, "layout_header",
         ClipLayout::horizontalMiddleCentered(HEADER_GAP, tf_clan_news_header, button_edit_news)};
     Child<ClipLabel> tf_clan_news{this, "tf_clan_news"};
+    /// Who may edit the news, for a role that may not.
+    Child<ClipLabel> tf_news_rights{this, "tf_news_rights"};
     Child<InputTextClip> input_text_clip{this, "input_text_clip"};
 
     /// The header stays centred: beside a shown button it is padded on the left by the button and its gap.

@@ -77,6 +77,7 @@ class ClanMembersPage : public TabContentClip {
 public:
     Child<GameScrolledListClip> members{this, "members"};
     Child<ClipLabel> tf_alone{this, "tf_alone"};
+    Child<ClipLabel> tf_rights{this, "tf_rights"};
 };
 
 class ClanSettingsPage : public TabContentClip {
@@ -106,6 +107,19 @@ class ClanInfoPopupClip : public PopupClipBase {
 public:
     Child<TabsClip> tabs{this, "tabs"};
 };
+
+/// What the members page says under the list, by what the player's role may do to the others.
+std::string_view membersRightsKey(const ClanRole* role) {
+    const bool roles = role && role->permission_edit_admin_rank;
+    const bool dismiss = role && role->permission_dismiss_member;
+    if (roles && dismiss)
+        return "UI_CLAN_INFO_MEMBERS_RIGHTS_ALL";
+    if (dismiss)
+        return "UI_CLAN_INFO_MEMBERS_RIGHTS_NO_ROLES";
+    if (roles)
+        return "UI_CLAN_INFO_MEMBERS_RIGHTS_NO_DISMISS";
+    return "UI_CLAN_INFO_MEMBERS_RIGHTS_NONE";
+}
 
 /// A member's row, with what the player's role allows to be done to them.
 class ClanMemberManageRow : public ListItemRenderer<Ref<ClanMemberListValueObject>> {
@@ -291,6 +305,8 @@ private:
         _members->tf_alone->setVisible(alone);
         if (alone)
             _members->tf_alone->setText(translateArgs("UI_CLAN_INFO_ALONE", clan->minLevel()));
+        // Rows without buttons are explained: the page says what the player's role may not do to others.
+        _members->tf_rights->setText(translate(membersRightsKey(role)));
 
         ClanSettingsPage& settings = *_settings;
         const bool editTitle = role && role->permission_edit_title;

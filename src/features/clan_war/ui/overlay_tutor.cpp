@@ -395,6 +395,19 @@ void ClanWarPlanScreenTutorClip::fadeInSecondPage() {
     fadeInOk(3);
 }
 
+void ClanWarPlanScreenTutorClip::setScreen(IClanWarPlanScreen* screen) {
+    _screen = screen;
+    if (_screen)
+        _screen->setHintShown(!overlayVisible());
+}
+
+void ClanWarPlanScreenTutorClip::changeVisibility(bool showOverlay) {
+    PagedClanWarTutorClip::changeVisibility(showOverlay);
+    // The hint's lines would run under the page dots; the tour says what they say.
+    if (_screen)
+        _screen->setHintShown(!showOverlay);
+}
+
 void ClanWarPlanScreenTutorClip::onOverlayShown() {
     if (_screen)
         _screen->setInitialPosition();

@@ -57,6 +57,8 @@ public:
     virtual ~IClanWarPlanScreen() = default;
     /// Centres the map.
     virtual void setInitialPosition() = 0;
+    /// The hint at the screen's foot, which the tutorial's page dots would stand over.
+    virtual void setHintShown(bool shown) = 0;
 };
 
 /// The base of every overlay tutorial. Made for the first time, it marks its kind seen at once, so that
@@ -84,6 +86,7 @@ public:
     /// The page in place; 0 for a tutorial of one page.
     int pageIndex() const;
     int pageCount() const { return static_cast<int>(_pages.size()); }
+    bool overlayVisible() const { return _overlayVisible; }
 
 protected:
     /// Either statistic may be empty for none.
@@ -256,10 +259,11 @@ public:
     ~ClanWarPlanScreenTutorClip() override;
 
     void setNode(const Node& node) override;
-    void setScreen(IClanWarPlanScreen* screen) { _screen = screen; }
+    void setScreen(IClanWarPlanScreen* screen);
 
 protected:
     void placePanels(const FullScreenPopupParams& screen) override;
+    void changeVisibility(bool showOverlay) override;
     void fadeInSecondPage() override;
     void onOverlayShown() override;
 

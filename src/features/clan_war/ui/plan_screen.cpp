@@ -358,7 +358,10 @@ public:
 private:
     void commitData() override {
         const ClanWarChampionRow& row = data();
-        _clip->tf_name->setText(row.member->nickname());
+        // The player finds himself among the others at a glance, as on the clan's members page.
+        _clip->tf_name->setText(row.member->id() == GameModel::player().id()
+                                    ? translateArgs("UI_CLAN_INFO_YOU", row.member->nickname())
+                                    : row.member->nickname());
         _clip->tf_role->setText(row.member->clanRoleString());
         // A record without units is no team.
         const auto power = [](const Ref<ClanWarDefenderValueObject>& team) {

@@ -13,9 +13,11 @@ namespace velmora {
 
 namespace {
 
-constexpr double WIDTH = 150;
-constexpr double HEIGHT = 50;
-constexpr double MARGIN = 4;
+// One thin line flush with the corner, under the buttons that stand there (the town's heroes, the battle's
+// speed, a tour's OK), which a panel of three lines covered.
+constexpr double WIDTH = 260;
+constexpr double HEIGHT = 12;
+constexpr double MARGIN = 2;
 /// How often the figures change.
 constexpr double PERIOD = 0.5;
 
@@ -23,20 +25,20 @@ constexpr double PERIOD = 0.5;
 
 StatsOverlay::StatsOverlay() {
     setName("stats_overlay");
-    // It only shows figures, over the corner of the town's buttons, which must still take taps.
+    // It only shows figures, and what it stands next to must still take taps.
     setTouchable(false);
     add<Quad>(WIDTH, HEIGHT, Color(0x101418))->setAlpha(0.8);
     _text = make<Label>();
-    _text->setTextFormat({.size = 11, .color = 0x9FFFA0});
+    _text->setTextFormat({.size = 10, .color = 0x9FFFA0});
     _text->setX(MARGIN);
-    _text->setY(MARGIN);
+    _text->setY(-1);
     addChild(_text);
     signal_enterFrame.add(this, &StatsOverlay::onFrame);
 }
 
 void StatsOverlay::place(const Stage& stage) {
-    setX(stage.stageWidth() - WIDTH - MARGIN);
-    setY(stage.stageHeight() - HEIGHT - MARGIN);
+    setX(stage.stageWidth() - WIDTH);
+    setY(stage.stageHeight() - HEIGHT);
 }
 
 void StatsOverlay::onFrame(double seconds) {
@@ -46,7 +48,7 @@ void StatsOverlay::onFrame(double seconds) {
         return;
     const RenderStats& drawn = stage()->renderStats();
     _text->setText(concat(std::lround(_frames / _elapsed), " fps, ", std::lround(1000 * _elapsed / _frames),
-                          " ms\n", drawn.drawCalls, " draws, ", drawn.quads, " quads\n",
+                          " ms, ", drawn.drawCalls, " draws, ", drawn.quads, " quads, ",
                           drawn.textureBytes / (1024 * 1024), " MB of textures"));
     _elapsed = 0;
     _frames = 0;

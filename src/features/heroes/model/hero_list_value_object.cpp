@@ -76,6 +76,13 @@ int PlayerHeroListValueObject::sortValue() const {
     return _rank.of(entry(), fragmentCount(), maxFragments());
 }
 
+void PlayerHeroListValueObject::setGearClaimedElsewhere(std::set<int> slots) {
+    if (slots == _gearClaimedElsewhere)
+        return;
+    _gearClaimedElsewhere = std::move(slots);
+    signal_updateGear.dispatch();
+}
+
 void PlayerHeroListValueObject::follow(PlayerHeroEntry& entry) {
     _entry = &entry;
     _inventory = make<HeroInventoryProxy>(_player, entry);

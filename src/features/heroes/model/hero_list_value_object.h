@@ -4,6 +4,8 @@
 #include "features/heroes/model/unit_list_rank.h"
 #include "features/heroes/model/unit_value_object.h"
 
+#include <set>
+
 namespace velmora {
 
 class HeroInventoryProxy;
@@ -47,6 +49,11 @@ public:
     bool isMaxExperience() const { return exp() >= maxExperience(); }
     /// The hero's `UnitListRank`, its share of stones cut toward zero.
     int sortValue() const;
+    /// Whether the piece that the gear slot `slot` could take from the stock is this hero's to take, rather
+    /// than claimed by a hero before it in the list (`HeroListPopupMediator::shareOutGear`).
+    bool gearAtHand(int slot) const { return !_gearClaimedElsewhere.contains(slot); }
+    /// Fires `signal_updateGear` when the slots change.
+    void setGearClaimedElsewhere(std::set<int> slots);
 
 private:
     template <class Source>
@@ -61,6 +68,7 @@ private:
     /// Owns the subscriptions, which end with it.
     Ref<Object> _subscriber;
     UnitListRank _rank;
+    std::set<int> _gearClaimedElsewhere;
 };
 
 } // namespace velmora

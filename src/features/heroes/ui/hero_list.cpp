@@ -4,16 +4,22 @@
 #include "features/community/ui/link_panel.h"
 #include "features/gear/model/gear_description.h"
 #include "features/heroes/model/hero_inventory.h"
+#include "features/heroes/model/hero_watcher.h"
+#include "features/heroes/model/player_hero_data.h"
 #include "features/heroes/ui/hero_markers.h"
 #include "features/heroes/ui/hero_widgets.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
+#include "game/player/player.h"
+#include "game/player/player_inventory.h"
 #include "game/tutorial/tutorial.h"
 #include "game/ui/images/game_image.h"
 #include "game/ui/images/image_loaders.h"
 #include "game/ui/popups/popup.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
 
 namespace velmora {
 
@@ -33,7 +39,7 @@ public:
     Child<ClipSprite> plus_green{this, "plus_green"};
     Child<ClipSprite> plus_yellow{this, "plus_yellow"};
 
-    void setData(const HeroInventorySlotValueObject& slot) {
+    void setData(const HeroInventorySlotValueObject& slot, bool atHand) {
         using enum HeroInventorySlotState;
         constexpr Color NOT_WORN_TINT = 0x585E78;
         const HeroInventorySlotState state = slot.slotState();
@@ -41,8 +47,8 @@ public:
         item_border_image->image()->setTexture(slot.qualityFrame());
         for (const GuiClipImage* part : {item_image.get(), item_border_image.get()})
             part->image()->setColor(state == FULL ? IconDisabledTint::NO_TINT : NOT_WORN_TINT);
-        plus_green->graphics()->setVisible(state == FILL || state == CRAFT);
-        plus_yellow->graphics()->setVisible(state == LEVEL_NEEDED || state == CRAFT_GOLD_NEEDED);
+        plus_green->graphics()->setVisible((state == FILL && atHand) || state == CRAFT);
+        plus_yellow->graphics()->setVisible((state == LEVEL_NEEDED && atHand) || state == CRAFT_GOLD_NEEDED);
     }
 };
 
@@ -51,8 +57,11 @@ class HeroListPanelInventoryList : public GuiClipNestedContainer {
 public:
     Children<HeroListPanelInventoryListPanel> slot{this, "slot"};
 
-    void setSlots(const HeroSlotList& slots) {
-        slot.showFirst(slots.size(), [&](auto& child, size_t index) { child.setData(*slots[index]); });
+    void setSlots(const PlayerHeroListValueObject& hero) {
+        const HeroSlotList& slots = hero.inventory()->inventory();
+        slot.showFirst(slots.size(), [&](auto& child, size_t index) {
+            child.setData(*slots[index], hero.gearAtHand(slots[index]->slot()));
+        });
     }
 };
 
@@ -105,7 +114,7 @@ private:
         _clip->tf_desc_label->setText(join(hero.hero()->role.localizedExtendedRoleList(), ", "));
         _clip->showOwnership(hero.owned(), hero.fragmentCount(), hero.maxFragments());
         if (hero.inventory())
-            _gear->setSlots(hero.inventory()->inventory());
+            _gear->setSlots(hero);
         updateName();
         updateRedDot();
     }
@@ -179,6 +188,7 @@ private:
 
 void HeroListPopupMediator::construct() {
     PopupMediator::construct();
+    player.heroes->watcher->signal_update.add(this, &HeroListPopupMediator::shareOutGear);
     action_tabSelect(0);
 }
 
@@ -187,6 +197,7 @@ Ref<PopupBase> HeroListPopupMediator::createPopup() {
 }
 
 void HeroListPopupMediator::dispose() {
+    player.heroes->watcher->signal_update.removeAll(this);
     signal_updateData.clear();
     disposeTiles();
     PopupMediator::dispose();
@@ -212,7 +223,30 @@ void HeroListPopupMediator::action_tabSelect(int index) {
         if (hero->isPlayable() && (index == 0 || hero->battleOrderIndex() == index))
             _data.push_back(make<PlayerHeroListValueObject>(hero, player));
     std::ranges::stable_sort(_data, PlayerHeroListValueObject::sort);
+    shareOutGear();
     signal_updateData.dispatch();
+}
+
+void HeroListPopupMediator::shareOutGear() {
+    // Each hero's watcher counts only its own slots, so one piece at hand offered itself on every hero that
+    // wants it, though only one of them can take it.
+    std::map<const GearItemDescription*, int> left;
+    std::vector<std::set<int>> claimed(_data.size());
+    for (const HeroInventorySlotState pass :
+         {HeroInventorySlotState::FILL, HeroInventorySlotState::LEVEL_NEEDED})
+        for (size_t tile = 0; tile < _data.size(); ++tile) {
+            const HeroInventoryProxy* gear = _data[tile]->inventory();
+            for (const auto& slot : gear ? gear->inventory() : HeroSlotList{}) {
+                if (slot->slotState() != pass)
+                    continue;
+                const auto [piece, fresh] =
+                    left.try_emplace(slot->item(), player.inventory->getItemCount(slot->item()));
+                if (piece->second-- <= 0)
+                    claimed[tile].insert(slot->slot());
+            }
+        }
+    for (size_t tile = 0; tile < _data.size(); ++tile)
+        _data[tile]->setGearClaimedElsewhere(std::move(claimed[tile]));
 }
 
 std::vector<const HeroDescription*> HeroListPopupMediator::getHeroesList() const {

@@ -40,6 +40,9 @@ public:
 
     virtual void action_select(const Ref<PlayerHeroListValueObject>& tile);
     void action_tabSelect(int index);
+    /// Shares the gear at hand out among the tiles, in their order: a piece shows its plus on as many heroes
+    /// as there are pieces, and those that can put it on now come before those whose level is short.
+    void shareOutGear();
 
 protected:
     void construct() override;

@@ -79,6 +79,8 @@ public:
     Child<ClipSprite> decoration_botom_2{this, "decoration_botom_2"};
     Child<GuiClipScale3Image> decoration_botom_3{this, "decoration_botom_3"};
     Child<ClipButton> btn_close{this, "btn_close"};
+    /// The title's ribbon, named so that the resource panels above it know where it stands.
+    Child<GuiClipScale3Image> ribbon_image{this, "ribbon_image"};
     Child<ClipLabel> tf_header{this, "tf_header"};
     Child<ClipLabel> tf_desc{this, "tf_desc"};
     Child<ClipLabel> tf_level{this, "tf_level"};

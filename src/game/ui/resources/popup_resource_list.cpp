@@ -51,9 +51,10 @@ constexpr double ROW_GAP = 5;
 /// read, and the rows stand as they would.
 constexpr double MIN_ONE_ROW_SCALE = 0.75;
 
-/// The title ribbon of a window, by the names that the clips give it; null when it has none shown.
+/// The title ribbon of a window, by the names that the clips give it, or the title of a window that spreads
+/// a band over the top of the screen instead; null when it has none shown.
 const DisplayObject* shownRibbon(const Sprite& window) {
-    for (const char* name : {"ribbon", "ribbon_image"})
+    for (const char* name : {"ribbon", "ribbon_image", "title_layout"})
         if (const DisplayObject* ribbon = window.findByName(name); ribbon && ribbon->visible())
             return ribbon;
     return nullptr;
@@ -408,6 +409,8 @@ std::optional<PopupResourceList::WindowTop> PopupResourceList::windowTop(double 
     const double width = window->width() * window->scaleX();
     Point close{window->x() + width + CLOSE_OVERHANG - CLOSE_WIDTH, window->y() - CLOSE_OVERHANG};
     double ribbonEnd = window->x() + width / 2 + RIBBON_HALF_WIDTH * window->scaleX();
+    // A ribbon that nothing names is taken to stand across the window's top, as high as its close button.
+    std::optional<double> ribbonTop;
     // A window that lays out its own top may keep its close button elsewhere, higher or lower, and its ribbon
     // off its middle, such as the hero window's over its left page.
     if (const Sprite* sprite = as<Sprite>(window)) {
@@ -415,12 +418,18 @@ std::optional<PopupResourceList::WindowTop> PopupResourceList::windowTop(double 
             const Rect bounds = button->getBounds(parent());
             close = {bounds.x, bounds.y};
         }
-        if (const DisplayObject* ribbon = shownRibbon(*sprite))
-            ribbonEnd = ribbon->getBounds(parent()).right();
+        if (const DisplayObject* ribbon = shownRibbon(*sprite)) {
+            const Rect bounds = ribbon->getBounds(parent());
+            ribbonEnd = bounds.right();
+            ribbonTop = bounds.y;
+        }
     }
     if (close.y >= top + height)
         return std::nullopt;
-    return WindowTop{.closeEdge = close.x - PANEL_GAP, .closeTop = close.y, .ribbonEnd = ribbonEnd};
+    return WindowTop{.closeEdge = close.x - PANEL_GAP,
+                     .closeTop = close.y,
+                     .ribbonEnd = ribbonEnd,
+                     .ribbonTop = ribbonTop.value_or(close.y)};
 }
 
 double PopupResourceList::clearRightEdge(double top) const {
@@ -429,16 +438,25 @@ double PopupResourceList::clearRightEdge(double top) const {
     if (!window)
         return NO_LIMIT;
     // Where the panels would cover the title instead, the close button is the lesser loss.
-    return window->closeEdge - width() < window->ribbonEnd + PANEL_GAP ? NO_LIMIT : window->closeEdge;
+    const bool overTitle =
+        window->ribbonTop < top + height() && window->closeEdge - width() < window->ribbonEnd + PANEL_GAP;
+    return overTitle ? NO_LIMIT : window->closeEdge;
 }
 
 double PopupResourceList::rowRoom(double rowHeight) const {
     const UiScreenArea& area = screenData().uiArea();
     const double room = area.width - _leftOffset;
     // Under a window's top the rows keep between its ribbon and its close button, so that panels added
-    // while a reward flies do not spread over the button.
-    const std::optional<WindowTop> window = windowTop(area.top + _topOffset, std::max(height(), rowHeight));
-    return window ? std::min(room, window->closeEdge - window->ribbonEnd - PANEL_GAP) : room;
+    // while a reward flies do not spread over the button; rows that end above a ribbon lower down, under a
+    // garland, pass over it, or a lone panel would hang in a second row beside the button.
+    const double top = area.top + _topOffset;
+    const double reach = std::max(height(), rowHeight);
+    const std::optional<WindowTop> window = windowTop(top, reach);
+    if (!window)
+        return room;
+    const double from =
+        window->ribbonTop < top + reach ? window->ribbonEnd + PANEL_GAP : area.left + _leftOffset;
+    return std::min(room, window->closeEdge - from);
 }
 
 bool ResourcePanelFilter::isCompatible(const InventoryItemDescription* item) const {

@@ -143,11 +143,13 @@ private:
     /// small to read.
     double oneRowScale() const;
     void place();
-    /// Where the panels must end to leave the window's close button free, and where its title ribbon ends.
+    /// Where the panels must end to leave the window's close button free, and where its title ribbon ends and
+    /// begins.
     struct WindowTop {
         double closeEdge;
         double closeTop;
         double ribbonEnd;
+        double ribbonTop;
     };
     /// Null when there is no window, or its top lies below panels of that height at that top.
     std::optional<WindowTop> windowTop(double top, double height) const;

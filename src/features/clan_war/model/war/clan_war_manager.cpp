@@ -39,16 +39,15 @@ std::string ClanWarType::upperAlias() const {
 void ClanWarServiceLocal::init() {
     core().commandManager->addNonBlockingRequest(WARLORD_INFO);
     core().commandManager->addNonBlockingRequest(BRIEF_INFO);
+    // The war's data of the login under way come with the reset that follows it; until then the last
+    // user's do not count as loaded.
+    core().account->model().userChangeStart.add(this, &ClanWarServiceLocal::expectLoad);
 }
 
-void ClanWarServiceLocal::reset() {
-    auto batch = make<RPCCommandBase>(WARLORD_INFO);
-    batch->rpcRequest.writeRequest(RpcRequest(BRIEF_INFO));
-    batch->onClientExecute(this, [](RPCCommandBase& command) {
-        const auto brief = ClanWarBriefInfoData::parse(command.result().data[BRIEF_INFO]);
-        GameModel::player().clan->clanWarData->init(command.body(), brief.value_or(ClanWarBriefInfoData{}));
-    });
-    executeRPCCommand(batch);
+void ClanWarServiceLocal::expectLoad() {
+    _loading = nullptr;
+    if (_loaded.isReady())
+        _loaded = Expectant();
 }
 
 namespace {
@@ -65,6 +64,27 @@ void onEnd(RPCCommandBase& command, Object* owner, Callback callback) {
     command.errorExpectant().isReady(owner, callback);
     command.softErrorExpectant().isReady(owner, callback);
 }
+
+} // namespace
+
+void ClanWarServiceLocal::reset() {
+    expectLoad();
+    auto batch = make<RPCCommandBase>(WARLORD_INFO);
+    batch->rpcRequest.writeRequest(RpcRequest(BRIEF_INFO));
+    batch->onClientExecute(this, [](RPCCommandBase& command) {
+        const auto brief = ClanWarBriefInfoData::parse(command.result().data[BRIEF_INFO]);
+        GameModel::player().clan->clanWarData->init(command.body(), brief.value_or(ClanWarBriefInfoData{}));
+    });
+    _loading = batch;
+    RPCCommandBase* sent = batch.get();
+    onEnd(*batch, this, [this, sent] {
+        if (_loading.get() == sent)
+            _loaded.setReady();
+    });
+    executeRPCCommand(batch);
+}
+
+namespace {
 
 Ref<UserInfo> ownCard() {
     return GameModel::player().getUserInfo();

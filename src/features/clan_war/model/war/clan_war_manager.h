@@ -119,6 +119,17 @@ public:
 
     void init() override;
     void reset() override;
+    /// Ready once the answer to the latest load has come in, or the load has failed: the player's champion
+    /// flag, the war's state and his tries are what the server says from then on.
+    IExpectant loaded() const { return _loaded; }
+
+private:
+    /// Who waits on a load that is under way waits for the next one instead; a load that has ended keeps its
+    /// latch ready for whoever read it.
+    void expectLoad();
+
+    Expectant _loaded;
+    WeakRef<RPCCommandBase> _loading;
 };
 
 /// The war between servers: every part of its model, its plan and its attacks.
@@ -232,6 +243,8 @@ public:
 
     void onUser(const UserId& uid) override { reset(); }
     void reset();
+    /// See `ClanWarServiceLocal::loaded`.
+    IExpectant localWarLoaded() const { return _localService->loaded(); }
     /// Loads this server's war data again and leaves the cross-server war's model, and its windows, as they
     /// are.
     void reloadLocalWar();

@@ -255,7 +255,10 @@ private:
         const ClanWarNextWarDefence& plan = *core().clanWar->getModel(_owner->type).nextWarDefence;
         const UserId& id = data()->uid();
         const bool champion = plan.isUserMember(id);
-        _clip->tf_name->setText(data()->nickname());
+        // The player finds himself among the others at a glance, as on the clan's members page.
+        _clip->tf_name->setText(data()->id() == GameModel::player().id()
+                                    ? translateArgs("UI_CLAN_INFO_YOU", data()->nickname())
+                                    : data()->nickname());
         _clip->tf_role->setText(data()->clanRoleString());
         _clip->show(champion, powerOf(plan.getTeam(id, UnitType::HERO).getTeams()),
                     powerOf(plan.getTeam(id, UnitType::TITAN).getTeams()));

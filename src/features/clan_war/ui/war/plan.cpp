@@ -713,6 +713,11 @@ void ClanWarPlanScreen::setInitialPosition() {
     picture.setSize(std::max<double>(screen.localAppWidth, _fieldWidth), screen.localAppHeight);
 }
 
+void ClanWarPlanScreen::setHintShown(bool shown) {
+    if (_clip)
+        _clip->tf_hint->graphics()->setVisible(shown);
+}
+
 void ClanWarPlanScreen::onScreenResize() {
     AsyncPopupBase::onScreenResize();
     if (!_clip)

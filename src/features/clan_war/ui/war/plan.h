@@ -187,6 +187,7 @@ public:
     /// Centres the field: scrolled to its middle where it is wider than the window, moved to the middle,
     /// with nothing to scroll, where it is narrower.
     void setInitialPosition() override;
+    void setHintShown(bool shown) override;
     void action_assignChampions();
     void action_selectPlanBuilding(int position);
     void dispose() override;

@@ -6,6 +6,7 @@
 #include "controls/layout.h"
 #include "features/clan/model/player_clan.h"
 #include "features/clan_war/model/player_clan_war_data.h"
+#include "features/clan_war/model/war/clan_war_manager.h"
 #include "features/clan_war/ui/clan_war_clips.h"
 #include "game/config/settings.h"
 #include "game/core/game_core.h"
@@ -218,6 +219,10 @@ private:
 
 Ref<PopupBase> ClanWarStagesPresentationPopupMediator::createPopup() {
     return make<ClanWarStagesPresentationPopup>(this);
+}
+
+IExpectant StartupDialogController_GvgPresentationBase::ready() {
+    return core().clanWar->localWarLoaded();
 }
 
 bool StartupDialogController_GvgPresentationPlan::isReadyToShow() {

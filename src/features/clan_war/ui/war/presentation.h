@@ -34,8 +34,13 @@ public:
 };
 
 /// The presentation's start-up dialogs: a champion before the war, a champion with tries during it, and
-/// everybody who is no champion.
-class StartupDialogController_GvgPresentationPlan : public IStartupDialogController {
+/// everybody who is no champion. They choose once the war's data of the login is in, or its load has failed.
+class StartupDialogController_GvgPresentationBase : public IStartupDialogController {
+public:
+    IExpectant ready() override;
+};
+
+class StartupDialogController_GvgPresentationPlan : public StartupDialogController_GvgPresentationBase {
 public:
     static constexpr const char* ALIAS = "gvgPresentationPlan";
     explicit StartupDialogController_GvgPresentationPlan(const Json&) {}
@@ -43,7 +48,7 @@ public:
     void showDialog() override;
 };
 
-class StartupDialogController_GvgPresentationAttack : public IStartupDialogController {
+class StartupDialogController_GvgPresentationAttack : public StartupDialogController_GvgPresentationBase {
 public:
     static constexpr const char* ALIAS = "gvgPresentationAttack";
     explicit StartupDialogController_GvgPresentationAttack(const Json&) {}
@@ -51,7 +56,7 @@ public:
     void showDialog() override;
 };
 
-class StartupDialogController_GvgPresentation : public IStartupDialogController {
+class StartupDialogController_GvgPresentation : public StartupDialogController_GvgPresentationBase {
 public:
     static constexpr const char* ALIAS = "gvgPresentation";
     explicit StartupDialogController_GvgPresentation(const Json&) {}
