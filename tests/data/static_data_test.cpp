@@ -1,4 +1,5 @@
 #include "base/collections.h"
+#include "base/translate.h"
 #include "features/gear/model/gear_description.h"
 #include "features/heroes/model/hero_description.h"
 #include "game/core/error_reports.h"
@@ -13,6 +14,7 @@
 #include "support/client/client_fixture.h"
 
 #include <cmath>
+#include <map>
 #include <set>
 
 namespace velmora::test {
@@ -78,6 +80,32 @@ TEST_F(StaticData, EverySampleItemHasItsTextsAndItsPicture) {
     EXPECT_EQ(DataStorage::consumable().getById(19)->descText(), "Raises artifacts of levels 26 to 50.");
     EXPECT_EQ(DataStorage::enums().getByIdent_HeroColor("blue++")->fullName(), "Blue\u00A0+2");
     EXPECT_EQ(DataStorage::enums().getByIdent_HeroColor("green")->textColor, 0x8BE05Au);
+}
+
+// The store's sheet names the pack as the bundle's or the offer's window does, since the player confirms
+// there what he chose in it.
+TEST_F(StaticData, TheStoreNamesEveryPackAsItsWindowDoes) {
+    login();
+    const Json lib = sample();
+    // A bundle's window sells the last product of the catalogue that names it.
+    std::map<int, int> bundleProducts;
+    for (const Json& product : lib["billing"].items())
+        if (product["type"].asString() == "bundle" && product["bundleId"].isNumber())
+            bundleProducts[product["bundleId"].asInt()] = product["id"].asInt();
+    std::map<int, std::string> windowTitles;
+    for (const auto& [bundle, product] : bundleProducts)
+        windowTitles[product] = lib["bundle"][std::to_string(bundle)]["title_locale_key"].asString();
+    // An offer that adds one product sells it as its own pack; one that adds several names each by itself.
+    for (const Json& offer : lib["specialOffer"].items())
+        if (const std::vector<Json> added = offer["offerData"]["addBillingIds"].items(); added.size() == 1)
+            windowTitles[added[0].asInt()] = offer["clientData"]["locale"]["title"].asString();
+    ASSERT_FALSE(windowTitles.empty());
+    for (const Json& product : lib["billing"].items())
+        if (const auto title = windowTitles.find(product["id"].asInt()); title != windowTitles.end()) {
+            SCOPED_TRACE(product["id"].asInt());
+            EXPECT_EQ(product["title"].asString(), Translate::translate(title->second));
+        }
+    EXPECT_EQ(Translate::translate(windowTitles.at(201)), "Treasury of the Pass");
 }
 
 // The features' files add rows to the same lists: the bank's products come from five of them, and a product

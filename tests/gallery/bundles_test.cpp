@@ -36,6 +36,13 @@ GALLERY(bundles, pack) {
     openBundle(1);
 }
 
+// The store's sheet names the pack as its window does.
+GALLERY(bundles, pack_in_store) {
+    arrange(withOffers);
+    openBundle(1);
+    tap("button_to_store");
+}
+
 GALLERY(bundles, pack_bought) {
     arrange(withOffers);
     openBundle(1);
