@@ -922,7 +922,12 @@ private:
             errorScreen() || topWindow() || storeSheet() || Tutorial::inputIsBlocked())
             return tapSomething();
         // The wars have the most windows, and each lies a screen deeper than the raid or the arenas.
-        switch (upTo(12)) {
+        // At the fair, a quarter of the time, to the cart on its map, which lies behind the season's square.
+        if (_world.atTheFair && upTo(4) == 0) {
+            visitTheFairsCart();
+            return wait(upTo(800));
+        }
+        switch (upTo(11)) {
         case 0:
             // The raid is the clan town's; a player in no clan goes to the clans, which know his level.
             if (GameModel::player().clan->clan()) {
@@ -979,13 +984,6 @@ private:
             if (GameModel::player().ny->offer()) {
                 note("go straight to the New Year's tree");
                 gameNavigator().navigateToMechanic(MechanicStorage::NY2018_TREE);
-                break;
-            }
-            [[fallthrough]];
-        case 11:
-            // The fair's map and its cart lie behind the season's square: at the fair he goes to the cart.
-            if (_world.atTheFair) {
-                visitTheFairsCart();
                 break;
             }
             [[fallthrough]];
