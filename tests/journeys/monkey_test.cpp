@@ -990,8 +990,9 @@ private:
         default:
             note("go straight to the wars");
             gameNavigator().navigateToMechanic(MechanicStorage::CLAN_PVP);
-            // The champion of a war under way comes, half the time, to attack in it.
-            if (_world.playedHard && _world.player == MonkeyWorld::Player::Veteran && upTo(2) == 0)
+            // The champion of a war under way comes to attack in it: a try spent leaves the next trip the
+            // plan and the log.
+            if (_world.playedHard && _world.player == MonkeyWorld::Player::Veteran)
                 attackInTheWarBetweenServers();
         }
         wait(upTo(800));
