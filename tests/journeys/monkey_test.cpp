@@ -6,6 +6,9 @@
 #include "controls/label.h"
 #include "controls/list.h"
 #include "controls/text_input.h"
+#include "features/adventures/model/adventure_models.h"
+#include "features/adventures/model/adventures_manager.h"
+#include "features/adventures/ui/adventure_keys.h"
 #include "features/battles/model/battle_thread.h"
 #include "features/battles/ui/battle_screen.h"
 #include "features/boss/model/boss_description.h"
@@ -22,6 +25,7 @@
 #include "game/data/level_storage.h"
 #include "game/data/mechanic_storage.h"
 #include "game/data/refillable_storage.h"
+#include "game/offers/offer_manager.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/requirements/requirements.h"
@@ -918,6 +922,11 @@ private:
             errorScreen() || topWindow() || storeSheet() || Tutorial::inputIsBlocked())
             return tapSomething();
         // The wars have the most windows, and each lies a screen deeper than the raid or the arenas.
+        // At the fair, a quarter of the time, to the cart on its map, which lies behind the season's square.
+        if (_world.atTheFair && upTo(4) == 0) {
+            visitTheFairsCart();
+            return wait(upTo(800));
+        }
         switch (upTo(11)) {
         case 0:
             // The raid is the clan town's; a player in no clan goes to the clans, which know his level.
@@ -981,8 +990,88 @@ private:
         default:
             note("go straight to the wars");
             gameNavigator().navigateToMechanic(MechanicStorage::CLAN_PVP);
+            // The champion of a war under way comes to attack in it: a try spent leaves the next trip the
+            // plan and the log.
+            if (_world.playedHard && _world.player == MonkeyWorld::Player::Veteran)
+                attackInTheWarBetweenServers();
         }
         wait(upTo(800));
+    }
+
+    /// Taps what a player heads for, where it is in sight on the window that he expects, and waits for what
+    /// it opens.
+    bool headFor(const char* path, const std::string& window) {
+        DisplayObject* target = find(path);
+        if (!target || !onScreen(*target) || !reachable(*target) || topWindowName() != window)
+            return false;
+        note(concat("tap ", pathOf(*target)));
+        StageDriver::tap(target);
+        wait(1000);
+        return true;
+    }
+
+    bool waitForWindow(const std::string& window) {
+        for (int waited = 0; waited < 10000 && topWindowName() != window && !errorScreen(); waited += 500)
+            wait(500);
+        return topWindowName() == window;
+    }
+
+    /// At the fair, the cart on the map's square: its tile's first click tells its message, the second opens
+    /// its shop, whose slots the random taps then try. On the first visit the square's story comes first.
+    void visitTheFairsCart() {
+        const AdventureModel* run = core().events->adventure->model->getActive();
+        if (!run)
+            return;
+        note("go straight to the fair's map");
+        view().navigator->navigateTo(AdventureWindowKeys::MAP, {}, run->id());
+        if (!waitForWindow("adventure_map"))
+            return;
+        wait(1000);
+        // The first visit tells the square's story, a page at a time.
+        for (int page = 0; page < 3; ++page)
+            if (!headFor("adventure_splash/button", "adventure_map"))
+                break;
+        if (headFor("sector$0/shop$0", "adventure_map"))
+            headFor("sector$0/shop$0", "adventure_map");
+    }
+
+    /// The champion attacks a fortification of the enemy's in the war between servers: he fills each of the
+    /// slot's teams in the picker of several teams, starts, and fights each battle to its end on auto, going
+    /// on to the next from its result. Where anything stops the way, the random taps go on from there.
+    void attackInTheWarBetweenServers() {
+        // Each window fills in from its answer a moment after it opens.
+        if (!waitForWindow("clanWarsSelectPopup"))
+            return;
+        wait(1000);
+        if (!headFor("global_clan_war/button_attack_layout/button_attack", "clanWarsSelectPopup"))
+            return;
+        const std::string map = topWindowName();
+        wait(1000);
+        if (!headFor("maps/enemy_map/building$0/button", map) || !waitForWindow("globalClanWarAttack"))
+            return;
+        wait(1000);
+        if (!headFor("row$0/button_attack", "globalClanWarAttack") ||
+            !waitForWindow("GrandAttackTeamGatherPopup"))
+            return;
+        // A hero at a time, and the start once the team is full; the picker then moves to the next team.
+        for (int step = 0; step < 40 && topWindowName() == "GrandAttackTeamGatherPopup"; ++step) {
+            DisplayObject* next = teamStep();
+            if (!next || !reachable(*next))
+                break;
+            note(concat("tap ", pathOf(*next)));
+            StageDriver::tap(next);
+            wait(1000);
+        }
+        for (int battle = 0; battle < 5 && waitForWindow("BattleScreen"); ++battle) {
+            waitOutTheBattle();
+            if (HasFatalFailure() || !waitForWindow("globalClanWarBattleResult"))
+                return;
+            seeTheTopWindow();
+            DisplayObject* next = find("button_ok");
+            if (!next || captionOf(*next).find("Next battle") == std::string::npos ||
+                !headFor("button_ok", "globalClanWarBattleResult"))
+                return;
+        }
     }
 
     /// A player who came to beat the boss chooses today's first, attacks it with the heroes that its map

@@ -6,6 +6,7 @@
 #include "features/battles/model/battle_results.h"
 #include "features/battles/ui/hud/battle_gui_mediator.h"
 #include "features/campaign/ui/mission_reward.h"
+#include "features/clan/model/clan_commands.h"
 #include "features/clan_war/model/war/clan_war_manager.h"
 #include "features/debug/model/log_aggregator.h"
 #include "features/debug/ui/battle_balance.h"
@@ -29,6 +30,7 @@
 #include "game/data/reward.h"
 #include "game/player/player.h"
 #include "game/player/user_info.h"
+#include "game/server/command_manager.h"
 #include "game/tutorial/overlay.h"
 #include "game/tutorial/tutorial.h"
 #include "platform/application.h"
@@ -314,6 +316,16 @@ TEST_F(ConsoleWindow, OpensTheRunningAdventuresMapAndTreeOrSaysThereIsNone) {
     open();
     enter("event_ny_tree_upgrade");
     EXPECT_EQ(topWindowName(), "NYTreeUpgradePopup") << logText();
+}
+
+// The tree opened for a player who had left his clan, and each decoration met the server's refusal.
+TEST_F(ConsoleWindow, OpensNoTreeOutsideAClan) {
+    complete(core().commandManager->clan->clanDisband());
+    arrange([](sandbox::Call& call) { startSeason(call); });
+    open();
+    enter("event_ny_tree_upgrade");
+    EXPECT_EQ(logText(), "the player is in no clan");
+    EXPECT_EQ(GamePopupManager::instance().popupCount(), 0);
 }
 
 // These opened nothing and said nothing, as if they had done their work.

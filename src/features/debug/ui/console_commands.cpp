@@ -986,6 +986,9 @@ std::vector<ConsoleCommand> consoleCommands() {
                     // The tree's window closes at once out of the season.
                     if (!GameModel::player().ny->offer())
                         return "the New Year's season is not on";
+                    // The tree is the clan's: outside one, its decorations are refused.
+                    if (Result none = noClan())
+                        return none;
                     navigateOrRefuse("NYTreeUpgradePopup");
                     return std::nullopt;
                 }),
