@@ -7,45 +7,18 @@
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_manager.h"
-#include "game/web/web_view_bridge_external.h"
-#include "platform/platform.h"
-#include "support/client/scripted_web_view.h"
-#include "tools/fuzz/logged_in.h"
+#include "tools/fuzz/web_page.h"
 
 using namespace velmora;
 using namespace velmora::test;
 
-namespace {
-
-Ref<ScriptedWebViews>& pages() {
-    static Ref<ScriptedWebViews> views = make<ScriptedWebViews>();
-    return views;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    PlayerDriver& client = loggedIn([](PlayerDriver&) { Platform::instance().webViews = pages(); });
-    if (PlayerDriver::topWindowName() != NewsFeedPopup::WINDOW_NAME || !pages()->last ||
-        pages()->last->closed) {
+    PlayerDriver& client = clientWithWebPages();
+    if (!pageOpenIn(NewsFeedPopup::WINDOW_NAME)) {
         GamePopupManager::closeAll();
         view().navigator->navigateTo(NewsFeedPopup::WINDOW_NAME);
         client.settle();
     }
-    if (!pages()->last)
-        return 0;
-    const std::string_view text = textOf(data, size);
-    // An input that reads as a JSON object goes as the page's script sends a message; any other is the
-    // address.
-    std::string address;
-    if (const Json message = jsonOf(text); message.isObject())
-        address = "verrin:[SWVData]" + WebViewBridgeExternal::encode(message);
-    else
-        address = std::string(text);
-    Scheduler::instance().runTurn([&] {
-        bool allow = true;
-        pages()->last->signal_navigating.dispatch(address, allow);
-    });
-    digest(client);
+    sendFromPage(client, data, size);
     return 0;
 }
