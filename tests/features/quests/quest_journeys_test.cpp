@@ -322,6 +322,32 @@ TEST_F(QuestJourney, TheEventsButtonIsMarkedWhileItsWindowHasSomethingToTake) {
     EXPECT_FALSE(marked());
 }
 
+// The same button opens on the calendar while today waits there, and once it is taken on the first
+// entry, which the window's order makes the event whose quest is ready, rather than scroll that event
+// out of sight.
+TEST_F(QuestJourney, TheEventsButtonOpensWhereSomethingWaits) {
+    login();
+    tap("btn_daily_bonus");
+    EXPECT_TRUE(isShown("day_1/bg_current_day"));
+    tap("day_1/bg_current_day");
+    backToTown();
+    const PlayerQuestList ready = quests().getReadyToFarm(QuestType::SPECIAL);
+    ASSERT_FALSE(ready.empty()) << "taking the bonus finishes a quest of the week's daily chain";
+
+    tap("btn_daily_bonus");
+    EXPECT_FALSE(isShown("day_1"));
+    const std::string collect = row(ready.front()->id(), "button_finish");
+    ASSERT_TRUE(isShown(collect));
+    tap(collect);
+    backToTown();
+    ASSERT_TRUE(quests().getReadyToFarm(QuestType::SPECIAL).empty());
+
+    // Nothing waits anywhere: the first entry is the calendar's.
+    tap("btn_daily_bonus");
+    EXPECT_TRUE(isShown("day_1/icon_check"));
+    expectModelMatchesFreshLogin();
+}
+
 TEST_F(QuestJourney, TheDailyBonusOpensOnTodayWithAWholeRowAtTheTop) {
     login(Profile::Veteran);
     tap("btn_daily_bonus");

@@ -10,6 +10,7 @@
 #include "base/game_timer.h"
 #include "base/global.h"
 #include "display/tween.h"
+#include "features/quests/model/daily_bonus.h"
 #include "features/quests/model/player_quests.h"
 #include "features/quests/ui/chain_event_quests_view.h"
 #include "features/quests/ui/daily_bonus_view.h"
@@ -17,6 +18,7 @@
 #include "game/assets/rsx_asset_storage.h"
 #include "game/data/data_storage.h"
 #include "game/player/game_model.h"
+#include "game/player/player.h"
 #include "game/ui/images/game_image.h"
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/popups/popup.h"
@@ -457,8 +459,13 @@ void SpecialQuestEventPopupMediator::action_check_and_farm_daily_reward_skin_coi
 
 NavigateExecutor SpecialQuestEventPopupMediator::getDailyBonusExecutor() {
     return [](const Navigation& request) {
-        make<SpecialQuestEventPopupMediator>(GameModel::player(), QuestEventType::DAILY)
-            ->open(request.source);
+        Player& player = GameModel::player();
+        // Once today is taken, the calendar would hide what waits elsewhere, and scroll the entries above it
+        // out of sight: the window opens on its first entry, which its order makes one with a prize.
+        std::optional<QuestEventType> kind;
+        if (player.dailyBonus->canFarm())
+            kind = QuestEventType::DAILY;
+        make<SpecialQuestEventPopupMediator>(player, kind)->open(request.source);
     };
 }
 

@@ -82,7 +82,7 @@ public:
     SpecialQuestEventPopupMediator(Player& player, std::optional<QuestEventType> kind = {}, int eventId = 0);
     /// For "special_quest": an event id as its data opens at that event.
     static NavigateExecutor getExecutor();
-    /// For "daily_bonus": at the calendar.
+    /// For "daily_bonus", the town's events button: at the calendar while today has something to take.
     static NavigateExecutor getDailyBonusExecutor();
 
     const Ref<EventEntries>& eventList();
