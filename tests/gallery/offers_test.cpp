@@ -33,6 +33,16 @@ GALLERY(offers, town) {
     closeHeroOffer(*this);
 }
 
+// The campaign's week counts down beside the portal's foot, clear of the portal, the clan's castle above it
+// and every other building, which have all opened at team level 22.
+GALLERY(offers, campaign_week) {
+    arrange([](sandbox::Call& call) {
+        offersRun(call);
+        call.player.set("level", 22);
+    });
+    closeHeroOffer(*this);
+}
+
 GALLERY(offers, hero_offer) {
     arrange(offersRun);
     nextPayment().action_details(false, {});

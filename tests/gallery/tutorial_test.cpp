@@ -49,6 +49,13 @@ GALLERY(tutorial, arrow) {
                 "position": {"layer": "top", "align": "top"}})")));
 }
 
+// The tour's step that asks for a name, as its data gives it: the profile stays unlocked, and an arrow points
+// at Change name.
+GALLERY(tutorial, nickname) {
+    arrange([](sandbox::Call& call) { call.player.objectAt("tutorial").set(1, 8); });
+    tap("btn_profile");
+}
+
 GALLERY(tutorial, reward) {
     Tutorial::bridge().showIntroReward(RewardData(Json::parse(R"({"consumable": {"16": 1}})")),
                                        Translate::translate("LIB_CONSUMABLE_DESC_ARTIFACT_KEY"),

@@ -41,6 +41,7 @@ SpecialOfferInventoryIconWithTimerAndArrow::SpecialOfferInventoryIconWithTimerAn
     if (clipName.empty() || !popupTheme().getClip(clipName))
         return;
     _clip = popupTheme().create<SpecialOfferInventoryIconWithTimerAndArrowClip>(clipName);
+    _clip->graphics()->setName(clipName);
     // A bare countdown over a building does not say what ends.
     if (_clip->tf_title && !offer.localeTitleKey().empty())
         _clip->tf_title->setText(Translate::translate(offer.localeTitleKey()));

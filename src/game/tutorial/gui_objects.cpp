@@ -35,6 +35,7 @@ public:
     }
     void show() override { _root->setVisible(true); }
     void hide() override { _root->setVisible(false); }
+    bool waitsForButton() const override { return bool(_node); }
     std::optional<Rect> anchor(const DisplayObject& space) const override {
         const TutorialActiveAction* action = _node ? _navigator.getActiveAction(_node, {}) : nullptr;
         ITutorialButton* button = action ? action->button.get() : nullptr;
@@ -109,7 +110,13 @@ TutorialNode TutorialNodeUtils::getNodeByConfig(const Json& config) {
 // The object stands on the side of its anchor that "align" names, or in the middle of it.
 void PositionUtils::layout(ITutorialGuiObject& object, const PositionData& position, Sprite& container) {
     DisplayObject* graphics = object.graphics();
-    const Rect area = object.anchor(container).value_or(container.getBounds(&container));
+    const std::optional<Rect> anchor = object.anchor(container);
+    // Pointing at the middle of the screen would point at nothing: it waits out of sight for its button.
+    if (object.waitsForButton())
+        graphics->setVisible(anchor.has_value());
+    if (!anchor && object.waitsForButton())
+        return;
+    const Rect area = anchor.value_or(container.getBounds(&container));
     const Rect size = graphics->getBounds(graphics);
     const auto has = [&](std::string_view word) { return position.align.find(word) != std::string::npos; };
     double x = area.x + (area.width - size.width) / 2;

@@ -17,7 +17,8 @@ class TutorialTask;
 enum class TutorialGuiObjectLayer { BOTTOM, TOP };
 
 /// Where a GUI object goes: {"layer": "top" or "bottom", "align", "x", "y"}. With a "node" among the object's
-/// params, the alignment is to that node's button; otherwise to the layer.
+/// params, the alignment is to that node's button, and the object is out of sight while no such button is on
+/// the stage; otherwise the alignment is to the layer.
 struct PositionData {
     explicit PositionData(const Json& config);
 
@@ -52,6 +53,8 @@ public:
     virtual void hide() = 0;
     /// The rectangle that the object is aligned to, in the space given; none for the layer itself.
     virtual std::optional<Rect> anchor(const DisplayObject& space) const { return std::nullopt; }
+    /// Whether it stands by a button, and so shows only while that button is on the stage.
+    virtual bool waitsForButton() const { return false; }
 };
 
 namespace PositionUtils {

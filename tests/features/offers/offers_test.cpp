@@ -31,7 +31,7 @@ constexpr int TIMER = 104;
 constexpr int SIMPLE = 105;
 constexpr int SCHEDULED = 106;
 
-class Offers : public ClientTest {
+class Offers : public GameTest {
 protected:
     Offers() { server().options().specialOffers = true; }
 
@@ -95,12 +95,29 @@ TEST_F(Offers, ANewPlayersFirstLoginStartsTheScheduleAndTheirIcons) {
     expectModelMatchesFreshLogin();
 }
 
-// The timer offer's countdown over the campaign's portal names what ends.
-TEST_F(Offers, TheCountdownOverThePortalNamesItsOffer) {
+// The timer offer's countdown beside the campaign's portal names what ends, and hides no building, no
+// building's name and no button of the town's bars, at any shape of the window.
+TEST_F(Offers, TheCountdownBesideThePortalNamesItsOfferAndHidesNothing) {
     loginAtAnyOffersLevel();
     ASSERT_TRUE(offers().getSpecialOfferById(TIMER));
-    EXPECT_EQ(PlayerDriver::text("tf_title"), Translate::translate("LIB_SPECIALOFFER_104_TITLE"));
-    EXPECT_FALSE(PlayerDriver::text("tf_time").empty());
+    EXPECT_EQ(text("tf_title"), Translate::translate("LIB_SPECIALOFFER_104_TITLE"));
+    EXPECT_FALSE(text("tf_time").empty());
+    for (const auto& [width, height] : {std::pair{1136, 640}, {1024, 768}, {2340, 1080}}) {
+        resizeScreen(width, height);
+        const Rect countdown = element("offer_campaign_timer").getBounds(nullptr);
+        const Rect portal = element("button_campaign/labelBackground").getBounds(nullptr);
+        EXPECT_LT(std::abs(countdown.y + countdown.height / 2 - (portal.y + portal.height / 2)),
+                  countdown.height)
+            << "beside the portal's foot, at " << width << " x " << height;
+        EXPECT_NEAR(countdown.x, portal.right() + 30, 30) << width << " x " << height;
+        for (DisplayObject* object : shownObjects(stage())) {
+            const std::string& name = object->name();
+            if (name == "hitTest_image" || name == "labelBackground" || name.starts_with("btn_"))
+                EXPECT_FALSE(object->getBounds(nullptr).intersects(countdown))
+                    << name << " of " << (object->parent() ? object->parent()->name() : "") << " at " << width
+                    << " x " << height;
+        }
+    }
 }
 
 // The campaign's week has nothing left to offer once every mission is won: the answer after the last win

@@ -8,7 +8,8 @@ namespace velmora::test {
 namespace {
 
 /// Objects of steps built by hand, over the town of a player who has passed the tour. Each step ends when
-/// its mail is collected; "giftShown" and "giftHidden" show and hide its object.
+/// its mail is collected; "giftShown" and "giftHidden" show and hide its object. A step leads to the town,
+/// where the player stands, so the town offers its buttons and nothing is locked.
 class TutorialGuiObjects : public GameTest {
 protected:
     TutorialGuiObjects() { login(Profile::Veteran); }
@@ -16,6 +17,7 @@ protected:
     void start(const std::string& entry) {
         static const TutorialTaskDescription handMade;
         _task = make<TutorialTask>(handMade, nullptr);
+        _task->setGuiTarget(TutorialNodes::HOME_SCREEN);
         _task->completeCondition = make<TutorialCondition>(TutorialEvents::MAIL_FARM);
         _task->setGuiObjectEntry(std::make_shared<const TutorialGuiObjectEntry>(Json::parse(entry)));
         Tutorial::startCustomTask(_task);
@@ -70,6 +72,13 @@ TEST_F(TutorialGuiObjects, ConditionsShowAndHideTheObjectUntilItsStepEnds) {
     fire(TutorialEvents::MAIL_FARM);
     EXPECT_TRUE(placed("arrow").empty());
     EXPECT_TRUE(arrow->isDisposed()) << "gone for good with its step";
+}
+
+// An object bound to a button that is not on the stage waits out of sight, rather than point at the middle
+// of the screen.
+TEST_F(TutorialGuiObjects, AnObjectBoundToAButtonThatIsNotThereStaysOutOfSight) {
+    start(R"({"objectKey": "arrow", "params": {"node": "titanList"}, "position": {"align": "top"}})");
+    EXPECT_TRUE(placed("arrow").empty()) << "the town has no button for the titans";
 }
 
 TEST_F(TutorialGuiObjects, TheBottomLayerLiesUnderTheTutorialsAndTheTopOneOverIt) {

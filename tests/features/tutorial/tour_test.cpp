@@ -457,16 +457,45 @@ TEST_F(Tour, OnTheProfileEveryButtonWorksAndClosingTheNicknameWindowEndsTheFirst
     EXPECT_NEAR(centre.y, portrait.y + portrait.height / 2, 1);
     EXPECT_GE(panel.tutorialButtonRadius(), portrait.width / 2);
     EXPECT_FALSE(Tutorial::flags().mainTutorialCompleted());
+    EXPECT_FALSE(isShown("arrow")) << "no arrow until the button it points at is there";
     tap("btn_profile");
     EXPECT_FALSE(Tutorial::inputIsBlocked());
+    // An arrow points down at Change name, clear of the message, though nothing is locked.
+    ASSERT_TRUE(isShown("arrow"));
+    const Rect arrow = element("arrow").getBounds(nullptr);
+    const Rect rename = element("button_rename").getBounds(nullptr);
+    EXPECT_NEAR(arrow.bottom(), rename.y, 16);
+    EXPECT_NEAR(arrow.x + arrow.width / 2, rename.x + rename.width / 2, 2);
+    EXPECT_TRUE(
+        std::ranges::none_of(messageBounds(), [&](const Rect& part) { return part.intersects(arrow); }));
+    // It goes with the profile, and comes back with it.
+    pressBack();
+    EXPECT_FALSE(isShown("arrow"));
+    EXPECT_TRUE(says(14));
+    tap("btn_profile");
+    EXPECT_TRUE(isShown("arrow"));
     tap("button_rename");
     EXPECT_EQ(topWindowName(), "nickname_change");
+    EXPECT_FALSE(isShown("arrow")) << "its button is under the nickname window";
     pressBack();
     frames(2);
+    EXPECT_FALSE(isShown("arrow"));
     EXPECT_TRUE(Tutorial::flags().mainTutorialCompleted());
     EXPECT_TRUE(Tutorial::flags().checkChainComplete("firstSteps"));
-    EXPECT_EQ(serverPlayer()["tutorial"]["1"].asInt(), 21) << "passed for good";
+    EXPECT_EQ(serverPlayer()["tutorial"]["1"].asInt(),
+              DataStorage::tutorial().getChainByIdent("firstSteps")->length())
+        << "passed for good";
     expectModelMatchesFreshLogin();
+}
+
+// The first chain was passed at 21 when it was two rows shorter: that progress still passes it.
+TEST_F(Tour, TheFirstChainPassedAtItsOlderLengthStaysPassed) {
+    resumeAt(21);
+    EXPECT_TRUE(Tutorial::flags().checkChainComplete("firstSteps"));
+    EXPECT_TRUE(Tutorial::flags().mainTutorialCompleted());
+    EXPECT_FALSE(Tutorial::tutorialInProgress());
+    EXPECT_EQ(serverPlayer()["tutorial"]["1"].asInt(),
+              DataStorage::tutorial().getChainByIdent("firstSteps")->length());
 }
 
 TEST_F(Tour, TheBattlePauseAndTheMapsHeroBubblesWaitForTheirStepsToPass) {

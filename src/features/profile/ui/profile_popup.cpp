@@ -91,12 +91,21 @@ Ref<PlayerProfilePopupClip> create_dialog_player_profile() {
 namespace {
 
 class PlayerProfilePopup : public ThemePopup<PlayerProfilePopupClip, PlayerProfilePopupMediator>,
-                           public ITutorialNodePresenter {
+                           public ITutorialNodePresenter,
+                           public ITutorialActionProvider {
 public:
     explicit PlayerProfilePopup(PlayerProfilePopupMediator* owner)
         : ThemePopup(owner, create_dialog_player_profile, "profile") {}
 
     TutorialNode tutorialNode() const override { return TutorialNavigator::PROFILE; }
+    /// The button that the tour's arrow points at when it asks for a name; the step leaves this window
+    /// unlocked. It offers no close button: one offered would be lit, and locked the nickname window above.
+    TutorialActionsHolder registerTutorial(const TutorialTarget&) override {
+        TutorialActionsHolder holder = TutorialActionsHolder::create(this);
+        if (clip)
+            holder.addButton(TutorialNavigator::NICKNAME_CHANGE_POPUP, clip->button_rename.get());
+        return holder;
+    }
 
 private:
     void build() override {
