@@ -70,6 +70,16 @@ TEST(TextLayout, ALastWordTakesCompanyFromTheLineBefore) {
         block->setText(text);
         EXPECT_EQ(block->textSize(), size) << text << ": " << why;
     }
+
+    // Set against a side, lines keep their measure and give the last word only what it needs; centred, they
+    // balance.
+    for (const auto [align, width] : {std::pair{TextAlign::Left, 110}, {TextAlign::Center, 80}}) {
+        auto sided = make<BitmapText>(BitmapTextFormat{.font = makeBlockFont(), .align = align});
+        sided->setWordWrap(true);
+        sided->setMaxWidth(140);
+        sided->setText("aa bb cc dd ee ff");
+        EXPECT_EQ(sided->textSize(), (Point{double(width), 40})) << int(align);
+    }
 }
 
 TEST(TextLayout, TruncatesOnlyWhatDoesNotFit) {

@@ -49,5 +49,15 @@ GALLERY(mail, promotion_letter) {
     tap(readButtonOf("promoteGift"));
 }
 
+GALLERY(mail, promotion_letter_grade) {
+    arrange([](sandbox::Call& call) {
+        for (Json letter : call.player.objectAt("mail").objectAt("letters").items())
+            if (letter["type"].asString() == "promoteGift")
+                letter.set("params", Json::parse(R"({"hero": 1, "fromColor": 2, "toColor": 3})"));
+    });
+    tap("btn_mail");
+    tap(readButtonOf("promoteGift"));
+}
+
 } // namespace
 } // namespace velmora::test

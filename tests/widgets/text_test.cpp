@@ -96,6 +96,10 @@ TEST(SpecialTextRenderer, ALastWordTakesCompanyFromTheLineBefore) {
     EXPECT_EQ(draw("aaaaaaa b", wrapped), "#######|#");
     EXPECT_EQ(draw("aa bb cc\ndd", wrapped), "## ## ##|##");
     EXPECT_EQ(draw("aa bb cc^{sprite:x}^d", wrapped), "## ## ##|# #");
+    // A text against a side keeps its measure and gives the last word only what it needs; a centred one
+    // balances its lines.
+    EXPECT_EQ(draw("aa bb cc dd ee ff", {{140}, true}), "## ## ## ##|## ##");
+    EXPECT_EQ(draw("aa bb cc dd ee ff", {{140}, true}, TextAlign::Center), "   ## ## ##|   ## ## ##");
 }
 
 TEST_F(TextTest, AClipLabelSitsInItsFieldAndShrinksToFit) {

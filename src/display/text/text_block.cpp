@@ -111,9 +111,22 @@ void TextBlock::breakLines(double limit) const {
         breakLinesAt(width);
         return keepsBreaks();
     };
-    breakLinesAt(searchWidth(limit, keepsCount).wide);
-    if (!endsWithLoneWord())
+    const double narrowest = searchWidth(limit, keepsCount).wide;
+    breakLinesAt(narrowest);
+    if (!endsWithLoneWord()) {
+        // A centred text balances its lines; one set against a side narrows only as far as the last word
+        // needs, so that two lines do not end at half their room.
+        if (align() == TextAlign::Center)
+            return;
+        const auto alone = [&](double width) {
+            if (width < narrowest)
+                return false;
+            breakLinesAt(width);
+            return !keepsBreaks() || endsWithLoneWord();
+        };
+        breakLinesAt(std::max(narrowest, searchWidth(limit, alone).narrow));
         return;
+    }
     // Where the narrowest lines still break before the last word, the lines before the last narrow just
     // enough to give it their last word, and the last keeps the whole room.
     const std::size_t last = count - 1;

@@ -114,9 +114,9 @@ private:
     }
 
     static void nameRank(GuiClipLayoutContainer& place, const HeroColor* color) {
-        place.layoutGroup()->setLayout(Layout::horizontal().aligned(HAlign::Center));
+        place.layoutGroup()->setLayout(Layout::horizontal().centered());
         place.layoutGroup()->removeChildren();
-        if (Ref<GameLabel> name = HeroColorNumberClip::createAutoSize(color))
+        if (Ref<GameLabel> name = HeroColorNumberClip::createAutoSize(color, false))
             place.layoutGroup()->addChild(name);
     }
 

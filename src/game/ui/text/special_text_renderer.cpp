@@ -180,16 +180,26 @@ double indentOf(TextAlign align, double spare) {
 }
 
 /// Sets the text again so that its last word does not stand alone, in as many lines; where no such setting
-/// exists, the first stays.
+/// exists, the first stays. A centred text balances its lines; one set against a side keeps its measure.
 template <class Typeset>
-Typesetter keepLastWordCompany(Typesetter setter, double room, const Typeset& typeset) {
+Typesetter keepLastWordCompany(Typesetter setter, double room, bool balanced, const Typeset& typeset) {
     const size_t count = setter.lines.size();
     // The lines narrow as far as they can without becoming more, which brings the last word company from the
     // line before.
     const double narrowest =
         searchWidth(room, [&](double width) { return typeset(width).lines.size() == count; }).wide;
-    if (Typesetter narrower = typeset(narrowest); !narrower.endsWithLoneWord())
-        return narrower;
+    if (Typesetter narrower = typeset(narrowest); !narrower.endsWithLoneWord()) {
+        if (balanced)
+            return narrower;
+        // Only as far as the last word needs, so that a body of two lines does not end at half its room.
+        const auto alone = [&](double width) {
+            if (width < narrowest)
+                return false;
+            const Typesetter wider = typeset(width);
+            return wider.lines.size() != count || wider.endsWithLoneWord();
+        };
+        return typeset(std::max(narrowest, searchWidth(room, alone).narrow));
+    }
     // Where the narrowest lines still break before the last word, the lines before the last narrow just
     // enough to give it their last word, and the last keeps the whole room.
     const size_t last = count - 1;
@@ -250,7 +260,7 @@ Point SpecialTextRenderer::layOut(const std::string& text, const TextFormat& for
     };
     Typesetter setter = typeset(room);
     if (!std::isinf(room) && setter.endsWithLoneWord())
-        setter = keepLastWordCompany(std::move(setter), room, typeset);
+        setter = keepLastWordCompany(std::move(setter), room, format.align == TextAlign::Center, typeset);
 
     const double widest = std::ranges::max(setter.lines, {}, &Typesetter::Line::width).width;
     const double boxWidth = std::isnan(box.width.fixed) ? widest : box.width.fixed;
