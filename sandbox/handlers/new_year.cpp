@@ -38,10 +38,6 @@ Json giftBox(const Call& call, int id) {
     return call.lib()["eventBox"][std::to_string(id)];
 }
 
-bool isCompanion(const Json& user) {
-    return user.has("hoursAway");
-}
-
 /// Each player's own for the season, so that what a gift earns stays the same until it ends.
 int dayHero(const Call& call) {
     const std::vector<Json> heroes = nyRule(call)["dayHeroes"].items();
