@@ -17,6 +17,9 @@ constexpr int LEADER = 255;
 Json ownClan(Call& call);
 /// The player's clan; refuses the call outside one.
 Json requireClan(Call& call);
+/// Whether the user is one of the sandbox's own characters, whom no one plays (a clan's companion, a rival
+/// clan's member): such a user has "hoursAway", how long ago he was last in the game.
+bool isCompanion(const Json& user);
 /// Makes a user, the player or another, a member.
 void enrol(Json clan, Json user, int role);
 /// The answer of "clanGetInfo" about the player's own clan, with the player's own figures.

@@ -245,14 +245,14 @@ Json clanGetOnline(Call& call) {
     if (!clan)
         return Json::array();
     return mapped(membersOf(call, clan), [&](const Json& user) {
-        const bool isCompanion = user.has("hoursAway");
+        const bool companion = isCompanion(user);
         // Another player is online while his game holds its push socket open.
-        const bool online = isCompanion
+        const bool online = companion
                                 ? !user["hoursAway"]
                                 : user["id"] == call.player["id"] ||
                                       call.batch().server.pushes().connected(user["accountId"].asString());
         const int64_t lastSeen =
-            isCompanion ? call.now - user["hoursAway"].asInt() * HOUR : user["lastLoginTime"].asInt64();
+            companion ? call.now - user["hoursAway"].asInt() * HOUR : user["lastLoginTime"].asInt64();
         return Json::object({{"userId", user["id"]}, {"online", online}, {"lastTimeOnline", lastSeen}});
     });
 }
@@ -819,6 +819,10 @@ void registerClan(Registry& registry) {
 void pushToMembers(Call& call, const Json& clan, const std::string& type, const Json& body) {
     for (const std::string& id : clan["members"].asStrings())
         call.pushTo(id, type, body);
+}
+
+bool isCompanion(const Json& user) {
+    return user.has("hoursAway");
 }
 
 bool roleAllows(const Call& call, const Json& user, std::string_view permission) {

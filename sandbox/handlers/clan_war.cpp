@@ -346,7 +346,7 @@ void characterAttacks(Call& call, Json war, const Json& attackingClan, const std
 std::vector<std::string> companionsOf(Call& call, const Json& clan) {
     std::vector<std::string> ids;
     for (const std::string& id : clan["warriors"].asStrings())
-        if (id != call.userId() && call.user(id)["hoursAway"].hasValue())
+        if (id != call.userId() && isCompanion(call.user(id)))
             ids.push_back(id);
     return ids;
 }

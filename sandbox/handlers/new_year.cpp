@@ -38,10 +38,6 @@ Json giftBox(const Call& call, int id) {
     return call.lib()["eventBox"][std::to_string(id)];
 }
 
-bool isCompanion(const Json& user) {
-    return user.has("hoursAway");
-}
-
 /// Each player's own for the season, so that what a gift earns stays the same until it ends.
 int dayHero(const Call& call) {
     const std::vector<Json> heroes = nyRule(call)["dayHeroes"].items();
@@ -209,16 +205,18 @@ Json launchSeenByOthers(const Json& launcher, bool hideName, bool hideClan) {
     return launch;
 }
 
-/// The share of a rewarded player, by letter, from the launcher unless they hid their name.
+/// The share of a rewarded player, by a letter that they are told of: from the launcher, or from the game
+/// when the launcher hid their name.
 void sendFireworksGift(Call& call, Json receiver, const Json& launch, const Json& reward) {
     Json params = Json::object();
     if (launch.has("name"))
         params.set("nickname", launch["name"]);
     if (launch.has("clanTitle"))
         params.set("clanTitle", launch["clanTitle"]);
-    Call theirs(call.batch(), call.name, Json::object());
-    theirs.player = std::move(receiver);
-    postLetter(theirs, "fireworksGift", params, reward, launch.has("name") ? call.userId() : GAME_SENDER);
+    if (launch.has("name"))
+        sendLetter(call, std::move(receiver), "fireworksGift", params, reward);
+    else
+        sendGameLetter(call, std::move(receiver), "fireworksGift", params, reward);
 }
 
 Json fireworksLaunch(Call& call) {

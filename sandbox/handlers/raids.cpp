@@ -105,7 +105,7 @@ std::vector<std::string> companionsOf(Call& call, const Json& clan) {
     std::vector<std::string> companions;
     for (const std::string& id : clan["members"].asStrings())
         if (const Json user = call.document("user", id);
-            id != call.userId() && user.has("hoursAway") && !user["heroes"].empty())
+            id != call.userId() && isCompanion(user) && !user["heroes"].empty())
             companions.push_back(id);
     return companions;
 }

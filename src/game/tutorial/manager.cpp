@@ -1,9 +1,7 @@
 #include "game/tutorial/manager.h"
 
 #include "base/collections.h"
-#include "game/core/game_core.h"
 #include "game/data/data_storage.h"
-#include "game/server/command_manager.h"
 #include "game/tutorial/descriptions.h"
 #include "game/tutorial/executor.h"
 #include "game/tutorial/factory.h"
@@ -217,7 +215,7 @@ void TutorialTaskManager::checkTutorialProgress(TutorialTask& task) {
             progress->setChainProgress(chain->description().id, row.saveState);
     if (!chain || (row.saveState <= 0 && row.tutorialStep <= 0 && !row.serverMethod))
         return task.saved();
-    core().commandManager->executeRPCCommand(make<CommandTutorialSaveProgress>(task));
+    sendCommand<CommandTutorialSaveProgress>(task);
     if (task.serverMethodExecutor)
         task.serverMethodExecutor->execute(task);
 }

@@ -81,20 +81,26 @@ TEST_F(NewYearTreeServer, FireworksNeverNameWhatTheLauncherHid) {
         EXPECT_EQ(body.has("clanTitle"), !row.hideClan) << body.dump();
         EXPECT_EQ(body["serverId"], serverPlayer()["serverId"]);
     }
-    // A rewarded player's letter tells no more than the push.
-    std::vector<Json> letters;
-    for (int n = 0; n < 40 && letters.empty(); ++n) {
-        pushesOf("fireworksLaunch", Json::object({{"hideName", true}, {"hideClan", true}}));
-        onServer([&](sandbox::Call& call) {
-            letters = call.document("user", STRANGER)["mail"]["letters"].items();
-        });
-    }
-    ASSERT_FALSE(letters.empty()) << "ten of the server's players are rewarded at each launch";
-    for (const Json& letter : letters) {
-        EXPECT_EQ(letter["type"].asString(), "fireworksGift");
-        EXPECT_FALSE(letter["params"].has("nickname")) << letter.dump();
-        EXPECT_FALSE(letter["params"].has("clanTitle")) << letter.dump();
-        EXPECT_NE(letter["senderId"].asString(), serverPlayer()["id"].asString());
+    // A rewarded player is told of the letter at once, which tells no more than the push.
+    for (const bool hide : {false, true}) {
+        std::vector<Json> letters;
+        bool told = false;
+        for (int n = 0; n < 200 && letters.empty(); ++n) {
+            told = has(pushesOf("fireworksLaunch", Json::object({{"hideName", hide}, {"hideClan", hide}})),
+                       concat("account-", STRANGER), "newMail");
+            onServer([&](sandbox::Call& call) {
+                letters = call.document("user", STRANGER)["mail"]["letters"].items();
+                call.document("user", STRANGER).remove("mail");
+            });
+        }
+        ASSERT_FALSE(letters.empty()) << "ten of the server's players are rewarded at each launch";
+        EXPECT_TRUE(told) << "the letter comes with its news";
+        for (const Json& letter : letters) {
+            EXPECT_EQ(letter["type"].asString(), "fireworksGift");
+            EXPECT_EQ(letter["params"].has("nickname"), !hide) << letter.dump();
+            EXPECT_EQ(letter["params"].has("clanTitle"), !hide) << letter.dump();
+            EXPECT_EQ(letter["senderId"].asString() == serverPlayer()["id"].asString(), !hide);
+        }
     }
 }
 

@@ -607,9 +607,8 @@ Result fillSlot(const Args& args) {
 
 /// Pairs two clans in a war between servers; the answer says nothing that the client keeps.
 Result globalClanWarStart(const Args& args) {
-    executeRPCCommand(make<RPCCommandBase>(
-        "globalClanWarTestMakeWar",
-        Json::object({{"attackersId", std::stoi(args[0])}, {"defendersId", std::stoi(args[1])}})));
+    sendCommand("globalClanWarTestMakeWar",
+                Json::object({{"attackersId", std::stoi(args[0])}, {"defendersId", std::stoi(args[1])}}));
     return std::nullopt;
 }
 

@@ -116,12 +116,12 @@ void ClanWarServiceGlobal::init() {
 }
 
 void ClanWarServiceGlobal::reset() {
-    executeRPCCommand(make<CommandClanWarGetBriefInfo>(_model));
+    sendCommand<CommandClanWarGetBriefInfo>(_model);
     _fill = _enable = _setDefence = _takeEmpty = nullptr;
 }
 
 void ClanWarServiceGlobal::refreshBriefInfo() {
-    executeRPCCommand(make<CommandClanWarGetBriefInfo>(_model));
+    sendCommand<CommandClanWarGetBriefInfo>(_model);
 }
 
 void ClanWarServiceGlobal::getNextWarDefence() {
@@ -212,7 +212,7 @@ void ClanWarServiceGlobal::attack(const ClanWarSlotId* slotId, const std::vector
     ClanWarSlot& slot = _model.currentWar->attack->getSlot(slotId);
     const Ref<BattleExpectant> expectant =
         makeBattle(slot.desc.unitType, _model.currentWar->getUser(slot.defenderId()));
-    executeRPCCommand(make<CommandClanWarAttack>(_model, slotId, teamsAgainst(slot, teams), expectant));
+    sendCommand<CommandClanWarAttack>(_model, slotId, teamsAgainst(slot, teams), expectant);
 }
 
 void ClanWarServiceGlobal::advanceToNextBattle() {
