@@ -45,8 +45,10 @@ void Json::ObjectNode::rebuildSlots() {
 
 JsonMember* Json::ObjectNode::find(std::string_view key) {
     if (slots.empty() && members.size() <= MOST_UNINDEXED_MEMBERS) {
+        // Most keys that differ differ in length or in their first letter, which spares a comparison call.
         for (JsonMember& member : members)
-            if (member.key == key)
+            if (member.key.size() == key.size() && (key.empty() || member.key.front() == key.front()) &&
+                member.key == key)
                 return &member;
         return nullptr;
     }
@@ -114,6 +116,10 @@ Json::ObjectNode& Json::objectNode() const {
     return *static_cast<ObjectNode*>(_payload.node);
 }
 
+const std::vector<JsonMember>& Json::memberList() const {
+    return objectNode().members;
+}
+
 Json Json::object() {
     return {Type::Object, new ObjectNode};
 }
@@ -178,7 +184,7 @@ std::vector<std::string> Json::asStrings() const {
 Json Json::operator[](std::string_view key) const {
     if (isArray())
         return (*this)[indexFromKey(key)];
-    const JsonMember* member = isObject() ? objectNode().find(key) : nullptr;
+    const JsonMember* member = isObject() ? static_cast<ObjectNode*>(_payload.node)->find(key) : nullptr;
     return member ? member->value : Json();
 }
 

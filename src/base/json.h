@@ -101,6 +101,10 @@ public:
     std::vector<Json> items() const;
     std::vector<JsonMember> members() const;
     std::vector<std::string> keys() const;
+    /// Calls `visit(key, value)` for each member of an object in order, without a snapshot: the visit must
+    /// not change the object. Nothing for other values.
+    template <class Visit>
+    void forEachMember(Visit visit) const;
 
     /// Sets a member, or removes it when the value is absent. A handle with no value becomes an object.
     Json& set(std::string_view key, Json value);
@@ -139,6 +143,7 @@ private:
     const std::string& text() const;
     std::vector<Json>& elements() const;
     ObjectNode& objectNode() const;
+    const std::vector<JsonMember>& memberList() const;
 
     Type _type = Type::Absent;
     union {
@@ -151,6 +156,13 @@ struct JsonMember {
     std::string key;
     Json value;
 };
+
+template <class Visit>
+void Json::forEachMember(Visit visit) const {
+    if (isObject())
+        for (const JsonMember& member : memberList())
+            visit(std::string_view(member.key), member.value);
+}
 
 // Tells whether a value has changed without writing it out, for whoever keeps values and their stored texts
 // side by side.

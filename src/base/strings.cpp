@@ -80,6 +80,13 @@ std::string trim(std::string_view text) {
 }
 
 std::string toLower(std::string_view text) {
+    // Plain ASCII, as identifiers are, needs no decoding: only its capitals change.
+    if (std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        std::string lowered(text);
+        for (char& c : lowered)
+            c = c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+        return lowered;
+    }
     return changeCase(text, lowerOf, text.size());
 }
 

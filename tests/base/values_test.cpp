@@ -4,6 +4,7 @@
 #include "base/hash_map.h"
 #include "base/json.h"
 #include "base/logger.h"
+#include "base/strings.h"
 #include "base/tree_map.h"
 
 #include <bit>
@@ -225,7 +226,10 @@ TEST(Formatters, GiveTheirTexts) {
              {StringUtils::addPrefix("global", "warStart"), "globalWarStart"},
              // A character beyond U+FFFF takes two units, and is never cut in half.
              {cutToUtf16Length("a\U00010330b", 2), "a"},
-             {cutToUtf16Length("a\U00010330b", 3), "a\U00010330"}})
+             {cutToUtf16Length("a\U00010330b", 3), "a\U00010330"},
+             // Plain ASCII takes a shorter way than the rest, to the same letters.
+             {toLower("Hero_ULT_2 @[`{"), "hero_ult_2 @[`{"},
+             {toLower("ÀÉ Жar"), "àé жar"}})
         EXPECT_EQ(text, expected);
 }
 

@@ -66,10 +66,21 @@ constexpr Stat<HeroStats> HERO_STATS[] = {
 
 template <class Block, std::size_t N>
 Block readStats(const Stat<Block> (&stats)[N], const Json& raw) {
+    // Each stat is read as `readStat` reads it, in one walk over the members rather than a search for each
+    // stat, most of which a record lacks.
     Block block;
     for (const auto& stat : stats) {
-        stat.set(block, BattleStats::readStat(raw, stat.name));
+        stat.set(block, 0);
     }
+    raw.forEachMember([&](std::string_view name, const Json& value) {
+        for (const auto& stat : stats) {
+            if (stat.name.size() == name.size() && stat.name.front() == name.front() && stat.name == name) {
+                const double number = value.asNumber();
+                stat.set(block, number > 0 || number < 0 ? number : 0);
+                return;
+            }
+        }
+    });
     return block;
 }
 

@@ -31,6 +31,7 @@
 #include "sandbox/clans.h"
 #include "support/client/player_driver.h"
 
+#include <functional>
 #include <set>
 
 namespace velmora::test {
@@ -228,23 +229,32 @@ TEST_F(Home, ALockedBuildingOfTheClansTownSaysWhatItIsAndWhenItOpens) {
     EXPECT_TRUE(showsText(concat("Grand Arena opens at level ", MechanicStorage::GRAND->teamLevel)));
 }
 
-/// What the stage draws of the theme from pages other than those of the pictures named, by path.
-std::vector<std::string> themePiecesOffThePagesOf(std::initializer_list<const char*> pictures) {
+/// What the stage draws of the theme from the pages that the test takes, by path.
+std::vector<std::string> themePiecesOnPages(const std::function<bool(std::uint32_t page)>& taken) {
     const ClipAsset& theme = *popupTheme().data();
     std::map<const Texture*, std::uint32_t> pageOf;
     for (const Frame& frame : theme.frames())
         if (const ClipFrame* drawn = ClipImageCache::getClipFrame(frame); drawn && drawn->texture)
             pageOf.emplace(&drawn->texture->root(), frame.image->id);
-    std::set<std::uint32_t> allowed;
-    for (const char* picture : pictures)
-        allowed.insert(theme.getClipByName(picture)->frame()->image->id);
-    std::vector<std::string> off;
+    std::vector<std::string> found;
     for (DisplayObject* object : shownObjects(StageDriver::stage()))
         if (const auto* image = as<ImageBase>(object); image && image->texture())
             if (const auto page = pageOf.find(&image->texture()->root());
-                page != pageOf.end() && !allowed.contains(page->second))
-                off.push_back(pathOf(*object));
-    return off;
+                page != pageOf.end() && taken(page->second))
+                found.push_back(pathOf(*object));
+    return found;
+}
+
+std::uint32_t themePageOf(const char* picture) {
+    return popupTheme().data()->getClipByName(picture)->frame()->image->id;
+}
+
+/// What the stage draws of the theme from pages other than those of the pictures named, by path.
+std::vector<std::string> themePiecesOffThePagesOf(std::initializer_list<const char*> pictures) {
+    std::set<std::uint32_t> allowed;
+    for (const char* picture : pictures)
+        allowed.insert(themePageOf(picture));
+    return themePiecesOnPages([&](std::uint32_t page) { return !allowed.contains(page); });
 }
 
 // The first window that a player meets, over the town, draws the theme from the town's page and the windows'
@@ -279,9 +289,9 @@ TEST_F(Home, TheTownWithThePromisedHeroDrawsTheThemeFromTheTownPageAlone) {
 }
 
 // The windows that a player opens in his first minutes draw the theme from the pages of its groups alone: the
-// town's, the windows' kit, the faces, the items and the quests' pictures. The heroes' frames, level plates
-// and stars, the quests' pictures and the rewards' small symbols lay on its common pages, which had the
-// driver copy 19 and 37 MB for a few of them.
+// town's, the windows' kit, the faces, the items, the rewards and the quests' pictures. The heroes' frames,
+// level plates and stars, the quests' pictures and the rewards' small symbols lay on its common pages, which
+// had the driver copy 19 and 37 MB for a few of them.
 TEST_F(Home, TheFirstWindowsDrawTheThemeFromItsOwnPagesAlone) {
     login(Profile::Veteran);
     for (const char* button : {"btn_quests", "btn_daily_quests", "btn_heroes", "btn_daily_bonus"}) {
@@ -289,7 +299,8 @@ TEST_F(Home, TheFirstWindowsDrawTheThemeFromItsOwnPagesAlone) {
         tap(button);
         rest();
         picture();
-        EXPECT_EQ(themePiecesOffThePagesOf({"plate", "window_frame", "unit_1", "gear_1", "quest_task_bank"}),
+        EXPECT_EQ(themePiecesOffThePagesOf(
+                      {"plate", "window_frame", "unit_1", "gear_1", "pseudo_starmoney", "quest_task_bank"}),
                   std::vector<std::string>());
         GamePopupManager::closeAll();
         rest();
@@ -306,6 +317,29 @@ TEST_F(Home, TheNewcomersMapDrawsTheThemeFromItsOwnPagesAlone) {
     picture();
     EXPECT_EQ(themePiecesOffThePagesOf({"plate", "window_frame", "unit_1", "quest_task_bank"}),
               std::vector<std::string>());
+}
+
+// The greetings of a start, the day's pack and then the hero that a purchase brings, draw the gems, gold and
+// potion of their rewards from a page of their own: on the items' page those three icons had the driver copy
+// the whole of it, 10.3 MB, for the rest of the run.
+TEST_F(Home, TheGreetingsDrawTheThemeFromTheirOwnPagesAlone) {
+    server().options().timedPacks = true;
+    server().options().specialOffers = true;
+    login(Profile::New);
+    ASSERT_EQ(topWindowName(), "bundle:1");
+    rest();
+    picture();
+    const auto onTheItemsPage = [] {
+        return themePiecesOnPages([](std::uint32_t page) { return page == themePageOf("gear_1"); });
+    };
+    EXPECT_EQ(onTheItemsPage(), std::vector<std::string>());
+    EXPECT_EQ(themePiecesOffThePagesOf({"plate", "window_frame", "pseudo_starmoney"}),
+              std::vector<std::string>());
+    tap("button_close");
+    waitUntil([] { return topWindowName() == "specialOffer:102"; });
+    rest();
+    picture();
+    EXPECT_EQ(onTheItemsPage(), std::vector<std::string>());
 }
 
 TEST_F(Home, TheClansTownDrawsTheThemeFromTheTownPageAlone) {
