@@ -348,6 +348,8 @@ private:
     int upTo(int count) { return static_cast<int>(_random() % static_cast<std::uint32_t>(count)); }
 
     void note(std::string action) {
+        if (std::getenv("MONKEY_TRACE"))
+            std::fprintf(stderr, "NOTE %s\n", action.c_str());
         _recent.push_back(concat(Scheduler::instance().now(), " ms: ", std::move(action)));
         if (_recent.size() > LAST_SHOWN)
             _recent.pop_front();
@@ -948,6 +950,12 @@ private:
             visitTheFairsCart();
             return wait(upTo(800));
         }
+        // High in the tower, a third of the time, to fight its floor: a run sets out from home only some ten
+        // times, and the wheel's twelfth share of them would seldom come.
+        if (_world.climbedFar && upTo(3) == 0) {
+            climbTheTower();
+            return wait(upTo(800));
+        }
         switch (upTo(12)) {
         case 0:
             // The raid is the clan town's; a player in no clan goes to the clans, which know his level.
@@ -995,12 +1003,7 @@ private:
             note("go straight to the daily bonus");
             view().navigator->navigateTo("daily_bonus");
             break;
-        case 11:
-            note("go straight to the tower");
-            gameNavigator().navigateToMechanic(MechanicStorage::TOWER);
-            if (upTo(2) == 0)
-                fightTheTowersFloor();
-            break;
+        case 11: climbTheTower(); break;
         case 10:
             // Below its VIP level the key shows what the conversation would offer.
             note("go straight to the VIP chat");
@@ -1099,6 +1102,12 @@ private:
                 !headFor("button_ok", "globalClanWarBattleResult"))
                 return;
         }
+    }
+
+    void climbTheTower() {
+        note("go straight to the tower");
+        gameNavigator().navigateToMechanic(MechanicStorage::TOWER);
+        fightTheTowersFloor();
     }
 
     /// A player who came to climb the tower taps the floor he stands on and, on a battle floor, fights one of
