@@ -1037,6 +1037,8 @@ private:
         note(concat("tap ", pathOf(*target)));
         StageDriver::tap(target);
         wait(1000);
+        // A window passed on the way counts as seen, as a tap of the random walk's does.
+        seeTheTopWindow();
         return true;
     }
 
@@ -1112,15 +1114,22 @@ private:
 
     /// A player who came to climb the tower taps the floor he stands on and, on a battle floor, fights one of
     /// its two enemies with a full team to the end: a victory takes him a floor up, and a worn team high in
-    /// the climb meets the defeat, which a random walk that pauses and retreats seldom waits for. Elsewhere,
-    /// or where anything stops the way, the random taps go on from there.
+    /// the climb meets the defeat, which a random walk that pauses and retreats seldom waits for. On a floor
+    /// of buffs he buys one, which for a buff of one hero asks which. Elsewhere, or where anything stops the
+    /// way, the random taps go on from there.
     void fightTheTowersFloor() {
         if (!waitForWindow("tower"))
             return;
         // The team walks in first.
         wait(3000);
         const std::string floor = concat("floor_", GameModel::player().tower->floor().value(), "/button");
-        if (!headFor(floor, "tower") || !waitForWindow(TowerWindowKeys::BATTLE_FLOOR))
+        if (!headFor(floor, "tower"))
+            return;
+        for (int waited = 0; waited < 10000 && topWindowName() == "tower" && !errorScreen(); waited += 500)
+            wait(500);
+        if (topWindowName() == TowerWindowKeys::BUFF_FLOOR)
+            return buyATowerBuff();
+        if (topWindowName() != TowerWindowKeys::BATTLE_FLOOR)
             return;
         // Once an enemy is chosen, the other is out of reach.
         const int first = upTo(2);
@@ -1140,6 +1149,15 @@ private:
         }
         if (waitForWindow("BattleScreen"))
             waitOutTheBattle();
+    }
+
+    void buyATowerBuff() {
+        std::vector<DisplayObject*> buys;
+        for (DisplayObject* shown : shownObjects(foreground()))
+            if (shown->name() == "button_buy" && onScreen(*shown) && reachable(*shown))
+                buys.push_back(shown);
+        if (!buys.empty())
+            tapInto(*buys[upTo(static_cast<int>(buys.size()))]);
     }
 
     /// A player who came to beat the boss chooses today's first, attacks it with the heroes that its map
