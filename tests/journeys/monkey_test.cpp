@@ -23,6 +23,7 @@
 #include "features/new_year/model/new_year_data.h"
 #include "features/teams/ui/gather_mediator.h"
 #include "features/tower/model/player_tower.h"
+#include "features/tower/ui/buff_floor.h"
 #include "game/core/game_core.h"
 #include "game/data/level_storage.h"
 #include "game/data/mechanic_storage.h"
@@ -744,14 +745,16 @@ private:
     /// of what it brought. Also the arena and its log, which a player reads entry by entry, down to the one
     /// that his client cannot replay, and the New Year's tree and gifts, where he tries each of the season's
     /// boxes and its fireworks, and sends one to a friend he picks. And the clan dungeon, where he fights the
-    /// floor that his party stands on.
+    /// floor that his party stands on, and the leagues' hub and its choice of a rival, where he goes on to
+    /// his league's log, its defence and a fight.
     static bool inDeepMode() {
         const std::string window = topWindowName();
         return window.find("lanWar") != std::string::npos || window.starts_with("clan_war") ||
                window.starts_with("grand") || window.starts_with("Grand") || window.starts_with("boss") ||
                window.starts_with("NY") || window == "SelectFriendToSendNYGiftPopup" ||
                window == "MultiTeamGatherPopup" || window == "promoCodes" || window == "promo_code_result" ||
-               window == "arena" || window == "ArenaLogPopup" || window.starts_with("clan_dungeon") ||
+               window == "arena" || window == "ArenaLogPopup" || window == "arena_main" ||
+               window == "arena_league_select_enemy" || window.starts_with("clan_dungeon") ||
                window == "dungeon_floor" || window == "dungeon_team_gather";
     }
 
@@ -1152,6 +1155,16 @@ private:
     }
 
     void buyATowerBuff() {
+        // Half the time a buff of one hero, which asks which, where one is left to buy.
+        std::vector<std::string> forOneHero;
+        if (const auto* floor = as<TowerBuffFloorPopupMediator>(topWindow()->popupMediator()))
+            for (size_t n = 0; n < floor->buffs().size(); ++n)
+                if (const TowerBuffValueObject& buff = *floor->buffs()[n];
+                    buff.libDesc() && buff.entry().needHeroSelection() && !buff.bought())
+                    forOneHero.push_back(concat("buff$", n, "/button_buy"));
+        if (!forOneHero.empty() && upTo(2) == 0 &&
+            headFor(forOneHero[upTo(static_cast<int>(forOneHero.size()))], TowerWindowKeys::BUFF_FLOOR))
+            return;
         std::vector<DisplayObject*> buys;
         for (DisplayObject* shown : shownObjects(foreground()))
             if (shown->name() == "button_buy" && onScreen(*shown) && reachable(*shown))
