@@ -186,6 +186,8 @@ protected:
     static constexpr int BATTLE_PATIENCE_MS = 900000;
     /// Longer than a swiped list glides.
     static constexpr int GLIDE_MS = 1500;
+    /// A trip to the tower climbs so many floors at most, from a won battle to the floors above.
+    static constexpr int FLOORS_CLIMBED_AT_ONCE = 3;
     /// A failure prints so many of the last actions, and of the last requests.
     static constexpr size_t LAST_SHOWN = 30;
 
@@ -349,8 +351,6 @@ private:
     int upTo(int count) { return static_cast<int>(_random() % static_cast<std::uint32_t>(count)); }
 
     void note(std::string action) {
-        if (std::getenv("MONKEY_TRACE"))
-            std::fprintf(stderr, "NOTE %s\n", action.c_str());
         _recent.push_back(concat(Scheduler::instance().now(), " ms: ", std::move(action)));
         if (_recent.size() > LAST_SHOWN)
             _recent.pop_front();
@@ -1037,10 +1037,11 @@ private:
         DisplayObject* target = find(path);
         if (!target || !onScreen(*target) || !reachable(*target) || topWindowName() != window)
             return false;
+        // The windows passed on the way count as seen, as those of the random walk's taps do.
+        seeTheTopWindow();
         note(concat("tap ", pathOf(*target)));
         StageDriver::tap(target);
         wait(1000);
-        // A window passed on the way counts as seen, as a tap of the random walk's does.
         seeTheTopWindow();
         return true;
     }
@@ -1112,28 +1113,33 @@ private:
     void climbTheTower() {
         note("go straight to the tower");
         gameNavigator().navigateToMechanic(MechanicStorage::TOWER);
-        fightTheTowersFloor();
+        // From a won floor he climbs on, to the floors of buffs and chests above.
+        for (int floor = 0; floor < FLOORS_CLIMBED_AT_ONCE && climbTheTowersFloor(); ++floor) {
+        }
     }
 
     /// A player who came to climb the tower taps the floor he stands on and, on a battle floor, fights one of
-    /// its two enemies with a full team to the end: a victory takes him a floor up, and a worn team high in
-    /// the climb meets the defeat, which a random walk that pauses and retreats seldom waits for. On a floor
-    /// of buffs he buys one, which for a buff of one hero asks which. Elsewhere, or where anything stops the
-    /// way, the random taps go on from there.
-    void fightTheTowersFloor() {
+    /// its two enemies with a full team to the end: a victory takes him a floor up, whose reward he takes
+    /// before he climbs on, and a worn team high in the climb meets the defeat, which a random walk that
+    /// pauses and retreats seldom waits for. On a floor of buffs he buys one, which for a buff of one hero
+    /// asks which. Elsewhere, or where anything stops the way, the random taps go on from there. True when he
+    /// won and stands before the next floor.
+    bool climbTheTowersFloor() {
         if (!waitForWindow("tower"))
-            return;
-        // The team walks in first.
+            return false;
+        // The team walks in first, or up from the floor below.
         wait(3000);
         const std::string floor = concat("floor_", GameModel::player().tower->floor().value(), "/button");
         if (!headFor(floor, "tower"))
-            return;
+            return false;
         for (int waited = 0; waited < 10000 && topWindowName() == "tower" && !errorScreen(); waited += 500)
             wait(500);
-        if (topWindowName() == TowerWindowKeys::BUFF_FLOOR)
-            return buyATowerBuff();
+        if (topWindowName() == TowerWindowKeys::BUFF_FLOOR) {
+            buyATowerBuff();
+            return false;
+        }
         if (topWindowName() != TowerWindowKeys::BATTLE_FLOOR)
-            return;
+            return false;
         // Once an enemy is chosen, the other is out of reach.
         const int first = upTo(2);
         for (const int enemy : {first, 1 - first})
@@ -1150,8 +1156,14 @@ private:
             StageDriver::tap(next);
             wait(1000);
         }
-        if (waitForWindow("BattleScreen"))
-            waitOutTheBattle();
+        if (!waitForWindow("BattleScreen"))
+            return false;
+        waitOutTheBattle();
+        if (HasFatalFailure() || !waitForWindow(TowerWindowKeys::VICTORY))
+            return false;
+        // Its points count up first.
+        wait(2000);
+        return headFor("button_ok", TowerWindowKeys::VICTORY);
     }
 
     void buyATowerBuff() {
