@@ -13,6 +13,7 @@
 #include "features/battles/ui/battle_screen.h"
 #include "features/boss/model/boss_description.h"
 #include "features/boss/model/player_boss.h"
+#include "features/campaign/ui/defeat.h"
 #include "features/clan/model/clan_commands.h"
 #include "features/clan/model/player_clan.h"
 #include "features/heroes/model/hero_description.h"
@@ -21,6 +22,8 @@
 #include "features/heroes/ui/window/hero_popup_mediator.h"
 #include "features/new_year/model/new_year_data.h"
 #include "features/teams/ui/gather_mediator.h"
+#include "features/tower/model/player_tower.h"
+#include "features/tower/ui/buff_floor.h"
 #include "game/core/game_core.h"
 #include "game/data/level_storage.h"
 #include "game/data/mechanic_storage.h"
@@ -47,10 +50,12 @@
 #include "platform/application.h"
 #include "platform/platform.h"
 #include "sandbox/adventure.h"
+#include "sandbox/battles.h"
 #include "sandbox/clan_war.h"
 #include "sandbox/economy.h"
 #include "sandbox/offers.h"
 #include "sandbox/tower.h"
+#include "sandbox/units.h"
 #include "support/client/device_zone.h"
 #include "support/client/player_driver.h"
 #include "support/client/sandbox_network.h"
@@ -105,6 +110,7 @@ struct MonkeyRun {
 /// player's midnight is seldom the server's. Half the other veterans have played hard of late; the other half
 /// of those who leave their clan have never been to the leagues, and of those who stay in it have never paid.
 /// The New Year's offer runs in the season; out of it, the veterans meet the three boxes and the summer sale.
+/// The veterans of seeds that divide by four stand high in the tower with a worn team.
 struct MonkeyWorld {
     enum class Player { Veteran, Newcomer, ClanLeaver };
 
@@ -136,6 +142,10 @@ struct MonkeyWorld {
     /// The timed sales run for the veteran out of the season, as they ran when he first reached their level:
     /// the three boxes and the summer sale, whose windows nothing else opens.
     bool timedSales;
+    /// The veteran, of those who have not played hard, has climbed the tower far today and his heroes are
+    /// worn: the floor he stands on beats them, as the early floors, which his full team wins, never do.
+    /// He climbs so every day, as the veteran who plays hard does.
+    bool climbedFar;
 
     static MonkeyWorld of(std::uint32_t seed) {
         constexpr std::array PLAYERS{Player::Veteran, Player::Newcomer, Player::ClanLeaver};
@@ -155,7 +165,8 @@ struct MonkeyWorld {
                 PLAYERS[seed % 3] == Player::ClanLeaver && seed % 4 < 2,
                 PLAYERS[seed % 3] == Player::Veteran && seed % 4 < 2,
                 other,
-                !other && PLAYERS[seed % 3] != Player::Newcomer};
+                !other && PLAYERS[seed % 3] != Player::Newcomer,
+                PLAYERS[seed % 3] != Player::Newcomer && seed % 4 == 0};
     }
 };
 
@@ -175,6 +186,8 @@ protected:
     static constexpr int BATTLE_PATIENCE_MS = 900000;
     /// Longer than a swiped list glides.
     static constexpr int GLIDE_MS = 1500;
+    /// A trip to the tower climbs so many floors at most, from a won battle to the floors above.
+    static constexpr int FLOORS_CLIMBED_AT_ONCE = 3;
     /// A failure prints so many of the last actions, and of the last requests.
     static constexpr size_t LAST_SHOWN = 30;
 
@@ -216,14 +229,16 @@ protected:
     void SetUp() override {
         static constexpr std::array PLAYERS{"the veteran", "a new player", "the veteran who leaves his clan"};
         std::fprintf(
-            stderr, "monkey: seed %u, %d actions (VELMORA_MONKEY_SEED=%u replays it), %s in %s%s%s%s%s%s%s\n",
+            stderr,
+            "monkey: seed %u, %d actions (VELMORA_MONKEY_SEED=%u replays it), %s in %s%s%s%s%s%s%s%s\n",
             _run.seed, _run.actions, _run.seed, PLAYERS[static_cast<int>(_world.player)],
             _zone.name().c_str(),
             _world.console ? ", with the console, the season and the visiting merchant" : "",
             _world.atTheFair ? ", at the New Year's fair" : "",
             _world.playedHard ? ", who has played hard of late" : "",
             _world.leaguesUnplayed ? ", who has never fought in the leagues" : "",
-            _world.neverPaid ? ", who has never paid" : "", _world.timedSales ? ", in the timed sales" : "");
+            _world.neverPaid ? ", who has never paid" : "", _world.timedSales ? ", in the timed sales" : "",
+            _world.climbedFar ? ", high in the tower with a worn team" : "");
         tellOnCrash(this);
     }
 
@@ -285,6 +300,8 @@ protected:
             startTheOffers();
         if (_world.playedHard)
             havePlayedHard();
+        if (_world.climbedFar)
+            climbFarToday();
         if (_world.neverPaid)
             missSomeBonusDays();
         for (int action = 1; action <= _run.actions; ++action) {
@@ -372,6 +389,11 @@ private:
     void seeTheTopWindow() {
         if (const std::string window = topWindowName(); !window.empty())
             _windowsSeen.insert(window);
+        // The defeat window is one for every mode: which mode's it was counts too.
+        if (const auto* defeat =
+                topWindow() ? as<MissionDefeatPopupMediator>(topWindow()->popupMediator()) : nullptr;
+            defeat && defeat->mechanic())
+            _windowsSeen.insert(concat(topWindowName(), ":", defeat->mechanic()->type));
         if (PopupBase* top = topWindow())
             for (DisplayObject* shown : shownObjects(*top))
                 if (const auto* inside = as<PopupBase>(shown);
@@ -723,14 +745,16 @@ private:
     /// of what it brought. Also the arena and its log, which a player reads entry by entry, down to the one
     /// that his client cannot replay, and the New Year's tree and gifts, where he tries each of the season's
     /// boxes and its fireworks, and sends one to a friend he picks. And the clan dungeon, where he fights the
-    /// floor that his party stands on.
+    /// floor that his party stands on, and the leagues' hub and its choice of a rival, where he goes on to
+    /// his league's log, its defence and a fight.
     static bool inDeepMode() {
         const std::string window = topWindowName();
         return window.find("lanWar") != std::string::npos || window.starts_with("clan_war") ||
                window.starts_with("grand") || window.starts_with("Grand") || window.starts_with("boss") ||
                window.starts_with("NY") || window == "SelectFriendToSendNYGiftPopup" ||
                window == "MultiTeamGatherPopup" || window == "promoCodes" || window == "promo_code_result" ||
-               window == "arena" || window == "ArenaLogPopup" || window.starts_with("clan_dungeon") ||
+               window == "arena" || window == "ArenaLogPopup" || window == "arena_main" ||
+               window == "arena_league_select_enemy" || window.starts_with("clan_dungeon") ||
                window == "dungeon_floor" || window == "dungeon_team_gather";
     }
 
@@ -880,6 +904,8 @@ private:
             takeErrorsOfOvertakenRequests();
         if (_world.playedHard)
             havePlayedHard();
+        if (_world.climbedFar)
+            climbFarToday();
     }
 
     /// The backquote shows the console, as the developers' page says, and a command that opens a window is
@@ -913,8 +939,8 @@ private:
     /// From home, a player who knows his way goes straight to a place many taps deep, as a quest's Go or a
     /// notice takes him, and the random taps go on from there: the clan's wars, its raid, the grand arena,
     /// the leagues' hub and the boss lie so deep that the way home at each checkpoint seldom lets the monkey
-    /// reach their battles, a hero's skins so deep that it seldom reaches their shop, and the New Year's
-    /// tree, which a clan grows together, behind the season's welcome.
+    /// reach their battles, a hero's skins so deep that it seldom reaches their shop, the New Year's tree,
+    /// which a clan grows together, behind the season's welcome, and the tower's battle behind its floor.
     void goStraightToADeepPlace() {
         // A client that is still starting, or not yet over its login, has no home to go from: the places'
         // keys come with the first login.
@@ -927,7 +953,13 @@ private:
             visitTheFairsCart();
             return wait(upTo(800));
         }
-        switch (upTo(11)) {
+        // High in the tower, a third of the time, to fight its floor: a run sets out from home only some ten
+        // times, and the wheel's twelfth share of them would seldom come.
+        if (_world.climbedFar && upTo(3) == 0) {
+            climbTheTower();
+            return wait(upTo(800));
+        }
+        switch (upTo(12)) {
         case 0:
             // The raid is the clan town's; a player in no clan goes to the clans, which know his level.
             if (GameModel::player().clan->clan()) {
@@ -974,6 +1006,7 @@ private:
             note("go straight to the daily bonus");
             view().navigator->navigateTo("daily_bonus");
             break;
+        case 11: climbTheTower(); break;
         case 10:
             // Below its VIP level the key shows what the conversation would offer.
             note("go straight to the VIP chat");
@@ -1000,13 +1033,16 @@ private:
 
     /// Taps what a player heads for, where it is in sight on the window that he expects, and waits for what
     /// it opens.
-    bool headFor(const char* path, const std::string& window) {
+    bool headFor(std::string_view path, const std::string& window) {
         DisplayObject* target = find(path);
         if (!target || !onScreen(*target) || !reachable(*target) || topWindowName() != window)
             return false;
+        // The windows passed on the way count as seen, as those of the random walk's taps do.
+        seeTheTopWindow();
         note(concat("tap ", pathOf(*target)));
         StageDriver::tap(target);
         wait(1000);
+        seeTheTopWindow();
         return true;
     }
 
@@ -1072,6 +1108,81 @@ private:
                 !headFor("button_ok", "globalClanWarBattleResult"))
                 return;
         }
+    }
+
+    void climbTheTower() {
+        note("go straight to the tower");
+        gameNavigator().navigateToMechanic(MechanicStorage::TOWER);
+        // From a won floor he climbs on, to the floors of buffs and chests above.
+        for (int floor = 0; floor < FLOORS_CLIMBED_AT_ONCE && climbTheTowersFloor(); ++floor) {
+        }
+    }
+
+    /// A player who came to climb the tower taps the floor he stands on and, on a battle floor, fights one of
+    /// its two enemies with a full team to the end: a victory takes him a floor up, whose reward he takes
+    /// before he climbs on, and a worn team high in the climb meets the defeat, which a random walk that
+    /// pauses and retreats seldom waits for. On a floor of buffs he buys one, which for a buff of one hero
+    /// asks which. Elsewhere, or where anything stops the way, the random taps go on from there. True when he
+    /// won and stands before the next floor.
+    bool climbTheTowersFloor() {
+        if (!waitForWindow("tower"))
+            return false;
+        // The team walks in first, or up from the floor below.
+        wait(3000);
+        const std::string floor = concat("floor_", GameModel::player().tower->floor().value(), "/button");
+        if (!headFor(floor, "tower"))
+            return false;
+        for (int waited = 0; waited < 10000 && topWindowName() == "tower" && !errorScreen(); waited += 500)
+            wait(500);
+        if (topWindowName() == TowerWindowKeys::BUFF_FLOOR) {
+            buyATowerBuff();
+            return false;
+        }
+        if (topWindowName() != TowerWindowKeys::BATTLE_FLOOR)
+            return false;
+        // Once an enemy is chosen, the other is out of reach.
+        const int first = upTo(2);
+        for (const int enemy : {first, 1 - first})
+            if (headFor(concat("enemy$", enemy, "/button_fight"), TowerWindowKeys::BATTLE_FLOOR) &&
+                waitForWindow("tower_team_gather"))
+                break;
+        for (int step = 0;
+             step < 2 * TeamGatherPopupMediator::MAX_TEAM_SIZE && topWindowName() == "tower_team_gather";
+             ++step) {
+            DisplayObject* next = teamStep();
+            if (!next || !reachable(*next))
+                break;
+            note(concat("tap ", pathOf(*next)));
+            StageDriver::tap(next);
+            wait(1000);
+        }
+        if (!waitForWindow("BattleScreen"))
+            return false;
+        waitOutTheBattle();
+        if (HasFatalFailure() || !waitForWindow(TowerWindowKeys::VICTORY))
+            return false;
+        // Its points count up first.
+        wait(2000);
+        return headFor("button_ok", TowerWindowKeys::VICTORY);
+    }
+
+    void buyATowerBuff() {
+        // Half the time a buff of one hero, which asks which, where one is left to buy.
+        std::vector<std::string> forOneHero;
+        if (const auto* floor = as<TowerBuffFloorPopupMediator>(topWindow()->popupMediator()))
+            for (size_t n = 0; n < floor->buffs().size(); ++n)
+                if (const TowerBuffValueObject& buff = *floor->buffs()[n];
+                    buff.libDesc() && buff.entry().needHeroSelection() && !buff.bought())
+                    forOneHero.push_back(concat("buff$", n, "/button_buy"));
+        if (!forOneHero.empty() && upTo(2) == 0 &&
+            headFor(forOneHero[upTo(static_cast<int>(forOneHero.size()))], TowerWindowKeys::BUFF_FLOOR))
+            return;
+        std::vector<DisplayObject*> buys;
+        for (DisplayObject* shown : shownObjects(foreground()))
+            if (shown->name() == "button_buy" && onScreen(*shown) && reachable(*shown))
+                buys.push_back(shown);
+        if (!buys.empty())
+            tapInto(*buys[upTo(static_cast<int>(buys.size()))]);
     }
 
     /// A player who came to beat the boss chooses today's first, attacks it with the heroes that its map
@@ -1181,16 +1292,8 @@ private:
     /// search, its battles and then its wait; the boss, beaten minutes ago, its recovery and its chests; and
     /// the dungeon, until its lever is pulled, the lever.
     void havePlayedHard() {
-        // A client killed just before the night may not have logged in again: there is no player to change
-        // yet, and the next night plays for this one.
-        if (core().account->model().currentUserId().alias().empty())
+        if (!readyForTheDaysPlay("the veteran has played hard of late"))
             return;
-        note("the veteran has played hard of late");
-        // The client starts again to see it: what a broken network did to it is taken first, and a fault
-        // armed for the next request would meet the new start, which has no screens to mend it.
-        settle();
-        takeFaultErrors();
-        network().clearPlans();
         arrange([](sandbox::Call& call) {
             constexpr int LEVER = 20;
             if (!call.player["tower"].hasValue())
@@ -1222,6 +1325,45 @@ private:
                     .set("floorState", "finished")
                     .remove("enemies");
         });
+    }
+
+    /// A high battle floor of today's climb, whose enemies stand well above his best, and his heroes worn by
+    /// the floors below to a tenth of their health: whatever team he takes there loses, and the defeat, which
+    /// the early floors never show his full team, comes.
+    void climbFarToday() {
+        if (!readyForTheDaysPlay("the veteran has climbed the tower far today, and his heroes are worn"))
+            return;
+        arrange([](sandbox::Call& call) {
+            constexpr int FLOOR = 48;
+            constexpr int WORN_TO = 10;
+            sandbox::enterTowerFloor(call, FLOOR);
+            Json climb = call.player["tower"];
+            climb.set("best", std::max<int64_t>(climb["best"].asInt(), FLOOR - 1));
+            Json states = climb.objectAt("heroes");
+            // Measured a hero at a time, for a team holds five at most.
+            for (const std::string& id : call.player["heroes"].keys()) {
+                const Json alone = sandbox::battleTeam(call, call.player, {std::stoi(id)});
+                const int64_t full = sandbox::fullHp(call, alone, "tower")[id].asInt();
+                states.set(id, Json::object({{"hp", std::max<int64_t>(1, full / WORN_TO)},
+                                             {"maxHp", full},
+                                             {"energy", 0},
+                                             {"isDead", false}}));
+            }
+        });
+    }
+
+    /// What the veteran did on another device reaches this one as the client starts again, once he is logged
+    /// in: a client killed just before the night may not be, and the next night plays for this one.
+    bool readyForTheDaysPlay(const char* what) {
+        if (core().account->model().currentUserId().alias().empty())
+            return false;
+        note(what);
+        // What a broken network did to the client is taken first, and a fault armed for the next request
+        // would meet the new start, which has no screens to mend it.
+        settle();
+        takeFaultErrors();
+        network().clearPlans();
+        return true;
     }
 
     void breakTheNextRequest() {
