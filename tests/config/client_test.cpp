@@ -193,6 +193,20 @@ TEST_F(Configuration, ANameFollowsItsBestReplacementThroughTheDates) {
     EXPECT_THAT(names, ElementsAre("other.png", "plain.png", "feast.png", "plain.png"));
 }
 
+TEST_F(Configuration, AReplacementThatRunsOutAgesAheadIsOnlyFarOff) {
+    loginWith(Json::parse(
+        R"({"requirement": {"testLong": {"config": {"fromDate": 0, "untilDate": 110011000000050359}}},
+        "identReplacement": [{"source": "logo.png", "target": "long.png", "requirement": "testLong"}]})"));
+    int passes = 0;
+    Scheduler::instance().signal_poll.add(this, [&] { ++passes; });
+    core().replacement->subscribe("logo.png", {this, [](const std::string&) {}});
+    wait(10000);
+    // A wait of none would have the loop spin on it a thousand times each millisecond.
+    EXPECT_LT(passes, 100000);
+    EXPECT_EQ(core().replacement->replace("logo.png"), "long.png");
+    Scheduler::instance().signal_poll.removeAll(this);
+}
+
 // The tests' clock starts on a Friday at eight in the morning, and the sandbox's fair runs at weekends.
 TEST_F(Configuration, TheWeekendFairDressesTheStartUpScreenFromSaturdayToMonday) {
     constexpr int64_t HOUR_MS = 3600 * 1000;

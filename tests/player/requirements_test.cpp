@@ -70,6 +70,19 @@ TEST_F(RequirementSets, ADateWindowOpensAndLapses) {
     EXPECT_FALSE(missed.isReady());
     wait(10000);
     EXPECT_FALSE(utils().subscrube(*window).isReady());
+
+    // A date ages ahead, whose milliseconds would wrap round to a wait of none, is only far off: the loop
+    // would spin on that wait a thousand times each millisecond.
+    int passes = 0;
+    Scheduler::instance().signal_poll.add(this, [&] { ++passes; });
+    for (const int64_t far : {int64_t{110011000000050359}, INT64_MAX}) {
+        passes = 0;
+        const IExpectant later = subscribe(concat(R"({"fromDate": )", far, "}"));
+        wait(10000);
+        EXPECT_FALSE(later.isReady()) << far;
+        EXPECT_LT(passes, 100000) << far;
+    }
+    Scheduler::instance().signal_poll.removeAll(this);
 }
 
 TEST_F(RequirementSets, EmptyAbsentAndUnknownData) {

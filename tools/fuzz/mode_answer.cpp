@@ -1,8 +1,9 @@
 // Feeds a logged-in client, in his clan, the answers of the modes that the login does not fetch: the first
 // byte chooses which, the clan dungeon's state, the clan raid's stages and its members' damage, the bosses,
-// the robbers, or the adventures. The rest, a JSON object, is laid over the sandbox's own answer, each member
-// naming a call and what to change in its response. A real answer follows, so that each input starts from
-// the same modes. The client may refuse an answer; it must never crash.
+// the robbers, the adventures, or the raid's stages' times as the splits bring them each week. The rest, a
+// JSON object, is laid over the sandbox's own answer, each member naming a call and what to change in its
+// response. A real answer follows, so that each input starts from the same modes. The client may refuse an
+// answer; it must never crash.
 
 #include "features/boss/model/boss_commands.h"
 #include "features/dungeon/model/player_dungeon.h"
@@ -26,6 +27,7 @@ const AnswerReader READERS[] = {
     [](PlayerDriver&) { return GameModel::instance().actionManager().boss->bossGetAll(); },
     [](PlayerDriver&) { return sendCommand<CommandRobberGetAll>(); },
     [](PlayerDriver&) { return core().commandManager->request("adventureGetInfo"); },
+    [](PlayerDriver&) { return sendCommand<CommandRaidStageTimes>(); },
 };
 
 } // namespace

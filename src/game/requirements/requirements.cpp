@@ -8,6 +8,9 @@
 #include "game/requirements/requirement_types.h"
 #include "game/server/account/account_manager.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace velmora {
 
 namespace {
@@ -67,8 +70,10 @@ void RequirementWatch::at(int64_t serverTime, const Delegate<>& callback) {
     GameTimer::instance().ready().isReady(this, [=, this] {
         const int64_t left = serverTime - serverNow();
         // The clock may be corrected meanwhile, so it is read again when the timer fires.
+        // A time ages ahead must not wrap round to a wait of none.
         if (left > 0)
-            _timer.start(left * 1000, {this, [=, this] { at(serverTime, callback); }});
+            _timer.start(std::min(left, INT64_MAX / 1000) * 1000,
+                         {this, [=, this] { at(serverTime, callback); }});
         else
             callback();
     });

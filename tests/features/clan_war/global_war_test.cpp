@@ -209,6 +209,19 @@ TEST_F(GlobalClanWar, AClientLeftRunningFollowsEachWarDaysStartAndEnd) {
     EXPECT_TRUE(brief.clanWarEnable());
 }
 
+TEST_F(GlobalClanWar, AWarAgesAheadIsOnlyFarOff) {
+    clan_war::ClanWarBriefInfo& brief = *model().briefInfo;
+    settle();
+    clan_war::ClanWarBriefInfoData record;
+    record.nextWarTime = record.nearestWarEndTime = 1e300;
+    const size_t asked = network().calls("globalClanWarGetBriefInfo").size();
+    Scheduler::instance().runTurn([&] { brief.setInfo(record); });
+    wait(10000);
+    // Its milliseconds would not fit: the war would start at once and ask for the brief info again.
+    EXPECT_FALSE(brief.hasCurrentWar());
+    EXPECT_EQ(network().calls("globalClanWarGetBriefInfo").size(), asked);
+}
+
 TEST_F(GlobalClanWar, TheSandboxRefusesChangesOutsideTheRules) {
     waitForAnOpenPlan();
     const Json slots = serverPlayer()["heroes"];

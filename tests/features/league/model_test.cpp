@@ -95,6 +95,15 @@ TEST_F(LeagueModel, PeriodTimersFireInTheirOrder) {
     wait(10000);
     EXPECT_FALSE(period->getIsActive());
     EXPECT_TRUE(fired.empty());
+
+    // A time ages ahead, whose milliseconds would wrap round to a wait of none, is only far off.
+    for (const int64_t far : {int64_t{110011000000050359}, INT64_MAX}) {
+        period->setTime(far, far);
+        wait(10000);
+        period->setTime(far, INT64_MAX);
+        wait(10000);
+        EXPECT_TRUE(fired.empty()) << far;
+    }
 }
 
 TEST_F(LeagueModel, AGroupOfTodayExpiresAndADestroyedTableHandsOutNothing) {

@@ -11,6 +11,7 @@
 #include "features/new_year/ui/welcome_popup.h"
 #include "features/quests/model/player_quests.h"
 #include "features/quests/ui/special_quest_event_popup.h"
+#include "features/raids/model/raids_manager.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/player/player.h"
@@ -70,6 +71,23 @@ TEST_F(NewYearWelcomeJourney, TheWelcomeCountsDownAndItsDotFollowsTheGiftsToOpen
     waitUntil([&] { return player().ny->giftsToOpen() == gifts + 2; });
     rest();
     EXPECT_TRUE(giftsDotShown());
+}
+
+TEST_F(NewYearWelcomeJourney, ARaidStageAgesAheadIsOnlyFarOff) {
+    loginInTheSeason();
+    const int64_t far = 110011000000050359;
+    Json times = Json::object();
+    for (const Ref<RaidStageDesc>& desc : core().raids->lib().getStages())
+        times.set(desc->id->toString(), Json::object({{"startDate", far}, {"endDate", far}}));
+    Scheduler::instance().runTurn([&] { core().raids->updateStageTimes(Json::object({{"stage", times}})); });
+    int passes = 0;
+    Scheduler::instance().signal_poll.add(this, [&] { ++passes; });
+    openWelcome();
+    passes = 0;
+    wait(10000);
+    // A wait of none would have the loop spin on it a thousand times each millisecond.
+    EXPECT_LT(passes, 100000);
+    Scheduler::instance().signal_poll.removeAll(this);
 }
 
 // On a phone wider than the design, the garland and its toys hung over the middle of the screen alone.

@@ -391,6 +391,27 @@ TEST_F(Raids, TheWindowTurnsToTheNextStageWhenItsStageEnds) {
     EXPECT_EQ(text("tf_count"), "Attacks left: 3");
 }
 
+TEST_F(Raids, AStageThatEndsAgesAheadIsOnlyFarOff) {
+    login(Profile::Veteran);
+    const RaidStage& current = stage();
+    // Every other stage begins then too, so that nothing changes sooner.
+    const int64_t far = 110011000000050359;
+    Json times = Json::object();
+    for (const Ref<RaidStageDesc>& desc : raids().lib().getStages())
+        times.set(
+            desc->id->toString(),
+            Json::object({{"startDate", desc.get() == &current.desc ? Json(desc->startTime) : Json(far)},
+                          {"endDate", far}}));
+    int passes = 0;
+    Scheduler::instance().signal_poll.add(this, [&] { ++passes; });
+    Scheduler::instance().runTurn([&] { raids().updateStageTimes(Json::object({{"stage", times}})); });
+    wait(10000);
+    // A wait of none would have the loop spin on it a thousand times each millisecond.
+    EXPECT_LT(passes, 100000);
+    EXPECT_EQ(toString(stage().state()), "active");
+    Scheduler::instance().signal_poll.removeAll(this);
+}
+
 // The fill reaches along the groove as far as the health goes, and the glow rides its end; the next stage's
 // boss takes the portrait's place rather than joining it.
 TEST_F(Raids, TheBossBarFillsAsFarAsTheHealthGoes) {

@@ -3,8 +3,11 @@
 #include "features/heroes/ui/window/hero_popup_mediator.h"
 #include "features/news_feed/model/news_feed.h"
 #include "features/news_feed/ui/news_feed_popup.h"
+#include "game/config/config_manager.h"
+#include "game/config/lib.h"
 #include "game/config/player_settings.h"
 #include "game/core/game_core.h"
+#include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/key_navigator.h"
@@ -74,6 +77,21 @@ TEST_F(NewsFeed, ChecksWaitForTheIntervalAndFetchOnlyForANewerPost) {
         EXPECT_EQ(fetches(), fetched) << ts;
         EXPECT_EQ(feed().hasNews(), news) << ts;
     }
+}
+
+TEST_F(NewsFeed, AnIntervalOfAgesIsWaitedOut) {
+    launch();
+    Lib& lib = core().config->lib();
+    lib.loaded().isReady(this, [&] {
+        Json(lib.dto()).mergeDeep(Json::parse(R"({"rule": {"newsFeed": {"checkInterval": 1e300}}})"));
+    });
+    waitUntil([] { return GameModel::instance().ready().isReady(); });
+    settle();
+    const size_t checks = network().requests("method=getLastPostTs").size();
+    wait(301'000);
+    feed().newPostsSignal();
+    settle();
+    EXPECT_EQ(network().requests("method=getLastPostTs").size(), checks);
 }
 
 TEST_F(NewsFeed, ThePageKeepsItsSettingsAndABrokenAnswerIsReportedAndChangesNothing) {

@@ -6,6 +6,9 @@
 #include "game/data/data_storage.h"
 #include "game/player/user_info.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace velmora {
 
 namespace {
@@ -198,14 +201,16 @@ void ArenaModel::setTime(int64_t nextStartTime, int64_t nextEndTime) {
     _nextStartTime = nextStartTime;
     _nextEndTime = nextEndTime;
     const int64_t now = serverNow();
+    // The server's times may lie ages ahead: their milliseconds must not wrap round to a wait of none.
+    const auto msUntil = [now](int64_t time) { return std::min(time - now, INT64_MAX / 1000) * 1000; };
     if (nextStartTime == nextEndTime && nextEndTime > now) {
-        _endTimer.start((nextEndTime - now) * 1000, {this, &ArenaModel::onStartAndEnd});
+        _endTimer.start(msUntil(nextEndTime), {this, &ArenaModel::onStartAndEnd});
         return;
     }
     if (nextStartTime > now)
-        _startTimer.start((nextStartTime - now) * 1000, {this, &ArenaModel::onStartTimer});
+        _startTimer.start(msUntil(nextStartTime), {this, &ArenaModel::onStartTimer});
     if (nextEndTime > now)
-        _endTimer.start((nextEndTime - now) * 1000, {this, &ArenaModel::onEndTimer});
+        _endTimer.start(msUntil(nextEndTime), {this, &ArenaModel::onEndTimer});
 }
 
 void ArenaModel::onStartTimer() {

@@ -29,6 +29,9 @@
 #include "game/ui/popups/popup_list.h"
 #include "game/ui/view_services.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace velmora {
 
 using Translate::translate;
@@ -179,7 +182,9 @@ private:
             ui.btn[4]->setLabel(translate("UI_DIALOG_NY_WELCOME_BTN_5"));
             ui.btn[4]->signal_click.add(this, &NYWelcomePopup::openRaid);
             updateRaidTimer();
-            _setUp.start(left * 1000 + 100, {this, &NYWelcomePopup::setUpLowerBlock});
+            // A stage ages ahead must not wrap round to a wait of none.
+            _setUp.start(std::min(left, INT64_MAX / 1000 - 1) * 1000 + 100,
+                         {this, &NYWelcomePopup::setUpLowerBlock});
         } else {
             ui.btn[4]->setLabel(translate("UI_DIALOG_NY_WELCOME_BTN_7"));
             ui.btn[4]->signal_click.add(this, &NYWelcomePopup::openHero);

@@ -2,6 +2,7 @@
 
 #include "base/codecs.h"
 #include "base/logger.h"
+#include "base/numbers.h"
 #include "base/scheduler.h"
 #include "base/strings.h"
 #include "features/promo_codes/model/promo_codes.h"
@@ -90,8 +91,9 @@ void NewsFeedManager::init(const Json&) {
     _useRemote = rule["useRemote"].asBool();
     _tmplUrl = rule["tmplUrl"].asString();
     _disabled = rule["disabled"].asBool();
+    // Saturated, so that an interval of ages is waited out rather than cast to a wait of none.
     if (const double seconds = rule["checkInterval"].asNumber(); seconds > 0)
-        _checkIntervalMs = static_cast<int64_t>(seconds * 1000);
+        _checkIntervalMs = toInt64(seconds * 1000);
     GameModel::instance().ready().isReady(this, &NewsFeedManager::start);
 }
 
@@ -142,7 +144,7 @@ bool NewsFeedManager::hasNews() const {
 }
 
 ISignal<>& NewsFeedManager::newPostsSignal() {
-    if (_lastCheckMs + _checkIntervalMs < Scheduler::instance().now())
+    if (Scheduler::instance().now() - _lastCheckMs > _checkIntervalMs)
         checkNow();
     return _newPosts;
 }

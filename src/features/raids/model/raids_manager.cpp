@@ -25,7 +25,9 @@
 #include "game/tutorial/events.h"
 #include "game/tutorial/tutorial.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <stdexcept>
 
 namespace velmora {
@@ -286,8 +288,9 @@ void RaidsController::timerStep() {
         if (const int64_t next = model->nearestUpdateTime(); next > 0 && (soonest == 0 || next < soonest))
             soonest = next;
     }
+    // A stage's time ages ahead must not wrap round to a wait of none.
     if (soonest > 0)
-        _timer.start(soonest * 1000, {this, &RaidsController::timerStep});
+        _timer.start(std::min(soonest, INT64_MAX / 1000) * 1000, {this, &RaidsController::timerStep});
     // The static data knows only the stages' times of the week it was sent in.
     if (ended)
         raids().service().getStageTimes();

@@ -6,6 +6,9 @@
 #include "game/requirements/requirement_types.h"
 #include "game/server/account/account_manager.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace velmora {
 
 namespace {
@@ -43,8 +46,9 @@ private:
                 if (const auto* until = as<UntilDateRequirement>(requirement); until && until->date > now)
                     nextEnd = std::min<int64_t>(until->date, nextEnd.value_or(INT64_MAX));
         }
+        // A date ages ahead must not wrap round to a wait of none.
         if (nextEnd)
-            _timer.start((*nextEnd - now) * 1000, {this, &Tracker::check});
+            _timer.start(std::min(*nextEnd - now, INT64_MAX / 1000) * 1000, {this, &Tracker::check});
 
         if (std::string target = _manager.replace(_source); target != _target) {
             _target = std::move(target);

@@ -1,6 +1,7 @@
 #include "features/clan_war/model/war/clan_war_manager.h"
 
 #include "base/game_timer.h"
+#include "base/numbers.h"
 #include "base/strings.h"
 #include "features/battles/model/battle_expectant.h"
 #include "features/battles/model/battle_thread.h"
@@ -105,8 +106,9 @@ std::vector<UnitList> teamsAgainst(const ClanWarSlot& slot, const std::vector<Un
     return facing;
 }
 
+// Saturated: a time ages ahead would not fit, and its wait must not come out as none.
 int64_t toMs(double seconds) {
-    return static_cast<int64_t>(std::ceil(seconds * 1000));
+    return toInt64(std::ceil(seconds * 1000));
 }
 
 } // namespace
