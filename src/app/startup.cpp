@@ -72,7 +72,8 @@ void startPushAnalytics(const Directory& shipped, PushAnalyticsService& service,
 Startup::Startup(Stage& stage) : _loader(stage.add<MobileLoader>()) {
     core().createManagers();
     Application::instance().signal_invoke.add(this, logInvoke);
-    startPushAnalytics(Platform::instance().directories.application, *Platform::instance().pushAnalytics, *this);
+    startPushAnalytics(Platform::instance().directories.application, *Platform::instance().pushAnalytics,
+                       *this);
     Application::instance().signal_urlFailed.add(this, tellUrlFailed);
     startErrorReports(*core().context);
     core().context->deviceData().requestFocus();

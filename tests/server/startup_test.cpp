@@ -105,7 +105,8 @@ TEST_F(Start, ThePushAndAnalyticsServiceStartsFromItsShippedFileAndADesktopAnswe
     Logger::addHandler({this, [&](const std::string& line) { logged += line + "\n"; }}, Logger::DEBUG);
     launch();
     wait(100);
-    EXPECT_THAT(logged, HasSubstr("Config file is not found!")) << "the sample content ships no configuration";
+    EXPECT_THAT(logged, HasSubstr("Config file is not found!"))
+        << "the sample content ships no configuration";
 
     struct Case {
         const char* file;
