@@ -58,7 +58,7 @@ protected:
 };
 
 /// The tutorial's stand-in for the battle's controls: a sound switch at the top right.
-class BattleGuiTopRightGlow : public GuiClipNestedContainer {
+class TutorialSoundButtonClip : public GuiClipNestedContainer {
 public:
     Child<TutorialSoundToggle> button_sound{this, "button_sound"};
 };
@@ -227,7 +227,7 @@ void TutorialOverlay::makeSoundButton() {
     if (!asset || !asset->getClip("gui_top_right_glow"))
         return;
     _soundGroup = make<Sprite>();
-    const Ref<BattleGuiTopRightGlow> clip = asset->create<BattleGuiTopRightGlow>("gui_top_right_glow");
+    const Ref<TutorialSoundButtonClip> clip = asset->create<TutorialSoundButtonClip>("gui_top_right_glow");
     _soundGroup->addChild(clip->graphics());
     _soundButton = clip->button_sound;
     PlayerSettingsData& settings = *GameModel::player().settings;
