@@ -122,7 +122,7 @@ void GameNavigator::addRefills() {
     refillableHelper.add("grand_arena_battle", opensWithoutSource<GrandBattlesRefillPopupMediator>);
     refillableHelper.add("grand_arena_cooldown", opensWithoutSource<GrandCooldownAlertPopupMediator>);
     refillableHelper.add("boss_battle", opens<BossBattlesRefillPopupMediator>);
-    refillableHelper.add("boss_cooldown", opens<BossCooldownPopupMediator>);
+    refillableHelper.add("boss_cooldown", opens<CooldownRefillPopupMediator>);
 }
 
 void GameNavigator::addCoins() {

@@ -13,6 +13,9 @@
 #include "game/ui/popups/popup_list.h"
 #include "game/ui/shell/error_controller.h"
 #include "platform/application.h"
+#include "platform/device_services.h"
+#include "platform/files.h"
+#include "platform/platform.h"
 
 namespace velmora {
 
@@ -48,9 +51,29 @@ void tellUrlFailed() {
 
 } // namespace
 
+void startPushAnalytics(const Directory& shipped, PushAnalyticsService& service, Object& owner) {
+    if constexpr (!Platform::isAndroid && !Platform::isIos)
+        return;
+    const std::optional<std::string> text = shipped.read(PUSH_ANALYTICS_CONFIG);
+    if (!text)
+        return logger.debug("Config file is not found!");
+    Json configuration;
+    try {
+        configuration = Json::parse(*text);
+    } catch (const JsonError& error) {
+        return logger.error("the push and analytics configuration is not JSON", error.what());
+    }
+    service.signal_started.add(&owner, [] { logger.debug("push and analytics started"); });
+    service.signal_startError.add(
+        &owner, [](const std::string& error) { logger.debug("push and analytics not started", error); });
+    service.start(configuration, 0);
+}
+
 Startup::Startup(Stage& stage) : _loader(stage.add<MobileLoader>()) {
     core().createManagers();
     Application::instance().signal_invoke.add(this, logInvoke);
+    startPushAnalytics(Platform::instance().directories.application, *Platform::instance().pushAnalytics,
+                       *this);
     Application::instance().signal_urlFailed.add(this, tellUrlFailed);
     startErrorReports(*core().context);
     core().context->deviceData().requestFocus();

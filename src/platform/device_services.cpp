@@ -46,6 +46,10 @@ void PushService::requestToken() {
         {this, [this] { signal_token.dispatch("", "this device has no push service"); }});
 }
 
+void PushAnalyticsService::start(const Json&, int) {
+    Scheduler::instance().post({this, [this] { signal_startError.dispatch(UNAVAILABLE); }});
+}
+
 void AdService::showVideo(const std::string&) {
     Scheduler::instance().post(
         {this, [this] { signal_videoFailed.dispatch("this device has no ad service"); }});

@@ -92,6 +92,19 @@ public:
     virtual void requestToken();
 };
 
+/// The device vendor's push and analytics service, which starts from a configuration file packed with the
+/// game. A desktop has none: its start answers "unavailable".
+class PushAnalyticsService : public Object {
+public:
+    static constexpr const char* UNAVAILABLE = "unavailable";
+
+    Signal<> signal_started;
+    Signal<const std::string&> signal_startError;
+
+    /// The configuration is the packed file's; its values are the vendor's and are never logged.
+    virtual void start(const Json& configuration, int logLevel);
+};
+
 /// Rewarded video and the offer wall.
 class AdService : public Object {
 public:

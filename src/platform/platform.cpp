@@ -45,6 +45,7 @@ Platform::Platform(Directories places)
       identity(make<IdentityService>()),
       purchases(make<PurchaseService>()),
       push(make<PushService>()),
+      pushAnalytics(make<PushAnalyticsService>()),
       ads(make<AdService>()),
       attribution(make<AttributionService>()),
       social(make<SocialService>()),

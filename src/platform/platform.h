@@ -17,6 +17,7 @@ class IdentityService;
 class NativeExtension;
 class NetworkState;
 class PurchaseService;
+class PushAnalyticsService;
 class PushService;
 class SocialService;
 class WebSocketClient;
@@ -56,6 +57,7 @@ public:
     Ref<IdentityService> identity;
     Ref<PurchaseService> purchases;
     Ref<PushService> push;
+    Ref<PushAnalyticsService> pushAnalytics;
     Ref<AdService> ads;
     Ref<AttributionService> attribution;
     Ref<SocialService> social;

@@ -112,7 +112,7 @@ GALLERY(boss, buy_tries) {
 
 GALLERY(boss, cooldown) {
     arrange([](sandbox::Call& call) { sandbox::Refillable(call, "boss_cooldown").spend(1); });
-    make<BossCooldownPopupMediator>()->open();
+    make<CooldownRefillPopupMediator>()->open();
 }
 
 } // namespace velmora::test

@@ -1,10 +1,14 @@
+#include "app/startup.h"
 #include "base/logger.h"
 #include "game/player/player.h"
 #include "game/server/account/account_manager.h"
 #include "game/server/command_manager.h"
 #include "game/server/push_client.h"
+#include "platform/device_services.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 #include "sandbox/listener.h"
+#include "support/base/temp_dir.h"
 #include "support/client/client_fixture.h"
 
 #include <filesystem>
@@ -15,6 +19,7 @@ namespace {
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 
 class Start : public ClientTest {
 protected:
@@ -82,6 +87,48 @@ TEST_F(Start, ASecondStartReusesTheAccountAndDownloadsNothing) {
     quit();
     for (const auto& [type, count] : Object::liveObjects())
         EXPECT_EQ(count, 0) << type << " outlives the client";
+}
+
+/// Remembers how it was started, and answers as a desktop does.
+class RecordingPushAnalytics : public PushAnalyticsService {
+public:
+    void start(const Json& configuration, int logLevel) override {
+        starts.push_back({configuration.dump(), logLevel});
+        PushAnalyticsService::start(configuration, logLevel);
+    }
+
+    std::vector<std::pair<std::string, int>> starts;
+};
+
+TEST_F(Start, ThePushAndAnalyticsServiceStartsFromItsShippedFileAndADesktopAnswersUnavailable) {
+    std::string logged;
+    Logger::addHandler({this, [&](const std::string& line) { logged += line + "\n"; }}, Logger::DEBUG);
+    launch();
+    wait(100);
+    EXPECT_THAT(logged, HasSubstr("Config file is not found!"))
+        << "the sample content ships no configuration";
+
+    struct Case {
+        const char* file;
+        std::vector<std::pair<std::string, int>> starts;
+        const char* log;
+    };
+    for (const Case& row : {
+             Case{nullptr, {}, "Config file is not found!"},
+             Case{"{\"key\": \"s3cr3t\"", {}, "is not JSON"},
+             Case{"{\"key\": \"s3cr3t\"}", {{R"({"key":"s3cr3t"})", 0}}, "not started, unavailable"},
+         }) {
+        TempDir shipped;
+        if (row.file)
+            shipped.write(PUSH_ANALYTICS_CONFIG, row.file);
+        const auto service = make<RecordingPushAnalytics>();
+        logged.clear();
+        startPushAnalytics(Directory(shipped.path()), *service, *this);
+        wait(100);
+        EXPECT_EQ(service->starts, row.starts) << (row.file ? row.file : "no file");
+        EXPECT_THAT(logged, HasSubstr(row.log));
+        EXPECT_THAT(logged, Not(HasSubstr("s3cr3t")));
+    }
 }
 
 TEST_F(Start, ADamagedCacheFileIsFetchedAgain) {

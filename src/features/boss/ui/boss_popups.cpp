@@ -401,10 +401,10 @@ public:
     Child<ClipButtonLabeled> button_ok{this, "button_ok"};
 };
 
-class BossCooldownPopup : public ThemePopup<BossCooldownPopupClip, BossCooldownPopupMediator>,
+class BossCooldownPopup : public ThemePopup<BossCooldownPopupClip, CooldownRefillPopupMediator>,
                           public IEscClosable {
 public:
-    explicit BossCooldownPopup(BossCooldownPopupMediator* owner)
+    explicit BossCooldownPopup(CooldownRefillPopupMediator* owner)
         : ThemePopup(owner, "popup_boss_cooldown", owner->name()) {}
 
 private:
@@ -730,10 +730,10 @@ Ref<RPCCommandBase> BossBattlesRefillPopupMediator::sendPurchase() {
     return core().commandManager->boss->refillableBossBuyTries();
 }
 
-BossCooldownPopupMediator::BossCooldownPopupMediator()
+CooldownRefillPopupMediator::CooldownRefillPopupMediator()
     : RefillPopupMediator(refillable("boss_cooldown"), "boss_cooldown", "refill_boss_battle") {}
 
-Ref<PopupBase> BossCooldownPopupMediator::createPopup() {
+Ref<PopupBase> CooldownRefillPopupMediator::createPopup() {
     return make<BossCooldownPopup>(this);
 }
 

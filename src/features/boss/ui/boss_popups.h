@@ -168,9 +168,9 @@ private:
 };
 
 /// How long the boss needs before the next battle. Nothing buys it off.
-class BossCooldownPopupMediator : public RefillPopupMediator {
+class CooldownRefillPopupMediator : public RefillPopupMediator {
 public:
-    BossCooldownPopupMediator();
+    CooldownRefillPopupMediator();
 
     Ref<PopupBase> createPopup() override;
 

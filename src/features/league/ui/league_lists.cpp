@@ -145,7 +145,7 @@ public:
     }
 };
 
-class ArenaLeaguePageButton : public GuiClipNestedContainer {
+class ArenaLeagueTableButtonRenderer : public GuiClipNestedContainer {
 public:
     Child<GuiClipScale3Image> bg_up{this, "bg_up"};
     Child<GuiClipScale3Image> bg_selected{this, "bg_selected"};
@@ -180,7 +180,8 @@ public:
         layout_placer->layoutGroup()->removeChildren();
         _buttons.clear();
         for (int page = 0; page < count; ++page) {
-            const Ref<ArenaLeaguePageButton> button = buttonTemplate.create<ArenaLeaguePageButton>();
+            const Ref<ArenaLeagueTableButtonRenderer> button =
+                buttonTemplate.create<ArenaLeagueTableButtonRenderer>();
             button->tf_label->setText(Translate::translateArgs("ARENA_LEAGUE_TABLE_GROUP", page + 1));
             TouchClickController::attachTo(*button->graphics()).onClick.add(this, [this, page] {
                 select(page);
@@ -209,7 +210,7 @@ public:
     }
 
 private:
-    std::vector<Ref<ArenaLeaguePageButton>> _buttons;
+    std::vector<Ref<ArenaLeagueTableButtonRenderer>> _buttons;
     int _selected = -1;
     int _reported = 0;
 };

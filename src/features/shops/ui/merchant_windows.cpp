@@ -179,7 +179,7 @@ public:
 } // namespace
 
 /// The body that both merchant windows share.
-class MerchantOfferClip : public PopupClipBase {
+class EquipShopPopupClip : public PopupClipBase {
 public:
     Child<GuiClipContainer> hero_position{this, "hero_position"};
     Child<GuiClipContainer> bg_container{this, "bg_container"};
@@ -316,7 +316,7 @@ private:
         for (Signal<>* money : {&updates.initSignal, &updates.gold, &updates.starmoney}) {
             money->removeAll(this);
             if (follow)
-                money->add(this, &MerchantOfferClip::showAffordable);
+                money->add(this, &EquipShopPopupClip::showAffordable);
         }
     }
 
@@ -371,7 +371,7 @@ Ref<ResourcePanelValueObjectGroup> EquipShopPopup::resourcePanelList() {
 }
 
 void EquipShopPopup::onAssetLoaded() {
-    _clip = setupClip<MerchantOfferClip>("dialog_equip_shop");
+    _clip = setupClip<EquipShopPopupClip>("dialog_equip_shop");
     _clip->setTitle(translate("UI_POPUP_SPECIAL_SHOP_HEADER"));
     _clip->setTexts();
     Player& player = GameModel::player();
@@ -434,7 +434,7 @@ void EquipShopPopup::dispose() {
 
 namespace {
 
-class SpecialShopPopup : public AssetPopup<MerchantOfferClip, SpecialShopPopupMediator> {
+class SpecialShopPopup : public AssetPopup<EquipShopPopupClip, SpecialShopPopupMediator> {
 public:
     explicit SpecialShopPopup(SpecialShopPopupMediator* owner)
         : AssetPopup(owner, "dialog_equip_shop.rsx", "dialog_special_shop",

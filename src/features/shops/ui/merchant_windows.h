@@ -7,7 +7,7 @@
 
 namespace velmora {
 
-class MerchantOfferClip;
+class EquipShopPopupClip;
 class PlayerHeroEntry;
 class SkillDescription;
 struct BattleStatValueObject;
@@ -55,7 +55,7 @@ private:
     std::vector<Ref<PlayerHeroEntry>> _heroes;
     int _selected = -1;
     MerchantSlots _offer;
-    Ref<MerchantOfferClip> _clip;
+    Ref<EquipShopPopupClip> _clip;
 };
 
 /// A visit of the merchant: the hero's gains, the price and the time left. Opened for the model's available

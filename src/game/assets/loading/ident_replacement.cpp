@@ -24,11 +24,11 @@ bool applies(const IdentReplacementDesc& entry) {
 } // namespace
 
 /// Follows one source: looks again when an entry comes to apply, and when one runs out.
-class IdentReplacementManager::Tracker : public Object {
+class IdentReplacementTracker : public Object {
 public:
     Signal<const std::string&> signal_change;
 
-    Tracker(IdentReplacementManager& manager, std::string source)
+    IdentReplacementTracker(IdentReplacementManager& manager, std::string source)
         : _manager(manager), _source(std::move(source)) {}
 
     const std::string& target() const { return _target; }
@@ -48,7 +48,7 @@ private:
         }
         // A date ages ahead must not wrap round to a wait of none.
         if (nextEnd)
-            _timer.start(std::min(*nextEnd - now, INT64_MAX / 1000) * 1000, {this, &Tracker::check});
+            _timer.start(std::min(*nextEnd - now, INT64_MAX / 1000) * 1000, {this, &IdentReplacementTracker::check});
 
         if (std::string target = _manager.replace(_source); target != _target) {
             _target = std::move(target);
@@ -60,7 +60,7 @@ private:
         const IExpectant met = core().requirements->subscrube(requirementsOf(entry));
         // The latch may be ready for a set that no longer holds, and would then call back without end.
         if (!met.isReady())
-            met.isReady(this, &Tracker::check);
+            met.isReady(this, &IdentReplacementTracker::check);
     }
 
     IdentReplacementManager& _manager;
@@ -99,8 +99,8 @@ void IdentReplacementManager::subscribe(const std::string& source, const Listene
     if (!_lib.haveSource(source))
         return onChange(source);
     if (!_trackers.contains(source))
-        _trackers.emplace(source, make<Tracker>(*this, source));
-    const Ref<Tracker> tracker = _trackers.at(source);
+        _trackers.emplace(source, make<IdentReplacementTracker>(*this, source));
+    const Ref<IdentReplacementTracker> tracker = _trackers.at(source);
     tracker->signal_change.add(onChange);
     onChange(tracker->target());
 }

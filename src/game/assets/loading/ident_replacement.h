@@ -30,6 +30,8 @@ private:
     std::map<std::string, std::vector<IdentReplacementDesc>> _entriesBySource;
 };
 
+class IdentReplacementTracker;
+
 /// Swaps asset names for their seasonal versions.
 class IdentReplacementManager : public CoreManager {
 public:
@@ -43,12 +45,10 @@ public:
     const IdentReplacementLib& lib() const { return _lib; }
 
 private:
-    class Tracker;
-
     void init(const Json& libData) override;
 
     IdentReplacementLib _lib;
-    std::map<std::string, Ref<Tracker>> _trackers;
+    std::map<std::string, Ref<IdentReplacementTracker>> _trackers;
 };
 
 } // namespace velmora
