@@ -3,6 +3,7 @@
 #include "base/collections.h"
 #include "base/game_timer.h"
 #include "base/logger.h"
+#include "base/milliseconds.h"
 #include "game/core/error_reports.h"
 #include "game/core/game_core.h"
 #include "game/requirements/requirement_types.h"
@@ -72,8 +73,7 @@ void RequirementWatch::at(int64_t serverTime, const Delegate<>& callback) {
         // The clock may be corrected meanwhile, so it is read again when the timer fires.
         // A time ages ahead must not wrap round to a wait of none.
         if (left > 0)
-            _timer.start(std::min(left, INT64_MAX / 1000) * 1000,
-                         {this, [=, this] { at(serverTime, callback); }});
+            _timer.start(millisecondsIn(left), {this, [=, this] { at(serverTime, callback); }});
         else
             callback();
     });

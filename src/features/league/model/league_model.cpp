@@ -1,6 +1,7 @@
 #include "features/league/model/league_model.h"
 
 #include "base/game_timer.h"
+#include "base/milliseconds.h"
 #include "features/heroes/model/hero_description.h"
 #include "features/league/model/league_lib.h"
 #include "game/data/data_storage.h"
@@ -202,7 +203,7 @@ void ArenaModel::setTime(int64_t nextStartTime, int64_t nextEndTime) {
     _nextEndTime = nextEndTime;
     const int64_t now = serverNow();
     // The server's times may lie ages ahead: their milliseconds must not wrap round to a wait of none.
-    const auto msUntil = [now](int64_t time) { return std::min(time - now, INT64_MAX / 1000) * 1000; };
+    const auto msUntil = [now](int64_t time) { return millisecondsIn(time - now); };
     if (nextStartTime == nextEndTime && nextEndTime > now) {
         _endTimer.start(msUntil(nextEndTime), {this, &ArenaModel::onStartAndEnd});
         return;

@@ -2,6 +2,7 @@
 
 #include "base/formatters.h"
 #include "base/game_timer.h"
+#include "base/milliseconds.h"
 #include "base/scheduler.h"
 #include "clip/gui/gui_animation.h"
 #include "features/heroes/model/hero_description.h"
@@ -183,8 +184,7 @@ private:
             ui.btn[4]->signal_click.add(this, &NYWelcomePopup::openRaid);
             updateRaidTimer();
             // A stage ages ahead must not wrap round to a wait of none.
-            _setUp.start(std::min(left, INT64_MAX / 1000 - 1) * 1000 + 100,
-                         {this, &NYWelcomePopup::setUpLowerBlock});
+            _setUp.start(millisecondsIn(left) + 100, {this, &NYWelcomePopup::setUpLowerBlock});
         } else {
             ui.btn[4]->setLabel(translate("UI_DIALOG_NY_WELCOME_BTN_7"));
             ui.btn[4]->signal_click.add(this, &NYWelcomePopup::openHero);

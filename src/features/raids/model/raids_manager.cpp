@@ -1,6 +1,7 @@
 #include "features/raids/model/raids_manager.h"
 
 #include "base/game_timer.h"
+#include "base/milliseconds.h"
 #include "features/battles/model/battle_expectant.h"
 #include "features/battles/model/battle_results.h"
 #include "features/battles/model/invalid_battle.h"
@@ -290,7 +291,7 @@ void RaidsController::timerStep() {
     }
     // A stage's time ages ahead must not wrap round to a wait of none.
     if (soonest > 0)
-        _timer.start(std::min(soonest, INT64_MAX / 1000) * 1000, {this, &RaidsController::timerStep});
+        _timer.start(millisecondsIn(soonest), {this, &RaidsController::timerStep});
     // The static data knows only the stages' times of the week it was sent in.
     if (ended)
         raids().service().getStageTimes();

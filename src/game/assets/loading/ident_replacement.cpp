@@ -2,6 +2,7 @@
 
 #include "base/game_timer.h"
 #include "base/json.h"
+#include "base/milliseconds.h"
 #include "game/core/game_core.h"
 #include "game/requirements/requirement_types.h"
 #include "game/server/account/account_manager.h"
@@ -48,7 +49,7 @@ private:
         }
         // A date ages ahead must not wrap round to a wait of none.
         if (nextEnd)
-            _timer.start(std::min(*nextEnd - now, INT64_MAX / 1000) * 1000, {this, &IdentReplacementTracker::check});
+            _timer.start(millisecondsIn(*nextEnd - now), {this, &IdentReplacementTracker::check});
 
         if (std::string target = _manager.replace(_source); target != _target) {
             _target = std::move(target);
