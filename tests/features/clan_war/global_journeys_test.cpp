@@ -877,6 +877,7 @@ TEST_F(GlobalClanWarJourneys, TheStartScreenWeighsTheClansPointsAndLeadsToTheWar
     tap("attack_block/defender_info/button_list");
     settle();
     EXPECT_EQ(topWindowName(), "globalActiveClanWarMembers");
+    EXPECT_TRUE(showsText("Stormwarden (you)"));
     tap("button_close");
     tap("attack_block/button_attack");
     rest();

@@ -369,6 +369,11 @@ TEST_F(ClanWarJourneys, TheWarStartsAndThePlayerTakesTheEnemysEmptyFortification
     EXPECT_EQ(text("vs_header/attacker_info/tf_name"), "Red Talon");
     tap("vs_header/attacker_info/button_list");
     EXPECT_TRUE(showsText("Red Talon"));
+    EXPECT_FALSE(showsText("(you)"));
+    // The clan's own champions at war mark the player's row, as the clan's members page does.
+    tap("button_close");
+    tap("vs_header/defender_info/button_list");
+    EXPECT_TRUE(showsText("Stormwarden (you)"));
     expectModelMatchesFreshLogin();
 }
 

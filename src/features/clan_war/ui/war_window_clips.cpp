@@ -6,6 +6,8 @@
 #include "features/clan/model/own_clan.h"
 #include "features/heroes/model/unit_source_data.h"
 #include "features/heroes/model/unit_value_object.h"
+#include "game/player/game_model.h"
+#include "game/player/player.h"
 #include "game/player/user_info.h"
 #include "game/ui/images/clip_images.h"
 #include "game/ui/popups/popup_background.h"
@@ -238,8 +240,11 @@ void ClanWarPlanPopupClip::setFortification(std::string_view war, const std::str
     tf_warning->setText(translate("UI_POPUP_BUILDING_SELECTED_TF_WARNING"));
 }
 
+// The player finds his own row as on the clan's members page and in the champions' list.
 void ClanWarMemberRowClip::setMember(const UserInfo& member) {
-    tf_name->setText(member.nickname());
+    tf_name->setText(member.id() == GameModel::player().id()
+                         ? Translate::translateArgs("UI_CLAN_INFO_YOU", member.nickname())
+                         : member.nickname());
     portrait->setData(&member);
 }
 
