@@ -103,7 +103,8 @@ GALLERY(quests, vip_needed) {
             .set("availableToday", false)
             .set("availableVip", true);
     });
-    tap("btn_daily_bonus");
+    // With today's own half taken, the town's button would open on an event with a prize.
+    make<SpecialQuestEventPopupMediator>(player(), QuestEventType::DAILY)->open();
     tap("day_29");
 }
 
