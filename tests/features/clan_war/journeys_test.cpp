@@ -3,6 +3,7 @@
 #include "features/clan/model/clan_commands.h"
 #include "features/clan/model/clan_icon.h"
 #include "features/clan/model/player_clan.h"
+#include "features/clan_war/model/clan_war_commands.h"
 #include "features/clan_war/model/local_war_description.h"
 #include "features/clan_war/model/player_clan_war_data.h"
 #include "features/clan_war/model/war/clan_war_manager.h"
@@ -11,6 +12,7 @@
 #include "features/clan_war/ui/plan_screen.h"
 #include "features/clan_war/ui/start_screen.h"
 #include "features/clan_war/ui/war/presentation.h"
+#include "features/clan_war/ui/war_log.h"
 #include "features/clan_war/ui/war_screen.h"
 #include "features/clan_war/ui/war_window_clips.h"
 #include "features/dungeon/model/player_dungeon.h"
@@ -448,6 +450,72 @@ TEST_F(ClanWarJourneys, TheLogShowsPastDaysAndTheirBattles) {
     pressBack();
     tapText("Our defence");
     EXPECT_EQ(text("tf_attacker"), "Red Talon");
+    expectModelMatchesFreshLogin();
+}
+
+// Only the war under way lists its sides' members, from its row of the season log and from the head of its
+// day's log; a past war's row offers no members buttons.
+TEST_F(ClanWarJourneys, TheLogOpensTheMembersOfTheWarUnderWayAlone) {
+    login(Profile::Veteran);
+    startTheWar();
+    const ClanWarDayValueObject& today = war().currentWar()->day();
+    const auto day = [](const std::string& season, int number) {
+        return make<ClanWarLogEntry>(Json::object(
+            {{"season", season}, {"day", number}, {"league", 2}, {"points", 30}, {"enemyPoints", 10}}));
+    };
+    const auto shown = [](const char* name) {
+        std::vector<DisplayObject*> found;
+        std::ranges::copy_if(shownObjects(stage()), std::back_inserter(found),
+                             [name](DisplayObject* object) { return object->name() == name; });
+        return found;
+    };
+    const std::vector<Ref<ClanWarLogEntry>> entries{day(today.season(), today.day()), day("202001", 1)};
+    const auto log = make<ClanWarLogPopupMediator>(player(), entries, ClanWarLogSeasonEntry());
+    log->open();
+    rest();
+    const std::string season = topWindowName();
+    for (const char* side : {"button_members_attacker", "button_members_defender"}) {
+        const std::vector<DisplayObject*> buttons = shown(side);
+        ASSERT_EQ(buttons.size(), 1u) << side;
+        tap(pathOf(*buttons.front()));
+        ASSERT_NE(topWindowName(), season) << side;
+        EXPECT_EQ(topWindow()->stashSourceClick.buttonName(), "members_our");
+        pressBack();
+        rest();
+        ASSERT_EQ(topWindowName(), season);
+    }
+    // A past war's members are not kept, and its actions open nothing.
+    log->action_openMemberList_attacker(*log->logs().back()->item);
+    log->action_openMemberList_defender(*log->logs().back()->item);
+    rest();
+    EXPECT_EQ(topWindowName(), season);
+
+    const ClanWarLogItem& current = *log->logs().front()->item;
+    ASSERT_TRUE(current.isCurrent());
+    const auto history = complete(
+        clanWarCommands().clanWarGetDayHistory(current.dayVo(), current.attacker(), current.defender()));
+    make<ClanWarLogBattlePopupMediator>(player(), history->log())->open();
+    rest();
+    struct Case {
+        const char* tab;
+        const char* button;
+        const char* click;
+    };
+    // Our defence puts the enemy at the head's left.
+    for (const Case& click : std::vector<Case>{
+             {"Our attacks", "button_members_attacker", "guild_war_champion_list"},
+             {"Our attacks", "button_members_defender", "guild_war_enemy_champion_list"},
+             {"Our defence", "button_members_attacker", "guild_war_enemy_champion_list"},
+         }) {
+        tapText(click.tab);
+        const std::string dayLog = topWindowName();
+        tap(click.button);
+        ASSERT_NE(topWindowName(), dayLog) << click.button;
+        EXPECT_EQ(topWindow()->stashSourceClick.buttonName(), click.click)
+            << click.tab << " " << click.button;
+        pressBack();
+        rest();
+    }
     expectModelMatchesFreshLogin();
 }
 
