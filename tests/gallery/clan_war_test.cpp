@@ -204,15 +204,7 @@ GALLERY(clan_war, season_log_at_war) {
     arrange(atWar);
     complete(player().clan->clanWarData->action_getStatus());
     auto history = complete(clanWarCommands().clanWarGetAvailableHistory());
-    const ClanWarDayValueObject& today = player().clan->clanWarData->currentWar()->day();
-    std::vector<Ref<ClanWarLogEntry>> entries{make<ClanWarLogEntry>(Json::object({{"season", today.season()},
-                                                                                  {"day", today.day()},
-                                                                                  {"league", 2},
-                                                                                  {"points", 0},
-                                                                                  {"enemyPoints", 0}}))};
-    for (const auto& past : history->logs())
-        entries.push_back(past);
-    make<ClanWarLogPopupMediator>(player(), entries, history->lastSeasonResult())->open();
+    make<ClanWarLogPopupMediator>(player(), history->logs(), history->lastSeasonResult())->open();
 }
 
 GALLERY(clan_war, day_log_at_war) {

@@ -458,19 +458,19 @@ TEST_F(ClanWarJourneys, TheLogShowsPastDaysAndTheirBattles) {
 TEST_F(ClanWarJourneys, TheLogOpensTheMembersOfTheWarUnderWayAlone) {
     login(Profile::Veteran);
     startTheWar();
-    const ClanWarDayValueObject& today = war().currentWar()->day();
-    const auto day = [](const std::string& season, int number) {
-        return make<ClanWarLogEntry>(Json::object(
-            {{"season", season}, {"day", number}, {"league", 2}, {"points", 30}, {"enemyPoints", 10}}));
-    };
     const auto shown = [](const char* name) {
         std::vector<DisplayObject*> found;
         std::ranges::copy_if(shownObjects(stage()), std::back_inserter(found),
                              [name](DisplayObject* object) { return object->name() == name; });
         return found;
     };
-    const std::vector<Ref<ClanWarLogEntry>> entries{day(today.season(), today.day()), day("202001", 1)};
-    const auto log = make<ClanWarLogPopupMediator>(player(), entries, ClanWarLogSeasonEntry());
+    // The war under way heads the history, above the past wars.
+    const auto history = complete(clanWarCommands().clanWarGetAvailableHistory());
+    const auto log = make<ClanWarLogPopupMediator>(player(), history->logs(), history->lastSeasonResult());
+    ASSERT_GE(log->logs().size(), 3u);
+    EXPECT_EQ(log->logs()[0]->kind, ClanWarLogValueObject::HEADER);
+    ASSERT_TRUE(log->logs()[1]->item->isCurrent());
+    ASSERT_FALSE(log->logs().back()->item->isCurrent());
     log->open();
     rest();
     const std::string season = topWindowName();
@@ -490,11 +490,10 @@ TEST_F(ClanWarJourneys, TheLogOpensTheMembersOfTheWarUnderWayAlone) {
     rest();
     EXPECT_EQ(topWindowName(), season);
 
-    const ClanWarLogItem& current = *log->logs().front()->item;
-    ASSERT_TRUE(current.isCurrent());
-    const auto history = complete(
+    const ClanWarLogItem& current = *log->logs()[1]->item;
+    const auto day = complete(
         clanWarCommands().clanWarGetDayHistory(current.dayVo(), current.attacker(), current.defender()));
-    make<ClanWarLogBattlePopupMediator>(player(), history->log())->open();
+    make<ClanWarLogBattlePopupMediator>(player(), day->log())->open();
     rest();
     struct Case {
         const char* tab;
