@@ -527,6 +527,24 @@ void turnSeasons(Call& call) {
     }
 }
 
+/// A war as a history entry of one of its clans: its day, its sides and their points as they stand.
+Json historyEntry(Call& call, const Json& war, const Json& clan) {
+    const int us = clan["id"].asInt();
+    const Json enemy = call.document("clan", toText(enemyOf(war, us)));
+    return Json::object({{"season", war["day"]["season"]},
+                         {"day", war["day"]["day"]},
+                         {"league", clan["league"]},
+                         {"attackersId", war["attackers"]},
+                         {"defendersId", war["defenders"]},
+                         {"points", warSide(war, us)["points"]},
+                         {"enemyPoints", warSide(war, enemy["id"].asInt())["points"]},
+                         {"type", 0},
+                         {"enemyClan", Json::object({{"id", enemy["id"]},
+                                                     {"title", enemy["title"]},
+                                                     {"icon", enemy["icon"].clone()},
+                                                     {"serverId", enemy["serverId"]}})}});
+}
+
 /// Files a finished war in both clans' history, or in the enemy's alone when `disbanding` is one of them; the
 /// war itself is done with.
 void endWar(Call& call, Json war, int disbanding = 0) {
@@ -535,20 +553,8 @@ void endWar(Call& call, Json war, int disbanding = 0) {
         const int us = clan["id"].asInt();
         if (us == disbanding)
             continue;
-        const Json enemy = call.document("clan", toText(enemyOf(war, us)));
         const bool attackers = std::string_view(role) == "attackers";
-        const Json entry = Json::object({{"season", war["day"]["season"]},
-                                         {"day", war["day"]["day"]},
-                                         {"league", clan["league"]},
-                                         {"attackersId", war["attackers"]},
-                                         {"defendersId", war["defenders"]},
-                                         {"points", warSide(war, us)["points"]},
-                                         {"enemyPoints", warSide(war, enemy["id"].asInt())["points"]},
-                                         {"type", 0},
-                                         {"enemyClan", Json::object({{"id", enemy["id"]},
-                                                                     {"title", enemy["title"]},
-                                                                     {"icon", enemy["icon"].clone()},
-                                                                     {"serverId", enemy["serverId"]}})}});
+        const Json entry = historyEntry(call, war, clan);
         const Json log = war["log"];
         fileDay(call, clan, entry,
                 Json::object({{"attack", log[attackers ? "attack" : "defence"].clone()},
@@ -750,11 +756,17 @@ Json takeEmptySlots(Call& call) {
     return {};
 }
 
+/// The war under way heads the history, its points as they stand, until it ends and is filed.
 Json availableHistory(Call& call) {
     advance(call);
     const Json clan = requireClan(call);
+    Json history = Json::array();
+    if (const Json war = warDocument(call, clan); war.hasValue())
+        history.push(historyEntry(call, war, clan));
+    for (const Json& entry : warState(clan)["history"].items())
+        history.push(entry.clone());
     return Json::object({{"results", Json::object({{"previous", warState(clan)["previous"].clone()}})},
-                         {"history", warState(clan)["history"].clone()}});
+                         {"history", history}});
 }
 
 Json dayHistory(Call& call) {

@@ -199,6 +199,23 @@ GALLERY(clan_war, day_log) {
         ->open();
 }
 
+// The war under way heads the log, with the members buttons of both sides, above the past wars.
+GALLERY(clan_war, season_log_at_war) {
+    arrange(atWar);
+    complete(player().clan->clanWarData->action_getStatus());
+    auto history = complete(clanWarCommands().clanWarGetAvailableHistory());
+    make<ClanWarLogPopupMediator>(player(), history->logs(), history->lastSeasonResult())->open();
+}
+
+GALLERY(clan_war, day_log_at_war) {
+    arrange(atWar);
+    complete(player().clan->clanWarData->action_getStatus());
+    PlayerClanWarCurrentInfo& war = *player().clan->clanWarData->currentWar();
+    auto day = complete(
+        clanWarCommands().clanWarGetDayHistory(war.day(), &war.participant_us(), &war.participant_them()));
+    make<ClanWarLogBattlePopupMediator>(player(), day->log())->open();
+}
+
 GALLERY(clan_war, leagues) {
     make<ClanWarLeaguesPopupMediator>(player())->open();
 }

@@ -3,6 +3,7 @@
 #include "features/clan/model/clan_commands.h"
 #include "features/clan/model/clan_icon.h"
 #include "features/clan/model/player_clan.h"
+#include "features/clan_war/model/clan_war_commands.h"
 #include "features/clan_war/model/local_war_description.h"
 #include "features/clan_war/model/player_clan_war_data.h"
 #include "features/clan_war/model/war/clan_war_manager.h"
@@ -11,6 +12,7 @@
 #include "features/clan_war/ui/plan_screen.h"
 #include "features/clan_war/ui/start_screen.h"
 #include "features/clan_war/ui/war/presentation.h"
+#include "features/clan_war/ui/war_log.h"
 #include "features/clan_war/ui/war_screen.h"
 #include "features/clan_war/ui/war_window_clips.h"
 #include "features/dungeon/model/player_dungeon.h"
@@ -453,6 +455,71 @@ TEST_F(ClanWarJourneys, TheLogShowsPastDaysAndTheirBattles) {
     pressBack();
     tapText("Our defence");
     EXPECT_EQ(text("tf_attacker"), "Red Talon");
+    expectModelMatchesFreshLogin();
+}
+
+// Only the war under way lists its sides' members, from its row of the season log and from the head of its
+// day's log; a past war's row offers no members buttons.
+TEST_F(ClanWarJourneys, TheLogOpensTheMembersOfTheWarUnderWayAlone) {
+    login(Profile::Veteran);
+    startTheWar();
+    const auto shown = [](const char* name) {
+        std::vector<DisplayObject*> found;
+        std::ranges::copy_if(shownObjects(stage()), std::back_inserter(found),
+                             [name](DisplayObject* object) { return object->name() == name; });
+        return found;
+    };
+    // The war under way heads the history, above the past wars.
+    const auto history = complete(clanWarCommands().clanWarGetAvailableHistory());
+    const auto log = make<ClanWarLogPopupMediator>(player(), history->logs(), history->lastSeasonResult());
+    ASSERT_GE(log->logs().size(), 3u);
+    EXPECT_EQ(log->logs()[0]->kind, ClanWarLogValueObject::HEADER);
+    ASSERT_TRUE(log->logs()[1]->item->isCurrent());
+    ASSERT_FALSE(log->logs().back()->item->isCurrent());
+    log->open();
+    rest();
+    const std::string season = topWindowName();
+    for (const char* side : {"button_members_attacker", "button_members_defender"}) {
+        const std::vector<DisplayObject*> buttons = shown(side);
+        ASSERT_EQ(buttons.size(), 1u) << side;
+        tap(pathOf(*buttons.front()));
+        ASSERT_NE(topWindowName(), season) << side;
+        EXPECT_EQ(topWindow()->stashSourceClick.buttonName(), "members_our");
+        pressBack();
+        rest();
+        ASSERT_EQ(topWindowName(), season);
+    }
+    // A past war's members are not kept, and its actions open nothing.
+    log->action_openMemberList_attacker(*log->logs().back()->item);
+    log->action_openMemberList_defender(*log->logs().back()->item);
+    rest();
+    EXPECT_EQ(topWindowName(), season);
+
+    const ClanWarLogItem& current = *log->logs()[1]->item;
+    const auto day = complete(
+        clanWarCommands().clanWarGetDayHistory(current.dayVo(), current.attacker(), current.defender()));
+    make<ClanWarLogBattlePopupMediator>(player(), day->log())->open();
+    rest();
+    struct Case {
+        const char* tab;
+        const char* button;
+        const char* click;
+    };
+    // Our defence puts the enemy at the head's left.
+    for (const Case& click : std::vector<Case>{
+             {"Our attacks", "button_members_attacker", "guild_war_champion_list"},
+             {"Our attacks", "button_members_defender", "guild_war_enemy_champion_list"},
+             {"Our defence", "button_members_attacker", "guild_war_enemy_champion_list"},
+         }) {
+        tapText(click.tab);
+        const std::string dayLog = topWindowName();
+        tap(click.button);
+        ASSERT_NE(topWindowName(), dayLog) << click.button;
+        EXPECT_EQ(topWindow()->stashSourceClick.buttonName(), click.click)
+            << click.tab << " " << click.button;
+        pressBack();
+        rest();
+    }
     expectModelMatchesFreshLogin();
 }
 

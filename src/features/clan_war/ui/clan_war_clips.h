@@ -102,6 +102,9 @@ public:
     Child<ClipLabel> tf_attacker{this, "tf_attacker"};
     Child<ClipLabel> tf_defender{this, "tf_defender"};
     Child<ClipLabel> tf_date{this, "tf_date"};
+    /// The members of each side; only the local war's log of the day under way shows them.
+    Child<ClipButton> button_members_attacker{this, "button_members_attacker"};
+    Child<ClipButton> button_members_defender{this, "button_members_defender"};
     Child<GameScrolledListClip> list{this, "list"};
     Child<ClipLabel> tf_empty{this, "tf_empty"};
 

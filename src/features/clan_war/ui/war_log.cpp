@@ -129,6 +129,8 @@ public:
     Child<ClanFlagHolder> flag{this, "flag"};
     Child<ClipLabel> tf_enemy{this, "tf_enemy"};
     Child<ClipLabel> tf_points{this, "tf_points"};
+    Child<ClipButton> button_members_attacker{this, "button_members_attacker"};
+    Child<ClipButton> button_members_defender{this, "button_members_defender"};
     Child<ClipLabel> tf_result{this, "tf_result"};
     Child<ClipLabel> tf_result_lost{this, "tf_result_lost"};
     Child<ClipLabel> tf_league{this, "tf_league"};
@@ -170,6 +172,17 @@ public:
                                                  if (row.mediator)
                                                      row.mediator->action_select(*row.item);
                                              }});
+        const auto members = [this](void (ClanWarLogPopupMediator::*action)(const ClanWarLogItem&)) {
+            return [this, action] {
+                const ClanWarLogValueObject& row = *data();
+                if (row.mediator)
+                    ((*row.mediator).*action)(*row.item);
+            };
+        };
+        _clip->war->button_members_attacker->signal_click.add(
+            this, members(&ClanWarLogPopupMediator::action_openMemberList_attacker));
+        _clip->war->button_members_defender->signal_click.add(
+            this, members(&ClanWarLogPopupMediator::action_openMemberList_defender));
     }
 
 private:
@@ -200,6 +213,9 @@ private:
         war.tf_result->graphics()->setVisible(!lost);
         war.tf_result_lost->graphics()->setVisible(lost);
         war.tf_league->setText(item.league().name());
+        // The members of a past war's sides are not kept: only the war under way offers them.
+        war.button_members_attacker->graphics()->setVisible(item.isCurrent());
+        war.button_members_defender->graphics()->setVisible(item.isCurrent());
     }
 
     Ref<ClanWarLogRowClip> _clip;
@@ -448,6 +464,12 @@ private:
         // The longer tab sets the height, so that the tabs stay put as the player turns between them.
         clip->fitRows(mediator->longestTab());
         setSize(clip->dialog_frame->graphics()->width(), clip->dialog_frame->graphics()->height());
+        clip->button_members_attacker->signal_click.add(
+            this, [this] { mediator->action_openMemberList_attacker(); });
+        clip->button_members_defender->signal_click.add(
+            this, [this] { mediator->action_openMemberList_defender(); });
+        for (ClipButton* button : {clip->button_members_attacker.get(), clip->button_members_defender.get()})
+            button->graphics()->setVisible(mediator->isCurrentWar());
         mediator->signal_tabUpdate.add(this, &ClanWarLogBattlePopup::show);
         mediator->action_selectTab(ClanWarLogBattlePopupMediator::TAB_ATTACK);
     }

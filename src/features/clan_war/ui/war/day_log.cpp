@@ -163,6 +163,9 @@ private:
         list.setLayout(Layout::vertical(ClanWarDayLogPopupClip::ROW_GAP).aligned(HAlign::Center));
         ClanWarDayLogPopupMediator* owner = mediator;
         list.setItemRendererFactory([owner] { return make<ClanWarDayLogRowRenderer>(owner); });
+        // The war between servers lists no members from its day log.
+        for (ClipButton* button : {clip->button_members_attacker.get(), clip->button_members_defender.get()})
+            button->graphics()->setVisible(false);
         mediator->signal_update.add(this, &ClanWarDayLogPopup::show);
         show();
     }
