@@ -1,5 +1,6 @@
 #include "sandbox/units.h"
 
+#include "base/collections.h"
 #include "base/numbers.h"
 #include "base/strings.h"
 #include "battle/data/stats.h"
@@ -328,6 +329,12 @@ void requireHeroes(const Call& call, const std::vector<int>& ids, std::string_vi
     for (int id : ids)
         require(call.describe("hero", id)["type"] == "hero", "InvalidArgument",
                 concat("only heroes fight ", mode));
+}
+
+void requireRecommendedHeroes(const std::vector<int>& ids, const Json& boss) {
+    const std::vector<int> recommended = boss["recommendedHeroes"].asInts();
+    require(std::ranges::all_of(ids, [&](int id) { return contains(recommended, id); }), "NotAvailable",
+            "a hero who does not fight this boss is in the team");
 }
 
 void saveTeam(Call& call, std::string_view key, const std::vector<int>& ids) {

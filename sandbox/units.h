@@ -26,6 +26,9 @@ Json battleTeam(const Call& call, const Json& user, const std::vector<int>& ids)
 void requireTeam(const std::vector<int>& ids);
 /// Refuses a team with any other unit than a hero, for the modes that heroes alone fight.
 void requireHeroes(const Call& call, const std::vector<int>& ids, std::string_view mode);
+/// Refuses a team with a hero whom the boss does not take: its team gathering offers only the boss's
+/// "recommendedHeroes".
+void requireRecommendedHeroes(const std::vector<int>& ids, const Json& boss);
 int powerOf(const Call& call, const Json& unit);
 /// What the records of a team are worth together, each a `unitSummary` or a `battleRecord` with its "power".
 int summedPower(const Json& records);

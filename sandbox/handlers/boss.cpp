@@ -172,6 +172,7 @@ Json bossAttack(Call& call) {
     const std::vector<int> heroes = call.arg("heroes").asInts();
     const Json team = battleTeam(call, call.player, heroes);
     requireHeroes(call, heroes, "the boss");
+    requireRecommendedHeroes(heroes, boss);
     saveTeam(call, concat("boss_", boss["id"].asInt()), heroes);
     return issueBattle(call,
                        {"boss", "boss", team, Json::array({bossWave(call, boss)}), boss["id"].asString()});

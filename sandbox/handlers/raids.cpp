@@ -6,7 +6,6 @@
 #include "sandbox/server.h"
 #include "sandbox/units.h"
 
-#include "base/collections.h"
 #include "base/strings.h"
 
 #include <algorithm>
@@ -299,10 +298,7 @@ Json clanRaidStartBattle(Call& call) {
         return Json::object({{"error", "blocked"}, {"errorCode", "blocked"}, {"raid", record}});
     require(triesLeft(call, stage) > 0, "NotEnough", "no tries are left on this stage");
     const std::vector<int> heroes = call.arg("heroes").asInts();
-    // Only the boss's recommended heroes fight it, as the picker offers no others.
-    const std::vector<int> recommended = bossOf(call, stage)["recommendedHeroes"].asInts();
-    require(std::ranges::all_of(heroes, [&](int hero) { return contains(recommended, hero); }),
-            "NotAvailable", "a hero who does not fight this boss is in the team");
+    requireRecommendedHeroes(heroes, bossOf(call, stage));
     const Json team = battleTeam(call, call.player, heroes);
     saveTeam(call, concat("raid_", stage["stageData"]["raidboss"].asInt()), heroes);
     Json used = usedTries(call);

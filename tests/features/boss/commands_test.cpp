@@ -87,6 +87,15 @@ TEST_F(BossCommands, TheServerTakesNothingOnTrust) {
     EXPECT_EQ(refusal("bossAttack", Json::object({{"bossId", bossId}, {"heroes", Json::array({6})}})),
               "NotFound")
         << "a hero not owned";
+    int stranger = 0;
+    for (const Ref<PlayerHeroEntry>& hero : player().heroes->getList())
+        if (!std::ranges::any_of(current().type()->recommendedHeroes,
+                                 [&](const HeroDescription* taken) { return taken->id == hero->hero()->id; }))
+            stranger = hero->hero()->id;
+    ASSERT_NE(stranger, 0);
+    EXPECT_EQ(refusal("bossAttack", Json::object({{"bossId", bossId}, {"heroes", Json::array({stranger})}})),
+              "NotAvailable")
+        << "a hero whom the boss does not take";
     EXPECT_EQ(refusal("bossOpenChest", Json::object({{"bossId", bossId}, {"amount", 1}, {"free", false}})),
               "NotAvailable")
         << "no chests before a victory";
