@@ -69,7 +69,8 @@ protected:
     void setupGlow(bool value);
 };
 
-/// Makes a rule of a class of its own and leaves it with the clip: `attachMarker<ChatMarker>(tab, channel)`.
+/// Makes a rule of a class of its own and leaves it with the clip:
+/// `attachMarker<GrandAreaButtonNotifyController>(clip->button_collect)`.
 template <class Rule, class Target, class... Args>
 Rule& attachMarker(const Target& clip, Args&&... args) {
     Ref<Rule> rule = make<Rule>(&*clip, std::forward<Args>(args)...);
