@@ -1,14 +1,18 @@
 #include "features/battles/model/battle_results.h"
 #include "features/campaign/model/mission_commands.h"
 #include "features/campaign/ui/defeat.h"
+#include "features/heroes/model/hero_watcher.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/heroes/model/unit_value_object.h"
 #include "features/heroes/ui/window/hero_popup_mediator.h"
 #include "features/teams/model/team_resolver.h"
 #include "game/assets/rsx_asset_storage.h"
 #include "game/assets/typed_assets.h"
+#include "game/data/enum_storage.h"
 #include "game/data/mechanic_storage.h"
 #include "game/player/player.h"
+#include "game/ui/game_view.h"
+#include "sandbox/units.h"
 #include "support/client/player_driver.h"
 
 namespace velmora::test {
@@ -125,6 +129,54 @@ TEST_F(MissionDefeat, ItsArtLeavesTheMemoryWithTheWindow) {
     rest();
     EXPECT_NE(topWindowName(), "mission_defeat");
     EXPECT_FALSE(art->data());
+}
+
+// A newcomer after the eighth mission, with what its first wins brought: "Equip all" and "Promote" on each of
+// the three he starts with promote only Aldric, whose green slots want gear that is still in the bag, so the
+// gear card names him; once his window's "Equip all" has put it on, nobody has gear left to put on.
+TEST_F(MissionDefeat, TheGearCardNamesAHeroOnlyWhileTheBagHasGearForHisSlots) {
+    login();
+    arrange([](sandbox::Call& call) {
+        Json stock = call.player["inventory"];
+        for (int n = 1; n <= 8; ++n)
+            for (const Json& wave : call.lib()["mission"][n]["normalMode"]["waves"].items())
+                for (const Json& enemy : wave["enemies"].items())
+                    for (const Json& drop : enemy["drop"].items())
+                        for (const JsonMember& gear : drop["reward"]["gear"].members())
+                            stock.objectAt("gear").set(gear.key,
+                                                       stock["gear"][gear.key].asInt() + gear.value.asInt());
+        for (int id : {1, 2, 3})
+            call.player.objectAt("heroes").set(id, sandbox::makeUnit(call, id, 7));
+        call.player.set("inventory", stock).set("gold", 4000).set("level", 8);
+    });
+    const auto openHero = [this](int id) {
+        GamePopupManager::closeAll();
+        view().navigator->navigateTo("heroPopup", {}, player().heroes->getById(id)->hero());
+        rest();
+    };
+    for (int id : {1, 2, 3}) {
+        openHero(id);
+        for (int press = 0; press < 2 && isShown("button_promote"); ++press) {
+            tap("button_promote");
+            wait(1500);
+        }
+    }
+    GamePopupManager::closeAll();
+    openDefeat();
+    EXPECT_EQ(text("upgrade_equipment/tf_hero"), "Aldric");
+
+    openHero(1);
+    EXPECT_EQ(text("inventory_slot$1/tf_action"), "Equip");
+    tap("button_promote");
+    wait(1500);
+    GamePopupManager::closeAll();
+    openDefeat();
+    EXPECT_EQ(text("upgrade_equipment/tf_hero"), "");
+    for (int id : {1, 2, 3})
+        EXPECT_FALSE(player()
+                         .heroes->watcher->getHeroWatch(player().heroes->getById(id)->hero())
+                         .inventorySlotActionAvailable())
+            << id;
 }
 
 } // namespace

@@ -357,6 +357,49 @@ TEST_F(MissionProgress, ANewcomersTeamWinsTheFirstWorldsSecondHalfAsItGrows) {
     });
 }
 
+// The three heroes that a newcomer starts with, at the levels that the first wins give them, their skills
+// untrained and wearing what those wins and the start bring, each in turn taking what its first colour wants
+// of what is left. Bare, they lose the ninth mission (above); so dressed they win it, and still lose the
+// boss, which wants the fourth hero whose stones the fourth mission brings.
+TEST_F(MissionProgress, TheStartingThreeInTheFirstWinsGearWinTheNinthMissionButNotTheBoss) {
+    login();
+    const std::vector<int> team = {1, 2, 3};
+    onServer([&](sandbox::Call& call) {
+        std::map<int, int> stock;
+        for (const JsonMember& gear : call.player["inventory"]["gear"].members())
+            stock[std::stoi(gear.key)] += gear.value.asInt();
+        for (int n = 1; n < 9; ++n)
+            for (const Json& wave : call.lib()["mission"][n]["normalMode"]["waves"].items())
+                for (const Json& enemy : wave["enemies"].items())
+                    for (const Json& drop : enemy["drop"].items())
+                        for (const JsonMember& gear : drop["reward"]["gear"].members())
+                            stock[std::stoi(gear.key)] += gear.value.asInt();
+        for (int level : {6, 7}) {
+            std::map<int, int> left = stock;
+            for (int id : team) {
+                Json unit = sandbox::makeUnit(call, id, level);
+                for (const JsonMember& skill : unit["skills"].members())
+                    unit.objectAt("skills").set(skill.key, 1);
+                int slot = 0;
+                for (const Json& item : call.describe("hero", id)["color"][1]["items"].items()) {
+                    if (left[item.asInt()] > 0) {
+                        --left[item.asInt()];
+                        unit.objectAt("slots").set(std::to_string(slot), 0);
+                    }
+                    ++slot;
+                }
+                call.player.objectAt("heroes").set(id, unit);
+            }
+            for (int seed : {1, 2, 3}) {
+                EXPECT_TRUE(winsMission(call, call.lib()["mission"][9], team, seed))
+                    << "level " << level << ", seed " << seed;
+                EXPECT_FALSE(winsMission(call, call.lib()["mission"][10], team, seed))
+                    << "level " << level << ", seed " << seed;
+            }
+        }
+    });
+}
+
 } // namespace
 
 } // namespace velmora::test
