@@ -1145,7 +1145,15 @@ private:
             if (!waitForWindow(MAP))
                 return;
             passTheTour(MAP);
-            headFor(concat(upTo(2) ? "maps/enemy_map" : "maps/my_map", "/building$", upTo(FORTIFICATIONS),
+            // The map opens on the enemy's page; the bar at its side turns to the clan's own.
+            const bool ours = upTo(2) == 0;
+            if (ours) {
+                if (!headFor("attack_ui", MAP))
+                    return;
+                // The page turns.
+                wait(1500);
+            }
+            headFor(concat(ours ? "maps/my_map" : "maps/enemy_map", "/building$", upTo(FORTIFICATIONS),
                            "/button"),
                     MAP);
             return;
