@@ -52,6 +52,7 @@
 #include "sandbox/adventure.h"
 #include "sandbox/battles.h"
 #include "sandbox/clan_war.h"
+#include "sandbox/clans.h"
 #include "sandbox/economy.h"
 #include "sandbox/offers.h"
 #include "sandbox/tower.h"
@@ -146,6 +147,10 @@ struct MonkeyWorld {
     /// worn: the floor he stands on beats them, as the early floors, which his full team wins, never do.
     /// He climbs so every day, as the veteran who plays hard does.
     bool climbedFar;
+    /// The veteran who stays in his clan and has not played hard is, on seeds whose remainder by four is
+    /// one, none of its champions in this server's war: the war's presentation greets him as a member who
+    /// watches.
+    bool notChampion;
 
     static MonkeyWorld of(std::uint32_t seed) {
         constexpr std::array PLAYERS{Player::Veteran, Player::Newcomer, Player::ClanLeaver};
@@ -166,7 +171,8 @@ struct MonkeyWorld {
                 PLAYERS[seed % 3] == Player::Veteran && seed % 4 < 2,
                 other,
                 !other && PLAYERS[seed % 3] != Player::Newcomer,
-                PLAYERS[seed % 3] != Player::Newcomer && seed % 4 == 0};
+                PLAYERS[seed % 3] != Player::Newcomer && seed % 4 == 0,
+                PLAYERS[seed % 3] == Player::Veteran && seed % 4 == 1};
     }
 };
 
@@ -213,6 +219,13 @@ protected:
                 if (profile == sandbox::Profile::Veteran)
                     sandbox::clanWarStartNow(call);
             });
+        // The veteran who is no champion has left the champions, and his teams the plan, before his start.
+        if (_world.notChampion)
+            server().registry().profile([](sandbox::Call& call, sandbox::Profile profile) {
+                if (Json clan = sandbox::ownClan(call);
+                    profile == sandbox::Profile::Veteran && clan.hasValue())
+                    sandbox::clanWarMemberLeaves(clan, call.userId());
+            });
         clientConfig.console = _world.console;
         if (_world.visitingMerchant)
             server().content().addSplit(Json::parse(
@@ -230,7 +243,7 @@ protected:
         static constexpr std::array PLAYERS{"the veteran", "a new player", "the veteran who leaves his clan"};
         std::fprintf(
             stderr,
-            "monkey: seed %u, %d actions (VELMORA_MONKEY_SEED=%u replays it), %s in %s%s%s%s%s%s%s%s\n",
+            "monkey: seed %u, %d actions (VELMORA_MONKEY_SEED=%u replays it), %s in %s%s%s%s%s%s%s%s%s\n",
             _run.seed, _run.actions, _run.seed, PLAYERS[static_cast<int>(_world.player)],
             _zone.name().c_str(),
             _world.console ? ", with the console, the season and the visiting merchant" : "",
@@ -238,7 +251,8 @@ protected:
             _world.playedHard ? ", who has played hard of late" : "",
             _world.leaguesUnplayed ? ", who has never fought in the leagues" : "",
             _world.neverPaid ? ", who has never paid" : "", _world.timedSales ? ", in the timed sales" : "",
-            _world.climbedFar ? ", high in the tower with a worn team" : "");
+            _world.climbedFar ? ", high in the tower with a worn team" : "",
+            _world.notChampion ? ", no champion of his clan's war" : "");
         tellOnCrash(this);
     }
 
@@ -921,7 +935,9 @@ private:
                                              "teamGather",
                                              "event_ny_tree_upgrade",
                                              "summer_sale",
-                                             "testDialog_mailMultiFarm"};
+                                             "testDialog_mailMultiFarm",
+                                             "testDialog_clanEditIcon",
+                                             "testDialog_titanStarUp 4001 2"};
         if (Tutorial::inputIsBlocked())
             return followTheTutorial();
         note("the backquote");
@@ -957,6 +973,12 @@ private:
         // times, and the wheel's twelfth share of them would seldom come.
         if (_world.climbedFar && upTo(3) == 0) {
             climbTheTower();
+            return wait(upTo(800));
+        }
+        // A member of a clan goes to its wars a fifth of the time more: their ways in are four, and each of
+        // them leads through a start screen and its tour before a plan or a map.
+        if (GameModel::player().clan->clan() && upTo(5) == 0) {
+            goToTheWars();
             return wait(upTo(800));
         }
         switch (upTo(12)) {
@@ -1020,13 +1042,7 @@ private:
                 break;
             }
             [[fallthrough]];
-        default:
-            note("go straight to the wars");
-            gameNavigator().navigateToMechanic(MechanicStorage::CLAN_PVP);
-            // The champion of a war under way comes to attack in it: a try spent leaves the next trip the
-            // plan and the log.
-            if (_world.playedHard && _world.player == MonkeyWorld::Player::Veteran)
-                attackInTheWarBetweenServers();
+        default: goToTheWars();
         }
         wait(upTo(800));
     }
@@ -1069,6 +1085,108 @@ private:
                 break;
         if (headFor("sector$0/shop$0", "adventure_map"))
             headFor("sector$0/shop$0", "adventure_map");
+    }
+
+    /// The wars, and one of the ways deep into them: the champion of a war under way comes to attack in the
+    /// war between servers half the time, where a try spent leaves the next trip the plan and the log; else a
+    /// member goes to this server's war, its plan or its map, or to the plan of the war between servers for
+    /// the next day, which its start screen opens while a war runs.
+    void goToTheWars() {
+        note("go straight to the wars");
+        gameNavigator().navigateToMechanic(MechanicStorage::CLAN_PVP);
+        if (!GameModel::player().clan->clan())
+            return;
+        const int way = upTo(4);
+        if (way < 2 && _world.playedHard && _world.player == MonkeyWorld::Player::Veteran)
+            attackInTheWarBetweenServers();
+        else if (way % 2 == 0)
+            goToThisServersWar();
+        else
+            planTheWarBetweenServers();
+    }
+
+    /// The card of a war in the window of both wars leads to its start screen; without the war between
+    /// servers the way in opens this server's start screen itself.
+    bool openTheStartScreen(const char* card, const std::string& screen) {
+        wait(1000);
+        if (topWindowName() == "clanWarsSelectPopup" &&
+            !headFor(concat(card, "/button_details_layout/button_details"), "clanWarsSelectPopup"))
+            return false;
+        if (!waitForWindow(screen))
+            return false;
+        passTheTour(screen);
+        return true;
+    }
+
+    /// The first visit of a war's screen shows its tour, whose OK turns its pages once they have faded in,
+    /// and covers the screen until it closes.
+    void passTheTour(const std::string& window) {
+        constexpr int FADE_IN_MS = 4500;
+        for (int page = 0; page < 3; ++page) {
+            wait(page == 0 ? 1000 : FADE_IN_MS);
+            if (!find("button_ok"))
+                return;
+            if (page == 0)
+                wait(FADE_IN_MS);
+            if (!headFor("button_ok", window))
+                return;
+        }
+    }
+
+    /// This server's war from its start screen: the plan, its champions and a fortification's plan, whose
+    /// row chooses a defender, or, under a war, its map and a fortification of either side. The plan's
+    /// button is blue while a war runs, green in peace, and neither while the plan is locked.
+    void goToThisServersWar() {
+        constexpr int FORTIFICATIONS = 6;
+        const std::string START = "clan_war_start", MAP = "clan_war_map";
+        if (!openTheStartScreen("clan_war", START))
+            return;
+        if (upTo(2) == 0 && headFor("attack_block/button_attack", START)) {
+            if (!waitForWindow(MAP))
+                return;
+            passTheTour(MAP);
+            // The map opens on the enemy's page; the bar at its side turns to the clan's own.
+            const bool ours = upTo(2) == 0;
+            if (ours) {
+                if (!headFor("attack_ui", MAP))
+                    return;
+                // The page turns.
+                wait(1500);
+            }
+            headFor(concat(ours ? "maps/my_map" : "maps/enemy_map", "/building$", upTo(FORTIFICATIONS),
+                           "/button"),
+                    MAP);
+            return;
+        }
+        if (!headFor("button_defense_blue", START) && !headFor("button_defense_green", START))
+            return;
+        const std::string plan = "clanWarPlanScreen";
+        if (!waitForWindow(plan))
+            return;
+        passTheTour(plan);
+        if (upTo(3) == 0) {
+            headFor("button_champions", plan);
+            return;
+        }
+        if (!headFor(concat("map/building$", upTo(FORTIFICATIONS), "/button"), plan) ||
+            !waitForWindow("clanWarPlan"))
+            return;
+        wait(1000);
+        headFor(concat("row$", upTo(3), "/button_choose"), "clanWarPlan");
+    }
+
+    /// The plan of the war between servers for the next day, from its start screen: its champions, or the
+    /// player's own defence teams, which its panel's button leads to.
+    void planTheWarBetweenServers() {
+        const std::string start = "globalClanWarStart", plan = "globalClanWarPlanScreen";
+        if (!openTheStartScreen("global_clan_war", start))
+            return;
+        if (!headFor("button_defense_blue", start) && !headFor("button_defense_green", start))
+            return;
+        if (!waitForWindow(plan))
+            return;
+        passTheTour(plan);
+        headFor(upTo(2) ? "button_champions" : "button_apply", plan);
     }
 
     /// The champion attacks a fortification of the enemy's in the war between servers: he fills each of the
