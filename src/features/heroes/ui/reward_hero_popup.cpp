@@ -91,6 +91,13 @@ void RewardHeroPopup::showFragments() {
     clip->okButton->initialize(translate("UI_DIALOG_REWARD_HERO_OK"), {this, &RewardHeroPopup::close});
 }
 
+// In the screen's corner, as on the heroes' other result windows.
+void RewardHeroPopup::onScreenResize() {
+    ReleasesHeldRewards::onScreenResize();
+    if (clip && clip->button_close)
+        placeCloseInScreenCorner(*this, *clip->button_close->graphics());
+}
+
 void RewardHeroPopup::onActivate() {
     if (_heroPreview)
         _heroPreview->updateSpinner();

@@ -61,6 +61,7 @@ private:
     void showHero();
     void showFragments();
     void onActivate() override;
+    void onScreenResize() override;
 
     const HeroDescription* _heroDesc;
     int _shards;

@@ -26,6 +26,13 @@ namespace velmora {
 using Translate::translate;
 using Translate::translateArgs;
 
+void placeCloseInScreenCorner(const DisplayObject& popup, DisplayObject& button) {
+    constexpr double INSET = 12;
+    const UiScreenArea& area = screenData().uiArea();
+    const Point corner(area.left + area.width - popup.x(), area.top - popup.y());
+    button.setPosition(corner.x / area.scale - button.width() - INSET, corner.y / area.scale + INSET);
+}
+
 namespace {
 
 PlatformFacade& platform() {
@@ -47,11 +54,7 @@ public:
         ThemePopup<ResultClip>::onScreenResize();
         if (!this->clip)
             return;
-        constexpr double INSET = 12;
-        const UiScreenArea& area = screenData().uiArea();
-        DisplayObject& button = *this->clip->button_close->graphics();
-        const Point corner(area.left + area.width - this->x(), area.top - this->y());
-        button.setPosition(corner.x / area.scale - button.width() - INSET, corner.y / area.scale + INSET);
+        placeCloseInScreenCorner(*this, *this->clip->button_close->graphics());
     }
 
 protected:

@@ -10,7 +10,12 @@
 
 namespace velmora {
 
+class DisplayObject;
 class PopupBase;
+
+/// Puts a hero's result window's close button in the screen's top right corner, whatever the window's
+/// size: `popup` is the window, `button` its close button.
+void placeCloseInScreenCorner(const DisplayObject& popup, DisplayObject& button);
 
 /// Celebrates a promotion, which the hero has behind it. Open it at once:
 /// `createHeroColorUpPopup(..)->open()`.

@@ -123,6 +123,13 @@ public:
     }
 
 private:
+    // In the screen's corner, as on the heroes' other result windows.
+    void onScreenResize() override {
+        ReleasesHeldRewards::onScreenResize();
+        if (clip && clip->button_close)
+            placeCloseInScreenCorner(*this, *clip->button_close->graphics());
+    }
+
     void build() override {
         _figure = clip->showUnit(*_titanDesc);
         _figure->preview().scheduleAnimation(AnimationIdent::POSE, "POSE_INTRO");

@@ -10,6 +10,7 @@
 #include "game/assets/rsx_asset_storage.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace velmora {
 namespace {
@@ -56,6 +57,10 @@ HeroStatusOverlay::HeroStatusOverlay() : _graphics(make<Sprite>()) {
     _energy = addBar(*_bars, HP_HEIGHT + BORDER, ENERGY_HEIGHT, COLOR_WHITE);
     _energy->setWidth(0);
     setHostile(false);
+}
+
+void HeroStatusOverlay::setLean(double dx) {
+    _top->setX(std::trunc(dx));
 }
 
 void HeroStatusOverlay::setHeight(double height) {

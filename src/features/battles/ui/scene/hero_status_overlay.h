@@ -17,6 +17,8 @@ public:
     /// How far above the feet the figure ends.
     void setHeight(double height);
     void setHostile(bool hostile);
+    /// How far the figure's body stands beside its feet, as in a lunge: the bars and words go with it.
+    void setLean(double dx);
 
     /// The bars appear with the first value. What was lost drains away visibly.
     void setHpValue(double value, double maximum);

@@ -101,6 +101,9 @@ void HeroView::updateCurrentFrame() {
 void HeroView::advanceTime(double seconds) {
     if (_animation && _graphics->parent()) {
         _animation->advanceTime(seconds);
+        // The clip itself carries the body forward in a lunge, away from the figure's place.
+        const std::optional<Matrix> body = getMarkerPosition("body", true);
+        statusBar->setLean(body ? body->tx - position.x : 0);
         if (_permanentFx)
             _permanentFx->advanceTime(seconds);
         if (_particleEmitter) {
