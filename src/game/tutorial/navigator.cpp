@@ -143,7 +143,9 @@ void TutorialNavigator::recompute() {
     std::vector<WeakRef<ITutorialButton>> allowed;
     TutorialOverlay* overlay = _overlay.get();
     _closeLeadsOn = false;
-    if (!_task || _task->shouldLockScreen(_currentNode)) {
+    // A reward or level-up window holds the tour until it closes, so the player must be free to close it: the
+    // hero's greeting, which ends a summon's step, offers no button of its own.
+    if (!_task || _task->shouldLockScreen(_currentNode) || tutorialShouldWait()) {
         if (overlay)
             overlay->setActiveButtons(allowed);
         return;

@@ -550,7 +550,8 @@ TEST_F(Tour, ChainsPassedBeforeARestartStayPassed) {
     restart();
     for (const Ref<TutorialTaskChain>& running : Tutorial::taskManager().chains())
         EXPECT_TRUE(running->description().ident == "skillsIntro" ||
-                    running->description().ident == "titansIntro")
+                    running->description().ident == "titansIntro" ||
+                    running->description().ident == "summonIntro")
             << running->description().ident << " runs again though passed";
     EXPECT_FALSE(Tutorial::tutorialInProgress());
     for (const char* chain : {"firstSteps", "clanIntro", "arenaHint"})
@@ -762,6 +763,62 @@ TEST_F(Tour, AtTheTitansLevelAPlayerWithoutAClanIsNotHeldAtTheGuild) {
         tap("btn_heroes");
         EXPECT_EQ(topWindowName(), "heroes") << saved;
     }
+}
+
+// Mission 4 completes Borrum's soul stones, and the three starting heroes cannot beat the first world's
+// boss alone: once it is won, the tour leads from the mission back through the town to the list of heroes
+// and lights Borrum's Summon, and the chain ends when he has joined.
+TEST_F(Tour, AfterTheFourthMissionTheTourLeadsToBorrumsSummon) {
+    login();
+    arrange([](sandbox::Call& call) {
+        call.player.objectAt("tutorial").set(1, 21);
+        for (int mission = 1; mission <= 3; ++mission)
+            call.player.objectAt("missions").set(mission, Json::object({{"id", mission}, {"stars", 3}}));
+    });
+    restart();
+    EXPECT_FALSE(says(24)) << "not before the stones are there";
+    tap("button_campaign");
+    tap("world_1/major$0");
+    tap("button_start");
+    waitUntil(isBattleShown);
+    rest();
+    if (isShown("button_auto"))
+        tap("button_auto");
+    waitUntil([] { return !isBattleShown(); }, 900000);
+    rest();
+    ASSERT_GT(serverPlayer()["missions"]["4"]["stars"].asInt(), 0);
+    EXPECT_EQ(serverPlayer()["tutorial"]["6"].asInt(), 1);
+    // The step waits for the reward window, then leads back to the town by whichever close is lit.
+    EXPECT_FALSE(says(24));
+    tap("button_finish");
+    if (topWindowName().starts_with("player_level_up"))
+        tap("okButton");
+    for (int step = 0; step < 4 && !isShown("btn_heroes"); ++step) {
+        ASSERT_TRUE(says(24)) << topWindowName();
+        for (const char* close : {"button_close", "close"})
+            if (isShown(close) && element(close).getBounds(nullptr).contains(litCircle().first)) {
+                tap(close);
+                break;
+            }
+        rest();
+    }
+    waitUntil([] { return isShown("btn_heroes"); });
+    rest();
+    ASSERT_TRUE(says(24));
+    EXPECT_TRUE(element("btn_heroes").getBounds(nullptr).contains(litCircle().first));
+    StageDriver::tap(&element("button_campaign"));
+    rest();
+    EXPECT_EQ(topWindowName(), "") << "only the heroes react";
+    tap("btn_heroes");
+    ASSERT_TRUE(says(24));
+    EXPECT_TRUE(element("hero_4/button_summon").getBounds(nullptr).contains(litCircle().first));
+    tap("hero_4/button_summon");
+    tap("button_ok");
+    tap("okButton");
+    EXPECT_FALSE(says(24));
+    EXPECT_TRUE(serverPlayer()["heroes"]["4"].hasValue());
+    EXPECT_EQ(serverPlayer()["tutorial"]["6"].asInt(),
+              DataStorage::tutorial().getChainByIdent("summonIntro")->length());
 }
 
 // Skills open at a later team level than the first chain reaches, so their step waits for it. The hero is at
