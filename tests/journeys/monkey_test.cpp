@@ -306,8 +306,11 @@ protected:
 
     void play() {
         login(_world.player == MonkeyWorld::Player::Newcomer ? Profile::New : Profile::Veteran);
+        // The first start's greeting, such as the welcome back, is the player's too.
+        seeTheTopWindow();
         if (_world.player == MonkeyWorld::Player::ClanLeaver)
             leaveTheClan();
+        _settingOut = true;
         if (_world.atTheFair)
             arriveAtTheFair();
         if (_world.newYearOffer || _world.timedSales)
@@ -318,6 +321,13 @@ protected:
             climbFarToday();
         if (_world.neverPaid)
             missSomeBonusDays();
+        _settingOut = false;
+        if (_setOut) {
+            note("the game starts again on the world set out");
+            restart();
+        }
+        // What greets him there, such as the war's presentation, his first action may close at once.
+        seeTheTopWindow();
         for (int action = 1; action <= _run.actions; ++action) {
             act();
             if (action % CHECKPOINT_EVERY == 0)
@@ -1373,7 +1383,7 @@ private:
     void startTheOffers() {
         static constexpr int NEW_YEAR = 190, THREE_BOXES = 170, SUMMER_SALE = 151;
         note(_world.newYearOffer ? "the New Year's offer runs" : "the three boxes and the summer sale run");
-        arrange([newYear = _world.newYearOffer](sandbox::Call& call) {
+        setOut([newYear = _world.newYearOffer](sandbox::Call& call) {
             for (const int offer : newYear ? std::vector{NEW_YEAR} : std::vector{THREE_BOXES, SUMMER_SALE})
                 sandbox::startOffer(call, offer);
         });
@@ -1382,7 +1392,7 @@ private:
     /// The tree stopped growing a day ago: the run is in its last phase, where the map's shops open.
     void arriveAtTheFair() {
         note("the New Year run is at its fair");
-        arrange([](sandbox::Call& call) {
+        setOut([](sandbox::Call& call) {
             constexpr int64_t DAY = 24 * 3600;
             sandbox::startAdventureRun(call, "new_year");
             call.player.objectAt("adventure").set("cycleStart", call.now - 5 * DAY - 3600);
@@ -1394,7 +1404,7 @@ private:
     /// level that the second take needs.
     void missSomeBonusDays() {
         note("the veteran has missed some days of the daily bonus");
-        arrange([](sandbox::Call& call) {
+        setOut([](sandbox::Call& call) {
             Json state = call.player.objectAt("dailyBonus");
             int day = 0;
             for (const Json& entry : call.lib()["dailyBonusStatic"].items())
@@ -1412,7 +1422,7 @@ private:
     void havePlayedHard() {
         if (!readyForTheDaysPlay("the veteran has played hard of late"))
             return;
-        arrange([](sandbox::Call& call) {
+        setOut([](sandbox::Call& call) {
             constexpr int LEVER = 20;
             if (!call.player["tower"].hasValue())
                 sandbox::enterTowerFloor(call, 1);
@@ -1451,7 +1461,7 @@ private:
     void climbFarToday() {
         if (!readyForTheDaysPlay("the veteran has climbed the tower far today, and his heroes are worn"))
             return;
-        arrange([](sandbox::Call& call) {
+        setOut([](sandbox::Call& call) {
             constexpr int FLOOR = 48;
             constexpr int WORN_TO = 10;
             sandbox::enterTowerFloor(call, FLOOR);
@@ -1468,6 +1478,18 @@ private:
                                              {"isDead", false}}));
             }
         });
+    }
+
+    /// Changes the player's world on the server, which the client sees as it starts again. Before the first
+    /// action the parts of the world wait for one start after them all: the start's dialogs greet a device
+    /// once each, so a start again after each part would show them to nobody, as it did the war's
+    /// presentation to the member who is no champion, which came at the second start of the setting out.
+    void setOut(const sandbox::Registry::Hook& change) {
+        if (!_settingOut)
+            return arrange(change);
+        settle();
+        onServer(change);
+        _setOut = true;
     }
 
     /// What the veteran did on another device reaches this one as the client starts again, once he is logged
@@ -1827,6 +1849,9 @@ private:
     size_t _videosEnded = 0;
     const ScriptedWebView* _pageLoaded = nullptr;
     bool _faultsInjected = false;
+    /// The world is being set out before the first action, and something of it waits for the next start.
+    bool _settingOut = false;
+    bool _setOut = false;
     /// The error screen stood when the errors were last taken.
     bool _stoppedOnError = false;
 };
