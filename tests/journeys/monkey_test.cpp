@@ -42,6 +42,7 @@
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/navigation/key_navigator.h"
+#include "game/ui/popups/popup_list.h"
 #include "game/ui/popups/popup_manager.h"
 #include "game/ui/resources/popup_resource_list.h"
 #include "game/ui/shell/consent.h"
@@ -110,7 +111,8 @@ struct MonkeyRun {
 /// The phone lies in a time zone of its own, from UTC-11 to UTC+14, half hours among them, so that the
 /// player's midnight is seldom the server's. Half the other veterans have played hard of late; the other half
 /// of those who leave their clan have never been to the leagues, and of those who stay in it have never paid.
-/// The New Year's offer runs in the season; out of it, the veterans meet the three boxes and the summer sale.
+/// The New Year's offer runs in the season; out of it, the veterans meet the three boxes, the summer sale and
+/// the loot-box shop.
 /// The veterans of seeds that divide by four stand high in the tower with a worn team.
 struct MonkeyWorld {
     enum class Player { Veteran, Newcomer, ClanLeaver };
@@ -141,7 +143,7 @@ struct MonkeyWorld {
     /// level's opening is long over, and a new player seldom reaches its level.
     bool newYearOffer;
     /// The timed sales run for the veteran out of the season, as they ran when he first reached their level:
-    /// the three boxes and the summer sale, whose windows nothing else opens.
+    /// the three boxes, the summer sale and the loot-box shop, whose windows nothing else opens.
     bool timedSales;
     /// The veteran, of those who have not played hard, has climbed the tower far today and his heroes are
     /// worn: the floor he stands on beats them, as the early floors, which his full team wins, never do.
@@ -306,8 +308,11 @@ protected:
 
     void play() {
         login(_world.player == MonkeyWorld::Player::Newcomer ? Profile::New : Profile::Veteran);
+        // The first start's greeting, such as the welcome back, is the player's too.
+        seeTheTopWindow();
         if (_world.player == MonkeyWorld::Player::ClanLeaver)
             leaveTheClan();
+        _settingOut = true;
         if (_world.atTheFair)
             arriveAtTheFair();
         if (_world.newYearOffer || _world.timedSales)
@@ -318,6 +323,13 @@ protected:
             climbFarToday();
         if (_world.neverPaid)
             missSomeBonusDays();
+        _settingOut = false;
+        if (_setOut) {
+            note("the game starts again on the world set out");
+            restart();
+        }
+        // What greets him there, such as the war's presentation, his first action may close at once.
+        seeTheTopWindow();
         for (int action = 1; action <= _run.actions; ++action) {
             act();
             if (action % CHECKPOINT_EVERY == 0)
@@ -955,8 +967,10 @@ private:
     /// From home, a player who knows his way goes straight to a place many taps deep, as a quest's Go or a
     /// notice takes him, and the random taps go on from there: the clan's wars, its raid, the grand arena,
     /// the leagues' hub and the boss lie so deep that the way home at each checkpoint seldom lets the monkey
-    /// reach their battles, a hero's skins so deep that it seldom reaches their shop, the New Year's tree,
-    /// which a clan grows together, behind the season's welcome, and the tower's battle behind its floor.
+    /// reach their battles, a hero's skins so deep that it seldom reaches their shop, the gift of the titans
+    /// that a hero bears, which only a raised gift gives back, the players whom the clan has barred, behind
+    /// its card's settings, the New Year's tree, which a clan grows together, behind the season's welcome,
+    /// and the tower's battle behind its floor.
     void goStraightToADeepPlace() {
         // A client that is still starting, or not yet over its login, has no home to go from: the places'
         // keys come with the first login.
@@ -981,7 +995,7 @@ private:
             goToTheWars();
             return wait(upTo(800));
         }
-        switch (upTo(12)) {
+        switch (upTo(14)) {
         case 0:
             // The raid is the clan town's; a player in no clan goes to the clans, which know his level.
             if (GameModel::player().clan->clan()) {
@@ -1001,14 +1015,23 @@ private:
             // the time he comes for the arena itself, and its log.
             if (const MechanicDescription* leagues = MechanicStorage::ARENA_LEAGUE;
                 leagues && core().requirements->isMet(*leagues->requirements) && upTo(2) == 0) {
-                note("go straight to the leagues");
-                view().navigator->navigateTo("arena_main");
+                goToTheLeagues();
             } else {
                 note("go straight to the arena");
                 gameNavigator().navigateToMechanic(MechanicStorage::ARENA);
             }
             break;
         case 3: goToAHerosSkins(); break;
+        case 12: goToAHerosGift(); break;
+        case 13:
+            // The card of a clan is its members'; a player in no clan goes to the wars, which send him to the
+            // clans.
+            if (GameModel::player().clan->clan()) {
+                goToTheClansBarredPlayers();
+                break;
+            }
+            goToTheWars();
+            break;
         case 4:
             note("go straight to the boss");
             gameNavigator().navigateToMechanic(MechanicStorage::BOSS);
@@ -1060,6 +1083,13 @@ private:
         wait(1000);
         seeTheTopWindow();
         return true;
+    }
+
+    /// A window that loads its art shows its parts some moments after it opens.
+    bool waitForPart(std::string_view path) {
+        for (int waited = 0; waited < 10000 && !isShown(path) && !errorScreen(); waited += 500)
+            wait(500);
+        return isShown(path);
     }
 
     bool waitForWindow(const std::string& window) {
@@ -1363,18 +1393,80 @@ private:
                 return tapInto(*shown);
     }
 
+    /// The leagues' hub, past its tour, and on to its defence or to its choice of a rival, and from either to
+    /// the picker of its team: the tour covers the hub at the first visit, and the random walk that meets it
+    /// seldom turns its pages and then goes two windows deeper before the way home.
+    void goToTheLeagues() {
+        const std::string HUB = "arena_main";
+        note("go straight to the leagues");
+        view().navigator->navigateTo(HUB);
+        if (!waitForWindow(HUB))
+            return;
+        passTheTour(HUB);
+        const bool defence = upTo(2) == 0;
+        const std::string next = defence ? "arenaDefense" : "arena_league_select_enemy";
+        if (!headFor(defence ? "defence_button" : "start_button", HUB) || !waitForWindow(next) ||
+            !waitForPart("btn_select_team"))
+            return;
+        headFor("btn_select_team", next);
+    }
+
+    /// The gift of the titans that one of his heroes bears, in the forge, which he raises a level where it
+    /// stands at none and then asks to take back, which the window of the refund answers. Only a raised gift
+    /// can be taken back, and the random walk seldom raises one and finds the button that then shows.
+    void goToAHerosGift() {
+        const auto& heroes = GameModel::player().heroes->getList();
+        if (heroes.empty())
+            return;
+        const PlayerHeroEntry& hero = *heroes[upTo(static_cast<int>(heroes.size()))];
+        note(concat("go straight to the gift of hero ", hero.id()));
+        PopupList::instance().dialog_elements(hero.hero());
+        const std::string FORGE = "heroes_rune_popup";
+        if (!waitForWindow(FORGE))
+            return;
+        wait(1000);
+        if (!isShown("btn_reset") && !headFor("btn_action", FORGE))
+            return;
+        wait(1000);
+        headFor("btn_reset", FORGE);
+    }
+
+    /// The card of his clan, its settings and the players that the clan has barred: the list lies behind the
+    /// card's third tab and a button among a dozen on it.
+    void goToTheClansBarredPlayers() {
+        const std::string CARD = "clan_info";
+        note("go straight to the clan's card");
+        gameNavigator().navigateToClanById(CommandClanGetInfo::OWN_CLAN);
+        if (!waitForWindow(CARD))
+            return;
+        wait(1000);
+        DisplayObject* tab = nullptr;
+        for (DisplayObject* shown : shownObjects(foreground()))
+            if (const auto* label = as<Label>(shown); label && label->text() == "Settings")
+                tab = shown->parent();
+        if (!tab || !onScreen(*tab) || !reachable(*tab))
+            return;
+        note("tap the card's settings");
+        StageDriver::tap(tab);
+        wait(1000);
+        headFor("button_lift", CARD);
+    }
+
     /// The veteran leads his clan, so he leaves it by disbanding it, as its window's button does.
     void leaveTheClan() {
         note("the veteran disbands his clan");
         complete(core().commandManager->clan->clanDisband());
     }
 
-    /// The New Year's offer in the season, the three boxes and the summer sale's first day out of it.
+    /// The New Year's offer in the season, and out of it the first day of the three boxes, the summer sale
+    /// and the loot-box shop, whose drop list nothing else opens.
     void startTheOffers() {
-        static constexpr int NEW_YEAR = 190, THREE_BOXES = 170, SUMMER_SALE = 151;
-        note(_world.newYearOffer ? "the New Year's offer runs" : "the three boxes and the summer sale run");
-        arrange([newYear = _world.newYearOffer](sandbox::Call& call) {
-            for (const int offer : newYear ? std::vector{NEW_YEAR} : std::vector{THREE_BOXES, SUMMER_SALE})
+        static constexpr int NEW_YEAR = 190, THREE_BOXES = 170, SUMMER_SALE = 151, LOOT_BOX_SHOP = 140;
+        note(_world.newYearOffer ? "the New Year's offer runs"
+                                 : "the three boxes, the summer sale and the loot-box shop run");
+        setOut([newYear = _world.newYearOffer](sandbox::Call& call) {
+            for (const int offer :
+                 newYear ? std::vector{NEW_YEAR} : std::vector{THREE_BOXES, SUMMER_SALE, LOOT_BOX_SHOP})
                 sandbox::startOffer(call, offer);
         });
     }
@@ -1382,7 +1474,7 @@ private:
     /// The tree stopped growing a day ago: the run is in its last phase, where the map's shops open.
     void arriveAtTheFair() {
         note("the New Year run is at its fair");
-        arrange([](sandbox::Call& call) {
+        setOut([](sandbox::Call& call) {
             constexpr int64_t DAY = 24 * 3600;
             sandbox::startAdventureRun(call, "new_year");
             call.player.objectAt("adventure").set("cycleStart", call.now - 5 * DAY - 3600);
@@ -1394,7 +1486,7 @@ private:
     /// level that the second take needs.
     void missSomeBonusDays() {
         note("the veteran has missed some days of the daily bonus");
-        arrange([](sandbox::Call& call) {
+        setOut([](sandbox::Call& call) {
             Json state = call.player.objectAt("dailyBonus");
             int day = 0;
             for (const Json& entry : call.lib()["dailyBonusStatic"].items())
@@ -1412,7 +1504,7 @@ private:
     void havePlayedHard() {
         if (!readyForTheDaysPlay("the veteran has played hard of late"))
             return;
-        arrange([](sandbox::Call& call) {
+        setOut([](sandbox::Call& call) {
             constexpr int LEVER = 20;
             if (!call.player["tower"].hasValue())
                 sandbox::enterTowerFloor(call, 1);
@@ -1451,7 +1543,7 @@ private:
     void climbFarToday() {
         if (!readyForTheDaysPlay("the veteran has climbed the tower far today, and his heroes are worn"))
             return;
-        arrange([](sandbox::Call& call) {
+        setOut([](sandbox::Call& call) {
             constexpr int FLOOR = 48;
             constexpr int WORN_TO = 10;
             sandbox::enterTowerFloor(call, FLOOR);
@@ -1468,6 +1560,18 @@ private:
                                              {"isDead", false}}));
             }
         });
+    }
+
+    /// Changes the player's world on the server, which the client sees as it starts again. Before the first
+    /// action the parts of the world wait for one start after them all: the start's dialogs greet a device
+    /// once each, so a start again after each part would show them to nobody, as it did the war's
+    /// presentation to the member who is no champion, which came at the second start of the setting out.
+    void setOut(const sandbox::Registry::Hook& change) {
+        if (!_settingOut)
+            return arrange(change);
+        settle();
+        onServer(change);
+        _setOut = true;
     }
 
     /// What the veteran did on another device reaches this one as the client starts again, once he is logged
@@ -1827,6 +1931,9 @@ private:
     size_t _videosEnded = 0;
     const ScriptedWebView* _pageLoaded = nullptr;
     bool _faultsInjected = false;
+    /// The world is being set out before the first action, and something of it waits for the next start.
+    bool _settingOut = false;
+    bool _setOut = false;
     /// The error screen stood when the errors were last taken.
     bool _stoppedOnError = false;
 };
