@@ -125,9 +125,7 @@ TEST_F(Quiz, TenTicketsBuyAQuestionWorthTenTimesAndAWrongAnswerShowsTheRightOne)
 
 TEST_F(Quiz, TooFewTicketsForAQuestionAreToldAndNothingIsSpentOrSent) {
     login(Profile::Veteran);
-    arrange([](sandbox::Call& call) {
-        sandbox::setOwned(call, "consumable", PlayerQuizData::TICKET_ID, 4);
-    });
+    arrange([](sandbox::Call& call) { sandbox::setOwned(call, "consumable", PlayerQuizData::TICKET_ID, 4); });
     settle();
     openQuiz();
     tap("button_10");
