@@ -13,8 +13,9 @@
 
 // The ladders of both arenas are one document, {"arena": [user ids], "grand": [user ids]}: a user's place is
 // his index plus one. A user's document keeps each arena's own state under its key: "heroes" (the defence:
-// one list of ids, or three for the grand arena), "best", "enemies" (the ids last offered) and "log" (replay
-// ids, newest first); the grand arena adds "coin" and "coinTime".
+// one list of ids, or three for the grand arena), "best", "enemies" (the ids last offered), "draw" (which of
+// his place's offers they were) and "log" (replay ids, newest first); the grand arena adds "coin" and
+// "coinTime".
 //
 // The sandbox's rivals fill the ladders. They are users without an account whose "heroes" hold short unit
 // records ("id", "level", "star", "color"), made into whole units only when they fight or are shown. Below
@@ -287,13 +288,15 @@ Json enemyRecord(Call& call, const Arena& arena, const Json& user, int place) {
 }
 
 /// Better places than the player's, further apart the further away but never far above him; below him only
-/// where too few are above.
-std::vector<int> enemyPlaces(int place, int ladderSize) {
+/// where too few are above. Each offer takes one place from each of three bands above the player, the
+/// farthest the widest; the draw moves each pick through its band, so that the next draw offers others where
+/// the band holds more than one.
+std::vector<int> enemyPlaces(int place, int ladderSize, int draw) {
     const int from = place > 0 ? place : ladderSize + 1;
     const int step = std::clamp(from / 12, 1, WIDEST_STEP);
     std::vector<int> places;
     for (int k = ENEMIES_OFFERED; k >= 1; --k) {
-        int target = from - step * k * (k + 1) / 2;
+        int target = from - step * k * (k + 1) / 2 + draw % (step * k);
         while (target >= 1 && std::ranges::count(places, target))
             ++target;
         if (target >= 1 && target < from)
@@ -309,18 +312,31 @@ std::vector<int> enemyPlaces(int place, int ladderSize) {
     return places;
 }
 
-Json offerEnemies(Call& call, const Arena& arena) {
-    const std::vector<int> places =
-        enemyPlaces(ownPlace(call, arena), static_cast<int>(ranks(call, arena).size()));
-    Json offered = Json::array();
+Json offeredIds(Call& call, const Arena& arena, int draw) {
+    Json ids = Json::array();
+    for (int place : enemyPlaces(ownPlace(call, arena), static_cast<int>(ranks(call, arena).size()), draw))
+        ids.push(userAt(call, arena, place)["id"]);
+    return ids;
+}
+
+/// Offers the enemies of the player's place. Asked again for the offer that he holds, it draws the next one:
+/// a player who asks for new rivals gets others where his place has them. An attack offers those of the
+/// place it leaves him at, by the same draw.
+Json offerEnemies(Call& call, const Arena& arena, bool anew) {
+    Json state = call.player.objectAt(arena.key);
+    int draw = state["draw"].asInt();
+    Json offered = offeredIds(call, arena, draw);
+    if (anew && state["enemies"] == offered) {
+        state.set("draw", ++draw);
+        offered = offeredIds(call, arena, draw);
+    }
     Json records = Json::array();
-    for (int place : places) {
-        const Json enemy = userAt(call, arena, place);
-        offered.push(enemy["id"]);
+    for (const Json& id : offered.items()) {
+        const Json enemy = call.document("user", id.asString());
+        const int place = placeOf(call, arena, id.asString());
         records.push(enemyRecord(call, arena, enemy, place));
     }
-    // The same offer again leaves the document as it was, so that a look at the arena changes nothing.
-    if (Json state = call.player.objectAt(arena.key); state["enemies"] != offered)
+    if (state["enemies"] != offered)
         state.set("enemies", offered);
     return records;
 }
@@ -422,7 +438,7 @@ Json attackReward(bool win) {
 
 Json arenaFindEnemies(Call& call) {
     requireMechanic(call, CLASSIC.key);
-    return offerEnemies(call, CLASSIC);
+    return offerEnemies(call, CLASSIC, true);
 }
 
 Json arenaSetHeroes(Call& call) {
@@ -449,7 +465,7 @@ Json arenaAttack(Call& call) {
                          {"userId", call.userId()},
                          {"typeId", enemy["id"]},
                          {"state", Json::object({{"arenaPlace", ownPlace(call, CLASSIC)}})},
-                         {"enemies", offerEnemies(call, CLASSIC)}});
+                         {"enemies", offerEnemies(call, CLASSIC, false)}});
 }
 
 /// Buys a refill within the day's limit, and only one that changes something: tries that are not full, a wait
@@ -468,7 +484,7 @@ Json buyRefill(Call& call, const Arena& arena, std::string_view ident) {
 
 Json grandFindEnemies(Call& call) {
     requireMechanic(call, GRAND.key);
-    return offerEnemies(call, GRAND);
+    return offerEnemies(call, GRAND, true);
 }
 
 Json grandSetHeroes(Call& call) {
@@ -494,7 +510,7 @@ Json grandAttack(Call& call) {
                          {"userId", call.userId()},
                          {"typeId", enemy["id"]},
                          {"state", Json::object({{"grandPlace", ownPlace(call, GRAND)}})},
-                         {"enemies", offerEnemies(call, GRAND)}});
+                         {"enemies", offerEnemies(call, GRAND, false)}});
 }
 
 /// The reward row whose places hold the place; none when no row does.

@@ -24,6 +24,8 @@
 #include "support/client/player_driver.h"
 #include "support/client/time_skips.h"
 
+#include <set>
+
 namespace velmora::test {
 namespace {
 
@@ -152,6 +154,41 @@ TEST_F(ArenaJourney, WithoutTriesOrWhileTheWaitRunsTheAttackGoesOnAfterTheRefill
     fightToTheEnd();
     EXPECT_EQ(tries().value(), tries().maxValue() - 2);
     EXPECT_EQ(network().calls("arenaAttack").size(), 2u);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(ArenaJourney, NewRivalsAreOthersAboveThePlayerInBothArenas) {
+    login(Profile::Veteran);
+    GamePopupManager::closeAll();
+    const auto places = [](const PlayerArenaData& arena) {
+        std::set<int> shown;
+        for (const auto& enemy : *arena.getEnemies())
+            shown.insert(enemy->place());
+        return shown;
+    };
+    const auto expectOthersAbove = [](const std::set<int>& before, const std::set<int>& after, int own) {
+        EXPECT_EQ(after.size(), 3u);
+        EXPECT_NE(after, before) << "new rivals, not the same again";
+        for (int place : after) {
+            EXPECT_LT(place, own);
+            EXPECT_GE(place, own - 30);
+        }
+    };
+
+    tap("button_arena");
+    const std::set<int> classic = places(*player().arena);
+    wait(3000);
+    tap("button_rerollEnemies");
+    rest();
+    expectOthersAbove(classic, places(*player().arena), player().arena->getPlace());
+    GamePopupManager::closeAll();
+
+    tap("button_grand");
+    tap("button_start");
+    const std::set<int> grand = places(*player().grand);
+    tap("button_refresh");
+    rest();
+    expectOthersAbove(grand, places(*player().grand), player().grand->getPlace());
     expectModelMatchesFreshLogin();
 }
 

@@ -12,6 +12,7 @@
 #include "game/server/account/account_manager.h"
 #include "game/ui/popups/popup_list.h"
 #include "sandbox/call.h"
+#include "sandbox/economy.h"
 #include "sandbox/registry.h"
 #include "support/client/player_driver.h"
 
@@ -119,6 +120,20 @@ TEST_F(Quiz, TenTicketsBuyAQuestionWorthTenTimesAndAWrongAnswerShowsTheRightOne)
     answer(2);
     EXPECT_THAT(text("tf_answer_info"), HasSubstr("Gems"));
     EXPECT_EQ(points(), before + 10 * 2);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(Quiz, TooFewTicketsForAQuestionAreToldAndNothingIsSpentOrSent) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { sandbox::setOwned(call, "consumable", PlayerQuizData::TICKET_ID, 4); });
+    settle();
+    openQuiz();
+    tap("button_10");
+    EXPECT_EQ(text("tf_message"), "You have too few quiz tickets for this question.");
+    EXPECT_TRUE(network().calls("quizGetNewQuestion").empty());
+    EXPECT_EQ(tickets(), 4);
+    tap("button_ok");
+    EXPECT_EQ(topWindowName(), "quiz_start");
     expectModelMatchesFreshLogin();
 }
 
