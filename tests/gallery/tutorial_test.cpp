@@ -1,10 +1,12 @@
 #include "base/translate.h"
+#include "game/data/data_storage.h"
 #include "game/data/reward.h"
 #include "game/tutorial/bridge.h"
 #include "game/tutorial/descriptions.h"
 #include "game/tutorial/gui_objects.h"
 #include "game/tutorial/task.h"
 #include "game/tutorial/tutorial.h"
+#include "sandbox/units.h"
 #include "support/client/gallery.h"
 
 namespace velmora::test {
@@ -54,6 +56,35 @@ GALLERY(tutorial, arrow) {
 GALLERY(tutorial, nickname) {
     arrange([](sandbox::Call& call) { call.player.objectAt("tutorial").set(1, 8); });
     tap("btn_profile");
+}
+
+/// A newcomer as the fourth mission leaves him: the three starting heroes, Borrum's soul stones complete,
+/// the first chain passed and the summons' chain at its step.
+void afterTheFourthMission(sandbox::Call& call) {
+    Json heroes = Json::object();
+    for (int id : {1, 2, 3})
+        heroes.set(id, sandbox::makeUnit(call, id, 6));
+    call.player.set("heroes", heroes).set("level", 5).set("experience", 0);
+    call.player.set("gold", 3000).set("starMoney", 100).set("vipPoints", 0);
+    call.player.objectAt("teams").set("mission", std::vector<int>{1, 2, 3});
+    call.player.objectAt("inventory").set("fragmentHero", Json::parse(R"({"4": 10})"));
+    Json missions = Json::object();
+    for (int mission = 1; mission <= 4; ++mission)
+        missions.set(mission, Json::object({{"id", mission}, {"stars", 3}}));
+    call.player.set("missions", missions);
+    const int firstSteps = DataStorage::tutorial().getChainByIdent("firstSteps")->length();
+    call.player.set("tutorial", Json::object({{"1", firstSteps}, {"6", 1}}));
+}
+
+// The summons' step in the town: the mentor points at the heroes.
+GALLERY(tutorial, summon) {
+    arrange(afterTheFourthMission);
+}
+
+// And in the list of heroes, where it lights Borrum's Summon.
+GALLERY(tutorial, summon_list) {
+    arrange(afterTheFourthMission);
+    tap("btn_heroes");
 }
 
 GALLERY(tutorial, reward) {

@@ -101,6 +101,6 @@ fi
 await "the heroes to close" repeat_until "logged window.close.*heroes" back
 await "the settings" repeat_until "logged window.open.*ettings" click 50 590
 await "the exit window" repeat_until "logged window.open.*exitWindow" back
-await "the client to end" repeat_until has_ended click 468 390
+await "the client to end" repeat_until has_ended click 668 390
 wait "$client"
 ! logged errorKey

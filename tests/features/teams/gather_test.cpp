@@ -157,9 +157,11 @@ TEST_F(TeamGather, SeveralTeamsShareNoHeroAndCompleteOnlyWhenEachHasOne) {
         tap("button_start");
     ASSERT_TRUE(topWindow()) << "the third team is empty";
     EXPECT_EQ(picker->selectedTeam().value(), 2);
-    EXPECT_LT(element("button_start").alpha(), 1);
+    const auto looksDisabled = [] { return element("button_start").asSprite()->getChildAt(0)->filter(); };
+    EXPECT_TRUE(looksDisabled()) << "drawn as a disabled button";
 
     tap("unit_5");
+    EXPECT_FALSE(looksDisabled());
     tap("button_start");
     EXPECT_FALSE(topWindow());
     EXPECT_EQ(picker->selectedHeroesCount(), 5);

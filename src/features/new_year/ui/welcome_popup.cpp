@@ -144,6 +144,8 @@ private:
             // From the layout's own width, so that a narrower screen takes a strip back.
             _layout.restore(*strip);
             screen.spanAcross(*strip);
+            // A taller screen than the window's would leave them hanging in the sky below its top.
+            strip->setY(screen.top());
         }
         DisplayObject& close = *clip->btn_close->graphics();
         close.setPosition(screen.cornerCloseButtonPosition(close));

@@ -15,7 +15,14 @@ using Translate::translateArgs;
 namespace {
 
 constexpr double TILE_GAP = 6;
-constexpr double DISABLED_ALPHA = 0.4;
+
+/// The look of a disabled button for one that keeps taking touches. Its parts wear it, since a press
+/// clears the filter of the button itself.
+void showAsDisabled(ClipButton& button, bool disabled) {
+    if (Sprite* parts = button.graphics()->asSprite())
+        for (const Ref<DisplayObject>& part : parts->children())
+            RsxPopupTheme::setDisabledFilter(part.get(), disabled);
+}
 
 } // namespace
 
@@ -162,8 +169,9 @@ void MultiTeamGatherPopup::updateStartButton() {
     ClipButtonLabeled& button = *clip->button_start;
     button.setLabel(isLast ? completeLabel() : translate("UI_DIALOG_GRAND_GATHER_NEXT"));
     button.guiClipLabel->adjustSizeToFitWidth();
-    // It keeps taking touches, so that its hint can say what is missing.
-    button.graphics()->setAlpha(isEnabled ? 1 : DISABLED_ALPHA);
+    // It keeps taking touches, so that its hint can say what is missing, and looks as a single team's start
+    // button does while its team is empty.
+    showAsDisabled(button, !isEnabled);
     button.graphics()->setUseHandCursor(isEnabled);
     TooltipHelper::setTooltip(button.graphics(), TooltipVO::text(getCompleteButtonHint()));
 }
