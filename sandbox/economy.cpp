@@ -203,6 +203,10 @@ void requireMechanic(const Call& call, std::string_view type) {
             concat(type, " opens at team level ", mechanicLevel(call, type)));
 }
 
+void requireTeamLevel(const Call& call, int level, std::string_view what) {
+    require(teamLevel(call) >= level, "NotEnoughTeamLevel", concat(what, " opens at team level ", level));
+}
+
 Json atLevel(const Json& list, int level) {
     return list[std::min(level, static_cast<int>(list.size()) - 1)];
 }

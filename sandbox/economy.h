@@ -41,6 +41,9 @@ int mechanicLevel(const Call& call, std::string_view type);
 bool mechanicOpen(const Call& call, std::string_view type);
 /// Refuses the call while the player's team level is below the mechanic's.
 void requireMechanic(const Call& call, std::string_view type);
+/// Refuses the call, as "NotEnoughTeamLevel", while the player's team level is below what one thing of a
+/// mode asks (a world, a trial, a clan, an expedition's slot); `what` says what is locked.
+void requireTeamLevel(const Call& call, int level, std::string_view what);
 
 /// The entry for a level of a list by level, such as a price by the purchases made today; the last one serves
 /// all higher levels.

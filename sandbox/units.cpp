@@ -341,6 +341,11 @@ void saveTeam(Call& call, std::string_view key, const std::vector<int>& ids) {
     call.player.objectAt("teams").set(key, ids);
 }
 
+void saveTeams(Call& call, std::string_view key, const std::vector<std::vector<int>>& teams) {
+    call.player.objectAt("teams").set(key,
+                                      mapped(teams, [](const std::vector<int>& ids) { return Json(ids); }));
+}
+
 Json ownedHero(const Call& call, int id) {
     return ownedUnit(call.player, HERO, id);
 }

@@ -49,6 +49,8 @@ std::vector<int> playableTitans(const Call& call);
 std::vector<Json> strongestUnits(const Call& call, std::string_view group, size_t count);
 /// Keeps a team of the player's for "teamGetAll".
 void saveTeam(Call& call, std::string_view key, const std::vector<int>& ids);
+/// Keeps a mode's several teams, such as the grand arena's three, for "teamGetAll".
+void saveTeams(Call& call, std::string_view key, const std::vector<std::vector<int>>& teams);
 
 /// The player's units, to be changed in place; both refuse the call for one that is not owned.
 Json ownedHero(const Call& call, int id);

@@ -502,7 +502,7 @@ Json grandAttack(Call& call) {
     requireMechanic(call, GRAND.key);
     const Json enemy = chosenEnemy(call, GRAND);
     const std::vector<Team> attack = readTeams(call, GRAND);
-    call.player.objectAt("teams").set(GRAND.key, teamsJson(attack));
+    saveTeams(call, GRAND.key, attack);
     const Fight fight = fightSeries(call, GRAND, call.player, attack, enemy);
     settle(call, GRAND, fight, call.player, enemy);
     return Json::object({{"win", fight.win},
@@ -754,16 +754,16 @@ void startArenas(Call& call, Profile profile) {
     classic.set("heroes", Team{1, 2, 3, 4, 5}).set("best", VETERAN_BEST);
     // He defends and attacks with his best fifteen, as a player of his standing does: the attack wins a
     // series against the weakest rival offered, not the strongest.
-    const Json best = teamsJson({{1, 2, 3, 4, 5}, {81, 63, 9, 73, 10}, {64, 91, 19, 55, 82}});
+    const std::vector<Team> best = {{1, 2, 3, 4, 5}, {81, 63, 9, 73, 10}, {64, 91, 19, 55, 82}};
     // He last collected his coins two hours before he last played; one back from an absence has farmed
     // through it, as the place he kept went on paying by the hour.
     const int64_t lastPlayed = call.player["awaySince"].asInt64(call.now);
     Json grand = call.player.objectAt(GRAND.key);
-    grand.set("heroes", best.clone())
+    grand.set("heroes", teamsJson(best))
         .set("best", VETERAN_GRAND_BEST)
         .set("coin", 0)
         .set("coinTime", lastPlayed - VETERAN_COIN_HOURS * HOUR);
-    call.player.objectAt("teams").set(GRAND.key, best);
+    saveTeams(call, GRAND.key, best);
     for (const auto& [arena, place] :
          {std::pair(CLASSIC, VETERAN_PLACE), std::pair(GRAND, VETERAN_GRAND_PLACE)}) {
         std::vector<std::string> ids = ranks(call, arena);

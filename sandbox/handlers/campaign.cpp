@@ -62,7 +62,7 @@ Json previousOf(const Call& call, const Json& mission) {
 
 void requireOpen(const Call& call, const Json& mission) {
     const Json world = call.lib()["world"][mission["world"].asInt()];
-    require(teamLevel(call) >= world["teamLevel"].asInt(), "NotAvailable", "the team level is too low");
+    requireTeamLevel(call, world["teamLevel"].asInt(), concat("world ", mission["world"].asInt()));
     const Json previous = previousOf(call, mission);
     require(starsOf(call, mission) > 0 || !previous || starsOf(call, previous) > 0, "NotAvailable",
             "the mission before it has not been won");

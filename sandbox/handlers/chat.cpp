@@ -321,7 +321,7 @@ Json serverSubscribe(Call& call, bool subscribe) {
 void answerInClan(Call& call, const Json& room) {
     std::vector<std::string> companions = ownClan(call)["members"].asStrings();
     std::erase(companions, call.userId());
-    std::erase_if(companions, [&](const std::string& id) { return call.document("user", id)["accountId"]; });
+    std::erase_if(companions, [&](const std::string& id) { return !isCompanion(call.document("user", id)); });
     const int count = chatState(call)["clanTexts"].asInt() + 1;
     chatState(call).set("clanTexts", count);
     // The companions answer every other text.
@@ -332,7 +332,9 @@ void answerInClan(Call& call, const Json& room) {
     post(call, "clan", newMessage(call, room, "clan", who, "text", Json::object({{"text", line}}), call.now));
 }
 
-/// The sandbox's chatters who have spoken in the channel, in the order of their first message.
+/// The sandbox's chatters who have spoken in the channel, in the order of their first message. They are told
+/// from the players by the account that a player has and they lack: they are no clan's companions, and keep
+/// no "hoursAway", which would count them among those who light the New Year's fireworks and answer gifts.
 std::vector<std::string> chattersIn(Call& call, const Json& room) {
     std::vector<std::string> chatters;
     for (const Json& message : room["messages"].items()) {

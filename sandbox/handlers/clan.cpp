@@ -328,8 +328,7 @@ Json clanJoin(Call& call) {
             "there is no such clan");
     require(Refillable(call, "clanReenter_cooldown").value() >= 1, "Cooldown",
             "the player left a clan lately");
-    require(teamLevel(call) >= clan["minLevel"].asInt(), "NotEnoughTeamLevel",
-            "the player's level is too low");
+    requireTeamLevel(call, clan["minLevel"].asInt(), "the clan");
     require(!contains(clan["blackList"].asStrings(), call.userId()), "NotPermitted", "the player is barred");
     if (static_cast<int>(clan["members"].size()) >= maxMembers(call, clan))
         return {};

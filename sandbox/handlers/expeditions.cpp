@@ -70,7 +70,7 @@ Json expeditionById(Call& call, int id) {
 
 void requireUnlocked(const Call& call, const Json& slot) {
     const Json requirement = slot["unlockRequirement"];
-    require(teamLevel(call) >= requirement["teamLevel"].asInt(), "NotEnoughTeamLevel", "the slot is locked");
+    requireTeamLevel(call, requirement["teamLevel"].asInt(), "the slot");
     require(vipLevel(call) >= requirement["vipLevel"].asInt(), "NotEnoughVipLevel", "the slot is locked");
     require(!requirement["subscription"].asBool() || subscriptionActive(call), "NoSubscription",
             "the slot needs a subscription");

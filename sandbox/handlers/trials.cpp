@@ -14,7 +14,7 @@ Json trialOf(const Call& call, int id) {
 
 Json trialStart(Call& call) {
     const Json trial = trialOf(call, call.intArg("id"));
-    require(teamLevel(call) >= trial["teamLevel"].asInt(), "NotAvailable", "the team level is too low");
+    requireTeamLevel(call, trial["teamLevel"].asInt(), concat("trial ", trial["id"].asInt()));
     Json waves = Json::array();
     for (const Json& wave : trial["waves"].items())
         waves.push(enemyTeam(call, wave["enemies"]));

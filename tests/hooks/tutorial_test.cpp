@@ -195,6 +195,8 @@ TEST_F(TutorialHooks, ASavedTaskBringsItsRewardAndWhatThatUnlocks) {
     await("unlockedMechanics", "skills");
     await("unlockedMechanics", "grand");
 
+    // The task manager notes the step before it tells the server.
+    player().tutorial->setChainProgress(9, 2);
     complete(sendCommand<CommandTutorialSaveProgress>(1));
     EXPECT_EQ(fired(), "tutorialProgressSaved()unlockedMechanics(skills)");
     expectModelMatchesFreshLogin();

@@ -1,3 +1,4 @@
+#include "sandbox/clans.h"
 #include "sandbox/server.h"
 #include "support/client/client_fixture.h"
 
@@ -91,6 +92,47 @@ TEST_F(ForgedCalls, AreRefusedWithNothingTaken) {
         Json args;
         onServer([&](sandbox::Call& call) { args = forgery.args(call); });
         EXPECT_EQ(refusal(forgery.name, args), forgery.refusal) << forgery.what;
+    }
+}
+
+// Whatever is locked behind a team level (a world, a trial, a clan, an expedition's slot), a call past it is
+// refused by the one name.
+TEST_F(ForgedCalls, ATeamLevelTooLowIsRefusedByOneName) {
+    login();
+    struct Case {
+        const char* what;
+        const char* name;
+        int level;
+        std::function<Json(sandbox::Call&)> args;
+    };
+    const Case cases[] = {
+        {"the first mission of a world above the team", "missionStart", 1,
+         [](sandbox::Call& call) {
+             for (const Json& mission : call.lib()["mission"].items())
+                 if (call.lib()["world"][mission["world"].asInt()]["teamLevel"].asInt() > 1)
+                     return Json::object({{"id", mission["id"]}, {"heroes", someHeroes(call)}});
+             return Json();
+         }},
+        {"a trial above the team", "trialStart", 1,
+         [](sandbox::Call& call) {
+             for (const Json& trial : call.lib()["trial"]["battle"].items())
+                 if (trial["teamLevel"].asInt() > 1)
+                     return Json::object({{"id", trial["id"]}, {"heroes", someHeroes(call)}});
+             return Json();
+         }},
+        {"a clan that asks for more than the clans' opening level", "clanJoin", 20,
+         [](sandbox::Call& call) {
+             return Json::object({{"clanId", sandbox::clanTitled(call, "Stormcallers")["id"]}});
+         }},
+    };
+    for (const Case& c : cases) {
+        Json args;
+        onServer([&](sandbox::Call& call) {
+            call.player.set("level", c.level);
+            args = c.args(call);
+        });
+        ASSERT_TRUE(args.hasValue()) << c.what;
+        EXPECT_EQ(refusal(c.name, args), "NotEnoughTeamLevel") << c.what;
     }
 }
 

@@ -49,6 +49,9 @@
 #include "game/player/player_inventory.h"
 #include "game/player/refillables.h"
 #include "game/player/user_info.h"
+#include "game/tutorial/manager.h"
+#include "game/tutorial/progress.h"
+#include "game/tutorial/tutorial.h"
 #include "support/client/client_fixture.h"
 
 // One function a feature, reading what its commands change. Leave out whatever a login itself changes.
@@ -501,6 +504,19 @@ Json rateUsOf() {
                          {"shortAttemptsLeft", int64_t(rateUs.shortAttemptsLeft())}});
 }
 
+/// Each chain's saved step, which the client moves on as a task ends and the server as it hears of it. While
+/// a chain is under way a fresh start may end at once the step at which it resumes (the way home, when it
+/// starts at home), so the progress is compared only once every chain that the client runs is complete.
+Json tutorialOf(Player& player) {
+    for (const Ref<TutorialTaskChain>& chain : Tutorial::taskManager().chains())
+        if (!chain->complete())
+            return Json();
+    Json chains = Json::object();
+    for (const auto& [chain, progress] : player.tutorial->tutorialProgress())
+        chains.set(chain, progress);
+    return chains;
+}
+
 Json modelSnapshot() {
     Player& player = GameModel::player();
     Json snapshot = Json::object({
@@ -533,6 +549,7 @@ Json modelSnapshot() {
         {"robbers", robbersOf()},
         {"raids", raidsOf()},
         {"newYear", newYearOf(*player.ny)},
+        {"tutorial", tutorialOf(player)},
     });
     // A team apiece, so that one the client alone holds is left out without hiding the others.
     for (const auto& [mode, team] : teamsOf(player).members())

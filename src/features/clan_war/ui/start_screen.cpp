@@ -318,6 +318,24 @@ void ClanWarStartScreen::onAssetLoaded() {
     _mediator->property_serverDataReady().signal_update.addOnce(this, [this](bool) { build(); });
 }
 
+void ClanWarStartScreen::labelButtons(ClanWarStartScreenMiddleClip& middle) {
+    middle.button_shop->initialize(translate("UI_DIALOG_ARENA_SHOP"), {this, &ClanWarStartScreen::onShop});
+    middle.button_log->initialize(translate("UI_DIALOG_ARENA_LOGS"),
+                                  {_mediator, &ClanWarStartScreenMediator::action_navigateToLog});
+    middle.button_leagues->initialize(translate("UI_CLAN_WAR_LEAGUES"),
+                                      {_mediator, &ClanWarStartScreenMediator::action_navigateToLeagues});
+    middle.button_rules->initialize(translate("UI_CLAN_WAR_MAIN_WINDOW_RULES_BUTTON"),
+                                    {_mediator, &ClanWarStartScreenMediator::action_rules});
+    middle.button_rewards->initialize(translate("UI_CLAN_WAR_MAIN_WINDOW_REWARDS_BUTTON"),
+                                      {_mediator, &ClanWarStartScreenMediator::action_rewards});
+    for (ClipButtonLabeled* plan : {middle.button_defense_blue.get(), middle.button_defense_green.get()})
+        plan->initialize(translate("UI_CLAN_WAR_VIEW_LABEL_PLAN"),
+                         {_mediator, &ClanWarStartScreenMediator::action_navigateToPlan});
+    middle.tf_defense_lock->setText(translate("UI_CLAN_WAR_START_VIEW_TF_LOCK_TOOLTIP"));
+    middle.tf_defense_header->setText(translate("UI_CLAN_WAR_START_DEFENSE_PLAN"));
+    middle.tf_no_war_header->setText(translate("UI_CLAN_WAR_START_VIEW_TF_NO_WAR_HEADER"));
+}
+
 void ClanWarStartScreen::build() {
     if (_built || disposed())
         return;
@@ -335,21 +353,7 @@ void ClanWarStartScreen::build() {
     _mediator->signal_timer.add(this, &ClanWarStartScreen::showTimers);
     showTimers();
 
-    middle.button_shop->initialize(translate("UI_DIALOG_ARENA_SHOP"), {this, &ClanWarStartScreen::onShop});
-    middle.button_log->initialize(translate("UI_DIALOG_ARENA_LOGS"),
-                                  {_mediator, &ClanWarStartScreenMediator::action_navigateToLog});
-    middle.button_leagues->initialize(translate("UI_CLAN_WAR_LEAGUES"),
-                                      {_mediator, &ClanWarStartScreenMediator::action_navigateToLeagues});
-    middle.button_rules->initialize(translate("UI_CLAN_WAR_MAIN_WINDOW_RULES_BUTTON"),
-                                    {_mediator, &ClanWarStartScreenMediator::action_rules});
-    middle.button_rewards->initialize(translate("UI_CLAN_WAR_MAIN_WINDOW_REWARDS_BUTTON"),
-                                      {_mediator, &ClanWarStartScreenMediator::action_rewards});
-    for (ClipButtonLabeled* plan : {middle.button_defense_blue.get(), middle.button_defense_green.get()})
-        plan->initialize(translate("UI_CLAN_WAR_VIEW_LABEL_PLAN"),
-                         {_mediator, &ClanWarStartScreenMediator::action_navigateToPlan});
-    middle.tf_defense_lock->setText(translate("UI_CLAN_WAR_START_VIEW_TF_LOCK_TOOLTIP"));
-    middle.tf_defense_header->setText(translate("UI_CLAN_WAR_START_DEFENSE_PLAN"));
-    middle.tf_no_war_header->setText(translate("UI_CLAN_WAR_START_VIEW_TF_NO_WAR_HEADER"));
+    labelButtons(middle);
     setupTeamRenderer(*middle.hero_team, true);
     setupTeamRenderer(*middle.titan_team, false);
     applyDefenceState();

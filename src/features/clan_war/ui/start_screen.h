@@ -151,6 +151,8 @@ public:
 private:
     void onAssetLoaded() override;
     void build();
+    /// The middle block's buttons and captions, each with what it opens.
+    void labelButtons(ClanWarStartScreenMiddleClip& middle);
     void onShop();
     void showTries();
     void showTimers();

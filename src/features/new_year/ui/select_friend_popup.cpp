@@ -250,18 +250,7 @@ void SelectFriendToSendNYGiftPopup::onAssetLoaded() {
     search.setPrompt(translate("UI_DIALOG_SEARCHABLE_FRIENDS_PROMPT"));
     search.signal_change.add(this, &SelectFriendToSendNYGiftPopup::updateListData);
 
-    const auto list =
-        make<GameScrolledList>(bar, ui.gradient_top->graphics(), ui.gradient_bottom->graphics());
-    list->matchContainer(ui.list_container->container());
-    showBarWhileScrollable(*list, *bar);
-    _list = list;
-    _list->setLayout(Layout::tiledRows(10).padded({.top = 20, .right = 10, .bottom = 20, .left = 10}));
-    _list->setItemRenderer<SelectFriendToSendNYGiftItemRenderer>(asset());
-    _list->signal_change.add(this, [this] {
-        const Ref<FriendToSendNYGiftVO>* chosen = _list->selectedItem<Ref<FriendToSendNYGiftVO>>();
-        setSelectedFriend(chosen ? chosen->get() : nullptr);
-    });
-    updateListData();
+    buildList(*bar);
 
     ui.btn_send->signal_click.add(this, &SelectFriendToSendNYGiftPopup::action_sendGift);
     ui.btn_minus->signal_click.add(this, &SelectFriendToSendNYGiftPopup::decrementPresentAmount);
@@ -274,8 +263,32 @@ void SelectFriendToSendNYGiftPopup::onAssetLoaded() {
     ui.tf_receiver->setText(translate("UI_DIALOG_SELECT_FRIEND_TO_SEND_GIFT_RECEIVER_NOT_FOUND"));
     ui.tf_warning->setText(translate("UI_DIALOG_SELECT_FRIEND_TO_SEND_GIFT_TF_WARNING"));
 
+    buildTabs();
+
+    ui.setTitle(translate("UI_DIALOG_NY_GIFTS_HEADER"));
+    updateReceiver();
+    updateAmount();
+}
+
+void SelectFriendToSendNYGiftPopup::buildList(GameScrollBar& bar) {
+    SelectFriendToSendNYGiftPopupClip& ui = *_clip;
+    const auto list =
+        make<GameScrolledList>(&bar, ui.gradient_top->graphics(), ui.gradient_bottom->graphics());
+    list->matchContainer(ui.list_container->container());
+    showBarWhileScrollable(*list, bar);
+    _list = list;
+    _list->setLayout(Layout::tiledRows(10).padded({.top = 20, .right = 10, .bottom = 20, .left = 10}));
+    _list->setItemRenderer<SelectFriendToSendNYGiftItemRenderer>(asset());
+    _list->signal_change.add(this, [this] {
+        const Ref<FriendToSendNYGiftVO>* chosen = _list->selectedItem<Ref<FriendToSendNYGiftVO>>();
+        setSelectedFriend(chosen ? chosen->get() : nullptr);
+    });
+    updateListData();
+}
+
+void SelectFriendToSendNYGiftPopup::buildTabs() {
     _tabGroup = make<ToggleGroup>();
-    LayoutGroup& column = *ui.layout_tabs->layoutGroup();
+    LayoutGroup& column = *_clip->layout_tabs->layoutGroup();
     column.setLayout(Layout::vertical(4));
     for (const std::string& id : _tabs) {
         const auto button = create_side_dialog_tab();
@@ -287,10 +300,6 @@ void SelectFriendToSendNYGiftPopup::onAssetLoaded() {
     }
     _tabGroup->setSelectedIndex(0);
     _tabGroup->signal_updateSelectedItem.add(this, &SelectFriendToSendNYGiftPopup::onTabChange);
-
-    ui.setTitle(translate("UI_DIALOG_NY_GIFTS_HEADER"));
-    updateReceiver();
-    updateAmount();
 }
 
 void SelectFriendToSendNYGiftPopup::action_tabSelect(int index) {

@@ -6,6 +6,7 @@
 namespace velmora {
 
 class CommandNYGiftSend;
+class GameScrollBar;
 class InventoryItem;
 class List;
 class NYGiftDescription;
@@ -70,6 +71,10 @@ protected:
 
 private:
     void makeCandidates();
+    /// The list of candidates under the bar, filled by the search as it stands.
+    void buildList(GameScrollBar& bar);
+    /// A tab for each way of choosing: all, friends and, in a clan, its members.
+    void buildTabs();
     std::vector<Ref<FriendToSendNYGiftVO>> filterData() const;
     void updateListData();
     void updateReceiver();
