@@ -4,6 +4,7 @@
 #include "sandbox/clans.h"
 #include "sandbox/units.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -162,13 +163,35 @@ int coinId(const Call& call, std::string_view ident) {
     return coin["id"].asInt();
 }
 
+namespace {
+
+/// Whether a drop gives nothing but avatars that the player has. An avatar is had once, so such a drop would
+/// be shown as a reward that brings nothing.
+bool onlyAvatarsHeld(const Call& call, const Json& reward) {
+    const Json avatars = reward["avatar"];
+    if (!avatars.hasValue() || reward.size() != 1)
+        return false;
+    const std::vector<int> held = call.player["avatars"].asInts();
+    return std::ranges::all_of(avatars.keys(),
+                               [&](const std::string& id) { return contains(held, Json(id).asInt()); });
+}
+
+} // namespace
+
 Json rollDrop(Call& call, const Json& dropTable) {
     constexpr int STEPS = 1000000;
-    double totalChance = 0;
+    std::vector<Json> drops;
     for (const Json& drop : dropTable.items())
+        if (!onlyAvatarsHeld(call, drop["reward"]))
+            drops.push_back(drop);
+    // A table of nothing but held avatars is drawn as it stands.
+    if (drops.empty())
+        drops = dropTable.items();
+    double totalChance = 0;
+    for (const Json& drop : drops)
         totalChance += drop["chance"].asNumber();
     double roll = totalChance * call.random(0, STEPS - 1) / STEPS;
-    for (const Json& drop : dropTable.items())
+    for (const Json& drop : drops)
         if ((roll -= drop["chance"].asNumber()) < 0)
             return drop["reward"].clone();
     throw CallError("NotFound", "the drop table is empty");

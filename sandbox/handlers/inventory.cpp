@@ -92,16 +92,15 @@ Json consumableUseLootBox(Call& call) {
     charge(call, order.items());
 
     const Json drops = findRecord(call.lib()["lootBox"], "ident", effect["lootBox"])["dropTable"];
+    // Each box is granted before the next is drawn, so that an avatar that one gives is not drawn again.
     Json rewards = Json::array();
-    Json total;
     for (int box = 0; box < order.amount; ++box) {
         const Json reward = effect["playerChoice"] ? drops[call.intArg("playerRewardChoiceIndex")]["reward"]
                                                    : rollDrop(call, drops);
         require(reward.hasValue(), "InvalidArgument", "the box holds no such choice");
+        grant(call, reward);
         rewards.push(reward);
-        total = sum(total, reward);
     }
-    grant(call, total);
     return rewards;
 }
 

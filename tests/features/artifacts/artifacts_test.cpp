@@ -1,4 +1,5 @@
 #include "features/artifacts/model/artifact_description.h"
+#include "features/artifacts/model/hero_artifact_value_object.h"
 #include "features/artifacts/model/titan_artifact_description.h"
 #include "features/artifacts/ui/artifact_stats_text.h"
 #include "features/artifacts/ui/hero_artifacts_popup.h"
@@ -104,6 +105,23 @@ TEST_F(Artifacts, AnotherHeroKeepsTheSlot) {
     tap("button_heroes");
     tap("portrait");
     EXPECT_EQ(text("tf_hero_name"), first);
+}
+
+// In the list of heroes, a click on an artifact opens the window on that artifact, one beside them on the
+// first.
+TEST_F(Artifacts, TheListOfHeroesOpensOnTheArtifactThatWasClicked) {
+    openWindow(1);
+    const PlayerHeroEntry& first = *heroesWithArtifacts(player()).front();
+    const auto nameOf = [&](int slot) { return first.artifacts().list()[slot]->desc()->name(); };
+
+    tap("button_heroes");
+    tap("artifact$2");
+    EXPECT_EQ(text("tf_hero_name"), first.hero()->name());
+    EXPECT_EQ(text("info/tf_name"), nameOf(2));
+
+    tap("button_heroes");
+    tap("portrait");
+    EXPECT_EQ(text("info/tf_name"), nameOf(0));
 }
 
 TEST_F(Artifacts, TheStatsTextHasFourForms) {

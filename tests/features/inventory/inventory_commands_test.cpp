@@ -136,5 +136,28 @@ TEST_F(InventoryCommands, SeveralBoxesAddUpEveryPartOfTheirRewards) {
     EXPECT_EQ(total.heroExperience, (std::vector<RewardHeroExp>{{1, 30}, {2, 40}}));
 }
 
+// The box's rarest drop is an avatar: once the player has it, the box gives something else in its place, also
+// when it came from an earlier box of the same opening.
+TEST_F(InventoryCommands, ABoxDrawsNoAvatarThatThePlayerHasAlready) {
+    login(Profile::Veteran);
+    constexpr int BOX_AVATAR = 8;
+    arrange([](sandbox::Call& call) {
+        call.player["inventory"]["consumable"].set(std::to_string(WAYFARERS_BOX), 600);
+    });
+    restart();
+    ASSERT_FALSE(contains(serverPlayer()["avatars"].asInts(), BOX_AVATAR));
+
+    for (const int expected : {1, 0}) {
+        const auto opening = complete(commands().consumableUseLootBox(consumable(WAYFARERS_BOX), 300));
+        ASSERT_FALSE(opening->error());
+        EXPECT_EQ(
+            std::ranges::count_if(opening->rewardList(),
+                                  [](const RewardData& reward) { return !reward.avatarReward.empty(); }),
+            expected);
+    }
+    EXPECT_TRUE(contains(serverPlayer()["avatars"].asInts(), BOX_AVATAR));
+    expectModelMatchesFreshLogin();
+}
+
 } // namespace
 } // namespace velmora::test

@@ -7,6 +7,7 @@
 #include "game/player/game_model.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/widgets/scrolled_list.h"
+#include "game/ui/widgets/touch_controllers.h"
 
 namespace velmora {
 
@@ -20,9 +21,26 @@ public:
 };
 
 class ArtifactHeroRow : public ListItemRenderer<Ref<PlayerHeroEntry>> {
+public:
+    static constexpr std::string_view EVENT_SELECT_ARTIFACT = "ArtifactHeroRow.EVENT_SELECT_ARTIFACT";
+
+    /// The artifact whose tile the last click of the row landed on.
+    const ArtifactDescription* chosenArtifact() const { return _chosen; }
+
+private:
     void initialize() override {
         _clip = popupTheme().create<ArtifactHeroClip>("artifact_hero_item");
-        _clip->signal_click.add(this, [this] { dispatchDataEvent(EVENT_SELECT); });
+        // A click on a tile opens the window on that artifact, one elsewhere on the row on the first. A touch
+        // reaches the tile before the row that holds it, so the tile's click is known when the row's comes.
+        for (const auto& tile : _clip->artifact)
+            TouchClickController::attachTo(*tile->graphics()).onClick.add(this, [this, shown = tile.get()] {
+                if (shown->data())
+                    _chosen = shown->data()->artifact->desc();
+            });
+        _clip->signal_click.add(this, [this] {
+            dispatchDataEvent(_chosen ? EVENT_SELECT_ARTIFACT : EVENT_SELECT);
+            _chosen = nullptr;
+        });
         addChild(_clip->graphics());
     }
 
@@ -36,6 +54,7 @@ class ArtifactHeroRow : public ListItemRenderer<Ref<PlayerHeroEntry>> {
     }
 
     Ref<ArtifactHeroClip> _clip;
+    const ArtifactDescription* _chosen = nullptr;
 };
 
 class HeroArtifactListPopupClip : public PopupClipBase {
@@ -55,8 +74,15 @@ private:
         list.setLayout(list.layout().withGaps(6, 6));
         list.setItemRenderer<ArtifactHeroRow>();
         list.setItems(mediator->heroes());
-        list.onItemEvent<Ref<PlayerHeroEntry>>(ItemRenderer::EVENT_SELECT, mediator.get(),
-                                               &HeroArtifactListPopupMediator::action_select);
+        list.onItemEvent<Ref<PlayerHeroEntry>>(
+            ItemRenderer::EVENT_SELECT, this,
+            [this](const Ref<PlayerHeroEntry>& hero) { mediator->action_select(hero); });
+        list.signal_itemEvent.add(this, [this](std::string_view event, ItemRenderer& row) {
+            if (event != ArtifactHeroRow::EVENT_SELECT_ARTIFACT || !row.owner())
+                return;
+            const auto hero = row.owner()->itemAt<Ref<PlayerHeroEntry>>(row.index());
+            mediator->action_select(hero, static_cast<ArtifactHeroRow&>(row).chosenArtifact());
+        });
     }
 };
 
@@ -70,8 +96,9 @@ PlayerHeroList HeroArtifactListPopupMediator::heroes() const {
     return heroesWithArtifacts(player);
 }
 
-void HeroArtifactListPopupMediator::action_select(const Ref<PlayerHeroEntry>& hero) {
-    openPopup<HeroArtifactsPopup>(stashClick("hero"), nullptr, hero->hero());
+void HeroArtifactListPopupMediator::action_select(const Ref<PlayerHeroEntry>& hero,
+                                                  const ArtifactDescription* artifact) {
+    openPopup<HeroArtifactsPopup>(stashClick("hero"), artifact, hero->hero());
 }
 
 } // namespace velmora

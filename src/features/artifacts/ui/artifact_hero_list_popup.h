@@ -5,13 +5,16 @@
 
 namespace velmora {
 
+class ArtifactDescription;
+
 /// The player's heroes with their artifacts, to choose whose to work on.
 class HeroArtifactListPopupMediator : public PopupMediator {
 public:
     Ref<PopupBase> createPopup() override;
 
     PlayerHeroList heroes() const;
-    void action_select(const Ref<PlayerHeroEntry>& hero);
+    /// Opens the hero's artifacts, on that one or, without one, on the first.
+    void action_select(const Ref<PlayerHeroEntry>& hero, const ArtifactDescription* artifact = nullptr);
 };
 
 } // namespace velmora
