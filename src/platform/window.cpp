@@ -92,6 +92,7 @@ struct Window::Native {
     void handleWindowEvent(Uint8 event);
     void forgetLeftFullScreen();
     void handleFinger(const SDL_TouchFingerEvent& event, TouchPhase phase);
+    void findKeptPicture(bool offscreen);
     void moveMouse(TouchPhase phase, int x, int y);
     void pressMouse(const SDL_MouseButtonEvent& button);
     bool repeatsUnseenClick(const SDL_MouseButtonEvent& button) const;
@@ -108,6 +109,14 @@ struct Window::Native {
     bool droppingClick = false;
     /// Frames shown so far, and how many had been shown when the last click ended, and where.
     uint64_t framesShown = 0;
+    /// Set where the window keeps its picture. X11's software renderer copies a part of the back buffer
+    /// into the window without a swap, which leaves the back buffer as it was.
+    bool keepsPicture = false;
+    using CopySubBuffer = void (*)(void* display, unsigned long drawable, int x, int y, int width,
+                                   int height);
+    CopySubBuffer copySubBuffer = nullptr;
+    void* glxDisplay = nullptr;
+    unsigned long glxDrawable = 0;
     std::optional<uint64_t> releaseFrame;
     SDL_Point releasePosition{};
     PointerInput mouse;
@@ -160,6 +169,46 @@ void Window::Native::open(const WindowOptions& options) {
     SDL_SetWindowMinimumSize(window, std::min(options.width, usable.w), std::min(options.height, usable.h));
     SDL_GL_SetSwapInterval(1);
     handCursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+    findKeptPicture(options.offscreen);
+}
+
+// A software renderer spends as much on copying a whole frame into the window, and that into the display, as
+// on drawing what changed in an idle town. Where the window keeps what is drawn into it, neither is needed.
+void Window::Native::findKeptPicture(bool offscreen) {
+    // The offscreen window draws into a buffer of EGL's, whose pixels no swap ever changes.
+    if (offscreen) {
+        keepsPicture = true;
+        return;
+    }
+    int red = 0, green = 0, blue = 0;
+    SDL_GL_GetAttribute(SDL_GL_RED_SIZE, &red);
+    SDL_GL_GetAttribute(SDL_GL_GREEN_SIZE, &green);
+    SDL_GL_GetAttribute(SDL_GL_BLUE_SIZE, &blue);
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::string_view(driver) != "x11" || red != 8 || green != 8 || blue != 8)
+        return;
+    const auto find = [](const char* name) { return SDL_GL_GetProcAddress(name); };
+    const auto currentContext = reinterpret_cast<void* (*)()>(find("glXGetCurrentContext"));
+    const auto currentDisplay = reinterpret_cast<void* (*)()>(find("glXGetCurrentDisplay"));
+    const auto currentDrawable = reinterpret_cast<unsigned long (*)()>(find("glXGetCurrentDrawable"));
+    const auto queryContext = reinterpret_cast<int (*)(void*, void*, int, int*)>(find("glXQueryContext"));
+    const auto extensions = reinterpret_cast<const char* (*)(void*, int)>(find("glXQueryExtensionsString"));
+    // Through EGL, as on Wayland, there is no current GLX context.
+    if (!currentContext || !currentDisplay || !currentDrawable || !queryContext || !extensions ||
+        !currentContext())
+        return;
+    constexpr int GLX_SCREEN = 0x800C;
+    int screen = 0;
+    if (queryContext(currentDisplay(), currentContext(), GLX_SCREEN, &screen) != 0)
+        return;
+    const char* names = extensions(currentDisplay(), screen);
+    const std::string list = concat(" ", names ? names : "", " ");
+    if (list.find(" GLX_MESA_copy_sub_buffer ") == std::string::npos)
+        return;
+    copySubBuffer = reinterpret_cast<CopySubBuffer>(find("glXCopySubBufferMESA"));
+    glxDisplay = currentDisplay();
+    glxDrawable = currentDrawable();
+    keepsPicture = copySubBuffer && glxDisplay && glxDrawable;
 }
 
 void Window::Native::handle(const SDL_Event& event) {
@@ -334,6 +383,20 @@ void Window::pumpEvents(int waitMilliseconds) {
 
 void Window::present() {
     SDL_GL_SwapWindow(_native->window);
+    ++_native->framesShown;
+}
+
+bool Window::keepsPicture() const {
+    return _native->keepsPicture;
+}
+
+void Window::presentParts(std::span<const PixelArea> parts) {
+    // The offscreen window has nowhere to show them.
+    const int height = pixelHeight();
+    if (_native->copySubBuffer)
+        for (const PixelArea& part : parts)
+            _native->copySubBuffer(_native->glxDisplay, _native->glxDrawable, part.x,
+                                   height - part.y - part.height, part.width, part.height);
     ++_native->framesShown;
 }
 
