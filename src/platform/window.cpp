@@ -203,7 +203,15 @@ void Window::Native::findKeptPicture(bool offscreen) {
         return;
     const char* names = extensions(currentDisplay(), screen);
     const std::string list = concat(" ", names ? names : "", " ");
-    if (list.find(" GLX_MESA_copy_sub_buffer ") == std::string::npos)
+    if (list.find(" GLX_MESA_copy_sub_buffer ") == std::string::npos ||
+        list.find(" GLX_MESA_query_renderer ") == std::string::npos)
+        return;
+    // A graphics card copies a whole frame in no time, and shows it in step with the screen only at a swap.
+    constexpr int GLX_RENDERER_ACCELERATED_MESA = 0x8186;
+    const auto queryRenderer =
+        reinterpret_cast<int (*)(int, unsigned*)>(find("glXQueryCurrentRendererIntegerMESA"));
+    unsigned accelerated = 1;
+    if (!queryRenderer || !queryRenderer(GLX_RENDERER_ACCELERATED_MESA, &accelerated) || accelerated)
         return;
     copySubBuffer = reinterpret_cast<CopySubBuffer>(find("glXCopySubBufferMESA"));
     glxDisplay = currentDisplay();
