@@ -73,7 +73,9 @@ void Screen::onPaint() {
     }
 
     const DrawList& list = _painter->paint(*_stage);
-    const bool kept = _window.keepsPicture();
+    // A frame of another size than the window's is one drawn before the stage learnt of a resize.
+    const bool kept =
+        _window.keepsPicture() && list.width == _window.pixelWidth() && list.height == _window.pixelHeight();
     // A frame that draws the same picture as the last one leaves the window as it stands.
     const std::vector<Rect> areas = _renderer->drawToWindow(list, _stage->color(), _window.takeLostPicture(),
                                                             kept ? WindowPicture::Kept : WindowPicture::Lost);
@@ -81,9 +83,11 @@ void Screen::onPaint() {
     if (areas.empty()) {
         _window.keepPicture();
     } else if (kept) {
+        // The frame's rows run from the bottom of what was drawn, which is the list's size.
         std::vector<PixelArea> parts;
         for (const Rect& area : areas)
-            parts.push_back({int(area.x), int(area.y), int(area.width), int(area.height)});
+            parts.push_back(
+                {int(area.x), list.height - int(area.bottom()), int(area.width), int(area.height)});
         _window.presentParts(parts);
     } else {
         _window.present();

@@ -115,6 +115,10 @@ struct Window::Native {
     using CopySubBuffer = void (*)(void* display, unsigned long drawable, int x, int y, int width,
                                    int height);
     CopySubBuffer copySubBuffer = nullptr;
+    using QueryDrawable = void (*)(void* display, unsigned long drawable, int attribute, unsigned* value);
+    QueryDrawable queryDrawable = nullptr;
+    /// The size of the window at the last swap, which is when the renderer learns of it.
+    int swappedWidth = 0, swappedHeight = 0;
     void* glxDisplay = nullptr;
     unsigned long glxDrawable = 0;
     std::optional<uint64_t> releaseFrame;
@@ -214,9 +218,10 @@ void Window::Native::findKeptPicture(bool offscreen) {
     if (!queryRenderer || !queryRenderer(GLX_RENDERER_ACCELERATED_MESA, &accelerated) || accelerated)
         return;
     copySubBuffer = reinterpret_cast<CopySubBuffer>(find("glXCopySubBufferMESA"));
+    queryDrawable = reinterpret_cast<QueryDrawable>(find("glXQueryDrawable"));
     glxDisplay = currentDisplay();
     glxDrawable = currentDrawable();
-    keepsPicture = copySubBuffer && glxDisplay && glxDrawable;
+    keepsPicture = copySubBuffer && queryDrawable && glxDisplay && glxDrawable;
 }
 
 void Window::Native::handle(const SDL_Event& event) {
@@ -391,20 +396,39 @@ void Window::pumpEvents(int waitMilliseconds) {
 
 void Window::present() {
     SDL_GL_SwapWindow(_native->window);
+    SDL_GL_GetDrawableSize(_native->window, &_native->swappedWidth, &_native->swappedHeight);
     ++_native->framesShown;
 }
 
 bool Window::keepsPicture() const {
-    return _native->keepsPicture;
+    if (!_native->keepsPicture || !_native->queryDrawable)
+        return _native->keepsPicture;
+    // The software renderer sizes its back buffer anew only at a swap, and Xlib ends the program for a copy
+    // that reaches past the buffer. So a window that was resized since, even where the system has not told
+    // us yet, is drawn whole and swapped until the sizes agree again.
+    constexpr int GLX_WIDTH = 0x801D, GLX_HEIGHT = 0x801E;
+    unsigned width = 0, height = 0;
+    _native->queryDrawable(_native->glxDisplay, _native->glxDrawable, GLX_WIDTH, &width);
+    _native->queryDrawable(_native->glxDisplay, _native->glxDrawable, GLX_HEIGHT, &height);
+    const int known = pixelWidth(), knownHeight = pixelHeight();
+    return int(width) == known && int(height) == knownHeight && known == _native->swappedWidth &&
+           knownHeight == _native->swappedHeight;
 }
 
 void Window::presentParts(std::span<const PixelArea> parts) {
-    // The offscreen window has nowhere to show them.
-    const int height = pixelHeight();
-    if (_native->copySubBuffer)
-        for (const PixelArea& part : parts)
-            _native->copySubBuffer(_native->glxDisplay, _native->glxDrawable, part.x,
-                                   height - part.y - part.height, part.width, part.height);
+    // The offscreen window has nowhere to show them. A copy that reaches past the window is refused, and
+    // Xlib ends the program for it.
+    const int width = pixelWidth(), height = pixelHeight();
+    if (_native->copySubBuffer) {
+        for (const PixelArea& part : parts) {
+            const int left = std::max(part.x, 0), bottom = std::max(part.y, 0);
+            const int right = std::min(part.x + part.width, width);
+            const int top = std::min(part.y + part.height, height);
+            if (left < right && bottom < top)
+                _native->copySubBuffer(_native->glxDisplay, _native->glxDrawable, left, bottom, right - left,
+                                       top - bottom);
+        }
+    }
     ++_native->framesShown;
 }
 

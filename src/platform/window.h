@@ -24,7 +24,7 @@ struct WindowOptions {
     bool offscreen = false;
 };
 
-/// A rectangle of the window's pixels, whose rows count from the top.
+/// A rectangle of the window's pixels, whose rows count from the bottom, as OpenGL's do.
 struct PixelArea {
     int x, y, width, height;
 };
@@ -66,7 +66,8 @@ public:
     /// part at a time: a frame is then drawn into the window itself, only where it changed, and shown by
     /// `presentParts`. Otherwise each frame is presented whole, and the picture is lost at each.
     bool keepsPicture() const;
-    /// Shows these parts of what was drawn into a window that keeps its picture.
+    /// Shows these parts of what was drawn into a window that keeps its picture, as far as they lie in it: a
+    /// frame drawn before the window learnt of its new size may reach past it.
     void presentParts(std::span<const PixelArea> parts);
     /// Counts a frame that drew nothing new: the window shows it already.
     void keepPicture();
