@@ -64,7 +64,8 @@ public:
     void present();
     /// Whether what is drawn into the window stays there, however many frames it shows, and can be shown a
     /// part at a time: a frame is then drawn into the window itself, only where it changed, and shown by
-    /// `presentParts`. Otherwise each frame is presented whole, and the picture is lost at each.
+    /// `presentParts`. Otherwise each frame is presented whole, and the picture is lost at each, as it is for
+    /// the frames of a window resized since its last `present`.
     bool keepsPicture() const;
     /// Shows these parts of what was drawn into a window that keeps its picture, as far as they lie in it: a
     /// frame drawn before the window learnt of its new size may reach past it.
