@@ -1,6 +1,7 @@
 #include "display/screen.h"
 
 #include "display/bitmap.h"
+#include "display/geometry.h"
 #include "display/render/painter.h"
 #include "display/render/renderer.h"
 #include "display/stage.h"
@@ -72,13 +73,25 @@ void Screen::onPaint() {
     }
 
     const DrawList& list = _painter->paint(*_stage);
+    // A frame of another size than the window's is one drawn before the stage learnt of a resize.
+    const bool kept =
+        _window.keepsPicture() && list.width == _window.pixelWidth() && list.height == _window.pixelHeight();
     // A frame that draws the same picture as the last one leaves the window as it stands.
-    const bool drawn = _renderer->drawToWindow(list, _stage->color(), _window.takeLostPicture());
+    const std::vector<Rect> areas = _renderer->drawToWindow(list, _stage->color(), _window.takeLostPicture(),
+                                                            kept ? WindowPicture::Kept : WindowPicture::Lost);
     _stage->setRenderStats(statsOf(list, *_renderer));
-    if (drawn)
-        _window.present();
-    else
+    if (areas.empty()) {
         _window.keepPicture();
+    } else if (kept) {
+        // The frame's rows run from the bottom of what was drawn, which is the list's size.
+        std::vector<PixelArea> parts;
+        for (const Rect& area : areas)
+            parts.push_back(
+                {int(area.x), list.height - int(area.bottom()), int(area.width), int(area.height)});
+        _window.presentParts(parts);
+    } else {
+        _window.present();
+    }
 }
 
 Ref<Bitmap> drawStageToBitmap(Stage& stage) {

@@ -92,6 +92,7 @@ struct Window::Native {
     void handleWindowEvent(Uint8 event);
     void forgetLeftFullScreen();
     void handleFinger(const SDL_TouchFingerEvent& event, TouchPhase phase);
+    void findKeptPicture(bool offscreen);
     void moveMouse(TouchPhase phase, int x, int y);
     void pressMouse(const SDL_MouseButtonEvent& button);
     bool repeatsUnseenClick(const SDL_MouseButtonEvent& button) const;
@@ -108,6 +109,18 @@ struct Window::Native {
     bool droppingClick = false;
     /// Frames shown so far, and how many had been shown when the last click ended, and where.
     uint64_t framesShown = 0;
+    /// Set where the window keeps its picture. X11's software renderer copies a part of the back buffer
+    /// into the window without a swap, which leaves the back buffer as it was.
+    bool keepsPicture = false;
+    using CopySubBuffer = void (*)(void* display, unsigned long drawable, int x, int y, int width,
+                                   int height);
+    CopySubBuffer copySubBuffer = nullptr;
+    using QueryDrawable = void (*)(void* display, unsigned long drawable, int attribute, unsigned* value);
+    QueryDrawable queryDrawable = nullptr;
+    /// The size of the window at the last swap, which is when the renderer learns of it.
+    int swappedWidth = 0, swappedHeight = 0;
+    void* glxDisplay = nullptr;
+    unsigned long glxDrawable = 0;
     std::optional<uint64_t> releaseFrame;
     SDL_Point releasePosition{};
     PointerInput mouse;
@@ -160,6 +173,55 @@ void Window::Native::open(const WindowOptions& options) {
     SDL_SetWindowMinimumSize(window, std::min(options.width, usable.w), std::min(options.height, usable.h));
     SDL_GL_SetSwapInterval(1);
     handCursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+    findKeptPicture(options.offscreen);
+}
+
+// A software renderer spends as much on copying a whole frame into the window, and that into the display, as
+// on drawing what changed in an idle town. Where the window keeps what is drawn into it, neither is needed.
+void Window::Native::findKeptPicture(bool offscreen) {
+    // The offscreen window draws into a buffer of EGL's, whose pixels no swap ever changes.
+    if (offscreen) {
+        keepsPicture = true;
+        return;
+    }
+    int red = 0, green = 0, blue = 0;
+    SDL_GL_GetAttribute(SDL_GL_RED_SIZE, &red);
+    SDL_GL_GetAttribute(SDL_GL_GREEN_SIZE, &green);
+    SDL_GL_GetAttribute(SDL_GL_BLUE_SIZE, &blue);
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::string_view(driver) != "x11" || red != 8 || green != 8 || blue != 8)
+        return;
+    const auto find = [](const char* name) { return SDL_GL_GetProcAddress(name); };
+    const auto currentContext = reinterpret_cast<void* (*)()>(find("glXGetCurrentContext"));
+    const auto currentDisplay = reinterpret_cast<void* (*)()>(find("glXGetCurrentDisplay"));
+    const auto currentDrawable = reinterpret_cast<unsigned long (*)()>(find("glXGetCurrentDrawable"));
+    const auto queryContext = reinterpret_cast<int (*)(void*, void*, int, int*)>(find("glXQueryContext"));
+    const auto extensions = reinterpret_cast<const char* (*)(void*, int)>(find("glXQueryExtensionsString"));
+    // Through EGL, as on Wayland, there is no current GLX context.
+    if (!currentContext || !currentDisplay || !currentDrawable || !queryContext || !extensions ||
+        !currentContext())
+        return;
+    constexpr int GLX_SCREEN = 0x800C;
+    int screen = 0;
+    if (queryContext(currentDisplay(), currentContext(), GLX_SCREEN, &screen) != 0)
+        return;
+    const char* names = extensions(currentDisplay(), screen);
+    const std::string list = concat(" ", names ? names : "", " ");
+    if (list.find(" GLX_MESA_copy_sub_buffer ") == std::string::npos ||
+        list.find(" GLX_MESA_query_renderer ") == std::string::npos)
+        return;
+    // A graphics card copies a whole frame in no time, and shows it in step with the screen only at a swap.
+    constexpr int GLX_RENDERER_ACCELERATED_MESA = 0x8186;
+    const auto queryRenderer =
+        reinterpret_cast<int (*)(int, unsigned*)>(find("glXQueryCurrentRendererIntegerMESA"));
+    unsigned accelerated = 1;
+    if (!queryRenderer || !queryRenderer(GLX_RENDERER_ACCELERATED_MESA, &accelerated) || accelerated)
+        return;
+    copySubBuffer = reinterpret_cast<CopySubBuffer>(find("glXCopySubBufferMESA"));
+    queryDrawable = reinterpret_cast<QueryDrawable>(find("glXQueryDrawable"));
+    glxDisplay = currentDisplay();
+    glxDrawable = currentDrawable();
+    keepsPicture = copySubBuffer && queryDrawable && glxDisplay && glxDrawable;
 }
 
 void Window::Native::handle(const SDL_Event& event) {
@@ -334,6 +396,39 @@ void Window::pumpEvents(int waitMilliseconds) {
 
 void Window::present() {
     SDL_GL_SwapWindow(_native->window);
+    SDL_GL_GetDrawableSize(_native->window, &_native->swappedWidth, &_native->swappedHeight);
+    ++_native->framesShown;
+}
+
+bool Window::keepsPicture() const {
+    if (!_native->keepsPicture || !_native->queryDrawable)
+        return _native->keepsPicture;
+    // The software renderer sizes its back buffer anew only at a swap, and Xlib ends the program for a copy
+    // that reaches past the buffer. So a window that was resized since, even where the system has not told
+    // us yet, is drawn whole and swapped until the sizes agree again.
+    constexpr int GLX_WIDTH = 0x801D, GLX_HEIGHT = 0x801E;
+    unsigned width = 0, height = 0;
+    _native->queryDrawable(_native->glxDisplay, _native->glxDrawable, GLX_WIDTH, &width);
+    _native->queryDrawable(_native->glxDisplay, _native->glxDrawable, GLX_HEIGHT, &height);
+    const int known = pixelWidth(), knownHeight = pixelHeight();
+    return int(width) == known && int(height) == knownHeight && known == _native->swappedWidth &&
+           knownHeight == _native->swappedHeight;
+}
+
+void Window::presentParts(std::span<const PixelArea> parts) {
+    // The offscreen window has nowhere to show them. A copy that reaches past the window is refused, and
+    // Xlib ends the program for it.
+    const int width = pixelWidth(), height = pixelHeight();
+    if (_native->copySubBuffer) {
+        for (const PixelArea& part : parts) {
+            const int left = std::max(part.x, 0), bottom = std::max(part.y, 0);
+            const int right = std::min(part.x + part.width, width);
+            const int top = std::min(part.y + part.height, height);
+            if (left < right && bottom < top)
+                _native->copySubBuffer(_native->glxDisplay, _native->glxDrawable, left, bottom, right - left,
+                                       top - bottom);
+        }
+    }
     ++_native->framesShown;
 }
 

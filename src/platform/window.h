@@ -4,6 +4,7 @@
 #include "platform/input.h"
 
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 
@@ -21,6 +22,11 @@ struct WindowOptions {
     int height = 640;
     /// Needs no screen: gives only an OpenGL context, for pictures drawn into memory.
     bool offscreen = false;
+};
+
+/// A rectangle of the window's pixels, whose rows count from the bottom, as OpenGL's do.
+struct PixelArea {
+    int x, y, width, height;
 };
 
 /// The one window, its OpenGL ES 3 context and the input that arrives in it.
@@ -56,6 +62,14 @@ public:
     void pumpEvents(int waitMilliseconds);
     /// Shows what was drawn.
     void present();
+    /// Whether what is drawn into the window stays there, however many frames it shows, and can be shown a
+    /// part at a time: a frame is then drawn into the window itself, only where it changed, and shown by
+    /// `presentParts`. Otherwise each frame is presented whole, and the picture is lost at each, as it is for
+    /// the frames of a window resized since its last `present`.
+    bool keepsPicture() const;
+    /// Shows these parts of what was drawn into a window that keeps its picture, as far as they lie in it: a
+    /// frame drawn before the window learnt of its new size may reach past it.
+    void presentParts(std::span<const PixelArea> parts);
     /// Counts a frame that drew nothing new: the window shows it already.
     void keepPicture();
     /// True once after the system may have lost the window's pixels (when it was opened, uncovered, restored

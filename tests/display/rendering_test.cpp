@@ -237,11 +237,13 @@ TEST_F(Rendering, SystemTextDrawsLatinAndCyrillicInTheirTagsColors) {
     EXPECT_EQ(countPixels(*shown, beyond, BLACK), beyond.width * beyond.height);
 }
 
-// The window's frame is drawn again only where the scene changed. Through random changes (quads that move,
-// come, go, change colour and blend, a blurred one, a picture whose texture is let go, and an opaque sheet
-// over some of them), it shows what a whole drawing shows, bit for bit, and a frame that changed nothing
-// draws nothing.
-TEST_F(Rendering, TheWindowRedrawsOnlyWhatChangedAndShowsTheWholePicture) {
+class WindowRendering : public Rendering, public testing::WithParamInterface<WindowPicture> {};
+
+// The window's picture, kept in a frame of its own or in the window, is drawn again only where the scene
+// changed. Through random changes (quads that move, come, go, change colour and blend, a blurred one, a
+// picture whose texture is let go, an opaque sheet over some of them, and a blend that reads the frame's
+// alpha), it shows what a whole drawing shows, bit for bit, and a frame that changed nothing draws nothing.
+TEST_P(WindowRendering, RedrawsOnlyWhatChangedAndShowsTheWholePicture) {
     offscreenWindow();
     Renderer renderer;
     Painter painter;
@@ -270,6 +272,12 @@ TEST_F(Rendering, TheWindowRedrawsOnlyWhatChangedAndShowsTheWholePicture) {
     group.setChildIndex(veil, 6);
     auto* beneath = addQuad(group, {40, 90, 20, 20}, GREEN);
     group.setChildIndex(beneath, 0);
+    // The window holds no alpha, which this erasing leaves below one in a frame of the renderer's.
+    auto* erasing = addQuad(group, {120, 120, 40, 40}, WHITE);
+    erasing->setBlendMode(BlendMode::ERASE);
+    erasing->setAlpha(0.5);
+    auto* overlay = addQuad(group, {130, 130, 40, 40}, 0x808080);
+    const BlendMode byFramesAlpha{BlendFactor::DestinationColor, BlendFactor::DestinationAlpha};
 
     for (int frame = 0; frame < 60; ++frame) {
         const bool still = frame % 5 == 4;
@@ -293,10 +301,18 @@ TEST_F(Rendering, TheWindowRedrawsOnlyWhatChangedAndShowsTheWholePicture) {
                 sheet->setPosition({between(20, 90), between(20, 90)});
             if (frame == 30)
                 picture->setTexture(framedTexture());
+            if (frame == 41 || frame == 47)
+                overlay->setBlendMode(frame == 41 ? byFramesAlpha : BlendMode::NORMAL);
         }
         const DrawList& list = painter.paint(stage());
-        const bool drawn = renderer.drawToWindow(list, BLACK, false);
-        EXPECT_TRUE(!still || !drawn) << "frame " << frame;
+        const std::vector<Rect> drawn = renderer.drawToWindow(list, BLACK, false, GetParam());
+        EXPECT_TRUE(!still || drawn.empty()) << "frame " << frame;
+        // The whole window is new where it was copied from a frame of the renderer's, or drawn anew.
+        const std::vector<Rect> wholeWindow{{0, 0, 200, 200}};
+        if (frame == 0 || frame == 41 || frame == 47)
+            EXPECT_EQ(drawn, wholeWindow) << "frame " << frame;
+        else if (GetParam() == WindowPicture::Lost)
+            EXPECT_TRUE(drawn.empty() || drawn == wholeWindow) << "frame " << frame;
 
         std::vector<std::uint8_t> shown(std::size_t(4) * 200 * 200);
         glReadPixels(0, 0, 200, 200, GL_RGBA, GL_UNSIGNED_BYTE, shown.data());
@@ -311,6 +327,11 @@ TEST_F(Rendering, TheWindowRedrawsOnlyWhatChangedAndShowsTheWholePicture) {
         ASSERT_EQ(wrong, 0) << "frame " << frame;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Window, WindowRendering, testing::Values(WindowPicture::Lost, WindowPicture::Kept),
+                         [](const testing::TestParamInfo<WindowPicture>& info) {
+                             return info.param == WindowPicture::Kept ? "Kept" : "Lost";
+                         });
 
 TEST_F(Rendering, QuadsShareADrawCallUntilTextureOrStateChanges) {
     const auto atlas = framedTexture();

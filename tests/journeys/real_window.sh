@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Plays the real client against the real sandbox in a window under Xvfb, with the mouse and the keyboard:
-# gives consent, closes whatever greets the player, reaches the home screen, takes its picture, opens the heroes with a double click (which must
-# leave them open), opens the settings and leaves through the exit window.
+# gives consent, closes whatever greets the player, reaches the home screen, takes its picture, resizes the window
+# and back, opens the heroes with a double click (which must leave them open), opens the settings and leaves
+# through the exit window.
 # Usage: real_window.sh BUILD_DIR SCREENS_DIR
 set -euo pipefail
 build=$1 screens=$2
@@ -80,6 +81,15 @@ town_drawn() {
   import -window "$window" "$screens/real_window.png" && (($(identify -format %k "$screens/real_window.png") > 1000))
 }
 await "the home screen to be drawn, not blank" town_drawn
+
+# A software renderer draws into the window in place; a window resized, larger or smaller, is drawn whole anew
+# and the game goes on.
+for size in "1200 700" "1000 600" "1136 640"; do
+  xdotool windowsize "$window" $size
+  sleep 1
+  kill -0 "$client" 2>/dev/null || { echo "The client ended when its window was resized to $size." >&2; exit 1; }
+done
+await "the home screen to be drawn again after the resizing" town_drawn
 
 # A town that is drawn may still be settling and miss the first double click, so it is tried again; but only once
 # the heroes have had ten seconds to open, since a second double click could come after they had opened and close

@@ -350,42 +350,49 @@ public:
              background, {{0, 0, double(list.width), double(list.height)}});
     }
 
-    bool drawToWindow(const DrawList& list, Color background, bool show) {
+    std::vector<Rect> drawToWindow(const DrawList& list, Color background, bool show, WindowPicture picture) {
         releaseUnused();
         // Drawing uploads a texture when it is first used; a new one, or one let go, may change pixels that
         // the lists cannot tell apart, such as those of a texture at a freed one's address.
         for (const DrawCall& call : list.calls)
             if (call.sourceLayer == NONE)
                 textureId(call.texture);
-        const bool sameSize =
-            _window && _window->texture.width == list.width && _window->texture.height == list.height;
-        if (!sameSize)
+        // The window has no alpha of its own, which a blend that reads it would miss.
+        if (picture == WindowPicture::Kept && readsFramesAlpha(list))
+            picture = WindowPicture::Lost;
+        const bool inPlace = picture == WindowPicture::Kept;
+        const bool sameFrame =
+            _windowPicture == picture && _windowWidth == list.width && _windowHeight == list.height;
+        if (inPlace)
+            _window.reset();
+        else if (!sameFrame || !_window)
             _window = std::make_unique<RenderTarget>(list.width, list.height);
         const bool comparable =
-            sameSize && _windowBackground == background && _windowUploads == _uploadChanges;
+            sameFrame && _windowBackground == background && _windowUploads == _uploadChanges;
         const OpaqueTest opaque = [this](const Texture* root, const Rect& uv) {
             const auto found = _uploads.find(root);
             return found != _uploads.end() && found->second.opacity.opaque(uv);
         };
+        const Rect whole{0, 0, double(list.width), double(list.height)};
         const std::vector<Rect> areas =
-            comparable ? changedAreas(_windowList, list, opaque)
-                       : std::vector<Rect>{{0, 0, double(list.width), double(list.height)}};
+            comparable ? changedAreas(_windowList, list, opaque) : std::vector{whole};
         if (!areas.empty()) {
             // Its rows run as the window's do, so that the copy below is a plain one: one that turned the
             // picture over cost a software renderer as much as drawing an idle town.
-            const Surface frame{_window->framebuffer,
-                                list.width,
-                                list.height,
-                                {0, 0, double(list.width), double(list.height)},
-                                true};
-            const bool whole = areas.size() == 1 && areas.front() == frame.area;
-            draw(list, frame, background, areas, whole ? std::vector<Cover>{} : coversOf(list, opaque));
+            const Surface frame{inPlace ? 0 : _window->framebuffer, list.width, list.height, whole, true};
+            const bool everything = areas.size() == 1 && areas.front() == frame.area;
+            draw(list, frame, background, areas, everything ? std::vector<Cover>{} : coversOf(list, opaque));
             _windowList = list;
             _windowBackground = background;
             _windowUploads = _uploadChanges;
+            _windowPicture = picture;
+            _windowWidth = list.width;
+            _windowHeight = list.height;
         }
         if (areas.empty() && !show)
-            return false;
+            return {};
+        if (inPlace)
+            return show ? std::vector{whole} : areas;
 
         glDisable(GL_SCISSOR_TEST);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, _window->framebuffer);
@@ -393,7 +400,7 @@ public:
         glBlitFramebuffer(0, 0, list.width, list.height, 0, 0, list.width, list.height, GL_COLOR_BUFFER_BIT,
                           GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        return true;
+        return {whole};
     }
 
     std::size_t textureBytes() const {
@@ -443,6 +450,18 @@ private:
                     execute(list, call, frame, clip);
         }
         frame.bind();
+    }
+
+    /// Whether a call drawn into the frame blends by the alpha that the frame holds.
+    static bool readsFramesAlpha(const DrawList& list) {
+        const auto readsAlpha = [](BlendFactor factor) {
+            return factor == BlendFactor::DestinationAlpha || factor == BlendFactor::OneMinusDestinationAlpha;
+        };
+        return std::ranges::any_of(list.calls, [&](const DrawCall& call) {
+            const BlendMode mode = call.state.blendMode;
+            return call.state.targetLayer == NONE &&
+                   (readsAlpha(mode.source) || readsAlpha(mode.destination));
+        });
     }
 
     static Rect boundsOf(const DrawList& list, const DrawCall& call) {
@@ -587,9 +606,13 @@ private:
     std::vector<RenderTarget*> _layerTargets;
     /// Textures uploaded and let go so far.
     std::uint64_t _uploadChanges = 0;
-    /// The window's picture, and the list, background and textures that it was drawn from.
+    /// The frame kept for a window that loses its picture, and the list, background and textures that the
+    /// window's picture was drawn from, and where and how large it is.
     std::unique_ptr<RenderTarget> _window;
     DrawList _windowList;
+    WindowPicture _windowPicture = WindowPicture::Lost;
+    int _windowWidth = 0;
+    int _windowHeight = 0;
     Color _windowBackground = COLOR_BLACK;
     std::uint64_t _windowUploads = 0;
 };
@@ -598,8 +621,11 @@ Renderer::Renderer() : _device(std::make_unique<Device>()) {}
 
 Renderer::~Renderer() = default;
 
-bool Renderer::drawToWindow(const DrawList& list, Color background, bool show) {
-    return list.width > 0 && list.height > 0 && _device->drawToWindow(list, background, show);
+std::vector<Rect> Renderer::drawToWindow(const DrawList& list, Color background, bool show,
+                                         WindowPicture picture) {
+    if (list.width <= 0 || list.height <= 0)
+        return {};
+    return _device->drawToWindow(list, background, show, picture);
 }
 
 Ref<Bitmap> Renderer::drawToBitmap(const DrawList& list, std::optional<Color> background) {

@@ -8,6 +8,15 @@
 
 namespace velmora {
 
+template <class Tag>
+const InternedKey<Tag>* InternedKey<Tag>::valueOf(const std::string& key) {
+    return interned<InternedKey>(key);
+}
+
+template class InternedKey<OfferTypeTag>;
+template class InternedKey<OfferGroupTypeTag>;
+template class InternedKey<OfferStateIconTypeTag>;
+
 void OfferLibItem::parseData(const Json& record) {
     if (record.has("offerType"))
         _type = OfferType::valueOf(record["offerType"].asString());

@@ -10,11 +10,12 @@
 
 namespace velmora {
 
-/// A key of which one instance exists, so that instances compare and sort by identity.
+/// A key of which one instance exists, so that instances compare and sort by identity. Its kinds are made in
+/// offer_library.cpp, so that the files that name one do not each build its table.
 template <class Tag>
 class InternedKey {
 public:
-    static const InternedKey* valueOf(const std::string& key) { return interned<InternedKey>(key); }
+    static const InternedKey* valueOf(const std::string& key);
     const std::string& alias() const { return _alias; }
 
 private:

@@ -11,6 +11,10 @@
 #include "support/client/client_fixture.h"
 #include "support/display/stage_fixture.h"
 
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <ctime>
 #include <fstream>
 
 namespace velmora::bench {
@@ -82,6 +86,38 @@ const Figure homeDrawCalls("home_draw_calls", "calls", [] {
     test::offscreenWindow().signal_paint.dispatch();
     return StageDriver::stage().renderStats().drawCalls;
 });
+
+/// The CPU time of the whole process, so that the threads of a software renderer count too.
+double processCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+/// Frames of the advanced account's home screen left alone, drawn into a window as the game draws them.
+double idleTownMs() {
+    const Home home;
+    Window& window = test::offscreenWindow();
+    const Ref<Screen> screen = make<Screen>(window, &StageDriver::stage());
+    StageDriver::stage().setViewport(Stage::DESIGN_WIDTH, Stage::DESIGN_HEIGHT);
+    const auto frame = [&] {
+        StageDriver::frames();
+        window.signal_paint.dispatch();
+        glFinish();
+    };
+    for (int i = 0; i < 10; ++i)
+        frame();
+    std::vector<double> times;
+    for (int i = 0; i < 120; ++i) {
+        const double start = processCpuMs();
+        frame();
+        times.push_back(processCpuMs() - start);
+    }
+    std::ranges::sort(times);
+    return times[times.size() / 2];
+}
+
+const Figure idleTown("idle_town_cpu", "ms a frame, the median", idleTownMs);
 
 const Figure startToHome("start_to_home", "ms", startToHomeMs);
 

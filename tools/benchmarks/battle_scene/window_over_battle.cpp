@@ -6,6 +6,7 @@
 #include "features/battles/ui/battle_controller.h"
 #include "features/battles/ui/battle_screen.h"
 #include "features/battles/ui/hud/pause_popup.h"
+#include "platform/window.h"
 #include "support/battle/roster.h"
 #include "support/client/battle_fixture.h"
 #include "support/client/client_fixture.h"
@@ -51,7 +52,9 @@ double windowOverBattleMs() {
     Painter painter;
     const auto frame = [&] {
         test::StageDriver::frames();
-        renderer.drawToWindow(painter.paint(test::StageDriver::stage()), COLOR_BLACK, true);
+        renderer.drawToWindow(painter.paint(test::StageDriver::stage()), COLOR_BLACK, true,
+                              test::offscreenWindow().keepsPicture() ? WindowPicture::Kept
+                                                                     : WindowPicture::Lost);
         glFinish();
     };
     for (int i = 0; i < 10; ++i)

@@ -2,7 +2,7 @@
 
 #include "base/hash_map.h"
 #include "base/json.h"
-#include "features/battles/model/battles_manager.h"
+#include "features/battles/model/battle_ids.h"
 #include "game/data/mechanic_storage.h"
 #include "game/data/reward.h"
 

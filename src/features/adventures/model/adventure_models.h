@@ -4,6 +4,7 @@
 #include "base/hash_map.h"
 #include "base/signal.h"
 #include "features/adventures/model/adventure_lib.h"
+#include "game/data/item_description.h"
 
 #include <set>
 

@@ -3,6 +3,7 @@
 #include "features/adventures/model/adventures_manager.h"
 #include "features/adventures/ui/adventure_clips.h"
 #include "features/battles/model/battle_thread.h"
+#include "features/battles/model/battles_manager.h"
 #include "game/assets/rsx_asset_storage.h"
 #include "game/offers/offer_manager.h"
 #include "game/player/game_model.h"

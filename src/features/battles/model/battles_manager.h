@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/battles/model/battle_ids.h"
 #include "features/battles/model/battle_results.h"
 #include "features/heroes/model/unit_description.h"
 #include "game/core/core_manager.h"
@@ -12,24 +13,6 @@
 namespace velmora {
 
 class BattleThread;
-
-/// The kind of a registered battle, such as "raid_boss". Its result windows are filed under it.
-struct BattleType {
-    static BattleType valueOf(std::string_view alias) { return {std::string(alias)}; }
-    std::string toString() const { return alias; }
-    auto operator<=>(const BattleType&) const = default;
-
-    std::string alias;
-};
-
-/// Names one battle of a kind.
-struct BattleId {
-    static BattleId valueOf(int alias) { return {alias}; }
-    std::string toString() const { return std::to_string(alias); }
-    auto operator<=>(const BattleId&) const = default;
-
-    int alias = 0;
-};
 
 /// The end request of a registered battle. It is made before the battle ends and gains the thread's "result"
 /// and "progress" when it is sent. Its `clientExecute` calls `completeWithResult` or `completeWithInvalid`.
