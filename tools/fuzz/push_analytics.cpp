@@ -43,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)listening;
 
     const std::string text(reinterpret_cast<const char*>(data), size);
-    shipped.write(PUSH_ANALYTICS_CONFIG, text);
+    // Without waiting for the disk, which no input needs.
+    shipped.write(PUSH_ANALYTICS_CONFIG, text, Directory::Durability::survivesKill);
     std::optional<Json> parsed;
     try {
         parsed = Json::parse(text);
