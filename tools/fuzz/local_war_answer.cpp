@@ -1,11 +1,11 @@
 // Feeds a logged-in client, in his clan, the answers about this server's war: the first byte chooses which,
-// the clan's past wars as "clanWarGetAvailableHistory" gives them, with its log open, the battles of its last
-// war day, with their window open, the clan's standing in its league, the league's table of this week or of
-// the last, the war under way as "clanWarGetInfo" gives it once the rival's champion has fought a battle in
-// it, or one of the pushes with which the server told of that battle, its start and its end. The rest, a
-// JSON object, is laid over the sandbox's own answer, or over the push's body, each member naming a call and
-// what to change in its response. The windows close after each input, and the war under way is fetched
-// again. The client may refuse an answer; it must never crash.
+// the clan's wars as "clanWarGetAvailableHistory" gives them, the one under way first, with its log open, the
+// battles of its latest war day, the one under way, with their window open, the clan's standing in its
+// league, the league's table of this week or of the last, the war under way as "clanWarGetInfo" gives it once
+// the rival's champion has fought a battle in it, or one of the pushes with which the server told of that
+// battle, its start and its end. The rest, a JSON object, is laid over the sandbox's own answer, or over the
+// push's body, each member naming a call and what to change in its response. The windows close after each
+// input, and the war under way is fetched again. The client may refuse an answer; it must never crash.
 
 #include "features/clan/model/player_clan.h"
 #include "features/clan_war/model/clan_war_commands.h"
