@@ -7,7 +7,7 @@
 namespace velmora {
 
 ByteView ByteReader::readBytes(size_t count) {
-    if (count > remaining())
+    if (count > bytesAvailable())
         throw DataError(
             concat("Data ends early: ", count, " bytes wanted at ", _position, " of ", _bytes.size()));
     _position += count;
@@ -22,15 +22,15 @@ uint64_t ByteReader::readUnsigned(size_t width) {
 }
 
 float ByteReader::readFloat() {
-    return std::bit_cast<float>(readUint32());
+    return std::bit_cast<float>(readUnsignedInt());
 }
 
 double ByteReader::readDouble() {
     return std::bit_cast<double>(readUnsigned(8));
 }
 
-std::string ByteReader::readUtf() {
-    return std::string(readBytes(readUint16()));
+std::string ByteReader::readUTF() {
+    return std::string(readBytes(readUnsignedShort()));
 }
 
 void ByteWriter::writeUnsigned(uint64_t value, size_t width) {

@@ -22,20 +22,20 @@ public:
     explicit ByteReader(ByteView bytes) : _bytes(bytes) {}
 
     size_t position() const { return _position; }
-    size_t remaining() const { return _bytes.size() - _position; }
-    bool atEnd() const { return remaining() == 0; }
+    size_t bytesAvailable() const { return _bytes.size() - _position; }
+    bool atEnd() const { return bytesAvailable() == 0; }
 
-    bool readBool() { return readUint8() != 0; }
-    uint8_t readUint8() { return static_cast<uint8_t>(readUnsigned(1)); }
-    int8_t readInt8() { return static_cast<int8_t>(readUnsigned(1)); }
-    uint16_t readUint16() { return static_cast<uint16_t>(readUnsigned(2)); }
-    int16_t readInt16() { return static_cast<int16_t>(readUnsigned(2)); }
-    uint32_t readUint32() { return static_cast<uint32_t>(readUnsigned(4)); }
-    int32_t readInt32() { return static_cast<int32_t>(readUnsigned(4)); }
+    bool readBoolean() { return readUnsignedByte() != 0; }
+    uint8_t readUnsignedByte() { return static_cast<uint8_t>(readUnsigned(1)); }
+    int8_t readByte() { return static_cast<int8_t>(readUnsigned(1)); }
+    uint16_t readUnsignedShort() { return static_cast<uint16_t>(readUnsigned(2)); }
+    int16_t readShort() { return static_cast<int16_t>(readUnsigned(2)); }
+    uint32_t readUnsignedInt() { return static_cast<uint32_t>(readUnsigned(4)); }
+    int32_t readInt() { return static_cast<int32_t>(readUnsigned(4)); }
     float readFloat();
     double readDouble();
     /// A text behind its 16-bit length in bytes.
-    std::string readUtf();
+    std::string readUTF();
     ByteView readBytes(size_t count);
 
 private:

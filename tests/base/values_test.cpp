@@ -145,9 +145,9 @@ TEST(Bytes, AreBigEndianAndEndWithAnError) {
     writer.writeUtf("é");
     EXPECT_EQ(hexEncode(writer.bytes()), "fffe0002c3a9");
     ByteReader reader(writer.bytes());
-    EXPECT_EQ(reader.readInt16(), -2);
-    EXPECT_EQ(reader.readUtf(), "é");
-    EXPECT_THROW(reader.readUint8(), DataError);
+    EXPECT_EQ(reader.readShort(), -2);
+    EXPECT_EQ(reader.readUTF(), "é");
+    EXPECT_THROW(reader.readUnsignedByte(), DataError);
 }
 
 TEST(Collections, KeepTheirOrders) {

@@ -36,8 +36,8 @@ std::string_view cutToFit(std::string_view text) {
 class FieldReader {
 public:
     explicit FieldReader(ByteView body) : _bytes(body) {
-        for (int left = readInt16(); left > 0; --left) {
-            const int index = readInt16();
+        for (int left = readShort(); left > 0; --left) {
+            const int index = readShort();
             _strings[index] = take(read(1));
         }
     }
@@ -51,16 +51,16 @@ public:
         }
         return value;
     }
-    int readInt16() { return static_cast<std::int16_t>(read(2)); }
-    int readInt32() { return static_cast<std::int32_t>(read(4)); }
+    int readShort() { return static_cast<std::int16_t>(read(2)); }
+    int readInt() { return static_cast<std::int32_t>(read(4)); }
 
     FieldReader& byte(int& field) { return store(field, read(1)); }
     FieldReader& flag(bool& field) { return store(field, read(1) > 0); }
-    FieldReader& int16(int& field) { return store(field, readInt16()); }
-    FieldReader& int32(int& field) { return store(field, readInt32()); }
-    FieldReader& thousandths(double& field) { return store(field, readInt32() / 1000.0); }
+    FieldReader& int16(int& field) { return store(field, readShort()); }
+    FieldReader& int32(int& field) { return store(field, readInt()); }
+    FieldReader& thousandths(double& field) { return store(field, readInt() / 1000.0); }
     FieldReader& float32(double& field) { return store(field, std::bit_cast<float>(read(4))); }
-    FieldReader& text(std::string& field) { return store(field, _strings[readInt16()]); }
+    FieldReader& text(std::string& field) { return store(field, _strings[readShort()]); }
     FieldReader& damageType(DamageType& field) { return store(field, damageTypeById(read(1))); }
     FieldReader& outcome(DamageEventType& field) {
         const auto type = static_cast<DamageEventType>(read(1));
@@ -76,7 +76,7 @@ public:
 
 private:
     ByteView take(std::size_t count) {
-        if (_bytes.remaining() < count) {
+        if (_bytes.bytesAvailable() < count) {
             throw DataError(concat("the battle log ends inside a record, at byte ", _bytes.position()));
         }
         return _bytes.readBytes(count);
@@ -189,7 +189,7 @@ std::vector<BattleLogEvent> BattleLogReader::read(std::string_view logText) {
     while (!in.atEnd()) {
         const std::uint32_t id = in.read(1);
         if (id == BattleLogEvent::TIME_BLOCK_ID) {
-            time = in.readInt16() / 100.0;
+            time = in.readShort() / 100.0;
         } else {
             events.push_back({time, emptyRecord(id)});
             std::visit([&](auto& event) { event.fields(in); }, events.back().record);

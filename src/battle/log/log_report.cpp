@@ -71,7 +71,7 @@ std::string BattleLogEncoder::encode(std::string_view text) {
     std::string packed = concat(bytes.size() % 4);
     bytes.resize((bytes.size() + 3) / 4 * 4);
     for (ByteReader words(bytes); !words.atEnd();) {
-        const unsigned word = words.readUint16();
+        const unsigned word = words.readUnsignedShort();
         packed += {SYMBOLS[word & 63], SYMBOLS[(word >> 6) & 63], SYMBOLS[word >> 12]};
     }
     return packed;

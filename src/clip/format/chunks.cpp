@@ -67,15 +67,15 @@ void TextFieldDataExtension::write(ByteWriter& out) const {
 
 void TextFieldDataExtension::readChunk(ByteReader& in) {
     textFields.clear();
-    for (int left = in.readUint16(); left > 0; --left) {
+    for (int left = in.readUnsignedShort(); left > 0; --left) {
         ClipTextField& field = textFields.emplace_back();
-        field.clipId = in.readUint16();
-        field.name = in.readUtf();
-        field.fontClass = in.readUtf();
-        field.fontHeight = in.readUint16() / 100.0;
-        field.textColor = in.readUint32();
-        field.align = in.readInt8();
-        field.multiline = in.readBool();
+        field.clipId = in.readUnsignedShort();
+        field.name = in.readUTF();
+        field.fontClass = in.readUTF();
+        field.fontHeight = in.readUnsignedShort() / 100.0;
+        field.textColor = in.readUnsignedInt();
+        field.align = in.readByte();
+        field.multiline = in.readBoolean();
     }
 }
 
@@ -95,9 +95,10 @@ void Scale9DataExtension::write(ByteWriter& out) const {
 
 void Scale9DataExtension::readChunk(ByteReader& in) {
     scale9s.clear();
-    for (int left = in.readUint16(); left > 0; --left)
-        scale9s.push_back(
-            {in.readUint16(), {in.readUint16(), in.readUint16(), in.readUint16(), in.readUint16()}});
+    for (int left = in.readUnsignedShort(); left > 0; --left)
+        scale9s.push_back({in.readUnsignedShort(),
+                           {in.readUnsignedShort(), in.readUnsignedShort(), in.readUnsignedShort(),
+                            in.readUnsignedShort()}});
 }
 
 void SoundDataExtension::write(ByteWriter& out) const {
@@ -118,13 +119,13 @@ void SoundDataExtension::write(ByteWriter& out) const {
 void SoundDataExtension::readChunk(ByteReader& in) {
     sounds.clear();
     cues.clear();
-    for (int left = in.readUint16(); left > 0; --left) {
+    for (int left = in.readUnsignedShort(); left > 0; --left) {
         Record& sound = sounds.emplace_back();
-        sound.name = in.readUtf();
-        sound.encoded = in.readBytes(in.readUint32());
+        sound.name = in.readUTF();
+        sound.encoded = in.readBytes(in.readUnsignedInt());
     }
-    for (int left = in.readUint16(); left > 0; --left)
-        cues.push_back({in.readUint16(), in.readUint32(), in.readUint16()});
+    for (int left = in.readUnsignedShort(); left > 0; --left)
+        cues.push_back({in.readUnsignedShort(), in.readUnsignedInt(), in.readUnsignedShort()});
 }
 
 } // namespace velmora

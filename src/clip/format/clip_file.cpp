@@ -50,7 +50,7 @@ private:
     std::uint32_t number() {
         std::uint32_t value = 0;
         for (int shift = 0;; shift += 7) {
-            const std::uint32_t byte = _in.readUint8();
+            const std::uint32_t byte = _in.readUnsignedByte();
             require(shift < 28 || byte < 0x10, "a number is too large");
             value |= (byte & 0x7F) << shift;
             if (byte < 0x80)
@@ -76,7 +76,7 @@ private:
 
     ClipDocument::Frame frame() {
         ClipDocument::Frame frame{.image = number(), .area = box()};
-        if (_in.readUint8())
+        if (_in.readUnsignedByte())
             frame.trim = box();
         frame.doubleOffsetX = signedNumber();
         frame.doubleOffsetY = signedNumber();
@@ -85,7 +85,7 @@ private:
 
     ClipDocument::Placement node() {
         ClipDocument::Placement node{.clip = number(), .layer = number()};
-        const std::uint8_t flags = _in.readUint8();
+        const std::uint8_t flags = _in.readUnsignedByte();
         node.matrix.tx = real();
         node.matrix.ty = real();
         if (flags & ClipFile::TRANSFORMED)
@@ -98,7 +98,7 @@ private:
         switch (node.colorMode) {
         case ColorMode::DEFAULT: break;
         case ColorMode::ALPHA: node.colorAlpha = real(); break;
-        case ColorMode::MULTIPLY: node.colorMultiplier = _in.readUint32(); break;
+        case ColorMode::MULTIPLY: node.colorMultiplier = _in.readUnsignedInt(); break;
         case ColorMode::MATRIX:
             for (double& value : node.colorMatrix)
                 value = real();
@@ -108,13 +108,13 @@ private:
     }
 
     ClipFile::Clip clip() {
-        ClipFile::Clip clip{text(), text(), _in.readBool(), box(), real(), {}};
+        ClipFile::Clip clip{text(), text(), _in.readBoolean(), box(), real(), {}};
         list(clip.timeline, &Parser::entry);
         return clip;
     }
 
     ClipFile::Entry entry() {
-        ClipFile::Entry entry{.kind = static_cast<EntryKind>(_in.readUint8())};
+        ClipFile::Entry entry{.kind = static_cast<EntryKind>(_in.readUnsignedByte())};
         if (entry.kind == EntryKind::Frame)
             entry.frame = number();
         else if (entry.kind == EntryKind::Container)
@@ -149,7 +149,8 @@ Rect pageBox(const ClipFile::Image& image) {
     if (!image.png.starts_with(HEADER) || image.png.size() < HEADER.size() + 8)
         throw ClipFormatError(concat("image \"", image.name, "\" is not a PNG file"));
     ByteReader size(std::string_view(image.png).substr(HEADER.size()));
-    const Rect page{0, 0, static_cast<double>(size.readUint32()), static_cast<double>(size.readUint32())};
+    const Rect page{0, 0, static_cast<double>(size.readUnsignedInt()),
+                    static_cast<double>(size.readUnsignedInt())};
     if (std::min(page.width, page.height) < 1 || std::max(page.width, page.height) > ClipFile::MAX_IMAGE_SIDE)
         throw ClipFormatError(concat("image \"", image.name, "\" is empty or too large"));
     return page;

@@ -149,7 +149,7 @@ const Clip* ClipUtils::clipFromBitmap(Ref<Bitmap> bitmap, bool checkCache) {
     return clip ? clip : &assets.emplace_back(ClipAsset::fromBitmap(bitmap))->clips().front();
 }
 
-ColorMatrix ResourceUtils::colorTransformToColorMatrix(const std::array<double, 8>& transform) {
+ColorMatrix ResourceUtils::colorTransformArrayToColorMatrix(const std::array<double, 8>& transform) {
     ColorMatrix matrix = ColorMatrix::multiplier(transform[0], transform[2], transform[4], transform[6]);
     for (std::size_t row = 0; row < 4; ++row)
         matrix.values[row * 5 + 4] = transform[row * 2 + 1];

@@ -39,7 +39,7 @@ public:
 class ResourceUtils {
 public:
     /// From a multiplier and an offset for each of red, green, blue and alpha, in that order.
-    static ColorMatrix colorTransformToColorMatrix(const std::array<double, 8>& transform);
+    static ColorMatrix colorTransformArrayToColorMatrix(const std::array<double, 8>& transform);
     /// Within 0.01 in every element.
     static bool isMatrixEqual(const Matrix& a, const Matrix& b);
     /// Reads the values as four rows of four.

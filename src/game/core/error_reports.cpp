@@ -46,8 +46,8 @@ uint64_t digestOf(const ClientErrorDescription& description) {
         sha256Of(concat(description.errorKey.size(), ":", description.errorKey, description.request.size(),
                         ":", description.request, description.response));
     ByteReader reader(digest);
-    const uint64_t high = reader.readUint32();
-    return high << 32 | reader.readUint32();
+    const uint64_t high = reader.readUnsignedInt();
+    return high << 32 | reader.readUnsignedInt();
 }
 
 // Drops the oldest entries beyond `limit`.

@@ -1,4 +1,5 @@
 #include "base/game_timer.h"
+#include "base/logger.h"
 #include "base/scheduler.h"
 #include "battle/data/battle_data.h"
 #include "battle/engine/battle_engine.h"
@@ -195,8 +196,12 @@ TEST_F(BattleThreads, TheTutorialCanHoldTheEngineAndTheCompletion) {
 }
 
 // Each wave's seed is the record's with the wave's index mixed in, and the attackers are one team throughout,
-// so that whoever falls in a wave stays down in the next.
+// so that whoever falls in a wave stays down in the next. The trace of each wave holds its set-up as it was
+// when the wave began, so that a wave that ends oddly can be replayed from the log.
 TEST_F(BattleThreads, TheWavesShareTheAttackersAndTakeTheirOwnSeeds) {
+    std::vector<std::string> traces;
+    Logger::addHandler({this, [&](const std::string& line) { traces.push_back(line); }}, Logger::DEBUG,
+                       "features.battles::Battle");
     const auto thread = showBattle(*this, expectantOf(skirmish(3).set("seed", 5)));
     const std::vector<Ref<BattleAsset>>& waves = thread->getBattles();
     ASSERT_EQ(waves.size(), 3u);
@@ -208,6 +213,14 @@ TEST_F(BattleThreads, TheWavesShareTheAttackersAndTakeTheirOwnSeeds) {
     fightToTheEnd(*this);
     EXPECT_TRUE(thread->battleResult()->victory());
     EXPECT_EQ(thread->battleResult()->progress().size(), 3u);
+    std::erase_if(traces, [](const std::string& line) { return line.find("wave ended") == line.npos; });
+    ASSERT_EQ(traces.size(), 3u);
+    for (std::size_t wave = 0; wave < 3; ++wave) {
+        const battle::BattleData& data = *waves[wave]->battleData;
+        const std::string setUp =
+            concat(R"({"v":)", data.v, R"(,"seed":)", data.seed, R"(,"attackers":{"input":[],"heroes":[)");
+        EXPECT_NE(traces[wave].find(setUp), std::string::npos) << traces[wave];
+    }
     closeBattleScreen();
 }
 

@@ -59,6 +59,7 @@ void Battle::createBattleModel() {
     _engine->onTeamEmpty.add({this, &Battle::onTeamEmpty});
     _engine->onTimeUp.add({this, &Battle::finish});
     _playerTeam = _engine->objects.getTeamByDescription(playerSide);
+    _traceableDescription = battleData().serialize().dump();
 }
 
 void Battle::start() {
@@ -193,7 +194,7 @@ void Battle::onAnimationsComplete() {
 void Battle::announceCompletion() {
     _announced = true;
     _gui->cleanUpBattle();
-    logger.debug("wave ended", battleData().serializeResult().dump());
+    logger.debug("wave ended", _traceableDescription, battleData().serializeResult().dump());
     onComplete.dispatch(*this);
     onComplete.clear();
 }

@@ -4,6 +4,7 @@
 #include "base/signal.h"
 
 #include <exception>
+#include <string>
 #include <vector>
 
 namespace velmora {
@@ -99,6 +100,9 @@ private:
     battle::BattleEngine* _engine = nullptr;
     battle::Team* _playerTeam = nullptr;
     battle::Team* _winTeam = nullptr;
+    /// The wave as it was set up, seed and teams, for the debug trace that it writes when it ends: enough
+    /// to replay it beside what came of it.
+    std::string _traceableDescription;
     double _timeToPauseModelAt = NaN;
     bool _completed = false;
     bool _announced = false;
