@@ -96,6 +96,14 @@ GALLERY(chat, user_card) {
         ->open();
 }
 
+// A clanmate's messages hidden from his card: the notice stands under the chat's own name for the list.
+GALLERY(chat, hidden_player) {
+    make<ChatUserInfoPopUpMediator>(
+        player(), core().chat->model().getModel(chat_type::CLAN).log().front()->initiator(), true)
+        ->open();
+    tap("button_black_list");
+}
+
 GALLERY(chat, black_list) {
     openChat(chat_type::SERVER);
     rest();

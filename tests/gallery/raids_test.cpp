@@ -5,8 +5,10 @@
 #include "game/core/game_core.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/key_navigator.h"
+#include "sandbox/call.h"
 #include "support/client/gallery.h"
 #include "support/client/raid_boss.h"
+#include "support/client/time_skips.h"
 
 namespace velmora::test {
 
@@ -18,6 +20,17 @@ GALLERY(raids, boss) {
 GALLERY(raids, boss_down) {
     view().navigator->navigateTo("raidBossAttack");
     finishBoss(*core().raids->model().getAll().front()->getActive());
+}
+
+// The player's attacks are spent on the raid's last stage: the window says when the clan's results come.
+GALLERY(raids, boss_no_attacks) {
+    const RaidStage& last = *core().raids->model().getAll().front()->stages().back();
+    skipToServerTime(static_cast<double>(last.desc.startTime + 3600));
+    const std::string stage = last.id->toString();
+    arrange([stage](sandbox::Call& call) {
+        call.player.objectAt("raidTries").set(stage, call.lib()["raid"]["stage"].items().back()["attack"]);
+    });
+    view().navigator->navigateTo("raidBossAttack");
 }
 
 GALLERY(raids, details) {

@@ -227,6 +227,27 @@ TEST_F(Resources, PanelsKeepAboveAWindowInOneSmallerRow) {
     }
 }
 
+// Panels that a reward brought in for its flight, and took away again once it landed, leave the panels
+// that stay at their full size, in the rows that they take without them.
+TEST_F(Resources, PanelsTakenAwayLeaveTheOthersAtTheirFullSize) {
+    Sprite* window = windowWithATop();
+    auto* list = stage().add<PopupResourceList>();
+    list->keepClearOf(window);
+    list->setLeftOffset(600);
+    const std::vector<const char*> idents{"arena", "tower", "boss", "guild", "soul", "skull"};
+    for (const char* ident : idents)
+        list->addPanelItem(coin(ident));
+    frames();
+    ASSERT_LT(list->scaleX(), 1) << "squeezed into one row above the window";
+
+    for (const char* ident : std::span(idents).subspan(1))
+        list->removePanelItem(coin(ident));
+    frames();
+    EXPECT_EQ(list->scaleX(), 1);
+    EXPECT_EQ(list->numChildren(), 1);
+    EXPECT_NEAR(list->getBounds(&stage()).right(), 1136 - 20, 0.5);
+}
+
 // A window that shortens once it has loaded moves its top down, and its panels no longer need to squeeze
 // between its ribbon and its close button.
 TEST_F(Resources, TheRowsAreLaidOutAgainWhenTheWindowChangesItsSize) {

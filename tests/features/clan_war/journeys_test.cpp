@@ -879,7 +879,7 @@ TEST_F(ClanWarJourneys, AtStartUpAChampionMeetsHisStageOfTheWar) {
     rest();
     ASSERT_TRUE(war().playerPermission_warrior());
     EXPECT_EQ(topWindowName(), "guild_war_presentation_window_champion_1");
-    EXPECT_TRUE(isShown("tf_bg")) << "tomorrow's note";
+    EXPECT_TRUE(isShown("tf_bg")) << "the note that the war is still to come";
     tap("button_ok");
     rest();
     EXPECT_NE(topWindow<ClanWarStartScreen>(), nullptr);
@@ -929,7 +929,7 @@ TEST_F(ClanWarJourneys, AtALoginAgainTheChampionMeetsTheStageOfThatLogin) {
 }
 
 // The current stage stands alone in the first row, the others follow in the second; a champion before the war
-// reads tomorrow's note there under the war's stage, and one at war has his plan checked off.
+// reads there, under the war's stage, that the war is still to come, and one at war has his plan checked off.
 TEST_F(ClanWarJourneys, TheWarsStagesStandInTheirRowsForEachReader) {
     login(Profile::Veteran);
     struct Case {

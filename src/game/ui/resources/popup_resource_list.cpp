@@ -324,7 +324,9 @@ void PopupResourceList::removePanelItem(const InventoryItemDescription* item) {
     if (const auto removed = _panels.extract(item)) {
         removed.mapped()->graphics()->removeFromParent();
         removed.mapped()->dispose();
-        validate();
+        // The panels that stay take the rows and the size that they would have had without it: a row made
+        // smaller for it would stay so, and a row that it started would stay empty.
+        reflow();
     }
     if (_resourceList)
         _resourceList->remove(item);
