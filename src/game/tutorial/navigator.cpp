@@ -6,6 +6,7 @@
 #include "game/tutorial/task.h"
 #include "game/tutorial/tutorial.h"
 
+#include <algorithm>
 #include <ranges>
 
 namespace velmora {
@@ -56,9 +57,17 @@ void TutorialNavigator::unregister(const ITutorialNodePresenter& presenter) {
     _closedDialogs.push_back(presenter.tutorialNode());
 }
 
+// A window that offers one of the step's actions is as far as the way goes: the summon's window, which opens
+// from the list's Summon, offers the summon itself, and closing it would only lead back to that Summon.
+bool TutorialNavigator::offersStepAction() const {
+    return std::ranges::any_of(_task->availableActions(), [this](TutorialNode action) {
+        return states.opensFrom(action, _currentNode);
+    });
+}
+
 void TutorialNavigator::reroute() {
     if (_task && _task->targetScreenNode && _currentNode)
-        _nextNode = _currentNode == _task->targetScreenNode
+        _nextNode = _currentNode == _task->targetScreenNode || offersStepAction()
                         ? TutorialNode()
                         : states.findNextNode(_currentNode, _task->targetScreenNode);
     _invalidated = true;
@@ -145,6 +154,8 @@ void TutorialNavigator::recompute() {
     _closeLeadsOn = false;
     // A reward or level-up window holds the tour until it closes, so the player must be free to close it: the
     // hero's greeting, which ends a summon's step, offers no button of its own.
+    if (overlay)
+        overlay->standAside(tutorialShouldWait());
     if (!_task || _task->shouldLockScreen(_currentNode) || tutorialShouldWait()) {
         if (overlay)
             overlay->setActiveButtons(allowed);

@@ -60,6 +60,7 @@ private:
     void reroute();
     void recompute();
     bool closesTowards(const TutorialActiveAction& action, TutorialNode next) const;
+    bool offersStepAction() const;
     Registration* registrationOf(const ITutorialActionProvider* provider);
     void park(ITutorialActionProvider* provider);
 

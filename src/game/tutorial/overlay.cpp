@@ -180,6 +180,13 @@ void TutorialOverlay::setActiveButtons(const std::vector<WeakRef<ITutorialButton
         _locker->setTargets(buttons);
 }
 
+void TutorialOverlay::standAside(bool aside) {
+    // A message with OK is what the window waits for; one without would only cover the window's own button.
+    const TutorialTask* task = _currentTask.get();
+    if (_messages)
+        _messages->setVisible(!aside || (task && task->message && task->message->needButton));
+}
+
 void TutorialOverlay::lockAll() {
     if (_locker)
         _locker->lockAll();

@@ -63,6 +63,8 @@ public:
 
     bool inputIsBlocked() const { return _locker && _locker->inputIsBlocked(); }
     void setActiveButtons(const std::vector<WeakRef<ITutorialButton>>& buttons);
+    /// Hides the message while a reward, greeting or level-up window stands, which the tour waits for.
+    void standAside(bool aside);
     void lockAll();
     void unlockAll();
     void showMessageFromTask(TutorialTask& task);

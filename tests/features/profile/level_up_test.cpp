@@ -11,9 +11,10 @@ class TeamLevelUp : public GameTest {
 protected:
     void SetUp() override { login(); }
 
-    void open(int level) {
+    void open(int level, int from = 0) {
         const LevelStorage& levels = DataStorage::level();
-        make<LevelUpPopupMediator>(*levels.getTeamLevelByLevel(level), *levels.getTeamLevelByLevel(level - 1))
+        make<LevelUpPopupMediator>(*levels.getTeamLevelByLevel(level),
+                                   *levels.getTeamLevelByLevel(from ? from : level - 1))
             ->open();
         rest();
     }
@@ -96,6 +97,16 @@ TEST_F(TeamLevelUp, NamesWhatOpensAtEachLevel) {
                 << mechanic->type << " at " << level;
         }
     }
+}
+
+// A win may bring two levels at once, and the window then names what opened at the level passed on the way:
+// once it named only what opens from the new level on, and the tower, passed so, was never announced.
+TEST_F(TeamLevelUp, AWindowOverTwoLevelsNamesWhatOpenedAtTheOneBetween) {
+    const int tower = MechanicStorage::TOWER->teamLevel;
+    open(tower + 1, tower - 1);
+    EXPECT_EQ(text("mechanic_level_up_left/tf_name"), "Tower");
+    EXPECT_EQ(text("mechanic_level_up_left/tf_state"), "Now open!");
+    tap("okButton");
 }
 
 } // namespace

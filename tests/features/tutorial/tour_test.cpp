@@ -767,7 +767,7 @@ TEST_F(Tour, AtTheTitansLevelAPlayerWithoutAClanIsNotHeldAtTheGuild) {
 
 // Mission 4 completes Borrum's soul stones, and the three starting heroes cannot beat the first world's
 // boss alone: once it is won, the tour leads from the mission back through the town to the list of heroes
-// and lights Borrum's Summon, and the chain ends when he has joined.
+// and lights Borrum's Summon, then the summon window's, and the chain ends when he has joined.
 TEST_F(Tour, AfterTheFourthMissionTheTourLeadsToBorrumsSummon) {
     login();
     arrange([](sandbox::Call& call) {
@@ -813,7 +813,13 @@ TEST_F(Tour, AfterTheFourthMissionTheTourLeadsToBorrumsSummon) {
     ASSERT_TRUE(says(24));
     EXPECT_TRUE(element("hero_4/button_summon").getBounds(nullptr).contains(litCircle().first));
     tap("hero_4/button_summon");
+    // The summon's window lights its own Summon: its close led back to the list's, and round again.
+    ASSERT_TRUE(says(24));
+    EXPECT_TRUE(element("button_ok").getBounds(nullptr).contains(litCircle().first));
+    EXPECT_FALSE(element("button_close").getBounds(nullptr).contains(litCircle().first));
     tap("button_ok");
+    EXPECT_TRUE(isShown("okButton"));
+    EXPECT_FALSE(says(24)) << "the message stands aside while the greeting is shown";
     tap("okButton");
     EXPECT_FALSE(says(24));
     EXPECT_TRUE(serverPlayer()["heroes"]["4"].hasValue());

@@ -174,7 +174,8 @@ std::vector<LevelUpPopupMediator::Mechanic> LevelUpPopupMediator::displayedMecha
     std::vector<Mechanic> coming;
     for (const Json& type : tableRows(DataStorage::rule().getValue("mechanicPresentation"))) {
         const MechanicDescription* mechanic = DataStorage::mechanic().getByType(type.asString());
-        if (mechanic && mechanic->teamLevel >= level())
+        // A window may cover more than one level: what opened at a level passed on the way is open now too.
+        if (mechanic && mechanic->teamLevel > _prevLevel.level)
             coming.push_back({mechanic->type, mechanic->teamLevel});
     }
     coming.push_back({std::string(FUTURE_TYPE), FUTURE_LEVEL});
