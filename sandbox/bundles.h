@@ -18,7 +18,8 @@ bool onSale(const Call& call, const Json& product);
 /// carries the bundle's new state as "bundleUpdate".
 void countBundlePurchase(Call& call, const Json& product);
 /// Puts the bundle on sale for the player, unless it is already, and tells the client by "bundleUpdate".
-void unlockBundle(Call& call, int id);
+/// Whether it is on sale then: one that the player has bought as often as it sells is not.
+bool unlockBundle(Call& call, int id);
 /// The reward with its "bundleHeroReward" turned into what the player gets: the hero, the star or the skin,
 /// or the hero's fragments where the player owns the hero already.
 Json expandBundleHeroRewards(const Call& call, const Json& reward);

@@ -86,13 +86,14 @@ void countBundlePurchase(Call& call, const Json& product) {
     call.extras().set("bundleUpdate", Json::object({{"bundle", Json::array({recordOf(call, bundle)})}}));
 }
 
-void unlockBundle(Call& call, int id) {
+bool unlockBundle(Call& call, int id) {
     const Json bundle = call.lib()["bundle"][id];
     require(bundle.hasValue(), "NotFound", concat("there is no bundle ", id));
     if (offered(call, bundle) && available(call, bundle))
-        return;
+        return true;
     boughtState(call, id).set("unlockedAt", call.now);
     call.extras().set("bundleUpdate", Json::object({{"bundle", Json::array({recordOf(call, bundle)})}}));
+    return available(call, bundle);
 }
 
 Json expandBundleHeroRewards(const Call& call, const Json& reward) {

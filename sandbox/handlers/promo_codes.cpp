@@ -51,10 +51,15 @@ Json freebieCheck(Call& call) {
     if (std::ranges::find(before, code) != before.end())
         return error("used", "the code has been redeemed already");
     redeemed.push(code);
-    const Json reward = Json::parse(sample->reward);
+    Json reward = Json::parse(sample->reward);
     grant(call, reward);
+    // The answer names only the bundles that came on sale: one bought up stays off, and its card would
+    // lead nowhere.
     for (const std::string& bundle : reward["bundle"].keys())
-        unlockBundle(call, Json(bundle).asInt());
+        if (!unlockBundle(call, Json(bundle).asInt()))
+            reward.objectAt("bundle").remove(bundle);
+    if (reward["bundle"].hasValue() && reward["bundle"].empty())
+        reward.remove("bundle");
     for (const std::string& offer : reward["offer"].keys())
         startOffer(call, Json(offer).asInt());
     Json payload = Json::object({{"reward", reward}});

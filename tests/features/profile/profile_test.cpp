@@ -12,6 +12,8 @@
 #include "game/player/player_commands.h"
 #include "game/player/user_info.h"
 #include "game/server/command_manager.h"
+#include "game/ui/images/game_image.h"
+#include "game/ui/tiles/player_portrait.h"
 #include "support/client/client_fixture.h"
 #include "support/client/device_zone.h"
 #include "support/client/time_skips.h"
@@ -120,6 +122,18 @@ TEST_F(PlayerProfile, AvatarAndBorderAreChosenAmongTheOwnedOnes) {
     EXPECT_EQ(player().avatarData->avatarDesc()->id, 5);
     EXPECT_EQ(player().borderData->borderId(), 1);
     expectModelMatchesFreshLogin();
+}
+
+// The choice of looks shows each border with its own level plate, whichever border the player wears.
+TEST_F(PlayerProfile, ABorderTriedOnShowsItsOwnLevelPlate) {
+    complete(service().setBorder(1));
+    for (const BorderDescription* border : DataStorage::border().getItems()) {
+        const Ref<PlayerPortraitClip> portrait = PlayerPortraitClip::create();
+        portrait->tryOn(*border);
+        ASSERT_TRUE(portrait->level_plate) << border->id;
+        EXPECT_EQ(GameImage::from(portrait->level_plate.get()).image(), border->levelIcon) << border->id;
+        EXPECT_EQ(GameImage::from(portrait->border.get()).image(), border->icon) << border->id;
+    }
 }
 
 // The veteran has come past every team level that brings an avatar, so every such avatar is his.

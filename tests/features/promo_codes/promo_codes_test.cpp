@@ -144,6 +144,24 @@ TEST_F(PromoCodes, ABundleAndAnOfferOfACodeStartAndLeadToTheirWindows) {
     EXPECT_TRUE(core().billing->bundle().model().byId(1)->available());
 }
 
+// A player who has bought the code's bundle as often as it sells gets the rest of the gift; the result
+// offered the bundle all the same, and its card said only that it was no longer on sale.
+TEST_F(PromoCodes, ABundleBoughtUpIsLeftOutOfTheCodesResult) {
+    login();
+    arrange([](sandbox::Call& call) { call.player.objectAt("bundles").objectAt(1).set("bought", 1); });
+    const int gold = player().gold();
+    openCodes();
+    type("tf_input_name", "eveningpass");
+    tap("button_activate");
+    settle();
+    ASSERT_EQ(topWindowName(), "promo_code_result");
+    EXPECT_FALSE(showsText("Treasury of the Pass"));
+    EXPECT_FALSE(isShown("bundle_card_1"));
+    EXPECT_TRUE(showsText("Evening market"));
+    EXPECT_EQ(player().gold(), gold + 2000);
+    expectModelMatchesFreshLogin();
+}
+
 // The quiz's offer greets a player only in his first days: a veteran, who has its tickets, comes to it by a
 // code, and plays.
 TEST_F(PromoCodes, ACodeStartsTheQuizForAVeteranWhoThenPlaysIt) {

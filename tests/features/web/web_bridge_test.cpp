@@ -235,8 +235,7 @@ TEST_F(WebWindow, ThePageCanOpenAnAddressAndCloseTheWindow) {
     std::vector<std::string> opened;
     Application::instance().signal_urlOpened.add(this,
                                                  [&](const std::string& url) { opened.push_back(url); });
-    open("missing_page.html");
-    takeErrors();
+    open("newsfeed.tmpl");
     ASSERT_EQ(topWindowName(), WebViewPopup::WINDOW_NAME);
     ASSERT_TRUE(views->last);
     ScriptedWebView& page = *views->last;
@@ -252,6 +251,18 @@ TEST_F(WebWindow, ThePageCanOpenAnAddressAndCloseTheWindow) {
     settle();
     EXPECT_TRUE(page.closed);
     EXPECT_NE(topWindowName(), WebViewPopup::WINDOW_NAME);
+    Platform::instance().webViews = before;
+}
+
+// A page that the game does not have closed nothing: its spinner turned until the player gave up.
+TEST_F(WebWindow, APageTheGameLacksClosesTheWindowAndSaysSo) {
+    login();
+    const Ref<ScriptedWebViews> views = make<ScriptedWebViews>();
+    const Ref<WebViewService> before = std::exchange(Platform::instance().webViews, views);
+    open("https://velmora.example.org/news");
+    EXPECT_NE(topWindowName(), WebViewPopup::WINDOW_NAME);
+    EXPECT_TRUE(showsText("This page cannot be shown"));
+    EXPECT_FALSE(views->last) << "no web view is made for it";
     Platform::instance().webViews = before;
 }
 

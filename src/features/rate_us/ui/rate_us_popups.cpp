@@ -77,6 +77,8 @@ public:
     Child<ClipInput> tf_message_input{this, "tf_message_input"};
     Child<ClipLabel> tf_count{this, "tf_count"};
     Child<ClipButtonLabeled> button_confirm{this, "button_confirm"};
+    /// The window's frame, which the close button overhangs.
+    Child<GuiClipScale9Image> back{this, "back"};
 };
 
 Ref<RateUsFeedbackPopupClip> create_dialog_rateus_feedback() {
@@ -155,6 +157,8 @@ public:
 
 private:
     void build() override {
+        // Centred on its frame: the bounds that the close button widens would put it left of the middle.
+        centerPopupBy(clip->back->graphics());
         clip->tf_message->setText(translate("UI_RATE_US_WINDOW_3_HEADER"));
         ClipInput& input = *clip->tf_message_input;
         input.setText("");

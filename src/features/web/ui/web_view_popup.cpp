@@ -123,6 +123,18 @@ void WebViewPopup::stopWaiting() {
 }
 
 void WebViewPopup::openPage(const FullScreenPopupParams& screen) {
+    const Ref<AssetFile> file = isAddress(_source)
+                                    ? AssetFile::fromExternalUrl(_source)
+                                    : Ref<AssetFile>(AssetStorage::instance().getAssetFile(_source));
+    _file = dynamic_cast<RawDataFile*>(file.get());
+    if (!_file) {
+        // No page would ever come, and the spinner would turn until the player gave up.
+        logger.error("No page file for ", _source);
+        PopupList::instance().message(Translate::translate("UI_WEBVIEW_NO_PAGE"));
+        close();
+        return;
+    }
+
     // The page covers the base screen area, centred on the stage.
     const ScreenData& data = screenData();
     const double width = screen.baseWidth / data.appScale(), height = screen.baseHeight / data.appScale();
@@ -135,14 +147,6 @@ void WebViewPopup::openPage(const FullScreenPopupParams& screen) {
     _bridge->signal_error.add(this, [](const std::string& error) { logger.warn("Page error: ", error); });
     addCallbacks();
 
-    const Ref<AssetFile> file = isAddress(_source)
-                                    ? AssetFile::fromExternalUrl(_source)
-                                    : Ref<AssetFile>(AssetStorage::instance().getAssetFile(_source));
-    _file = dynamic_cast<RawDataFile*>(file.get());
-    if (!_file) {
-        logger.error("No page file for ", _source);
-        return;
-    }
     _file->addUsage(this);
     AssetStorage::instance().globalLoader->requestAssetWithCallback(*_file,
                                                                     {this, &WebViewPopup::onPageFile});

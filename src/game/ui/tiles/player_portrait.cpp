@@ -134,10 +134,14 @@ void PlayerPortraitClip::setAvatarDescriptionOnly(const PlayerAvatarDescription*
 
 void PlayerPortraitClip::tryOn(const InventoryItemDescription& item) {
     setData(GameModel::player().getUserInfo());
-    if (item.type == InventoryItemType::BORDER)
-        GameImage::from(border).setImage(item.icon);
-    else
+    if (item.type != InventoryItemType::BORDER) {
         portrait->setIcon(item.icon);
+        return;
+    }
+    GameImage::from(border).setImage(item.icon);
+    // The level sits on the plate of the border tried on, not on that of the border worn.
+    if (const auto* tried = dynamic_cast<const BorderDescription*>(&item); tried && level_plate)
+        GameImage::from(level_plate).setImage(tried->levelIcon);
 }
 
 void PlayerPortraitClip::showBorder(int borderId) {
