@@ -1,4 +1,6 @@
+#include "base/scheduler.h"
 #include "features/chat/model/chat_manager.h"
+#include "features/chat/model/chat_types.h"
 #include "features/chat/model/chats_model.h"
 #include "features/chat/ui/chat_content.h"
 #include "features/chat/ui/chat_markers.h"
@@ -6,11 +8,14 @@
 #include "features/chat/ui/chat_tabs.h"
 #include "features/chat/ui/chat_user_card.h"
 #include "features/chat/ui/chat_vip.h"
+#include "features/chat/ui/send_replay_popup.h"
 #include "features/clan/model/clan_commands.h"
 #include "features/clan/model/clan_rules.h"
 #include "features/clan/model/own_clan.h"
 #include "features/clan/model/player_clan.h"
 #include "game/core/game_core.h"
+#include "game/data/data_storage.h"
+#include "game/data/rule_storage.h"
 #include "game/player/player.h"
 #include "game/player/user_info.h"
 #include "game/server/command_manager.h"
@@ -67,6 +72,29 @@ TEST_F(ChatWindows, TheSandboxChecksRightsRolesAndLimitsWhateverTheClientSends) 
     };
     EXPECT_EQ(refusal("chatSendChallenge", challenge(3)), "NotAvailable");
     EXPECT_EQ(refusal("chatSendChallenge", challenge(4)), "");
+}
+
+TEST_F(ChatWindows, ACommentTooLongForTheReplayStaysInItsWindow) {
+    login(Profile::Veteran);
+    Scheduler::instance().skip(60 * 1000);
+    const auto& log = channel(chat_type::TRAINING).log();
+    const auto replay = std::ranges::find_if(
+        log, [](const auto& message) { return message->messageType() == ChatLogMessage::TYPE_REPLAY; });
+    ASSERT_NE(replay, log.end());
+    const auto window = make<SendReplayPopUpMediator>(player(), (*replay)->data()["replayId"].asString());
+    window->open();
+    rest();
+    const int longest = static_cast<int>(DataStorage::rule().chatRule->maxMessageLength);
+
+    window->sendReplay(std::string(static_cast<size_t>(longest) + 1, 'x'));
+    rest();
+    EXPECT_FALSE(window->disposed());
+    EXPECT_TRUE(network().calls("chatSendReplay").empty());
+
+    window->sendReplay(std::string(static_cast<size_t>(longest), 'x'));
+    rest();
+    EXPECT_TRUE(window->disposed());
+    EXPECT_EQ(network().calls("chatSendReplay").size(), 1u);
 }
 
 // A newcomer has no community links under the welcome, and the list rises into their band.
