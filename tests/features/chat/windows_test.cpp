@@ -58,6 +58,7 @@ TEST_F(ChatWindows, TheSandboxChecksRightsRolesAndLimitsWhateverTheClientSends) 
         {"chatBan", Json::object({{"id", "910001"}, {"banId", 0}})},
         {"chatSendText", Json::object({{"chatType", "announcement"}, {"text", "Only leaders write here"}})},
         {"chatSendText", Json::object({{"chatType", "clan"}, {"text", std::string(201, 'x')}})},
+        {"chatSendText", Json::object({{"chatType", "clan"}, {"text", "\n\t \r\n"}})},
         {"chatSendText", Json::object({{"chatType", "guild"}, {"text", "No such channel"}})},
         {"chatAcceptChallenge", Json::object({{"messageId", 999}, {"heroes", Json::array({1})}})},
     };
