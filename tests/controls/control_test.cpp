@@ -80,8 +80,7 @@ TEST_F(ControlTest, PastedLinesAndTabsKeepTheirWordsApart) {
     input->setSize(200, 40);
     frames();
     input->setFocus();
-    for (const auto& [multiline, pasted, kept] :
-         std::vector<std::tuple<bool, std::string, std::string>>{
+    for (const auto& [multiline, pasted, kept] : std::vector<std::tuple<bool, std::string, std::string>>{
              {false, "one\ntwo\r\nthree\rfour\tfive", "one two three four five"},
              {true, "one\ntwo\r\nthree\rfour\tfive", "one\ntwo\nthree\nfour five"},
              {false, "bell\a and null\x01", "bell and null"}}) {
