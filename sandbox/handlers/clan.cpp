@@ -370,6 +370,8 @@ Json clanUpdateIcon(Call& call) {
 Json clanUpdateTitle(Call& call) {
     Json clan = clanWhereAllowed(call, "permission_edit_title");
     const std::string title = checkedTitle(call);
+    // The client never sends the title that the clan has; a second click, say, would pay for it again.
+    require(title != clan["title"].asString(), "InvalidArgument", "the clan has that title already");
     const Json holder = findTitled(call, title);
     require(!holder || holder["id"] == clan["id"], "Already", "the title is taken");
     charge(call, clanRule(call)["changeTitleCost"]);

@@ -417,6 +417,29 @@ TEST_F(ClanWindows, TheLeaderIsToldThatUnchangedNamesOrFlagCostNothing) {
     EXPECT_EQ(player().starmoney(), starmoney);
 }
 
+// Clicked again before the answer, a paid change is bought once; sent again past the window, the same title
+// is refused by the sandbox before its price is taken.
+TEST_F(ClanWindows, APaidChangeClickedTwiceIsBoughtOnce) {
+    login(Profile::Veteran);
+    const auto window = make<ClanInfoPopupMediator>(player());
+    window->open();
+    rest();
+    const int starmoney = player().starmoney();
+    window->action_changeTitle("Lamplighters");
+    window->action_changeTitle("Lamplighters");
+    rest();
+    window->action_saveRoleNames({"Chief", "Warlord", "Officer", "Member"});
+    window->action_saveRoleNames({"Chief", "Warlord", "Officer", "Member"});
+    rest();
+    EXPECT_EQ(network().calls("clanUpdateTitle").size(), 1u);
+    EXPECT_EQ(network().calls("clanUpdateRoleNames").size(), 1u);
+    const ClanRuleValueObject& rule = *DataStorage::rule().clanRule;
+    EXPECT_EQ(player().starmoney(),
+              starmoney - rule.changeTitleCost.starmoney - rule.changeRoleNamesCost.starmoney);
+    EXPECT_EQ(refusal("clanUpdateTitle", Json::object({{"title", "Lamplighters"}})), "InvalidArgument");
+    expectModelMatchesFreshLogin();
+}
+
 // A description longer than a line is shown from its first word, over the lines of its box.
 TEST_F(ClanWindows, TheSettingsShowADescriptionFromItsStart) {
     login();

@@ -576,7 +576,18 @@ void ClanInfoPopupMediator::action_blackList() {
     make<ClanBlackListPopupMediator>(player)->open(stashClick("clan_black_list"));
 }
 
+namespace {
+
+bool isOnItsWay(const RPCCommandBase* command) {
+    return command && !command->completeExpectant().isReady() && !command->errorExpectant().isReady() &&
+           !command->softErrorExpectant().isReady();
+}
+
+} // namespace
+
 void ClanInfoPopupMediator::action_changeTitle(const std::string& title) {
+    if (isOnItsWay(_paidChange))
+        return;
     ClanTitleValidator check;
     check.validate(title);
     if (!check.isValid())
@@ -584,7 +595,8 @@ void ClanInfoPopupMediator::action_changeTitle(const std::string& title) {
     // The same title again would cost the price for nothing.
     if (clan() && title == clan()->title())
         return PopupList::instance().message(translate("UI_CLAN_INFO_SAME_TITLE"));
-    clanCommands().clanUpdateTitle(title)->onClientExecute(this, [](CommandClanUpdateTitle& command) {
+    _paidChange = clanCommands().clanUpdateTitle(title);
+    _paidChange->onClientExecute(this, [](CommandClanUpdateTitle& command) {
         if (command.error_titleNotUnique())
             PopupList::instance().message(translate("UI_POPUP_CLAN_EDIT_TITLE_ERR_MSG"));
     });
@@ -598,6 +610,8 @@ void ClanInfoPopupMediator::action_saveSettings(const std::string& description, 
 }
 
 void ClanInfoPopupMediator::action_saveRoleNames(const std::vector<std::string>& names) {
+    if (isOnItsWay(_paidChange))
+        return;
     auto name = [&](int code) {
         const auto index =
             static_cast<size_t>(std::ranges::find(ROLE_NAME_CODES, code) - std::begin(ROLE_NAME_CODES));
@@ -611,11 +625,11 @@ void ClanInfoPopupMediator::action_saveRoleNames(const std::vector<std::string>&
         });
     if (!renames)
         return PopupList::instance().message(translate("UI_CLAN_INFO_SAME_ROLE_NAMES"));
-    clanCommands()
-        .clanUpdateRoleNames(name(ClanRole::CODE_LEADER), name(ClanRole::CODE_OFFICER),
-                             name(ClanRole::CODE_MEMBER), name(ClanRole::CODE_WARLORD))
-        ->onClientExecute(this,
-                          [] { PopupList::instance().message(translate("UI_CLAN_INFO_ROLE_NAMES_SAVED")); });
+    _paidChange =
+        clanCommands().clanUpdateRoleNames(name(ClanRole::CODE_LEADER), name(ClanRole::CODE_OFFICER),
+                                           name(ClanRole::CODE_MEMBER), name(ClanRole::CODE_WARLORD));
+    _paidChange->onClientExecute(
+        this, [] { PopupList::instance().message(translate("UI_CLAN_INFO_ROLE_NAMES_SAVED")); });
 }
 
 void ClanInfoPopupMediator::action_editFlag() {

@@ -8,6 +8,7 @@ class ClanMemberValueObject;
 class ClanPrivateInfoValueObject;
 class ClanRole;
 class CommandUserGetInfoByIds;
+class RPCCommandBase;
 class UserInfo;
 
 /// The player's own clan: its face, its members and, by the player's rights, its running.
@@ -50,6 +51,9 @@ public:
 
 private:
     void watchClan();
+
+    /// A paid change of the title or the role names, until its answer: a second click buys nothing twice.
+    Ref<RPCCommandBase> _paidChange;
 };
 
 /// Picks a member's new role.
