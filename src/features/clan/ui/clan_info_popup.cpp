@@ -576,17 +576,8 @@ void ClanInfoPopupMediator::action_blackList() {
     make<ClanBlackListPopupMediator>(player)->open(stashClick("clan_black_list"));
 }
 
-namespace {
-
-bool isOnItsWay(const RPCCommandBase* command) {
-    return command && !command->completeExpectant().isReady() && !command->errorExpectant().isReady() &&
-           !command->softErrorExpectant().isReady();
-}
-
-} // namespace
-
 void ClanInfoPopupMediator::action_changeTitle(const std::string& title) {
-    if (isOnItsWay(_paidChange))
+    if (_paidChange && !_paidChange->isAnswered())
         return;
     ClanTitleValidator check;
     check.validate(title);
@@ -610,7 +601,7 @@ void ClanInfoPopupMediator::action_saveSettings(const std::string& description, 
 }
 
 void ClanInfoPopupMediator::action_saveRoleNames(const std::vector<std::string>& names) {
-    if (isOnItsWay(_paidChange))
+    if (_paidChange && !_paidChange->isAnswered())
         return;
     auto name = [&](int code) {
         const auto index =
