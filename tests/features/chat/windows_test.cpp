@@ -295,6 +295,24 @@ TEST_F(ChatWindows, TheLeaderEditsTheClanNewsInPlace) {
     EXPECT_EQ(text("tf_clan_news"), "The dungeon is open: bring your titans! Tonight!");
 }
 
+// A paste past the length that the clan keeps is cut in the editor, and saved without a refusal.
+TEST_F(ChatWindows, TheNewsEditorTakesNoMoreThanTheClanKeeps) {
+    login(Profile::Veteran);
+    view().navigator->navigateTo(ChatPopup::WINDOW_NAME);
+    rest();
+    tap("button_edit_news");
+    tap("tf_input");
+    const int longest = DataStorage::rule().clanRule->maxDescriptionLength;
+    Application::instance().setClipboardText(std::string(static_cast<size_t>(longest) * 2, 'n'));
+    pressKey({.key = keyOf('V'), .control = true});
+    tap("button_save");
+    rest();
+    EXPECT_TRUE(takeErrors().empty());
+    ASSERT_EQ(network().calls("clanUpdate").size(), 1u);
+    EXPECT_EQ(utf8Length(network().calls("clanUpdate")[0]["news"].asString()), static_cast<size_t>(longest));
+    EXPECT_EQ(utf8Length(player().clan->clan()->news()), static_cast<size_t>(longest));
+}
+
 // A role that may not edit the news finds no edit button, and reads who may instead.
 TEST_F(ChatWindows, TheNewsSayWhoMayEditThemToARoleThatMayNot) {
     login(Profile::Veteran);
