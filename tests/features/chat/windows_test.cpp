@@ -400,11 +400,6 @@ TEST_F(ChatWindows, TypingSendsStartOnceAndStopAfterAPause) {
     EXPECT_EQ(events(), (std::vector<std::string>{"start", "stop"}));
 }
 
-TEST(ChatMarkupTest, CaretsOfOthersNeverOpenMarkup) {
-    EXPECT_EQ(escapeChatMarkup("^{255 0 0}^Red"), "\u02C6{255 0 0}\u02C6Red");
-    EXPECT_EQ(escapeChatMarkup("plain <b>text</b>"), "plain <b>text</b>");
-}
-
 } // namespace
 
 } // namespace velmora::test

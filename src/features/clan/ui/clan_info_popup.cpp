@@ -19,6 +19,7 @@
 #include "game/ui/popups/message_popups.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/text/clip_input.h"
+#include "game/ui/text/markup.h"
 #include "game/ui/tiles/cost_button.h"
 #include "game/ui/widgets/scrolled_list.h"
 #include "game/ui/widgets/tabs.h"
@@ -170,7 +171,7 @@ private:
         // The player may have left while the window was on its way.
         if (!mediator->clan())
             return mediator->close();
-        clip->setTitle(mediator->clan()->title());
+        clip->setTitle(escapeMarkup(mediator->clan()->title()));
         _overview = popupTheme().create<ClanOverviewPage>("clan_info_overview");
         _members = popupTheme().create<ClanMembersPage>("clan_info_members");
         _settings = popupTheme().create<ClanSettingsPage>("clan_info_settings");
@@ -275,7 +276,7 @@ private:
             return;
         const ClanRole* role = mediator->role();
         ClanOverviewPage& overview = *_overview;
-        clip->setTitle(clan->title());
+        clip->setTitle(escapeMarkup(clan->title()));
         overview.flag->setFlag(clan->icon(), 150);
         overview.tf_title->setText(clan->title());
         overview.tf_description->setText(clan->description());
