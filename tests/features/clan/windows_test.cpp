@@ -395,6 +395,16 @@ TEST_F(ClanWindows, TheRoleNamesStandByRankAndRenameTheirOwnRole) {
     EXPECT_EQ(roleName(ClanRole::CODE_LEADER), "Leader");
     EXPECT_EQ(roleName(ClanRole::CODE_MEMBER), "Member");
     expectModelMatchesFreshLogin();
+
+    // A name that looks like markup reads as typed on the role buttons, which draw markup.
+    arrange([](sandbox::Call& call) {
+        Json clan = call.document("clan", call.player["clanId"].asString());
+        clan.objectAt("roleNames").set("officer", "^{0 255 0}^Green");
+    });
+    const Ref<ClanMemberValueObject> member = player().clan->clan()->members().front();
+    const auto roles = make<ClanChangeRolePopupMediator>(player(), member);
+    EXPECT_EQ(roles->roleName(DataStorage::clanRole().getByCode(ClanRole::CODE_OFFICER)),
+              "\u02C6{0 255 0}\u02C6Green");
 }
 
 // Saving the role names or the flag that the clan already has would charge for nothing: the window says so,

@@ -658,7 +658,8 @@ std::vector<const ClanRole*> ClanChangeRolePopupMediator::roles() const {
 }
 
 std::string ClanChangeRolePopupMediator::roleName(const ClanRole* role) const {
-    return player.clan->clan() ? player.clan->clan()->roleNames().getRoleString(role) : role->roleName();
+    return escapeMarkup(player.clan->clan() ? player.clan->clan()->roleNames().getRoleString(role)
+                                            : role->roleName());
 }
 
 // Handing over the lead cannot be taken back, so it is asked first.

@@ -66,7 +66,7 @@ public:
     const ClanMemberValueObject& member() const { return *_member; }
     /// The roles that may be given: the leader's only by the leader, who hands over the lead so.
     std::vector<const ClanRole*> roles() const;
-    /// The role's name in the player's clan.
+    /// The role's name in the player's clan, as it was typed, for the labels that draw markup.
     std::string roleName(const ClanRole* role) const;
 
     void action_select(const ClanRole* role);
