@@ -381,7 +381,8 @@ void answerInVip(Call& call, const Json& room, const std::string& text) {
 Json chatSendText(Call& call) {
     const std::string type = checkedType(call);
     const std::string text = checkedText(call, false);
-    require(text.find_first_not_of(' ') != std::string::npos, "InvalidArgument", "the text is blank");
+    // Line breaks and tabs too: the chat's input never sends them, and a row of them shows others nothing.
+    require(text.find_first_not_of(" \t\n\r") != std::string::npos, "InvalidArgument", "the text is blank");
     if (type == "server") {
         require(chatState(call)["banUntil"].asInt64() <= call.now, "Banned",
                 "the player is banned from the server chat");

@@ -273,11 +273,11 @@ Json clanFind(Call& call) {
     return mapped(found, [&](const auto& entry) { return publicRecord(call, entry.second, false); });
 }
 
-// The text is plain text: it is compared, never read as a pattern. No title is longer than the rule allows,
-// so a longer text is cut to that.
+// The text is plain text: it is compared, never read as a pattern, without the blanks around it, which a
+// paste brings along. No title is longer than the rule allows, so a longer text is cut to that.
 Json clanFindByTitle(Call& call) {
     const std::string wanted =
-        toLower(cutToLength(call.textArg("title"), clanRule(call)["maxTitleLength"].asInt()));
+        toLower(cutToLength(trim(call.textArg("title")), clanRule(call)["maxTitleLength"].asInt()));
     Json found = Json::array();
     for (const Json& clan : clansOfServer(call))
         if (!wanted.empty() && toLower(clan["title"].asString()).find(wanted) != std::string::npos)
@@ -370,6 +370,8 @@ Json clanUpdateIcon(Call& call) {
 Json clanUpdateTitle(Call& call) {
     Json clan = clanWhereAllowed(call, "permission_edit_title");
     const std::string title = checkedTitle(call);
+    // The client never sends the title that the clan has; a second click, say, would pay for it again.
+    require(title != clan["title"].asString(), "InvalidArgument", "the clan has that title already");
     const Json holder = findTitled(call, title);
     require(!holder || holder["id"] == clan["id"], "Already", "the title is taken");
     charge(call, clanRule(call)["changeTitleCost"]);

@@ -74,6 +74,7 @@ Json setName(Call& call) {
             "the name is too short or too long");
     require(!TextPattern(rule["regexp"].asString()).finds(toLower(name)), "InvalidArgument",
             "the name holds a character that names may not");
+    require(name.find_first_not_of(" \t\n\r") != std::string::npos, "InvalidArgument", "the name is blank");
 
     const int renames = call.player["renames"].asInt() + 1;
     if (renames > rule["freeAttempts"].asInt())

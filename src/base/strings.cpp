@@ -11,8 +11,9 @@ constexpr char32_t REPLACEMENT_CHARACTER = 0xFFFD;
 struct CapitalRange {
     char32_t first, last, toLower;
 };
-constexpr CapitalRange CAPITALS[] = {
-    {'A', 'Z', 32}, {0xC0, 0xD6, 32}, {0xD8, 0xDE, 32}, {0x400, 0x40F, 80}, {0x410, 0x42F, 32}};
+constexpr CapitalRange CAPITALS[] = {{'A', 'Z', 32},     {0xC0, 0xD6, 32},   {0xD8, 0xDE, 32},
+                                     {0x391, 0x3A1, 32}, {0x3A3, 0x3AB, 32}, {0x400, 0x40F, 80},
+                                     {0x410, 0x42F, 32}};
 
 char32_t lowerOf(char32_t c) {
     for (const CapitalRange& range : CAPITALS)

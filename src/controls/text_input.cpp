@@ -248,9 +248,20 @@ void TextInput::onKeyDown(KeyEvent& event) {
 
 void TextInput::onTyped(const std::string& typed) {
     const std::u32string pattern = decodeUtf8(_restrict);
-    std::u32string accepted = decodeUtf8(typed);
+    std::u32string accepted;
+    // Pasted lines and tabs keep the words apart: a line break stays one only where the field has lines.
+    char32_t previous = 0;
+    for (const char32_t character : decodeUtf8(typed)) {
+        if (character == U'\r' || (character == U'\n' && previous != U'\r'))
+            accepted += U'\n';
+        else if (character != U'\n')
+            accepted += character == U'\t' ? U' ' : character;
+        previous = character;
+    }
+    if (!_isMultiline)
+        std::replace(accepted.begin(), accepted.end(), U'\n', U' ');
     std::erase_if(accepted, [&](char32_t character) {
-        return character == U'\n' ? !_isMultiline : character < U' ' || !isAllowed(character, pattern);
+        return character != U'\n' && (character < U' ' || !isAllowed(character, pattern));
     });
     if (_maxChars > 0) {
         const int room = std::max(0, _maxChars - static_cast<int>(utf8Length(_text)));

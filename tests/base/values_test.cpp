@@ -229,7 +229,10 @@ TEST(Formatters, GiveTheirTexts) {
              {cutToUtf16Length("a\U00010330b", 3), "a\U00010330"},
              // Plain ASCII takes a shorter way than the rest, to the same letters.
              {toLower("Hero_ULT_2 @[`{"), "hero_ult_2 @[`{"},
-             {toLower("ÀÉ Жar"), "àé жar"}})
+             {toLower("ÀÉ Жar"), "àé жar"},
+             // Greek too, and its final sigma stays itself.
+             {toLower("ΩΜΕΓΑ ας"), "ωμεγα ας"},
+             {toUpper("ωμεγα"), "ΩΜΕΓΑ"}})
         EXPECT_EQ(text, expected);
 }
 

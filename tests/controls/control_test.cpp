@@ -75,5 +75,22 @@ TEST_F(ControlTest, AnInputEditsWithinItsLimits) {
     EXPECT_EQ(TextInput::focused(), nullptr);
 }
 
+TEST_F(ControlTest, PastedLinesAndTabsKeepTheirWordsApart) {
+    TextInput* input = stage().add<TextInput>();
+    input->setSize(200, 40);
+    frames();
+    input->setFocus();
+    for (const auto& [multiline, pasted, kept] : std::vector<std::tuple<bool, std::string, std::string>>{
+             {false, "one\ntwo\r\nthree\rfour\tfive", "one two three four five"},
+             {true, "one\ntwo\r\nthree\rfour\tfive", "one\ntwo\nthree\nfour five"},
+             {false, "bell\a and null\x01", "bell and null"}}) {
+        input->setText({});
+        input->setMultiline(multiline);
+        Application::instance().setClipboardText(pasted);
+        pressKey({.key = keyOf('V'), .control = true});
+        EXPECT_EQ(input->text(), kept) << pasted;
+    }
+}
+
 } // namespace
 } // namespace velmora

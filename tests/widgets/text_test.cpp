@@ -38,6 +38,17 @@ TEST(Markup, CutsATextIntoCharactersAndMarkers) {
     EXPECT_EQ(part.color, 0x0A141Eu);
 }
 
+// What a player wrote shows as typed in a label that draws markup: a clan's title in a window's header, say.
+TEST(Markup, APlayersCaretsOpenNothing) {
+    for (const std::string typed :
+         {"^{255 0 0}^Red", "^{sprite:gem}^ and ^{shift:-40}^", "plain <b>text</b>"}) {
+        const SpecialCharData data = SpecialCharData::parse(escapeMarkup(typed));
+        EXPECT_TRUE(data.parts.empty()) << typed;
+        EXPECT_EQ(data.plainText, escapeMarkup(typed)) << typed;
+    }
+    EXPECT_EQ(escapeMarkup("^{255 0 0}^Red"), "\u02C6{255 0 0}\u02C6Red");
+}
+
 TEST(Markup, BecomesFontTagsAndNothingElseDoes) {
     const std::pair<const char*, const char*> cases[] = {
         {"^{255 0 0}^^{0 255 0}^a^{/color}^b",

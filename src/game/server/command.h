@@ -101,6 +101,8 @@ public:
     IExpectant errorExpectant() const { return _failed; }
     IExpectant softErrorExpectant() const { return _softFailed; }
     IExpectant executeStarted() const { return _started; }
+    /// It has had its answer, a success or an error of either kind.
+    bool isAnswered() const { return _complete.isReady() || _failed.isReady() || _softFailed.isReady(); }
 
     // Unlike the signals, these call back at once when the moment has passed. They chain.
 

@@ -1,4 +1,6 @@
+#include "base/scheduler.h"
 #include "features/chat/model/chat_manager.h"
+#include "features/chat/model/chat_types.h"
 #include "features/chat/model/chats_model.h"
 #include "features/chat/ui/chat_content.h"
 #include "features/chat/ui/chat_markers.h"
@@ -6,11 +8,14 @@
 #include "features/chat/ui/chat_tabs.h"
 #include "features/chat/ui/chat_user_card.h"
 #include "features/chat/ui/chat_vip.h"
+#include "features/chat/ui/send_replay_popup.h"
 #include "features/clan/model/clan_commands.h"
 #include "features/clan/model/clan_rules.h"
 #include "features/clan/model/own_clan.h"
 #include "features/clan/model/player_clan.h"
 #include "game/core/game_core.h"
+#include "game/data/data_storage.h"
+#include "game/data/rule_storage.h"
 #include "game/player/player.h"
 #include "game/player/user_info.h"
 #include "game/server/command_manager.h"
@@ -53,6 +58,7 @@ TEST_F(ChatWindows, TheSandboxChecksRightsRolesAndLimitsWhateverTheClientSends) 
         {"chatBan", Json::object({{"id", "910001"}, {"banId", 0}})},
         {"chatSendText", Json::object({{"chatType", "announcement"}, {"text", "Only leaders write here"}})},
         {"chatSendText", Json::object({{"chatType", "clan"}, {"text", std::string(201, 'x')}})},
+        {"chatSendText", Json::object({{"chatType", "clan"}, {"text", "\n\t \r\n"}})},
         {"chatSendText", Json::object({{"chatType", "guild"}, {"text", "No such channel"}})},
         {"chatAcceptChallenge", Json::object({{"messageId", 999}, {"heroes", Json::array({1})}})},
     };
@@ -67,6 +73,29 @@ TEST_F(ChatWindows, TheSandboxChecksRightsRolesAndLimitsWhateverTheClientSends) 
     };
     EXPECT_EQ(refusal("chatSendChallenge", challenge(3)), "NotAvailable");
     EXPECT_EQ(refusal("chatSendChallenge", challenge(4)), "");
+}
+
+TEST_F(ChatWindows, ACommentTooLongForTheReplayStaysInItsWindow) {
+    login(Profile::Veteran);
+    Scheduler::instance().skip(60 * 1000);
+    const auto& log = channel(chat_type::TRAINING).log();
+    const auto replay = std::ranges::find_if(
+        log, [](const auto& message) { return message->messageType() == ChatLogMessage::TYPE_REPLAY; });
+    ASSERT_NE(replay, log.end());
+    const auto window = make<SendReplayPopUpMediator>(player(), (*replay)->data()["replayId"].asString());
+    window->open();
+    rest();
+    const int longest = static_cast<int>(DataStorage::rule().chatRule->maxMessageLength);
+
+    window->sendReplay(std::string(static_cast<size_t>(longest) + 1, 'x'));
+    rest();
+    EXPECT_FALSE(window->disposed());
+    EXPECT_TRUE(network().calls("chatSendReplay").empty());
+
+    window->sendReplay(std::string(static_cast<size_t>(longest), 'x'));
+    rest();
+    EXPECT_TRUE(window->disposed());
+    EXPECT_EQ(network().calls("chatSendReplay").size(), 1u);
 }
 
 // A newcomer has no community links under the welcome, and the list rises into their band.
@@ -266,6 +295,24 @@ TEST_F(ChatWindows, TheLeaderEditsTheClanNewsInPlace) {
     EXPECT_EQ(text("tf_clan_news"), "The dungeon is open: bring your titans! Tonight!");
 }
 
+// A paste past the length that the clan keeps is cut in the editor, and saved without a refusal.
+TEST_F(ChatWindows, TheNewsEditorTakesNoMoreThanTheClanKeeps) {
+    login(Profile::Veteran);
+    view().navigator->navigateTo(ChatPopup::WINDOW_NAME);
+    rest();
+    tap("button_edit_news");
+    tap("tf_input");
+    const int longest = DataStorage::rule().clanRule->maxDescriptionLength;
+    Application::instance().setClipboardText(std::string(static_cast<size_t>(longest) * 2, 'n'));
+    pressKey({.key = keyOf('V'), .control = true});
+    tap("button_save");
+    rest();
+    EXPECT_TRUE(takeErrors().empty());
+    ASSERT_EQ(network().calls("clanUpdate").size(), 1u);
+    EXPECT_EQ(utf8Length(network().calls("clanUpdate")[0]["news"].asString()), static_cast<size_t>(longest));
+    EXPECT_EQ(utf8Length(player().clan->clan()->news()), static_cast<size_t>(longest));
+}
+
 // A role that may not edit the news finds no edit button, and reads who may instead.
 TEST_F(ChatWindows, TheNewsSayWhoMayEditThemToARoleThatMayNot) {
     login(Profile::Veteran);
@@ -351,11 +398,6 @@ TEST_F(ChatWindows, TypingSendsStartOnceAndStopAfterAPause) {
     EXPECT_EQ(events(), std::vector<std::string>{"start"});
     wait(3500);
     EXPECT_EQ(events(), (std::vector<std::string>{"start", "stop"}));
-}
-
-TEST(ChatMarkupTest, CaretsOfOthersNeverOpenMarkup) {
-    EXPECT_EQ(escapeChatMarkup("^{255 0 0}^Red"), "\u02C6{255 0 0}\u02C6Red");
-    EXPECT_EQ(escapeChatMarkup("plain <b>text</b>"), "plain <b>text</b>");
 }
 
 } // namespace

@@ -38,6 +38,8 @@ TEST_F(ClanCommands, TheRecommendedClansAdmitThePlayerAndTheSearchTakesTheTitleA
     EXPECT_FALSE(recommended->result_friendClans());
 
     EXPECT_EQ(complete(clans().clanFindByTitle("moon"))->searchResult().size(), 1u);
+    EXPECT_EQ(complete(clans().clanFindByTitle(" MOON \t"))->searchResult().size(), 1u);
+    EXPECT_TRUE(complete(clans().clanFindByTitle("   "))->searchResult().empty());
     EXPECT_TRUE(complete(clans().clanFindByTitle(".*"))->searchResult().empty());
     EXPECT_TRUE(complete(clans().clanFindByTitle(std::string(200, 'o')))->searchResult().empty());
 }

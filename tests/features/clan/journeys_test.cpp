@@ -3,6 +3,7 @@
 #include "display/sprite.h"
 #include "features/clan/model/clan_commands.h"
 #include "features/clan/model/player_clan.h"
+#include "features/clan/ui/clan_create_popup.h"
 #include "features/clan/ui/clan_search_popup.h"
 #include "features/heroes/model/hero_description.h"
 #include "features/home/ui/clan_screen.h"
@@ -16,6 +17,7 @@
 #include "game/player/refillables.h"
 #include "game/server/command_manager.h"
 #include "game/ui/navigation/game_navigator.h"
+#include "game/ui/popups/popup_base.h"
 #include "game/ui/popups/popup_list.h"
 #include "game/ui/popups/popup_manager.h"
 #include "game/ui/text/clip_input.h"
@@ -171,7 +173,13 @@ TEST_F(ClanJourneys, AFounderPicksAFreeTitleAFlagAndALevel) {
     tap("button_plus");
     bound<ClipInput>("input_title").setText("");
     type("input_title", "Night Owls");
-    tap("button_create");
+    // Clicked twice before the answer, the clan is founded once and no taken title is heard of.
+    auto& founding = dynamic_cast<ClanCreatePopupMediator&>(*topWindow()->popupMediator());
+    founding.action_create("Night Owls", {});
+    founding.action_create("Night Owls", {});
+    rest();
+    EXPECT_EQ(network().calls("clanCreate").size(), 2u) << "the taken title's and this one";
+    EXPECT_FALSE(showsText("This title is already taken"));
 
     EXPECT_NE(topWindow<ClanScreen>(), nullptr);
     EXPECT_EQ(membership().playerRole()->code, ClanRole::CODE_LEADER);

@@ -395,6 +395,16 @@ TEST_F(ClanWindows, TheRoleNamesStandByRankAndRenameTheirOwnRole) {
     EXPECT_EQ(roleName(ClanRole::CODE_LEADER), "Leader");
     EXPECT_EQ(roleName(ClanRole::CODE_MEMBER), "Member");
     expectModelMatchesFreshLogin();
+
+    // A name that looks like markup reads as typed on the role buttons, which draw markup.
+    arrange([](sandbox::Call& call) {
+        Json clan = call.document("clan", call.player["clanId"].asString());
+        clan.objectAt("roleNames").set("officer", "^{0 255 0}^Green");
+    });
+    const Ref<ClanMemberValueObject> member = player().clan->clan()->members().front();
+    const auto roles = make<ClanChangeRolePopupMediator>(player(), member);
+    EXPECT_EQ(roles->roleName(DataStorage::clanRole().getByCode(ClanRole::CODE_OFFICER)),
+              "\u02C6{0 255 0}\u02C6Green");
 }
 
 // Saving the role names or the flag that the clan already has would charge for nothing: the window says so,
@@ -415,6 +425,29 @@ TEST_F(ClanWindows, TheLeaderIsToldThatUnchangedNamesOrFlagCostNothing) {
     rest();
     EXPECT_EQ(network().callNames().size(), calls);
     EXPECT_EQ(player().starmoney(), starmoney);
+}
+
+// Clicked again before the answer, a paid change is bought once; sent again past the window, the same title
+// is refused by the sandbox before its price is taken.
+TEST_F(ClanWindows, APaidChangeClickedTwiceIsBoughtOnce) {
+    login(Profile::Veteran);
+    const auto window = make<ClanInfoPopupMediator>(player());
+    window->open();
+    rest();
+    const int starmoney = player().starmoney();
+    window->action_changeTitle("Lamplighters");
+    window->action_changeTitle("Lamplighters");
+    rest();
+    window->action_saveRoleNames({"Chief", "Warlord", "Officer", "Member"});
+    window->action_saveRoleNames({"Chief", "Warlord", "Officer", "Member"});
+    rest();
+    EXPECT_EQ(network().calls("clanUpdateTitle").size(), 1u);
+    EXPECT_EQ(network().calls("clanUpdateRoleNames").size(), 1u);
+    const ClanRuleValueObject& rule = *DataStorage::rule().clanRule;
+    EXPECT_EQ(player().starmoney(),
+              starmoney - rule.changeTitleCost.starmoney - rule.changeRoleNamesCost.starmoney);
+    EXPECT_EQ(refusal("clanUpdateTitle", Json::object({{"title", "Lamplighters"}})), "InvalidArgument");
+    expectModelMatchesFreshLogin();
 }
 
 // A description longer than a line is shown from its first word, over the lines of its box.

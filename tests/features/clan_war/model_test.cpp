@@ -627,7 +627,8 @@ namespace {
 
 TEST(ClanWarTitles, ARoleNameCannotRecolourTheTextAfterIt) {
     EXPECT_EQ(highlightedTitle("Chief"), "^{252 252 249}^Chief^{252 229 183}^");
-    EXPECT_EQ(highlightedTitle("Red^{255 0 0}^Chief"), "^{252 252 249}^Red255 0 0Chief^{252 229 183}^");
+    EXPECT_EQ(highlightedTitle("Red^{255 0 0}^Chief"),
+              "^{252 252 249}^Red\u02C6{255 0 0}\u02C6Chief^{252 229 183}^");
 }
 
 TEST(ClanWarTitles, WithoutAClanTheRoleTitlesAreEmpty) {

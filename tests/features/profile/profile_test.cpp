@@ -57,9 +57,18 @@ TEST_F(PlayerProfile, ASoftErrorLetsThePlayerTryAnotherName) {
 }
 
 TEST_F(PlayerProfile, TheSandboxRefusesANameTheRenameWindowWouldNotSend) {
-    for (const char* name : {"ab", "Seventeen letters", "Storm!warden", "Storm<b>", "Ström"})
+    for (const char* name : {"ab", "Seventeen letters", "Storm!warden", "Storm<b>", "Ström", "   "})
         EXPECT_EQ(refusal("setName", Json::object({{"name", name}})), "InvalidArgument") << name;
     EXPECT_EQ(refusal("setName", Json::object({{"name", "Storm_warden-2"}})), "");
+}
+
+TEST_F(PlayerProfile, ANameOfBlanksAloneIsRefusedWithItsOwnReason) {
+    const auto window = make<PlayerNicknameChangePopupMediator>();
+    window->action_checkInput("     ");
+    EXPECT_FALSE(window->isValidInput());
+    EXPECT_EQ(window->validateResultMessage(), Translate::translate("UI_DIALOG_NAME_CHANGE_BLANK"));
+    window->action_checkInput("  ");
+    EXPECT_EQ(window->validateResultMessage(), Translate::translate("UI_DIALOG_NAME_CHANGE_TOO_SHORT"));
 }
 
 TEST_F(PlayerProfile, ARenameToTheNameThePlayerHasIsRefusedAndCostsNothing) {
@@ -101,7 +110,9 @@ TEST_F(NamesInAnyScript, TheRenameWindowAndTheSandboxAgreeOnEveryName) {
                                                                                  {gothic + "x", false},
                                                                                  {"0123456789abcdef", true},
                                                                                  {"0123456789abcdefg", false},
-                                                                                 {"<b>", false}}) {
+                                                                                 {"<b>", false},
+                                                                                 {"     ", false},
+                                                                                 {" a ", true}}) {
         window->action_checkInput(name);
         EXPECT_EQ(window->isValidInput(), allowed) << name;
         EXPECT_EQ(refusal("setName", Json::object({{"name", name}})).empty(), allowed) << name;

@@ -20,6 +20,7 @@
 #include "game/ui/popups/popup_list.h"
 #include "game/ui/text/clip_input.h"
 #include "game/ui/text/clip_label.h"
+#include "game/ui/text/markup.h"
 #include "game/ui/tiles/hero_portrait.h"
 #include "game/ui/widgets/clip_button.h"
 #include "game/ui/widgets/touch_controllers.h"
@@ -47,7 +48,7 @@ bool isWebLink(const std::string& link) {
 /// What the four messages about a player's event say.
 std::string eventText(const ChatPopupLogValueObject& entry) {
     return Translate::translateArgs(concat("UI_CHAT_EVENT_", toUpper(entry.messageType())),
-                                    escapeChatMarkup(entry.header()));
+                                    escapeMarkup(entry.header()));
 }
 
 class ChatMessageRowClip : public GuiClipNestedContainer {
@@ -223,15 +224,6 @@ private:
     Ref<GuiClipNestedContainer> _replay;
     Ref<GuiClipNestedContainer> _link;
 };
-
-std::string escapeChatMarkup(std::string_view text) {
-    // A caret opens and closes markup; the modifier letter looks the same and means nothing.
-    std::string escaped;
-    escaped.reserve(text.size());
-    for (const char c : text)
-        escaped += c == '^' ? std::string("\u02C6") : std::string(1, c);
-    return escaped;
-}
 
 ChatPopupLogValueObject::ChatPopupLogValueObject(Ref<ChatLogMessage> message)
     : _message(std::move(message)), _time(chat_dates::messageTime(_message->ctime())) {

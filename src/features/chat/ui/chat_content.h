@@ -131,7 +131,4 @@ private:
     Timer _clearInput;
 };
 
-/// Escapes what would be read as markup in a text that others wrote.
-std::string escapeChatMarkup(std::string_view text);
-
 } // namespace velmora

@@ -279,9 +279,11 @@ void ChatContentClan::update() {
     clan_news->graphics()->setVisible(_clanModel != nullptr);
     if (!_clanModel)
         return;
-    // The editor holds the news itself: the text shown for none is not the clan's to keep.
-    newsInput().setText(
-        cutToCharacters(_clanModel->news(), DataStorage::rule().clanRule->maxDescriptionLength));
+    // The editor holds the news itself: the text shown for none is not the clan's to keep. It takes no more
+    // than the clan keeps, so that a long paste is cut as it goes in rather than refused with the rest.
+    const int longest = DataStorage::rule().clanRule->maxDescriptionLength;
+    newsInput().setMaxChars(longest);
+    newsInput().setText(cutToCharacters(_clanModel->news(), longest));
     clan_news->tf_clan_news->setText(newsText());
     showEditor(false);
     _clanModel->saveLastReadClanNewsHash();

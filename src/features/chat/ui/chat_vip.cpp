@@ -93,7 +93,7 @@ ChatContentVip::ChatContentVip() : ChatContentBase(chat_type::VIP, true) {
 void ChatContentVip::setNode(const Node& node) {
     ChatContentBase::setNode(node);
     if (title_tf) {
-        const std::string nickname = escapeChatMarkup(GameModel::player().getUserInfo()->nickname());
+        const std::string nickname = escapeMarkup(GameModel::player().getUserInfo()->nickname());
         title_tf->setText(
             translateArgs("UI_POPUP_CHAT_VIP_WELCOME", ColorUtils::colored(nickname, NICKNAME_COLOR)));
     }
@@ -161,7 +161,7 @@ void ChatContentVip::onTyping() {
     tf_typing->setVisible(shown);
     if (shown)
         tf_typing->setText(
-            translateArgs("UI_POPUP_CHAT_VIP_WRITING", escapeChatMarkup(vipModel().typingNickname())));
+            translateArgs("UI_POPUP_CHAT_VIP_WRITING", escapeMarkup(vipModel().typingNickname())));
 }
 
 void ChatContentVip::onInputChange() {

@@ -74,10 +74,10 @@ ClanPrivateInfoValueObject* SendReplayPopUpMediator::playerClan() const {
 
 void SendReplayPopUpMediator::sendReplay(const std::string& message) {
     const ChatRuleValueObject& rule = *DataStorage::rule().chatRule;
+    // The window stays with the comment, so that the player may shorten it rather than write it again.
     if (decodeUtf8(message).size() > rule.maxMessageLength) {
         PopupList::instance().message(Translate::translateArgs("UI_POPUP_CHAT_MESSAGE_LENGHT",
                                                                rule.minMessageLength, rule.maxMessageLength));
-        close();
         return;
     }
     const std::optional<double> last = core().chat->model().lastMessageTime();

@@ -15,7 +15,7 @@ public:
 
     const std::string& replayID() const { return _replayID; }
     ClanPrivateInfoValueObject* playerClan() const;
-    /// Too long a comment closes the window with a message; too early a one keeps it open.
+    /// Too long or too early a comment is refused with a message, and the window keeps it.
     void sendReplay(const std::string& message);
     void replay();
 

@@ -213,15 +213,17 @@ void ClanCreatePopupMediator::action_editBanner() {
 }
 
 void ClanCreatePopupMediator::action_create(const std::string& title, const std::string& description) {
-    clanCommands()
-        .clanCreate(title, description, _minLevel, _icon)
-        ->onClientExecute(this, [this](CommandClanCreate& command) {
-            if (command.error_titleNotUnique())
-                return PopupList::instance().message(translate("UI_POPUP_CLAN_EDIT_TITLE_ERR_MSG"));
-            const Delegate<> afterJoin = _afterJoin;
-            close();
-            goOnAfterJoining(afterJoin);
-        });
+    // A second click before the answer would found the clan twice, and hear that its title is taken.
+    if (_creating && !_creating->isAnswered())
+        return;
+    _creating = clanCommands().clanCreate(title, description, _minLevel, _icon);
+    _creating->onClientExecute(this, [this](CommandClanCreate& command) {
+        if (command.error_titleNotUnique())
+            return PopupList::instance().message(translate("UI_POPUP_CLAN_EDIT_TITLE_ERR_MSG"));
+        const Delegate<> afterJoin = _afterJoin;
+        close();
+        goOnAfterJoining(afterJoin);
+    });
 }
 
 ClanEditIconPopupMediator::ClanEditIconPopupMediator(Player& player, const ClanIconValueObject& icon,

@@ -7,6 +7,8 @@
 
 namespace velmora {
 
+class CommandClanCreate;
+
 /// Founds a clan: its title, description, entry level and flag, for the price of the first clan level.
 class ClanCreatePopupMediator : public PopupMediator {
 public:
@@ -48,6 +50,8 @@ private:
     ClanIconValueObject _icon;
     ClanTitleValidator _titleCheck;
     bool _isValidInput = false;
+    /// The founding on its way, until its answer.
+    Ref<CommandClanCreate> _creating;
     std::string _validationResultMessage;
 };
 

@@ -19,6 +19,7 @@
 #include "game/ui/popups/message_popups.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/text/clip_input.h"
+#include "game/ui/text/markup.h"
 #include "game/ui/tiles/cost_button.h"
 #include "game/ui/widgets/scrolled_list.h"
 #include "game/ui/widgets/tabs.h"
@@ -170,7 +171,7 @@ private:
         // The player may have left while the window was on its way.
         if (!mediator->clan())
             return mediator->close();
-        clip->setTitle(mediator->clan()->title());
+        clip->setTitle(escapeMarkup(mediator->clan()->title()));
         _overview = popupTheme().create<ClanOverviewPage>("clan_info_overview");
         _members = popupTheme().create<ClanMembersPage>("clan_info_members");
         _settings = popupTheme().create<ClanSettingsPage>("clan_info_settings");
@@ -275,7 +276,7 @@ private:
             return;
         const ClanRole* role = mediator->role();
         ClanOverviewPage& overview = *_overview;
-        clip->setTitle(clan->title());
+        clip->setTitle(escapeMarkup(clan->title()));
         overview.flag->setFlag(clan->icon(), 150);
         overview.tf_title->setText(clan->title());
         overview.tf_description->setText(clan->description());
@@ -577,6 +578,8 @@ void ClanInfoPopupMediator::action_blackList() {
 }
 
 void ClanInfoPopupMediator::action_changeTitle(const std::string& title) {
+    if (_paidChange && !_paidChange->isAnswered())
+        return;
     ClanTitleValidator check;
     check.validate(title);
     if (!check.isValid())
@@ -584,7 +587,8 @@ void ClanInfoPopupMediator::action_changeTitle(const std::string& title) {
     // The same title again would cost the price for nothing.
     if (clan() && title == clan()->title())
         return PopupList::instance().message(translate("UI_CLAN_INFO_SAME_TITLE"));
-    clanCommands().clanUpdateTitle(title)->onClientExecute(this, [](CommandClanUpdateTitle& command) {
+    _paidChange = clanCommands().clanUpdateTitle(title);
+    _paidChange->onClientExecute(this, [](CommandClanUpdateTitle& command) {
         if (command.error_titleNotUnique())
             PopupList::instance().message(translate("UI_POPUP_CLAN_EDIT_TITLE_ERR_MSG"));
     });
@@ -598,6 +602,8 @@ void ClanInfoPopupMediator::action_saveSettings(const std::string& description, 
 }
 
 void ClanInfoPopupMediator::action_saveRoleNames(const std::vector<std::string>& names) {
+    if (_paidChange && !_paidChange->isAnswered())
+        return;
     auto name = [&](int code) {
         const auto index =
             static_cast<size_t>(std::ranges::find(ROLE_NAME_CODES, code) - std::begin(ROLE_NAME_CODES));
@@ -611,11 +617,11 @@ void ClanInfoPopupMediator::action_saveRoleNames(const std::vector<std::string>&
         });
     if (!renames)
         return PopupList::instance().message(translate("UI_CLAN_INFO_SAME_ROLE_NAMES"));
-    clanCommands()
-        .clanUpdateRoleNames(name(ClanRole::CODE_LEADER), name(ClanRole::CODE_OFFICER),
-                             name(ClanRole::CODE_MEMBER), name(ClanRole::CODE_WARLORD))
-        ->onClientExecute(this,
-                          [] { PopupList::instance().message(translate("UI_CLAN_INFO_ROLE_NAMES_SAVED")); });
+    _paidChange =
+        clanCommands().clanUpdateRoleNames(name(ClanRole::CODE_LEADER), name(ClanRole::CODE_OFFICER),
+                                           name(ClanRole::CODE_MEMBER), name(ClanRole::CODE_WARLORD));
+    _paidChange->onClientExecute(
+        this, [] { PopupList::instance().message(translate("UI_CLAN_INFO_ROLE_NAMES_SAVED")); });
 }
 
 void ClanInfoPopupMediator::action_editFlag() {
@@ -652,7 +658,8 @@ std::vector<const ClanRole*> ClanChangeRolePopupMediator::roles() const {
 }
 
 std::string ClanChangeRolePopupMediator::roleName(const ClanRole* role) const {
-    return player.clan->clan() ? player.clan->clan()->roleNames().getRoleString(role) : role->roleName();
+    return escapeMarkup(player.clan->clan() ? player.clan->clan()->roleNames().getRoleString(role)
+                                            : role->roleName());
 }
 
 // Handing over the lead cannot be taken back, so it is asked first.

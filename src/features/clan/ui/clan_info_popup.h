@@ -8,6 +8,7 @@ class ClanMemberValueObject;
 class ClanPrivateInfoValueObject;
 class ClanRole;
 class CommandUserGetInfoByIds;
+class RPCCommandBase;
 class UserInfo;
 
 /// The player's own clan: its face, its members and, by the player's rights, its running.
@@ -50,6 +51,9 @@ public:
 
 private:
     void watchClan();
+
+    /// A paid change of the title or the role names, until its answer: a second click buys nothing twice.
+    Ref<RPCCommandBase> _paidChange;
 };
 
 /// Picks a member's new role.
@@ -62,7 +66,7 @@ public:
     const ClanMemberValueObject& member() const { return *_member; }
     /// The roles that may be given: the leader's only by the leader, who hands over the lead so.
     std::vector<const ClanRole*> roles() const;
-    /// The role's name in the player's clan.
+    /// The role's name in the player's clan, as it was typed, for the labels that draw markup.
     std::string roleName(const ClanRole* role) const;
 
     void action_select(const ClanRole* role);

@@ -11,6 +11,7 @@
 #include "game/data/data_storage.h"
 #include "game/data/rule_storage.h"
 #include "game/player/user_info.h"
+#include "game/ui/text/markup.h"
 
 #include <ctime>
 
@@ -21,12 +22,8 @@ std::string_view clanWarTeamType(bool isHeroTeam) {
 }
 
 std::string highlightedTitle(std::string_view title) {
-    // A name of the clan's choosing must not recolour what follows it.
-    std::string plain(title);
-    for (const char* marker : {"^{", "}^"})
-        for (size_t at = plain.find(marker); at != std::string::npos; at = plain.find(marker))
-            plain.erase(at, 2);
-    return concat("^{252 252 249}^", plain, "^{252 229 183}^");
+    // A name of the clan's choosing shows as it was typed, and never recolours what follows it.
+    return concat("^{252 252 249}^", escapeMarkup(title), "^{252 229 183}^");
 }
 
 std::string highlightedLeaderTitle(const ClanPrivateInfoValueObject* clan) {

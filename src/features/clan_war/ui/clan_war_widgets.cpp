@@ -14,6 +14,7 @@
 #include "game/player/player.h"
 #include "game/ui/popups/popup_background.h"
 #include "game/ui/screen_data.h"
+#include "game/ui/text/markup.h"
 
 #include <cstdio>
 
@@ -140,7 +141,7 @@ void ClanWarFlagRenderer::setData(const ClanWarParticipantValueObject& side) {
 }
 
 void ClanWarFlagRenderer::setData(const ClanBasicInfoValueObject& clan, int pointsEarned) {
-    tf_name->setText(clan.title());
+    tf_name->setText(escapeMarkup(clan.title()));
     clan_icon->setFlag(clan.icon(), 72);
     tf_points->setText(toText(pointsEarned));
     tf_server->setText(Translate::translateArgs("UI_DIALOG_SERVER_SELECT_SERVER_NAME", clan.serverId()));

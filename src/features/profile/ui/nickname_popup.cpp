@@ -126,6 +126,9 @@ void PlayerNicknameChangePopupMediator::action_checkInput(const std::string& val
     const char* problem = nullptr;
     if (TextPattern(_forbidden).finds(toLower(value)))
         problem = "UI_DIALOG_NAME_CHANGE_INVALID_CHARECTERS";
+    // Blanks alone would show the others no name at all.
+    else if (length >= _minLength && value.find_first_not_of(' ') == std::string::npos)
+        problem = "UI_DIALOG_NAME_CHANGE_BLANK";
     else if (length > _maxLength)
         problem = "UI_DIALOG_NAME_CHANGE_TOO_LONG";
     else if (length < _minLength)

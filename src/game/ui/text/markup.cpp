@@ -138,6 +138,14 @@ SpecialCharData SpecialCharData::parse(std::string_view text) {
     return data;
 }
 
+std::string escapeMarkup(std::string_view text) {
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (const char c : text)
+        escaped += c == '^' ? std::string("\u02C6") : std::string(1, c);
+    return escaped;
+}
+
 std::string markupToHtml(std::string_view text, bool isHtml) {
     std::string html;
     std::vector<uint32_t> openColors;

@@ -55,6 +55,10 @@ struct SpecialCharData {
     static SpecialCharData parse(std::string_view text);
 };
 
+/// A text that a player wrote, for a label that draws markup: each caret becomes the modifier letter that
+/// looks the same and opens nothing, so that the text shows as it was typed.
+std::string escapeMarkup(std::string_view text);
+
 /// Turns colour markup into the font tags of the system-font renderer. Other markers stay as text.
 /// Unless `isHtml` is set, the text's own angle brackets and ampersands are escaped.
 std::string markupToHtml(std::string_view text, bool isHtml = false);
