@@ -2,6 +2,7 @@
 #include "features/heroes/ui/upgrade_popups.h"
 #include "features/heroes/ui/window/hero_popup_mediator.h"
 #include "features/heroes/ui/window/slot_popup.h"
+#include "game/data/level_storage.h"
 #include "game/player/player.h"
 #include "game/ui/popups/popup_list.h"
 #include "game/ui/widgets/scrolled_list.h"
@@ -56,6 +57,12 @@ GALLERY(hero, slot) {
 
 GALLERY(hero, potions) {
     popups.dialog_hero_add_exp(player().heroes->getById(2));
+}
+
+// A hero at the level that the team level allows: a potion's experience waits there for the next one.
+GALLERY(hero, potions_at_cap) {
+    arrange(firstHeroAt(player().levelData().level()->maxHeroLevel, 6, 10));
+    popups.dialog_hero_add_exp(player().heroes->getById(1));
 }
 
 GALLERY(hero, no_potions) {

@@ -87,6 +87,13 @@ GALLERY(tutorial, summon_list) {
     tap("btn_heroes");
 }
 
+// Then in the summon window, where it lights the window's Summon, by the price that the player reads.
+GALLERY(tutorial, summon_cost) {
+    arrange(afterTheFourthMission);
+    tap("btn_heroes");
+    tap("button_summon");
+}
+
 GALLERY(tutorial, reward) {
     Tutorial::bridge().showIntroReward(RewardData(Json::parse(R"({"consumable": {"16": 1}})")),
                                        Translate::translate("LIB_CONSUMABLE_DESC_ARTIFACT_KEY"),

@@ -3,6 +3,8 @@
 #include "game/ui/text/clip_label.h"
 #include "game/ui/widgets/clip_button.h"
 
+#include <vector>
+
 namespace velmora {
 
 /// The clip of one message: a speech panel beside a character icon, with an optional OK button.
@@ -23,6 +25,9 @@ public:
     /// What the player sees of the message, in its own space: the panel, its tail and the speaker. The
     /// text's field is drawn wider than what it holds, so the clip's own bounds reach past the panel.
     Rect shownBounds();
+    /// The parts that `shownBounds` takes in, each on its own: the speaker and the panel with its tail. The
+    /// rectangle round them has an empty corner beside the speaker, which may lie over a lit button.
+    std::vector<Rect> shownParts();
 
 private:
     /// The panel as it was drawn, for the most text that it was drawn for.

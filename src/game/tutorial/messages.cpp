@@ -109,12 +109,20 @@ void TutorialMessageClip::show(std::string text, bool withButton) {
 }
 
 Rect TutorialMessageClip::shownBounds() {
+    const std::vector<Rect> parts = shownParts();
+    Rect shown = parts.front();
+    for (const Rect& part : parts)
+        shown = shown.united(part);
+    return shown;
+}
+
+std::vector<Rect> TutorialMessageClip::shownParts() {
     DisplayObject* own = graphics();
-    Rect shown = icon_container->graphics()->getBounds(own);
+    std::vector<Rect> parts{icon_container->graphics()->getBounds(own)};
     for (DisplayObject* part : {panel->graphics(), bubble ? bubble->graphics() : nullptr})
         if (part && part->visible())
-            shown = shown.united(part->getBounds(own));
-    return shown;
+            parts.push_back(part->getBounds(own));
+    return parts;
 }
 
 TutorialMessageLayer::TutorialMessageLayer(TutorialLockOverlay& lock, Sprite* pointers)
@@ -201,8 +209,17 @@ void TutorialMessageLayer::place() {
     const UiScreenArea& area = screenData().uiArea();
     double x = area.left + std::trunc((area.width - box.width) * _relative.x + MESSAGE_BORDER);
     double y = area.top + std::trunc((area.height - box.height) * _relative.y + MESSAGE_BORDER);
-    if (const std::optional<Rect> target = targetBounds();
-        target && Rect{x, y, box.width, box.height}.intersects(*target)) {
+    // What is drawn must keep clear of the target, not the rectangle round it: below a button that stands
+    // beside the speaker the panel fits, where the empty corner above the panel would not.
+    const std::vector<Rect> parts = _current->shownParts();
+    const auto covers = [&](const Rect& target) {
+        return std::ranges::any_of(parts, [&](const Rect& part) {
+            return Rect{x + part.x - own.x, y + part.y - own.y, part.width, part.height}
+                .inflated(MESSAGE_BORDER, MESSAGE_BORDER)
+                .intersects(target);
+        });
+    };
+    if (const std::optional<Rect> target = targetBounds(); target && covers(*target)) {
         if (const double dy =
                 clearance(y, box.height, target->y, target->height, MESSAGE_BORDER, _height - MESSAGE_BORDER))
             y += dy;

@@ -1,4 +1,5 @@
 #include "base/formatters.h"
+#include "base/translate.h"
 #include "features/clan/model/clan_commands.h"
 #include "features/gear/model/gear_description.h"
 #include "features/heroes/model/hero_description.h"
@@ -250,11 +251,17 @@ TEST_F(HeroWindow, APotionRowCountsExperienceAsTheHeroWindowDoesAndSellsNoLevelP
     const auto row = [](const char* part) { return concat("hero_1/", part); };
     EXPECT_EQ(text(row("tf_xp")), experience);
 
+    EXPECT_FALSE(isShown(row("tf_next_level")));
     tap(row("button_level"));
     EXPECT_EQ(hero().levelNumber(), cap);
     EXPECT_FALSE(isShown(row("button_level")));
+    // In its place the row says when a level comes: the experience waits for the next team level.
+    EXPECT_TRUE(isShown(row("tf_next_level")));
+    EXPECT_EQ(text(row("tf_next_level")),
+              Translate::translateArgs("UI_DIALOG_HERO_POTION_NEXT_LEVEL_AT", player().teamLevel() + 1));
     tap(row("button_use"));
     EXPECT_TRUE(isShown(row("tf_max")));
+    EXPECT_FALSE(isShown(row("tf_next_level")));
     EXPECT_EQ(potions(4), 3);
     expectModelMatchesFreshLogin();
 }

@@ -817,6 +817,9 @@ TEST_F(Tour, AfterTheFourthMissionTheTourLeadsToBorrumsSummon) {
     ASSERT_TRUE(says(24));
     EXPECT_TRUE(element("button_ok").getBounds(nullptr).contains(litCircle().first));
     EXPECT_FALSE(element("button_close").getBounds(nullptr).contains(litCircle().first));
+    // Its message stands below the button, beside the speaker, and leaves the price and its words in sight.
+    for (const char* part : {"button_ok", "cost_panel", "tf_message", "tf_hero_name"})
+        EXPECT_TRUE(inSight(element(part))) << part;
     tap("button_ok");
     EXPECT_TRUE(isShown("okButton"));
     EXPECT_FALSE(says(24)) << "the message stands aside while the greeting is shown";

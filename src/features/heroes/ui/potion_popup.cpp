@@ -12,6 +12,7 @@
 #include "game/data/data_storage.h"
 #include "game/data/enum_storage.h"
 #include "game/data/item_storages.h"
+#include "game/data/level_storage.h"
 #include "game/data/mechanic_storage.h"
 #include "game/player/player_inventory.h"
 #include "game/server/command_manager.h"
@@ -40,6 +41,7 @@ public:
     Child<ClipProgressBar> xp_progressbar{this, "xp_progressbar"};
     Child<ClipLabel> tf_xp{this, "tf_xp"};
     Child<ClipLabel> tf_max{this, "tf_max"};
+    Child<ClipLabel> tf_next_level{this, "tf_next_level"};
     Child<ClipButtonLabeled> button_use{this, "button_use"};
     Child<ClipButtonLabeled> button_level{this, "button_level"};
     Child<GuiAnimation> flash{this, "flash"};
@@ -137,8 +139,14 @@ private:
         _clip->xp_progressbar->setValue(capped ? 1 : hero.exp());
         _clip->tf_max->setVisible(capped);
         _clip->button_use->graphics()->setVisible(!capped);
-        // At the team's hero level cap no potion brings a level, only experience up to the cap.
-        _clip->button_level->graphics()->setVisible(!capped && hero.level() < _mediator->maxLevel());
+        // At the team's hero level cap no potion brings a level, only experience up to the cap, which waits
+        // there for the team level that lifts it: the row says which, in the place of "+1 level".
+        const bool atLevelCap = hero.level() >= _mediator->maxLevel();
+        _clip->button_level->graphics()->setVisible(!capped && !atLevelCap);
+        const int lifting = atLevelCap ? _mediator->teamLevelLifting(hero.level()) : 0;
+        _clip->tf_next_level->setVisible(!capped && lifting > 0);
+        if (lifting > 0)
+            _clip->tf_next_level->setText(translateArgs("UI_DIALOG_HERO_POTION_NEXT_LEVEL_AT", lifting));
     }
 
     void onLevelUp() {
@@ -298,6 +306,13 @@ void HeroUseConsumablePopupMediator::dispose() {
 
 int HeroUseConsumablePopupMediator::maxLevel() const {
     return player.levelData().level()->maxHeroLevel;
+}
+
+int HeroUseConsumablePopupMediator::teamLevelLifting(int heroLevel) const {
+    const PlayerTeamLevel* level = player.levelData().level();
+    while (level && level->maxHeroLevel <= heroLevel)
+        level = level->nextLevel;
+    return level ? level->level : 0;
 }
 
 void HeroUseConsumablePopupMediator::action_select(int tier) {

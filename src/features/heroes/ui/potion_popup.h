@@ -42,6 +42,8 @@ public:
     const Heroes& heroes() const { return _heroes; }
     const HeroDescription* preselectedHero() const { return _preselectedHero; }
     int maxLevel() const;
+    /// The first team level that lets a hero rise past `heroLevel`; 0 when none does.
+    int teamLevelLifting(int heroLevel) const;
 
     void action_select(int tier);
     /// Selects the kind of that item, or the smallest owned kind when the player has none of it. False for
