@@ -64,8 +64,8 @@ void SpecialOfferInventoryIconWithTimerAndArrow::update() {
         _clip->tf_time->setText(_offer->timerStringConstrainedShort());
 }
 
-/// The countdown names its offer, so a click on it leads where the offer does, as the offer's icon in the side
-/// bar would: a key that the navigator lacks opens nothing.
+/// The countdown names its offer, so a click on it leads where the offer does, as the offer's icon in the
+/// side bar would: a key that the navigator lacks opens nothing.
 void SpecialOfferInventoryIconWithTimerAndArrow::open() {
     PlayerSpecialOfferWithTimer* offer = _offer.get();
     if (!offer || !offer->libItem() || offer->libItem()->redirectWindow().empty())
