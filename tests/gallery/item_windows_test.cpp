@@ -73,6 +73,12 @@ GALLERY(profile, level_up_titans) {
     make<LevelUpPopupMediator>(*levels.getTeamLevelByLevel(20), *levels.getTeamLevelByLevel(19))->open();
 }
 
+// Everything has opened by then: no cards, and the button right under the gains.
+GALLERY(profile, level_up_late) {
+    const LevelStorage& levels = DataStorage::level();
+    make<LevelUpPopupMediator>(*levels.getTeamLevelByLevel(40), *levels.getTeamLevelByLevel(39))->open();
+}
+
 GALLERY(profile, nickname) {
     PopupList::instance().dialog_nickname();
     type("input_name", "Al");

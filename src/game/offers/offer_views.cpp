@@ -3,7 +3,11 @@
 #include "base/translate.h"
 #include "game/assets/popup_theme.h"
 #include "game/offers/offer_entries.h"
+#include "game/offers/offer_library.h"
 #include "game/offers/player_offers.h"
+#include "game/server/stash.h"
+#include "game/ui/game_view.h"
+#include "game/ui/navigation/key_navigator.h"
 
 #include <cmath>
 
@@ -45,6 +49,7 @@ SpecialOfferInventoryIconWithTimerAndArrow::SpecialOfferInventoryIconWithTimerAn
     // A bare countdown over a building does not say what ends.
     if (_clip->tf_title && !offer.localeTitleKey().empty())
         _clip->tf_title->setText(Translate::translate(offer.localeTitleKey()));
+    _clip->signal_click.add(this, &SpecialOfferInventoryIconWithTimerAndArrow::open);
     _style = make<GuiElementExternalStyle>();
     _style->setNextAbove(_clip->graphics(), entry.createAlignment());
     // A window that goes first takes the icon with it; the icon then stops writing to it.
@@ -57,6 +62,17 @@ SpecialOfferInventoryIconWithTimerAndArrow::SpecialOfferInventoryIconWithTimerAn
 void SpecialOfferInventoryIconWithTimerAndArrow::update() {
     if (_offer && _clip && _clip->tf_time)
         _clip->tf_time->setText(_offer->timerStringConstrainedShort());
+}
+
+/// The countdown names its offer, so a click on it leads where the offer does, as the offer's icon in the
+/// side bar would: a key that the navigator lacks opens nothing.
+void SpecialOfferInventoryIconWithTimerAndArrow::open() {
+    PlayerSpecialOfferWithTimer* offer = _offer.get();
+    if (!offer || !offer->libItem() || offer->libItem()->redirectWindow().empty())
+        return;
+    view().navigator->navigateFromData(offer->libItem()->redirectWindow(),
+                                       Stash::click(concat("specialOffer:", offer->id())),
+                                       WeakRef<PlayerSpecialOfferEntry>(offer));
 }
 
 void SpecialOfferInventoryIconWithTimerAndArrow::dispose() {

@@ -4,13 +4,15 @@
 #include "clip/gui/gui_elements.h"
 #include "game/offers/view_slots.h"
 #include "game/ui/text/clip_label.h"
+#include "game/ui/widgets/clip_button.h"
 
 namespace velmora {
 
 class PlayerSpecialOfferWithTimer;
 
-/// The icon of an offer beside a window's button, with the time that the offer has left and an arrow.
-class SpecialOfferInventoryIconWithTimerAndArrowClip : public GuiClipNestedContainer {
+/// The icon of an offer beside a window's button, with the time that the offer has left and an arrow. A click
+/// on it leads where the offer leads.
+class SpecialOfferInventoryIconWithTimerAndArrowClip : public ClipButton {
 public:
     OptionalChild<ClipLabel> tf_title{this, "tf_title"};
     OptionalChild<ClipLabel> tf_time{this, "tf_time"};
@@ -32,6 +34,7 @@ public:
 
 private:
     void update();
+    void open();
 
     WeakRef<PlayerSpecialOfferWithTimer> _offer;
     Ref<SpecialOfferInventoryIconWithTimerAndArrowClip> _clip;

@@ -3,6 +3,7 @@
 #include "base/strings.h"
 #include "base/translate.h"
 #include "features/billing/model/player_billing_data.h"
+#include "features/campaign/ui/world_map_view.h"
 #include "features/chests/model/town_chest.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
@@ -118,6 +119,13 @@ TEST_F(Offers, TheCountdownBesideThePortalNamesItsOfferAndHidesNothing) {
                     << " x " << height;
         }
     }
+}
+
+// The countdown names the campaign's week, so a click on it opens the campaign, as the portal beside it does.
+TEST_F(Offers, AClickOnTheCountdownOpensTheCampaign) {
+    loginAtAnyOffersLevel();
+    tap("offer_campaign_timer");
+    EXPECT_EQ(topWindowName(), WorldMapView::WINDOW_NAME);
 }
 
 // The campaign's week has nothing left to offer once every mission is won: the answer after the last win

@@ -109,5 +109,22 @@ TEST_F(TeamLevelUp, AWindowOverTwoLevelsNamesWhatOpenedAtTheOneBetween) {
     tap("okButton");
 }
 
+// Once everything has opened the cards are hidden, and the button stands where they stood: no empty band
+// between the gains and the button, and the frame ends as far below the button as it does with cards.
+TEST_F(TeamLevelUp, WithoutCardsTheButtonTakesTheirPlace) {
+    const auto below = [](std::string_view part, std::string_view under) {
+        return element(part).getBounds(nullptr).y - element(under).getBounds(nullptr).bottom();
+    };
+    open(10);
+    const double cardsGap = below("mechanic_level_up_left", "hero_block");
+    const double frameMargin = -below("okButton", "dialog_frame");
+    tap("okButton");
+    open(MechanicStorage::RAID->teamLevel + 1);
+    EXPECT_FALSE(isShown("mechanic_level_up_left"));
+    EXPECT_NEAR(below("okButton", "hero_block"), cardsGap, 1);
+    EXPECT_NEAR(-below("okButton", "dialog_frame"), frameMargin, 1);
+    tap("okButton");
+}
+
 } // namespace
 } // namespace velmora::test

@@ -1,6 +1,7 @@
 // The ratings: when a top is fetched, how an answer becomes rows, and the window played by taps.
 
 #include "base/formatters.h"
+#include "base/translate.h"
 #include "features/arena/model/player_arena_data.h"
 #include "features/clan/model/clan_records.h"
 #include "features/clan/model/own_clan.h"
@@ -120,7 +121,9 @@ TEST_F(Ratings, TheWindowShowsSevenTabsTheTopAndTheOwnRow) {
     for (const char* tab :
          {"Power", "Titans", "Arena", "Grand Arena", "Clans", "Clan dungeon", "Deepest floor"})
         EXPECT_TRUE(showsText(tab)) << tab;
-    EXPECT_TRUE(showsText("Rating of players"));
+    // The window is titled as the building that opens it is named.
+    EXPECT_EQ(Translate::translate("UI_DIALOG_RATING_TITLE"), Translate::translate("UI_MAINMENU_RATING"));
+    EXPECT_TRUE(showsText("Hall of Fame"));
     const RatingModel& power = ratings().getRating(RatingType::POWER);
     EXPECT_EQ(text("item_self/tf_name"), player().nickname());
     EXPECT_EQ(text("item_self/tf_place"), toText(power.self()->place));
@@ -129,7 +132,7 @@ TEST_F(Ratings, TheWindowShowsSevenTabsTheTopAndTheOwnRow) {
     tapText("Clans");
     settle();
     EXPECT_EQ(topWindow<RatingPopup>()->currentType(), RatingType::CLAN);
-    EXPECT_TRUE(showsText("Rating of clans"));
+    EXPECT_TRUE(showsText("Clans' Hall of Fame"));
     EXPECT_TRUE(showsText("The Lanterns"));
     tap("item_self");
     EXPECT_EQ(topWindowName(), "clan_info") << "the own clan's row leads to its window";
@@ -280,7 +283,7 @@ TEST_F(Ratings, AContainerTabPicksAmongItsKindsInARowOfTabs) {
     tapText("League");
     settle();
     EXPECT_EQ(window.currentSubtype(), RatingType::ARENA_LEAGUE_GODS) << "the row of tabs keeps its choice";
-    EXPECT_TRUE(showsText("Rating of players"));
+    EXPECT_TRUE(showsText("Hall of Fame"));
 }
 
 } // namespace

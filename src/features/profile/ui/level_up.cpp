@@ -116,11 +116,13 @@ private:
     void showMechanics() {
         const std::vector<LevelUpPopupMediator::Mechanic> mechanics = mediator->displayedMechanics();
         const std::array cards{clip->mechanic_level_up_left, clip->mechanic_level_up_right};
-        for (size_t i = 0; i < CARDS; ++i) {
-            cards[i]->graphics()->setVisible(mechanics.size() == CARDS);
-            if (mechanics.size() == CARDS)
-                cards[i]->show(mechanics[i], mediator->level(), *asset());
+        if (mechanics.size() != CARDS) {
+            // Without its cards the window ends below the gains, with no empty band above the button.
+            foldAway(*clip, {cards[0]->graphics(), cards[1]->graphics()});
+            return;
         }
+        for (size_t i = 0; i < CARDS; ++i)
+            cards[i]->show(mechanics[i], mediator->level(), *asset());
     }
 };
 
