@@ -120,6 +120,36 @@ TEST_F(OfferSideBarTest, AnOffersButtonLeavesWithTheOffer) {
     EXPECT_TRUE(isShown("offer_101"));
 }
 
+// Buttons of one priority stand by offer id, whatever order their offers arrived in: a resync after a lost
+// connection hands an offer over again after the others, and the bar must stay as a fresh login shows it.
+TEST_F(OfferSideBarTest, ButtonsOfOnePriorityStandByOfferIdWhateverTheirArrival) {
+    login();
+    const auto offer = [](int id) {
+        Json record = Json::parse(R"({"offerType": "timer", "clientData": {"sideBarIcon":
+            {"icon": "offer_icon_quiz", "iconLabelLocaleId": "LIB_SPECIALOFFER_180_ICON", "priority": 5}}})");
+        record.set("id", id);
+        record.set("endTime", serverNow() + 3600);
+        return record;
+    };
+    const auto order = [] {
+        std::vector<std::string> names;
+        const auto& bar = dynamic_cast<const Sprite&>(element("offer_side_bar"));
+        for (int index = 0; index < bar.numChildren(); ++index)
+            if (const std::string& name = bar.getChildAt(index)->name();
+                name == "offer_901" || name == "offer_902")
+                names.push_back(name);
+        return names;
+    };
+    const std::vector<std::string> byId{"offer_901", "offer_902"};
+    player().specialOffer->applyUpdates({{offer(902)}, {}});
+    player().specialOffer->applyUpdates({{offer(901)}, {}});
+    EXPECT_EQ(order(), byId);
+    // Ended and handed over again, the first comes last in the offers' list, and keeps its place on the bar.
+    player().specialOffer->applyUpdates({{}, {901}});
+    player().specialOffer->applyUpdates({{offer(901)}, {}});
+    EXPECT_EQ(order(), byId);
+}
+
 TEST_F(OfferSideBarTest, TheGemPanelCarriesTheDoubledGemsBadgeUntilTheOfferEnds) {
     loginWithEveryOffer();
     EXPECT_EQ(text("offer_payment_repeat_on_panel/tf_sale_value"), "x2");

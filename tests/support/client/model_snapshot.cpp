@@ -320,10 +320,17 @@ Json mailOf(Player& player) {
     return letters;
 }
 
+// By id: the entries stand in the order in which they arrived, which a resync after a lost connection
+// changes, and nothing that the player sees follows it (each id is held once, and the side bar orders its
+// buttons itself).
 Json offersOf(Player& player) {
+    std::vector<PlayerSpecialOfferEntry*> entries;
+    for (const Ref<PlayerSpecialOfferEntry>& entry : player.specialOffer->unsafeList())
+        entries.push_back(entry.get());
+    std::ranges::sort(entries, {}, &PlayerSpecialOfferEntry::id);
     Json offers = Json::array();
-    for (const Ref<PlayerSpecialOfferEntry>& entry : player.specialOffer->unsafeList()) {
-        const auto* timed = dynamic_cast<const PlayerSpecialOfferWithTimer*>(entry.get());
+    for (const PlayerSpecialOfferEntry* entry : entries) {
+        const auto* timed = dynamic_cast<const PlayerSpecialOfferWithTimer*>(entry);
         offers.push(Json::object({{"offer", entry->toString()}, {"endTime", timed ? timed->endTime() : 0}}));
     }
     return Json::object({{"entries", offers}, {"icons", player.specialOffer->getIcons().size()}});

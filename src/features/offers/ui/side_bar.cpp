@@ -143,8 +143,11 @@ void OfferSideBar::rebuild() {
         button->signal_click.add(this, [this, raw = button.get()] { open(*raw); });
         _buttons.push_back(button);
     }
-    std::stable_sort(_buttons.begin(), _buttons.end(),
-                     [](const auto& a, const auto& b) { return a->priority() < b->priority(); });
+    // Buttons of one priority stand by offer id: the icons come in the order in which their offers arrived,
+    // which a resync after a lost connection changes, and the bar must look the same as after a fresh login.
+    std::ranges::stable_sort(_buttons, {}, [](const Ref<EventButtonClip>& button) {
+        return std::pair(button->priority(), button->icon()->specialOffer->id());
+    });
     for (const Ref<EventButtonClip>& button : _buttons)
         addChild(button->graphics());
     addBundleButtons();

@@ -26,7 +26,7 @@ private:
     int _priority = -1;
 };
 
-/// The column of offer buttons at the town's right edge, in the order of their priorities. A tap opens the
+/// The column of offer buttons at the town's right edge, by priority, then offer id. A tap opens the
 /// icon's window, else the offer's, and only through the navigator's keys. Buttons that don't fit wait behind
 /// a more button at the column's foot.
 class OfferSideBar : public Sprite {
