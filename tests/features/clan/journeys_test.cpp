@@ -124,19 +124,6 @@ TEST_F(ClanJourneys, AJoinFromAProfileGoesOnToWhatTheSearchWasOpenedFor) {
     EXPECT_EQ(topWindow<ClanScreen>(), nullptr);
 }
 
-// A profile closed while its join is on the way leaves the search open; the join's answer closes it, for a
-// member has no clan to join there.
-TEST_F(ClanJourneys, AJoinThatLandsBehindTheSearchClosesIt) {
-    loginPastTheClanLevel();
-    make<ClanSearchPopupMediator>(player())->open();
-    rest();
-    ASSERT_EQ(topWindowName(), "clan_search_popup");
-    complete(core().commandManager->clan->clanJoin(clanId("Open Hearth")));
-    rest();
-    EXPECT_EQ(membership().clan()->title(), "Open Hearth");
-    EXPECT_NE(topWindowName(), "clan_search_popup");
-}
-
 TEST_F(ClanJourneys, AfterLeavingTheWaitIsSkippedAndTheJoinGoesOn) {
     loginPastTheClanLevel();
     joinByTaps("hearth");

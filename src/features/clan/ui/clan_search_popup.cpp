@@ -183,21 +183,13 @@ void ClanSearchPopupMediator::navigateToChest(const PopupStashEventParams& sourc
 }
 
 ClanSearchPopupMediator::ClanSearchPopupMediator(Player& player, Delegate<> afterJoin)
-    : PopupMediator(player), _afterJoin(std::move(afterJoin)) {
-    // A join that lands behind the search, as from a profile closed while it was on the way, leaves no clan
-    // to join from here.
-    player.clan->signal_clanUpdate.add(this, [this] {
-        if (this->player.clan->clan())
-            close();
-    });
-}
+    : PopupMediator(player), _afterJoin(std::move(afterJoin)) {}
 
 Ref<PopupBase> ClanSearchPopupMediator::createPopup() {
     return make<ClanSearchPopup>(this);
 }
 
 void ClanSearchPopupMediator::dispose() {
-    player.clan->signal_clanUpdate.removeAll(this);
     _afterJoin = {};
     PopupMediator::dispose();
 }
