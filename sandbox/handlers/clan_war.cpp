@@ -888,7 +888,10 @@ std::vector<std::string> slotsOfKind(Call& call, std::string_view kind) {
     return ids;
 }
 
+/// Once a server: a second veteran's clan meets the same rival, as clans of one server would.
 void foundRival(Call& call) {
+    if (rivalClan(call).hasValue())
+        return;
     const int id = call.nextId("clan");
     Json clan = call.document("clan", toText(id));
     clan.merge(

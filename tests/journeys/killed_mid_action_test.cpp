@@ -59,6 +59,7 @@
 #include "support/client/scripted_ad_service.h"
 #include "support/client/scripted_web_view.h"
 #include "support/client/time_skips.h"
+#include "support/environment.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -114,10 +115,8 @@ struct KillSeeds {
 
     static const KillSeeds& fromEnvironment() {
         static const KillSeeds seeds = [] {
-            const char* first = std::getenv("VELMORA_KILLED_SEED");
-            const char* count = std::getenv("VELMORA_KILLED_SEEDS");
-            const KillSeeds chosen{first ? static_cast<std::uint32_t>(std::stoul(first)) : 20261229u,
-                                   count ? static_cast<std::uint32_t>(std::stoul(count)) : 1u};
+            const KillSeeds chosen{countAsked("VELMORA_KILLED_SEED", 20261229u),
+                                   countAsked("VELMORA_KILLED_SEEDS", 1u)};
             std::fprintf(stderr, "killed mid action: seed %u, %u seeds (VELMORA_KILLED_SEED=%u replays it)\n",
                          chosen.first, chosen.count, chosen.first);
             return chosen;

@@ -73,6 +73,7 @@
 #include <deque>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <random>
 #include <regex>
 #include <set>
@@ -96,11 +97,9 @@ struct MonkeyRun {
     double minutes;
 
     static MonkeyRun fromEnvironment() {
-        const char* seed = std::getenv("VELMORA_MONKEY_SEED");
-        const char* actions = std::getenv("VELMORA_MONKEY_ACTIONS");
-        const char* minutes = std::getenv("VELMORA_MONKEY_MINUTES");
-        return {seed ? static_cast<std::uint32_t>(std::stoul(seed)) : 20261228u,
-                actions ? std::stoi(actions) : 1000, minutes ? std::stod(minutes) : 0};
+        return {countAsked("VELMORA_MONKEY_SEED", 20261228u),
+                static_cast<int>(countAsked("VELMORA_MONKEY_ACTIONS", 1000)),
+                numberAsked("VELMORA_MONKEY_MINUTES", 0)};
     }
 };
 
@@ -1937,6 +1936,32 @@ private:
     /// The error screen stood when the errors were last taken.
     bool _stoppedOnError = false;
 };
+
+// A variable set empty, as `VELMORA_MONKEY_SEED= ./test journeys` sets it, is unset; one that holds no
+// count says which it is.
+TEST(MonkeyRun, TakesAnEmptyVariableAsUnsetAndNamesAWrongOne) {
+    const char* before = std::getenv("VELMORA_MONKEY_SEED");
+    const std::optional<std::string> kept = before ? std::optional<std::string>(before) : std::nullopt;
+    const struct {
+        const char* seed;
+        std::optional<std::uint32_t> read;
+    } rows[] = {{"", 20261228u}, {" ", 20261228u}, {"11042", 11042u},
+                {"eleven", {}},  {"-3", {}},       {"1.5", {}}};
+    for (const auto& row : rows) {
+        setenv("VELMORA_MONKEY_SEED", row.seed, 1);
+        if (row.read) {
+            EXPECT_EQ(MonkeyRun::fromEnvironment().seed, *row.read) << '"' << row.seed << '"';
+            continue;
+        }
+        try {
+            MonkeyRun::fromEnvironment();
+            ADD_FAILURE() << '"' << row.seed << "\" was taken";
+        } catch (const std::invalid_argument& error) {
+            EXPECT_THAT(error.what(), testing::HasSubstr(concat("VELMORA_MONKEY_SEED=\"", row.seed, '"')));
+        }
+    }
+    kept ? setenv("VELMORA_MONKEY_SEED", kept->c_str(), 1) : unsetenv("VELMORA_MONKEY_SEED");
+}
 
 TEST_F(Monkey, NeverCrashesStrandsOrLeaksAndKeepsTheModel) {
     play();

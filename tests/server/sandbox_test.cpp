@@ -500,7 +500,10 @@ TEST(SandboxDatabase, AKeptDocumentForgetsWhatNoCommitSaved) {
 /// Signs and sends requests as the client does, to a sandbox of its own.
 class Caller {
 public:
-    explicit Caller(sandbox::Server& server) : _server(server) {}
+    /// A second caller numbers its requests from elsewhere, or the sandbox takes its registration for a
+    /// repeat of the first's.
+    explicit Caller(sandbox::Server& server, int requestsBefore = 0)
+        : _server(server), _requests(requestsBefore) {}
 
     Json send(const std::string& name, const Json& args = Json::object()) {
         const std::string number = toText(++_requests);
@@ -546,6 +549,23 @@ TEST(SandboxDatabase, ARequestThatOnlyReadsLeavesTheStoreUntouched) {
     for (const char* name : {"getTime", "battleGetByType", "battleGetByType"}) {
         caller.send(name, arenaLog);
         EXPECT_THAT(log.take(), ElementsAre()) << name;
+    }
+}
+
+// One server, one set of clans that others run: a second veteran finds the clans of the first's, and the
+// war's rival among them, once each.
+TEST(SandboxWorld, ASecondVeteranFindsEachClanThatOthersRunOnce) {
+    const TempDir folder;
+    sandbox::Server server({.contentDirectory = contentDir(),
+                            .databasePath = folder.path() + "/sandbox.db",
+                            .profile = sandbox::Profile::Veteran});
+    Caller first(server);
+    first.registerAccount();
+    Caller second(server, 1000);
+    second.registerAccount();
+    for (const char* title : {"Red Talon", "Open Hearth", "Iron Oath"}) {
+        const Json found = second.send("clanFindByTitle", Json::object({{"title", title}}));
+        EXPECT_EQ(found.size(), 1u) << title;
     }
 }
 

@@ -3,16 +3,35 @@
 #include "base/global.h"
 #include "base/numbers.h"
 #include "base/scheduler.h"
+#include "base/strings.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <stdexcept>
+#include <string_view>
 
 namespace velmora::test {
 
-/// How many of something a run does, such as battles, unless the environment variable asks for another
-/// number: `countAsked("VELMORA_BATTLES", 320)`.
-inline std::uint32_t countAsked(const char* variable, std::uint32_t otherwise) {
+/// The number that an environment variable asks for, or `otherwise` when it is unset or blank, as a variable
+/// set empty in a shell is. Anything else that is no number stops the run with a message that names it.
+inline double numberAsked(const char* variable, double otherwise) {
     const char* asked = std::getenv(variable);
-    return asked ? toUint32(parseNumber(asked)) : otherwise;
+    if (!asked || std::string_view(asked).find_first_not_of(" \t") == std::string_view::npos)
+        return otherwise;
+    const double number = parseNumber(asked);
+    if (std::isnan(number))
+        throw std::invalid_argument(concat(variable, "=\"", asked, "\" is not a number"));
+    return number;
+}
+
+/// How many of something a run does, such as battles, or a seed, unless the environment variable asks for
+/// another: `countAsked("VELMORA_BATTLES", 320)`. Anything but a whole number from 0 stops the run.
+inline std::uint32_t countAsked(const char* variable, std::uint32_t otherwise) {
+    const double count = numberAsked(variable, otherwise);
+    if (count < 0 || count > 4294967295.0 || count != std::floor(count))
+        throw std::invalid_argument(
+            concat(variable, "=\"", std::getenv(variable), "\" is not a whole number"));
+    return static_cast<std::uint32_t>(count);
 }
 
 /// Virtual time starts on 15 January 2027 at 08:00 UTC.

@@ -78,6 +78,25 @@ protected:
         EXPECT_EQ(membership().clan()->title(), "Open Hearth");
         EXPECT_NE(topWindowName(), "clan_info");
     }
+
+    /// Joins from a profile on a slow network and closes the profile before the answer lands.
+    void joinBehindAClosedProfile(const Delegate<>& afterJoin) {
+        loginPastTheClanLevel();
+        make<ClanSearchPopupMediator>(player(), afterJoin)->open();
+        rest();
+        search("hearth");
+        tap("button_profile");
+        ASSERT_EQ(topWindowName(), "clan_public_info");
+        network().inject("clanJoin", Fault::Delay);
+        tap(&element("button_join"));
+        pressKey(Key::Back);
+        wait(500);
+        ASSERT_EQ(topWindowName(), "clan_search_popup");
+        ASSERT_EQ(membership().clan(), nullptr) << "the answer is still on its way";
+        rest();
+        EXPECT_EQ(membership().clan()->title(), "Open Hearth");
+        EXPECT_NE(topWindowName(), "clan_search_popup") << "its join buttons would be refused";
+    }
 };
 
 TEST_F(ClanJourneys, ANewPlayerFindsAClanAndJoinsIt) {
@@ -120,6 +139,20 @@ TEST_F(ClanJourneys, AJoinFromAProfileLeadsIntoTheClansTown) {
 TEST_F(ClanJourneys, AJoinFromAProfileGoesOnToWhatTheSearchWasOpenedFor) {
     bool wentOn = false;
     joinFromAProfile({nullptr, [&] { wentOn = true; }});
+    EXPECT_TRUE(wentOn);
+    EXPECT_EQ(topWindow<ClanScreen>(), nullptr);
+}
+
+// The search waits behind a profile closed while its join was on the way: the answer closes it, and goes on
+// to what it was opened for, or else into the clan's town.
+TEST_F(ClanJourneys, AJoinThatLandsBehindAClosedProfileGoesOnFromTheSearch) {
+    joinBehindAClosedProfile({});
+    EXPECT_NE(topWindow<ClanScreen>(), nullptr);
+}
+
+TEST_F(ClanJourneys, AJoinThatLandsBehindAClosedProfileGoesOnToWhatTheSearchWasOpenedFor) {
+    bool wentOn = false;
+    joinBehindAClosedProfile({nullptr, [&] { wentOn = true; }});
     EXPECT_TRUE(wentOn);
     EXPECT_EQ(topWindow<ClanScreen>(), nullptr);
 }

@@ -229,14 +229,16 @@ void ClanSearchPopupMediator::action_search(const std::string& text) {
 }
 
 void ClanSearchPopupMediator::action_selectClan(Ref<ClanValueObject> vo) {
-    joinClan(vo, *this,
-             {this,
-              [this] {
-                  const Delegate<> afterJoin = _afterJoin;
-                  close();
-                  goOnAfterJoining(afterJoin);
-              }},
+    joinClan(vo, *this, {this, &ClanSearchPopupMediator::onJoined},
              {this, &ClanSearchPopupMediator::onCooldownSkipped});
+}
+
+void ClanSearchPopupMediator::onJoined() {
+    if (disposed())
+        return;
+    const Delegate<> afterJoin = _afterJoin;
+    close();
+    goOnAfterJoining(afterJoin);
 }
 
 void ClanSearchPopupMediator::onCooldownSkipped(ClanEnterCooldownPopupMediator& cooldown) {
@@ -247,9 +249,11 @@ void ClanSearchPopupMediator::action_selectClanProfile(Ref<ClanValueObject> vo) 
     clanCommands().clanGetInfo(vo->id())->onClientExecute(this, [this](CommandClanGetInfo& command) {
         if (!command.clanValueObject())
             return;
-        auto profile = make<ClanPublicInfoPopupMediator>(command.clanValueObject(), player, _afterJoin);
-        profile->signal_clanJoin.addOnce(this, &ClanSearchPopupMediator::close);
-        profile->open(stashClick("clan_public_profile"));
+        // The profile's join goes on by way of the search, which closes with it; and so does a join whose
+        // answer lands after the profile was closed, while the search still waits behind it.
+        make<ClanPublicInfoPopupMediator>(command.clanValueObject(), player,
+                                          Delegate<>{this, &ClanSearchPopupMediator::onJoined})
+            ->open(stashClick("clan_public_profile"));
     });
 }
 
@@ -309,13 +313,20 @@ std::string ClanPublicInfoPopupMediator::activityPeriodString() const {
 }
 
 void ClanPublicInfoPopupMediator::action_join() {
+    // The answer may land after this window has closed. The way on is then taken only where it outlives the
+    // window (the search's, behind it): the clan's town does not open over whatever the player turned to.
+    const WeakRef<ClanPublicInfoPopupMediator> self(this);
     joinClan(_clan, *this,
-             {this,
-              [this] {
-                  const Delegate<> afterJoin = _afterJoin;
-                  signal_clanJoin.dispatch();
-                  close();
-                  goOnAfterJoining(afterJoin);
+             {nullptr,
+              [self, afterJoin = _afterJoin] {
+                  ClanPublicInfoPopupMediator* profile = self.get();
+                  const bool open = profile && !profile->disposed();
+                  if (open) {
+                      profile->signal_clanJoin.dispatch();
+                      profile->close();
+                  }
+                  if (open || afterJoin)
+                      goOnAfterJoining(afterJoin);
               }},
              {this, [this](ClanEnterCooldownPopupMediator&) { action_join(); }});
 }

@@ -42,13 +42,16 @@ public:
     void action_createClan();
 
 private:
+    /// After a join from here or from a profile opened from here: the search closes, and the join goes on.
+    void onJoined();
     void onCooldownSkipped(ClanEnterCooldownPopupMediator& cooldown);
 
     Delegate<> _afterJoin;
 };
 
 /// One clan's public face, from which the player may join it. A join goes on as one from the search does:
-/// to `afterJoin` when there is one, else to the clan's town.
+/// to `afterJoin` when there is one, else to the clan's town; one whose answer lands after the window has
+/// closed goes on only to `afterJoin`.
 class ClanPublicInfoPopupMediator : public PopupMediator {
 public:
     /// After a join from this window.
