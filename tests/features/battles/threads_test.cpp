@@ -454,6 +454,58 @@ TEST_F(BattleThreads, EveryModesFoughtBattleIsTakenByTheServersJudgeOnEverySeed)
         }
 }
 
+// The last enemy, a mage, falls while the hero is still caught in his tornado, which deals its damage as it
+// ends; the end of the series strips the effects, and the tornado fells the hero. He lies dead in the final
+// states, yet the stars count him, as the server's replay counts those who stand as the wave is decided: the
+// end that the client claims, and the replay that it shows, must say so too.
+TEST_F(BattleThreads, AHeroFelledByTheEndOfTheSeriesStillCountsForTheStars) {
+    const auto setup = [](sandbox::Call& call) {
+        return sandbox::BattleSetup{.type = "tower",
+                                    .config = "tower",
+                                    .attackers = sandbox::enemyTeam(call, unitsAt(24, {87})),
+                                    .defenders = Json::array({sandbox::enemyTeam(call, unitsAt(64, {57}))}),
+                                    .seed = 18661};
+    };
+    Json issued;
+    onServer([&](sandbox::Call& call) { issued = sandbox::issueBattle(call, setup(call)); });
+    BattleDebugSettings::instance().DEFAULT_AUTO_BATTLE = true;
+    std::shared_ptr<void> manualAgain(
+        nullptr, [](void*) { BattleDebugSettings::instance().DEFAULT_AUTO_BATTLE = false; });
+    const Ref<BattleThread> thread =
+        make<BattleThread>(make<BattleExpectant>(DataStorage::battleConfig().tower())->setData(issued));
+    fightToTheEnd(*this);
+    manualAgain.reset();
+    ASSERT_TRUE(thread->completed());
+    const MultiBattleResult& fought = *thread->battleResult();
+    EXPECT_TRUE(fought.victory());
+    EXPECT_EQ(fought.progress()[0]["attackers"]["heroes"], Json::object());
+    EXPECT_EQ(fought.stars(), 3);
+    onServer([&](sandbox::Call& call) {
+        const battle::BattleTables& tables = call.batch().server.content().battleTables();
+        const battle::BattleOutcome judged = battle::runBattleRecord(
+            issued.clone().set("progress", fought.progress()), tables.config("tower"), tables);
+        EXPECT_TRUE(judged.valid);
+        EXPECT_EQ(judged.stars, fought.stars());
+    });
+    Scheduler::instance().runTurn([] { closeBattleScreen(); });
+    rest();
+
+    Json stored;
+    onServer([&](sandbox::Call& call) {
+        stored = sandbox::replayCopy(sandbox::fightBattle(call, setup(call)).record);
+        sandbox::holdReplays(call, {stored["id"].asString()});
+    });
+    EXPECT_EQ(stored["result"]["stars"], Json(3));
+    core().battles->service().replay(stored["id"].asString());
+    waitUntil(isBattleShown);
+    const Ref<BattleThread> replay(BattleScreen::instance().thread());
+    fightToTheEnd(*this);
+    ASSERT_TRUE(replay->completed());
+    EXPECT_EQ(replay->battleResult()->stars(), 3);
+    Scheduler::instance().runTurn([] { closeBattleScreen(); });
+    rest();
+}
+
 TEST_F(BattleThreads, AReplayWatchedAgainAndAgainKeepsOneCopyOfEachClipFile) {
     const std::string id = duel()["id"].asString();
     // The decoded clip files, and the loading jobs that read them.

@@ -202,9 +202,12 @@ void BattleThread::handler_hasWinner(Battle& battle) {
 
 void BattleThread::onBattleCompletedListener(Battle& battle) {
     const bool isOver = checkBattleResultForLastBattle(battle.attackersWon());
+    battle::BattleData& data = battle.battleData();
+    // The stars count those who stand as the wave is decided, as the server's replay counts them: an effect
+    // stripped at the end of a series may still fell a hero, as a tornado deals its damage as it ends.
+    const int stars = data.getStars();
     if (isOver)
         battle.finishBattleSeries();
-    battle::BattleData& data = battle.battleData();
     _result->addBattleProgress(data.serializeResult());
     data.clearInput();
     onBattleLogAvailable(battle::BattleLog::getLog());
@@ -212,7 +215,7 @@ void BattleThread::onBattleCompletedListener(Battle& battle) {
     if (!isOver)
         return nextBattle();
     if (battle.playerWon())
-        _result->setVictory(data.getStars());
+        _result->setVictory(stars);
     else
         _result->setDefeat(data.isOver());
     onAllComplete();
