@@ -79,6 +79,22 @@ TEST_F(PromoCodes, ACodeGivesItsGiftOnceAndIsRemembered) {
 }
 
 // A redemption that the server answers with an error never sets its latch, and still goes with the client.
+// A character that the field does not take goes without moving the caret: what is typed next lands where the
+// player was typing.
+TEST_F(PromoCodes, ACharacterTheFieldDropsLeavesTheCaretWhereItWas) {
+    login();
+    openCodes();
+    type("tf_input_name", "welcome");
+    for (int n = 0; n < 4; ++n)
+        pressKey(Key::Left);
+    typeText("!");
+    EXPECT_EQ(field().text(), "welcome");
+    EXPECT_EQ(field().caretIndex(), 3);
+    typeText("2 0");
+    EXPECT_EQ(field().text(), "wel20come");
+    EXPECT_EQ(field().caretIndex(), 5);
+}
+
 TEST_F(PromoCodes, ARedemptionThatFailsIsFreedWithTheClient) {
     login();
     openCodes();
