@@ -5,6 +5,7 @@
 #include "features/billing/model/bundles.h"
 #include "features/promo_codes/model/promo_codes.h"
 #include "features/promo_codes/ui/promo_codes_popup.h"
+#include "features/shops/ui/shop_popup.h"
 #include "game/config/player_settings.h"
 #include "game/core/game_core.h"
 #include "game/offers/player_offers.h"
@@ -156,6 +157,11 @@ TEST_F(PromoCodes, ABundleAndAnOfferOfACodeStartAndLeadToTheirWindows) {
     tap("bundle_card_1/button_open");
     rest();
     EXPECT_TRUE(showsText("You get:")) << "the bundle's own window";
+    // The evening market's icon leads to the Merchant's goods.
+    GamePopupManager::closeAll();
+    rest();
+    tapOnSideBar("offer_106");
+    EXPECT_EQ(topWindowName(), ShopPopup::WINDOW_NAME);
     expectModelMatchesFreshLogin();
     EXPECT_TRUE(core().billing->bundle().model().byId(1)->available());
 }
