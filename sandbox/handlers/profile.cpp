@@ -75,6 +75,8 @@ Json setName(Call& call) {
     require(!TextPattern(rule["regexp"].asString()).finds(toLower(name)), "InvalidArgument",
             "the name holds a character that names may not");
     require(name.find_first_not_of(" \t\n\r") != std::string::npos, "InvalidArgument", "the name is blank");
+    require(name.find_first_of(" \t\n\r") != 0 && name.find_last_of(" \t\n\r") != name.size() - 1,
+            "InvalidArgument", "the name begins or ends with a blank");
 
     const int renames = call.player["renames"].asInt() + 1;
     if (renames > rule["freeAttempts"].asInt())

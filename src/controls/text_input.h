@@ -24,6 +24,10 @@ public:
     const std::string& text() const { return _text; }
     /// Is not held to the limits below, and puts the caret at the end.
     void setText(std::string text);
+    /// Where the caret stands, in characters from the start.
+    int caretIndex() const { return _caretIndex; }
+    /// Kept within the text.
+    void setCaretIndex(int index) { moveCaret(index); }
     const SystemTextFormat& textFormat() const { return _format; }
     void setTextFormat(const SystemTextFormat& format) { change(_format, format, Invalid::Styles); }
     void setMultiline(bool multiline) { change(_isMultiline, multiline, Invalid::Styles); }

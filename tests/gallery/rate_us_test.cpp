@@ -27,6 +27,14 @@ GALLERY(rate_us, feedback) {
     type("tf_message_input", "The tower could give more chests.");
 }
 
+// Before anything is typed: what the window sends, and when.
+GALLERY(rate_us, feedback_empty) {
+    askToRate();
+    tap("button_confirm");
+    tap("star_button_2");
+    tap("button_confirm");
+}
+
 /// The town, with the entry of the side-bar flows.
 GALLERY(rate_us, side_button) {
     core().rateUs->model->showIcon();

@@ -221,7 +221,9 @@ TEST_P(NamelessAccount, TakesTheCleanedPlatformNicknameOrTheDefault) {
 INSTANTIATE_TEST_SUITE_P(PlatformNames, NamelessAccount,
                          testing::Values(std::pair{"  Ada<>L", "AdaL"}, std::pair{"Al", "Wanderer"},
                                          std::pair{"<Zoë>", "Wanderer"}, std::pair{"", "Wanderer"},
-                                         std::pair{"Christopher Robinson", "Christopher Robi"}));
+                                         std::pair{"Christopher Robinson", "Christopher Robi"},
+                                         std::pair{"Ada <>", "Ada"},
+                                         std::pair{"Jean Paul Sartr X", "Jean Paul Sartr"}));
 
 TEST_F(Account, ARestartLogsInAgainAndMayBeRetriedAfterAFailure) {
     struct Item : SessionDataItem {

@@ -112,7 +112,7 @@ TEST_F(Notifications, WithoutAPushServiceTheStaminaPromptAsksOnceAndSwitchesItsK
 
     closeStaminaRefill();
     ASSERT_EQ(topWindowName(), "notificationAcceptPopup");
-    EXPECT_EQ(text("tf_message"), "Shall we tell you when your energy is full again?");
+    EXPECT_EQ(text("tf_message"), "Shall we remind you on this device when your energy is full again?");
     tap("button_confirm");
     settle();
     EXPECT_TRUE(pushSwitch("stamina_full"));
@@ -207,7 +207,7 @@ TEST_F(Notifications, TheDailyListsNotificationQuestAsksAndThenGoes) {
     tap("quest_10090/button_go");
     rest();
     ASSERT_EQ(topWindowName(), "notificationAcceptPopup");
-    EXPECT_EQ(text("tf_message"), "Shall we remind you of your energy and your daily bonus?");
+    EXPECT_EQ(text("tf_message"), "Shall we remind you on this device of your energy and your daily bonus?");
     tap("button_reject");
     rest();
     EXPECT_FALSE(model().notificationQuestIsActive());

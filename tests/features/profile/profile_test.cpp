@@ -62,13 +62,20 @@ TEST_F(PlayerProfile, TheSandboxRefusesANameTheRenameWindowWouldNotSend) {
     EXPECT_EQ(refusal("setName", Json::object({{"name", "Storm_warden-2"}})), "");
 }
 
-TEST_F(PlayerProfile, ANameOfBlanksAloneIsRefusedWithItsOwnReason) {
+TEST_F(PlayerProfile, BlanksAloneOrAroundANameAreRefusedWithTheirOwnReasons) {
     const auto window = make<PlayerNicknameChangePopupMediator>();
     window->action_checkInput("     ");
     EXPECT_FALSE(window->isValidInput());
     EXPECT_EQ(window->validateResultMessage(), Translate::translate("UI_DIALOG_NAME_CHANGE_BLANK"));
     window->action_checkInput("  ");
     EXPECT_EQ(window->validateResultMessage(), Translate::translate("UI_DIALOG_NAME_CHANGE_TOO_SHORT"));
+    // Nor may a blank stand before or after a name, where it would hide.
+    for (const char* name : {" Stormwarden", "Stormwarden "}) {
+        window->action_checkInput(name);
+        EXPECT_FALSE(window->isValidInput()) << name;
+        EXPECT_EQ(window->validateResultMessage(), Translate::translate("UI_DIALOG_NAME_CHANGE_EDGE_BLANK"))
+            << name;
+    }
 }
 
 TEST_F(PlayerProfile, ARenameToTheNameThePlayerHasIsRefusedAndCostsNothing) {
@@ -112,7 +119,9 @@ TEST_F(NamesInAnyScript, TheRenameWindowAndTheSandboxAgreeOnEveryName) {
                                                                                  {"0123456789abcdefg", false},
                                                                                  {"<b>", false},
                                                                                  {"     ", false},
-                                                                                 {" a ", true}}) {
+                                                                                 {"a b", true},
+                                                                                 {" ab", false},
+                                                                                 {"ab ", false}}) {
         window->action_checkInput(name);
         EXPECT_EQ(window->isValidInput(), allowed) << name;
         EXPECT_EQ(refusal("setName", Json::object({{"name", name}})).empty(), allowed) << name;

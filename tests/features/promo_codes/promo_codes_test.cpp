@@ -5,6 +5,7 @@
 #include "features/billing/model/bundles.h"
 #include "features/promo_codes/model/promo_codes.h"
 #include "features/promo_codes/ui/promo_codes_popup.h"
+#include "features/shops/ui/shop_popup.h"
 #include "game/config/player_settings.h"
 #include "game/core/game_core.h"
 #include "game/offers/player_offers.h"
@@ -79,6 +80,22 @@ TEST_F(PromoCodes, ACodeGivesItsGiftOnceAndIsRemembered) {
 }
 
 // A redemption that the server answers with an error never sets its latch, and still goes with the client.
+// A character that the field does not take goes without moving the caret: what is typed next lands where the
+// player was typing.
+TEST_F(PromoCodes, ACharacterTheFieldDropsLeavesTheCaretWhereItWas) {
+    login();
+    openCodes();
+    type("tf_input_name", "welcome");
+    for (int n = 0; n < 4; ++n)
+        pressKey(Key::Left);
+    typeText("!");
+    EXPECT_EQ(field().text(), "welcome");
+    EXPECT_EQ(field().caretIndex(), 3);
+    typeText("2 0");
+    EXPECT_EQ(field().text(), "wel20come");
+    EXPECT_EQ(field().caretIndex(), 5);
+}
+
 TEST_F(PromoCodes, ARedemptionThatFailsIsFreedWithTheClient) {
     login();
     openCodes();
@@ -140,6 +157,11 @@ TEST_F(PromoCodes, ABundleAndAnOfferOfACodeStartAndLeadToTheirWindows) {
     tap("bundle_card_1/button_open");
     rest();
     EXPECT_TRUE(showsText("You get:")) << "the bundle's own window";
+    // The evening market's icon leads to the Merchant's goods.
+    GamePopupManager::closeAll();
+    rest();
+    tapOnSideBar("offer_106");
+    EXPECT_EQ(topWindowName(), ShopPopup::WINDOW_NAME);
     expectModelMatchesFreshLogin();
     EXPECT_TRUE(core().billing->bundle().model().byId(1)->available());
 }

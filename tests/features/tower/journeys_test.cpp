@@ -356,6 +356,21 @@ TEST_F(TowerJourney, ChestsOpenAtRisingPricesAndTheThirdWaitsForItsVipLevel) {
     expectModelMatchesFreshLogin();
 }
 
+TEST_F(TowerJourney, TheChestsGoldBonusIsNamedAsThePlayersOwnOnceHisVipLevelHasIt) {
+    login(Profile::Veteran);
+    for (const auto& [vipPoints, shown] :
+         {std::pair{100, "+50% gold from VIP 5"}, std::pair{2000, "+50% gold: your VIP bonus"}}) {
+        arrange([vipPoints](sandbox::Call& call) {
+            sandbox::enterTowerFloor(call, 5);
+            call.player.set("vipPoints", vipPoints);
+        });
+        openTower();
+        tapCurrentFloor();
+        ASSERT_EQ(topWindowName(), TowerWindowKeys::CHEST_FLOOR);
+        EXPECT_EQ(text("tf_gold_bonus"), shown) << vipPoints << " VIP points";
+    }
+}
+
 TEST_F(TowerJourney, FloorsAreSkippedFreeBoughtAndAllAtOnce) {
     login(Profile::Veteran);
     arrange([](sandbox::Call& call) { call.player["tower"].set("yesterdayBest", 1); });

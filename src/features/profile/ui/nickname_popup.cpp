@@ -129,6 +129,10 @@ void PlayerNicknameChangePopupMediator::action_checkInput(const std::string& val
     // Blanks alone would show the others no name at all.
     else if (length >= _minLength && value.find_first_not_of(' ') == std::string::npos)
         problem = "UI_DIALOG_NAME_CHANGE_BLANK";
+    // A blank before or after a name hides in every list, so that two players would look alike.
+    else if (value.find_first_not_of(' ') != std::string::npos &&
+             (value.front() == ' ' || value.back() == ' '))
+        problem = "UI_DIALOG_NAME_CHANGE_EDGE_BLANK";
     else if (length > _maxLength)
         problem = "UI_DIALOG_NAME_CHANGE_TOO_LONG";
     else if (length < _minLength)

@@ -2,6 +2,7 @@
 
 #include "base/formatters.h"
 #include "base/game_timer.h"
+#include "base/strings.h"
 #include "controls/layout.h"
 #include "features/billing/model/billings_manager.h"
 #include "features/billing/model/bundles.h"
@@ -49,6 +50,11 @@ constexpr double DISABLED_ALPHA = 0.5;
 
 bool isCodeChar(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
+/// What the field keeps of what is typed: the code's characters and hyphens.
+bool isKept(char c) {
+    return isCodeChar(c) || c == '-';
 }
 
 std::string upper(std::string text) {
@@ -376,7 +382,7 @@ PromoCodesPopup::PromoCodesPopup() : ClipBasedPopup(nullptr, WINDOW_NAME) {}
 std::string PromoCodesPopup::cleanTyped(std::string_view text) {
     std::string kept;
     for (const char c : text)
-        if (isCodeChar(c) || c == '-')
+        if (isKept(c))
             kept += c;
     return kept;
 }
@@ -423,8 +429,15 @@ void PromoCodesPopup::onTyped() {
     _clip->tf_valid_status->setVisible(false);
     ClipInput& input = *_clip->tf_input_name;
     const std::string cleaned = cleanTyped(input.text());
-    if (cleaned != input.text())
+    if (cleaned != input.text()) {
+        // The caret stays after what was typed, not at the end: before it stand the characters kept of those
+        // that stood before it.
+        const std::u32string before = decodeUtf8(input.text()).substr(0, input.caretIndex());
+        const int caret = static_cast<int>(std::ranges::count_if(
+            before, [](char32_t c) { return c < 0x80 && isKept(static_cast<char>(c)); }));
         input.setText(cleaned);
+        input.setCaretIndex(caret);
+    }
     ClipButtonLabeled& button = *_clip->button_activate;
     button.setEnabled(!cleaned.empty());
     button.graphics()->setAlpha(cleaned.empty() ? DISABLED_ALPHA : 1);

@@ -8,6 +8,7 @@
 #include "game/data/item_storages.h"
 #include "game/data/level_storage.h"
 #include "game/data/reward_modifier.h"
+#include "game/player/game_model.h"
 #include "game/server/command_manager.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/resources/reward_animations.h"
@@ -102,10 +103,8 @@ private:
             if (item)
                 clip->possible[n]->setData(item);
         }
-        const int bonusLevel = mediator->goldBonus_vipLevel();
-        clip->tf_gold_bonus->setVisible(bonusLevel > 0);
-        clip->tf_gold_bonus->setText(Translate::translateArgs(
-            "UI_DIALOG_TOWER_CHEST_GOLD_BONUS", toInt32(mediator->goldBonus_value() * 100), bonusLevel));
+        showGoldBonus();
+        GameModel::player().signal_update.vip_level.add(this, &TowerChestFloorPopup::showGoldBonus);
         clip->button_next->initialize(translate("UI_TOWER_NEXT_FLOOR_BUTTON"),
                                       {mediator, &TowerChestFloorPopupMediator::action_nextFloor});
         // On the last floor there is nowhere to go.
@@ -124,6 +123,17 @@ private:
             chest.signal_costUpdated().add(this, &TowerChestFloorPopup::update);
         }
         update();
+    }
+
+    /// A player whose VIP level has the bonus already is told that it is his, not where it begins.
+    void showGoldBonus() {
+        const int bonusLevel = mediator->goldBonus_vipLevel();
+        const int percent = toInt32(mediator->goldBonus_value() * 100);
+        clip->tf_gold_bonus->setVisible(bonusLevel > 0);
+        clip->tf_gold_bonus->setText(
+            mediator->goldBonus_owned()
+                ? Translate::translateArgs("UI_DIALOG_TOWER_CHEST_GOLD_BONUS_OWN", percent)
+                : Translate::translateArgs("UI_DIALOG_TOWER_CHEST_GOLD_BONUS", percent, bonusLevel));
     }
 
     void update() {
@@ -190,6 +200,11 @@ int TowerChestFloorPopupMediator::goldBonus_vipLevel() const {
         if (std::ranges::find(vip->rewardModifier, GOLD_BONUS_MODIFIER) != vip->rewardModifier.end())
             return vip->level;
     return 0;
+}
+
+bool TowerChestFloorPopupMediator::goldBonus_owned() const {
+    const VIPLevel* vip = player.vipLevel();
+    return vip && std::ranges::find(vip->rewardModifier, GOLD_BONUS_MODIFIER) != vip->rewardModifier.end();
 }
 
 double TowerChestFloorPopupMediator::goldBonus_value() const {

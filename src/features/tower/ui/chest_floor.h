@@ -26,6 +26,8 @@ public:
     bool isMaxFloor() const;
     bool canProceed() const;
     int goldBonus_vipLevel() const;
+    /// The player's own VIP level has the bonus.
+    bool goldBonus_owned() const;
     double goldBonus_value() const;
 
     void action_nextFloor();

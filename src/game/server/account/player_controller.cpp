@@ -37,11 +37,14 @@ void PlayerController::checkNickname() {
 
 // The platform's name is cut to the clan title's length, which may be longer than a nickname's: the server
 // would refuse a name of the wrong length, and the first login would end on the error screen. A name too
-// long is cut to the nickname's length; one left too short, or empty, is no name, and the default is taken.
+// long is cut to the nickname's length, and loses the blanks that the cut or the filter left at its ends,
+// which the server refuses as well; one left too short, or empty, is no name, and the default is taken.
 void PlayerController::chooseNickname() {
     const Json& rule = DataStorage::rule().nicknameUpdate;
     std::string name = cutToUtf16Length(verifyRoleName(core().account->model().syncData().syncNickname),
                                         rule["maxLength"].asUint(UINT32_MAX));
+    name.erase(0, std::min(name.find_first_not_of(' '), name.size()));
+    name.erase(name.find_last_not_of(' ') + 1);
     if (utf16Length(name) < std::max<size_t>(rule["minLength"].asUint(0), 1))
         name = Translate::translate("DEFAULT_NICKNAME");
     core().users->service().setName(name);
