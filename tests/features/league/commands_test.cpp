@@ -266,6 +266,11 @@ TEST_F(LeagueCommands, TheDaysEndWritesItsResultAndTomorrowsDefenceStands) {
     EXPECT_EQ(std::ranges::count_if(
                   entries, [](const Ref<Object>& entry) { return as<ArenaLegueLogDayResult>(entry); }),
               3);
+    // The day that closed holds the veteran's four fights, though his log was first asked for after it.
+    ASSERT_GE(entries.size(), 5u);
+    for (size_t back = 2; back <= 5; ++back)
+        EXPECT_TRUE(as<ArenaBattleResultValueObject>(entries[entries.size() - back])) << back;
+    EXPECT_TRUE(as<ArenaLegueLogDayResult>(entries.back()));
     expectLeagueMatchesFreshLogin(*this);
 }
 
