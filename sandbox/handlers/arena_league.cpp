@@ -632,8 +632,8 @@ void startLeague(Call& call, Profile profile) {
                                                   {"group", VETERAN_GROUP}})}));
 }
 
-/// A battle that ended at that time. An attack scores as one of its day would on the points before it, against
-/// a rival of that multiplier; returns the points after it.
+/// A battle that ended at that time. An attack scores as one of its day would on the points before it,
+/// against a rival of that multiplier; returns the points after it.
 int pastBattle(Call& call, const std::string& rival, bool attacking, int64_t end, int points = 0,
                int multiplier = 1) {
     const Json other = call.document("user", rival);
@@ -665,7 +665,8 @@ constexpr struct {
     int rival;
     int multiplier;
 } VETERAN_ATTACKS[] = {{3, 2}, {4, 2}, {5, 2}, {8, 1}};
-static_assert(static_cast<int>(std::size(VETERAN_ATTACKS)) == VETERAN_FIGHTS, "each of his fights is in the log");
+static_assert(static_cast<int>(std::size(VETERAN_ATTACKS)) == VETERAN_FIGHTS,
+              "each of his fights is in the log");
 
 /// Dated by the day of his standing, which the first turn of the day closes only after this has been written.
 void writeVeteranPast(Call& call) {
