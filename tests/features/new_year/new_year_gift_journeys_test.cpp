@@ -128,5 +128,26 @@ TEST_F(NewYearGiftJourney, TheClanGiftIsPricedPerOtherMemberAndListsThem) {
     expectModelMatchesFreshLogin();
 }
 
+// A send to the clan is priced by the sandbox at each send, from the player's own clan: so many snowflakes
+// for each other member, and nothing to send to nobody.
+TEST_F(NewYearGiftJourney, TheSandboxPricesEachClanSendFromThePlayersOwnClan) {
+    const Json send = Json::object({{"key", "clan"}});
+    const int price = 5 * (player().clan->clan()->membersCount() - 1);
+    const auto holding = [](int snowflakes) {
+        return [snowflakes](sandbox::Call& call) {
+            call.player.objectAt("inventory").objectAt("coin").set(SNOWFLAKE, snowflakes);
+        };
+    };
+    onServer(holding(price));
+    EXPECT_EQ(refusal("adventureGiftSend", send), "");
+    onServer(holding(price - 1));
+    EXPECT_EQ(refusal("adventureGiftSend", send), "NotEnough");
+    onServer([](sandbox::Call& call) {
+        call.player.objectAt("inventory").objectAt("coin").set(SNOWFLAKE, 100);
+        sandbox::ownClan(call).set("members", Json::array({call.userId()}));
+    });
+    EXPECT_EQ(refusal("adventureGiftSend", send), "NotAvailable");
+}
+
 } // namespace
 } // namespace velmora::test
