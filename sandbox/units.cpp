@@ -420,10 +420,14 @@ void applySkinFragments(Call& call) {
 }
 
 Json withSkinsSettled(Call& call, const Json& reward) {
+    return withSkinsSettled(call, reward, call.player);
+}
+
+Json withSkinsSettled(Call& call, const Json& reward, const Json& owner) {
     Json settled = reward.clone();
     for (const auto& [id, amount] : reward["fragmentSkin"].members()) {
         const Json skin = call.describe("skin", Json(id).asInt());
-        const Json hero = call.player["heroes"][skin["heroId"].asInt()];
+        const Json hero = owner["heroes"][skin["heroId"].asInt()];
         if (!hero)
             continue;
         const int top = static_cast<int>(skin["statData"]["levels"].size());

@@ -81,5 +81,7 @@ void applySkinFragments(Call& call);
 /// A reward whose skins all find room: what an owned skin cannot rise by any more comes as the skin coins of
 /// its top level, once for each level it misses, where the skin would only be capped and lost.
 Json withSkinsSettled(Call& call, const Json& reward);
+/// The same for the skins of another user, to whom the reward goes.
+Json withSkinsSettled(Call& call, const Json& reward, const Json& owner);
 
 } // namespace velmora::sandbox

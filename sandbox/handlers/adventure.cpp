@@ -316,15 +316,32 @@ Json adventureRatingRewardFarm(Call& call) {
     return Json::object({{"reward", reward.clone()}});
 }
 
-/// What one gift holds: one of the adventure's shown rewards, drawn at random, with the gift's own.
-Json giftContent(Call& call, const Json& gift) {
+/// One of the adventure's shown rewards, drawn at random; none when it shows none.
+Json shownReward(Call& call) {
     std::vector<Json> shown;
     for (const auto& [type, list] : runningAdventure(call)["clientData"]["displayRewardList"].members())
         for (const Json& reward : list.items())
             shown.push_back(reward);
     if (shown.empty())
-        return gift["reward"].clone();
-    return sum(gift["reward"], shown[call.random(0, static_cast<int>(shown.size()) - 1)]);
+        return Json::object();
+    return shown[call.random(0, static_cast<int>(shown.size()) - 1)].clone();
+}
+
+/// What one gift holds: one of the adventure's shown rewards, with the gift's own.
+Json giftContent(Call& call, const Json& gift) {
+    return sum(gift["reward"], shownReward(call));
+}
+
+/// Each other member whom someone plays finds the present in a letter from the sender; the gift's own
+/// reward, its points, stays the sender's. The companions have no mailbox.
+void sendClanPresents(Call& call, const Json& clan) {
+    for (const std::string& id : clan["members"].asStrings()) {
+        Json member = call.user(id);
+        if (id == call.userId() || !member.hasValue() || isCompanion(member))
+            continue;
+        const Json present = withSkinsSettled(call, shownReward(call), member);
+        sendLetter(call, member, "adventureGift", Json::object(), present);
+    }
 }
 
 Json adventureGiftSend(Call& call) {
@@ -340,6 +357,7 @@ Json adventureGiftSend(Call& call) {
         require(receivers > 0, "NotAvailable", "the clan has nobody else");
         charge(call, times(gift["cost"], receivers));
         grantWithPoints(call, gift["reward"]);
+        sendClanPresents(call, clan);
         return Json::object({{"rewards", Json::array({gift["reward"].clone()})}});
     }
     charge(call, gift["cost"]);

@@ -632,8 +632,10 @@ void startLeague(Call& call, Profile profile) {
                                                   {"group", VETERAN_GROUP}})}));
 }
 
-/// A battle as if it had ended that many hours before now.
-void pastBattle(Call& call, const std::string& rival, bool attacking, int hoursAgo) {
+/// A battle that ended at that time. An attack scores as one of its day would on the points before it,
+/// against a rival of that multiplier; returns the points after it.
+int pastBattle(Call& call, const std::string& rival, bool attacking, int64_t end, int points = 0,
+               int multiplier = 1) {
     const Json other = call.document("user", rival);
     const std::vector<int> own = state(call)["defence"].asInts();
     BattleSetup setup =
@@ -641,27 +643,50 @@ void pastBattle(Call& call, const std::string& rival, bool attacking, int hoursA
                                 Json::array({fightTeam(call, other, defenceOf(call, other))}), rival}
                   : BattleSetup{BATTLE_TYPE, "pvp", fightTeam(call, other, defenceOf(call, other)),
                                 Json::array({battleTeam(call, call.player, own)}), call.userId()};
+    int after = points;
     fightUnasked("the veteran's league past", [&] {
         Json replay = fightBattle(call, setup).record;
-        const int64_t end = call.now - hoursAgo * HOUR;
         replay.set("userId", attacking ? call.userId() : rival)
             .set("typeId", attacking ? rival : call.userId());
         replay.set("startTime", end - 60).set("endTime", end);
-        replay["result"].set("pointsDelta", attacking ? (replay["result"]["win"].asBool() ? 20 : -5) : 0);
+        if (attacking) {
+            const Json rule = leagueRule(call);
+            after = replay["result"]["win"].asBool() ? points + rule["winPoints"].asInt() * multiplier
+                                                     : std::max(0, points - rule["lossPoints"].asInt());
+        }
+        replay["result"].set("pointsDelta", after - points);
         logBattle(call, replay);
     });
+    return after;
 }
 
+/// The fights of the veteran's first day, oldest first: the three above him worth double, and the one below.
+constexpr struct {
+    int rival;
+    int multiplier;
+} VETERAN_ATTACKS[] = {{3, 2}, {4, 2}, {5, 2}, {8, 1}};
+static_assert(static_cast<int>(std::size(VETERAN_ATTACKS)) == VETERAN_FIGHTS,
+              "each of his fights is in the log");
+
+/// Dated by the day of his standing, which the first turn of the day closes only after this has been written.
 void writeVeteranPast(Call& call) {
     Json own = state(call);
     if (!own["pastPending"])
         return;
     own.remove("pastPending");
     const std::vector<std::string> ids = members(call, VETERAN_LEAGUE, VETERAN_GROUP);
-    const int64_t sinceDayStart = (call.now - dayStart(call)) / HOUR;
-    pastBattle(call, ids[3], true, static_cast<int>(sinceDayStart + 40));
-    pastBattle(call, ids[8], false, static_cast<int>(sinceDayStart + 12));
-    pastBattle(call, ids[5], true, static_cast<int>(std::max<int64_t>(1, sinceDayStart / 2)));
+    const int64_t day = own["day"].asInt64();
+    pastBattle(call, ids[3], true, day - 40 * HOUR);
+    pastBattle(call, ids[8], false, day - 12 * HOUR);
+    // His fights came one after another between the day's start and now, or the period's end.
+    const int64_t span = std::min(call.now, periodEnd(day)) - day;
+    const int64_t count = std::ssize(VETERAN_ATTACKS);
+    int points = 0;
+    for (int64_t n = 0; n < count; ++n) {
+        const auto& attack = VETERAN_ATTACKS[n];
+        points = pastBattle(call, ids[attack.rival], true, day + span * (n + 1) / (count + 1), points,
+                            attack.multiplier);
+    }
 }
 
 } // namespace
@@ -691,8 +716,10 @@ Json leagueTop(Call& call, const std::string& type) {
 void registerArenaLeague(Registry& registry) {
     registry.profile(startLeague);
     registry.onNewDay([](Call& call) {
-        if (state(call).has("day"))
-            closeDays(call);
+        if (!state(call).has("day"))
+            return;
+        writeVeteranPast(call);
+        closeDays(call);
     });
     registry.on("arenaLeagueGetInfo", arenaLeagueGetInfo);
     registry.on("arenaLeagueFindEnemies", arenaLeagueFindEnemies);

@@ -100,6 +100,18 @@ TEST_F(SummoningCircle, TheWayToADungeonNotOpenYetLeavesThePlayerAtTheCircle) {
     EXPECT_TRUE(isShown("button_summoncircle")) << "still in the clan's town";
 }
 
+// The dungeon goes over the clan's town, where leaving it brings the player back.
+TEST_F(SummoningCircle, TheWayToTheDungeonClosesTheCircleAndKeepsTheClansTown) {
+    login(Profile::Veteran);
+    openCircle();
+    tap("btn_navigate");
+    waitUntil([] { return topWindowName() == "clan_dungeon"; });
+    EXPECT_EQ(GamePopupManager::instance().popupCount(), 2) << "the town and the dungeon";
+    pressBack();
+    EXPECT_EQ(topWindowName(), "clan_screen");
+    EXPECT_TRUE(isShown("button_summoncircle"));
+}
+
 TEST_F(SummoningCircle, EachTitanThatTheCircleGivesFitsItsPlace) {
     login(Profile::Veteran);
     openCircle();

@@ -871,8 +871,8 @@ TEST_F(ClanWarJourneys, ARefusedBattleOfTheWarBetweenServersShowsItsReason) {
 namespace velmora::test {
 
 // The veteran is one of his clan's champions: the first start shows him his stage of the war, chosen from the
-// war's data, which come in after the login has completed. Before the war his page leaves the window to be
-// offered again; the war's page, with tries left, is the last one.
+// war's data, which come in after the login has completed. Before the war his page comes once and leaves the
+// window to be offered again; the war's page, with tries left, is the last one.
 TEST_F(ClanWarJourneys, AtStartUpAChampionMeetsHisStageOfTheWar) {
     seenClanWarPresentation = false;
     login(Profile::Veteran);
@@ -884,6 +884,9 @@ TEST_F(ClanWarJourneys, AtStartUpAChampionMeetsHisStageOfTheWar) {
     rest();
     EXPECT_NE(topWindow<ClanWarStartScreen>(), nullptr);
     EXPECT_FALSE(clan_war::ClanWarStagesPresentationPopupMediator::getIsShown());
+    restart();
+    rest();
+    EXPECT_EQ(topWindowName(), "") << "not at every start before the war";
 
     arrange(sandbox::clanWarStartNow);
     rest();

@@ -220,17 +220,26 @@ TEST_F(LeagueCommands, TheHistoryListsDaysAndBattlesOldestFirst) {
     settle();
     ASSERT_TRUE(ready.isReady());
     const std::vector<Ref<Object>> log = model().log().getLog();
-    ASSERT_EQ(log.size(), 5u);
+    ASSERT_EQ(log.size(), 8u);
     int64_t previous = 0;
     int days = 0;
+    int fightsToday = 0;
+    int pointsToday = 0;
     for (const Ref<Object>& entry : log) {
         const int64_t time = dynamic_cast<ITimeData&>(*entry).time();
         EXPECT_GE(time, previous);
         previous = time;
         days += as<ArenaLegueLogDayResult>(entry) ? 1 : 0;
+        const auto* battle = as<ArenaBattleResultValueObject>(entry);
+        if (days == 2 && battle && battle->userId == player().id()) {
+            ++fightsToday;
+            pointsToday += battle->pointsDelta;
+        }
     }
     EXPECT_EQ(days, 2);
     EXPECT_TRUE(as<ArenaBattleResultValueObject>(log.front()));
+    EXPECT_EQ(fightsToday, model().battlesPassed()) << "today's fights are in the log";
+    EXPECT_EQ(pointsToday, model().points()) << "and make up today's points";
     // Read again within its window, the log is not fetched again.
     model().log().getLog();
     settle();
@@ -257,6 +266,11 @@ TEST_F(LeagueCommands, TheDaysEndWritesItsResultAndTomorrowsDefenceStands) {
     EXPECT_EQ(std::ranges::count_if(
                   entries, [](const Ref<Object>& entry) { return as<ArenaLegueLogDayResult>(entry); }),
               3);
+    // The day that closed holds the veteran's four fights, though his log was first asked for after it.
+    ASSERT_GE(entries.size(), 5u);
+    for (size_t back = 2; back <= 5; ++back)
+        EXPECT_TRUE(as<ArenaBattleResultValueObject>(entries[entries.size() - back])) << back;
+    EXPECT_TRUE(as<ArenaLegueLogDayResult>(entries.back()));
     expectLeagueMatchesFreshLogin(*this);
 }
 

@@ -462,6 +462,10 @@ TEST_F(LeagueJourney, TheTablesOpenOnHisGroupAndTheLogReplaysABattle) {
     tap("log_button");
     rest();
     ASSERT_EQ(topWindowName(), "arenaLeagueLogPopup");
+    const GameScrolledList& rows = *bound<GameScrolledListClip>("list_clip").list;
+    EXPECT_GT(rows.maxVerticalScrollPosition(), 0);
+    EXPECT_EQ(rows.verticalScrollPosition(), rows.maxVerticalScrollPosition())
+        << "it opens on today's battles";
     tap("btn_camera");
     fightToTheEnd();
     EXPECT_FALSE(isBattleShown());

@@ -14,6 +14,7 @@
 #include "game/ui/game_view.h"
 #include "game/ui/widgets/scrolled_list.h"
 #include "sandbox/adventure.h"
+#include "sandbox/clans.h"
 #include "support/client/player_driver.h"
 
 namespace velmora::test {
@@ -91,7 +92,16 @@ TEST_F(NewYearGiftJourney, BuyAgainOpensAFreshRewardWindow) {
 TEST_F(NewYearGiftJourney, TheClanGiftIsPricedPerOtherMemberAndListsThem) {
     const ClanPrivateInfoValueObject& clan = *player().clan->clan();
     const int others = clan.membersCount() - 1;
-    ASSERT_GT(others, 0);
+    ASSERT_GT(others, 1);
+    // One mate is played by someone; the rest are the sandbox's companions.
+    std::string mate;
+    std::string companion;
+    onServer([&](sandbox::Call& call) {
+        for (const std::string& member : sandbox::ownClan(call)["members"].asStrings())
+            if (member != call.userId())
+                (mate.empty() ? mate : companion) = member;
+        call.user(mate).remove("hoursAway");
+    });
     openFromTheTree("button_guild");
     ASSERT_EQ(topWindowName(), "new_year_guild_gift");
     EXPECT_EQ(text("button_buy_one/tf_item_cost"), std::to_string(5 * others));
@@ -104,10 +114,39 @@ TEST_F(NewYearGiftJourney, TheClanGiftIsPricedPerOtherMemberAndListsThem) {
     tap("button_buy_one");
     waitUntil([] { return showsText("Presents sent!"); });
     EXPECT_EQ(snowflakes(), before - 5 * others);
+    onServer([&](sandbox::Call& call) {
+        const std::vector<Json> letters = call.user(mate)["mail"]["letters"].items();
+        ASSERT_EQ(letters.size(), 1u) << "the mate finds the present";
+        EXPECT_EQ(letters[0]["type"], Json("adventureGift"));
+        EXPECT_EQ(letters[0]["senderId"].asString(), call.userId());
+        EXPECT_FALSE(letters[0]["reward"].empty());
+        EXPECT_FALSE(call.user(companion).has("mail")) << "a companion has no mailbox";
+    });
     tap("button_ok");
     rest();
     EXPECT_EQ(topWindowName(), "new_year_guild_gift") << "still open under the result";
     expectModelMatchesFreshLogin();
+}
+
+// A send to the clan is priced by the sandbox at each send, from the player's own clan: so many snowflakes
+// for each other member, and nothing to send to nobody.
+TEST_F(NewYearGiftJourney, TheSandboxPricesEachClanSendFromThePlayersOwnClan) {
+    const Json send = Json::object({{"key", "clan"}});
+    const int price = 5 * (player().clan->clan()->membersCount() - 1);
+    const auto holding = [](int snowflakes) {
+        return [snowflakes](sandbox::Call& call) {
+            call.player.objectAt("inventory").objectAt("coin").set(SNOWFLAKE, snowflakes);
+        };
+    };
+    onServer(holding(price));
+    EXPECT_EQ(refusal("adventureGiftSend", send), "");
+    onServer(holding(price - 1));
+    EXPECT_EQ(refusal("adventureGiftSend", send), "NotEnough");
+    onServer([](sandbox::Call& call) {
+        call.player.objectAt("inventory").objectAt("coin").set(SNOWFLAKE, 100);
+        sandbox::ownClan(call).set("members", Json::array({call.userId()}));
+    });
+    EXPECT_EQ(refusal("adventureGiftSend", send), "NotAvailable");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "base/game_timer.h"
 #include "features/adventures/model/adventure_view_manager.h"
 #include "features/offers/ui/side_bar.h"
+#include "features/quests/ui/special_quest_event_popup.h"
 #include "game/offers/player_offers.h"
 #include "game/offers/presentations.h"
 #include "game/player/player.h"
@@ -111,6 +112,17 @@ TEST_F(OfferSideBarTest, ADoubledPackGrantsTheDoubledGemsAsTheServerGrantsThem) 
     ASSERT_EQ(topWindowName(), "billing_success");
     EXPECT_EQ(player().starmoney(), gems + 600 + 150);
     expectModelMatchesFreshLogin();
+}
+
+// The festival's button opens the event window on the festival's own event, not on its first entry.
+TEST_F(OfferSideBarTest, TheFestivalOpensTheEventWindowOnItsEvent) {
+    loginWithEveryOffer();
+    GamePopupManager::closeAll();
+    tapOnSideBar("offer_107");
+    ASSERT_EQ(topWindowName(), "special_quest");
+    auto* events = dynamic_cast<SpecialQuestEventPopupMediator*>(topWindow()->popupMediator());
+    ASSERT_TRUE(events);
+    EXPECT_EQ(events->selectQuest(), 2);
 }
 
 TEST_F(OfferSideBarTest, AnOffersButtonLeavesWithTheOffer) {

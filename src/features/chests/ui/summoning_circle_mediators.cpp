@@ -6,6 +6,7 @@
 #include "features/clan/model/player_clan.h"
 #include "features/heroes/ui/open_commands.h"
 #include "features/heroes/ui/reward_handler.h"
+#include "features/home/ui/clan_screen.h"
 #include "features/inventory/model/reward_lists.h"
 #include "features/titans/model/commands.h"
 #include "features/titans/model/player_titan_data.h"
@@ -162,9 +163,10 @@ void SummoningCirclePopUpMediator::onSummoned(CommandTitanUseSummoningCircle& co
 
 void SummoningCirclePopUpMediator::action_navigate_dungeon() {
     const PopupStashEventParams source = stashParams();
-    // A dungeon not open yet is only told of, over the circle: the player stays where he was.
+    // A dungeon not open yet is only told of, over the circle: the player stays where he was. The clan's
+    // town stands for a screen of its own, which the dungeon goes over, so that leaving it goes back there.
     if (player.teamLevel() >= MechanicStorage::CLAN_DUNGEON->teamLevel)
-        GamePopupManager::closeAll();
+        GamePopupManager::closeAllAbove(GamePopupManager::instance().find<ClanScreen>());
     gameNavigator().navigateToMechanic(MechanicStorage::CLAN_DUNGEON, source);
 }
 

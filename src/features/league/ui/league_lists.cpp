@@ -650,7 +650,12 @@ private:
         }
         rows.insert(rows.begin(), make<ArenaLeagueLogDayTitleVO>(
                                       title(days), first ? first->oldLeague : arena().model().leagueId()));
-        clip->list_clip->list->setItems(rows);
+        GameScrolledList& list = *clip->list_clip->list;
+        list.setItems(rows);
+        // Oldest first, the log opens at its foot, on today's battles; a rebuild leaves the view where it is.
+        if (!_opened)
+            list.scrollToDisplayIndex(list.length() - 1);
+        _opened = true;
         clip->tf_no_log->graphics()->setVisible(empty);
         _spinner->graphics()->setVisible(false);
     }
@@ -693,6 +698,7 @@ private:
     }
 
     Ref<SpinnerSprite> _spinner;
+    bool _opened = false;
 };
 
 // The rules.

@@ -283,6 +283,9 @@ void OfferSideBar::open(const EventButtonClip& button) {
     const KeyNavigator& navigator = *view().navigator;
     const PopupStashEventParams source =
         Stash::click(concat("specialOffer:", icon.specialOffer->id()), _source);
+    // An offer that names its event opens the event window on it, not on the window's first entry.
+    if (key == "special_quest" && icon.specialOffer->specialQuestEvent())
+        return navigator.navigateTo(key, source, icon.specialOffer->specialQuestEvent());
     if (!key.empty())
         navigator.navigateFromData(
             key, source,

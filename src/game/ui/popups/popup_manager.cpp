@@ -125,8 +125,17 @@ void GamePopupManager::useStage() {
 }
 
 void GamePopupManager::closeAll() {
+    closeAllAbove(nullptr);
+}
+
+void GamePopupManager::closeAllAbove(const DisplayObject* base) {
     GamePopupManager& manager = instance();
-    for (const Ref<DisplayObject>& popup : std::vector(manager._popups)) {
+    std::vector<Ref<DisplayObject>> above = manager._popups;
+    const auto found = std::find_if(above.begin(), above.end(),
+                                    [base](const Ref<DisplayObject>& popup) { return popup.get() == base; });
+    if (found != above.end())
+        above.erase(above.begin(), found + 1);
+    for (const Ref<DisplayObject>& popup : above) {
         if (!manager.isPopUp(popup))
             continue;
         // A window is closed rather than merely removed, since somebody may be waiting for that.

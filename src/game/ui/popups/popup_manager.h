@@ -47,6 +47,8 @@ public:
     static GamePopupManager& instance();
     /// Oldest first.
     static void closeAll();
+    /// Closes the windows opened after that one, oldest first; all of them when it is null or not open.
+    static void closeAllAbove(const DisplayObject* base);
     /// The top modal popup, or null.
     static DisplayObject* getTopPopup();
     /// Opens the mediator's window without a source.
