@@ -240,9 +240,10 @@ TEST_F(Rendering, SystemTextDrawsLatinAndCyrillicInTheirTagsColors) {
 class WindowRendering : public Rendering, public testing::WithParamInterface<WindowPicture> {};
 
 // The window's picture, kept in a frame of its own or in the window, is drawn again only where the scene
-// changed. Through random changes (quads that move, come, go, change colour and blend, a blurred one, a
-// picture whose texture is let go, an opaque sheet over some of them, and a blend that reads the frame's
-// alpha), it shows what a whole drawing shows, bit for bit, and a frame that changed nothing draws nothing.
+// changed. Through random changes (quads that move, come, go, change colour and blend, a blurred one, the
+// parts of a field blurred at half resolution, one of them glowing, a picture whose texture is let go, an
+// opaque sheet over some of them, and a blend that reads the frame's alpha), it shows what a whole drawing
+// shows, bit for bit, and a frame that changed nothing draws nothing.
 TEST_P(WindowRendering, RedrawsOnlyWhatChangedAndShowsTheWholePicture) {
     offscreenWindow();
     Renderer renderer;
@@ -277,6 +278,16 @@ TEST_P(WindowRendering, RedrawsOnlyWhatChangedAndShowsTheWholePicture) {
     erasing->setBlendMode(BlendMode::ERASE);
     erasing->setAlpha(0.5);
     auto* overlay = addQuad(group, {130, 130, 40, 40}, 0x808080);
+    // Its layers are drawn again only where its parts moved, and not for a move that the blur hides.
+    auto* field = group.add<Sprite>();
+    addQuad(*field, {100, 10, 90, 70}, 0x336699);
+    std::vector<Quad*> parts;
+    for (int i = 0; i < 3; ++i)
+        parts.push_back(addQuad(*field, {110 + 25.0 * i, 20, 12, 12}, Color(random() & 0xFFFFFF)));
+    parts[0]->setFilter(make<GlowFilter>(GREEN, 1, 1));
+    auto fieldBlur = make<BlurFilter>(1, 1, 0.5);
+    fieldBlur->steadyWithin = 1;
+    field->setFilter(fieldBlur);
     const BlendMode byFramesAlpha{BlendFactor::DestinationColor, BlendFactor::DestinationAlpha};
 
     for (int frame = 0; frame < 60; ++frame) {
@@ -293,6 +304,8 @@ TEST_P(WindowRendering, RedrawsOnlyWhatChangedAndShowsTheWholePicture) {
                 quads.push_back(addQuad(group, {between(0, 180), between(0, 180), 10, 10}, GREEN));
                 group.setChildIndex(quads.back(), int(random() % unsigned(group.numChildren())));
             }
+            Quad* part = parts[random() % parts.size()];
+            part->setPosition(part->position() + Point{between(-3, 4), between(-3, 4)} * 0.4);
             if (frame % 10 == 3)
                 blurred->setX(between(40, 80));
             if (frame % 5 == 2)
