@@ -54,7 +54,8 @@ public:
     double blurY;
     double resolution;
     /// How far, in stage units, a part of the object may move and still be drawn where it was: a move that
-    /// the blur hides need not draw the object again. With 0 every move is drawn.
+    /// the blur hides need not draw the object again. With 0 every move is drawn. The filter then keeps where
+    /// the object's parts were drawn, so each object needs a filter of its own.
     double steadyWithin = 0;
 
     explicit BlurFilter(double blurX = 1, double blurY = 1, double resolution = 1)
