@@ -197,6 +197,30 @@ TEST_F(Rendering, BlurAndGlowSpreadBeyondTheObjectAndNest) {
     EXPECT_THAT(redOf(shown->pixel(17, 40)), testing::AllOf(testing::Gt(30), testing::Lt(100)));
 }
 
+// A part of a blurred object that moved less than the filter's steadiness since it was last drawn is drawn
+// there again, so that nothing changes; once it moved further, it is drawn where it is.
+TEST_F(Rendering, ABlurHoldsStillWhatMovedLessThanItHides) {
+    auto* field = group.add<Sprite>();
+    addQuad(*field, {20, 20, 100, 100}, BLUE);
+    Quad* part = addQuad(*field, {50, 50, 20, 20}, WHITE);
+    auto blur = make<BlurFilter>(1, 1, 0.5);
+    blur->steadyWithin = 1;
+    field->setFilter(blur);
+    Painter painter;
+    DrawList last = painter.paint(stage());
+    struct Step {
+        double x;
+        bool drawn;
+    };
+    for (const auto& [x, drawn] :
+         {Step{50.6, false}, {50.9, false}, {51.2, true}, {51.5, false}, {50.1, true}}) {
+        part->setX(x);
+        const DrawList& list = painter.paint(stage());
+        EXPECT_EQ(!changedAreas(last, list).empty(), drawn) << "at " << x;
+        last = list;
+    }
+}
+
 TEST_F(Rendering, FadesMasksAndShadersWorkInTheObjectsSpace) {
     auto fade = make<AlphaGradientFilter>(Direction::Horizontal);
     fade->first = {.width = 41};
