@@ -64,8 +64,9 @@ Painter::LayerId blurLayer(Painter& painter, Painter::LayerId layer, Point reach
             continue;
         const Rect area = painter.layerArea(layer);
         const double samples = std::min(std::ceil(pass.length() * resolution), MAX_BLUR_SAMPLES);
-        const Effect blur{BLUR_SHADER,
-                          {{{pass.x / samples / area.width, pass.y / samples / area.height, samples}}}};
+        Effect blur{BLUR_SHADER,
+                    {{{pass.x / samples / area.width, pass.y / samples / area.height, samples}}}};
+        blur.reach = pass;
         layer = painter.processLayer(layer, blur, resolution);
     }
     return layer;
@@ -96,7 +97,10 @@ void RegroupFilter::render(Painter& painter, DisplayObject& object) {
 
 void BlurFilter::render(Painter& painter, DisplayObject& object) {
     const Point reach{blurReach(painter, blurX, resolution), blurReach(painter, blurY, resolution)};
-    if (const auto layer = painter.renderToLayer(object, std::max(reach.x, reach.y)))
+    _held.within = std::max(steadyWithin, 0.0) * painter.pixelsPerStageUnit();
+    const auto layer = painter.renderToLayer(object, std::max(reach.x, reach.y), usableResolution(resolution),
+                                             steadyWithin > 0 ? &_held : nullptr);
+    if (layer)
         painter.drawLayer(blurLayer(painter, *layer, reach, resolution));
 }
 

@@ -3,6 +3,7 @@
 #include "base/object.h"
 #include "display/color.h"
 #include "display/geometry.h"
+#include "display/render/draw_list.h"
 
 #include <array>
 
@@ -52,11 +53,18 @@ public:
     double blurX;
     double blurY;
     double resolution;
+    /// How far, in stage units, a part of the object may move and still be drawn where it was: a move that
+    /// the blur hides need not draw the object again. With 0 every move is drawn. The filter then keeps where
+    /// the object's parts were drawn, so each object needs a filter of its own.
+    double steadyWithin = 0;
 
     explicit BlurFilter(double blurX = 1, double blurY = 1, double resolution = 1)
         : blurX(blurX), blurY(blurY), resolution(resolution) {}
 
     void render(Painter& painter, DisplayObject& object) override;
+
+private:
+    HeldQuads _held;
 };
 
 /// Draws a blurred silhouette behind the object, `distance` stage units away in the direction of `angle`.

@@ -173,5 +173,43 @@ TEST(DrawList, ChangesThatAnOpaqueQuadDrawnLaterHidesNeedNoDrawing) {
         EXPECT_EQ(changedAreas(base, after, test), areas) << change;
 }
 
+// A quad moves inside a layer of half the frame's resolution, which a quad draws into the frame through an
+// effect that reads 5 pixels to either side: the frame changes around the move, as far as the effect reads
+// and a texel of either side spreads, unless the layer is drawn aslant.
+TEST(DrawList, ALayersChangesShowWhereItIsDrawnAsFarAsItsEffectReads) {
+    static const char texture = 0;
+    const auto layered = [](float x, bool aslant) {
+        DrawList list{.width = 200, .height = 200};
+        list.layers.push_back(
+            {.area = {0, 0, 128, 128}, .content = {0, 0, 128, 128}, .textureWidth = 64, .textureHeight = 64});
+        list.effects.push_back({.reach = {5, 0}});
+        const Rect clip{0, 0, 200, 200};
+        list.calls.push_back({.state = {.targetLayer = 0, .clip = clip},
+                              .texture = reinterpret_cast<const Texture*>(&texture),
+                              .firstQuad = 0,
+                              .quadCount = 1});
+        list.calls.push_back(
+            {.state = {.effect = 0, .clip = clip}, .sourceLayer = 0, .firstQuad = 1, .quadCount = 1});
+        for (const auto& [cx, cy] : {std::pair{x, 10.0F}, {x + 10, 10}, {x, 20}, {x + 10, 20}})
+            list.vertices.push_back({cx, cy, 0, 0, {255, 255, 255, 255}});
+        const float slant = aslant ? 1 : 0;
+        list.vertices.push_back({0, 0, 0, 0, {255, 255, 255, 255}});
+        list.vertices.push_back({128, slant, 1, 0, {255, 255, 255, 255}});
+        list.vertices.push_back({0, 128, 0, 1, {255, 255, 255, 255}});
+        list.vertices.push_back({128, 128 + slant, 1, 1, {255, 255, 255, 255}});
+        return list;
+    };
+    using Areas = std::vector<Rect>;
+    const Changes moved = changesBetween(layered(10, false), layered(12, false));
+    ASSERT_EQ(moved.layers.size(), 1U);
+    EXPECT_EQ(moved.layers[0], (Areas{{10, 10, 12, 10}}));
+    EXPECT_EQ(moved.frame, (Areas{{2, 7, 28, 16}}));
+    EXPECT_EQ(changesBetween(layered(10, true), layered(12, true)).frame, (Areas{{0, 0, 128, 129}}));
+
+    const Changes still = changesBetween(layered(10, false), layered(10, false));
+    EXPECT_TRUE(still.frame.empty());
+    EXPECT_TRUE(still.layers.at(0).empty());
+}
+
 } // namespace
 } // namespace velmora

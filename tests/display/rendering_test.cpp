@@ -197,6 +197,30 @@ TEST_F(Rendering, BlurAndGlowSpreadBeyondTheObjectAndNest) {
     EXPECT_THAT(redOf(shown->pixel(17, 40)), testing::AllOf(testing::Gt(30), testing::Lt(100)));
 }
 
+// A part of a blurred object that moved less than the filter's steadiness since it was last drawn is drawn
+// there again, so that nothing changes; once it moved further, it is drawn where it is.
+TEST_F(Rendering, ABlurHoldsStillWhatMovedLessThanItHides) {
+    auto* field = group.add<Sprite>();
+    addQuad(*field, {20, 20, 100, 100}, BLUE);
+    Quad* part = addQuad(*field, {50, 50, 20, 20}, WHITE);
+    auto blur = make<BlurFilter>(1, 1, 0.5);
+    blur->steadyWithin = 1;
+    field->setFilter(blur);
+    Painter painter;
+    DrawList last = painter.paint(stage());
+    struct Step {
+        double x;
+        bool drawn;
+    };
+    for (const auto& [x, drawn] :
+         {Step{50.6, false}, {50.9, false}, {51.2, true}, {51.5, false}, {50.1, true}}) {
+        part->setX(x);
+        const DrawList& list = painter.paint(stage());
+        EXPECT_EQ(!changedAreas(last, list).empty(), drawn) << "at " << x;
+        last = list;
+    }
+}
+
 TEST_F(Rendering, FadesMasksAndShadersWorkInTheObjectsSpace) {
     auto fade = make<AlphaGradientFilter>(Direction::Horizontal);
     fade->first = {.width = 41};
@@ -240,9 +264,10 @@ TEST_F(Rendering, SystemTextDrawsLatinAndCyrillicInTheirTagsColors) {
 class WindowRendering : public Rendering, public testing::WithParamInterface<WindowPicture> {};
 
 // The window's picture, kept in a frame of its own or in the window, is drawn again only where the scene
-// changed. Through random changes (quads that move, come, go, change colour and blend, a blurred one, a
-// picture whose texture is let go, an opaque sheet over some of them, and a blend that reads the frame's
-// alpha), it shows what a whole drawing shows, bit for bit, and a frame that changed nothing draws nothing.
+// changed. Through random changes (quads that move, come, go, change colour and blend, a blurred one, the
+// parts of a field blurred at half resolution, one of them glowing, a picture whose texture is let go, an
+// opaque sheet over some of them, and a blend that reads the frame's alpha), it shows what a whole drawing
+// shows, bit for bit, and a frame that changed nothing draws nothing.
 TEST_P(WindowRendering, RedrawsOnlyWhatChangedAndShowsTheWholePicture) {
     offscreenWindow();
     Renderer renderer;
@@ -277,6 +302,16 @@ TEST_P(WindowRendering, RedrawsOnlyWhatChangedAndShowsTheWholePicture) {
     erasing->setBlendMode(BlendMode::ERASE);
     erasing->setAlpha(0.5);
     auto* overlay = addQuad(group, {130, 130, 40, 40}, 0x808080);
+    // Its layers are drawn again only where its parts moved, and not for a move that the blur hides.
+    auto* field = group.add<Sprite>();
+    addQuad(*field, {100, 10, 90, 70}, 0x336699);
+    std::vector<Quad*> parts;
+    for (int i = 0; i < 3; ++i)
+        parts.push_back(addQuad(*field, {110 + 25.0 * i, 20, 12, 12}, Color(random() & 0xFFFFFF)));
+    parts[0]->setFilter(make<GlowFilter>(GREEN, 1, 1));
+    auto fieldBlur = make<BlurFilter>(1, 1, 0.5);
+    fieldBlur->steadyWithin = 1;
+    field->setFilter(fieldBlur);
     const BlendMode byFramesAlpha{BlendFactor::DestinationColor, BlendFactor::DestinationAlpha};
 
     for (int frame = 0; frame < 60; ++frame) {
@@ -293,6 +328,8 @@ TEST_P(WindowRendering, RedrawsOnlyWhatChangedAndShowsTheWholePicture) {
                 quads.push_back(addQuad(group, {between(0, 180), between(0, 180), 10, 10}, GREEN));
                 group.setChildIndex(quads.back(), int(random() % unsigned(group.numChildren())));
             }
+            Quad* part = parts[random() % parts.size()];
+            part->setPosition(part->position() + Point{between(-3, 4), between(-3, 4)} * 0.4);
             if (frame % 10 == 3)
                 blurred->setX(between(40, 80));
             if (frame % 5 == 2)

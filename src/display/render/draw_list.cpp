@@ -78,7 +78,8 @@ struct QuadKind {
 };
 
 bool sameEffect(const Effect* a, const Effect* b) {
-    return a == b || (a && b && a->code == b->code && a->params == b->params && a->toLocal == b->toLocal);
+    return a == b || (a && b && a->code == b->code && a->params == b->params && a->toLocal == b->toLocal &&
+                      a->reach == b->reach);
 }
 
 bool sameKind(const QuadKind& a, const QuadKind& b) {
@@ -166,17 +167,6 @@ void pairQuads(Quads& before, Quads& after) {
     }
 }
 
-/// Unpairs the quads that draw a layer whose content changed; layers are drawn into before they are used.
-void unpairChangedLayers(Quads& quads, std::vector<bool>& changed) {
-    for (std::size_t at = 0; at < quads.size(); ++at) {
-        const QuadKind& kind = quads.kinds[at];
-        if (kind.sourceLayer != DrawState::NONE && changed[kind.sourceLayer])
-            quads.matched[at] = false;
-        if (!quads.matched[at] && kind.targetLayer != DrawState::NONE)
-            changed[kind.targetLayer] = true;
-    }
-}
-
 /// The whole pixels inside a rectangle.
 Rect innerPixels(const Rect& rect) {
     return Rect::fromEdges(std::ceil(rect.x), std::ceil(rect.y), std::floor(rect.right()),
@@ -253,32 +243,90 @@ void addArea(std::vector<Rect>& areas, const Rect& area) {
     addArea(areas, merged);
 }
 
+/// Where the changed part of a layer shows through a quad that draws it, upright and unchanged: grown by how
+/// far the quad's effect reads and by a texel of either side, as sampling and drawing at a lower resolution
+/// spread a pixel that far. A quad at a slant shows it anywhere.
+Rect shownThrough(const Quads& quads, std::size_t at, const Rect& changed) {
+    const Rect box = quads.box(at);
+    const Vertex* v = quads.corners(at);
+    const float u0 = v[0].u, u1 = v[1].u, v0 = v[0].v, v1 = v[2].v;
+    const bool upright =
+        v[0].y == v[1].y && v[2].y == v[3].y && v[0].x == v[2].x && v[1].x == v[3].x && u0 != u1 && v0 != v1;
+    if (!upright)
+        return box;
+    const QuadKind& kind = quads.kinds[at];
+    const Layer& source = quads.list.layers[kind.sourceLayer];
+    const auto texel = [](const Layer& layer) {
+        return std::max(layer.area.width / std::max(layer.textureWidth, 1),
+                        layer.area.height / std::max(layer.textureHeight, 1));
+    };
+    const double spread =
+        texel(source) +
+        (kind.targetLayer == DrawState::NONE ? 1 : texel(quads.list.layers[kind.targetLayer]));
+    const Point reach = kind.effect ? kind.effect->reach : Point{};
+    // From the source's pixels to its texture's share, and from there to where the quad puts it.
+    const auto place = [&](double x, double y) {
+        const double u = (x - source.area.x) / source.area.width,
+                     w = (y - source.area.y) / source.area.height;
+        return Point{v[0].x + (u - u0) / (u1 - u0) * (v[1].x - v[0].x),
+                     v[0].y + (w - v0) / (v1 - v0) * (v[2].y - v[0].y)};
+    };
+    const Point a = place(changed.x, changed.y), b = place(changed.right(), changed.bottom());
+    return Rect::fromEdges(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y))
+        .inflated(reach.x + spread, reach.y + spread)
+        .intersection(box);
+}
+
 } // namespace
 
-std::vector<Rect> changedAreas(const DrawList& before, const DrawList& after, const OpaqueTest& opaque) {
+Changes changesBetween(const DrawList& before, const DrawList& after, const OpaqueTest& opaque) {
     const Rect frame{0, 0, double(after.width), double(after.height)};
+    Changes changes;
+    changes.layers.resize(after.layers.size());
     if (before.width != after.width || before.height != after.height ||
-        !std::ranges::equal(before.layers, after.layers, sameLayer))
-        return {frame};
+        !std::ranges::equal(before.layers, after.layers, sameLayer)) {
+        changes.frame = {frame};
+        for (std::size_t layer = 0; layer < after.layers.size(); ++layer)
+            changes.layers[layer] = {after.layers[layer].area};
+        return changes;
+    }
 
     Quads was(before), is(after);
     pairQuads(was, is);
-    std::vector<bool> changedLayers(after.layers.size());
-    unpairChangedLayers(was, changedLayers);
-    unpairChangedLayers(is, changedLayers);
-    // A layer found changed by the second list's quads changes what the first list drew from it too.
-    unpairChangedLayers(was, changedLayers);
-
-    std::vector<Rect> areas;
+    const auto into = [&](const Quads& quads, std::size_t at, const Rect& box,
+                          const std::vector<Cover>& covers) {
+        const int target = quads.kinds[at].targetLayer;
+        if (target != DrawState::NONE)
+            addArea(changes.layers[target], box.intersection(after.layers[target].area));
+        else
+            // A pixel that a quad drawn later hides shows that quad, or what comes after it, in both frames.
+            for (const Rect& part : uncovered(box.intersection(frame), at, covers))
+                addArea(changes.frame, part);
+    };
+    const auto coversIn = [&](const Quads& quads) {
+        return opaque ? coversOf(quads.list, opaque) : std::vector<Cover>{};
+    };
     for (const Quads* quads : {&was, &is}) {
-        // A pixel that a quad drawn later hides shows that quad, or what comes after it, in both frames.
-        const std::vector<Cover> covers = opaque ? coversOf(quads->list, opaque) : std::vector<Cover>{};
+        const std::vector<Cover> covers = coversIn(*quads);
         for (std::size_t at = 0; at < quads->size(); ++at)
-            if (!quads->matched[at] && quads->kinds[at].targetLayer == DrawState::NONE)
-                for (const Rect& part : uncovered(quads->box(at).intersection(frame), at, covers))
-                    addArea(areas, part);
+            if (!quads->matched[at])
+                into(*quads, at, quads->box(at), covers);
     }
-    return areas;
+    // A quad that both lists draw shows a layer's changes. The layer is drawn into before it is drawn, so
+    // they are all known by then.
+    const std::vector<Cover> covers = coversIn(is);
+    for (std::size_t at = 0; at < is.size(); ++at) {
+        const int source = is.kinds[at].sourceLayer;
+        if (!is.matched[at] || source == DrawState::NONE)
+            continue;
+        for (const Rect& changed : std::vector(changes.layers[source]))
+            into(is, at, shownThrough(is, at, changed), covers);
+    }
+    return changes;
+}
+
+std::vector<Rect> changedAreas(const DrawList& before, const DrawList& after, const OpaqueTest& opaque) {
+    return changesBetween(before, after, opaque).frame;
 }
 
 std::vector<Cover> coversOf(const DrawList& list, const OpaqueTest& opaque, double smallest) {

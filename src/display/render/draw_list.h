@@ -25,6 +25,8 @@ struct Effect {
     std::array<std::array<double, 4>, 4> params{};
     /// From frame pixels to the space in which the code gets its position; the painter sets it.
     Matrix toLocal = {};
+    /// How far from the pixel that it draws, in pixels of the frame, the code reads its source.
+    Point reach = {};
 };
 
 /// A picture drawn aside for a filter. It stands for a rectangle of the frame.
@@ -34,6 +36,15 @@ struct Layer {
     Rect content;
     int textureWidth = 0;
     int textureHeight = 0;
+};
+
+/// Where the quads of a layer were drawn in the last frame, so that those which have hardly moved since may
+/// be drawn there again, and the layer need not be drawn again for them.
+struct HeldQuads {
+    /// How far, in pixels, a quad may move and still be drawn where it was.
+    double within = 0;
+    std::vector<Vertex> corners;
+    std::vector<const Texture*> textures;
 };
 
 /// What quads must have in common, besides their texture, to be drawn together.
@@ -95,11 +106,22 @@ constexpr double SMALLEST_COVER = 32;
 /// normally and opaque, which a plain quad is at full alpha and a textured one where its texture is.
 std::vector<Cover> coversOf(const DrawList& list, const OpaqueTest& opaque, double smallest = SMALLEST_COVER);
 
-/// The rectangles of the frame, in whole pixels and a few at most, outside which two lists draw the same
-/// pixels from the same textures: none when they draw the same picture. Quads that came, went or changed
-/// count where they lie, and a changed layer where it is drawn; another size or other layers cover the whole
-/// frame. What `opaque` tells of the textures' pixels spares the parts of such quads that a quad drawn later
-/// hides in its own list.
+/// Where two lists draw different pixels, in rectangles of whole pixels of the frame, a few at most.
+struct Changes {
+    /// Those of the frame: none when the lists draw the same picture.
+    std::vector<Rect> frame;
+    /// Those of each layer of the second list, within its area: none for a layer that holds what it held.
+    std::vector<std::vector<Rect>> layers;
+};
+
+/// Quads that came, went or changed count where they lie, in the frame or the layer that they are drawn
+/// into. A layer's changes count where it is drawn, as far as the effect that draws it reads and the two
+/// resolutions blur; another size or other layers change the whole frame and every layer. What `opaque`
+/// tells of the textures' pixels spares the parts of the frame's changes that a quad drawn later hides in its
+/// own list.
+Changes changesBetween(const DrawList& before, const DrawList& after, const OpaqueTest& opaque = {});
+
+/// The rectangles of the frame, outside which two lists draw the same pixels from the same textures.
 std::vector<Rect> changedAreas(const DrawList& before, const DrawList& after, const OpaqueTest& opaque = {});
 
 } // namespace velmora

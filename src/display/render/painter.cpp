@@ -227,7 +227,8 @@ double Painter::pixelsPerUnit() const {
     return std::sqrt(std::abs(_state.matrix.determinant()));
 }
 
-std::optional<Painter::LayerId> Painter::renderToLayer(DisplayObject& object, double padding) {
+std::optional<Painter::LayerId> Painter::renderToLayer(DisplayObject& object, double padding,
+                                                       double resolution, HeldQuads* held) {
     padding = std::ceil(padding);
     const LayerId id = append(_list.layers, {});
     const std::size_t firstCall = _list.calls.size();
@@ -239,6 +240,8 @@ std::optional<Painter::LayerId> Painter::renderToLayer(DisplayObject& object, do
         _state.draw = {.targetLayer = id, .clip = reach};
         object.render(*this);
     }
+    if (held)
+        holdQuads(id, firstCall, *held);
 
     // Sized by what was really drawn: an object's bounds may be far larger, or smaller, than that.
     const Rect drawn = drawnBounds(id, firstCall);
@@ -246,9 +249,11 @@ std::optional<Painter::LayerId> Painter::renderToLayer(DisplayObject& object, do
         return std::nullopt;
     Layer& layer = _list.layers[id];
     layer.content = roundedOutwards(drawn.inflated(padding, padding).intersection(reach));
-    layer.textureWidth = int(std::ceil(layer.content.width / LAYER_SIZE_STEP) * LAYER_SIZE_STEP);
-    layer.textureHeight = int(std::ceil(layer.content.height / LAYER_SIZE_STEP) * LAYER_SIZE_STEP);
-    layer.area = {layer.content.x, layer.content.y, double(layer.textureWidth), double(layer.textureHeight)};
+    const double width = std::ceil(layer.content.width / LAYER_SIZE_STEP) * LAYER_SIZE_STEP;
+    const double height = std::ceil(layer.content.height / LAYER_SIZE_STEP) * LAYER_SIZE_STEP;
+    layer.area = {layer.content.x, layer.content.y, width, height};
+    layer.textureWidth = int(std::ceil(width * resolution));
+    layer.textureHeight = int(std::ceil(height * resolution));
     return id;
 }
 
@@ -267,6 +272,37 @@ Rect Painter::drawnBounds(LayerId layer, std::size_t firstCall) const {
             drawn = drawn.isEmpty() ? box : drawn.united(box);
     }
     return drawn;
+}
+
+void Painter::holdQuads(LayerId layer, std::size_t firstCall, HeldQuads& held) {
+    const auto steady = [&](const Vertex* was, const Vertex* is) {
+        for (int corner = 0; corner < 4; ++corner, ++was, ++is)
+            if (was->u != is->u || was->v != is->v || was->rgba != is->rgba ||
+                !(std::abs(was->x - is->x) <= held.within && std::abs(was->y - is->y) <= held.within))
+                return false;
+        return true;
+    };
+    // Quads are told again by their place in drawing order.
+    std::size_t at = 0;
+    for (std::size_t index = firstCall; index < _list.calls.size(); ++index) {
+        const DrawCall& call = _list.calls[index];
+        if (call.state.targetLayer != layer)
+            continue;
+        for (std::size_t quad = call.firstQuad; quad < call.firstQuad + call.quadCount; ++quad, ++at) {
+            Vertex* corners = &_list.vertices[quad * 4];
+            if (at >= held.textures.size()) {
+                held.textures.push_back(call.texture);
+                held.corners.insert(held.corners.end(), corners, corners + 4);
+            } else if (held.textures[at] == call.texture && steady(&held.corners[at * 4], corners)) {
+                std::copy_n(&held.corners[at * 4], 4, corners);
+            } else {
+                held.textures[at] = call.texture;
+                std::copy_n(corners, 4, &held.corners[at * 4]);
+            }
+        }
+    }
+    held.textures.resize(at);
+    held.corners.resize(at * 4);
 }
 
 Painter::LayerId Painter::processLayer(LayerId source, const Effect& effect, double resolution) {

@@ -66,8 +66,11 @@ public:
 
     // For filters. Distances are pixels.
 
-    /// Draws the object's content aside, with room around it. Nothing when none of it can be seen.
-    std::optional<LayerId> renderToLayer(DisplayObject& object, double padding);
+    /// Draws the object's content aside, with room around it, at a share of the frame's resolution. Nothing
+    /// when none of it can be seen. With `held`, a quad of the same picture and colours that lies within its
+    /// reach of where it was last drawn is drawn there again.
+    std::optional<LayerId> renderToLayer(DisplayObject& object, double padding, double resolution = 1,
+                                         HeldQuads* held = nullptr);
     /// Draws the object's content in as few calls as reordering allows.
     void drawRegrouped(DisplayObject& object);
     /// A new layer: the old one drawn through an effect.
@@ -86,6 +89,7 @@ private:
     /// Puts the last quad into the current draw call if it fits there, else into a new one.
     void batchLastQuad(const Texture* texture, int sourceLayer, Smoothing smoothing);
     Rect drawnBounds(LayerId layer, std::size_t firstCall) const;
+    void holdQuads(LayerId layer, std::size_t firstCall, HeldQuads& held);
 
     DrawList _list;
     State _state;

@@ -203,6 +203,8 @@ public:
     GLuint framebuffer = 0;
     /// 0 while a layer of the current frame uses it.
     int idleFrames = 0;
+    /// Whether it holds a layer of the window's picture, which the next frame may draw again only in part.
+    bool kept = false;
 };
 
 class Program {
@@ -298,10 +300,12 @@ struct Surface {
         glViewport(0, 0, width, height);
     }
 
+    /// Each edge to the nearest pixel, so that clips which share an edge share it in pixels too.
     void clipTo(const Rect& clip) const {
         const Rect box = toPixels().transformBounds(clip.intersection(area));
-        glScissor(GLint(std::lround(box.x)), GLint(std::lround(box.y)), GLsizei(std::lround(box.width)),
-                  GLsizei(std::lround(box.height)));
+        const auto left = GLint(std::lround(box.x)), top = GLint(std::lround(box.y));
+        glScissor(left, top, GLsizei(std::lround(box.right()) - left),
+                  GLsizei(std::lround(box.bottom()) - top));
     }
 
     void clear(std::optional<Color> color) const { clear(color, area); }
@@ -315,6 +319,34 @@ struct Surface {
         glClear(GL_COLOR_BUFFER_BIT);
     }
 };
+
+/// The rectangles of the frame grown to whole texels of the surface, and merged where they then overlap, so
+/// that no texel is drawn twice.
+std::vector<Rect> texelAligned(const std::vector<Rect>& rects, const Surface& surface) {
+    const Matrix toPixels = surface.toPixels();
+    std::vector<Rect> texels;
+    for (const Rect& rect : rects) {
+        const Rect box = toPixels.transformBounds(rect.intersection(surface.area));
+        if (box.isEmpty())
+            continue;
+        Rect grown = Rect::fromEdges(std::floor(box.x), std::floor(box.y), std::ceil(box.right()),
+                                     std::ceil(box.bottom()));
+        for (auto found = texels.begin(); found != texels.end();) {
+            if (found->intersects(grown)) {
+                grown = grown.united(*found);
+                texels.erase(found);
+                found = texels.begin();
+            } else {
+                ++found;
+            }
+        }
+        texels.push_back(grown);
+    }
+    const Matrix toFrame = toPixels.inverted();
+    for (Rect& rect : texels)
+        rect = toFrame.transformBounds(rect);
+    return texels;
+}
 
 } // namespace
 
@@ -374,14 +406,16 @@ public:
             return found != _uploads.end() && found->second.opacity.opaque(uv);
         };
         const Rect whole{0, 0, double(list.width), double(list.height)};
-        const std::vector<Rect> areas =
-            comparable ? changedAreas(_windowList, list, opaque) : std::vector{whole};
+        const Changes changes = comparable ? changesBetween(_windowList, list, opaque) : Changes{{whole}, {}};
+        const std::vector<Rect>& areas = changes.frame;
         if (!areas.empty()) {
             // Its rows run as the window's do, so that the copy below is a plain one: one that turned the
             // picture over cost a software renderer as much as drawing an idle town.
             const Surface frame{inPlace ? 0 : _window->framebuffer, list.width, list.height, whole, true};
             const bool everything = areas.size() == 1 && areas.front() == frame.area;
-            draw(list, frame, background, areas, everything ? std::vector<Cover>{} : coversOf(list, opaque));
+            draw(list, frame, background, areas, everything ? std::vector<Cover>{} : coversOf(list, opaque),
+                 Layers::Kept, comparable ? &changes.layers : nullptr);
+            keepLayers();
             _windowList = list;
             _windowBackground = background;
             _windowUploads = _uploadChanges;
@@ -415,14 +449,26 @@ public:
     }
 
 private:
-    /// Draws only within the areas of the frame; layers are drawn whole, as a quad in an area may show any of
-    /// their pixels. Within an area that a cover hides whole, nothing is drawn before the cover's call.
+    /// Whether the layers of the window's picture may be drawn into again.
+    enum class Layers { Fresh, Kept };
+
+    /// A layer of the frame being drawn, and where its calls draw, in whole texels.
+    struct LayerDrawing {
+        RenderTarget* target = nullptr;
+        Surface surface{};
+        std::vector<Rect> within;
+    };
+
+    /// Draws only within the areas of the frame. A layer is drawn whole, unless it is kept from the window's
+    /// last picture and its changes are given: then only where it changed, and not at all where it did not.
+    /// Within an area that a cover hides whole, nothing is drawn before the cover's call.
     void draw(const DrawList& list, const Surface& frame, std::optional<Color> background,
-              const std::vector<Rect>& areas, const std::vector<Cover>& covers = {}) {
+              const std::vector<Rect>& areas, const std::vector<Cover>& covers = {},
+              Layers layers = Layers::Fresh, const std::vector<std::vector<Rect>>* layerChanges = nullptr) {
         glEnable(GL_BLEND);
         glEnable(GL_SCISSOR_TEST);
         uploadQuads(list.vertices);
-        _layerTargets.assign(list.layers.size(), nullptr);
+        _layers.assign(list.layers.size(), {});
 
         const Rect whole{0, 0, double(list.width), double(list.height)};
         const bool everywhere = areas.size() == 1 && areas.front() == whole;
@@ -436,7 +482,10 @@ private:
         for (std::size_t index = 0; index < list.calls.size(); ++index) {
             const DrawCall& call = list.calls[index];
             if (call.state.targetLayer != NONE) {
-                execute(list, call, layerSurface(list, call.state.targetLayer), call.state.clip);
+                const LayerDrawing& layer = layerDrawing(list, call.state.targetLayer, layers, layerChanges);
+                for (const Rect& within : layer.within)
+                    if (const Rect clip = call.state.clip.intersection(within); !clip.isEmpty())
+                        execute(list, call, layer.surface, clip);
                 continue;
             }
             if (everywhere) {
@@ -504,8 +553,22 @@ private:
             const Texture* source = entry.second.source.get();
             return !source || source->isDisposed();
         });
-        std::erase_if(_targets,
-                      [](const auto& target) { return ++target->idleFrames > SPARE_TARGET_FRAMES; });
+        std::erase_if(_targets, [](const auto& target) {
+            return !target->kept && ++target->idleFrames > SPARE_TARGET_FRAMES;
+        });
+    }
+
+    /// Holds the layers of the window's picture for the next, and lets go of those of the last.
+    void keepLayers() {
+        for (RenderTarget* target : _keptLayers)
+            if (target)
+                target->kept = false;
+        _keptLayers.clear();
+        for (const LayerDrawing& layer : _layers) {
+            _keptLayers.push_back(layer.target);
+            if (layer.target)
+                layer.target->kept = true;
+        }
     }
 
     void uploadQuads(const std::vector<Vertex>& vertices) {
@@ -545,7 +608,7 @@ private:
 
     RenderTarget& takeTarget(int width, int height) {
         for (const auto& target : _targets) {
-            if (target->idleFrames > 0 && target->texture.width == width &&
+            if (!target->kept && target->idleFrames > 0 && target->texture.width == width &&
                 target->texture.height == height) {
                 target->idleFrames = 0;
                 return *target;
@@ -554,17 +617,27 @@ private:
         return *_targets.emplace_back(std::make_unique<RenderTarget>(width, height));
     }
 
-    /// A layer gets its texture, cleared, when the frame first draws into it.
-    Surface layerSurface(const DrawList& list, int index) {
-        const Layer& layer = list.layers[index];
-        RenderTarget*& target = _layerTargets[index];
-        const bool fresh = target == nullptr;
-        if (fresh)
-            target = &takeTarget(layer.textureWidth, layer.textureHeight);
-        const Surface surface{target->framebuffer, layer.textureWidth, layer.textureHeight, layer.area};
-        if (fresh)
-            surface.clear(std::nullopt);
-        return surface;
+    /// A layer gets its texture when the frame first draws into it, and is cleared where it is drawn.
+    const LayerDrawing& layerDrawing(const DrawList& list, int index, Layers layers,
+                                     const std::vector<std::vector<Rect>>* changes) {
+        LayerDrawing& drawing = _layers[std::size_t(index)];
+        if (drawing.target)
+            return drawing;
+        const Layer& layer = list.layers[std::size_t(index)];
+        RenderTarget* kept = layers == Layers::Kept && std::size_t(index) < _keptLayers.size()
+                                 ? _keptLayers[std::size_t(index)]
+                                 : nullptr;
+        if (kept &&
+            (kept->texture.width != layer.textureWidth || kept->texture.height != layer.textureHeight))
+            kept = nullptr;
+        drawing.target = kept ? kept : &takeTarget(layer.textureWidth, layer.textureHeight);
+        drawing.target->idleFrames = 0;
+        drawing.surface = {drawing.target->framebuffer, layer.textureWidth, layer.textureHeight, layer.area};
+        drawing.within = kept && changes ? texelAligned((*changes)[std::size_t(index)], drawing.surface)
+                                         : std::vector{layer.area};
+        for (const Rect& within : drawing.within)
+            drawing.surface.clear(std::nullopt, within);
+        return drawing;
     }
 
     void bindTexture(GLuint unit, GLuint texture, Smoothing smoothing) const {
@@ -582,7 +655,7 @@ private:
 
         // Uploading disturbs the binding, so the texture is found before it is bound.
         const GLuint source =
-            call.sourceLayer == NONE ? textureId(call.texture) : _layerTargets[call.sourceLayer]->texture.id;
+            call.sourceLayer == NONE ? textureId(call.texture) : _layers[call.sourceLayer].target->texture.id;
         bindTexture(0, source, call.smoothing);
 
         surface.bind();
@@ -603,7 +676,9 @@ private:
     std::map<std::pair<const char*, bool>, Program> _programs;
     std::unordered_map<const Texture*, Upload> _uploads;
     std::vector<std::unique_ptr<RenderTarget>> _targets;
-    std::vector<RenderTarget*> _layerTargets;
+    std::vector<LayerDrawing> _layers;
+    /// The textures of the layers of the window's picture, by their place in its list.
+    std::vector<RenderTarget*> _keptLayers;
     /// Textures uploaded and let go so far.
     std::uint64_t _uploadChanges = 0;
     /// The frame kept for a window that loses its picture, and the list, background and textures that the

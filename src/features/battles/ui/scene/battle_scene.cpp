@@ -275,7 +275,11 @@ void BattleScene::whenAllBattlesCompleted() {
 }
 
 void BattleScene::setBlur() {
-    _graphics->setFilter(make<BlurFilter>(1, 1, 0.5));
+    auto blur = make<BlurFilter>(1, 1, 0.5);
+    // The blur spreads each point over six units each way, which hides a move of one: the camera's last
+    // creeping and the clouds' drift would otherwise draw the whole field again on every frame.
+    blur->steadyWithin = 1;
+    _graphics->setFilter(blur);
 }
 
 void BattleScene::dispose() {
