@@ -246,6 +246,26 @@ TEST_F(Journey, AServerLostInPlayIsLeftBehindByReload) {
     EXPECT_THAT(takeErrors(), IsEmpty());
 }
 
+TEST_F(Journey, ReloadsThatFailWhileTheStartUpDialogsAreChosenReportOnlyTheirOwnErrors) {
+    login(Profile::Veteran);
+    network().inject("getTime", Fault::Untrusted);
+    callServer();
+    tapPart(awaitScreen<ErrorView>(), "button_ok");
+    // The reload's news of the clan war is lost, so the war's dialog stays undecided until the choice of
+    // dialogs runs out of patience.
+    network().inject("globalClanWarGetBriefInfo", Fault::Corrupt);
+    wait(2000);
+    const ErrorView& screen = awaitScreen<ErrorView>();
+    wait(18000);
+    // That happens while the next reload's login is lost too, after the models have dropped their data.
+    network().inject("mobileLogin", Fault::Corrupt);
+    tapPart(screen, "button_ok");
+    wait(StartupDialogsViewManager::DECISION_LIMIT_MS - 20000);
+    tapPart(screen, "button_ok");
+    waitUntil(isAtHome);
+    EXPECT_THAT(takeErrors(), testing::Each(testing::AnyOf(HasSubstr("response parse error"), "getTime")));
+}
+
 TEST_F(Journey, OnlyTheFirstCriticalErrorDecidesTheScreen) {
     login(Profile::Veteran);
     Scheduler::instance().runTurn([] { throw std::runtime_error("harmless"); });

@@ -2,6 +2,7 @@
 #include "game/config/config_manager.h"
 #include "game/config/lib.h"
 #include "game/server/account/account_manager.h"
+#include "game/server/account/accounts_model.h"
 #include "game/ui/game_view.h"
 #include "game/ui/popups/message_popups.h"
 #include "game/ui/popups/popup_manager.h"
@@ -14,11 +15,21 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-/// Notes its "name" when shown. It takes "after" milliseconds to decide, and "declines" if told to.
+/// Notes its "name" when shown. It takes "after" milliseconds to decide, and "declines" if told to. One that
+/// "renews" puts a new latch in place of its old one as a new login begins, and decides once it is done, as
+/// the player's models do.
 class Probe : public IStartupDialogController {
 public:
     Probe(Json payload, Names& shown) : _payload(std::move(payload)), _shown(shown) {
         Scheduler::instance().after(_payload["after"].asInt(), {this, [this] { _ready.setReady(); }});
+        if (!_payload["renews"])
+            return;
+        AccountsModel& account = core().account->model();
+        account.userChangeStart.add(this, [this] {
+            _ready.destroy();
+            _ready = Expectant();
+        });
+        account.userChangeComplete.add(this, [this] { _ready.setReady(); });
     }
 
     IExpectant ready() override { return _ready; }
@@ -111,6 +122,18 @@ TEST_F(StartupDialogsTest, CountsAndPausesCarryOverToLaterLogins) {
     EXPECT_EQ(logInAgain(), Names{"twice"});
     wait(20000);
     EXPECT_EQ(logInAgain(), Names{"paused"});
+}
+
+TEST_F(StartupDialogsTest, ADecisionOutlivesALatchRenewedByALoginThatFails) {
+    login();
+    configure(R"([{"name": "renewed", "renews": true}, {"priority": 1, "after": 99999999}])", 9);
+    wait(1000);
+    // The patience with the better one runs out while the new login is still unanswered.
+    network().inject("mobileLogin", Fault::Corrupt);
+    core().account->service().restart();
+    wait(StartupDialogsViewManager::DECISION_LIMIT_MS);
+    EXPECT_THAT(takeErrors(), testing::ElementsAre("mobileLogin : response parse error"));
+    EXPECT_EQ(logInAgain(), Names{"renewed"});
 }
 
 TEST_F(StartupDialogsTest, ADialogWaitsForTheConsentWindow) {

@@ -54,7 +54,13 @@ public:
         _ready = _enabled ? _controller->ready() : Expectant::COMPLETED;
     }
 
-    const IExpectant& ready() const { return _ready; }
+    /// A model destroys its latch and makes a new one when its data is dropped, as each login begins; a
+    /// destroyed one tells nothing more, and the controller's new one is asked for.
+    const IExpectant& ready() {
+        if (_ready.isDestroyed())
+            _ready = _controller->ready();
+        return _ready;
+    }
     bool isReadyToShow() const { return _enabled && _controller->isReadyToShow(); }
 
     void show() {
@@ -128,9 +134,12 @@ private:
         if (_ready.isReady())
             return;
         for (const auto& dialog : _controllers) {
-            const bool decided = dialog->ready().isReady();
+            const IExpectant& ready = dialog->ready();
+            // One whose model dropped its data without a new latch stays undecided.
+            const bool decided = !ready.isDestroyed() && ready.isReady();
             if (!decided && _patience.running()) {
-                dialog->ready().isReady(this, &StartupDialogGroup::scan);
+                if (!ready.isDestroyed())
+                    ready.isReady(this, &StartupDialogGroup::scan);
                 return;
             }
             if (decided && dialog->isReadyToShow()) {

@@ -16,7 +16,8 @@ class IStartupDialogController : public Object {
 public:
     /// A new run begins.
     virtual void reset() {}
-    /// Ready when it knows whether it can show. It is read once a run, after `reset`.
+    /// Ready when it knows whether it can show. It is read once a run, after `reset`, and again while the run
+    /// decides if the latch it gave has been destroyed.
     virtual IExpectant ready() { return Expectant::COMPLETED; }
     virtual bool isReadyToShow() = 0;
     virtual void showDialog() = 0;
