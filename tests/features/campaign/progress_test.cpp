@@ -163,7 +163,7 @@ struct MissionCase {
 };
 
 /// Checks on three seeds that the newcomer's team wins each mission as its case says. Its skills stand at the
-/// heroes' level, or where a `skillCap` is given no higher than that, though never below a skill's first level.
+/// heroes' level, or where a `skillCap` is given no higher, though never below a skill's first level.
 void expectNewcomersTeamWins(sandbox::Call& call, std::span<const MissionCase> cases, int skillCap = 0) {
     const std::vector<int> team = {1, 2, 3, 4, 9};
     for (const MissionCase& c : cases) {
@@ -172,8 +172,8 @@ void expectNewcomersTeamWins(sandbox::Call& call, std::span<const MissionCase> c
             if (skillCap > 0) {
                 const Json first = sandbox::makeUnit(call, id, 1, 0, c.color)["skills"];
                 for (const JsonMember& skill : unit["skills"].members())
-                    unit.objectAt("skills").set(
-                        skill.key, std::max(first[skill.key].asInt(), std::min(skill.value.asInt(), skillCap)));
+                    unit.objectAt("skills").set(skill.key, std::max(first[skill.key].asInt(),
+                                                                    std::min(skill.value.asInt(), skillCap)));
             }
             call.player.objectAt("heroes").set(id, unit);
         }
@@ -210,8 +210,8 @@ TEST_F(MissionProgress, ANewcomersTeamBeatsTheFirstWorldsBossAndAWeakerOneDoesNo
 }
 
 // The last world's boss, after two waves of his guard: the veteran's five win, and so do heroes of their
-// stars and colour without gear at the boss's level; heroes as they were summoned, promoted only to green, lose
-// even above it. (Promoted to colour 3 and trained to their level, they win from team level 30.)
+// stars and colour without gear at the boss's level; heroes as they were summoned, promoted only to green,
+// lose even above it. (Promoted to colour 3 and trained to their level, they win from team level 30.)
 TEST_F(MissionProgress, TheVeteransBestBeatTheLastWorldsBossAndWeakerHeroesDoNot) {
     login(Profile::Veteran);
     struct Case {
@@ -321,17 +321,17 @@ TEST_F(MissionProgress, TheFirstWinsBeforeTheChapelPromoteFourOfANewcomersFive) 
 
 // The third world against the first world's five heroes as a newcomer brings them, mission by mission at the
 // team level that its first wins bring, their skills no higher than level 10: ten skills so trained cost some
-// 52,000 gold, and at level 20 some 241,000, while the first two worlds' wins and the team level's quests bring
-// about 24,000. In green they win its first five missions, the first elite one a level after they meet it or a
-// colour up; from the sixth on, where its enemies go up a colour, they want a colour more, and for the last two
-// another. With its enemies a colour higher, heroes of colour 4 and skills at 8 to 12 lost the ninth mission
-// until team level 30 and the Barrow King even there, three promotions beyond green.
+// 52,000 gold, and at level 20 some 241,000, while the first two worlds' wins and the team level's quests
+// bring about 24,000. In green they win its first five missions, the first elite one a level after they meet
+// it or a colour up; from the sixth on, where its enemies go up a colour, they want a colour more, and for
+// the last two another. With its enemies a colour higher, heroes of colour 4 and skills at 8 to 12 lost the
+// ninth mission until team level 30 and the Barrow King even there, three promotions beyond green.
 TEST_F(MissionProgress, ANewcomersTeamWinsTheThirdWorldAsItGrows) {
     login();
-    const MissionCase cases[] = {
-        {21, 20, 2, true},  {23, 20, 2, true},  {24, 21, 2, false}, {24, 22, 2, true},  {24, 21, 3, true},
-        {25, 22, 2, true},  {26, 23, 2, false}, {26, 23, 3, true},  {27, 24, 3, true},  {28, 25, 3, true},
-        {29, 26, 3, false}, {29, 26, 4, true},  {30, 28, 3, false}, {30, 28, 4, true}};
+    const MissionCase cases[] = {{21, 20, 2, true},  {23, 20, 2, true}, {24, 21, 2, false}, {24, 22, 2, true},
+                                 {24, 21, 3, true},  {25, 22, 2, true}, {26, 23, 2, false}, {26, 23, 3, true},
+                                 {27, 24, 3, true},  {28, 25, 3, true}, {29, 26, 3, false}, {29, 26, 4, true},
+                                 {30, 28, 3, false}, {30, 28, 4, true}};
     onServer([&](sandbox::Call& call) { expectNewcomersTeamWins(call, cases, 10); });
 }
 
