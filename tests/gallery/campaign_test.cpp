@@ -1,4 +1,5 @@
 #include "features/battles/model/battle_results.h"
+#include "features/boss/model/boss_commands.h"
 #include "features/campaign/model/mission_commands.h"
 #include "features/campaign/ui/defeat.h"
 #include "features/campaign/ui/mission_enter.h"
@@ -146,6 +147,13 @@ GALLERY(campaign, arena_defeat) {
     auto result = make<ArenaBattleResultValueObject>();
     result->result = battleOfFive(false);
     make<MissionDefeatPopupMediator>(player(), result)->open();
+}
+
+// After a boss battle it offers the outland's page, whose three links take more of the bar than the arena's
+// two.
+GALLERY(campaign, boss_defeat) {
+    make<MissionDefeatPopupMediator>(player(), make<BossBattleResultValueObject>(battleOfFive(false), 30))
+        ->open();
 }
 
 GALLERY(campaign, titan_defeat) {

@@ -1,4 +1,5 @@
 #include "features/battles/model/battle_results.h"
+#include "features/boss/model/boss_commands.h"
 #include "features/campaign/model/mission_commands.h"
 #include "features/campaign/ui/defeat.h"
 #include "features/heroes/model/hero_watcher.h"
@@ -118,6 +119,43 @@ TEST_F(MissionDefeat, AResizeKeepsTheShadeAcrossTheScreenAndTheCloseButtonInItsC
     tap("button_close");
     rest();
     EXPECT_NE(topWindowName(), "mission_defeat");
+}
+
+// After a boss battle the outland's three community links share the bar with the line and its button, and
+// after an arena battle the arena's two: either row stands in the middle of the screen and within it. The row
+// once stood by the room that the bar keeps for two links, and the outland's third reached past the right
+// edge.
+TEST_F(MissionDefeat, TheRowWithABossOrArenaDefeatsLinksStandsInTheMiddle) {
+    login(Profile::Veteran);
+    for (const bool boss : {true, false}) {
+        auto outcome = make<MultiBattleResult>();
+        for (const Ref<PlayerHeroEntry>& hero : player().heroes->teamGathering->strongest(5))
+            outcome->attackers.push_back(UnitUtils::createEntryValueObject(*hero));
+        outcome->setDefeat(true);
+        Ref<BattleResultValueObject> result;
+        if (boss) {
+            result = make<BossBattleResultValueObject>(outcome, 30);
+        } else {
+            auto arena = make<ArenaBattleResultValueObject>();
+            arena->result = outcome;
+            result = arena;
+        }
+        make<MissionDefeatPopupMediator>(player(), result)->open();
+        rest();
+        for (const auto [width, height] : {std::pair{1136, 640}, std::pair{1024, 768}}) {
+            SCOPED_TRACE(concat(boss ? "boss " : "arena ", width, "x", height));
+            resizeScreen(width, height);
+            const auto& links = dynamic_cast<const Sprite&>(element("layout_links"));
+            ASSERT_EQ(links.numChildren(), boss ? 3 : 2);
+            const double left = element("tf_bottom").getBounds(nullptr).x;
+            const double right = links.getChildAt(links.numChildren() - 1)->getBounds(nullptr).right();
+            EXPECT_GE(left, 0);
+            EXPECT_LE(right, stage().stageWidth());
+            EXPECT_NEAR((left + right) / 2, stage().stageWidth() / 2.0, 0.05 * stage().stageWidth());
+        }
+        tap("button_close");
+        rest();
+    }
 }
 
 TEST_F(MissionDefeat, ItsArtLeavesTheMemoryWithTheWindow) {

@@ -162,12 +162,21 @@ struct MissionCase {
     bool wins;
 };
 
-/// Checks on three seeds that the newcomer's team wins each mission as its case says.
-void expectNewcomersTeamWins(sandbox::Call& call, std::span<const MissionCase> cases) {
+/// Checks on three seeds that the newcomer's team wins each mission as its case says. Its skills stand at the
+/// heroes' level, or where a `skillCap` is given no higher, though never below a skill's first level.
+void expectNewcomersTeamWins(sandbox::Call& call, std::span<const MissionCase> cases, int skillCap = 0) {
     const std::vector<int> team = {1, 2, 3, 4, 9};
     for (const MissionCase& c : cases) {
-        for (int id : team)
-            call.player.objectAt("heroes").set(id, sandbox::makeUnit(call, id, c.level, 0, c.color));
+        for (int id : team) {
+            Json unit = sandbox::makeUnit(call, id, c.level, 0, c.color);
+            if (skillCap > 0) {
+                const Json first = sandbox::makeUnit(call, id, 1, 0, c.color)["skills"];
+                for (const JsonMember& skill : unit["skills"].members())
+                    unit.objectAt("skills").set(skill.key, std::max(first[skill.key].asInt(),
+                                                                    std::min(skill.value.asInt(), skillCap)));
+            }
+            call.player.objectAt("heroes").set(id, unit);
+        }
         for (int seed : {1, 2, 3})
             EXPECT_EQ(winsMission(call, call.lib()["mission"][c.mission], team, seed), c.wins)
                 << "mission " << c.mission << ", level " << c.level << ", colour " << c.color << ", seed "
@@ -201,8 +210,8 @@ TEST_F(MissionProgress, ANewcomersTeamBeatsTheFirstWorldsBossAndAWeakerOneDoesNo
 }
 
 // The last world's boss, after two waves of his guard: the veteran's five win, and so do heroes of their
-// stars and colour without gear at the boss's level; heroes as they were summoned, promoted only to colour 3,
-// lose even well above it.
+// stars and colour without gear at the boss's level; heroes as they were summoned, promoted only to green,
+// lose even above it. (Promoted to colour 3 and trained to their level, they win from team level 30.)
 TEST_F(MissionProgress, TheVeteransBestBeatTheLastWorldsBossAndWeakerHeroesDoNot) {
     login(Profile::Veteran);
     struct Case {
@@ -211,7 +220,7 @@ TEST_F(MissionProgress, TheVeteransBestBeatTheLastWorldsBossAndWeakerHeroesDoNot
         int color;
         bool wins;
     };
-    const Case cases[] = {{29, 4, 7, true}, {35, 0, 3, false}, {40, 0, 3, false}};
+    const Case cases[] = {{29, 4, 7, true}, {31, 0, 2, false}, {33, 0, 2, false}};
     const std::vector<int> team = {1, 2, 3, 4, 5};
     onServer([&](sandbox::Call& call) {
         const Json boss = call.lib()["mission"][30];
@@ -311,17 +320,19 @@ TEST_F(MissionProgress, TheFirstWinsBeforeTheChapelPromoteFourOfANewcomersFive) 
 }
 
 // The third world against the first world's five heroes as a newcomer brings them, mission by mission at the
-// team level that its first wins bring: in green they win its first normal missions as they arrive, and
-// promoted a colour or two as they go, the rest within a level or two; the first elite mission waits for a
-// colour more, the second falls at the level that it is met at to the colour that the sixth mission wants,
-// and the Barrow King falls at the level that the last wins bring, not before.
+// team level that its first wins bring, their skills no higher than level 10: ten skills so trained cost some
+// 52,000 gold, and at level 20 some 241,000, while the first two worlds' wins and the team level's quests
+// bring about 24,000. In green they win its first five missions, the first elite one a level after they meet
+// it or a colour up; from the sixth on, where its enemies go up a colour, they want a colour more, and for
+// the last two another. With its enemies a colour higher, heroes of colour 4 and skills at 8 to 12 lost the
+// ninth mission until team level 30 and the Barrow King even there, three promotions beyond green.
 TEST_F(MissionProgress, ANewcomersTeamWinsTheThirdWorldAsItGrows) {
     login();
-    const MissionCase cases[] = {
-        {21, 20, 2, true}, {23, 20, 2, true},  {24, 21, 3, true}, {24, 23, 2, false}, {25, 22, 2, true},
-        {26, 23, 4, true}, {26, 25, 3, false}, {27, 24, 4, true}, {27, 26, 3, false}, {28, 25, 4, true},
-        {29, 28, 4, true}, {30, 24, 4, false}, {30, 30, 4, true}, {30, 30, 3, false}};
-    onServer([&](sandbox::Call& call) { expectNewcomersTeamWins(call, cases); });
+    const MissionCase cases[] = {{21, 20, 2, true},  {23, 20, 2, true}, {24, 21, 2, false}, {24, 22, 2, true},
+                                 {24, 21, 3, true},  {25, 22, 2, true}, {26, 23, 2, false}, {26, 23, 3, true},
+                                 {27, 24, 3, true},  {28, 25, 3, true}, {29, 26, 3, false}, {29, 26, 4, true},
+                                 {30, 28, 3, false}, {30, 28, 4, true}};
+    onServer([&](sandbox::Call& call) { expectNewcomersTeamWins(call, cases, 10); });
 }
 
 // The first world's second half against the heroes that a newcomer brings: each at the level that the first

@@ -337,17 +337,29 @@ private:
             dynamic_cast<const ArenaBattleResultValueObject*>(result)  ? CommunityPage::ARENA_SECRETS_PAGE
             : dynamic_cast<const BossBattleResultValueObject*>(result) ? CommunityPage::OUTLAND_SECRETS_PAGE
                                                                        : nullptr;
-        _communityLinks = make<LinkPanelController>(*clip->bottom_bar->layout_links);
+        DefeatBottomBar& bar = *clip->bottom_bar;
+        ClipLayout* links = bar.layout_links.get();
+        _communityLinks = make<LinkPanelController>(*links);
+        DisplayObject* button = bar.button_info->graphics();
         if (page && core().community->getAvailable(page)) {
             _communityLinks->setStashParams(stashParams());
             _communityLinks->setPage(page);
+            // The row stands in the middle by what the links take rather than the room that the bar keeps for
+            // them: the outland's three reached past the screen's right edge, and the arena's two stood right
+            // of the middle.
+            double right = 0;
+            for (int i = 0; i < links->numChildren(); ++i) {
+                const DisplayObject* panel = links->getChildAt(i);
+                right = std::max(right, panel->x() + panel->width());
+            }
+            const double shift = (links->width() - right) / 2;
+            for (DisplayObject* part : {static_cast<DisplayObject*>(bar.tf_bottom->graphics()), button,
+                                        static_cast<DisplayObject*>(links)})
+                part->setX(part->x() + shift);
             return;
         }
         // Without links the line and its button take the middle of the bar to themselves.
-        DefeatBottomBar& bar = *clip->bottom_bar;
-        DisplayObject* button = bar.button_info->graphics();
-        const double shift =
-            (bar.layout_links->x() + bar.layout_links->width() - button->x() - button->width()) / 2;
+        const double shift = (links->x() + links->width() - button->x() - button->width()) / 2;
         for (DisplayObject* part : {static_cast<DisplayObject*>(bar.tf_bottom->graphics()), button})
             part->setX(part->x() + shift);
     }
