@@ -72,13 +72,23 @@ TEST(TextLayout, ALastWordTakesCompanyFromTheLineBefore) {
     }
 
     // Set against a side, lines keep their measure and give the last word only what it needs; centred, they
-    // balance.
-    for (const auto [align, width] : {std::pair{TextAlign::Left, 110}, {TextAlign::Center, 80}}) {
+    // balance, and so they do where the last word had company already.
+    const struct {
+        const char* text;
+        TextAlign align;
+        double width;
+    } sides[] = {
+        {"aa bb cc dd ee ff", TextAlign::Left, 110},
+        {"aa bb cc dd ee ff", TextAlign::Center, 80},
+        {"a a a a a a a a a", TextAlign::Left, 130},
+        {"a a a a a a a a a", TextAlign::Center, 90},
+    };
+    for (const auto& [text, align, width] : sides) {
         auto sided = make<BitmapText>(BitmapTextFormat{.font = makeBlockFont(), .align = align});
         sided->setWordWrap(true);
         sided->setMaxWidth(140);
-        sided->setText("aa bb cc dd ee ff");
-        EXPECT_EQ(sided->textSize(), (Point{double(width), 40})) << int(align);
+        sided->setText(text);
+        EXPECT_EQ(sided->textSize(), (Point{width, 40})) << text << " " << int(align);
     }
 }
 

@@ -111,6 +111,9 @@ TEST(SpecialTextRenderer, ALastWordTakesCompanyFromTheLineBefore) {
     // balances its lines.
     EXPECT_EQ(draw("aa bb cc dd ee ff", {{140}, true}), "## ## ## ##|## ##");
     EXPECT_EQ(draw("aa bb cc dd ee ff", {{140}, true}, TextAlign::Center), "   ## ## ##|   ## ## ##");
+    // A centred one balances them where its last word has company already.
+    EXPECT_EQ(draw("a a a a a a a", {{90}, true}), "# # # # #|# #");
+    EXPECT_EQ(draw("a a a a a a a", {{90}, true}, TextAlign::Center), " # # # #|  # # #");
 }
 
 TEST_F(TextTest, AClipLabelSitsInItsFieldAndShrinksToFit) {

@@ -99,7 +99,10 @@ TextBlock::LineBreak TextBlock::findLineBreak(std::size_t begin, double limit) c
 
 void TextBlock::breakLines(double limit) const {
     breakLinesAt(limit);
-    if (limit >= UNLIMITED || !endsWithLoneWord())
+    // A last word alone takes company; a centred text of several lines balances them all the same.
+    const bool lone = endsWithLoneWord();
+    const bool centred = align() == TextAlign::Center;
+    if (limit >= UNLIMITED || !(lone || (centred && _layout.lines.size() > 1)))
         return;
     const std::size_t count = _layout.lines.size();
     const std::size_t broken = wordsBroken();
@@ -116,7 +119,7 @@ void TextBlock::breakLines(double limit) const {
     if (!endsWithLoneWord()) {
         // A centred text balances its lines; one set against a side narrows only as far as the last word
         // needs, so that two lines do not end at half their room.
-        if (align() == TextAlign::Center)
+        if (centred)
             return;
         const auto alone = [&](double width) {
             if (width < narrowest)
@@ -127,6 +130,9 @@ void TextBlock::breakLines(double limit) const {
         breakLinesAt(std::max(narrowest, searchWidth(limit, alone).narrow));
         return;
     }
+    // Balancing would leave a last word alone that had company: the lines stay as they were.
+    if (!lone)
+        return breakLinesAt(limit);
     // Where the narrowest lines still break before the last word, the lines before the last narrow just
     // enough to give it their last word, and the last keeps the whole room.
     const std::size_t last = count - 1;

@@ -393,6 +393,8 @@ void TutorialTaskFactory::addHeroKinds() {
         Ref<TutorialTask> task = createTask(N::ACTION_OBTAIN_HERO, E::HERO_OBTAIN, {N::ACTION_EVOLVE_HERO});
         task->filterNavigationAndCompleteCondition(getHero(p[0]));
         task->completeCondition = make<TutorialCondition>(E::DIALOG_CLOSE, N::REWARD_HERO);
+        // Its message sends the player to the list of heroes; the summon window it opens is lit alone.
+        task->quietOn(N::EVOLVE_HERO_CONFIRM);
         skipWhen(*task, &TutorialTaskFactory::check_heroCanNotBeCrafted);
         return task;
     });

@@ -153,9 +153,10 @@ void TutorialNavigator::recompute() {
     TutorialOverlay* overlay = _overlay.get();
     _closeLeadsOn = false;
     // A reward or level-up window holds the tour until it closes, so the player must be free to close it: the
-    // hero's greeting, which ends a summon's step, offers no button of its own.
+    // hero's greeting, which ends a summon's step, offers no button of its own. A step's message also stands
+    // aside in a window where what it says is done.
     if (overlay)
-        overlay->standAside(tutorialShouldWait());
+        overlay->standAside(tutorialShouldWait() || (_task && _task->isQuietOn(_currentNode)));
     if (!_task || _task->shouldLockScreen(_currentNode) || tutorialShouldWait()) {
         if (overlay)
             overlay->setActiveButtons(allowed);

@@ -39,7 +39,9 @@ Circle circleOf(ITutorialButton& button, const DisplayObject& space) {
         return {button.graphics()->matrixTo(&space).transform(
                     {own->tutorialButtonOffsetX(), own->tutorialButtonOffsetY()}),
                 own->tutorialButtonRadius()};
-    const Rect bounds = button.graphics()->getBounds(&space);
+    // A button's glow and its skin's shadow are not the button: the circle keeps to its body.
+    auto* clipButton = dynamic_cast<ClipButton*>(&button);
+    const Rect bounds = clipButton ? clipButton->bodyBounds(space) : button.graphics()->getBounds(&space);
     return {{bounds.x + bounds.width / 2, bounds.y + bounds.height / 2},
             std::min(bounds.width, bounds.height) / 2 + TutorialLockOverlay::CIRCLE_MARGIN};
 }

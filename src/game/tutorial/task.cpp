@@ -95,6 +95,10 @@ bool TutorialTask::shouldLockScreen(TutorialNode screen) const {
     return contains(_notLockingScreens, screen);
 }
 
+bool TutorialTask::isQuietOn(TutorialNode screen) const {
+    return screen && contains(_quietScreens, screen);
+}
+
 std::string TutorialTask::toString() const {
     std::string text = "{" + _description->name.value_or("");
     for (size_t i = 0; i < _description->params.size(); ++i)

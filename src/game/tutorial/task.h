@@ -88,6 +88,9 @@ public:
     void setGuiTarget(TutorialNode targetScreen, std::initializer_list<TutorialNode> actions = {});
     void setGuiTargetWithArray(TutorialNode targetScreen, std::vector<TutorialNode> actions);
     void doNotLockButtonsOn(TutorialNode node) { _notLockingScreens.push_back(node); }
+    /// The message stands aside on that screen, where what it says is done: a message that sends the player
+    /// to a window has nothing to say in the window it opens.
+    void quietOn(TutorialNode screen) { _quietScreens.push_back(screen); }
     TutorialTask& setKeys(TutorialKey keyA, TutorialKey keyB = {}, TutorialKey keyC = {},
                           TutorialKey keyD = {});
     TutorialTask& setKeysWithVector(std::vector<TutorialKey> keys);
@@ -120,6 +123,7 @@ public:
     bool isActionAllowed(const TutorialActiveAction& action, TutorialNode nextNode) const;
     /// Whether the task leaves the buttons on that screen free.
     bool shouldLockScreen(TutorialNode screen) const;
+    bool isQuietOn(TutorialNode screen) const;
     const std::shared_ptr<const TutorialGuiObjectEntry>& guiObjectEntry() const { return _guiObjectEntry; }
     const Json& context() const { return _context; }
     const RewardData* reward() const { return _reward.get(); }
@@ -157,6 +161,7 @@ private:
     TutorialTarget _target;
     std::vector<TutorialNode> _actions;
     std::vector<TutorialNode> _notLockingScreens;
+    std::vector<TutorialNode> _quietScreens;
     std::vector<Ref<TutorialCondition>> _interests;
     std::shared_ptr<const TutorialGuiObjectEntry> _guiObjectEntry;
     std::shared_ptr<const RewardData> _reward;

@@ -813,11 +813,14 @@ TEST_F(Tour, AfterTheFourthMissionTheTourLeadsToBorrumsSummon) {
     ASSERT_TRUE(says(24));
     EXPECT_TRUE(element("hero_4/button_summon").getBounds(nullptr).contains(litCircle().first));
     tap("hero_4/button_summon");
-    // The summon's window lights its own Summon: its close led back to the list's, and round again.
-    ASSERT_TRUE(says(24));
-    EXPECT_TRUE(element("button_ok").getBounds(nullptr).contains(litCircle().first));
+    // The summon's window lights its own Summon: its close led back to the list's, and round again. The
+    // message, which sends the player to the list, stands aside there, and the circle keeps to the button's
+    // body, above the shadow that its skin casts.
+    EXPECT_FALSE(says(24));
+    const Rect summon = element("button_ok").getBounds(nullptr);
+    EXPECT_TRUE(summon.contains(litCircle().first));
+    EXPECT_LT(litCircle().first.y, summon.y + summon.height / 2);
     EXPECT_FALSE(element("button_close").getBounds(nullptr).contains(litCircle().first));
-    // Its message stands below the button, beside the speaker, and leaves the price and its words in sight.
     for (const char* part : {"button_ok", "cost_panel", "tf_message", "tf_hero_name"})
         EXPECT_TRUE(inSight(element(part))) << part;
     tap("button_ok");

@@ -97,6 +97,12 @@ public:
     Child<ClipButtonLabeled> button_rules{this, "button_rules"};
     Child<ClipButtonLabeled> button_shop{this, "button_shop"};
     Child<ClipButtonLabeled> button_top{this, "button_top"};
+    /// The row stays in the middle when a newcomer's Set the defence, which the empty defences offer, is
+    /// hidden.
+    Child<ClipLayout> layout_buttons{this, "layout_buttons",
+                                     ClipLayout::horizontalMiddleCentered(12, button_defenders, button_logs,
+                                                                          button_rules, button_shop,
+                                                                          button_top)};
     Child<ClipLabel> tf_label_no_defenders{this, "tf_label_no_defenders"};
     Child<ClipButtonLabeled> button_no_defenders{this, "button_no_defenders"};
     Child<GuiClipScale3Image> line{this, "line"};
@@ -233,9 +239,10 @@ private:
         setAvailable(*clip->button_collect, mediator->place() != 0 && mediator->farmableCoins() > 0);
     }
 
+    // A button that cannot act wears the theme's disabled look, as everywhere else.
     static void setAvailable(ClipButtonLabeled& button, bool available) {
         button.setEnabled(available);
-        button.graphics()->setAlpha(available ? 1 : 0.5);
+        RsxPopupTheme::setDisabledFilter(button.graphics(), !available);
     }
 
     void tick() override {

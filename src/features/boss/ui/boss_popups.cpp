@@ -247,10 +247,14 @@ public:
     Child<ClipLabel> tf_types{this, "tf_types"};
     Child<ClipSpriteUntouchable> gradient_top{this, "gradient_top"};
     Child<ClipSpriteUntouchable> gradient_bottom{this, "gradient_bottom"};
+    // The cards stand in the middle of their inset, off its edges, and a short last row in the middle too.
     Child<ClipListWithFades<BossRecommendedHeroRenderer>> list{
         this, "list",
-        make<ClipListWithFades<BossRecommendedHeroRenderer>>(Layout::tiledRows(8), gradient_top,
-                                                             gradient_bottom)};
+        make<ClipListWithFades<BossRecommendedHeroRenderer>>(Layout::tiledRows(8)
+                                                                 .aligned(HAlign::Center)
+                                                                 .padded({.top = 8, .bottom = 8})
+                                                                 .withShortLineCentred(),
+                                                             gradient_top, gradient_bottom)};
     Child<ClipDataProvider> list_item{this, "hero_item", list->itemClipProvider};
 };
 

@@ -10,6 +10,7 @@
 #include "features/chat/model/chats_model.h"
 #include "features/chat/ui/chat_popup.h"
 #include "features/profile/model/users_manager.h"
+#include "game/assets/popup_theme.h"
 #include "game/assets/rsx_game_asset.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
@@ -395,7 +396,7 @@ void ChatContentBase::setInputEnabled(bool enabled) {
     tf_message_input->setEditable(enabled);
     tf_message_input->setEnabled(enabled);
     button_send->setEnabled(enabled);
-    button_send->graphics()->setAlpha(enabled ? 1 : 0.5);
+    RsxPopupTheme::setDisabledFilter(button_send->graphics(), !enabled);
 }
 
 void ChatContentBase::setPrompt(const std::string& text) {

@@ -185,6 +185,10 @@ public:
     Child<ClipButtonLabeled> button_place{this, "button_place"};
     Child<ClipButtonLabeled> button_choose{this, "button_choose"};
     Child<ClipButtonLabeled> button_remove{this, "button_remove"};
+    /// The buttons that a slot offers keep to the row's right edge, with no gap for those it does not.
+    Child<ClipLayout> layout_buttons{
+        this, "layout_buttons",
+        ClipLayout::horizontalMiddleRight(12, button_place, button_choose, button_remove)};
 
     ClanWarPlanSlotRowClip();
     ~ClanWarPlanSlotRowClip() override;

@@ -100,6 +100,9 @@ public:
     explicit NYGiftLootBoxItemRenderer(RsxGameAsset* asset)
         : _clip(asset->create<NYGiftLootBoxItemClip>("ny_gift_loot_box_item")) {
         addChild(_clip->graphics());
+        // A name of one line keeps the room of two, so that the tiles of a row stand level.
+        const ClipLabel& name = *_clip->tf_name;
+        setHeight(name.y() + name.assetHeight());
     }
 
     void dispose() override {
@@ -209,7 +212,8 @@ private:
         _clip->gradient_top->graphics()->setVisible(false);
         _clip->gradient_bottom->graphics()->setVisible(false);
 
-        Layout tiles = Layout::tiledRows().withGaps(GAP, GAP);
+        // A last row that is not full stands in the middle, as in the other windows of rewards.
+        Layout tiles = Layout::tiledRows().withGaps(GAP, GAP).withShortLineCentred();
         LayoutGroup& container = *_clip->list_container->layoutGroup();
         if (small) {
             // A short list keeps its own size, in the middle of the frame, in rows of three; four stand

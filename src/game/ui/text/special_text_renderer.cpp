@@ -180,10 +180,12 @@ double indentOf(TextAlign align, double spare) {
 }
 
 /// Sets the text again so that its last word does not stand alone, in as many lines; where no such setting
-/// exists, the first stays. A centred text balances its lines; one set against a side keeps its measure.
+/// exists, the first stays. A centred text balances its lines, whether its last word stood alone or not; one
+/// set against a side keeps its measure.
 template <class Typeset>
 Typesetter keepLastWordCompany(Typesetter setter, double room, bool balanced, const Typeset& typeset) {
     const size_t count = setter.lines.size();
+    const bool lone = setter.endsWithLoneWord();
     // The lines narrow as far as they can without becoming more, which brings the last word company from the
     // line before.
     const double narrowest =
@@ -200,6 +202,9 @@ Typesetter keepLastWordCompany(Typesetter setter, double room, bool balanced, co
         };
         return typeset(std::max(narrowest, searchWidth(room, alone).narrow));
     }
+    // Balancing would leave a last word alone that had company: the lines stay as they were.
+    if (!lone)
+        return setter;
     // Where the narrowest lines still break before the last word, the lines before the last narrow just
     // enough to give it their last word, and the last keeps the whole room.
     const size_t last = count - 1;
@@ -259,8 +264,9 @@ Point SpecialTextRenderer::layOut(const std::string& text, const TextFormat& for
         return setter;
     };
     Typesetter setter = typeset(room);
-    if (!std::isinf(room) && setter.endsWithLoneWord())
-        setter = keepLastWordCompany(std::move(setter), room, format.align == TextAlign::Center, typeset);
+    const bool centred = format.align == TextAlign::Center;
+    if (!std::isinf(room) && (setter.endsWithLoneWord() || (centred && setter.lines.size() > 1)))
+        setter = keepLastWordCompany(std::move(setter), room, centred, typeset);
 
     const double widest = std::ranges::max(setter.lines, {}, &Typesetter::Line::width).width;
     const double boxWidth = std::isnan(box.width.fixed) ? widest : box.width.fixed;

@@ -29,6 +29,15 @@ void ClipButton::setSkin(std::string_view name) {
         upSkin->showClip(*skin);
 }
 
+Rect ClipButton::bodyBounds(const DisplayObject& space) {
+    if (!upSkin)
+        return graphics()->getBounds(&space);
+    DisplayObject& skin = *upSkin->graphics();
+    Rect body = skin.localBounds();
+    body.height = std::max(0.0, body.height - SKIN_SHADOW);
+    return skin.matrixTo(&space).transformBounds(body);
+}
+
 void ClipButton::setNode(const Node& node) {
     GuiClipNestedContainer::setNode(node);
     if (hit) {

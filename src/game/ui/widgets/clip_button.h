@@ -32,6 +32,11 @@ public:
     /// Dresses the button in the theme's `skin_<name>`, as a layout's `skin` does, for a button whose part in
     /// its window changes.
     void setSkin(std::string_view name);
+    /// The skin's body in `space`: the skin without the drop shadow that the kit's skins cast below it,
+    /// or the button's bounds when it has no skin. What lights the button aims at its middle.
+    Rect bodyBounds(const DisplayObject& space);
+    /// How far the kit's button skins (`content/art/kit.xml`) cast their shadow below the body.
+    static constexpr double SKIN_SHADOW = 3.25;
 
     void setupState(ButtonState state, bool newTouch) override;
     void click() override { dispatchClickSignal(); }
