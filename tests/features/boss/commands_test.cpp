@@ -123,7 +123,7 @@ TEST_F(BossCommands, AClaimedVictoryIsJudgedByItsReplayAndSpendsNothing) {
     onServer([this](sandbox::Call& call) {
         sandbox::Call start(
             call.batch(), "bossAttack",
-            Json::object({{"bossId", current().type()->id}, {"heroes", Json::array({1, 2})}}));
+            Json::object({{"bossId", current().type()->id}, {"heroes", Json::array({1, 3})}}));
         server().registry().dispatch(start);
     });
     auto claim = make<MultiBattleResult>();

@@ -19,6 +19,7 @@
 #include "game/player/refillables.h"
 #include "game/ui/popups/popup_manager.h"
 #include "game/ui/widgets/clip_button.h"
+#include "sandbox/units.h"
 #include "support/client/player_driver.h"
 
 #include <cmath>
@@ -147,7 +148,7 @@ TEST_F(BossWindows, AMissingRecommendedHeroIsOfferedBlockedAndTheTeamIsKeptForTh
     EXPECT_FALSE(teams.getByActivity(mechanic, std::to_string(bossId + 1)));
     rest();
     tap("button_auto");
-    waitUntil([] { return topWindowName() == BossWindowKeys::VICTORY || !isBattleShown(); }, 900000);
+    waitUntil([] { return isShown("button_continue") || !isBattleShown(); }, 900000);
 }
 
 // Tuesday offers one boss and Wednesday two; an open timetable follows the day's turn.
@@ -184,7 +185,14 @@ TEST_F(BossWindows, TheOpenTimetableOffersTheNewDaysBossesOnceTheDayTurns) {
 
 TEST_F(BossWindows, ALostBattleOpensTheDefeatWindowAndSpendsNothing) {
     login(Profile::Veteran);
-    arrange(atLastLevel);
+    // A hero of the first level alone, for the veteran's may beat even the last level by themselves.
+    arrange([](sandbox::Call& call) {
+        atLastLevel(call);
+        for (const Json& boss : call.lib()["boss"]["list"].items())
+            for (int id : boss["recommendedHeroes"].asInts())
+                if (call.player["heroes"][id])
+                    call.player.objectAt("heroes").set(id, sandbox::makeUnit(call, id));
+    });
     openMap();
     const int triesBefore = tries();
     attack(1);
