@@ -367,6 +367,17 @@ protected:
 
     const std::vector<size_t>& liveCounts() const { return _liveCounts; }
 
+    /// Ends the client, and with it everything that the run made but the scripted services of this fixture.
+    void expectNothingOutlivesTheClient() {
+        quit();
+        _ads = nullptr;
+        _pages = nullptr;
+        _pageLoaded = nullptr;
+        Object::freeUnreferenced();
+        for (const auto& [type, count] : Object::liveObjects())
+            EXPECT_EQ(count, 0) << type << " outlives the client";
+    }
+
 private:
     double minutesPlayed() const {
         return std::chrono::duration<double, std::ratio<60>>(std::chrono::steady_clock::now() - _started)
@@ -1979,6 +1990,8 @@ TEST_F(Monkey, NeverCrashesStrandsOrLeaksAndKeepsTheModel) {
         EXPECT_LE(live.back(), firstHalf + firstHalf / 4) << "live objects at each checkpoint keep growing";
     }
     expectModelMatchesFreshLogin();
+    // Nor does anything that the run made outlive the client, as a window kept by what waits on it would.
+    expectNothingOutlivesTheClient();
 }
 
 } // namespace

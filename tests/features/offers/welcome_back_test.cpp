@@ -59,6 +59,23 @@ TEST_F(WelcomeBack, AReturningPlayerTakesTheGiftBuysThePackAndGetsTheBonuses) {
     expectModelMatchesFreshLogin();
 }
 
+// The window of a purchase, and what waits on it for the bonuses, goes with the game that showed it, though
+// the bonuses have not come yet.
+TEST_F(WelcomeBack, ThePurchaseWindowGoesWithTheGame) {
+    login(Profile::Veteran);
+    tap("button_buy");
+    tap("button_ok");
+    tap("button_buy");
+    tap("test_store_dialog/button_buy");
+    ASSERT_EQ(topWindowName(), "offer_welcome_back_reward");
+    quit();
+    for (const char* type :
+         {"WelcomeBackRewardPopup", "WelcomeBackBonusesWaiter", "HeroBundleRewardPopupClip"})
+        EXPECT_EQ(Object::liveObjects()[type], 0) << type;
+    launch();
+    waitForGame();
+}
+
 // A player who closes the pack unbought finds it again on the town's side bar, until he buys it.
 TEST_F(WelcomeBack, AClosedPackWaitsOnTheSideBar) {
     login(Profile::Veteran);

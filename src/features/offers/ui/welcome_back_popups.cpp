@@ -256,13 +256,23 @@ private:
     Ref<SpecialOfferWelcomeBackBonusesPopupClip> _clip;
 };
 
-/// Waits for the bonus offers of a purchase and for its reward window, and then shows the bonuses.
+/// Waits for the bonus offers of a purchase and for its reward window to close, and then shows the bonuses.
+///
+/// It is held by its listener on the player's offers, so that it goes with them when the game ends, and a
+/// new login ends it, since the offers that it waits for were the old login's. The window is held weakly: one
+/// dropped without its close signal counts as closed.
 class WelcomeBackBonusesWaiter : public Object {
 public:
-    WelcomeBackBonusesWaiter(std::vector<int> ids, Ref<PopupBase> rewardWindow)
-        : _ids(std::move(ids)), _rewardWindow(std::move(rewardWindow)) {
+    static void start(std::vector<int> ids, PopupBase& rewardWindow) {
+        const auto waiter = make<WelcomeBackBonusesWaiter>(std::move(ids), rewardWindow);
+        offers().signal_updated.add(waiter, [held = waiter] { held->check(); });
+    }
+
+    WelcomeBackBonusesWaiter(std::vector<int> ids, PopupBase& rewardWindow)
+        : _ids(std::move(ids)), _rewardWindow(&rewardWindow) {
         core().events->specialOffer->model().update.add(this, &WelcomeBackBonusesWaiter::check);
-        _rewardWindow->closeSignal.add(this, [this] {
+        GameModel::player().signal_update.initSignal.add(this, &WelcomeBackBonusesWaiter::end);
+        rewardWindow.closeSignal.add(this, [this] {
             _rewardWindow = nullptr;
             check();
         });
@@ -272,18 +282,22 @@ private:
     void check() {
         if (_rewardWindow || !allHeld(_ids))
             return;
-        core().events->specialOffer->model().update.removeAll(this);
+        end();
         if (const auto bonuses = SpecialOfferWelcomeBackBonusesPopup::create(_ids))
             bonuses->open();
-        _self = nullptr;
+    }
+
+    /// Drops every listener, and with them the one that holds the waiter.
+    void end() {
+        core().events->specialOffer->model().update.removeAll(this);
+        GameModel::player().signal_update.initSignal.removeAll(this);
+        if (PopupBase* window = _rewardWindow.get())
+            window->closeSignal.removeAll(this);
+        offers().signal_updated.removeAll(this);
     }
 
     std::vector<int> _ids;
-    Ref<PopupBase> _rewardWindow;
-
-public:
-    /// Kept alive by itself until it has shown the window.
-    Ref<WelcomeBackBonusesWaiter> _self;
+    WeakRef<PopupBase> _rewardWindow;
 };
 
 void onPurchased(PlayerSpecialOfferWelcomeBack& offer, BillingBuyCommandBase& bought) {
@@ -302,10 +316,8 @@ void onPurchased(PlayerSpecialOfferWelcomeBack& offer, BillingBuyCommandBase& bo
                                           : Ref<PopupBase>(make<WelcomeBackRewardPopup>(description, asset));
     reward->closeSignal.add(reward, [] { VipLevelUpPopupHandler::instance().release(); });
     reward->open();
-    if (!bonuses.empty() && !bonusesHeld) {
-        const auto waiter = make<WelcomeBackBonusesWaiter>(bonuses, reward);
-        waiter->_self = waiter;
-    }
+    if (!bonuses.empty() && !bonusesHeld)
+        WelcomeBackBonusesWaiter::start(bonuses, *reward);
 }
 
 } // namespace
