@@ -586,8 +586,9 @@ Json towerOpenChest(Call& call) {
             "there is no such chest");
     require(!floor["chests"][num]["opened"].asBool(), "NotAvailable", "the chest is open already");
     const int opened = chestsOpenedOn(floor);
-    require(opened < 2 || vipLevel(call) >= call.rule("vip")["tower3rdChest"].asInt(), "NotAvailable",
-            "the third chest needs a higher VIP level");
+    // The client sends a locked chest as well: the player is told why it stays shut, and nothing is spent.
+    if (const int third = call.rule("vip")["tower3rdChest"].asInt(); opened >= 2 && vipLevel(call) < third)
+        return softError("NotAvailable", concat("The third chest opens at VIP ", third, "."));
     charge(call, floorDescription(call, climb["floorNumber"].asInt())["floorData"]["cost"][opened + 1]);
     const Json chest = openChest(call, climb, num);
     attachEffects(call, climb);

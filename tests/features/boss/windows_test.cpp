@@ -117,6 +117,11 @@ TEST_F(BossWindows, AWonBattleLeadsToTheFreeChestAndAPackThatReplacesTheRow) {
     EXPECT_EQ(current().bossMapId().value(), mapId + 1);
     EXPECT_EQ(text("tf_tries"), concat(triesBefore - 1, "/3"));
     EXPECT_TRUE(isShown("tf_cooldown")) << "the boss recovers";
+
+    // The timetable stood under the map all the while, and names the level that the boss has grown to.
+    tap("button_close");
+    ASSERT_EQ(topWindowName(), "bossTimetable");
+    EXPECT_EQ(text("tf_level"), std::to_string(current().level()->level));
     expectModelMatchesFreshLogin();
 }
 

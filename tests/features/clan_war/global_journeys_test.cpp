@@ -230,6 +230,29 @@ TEST_F(GlobalClanWarJourneys, TheLocalWarCardLeftOpenTurnsToTheWarAtItsStart) {
     EXPECT_TRUE(text("clan_war/tf_timer").find("00:00:00") == std::string::npos) << text("clan_war/tf_timer");
 }
 
+// The card of the war between servers left open while the next war day starts shows both sides and the
+// player's tries, as a card opened then does, rather than empty banners and no tries.
+TEST_F(GlobalClanWarJourneys, TheGlobalWarCardLeftOpenShowsTheSidesAtTheWarsStart) {
+    const clan_war::ClanWarBriefInfo& brief =
+        *core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).briefInfo;
+    skipToServerTime(brief.nearestWarEndTime() + 2);
+    rest();
+    ASSERT_FALSE(brief.hasCurrentWar());
+    // The war is read while none runs, and its empty answer is in.
+    core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).getCurrentWar();
+    settle();
+    tap("btn_clan");
+    tap("btn_clan_war");
+    rest();
+    ASSERT_TRUE(isShown("global_clan_war/panel_no_war"));
+    skipToServerTime(brief.nextWarTime() + 1);
+    rest();
+    EXPECT_FALSE(isShown("global_clan_war/panel_no_war"));
+    EXPECT_EQ(text("global_clan_war/defender_info/tf_name"), "Lantern Watch");
+    EXPECT_EQ(text("global_clan_war/tf_attempts"), "Your tries: 2   Clan: 10");
+    EXPECT_EQ(text("global_clan_war/button_attack_layout/button_attack"), "Attack");
+}
+
 TEST_F(GlobalClanWarJourneys, TheLeaderNamesHimselfAChampionAndPlacesHisHeroTeams) {
     standDownAsChampion();
     tap("btn_clan");

@@ -287,7 +287,14 @@ TEST_F(TowerCommands, TheServerTakesNothingOnTrust) {
     });
     EXPECT_EQ(refusal("towerOpenChest", Json::parse(R"({"num": 3})")), "InvalidArgument");
     EXPECT_EQ(refusal("towerOpenChest", Json::parse(R"({"num": 0})")), "NotAvailable") << "an open chest";
-    EXPECT_EQ(refusal("towerOpenChest", Json::parse(R"({"num": 2})")), "NotAvailable") << "below VIP 3";
+    // Below VIP 3 the third chest stays shut, and the player is only told why.
+    const Ref<RPCCommandBase> locked =
+        core().commandManager->request("towerOpenChest", Json::parse(R"({"num": 2})"));
+    settle();
+    ASSERT_TRUE(locked->softError());
+    EXPECT_EQ(locked->softError()->name, "NotAvailable");
+    EXPECT_EQ(locked->softError()->message, "The third chest opens at VIP 3.");
+    EXPECT_FALSE(serverPlayer()["tower"]["floor"]["chests"][2]["opened"].asBool());
 }
 
 // A player of VIP 6 climbs again once a day: from the first floor, with his fallen heroes back, and with the

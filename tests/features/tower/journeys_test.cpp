@@ -343,10 +343,16 @@ TEST_F(TowerJourney, ChestsOpenAtRisingPricesAndTheThirdWaitsForItsVipLevel) {
     EXPECT_EQ(player().starmoney(), gems);
     tap("chest$1");
     EXPECT_EQ(player().starmoney(), gems - 20);
+    // The locked third chest is sent all the same: the server refuses it, and the player is told why.
     const size_t opened = network().calls("towerOpenChest").size();
     tap("chest$2");
+    rest();
+    EXPECT_EQ(network().calls("towerOpenChest").size(), opened + 1) << "the server decides";
     EXPECT_TRUE(showsText("The third chest opens at VIP 3."));
-    EXPECT_EQ(network().calls("towerOpenChest").size(), opened) << "a locked chest is not sent";
+    EXPECT_EQ(player().starmoney(), gems - 20) << "a refused chest costs nothing";
+    EXPECT_EQ(as<PlayerTowerChestFloor>(tower().currentFloor())->chestsOpened(), 2);
+    tap("button_ok");
+    EXPECT_EQ(topWindowName(), TowerWindowKeys::CHEST_FLOOR) << "the window stays open";
     GamePopupManager::closeAll();
     openTower();
     tap("floor_5/button_arrow");

@@ -108,7 +108,6 @@ public:
         button_recommended->signal_click.add(this, [this] { _panel->action_recommended(); });
         button_start->initialize(translate("UI_DIALOG_BOSS_CHOOSE"),
                                  {this, [this] { signal_select.dispatch(_panel); }});
-        boss_info->setData(boss, std::to_string(panel->bossLevel()));
         if (const CoinDescription* coin = DataStorage::coin().getById(boss.coinId))
             image_coin->setItemDescription(*coin);
         tf_requirements->setVisible(false);
@@ -124,6 +123,7 @@ public:
 
     void dispose() override {
         GameModel::player().boss->update.removeAll(this);
+        watchEntry(nullptr);
         if (_marker)
             _marker->dispose();
         _requirements.destroy();
@@ -138,10 +138,24 @@ private:
         if (_marker)
             _marker->dispose();
         _marker = nullptr;
-        if (PlayerBossEntry* entry = GameModel::player().boss->getBoss(_panel->boss())) {
+        PlayerBossEntry* entry = GameModel::player().boss->getBoss(_panel->boss());
+        watchEntry(entry);
+        showLevel();
+        if (entry) {
             _marker = make<NotifyIconComponent>(make<NotifyIconOwnerDefault>(marker_icon->container()));
             _marker->addController(make<BossChestNotifyIconController>(GameModel::player(), *entry));
         }
+    }
+
+    void showLevel() { boss_info->setData(_panel->boss(), std::to_string(_panel->bossLevel())); }
+
+    /// Today's entry of the boss, whose level a won battle raises.
+    void watchEntry(PlayerBossEntry* entry) {
+        if (_entry)
+            _entry->signal_update.removeAll(this);
+        _entry = entry;
+        if (entry)
+            entry->signal_update.add(this, &BossTimetableClipListItem::showLevel);
     }
 
     void lockUntilMet(const BossTypeDescription& boss) {
@@ -166,6 +180,7 @@ private:
     }
 
     Ref<BossTimetablePopupValueObjectBase> _panel;
+    WeakRef<PlayerBossEntry> _entry;
     Ref<NotifyIconComponent> _marker;
     Expectant _requirements;
     bool _locked = false;
@@ -463,11 +478,15 @@ bool BossRecommendedHeroValueObject::sort_byFragments(const BossRecommendedHeroV
 
 BossTimetablePopupValueObjectBase::BossTimetablePopupValueObjectBase(Player& player,
                                                                      const BossTypeDescription& boss,
-                                                                     std::vector<int> days, int reachedLevel)
+                                                                     std::vector<int> days)
     : _player(player), _boss(boss), _days(std::move(days)) {
-    const BossLevelDescription* level = boss.getBossEntry(std::max(reachedLevel, 1));
-    _bossLevel = level ? level->level : 0;
     _heroes = recommendedHeroesOf(player, boss, SHOWN_HEROES);
+}
+
+// Read when asked, since a won battle makes the boss grow while the timetable stands under its map.
+int BossTimetablePopupValueObjectBase::bossLevel() const {
+    const BossLevelDescription* level = _boss.getBossEntry(std::max(_player.boss->getLevelByBoss(_boss), 1));
+    return level ? level->level : 0;
 }
 
 std::string BossTimetablePopupValueObjectBase::name() const {
@@ -503,7 +522,7 @@ void BossTimetablePopupValueObjectBase::action_hero(const BossRecommendedHeroVal
 }
 
 void BossTimetablePopupValueObjectBase::action_recommended() const {
-    make<BossRecommendedHeroesListPopupMediator>(_player, _boss, _bossLevel)->open();
+    make<BossRecommendedHeroesListPopupMediator>(_player, _boss, bossLevel())->open();
 }
 
 // The timetable
@@ -513,8 +532,7 @@ BossTimetablePopupMediator::BossTimetablePopupMediator(Player& player) : PopupMe
     std::ranges::stable_sort(bosses, BossTypeDescription::sort_byRequiredLevel);
     for (const BossTypeDescription* boss : bosses)
         if (!boss->day.empty())
-            _list.push_back(make<BossTimetablePopupValueObjectBase>(player, *boss, boss->day,
-                                                                    player.boss->getLevelByBoss(*boss)));
+            _list.push_back(make<BossTimetablePopupValueObjectBase>(player, *boss, boss->day));
 }
 
 void BossTimetablePopupMediator::navigate(const PopupStashEventParams& source) {

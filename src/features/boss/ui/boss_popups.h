@@ -39,11 +39,11 @@ BossRecommendedHeroes recommendedHeroesOf(const Player& player, const BossDescri
 /// One panel of the timetable.
 class BossTimetablePopupValueObjectBase : public Object {
 public:
-    BossTimetablePopupValueObjectBase(Player& player, const BossTypeDescription& boss, std::vector<int> days,
-                                      int reachedLevel);
+    BossTimetablePopupValueObjectBase(Player& player, const BossTypeDescription& boss, std::vector<int> days);
 
     const BossTypeDescription& boss() const { return _boss; }
-    int bossLevel() const { return _bossLevel; }
+    /// The level that the player has reached with this boss.
+    int bossLevel() const;
     std::string name() const;
     std::string description() const;
     std::string dayName() const;
@@ -59,7 +59,6 @@ private:
     Player& _player;
     const BossTypeDescription& _boss;
     std::vector<int> _days;
-    int _bossLevel;
     BossRecommendedHeroes _heroes;
 };
 

@@ -214,13 +214,7 @@ double TowerChestFloorPopupMediator::goldBonus_value() const {
 }
 
 void TowerChestFloorPopupMediator::onSelected(TowerChestValueObject& chest) {
-    // A chest that needs a higher VIP level says so, and nothing is sent for it.
-    if (chest.vipLocked()) {
-        PopupList::instance().message(
-            Translate::translateArgs("UI_DIALOG_TOWER_CHEST_VIP_NEEDED", chest.vipLevel()),
-            translate("UI_DIALOG_TOWER_CHEST_TITLE"));
-        return;
-    }
+    // A chest locked by VIP is sent as well: the server decides, and says why when it refuses.
     commands().towerOpenChest(chest);
 }
 

@@ -475,13 +475,16 @@ void ClanWarController::finish() {
 
 void ClanWarController::onWarStart() {
     ClanWarBriefInfo& brief = *_model.briefInfo;
+    // What was read before the start is stale before anyone hears of the war: a card that reads the war as it
+    // learns of it would otherwise take the empty answer of the hours without one, and keep it.
+    _model.tourneyDayInfo->setValid(false);
+    _model.tourneyInfo->setValid(false);
+    _model.currentWar->reset();
+    _model.currentWar->setValid(false);
     brief.setNextWarDefenceEnable(true);
     if (_model.nextWarDefence->isUserMember(core().account->model().currentUserId()))
         brief.setMyTries(_model.lib->personalAttackLimit);
     brief.setHasCurrentWar(true);
-    _model.tourneyDayInfo->setValid(false);
-    _model.tourneyInfo->setValid(false);
-    _model.currentWar->setValid(false);
     // The brief info that armed this clock knew neither this war's end nor the next war's start: without its
     // answer the next day's war would count down to this one's end, and run on past it.
     _service.refreshBriefInfo();
