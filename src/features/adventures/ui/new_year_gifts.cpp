@@ -38,16 +38,15 @@ namespace {
 constexpr double CLAN_ICON_SIZE = 72;
 
 AdventureAction* giftOf(const AdventureModel& model, const std::string& key) {
-    AdventureAction* action = model.getAction(adventureActionId(AdventureActionType::GIFT, key));
+    AdventureAction* action = model.getAction(GiftKey::getActionid(key));
     ensure(action, concat("the adventure has no gift ", key));
     return action;
 }
 
 /// Whether the adventure sells all these gifts; another kind of adventure has none of them.
 bool hasGifts(const AdventureModel& model, std::initializer_list<const std::string*> keys) {
-    return std::ranges::all_of(keys, [&](const std::string* key) {
-        return model.getAction(adventureActionId(AdventureActionType::GIFT, *key)) != nullptr;
-    });
+    return std::ranges::all_of(
+        keys, [&](const std::string* key) { return model.getAction(GiftKey::getActionid(*key)) != nullptr; });
 }
 
 const ResourceListData& costOf(const AdventureAction& gift) {
