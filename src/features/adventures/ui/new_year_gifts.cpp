@@ -192,9 +192,9 @@ void NewYearGiftPopup::onAssetLoaded() {
         content.tf_reward_desc[n]->setText(text(descriptions[n]));
     content.tf_gift_ten->setText(text("_UI_CHANGE_COINS_10_BUTTON"));
     const AdventureDesc& desc = *_model->desc;
-    fillRewards(content.item_icon, desc.getDisplayRewardList("main"));
-    fillRewards(content.item_skin, desc.getDisplayRewardList("secondary"));
-    fillRewards(content.item_toy, desc.getDisplayRewardList("other"));
+    fillRewards(content.item_icon, desc.getDisplayRewardList(AdventureDisplayRewardType::MAIN));
+    fillRewards(content.item_skin, desc.getDisplayRewardList(AdventureDisplayRewardType::SECONDARY));
+    fillRewards(content.item_toy, desc.getDisplayRewardList(AdventureDisplayRewardType::OTHER));
     closeWhenTheRunEnds();
 }
 
