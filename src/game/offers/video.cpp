@@ -32,8 +32,8 @@ struct OfferWallStates {
     std::map<std::string, std::unique_ptr<OfferWallState>> byEntry;
 };
 
-constexpr const char* GET_COUNTERS = "cinemaGetCounters";
-constexpr const char* GIVE_REWARD = "cinemaGiveReward";
+constexpr const char* CINEMA_GET_COUNTERS = "cinemaGetCounters";
+constexpr const char* CINEMA_GIVE_REWARD = "cinemaGiveReward";
 
 void sendAdStat(const std::string& name, std::string_view format, std::string_view placement) {
     Json data = Json::object({{"ad_format", format}});
@@ -44,7 +44,7 @@ void sendAdStat(const std::string& name, std::string_view format, std::string_vi
 
 class CommandCinemaShopGetCounters : public RPCCommandBase {
 public:
-    CommandCinemaShopGetCounters() : RPCCommandBase(GET_COUNTERS) {}
+    CommandCinemaShopGetCounters() : RPCCommandBase(CINEMA_GET_COUNTERS) {}
 };
 
 /// Claims the reward of a watched video; `onReward` hears it before the player takes it.
@@ -52,7 +52,7 @@ class CommandCinemaGiveReward : public CostCommand {
 public:
     CommandCinemaGiveReward(const VideoPlacement& placement, int index,
                             std::function<void(const RewardData&)> onReward)
-        : CostCommand(GIVE_REWARD), _onReward(std::move(onReward)) {
+        : CostCommand(CINEMA_GIVE_REWARD), _onReward(std::move(onReward)) {
         rpcRequest.writeParam("type", placement.alias);
         if (index >= 0)
             rpcRequest.writeParam("boxNum", index);
@@ -101,8 +101,8 @@ void AdVideoStatus::setPlacement(const VideoPlacement& placement, int index) {
 void OffersVideoBase::onUser(const UserId&) {
     sendStat("ads_sdk_init_foradformat", nullptr);
     // Before the first request, which may go at once: videos never lock the screen.
-    core().commandManager->addNonBlockingRequest(GET_COUNTERS);
-    core().commandManager->addNonBlockingRequest(GIVE_REWARD);
+    core().commandManager->addNonBlockingRequest(CINEMA_GET_COUNTERS);
+    core().commandManager->addNonBlockingRequest(CINEMA_GIVE_REWARD);
     GameModel::instance().ready().isReady(this, &OffersVideoBase::loadCounters);
 }
 

@@ -245,7 +245,7 @@ void RPCCommandAdventureGiftSend::clientExecute(Player& player) {
         _reward->add(reward);
     CostCommand::clientExecute(player);
     if (auto* payload = _gift->payloadAs<AdventureActionPayloadGift>())
-        payload->rewardTakeSignal.dispatch(rewards, *_gift);
+        payload->onRewardTake(rewards, *_gift);
 }
 
 RPCCommandAdventureRatingRewardFarm::RPCCommandAdventureRatingRewardFarm(AdventureId adventure,

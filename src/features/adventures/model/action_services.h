@@ -51,6 +51,11 @@ class AdventureActionPayloadGift : public IAdventureActionPayload {
 public:
     /// The rewards of a sent gift, and its action.
     Signal<const std::vector<RewardData>&, AdventureAction&> rewardTakeSignal;
+
+    /// The answer to a sent gift has brought its rewards.
+    void onRewardTake(const std::vector<RewardData>& rewards, AdventureAction& gift) {
+        rewardTakeSignal.dispatch(rewards, gift);
+    }
 };
 
 /// The keys of the gifts that the data names.
@@ -60,6 +65,11 @@ inline const std::string CLAN_STARMONEY = "clanStarmoney";
 inline const std::string STARMONEY = "starmoney";
 inline const std::string NORMAL = "normal";
 inline const std::string NORMAL_MULTIPLY = "normaMultiply";
+
+/// The id of the adventure's action that sells the gift of this key.
+inline AdventureActionId getActionid(const std::string& key) {
+    return adventureActionId(AdventureActionType::GIFT, key);
+}
 } // namespace GiftKey
 
 class ActionService : public IActionService {

@@ -60,6 +60,13 @@ inline const std::string ADVENTURE = "adventure";
 inline const std::string UNAVAILABLE = "unavailable";
 } // namespace AdventureComicsId
 
+/// The groups of rewards that the New Year windows show; data may name others.
+namespace AdventureDisplayRewardType {
+inline const std::string MAIN = "main";
+inline const std::string SECONDARY = "secondary";
+inline const std::string OTHER = "other";
+} // namespace AdventureDisplayRewardType
+
 inline AdventureActionId adventureActionId(const std::string& type, const std::string& id) {
     return type + "_" + id;
 }

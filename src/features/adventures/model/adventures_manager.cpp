@@ -127,7 +127,8 @@ void AdventuresController::recheckShops(const AdventureDesc& adventure) const {
 
 void AdventuresController::evaluate() {
     _timer.stop();
-    core().commandManager->messageClient().subscribe("adventureRank", {this, &AdventuresController::onRank});
+    core().commandManager->messageClient().subscribe(
+        "adventureRank", {this, &AdventuresController::onAsyncAdventureRankUpdate});
     int nearest = std::numeric_limits<int>::max();
     bool found = false;
     for (AdventureModel* model : _manager.model->getAll()) {
@@ -159,7 +160,7 @@ void AdventuresController::onRequirementsMet(const AdventureDesc& adventure) {
         request();
 }
 
-void AdventuresController::onRank(const SocketClientEvent& message) {
+void AdventuresController::onAsyncAdventureRankUpdate(const SocketClientEvent& message) {
     if (AdventureModel* active = _manager.model->getActive())
         active->setBestPlace(message.data["body"]["bestPlace"].asInt());
     core().ratings->setRatingInvalid(RatingType::ADVENTURE);

@@ -37,7 +37,7 @@ private:
     void evaluate();
     void request();
     void onRequirementsMet(const AdventureDesc& adventure);
-    void onRank(const SocketClientEvent& message);
+    void onAsyncAdventureRankUpdate(const SocketClientEvent& message);
     void onRunEnd(AdventureModel& model);
     void recheckShops(const AdventureDesc& adventure) const;
 

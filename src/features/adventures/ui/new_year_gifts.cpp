@@ -38,16 +38,15 @@ namespace {
 constexpr double CLAN_ICON_SIZE = 72;
 
 AdventureAction* giftOf(const AdventureModel& model, const std::string& key) {
-    AdventureAction* action = model.getAction(adventureActionId(AdventureActionType::GIFT, key));
+    AdventureAction* action = model.getAction(GiftKey::getActionid(key));
     ensure(action, concat("the adventure has no gift ", key));
     return action;
 }
 
 /// Whether the adventure sells all these gifts; another kind of adventure has none of them.
 bool hasGifts(const AdventureModel& model, std::initializer_list<const std::string*> keys) {
-    return std::ranges::all_of(keys, [&](const std::string* key) {
-        return model.getAction(adventureActionId(AdventureActionType::GIFT, *key)) != nullptr;
-    });
+    return std::ranges::all_of(
+        keys, [&](const std::string* key) { return model.getAction(GiftKey::getActionid(*key)) != nullptr; });
 }
 
 const ResourceListData& costOf(const AdventureAction& gift) {
@@ -193,9 +192,9 @@ void NewYearGiftPopup::onAssetLoaded() {
         content.tf_reward_desc[n]->setText(text(descriptions[n]));
     content.tf_gift_ten->setText(text("_UI_CHANGE_COINS_10_BUTTON"));
     const AdventureDesc& desc = *_model->desc;
-    fillRewards(content.item_icon, desc.getDisplayRewardList("main"));
-    fillRewards(content.item_skin, desc.getDisplayRewardList("secondary"));
-    fillRewards(content.item_toy, desc.getDisplayRewardList("other"));
+    fillRewards(content.item_icon, desc.getDisplayRewardList(AdventureDisplayRewardType::MAIN));
+    fillRewards(content.item_skin, desc.getDisplayRewardList(AdventureDisplayRewardType::SECONDARY));
+    fillRewards(content.item_toy, desc.getDisplayRewardList(AdventureDisplayRewardType::OTHER));
     closeWhenTheRunEnds();
 }
 

@@ -68,7 +68,7 @@ class PromoCodesResultRenderer : public Object {
 public:
     /// Clicks inside it count for the window's source.
     virtual Ref<IGuiClip> createClip(const PopupStashEventParams& source) = 0;
-    virtual const RewardData* rewardData() const { return nullptr; }
+    virtual const RewardData* getRewardData() const { return nullptr; }
     /// Flies the reward's items from their tiles.
     virtual void animate(RewardAnimations&) const {}
 };
@@ -87,7 +87,7 @@ public:
         _clip->rewards->setItems(_reward.outputDisplay());
         return _clip;
     }
-    const RewardData* rewardData() const override { return &_reward; }
+    const RewardData* getRewardData() const override { return &_reward; }
     void animate(RewardAnimations& animations) const override {
         animations.animList(*_clip->rewards, _reward);
     }
@@ -325,7 +325,7 @@ protected:
         int entries = 0;
         double entriesHeight = -ENTRY_GAP;
         for (const Ref<PromoCodesResultRenderer>& renderer : _renderers) {
-            if (const RewardData* reward = renderer->rewardData())
+            if (const RewardData* reward = renderer->getRewardData())
                 _rewardAnimations->showAndLockPanels(*reward);
             if (const Ref<IGuiClip> clip = renderer->createClip(stashParams())) {
                 scroller->viewPort().addChild(clip->graphics());
