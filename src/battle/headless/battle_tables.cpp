@@ -77,14 +77,14 @@ std::shared_ptr<BattleTeamDescription> BattleTables::createTeam(const Json& hero
     auto team = std::make_shared<BattleTeamDescription>();
     for (const auto& [battleId, record] : heroes.members()) {
         BattleHeroDescription& hero = team->addHero();
-        readUnit(hero, record, version);
+        createUnit(hero, record, version);
         hero.id = toInt32(parseNumber(battleId));
     }
     team->applyEffects(effects);
     return team;
 }
 
-void BattleTables::readUnit(BattleHeroDescription& hero, const Json& record, int version) const {
+void BattleTables::createUnit(BattleHeroDescription& hero, const Json& record, int version) const {
     const Json unit = record.has("id") ? find(_units, record["id"].asInt()) : Json();
     if (unit.isAbsent()) {
         throw Exception(ExceptionType::ArgumentError,

@@ -27,8 +27,9 @@ public:
     /// Builds a team from unit records keyed by battle id, with the skills of that engine version.
     std::shared_ptr<BattleTeamDescription> createTeam(const Json& heroes, const Json& effects,
                                                       int version) const;
-    /// Fills an empty description from one unit record.
-    void readUnit(BattleHeroDescription& hero, const Json& record, int version) const;
+    /// Builds a unit from one unit record into an empty description: stats, skills, the spirit skill of a
+    /// titan, artifacts, then the start state.
+    void createUnit(BattleHeroDescription& hero, const Json& record, int version) const;
 
 private:
     struct SkillEntry {

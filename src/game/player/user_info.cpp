@@ -14,33 +14,35 @@ UserInfo& UserInfo::parse(const Json& data) {
     if (data.has(F_NAME)) {
         // Bots and system senders are named by a translation key.
         const std::string name = data[F_NAME].asString();
-        _nickname = Translate::has(name) ? Translate::translate(name) : name;
+        setNickname(Translate::has(name) ? Translate::translate(name) : name);
     }
     if (_nickname.empty())
-        _nickname = Translate::translate("UI_COMMON_USR_NO_NAME");
+        setNickname(Translate::translate("UI_COMMON_USR_NO_NAME"));
 
-    const std::pair<std::string_view, int&> numbers[] = {
-        {F_LAST_LOGIN_TIME, _lastLoginTime},
-        {F_AVATAR_ID, _avatarId},
-        {F_FRAME_ID, _frameId},
-        {F_BORDER_ID, _borderId},
-        {F_LEVEL, _level},
-        {F_EXPERIENCE, _experience},
-        {F_CLAN_ROLE, _clanRole},
+    using IntSetter = void (UserInfo::*)(int);
+    const std::pair<std::string_view, IntSetter> numbers[] = {
+        {F_LAST_LOGIN_TIME, &UserInfo::setLastLoginTime},
+        {F_AVATAR_ID, &UserInfo::setAvatarId},
+        {F_FRAME_ID, &UserInfo::setFrameId},
+        {F_BORDER_ID, &UserInfo::setBorderId},
+        {F_LEVEL, &UserInfo::setLevel},
+        {F_EXPERIENCE, &UserInfo::setExperience},
+        {F_CLAN_ROLE, &UserInfo::setClanRole},
     };
-    for (const auto& [key, field] : numbers)
+    for (const auto& [key, setter] : numbers)
         if (data.has(key))
-            field = data[key].asInt();
+            (this->*setter)(data[key].asInt());
     if (data.has(F_ACCOUNT_ID))
-        _accountId = data[F_ACCOUNT_ID].asString();
+        setAccountId(data[F_ACCOUNT_ID].asString());
     if (data.has(F_SOCIAL_ID))
-        _socialId = data[F_SOCIAL_ID].asString();
+        setSocialId(data[F_SOCIAL_ID].asString());
     if (data.has(F_MAY_SEND_GIFT))
-        _maySendGift = data[F_MAY_SEND_GIFT].asBool();
+        setMaySendGift(data[F_MAY_SEND_GIFT].asBool());
 
     if (data[F_CLAN_ID].hasValue() && (!_clanInfo || _clanInfo->id() != data[F_CLAN_ID].asInt())) {
-        _clanInfo = make<ClanUserInfoValueObject>();
-        _clanInfo->setupFromUser(data);
+        const Ref<ClanUserInfoValueObject> clan = make<ClanUserInfoValueObject>();
+        clan->setupFromUser(data);
+        setClanInfo(clan);
     }
 
     _isChatModerator = data["isChatModerator"].asInt() != 0;
@@ -50,6 +52,10 @@ UserInfo& UserInfo::parse(const Json& data) {
 void UserInfo::setServerId(int serverId) {
     _serverId = serverId;
     _server = ServerId::valueOf(serverId);
+}
+
+void UserInfo::setClanInfo(Ref<ClanUserInfoValueObject> clanInfo) {
+    _clanInfo = std::move(clanInfo);
 }
 
 } // namespace velmora

@@ -53,7 +53,23 @@ public:
 protected:
     void setId(const Json& id) { _uid = UserId::valueOf(id); }
     void setServerId(int serverId);
+    void setNickname(std::string nickname) { _nickname = std::move(nickname); }
+    void setLastLoginTime(int time) { _lastLoginTime = time; }
+    void setAvatarId(int id) { _avatarId = id; }
+    void setFrameId(int id) { _frameId = id; }
+    void setBorderId(int id) { _borderId = id; }
+    void setLevel(int level) { _level = level; }
+    void setExperience(int experience) { _experience = experience; }
+    void setAccountId(std::string id) { _accountId = std::move(id); }
+    void setClanRole(int role) { _clanRole = role; }
+    void setSocialId(std::string id) { _socialId = std::move(id); }
+    void setMaySendGift(bool may) { _maySendGift = may; }
+    void setClanInfo(Ref<ClanUserInfoValueObject> clanInfo);
 
+private:
+    UserId _uid;
+    int _serverId = 0;
+    ServerId _server;
     std::string _nickname;
     int _lastLoginTime = 0;
     int _avatarId = 0;
@@ -66,11 +82,6 @@ protected:
     std::string _socialId;
     bool _maySendGift = false;
     Ref<ClanUserInfoValueObject> _clanInfo;
-
-private:
-    UserId _uid;
-    int _serverId = 0;
-    ServerId _server;
     bool _isChatModerator = false;
 };
 

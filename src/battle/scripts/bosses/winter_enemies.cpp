@@ -96,9 +96,10 @@ struct WinterValkyrieBlock : SkillScript {
         const Effect* block =
             cast.effect("WinterValkyrieBlock", {cast.primeValue(), cast.secondaryValue()}, Fx::FX1);
         if (block)
-            cast.deferredAction(block->getDurationLeft() - 0.75,
-                                [](SkillCast& cast) { playSkillAnimation(cast, "_END"); });
+            cast.deferredAction(block->getDurationLeft() - 0.75, animationEnd);
     }
+
+    static void animationEnd(SkillCast& cast) { playSkillAnimation(cast, "_END"); }
 };
 
 /// Behind her shield the valkyrie does nothing and nothing moves her. Parameters: armor, magic resistance.

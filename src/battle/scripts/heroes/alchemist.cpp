@@ -211,10 +211,12 @@ struct AlchemistHealPrevent : SkillScript {
         const double time = flightTime(cast, enemy->position(), velocity, timefix);
         cast.complexFx(makeFx<BallisticBullet>(time, 125, cast.caster(), *enemy, cast.skill), Fx::BULLET, {},
                        time);
-        delayedBlow(cast, *enemy, time, [](SkillCast& cast, const Aim& aim) {
-            cast.enemyArea->inArea(cast, aim.position, cast.skill->area);
-            cast.effect("AlchemistHealPrevent");
-        });
+        delayedBlow(cast, *enemy, time, projectileFall);
+    }
+
+    static void projectileFall(SkillCast& cast, const Aim& aim) {
+        cast.enemyArea->inArea(cast, aim.position, cast.skill->area);
+        cast.effect("AlchemistHealPrevent");
     }
 };
 

@@ -108,10 +108,11 @@ struct Hero14Turret : SkillScript {
         shoot(cast);
         // Fewer than one shot would leave nothing to close the volley, and the hero locked.
         const int more = std::max(cast.skill->hits, 1) - 1;
-        cast.deferredSequence(0.25, more, shoot, [](SkillCast& cast) {
-            cast.deferredUninterruptedAction(0.1, {&Hero14Turret::end});
-        });
+        cast.deferredSequence(0.25, more, shoot, shooted);
     }
+
+    /// After the last shot.
+    static void shooted(SkillCast& cast) { cast.deferredUninterruptedAction(0.1, {&Hero14Turret::end}); }
 
     static void shoot(SkillCast& cast) {
         cast.projectile().closest([](SkillCast& cast, ProjectileEntity& projectile) {

@@ -99,8 +99,10 @@ private:
         cast.skill = modifier;
         cast.caster().setAnimation(skillByTier(modifier->tier));
         cast.deferredAction(0.6, {this, &Hero26Punch::doEmpower});
-        cast.deferredAction(1.1, [](SkillCast& cast) { cast.stop(); });
+        cast.deferredAction(1.1, &Hero26Punch::endEmpower);
     }
+
+    static void endEmpower(SkillCast& cast) { cast.stop(); }
 
     void doEmpower(SkillCast& cast) {
         Hero& hero = cast.caster();

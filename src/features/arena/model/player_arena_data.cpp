@@ -47,8 +47,8 @@ PlayerArenaEnemy::PlayerArenaEnemy(const Json& record) {
         parse(record["user"]);
     else
         makeUpUser();
-    if (_avatarId == 0)
-        _avatarId = 1;
+    if (avatarId() == 0)
+        setAvatarId(1);
 }
 
 void PlayerArenaEnemy::makeUpUser() {
@@ -56,10 +56,10 @@ void PlayerArenaEnemy::makeUpUser() {
     const int wrapped = std::isnan(number) ? 0 : toInt32(number);
     const int seed =
         wrapped == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max() : std::abs(wrapped);
-    _nickname = DataStorage::nickname().getNicknameBySeed(seed);
-    _avatarId = 1 + seed % MADE_UP_AVATARS;
+    setNickname(DataStorage::nickname().getNicknameBySeed(seed));
+    setAvatarId(1 + seed % MADE_UP_AVATARS);
     for (const Ref<UnitEntryValueObject>& unit : getTeam(0))
-        _level = std::max(_level, unit->level());
+        setLevel(std::max(level(), unit->level()));
 }
 
 std::vector<Ref<PlayerArenaEnemy>> PlayerArenaEnemy::parseRawEnemies(const Json& list) {

@@ -45,7 +45,7 @@ Json unitRecord(const UnitDescription& unit, int level, const BattleStats& stats
 
 BattleHeroDescription& append(battle::BattleTeamDescription& team, const Json& record, size_t id) {
     BattleHeroDescription& unit = team.addHero();
-    tables().readUnit(unit, record, battle::Version::last);
+    tables().createUnit(unit, record, battle::Version::last);
     unit.id = static_cast<int>(id);
     giveName(unit);
     return unit;

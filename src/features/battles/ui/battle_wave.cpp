@@ -57,7 +57,7 @@ void Battle::createBattleModel() {
     _sceneProxy = make<BattleMediator>(*_objects, *_asset, *_scene, _gui.get());
     _engine = &_asset->createBattleEngine(presets.config, _sceneProxy.get());
     _engine->onTeamEmpty.add({this, &Battle::onTeamEmpty});
-    _engine->onTimeUp.add({this, &Battle::finish});
+    _engine->onTimeUp.add({this, &Battle::finishBattle});
     _playerTeam = _engine->objects.getTeamByDescription(playerSide);
     _traceableDescription = battleData().serialize().dump();
 }
@@ -152,10 +152,10 @@ void Battle::onSelectHero(int number) {
 void Battle::onTeamEmpty(battle::Team& team) {
     _winTeam = team.enemyTeam;
     signal_hasWinner.dispatch(*this);
-    finish();
+    finishBattle();
 }
 
-void Battle::finish() {
+void Battle::finishBattle() {
     if (std::exchange(_completed, true))
         return;
     if (!_winTeam)

@@ -83,7 +83,8 @@ private:
     void onTravelComplete();
     void onSelectHero(int number);
     void onTeamEmpty(battle::Team& team);
-    void finish();
+    /// Once, when a team is empty or the time is up: stops the fight and waits for the closing animations.
+    void finishBattle();
     double closingWait() const;
     void onAnimationsComplete();
     void announceCompletion();

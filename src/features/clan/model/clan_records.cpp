@@ -67,16 +67,16 @@ ClanMemberValueObject::ClanMemberValueObject(ClanBasicInfoValueObject& clan, con
     : _clan(&clan),
       _wasChampion(data["wasChampion"].asBool()),
       _battleIsAllowed(data["battleIsAllowed"].asBool()) {
-    _clanInfo = clan.shortForm;
+    setClanInfo(clan.shortForm);
     parse(data);
 }
 
 const ClanRole* ClanMemberValueObject::clanRoleDesc() const {
-    return DataStorage::clanRole().getByCode(_clanRole);
+    return DataStorage::clanRole().getByCode(clanRole());
 }
 
 std::string ClanMemberValueObject::clanRoleString() const {
-    const bool inThisClan = _clan && _clanInfo.get() == _clan->shortForm.get();
+    const bool inThisClan = _clan && clanInfo().get() == _clan->shortForm.get();
     return (inThisClan ? _clan->roleNames() : ClanRoleNames()).getRoleString(clanRoleDesc());
 }
 
@@ -89,7 +89,7 @@ void ClanMemberValueObject::setOnline(bool isOnline, int64_t lastTimeOnline) {
 }
 
 void ClanMemberValueObject::internal_setRole(int code) {
-    _clanRole = code;
+    setClanRole(code);
     signal_updateRole.dispatch(*this);
 }
 

@@ -163,7 +163,7 @@ void ShopModel::update(ShopSlots slots, int refreshTime) {
     _slots = std::move(slots);
     _byItem.clear();
     for (const Ref<ShopSlotValueObject>& slot : _slots) {
-        slot->shopType = type;
+        slot->setShopType(type);
         if (slot->item)
             _byItem[slot->item->item()].push_back(slot);
     }

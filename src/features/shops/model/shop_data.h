@@ -135,6 +135,7 @@ public:
     virtual bool canBuy() const { return !bought; }
 
     void setBought(bool value) { bought = value; }
+    void setShopType(std::string type) { shopType = std::move(type); }
     void update() { updateSignal.dispatch(); }
 };
 

@@ -67,7 +67,7 @@ void CinemaShopTabContent::init() {
 }
 
 void CinemaShopTabContent::clear() {
-    _status = nullptr;
+    _videoStatus = nullptr;
     core().commandManager->networkEnabled().signal_update.removeAll(this);
     core().offers->video->giveRewardCompleteSignal.removeAll(this);
     stopShines();
@@ -93,26 +93,26 @@ Sprite* CinemaShopTabContent::shineLayer() {
 void CinemaShopTabContent::onNetwork(bool enabled) {
     if (!enabled)
         return;
-    if (_status && _status->available.isReady() && !_status->isAvailable)
-        _status = nullptr;
+    if (_videoStatus && _videoStatus->available.isReady() && !_videoStatus->isAvailable)
+        _videoStatus = nullptr;
     prepare();
 }
 
 void CinemaShopTabContent::prepare() {
-    if (!_status || (_status->completed.isReady() && _status->success)) {
-        _status = core().offers->video->prepareVideo();
-        if (!_status->completed.isReady()) {
-            _status->available.isReady(this, &CinemaShopTabContent::onAvailable);
-            _status->completed.isReady(this, &CinemaShopTabContent::onCompleted);
+    if (!_videoStatus || (_videoStatus->completed.isReady() && _videoStatus->success)) {
+        _videoStatus = core().offers->video->prepareVideo();
+        if (!_videoStatus->completed.isReady()) {
+            _videoStatus->available.isReady(this, &CinemaShopTabContent::onAvailable);
+            _videoStatus->completed.isReady(this, &CinemaShopTabContent::onCompleted);
         }
     }
-    if (!_status->available.isReady())
+    if (!_videoStatus->available.isReady())
         showMessage("UI_POPUP_SHOP_VIDEO_MESSAGE_LOADING", false);
-    else if (!_status->isAvailable)
+    else if (!_videoStatus->isAvailable)
         showMessage("UI_POPUP_SHOP_VIDEO_MESSAGE_COME_LATER", false);
     else
         onAvailable();
-    _status->limits.isReady(this, &CinemaShopTabContent::onLimits);
+    _videoStatus->limits.isReady(this, &CinemaShopTabContent::onLimits);
 }
 
 void CinemaShopTabContent::showMessage(const char* key, bool button) {
@@ -121,22 +121,22 @@ void CinemaShopTabContent::showMessage(const char* key, bool button) {
 }
 
 void CinemaShopTabContent::onAvailable() {
-    if (_status && _status->isAvailable && _status->isInLimits())
+    if (_videoStatus && _videoStatus->isAvailable && _videoStatus->isInLimits())
         showMessage("UI_POPUP_SHOP_VIDEO_MESSAGE_PLAY", true);
 }
 
 void CinemaShopTabContent::onLimits() {
-    if (_status && !_status->isInLimits())
+    if (_videoStatus && !_videoStatus->isInLimits())
         showMessage("UI_POPUP_SHOP_VIDEO_MESSAGE_COME_TOMORROW", false);
 }
 
 void CinemaShopTabContent::onCompleted() {
-    if (!_status)
+    if (!_videoStatus)
         return;
-    if (_status->success)
+    if (_videoStatus->success)
         core().offers->video->giveRewardCompleteSignal.addOnce(this, &CinemaShopTabContent::onReward);
     else
-        _status = nullptr;
+        _videoStatus = nullptr;
     prepare();
 }
 

@@ -49,7 +49,7 @@ private:
     void stopShines();
     Sprite* shineLayer();
 
-    Ref<AdVideoStatus> _status;
+    Ref<AdVideoStatus> _videoStatus;
     Ref<RewardAnimations> _rewardAnimations;
     Ref<GuiAnimation> _startAnim;
     Ref<GuiAnimation> _endAnim;

@@ -374,6 +374,15 @@ void EquipShopPopup::onAssetLoaded() {
     _clip = setupClip<EquipShopPopupClip>("dialog_equip_shop");
     _clip->setTitle(translate("UI_POPUP_SPECIAL_SHOP_HEADER"));
     _clip->setTexts();
+    _heroes = getMiniList();
+    _selected = getSelectedIndex();
+    _clip->button_promote->signal_click.add(this, &EquipShopPopup::buy);
+    _clip->leftArrow->signal_click.add(this, [this] { step(-1); });
+    _clip->rightArrow->signal_click.add(this, [this] { step(1); });
+    showHero(*_hero);
+}
+
+std::vector<Ref<PlayerHeroEntry>> EquipShopPopup::getMiniList() const {
     Player& player = GameModel::player();
     std::vector<Ref<PlayerHeroListValueObject>> entries;
     for (const HeroDescription* hero : DataStorage::hero().getPlayableHeroes())
@@ -383,17 +392,17 @@ void EquipShopPopup::onAssetLoaded() {
     std::ranges::stable_sort(entries, [](const auto& a, const auto& b) {
         return PlayerHeroListValueObject::sort(a.get(), b.get());
     });
+    std::vector<Ref<PlayerHeroEntry>> heroes;
     for (const Ref<PlayerHeroListValueObject>& entry : entries) {
-        _heroes.emplace_back(entry->playerEntry());
+        heroes.emplace_back(entry->playerEntry());
         entry->dispose();
     }
-    _selected = static_cast<int>(std::ranges::find(_heroes, _hero) - _heroes.begin());
-    if (_selected == int(_heroes.size()))
-        _selected = -1;
-    _clip->button_promote->signal_click.add(this, &EquipShopPopup::buy);
-    _clip->leftArrow->signal_click.add(this, [this] { step(-1); });
-    _clip->rightArrow->signal_click.add(this, [this] { step(1); });
-    showHero(*_hero);
+    return heroes;
+}
+
+int EquipShopPopup::getSelectedIndex() const {
+    const auto found = std::ranges::find(_heroes, _hero);
+    return found == _heroes.end() ? -1 : static_cast<int>(found - _heroes.begin());
 }
 
 void EquipShopPopup::showHero(PlayerHeroEntry& hero) {

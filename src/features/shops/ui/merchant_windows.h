@@ -47,6 +47,10 @@ private:
     void close() override;
     void dispose() override;
 
+    /// The owned heroes that the merchant can equip now, in the hero list's order.
+    std::vector<Ref<PlayerHeroEntry>> getMiniList() const;
+    /// The shown hero's place in that list, or -1.
+    int getSelectedIndex() const;
     void showHero(PlayerHeroEntry& hero);
     void step(int by);
     void buy();
