@@ -91,7 +91,7 @@ namespace {
 /// What a run is, from the environment: VELMORA_MONKEY_SEED replays a run, VELMORA_MONKEY_ACTIONS lengthens
 /// it, and VELMORA_MONKEY_MINUTES ends a long one at the first checkpoint after that many minutes, as if it
 /// had been asked for that many actions. VELMORA_MONKEY_TRACE=1 tells every action and every request as it
-/// goes.
+/// goes, and at each checkpoint the live objects of each type.
 struct MonkeyRun {
     std::uint32_t seed;
     int actions;
@@ -1899,8 +1899,14 @@ private:
         rest();
         Object::freeUnreferenced();
         size_t live = 0;
-        for (const auto& [type, count] : Object::liveObjects())
+        std::string counts;
+        for (const auto& [type, count] : Object::liveObjects()) {
             live += count;
+            if (_run.traced)
+                counts += concat(" ", type, "=", count);
+        }
+        if (_run.traced)
+            std::fprintf(stderr, "monkey= %s\n", counts.c_str());
         _liveCounts.push_back(live);
         note(concat(live, " objects alive"));
     }
