@@ -90,16 +90,18 @@ namespace {
 
 /// What a run is, from the environment: VELMORA_MONKEY_SEED replays a run, VELMORA_MONKEY_ACTIONS lengthens
 /// it, and VELMORA_MONKEY_MINUTES ends a long one at the first checkpoint after that many minutes, as if it
-/// had been asked for that many actions.
+/// had been asked for that many actions. VELMORA_MONKEY_TRACE=1 tells every action and every request as it
+/// goes, and at each checkpoint the live objects of each type.
 struct MonkeyRun {
     std::uint32_t seed;
     int actions;
     double minutes;
+    bool traced;
 
     static MonkeyRun fromEnvironment() {
         return {countAsked("VELMORA_MONKEY_SEED", 20261228u),
                 static_cast<int>(countAsked("VELMORA_MONKEY_ACTIONS", 1000)),
-                numberAsked("VELMORA_MONKEY_MINUTES", 0)};
+                numberAsked("VELMORA_MONKEY_MINUTES", 0), countAsked("VELMORA_MONKEY_TRACE", 0) != 0};
     }
 };
 
@@ -388,8 +390,26 @@ private:
 
     void note(std::string action) {
         _recent.push_back(concat(Scheduler::instance().now(), " ms: ", std::move(action)));
+        if (_run.traced) {
+            traceRequests();
+            std::fprintf(stderr, "monkey> %s\n", _recent.back().c_str());
+        }
         if (_recent.size() > LAST_SHOWN)
             _recent.pop_front();
+    }
+
+    /// The requests sent since the last action told, each call with its arguments, as far as they can be
+    /// compared: the traces of two builds that replay one seed differ first where the runs part.
+    void traceRequests() {
+        const RequestLog& log = network().log;
+        for (; _requestsTraced < log.size(); ++_requestsTraced) {
+            std::string calls;
+            for (const Json& call : log.callsAt(_requestsTraced))
+                calls += concat(" ", call["name"].asString(), call["args"].dump().substr(0, 400));
+            std::fprintf(stderr, "monkey< %s ms: %s%s\n",
+                         header(log[_requestsTraced], "X-Env-Timestamp").c_str(),
+                         log[_requestsTraced].url.c_str(), calls.c_str());
+        }
     }
 
     void act() {
@@ -1890,8 +1910,14 @@ private:
         rest();
         Object::freeUnreferenced();
         size_t live = 0;
-        for (const auto& [type, count] : Object::liveObjects())
+        std::string counts;
+        for (const auto& [type, count] : Object::liveObjects()) {
             live += count;
+            if (_run.traced)
+                counts += concat(" ", type, "=", count);
+        }
+        if (_run.traced)
+            std::fprintf(stderr, "monkey= %s\n", counts.c_str());
         _liveCounts.push_back(live);
         note(concat(live, " objects alive"));
     }
@@ -1940,6 +1966,7 @@ private:
     Ref<ScriptedWebViews> _pages;
     size_t _videosEnded = 0;
     const ScriptedWebView* _pageLoaded = nullptr;
+    size_t _requestsTraced = 0;
     bool _faultsInjected = false;
     /// The world is being set out before the first action, and something of it waits for the next start.
     bool _settingOut = false;
