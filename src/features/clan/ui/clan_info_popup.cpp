@@ -275,23 +275,29 @@ private:
         if (!clan || disposed())
             return;
         const ClanRole* role = mediator->role();
-        ClanOverviewPage& overview = *_overview;
         clip->setTitle(escapeMarkup(clan->title()));
-        overview.flag->setFlag(clan->icon(), 150);
-        overview.tf_title->setText(clan->title());
-        overview.tf_description->setText(clan->description());
-        const ClanLevel* level = DataStorage::level().getClanLevel(clan->level);
-        overview.tf_level->setText(translateArgs("UI_CLAN_INFO_LEVEL", clan->level));
+        updateOverview(*clan, role);
+        updateMembers(*clan, role);
+        updateSettings(*clan, role);
+    }
+
+    void updateOverview(ClanPrivateInfoValueObject& clan, const ClanRole* role) {
+        ClanOverviewPage& overview = *_overview;
+        overview.flag->setFlag(clan.icon(), 150);
+        overview.tf_title->setText(clan.title());
+        overview.tf_description->setText(clan.description());
+        const ClanLevel* level = DataStorage::level().getClanLevel(clan.level);
+        overview.tf_level->setText(translateArgs("UI_CLAN_INFO_LEVEL", clan.level));
         overview.tf_members->setText(
-            translateArgs("UI_CLAN_INFO_MEMBERS", clan->membersCount(), level ? level->maxPlayersCount : 0));
+            translateArgs("UI_CLAN_INFO_MEMBERS", clan.membersCount(), level ? level->maxPlayersCount : 0));
         overview.tf_min_level->setText(
-            translateArgs("UI_DIALOG_CLAN_INFO_PUBLIC_MIN_LEVEL", clan->minLevel()));
-        overview.tf_news->setText(clan->news().empty() ? translate("UI_CLAN_INFO_NO_NEWS") : clan->news());
-        if (clan->hasUnreadNews())
-            clan->saveLastReadClanNewsHash();
-        overview.tf_activity->setText(translateArgs(
-            "UI_CLAN_INFO_ACTIVITY", NumberUtils::numberToString(clan->activityPoints.value())));
-        const int gifts = clan->property_giftsCount.value();
+            translateArgs("UI_DIALOG_CLAN_INFO_PUBLIC_MIN_LEVEL", clan.minLevel()));
+        overview.tf_news->setText(clan.news().empty() ? translate("UI_CLAN_INFO_NO_NEWS") : clan.news());
+        if (clan.hasUnreadNews())
+            clan.saveLastReadClanNewsHash();
+        overview.tf_activity->setText(
+            translateArgs("UI_CLAN_INFO_ACTIVITY", NumberUtils::numberToString(clan.activityPoints.value())));
+        const int gifts = clan.property_giftsCount.value();
         overview.button_gifts->setLabel(translateArgs("UI_CLAN_INFO_GIFTS", gifts));
         const bool maySend = role && role->permission_disband;
         showIf(*overview.button_gifts, maySend && gifts > 0);
@@ -299,16 +305,20 @@ private:
         overview.tf_gifts->setVisible(!maySend && gifts > 0);
         overview.tf_gifts->setText(translateArgs("UI_CLAN_INFO_GIFTS_WAITING", gifts));
         tick();
+    }
 
+    void updateMembers(const ClanPrivateInfoValueObject& clan, const ClanRole* role) {
         _memberList->setItems(mediator->members());
         // A founder alone has nobody to manage; the page says how others come to join.
-        const bool alone = clan->membersCount() == 1;
+        const bool alone = clan.membersCount() == 1;
         _members->tf_alone->setVisible(alone);
         if (alone)
-            _members->tf_alone->setText(translateArgs("UI_CLAN_INFO_ALONE", clan->minLevel()));
+            _members->tf_alone->setText(translateArgs("UI_CLAN_INFO_ALONE", clan.minLevel()));
         // Rows without buttons are explained: the page says what the player's role may not do to others.
         _members->tf_rights->setText(translate(membersRightsKey(role)));
+    }
 
+    void updateSettings(const ClanPrivateInfoValueObject& clan, const ClanRole* role) {
         ClanSettingsPage& settings = *_settings;
         const bool editTitle = role && role->permission_edit_title;
         const bool editSettings = role && role->permission_edit_settings;
@@ -328,11 +338,11 @@ private:
         settings.tf_rights->setText(translate("UI_CLAN_INFO_SETTINGS_LEADER_ONLY"));
         settings.tf_min_level->setText(toText(_minLevel));
         settings.tf_black_list->setText(
-            translateArgs("UI_CLAN_INFO_BLACK_LIST_TITLE", clan->blackList.userIds().size()));
-        setUsable(*settings.button_lift, !clan->blackList.userIds().empty());
+            translateArgs("UI_CLAN_INFO_BLACK_LIST_TITLE", clan.blackList.userIds().size()));
+        setUsable(*settings.button_lift, !clan.blackList.userIds().empty());
         const bool leads = role && role->code == ClanRole::CODE_LEADER;
         // A leader with members is shown the way out too: the button tells him to hand over the lead first.
-        showIf(*settings.button_leave, !leads || clan->membersCount() > 1);
+        showIf(*settings.button_leave, !leads || clan.membersCount() > 1);
         showIf(*settings.button_disband, role && role->permission_disband);
     }
 
