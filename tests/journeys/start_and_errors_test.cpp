@@ -211,6 +211,19 @@ TEST_F(Journey, StartsThatKeepFailingOfferReloadAndThenSupport) {
     EXPECT_EQ(core().context->so().get("loginErrorsCount").asInt(), 0);
 }
 
+// A refusal is no lost connection, and another try meets it again: the screen says both may have happened.
+TEST_F(Journey, ALoginCallThatTheServerRefusesDoesNotBlameTheConnection) {
+    network().fail("heroGetAll", "NotAvailable");
+    launch();
+    const ErrorView& screen = awaitScreen<ErrorView>();
+    EXPECT_THAT(takeErrors(), Contains(HasSubstr("NotAvailable")));
+    EXPECT_THAT(stats(".client.criticalError", "type"), ElementsAre("connect"));
+    EXPECT_EQ(text("tf_header"), "The game has stopped");
+    EXPECT_THAT(text("tf_message"), HasSubstr("turned down one of the game's requests"));
+    tapPart(screen, "button_ok");
+    EXPECT_EQ(exitRequest(), ExitRequest::Restart);
+}
+
 TEST_F(Journey, AMandatoryFileThatCannotBeDecodedEndsInTheErrorScreen) {
     // An overridden file is not checked against the index, so it gets as far as the decoder.
     clientConfig.indexOverrides["assets/me/gui/dialog_basic.rsx"] = server().origin() + "/broken.rsx";
