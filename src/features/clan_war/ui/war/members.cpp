@@ -110,7 +110,7 @@ public:
         : _owner(owner), _clip(popupTheme().create<ClanWarMemberRowClip>("clan_war_member_row")) {
         addChild(_clip->graphics());
         owner->war().updateTries.add(this, [this](const UserId& id) {
-            if (data() && data()->uid() == id)
+            if (hasData() && data()->uid() == id)
                 showTries();
         });
     }
