@@ -589,7 +589,7 @@ TEST(PotionPlans, WasteLittle) {
         {{{0, 9}, {10, 1}}, 15, {0, 1}, -5},
     };
     for (const auto& [stock, need, amounts, overshoot] : cases) {
-        const PotionPlan plan = planPotions(stock, need);
+        const PotionPlan plan = getPotionAmountsForExpDelta(stock, need);
         EXPECT_EQ(plan.amounts, amounts) << need;
         EXPECT_EQ(plan.overshoot, overshoot) << need;
     }

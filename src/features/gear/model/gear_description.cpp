@@ -8,8 +8,9 @@ namespace velmora {
 namespace {
 
 /// `path` holds the gear whose recipes are being opened, so that a recipe that needs itself is caught.
-void unfold(const GearItemDescription& gear, std::vector<const InventoryItemDescription*>& components,
-            std::vector<const GearItemDescription*>& path) {
+void unfoldCraftRecipe(const GearItemDescription& gear,
+                       std::vector<const InventoryItemDescription*>& components,
+                       std::vector<const GearItemDescription*>& path) {
     if (!gear.craftRecipe)
         return;
     if (contains(path, &gear))
@@ -21,7 +22,7 @@ void unfold(const GearItemDescription& gear, std::vector<const InventoryItemDesc
             continue;
         components.push_back(entry->item());
         if (const auto* component = entry->item()->as<GearItemDescription>())
-            unfold(*component, components, path);
+            unfoldCraftRecipe(*component, components, path);
     }
     path.pop_back();
 }
@@ -46,7 +47,7 @@ void GearDescriptionStorage::initCraftRecipe(const Json& data) {
     std::vector<const GearItemDescription*> path;
     for (const GearItemDescription* gear : getList())
         if (gear->craftRecipe)
-            unfold(*gear, edit(*gear).craftRecipe->fullList, path);
+            unfoldCraftRecipe(*gear, edit(*gear).craftRecipe->fullList, path);
 }
 
 } // namespace velmora

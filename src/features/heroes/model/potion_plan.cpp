@@ -22,8 +22,8 @@ void removeOvercap(std::span<const PotionStock> kinds, PotionPlan& plan) {
 
 } // namespace
 
-PotionPlan planPotions(std::span<const PotionStock> kinds, int need) {
-    PotionPlan plan{.amounts = std::vector<int>(kinds.size()), .overshoot = -std::max(need, 0)};
+PotionPlan getPotionAmountsForExpDelta(std::span<const PotionStock> kinds, int expDelta) {
+    PotionPlan plan{.amounts = std::vector<int>(kinds.size()), .overshoot = -std::max(expDelta, 0)};
     std::optional<size_t> smallestSpare;
     for (size_t tier = kinds.size(); tier-- > 0;) {
         const PotionStock& kind = kinds[tier];

@@ -20,7 +20,8 @@ struct PotionPlan {
     int overshoot = 0;
 };
 
-/// Covers a need with few items and little waste. The kinds are in ascending value.
-PotionPlan planPotions(std::span<const PotionStock> kinds, int need);
+/// Covers `expDelta` points (of experience, or of a rune's enchantment) with few items and little waste. The
+/// kinds are in ascending value.
+PotionPlan getPotionAmountsForExpDelta(std::span<const PotionStock> kinds, int expDelta);
 
 } // namespace velmora

@@ -112,7 +112,7 @@ private:
         _clip->portrait->setData(&hero);
         _clip->portrait->invalidate(Invalid::Data);
         _clip->tf_desc_label->setText(join(hero.hero()->role.localizedExtendedRoleList(), ", "));
-        _clip->showOwnership(hero.owned(), hero.fragmentCount(), hero.maxFragments());
+        _clip->updateFragmentCount(hero.owned(), hero.fragmentCount(), hero.maxFragments());
         if (hero.inventory())
             _gear->setSlots(hero);
         updateName();
@@ -308,7 +308,7 @@ void HeroListDialogItemClip::setNode(const Node& node) {
     tf_fragment_label->setText(translate("UI_DIALOG_HERO_LIST_ITEM_FRAGMENT_COUNT"));
 }
 
-void HeroListDialogItemClip::showOwnership(bool owned, int fragments, int fragmentsNeeded) {
+void HeroListDialogItemClip::updateFragmentCount(bool owned, int fragments, int fragmentsNeeded) {
     const bool isReady = !owned && fragments >= fragmentsNeeded;
     const bool isCollecting = !owned && !isReady;
     portrait->setFilter(isCollecting ? ColorMatrixFilter::saturation(-1) : nullptr);

@@ -98,7 +98,7 @@ public:
 
     void setNode(const Node& node) override;
     /// Shows a unit that is not owned as greyed with its progress, or as ready to be summoned.
-    void showOwnership(bool owned, int fragments, int fragmentsNeeded);
+    void updateFragmentCount(bool owned, int fragments, int fragmentsNeeded);
 };
 
 Ref<HeroListDialogItemClip> create_dialog_hero_list_item();

@@ -73,7 +73,7 @@ bool canRaiseRune(const PlayerHeroEntry& hero, int slot, std::span<const PotionS
         return false;
 
     const int need = level->nextLevel->enchantValue - hero.runes().getRuneEnchantment(slot);
-    const PotionPlan plan = planPotions(consumables, need);
+    const PotionPlan plan = getPotionAmountsForExpDelta(consumables, need);
     int64_t price = int64_t{need} * level->goldPerEnchantPoint;
     int overshoot = plan.overshoot;
     for (level = level->nextLevel; overshoot > 0 && level->nextLevel; level = level->nextLevel) {

@@ -349,9 +349,10 @@ void HeroUseConsumablePopupMediator::action_oneLevel(const Hero& hero) {
     const std::vector<PotionStock> stock = mapped(_consumables, [](const auto& kind) {
         return PotionStock{potionOf(*kind)->rewardAmount, kind->amount()};
     });
+    const int expDelta = hero->expNextLvl() - hero->exp();
     PotionPlan plan;
     for (size_t kinds = _selected + 1; kinds <= stock.size(); ++kinds) {
-        plan = planPotions(std::span(stock).first(kinds), hero->expNextLvl() - hero->exp());
+        plan = getPotionAmountsForExpDelta(std::span(stock).first(kinds), expDelta);
         if (plan.covers())
             break;
     }

@@ -60,7 +60,7 @@ private:
         // The whole description is for the titan's own window; a tile names the element.
         _clip->tf_desc_label->setText(
             translate("UI_TITAN_ELEMENT_" + toUpper(titan.titan()->details.element)));
-        _clip->showOwnership(titan.owned(), titan.fragmentCount(), titan.maxFragments());
+        _clip->updateFragmentCount(titan.owned(), titan.fragmentCount(), titan.maxFragments());
         _clip->tf_desc_label->setVisible(titan.owned());
         updateRedDot();
     }

@@ -377,7 +377,7 @@ void HeroPopupMediator::action_navigate_to_artifacts(PlayerHeroArtifact* artifac
 
 void HeroPopupMediator::skillList_updateUpgradeAvailability() {
     for (const auto& skill : _skillList)
-        skill->update();
+        skill->updateTooltipData();
 }
 
 void HeroPopupMediator::onRefillableUpdate(PlayerRefillableEntry& entry) {

@@ -186,7 +186,7 @@ private:
 
 HeroPopupSkillValueObject::HeroPopupSkillValueObject(PlayerHeroEntry& hero, const SkillDescription* skill)
     : _hero(&hero), _skill(skill), _tooltip(make<SkillTooltipValueObject>(&hero, skill)) {
-    update();
+    updateTooltipData();
 }
 
 bool HeroPopupSkillValueObject::maxPossibleLevel() const {
@@ -206,7 +206,7 @@ std::string HeroPopupSkillValueObject::lockedTextDesc() const {
     }
 }
 
-void HeroPopupSkillValueObject::update() {
+void HeroPopupSkillValueObject::updateTooltipData() {
     _tooltip->setup(state().level, available() && !maxPossibleLevel(), false);
     updateSignal.dispatch();
 }

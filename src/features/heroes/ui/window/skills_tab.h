@@ -28,7 +28,7 @@ public:
 
     SkillTooltipValueObject& tooltipValueObject() const { return *_tooltip; }
     /// Rewrites the hint, and announces the change.
-    void update();
+    void updateTooltipData();
 
 private:
     const PlayerHeroSkill& state() const { return *_hero->skillData().getLevelByTier(_skill->tier); }
