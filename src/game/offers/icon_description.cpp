@@ -11,7 +11,7 @@ SpecialOfferIconDescription::SpecialOfferIconDescription(const OfferLibItem* off
       methodName(rawData["methodName"].asString()),
       methodArguments(rawData["methodArguments"]),
       openWindow(rawData["openWindow"].asString()),
-      priority(rawData["priority"].asInt(std::numeric_limits<int>::max())) {
+      priority(rawData["priority"].asInt(NO_PRIORITY)) {
     if (const Json picture = rawData["icon"]; picture.isString()) {
         icon = picture.asString();
         asset = {AssetStorage::rsx().asset_bundle(), icon};

@@ -4,6 +4,8 @@
 #include "base/signal.h"
 #include "game/assets/rsx_game_asset.h"
 
+#include <limits>
+
 namespace velmora {
 
 class OfferLibItem;
@@ -16,6 +18,9 @@ inline constexpr std::string_view SIDE_BAR = "sideBar";
 /// An offer's icon for the side bar or the home screen.
 class SpecialOfferIconDescription : public Object {
 public:
+    /// The priority of an icon that gives none: after every other.
+    static constexpr int NO_PRIORITY = std::numeric_limits<int>::max();
+
     Signal<const PopupStashEventParams&> signal_click;
 
     explicit SpecialOfferIconDescription(const OfferLibItem* offer, const Json& rawData = {});

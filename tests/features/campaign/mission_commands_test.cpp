@@ -15,7 +15,9 @@
 #include "game/config/settings.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
+#include "game/data/item_storages.h"
 #include "game/player/player.h"
+#include "game/player/player_inventory.h"
 #include "game/player/refillables.h"
 #include "game/server/command_manager.h"
 #include "game/ui/shell/error_screens.h"
@@ -360,6 +362,34 @@ TEST_F(MissionCommands, TheTeamWindowShowsTheEnemiesOfTheMissionWindow) {
         EXPECT_GT(listed.size(), mission(id).waves.back().enemyDisplayedList.size()) << id;
         GamePopupManager::closeAll();
     }
+}
+
+// No window of ours sells raid tickets yet; the purchase itself pays the rule's price and takes what the
+// server grants, and a player who cannot pay sends nothing.
+TEST_F(MissionCommands, BuyingRaidTicketsPaysTheRulesPriceAndTakesTheAnswer) {
+    login(Profile::Veteran);
+    GamePopupManager::closeAll();
+    // A restart reads the static data anew.
+    const auto ticketCount = [this] {
+        return player().inventory->getItemCount(
+            DataStorage::consumable().getItemsByType(ConsumableDescriptionStorage::RAID_TICKET).front());
+    };
+    const int tickets = ticketCount();
+    const int gems = player().starmoney();
+    complete(commands().buyRaidTickets());
+    EXPECT_EQ(player().starmoney(), gems - 30);
+    EXPECT_EQ(ticketCount(), tickets + 10);
+    expectModelMatchesFreshLogin();
+
+    arrange([](sandbox::Call& call) { call.player.set("starMoney", 29); });
+    GamePopupManager::closeAll();
+    const size_t sent = network().calls("missionBuyRaidTickets").size();
+    commands().buyRaidTickets();
+    settle();
+    EXPECT_EQ(network().calls("missionBuyRaidTickets").size(), sent);
+    EXPECT_EQ(player().starmoney(), 29);
+    EXPECT_EQ(ticketCount(), tickets + 10);
+    GamePopupManager::closeAll();
 }
 
 TEST_F(MissionCommands, EliteTriesAreCheckedBeforeAnythingIsSent) {

@@ -4,6 +4,7 @@
 #include "features/quests/ui/special_quest_event_popup.h"
 #include "game/offers/player_offers.h"
 #include "game/offers/presentations.h"
+#include "game/offers/side_bar_util.h"
 #include "game/player/player.h"
 #include "game/ui/game_view.h"
 #include "game/ui/popups/popup_manager.h"
@@ -11,6 +12,7 @@
 #include "support/client/player_driver.h"
 
 #include <cmath>
+#include <set>
 
 namespace velmora::test {
 namespace {
@@ -23,6 +25,25 @@ protected:
     void loginWithEveryOffer() {
         login();
         arrange([](sandbox::Call& call) { call.player.set("level", 22); });
+    }
+
+    /// A timed offer for an hour, as the server hands it over, with the side-bar icon given.
+    Json timedOffer(int id, const char* icon) const {
+        Json record = Json::parse(std::string(R"({"offerType": "timer", "clientData": {"sideBarIcon": )") +
+                                  icon + "}}");
+        record.set("id", id);
+        record.set("endTime", serverNow() + 3600);
+        return record;
+    }
+
+    /// The named buttons in the order in which the bar holds them.
+    static std::vector<std::string> barOrder(const std::set<std::string>& names) {
+        std::vector<std::string> order;
+        const auto& bar = dynamic_cast<const Sprite&>(element("offer_side_bar"));
+        for (int index = 0; index < bar.numChildren(); ++index)
+            if (const std::string& name = bar.getChildAt(index)->name(); names.contains(name))
+                order.push_back(name);
+        return order;
     }
 };
 
@@ -136,30 +157,30 @@ TEST_F(OfferSideBarTest, AnOffersButtonLeavesWithTheOffer) {
 // connection hands an offer over again after the others, and the bar must stay as a fresh login shows it.
 TEST_F(OfferSideBarTest, ButtonsOfOnePriorityStandByOfferIdWhateverTheirArrival) {
     login();
-    const auto offer = [](int id) {
-        Json record = Json::parse(R"({"offerType": "timer", "clientData": {"sideBarIcon":
-            {"icon": "offer_icon_quiz", "iconLabelLocaleId": "LIB_SPECIALOFFER_180_ICON", "priority": 5}}})");
-        record.set("id", id);
-        record.set("endTime", serverNow() + 3600);
-        return record;
-    };
-    const auto order = [] {
-        std::vector<std::string> names;
-        const auto& bar = dynamic_cast<const Sprite&>(element("offer_side_bar"));
-        for (int index = 0; index < bar.numChildren(); ++index)
-            if (const std::string& name = bar.getChildAt(index)->name();
-                name == "offer_901" || name == "offer_902")
-                names.push_back(name);
-        return names;
-    };
+    const char* icon =
+        R"({"icon": "offer_icon_quiz", "iconLabelLocaleId": "LIB_SPECIALOFFER_180_ICON", "priority": 5})";
     const std::vector<std::string> byId{"offer_901", "offer_902"};
-    player().specialOffer->applyUpdates({{offer(902)}, {}});
-    player().specialOffer->applyUpdates({{offer(901)}, {}});
-    EXPECT_EQ(order(), byId);
+    player().specialOffer->applyUpdates({{timedOffer(902, icon)}, {}});
+    player().specialOffer->applyUpdates({{timedOffer(901, icon)}, {}});
+    EXPECT_EQ(barOrder({byId.begin(), byId.end()}), byId);
     // Ended and handed over again, the first comes last in the offers' list, and keeps its place on the bar.
     player().specialOffer->applyUpdates({{}, {901}});
-    player().specialOffer->applyUpdates({{offer(901)}, {}});
-    EXPECT_EQ(order(), byId);
+    player().specialOffer->applyUpdates({{timedOffer(901, icon)}, {}});
+    EXPECT_EQ(barOrder({byId.begin(), byId.end()}), byId);
+}
+
+// The static data ranks the kinds of offer ("sideBarPriority": the timed ones at 6); an icon that gives no
+// priority of its own stands there, and one that gives its own keeps it.
+TEST_F(OfferSideBarTest, AnIconWithoutAPriorityStandsWhereTheStaticDataPutsItsKind) {
+    login();
+    ASSERT_EQ(view().sideBar->getPriority("timer"), 6);
+    ASSERT_EQ(view().sideBar->getPriority("noSuchKind"), 0);
+    player().specialOffer->applyUpdates({{timedOffer(901, R"({"icon": "offer_icon_quiz", "priority": 7})"),
+                                          timedOffer(902, R"({"icon": "offer_icon_quiz"})"),
+                                          timedOffer(903, R"({"icon": "offer_icon_quiz", "priority": 5})")},
+                                         {}});
+    EXPECT_EQ(barOrder({"offer_901", "offer_902", "offer_903"}),
+              (std::vector<std::string>{"offer_903", "offer_902", "offer_901"}));
 }
 
 TEST_F(OfferSideBarTest, TheGemPanelCarriesTheDoubledGemsBadgeUntilTheOfferEnds) {

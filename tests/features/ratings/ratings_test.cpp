@@ -65,7 +65,9 @@ TEST_F(Ratings, TheClansTopsGoStaleWithTheClansPoints) {
         EXPECT_EQ(fetchOf(), fetched) << type->alias << ": fresh";
         player().clan->clan()->signal_activityPointsUpdated.dispatch();
         EXPECT_EQ(fetchOf(), fetched + 1) << type->alias;
-        player().clan->clan()->signal_dungeonActivityPointsUpdated.dispatch();
+        // As the end of a dungeon battle brings them.
+        ClanPrivateInfoValueObject& clan = *player().clan->clan();
+        clan.updateDungeonActivityOnly(clan.dungeonActivityPoints.value() + 5);
         EXPECT_EQ(fetchOf(), fetched + 2) << type->alias;
         player().clan->clan()->activityUpdateManager.invalidDataSignal.dispatch();
         EXPECT_EQ(fetchOf(), fetched + 3) << type->alias << ": the activity fetch found new figures";

@@ -4,11 +4,12 @@
 #include "base/game_timer.h"
 #include "base/translate.h"
 #include "features/clan/ui/clan_flag.h"
-#include "features/home/ui/clan_screen.h"
+#include "features/home/ui/home_screen.h"
 #include "game/assets/popup_theme.h"
 #include "game/assets/rsx_game_asset.h"
 #include "game/core/game_core.h"
 #include "game/server/command_manager.h"
+#include "game/server/stash.h"
 #include "game/ui/popups/popup_manager.h"
 #include "game/ui/text/clip_label.h"
 
@@ -46,7 +47,7 @@ void goOnAfterJoining(const Delegate<>& afterJoin) {
     if (afterJoin)
         return afterJoin();
     GamePopupManager::closeAll();
-    openPopup<ClanScreen>({});
+    HomeScreen::toClanScreen({});
 }
 
 void ClanFlagHolder::setFlag(const ClanIconValueObject& icon, double height) {

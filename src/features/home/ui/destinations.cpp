@@ -1,7 +1,7 @@
 #include "features/home/ui/destinations.h"
 
 #include "base/translate.h"
-#include "features/home/ui/clan_screen.h"
+#include "features/home/ui/home_screen.h"
 #include "features/home/ui/town_buttons.h"
 #include "game/data/mechanic_storage.h"
 #include "game/player/game_model.h"
@@ -38,7 +38,7 @@ Route Route::toClan() {
     // A member who has not been shown the clan screen yet is led there first.
     route.open = [](const Source& source) {
         if (gameNavigator().mechanicHelper.checkIfInClanAndSearchForClanIfNot(source))
-            openPopup<ClanScreen>(source);
+            HomeScreen::toClanScreen(source);
     };
     return route;
 }

@@ -13,6 +13,7 @@
 #include "game/assets/popup_theme.h"
 #include "game/assets/rsx_asset_storage.h"
 #include "game/player/game_model.h"
+#include "game/server/stash.h"
 #include "game/tutorial/tutorial.h"
 #include "game/ui/game_view.h"
 #include "game/ui/popups/popup_background.h"
@@ -28,8 +29,8 @@ HomeScreen::HomeScreen() : GameScreen(GameScreenType::Home), _blockPreloader(mak
     clock().signal_advance.add(this, &HomeScreen::moveClouds);
 }
 
-void HomeScreen::toClanScreen() {
-    openPopup<ClanScreen>({});
+void HomeScreen::toClanScreen(const PopupStashEventParams& source) {
+    openPopup<ClanScreen>(source);
 }
 
 TutorialActionsHolder HomeScreen::registerTutorial(const TutorialTarget&) {

@@ -10,6 +10,7 @@ class DestinationButtons;
 class GUILayer;
 class HomeScreenScene;
 class PopupBg;
+class PopupStashEventParams;
 class RsxGameAsset;
 struct KeyEvent;
 
@@ -24,7 +25,8 @@ public:
 
     /// Null while a window is open, and until the cover has gone.
     HomeScreenScene* scene() const { return _scene; }
-    void toClanScreen();
+    /// The one way to the clan's town: the clan button of a member, and a join or a founding.
+    static void toClanScreen(const PopupStashEventParams& source);
 
     TutorialNode tutorialNode() const override { return TutorialNodes::HOME_SCREEN; }
     TutorialActionsHolder registerTutorial(const TutorialTarget& target) override;

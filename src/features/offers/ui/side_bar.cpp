@@ -11,6 +11,7 @@
 #include "game/offers/offer_library.h"
 #include "game/offers/offer_manager.h"
 #include "game/offers/player_offers.h"
+#include "game/offers/side_bar_util.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/ui/game_view.h"
@@ -32,6 +33,15 @@ constexpr double BOTTOM = 120;
 bool onSideBar(const SpecialOfferIconDescription& icon) {
     return std::find(icon.places.begin(), icon.places.end(), SpecialOfferIconPlace::SIDE_BAR) !=
            icon.places.end();
+}
+
+/// An icon that gives no priority of its own stands where the static data puts its offer's kind.
+int placeOf(const EventButtonClip& button) {
+    const int priority = button.priority();
+    const OfferType* kind = button.icon()->specialOffer->type();
+    if (priority != SpecialOfferIconDescription::NO_PRIORITY || !kind)
+        return priority;
+    return view().sideBar->getPriority(kind->alias());
 }
 
 } // namespace
@@ -146,7 +156,7 @@ void OfferSideBar::rebuild() {
     // Buttons of one priority stand by offer id: the icons come in the order in which their offers arrived,
     // which a resync after a lost connection changes, and the bar must look the same as after a fresh login.
     std::ranges::stable_sort(_buttons, {}, [](const Ref<EventButtonClip>& button) {
-        return std::pair(button->priority(), button->icon()->specialOffer->id());
+        return std::pair(placeOf(*button), button->icon()->specialOffer->id());
     });
     for (const Ref<EventButtonClip>& button : _buttons)
         addChild(button->graphics());

@@ -26,9 +26,10 @@ private:
     int _priority = -1;
 };
 
-/// The column of offer buttons at the town's right edge, by priority, then offer id. A tap opens the
-/// icon's window, else the offer's, and only through the navigator's keys. Buttons that don't fit wait behind
-/// a more button at the column's foot.
+/// The column of offer buttons at the town's right edge, by priority, then offer id; an icon that gives no
+/// priority takes its kind's from the static data (`SideBarUtil`). A tap opens the icon's window, else the
+/// offer's, and only through the navigator's keys. Buttons that don't fit wait behind a more button at the
+/// column's foot.
 class OfferSideBar : public Sprite {
 public:
     explicit OfferSideBar(const PopupStashEventParams& source);

@@ -156,7 +156,9 @@ void RatingsManager::onUser(const UserId&) {
 void RatingsManager::followClan() {
     if (ClanPrivateInfoValueObject* clan = GameModel::player().clan->clan()) {
         clan->signal_activityPointsUpdated.add(this, &RatingsManager::markClanRatings);
-        clan->signal_dungeonActivityPointsUpdated.add(this, &RatingsManager::markClanRatings);
+        // The points of a dungeon battle or of the summoning circle arrive with their answers, and only the
+        // property says so.
+        clan->dungeonActivityPoints.signal_update.add(this, [this](const int&) { markClanRatings(); });
         // A fetch of the clan's activity that finds new figures says so only here.
         clan->activityUpdateManager.invalidDataSignal.add(this, &RatingsManager::markClanRatings);
     }

@@ -194,12 +194,8 @@ bool TowerChestFloorPopupMediator::canProceed() const {
 int TowerChestFloorPopupMediator::goldBonus_vipLevel() const {
     const RewardModifierDescription* bonus =
         DataStorage::rewardModifier().getRewardModifierById(GOLD_BONUS_MODIFIER);
-    if (!bonus)
-        return 0;
-    for (int level = 0; const VIPLevel* vip = DataStorage::level().getVipLevel(level); ++level)
-        if (std::ranges::find(vip->rewardModifier, GOLD_BONUS_MODIFIER) != vip->rewardModifier.end())
-            return vip->level;
-    return 0;
+    const VIPLevel* vip = bonus ? DataStorage::level().getVipLevelWithRewardMod(*bonus) : nullptr;
+    return vip ? vip->level : 0;
 }
 
 bool TowerChestFloorPopupMediator::goldBonus_owned() const {
