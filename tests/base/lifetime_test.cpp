@@ -138,20 +138,22 @@ TEST_F(Listeners, GroupsLiveAsLongAsTheirMembersAreAwaited) {
 TEST_F(Listeners, AGroupMeetsADestroyedMemberWhenItAsksIt) {
     Expectant gone;
     gone.destroy();
-    EXPECT_THROW(GroupExpectant().add(gone), std::logic_error);
+    const auto destroyed =
+        testing::ThrowsMessage<std::logic_error>(testing::StrEq("object already destroyed!"));
+    EXPECT_THAT([&] { GroupExpectant().add(gone); }, destroyed);
 
     Expectant member;
     GroupExpectant unbuilt;
     unbuilt.add(member);
     member.destroy();
-    EXPECT_THROW(unbuilt.build(), std::logic_error);
+    EXPECT_THAT([&] { unbuilt.build(); }, destroyed);
 
     Expectant first, second;
     const IExpectant group = GroupExpectant().add(first).add(second).build();
     group.isReady(callOf(a));
     first.isReady(callOf(b));
     second.destroy();
-    EXPECT_THROW(first.setReady(), std::logic_error);
+    EXPECT_THAT([&] { first.setReady(); }, destroyed);
     EXPECT_TRUE(first.isReady());
     EXPECT_FALSE(group.isReady());
     EXPECT_EQ(trace, "");
