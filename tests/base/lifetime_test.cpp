@@ -132,6 +132,41 @@ TEST_F(Listeners, GroupsLiveAsLongAsTheirMembersAreAwaited) {
     EXPECT_FALSE(Object::liveObjects().contains("Group"));
 }
 
+// A group asks each member in its turn. One destroyed before the group asks it is an error at that moment:
+// at its add, at the build, or in the ready call of the member before it, which stays ready and calls no one
+// after the group; one destroyed while the group waits on it never calls, so the group is never ready.
+TEST_F(Listeners, AGroupMeetsADestroyedMemberWhenItAsksIt) {
+    Expectant gone;
+    gone.destroy();
+    const auto destroyed =
+        testing::ThrowsMessage<std::logic_error>(testing::StrEq("object already destroyed!"));
+    EXPECT_THAT([&] { GroupExpectant().add(gone); }, destroyed);
+
+    Expectant member;
+    GroupExpectant unbuilt;
+    unbuilt.add(member);
+    member.destroy();
+    EXPECT_THAT([&] { unbuilt.build(); }, destroyed);
+
+    Expectant first, second;
+    const IExpectant group = GroupExpectant().add(first).add(second).build();
+    group.isReady(callOf(a));
+    first.isReady(callOf(b));
+    second.destroy();
+    EXPECT_THAT([&] { first.setReady(); }, destroyed);
+    EXPECT_TRUE(first.isReady());
+    EXPECT_FALSE(group.isReady());
+    EXPECT_EQ(trace, "");
+
+    Expectant awaited, other;
+    const IExpectant waiting = GroupExpectant().add(awaited).add(other).build();
+    waiting.isReady(callOf(c));
+    awaited.destroy();
+    other.setReady();
+    EXPECT_FALSE(waiting.isReady());
+    EXPECT_EQ(trace, "");
+}
+
 TEST_F(Listeners, ABroadcasterCallsTheNewestLast) {
     Broadcaster<> broadcaster;
     for (const Ref<Listener>& listener : {a, b, c})

@@ -4,6 +4,7 @@
 #include "base/game_timer.h"
 #include "base/scheduler.h"
 #include "base/strings.h"
+#include "controls/label.h"
 #include "display/image.h"
 #include "features/clan/model/clan_commands.h"
 #include "features/clan/model/clan_records.h"
@@ -549,6 +550,54 @@ TEST_F(GlobalClanWarJourneys, AClanMatesAttackTakesATryFromTheClanOnTheOpenWindo
     rest();
     ASSERT_EQ(topWindowName(), "clanWarsSelectPopup");
     EXPECT_EQ(text("global_clan_war/tf_attempts"), "Your tries: 2   Clan: 9");
+}
+
+// The members' page keeps the rows that have scrolled out of its view, with no member in them, and an
+// attack that changes a member's tries passes them by to the row that shows him.
+TEST_F(GlobalClanWarJourneys, AnAttackReachesTheMembersPageWhoseRowsHaveScrolledAway) {
+    openTheWarMap();
+    tap("attack_ui");
+    rest();
+    tap("vs_header/attacker_info/button_list");
+    settle();
+    ASSERT_EQ(topWindowName(), "globalActiveClanWarMembers");
+    GameScrolledList& list = *bound<GameScrolledListClip>("list").list;
+    // Rolled down as a drag rolls it, the list shows more rows between two of them than at its end.
+    for (double position = 0; position < list.maxVerticalScrollPosition() + 10; position += 10) {
+        list.setVerticalScrollPosition(position);
+        list.validate();
+    }
+    ASSERT_EQ(list.rendererAt(0), nullptr) << "the first row has scrolled away";
+    const int last = list.length() - 1;
+    const UserId id = list.itemAt<Ref<ClanMemberValueObject>>(last)->uid();
+    const std::string attacker = id.alias();
+    const int before = core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).currentWar->getTries(id);
+    ASSERT_GT(before, 0);
+    const auto triesOfTheLast = [&] {
+        for (DisplayObject* shown : shownObjects(*list.rendererAt(last)))
+            if (shown->name() == "tf_tries")
+                for (DisplayObject* part : shownObjects(*shown))
+                    if (const auto* label = as<Label>(part))
+                        return label->text();
+        return std::string();
+    };
+    ASSERT_EQ(triesOfTheLast(), concat(before, " / 2"));
+
+    onServer([attacker](sandbox::Call& call) {
+        const std::string ours = sandbox::ownClan(call)["id"].asString();
+        Json war = sandbox::globalClanWarOf(call);
+        for (const JsonMember& side : war["sides"].members())
+            if (side.key != ours) {
+                Json tries = side.value["tries"];
+                tries.set(attacker, tries[attacker].asInt() - 1);
+                call.push("globalClanWarAttack", Json::object({{"defenceClanId", std::stoi(ours)},
+                                                               {"attackerTries", tries[attacker]},
+                                                               {"attackerId", attacker},
+                                                               {"slot", 0}}));
+            }
+    });
+    rest();
+    EXPECT_EQ(triesOfTheLast(), concat(before - 1, " / 2"));
 }
 
 TEST_F(GlobalClanWarJourneys, AnAttackLeftAfterItsFirstBattleComesBackAtLoginWithItsResult) {
