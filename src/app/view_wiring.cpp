@@ -82,7 +82,9 @@ void GameView::init(Sprite& root) {
     inventoryMarkers().init();
     CommandManager& commands = *core().commandManager;
     commands.signal_refusal.add(this, [](const std::string& why) { PopupList::instance().error(why); });
-    commands.signal_softError.add(this, [](const std::string& text) { PopupList::instance().message(text); });
+    commands.signal_softError.add(this, [](const std::string& text, const std::string& title) {
+        PopupList::instance().message(text, title);
+    });
     commands.registerErrorExecutor(RefundBlockExecutor::errorCode, {this, &RefundBlockExecutor::execute});
     core().account->model().loginComplete().isReady(this, &GameView::onFirstLogin);
 

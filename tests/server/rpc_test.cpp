@@ -234,7 +234,7 @@ TEST_F(Rpc, ABatchFailsAsAWholeButIsReportedUnderTheCallTheServerRefused) {
 
 TEST_F(Rpc, ASoftErrorOrAFailingListenerStaysWithItsOwnCommand) {
     std::string shown;
-    manager().signal_softError.add(this, [&](const std::string& text) { shown = text; });
+    manager().signal_softError.add(this, [&](const std::string& text, const std::string&) { shown = text; });
     const auto soft = echo(sandbox::softError("Busy", "Try later"));
     echo(1)->signal_complete.add(this, [] { throw std::runtime_error("listener failed"); });
     complete(count());
@@ -311,7 +311,8 @@ TEST_F(Rpc, ARefillBeyondTheDailyLimitNeedsAHigherVipLevelOrIsImpossible) {
 // queue goes. A queue of only such commands sends no request at all.
 TEST_F(Rpc, ACommandThatWaitedInTheQueuePastItsDeadlineIsNotSent) {
     std::vector<std::string> shown;
-    manager().signal_softError.add(this, [&](const std::string& text) { shown.push_back(text); });
+    manager().signal_softError.add(
+        this, [&](const std::string& text, const std::string&) { shown.push_back(text); });
     int refreshed = 0;
     const auto endingInAMinute = [&] {
         const auto command = make<CommandCount>(applied);
@@ -347,7 +348,8 @@ TEST_F(Rpc, ACommandThatWaitedInTheQueuePastItsDeadlineIsNotSent) {
 // caller hears of the failure.
 TEST_F(Rpc, ACommandDroppedAtItsDeadlineTakesBackTheEffectThatWentAhead) {
     std::vector<std::string> shown;
-    manager().signal_softError.add(this, [&](const std::string& text) { shown.push_back(text); });
+    manager().signal_softError.add(
+        this, [&](const std::string& text, const std::string&) { shown.push_back(text); });
     const int gold = player().gold();
     network().inject("echo", Fault::DropRequest);
     echo(1);

@@ -189,8 +189,9 @@ void CommandManager::tellDeadlinePassed(RPCCommandBase& command) {
     const bool undo = command._clientExecuted;
     const IExpectant told =
         undo && !account.isBusy() ? account.restart("deadlinePassed") : core().config->staticReady();
-    told.isReady(
-        this, [this, notice = deadline.notice] { signal_softError.dispatch(Translate::translate(notice)); });
+    told.isReady(this, [this, notice = deadline.notice] {
+        signal_softError.dispatch(Translate::translate(notice), {});
+    });
     if (!undo && deadline.refresh)
         deadline.refresh();
 }
@@ -201,8 +202,9 @@ void CommandManager::endPastDeadline(RPCCommandBase& command) {
 }
 
 void CommandManager::displaySoftError(RPCCommandBase& command) {
-    core().config->staticReady().isReady(
-        this, [this, message = command.softError()->message] { signal_softError.dispatch(message); });
+    core().config->staticReady().isReady(this, [this, message = command.softError()->message] {
+        signal_softError.dispatch(message, Translate::translate("UI_DIALOG_CRITICAL_ERROR_HEADER"));
+    });
 }
 
 void CommandManager::registerExecutor(const std::string& key, const Executor& executor) {

@@ -53,9 +53,8 @@ public:
     Signal<const ResourceListData&> signal_shortage;
     /// Why else a command was not sent, for an error window.
     Signal<const std::string&> signal_refusal;
-    /// What the server, or a passed deadline, tells the player of a command that it did not apply: a plain
-    /// notice, as a refusal that says why it is one, not an error.
-    Signal<const std::string&> signal_softError;
+    /// The text and the title of a message window; an empty title is the window's own.
+    Signal<const std::string&, const std::string&> signal_softError;
 
     CommandManager();
 

@@ -1,7 +1,6 @@
 // The tower climbed by taps, from the town's building, against the sandbox.
 
 #include "base/game_timer.h"
-#include "base/translate.h"
 #include "features/battles/model/battle_storages.h"
 #include "features/battles/model/battle_thread.h"
 #include "features/battles/ui/battle_screen.h"
@@ -344,15 +343,12 @@ TEST_F(TowerJourney, ChestsOpenAtRisingPricesAndTheThirdWaitsForItsVipLevel) {
     EXPECT_EQ(player().starmoney(), gems);
     tap("chest$1");
     EXPECT_EQ(player().starmoney(), gems - 20);
-    // The locked third chest is sent all the same: the server refuses it, and the player is told why, as a
-    // notice and not under the heading of an error.
+    // The locked third chest is sent all the same: the server refuses it, and the player is told why.
     const size_t opened = network().calls("towerOpenChest").size();
     tap("chest$2");
     rest();
     EXPECT_EQ(network().calls("towerOpenChest").size(), opened + 1) << "the server decides";
     EXPECT_TRUE(showsText("The third chest opens at VIP 3."));
-    EXPECT_FALSE(showsText(Translate::translate("UI_DIALOG_CRITICAL_ERROR_HEADER")));
-    EXPECT_FALSE(showsText(Translate::translate("UI_POPUP_ERROR_HEADER")));
     EXPECT_EQ(player().starmoney(), gems - 20) << "a refused chest costs nothing";
     EXPECT_EQ(as<PlayerTowerChestFloor>(tower().currentFloor())->chestsOpened(), 2);
     tap("button_ok");
