@@ -553,7 +553,8 @@ TEST(SandboxDatabase, ARequestThatOnlyReadsLeavesTheStoreUntouched) {
 }
 
 // One server, one set of clans that others run: a second veteran finds the clans of the first's, and the
-// war's rival among them, once each.
+// war's rival among them, once each. The clan that he leads has a title that no other clan of the server has,
+// as every clan that a player founds does, and the first veteran's keeps its own.
 TEST(SandboxWorld, ASecondVeteranFindsEachClanThatOthersRunOnce) {
     const TempDir folder;
     sandbox::Server server({.contentDirectory = contentDir(),
@@ -563,10 +564,19 @@ TEST(SandboxWorld, ASecondVeteranFindsEachClanThatOthersRunOnce) {
     first.registerAccount();
     Caller second(server, 1000);
     second.registerAccount();
-    for (const char* title : {"Red Talon", "Open Hearth", "Iron Oath"}) {
+    for (const char* title : {"Red Talon", "Open Hearth", "Iron Oath", "Lantern Watch 2"}) {
         const Json found = second.send("clanFindByTitle", Json::object({{"title", title}}));
         EXPECT_EQ(found.size(), 1u) << title;
     }
+
+    const auto ownTitle = [](Caller& caller) { return caller.send("clanGetInfo")["clan"]["title"].asString(); };
+    EXPECT_EQ(ownTitle(first), "Lantern Watch");
+    EXPECT_EQ(ownTitle(second), "Lantern Watch 2");
+    std::vector<std::string> raids;
+    for (const Json& letter : second.send("mailGetAll")["letters"].items())
+        if (letter["type"].asString() == "raidComplete")
+            raids.push_back(letter["params"]["clanTitle"].asString());
+    EXPECT_THAT(raids, ElementsAre("Lantern Watch 2"));
 }
 
 /// An older sandbox fought the veteran's past at his first look at each log; one who had not looked yet gets
