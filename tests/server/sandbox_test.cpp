@@ -569,7 +569,9 @@ TEST(SandboxWorld, ASecondVeteranFindsEachClanThatOthersRunOnce) {
         EXPECT_EQ(found.size(), 1u) << title;
     }
 
-    const auto ownTitle = [](Caller& caller) { return caller.send("clanGetInfo")["clan"]["title"].asString(); };
+    const auto ownTitle = [](Caller& caller) {
+        return caller.send("clanGetInfo")["clan"]["title"].asString();
+    };
     EXPECT_EQ(ownTitle(first), "Lantern Watch");
     EXPECT_EQ(ownTitle(second), "Lantern Watch 2");
     std::vector<std::string> raids;
