@@ -574,15 +574,6 @@ Json newClan(Call& call, const Json& fields) {
     return clan;
 }
 
-/// The title, or the first of it numbered from 2 that no clan of the player's server has: the sandbox refuses
-/// a title that is taken, and its own clans keep to that too.
-std::string freeTitle(Call& call, const std::string& title) {
-    std::string free = title;
-    for (int number = 2; findTitled(call, free).hasValue(); ++number)
-        free = concat(title, " ", number);
-    return free;
-}
-
 /// The veteran leads a clan of the sandbox's own characters. A second veteran on the server leads another.
 void foundVeteranClan(Call& call) {
     const std::string title = freeTitle(call, "Lantern Watch");
@@ -705,6 +696,13 @@ void countGifts(Call& call, Json clan, int before) {
 }
 
 } // namespace
+
+std::string freeTitle(Call& call, const std::string& title) {
+    std::string free = title;
+    for (int number = 2; findTitled(call, free).hasValue(); ++number)
+        free = concat(title, " ", number);
+    return free;
+}
 
 Json ownClan(Call& call) {
     return call.player["clanId"] ? call.document("clan", call.player["clanId"].asString()) : Json();

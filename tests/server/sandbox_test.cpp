@@ -581,6 +581,48 @@ TEST(SandboxWorld, ASecondVeteranFindsEachClanThatOthersRunOnce) {
     EXPECT_THAT(raids, ElementsAre("Lantern Watch 2"));
 }
 
+// A player who came before any veteran founded clans of the titles that the veteran's and the war's rival
+// would take: the sandbox's own take others, and the player's clan is no one's rival.
+TEST(SandboxWorld, TheSandboxsClansTakeNoTitleThatAPlayersClanHas) {
+    const TempDir folder;
+    const std::string path = folder.path() + "/sandbox.db";
+    {
+        sandbox::Server server({.contentDirectory = contentDir(), .databasePath = path});
+        Caller(server).registerAccount();
+    }
+    {
+        sandbox::Database database(path);
+        sandbox::Transaction founding(database);
+        Json newcomer;
+        for (const std::string& id : founding.ids("user"))
+            if (founding.document("user", id).has("accountId"))
+                newcomer = founding.document("user", id);
+        for (const auto& [id, title] : {std::pair("7001", "Red Talon"), std::pair("7002", "lantern watch")})
+            founding.document("clan", id)
+                .merge(Json::object({{"id", std::stoi(id)},
+                                     {"title", title},
+                                     {"serverId", newcomer["serverId"]},
+                                     {"ownerId", newcomer["id"]},
+                                     {"members", Json::array({newcomer["id"]})}}));
+        founding.commit();
+    }
+    sandbox::Server server(
+        {.contentDirectory = contentDir(), .databasePath = path, .profile = sandbox::Profile::Veteran});
+    Caller veteran(server, 1000);
+    veteran.registerAccount();
+    EXPECT_EQ(veteran.send("clanGetInfo")["clan"]["title"].asString(), "Lantern Watch 2");
+    std::vector<std::string> enemies;
+    for (const Json& clan : veteran.send("clanFindByTitle", Json::object({{"title", "Red Talon"}})).items())
+        enemies.push_back(clan["title"].asString());
+    EXPECT_THAT(enemies, testing::UnorderedElementsAre("Red Talon", "Red Talon 2"));
+
+    sandbox::Database database(path);
+    sandbox::Transaction read(database);
+    const std::string rival =
+        read.document("clanWarRival", read.ids("clanWarRival").at(0))["clanId"].asString();
+    EXPECT_EQ(read.document("clan", rival)["title"].asString(), "Red Talon 2");
+}
+
 /// An older sandbox fought the veteran's past at his first look at each log; one who had not looked yet gets
 /// it as the database opens, once.
 TEST(SandboxUpgrade, AVeteranWhoseLogsWaitedForHisFirstLookHasHisPastOnceItOpens) {
