@@ -2,6 +2,8 @@
 
 #include "sandbox/call.h"
 
+#include <string>
+
 namespace velmora::sandbox {
 
 // A clan is a document of kind "clan": the clan object, with user ids for "members". A member's own document
@@ -33,6 +35,9 @@ void dismissFromClan(Call& call, Json clan, const std::string& userId, const std
 void disbandClan(Call& call, Json clan, const std::string& byUserId);
 /// The sandbox's clan of that title on the player's server; absent if there is none.
 Json clanTitled(Call& call, std::string_view title);
+/// The title, or the first of it numbered from 2 that no clan of the player's server has: the sandbox refuses
+/// a title that is taken, and its own clans keep to that too.
+std::string freeTitle(Call& call, const std::string& title);
 /// Sends the push to every member of the clan, the player included.
 void pushToMembers(Call& call, const Json& clan, const std::string& type, const Json& body);
 /// Whether the clans' role table gives the user's role the right, such as "permission_announcement". What

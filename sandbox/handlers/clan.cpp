@@ -574,13 +574,14 @@ Json newClan(Call& call, const Json& fields) {
     return clan;
 }
 
-/// The veteran leads a clan of the sandbox's own characters.
+/// The veteran leads a clan of the sandbox's own characters. A second veteran on the server leads another.
 void foundVeteranClan(Call& call) {
+    const std::string title = freeTitle(call, "Lantern Watch");
     Json clan = newClan(call, Json::parse(R"({
-        "title": "Lantern Watch", "description": "We keep the roads lit. Play daily, and be kind.",
+        "description": "We keep the roads lit. Play daily, and be kind.",
         "news": "The dungeon is open: bring your titans!", "minLevel": 15, "giftsCount": 2,
         "icon": {"flagColor1": 2, "flagColor2": 4, "flagShape": 3, "iconColor": 0, "iconShape": 5}})"));
-    clan.set("ownerId", call.player["id"]);
+    clan.set("title", title).set("ownerId", call.player["id"]);
     clan.set("warriors", Json::array({call.player["id"]}));
     enrol(clan, call.player, LEADER);
     for (const Companion& companion : COMPANIONS)
@@ -695,6 +696,13 @@ void countGifts(Call& call, Json clan, int before) {
 }
 
 } // namespace
+
+std::string freeTitle(Call& call, const std::string& title) {
+    std::string free = title;
+    for (int number = 2; findTitled(call, free).hasValue(); ++number)
+        free = concat(title, " ", number);
+    return free;
+}
 
 Json ownClan(Call& call) {
     return call.player["clanId"] ? call.document("clan", call.player["clanId"].asString()) : Json();

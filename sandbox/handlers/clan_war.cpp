@@ -351,6 +351,8 @@ std::vector<std::string> companionsOf(Call& call, const Json& clan) {
     return ids;
 }
 
+Json rivalClan(Call& call);
+
 /// The rival's and the companions' attacks that are due by now.
 void playDueAttacks(Call& call, Json war) {
     for (const auto& [key, period, rival] : {std::tuple{"rivalAttacks", RIVAL_ATTACK_PERIOD, true},
@@ -358,8 +360,8 @@ void playDueAttacks(Call& call, Json war) {
         forEachDueAttack(call, war, key, period, [&](int64_t done) {
             const Json attackers = call.document("clan", war["attackers"].asString());
             const Json defenders = call.document("clan", war["defenders"].asString());
-            const Json rivalClan = attackers["title"] == RIVAL_TITLE ? attackers : defenders;
-            const Json clan = rival ? rivalClan : (rivalClan == attackers ? defenders : attackers);
+            const Json rivalSide = attackers["id"] == rivalClan(call)["id"] ? attackers : defenders;
+            const Json clan = rival ? rivalSide : (rivalSide == attackers ? defenders : attackers);
             const std::vector<std::string> fighters = companionsOf(call, clan);
             if (!fighters.empty())
                 fightUnasked("a clan war attack", [&] {
@@ -567,9 +569,16 @@ void endWar(Call& call, Json war, int disbanding = 0) {
     call.drop("clanWar", war["id"].asString());
 }
 
+/// The server's rival is named by a record of its own, since a player's clan may have its title: one founded
+/// before the rival was. An older sandbox kept no record, and its rival is the clan of that title that the
+/// sandbox's own characters lead.
 Json rivalClan(Call& call) {
+    const Json record = call.document("clanWarRival", call.player["serverId"].asString());
+    if (record["clanId"].hasValue())
+        return call.document("clan", record["clanId"].asString());
     for (const Json& clan : call.documents("clan"))
-        if (!clan.empty() && clan["title"] == RIVAL_TITLE && clan["serverId"] == call.player["serverId"])
+        if (!clan.empty() && clan["serverId"] == call.player["serverId"] && clan["title"] == RIVAL_TITLE &&
+            isCompanion(call.user(clan["ownerId"].asString())))
             return clan;
     return {};
 }
@@ -892,14 +901,15 @@ std::vector<std::string> slotsOfKind(Call& call, std::string_view kind) {
 void foundRival(Call& call) {
     if (rivalClan(call).hasValue())
         return;
+    const std::string title = freeTitle(call, RIVAL_TITLE);
     const int id = call.nextId("clan");
+    call.document("clanWarRival", call.player["serverId"].asString()).set("clanId", id);
     Json clan = call.document("clan", toText(id));
-    clan.merge(
-        Json::parse(R"({"title": "Red Talon", "description": "We fight every war, and we fight to win.",
+    clan.merge(Json::parse(R"({"description": "We fight every war, and we fight to win.",
         "news": "", "country": 0, "league": 2, "giftsCount": 0, "level": 3, "minLevel": 40,
         "activityPoints": 0, "dungeonPoints": 0, "blackList": [], "guardsmen": [], "warriors": [], "roleNames": {},
         "icon": {"flagColor1": 0, "flagColor2": 7, "flagShape": 6, "iconColor": 1, "iconShape": 17}})"));
-    clan.set("id", id).set("serverId", call.player["serverId"]);
+    clan.set("id", id).set("title", title).set("serverId", call.player["serverId"]);
     const std::vector<std::string> heroSlots = slotsOfKind(call, HEROES);
     const std::vector<std::string> titanSlots = slotsOfKind(call, TITANS);
     Json plan = warState(clan).objectAt("plan");

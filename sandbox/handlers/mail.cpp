@@ -55,8 +55,8 @@ const SampleLetter SAMPLE_LETTERS[] = {
      true},
     {"top", NOBODY, 54, R"({"arena": 28, "grand": 55})", R"({"coin": {"2": 90}})", "", false, true},
     {"clanActivity", NOBODY, 7, R"({"points": 1250})", R"({"coin": {"4": 60}})", "", false, true},
-    {"raidComplete", NOBODY, 9, R"({"clanTitle": "Lantern Watch", "stage": 2})", R"({"gold": 20000})", "",
-     false, true},
+    // Of the raid of the veteran's own clan, whose title is added as the letter is posted.
+    {"raidComplete", NOBODY, 9, R"({"stage": 2})", R"({"gold": 20000})", "", false, true},
     {"clanWarPromote", NOBODY, 11, R"({"oldLeague": 3, "currentLeague": 2})", R"({"starmoney": 100})", "",
      false, true},
     {"clanWarPromote", NOBODY, 80, R"({"oldLeague": 2, "currentLeague": 3})", "{}", "", true, true},
@@ -131,8 +131,11 @@ void fillMailbox(Call& call, Profile profile) {
     std::ranges::stable_sort(samples, std::greater{}, &SampleLetter::hoursAgo);
     const int64_t registered = call.player["registrationTime"].asInt64(call.now);
     for (const SampleLetter* sample : samples) {
-        Json letter = postLetter(call, sample->type, Json::parse(sample->params), Json::parse(sample->reward),
-                                 sample->sender, sample->message);
+        Json params = Json::parse(sample->params);
+        if (std::string_view(sample->type) == "raidComplete")
+            params.set("clanTitle", call.player["clanTitle"]);
+        Json letter = postLetter(call, sample->type, params, Json::parse(sample->reward), sample->sender,
+                                 sample->message);
         letter.set("read", sample->read ? 1 : 0)
             .set("ctime", std::max(registered, call.now - sample->hoursAgo * HOUR));
     }

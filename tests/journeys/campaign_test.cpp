@@ -13,6 +13,7 @@
 #include "game/player/player_inventory.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/key_navigator.h"
+#include "game/ui/shell/lock_screen.h"
 #include "game/ui/widgets/clip_button.h"
 #include "sandbox/battles.h"
 #include "sandbox/economy.h"
@@ -193,6 +194,40 @@ TEST_F(CampaignJourney, ADefeatSuggestsUpgradesAndARetreatOrARejectionRecordsNot
     EXPECT_THAT(takeErrors(), testing::Each("PVE:InvalidMission"));
     EXPECT_EQ(player().stamina(), stamina - 3);
     EXPECT_EQ(missions().getByDesc(&mission(10))->stars(), 0);
+    expectModelMatchesFreshLogin();
+}
+
+// The server goes away as a mission starts and again as it ends. The start's call leaves the screen to the
+// battle's preloader, which says that the connection is lost as a locked screen would; each end waits for
+// the server, and the mission counts once when it is back.
+TEST_F(CampaignJourney, AServerAwayAsAMissionStartsAndEndsIsWaitedForAndTheMissionCountsOnce) {
+    login();
+    const auto serverAway = [this](const char* call) {
+        for (int attempt = 0; attempt < 10; ++attempt)
+            network().answer(call, {.failure = HttpFailure::network, .error = "connection refused"});
+    };
+    const LockMessage& lost = *view().lockScreen->lockMessage;
+    openMap();
+    tap("world_1/minor$0");
+    serverAway("missionStart");
+    tap(&element("button_start"));
+    wait(Spiner::messageDelay() - 1000);
+    EXPECT_FALSE(lost.visible());
+    wait(2000);
+    EXPECT_TRUE(lost.visible());
+    EXPECT_EQ(text("tf_header"), "Connection lost");
+    waitUntil(isBattleShown);
+    wait(1000);
+    EXPECT_FALSE(lost.visible());
+
+    serverAway("missionEnd");
+    fight();
+    ASSERT_EQ(topWindowName(), "MissionRewardPopup");
+    wait(1000);
+    EXPECT_FALSE(lost.visible());
+    EXPECT_EQ(missions().getByDesc(&mission(1))->stars(), 3);
+    EXPECT_EQ(network().calls("missionStart").size(), 1u);
+    EXPECT_EQ(network().calls("missionEnd").size(), 1u);
     expectModelMatchesFreshLogin();
 }
 

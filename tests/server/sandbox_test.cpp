@@ -553,7 +553,8 @@ TEST(SandboxDatabase, ARequestThatOnlyReadsLeavesTheStoreUntouched) {
 }
 
 // One server, one set of clans that others run: a second veteran finds the clans of the first's, and the
-// war's rival among them, once each.
+// war's rival among them, once each. The clan that he leads has a title that no other clan of the server has,
+// as every clan that a player founds does, and the first veteran's keeps its own.
 TEST(SandboxWorld, ASecondVeteranFindsEachClanThatOthersRunOnce) {
     const TempDir folder;
     sandbox::Server server({.contentDirectory = contentDir(),
@@ -563,10 +564,63 @@ TEST(SandboxWorld, ASecondVeteranFindsEachClanThatOthersRunOnce) {
     first.registerAccount();
     Caller second(server, 1000);
     second.registerAccount();
-    for (const char* title : {"Red Talon", "Open Hearth", "Iron Oath"}) {
+    for (const char* title : {"Red Talon", "Open Hearth", "Iron Oath", "Lantern Watch 2"}) {
         const Json found = second.send("clanFindByTitle", Json::object({{"title", title}}));
         EXPECT_EQ(found.size(), 1u) << title;
     }
+
+    const auto ownTitle = [](Caller& caller) {
+        return caller.send("clanGetInfo")["clan"]["title"].asString();
+    };
+    EXPECT_EQ(ownTitle(first), "Lantern Watch");
+    EXPECT_EQ(ownTitle(second), "Lantern Watch 2");
+    std::vector<std::string> raids;
+    for (const Json& letter : second.send("mailGetAll")["letters"].items())
+        if (letter["type"].asString() == "raidComplete")
+            raids.push_back(letter["params"]["clanTitle"].asString());
+    EXPECT_THAT(raids, ElementsAre("Lantern Watch 2"));
+}
+
+// A player who came before any veteran founded clans of the titles that the veteran's and the war's rival
+// would take: the sandbox's own take others, and the player's clan is no one's rival.
+TEST(SandboxWorld, TheSandboxsClansTakeNoTitleThatAPlayersClanHas) {
+    const TempDir folder;
+    const std::string path = folder.path() + "/sandbox.db";
+    {
+        sandbox::Server server({.contentDirectory = contentDir(), .databasePath = path});
+        Caller(server).registerAccount();
+    }
+    {
+        sandbox::Database database(path);
+        sandbox::Transaction founding(database);
+        Json newcomer;
+        for (const std::string& id : founding.ids("user"))
+            if (founding.document("user", id).has("accountId"))
+                newcomer = founding.document("user", id);
+        for (const auto& [id, title] : {std::pair("7001", "Red Talon"), std::pair("7002", "lantern watch")})
+            founding.document("clan", id)
+                .merge(Json::object({{"id", std::stoi(id)},
+                                     {"title", title},
+                                     {"serverId", newcomer["serverId"]},
+                                     {"ownerId", newcomer["id"]},
+                                     {"members", Json::array({newcomer["id"]})}}));
+        founding.commit();
+    }
+    sandbox::Server server(
+        {.contentDirectory = contentDir(), .databasePath = path, .profile = sandbox::Profile::Veteran});
+    Caller veteran(server, 1000);
+    veteran.registerAccount();
+    EXPECT_EQ(veteran.send("clanGetInfo")["clan"]["title"].asString(), "Lantern Watch 2");
+    std::vector<std::string> enemies;
+    for (const Json& clan : veteran.send("clanFindByTitle", Json::object({{"title", "Red Talon"}})).items())
+        enemies.push_back(clan["title"].asString());
+    EXPECT_THAT(enemies, testing::UnorderedElementsAre("Red Talon", "Red Talon 2"));
+
+    sandbox::Database database(path);
+    sandbox::Transaction read(database);
+    const std::string rival =
+        read.document("clanWarRival", read.ids("clanWarRival").at(0))["clanId"].asString();
+    EXPECT_EQ(read.document("clan", rival)["title"].asString(), "Red Talon 2");
 }
 
 /// An older sandbox fought the veteran's past at his first look at each log; one who had not looked yet gets

@@ -122,6 +122,8 @@ protected:
 
 private:
     void initialize();
+    void sayServerLost();
+    void stopWaitingForTheServer();
     void onAssetsLoaded();
     /// Runs a step; data that the engine refuses ends the battle with a word to the player.
     void guarded(const std::function<void()>& step);
@@ -138,6 +140,10 @@ private:
     std::vector<Ref<BattleAsset>> _battles;
     Json _replayProgress;
     Timer _endTimer;
+    /// Runs while the preloader shows and the battle's record has not come.
+    Timer _serverWait;
+    /// The lock message says that the server is silent.
+    bool _saysServerLost = false;
     int _nextBattleIndex = 0;
     int _version = 0;
     bool _lockComplete = false;

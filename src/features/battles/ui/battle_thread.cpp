@@ -26,6 +26,7 @@
 #include "game/server/account/accounts_model.h"
 #include "game/ui/game_view.h"
 #include "game/ui/popups/popup_list.h"
+#include "game/ui/shell/lock_screen.h"
 #include "game/ui/view_services.h"
 
 namespace velmora {
@@ -55,11 +56,28 @@ void BattleThread::construct() {
         this, [this] { Scheduler::instance().post({this, &BattleThread::preloaderReady}); });
 }
 
+// The call that brings the record does not lock the screen, since the preloader shows the wait; so once it
+// has gone unanswered for as long as a call that locks the screen would be, the preloader says what the
+// spinner would: the connection is lost, and the game goes on when the server answers.
 void BattleThread::preloaderReady() {
+    if (!_expectant->ready().isReady())
+        _serverWait.start(Spiner::messageDelay(), {this, &BattleThread::sayServerLost});
     _expectant->ready().isReady(this, &BattleThread::initialize);
 }
 
+void BattleThread::sayServerLost() {
+    _saysServerLost = true;
+    view().lockScreen->lockMessage->lock(this);
+}
+
+void BattleThread::stopWaitingForTheServer() {
+    _serverWait.stop();
+    if (std::exchange(_saysServerLost, false))
+        view().lockScreen->lockMessage->unlock(this);
+}
+
 void BattleThread::initialize() {
+    stopWaitingForTheServer();
     if (_disposed || _expectant->isError())
         return dispose();
     _context = std::make_shared<battle::BattleContext>();
@@ -311,6 +329,7 @@ void BattleThread::dispose() {
     if (std::exchange(_disposed, true))
         return;
     _endTimer.stop();
+    stopWaitingForTheServer();
     for (Object* part : std::initializer_list<Object*>{_objects, _guiMediator, _currentBattle, _controller})
         if (part)
             part->dispose();

@@ -99,6 +99,10 @@ void LockMessage::unlock(Owner owner) {
         fadeOut();
 }
 
+int Spiner::messageDelay() {
+    return lockDelay("lockScreenRpcDelay");
+}
+
 void Spiner::init() {
     view().viewReady().isReady(this, &Spiner::build);
 }
@@ -118,7 +122,7 @@ void Spiner::lock(Owner owner, bool useLockScreen) {
         _showTimer.start(SHOW_DELAY, {this, &Spiner::show});
     }
     if (useLockScreen && !std::exchange(_messageRequested, true))
-        _lockTimer.start(lockDelay("lockScreenRpcDelay"), {this, [this] { _message->lock(this); }});
+        _lockTimer.start(messageDelay(), {this, [this] { _message->lock(this); }});
     _owners.insert(owner);
 }
 

@@ -59,6 +59,9 @@ public:
 
     explicit Spiner(Ref<LockMessage> message) : _message(std::move(message)) {}
 
+    /// How long a wait goes on before a lock that asks for it raises the lock message, in milliseconds.
+    static int messageDelay();
+
     void init();
     /// With `useLockScreen`, a long wait also raises the lock message.
     void lock(Owner owner, bool useLockScreen);
