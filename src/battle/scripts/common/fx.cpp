@@ -288,7 +288,7 @@ void BallisticBullet::finish(ViewTransformProvider&) {
     m.a = direction;
     m.c *= direction;
     m.d = 1;
-    showFxAt(m, _skill, hitFx);
+    showFxAt(m, _skill, endFx);
 }
 
 namespace {

@@ -339,7 +339,7 @@ public:
     void finish(ViewTransformProvider& provider) override;
 
     /// What it leaves where it lands; a miss may show another.
-    EffectAnimationIdent hitFx = EffectAnimationIdent::BULLET_HIT;
+    EffectAnimationIdent endFx = EffectAnimationIdent::BULLET_HIT;
 
 private:
     const BattleSkillDescription* _skill;

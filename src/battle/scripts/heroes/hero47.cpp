@@ -95,12 +95,17 @@ struct Hero47StoneCage : SkillScript {
                 bar->script<EffectTimeProgressDecrease>()->disposeWithEffect(*cage);
         } else {
             fx.unsyncHeroTransform();
-            cast.deferredDisplayAction(0.5, [&fx] { fx.end(); });
+            cast.deferredDisplayAction(0.5, destroyFx);
         }
-        cast.deferredUninterruptedAction(1.0 / 6, [](SkillCast& cast) { cast.primeDamage(); });
+        cast.deferredUninterruptedAction(1.0 / 6, doDamage);
     }
 
 private:
+    static void doDamage(SkillCast& cast) { cast.primeDamage(); }
+
+    /// A cage that did not take hold plays out where it stands.
+    static void destroyFx(SkillCast& cast) { cast.behavior.get<Hero47StoneCageData>().cageFx->end(); }
+
     static Effect* cageOf(const Hero& target, const BattleSkillDescription* skill) {
         for (Effect* effect : target.effects.effects)
             if (effect->ident == idents.cage && effect->skillCast->skill == skill)

@@ -81,11 +81,16 @@ struct PaladinPassive : SkillScript {
             depart(hero);
             return;
         }
-        spirit->deferredAction(cast.skill->animationDelay, [&cast] { cast.selfEffect("Visual"); });
-        spirit->deferredAction(TRANSFORM_TIME, [&hero, spirit] { hero.canUseSkills.unblock(spirit); });
+        spirit->deferredAction(cast.skill->animationDelay, [&cast] { addVisualEffect(cast); });
+        spirit->deferredAction(TRANSFORM_TIME, [&hero, spirit] { transformCompleted(hero, *spirit); });
         hero.canUseSkills.block(spirit);
         hero.setAnimation(skillByTier(cast.skill->tier));
     }
+
+    static void addVisualEffect(SkillCast& cast) { cast.selfEffect("Visual"); }
+
+    /// The spirit has taken shape and may use its skills.
+    static void transformCompleted(Hero& hero, Effect& spirit) { hero.canUseSkills.unblock(&spirit); }
 
     static void depart(Hero& hero) {
         hero.disable();

@@ -36,10 +36,14 @@ struct PaladinWarriorUlt : SkillScript {
             return;
         const int side = cast.target->position() > origin ? 1 : -1;
         const double landing = cast.target->position() - side * 95;
-        cast.deferredUninterruptedAction(0.5833333333333334, [&hero, landing] { hero.body.setX(landing); });
+        cast.deferredUninterruptedAction(0.5833333333333334,
+                                         [&hero, landing] { doTranslocate(hero, landing); });
         cast.deferredUninterruptedAction(0.6833333333333333, {this, &PaladinWarriorUlt::doHit});
         cast.sceneFx(landing, Fx::FX2, &hero, side);
     }
+
+    /// The leap lands at once, with no travel.
+    static void doTranslocate(Hero& hero, double landing) { hero.body.setX(landing); }
 
     void doHit(SkillCast& cast) {
         const int direction = cast.caster().getCurrentDirection();

@@ -74,7 +74,7 @@ private:
         const int dealt = victim ? cast.primeDamageCurrent(*victim) : 0;
         // Only a hit on the hero aimed at shows the miss when nothing got through.
         if (!victim || (victim == aim.hero && dealt == 0))
-            record.arrow->hitFx = Fx::FX3;
+            record.arrow->endFx = Fx::FX3;
     }
 };
 

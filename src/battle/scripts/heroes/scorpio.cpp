@@ -41,10 +41,10 @@ struct ScorpioBorrowing : SkillScript {
         cooldownHasPassed = &Context::make<Disabler>("cooldown");
         skill.addCondition(hero.canUseSkills);
         skill.addCondition(*cooldownHasPassed);
-        skill.addCondition([this, &hero] { return isLow(hero, 0); }, signalHealthThreshold,
+        skill.addCondition([this, &hero] { return conditionHealthThreshold(hero); }, signalHealthThreshold,
                            "healthThreshold");
         hero.hooks.modifyHp.add([this, &hero](int& change) {
-            if (!isLow(hero, 0) && isLow(hero, change))
+            if (!conditionHealthThreshold(hero) && isLow(hero, change))
                 hero.engine->scheduler.deferredAction(0, [this] { signalHealthThreshold.fire(); });
         });
     }
@@ -52,6 +52,9 @@ struct ScorpioBorrowing : SkillScript {
     bool isLow(Hero& hero, double change) const {
         return hero.state->hp + change <= hero.getMaxHp() * healthLimit;
     }
+
+    /// The hp has fallen to the limit.
+    bool conditionHealthThreshold(Hero& hero) const { return isLow(hero, 0); }
 
     void initCast(SkillCast& cast) override {
         const Effect* progress = cast.selfEffect("ScorpioBorrowingProgress");
@@ -75,14 +78,17 @@ struct ScorpioBorrowing : SkillScript {
         cast.targetEffect(hero, "ImmuneEffects", duration, -1, {}, Fx::NONE);
         cooldownHasPassed->block(this);
         cast.deferredUninterruptedAction(duration + cast.skill->cooldown,
-                                         [this] { cooldownHasPassed->unblock(this); });
-        cast.deferredAction(duration - EMERGING_TIME, {this, &ScorpioBorrowing::emerge});
+                                         {this, &ScorpioBorrowing::endCooldown});
+        cast.deferredAction(duration - EMERGING_TIME, {this, &ScorpioBorrowing::endAnimation});
         cast.deferredAction(duration, {this, &ScorpioBorrowing::end});
         if (progressEffect)
             progressEffect->castStartTime = cast.now();
     }
 
-    void emerge(SkillCast& cast) {
+    void endCooldown() { cooldownHasPassed->unblock(this); }
+
+    /// The unit bursts out of the ground, and with the upgrade stuns and throws back whoever stands near.
+    void endAnimation(SkillCast& cast) {
         Hero& hero = cast.caster();
         hero.viewProxy->setAnimation(skillByTier(cast.skill->tier), modifier ? "_END_FAST" : "_END");
         if (!modifier)

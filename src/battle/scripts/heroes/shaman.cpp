@@ -151,15 +151,15 @@ struct ShamanHeal : SkillScript {
 
     void tuning(const Tuning& field) override { field("delay", delay); }
 
-    void applyCast(SkillCast& cast) override {
-        cast.deferredSequence(delay, cast.skill->hits, [](SkillCast& cast) {
-            cast.allyTeam->all(cast);
-            const int amount = cast.primeValueInt();
-            for (Hero* ally : std::vector(cast.targets)) {
-                ally->heal(amount, cast);
-                cast.fxOn(*ally, Fx::FX1);
-            }
-        });
+    void applyCast(SkillCast& cast) override { cast.deferredSequence(delay, cast.skill->hits, healTick); }
+
+    static void healTick(SkillCast& cast) {
+        cast.allyTeam->all(cast);
+        const int amount = cast.primeValueInt();
+        for (Hero* ally : std::vector(cast.targets)) {
+            ally->heal(amount, cast);
+            cast.fxOn(*ally, Fx::FX1);
+        }
     }
 };
 

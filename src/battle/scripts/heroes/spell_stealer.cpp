@@ -100,10 +100,10 @@ private:
     }
 
     /// The stealer's ultimate ends a moment after the copy's cast, or whatever it has begun since.
-    void onProxyStop(SkillCast& proxy) {
-        proxy.deferredUninterruptedAction(
-            0.7, [](SkillCast& proxy) { proxy.caster().skills->stopCurrentSkillCast(); });
-    }
+    void onProxyStop(SkillCast& proxy) { proxy.deferredUninterruptedAction(0.7, stopHost); }
+
+    /// Whatever the stealer casts by then, normally its own ultimate.
+    static void stopHost(SkillCast& proxy) { proxy.caster().skills->stopCurrentSkillCast(); }
 
     void onStop(SkillCast& cast) {
         Hero& stealer = cast.caster();

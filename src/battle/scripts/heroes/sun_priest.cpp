@@ -274,8 +274,8 @@ bool absorb(const SkillCast& cast, const Hero& ally, DamageValue& damage,
 
 /// Strikes back from the oldest flaming sphere at whoever landed a critical hit on an ally: after the hit,
 /// in the same instant, or else before it.
-void strikeBack(Effect& effect, SkillCast& cast, const Hero& ally, const DamageValue& damage,
-                BattleSkillDescription& vengeance, bool afterTheHit) {
+void critVengeance(Effect& effect, SkillCast& cast, const Hero& ally, const DamageValue& damage,
+                   BattleSkillDescription& vengeance, bool afterTheHit) {
     if (!damage.crited)
         return;
     EffectSunPriestSphereMaster* master = EffectSunPriestSphereMaster::getEffectByHero(cast.caster());
@@ -397,7 +397,7 @@ EffectSunPriestSphereMaster::EffectSunPriestSphereMaster(Effect& owner) : Effect
                 return;
             }
             if (flamingSphere && flamingSphere->vengeanceSkill)
-                strikeBack(effect, cast, ally, damage, *flamingSphere->vengeanceSkill, sinceVersion(151));
+                critVengeance(effect, cast, ally, damage, *flamingSphere->vengeanceSkill, sinceVersion(151));
         };
     }
     if (const Skill* guarding = skills.getSkillByTier(BattleSkillDescription::TIER_BLUE))
@@ -443,7 +443,7 @@ struct EffectSunPriestAlly : EffectScript {
                 return;
             }
             if (flamingSphere->vengeanceSkill)
-                strikeBack(effect, cast, ally, damage, *flamingSphere->vengeanceSkill, false);
+                critVengeance(effect, cast, ally, damage, *flamingSphere->vengeanceSkill, false);
         };
     }
 };

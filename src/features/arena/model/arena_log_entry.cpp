@@ -36,7 +36,7 @@ std::vector<Ref<UnitEntryValueObject>> ArenaLogEntryVOProxy::defenders() const {
     return _source->result ? _source->result->defenders : std::vector<Ref<UnitEntryValueObject>>();
 }
 
-std::string ArenaLogEntryVOProxy::label() const {
+std::string ArenaLogEntryVOProxy::getLabel() const {
     const char* key =
         _isDefensiveBattle
             ? (win() ? "UI_POPUP_ARENA_LOG_DEFENCE_VICTORY" : "UI_POPUP_ARENA_LOG_DEFENCE_DEFEAT")

@@ -27,7 +27,7 @@ public:
     std::vector<Ref<UnitEntryValueObject>> attackers() const;
     std::vector<Ref<UnitEntryValueObject>> defenders() const;
     /// The text of what happened: a defence or attack, won or lost.
-    std::string label() const;
+    std::string getLabel() const;
 
 private:
     Ref<ArenaBattleResultValueObject> _source;

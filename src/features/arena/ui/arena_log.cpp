@@ -191,7 +191,7 @@ public:
 private:
     void build() override {
         const bool defence = _vo->isDefensiveBattle();
-        clip->setTitle(_vo->label());
+        clip->setTitle(_vo->getLabel());
         const std::string you = translate("UI_POPUP_ARENA_LOG_YOU");
         const std::string enemy = translate("UI_POPUP_ARENA_LOG_ENEMY");
         clip->player_1->show(defence ? enemy : you, _vo->attackers());

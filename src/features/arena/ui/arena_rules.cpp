@@ -125,20 +125,33 @@ std::string GrandRulesPopup::rulesText() const {
 
 void GrandRulesPopup::setupRewards(Sprite& scrollContainer) {
     const std::vector<ArenaRewardDescription>& rows = _vo.rewardsByPlace();
-    const CoinDescription* coin = DataStorage::coin().getByIdent("grand_arena");
     for (size_t first = 0; first < rows.size();) {
         size_t last = first;
         while (last + 1 < rows.size() && rows[last + 1].grandHourlyReward == rows[first].grandHourlyReward)
             ++last;
-        const auto clip = create_grand_arena_rules();
-        clip->tf_place->setText(rangeText(rows[first].placeFrom, rows[last].placeTo));
-        const int coins = rows[first].grandHourlyReward;
-        clip->reward_items->show({make<InventoryItem>(coin, coins)});
-        clip->reward_items->reward_item[0]->setAmountText(
-            translateArgs("UI_DIALOG_GRAND_PLACEMENT_REWARD", coins));
-        scrollContainer.addChild(clip->graphics());
+        createRewardEntryClip(scrollContainer, rows[first], rows[last]);
         first = last + 1;
     }
+}
+
+void GrandRulesPopup::createRewardEntryClip(Sprite& parent, const ArenaRewardDescription& firstRow,
+                                            const ArenaRewardDescription& lastRow) {
+    const auto reward =
+        make<InventoryItem>(DataStorage::coin().getByIdent("grand_arena"), firstRow.grandHourlyReward);
+    const auto clip = create_grand_arena_rules();
+    setupRewardEntryClip(*clip, firstRow.placeFrom, lastRow.placeTo, reward);
+    parent.addChild(clip->graphics());
+}
+
+void GrandRulesPopup::setupRewardEntryClip(ArenaRulesPlaceRewardClip& row, int placeFrom, int placeTo,
+                                           const Ref<InventoryItem>& reward) {
+    row.tf_place->setText(rangeText(placeFrom, placeTo));
+    row.reward_items->show({reward});
+    setupRewardItem(*row.reward_items->reward_item[0], *reward);
+}
+
+void GrandRulesPopup::setupRewardItem(QuestRewardItemRenderer& item, const InventoryItem& reward) {
+    item.setAmountText(translateArgs("UI_DIALOG_GRAND_PLACEMENT_REWARD", reward.amount()));
 }
 
 } // namespace velmora

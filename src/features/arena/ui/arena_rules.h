@@ -5,7 +5,9 @@
 
 namespace velmora {
 
+class ArenaRulesPlaceRewardClip;
 class InventoryItem;
+class QuestRewardItemRenderer;
 
 /// What both rules windows show: the places, the daily reward of the better one, and every place's reward.
 class ArenaRulesPopupValueObject {
@@ -58,6 +60,13 @@ protected:
     std::string rewardLabel() const override { return _vo.getGrandRewardLabel(); }
     std::string rulesText() const override;
     void setupRewards(Sprite& scrollContainer) override;
+    /// One entry for a run of rows that pay the same.
+    void createRewardEntryClip(Sprite& parent, const ArenaRewardDescription& firstRow,
+                               const ArenaRewardDescription& lastRow);
+    static void setupRewardEntryClip(ArenaRulesPlaceRewardClip& row, int placeFrom, int placeTo,
+                                     const Ref<InventoryItem>& reward);
+    /// The coins by the hour.
+    static void setupRewardItem(QuestRewardItemRenderer& item, const InventoryItem& reward);
 };
 
 /// The arenas' rules.

@@ -194,10 +194,14 @@ void ArenaController::onTablesReady() {
         if (ArenaLeagueTableGroup* group = own->getGroupData(model.groupNum()))
             group->setValid(true);
     for (const ArenaLeagueDay* day : {ArenaLeagueDay::YESTERDAY(), ArenaLeagueDay::TODAY()})
-        for (ArenaLeagueTable* table : model.getTable(day)->getAll()) {
-            table->validateSignal.remove(this, &ArenaController::checkGroupValidate);
-            table->validateSignal.add(this, &ArenaController::checkGroupValidate);
-        }
+        signCheckTableValidate(*day);
+}
+
+void ArenaController::signCheckTableValidate(const ArenaLeagueDay& day) {
+    for (ArenaLeagueTable* table : _manager.model().getTable(&day)->getAll()) {
+        table->validateSignal.remove(this, &ArenaController::checkGroupValidate);
+        table->validateSignal.add(this, &ArenaController::checkGroupValidate);
+    }
 }
 
 void ArenaController::checkGroupValidate(ArenaLeagueTableGroup& group) {

@@ -67,6 +67,8 @@ private:
     void onInvalidate();
     void getTablesValidate();
     void onTablesReady();
+    /// Each lookup of a group of that day's tables fetches it when stale.
+    void signCheckTableValidate(const ArenaLeagueDay& day);
     void checkGroupValidate(ArenaLeagueTableGroup& group);
     void onValidateLog();
 

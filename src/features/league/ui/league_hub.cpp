@@ -415,10 +415,8 @@ private:
         buildStrip(screen);
         _clip->champion->graphics()->setVisible(false);
         _clip->champion->tf_label->setText(translate("ARENA_LEAGUE_MAIN_CHAMPION"));
-        TouchClickController::attachTo(*_clip->champion->graphics()).onClick.add(this, [this] {
-            PopupList::instance().dialog_rating(RatingType::ARENA_LEAGUE_GODS->alias,
-                                                {RatingType::ARENA_LEAGUE->alias}, stashParams());
-        });
+        TouchClickController::attachTo(*_clip->champion->graphics())
+            .onClick.add(this, &ArenaMainWindow::onChampionClick);
         buildJudge();
         GameTimer::instance().oneSecTimer.add(this, &ArenaMainWindow::updateTimer);
         updateTimer();
@@ -474,25 +472,40 @@ private:
     }
 
     void labelButtons() {
-        auto label = [this](ClipButtonLabeled& button, const char* key, const char* click, auto open) {
-            button.initialize(translate(key), {this, [this, click, open] { open(stashClick(click)); }});
-        };
-        label(*_clip->shop_button, "ARENA_LEAGUE_MAIN_MENU_SHOP", "shop",
-              [](const PopupStashEventParams& source) {
-                  gameNavigator().navigateToShop(std::string(ShopType::ARENA_LEAGUE), source);
-              });
-        label(*_clip->rules_button, "ARENA_LEAGUE_MAIN_MENU_RULES", "rules", &ArenaLeaguesRulesPopup::show);
-        label(*_clip->defence_button, "ARENA_LEAGUE_MAIN_MENU_DEFENCE", "defence", &ArenaDefensePopup::show);
-        label(*_clip->table_button, "ARENA_LEAGUE_MAIN_MENU_TABLE", "table", &ArenaLeagueTablePopup::show);
-        label(*_clip->log_button, "ARENA_LEAGUE_MAIN_MENU_LOG", "log", &ArenaLeagueLogPopup::show);
+        _clip->shop_button->initialize(translate("ARENA_LEAGUE_MAIN_MENU_SHOP"),
+                                       {this, &ArenaMainWindow::showShop});
+        _clip->rules_button->initialize(translate("ARENA_LEAGUE_MAIN_MENU_RULES"),
+                                        {this, &ArenaMainWindow::showRules});
+        _clip->defence_button->initialize(translate("ARENA_LEAGUE_MAIN_MENU_DEFENCE"),
+                                          {this, &ArenaMainWindow::showDefence});
+        _clip->table_button->initialize(translate("ARENA_LEAGUE_MAIN_MENU_TABLE"),
+                                        {this, &ArenaMainWindow::showTable});
+        _clip->log_button->initialize(translate("ARENA_LEAGUE_MAIN_MENU_LOG"),
+                                      {this, &ArenaMainWindow::onLog});
         _clip->start_button->initialize(translate("ARENA_LEAGUE_MAIN_FIGHT"),
                                         {this, &ArenaMainWindow::onAttack});
         _clip->no_tries_button->initialize(translate("ARENA_LEAGUE_MAIN_FIGHT"),
                                            {this, &ArenaMainWindow::onAttack});
         _clip->no_tries_button->graphics()->setVisible(false);
         _clip->not_enoght_tf->setText(translate("ARENA_LEAGUE_MAX_FIGHTS_REACHED"));
-        _clip->arrow_left->signal_click.add(this, [this] { scrollToPage(currentPage() - 1, 1); });
-        _clip->arrow_right->signal_click.add(this, [this] { scrollToPage(currentPage() + 1, 1); });
+        _clip->arrow_left->signal_click.add(this, &ArenaMainWindow::onLeft);
+        _clip->arrow_right->signal_click.add(this, &ArenaMainWindow::onRight);
+    }
+
+    void showShop() {
+        gameNavigator().navigateToShop(std::string(ShopType::ARENA_LEAGUE), stashClick("shop"));
+    }
+    void showRules() { ArenaLeaguesRulesPopup::show(stashClick("rules")); }
+    void showDefence() { ArenaDefensePopup::show(stashClick("defence")); }
+    void showTable() { ArenaLeagueTablePopup::show(stashClick("table")); }
+    void onLog() { ArenaLeagueLogPopup::show(stashClick("log")); }
+    void onLeft() { scrollToPage(currentPage() - 1, 1); }
+    void onRight() { scrollToPage(currentPage() + 1, 1); }
+
+    /// The gods' rating alone.
+    void onChampionClick() {
+        PopupList::instance().dialog_rating(RatingType::ARENA_LEAGUE_GODS->alias,
+                                            {RatingType::ARENA_LEAGUE->alias}, stashParams());
     }
 
     void buildSelector() {
@@ -506,13 +519,15 @@ private:
             GameImage::from(item->icon.get()).setUsePreloader(false).setImage(league->icon);
             item->portrait->setData(GameModel::player().getUserInfo().get());
             TouchClickController::attachTo(*item->graphics()).onClick.add(this, [this, league] {
-                scrollToLeague(*league, 1);
+                onSelectorClick(*league);
             });
             row->addChild(item->graphics());
             _selector.emplace(league, item);
         }
         setGlow(*_league, true);
     }
+
+    void onSelectorClick(const ArenaLeagueDescription& league) { scrollToLeague(league, 1); }
 
     void setGlow(const ArenaLeagueDescription& league, bool on) {
         Image* icon = _selector.at(&league)->icon->image();
