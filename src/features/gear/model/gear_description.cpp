@@ -38,15 +38,23 @@ void GearItemDescription::applyLocale() {
     _name = Translate::translate(concat("LIB_GEAR_NAME_", id));
 }
 
+void GearItemDescription::parseCraftRecipe(const Json& record) {
+    if (const Json recipe = record["craftRecipe"])
+        craftRecipe.emplace(recipe);
+}
+
+void GearItemDescription::unfoldCraftRecipe() {
+    std::vector<const GearItemDescription*> path;
+    if (craftRecipe)
+        unfold(*this, craftRecipe->fullList, path);
+}
+
 void GearDescriptionStorage::initCraftRecipe(const Json& data) {
     for (const Json& row : data.items())
-        if (const Json recipe = row["craftRecipe"])
-            edit(*getById(row["id"].asInt())).craftRecipe.emplace(recipe);
-
-    std::vector<const GearItemDescription*> path;
+        if (row["craftRecipe"])
+            edit(*getById(row["id"].asInt())).parseCraftRecipe(row);
     for (const GearItemDescription* gear : getList())
-        if (gear->craftRecipe)
-            unfold(*gear, edit(*gear).craftRecipe->fullList, path);
+        edit(*gear).unfoldCraftRecipe();
 }
 
 } // namespace velmora
