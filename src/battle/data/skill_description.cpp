@@ -122,9 +122,13 @@ void BattleSkillDescription::initialize(SkillScript& script) {
             script.tune(param.name, tuningValue(getSkillParam(param)));
         }
     } else {
-        for (const auto& [name, value] : calculatedParams.members()) {
-            script.tune(name, tuningValue(value));
-        }
+        setFromCalculatedParams(script);
+    }
+}
+
+void BattleSkillDescription::setFromCalculatedParams(SkillScript& script) const {
+    for (const auto& [name, value] : calculatedParams.members()) {
+        script.tune(name, tuningValue(value));
     }
 }
 

@@ -88,6 +88,8 @@ public:
 
     /// Binds the script and writes this skill's parameters into its tuning fields.
     void initialize(SkillScript& script);
+    /// Writes the values read with the skill, which have no level to grow with, into the script's tuning.
+    void setFromCalculatedParams(SkillScript& script) const;
 
     Json getSkillParam(const SkillParam& param) const;
     Json getCalculatedParams() const;

@@ -101,7 +101,7 @@ void BattleTables::createUnit(BattleHeroDescription& hero, const Json& record, i
     addSkills(hero, record["skills"], version);
     hero.createStatSkills();
     if (hero.type == "hero") {
-        addWeaponSkills(hero, unit["artifacts"], record["artifacts"]);
+        addHeroArtifacts(hero, unit["artifacts"], record["artifacts"]);
     }
     hero.setState(record["state"]);
 }
@@ -175,11 +175,12 @@ const BattleTables::SkillEntry* BattleTables::skillByHeroAndTier(int heroId, int
     return tooNew && legacy ? legacy : enabled;
 }
 
-void BattleTables::addWeaponSkills(BattleHeroDescription& hero, const Json& slots, const Json& owned) const {
-    for (std::size_t slot = 0; slot < std::min(slots.size(), owned.size()); ++slot) {
+void BattleTables::addHeroArtifacts(BattleHeroDescription& hero, const Json& slots,
+                                    const Json& rawArtifacts) const {
+    for (std::size_t slot = 0; slot < std::min(slots.size(), rawArtifacts.size()); ++slot) {
         const Json artifact = find(_artifacts, slots[slot].asInt());
-        const auto evolution = _weaponStars.find(owned[slot]["star"].asString());
-        const int level = owned[slot]["level"].asInt();
+        const auto evolution = _weaponStars.find(rawArtifacts[slot]["star"].asString());
+        const int level = rawArtifacts[slot]["level"].asInt();
         if (artifact["type"].asString() != "weapon" || evolution == _weaponStars.end() || level <= 0) {
             continue;
         }

@@ -44,7 +44,7 @@ private:
     };
 
     void addSkills(BattleHeroDescription& hero, const Json& skillLevels, int version) const;
-    void addWeaponSkills(BattleHeroDescription& hero, const Json& slots, const Json& owned) const;
+    void addHeroArtifacts(BattleHeroDescription& hero, const Json& slots, const Json& rawArtifacts) const;
     const SkillEntry* skillByHeroAndTier(int heroId, int tier, int version) const;
     /// The skill's behaviour, read at its first use and copied for each unit; null when it cannot be read.
     static const BattleSkillDescription* readOnce(const SkillEntry& skill);

@@ -13,7 +13,9 @@
 #include "game/data/data_storage.h"
 #include "game/player/player.h"
 #include "game/server/command_manager.h"
+#include "game/tutorial/descriptions.h"
 #include "game/tutorial/event_idents.h"
+#include "game/tutorial/task.h"
 #include "game/tutorial/tutorial.h"
 #include "game/ui/game_view.h"
 #include "game/ui/tiles/item_tiles.h"
@@ -113,6 +115,28 @@ TEST_F(PlayableJourneys, AMissionVictoryLeadsToThePlayableWhoseWinIsRewardedOnce
     EXPECT_EQ(closes, 1) << "the reward window tells the tutorial that the playable has ended";
     expectModelMatchesFreshLogin();
     EXPECT_TRUE(playable(2).passed());
+}
+
+// A step of the tutorial can lead to the playable from the victory: the window offers the icon as its
+// "playable_1", also when the icon's picture comes in after the window has offered its buttons.
+TEST_F(PlayableJourneys, TheVictorysIconIsTheTutorialsPlayableButton) {
+    login(Profile::Veteran);
+    GamePopupManager::closeAll();
+    static const TutorialTaskDescription handMade;
+    const auto step = make<TutorialTask>(handMade, nullptr);
+    step->setGuiTarget(TutorialNodes::REWARD_MISSION, {TutorialNodes::PLAYABLE_1});
+    step->completeCondition = make<TutorialCondition>(TutorialEvents::PLAYABLE_CLOSE);
+    Tutorial::startCustomTask(step);
+    winMission(5);
+    ASSERT_EQ(topWindowName(), "MissionRewardPopup");
+    waitUntil([] { return isShown(PlayableWindows::ICON_TAG); });
+    rest();
+
+    const TutorialActiveAction* action = Tutorial::navigator().getActiveAction(TutorialNodes::PLAYABLE_1, {});
+    ASSERT_TRUE(action && action->button);
+    EXPECT_EQ(action->button->graphics(), &element(PlayableWindows::ICON_TAG));
+    tap(PlayableWindows::ICON_TAG);
+    EXPECT_EQ(topWindowName(), PlayableWindows::START);
 }
 
 TEST_F(PlayableJourneys, TheVictorysIconKeepsItsPictureWhenTheBriefingCloses) {

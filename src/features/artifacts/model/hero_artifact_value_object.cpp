@@ -8,7 +8,8 @@
 
 namespace velmora {
 
-std::vector<Ref<PlayerHeroArtifactVO>> PlayerHeroArtifactVO::listOf(Player& player, PlayerHeroEntry& hero) {
+std::vector<Ref<PlayerHeroArtifactVO>> PlayerHeroArtifactVO::heroArtifactsList(Player& player,
+                                                                               PlayerHeroEntry& hero) {
     return mapped(hero.artifacts().list(), [&](const Ref<PlayerHeroArtifact>& artifact) {
         return make<PlayerHeroArtifactVO>(player, *artifact, hero);
     });

@@ -13,7 +13,7 @@ public:
     Signal<> signal_inventoryUpdated;
 
     /// In slot order.
-    static std::vector<Ref<PlayerHeroArtifactVO>> listOf(Player& player, PlayerHeroEntry& hero);
+    static std::vector<Ref<PlayerHeroArtifactVO>> heroArtifactsList(Player& player, PlayerHeroEntry& hero);
 
     PlayerHeroArtifactVO(Player& player, PlayerHeroArtifact& carried, PlayerHeroEntry& owner);
 

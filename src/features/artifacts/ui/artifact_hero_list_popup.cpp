@@ -48,7 +48,7 @@ private:
         _clip->portrait->setData(UnitUtils::createEntryValueObject(*data()));
         _clip->tf_name->setText(data()->hero()->name());
         _clip->tf_name->adjustSizeToFitWidth();
-        const auto artifacts = PlayerHeroArtifactVO::listOf(GameModel::player(), *data());
+        const auto artifacts = PlayerHeroArtifactVO::heroArtifactsList(GameModel::player(), *data());
         for (size_t slot = 0; slot < _clip->artifact.size(); ++slot)
             _clip->artifact[slot]->setData(slot < artifacts.size() ? artifacts[slot] : nullptr);
     }

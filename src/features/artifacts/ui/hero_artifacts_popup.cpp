@@ -173,7 +173,7 @@ void HeroArtifactsPopup::step(int direction) {
 }
 
 void HeroArtifactsPopup::updateHero() {
-    const auto artifacts = PlayerHeroArtifactVO::listOf(GameModel::player(), *_hero);
+    const auto artifacts = PlayerHeroArtifactVO::heroArtifactsList(GameModel::player(), *_hero);
     int slot = _clip->list().selectedIndex();
     for (int index = 0; index < std::ssize(artifacts); ++index)
         if (artifacts[index]->artifact->desc() == _artifactToSelect)

@@ -36,7 +36,7 @@ void HeroArtifactsTab::setMediator(HeroPopupMediator& owner) {
 }
 
 void HeroArtifactsTab::update() {
-    const auto artifacts = PlayerHeroArtifactVO::listOf(GameModel::player(), mediator->hero());
+    const auto artifacts = PlayerHeroArtifactVO::heroArtifactsList(GameModel::player(), mediator->hero());
     for (size_t slot = 0; slot < artifact_.size(); ++slot)
         artifact_[slot]->setData(slot < artifacts.size() ? artifacts[slot] : nullptr);
 }

@@ -282,9 +282,11 @@ Ref<MissionRewardDialogClip> create_dialog_victory() {
     return popupTheme().create<MissionRewardDialogClip>("dialog_victory");
 }
 
-/// The victory screen of a mission.
+/// The victory screen of a mission. A playable that the victory has brought is the tutorial's "playable_1"
+/// once its icon is in.
 class MissionRewardPopup : public ThemePopup<MissionRewardDialogClip, MissionRewardPopupMediator>,
-                           public ITutorialNodePresenter {
+                           public ITutorialNodePresenter,
+                           public ITutorialActionProvider {
 public:
     static constexpr const char* WINDOW_NAME = "MissionRewardPopup";
 
@@ -292,6 +294,13 @@ public:
         : ThemePopup(owner, create_dialog_victory, std::string(WINDOW_NAME)) {}
 
     TutorialNode tutorialNode() const override { return TutorialNodes::REWARD_MISSION; }
+
+    TutorialActionsHolder registerTutorial(const TutorialTarget&) override {
+        TutorialActionsHolder actions = TutorialActionsHolder::create(this);
+        if (_playableIcon)
+            actions.addButton(TutorialNodes::PLAYABLE_1, _playableIcon.get());
+        return actions;
+    }
 
     void dispose() override {
         if (clip)
@@ -344,7 +353,17 @@ private:
         clip->tf_playable->setText(translate("UI_DIALOG_MISSION_VICTORY_PLAYABLE"));
         clip->tf_playable->setVisible(playable != nullptr);
         if (playable)
-            PlayableWindows::showIcon(*clip->playable_container->layoutGroup(), *playable, stashParams());
+            PlayableWindows::showIcon(*clip->playable_container->layoutGroup(), *playable, stashParams(),
+                                      false, [self = WeakRef<MissionRewardPopup>(this)](ClipButton& icon) {
+                                          if (self)
+                                              self->onPlayableIcon(icon);
+                                      });
+    }
+
+    // The icon comes after the window has offered its buttons, so it offers them again.
+    void onPlayableIcon(ClipButton& icon) {
+        _playableIcon = &icon;
+        Tutorial::updateActionsFrom(this);
     }
 
     void showStar(int n) {
@@ -364,6 +383,7 @@ private:
 
     Ref<RewardPopupHeroList> _heroes;
     Ref<HeroPopupFloatingTextContainer> _floatingTexts;
+    WeakRef<ClipButton> _playableIcon;
 };
 
 Ref<PopupBase> MissionRewardPopupMediator::createPopup() {

@@ -154,11 +154,11 @@ void WorldMapListValueObject::updateMissionList(Player& player) {
         (mission->isHeroic ? _major : _minor).push_back(vo);
         _byId[mission->id] = vo;
     }
-    updateBundleBadge();
-    core().billing->bundle().model().update.add(this, &WorldMapListValueObject::updateBundleBadge);
+    updateMissionListBundles();
+    core().billing->bundle().model().update.add(this, &WorldMapListValueObject::updateMissionListBundles);
 }
 
-void WorldMapListValueObject::updateBundleBadge() {
+void WorldMapListValueObject::updateMissionListBundles() {
     BundleModel* bundle = core().billing->bundle().model().getLastActive();
     const int missionId = bundle && bundle->desc() ? bundle->desc()->requirementMissionId : 0;
     for (const auto& [id, vo] : _byId)

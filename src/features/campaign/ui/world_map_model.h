@@ -104,7 +104,7 @@ public:
 
     void updateMissionList(Player& player);
     /// Marks the mission of the last active bundle, if it is one of this world's.
-    void updateBundleBadge();
+    void updateMissionListBundles();
     void internal_updateCurrentMission(const MissionDescription* mission);
     void internal_handleNewPlayerMission(PlayerMissionEntry& entry);
 

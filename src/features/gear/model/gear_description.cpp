@@ -8,9 +8,8 @@ namespace velmora {
 namespace {
 
 /// `path` holds the gear whose recipes are being opened, so that a recipe that needs itself is caught.
-void unfoldCraftRecipe(const GearItemDescription& gear,
-                       std::vector<const InventoryItemDescription*>& components,
-                       std::vector<const GearItemDescription*>& path) {
+void unfold(const GearItemDescription& gear, std::vector<const InventoryItemDescription*>& components,
+            std::vector<const GearItemDescription*>& path) {
     if (!gear.craftRecipe)
         return;
     if (contains(path, &gear))
@@ -22,7 +21,7 @@ void unfoldCraftRecipe(const GearItemDescription& gear,
             continue;
         components.push_back(entry->item());
         if (const auto* component = entry->item()->as<GearItemDescription>())
-            unfoldCraftRecipe(*component, components, path);
+            unfold(*component, components, path);
     }
     path.pop_back();
 }
@@ -39,15 +38,23 @@ void GearItemDescription::applyLocale() {
     _name = Translate::translate(concat("LIB_GEAR_NAME_", id));
 }
 
+void GearItemDescription::parseCraftRecipe(const Json& record) {
+    if (const Json recipe = record["craftRecipe"])
+        craftRecipe.emplace(recipe);
+}
+
+void GearItemDescription::unfoldCraftRecipe() {
+    std::vector<const GearItemDescription*> path;
+    if (craftRecipe)
+        unfold(*this, craftRecipe->fullList, path);
+}
+
 void GearDescriptionStorage::initCraftRecipe(const Json& data) {
     for (const Json& row : data.items())
-        if (const Json recipe = row["craftRecipe"])
-            edit(*getById(row["id"].asInt())).craftRecipe.emplace(recipe);
-
-    std::vector<const GearItemDescription*> path;
+        if (row["craftRecipe"])
+            edit(*getById(row["id"].asInt())).parseCraftRecipe(row);
     for (const GearItemDescription* gear : getList())
-        if (gear->craftRecipe)
-            unfoldCraftRecipe(*gear, edit(*gear).craftRecipe->fullList, path);
+        edit(*gear).unfoldCraftRecipe();
 }
 
 } // namespace velmora

@@ -20,6 +20,10 @@ public:
     explicit GearItemDescription(const Json& data);
 
     void applyLocale() override;
+    /// Takes the record's "craftRecipe", if it has one.
+    void parseCraftRecipe(const Json& record);
+    /// Lists the recipe's components, those of its crafted ones included, once every recipe is parsed.
+    void unfoldCraftRecipe();
 
     /// The level that a hero needs to put it on.
     int heroLevel;

@@ -361,7 +361,7 @@ NavigateExecutor PlayableWindows::rewardExecutor() {
 }
 
 void PlayableWindows::showIcon(Sprite& place, PlayableData& playable, const PopupStashEventParams& source,
-                               bool endsAtPlace) {
+                               bool endsAtPlace, std::function<void(ClipButton&)> shown) {
     const PlayableDescription* description = playable.description();
     if (!description)
         return;
@@ -392,6 +392,8 @@ void PlayableWindows::showIcon(Sprite& place, PlayableData& playable, const Popu
                      box->addChild(icon->graphics());
                      box->attach(icon);
                      view().graphicsLinker->link(PlayableWindows::ICON_TAG, icon->graphics());
+                     if (shown)
+                         shown(*icon);
                  }});
 }
 

@@ -2,8 +2,11 @@
 
 #include "game/ui/navigation/key_navigator.h"
 
+#include <functional>
+
 namespace velmora {
 
+class ClipButton;
 class PlayableData;
 class Sprite;
 class RewardData;
@@ -23,10 +26,10 @@ NavigateExecutor viewExecutor();
 /// Takes a `PlayableReward`.
 NavigateExecutor rewardExecutor();
 
-/// Puts the playable's icon into the place; a tap opens its briefing. The icon shows once its asset is in;
-/// with `endsAtPlace`, it ends at the place's origin rather than starts there.
+/// Puts the playable's icon into the place; a tap opens its briefing. The icon shows once its asset is in,
+/// and is then handed to `shown`; with `endsAtPlace`, it ends at the place's origin rather than starts there.
 void showIcon(Sprite& place, PlayableData& playable, const PopupStashEventParams& source,
-              bool endsAtPlace = false);
+              bool endsAtPlace = false, std::function<void(ClipButton&)> shown = {});
 
 } // namespace PlayableWindows
 

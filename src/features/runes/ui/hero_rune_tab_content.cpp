@@ -55,9 +55,9 @@ public:
     Child<ClipButton> button_minus{this, "button_minus"};
 };
 
-class RuneMaterialRenderer : public ListItemRenderer<Material> {
+class ClipListItemSelectableInventoryItem : public ListItemRenderer<Material> {
 public:
-    explicit RuneMaterialRenderer(RsxGameAsset* asset)
+    explicit ClipListItemSelectableInventoryItem(RsxGameAsset* asset)
         : _clip(asset->create<RuneMaterialClip>("rune_material")) {
         _clip->icon->signal_click.add(this, [this] {
             if (hasData() && data()->canIncrease() && canAdd())
@@ -77,7 +77,7 @@ private:
     void commitData() override {
         setName(concat("material_", data()->item()->id));
         data()->signal_selectedAmountChanged.add(this, [this] { refresh(); });
-        data()->signal_ownedAmountChanged.add(this, &RuneMaterialRenderer::refresh);
+        data()->signal_ownedAmountChanged.add(this, &ClipListItemSelectableInventoryItem::refresh);
         _clip->icon->setItemDescription(*data()->item());
         refresh();
     }
@@ -137,7 +137,7 @@ public:
         constexpr double HALF_ICON = 40;
         rune_icon->container()->removeChildren(true);
         if (slot && slot->type()) {
-            const Ref<Sprite> icon = createRuneIcon(*slot->type());
+            const Ref<Sprite> icon = createIconSprite(*slot->type());
             icon->setPosition(-HALF_ICON, -HALF_ICON);
             rune_icon->container()->addChild(icon);
         }
@@ -173,7 +173,7 @@ void HeroRuneTabContent::initialize(RsxGameAsset& asset, bool showHeroList) {
     List& materials = *_clip->inventory_item_list->list;
     materials.setLayout(Layout::tiledRows(8));
     materials.setItemRendererFactory([this, asset = Ref<RsxGameAsset>(&asset)]() -> Ref<ItemRenderer> {
-        auto renderer = make<RuneMaterialRenderer>(asset.get());
+        auto renderer = make<ClipListItemSelectableInventoryItem>(asset.get());
         renderer->canAdd = [this] { return _mediator->enchantProgress().canIncrease(); };
         return renderer;
     });

@@ -11,7 +11,7 @@
 
 namespace velmora {
 
-Ref<Sprite> createRuneIcon(const RuneTypeDescription& type, bool small) {
+Ref<Sprite> createIconSprite(const RuneTypeDescription& type, bool small) {
     auto sprite = make<Sprite>();
     RsxGameAsset* icons = AssetStorage::rsx().rune_icons();
     const std::string name = toLower(type.stat) + (small ? "_small" : "");
@@ -42,7 +42,7 @@ void RuneItemClip::setData(PlayerHeroRuneValueObject* slot) {
     lock_icon->graphics()->setVisible(locked);
     if (slot && slot->type()) {
         image_container->container()->removeChildren(true);
-        image_container->container()->addChild(createRuneIcon(*slot->type()));
+        image_container->container()->addChild(createIconSprite(*slot->type()));
     }
     _slot = slot;
 }
