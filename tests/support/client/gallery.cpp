@@ -81,6 +81,7 @@ void Gallery::exhibit(const std::string& name, Shape shape) {
     checkButtons(root);
     checkRewardRows(root);
     checkListWidths(root);
+    checkNearlyFittingLists(root);
     if (topWindow())
         checkClosing(*topWindow());
 }
@@ -193,6 +194,21 @@ void Gallery::checkListWidths(DisplayObject& root) const {
         if (list->horizontal().contentSize() > list->viewWidth() + TOLERANCE)
             ADD_FAILURE() << pathOf(*list) << " (" << list->viewWidth() << " wide) cuts its rows ("
                           << list->horizontal().contentSize() << " wide)";
+    }
+}
+
+void Gallery::checkNearlyFittingLists(DisplayObject& root) const {
+    // A list a few pixels short of its rows scrolls by those pixels only, and its fade lies over a row that
+    // would fit whole: it is either as high as its rows or shows plainly that there is more below.
+    constexpr double NEARLY = 12;
+    for (DisplayObject* object : shownObjects(root)) {
+        const auto* list = as<Scroller>(object);
+        if (!list)
+            continue;
+        const double over = list->vertical().contentSize() - list->vertical().viewSize();
+        if (over > TOLERANCE && over <= NEARLY)
+            ADD_FAILURE() << pathOf(*list) << " (" << list->vertical().viewSize() << " high) is " << over
+                          << " short of its rows";
     }
 }
 
