@@ -46,7 +46,9 @@ std::vector<const DisplayObject*> backdropsOf(const Label& label, const DisplayO
     std::vector<const DisplayObject*> backdrops;
     const Rect box = label.getBounds(&stage);
     const DisplayObject* inside = &label;
-    for (const Sprite* parent = label.parent(); parent && inside != &root;
+    // The nearest group that holds a backdrop of the label is where it stands: what lies further out, behind
+    // that group, is covered by it, as a window's content is by a panel laid over it.
+    for (const Sprite* parent = label.parent(); parent && inside != &root && backdrops.empty();
          inside = parent, parent = parent->parent())
         for (const Ref<DisplayObject>& child : parent->children()) {
             if (child.get() == inside)
