@@ -104,6 +104,16 @@ GALLERY(clan, black_list) {
     make<ClanBlackListPopupMediator>(player())->open();
 }
 
+// A member who may only read the list is told so at its foot.
+GALLERY(clan, black_list_read_only) {
+    arrange([](sandbox::Call& call) {
+        Json clan = sandbox::ownClan(call);
+        clan.arrayAt("blackList").push(clan["members"][1]);
+        call.player.set("clanRole", ClanRole::CODE_MEMBER);
+    });
+    make<ClanBlackListPopupMediator>(player())->open();
+}
+
 GALLERY(clan, change_role) {
     make<ClanChangeRolePopupMediator>(player(), player().clan->clan()->members().back())->open();
 }

@@ -274,6 +274,31 @@ TEST_F(ArenaModel, TheGrandButtonsGlowWhenCoinsReachTheReminderAndABattleIsFreeT
     EXPECT_TRUE(glows("button_start"));
 }
 
+// A newcomer without a place has battles left, so the rule lights the button that he cannot press yet.
+TEST_F(ArenaModel, AGlowButtonThatCannotActShowsNoGlowUntilItCan) {
+    arrange([](sandbox::Call& call) {
+        call.player.remove("grand");
+        Json ladder = call.document("arena", "ladder");
+        std::vector<std::string> ranks = ladder["grand"].asStrings();
+        std::erase(ranks, call.userId());
+        ladder.set("grand", ranks);
+    });
+    make<GrandPopupMediator>(player())->open();
+    rest();
+    auto& start = bound<ClipButtonLabeledGlow>("button_start");
+    const auto shown = [&start] { return start.button_glow->graphics()->alpha(); };
+    ASSERT_FALSE(start.isEnabled());
+    EXPECT_TRUE(start.glow());
+    EXPECT_EQ(shown(), 0);
+
+    start.setEnabled(true);
+    EXPECT_EQ(shown(), 1);
+    start.setGlow(false);
+    start.setEnabled(false);
+    start.setEnabled(true);
+    EXPECT_EQ(shown(), 0) << "enabling lights only a button whose rule holds";
+}
+
 TEST_F(ArenaModel, LookingAtTheGrandAttackTeamsLosesNoHero) {
     // Hero 54 is one that the veteran has yet to summon.
     arrange([](sandbox::Call& call) {

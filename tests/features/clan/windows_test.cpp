@@ -303,6 +303,7 @@ TEST_F(ClanWindows, TheLeaderLiftsTheBarOnAFormerMemberByName) {
     EXPECT_EQ(find("button_lift"), nullptr);
     EXPECT_TRUE(showsText("Your role in the clan may read this list but not lift a bar."));
     const double readOnlyHeight = topWindow()->height();
+    const double underWords = readOnlyHeight - find("tf_rights")->getBounds(topWindow()).bottom();
 
     arrange([](sandbox::Call& call) {
         sandbox::ownClan(call).set("blackList", Json::array());
@@ -312,7 +313,9 @@ TEST_F(ClanWindows, TheLeaderLiftsTheBarOnAFormerMemberByName) {
     rest();
     EXPECT_TRUE(showsText("No one is barred from the clan."));
     EXPECT_FALSE(showsText("Your role in the clan may read this list but not lift a bar."));
-    EXPECT_LT(topWindow()->height(), readOnlyHeight) << "no empty band is kept for the words";
+    EXPECT_LT(topWindow()->height(), readOnlyHeight);
+    EXPECT_NEAR(topWindow()->height() - find("barred")->getBounds(topWindow()).bottom(), underWords, 1)
+        << "no empty band is kept for the words";
 }
 
 // A member goes only once the leader has said yes to a question that names him and what is done to him.

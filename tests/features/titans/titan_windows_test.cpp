@@ -12,6 +12,7 @@
 #include "game/player/player_inventory.h"
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/popups/popup_list.h"
+#include "game/ui/widgets/clip_layout.h"
 #include "sandbox/units.h"
 #include "support/client/player_driver.h"
 
@@ -137,6 +138,21 @@ TEST_F(TitanWindows, EvolvingAsksForTheMissingStonesAndOneWindowShowsTheTitanAsk
     EXPECT_EQ(&TitanPopupMediator::current()->titan(), titans[2].get());
     tap(concat("titan_", titans[0]->id()));
     EXPECT_EQ(text("tf_title"), titans[0]->titan()->name());
+}
+
+// A titan's health and attack take a row each across the box, rather than half of its first row.
+TEST_F(TitanWindows, TwoStatsStandOneUnderTheOtherAcrossTheirBox) {
+    PopupList::instance().dialog_titan(player().titans->getList().front()->titan());
+    rest();
+    LayoutGroup& box = *bound<GuiClipLayoutContainer>("stat_list").layoutGroup();
+    ASSERT_EQ(TitanPopupMediator::current()->statList().size(), 2u);
+    ASSERT_EQ(box.numChildren(), 2);
+    const DisplayObject& first = *box.getChildAt(0);
+    const DisplayObject& second = *box.getChildAt(1);
+    EXPECT_EQ(first.x(), second.x());
+    EXPECT_GE(second.y(), first.y() + first.height());
+    EXPECT_LE(second.y() + second.height(), box.height());
+    EXPECT_GT(first.width(), box.width() * 0.9);
 }
 
 TEST_F(TitanWindows, AGreetingClosedByItsCrossStillLetsTheNextOneOut) {

@@ -46,7 +46,9 @@ std::vector<const DisplayObject*> backdropsOf(const Label& label, const DisplayO
     std::vector<const DisplayObject*> backdrops;
     const Rect box = label.getBounds(&stage);
     const DisplayObject* inside = &label;
-    for (const Sprite* parent = label.parent(); parent && inside != &root;
+    // The nearest group that holds a backdrop of the label is where it stands: what lies further out, behind
+    // that group, is covered by it, as a window's content is by a panel laid over it.
+    for (const Sprite* parent = label.parent(); parent && inside != &root && backdrops.empty();
          inside = parent, parent = parent->parent())
         for (const Ref<DisplayObject>& child : parent->children()) {
             if (child.get() == inside)
@@ -81,6 +83,7 @@ void Gallery::exhibit(const std::string& name, Shape shape) {
     checkButtons(root);
     checkRewardRows(root);
     checkListWidths(root);
+    checkNearlyFittingLists(root);
     if (topWindow())
         checkClosing(*topWindow());
 }
@@ -193,6 +196,21 @@ void Gallery::checkListWidths(DisplayObject& root) const {
         if (list->horizontal().contentSize() > list->viewWidth() + TOLERANCE)
             ADD_FAILURE() << pathOf(*list) << " (" << list->viewWidth() << " wide) cuts its rows ("
                           << list->horizontal().contentSize() << " wide)";
+    }
+}
+
+void Gallery::checkNearlyFittingLists(DisplayObject& root) const {
+    // A list a few pixels short of its rows scrolls by those pixels only, and its fade lies over a row that
+    // would fit whole: it is either as high as its rows or shows plainly that there is more below.
+    constexpr double NEARLY = 12;
+    for (DisplayObject* object : shownObjects(root)) {
+        const auto* list = as<Scroller>(object);
+        if (!list)
+            continue;
+        const double over = list->vertical().contentSize() - list->vertical().viewSize();
+        if (over > TOLERANCE && over <= NEARLY)
+            ADD_FAILURE() << pathOf(*list) << " (" << list->vertical().viewSize() << " high) is " << over
+                          << " short of its rows";
     }
 }
 

@@ -36,6 +36,7 @@ private:
     void checkButtons(DisplayObject& root) const;
     void checkRewardRows(DisplayObject& root) const;
     void checkListWidths(DisplayObject& root) const;
+    void checkNearlyFittingLists(DisplayObject& root) const;
     void checkClosing(PopupBase& window);
 
     Shape _shape = Shape::Wide;

@@ -83,8 +83,14 @@ private:
 class QuizQuestionClip : public GuiClipNestedContainer {
 public:
     Child<SpecialClipLabel> tf_question{this, "tf_question"};
+    // A question of one line stands in the middle of the room of three, as a longer one does.
+    Child<ClipLayout> layout_question{this, "layout_question",
+                                      ClipLayout::verticalMiddleCenter(0, tf_question)};
 
-    void setData(const QuizQuestionValueObject& question) { tf_question->setText(question.text); }
+    void setData(const QuizQuestionValueObject& question) {
+        tf_question->setText(question.text);
+        tf_question->setHeight(UNSET);
+    }
 };
 
 /// One answer: a button that marks itself when chosen, and then shows whether it was right.

@@ -78,8 +78,6 @@ public:
 
 private:
     void build() override {
-        clip->stat_list->layoutGroup()->setLayout(
-            Layout::tiledRows(STAT_GAP).withTilesPerLine(STATS_PER_ROW).aligned(VAlign::Middle));
         _showcase = make<UnitShowcase>(*clip->hero_position->container(), clip->tf_power, *this,
                                        UnitShowcase::Gains{clip->hero_position->graphics(), -260, gainText});
 
@@ -167,14 +165,19 @@ private:
         return {stat.ident, roundHalfUp(stat.statValue), stat.unitType};
     }
 
-    // The lines of the hero window's stats, two abreast so that the window stays low.
+    // The lines of the hero window's stats, two abreast so that the window stays low; a titan with no more
+    // than two fills the box's two rows with one line each.
     void showStats() {
         LayoutGroup& lines = *clip->stat_list->layoutGroup();
         lines.removeChildren(true);
+        const bool abreast = std::ssize(mediator->statList()) > STATS_PER_ROW;
+        const int perRow = abreast ? STATS_PER_ROW : 1;
+        lines.setLayout(Layout::tiledRows(STAT_GAP).withTilesPerLine(perRow).aligned(VAlign::Middle));
         for (const BattleStatValueObject& stat : mediator->statList()) {
-            const auto line = clipAsset().create<HeroPopupStatListItemRenderer>("titan_stat_line");
+            const auto line = clipAsset().create<HeroPopupStatListItemRenderer>(
+                abreast ? "titan_stat_line" : "titan_stat_line_wide");
             line->setData(whole(stat));
-            line->setStriped(lines.numChildren() / STATS_PER_ROW % 2 == 0);
+            line->setStriped(lines.numChildren() / perRow % 2 == 0);
             lines.addChild(line->graphics());
         }
     }

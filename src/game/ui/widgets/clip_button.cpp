@@ -144,13 +144,21 @@ void ClipButtonLabeledGlow::setGlow(bool glow) {
         showGlow();
 }
 
+void ClipButtonLabeledGlow::setEnabled(bool enabled) {
+    const bool was = isEnabled();
+    ClipButtonLabeled::setEnabled(enabled);
+    if (was != enabled)
+        showGlow();
+}
+
 void ClipButtonLabeledGlow::showGlow() {
     if (_pulse)
         std::exchange(_pulse, nullptr)->stop();
     if (!button_glow)
         return;
-    button_glow->graphics()->setAlpha(_glow ? 1 : 0);
-    if (_glow)
+    const bool lit = _glow && isEnabled();
+    button_glow->graphics()->setAlpha(lit ? 1 : 0);
+    if (lit)
         _pulse = tween(button_glow->graphics(), GLOW_HALF_PERIOD)->fadeTo(0)->repeat(0, true);
 }
 

@@ -89,6 +89,8 @@ public:
 
     bool glow() const { return _glow; }
     void setGlow(bool glow);
+    /// A button that cannot act does not glow, whatever its rule says, and glows again once it can.
+    void setEnabled(bool enabled) override;
 
 private:
     void showGlow();
