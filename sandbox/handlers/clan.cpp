@@ -563,17 +563,6 @@ void addCompanion(Call& call, Json clan, const Companion& companion) {
         clan.arrayAt("warriors").push(id);
 }
 
-Json newClan(Call& call, const Json& fields) {
-    const int id = call.nextId("clan");
-    Json clan = call.document("clan", toText(id));
-    clan.merge(Json::parse(R"({"country": 0, "league": 1, "giftsCount": 0, "level": 1,
-                               "activityPoints": 0, "dungeonPoints": 0, "blackList": [], "guardsmen": [],
-                               "warriors": [], "roleNames": {}})"));
-    clan.merge(fields.clone());
-    clan.set("id", id).set("serverId", call.player["serverId"]);
-    return clan;
-}
-
 /// The veteran leads a clan of the sandbox's own characters.
 void foundVeteranClan(Call& call) {
     Json clan = newClan(call, Json::parse(R"({
@@ -695,6 +684,17 @@ void countGifts(Call& call, Json clan, int before) {
 }
 
 } // namespace
+
+Json newClan(Call& call, const Json& fields) {
+    const int id = call.nextId("clan");
+    Json clan = call.document("clan", toText(id));
+    clan.merge(Json::parse(R"({"country": 0, "league": 1, "giftsCount": 0, "level": 1,
+                               "activityPoints": 0, "dungeonPoints": 0, "blackList": [], "guardsmen": [],
+                               "warriors": [], "roleNames": {}})"));
+    clan.merge(fields.clone());
+    clan.set("id", id).set("serverId", call.player["serverId"]);
+    return clan;
+}
 
 Json ownClan(Call& call) {
     return call.player["clanId"] ? call.document("clan", call.player["clanId"].asString()) : Json();

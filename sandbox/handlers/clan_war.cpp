@@ -875,14 +875,10 @@ void armCharacter(Call& call, Json user, int index, int level) {
 void foundRival(Call& call) {
     if (rivalClan(call).hasValue())
         return;
-    const int id = call.nextId("clan");
-    Json clan = call.document("clan", toText(id));
-    clan.merge(
-        Json::parse(R"({"title": "Red Talon", "description": "We fight every war, and we fight to win.",
-        "news": "", "country": 0, "league": 2, "giftsCount": 0, "level": 3, "minLevel": 40,
-        "activityPoints": 0, "dungeonPoints": 0, "blackList": [], "guardsmen": [], "warriors": [], "roleNames": {},
+    Json clan = newClan(
+        call, Json::parse(R"({"title": "Red Talon", "description": "We fight every war, and we fight to win.",
+        "news": "", "league": 2, "level": 3, "minLevel": 40,
         "icon": {"flagColor1": 0, "flagColor2": 7, "flagShape": 6, "iconColor": 1, "iconShape": 17}})"));
-    clan.set("id", id).set("serverId", call.player["serverId"]);
     const std::vector<std::string> heroSlots = slotIdsOfType(call, "hero");
     const std::vector<std::string> titanSlots = slotIdsOfType(call, "titan");
     Json plan = warState(clan).objectAt("plan");

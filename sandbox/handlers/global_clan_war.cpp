@@ -985,14 +985,12 @@ void armForWar(Call& call, Json user) {
 }
 
 void foundEnemy(Call& call, Json players) {
-    const int id = call.nextId("clan");
-    Json clan = call.document("clan", toText(id));
-    clan.merge(
+    Json clan = newClan(
+        call,
         Json::parse(R"({"title": "Frostveil", "description": "From the northern servers, for the crown.",
-        "news": "", "country": 0, "league": 1, "giftsCount": 0, "level": 4, "minLevel": 45,
-        "activityPoints": 0, "dungeonPoints": 0, "blackList": [], "guardsmen": [], "warriors": [], "roleNames": {},
+        "news": "", "level": 4, "minLevel": 45,
         "icon": {"flagColor1": 5, "flagColor2": 1, "flagShape": 3, "iconColor": 2, "iconShape": 11}})"));
-    clan.set("id", id).set("serverId", players["serverId"].asInt() + 1);
+    clan.set("serverId", players["serverId"].asInt() + 1);
     globalState(clan).set("enabled", true);
     const std::vector<std::string> heroSlots = slotIdsOfType(call, "hero");
     const std::vector<std::string> titanSlots = slotIdsOfType(call, "titan");
