@@ -96,7 +96,7 @@ protected:
     std::string hmsLeftString() const;
 
 private:
-    void onEndAlarm();
+    void handler_endAlarm();
     void withdrawAlarm();
 
     int _endTime = 0;
