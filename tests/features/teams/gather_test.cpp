@@ -150,7 +150,8 @@ TEST_F(TeamGather, ANewcomersLeagueAndRobbersTeamsAreHisStrongestFiveWhenTheyOpe
     ASSERT_EQ(strongest.size(), 5u);
     for (const char* mode : {"arena_league", "robber"}) {
         EXPECT_FALSE(serverPlayer()["teams"][mode].hasValue()) << mode;
-        EXPECT_EQ(TeamsUtils::toIds(core().teams->model.getTeam(MechanicId::valueOf(mode))), strongest) << mode;
+        const Ids team = TeamsUtils::toIds(core().teams->model.getTeam(MechanicId::valueOf(mode)));
+        EXPECT_EQ(team, strongest) << mode;
     }
 }
 
