@@ -87,6 +87,6 @@ if grep -q errorKey "$work"/client-*.log; then
   grep -A3 errorKey "$work"/client-*.log
   fail "the client reported an error after a kill"
 fi
-count=$(accounts)
+count=$(accounts) || fail "the accounts on the server could not be counted"
 ((count == 1)) || fail "the kills left $count accounts on the server instead of one"
 echo "killed_client: back with its one account after $kills kills; its home screen came in $home ms"
