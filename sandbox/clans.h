@@ -22,6 +22,9 @@ Json requireClan(Call& call);
 /// Whether the user is one of the sandbox's own characters, whom no one plays (a clan's companion, a rival
 /// clan's member): such a user has "hoursAway", how long ago he was last in the game.
 bool isCompanion(const Json& user);
+/// A clan of the sandbox's own, on the player's server, with no members yet: the fields given (its title,
+/// icon and the rest) over those of a new clan.
+Json newClan(Call& call, const Json& fields);
 /// Makes a user, the player or another, a member.
 void enrol(Json clan, Json user, int role);
 /// The answer of "clanGetInfo" about the player's own clan, with the player's own figures.

@@ -563,17 +563,6 @@ void addCompanion(Call& call, Json clan, const Companion& companion) {
         clan.arrayAt("warriors").push(id);
 }
 
-Json newClan(Call& call, const Json& fields) {
-    const int id = call.nextId("clan");
-    Json clan = call.document("clan", toText(id));
-    clan.merge(Json::parse(R"({"country": 0, "league": 1, "giftsCount": 0, "level": 1,
-                               "activityPoints": 0, "dungeonPoints": 0, "blackList": [], "guardsmen": [],
-                               "warriors": [], "roleNames": {}})"));
-    clan.merge(fields.clone());
-    clan.set("id", id).set("serverId", call.player["serverId"]);
-    return clan;
-}
-
 /// The veteran leads a clan of the sandbox's own characters. A second veteran on the server leads another.
 void foundVeteranClan(Call& call) {
     const std::string title = freeTitle(call, "Lantern Watch");
@@ -702,6 +691,17 @@ std::string freeTitle(Call& call, const std::string& title) {
     for (int number = 2; findTitled(call, free).hasValue(); ++number)
         free = concat(title, " ", number);
     return free;
+}
+
+Json newClan(Call& call, const Json& fields) {
+    const int id = call.nextId("clan");
+    Json clan = call.document("clan", toText(id));
+    clan.merge(Json::parse(R"({"country": 0, "league": 1, "giftsCount": 0, "level": 1,
+                               "activityPoints": 0, "dungeonPoints": 0, "blackList": [], "guardsmen": [],
+                               "warriors": [], "roleNames": {}})"));
+    clan.merge(fields.clone());
+    clan.set("id", id).set("serverId", call.player["serverId"]);
+    return clan;
 }
 
 Json ownClan(Call& call) {

@@ -132,7 +132,7 @@ Json defenceRecord(Call& call, const Json& clan) {
             teams.push(entry);
     }
     Json slots = Json::object();
-    for (const Json& slot : call.lib()["clanWar"]["fortificationSlot"].items()) {
+    for (const Json& slot : fortificationSlots(call).items()) {
         const Json userId = warState(clan)["plan"][slot["id"].asString()];
         slots.set(slot["id"].asString(), userId.hasValue() ? userId.clone() : Json(nullptr));
     }
@@ -165,7 +165,7 @@ Json sideAtStart(Call& call, const Json& clan) {
     for (const std::string& id : clan["warriors"].asStrings())
         side["tries"].set(id, limit);
     const int points = call.rule(RULE)["victoryPointsPerFortificationTeam"].asInt();
-    for (const Json& slot : call.lib()["clanWar"]["fortificationSlot"].items()) {
+    for (const Json& slot : fortificationSlots(call).items()) {
         const std::string slotId = slot["id"].asString();
         const Json userId = warState(clan)["plan"][slotId];
         Json entry = Json::object({{"status", "empty"}, {"pointsFarmed", 0}, {"totalPoints", points}});
@@ -703,7 +703,7 @@ Json fillFortification(Call& call) {
     Json clan = requireClan(call);
     const auto [slotId, userId, manager] = readPlanChange(call);
     require(!planLocked(call), "NotAvailable", "the plan is locked until the war starts");
-    const Json slot = findRecord(call.lib()["clanWar"]["fortificationSlot"], "id", Json(slotId).asInt());
+    const Json slot = findRecord(fortificationSlots(call), "id", Json(slotId).asInt());
     require(slot.hasValue(), "InvalidArgument", concat("there is no slot ", slotId));
     Json plan = warState(clan).objectAt("plan");
     const Json current = plan[slotId];
@@ -739,7 +739,7 @@ Json takeEmptySlots(Call& call) {
     Json theirs = warSide(war, enemyId);
     // A tier that the taking opens is taken too.
     std::vector<int> taken;
-    for (const Json& slot : call.lib()["clanWar"]["fortificationSlot"].items()) {
+    for (const Json& slot : fortificationSlots(call).items()) {
         const Json entry = theirs["slots"][slot["id"].asString()];
         if (entry["status"] != "empty" || !tierOpen(call, theirs, slot, KIND))
             continue;
@@ -859,18 +859,10 @@ Json makeWar(Call& call) {
 // The sample content: the veteran's clan is in the second league, has five champions with both defence teams,
 // and has fought six war days over two seasons; its rival has eight champions.
 
-std::vector<int> rosterOf(Call& call, bool titans) {
-    std::vector<int> ids;
-    for (const Json& unit : call.lib()["hero"].items())
-        if (unit["type"] == (titans ? "titan" : "hero") && unit["obtainType"] != "disabled")
-            ids.push_back(unit["id"].asInt());
-    return ids;
-}
-
 /// A character's units and both defence teams.
 void armCharacter(Call& call, Json user, int index, int level) {
     for (const bool titans : {false, true}) {
-        const std::vector<int> roster = rosterOf(call, titans);
+        const std::vector<int> roster = obtainableUnits(call, titans);
         std::vector<int> team;
         for (size_t slot = 0; slot < TEAM_SIZE && slot < roster.size(); ++slot) {
             const int id = roster[(static_cast<size_t>(index) * 7 + slot * 3) % roster.size()];
@@ -888,30 +880,18 @@ void armCharacter(Call& call, Json user, int index, int level) {
     }
 }
 
-/// The plan's slots in order of the static data that take that kind.
-std::vector<std::string> slotsOfKind(Call& call, std::string_view kind) {
-    std::vector<std::string> ids;
-    for (const Json& slot : call.lib()["clanWar"]["fortificationSlot"].items())
-        if (kindOfSlot(slot) == kind)
-            ids.push_back(slot["id"].asString());
-    return ids;
-}
-
 /// Once a server: a second veteran's clan meets the same rival, as clans of one server would.
 void foundRival(Call& call) {
     if (rivalClan(call).hasValue())
         return;
     const std::string title = freeTitle(call, RIVAL_TITLE);
-    const int id = call.nextId("clan");
-    call.document("clanWarRival", call.player["serverId"].asString()).set("clanId", id);
-    Json clan = call.document("clan", toText(id));
-    clan.merge(Json::parse(R"({"description": "We fight every war, and we fight to win.",
-        "news": "", "country": 0, "league": 2, "giftsCount": 0, "level": 3, "minLevel": 40,
-        "activityPoints": 0, "dungeonPoints": 0, "blackList": [], "guardsmen": [], "warriors": [], "roleNames": {},
+    Json clan = newClan(call, Json::parse(R"({"description": "We fight every war, and we fight to win.",
+        "news": "", "league": 2, "level": 3, "minLevel": 40,
         "icon": {"flagColor1": 0, "flagColor2": 7, "flagShape": 6, "iconColor": 1, "iconShape": 17}})"));
-    clan.set("id", id).set("title", title).set("serverId", call.player["serverId"]);
-    const std::vector<std::string> heroSlots = slotsOfKind(call, HEROES);
-    const std::vector<std::string> titanSlots = slotsOfKind(call, TITANS);
+    clan.set("title", title);
+    call.document("clanWarRival", call.player["serverId"].asString()).set("clanId", clan["id"].asInt());
+    const std::vector<std::string> heroSlots = slotIdsOfType(call, "hero");
+    const std::vector<std::string> titanSlots = slotIdsOfType(call, "titan");
     Json plan = warState(clan).objectAt("plan");
     const int members = static_cast<int>(std::size(RIVAL_NAMES));
     for (int n = 0; n < members; ++n) {
@@ -1037,8 +1017,8 @@ void arrangeVeteranWar(Call& call) {
             heroes.push_back(Json(hero.key).asInt());
     call.player.objectAt("clanWar").objectAt("teams").set(HEROES, heroes);
     saveTeam(call, HEROES, heroes);
-    const std::vector<std::string> heroSlots = slotsOfKind(call, HEROES);
-    const std::vector<std::string> titanSlots = slotsOfKind(call, TITANS);
+    const std::vector<std::string> heroSlots = slotIdsOfType(call, "hero");
+    const std::vector<std::string> titanSlots = slotIdsOfType(call, "titan");
     Json plan = warState(clan).objectAt("plan");
     size_t placed = 0;
     for (const std::string& id : companionsOf(call, clan)) {
@@ -1070,6 +1050,26 @@ void arrangeClanWar(Call& call, Profile profile) {
 
 } // namespace
 
+Json fortificationSlots(Call& call) {
+    return call.lib()["clanWar"]["fortificationSlot"];
+}
+
+std::vector<std::string> slotIdsOfType(Call& call, std::string_view type) {
+    std::vector<std::string> ids;
+    for (const Json& slot : fortificationSlots(call).items())
+        if (slot["type"] == type)
+            ids.push_back(slot["id"].asString());
+    return ids;
+}
+
+std::vector<int> obtainableUnits(Call& call, bool titans) {
+    std::vector<int> ids;
+    for (const Json& unit : call.lib()["hero"].items())
+        if (unit["type"] == (titans ? "titan" : "hero") && unit["obtainType"] != "disabled")
+            ids.push_back(unit["id"].asInt());
+    return ids;
+}
+
 Json fortificationOf(Call& call, const Json& slot) {
     return call.lib()["clanWar"]["fortification"][slot["fortificationId"].asString()];
 }
@@ -1082,7 +1082,7 @@ bool tierOpen(Call& call, const Json& side, const Json& slot, const WarKind& kin
         if (fortification.value["tierUnlock"].asInt() != tier)
             continue;
         bool fallen = true;
-        for (const Json& other : call.lib()["clanWar"]["fortificationSlot"].items())
+        for (const Json& other : fortificationSlots(call).items())
             if (other["fortificationId"] == fortification.value["id"])
                 fallen = fallen && side["slots"][other["id"].asString()][kind.stateKey] == "defeated";
         if (fallen)
@@ -1107,7 +1107,7 @@ PlanChange readPlanChange(const Call& call) {
 }
 
 void placeInPlan(Call& call, Json plan, const Json& slot, const std::string& userId, Json changes) {
-    for (const Json& other : call.lib()["clanWar"]["fortificationSlot"].items())
+    for (const Json& other : fortificationSlots(call).items())
         if (other["type"] == slot["type"] && other["id"] != slot["id"] &&
             plan[other["id"].asString()] == userId) {
             plan.set(other["id"].asString(), nullptr);
@@ -1133,7 +1133,7 @@ void spendTry(Json side, const std::string& userId) {
 }
 
 Json slotToAttack(Call& call, const Json& defending, const Json& attacker, const WarKind& kind) {
-    for (const Json& slot : call.lib()["clanWar"]["fortificationSlot"].items())
+    for (const Json& slot : fortificationSlots(call).items())
         if (defending["slots"][slot["id"].asString()][kind.stateKey] == "ready" &&
             !kind.teamFor(attacker, slot).empty() && tierOpen(call, defending, slot, kind))
             return slot;
@@ -1146,7 +1146,7 @@ int takeSlot(Call& call, Json attacking, Json defending, const Json& slot, const
     entry.set(kind.stateKey, "defeated")
         .set("pointsFarmed", entry["totalPoints"])
         .set("attackerId", attackerId);
-    for (const Json& other : call.lib()["clanWar"]["fortificationSlot"].items())
+    for (const Json& other : fortificationSlots(call).items())
         if (other["fortificationId"] == slot["fortificationId"] &&
             defending["slots"][other["id"].asString()][kind.stateKey] != "defeated")
             return 0;

@@ -148,10 +148,6 @@ Json defenceTeams(Call& call, const Json& clan) {
     return teams;
 }
 
-Json slotsOfLib(Call& call) {
-    return call.lib()["clanWar"]["fortificationSlot"];
-}
-
 // The war of a day.
 
 Json warDocument(Call& call, const Json& clan) {
@@ -171,7 +167,7 @@ Json sideAtStart(Call& call, const Json& clan) {
     Json side = Json::object({{"points", 0}, {"slots", Json::object()}, {"tries", Json::object()}});
     for (const std::string& id : clan["guardsmen"].asStrings())
         side["tries"].set(id, rule(call)["personalAttackLimit"].asInt());
-    for (const Json& slot : slotsOfLib(call).items()) {
+    for (const Json& slot : fortificationSlots(call).items()) {
         const std::string slotId = slot["id"].asString();
         const int size = slotSize(call, kindOfSlot(slot));
         Json entry =
@@ -314,8 +310,8 @@ int takeIfBeaten(Call& call, Json attacking, Json defending, const std::string& 
         entry.set("state", "ready");
         return 0;
     }
-    return takeSlot(call, attacking, defending, findRecord(slotsOfLib(call), "id", Json(slotId).asInt()),
-                    attackerId, KIND);
+    return takeSlot(call, attacking, defending,
+                    findRecord(fortificationSlots(call), "id", Json(slotId).asInt()), attackerId, KIND);
 }
 
 /// What an attack on a slot came to.
@@ -502,7 +498,7 @@ Json briefInfo(Call& call) {
 Json getDefence(Call& call) {
     const Json clan = requireWarClan(call);
     Json slots = Json::object();
-    for (const Json& slot : slotsOfLib(call).items()) {
+    for (const Json& slot : fortificationSlots(call).items()) {
         const Json holder = globalState(clan)["plan"][slot["id"].asString()];
         slots.set(slot["id"].asString(), holder.hasValue() ? holder.clone() : Json(nullptr));
     }
@@ -569,7 +565,7 @@ Json fillFortification(Call& call) {
     const PlanChange change = readPlanChange(call);
     Json clan = requireWarClan(call);
     require(!planLocked(call), "NotAvailable", "the plan is locked until the war starts");
-    const Json slot = findRecord(slotsOfLib(call), "id", Json(change.slotKey).asInt());
+    const Json slot = findRecord(fortificationSlots(call), "id", Json(change.slotKey).asInt());
     require(slot.hasValue(), "InvalidArgument", "there is no such slot");
     const std::string slotId = slot["id"].asString();
     Json plan = globalState(clan).objectAt("plan");
@@ -651,7 +647,7 @@ Json takeEmptySlots(Call& call) {
     // The tiers open as the taking starts, as the client reckons them: a tier that it opens waits for the
     // next.
     std::vector<std::string> empty;
-    for (const Json& slot : slotsOfLib(call).items())
+    for (const Json& slot : fortificationSlots(call).items())
         if (theirs["slots"][slot["id"].asString()]["state"] == "empty" && tierOpen(call, theirs, slot, KIND))
             empty.push_back(slot["id"].asString());
     // An empty slot has no team to beat: it falls at once, and the last of a fortification brings its bonus.
@@ -688,7 +684,7 @@ Json attack(Call& call) {
     require(!pendingAttack(call).hasValue(), "NotAvailable", "an attack is under way");
     auto [war, us, enemyId, ours, theirs] = requireFront(call, clan);
     requireAttacker(call, ours);
-    const Json slot = findRecord(slotsOfLib(call), "id", call.arg("slotId"));
+    const Json slot = findRecord(fortificationSlots(call), "id", call.arg("slotId"));
     require(slot.hasValue(), "InvalidArgument", "there is no such slot");
     require(tierOpen(call, theirs, slot, KIND), "NotAvailable", "the slot's tier is locked");
     Json entry = theirs["slots"][slot["id"].asString()];
@@ -892,7 +888,7 @@ Json history(Call& call) {
 Json pastBattles(Call& call, const Json& clan, int64_t time) {
     Json battles = Json::array();
     const std::vector<std::string> champions = clan["guardsmen"].asStrings();
-    const Json slots = slotsOfLib(call);
+    const Json slots = fortificationSlots(call);
     const int64_t seed = time / DAY;
     for (size_t n = 0; n < 6 && !champions.empty() && slots.size() > 0; ++n) {
         const bool ourAttack = n % 2 == 0;
@@ -955,21 +951,10 @@ std::vector<int> rosterOf(const Json& user, bool titans) {
     return ids;
 }
 
-std::vector<std::string> slotsOfKind(Call& call, std::string_view kind) {
-    std::vector<std::string> ids;
-    for (const Json& slot : slotsOfLib(call).items())
-        if (kindOfSlot(slot) == kind)
-            ids.push_back(slot["id"].asString());
-    return ids;
-}
-
 /// Enough heroes and titans for a character's defence teams, from a spread of the roster.
 void giveUnits(Call& call, Json user, int index, int level) {
     for (const bool titans : {false, true}) {
-        std::vector<int> roster;
-        for (const Json& unit : call.lib()["hero"].items())
-            if (unit["type"] == (titans ? "titan" : "hero") && unit["obtainType"] != "disabled")
-                roster.push_back(unit["id"].asInt());
+        const std::vector<int> roster = obtainableUnits(call, titans);
         Json units = user.objectAt(titans ? "titans" : "heroes");
         const size_t wanted = TEAM_SIZE * static_cast<size_t>(slotSize(call, titans ? "titan" : "hero"));
         for (size_t k = 0; k < roster.size() && units.size() < wanted; ++k) {
@@ -1000,17 +985,15 @@ void armForWar(Call& call, Json user) {
 }
 
 void foundEnemy(Call& call, Json players) {
-    const int id = call.nextId("clan");
-    Json clan = call.document("clan", toText(id));
-    clan.merge(
+    Json clan = newClan(
+        call,
         Json::parse(R"({"title": "Frostveil", "description": "From the northern servers, for the crown.",
-        "news": "", "country": 0, "league": 1, "giftsCount": 0, "level": 4, "minLevel": 45,
-        "activityPoints": 0, "dungeonPoints": 0, "blackList": [], "guardsmen": [], "warriors": [], "roleNames": {},
+        "news": "", "level": 4, "minLevel": 45,
         "icon": {"flagColor1": 5, "flagColor2": 1, "flagShape": 3, "iconColor": 2, "iconShape": 11}})"));
-    clan.set("id", id).set("serverId", players["serverId"].asInt() + 1);
+    clan.set("serverId", players["serverId"].asInt() + 1);
     globalState(clan).set("enabled", true);
-    const std::vector<std::string> heroSlots = slotsOfKind(call, "hero");
-    const std::vector<std::string> titanSlots = slotsOfKind(call, "titan");
+    const std::vector<std::string> heroSlots = slotIdsOfType(call, "hero");
+    const std::vector<std::string> titanSlots = slotIdsOfType(call, "titan");
     Json plan = globalState(clan).objectAt("plan");
     for (int n = 0; n < static_cast<int>(std::size(ENEMY_NAMES)); ++n) {
         const std::string userId = toText(FIRST_ENEMY_ID + call.nextId("globalClanWarEnemy"));
@@ -1092,7 +1075,7 @@ void enrolClan(Call& call, Json clan) {
     Json plan = globalState(clan).objectAt("plan");
     size_t hero = 0;
     size_t titan = 0;
-    for (const Json& slot : slotsOfLib(call).items()) {
+    for (const Json& slot : fortificationSlots(call).items()) {
         const bool isHero = slot["type"] == "hero";
         size_t& next = isHero ? hero : titan;
         if (next < guardsmen.size() && !teamIdsOf(call.user(guardsmen[next]), kindOfSlot(slot)).empty())

@@ -223,8 +223,8 @@ void MechanicNavigator::openClanInfo(const Source& source) const {
     make<ClanInfoPopupMediator>(player)->open(source);
 }
 
-void MechanicNavigator::openClanSearch(const Source& source, const Delegate<>& afterJoin) const {
-    make<ClanSearchPopupMediator>(player, afterJoin)->open(source);
+void MechanicNavigator::openClanSearch(const Source& source, const Delegate<>& launchAfterJoin) const {
+    make<ClanSearchPopupMediator>(player, launchAfterJoin)->open(source);
 }
 
 const LevelRequirement* ShopNavigator::requirementOf(const std::string& shopType) const {

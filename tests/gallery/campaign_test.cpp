@@ -92,19 +92,19 @@ GALLERY(campaign, mission_elite_two_stars) {
 }
 
 GALLERY(campaign, mission_not_won) {
-    openMission(30);
+    openMission(40);
 }
 
 // Lost once: the tries of the day, and the hint that raids wait for three stars.
 GALLERY(campaign, mission_lost) {
     arrange([](sandbox::Call& call) {
-        call.player.objectAt("missions").set(30, Json::object({{"id", 30}, {"stars", 0}}));
+        call.player.objectAt("missions").set(40, Json::object({{"id", 40}, {"stars", 0}}));
     });
-    openMission(30);
+    openMission(40);
 }
 
 GALLERY(campaign, mission_team) {
-    make<MissionGatherPopupMediator>(player(), mission(29))->open();
+    make<MissionGatherPopupMediator>(player(), mission(39))->open();
 }
 
 GALLERY(campaign, raid_rewards) {

@@ -237,7 +237,7 @@ TEST_F(CampaignJourney, RaidsOnceAndTenTimesAndBuysBackEliteTries) {
     const int stamina = player().stamina();
 
     // An elite mission has three tries a day; more cost gems.
-    tap("world_3/major$0");
+    tap("world_4/major$0");
     EXPECT_EQ(text("tf_tries"), "Tries today: 3/3");
     tap("button_raid_max");
     takeRaidRewards();
@@ -256,7 +256,7 @@ TEST_F(CampaignJourney, RaidsOnceAndTenTimesAndBuysBackEliteTries) {
     EXPECT_EQ(text("tf_tries"), "Tries today: 3/3");
     pressBack();
 
-    tap("world_3/minor$0");
+    tap("world_4/minor$0");
     tap("button_raid");
     EXPECT_TRUE(topWindow<MultiRewardGroupedPopup>());
     tap("button_raid");

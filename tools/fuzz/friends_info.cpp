@@ -12,11 +12,7 @@
 #include "game/core/game_core.h"
 #include "game/device/platform_facade.h"
 #include "game/player/player.h"
-#include "game/server/account/account_manager.h"
-#include "game/server/account/account_service.h"
-#include "game/server/account/login.h"
-#include "game/ui/popups/popup_manager.h"
-#include "tools/fuzz/logged_in.h"
+#include "tools/fuzz/login_again.h"
 
 #include <cstdlib>
 
@@ -40,26 +36,13 @@ public:
 const Json& storedAnswer(PlayerDriver& client) {
     static const Json answer = [&] {
         Scheduler::instance().runTurn([] { core().context->platformFacade = make<FriendlyFacade>(); });
-        Ref<RPCCommandBase> login;
-        Scheduler::instance().runTurn([&] {
-            login = sendCommand<CommandMobileLogin>(core().account->model(),
-                                                    Delegate<const Json&>(nullptr, [](const Json&) {}));
-        });
-        client.settle();
+        const Ref<RPCCommandBase> login = loginLeavingTheModel(client);
         Json responses = responsesOf(*login);
         if (!responses[CommandFriendsGet::NAME].isObject())
             std::abort();
         return responses;
     }();
     return answer;
-}
-
-void logInAgain(PlayerDriver& client) {
-    Scheduler::instance().runTurn([] {
-        GamePopupManager::closeAll();
-        core().account->service().restart("fuzz");
-    });
-    client.settle();
 }
 
 /// What reads the friends: the clan search's note on them and the friends who may be sent a gift today,

@@ -4,12 +4,7 @@
 // fills its model from it, and then logs in again for real, so that each input starts from a whole model.
 // It may refuse the answer; it must never crash.
 
-#include "game/core/game_core.h"
-#include "game/server/account/account_manager.h"
-#include "game/server/account/account_service.h"
-#include "game/server/account/login.h"
-#include "game/ui/popups/popup_manager.h"
-#include "tools/fuzz/logged_in.h"
+#include "tools/fuzz/login_again.h"
 
 #include <cstdlib>
 
@@ -21,25 +16,12 @@ namespace {
 /// What the sandbox answers to the veteran's login, fetched once with a login that fills no model.
 const Json& storedAnswer(PlayerDriver& client) {
     static const Json answer = [&] {
-        Ref<RPCCommandBase> login;
-        Scheduler::instance().runTurn([&] {
-            login = sendCommand<CommandMobileLogin>(core().account->model(),
-                                                    Delegate<const Json&>(nullptr, [](const Json&) {}));
-        });
-        client.settle();
+        const Ref<RPCCommandBase> login = loginLeavingTheModel(client);
         if (!login->body()["userId"].hasValue())
             std::abort();
         return responsesOf(*login);
     }();
     return answer;
-}
-
-void logInAgain(PlayerDriver& client) {
-    Scheduler::instance().runTurn([] {
-        GamePopupManager::closeAll();
-        core().account->service().restart("fuzz");
-    });
-    client.settle();
 }
 
 } // namespace

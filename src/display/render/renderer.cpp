@@ -384,11 +384,7 @@ public:
 
     std::vector<Rect> drawToWindow(const DrawList& list, Color background, bool show, WindowPicture picture) {
         releaseUnused();
-        // Drawing uploads a texture when it is first used; a new one, or one let go, may change pixels that
-        // the lists cannot tell apart, such as those of a texture at a freed one's address.
-        for (const DrawCall& call : list.calls)
-            if (call.sourceLayer == NONE)
-                textureId(call.texture);
+        uploadFirstUses(list);
         // The window has no alpha of its own, which a blend that reads it would miss.
         if (picture == WindowPicture::Kept && readsFramesAlpha(list))
             picture = WindowPicture::Lost;
@@ -409,31 +405,19 @@ public:
         const Changes changes = comparable ? changesBetween(_windowList, list, opaque) : Changes{{whole}, {}};
         const std::vector<Rect>& areas = changes.frame;
         if (!areas.empty()) {
-            // Its rows run as the window's do, so that the copy below is a plain one: one that turned the
-            // picture over cost a software renderer as much as drawing an idle town.
+            // Its rows run as the window's do, so that `copyFrameToWindow` is a plain copy: one that turned
+            // the picture over cost a software renderer as much as drawing an idle town.
             const Surface frame{inPlace ? 0 : _window->framebuffer, list.width, list.height, whole, true};
             const bool everything = areas.size() == 1 && areas.front() == frame.area;
             draw(list, frame, background, areas, everything ? std::vector<Cover>{} : coversOf(list, opaque),
                  Layers::Kept, comparable ? &changes.layers : nullptr);
-            keepLayers();
-            _windowList = list;
-            _windowBackground = background;
-            _windowUploads = _uploadChanges;
-            _windowPicture = picture;
-            _windowWidth = list.width;
-            _windowHeight = list.height;
+            rememberWindowFrame(list, background, picture);
         }
         if (areas.empty() && !show)
             return {};
         if (inPlace)
             return show ? std::vector{whole} : areas;
-
-        glDisable(GL_SCISSOR_TEST);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, _window->framebuffer);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, list.width, list.height, 0, 0, list.width, list.height, GL_COLOR_BUFFER_BIT,
-                          GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        copyFrameToWindow(list.width, list.height);
         return {whole};
     }
 
@@ -556,6 +540,35 @@ private:
         std::erase_if(_targets, [](const auto& target) {
             return !target->kept && ++target->idleFrames > SPARE_TARGET_FRAMES;
         });
+    }
+
+    /// Drawing uploads a texture when it is first used; a new one, or one let go, may change pixels that the
+    /// lists cannot tell apart, such as those of a texture at a freed one's address. So a frame of the window
+    /// uploads them before it is compared with the last, which an upload makes incomparable.
+    void uploadFirstUses(const DrawList& list) {
+        for (const DrawCall& call : list.calls)
+            if (call.sourceLayer == NONE)
+                textureId(call.texture);
+    }
+
+    /// What the next frame of the window is compared with: its layers, list, background, uploads and size.
+    void rememberWindowFrame(const DrawList& list, Color background, WindowPicture picture) {
+        keepLayers();
+        _windowList = list;
+        _windowBackground = background;
+        _windowUploads = _uploadChanges;
+        _windowPicture = picture;
+        _windowWidth = list.width;
+        _windowHeight = list.height;
+    }
+
+    /// Copies the frame kept for a window that loses its picture onto the window, whole.
+    void copyFrameToWindow(int width, int height) const {
+        glDisable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, _window->framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 
     /// Holds the layers of the window's picture for the next, and lets go of those of the last.

@@ -123,6 +123,8 @@ public:
     void takeBillings();
 
     void start(PlayerSpecialOfferData& data) override;
+    /// Only once the catalogue has the store's prices, which the skins' slots show.
+    IExpectant ready() const override { return _pricesIn; }
 
 protected:
     void update(const Json& record) override;

@@ -164,10 +164,10 @@ void PlayerSpecialOfferWithTimer::update(const Json& record) {
     _endTime = record["endTime"].asInt();
     if (_endTime != 0)
         _alarmSet = GameTimer::instance().addAlarm(
-            {static_cast<double>(_endTime), this, {this, &PlayerSpecialOfferWithTimer::onEndAlarm}});
+            {static_cast<double>(_endTime), this, {this, &PlayerSpecialOfferWithTimer::handler_endAlarm}});
 }
 
-void PlayerSpecialOfferWithTimer::onEndAlarm() {
+void PlayerSpecialOfferWithTimer::handler_endAlarm() {
     _alarmSet = false;
     GameModel::player().specialOffer->specialOfferEnded(*this);
 }

@@ -33,7 +33,8 @@ public:
     const OfferLibItem* libItem() const { return _libItem; }
     /// The asset name of a decoration for bundle buttons; empty without one.
     const std::string& decoration() const { return _decoration; }
-    IExpectant ready() const { return _ready; }
+    /// Set once the entry's data is complete: at its making, unless its kind waits for more.
+    virtual IExpectant ready() const { return _ready; }
     virtual bool isActive() const { return true; }
 
     /// Fires when the entry's shown state changes; every kind of entry has its own.
@@ -96,7 +97,7 @@ protected:
     std::string hmsLeftString() const;
 
 private:
-    void onEndAlarm();
+    void handler_endAlarm();
     void withdrawAlarm();
 
     int _endTime = 0;

@@ -1,8 +1,11 @@
 #include "base/scheduler.h"
 #include "features/billing/model/player_billing_data.h"
+#include "game/offers/bundle_offers.h"
+#include "game/offers/offer_library.h"
 #include "game/player/player.h"
 #include "platform/device_services.h"
 #include "platform/platform.h"
+#include "sandbox/server.h"
 #include "support/client/client_fixture.h"
 
 namespace velmora::test {
@@ -69,6 +72,27 @@ TEST_F(StorePrices, APurchaseWaitingForItsPriceGoesWithTheClient) {
     settle();
     quit();
     EXPECT_EQ(Object::liveObjects()["MobilePlatformProductBilling"], 0);
+}
+
+// The skin bundle shows the store's prices of its skins, so its offer is not ready before the store has
+// priced the catalogue; other offers are ready as they come.
+TEST_F(StorePrices, TheSkinBundleOfferWaitsForTheStoresPrices) {
+    server().options().timedPacks = true;
+    login();
+    arrange([](sandbox::Call& call) { call.player.set("level", 12); });
+    const auto* bundle = player().specialOffer->getSpecialOffer<PlayerSpecialOfferTripleSkinBundle>(
+        OfferType::valueOf("sideBarIcon_tripleSkinBundle"));
+    ASSERT_TRUE(bundle);
+    ASSERT_FALSE(player().billingData->isUpToDate());
+    EXPECT_FALSE(bundle->ready().isReady());
+    for (const Ref<PlayerSpecialOfferEntry>& other : player().specialOffer->unsafeList())
+        EXPECT_TRUE(other.get() == bundle || other->ready().isReady()) << other->toString();
+
+    for (const std::vector<std::string>& batch : std::vector(_store->batches))
+        _store->answer(batch);
+    settle();
+    ASSERT_TRUE(player().billingData->isUpToDate());
+    EXPECT_TRUE(bundle->ready().isReady());
 }
 
 } // namespace

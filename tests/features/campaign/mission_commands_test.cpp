@@ -25,6 +25,7 @@
 #include "sandbox/units.h"
 #include "support/client/player_driver.h"
 
+#include <map>
 #include <set>
 
 namespace velmora::test {
@@ -116,19 +117,24 @@ TEST_F(MissionCommands, EachWorldsWinsBringANewcomerToTheNextWorldsLevel) {
         EXPECT_EQ(player().teamLevel(), opening);
         EXPECT_EQ(missions().getNextPlayableMission()->id, unsigned((world - 1) * 10 + 1));
     }
-    // The third world's wins carry him on to the levels that its later missions are won at.
-    std::vector<int> arrivals;
-    for (int id = 21; id <= 30; ++id) {
-        SCOPED_TRACE(id);
-        arrivals.push_back(player().teamLevel());
-        GamePopupManager::closeAll();
-        fightToTheEnd(start(id));
-        ASSERT_EQ(topWindowName(), "MissionRewardPopup");
+    // The third and fourth worlds' wins carry him on to the levels that their later missions are won at, and
+    // each boss ten levels above the world's own.
+    const std::map<int, std::vector<int>> expected = {{3, {20, 20, 20, 21, 22, 23, 24, 26, 27, 28}},
+                                                      {4, {30, 30, 30, 31, 32, 33, 34, 36, 37, 38}}};
+    for (const auto& [world, levels] : expected) {
+        std::vector<int> arrivals;
+        for (int id = (world - 1) * 10 + 1; id <= world * 10; ++id) {
+            SCOPED_TRACE(id);
+            arrivals.push_back(player().teamLevel());
+            GamePopupManager::closeAll();
+            fightToTheEnd(start(id));
+            ASSERT_EQ(topWindowName(), "MissionRewardPopup");
+        }
+        EXPECT_EQ(arrivals, levels) << "world " << world;
+        EXPECT_EQ(player().teamLevel(), world * 10) << "world " << world;
+        for (int id : team)
+            EXPECT_EQ(player().heroes->getById(id)->levelNumber(), player().teamLevel()) << "hero " << id;
     }
-    EXPECT_EQ(arrivals, (std::vector<int>{20, 20, 20, 21, 22, 23, 24, 26, 27, 28}));
-    EXPECT_EQ(player().teamLevel(), 30);
-    for (int id : team)
-        EXPECT_EQ(player().heroes->getById(id)->levelNumber(), player().teamLevel()) << "hero " << id;
     // The tower opened on the way; its climb loads when its window first opens, as a fresh login's does.
     player().tower->initRequest();
     settle();

@@ -209,10 +209,10 @@ TEST_F(MissionProgress, ANewcomersTeamBeatsTheFirstWorldsBossAndAWeakerOneDoesNo
     });
 }
 
-// The last world's boss, after two waves of his guard: the veteran's five win, and so do heroes of their
+// The third world's boss, after two waves of his guard: the veteran's five win, and so do heroes of their
 // stars and colour without gear at the boss's level; heroes as they were summoned, promoted only to green,
 // lose even above it. (Promoted to colour 3 and trained to their level, they win from team level 30.)
-TEST_F(MissionProgress, TheVeteransBestBeatTheLastWorldsBossAndWeakerHeroesDoNot) {
+TEST_F(MissionProgress, TheVeteransBestBeatTheThirdWorldsBossAndWeakerHeroesDoNot) {
     login(Profile::Veteran);
     struct Case {
         int level;
@@ -245,7 +245,7 @@ TEST_F(MissionProgress, ATeamJustAtAWorldsLevelWinsItsFirstMissions) {
         int world;
         int color;
     };
-    const Case cases[] = {{2, 1}, {3, 2}};
+    const Case cases[] = {{2, 1}, {3, 2}, {4, 4}};
     const std::vector<int> team = {1, 2, 3, 4, 9};
     onServer([&](sandbox::Call& call) {
         for (const Case& c : cases) {
@@ -332,6 +332,20 @@ TEST_F(MissionProgress, ANewcomersTeamWinsTheThirdWorldAsItGrows) {
                                  {24, 21, 3, true},  {25, 22, 2, true}, {26, 23, 2, false}, {26, 23, 3, true},
                                  {27, 24, 3, true},  {28, 25, 3, true}, {29, 26, 3, false}, {29, 26, 4, true},
                                  {30, 28, 3, false}, {30, 28, 4, true}};
+    onServer([&](sandbox::Call& call) { expectNewcomersTeamWins(call, cases, 10); });
+}
+
+// The fourth world against the first world's five heroes as the third world leaves them, in colour 4 with
+// their skills no higher than level 10, mission by mission at the team level that its first wins bring. They
+// win its first five missions; from the sixth on, where its enemies go up a colour, they want a colour more,
+// and win the rest in colour 5, the Deep One too. With its enemies a colour higher, colour 5 lost four of the
+// last five missions, and only colour 6, two promotions within five missions, won them.
+TEST_F(MissionProgress, ANewcomersTeamWinsTheFourthWorldAsItGrows) {
+    login();
+    const MissionCase cases[] = {{31, 30, 4, true},  {33, 30, 4, true},  {34, 31, 4, true},
+                                 {35, 32, 4, true},  {36, 33, 4, false}, {36, 33, 5, true},
+                                 {37, 34, 4, false}, {37, 34, 5, true},  {38, 36, 5, true},
+                                 {39, 37, 5, true},  {40, 38, 4, false}, {40, 38, 5, true}};
     onServer([&](sandbox::Call& call) { expectNewcomersTeamWins(call, cases, 10); });
 }
 

@@ -30,15 +30,18 @@ namespace {
 class WorldMap : public GameTest {
 protected:
     static const MissionDescription& mission(int id) { return *DataStorage::mission().getMissionById(id); }
-    /// The player has won the missions up to this one.
-    void wonUpTo(int last) {
+    /// The player has won the missions up to this one, or with none given every mission of every world.
+    void wonUpTo(int last = 0) {
         login();
         arrange([last](sandbox::Call& call) {
-            for (int id = 1; id <= last; ++id)
+            const int upTo = last > 0 ? last : static_cast<int>(call.lib()["mission"].size());
+            for (int id = 1; id <= upTo; ++id)
                 call.player.objectAt("missions").set(id, Json::object({{"id", id}, {"stars", 3}}));
-            call.player.set("level", 30);
+            call.player.set("level", 40);
         });
     }
+    void wonAll() { wonUpTo(); }
+    static int worldCount() { return static_cast<int>(DataStorage::world().getList().size()); }
     Ref<WorldMapViewMediator> open(std::optional<WorldMapViewMediatorInitParams> params = {}) {
         return make<WorldMapViewMediator>(player(), params);
     }
@@ -127,7 +130,7 @@ TEST_F(WorldMap, WinningAWorldsLastMissionMovesTheMapOn) {
 }
 
 TEST_F(WorldMap, DraggingIsNotRememberedAndAWonCampaignOpensWhereThePlayerLeftIt) {
-    wonUpTo(30);
+    wonAll();
     auto map = open();
     EXPECT_EQ(map->currentMission(), nullptr);
     map->action_navigateForward();
@@ -222,7 +225,7 @@ TEST_F(WorldMap, AWorldAboveTheTeamLevelSaysSo) {
 
 // Every world's part draws its buttons on the same spots, so one crowded spot shows on every chapter.
 TEST_F(WorldMap, NoBubbleCoversAnotherMissionsStarsOrStone) {
-    wonUpTo(30);
+    wonAll();
     const auto map = open(WorldMapViewMediatorInitParams::createWithMission(mission(1)));
     map->open();
     rest();
@@ -232,7 +235,7 @@ TEST_F(WorldMap, NoBubbleCoversAnotherMissionsStarsOrStone) {
         std::vector<Rect> bubbles;
     };
     std::map<std::string, std::map<std::string, Button>> parts;
-    for (int world = 1; world <= 3; ++world) {
+    for (int world = 1; world <= worldCount(); ++world) {
         if (world > 1)
             map->action_navigateForward();
         waitUntil([world] { return isShown(concat("world_", world, "/major$2")); });
@@ -256,7 +259,7 @@ TEST_F(WorldMap, NoBubbleCoversAnotherMissionsStarsOrStone) {
         }
     }
 
-    ASSERT_EQ(parts.size(), 3u);
+    ASSERT_EQ(parts.size(), static_cast<size_t>(worldCount()));
     for (const auto& [part, buttons] : parts)
         for (const auto& [owner, button] : buttons)
             for (const Rect& bubble : button.bubbles)

@@ -67,9 +67,9 @@ protected:
         expectModelMatchesFreshLogin();
     }
 
-    void joinFromAProfile(const Delegate<>& afterJoin) {
+    void joinFromAProfile(const Delegate<>& launchAfterJoin) {
         loginPastTheClanLevel();
-        make<ClanSearchPopupMediator>(player(), afterJoin)->open();
+        make<ClanSearchPopupMediator>(player(), launchAfterJoin)->open();
         rest();
         search("hearth");
         tap("button_profile");
@@ -80,9 +80,9 @@ protected:
     }
 
     /// Joins from a profile on a slow network and closes the profile before the answer lands.
-    void joinBehindAClosedProfile(const Delegate<>& afterJoin) {
+    void joinBehindAClosedProfile(const Delegate<>& launchAfterJoin) {
         loginPastTheClanLevel();
-        make<ClanSearchPopupMediator>(player(), afterJoin)->open();
+        make<ClanSearchPopupMediator>(player(), launchAfterJoin)->open();
         rest();
         search("hearth");
         tap("button_profile");

@@ -50,7 +50,8 @@ void ChatController::updateLogWithCheck(const ChatType* chatType, bool force) {
         _updatedLogs.erase(chatType);
     else if (isCompleted(chatType))
         return;
-    // Every call used to start a chain of its own; one check per channel keeps the asking bounded.
+    // One check per channel, started again by each call: a timer of each call's own would ask once more for
+    // every call, and the asking would grow with them.
     std::unique_ptr<Timer>& check = _checks[chatType];
     if (!check)
         check = std::make_unique<Timer>();

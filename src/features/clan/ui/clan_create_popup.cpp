@@ -152,11 +152,11 @@ private:
 
 } // namespace
 
-ClanCreatePopupMediator::ClanCreatePopupMediator(Player& player, Delegate<> afterJoin)
+ClanCreatePopupMediator::ClanCreatePopupMediator(Player& player, Delegate<> launchAfterJoin)
     : PopupMediator(player),
       _minLevelCapFrom(MechanicStorage::CLAN ? MechanicStorage::CLAN->teamLevel : 1),
       _minLevelCapTo(DataStorage::level().getMaxTeamLevel() / MIN_LEVEL_CAP_STEP * MIN_LEVEL_CAP_STEP),
-      _afterJoin(std::move(afterJoin)),
+      _launchAfterJoin(std::move(launchAfterJoin)),
       _minLevel(_minLevelCapFrom),
       _icon(ClanIconValueObject::random()) {
     if (const ClanLevel* first = DataStorage::level().getClanLevel(1))
@@ -172,7 +172,7 @@ Ref<ResourcePanelValueObjectGroup> ClanCreatePopupMediator::resourcePanelList() 
 }
 
 void ClanCreatePopupMediator::dispose() {
-    _afterJoin = {};
+    _launchAfterJoin = {};
     PopupMediator::dispose();
 }
 
@@ -220,9 +220,9 @@ void ClanCreatePopupMediator::action_create(const std::string& title, const std:
     _creating->onClientExecute(this, [this](CommandClanCreate& command) {
         if (command.error_titleNotUnique())
             return PopupList::instance().message(translate("UI_POPUP_CLAN_EDIT_TITLE_ERR_MSG"));
-        const Delegate<> afterJoin = _afterJoin;
+        const Delegate<> launchAfterJoin = _launchAfterJoin;
         close();
-        goOnAfterJoining(afterJoin);
+        goOnAfterJoining(launchAfterJoin);
     });
 }
 

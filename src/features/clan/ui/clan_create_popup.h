@@ -17,7 +17,7 @@ public:
     /// After each check of the title.
     Signal<> signal_validation;
 
-    explicit ClanCreatePopupMediator(Player& player, Delegate<> afterJoin = {});
+    explicit ClanCreatePopupMediator(Player& player, Delegate<> launchAfterJoin = {});
 
     Ref<PopupBase> createPopup() override;
     Ref<ResourcePanelValueObjectGroup> resourcePanelList() override;
@@ -44,7 +44,7 @@ private:
     int _minLevelCapFrom;
     int _minLevelCapTo;
     static constexpr int MIN_LEVEL_CAP_STEP = 10;
-    Delegate<> _afterJoin;
+    Delegate<> _launchAfterJoin;
     Ref<InventoryItem> _clanCreationCost;
     int _minLevel;
     ClanIconValueObject _icon;

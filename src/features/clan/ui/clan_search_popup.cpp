@@ -182,15 +182,15 @@ void ClanSearchPopupMediator::navigateToChest(const PopupStashEventParams& sourc
         mechanics.checkIfInClanAndSearchForClanIfNot(source);
 }
 
-ClanSearchPopupMediator::ClanSearchPopupMediator(Player& player, Delegate<> afterJoin)
-    : PopupMediator(player), _afterJoin(std::move(afterJoin)) {}
+ClanSearchPopupMediator::ClanSearchPopupMediator(Player& player, Delegate<> launchAfterJoin)
+    : PopupMediator(player), _launchAfterJoin(std::move(launchAfterJoin)) {}
 
 Ref<PopupBase> ClanSearchPopupMediator::createPopup() {
     return make<ClanSearchPopup>(this);
 }
 
 void ClanSearchPopupMediator::dispose() {
-    _afterJoin = {};
+    _launchAfterJoin = {};
     PopupMediator::dispose();
 }
 
@@ -236,9 +236,9 @@ void ClanSearchPopupMediator::action_selectClan(Ref<ClanValueObject> vo) {
 void ClanSearchPopupMediator::onJoined() {
     if (disposed())
         return;
-    const Delegate<> afterJoin = _afterJoin;
+    const Delegate<> launchAfterJoin = _launchAfterJoin;
     close();
-    goOnAfterJoining(afterJoin);
+    goOnAfterJoining(launchAfterJoin);
 }
 
 void ClanSearchPopupMediator::onCooldownSkipped(ClanEnterCooldownPopupMediator& cooldown) {
@@ -258,13 +258,13 @@ void ClanSearchPopupMediator::action_selectClanProfile(Ref<ClanValueObject> vo) 
 }
 
 void ClanSearchPopupMediator::action_createClan() {
-    make<ClanCreatePopupMediator>(player, _afterJoin)->open(stashClick("create_clan"));
+    make<ClanCreatePopupMediator>(player, _launchAfterJoin)->open(stashClick("create_clan"));
     close();
 }
 
 ClanPublicInfoPopupMediator::ClanPublicInfoPopupMediator(Ref<ClanValueObject> clan, Player& player,
-                                                         Delegate<> afterJoin)
-    : PopupMediator(player), _clan(std::move(clan)), _afterJoin(std::move(afterJoin)) {
+                                                         Delegate<> launchAfterJoin)
+    : PopupMediator(player), _clan(std::move(clan)), _launchAfterJoin(std::move(launchAfterJoin)) {
     std::vector<Ref<ClanMemberListValueObject>> members;
     for (const Ref<ClanMemberValueObject>& member : _clan->members()) {
         members.push_back(make<ClanMemberListValueObject>(member));
@@ -280,7 +280,7 @@ Ref<PopupBase> ClanPublicInfoPopupMediator::createPopup() {
 
 void ClanPublicInfoPopupMediator::dispose() {
     signal_clanJoin.clear();
-    _afterJoin = {};
+    _launchAfterJoin = {};
     PopupMediator::dispose();
 }
 
@@ -318,15 +318,15 @@ void ClanPublicInfoPopupMediator::action_join() {
     const WeakRef<ClanPublicInfoPopupMediator> self(this);
     joinClan(_clan, *this,
              {nullptr,
-              [self, afterJoin = _afterJoin] {
+              [self, launchAfterJoin = _launchAfterJoin] {
                   ClanPublicInfoPopupMediator* profile = self.get();
                   const bool open = profile && !profile->disposed();
                   if (open) {
                       profile->signal_clanJoin.dispatch();
                       profile->close();
                   }
-                  if (open || afterJoin)
-                      goOnAfterJoining(afterJoin);
+                  if (open || launchAfterJoin)
+                      goOnAfterJoining(launchAfterJoin);
               }},
              {this, [this](ClanEnterCooldownPopupMediator&) { action_join(); }});
 }

@@ -10,7 +10,8 @@ class ClanEnterCooldownPopupMediator;
 
 using ClanCollection = ListCollection<Ref<ClanValueObject>>;
 
-/// Where a player without a clan finds one, or founds one. `afterJoin` runs in place of the clan screen.
+/// Where a player without a clan finds one, or founds one. `launchAfterJoin` runs in place of the clan
+/// screen.
 class ClanSearchPopupMediator : public PopupMediator {
 public:
     static constexpr std::string_view WINODOW_NAME = "clan_search_popup";
@@ -22,7 +23,7 @@ public:
     /// is let be.
     static void navigateToChest(const PopupStashEventParams& source);
 
-    explicit ClanSearchPopupMediator(Player& player, Delegate<> afterJoin = {});
+    explicit ClanSearchPopupMediator(Player& player, Delegate<> launchAfterJoin = {});
 
     Ref<PopupBase> createPopup() override;
     void dispose() override;
@@ -46,18 +47,18 @@ private:
     void onJoined();
     void onCooldownSkipped(ClanEnterCooldownPopupMediator& cooldown);
 
-    Delegate<> _afterJoin;
+    Delegate<> _launchAfterJoin;
 };
 
 /// One clan's public face, from which the player may join it. A join goes on as one from the search does:
-/// to `afterJoin` when there is one, else to the clan's town; one whose answer lands after the window has
-/// closed goes on only to `afterJoin`.
+/// to `launchAfterJoin` when there is one, else to the clan's town; one whose answer lands after the window
+/// has closed goes on only to `launchAfterJoin`.
 class ClanPublicInfoPopupMediator : public PopupMediator {
 public:
     /// After a join from this window.
     Signal<> signal_clanJoin;
 
-    ClanPublicInfoPopupMediator(Ref<ClanValueObject> clan, Player& player, Delegate<> afterJoin = {});
+    ClanPublicInfoPopupMediator(Ref<ClanValueObject> clan, Player& player, Delegate<> launchAfterJoin = {});
 
     Ref<PopupBase> createPopup() override;
     void dispose() override;
@@ -82,7 +83,7 @@ private:
 
     Ref<ClanValueObject> _clan;
     Ref<ListCollectionBase> _members;
-    Delegate<> _afterJoin;
+    Delegate<> _launchAfterJoin;
 };
 
 /// Joins a clan once the wait after leaving the last one is over, and says whether the clan was full.

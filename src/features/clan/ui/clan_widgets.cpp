@@ -43,9 +43,9 @@ void setUsable(ClipButton& button, bool usable) {
     RsxPopupTheme::setDisabledFilter(button.graphics(), !usable);
 }
 
-void goOnAfterJoining(const Delegate<>& afterJoin) {
-    if (afterJoin)
-        return afterJoin();
+void goOnAfterJoining(const Delegate<>& launchAfterJoin) {
+    if (launchAfterJoin)
+        return launchAfterJoin();
     GamePopupManager::closeAll();
     HomeScreen::toClanScreen({});
 }

@@ -15,9 +15,9 @@ class RsxGameAsset;
 ClanCommandList& clanCommands();
 /// Dims a button that cannot be used, and lets it take no taps.
 void setUsable(ClipButton& button, bool usable);
-/// Where a player goes who has just joined or founded a clan: `afterJoin` when there is one, else the clan's
-/// town with every window closed.
-void goOnAfterJoining(const Delegate<>& afterJoin);
+/// Where a player goes who has just joined or founded a clan: `launchAfterJoin` when there is one, else the
+/// clan's town with every window closed.
+void goOnAfterJoining(const Delegate<>& launchAfterJoin);
 
 /// A place in a layout that shows a clan's flag, or its square icon, at a height.
 class ClanFlagHolder : public GuiClipContainer {

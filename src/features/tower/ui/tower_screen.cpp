@@ -540,6 +540,33 @@ void TowerScreen::build() {
         std::exchange(_progressBar, nullptr)->graphics()->removeFromParent();
     const FullScreenPopupParams screen = takeFullScreen();
     _clip = floorsAsset()->create<TowerScreenClip>("tower_view_main");
+    notePlaces();
+
+    _list = make<TowerScreenFloorList>();
+    const double width = screen.localAppWidth;
+    _list->setItemRendererFactory([width] { return make<TowerScreenFloorListItemRenderer>(width); });
+    _list->signal_rendererAdd.add(this, &TowerScreen::onRendererAdd);
+    _list->signal_rendererRemove.add(this, &TowerScreen::onRendererRemove);
+    _list->setItems(_mediator->floorList());
+    addChild(_list);
+    addChild(_clip->graphics());
+    layOut();
+    _list->scrollToDisplayIndex(0);
+
+    wireButtons();
+    buildTopBar();
+    _clip->buff_block->tf_label_buffs->setText(translate("UI_TOWER_BUFFS"));
+    showBuffs();
+
+    _entrance.start(ENTRANCE_DELAY_MS,
+                    {this, [this] { _mediator->transitionController()->initialize(*_list); }});
+    _list->scrollToDisplayIndex(_mediator->currentFloorIndex());
+    _built = true;
+    _loaded.setReady();
+}
+
+/// Where the clip puts what the layout moves with the screen's edges, as `layOut` keeps it there.
+void TowerScreen::notePlaces() {
     // What keeps its distance to the top of the screen, however tall it is.
     for (DisplayObject* top : {static_cast<DisplayObject*>(_clip->buff_block->graphics()),
                                static_cast<DisplayObject*>(_clip->points_bg->graphics()),
@@ -562,19 +589,10 @@ void TowerScreen::build() {
         _leftElements.emplace_back(left, left->x());
     _closePlace = {_clip->button_close->graphics()->x(), _clip->button_close->graphics()->y()};
     _groundY = _clip->bottom_bg->graphics()->y();
+}
 
-    _list = make<TowerScreenFloorList>();
-    const double width = screen.localAppWidth;
-    _list->setItemRendererFactory([width] { return make<TowerScreenFloorListItemRenderer>(width); });
-    _list->signal_rendererAdd.add(this, &TowerScreen::onRendererAdd);
-    _list->signal_rendererRemove.add(this, &TowerScreen::onRendererRemove);
-    _list->setItems(_mediator->floorList());
-    addChild(_list);
-    addChild(_clip->graphics());
-    layOut();
-    _list->scrollToDisplayIndex(0);
-
-    wireButtons();
+/// The floor's number and the player's resources, side by side at the top.
+void TowerScreen::buildTopBar() {
     _resources = make<PopupResourceList>();
     _resources->setUseOffset(false);
     _resources->factory = create_renderer_resource_panel;
@@ -583,14 +601,6 @@ void TowerScreen::build() {
     topBar->setLayout(Layout::horizontal(4).centered());
     topBar->addChild(_clip->floor_view->graphics());
     topBar->addChild(_resources);
-    _clip->buff_block->tf_label_buffs->setText(translate("UI_TOWER_BUFFS"));
-    showBuffs();
-
-    _entrance.start(ENTRANCE_DELAY_MS,
-                    {this, [this] { _mediator->transitionController()->initialize(*_list); }});
-    _list->scrollToDisplayIndex(_mediator->currentFloorIndex());
-    _built = true;
-    _loaded.setReady();
 }
 
 /// Keeps the top elements at their design distance from the edges of the screen, whatever its shape.

@@ -55,6 +55,8 @@ private:
     void onProgress();
     void tryBuild();
     void build();
+    void notePlaces();
+    void buildTopBar();
     void layOut();
     void wireButtons();
     void onRendererAdd(ItemRenderer& renderer);

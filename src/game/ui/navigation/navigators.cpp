@@ -109,11 +109,11 @@ bool MechanicNavigator::isInClan() const {
 }
 
 bool MechanicNavigator::checkIfInClanAndSearchForClanIfNot(const Source& source,
-                                                           const Delegate<>& afterJoin) const {
+                                                           const Delegate<>& launchAfterJoin) const {
     if (!checkTeamLevel(MechanicStorage::CLAN))
         return false;
     if (!isInClan()) {
-        openClanSearch(Stash::click("clan_search", source), afterJoin);
+        openClanSearch(Stash::click("clan_search", source), launchAfterJoin);
         return false;
     }
     if (Tutorial::flags().clanScreenIsIntroduced() || Tutorial::inputIsBlocked())

@@ -60,8 +60,9 @@ public:
     /// The player has a hero that the mechanic's teams accept.
     bool checkHeroes(const MechanicDescription* mechanic) const;
     bool checkTitansForDungeon(const Source& source) const;
-    /// `afterJoin` is called if the player joins a clan from the search that this opens.
-    bool checkIfInClanAndSearchForClanIfNot(const Source& source, const Delegate<>& afterJoin = {}) const;
+    /// `launchAfterJoin` is called if the player joins a clan from the search that this opens.
+    bool checkIfInClanAndSearchForClanIfNot(const Source& source,
+                                            const Delegate<>& launchAfterJoin = {}) const;
 
     bool isInClan() const;
     /// The player's clan, or the way to one.
@@ -75,7 +76,7 @@ private:
     /// A task built by hand: the message that points a new member at the clan screen.
     static Ref<TutorialTask> clanScreenPrompt();
     void openClanInfo(const Source& source) const;
-    void openClanSearch(const Source& source, const Delegate<>& afterJoin = {}) const;
+    void openClanSearch(const Source& source, const Delegate<>& launchAfterJoin = {}) const;
 
     std::map<const MechanicDescription*, Method> _methods;
 };
