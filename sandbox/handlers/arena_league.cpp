@@ -603,9 +603,12 @@ Json arenaLeagueInstantBattle(Call& call) {
 void startLeague(Call& call, Profile profile) {
     if (!call.batch().server.options().leagueTour)
         call.player.objectAt("settings").set("arenaMainPopup", true);
-    // The league's attack team starts as the campaign's, so that no client has to choose one.
+    // A new account keeps no league team: the client picks the five strongest heroes the player has when
+    // the league opens, and not the three he started with. The veteran's starts as his campaign team.
+    if (profile != Profile::Veteran)
+        return;
     saveTeam(call, BATTLE_TYPE, call.player["teams"]["mission"].asInts());
-    if (profile != Profile::Veteran || call.batch().server.options().leaguesUnplayed)
+    if (call.batch().server.options().leaguesUnplayed)
         return;
     std::vector<std::string> ids = members(call, VETERAN_LEAGUE, VETERAN_GROUP);
     ids.back() = call.userId();

@@ -116,9 +116,12 @@ Json robberRaid(Call& call) {
     return Json::array({reward});
 }
 
-/// A robbers team of the five strongest heroes, as the client would make one; the veteran has also beaten the
-/// first three robbers.
+/// The veteran's robbers team is his five strongest heroes, as the client would make one, and he has beaten
+/// the first three robbers. A new account keeps none: the client picks the strongest five when he logs in,
+/// and not the three that he started with.
 void startingRobbers(Call& call, Profile profile) {
+    if (profile != Profile::Veteran)
+        return;
     std::vector<std::pair<int, int>> heroes;
     for (const JsonMember& hero : call.player["heroes"].members())
         heroes.emplace_back(powerOf(call, hero.value), hero.value["id"].asInt());
@@ -127,8 +130,6 @@ void startingRobbers(Call& call, Profile profile) {
     for (size_t n = 0; n < heroes.size() && n < 5; ++n)
         team.push_back(heroes[n].second);
     saveTeam(call, BATTLE, team);
-    if (profile != Profile::Veteran)
-        return;
     Json progress = call.player.objectAt("robbers");
     const int stars[] = {3, 3, 2};
     for (int id = 1; id <= 3; ++id)

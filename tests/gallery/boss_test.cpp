@@ -9,6 +9,7 @@
 #include "game/player/player.h"
 #include "sandbox/economy.h"
 #include "support/client/gallery.h"
+#include "support/client/time_skips.h"
 
 namespace velmora::test {
 namespace {
@@ -36,6 +37,26 @@ void pickTeam(Gallery& gallery) {
          GameModel::player().boss->currentBoss().value()->type()->recommendedHeroes)
         if (GameModel::player().heroes->getById(hero->id))
             gallery.tap(concat("unit_", hero->id));
+}
+
+/// Turns the days until the boss of that hero is one of today's, and starts a battle against him with the
+/// recommended heroes; the picture is taken a few seconds into it.
+void fightOnHisDay(Gallery& gallery, int heroId) {
+    const auto today = [heroId] {
+        for (const PlayerBossEntry* entry : GameModel::player().boss->getTodayBosses())
+            if (entry->type()->heroId == heroId)
+                return entry;
+        return static_cast<const PlayerBossEntry*>(nullptr);
+    };
+    for (int day = 0; day < 7 && !today(); ++day)
+        turnTheDay(gallery);
+    ASSERT_TRUE(today());
+    GameModel::player().boss->action_selectBoss(*today()->type());
+    make<BossMapScreenMediator>(GameModel::player())->open();
+    gallery.tap("button_attack");
+    pickTeam(gallery);
+    gallery.tap("button_start");
+    gallery.waitUntil(isBattleShown);
 }
 
 } // namespace
@@ -86,6 +107,18 @@ GALLERY(boss, victory) {
     tap("button_auto");
     // The window stands over the battle, whose scene it blurs.
     waitUntil([] { return isShown("button_continue"); }, 900000);
+}
+
+// Lord Cinder's stance asks for no bar at the top of the screen: his own bar over his head shows his health.
+GALLERY(boss, lord_cinder_battle) {
+    showTimeMs = 4000;
+    fightOnHisDay(*this, 2002);
+}
+
+// Slagheart's stance puts his health bar at the top of the screen, and none over his head.
+GALLERY(boss, slagheart_battle) {
+    showTimeMs = 4000;
+    fightOnHisDay(*this, 2003);
 }
 
 // The free chest in place of the single one.

@@ -1,13 +1,16 @@
 // Feeds a logged-in client the answers of the arenas: the first byte chooses which, the arena's and the grand
-// arena's rivals and logs of battles, or the league's state, rivals, tables and log. The rest, a JSON object,
-// is laid over the sandbox's own answer, each member naming a call and what to change in its response. A
-// real answer follows, so that each input starts from the same arenas. The client may refuse an answer; it
-// must never crash.
+// arena's rivals and logs of battles, or the league's state, rivals, tables and log, the log shown by day in
+// its window. The rest, a JSON object, is laid over the sandbox's own answer, each member naming a call and
+// what to change in its response. A real answer follows, so that each input starts from the same arenas. The
+// client may refuse an answer; it must never crash.
 
 #include "features/arena/model/arena_commands.h"
 #include "features/league/model/league_commands.h"
 #include "features/league/model/league_manager.h"
+#include "features/league/ui/league_windows.h"
 #include "game/core/game_core.h"
+#include "game/ui/game_view.h"
+#include "game/ui/navigation/key_navigator.h"
 #include "tools/fuzz/logged_in.h"
 
 using namespace velmora;
@@ -30,9 +33,18 @@ const AnswerReader READERS[] = {
     [](PlayerDriver&) { return sendCommand<CommandArenaLeagueGetLog>(league()); },
 };
 
+/// The reader of the league's log, whose window lists the battles under the days they were fought on.
+constexpr size_t LEAGUE_LOG = 7;
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    askOneWithAnswerOverlaid(loggedIn(), READERS, data, size);
+    PlayerDriver& client = loggedIn();
+    if (size > 0 && data[0] % std::size(READERS) == LEAGUE_LOG &&
+        PlayerDriver::topWindowName() != ArenaLeagueLogPopup::WINDOW_NAME) {
+        view().navigator->navigateTo(ArenaLeagueLogPopup::WINDOW_NAME);
+        client.settle();
+    }
+    askOneWithAnswerOverlaid(client, READERS, data, size);
     return 0;
 }

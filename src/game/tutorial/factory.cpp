@@ -279,6 +279,8 @@ void TutorialTaskFactory::addMessageKinds() {
         Ref<TutorialTask> task = createClickTask(N::PROFILE);
         task->completeCondition = make<TutorialCondition>(E::SET_NICKNAME_DIALOG_CLOSED);
         task->doNotLockButtonsOn(N::PROFILE);
+        // Its message sends the player to Change name; the nickname window asks for the name itself.
+        task->quietOn(N::NICKNAME_CHANGE_POPUP);
         return task;
     });
     kind("onCompleteChain", 1, [this](const Params& p) {

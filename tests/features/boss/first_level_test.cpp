@@ -1,5 +1,5 @@
-// The first boss that a team meets, against the heroes that a newcomer brings to it, and the levels that it
-// climbs after; the figures that each level states of itself.
+// The first boss that a team meets, against the heroes that a newcomer brings to it; the levels that every
+// boss climbs, against a growing team and the veteran's; the figures that each level states of itself.
 
 #include "battle/core/context.h"
 #include "battle/core/version.h"
@@ -85,56 +85,92 @@ TEST_F(BossFirstLevel, ANewcomersRecommendedHeroesWinOldTuskersFirstLevelAndPhys
     });
 }
 
-// Each level after the first is won by the recommended heroes a few team levels and a colour on from the
-// last, and not by them as they stood at the level before: no level is a wall, and none is given away.
-TEST_F(BossFirstLevel, EachOfOldTuskersLevelsIsTheNextStepOfAGrowingTeam) {
+using BossLevels = ClientTest;
+
+/// The steps of a newcomer's growth that the bosses' levels are set against.
+constexpr Growth at22{22, 3, 10}, at28{28, 4, 16}, at30{30, 4, 18}, at34{34, 5, 22, 2}, at40{40, 6, 28, 2},
+    at44{44, 6, 32, 2}, at48{48, 7, 36, 3}, at52{52, 7, 40, 3}, at56{56, 8, 44, 3}, at64{64, 9, 52, 4};
+
+// Each boss's first level is won by his recommended heroes at the team level that opens him, and each level
+// after it by them a step on from the last, and not by them as they stood at the level before: no level is a
+// wall, and none is given away. Every climb ends a step above the veteran's team level.
+TEST_F(BossLevels, EachLevelIsTheNextStepOfAGrowingTeam) {
     login();
     onServer([&](sandbox::Call& call) {
-        const Json boss = oldTusker(call);
-        const std::vector<int> team = boss["recommendedHeroes"].asInts();
-        const Growth steps[] = {{22, 3, 10},    {28, 4, 16},    {34, 5, 22, 2},
-                                {40, 6, 28, 2}, {48, 7, 36, 3}, {64, 9, 52, 4}};
-        ASSERT_EQ(boss["level"].size(), std::size(steps));
-        for (size_t n = 1; n < std::size(steps); ++n) {
-            const std::string level = std::to_string(n + 1);
-            raise(call, team, steps[n]);
-            EXPECT_EQ(wins(call, boss, level, team, {1, 2, 3}), 3)
-                << "level " << level << " at team level " << steps[n].level;
-            raise(call, team, steps[n - 1]);
-            EXPECT_EQ(wins(call, boss, level, team, {1, 2, 3}), 0)
-                << "level " << level << " at team level " << steps[n - 1].level;
+        struct Climb {
+            int heroId;
+            std::vector<Growth> steps;
+        };
+        const Climb climbs[] = {{2001, {at22, at28, at34, at40, at48, at64}},
+                                {2002, {at30, at34, at40, at48, at56, at64}},
+                                {2003, {at40, at44, at48, at52, at56, at64}}};
+        const Json list = call.lib()["boss"]["list"];
+        ASSERT_EQ(list.size(), std::size(climbs));
+        for (size_t b = 0; b < std::size(climbs); ++b) {
+            const Json boss = list[b];
+            const std::vector<Growth>& steps = climbs[b].steps;
+            ASSERT_EQ(boss["heroId"].asInt(), climbs[b].heroId);
+            EXPECT_EQ(boss["requirements"]["teamLevel"].asInt(), steps[0].level) << climbs[b].heroId;
+            ASSERT_EQ(boss["level"].size(), steps.size()) << climbs[b].heroId;
+            const std::vector<int> team = boss["recommendedHeroes"].asInts();
+            for (size_t n = 0; n < steps.size(); ++n) {
+                const std::string level = std::to_string(n + 1);
+                const std::string where =
+                    concat("boss ", climbs[b].heroId, " level ", level, " at team level ");
+                raise(call, team, steps[n]);
+                EXPECT_EQ(wins(call, boss, level, team, {1, 2, 3}), 3) << where << steps[n].level;
+                if (n == 0)
+                    continue;
+                raise(call, team, steps[n - 1]);
+                EXPECT_EQ(wins(call, boss, level, team, {1, 2, 3}), 0) << where << steps[n - 1].level;
+            }
         }
     });
 }
 
-// The veteran, at team level 60 without Nerissa, whom he has still to summon, wins every level but the last,
-// which he wins on some days and not on others.
-TEST_F(BossFirstLevel, TheVeteranStandsAtOldTuskersLastLevel) {
+// The veteran, at team level 60, brings each boss the recommended heroes that his account has, as far as they
+// have grown: Old Tusker four of five at 56 to 60 (Nerissa he has still to summon), who win every level but
+// the last, and that on some days; Lord Cinder three at 45 to 55 and two at 15 and 20, who win his first
+// three levels and not the fourth; Slagheart five at 15 to 35, below the team level that opens him, who lose
+// his first.
+TEST_F(BossLevels, TheVeteranStandsWhereHisRecommendedHeroesHaveGrown) {
     login(Profile::Veteran);
     onServer([&](sandbox::Call& call) {
-        const Json boss = oldTusker(call);
-        std::vector<int> team;
-        for (int id : boss["recommendedHeroes"].asInts())
-            if (call.player["heroes"].has(std::to_string(id)))
-                team.push_back(id);
-        ASSERT_EQ(team.size(), 4u);
+        struct Stand {
+            int heroId;
+            size_t heroes;
+            int wonUpTo;
+            int nextAtLeast;
+            int nextAtMost;
+        };
+        const Stand stands[] = {{2001, 4, 5, 1, 3}, {2002, 5, 3, 0, 0}, {2003, 5, 0, 0, 0}};
         const std::vector<int> seeds = {1, 2, 3, 4};
-        EXPECT_EQ(wins(call, boss, "5", team, seeds), 4);
-        const int last = wins(call, boss, "6", team, seeds);
-        EXPECT_GT(last, 0);
-        EXPECT_LT(last, 4);
+        for (const Stand& stand : stands) {
+            const Json boss = call.lib()["boss"]["list"][&stand - stands];
+            ASSERT_EQ(boss["heroId"].asInt(), stand.heroId);
+            std::vector<int> team;
+            for (int id : boss["recommendedHeroes"].asInts())
+                if (call.player["heroes"].has(std::to_string(id)))
+                    team.push_back(id);
+            ASSERT_EQ(team.size(), stand.heroes) << stand.heroId;
+            for (int level = 1; level <= stand.wonUpTo; ++level)
+                EXPECT_EQ(wins(call, boss, std::to_string(level), team, seeds), 4)
+                    << "boss " << stand.heroId << " level " << level;
+            const int next = wins(call, boss, std::to_string(stand.wonUpTo + 1), team, seeds);
+            EXPECT_GE(next, stand.nextAtLeast) << "boss " << stand.heroId;
+            EXPECT_LE(next, stand.nextAtMost) << "boss " << stand.heroId;
+        }
     });
 }
 
-using BossLevels = ClientTest;
-
 // What a level says of the boss is what its battle gives him: the health on his bar at the start, his level,
-// and a colour of his own table, beyond whose end he would lose what his colours give. Each level is harder
-// than the one before.
+// no higher than a hero's can rise, and a colour of his own table, beyond whose end he would lose what his
+// colours give. Each level is harder than the one before.
 TEST_F(BossLevels, EachLevelStatesTheHealthAndLevelThatItsBattleGives) {
     login();
     onServer([&](sandbox::Call& call) {
         const battle::BattleTables& tables = call.batch().server.content().battleTables();
+        const int cap = static_cast<int>(call.lib()["level"]["hero"].size());
         for (const Json& boss : call.lib()["boss"]["list"].items()) {
             const Json colors = call.describe("hero", boss["heroId"].asInt())["color"];
             int before = 0;
@@ -143,6 +179,7 @@ TEST_F(BossLevels, EachLevelStatesTheHealthAndLevelThatItsBattleGives) {
                 const Json gui = level["guiData"];
                 EXPECT_TRUE(colors.has(gui["color"].asString())) << where;
                 EXPECT_EQ(level["battleData"]["level"].asInt(), gui["level"].asInt()) << where;
+                EXPECT_LE(gui["level"].asInt(), cap) << where;
 
                 battle::BattleContext context;
                 const battle::BattleScope scope(context);

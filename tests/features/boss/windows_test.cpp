@@ -239,8 +239,8 @@ TEST_F(BossWindows, TheChestWindowsFloorRunsUnderTheRockOnAWidePhone) {
     const Rect floor = element("left_bottom").getBounds(&stage());
     const Rect rock = element("right_bottom").getBounds(&stage());
     EXPECT_LE(floor.x, 0);
-    // The rock's outline rises from its left edge, so the floor must reach well under it to meet it.
-    EXPECT_GE(floor.right(), rock.x + rock.width / 4 - 0.5);
+    // The rock's outline rises slowly from its left edge, under the floor's top: the floor runs under it all.
+    EXPECT_GE(floor.right(), rock.right() - 0.5);
 }
 
 TEST_F(BossWindows, TheMapCoversAWidenedWindowAndKeepsItsCloseButtonInTheCorner) {

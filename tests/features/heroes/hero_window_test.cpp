@@ -22,6 +22,7 @@
 #include "game/data/item_storages.h"
 #include "game/data/level_storage.h"
 #include "game/data/mechanic_storage.h"
+#include "game/data/reward.h"
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
 #include "game/player/refillables.h"
@@ -414,6 +415,18 @@ TEST_F(HeroWindow, ATallScreenSwitchesHeroesByTheStrip) {
     tap("miniList_rightArrow");
     wait(200);
     EXPECT_TRUE(bound<ClipButton>("miniList_leftArrow").isEnabled());
+}
+
+TEST_F(HeroWindow, TheStripsMarkFollowsASkinThatBecomesAffordable) {
+    login();
+    arrange([](sandbox::Call& call) { call.player.set("inventory", Json::object()).set("gold", 0); });
+    resizeScreen(1024, 768);
+    open();
+    ASSERT_TRUE(isShown("mini_hero#1"));
+    EXPECT_FALSE(isShown("mini_hero#1/hero_notify"));
+    player().takeReward(RewardData(Json::parse(R"({"coin": {"13": 1000, "14": 1000, "15": 1000}})")));
+    rest();
+    EXPECT_TRUE(isShown("mini_hero#1/hero_notify"));
 }
 
 TEST_F(HeroWindow, TheGearListHoldsEveryColourFromTheFirstAndItsItemsOpenTheirInfo) {

@@ -2,11 +2,13 @@
 #include "features/heroes/ui/description_popups.h"
 #include "features/heroes/ui/evolve_cost_popup.h"
 #include "features/heroes/ui/hero_list.h"
+#include "features/heroes/ui/hero_markers.h"
 #include "features/heroes/ui/reward_handler.h"
 #include "features/heroes/ui/reward_hero_popup.h"
 #include "game/data/data_storage.h"
 #include "game/data/enum_storage.h"
 #include "game/data/reward.h"
+#include "game/player/player.h"
 #include "game/ui/game_view.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/text/markup.h"
@@ -150,6 +152,18 @@ TEST_F(Roster, ATilesRedDotComesWithAnUpgradeAndGoesOnceTheHeroWasSeen) {
     tap("hero_2/bg_button");
     pressBack();
     EXPECT_FALSE(isShown("hero_2/NewIcon_inst0"));
+}
+
+TEST_F(Roster, AnOpenListsDotFollowsASkinThatBecomesAffordable) {
+    login();
+    arrange([](sandbox::Call& call) { call.player.set("inventory", Json::object()).set("gold", 0); });
+    tap("btn_heroes");
+    ASSERT_FALSE(isShown("hero_2/NewIcon_inst0"));
+    // Skin coins raise a skin and nothing else, so only the skins' own announcement redraws the dot.
+    takeReward(R"({"coin": {"13": 1000, "14": 1000, "15": 1000}})");
+    wait(100);
+    ASSERT_TRUE(heroMarkers().util.hasHeroNotifyIcon(player().heroes->getById(2)));
+    EXPECT_TRUE(isShown("hero_2/NewIcon_inst0"));
 }
 
 TEST_F(Roster, APieceAtHandShowsItsPlusOnAsManyHeroesAsCanTakeItThoseReadyFirst) {

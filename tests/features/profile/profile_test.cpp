@@ -11,6 +11,7 @@
 #include "game/player/player.h"
 #include "game/player/player_commands.h"
 #include "game/player/user_info.h"
+#include "game/server/account/player_controller.h"
 #include "game/server/command_manager.h"
 #include "game/ui/images/game_image.h"
 #include "game/ui/tiles/player_portrait.h"
@@ -121,10 +122,25 @@ TEST_F(NamesInAnyScript, TheRenameWindowAndTheSandboxAgreeOnEveryName) {
                                                                                  {"     ", false},
                                                                                  {"a b", true},
                                                                                  {" ab", false},
-                                                                                 {"ab ", false}}) {
+                                                                                 {"ab ", false},
+                                                                                 {"ab\t", false},
+                                                                                 {"\r\nab", false},
+                                                                                 {"\t\t\t", false},
+                                                                                 {"a\tb", true}}) {
         window->action_checkInput(name);
         EXPECT_EQ(window->isValidInput(), allowed) << name;
         EXPECT_EQ(refusal("setName", Json::object({{"name", name}})).empty(), allowed) << name;
+    }
+}
+
+// A platform name whose blanks at its ends this rule keeps loses them, tabs and line breaks too, as the
+// server refuses them: the first login takes the name and does not end on the error screen.
+TEST_F(NamesInAnyScript, APlatformNameLosesEveryBlankAtItsEnds) {
+    for (const auto& [platformName, nickname] : std::vector<std::pair<std::string, std::string>>{
+             {"Adam\t\r\n", "Adam"}, {"\tStr\u00F6m ", "Str\u00F6m"}, {"\t\n\r ", ""}}) {
+        EXPECT_EQ(PlayerController::nicknameFrom(platformName), nickname) << platformName;
+        if (!nickname.empty())
+            EXPECT_EQ(refusal("setName", Json::object({{"name", nickname}})), "") << platformName;
     }
 }
 

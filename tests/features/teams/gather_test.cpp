@@ -137,6 +137,24 @@ TEST_F(TeamGather, TheTeamThatAModeStartedWithIsPickedAgainAfterARestart) {
     EXPECT_EQ(chosen.size(), 4u);
 }
 
+// A new account keeps no league or robbers team in the sandbox, so that a player who reaches them with five
+// heroes is offered those five and not the three that he started with.
+TEST_F(TeamGather, ANewcomersLeagueAndRobbersTeamsAreHisStrongestFiveWhenTheyOpen) {
+    login(Profile::New);
+    arrange([](sandbox::Call& call) {
+        call.player.set("level", 35);
+        for (int id = 1; id <= 5; ++id)
+            call.player.objectAt("heroes").set(id, sandbox::makeUnit(call, id, 30 + id, 1, 5));
+    });
+    const Ids strongest = TeamsUtils::toIds(TeamsUtils::getStrongerTeam());
+    ASSERT_EQ(strongest.size(), 5u);
+    for (const char* mode : {"arena_league", "robber"}) {
+        EXPECT_FALSE(serverPlayer()["teams"][mode].hasValue()) << mode;
+        const Ids team = TeamsUtils::toIds(core().teams->model.getTeam(MechanicId::valueOf(mode)));
+        EXPECT_EQ(team, strongest) << mode;
+    }
+}
+
 TEST_F(TeamGather, SeveralTeamsShareNoHeroAndCompleteOnlyWhenEachHasOne) {
     login(Profile::Veteran);
     const auto picker = make<MultiTeamGatherPopupMediator>(

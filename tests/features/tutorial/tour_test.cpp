@@ -477,6 +477,7 @@ TEST_F(Tour, OnTheProfileEveryButtonWorksAndClosingTheNicknameWindowEndsTheFirst
     tap("button_rename");
     EXPECT_EQ(topWindowName(), "nickname_change");
     EXPECT_FALSE(isShown("arrow")) << "its button is under the nickname window";
+    EXPECT_FALSE(says(14)) << "the message that sent the player here stands aside in the nickname window";
     pressBack();
     frames(2);
     EXPECT_FALSE(isShown("arrow"));

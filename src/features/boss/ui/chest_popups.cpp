@@ -91,16 +91,16 @@ public:
     Child<ClipSprite> right_bottom{this, "right_bottom"};
 
     /// Over the whole application area, with its lower corners at the area's. On a screen wider than the
-    /// design the floor grows sideways until it runs under the rock again, where it would stop short of it.
+    /// design the floor grows sideways to the area's right edge, under the rock, where it would stop short of
+    /// it: its edge stands above the rock's low left slope.
     void fill(const FullScreenPopupParams& screen) {
         screen.cover(*bottom->graphics());
         DisplayObject& floor = *left_bottom->graphics();
         DisplayObject& rock = *right_bottom->graphics();
         floor.setPosition(screen.left(), screen.bottom() - floor.height());
         rock.setPosition(screen.right() - rock.width(), screen.bottom() - rock.height());
-        const double underRock = rock.x() + rock.width() / 4;
-        if (floor.x() + floor.width() < underRock)
-            floor.setWidth(underRock - floor.x());
+        if (floor.x() + floor.width() < screen.right())
+            floor.setWidth(screen.right() - floor.x());
     }
 };
 

@@ -36,6 +36,7 @@ PlayerHeroListValueObject::PlayerHeroListValueObject(const HeroDescription* hero
         player.heroes->signal_newHeroObtained.add(this, &PlayerHeroListValueObject::onNewHero);
     forward(_watch->signal_updateActionAvailable, signal_updateActionAvailable);
     forward(_watch->signal_updateArtifactUpgradeAvaliable, signal_updateArtifactUpgradeAvaliable);
+    forward(_watch->signal_updateSkinsAvailable, signal_updateSkinsAvailable);
     forward(_watch->signal_updateTitanGiftLevelUpAvaliable, signal_updateTitanGiftLevelUpAvailable);
     forward(_fragments->signal_update, signal_fragmentCountUpdate);
 }

@@ -18,6 +18,7 @@ class PlayerHeroListValueObject : public PlayerHeroEntryValueObject {
 public:
     Signal<> signal_updateActionAvailable;
     Signal<> signal_updateArtifactUpgradeAvaliable;
+    Signal<> signal_updateSkinsAvailable;
     Signal<> signal_updateTitanGiftLevelUpAvailable;
     Signal<> signal_updateExp;
     Signal<> signal_updateLevel;

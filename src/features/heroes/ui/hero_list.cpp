@@ -96,9 +96,12 @@ private:
             signal->removeAll(this);
     }
 
+    /// The dot also counts skins and artifacts, which the watcher announces apart from the other actions.
     std::vector<const Signal<>*> signals() const {
         const PlayerHeroListValueObject& hero = *data();
         return {&hero.signal_updateActionAvailable,
+                &hero.signal_updateSkinsAvailable,
+                &hero.signal_updateArtifactUpgradeAvaliable,
                 &hero.signal_updateOwnershipStatus,
                 &hero.signal_updateLevel,
                 &hero.signal_fragmentCountUpdate,

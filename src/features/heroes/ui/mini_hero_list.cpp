@@ -44,7 +44,8 @@ private:
         hero.signal_updateLevel.add(_clip->portrait, &HeroPortrait::update_level);
         hero.signal_heroEvolve.add(_clip->portrait, &HeroPortrait::updateStars);
         hero.signal_heroPromote.add(_clip->portrait, &HeroPortrait::updateColor);
-        hero.signal_updateActionAvailable.add(this, &HeroPopupMiniHeroListItem::updateNotify);
+        for (Signal<>* signal : notifySignals(hero))
+            signal->add(this, &HeroPopupMiniHeroListItem::updateNotify);
         _clip->portrait->setData(data());
         updateNotify();
         Tutorial::addActionsFrom(this);
@@ -54,7 +55,14 @@ private:
         PlayerHeroListValueObject& hero = *data();
         for (Signal<>* signal : {&hero.signal_updateLevel, &hero.signal_heroEvolve, &hero.signal_heroPromote})
             signal->removeAll(_clip->portrait.get());
-        hero.signal_updateActionAvailable.removeAll(this);
+        for (Signal<>* signal : notifySignals(hero))
+            signal->removeAll(this);
+    }
+
+    /// The mark also counts skins and artifacts, which the watcher announces apart from the other actions.
+    static std::vector<Signal<>*> notifySignals(PlayerHeroListValueObject& hero) {
+        return {&hero.signal_updateActionAvailable, &hero.signal_updateSkinsAvailable,
+                &hero.signal_updateArtifactUpgradeAvaliable};
     }
 
     void commitSelection() override {

@@ -127,7 +127,7 @@ Ref<MultiRewardListRaidClip> create_renderer_raid_reward() {
 
 MultiRewardGroupedPopupClip::MultiRewardGroupedPopupClip() = default;
 
-Ref<MultiRewardGroupedPopupClip> create_dialog_multi_reward() {
+Ref<MultiRewardGroupedPopupClip> create_popup_multi_reward() {
     return popupTheme().create<MultiRewardGroupedPopupClip>("dialog_multi_reward");
 }
 
@@ -172,7 +172,7 @@ void MultiRewardGroupedPopupClip::fitRows(size_t count) {
 MultiRewardGroupedPopup::MultiRewardGroupedPopup(Ref<RewardValueObjectList> vo,
                                                  Ref<InventoryItemValueObject> itemToLookFor,
                                                  Ref<IItemFilter> filter)
-    : ThemePopup(nullptr, create_dialog_multi_reward),
+    : ThemePopup(nullptr, create_popup_multi_reward),
       _vo(std::move(vo)),
       _itemToLookFor(std::move(itemToLookFor)),
       _filter(std::move(filter)),

@@ -57,7 +57,7 @@ private:
     double _cut = 0;
 };
 
-Ref<MultiRewardGroupedPopupClip> create_dialog_multi_reward();
+Ref<MultiRewardGroupedPopupClip> create_popup_multi_reward();
 
 /// Reveals several rewards row by row, and flies their items to the resource panels:
 /// `openPopup<MultiRewardGroupedPopup>(source, make<MailRewardValueObjectList>(rewards))`.

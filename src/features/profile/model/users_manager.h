@@ -3,6 +3,8 @@
 #include "game/core/core_manager.h"
 #include "game/server/account/session_data.h"
 
+#include <string_view>
+
 namespace velmora {
 
 class PopupStashEventParams;
@@ -38,6 +40,10 @@ private:
     bool _renaming = false;
     bool _changingTimeZone = false;
 };
+
+/// What the server counts as blanks in a name: a name may not begin or end with one, nor be made of them
+/// alone.
+inline constexpr std::string_view NAME_BLANKS = " \t\n\r";
 
 struct UserUtil {
     /// The renames that cost nothing and start no cooldown.

@@ -127,11 +127,12 @@ void PlayerNicknameChangePopupMediator::action_checkInput(const std::string& val
     if (TextPattern(_forbidden).finds(toLower(value)))
         problem = "UI_DIALOG_NAME_CHANGE_INVALID_CHARECTERS";
     // Blanks alone would show the others no name at all.
-    else if (length >= _minLength && value.find_first_not_of(' ') == std::string::npos)
+    else if (length >= _minLength && value.find_first_not_of(NAME_BLANKS) == std::string::npos)
         problem = "UI_DIALOG_NAME_CHANGE_BLANK";
     // A blank before or after a name hides in every list, so that two players would look alike.
-    else if (value.find_first_not_of(' ') != std::string::npos &&
-             (value.front() == ' ' || value.back() == ' '))
+    else if (value.find_first_not_of(NAME_BLANKS) != std::string::npos &&
+             (NAME_BLANKS.find(value.front()) != std::string_view::npos ||
+              NAME_BLANKS.find(value.back()) != std::string_view::npos))
         problem = "UI_DIALOG_NAME_CHANGE_EDGE_BLANK";
     else if (length > _maxLength)
         problem = "UI_DIALOG_NAME_CHANGE_TOO_LONG";

@@ -38,14 +38,21 @@ void PlayerController::checkNickname() {
 // The platform's name is cut to the clan title's length, which may be longer than a nickname's: the server
 // would refuse a name of the wrong length, and the first login would end on the error screen. A name too
 // long is cut to the nickname's length, and loses the blanks that the cut or the filter left at its ends,
-// which the server refuses as well; one left too short, or empty, is no name, and the default is taken.
-void PlayerController::chooseNickname() {
+// which the server refuses as well; one left too short, or empty, is no name.
+std::string PlayerController::nicknameFrom(std::string_view platformName) {
     const Json& rule = DataStorage::rule().nicknameUpdate;
-    std::string name = cutToUtf16Length(verifyRoleName(core().account->model().syncData().syncNickname),
-                                        rule["maxLength"].asUint(UINT32_MAX));
-    name.erase(0, std::min(name.find_first_not_of(' '), name.size()));
-    name.erase(name.find_last_not_of(' ') + 1);
+    std::string name = cutToUtf16Length(verifyRoleName(platformName), rule["maxLength"].asUint(UINT32_MAX));
+    name.erase(0, std::min(name.find_first_not_of(NAME_BLANKS), name.size()));
+    name.erase(name.find_last_not_of(NAME_BLANKS) + 1);
     if (utf16Length(name) < std::max<size_t>(rule["minLength"].asUint(0), 1))
+        return {};
+    return name;
+}
+
+// A platform name that leaves no nickname gives the default one.
+void PlayerController::chooseNickname() {
+    std::string name = nicknameFrom(core().account->model().syncData().syncNickname);
+    if (name.empty())
         name = Translate::translate("DEFAULT_NICKNAME");
     core().users->service().setName(name);
 }

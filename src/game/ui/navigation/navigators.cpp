@@ -109,11 +109,11 @@ bool MechanicNavigator::isInClan() const {
 }
 
 bool MechanicNavigator::checkIfInClanAndSearchForClanIfNot(const Source& source,
-                                                           const Delegate<>& launchAfterJoin) const {
+                                                           const Delegate<>& afterJoin) const {
     if (!checkTeamLevel(MechanicStorage::CLAN))
         return false;
     if (!isInClan()) {
-        openClanSearch(Stash::click("clan_search", source), launchAfterJoin);
+        openClanSearch(Stash::click("clan_search", source), afterJoin);
         return false;
     }
     if (Tutorial::flags().clanScreenIsIntroduced() || Tutorial::inputIsBlocked())

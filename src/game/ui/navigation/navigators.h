@@ -60,9 +60,8 @@ public:
     /// The player has a hero that the mechanic's teams accept.
     bool checkHeroes(const MechanicDescription* mechanic) const;
     bool checkTitansForDungeon(const Source& source) const;
-    /// `launchAfterJoin` is called if the player joins a clan from the search that this opens.
-    bool checkIfInClanAndSearchForClanIfNot(const Source& source,
-                                            const Delegate<>& launchAfterJoin = {}) const;
+    /// `afterJoin` is called if the player joins a clan from the search that this opens.
+    bool checkIfInClanAndSearchForClanIfNot(const Source& source, const Delegate<>& afterJoin = {}) const;
 
     bool isInClan() const;
     /// The player's clan, or the way to one.
