@@ -80,13 +80,15 @@ TEST_F(ShopModels, AnAvailableShopIsFetchedAtLoginAndTheOthersStayEmpty) {
     EXPECT_EQ(network().calls("shopGet").size(), 12u);
 }
 
-// At team level 35 the merchant still sold white gloves and scarves, where the heroes of the fourth world want
-// the gear of colours 5 and 6: his first two slots follow the team level from 20 on.
+// At team level 35 the merchant still sold white gloves and scarves, where the heroes of the fourth world
+// want the gear of colours 5 and 6: his first two slots follow the team level from 20 on.
 using MerchantGoods = GameTest;
 
 TEST_F(MerchantGoods, TheFirstSlotsFollowTheTeamLevel) {
     login();
-    const auto merchant = []() -> ShopModel& { return *core().shop->model->getShopByType(ShopType::MERCHANT); };
+    const auto merchant = []() -> ShopModel& {
+        return *core().shop->model->getShopByType(ShopType::MERCHANT);
+    };
     struct Case {
         int level;
         std::set<int> first, second;
