@@ -5,6 +5,8 @@
 #include "sandbox/units.h"
 
 #include <algorithm>
+#include <iterator>
+#include <optional>
 
 namespace velmora::sandbox {
 namespace {
@@ -88,8 +90,14 @@ int64_t periodEnd(const Call& call, const Json& shop, int64_t start) {
 }
 
 /// One slot drawn from its templates. A template of an item kind and ids sells one of them at its price,
-/// unless it names a cost.
-Json drawSlot(const Call& call, int id, const std::vector<Json>& templates, SeededDraw& draw) {
+/// unless it names a cost. A template with "requirements" is drawn only for a player who meets them, so that
+/// a slot's goods can follow his team level; a slot none of whose templates he meets is left out.
+std::optional<Json> drawSlot(const Call& call, int id, const std::vector<Json>& all, SeededDraw& draw) {
+    std::vector<Json> templates;
+    std::ranges::copy_if(all, std::back_inserter(templates),
+                         [&](const Json& candidate) { return meets(call, candidate["requirements"]); });
+    if (templates.empty())
+        return std::nullopt;
     const Json chosen = templates[draw.below(templates.size())];
     Json reward;
     Json cost = chosen["cost"].clone();
@@ -113,7 +121,8 @@ Json drawAssortment(const Call& call, const Json& shop, int64_t start, int refre
     SeededDraw draw(concat(call.userId(), ":", shop["id"].asInt(), ":", start, ":", refreshes));
     Json slots = Json::array();
     for (const auto& [id, templates] : shop["slots"].members())
-        slots.push(drawSlot(call, Json(id).asInt(), templates.items(), draw));
+        if (std::optional<Json> slot = drawSlot(call, Json(id).asInt(), templates.items(), draw))
+            slots.push(std::move(*slot));
     return slots;
 }
 

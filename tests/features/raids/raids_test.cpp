@@ -155,6 +155,17 @@ TEST_F(Raids, EveryRaidBossGoesByItsHerosNameAndRecommendsNoMoreHeroesThanATeamH
     }
 }
 
+// A newcomer who meets the Deep One owns two of its five heroes, so his team started nearly empty: it asks
+// for three of the first company, whom every player has by then.
+TEST_F(Raids, TheDeepOneRecommendsHeroesOfTheFirstCompany) {
+    login();
+    const BossDescription* deepOne = raids().lib().getByUnitId(2006);
+    ASSERT_TRUE(deepOne);
+    const auto firstCompany = std::ranges::count_if(
+        deepOne->recommendedHeroes, [](const HeroDescription* hero) { return hero->id <= 5; });
+    EXPECT_GE(firstCompany, 3);
+}
+
 TEST_F(Raids, WhileACompanionHoldsTheBossTheNoticeNamesItAndStartsOnceTheHoldIsOver) {
     login(Profile::Veteran);
     openRaid();

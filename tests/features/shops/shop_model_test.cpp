@@ -18,6 +18,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <set>
 
 namespace velmora::sandbox {
 void registerShops(Registry& registry);
@@ -77,6 +78,41 @@ TEST_F(ShopModels, AnAvailableShopIsFetchedAtLoginAndTheOthersStayEmpty) {
     // The war shop's mechanic opens at a lower level than the veteran's, so its tab waits only on the data.
     EXPECT_TRUE(utils.isShopAvailable(ShopType::CLAN_WAR));
     EXPECT_EQ(network().calls("shopGet").size(), 12u);
+}
+
+// At team level 35 the merchant still sold white gloves and scarves, where the heroes of the fourth world
+// want the gear of colours 5 and 6: his first two slots follow the team level from 20 on.
+using MerchantGoods = GameTest;
+
+TEST_F(MerchantGoods, TheFirstSlotsFollowTheTeamLevel) {
+    login();
+    const auto merchant = []() -> ShopModel& {
+        return *core().shop->model->getShopByType(ShopType::MERCHANT);
+    };
+    struct Case {
+        int level;
+        std::set<int> first, second;
+    };
+    const std::vector<Case> cases = {{1, {1, 2, 3, 4, 5, 6}, {7, 8, 9}},
+                                     {19, {1, 2, 3, 4, 5, 6}, {7, 8, 9}},
+                                     {20, {16}, {20, 22, 23, 25, 26}},
+                                     {35, {16}, {20, 22, 23, 25, 26}}};
+    for (const Case& c : cases) {
+        arrange([&](sandbox::Call& call) {
+            call.player.set("level", c.level);
+            call.player.objectAt("shops").remove("1");
+        });
+        settle();
+        ASSERT_EQ(merchant().getSlots().size(), 12u) << "team level " << c.level;
+        const auto soldIn = [&merchant](int slotId) {
+            for (const Ref<ShopSlotValueObject>& slot : merchant().getSlots())
+                if (slot->id == slotId && slot->item)
+                    return slot->item->id();
+            return 0;
+        };
+        EXPECT_TRUE(c.first.contains(soldIn(1))) << "team level " << c.level << ": " << soldIn(1);
+        EXPECT_TRUE(c.second.contains(soldIn(2))) << "team level " << c.level << ": " << soldIn(2);
+    }
 }
 
 // The Soul Merchant's titan fragments are soul stones by name, as a hero's are; a gear fragment is not.
