@@ -4,11 +4,13 @@ extern "C" {
 
 // Fontconfig hides pointers in offsets, which the leak check cannot follow. The X11 video driver keeps a
 // D-Bus connection for the life of the process, and D-Bus frees its buffers only at exit. The toolkit under
-// the web view registers its types and settings once, in GLib's memory, and keeps them until exit.
+// the web view registers its types and settings once, in GLib's memory, and keeps them until exit; so does its
+// script engine, in its own.
 const char* __lsan_default_suppressions() {
     return "leak:libfontconfig\n"
            "leak:libdbus\n"
-           "leak:libglib-2.0\n";
+           "leak:libglib-2.0\n"
+           "leak:libjavascriptcoregtk\n";
 }
 
 const char* __lsan_default_options() {

@@ -3,31 +3,21 @@
 # gives consent, closes whatever greets the player, reaches the home screen, takes its picture, resizes the window
 # and back, opens the heroes with a double click (which must leave them open), opens the settings and leaves
 # through the exit window.
-# Usage: real_window.sh BUILD_DIR SCREENS_DIR
+# Usage: real_window.sh BUILD_DIR SCREENS_DIR, on a display (tests/support/under_display.sh gives one)
 set -euo pipefail
 build=$1 screens=$2
+: "${DISPLAY:?real_window.sh needs a display}"
 
 work=$(mktemp -d)
 log=$work/client.log
-sandbox= client= display=
+sandbox= client=
 finish() {
   (($? == 0)) || tail -n 40 "$log" >&2
-  kill $client $sandbox $display 2>/dev/null || true
+  kill $client $sandbox 2>/dev/null || true
   wait
   rm -rf "$work"
 }
 trap finish EXIT
-
-# The display server takes a free number itself and tells it: runs started together, each taking the first
-# number that had no lock file yet, took the same one, and all but one found no display.
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-display=$!
-for _ in $(seq 600); do
-  [[ -s $work/display ]] || ! kill -0 $display 2>/dev/null && break
-  sleep 0.1
-done
-[[ -s $work/display ]] || { cat "$work/xvfb.log" >&2; echo "The display server did not start." >&2; exit 1; }
-export DISPLAY=:$(<"$work/display")
 
 # await WHAT COMMAND...
 await() {
