@@ -23,7 +23,7 @@ UserInfo& UserInfo::parse(const Json& data) {
     const std::pair<std::string_view, IntSetter> numbers[] = {
         {F_LAST_LOGIN_TIME, &UserInfo::setLastLoginTime},
         {F_AVATAR_ID, &UserInfo::setAvatarId},
-        {F_FRAME_ID, &UserInfo::setFrameId},
+        {F_FRAME_ID, &UserInfo::setframeId},
         {F_BORDER_ID, &UserInfo::setBorderId},
         {F_LEVEL, &UserInfo::setLevel},
         {F_EXPERIENCE, &UserInfo::setExperience},

@@ -56,7 +56,7 @@ protected:
     void setNickname(std::string nickname) { _nickname = std::move(nickname); }
     void setLastLoginTime(int time) { _lastLoginTime = time; }
     void setAvatarId(int id) { _avatarId = id; }
-    void setFrameId(int id) { _frameId = id; }
+    void setframeId(int id) { _frameId = id; }
     void setBorderId(int id) { _borderId = id; }
     void setLevel(int level) { _level = level; }
     void setExperience(int experience) { _experience = experience; }
