@@ -23,7 +23,15 @@
 
 namespace velmora {
 
-HomeScreen::HomeScreen() : GameScreen(GameScreenType::Home), _blockPreloader(make<PopupBg>()) {
+/// What covers the screen while the town is built: the picture that stands behind every window, so that
+/// closing one window and opening the next does not flicker.
+class BlockPreloader : public PopupBg {
+public:
+    /// Each time the cover goes up, so that the picture is placed for the screen of the moment.
+    void reset() { setBgData({&popupTheme(), "city_back"}); }
+};
+
+HomeScreen::HomeScreen() : GameScreen(GameScreenType::Home), _blockPreloader(make<BlockPreloader>()) {
     global<ProgressPackEvent>().withExpectant.dispatch(_screenReady);
     view().memory->outOfMemory.add(this, &HomeScreen::onOutOfMemory);
     clock().signal_advance.add(this, &HomeScreen::moveClouds);
@@ -50,9 +58,8 @@ void HomeScreen::dispose() {
 }
 
 IExpectant HomeScreen::show() {
-    // The same picture as behind a window, so that closing one and opening the next does not flicker.
-    _blockPreloader->setBgData({&popupTheme(), "city_back"});
     addChild(_blockPreloader->graphics());
+    _blockPreloader->reset();
     GameTimer::instance().oneFrameTimer.add(this, &HomeScreen::build);
     return Expectant::COMPLETED;
 }

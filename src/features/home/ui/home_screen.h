@@ -6,10 +6,10 @@
 
 namespace velmora {
 
+class BlockPreloader;
 class DestinationButtons;
 class GUILayer;
 class HomeScreenScene;
-class PopupBg;
 class PopupStashEventParams;
 class RsxGameAsset;
 struct KeyEvent;
@@ -48,7 +48,7 @@ private:
     void onKeyDown(KeyEvent& event);
 
     Expectant _screenReady;
-    Ref<PopupBg> _blockPreloader;
+    Ref<BlockPreloader> _blockPreloader;
     Ref<RsxGameAsset> _asset;
     Ref<DestinationButtons> _buttons;
     Ref<HomeScreenScene> _scene;
