@@ -3,6 +3,7 @@
 #include "sandbox/call.h"
 
 #include <functional>
+#include <optional>
 
 namespace velmora::sandbox {
 
@@ -79,6 +80,20 @@ void spendTry(Json side, const std::string& userId);
 /// The slot of the static data that a character attacks: the first whose defenders stand ready in an open
 /// tier and that he has a team of its kind for. Absent when there is none.
 Json slotToAttack(Call& call, const Json& defending, const Json& attacker, const WarKind& kind);
+/// What a character's attack on the other side of a war stands on.
+struct CharacterAttack {
+    Json defending;
+    Json attacking;
+    /// The character's user document.
+    Json attacker;
+    /// The slot of the static data that he attacks (`slotToAttack`), and the defending side's entry of it.
+    Json slot;
+    Json entry;
+};
+/// The attack of a character of the clan `attackingId` on the side of `defendingId`; absent when no slot is
+/// open to him.
+std::optional<CharacterAttack> characterAttack(Call& call, Json war, int attackingId, int defendingId,
+                                               const std::string& attackerId, const WarKind& kind);
 /// The slot falls to its attacker, with all its points farmed; the attacking side counts its points itself.
 /// When the slot is the last of its fortification to fall, the attacking side gets the fortification's
 /// bonus, which it returns: 0 while the fortification stands.

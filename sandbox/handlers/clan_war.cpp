@@ -315,13 +315,11 @@ Json afterBattle(Call& call, Json war, int attackingId, const Json& slot, const 
 void characterAttacks(Call& call, Json war, const Json& attackingClan, const std::string& attackerId) {
     const int attackingId = attackingClan["id"].asInt();
     const int defendingId = enemyOf(war, attackingId);
-    Json defending = warSide(war, defendingId);
-    Json attacking = warSide(war, attackingId);
-    const Json attacker = call.user(attackerId);
-    const Json slot = slotToAttack(call, defending, attacker, KIND);
-    if (!slot.hasValue())
+    std::optional<CharacterAttack> attack =
+        characterAttack(call, war, attackingId, defendingId, attackerId, KIND);
+    if (!attack)
         return;
-    Json entry = defending["slots"][slot["id"].asString()];
+    auto& [defending, attacking, attacker, slot, entry] = *attack;
     // Fought before anything is told or spent, as a battle that the engine refuses leaves all unchanged.
     const Verdict verdict = battleAt(call, attacker, entry, kindOfSlot(slot));
     const Json defendingClan = call.document("clan", toText(defendingId));
@@ -1138,6 +1136,16 @@ Json slotToAttack(Call& call, const Json& defending, const Json& attacker, const
             !kind.teamFor(attacker, slot).empty() && tierOpen(call, defending, slot, kind))
             return slot;
     return {};
+}
+
+std::optional<CharacterAttack> characterAttack(Call& call, Json war, int attackingId, int defendingId,
+                                               const std::string& attackerId, const WarKind& kind) {
+    CharacterAttack attack{warSide(war, defendingId), warSide(war, attackingId), call.user(attackerId)};
+    attack.slot = slotToAttack(call, attack.defending, attack.attacker, kind);
+    if (!attack.slot.hasValue())
+        return std::nullopt;
+    attack.entry = attack.defending["slots"][attack.slot["id"].asString()];
+    return attack;
 }
 
 int takeSlot(Call& call, Json attacking, Json defending, const Json& slot, const std::string& attackerId,

@@ -407,14 +407,12 @@ std::pair<std::vector<int>, Json> fightSlot(Call& call, const Json& attacker, co
 void rivalAttack(Call& call, Json war, const Json& enemy, const std::string& attackerId) {
     const int enemyId = enemy["id"].asInt();
     const int defendingId = enemyOf(war, enemyId);
-    Json defending = warSide(war, defendingId);
-    Json attacking = warSide(war, enemyId);
-    const Json attacker = call.user(attackerId);
-    const Json slot = slotToAttack(call, defending, attacker, KIND);
-    if (!slot.hasValue())
+    std::optional<CharacterAttack> attack =
+        characterAttack(call, war, enemyId, defendingId, attackerId, KIND);
+    if (!attack)
         return;
+    auto& [defending, attacking, attacker, slot, entry] = *attack;
     const std::string slotId = slot["id"].asString();
-    Json entry = defending["slots"][slotId];
     const char* kind = kindOfSlot(slot);
     // Fought before anything is told, spent or marked, as a battle that the engine refuses leaves all
     // unchanged.

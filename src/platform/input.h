@@ -46,7 +46,6 @@ struct KeyEvent {
     Key key = Key::Unknown;
     bool shift = false;
     bool control = false;
-    bool alt = false;
     bool consumed = false;
 
     void consume() { consumed = true; }

@@ -55,8 +55,7 @@ Key toKey(SDL_Keysym key) {
 }
 
 void dispatchKey(Signal<KeyEvent&>& signal, SDL_Keysym key) {
-    KeyEvent event{toKey(key), (key.mod & KMOD_SHIFT) != 0, (key.mod & KMOD_CTRL) != 0,
-                   (key.mod & KMOD_ALT) != 0};
+    KeyEvent event{toKey(key), (key.mod & KMOD_SHIFT) != 0, (key.mod & KMOD_CTRL) != 0};
     signal.dispatch(event);
 }
 
