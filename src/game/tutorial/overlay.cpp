@@ -1,5 +1,6 @@
 #include "game/tutorial/overlay.h"
 
+#include "display/events.h"
 #include "display/stage.h"
 #include "features/battles/model/mode_threads.h"
 #include "game/assets/asset_storage.h"
@@ -72,6 +73,7 @@ TutorialLockOverlay::TutorialLockOverlay()
     _darkness->setAlpha(DARKNESS_ALPHA);
     _darkness->setTouchable(false);
     signal_enterFrame.add(this, [this](double) { onFrame(); });
+    signal_touch.add(this, &TutorialLockOverlay::onTouch);
     signal_addedToStage.add(this, [this] { parent()->addChildAt(_darkness, parent()->getChildIndex(this)); });
     refresh();
 }
@@ -123,6 +125,13 @@ void TutorialLockOverlay::onFrame() {
         // The window was resized under a button that kept its place: the darkness still covers it all.
         refresh();
     }
+}
+
+// A touch that no allowed button took. While a message waits for its OK, it is the OK, which the message
+// layer hears of instead.
+void TutorialLockOverlay::onTouch(TouchEvent& touch) {
+    if (!_lockAll && touch.getTouch(this, TouchPhase::Ended))
+        Tutorial::events().triggerEvent_tutorialMissClick();
 }
 
 void TutorialLockOverlay::refresh() {

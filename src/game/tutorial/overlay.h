@@ -14,7 +14,8 @@ class TutorialMessageLayer;
 class TutorialTask;
 
 /// Lets only the allowed buttons react, darkens the rest of the screen with a clear circle round the first of
-/// them, and swallows every touch while a message waits for its OK.
+/// them, and swallows every touch while a message waits for its OK. A touch that it takes while buttons are
+/// allowed is a miss, which the tutorial hears of ("tutorialMissClick").
 class TutorialLockOverlay : public Sprite {
 public:
     static constexpr double DARKNESS_ALPHA = 0.65;
@@ -40,6 +41,7 @@ protected:
 
 private:
     void onFrame();
+    void onTouch(TouchEvent& touch);
     void refresh();
     std::vector<Rect> targetRects() const;
     /// Whether a touch at a point of the lock's space would reach the button.

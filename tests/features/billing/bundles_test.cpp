@@ -31,6 +31,14 @@ protected:
 
     static BundlesModel& bundles() { return core().billing->bundle().model(); }
     void buyInTestStore() { tap("test_store_dialog/button_buy"); }
+    /// The windows' own backdrops that stand on the screen with their pictures in.
+    static int backdropsShown() {
+        int shown = 0;
+        for (const Ref<DisplayObject>& open : GamePopupManager::instance().popups())
+            if (auto* window = as<PopupBase>(open); window && window->bg() && window->bg()->stage())
+                shown += shownObjects(*window->bg()).size() > 1;
+        return shown;
+    }
     /// The carousel's offer waits for level 14, after the skins have opened.
     void loginWithTheCarousel() {
         login(Profile::New);
@@ -42,6 +50,7 @@ protected:
 TEST_F(Bundles, TheStartUpPackSellsOnceAndLeaves) {
     login(Profile::New);
     ASSERT_EQ(topWindowName(), "bundle:1");
+    EXPECT_EQ(backdropsShown(), 0) << "a pack of no carousel stands on the town";
     EXPECT_EQ(text("tf_old_price"), "24,95 USD");
     EXPECT_EQ(text("button_to_store"), "4,99 USD");
     EXPECT_EQ(text("timer/tf_label_timer"), "Ends in:");
@@ -178,12 +187,14 @@ TEST_F(Bundles, TheCarouselStepsThroughItsPacksBothWays) {
     loginWithTheCarousel();
     tapOnSideBar("offer_110");
     EXPECT_EQ(topWindowName(), "bundle:2");
+    EXPECT_EQ(backdropsShown(), 1) << "the offer's backdrop";
     EXPECT_EQ(text("bundle_carousel_view/tf_offer_num"), "1 of 3");
     EXPECT_THAT(text("bundle_carousel_view/tf_timer"), testing::MatchesRegex("[0-9]+:[0-9][0-9]:[0-9][0-9]"))
         << "the time in the clock's form, as at the window's foot";
     for (const char* next : {"bundle:3", "bundle:4", "bundle:2"}) {
         tap("button_next");
         EXPECT_EQ(topWindowName(), next);
+        EXPECT_EQ(backdropsShown(), 1) << "the swap keeps one";
     }
     tap("button_prev");
     EXPECT_EQ(topWindowName(), "bundle:4");

@@ -194,6 +194,18 @@ protected:
                 return object;
         return nullptr;
     }
+    /// Counts the touches that the lock takes beside the lit buttons, from now on.
+    struct MissClicks : Object, ITutorialConditionListener {
+        int count = 0;
+        void triggerCondition(TutorialCondition&) override { ++count; }
+    };
+    static Ref<MissClicks> countMissClicks() {
+        auto misses = make<MissClicks>();
+        auto condition = make<TutorialCondition>(TutorialEvents::TUTORIAL_MISS_CLICK);
+        condition->listener = misses.get();
+        Tutorial::events().addCondition(condition);
+        return misses;
+    }
     static bool battlePaused() {
         const BattleThread* thread = BattleScreen::instance().thread();
         return thread && thread->controller() && thread->controller()->isPaused();
@@ -202,15 +214,18 @@ protected:
 
 TEST_F(Tour, AFirstStartLetsOnlyThePortalAndThenTheFirstMissionReact) {
     login();
+    const Ref<MissClicks> misses = countMissClicks();
     ASSERT_TRUE(says(1));
     EXPECT_TRUE(Tutorial::inputIsBlocked());
     tapAside();
     EXPECT_FALSE(says(1));
     EXPECT_TRUE(says(2));
+    EXPECT_EQ(misses->count, 0) << "a touch beside a message with OK is its OK";
 
     StageDriver::tap(&element("btn_inventory"));
     rest();
     EXPECT_EQ(topWindowName(), "");
+    EXPECT_EQ(misses->count, 1);
     tap("button_campaign");
     EXPECT_EQ(topWindowName(), "campaign");
     EXPECT_TRUE(says(3));
@@ -218,6 +233,7 @@ TEST_F(Tour, AFirstStartLetsOnlyThePortalAndThenTheFirstMissionReact) {
     StageDriver::tap(&element("world_1/minor$1"));
     rest();
     EXPECT_EQ(topWindowName(), "campaign");
+    EXPECT_EQ(misses->count, 2) << "the lit buttons' touches are none";
     expectModelMatchesFreshLogin();
 }
 

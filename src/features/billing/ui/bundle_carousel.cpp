@@ -7,7 +7,9 @@
 #include "base/translate.h"
 #include "features/billing/model/billings_manager.h"
 #include "features/billing/ui/bundle_popups.h"
+#include "game/assets/asset_storage.h"
 #include "game/assets/popup_theme.h"
+#include "game/assets/rsx_asset_storage.h"
 #include "game/core/game_core.h"
 #include "game/offers/bundle_offers.h"
 #include "game/offers/offer_library.h"
@@ -89,6 +91,13 @@ BundleModel* selectionOnSale(const PlayerSpecialOfferBundleCarousel& offer) {
     return selected;
 }
 
+/// The clip that the offer names in its own asset; none when it names none, or its asset is not there.
+PopupBgData backgroundOf(const PlayerSpecialOfferBundleCarousel& offer) {
+    if (offer.assetBackground().empty())
+        return {};
+    return {AssetStorage::rsx().getByName(offer.assetIdent()), offer.assetBackground()};
+}
+
 } // namespace
 
 BundleCarouselPopup* BundleCarouselPopup::instanse() {
@@ -148,6 +157,7 @@ void BundleCarouselPopup::show(BundleModel* bundle, int delayMs) {
     }
     _bundle = bundle;
     _mediator = next;
+    next->background = backgroundOf(*offer);
     next->signal_dispose.add(this, &BundleCarouselPopup::onWindowClosed);
     if (_view)
         _view->dispose();

@@ -278,7 +278,9 @@ class BundlePopupBase : public AssetPopup<Clip, Mediator>, public IBillingPopup,
 public:
     BundlePopupBase(Mediator* owner, const std::string& clipName)
         : AssetPopup<Clip, Mediator>(owner, assetOf(*owner), clipName,
-                                     concat("bundle:", owner->bundle().id())) {}
+                                     concat("bundle:", owner->bundle().id())) {
+        this->setBgData(owner->background);
+    }
 
     void dispose() override {
         GameTimer::instance().oneSecTimer.removeAll(this);

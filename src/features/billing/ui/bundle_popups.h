@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/billing/model/bundles.h"
+#include "game/ui/popups/popup_base.h"
 #include "game/ui/popups/popup_mediator.h"
 #include "game/ui/shell/startup_dialogs.h"
 
@@ -67,6 +68,8 @@ public:
     std::string oldPrice() const;
     InventoryItemList rewardList() const { return BundlesUtils::getRewardList(desc()); }
     bool autoClose = true;
+    /// What the window stands on: the carousel's backdrop, when its offer names one.
+    PopupBgData background;
     PopupSideBarMediator& sideBarMediator() const { return *_sideBar; }
 
     void action_notifyShown();

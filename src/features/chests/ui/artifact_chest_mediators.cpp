@@ -245,7 +245,7 @@ InventoryItemList ArtifactChestRewardPopupMediator::mergedRewardsList() const {
 int ArtifactChestRewardPopupMediator::artifactChestPrevLevelExp() const {
     const ArtifactChestRule& rule = *DataStorage::rule().artifactChestRule;
     const ArtifactChestLevel* below = rule.getChestLelevById(artifactChest().level() - 1);
-    return below ? below->chestExp : progress().levelExp;
+    return below ? below->chestExp : progress().artifactChestLevelExp;
 }
 
 void ArtifactChestRewardPopupMediator::action_reOpen() {

@@ -13,9 +13,9 @@ class RewardValueObjectList;
 /// What the artifact chest's window needs to know of one open level: its own experience and the next's.
 struct ArtifactChestProgress {
     int level;
-    int levelExp;
+    int artifactChestLevelExp;
     /// The current level's at the last level.
-    int nextLevelExp;
+    int artifactChestNextLevelExp;
 };
 
 ArtifactChestProgress artifactChestProgress(const PlayerArtifactChest& chest);

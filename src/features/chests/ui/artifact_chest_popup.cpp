@@ -47,9 +47,9 @@ public:
 
     /// The last level has nothing to count towards: the bar shows full and without numbers.
     void show(const ArtifactChestProgress& progress, int experience) {
-        const int span = progress.nextLevelExp - progress.levelExp;
+        const int span = progress.artifactChestNextLevelExp - progress.artifactChestLevelExp;
         _full = span <= 0;
-        setRange(0, span, experience - progress.levelExp);
+        setRange(0, span, experience - progress.artifactChestLevelExp);
         tf_level->setText(toText(progress.level));
     }
 

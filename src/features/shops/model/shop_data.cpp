@@ -67,7 +67,7 @@ const MechanicDescription* ShopDescription::mechanic() const {
     return mechanicIdent.empty() ? nullptr : DataStorage::mechanic().getByType(mechanicIdent);
 }
 
-const ShopDescription::ShopSlotsTypes& ShopDescription::slotTypes() const {
+const ShopDescription::ShopSlotsTypes& ShopDescription::slotTypesIds() const {
     if (_slotTypes)
         return *_slotTypes;
     ShopSlotsTypes& types = _slotTypes.emplace();
@@ -85,13 +85,13 @@ const ShopDescription::ShopSlotsTypes& ShopDescription::slotTypes() const {
 
 std::vector<InventoryItemType> ShopDescription::getAllSlotTypes() const {
     std::vector<InventoryItemType> types;
-    for (const auto& [type, ids] : slotTypes())
+    for (const auto& [type, ids] : slotTypesIds())
         types.push_back(type);
     return types;
 }
 
 std::vector<int> ShopDescription::getSlotTypeIds(InventoryItemType type) const {
-    for (const auto& [slotType, ids] : slotTypes())
+    for (const auto& [slotType, ids] : slotTypesIds())
         if (slotType == type)
             return ids;
     return {};

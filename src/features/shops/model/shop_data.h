@@ -81,7 +81,7 @@ private:
     /// What the shop's slots can hold, by item kind, read from the templates when first asked.
     using ShopSlotsTypes = std::vector<std::pair<InventoryItemType, std::vector<int>>>;
 
-    const ShopSlotsTypes& slotTypes() const;
+    const ShopSlotsTypes& slotTypesIds() const;
 
     std::string _nameKey;
     std::vector<ShopCurrencyData> _currencies;

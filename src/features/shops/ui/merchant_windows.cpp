@@ -271,7 +271,7 @@ public:
             power_block->tf_power_value->setText(concat(preview.powerIncrease >= 0 ? "+" : "",
                                                         NumberUtils::numberToString(preview.powerIncrease)));
         std::string stats;
-        for (const BattleStatValueObject& stat : preview.stats)
+        for (const BattleStatValueObject& stat : preview.battleStatSummary)
             stats +=
                 concat(ColorUtils::colored(stat.name(), 0xFAE5B2), " ",
                        ColorUtils::colored("+" + NumberUtils::groupDigits(stat.value()), 0xFEFFFD), "\n");
@@ -338,7 +338,7 @@ MerchantOfferPreview::MerchantOfferPreview(const PlayerHeroEntry& hero, const Me
             if (const auto* gear = slot->item ? slot->item->item()->as<GearItemDescription>() : nullptr)
                 gain.add(gear->battleStatData);
         }
-    stats = BattleStatValueObjectProvider::fromBattleStats(gain);
+    battleStatSummary = BattleStatValueObjectProvider::fromBattleStats(gain);
     rankIncrease = color->next && color->next->color->id > color->color->id &&
                    filled.size() == size_t(HeroColorData::SLOTS_COUNT);
     const HeroColorData& shown = rankIncrease ? *color->next : *color;

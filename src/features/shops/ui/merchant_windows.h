@@ -17,7 +17,7 @@ struct BattleStatValueObject;
 struct MerchantOfferPreview {
     MerchantOfferPreview(const PlayerHeroEntry& hero, const MerchantSlots& slots);
 
-    std::vector<BattleStatValueObject> stats;
+    std::vector<BattleStatValueObject> battleStatSummary;
     bool rankIncrease = false;
     /// The hero after the purchase.
     Ref<PlayerHeroEntry> after;
