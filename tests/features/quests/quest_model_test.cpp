@@ -308,6 +308,11 @@ TEST_F(Quests, TasksAreWordedFromTheirConditions) {
         {"freeStaminaHours", R"({"startHour": 12, "endHour": 14})",
          "Collect free energy between 12:00 and 14:00"},
         {"fragmentHeroGet", "{}", "Collect 7 soul stones"},
+        {"fragmentHeroGet", R"({"id": 1})", "Collect 7 soul stones of Aldric"},
+        // The boss comes before the amount, unlike every other count.
+        {"bossKillByLevel", R"({"id": 1})", "Defeat Old Tusker at level 7"},
+        // The colour's name in its own colour, then the task's colour again.
+        {"heroQualityCount", R"({"color": 2})", "Promote 7 heroes to ^{139 224 90}^Green^{249 222 165}^"},
         // What is counted comes first and its amount last, as in "Win missions: 7".
         {"resourceGetTypeId", R"({"consumable": {"1": 1}})", "Collect Small Experience Potion: 7"},
         {"resourceSpentTypeId", R"({"type": "consumable", "id": 1})", "Spend Small Experience Potion: 7"},
