@@ -62,6 +62,15 @@ TEST_F(Quests, CollectingRemovesTheQuestAndThenBringsTheNextOfItsChain) {
     EXPECT_TRUE(awaited->ready().isReady());
 }
 
+// The server reads the quest from the player's own record, whatever the client thinks of it.
+TEST_F(Quests, TheServerPaysOnlyForAFinishedQuestThatThePlayerHoldsAndOnce) {
+    ASSERT_FALSE(quests().getQuest(10001)->canFarm());
+    EXPECT_EQ(refusal("questFarm", Json::object({{"questId", 10001}})), "NotAvailable");
+    EXPECT_EQ(refusal("questFarm", Json::object({{"questId", 999999}})), "NotFound");
+    farm(701);
+    EXPECT_EQ(refusal("questFarm", Json::object({{"questId", 701}})), "NotFound");
+}
+
 // The veteran collected long ago what his chains had met, save the furthest of each: no beginner's quest to
 // gather heroes or reach a level waits for him, and a chain that he has not met further starts where it did.
 TEST_F(Quests, TheVeteransChainsWaitAtTheFurthestQuestHisProgressMeets) {
