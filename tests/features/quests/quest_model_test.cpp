@@ -82,6 +82,21 @@ TEST_F(Quests, TheVeteransChainsWaitAtTheFurthestQuestHisProgressMeets) {
     }
 }
 
+// The video service tells of the quests that a watched video moved; it makes no quest of its own.
+TEST_F(Quests, AVideoPushMovesAHeldQuestAndIgnoresOneNotHeld) {
+    PlayerQuestEntry& held = *quests().getQuest(10001);
+    held.signal_progressUpdate.add(this, [this](PlayerQuestEntry&) { changes += "p"; });
+    const Json moved = Json::object({{"id", 10001}, {"progress", 2}, {"state", 1}});
+    const Json notHeld = Json::object({{"id", 702}, {"progress", 1}, {"state", 2}});
+    onServer([&](sandbox::Call& call) {
+        call.push("fyberVideo", Json::object({{"quests", Json::array({moved, notHeld})}}));
+    });
+    settle();
+    EXPECT_EQ(changes, "p~10001");
+    EXPECT_EQ(held.state().progress, 2);
+    EXPECT_EQ(quests().getQuest(702), nullptr);
+}
+
 TEST_F(Quests, AnyCommandBringsProgress) {
     openPack();
     const auto row = make<PlayerQuestValueObject>(*quests().getQuest(10003), true);
