@@ -62,6 +62,15 @@ TEST_F(Quests, CollectingRemovesTheQuestAndThenBringsTheNextOfItsChain) {
     EXPECT_TRUE(awaited->ready().isReady());
 }
 
+// The server reads the quest from the player's own record, whatever the client thinks of it.
+TEST_F(Quests, TheServerPaysOnlyForAFinishedQuestThatThePlayerHoldsAndOnce) {
+    ASSERT_FALSE(quests().getQuest(10001)->canFarm());
+    EXPECT_EQ(refusal("questFarm", Json::object({{"questId", 10001}})), "NotAvailable");
+    EXPECT_EQ(refusal("questFarm", Json::object({{"questId", 999999}})), "NotFound");
+    farm(701);
+    EXPECT_EQ(refusal("questFarm", Json::object({{"questId", 701}})), "NotFound");
+}
+
 // The veteran collected long ago what his chains had met, save the furthest of each: no beginner's quest to
 // gather heroes or reach a level waits for him, and a chain that he has not met further starts where it did.
 TEST_F(Quests, TheVeteransChainsWaitAtTheFurthestQuestHisProgressMeets) {
@@ -71,6 +80,21 @@ TEST_F(Quests, TheVeteransChainsWaitAtTheFurthestQuestHisProgressMeets) {
         ASSERT_NE(quests().getQuest(id), nullptr) << id;
         EXPECT_TRUE(quests().getQuest(id)->canFarm()) << id;
     }
+}
+
+// The video service tells of the quests that a watched video moved; it makes no quest of its own.
+TEST_F(Quests, AVideoPushMovesAHeldQuestAndIgnoresOneNotHeld) {
+    PlayerQuestEntry& held = *quests().getQuest(10001);
+    held.signal_progressUpdate.add(this, [this](PlayerQuestEntry&) { changes += "p"; });
+    const Json moved = Json::object({{"id", 10001}, {"progress", 2}, {"state", 1}});
+    const Json notHeld = Json::object({{"id", 702}, {"progress", 1}, {"state", 2}});
+    onServer([&](sandbox::Call& call) {
+        call.push("fyberVideo", Json::object({{"quests", Json::array({moved, notHeld})}}));
+    });
+    settle();
+    EXPECT_EQ(changes, "p~10001");
+    EXPECT_EQ(held.state().progress, 2);
+    EXPECT_EQ(quests().getQuest(702), nullptr);
 }
 
 TEST_F(Quests, AnyCommandBringsProgress) {
@@ -308,6 +332,11 @@ TEST_F(Quests, TasksAreWordedFromTheirConditions) {
         {"freeStaminaHours", R"({"startHour": 12, "endHour": 14})",
          "Collect free energy between 12:00 and 14:00"},
         {"fragmentHeroGet", "{}", "Collect 7 soul stones"},
+        {"fragmentHeroGet", R"({"id": 1})", "Collect 7 soul stones of Aldric"},
+        // The boss comes before the amount, unlike every other count.
+        {"bossKillByLevel", R"({"id": 1})", "Defeat Old Tusker at level 7"},
+        // The colour's name in its own colour, then the task's colour again.
+        {"heroQualityCount", R"({"color": 2})", "Promote 7 heroes to ^{139 224 90}^Green^{249 222 165}^"},
         // What is counted comes first and its amount last, as in "Win missions: 7".
         {"resourceGetTypeId", R"({"consumable": {"1": 1}})", "Collect Small Experience Potion: 7"},
         {"resourceSpentTypeId", R"({"type": "consumable", "id": 1})", "Spend Small Experience Potion: 7"},
