@@ -137,6 +137,20 @@ TEST_F(AdventureJourney, ANewPlayerBelowTheLevelIsToldToComeBackAndTheMapCloses)
     expectModelMatchesFreshLogin();
 }
 
+// The festival is asked for when the player comes to meet it, not at the next phase or hour.
+TEST_F(AdventureJourney, ReachingTheLevelWhileTheFestivalRunsAsksForItAtOnce) {
+    login(Profile::New);
+    // A mission's experience short of the festival's team level of 10.
+    arrange([](sandbox::Call& call) { call.player.set("level", 9).set("experience", 94); });
+    ASSERT_EQ(harvest().state(), AdventureState::ACTIVE);
+    const int asked = calls("adventureGetInfo");
+    core().commandManager->mission->missionStart(*DataStorage::mission().getMissionById(1),
+                                                 player().heroes->teamGathering->gatherDefaultMissionTeam());
+    fight();
+    ASSERT_EQ(player().teamLevel(), 10);
+    EXPECT_EQ(calls("adventureGetInfo"), asked + 1);
+}
+
 TEST_F(AdventureJourney, AQuestIsDoneWhereItLeadsAndCollectedWithTheServersRewardInOneBatch) {
     login(Profile::Veteran);
     openMapAfterTheStory();
