@@ -259,6 +259,23 @@ TEST_F(AdventureJourney, ABossOfTheSecondPhaseIsFoughtWithATeamOfItsOwnAndRisesA
     expectModelMatchesFreshLogin();
 }
 
+TEST_F(AdventureJourney, ASkippedBossRisesForItsPriceAndItsStateFollowsInOneBatch) {
+    login(Profile::Veteran);
+    startRunIn(10 - DAY);
+    waitForServerTime(phase(12).startTime);
+    AdventureAction& boss = *harvest().getAction("boss_502");
+    const auto& payload = *boss.payloadAs<AdventureActionPayloadBoss>();
+    ASSERT_EQ(payload.level, 1);
+    const int gems = player().starmoney();
+    core().events->adventure->service->skipBoss(boss);
+    settle();
+    const std::string batch = network().requests("adventureBossSkip").back().body;
+    EXPECT_LT(batch.find("adventureBossSkip"), batch.find("adventureGetInfo")) << "one batch, the skip first";
+    EXPECT_EQ(player().starmoney(), gems - 50 + 40) << "the price that the server sent, and the prize";
+    EXPECT_EQ(payload.level, 2);
+    expectModelMatchesFreshLogin();
+}
+
 // The team stays open overnight, and its start would reach the server after the boss's phase.
 TEST_F(AdventureJourney, AFightStartedAfterItsPhaseIsToldPlainlyAndNotSent) {
     login(Profile::Veteran);
