@@ -12,6 +12,8 @@
 #include "game/data/item_storages.h"
 #include "game/offers/offer_manager.h"
 #include "game/player/player.h"
+#include "game/server/account/account_manager.h"
+#include "game/server/account/accounts_model.h"
 #include "game/ui/game_view.h"
 #include "sandbox/adventure.h"
 #include "sandbox/call.h"
@@ -241,6 +243,24 @@ TEST_F(AdventureModelTest, TheServerTakesNothingOnTrust) {
     for (const auto& refused : cases)
         EXPECT_EQ(refusal(refused.name, refused.args), refused.error)
             << refused.name << " " << refused.args.dump();
+}
+
+// Another account's models are its own: the former ones are let go, and the new ones asked for at once.
+TEST_F(AdventureModelTest, AChangeOfUserBuildsTheModelsAnewAndAsksForThem) {
+    login(Profile::Veteran);
+    const Ref<AdventureModel> before = &harvest();
+    const size_t asked = network().calls("adventureGetInfo").size();
+    AccountsModel& accounts = core().account->model();
+    accounts.userChangeStart.dispatch();
+    EXPECT_EQ(adventures().model->byId(1), nullptr);
+    EXPECT_TRUE(before->actions().empty()) << "disposed";
+    accounts.userChangeComplete.dispatch();
+    settle();
+    ASSERT_NE(&harvest(), before.get());
+    EXPECT_EQ(network().calls("adventureGetInfo").size(), asked + 1);
+    EXPECT_EQ(adventures().model->getActive(), &harvest());
+    EXPECT_EQ(harvest().getAction("quest_3001")->state(), AdventureActionState::ACTIVE)
+        << "the answer applied";
 }
 
 TEST_F(AdventureModelTest, AGetButtonWhoseTargetNobodyServesLeadsToTheMap) {
