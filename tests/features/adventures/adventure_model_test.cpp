@@ -212,6 +212,9 @@ TEST_F(AdventureModelTest, APrizeOfAnEarnedPlaceIsCreditedByTheTimeItsCompletion
     arrange([](sandbox::Call& call) { call.player.objectAt("adventure").set("bestPlace", 40); });
     EXPECT_EQ(adventures().utils->isModelHaveRattingReward(harvest()).size(), 2u) << "the places 50 and 100";
 
+    EXPECT_EQ(refusal("adventureRatingRewardFarm", Json::object({{"adventureId", 2}, {"place", 50}})),
+              "NotAvailable")
+        << "the harvest's prize is not the New Year's";
     const int gems = player().starmoney();
     bool heard = false;
     const Ref<RPCCommandBase> farm = adventures().service->farmReward(1, 50);
@@ -228,16 +231,19 @@ TEST_F(AdventureModelTest, APrizeOfAnEarnedPlaceIsCreditedByTheTimeItsCompletion
 
 TEST_F(AdventureModelTest, TheServerTakesNothingOnTrust) {
     login(Profile::Veteran);
+    const auto ofTheHarvest = [](std::initializer_list<JsonMember> args) {
+        return Json::object(args).set("adventureId", 1);
+    };
     const struct {
         const char* name;
         Json args;
         const char* error;
     } cases[] = {
-        {"adventureBossStart", Json::object({{"bossId", 501}, {"heroes", Json::array({1})}}), "NotAvailable"},
-        {"adventureBossSkip", Json::object({{"bossId", 501}}), "NotAvailable"},
-        {"adventureRatingRewardFarm", Json::object({{"place", 100}}), "NotAvailable"},
-        {"adventureRatingRewardFarm", Json::object({{"place", 7}}), "NotFound"},
-        {"adventureGiftSend", Json::object({{"key", "normal"}}), "NotAvailable"},
+        {"adventureBossStart", ofTheHarvest({{"bossId", 501}, {"heroes", Json::array({1})}}), "NotAvailable"},
+        {"adventureBossSkip", ofTheHarvest({{"bossId", 501}}), "NotAvailable"},
+        {"adventureRatingRewardFarm", ofTheHarvest({{"place", 100}}), "NotAvailable"},
+        {"adventureRatingRewardFarm", ofTheHarvest({{"place", 7}}), "NotFound"},
+        {"adventureGiftSend", ofTheHarvest({{"key", "normal"}}), "NotAvailable"},
         {"questFarm", Json::object({{"questId", 3009}}), "NotFound"},
     };
     for (const auto& refused : cases)
