@@ -225,7 +225,15 @@ bool isOpen(const Call& call) {
     return meets(call, runningAdventure(call)["requirement"]);
 }
 
+/// The call is about the adventure of the player's run: a window of another, left open as one run gave way
+/// to the next, gets nothing of this one.
+void requireOwnRun(const Call& call) {
+    require(call.intArg("adventureId") == adventureId(call), "NotAvailable",
+            "the call names another adventure than the player's run");
+}
+
 void requireRunning(const Call& call, const std::optional<Phase>& phase) {
+    requireOwnRun(call);
     require(isOpen(call), "NotAvailable", "the event is not open to the player");
     require(phase.has_value(), "NotAvailable", "the action's phase does not run");
 }
@@ -304,6 +312,7 @@ Json adventureBossSkip(Call& call) {
 }
 
 Json adventureRatingRewardFarm(Call& call) {
+    requireOwnRun(call);
     const int place = call.intArg("place");
     const Json reward = runningAdventure(call)["ratingRewards"][std::to_string(place)];
     require(reward.hasValue(), "NotFound", "no prize for that place");

@@ -137,6 +137,20 @@ TEST_F(AdventureJourney, ANewPlayerBelowTheLevelIsToldToComeBackAndTheMapCloses)
     expectModelMatchesFreshLogin();
 }
 
+// The festival is asked for when the player comes to meet it, not at the next phase or hour.
+TEST_F(AdventureJourney, ReachingTheLevelWhileTheFestivalRunsAsksForItAtOnce) {
+    login(Profile::New);
+    // A mission's experience short of the festival's team level of 10.
+    arrange([](sandbox::Call& call) { call.player.set("level", 9).set("experience", 94); });
+    ASSERT_EQ(harvest().state(), AdventureState::ACTIVE);
+    const int asked = calls("adventureGetInfo");
+    core().commandManager->mission->missionStart(*DataStorage::mission().getMissionById(1),
+                                                 player().heroes->teamGathering->gatherDefaultMissionTeam());
+    fight();
+    ASSERT_EQ(player().teamLevel(), 10);
+    EXPECT_EQ(calls("adventureGetInfo"), asked + 1);
+}
+
 TEST_F(AdventureJourney, AQuestIsDoneWhereItLeadsAndCollectedWithTheServersRewardInOneBatch) {
     login(Profile::Veteran);
     openMapAfterTheStory();
@@ -242,6 +256,23 @@ TEST_F(AdventureJourney, ABossOfTheSecondPhaseIsFoughtWithATeamOfItsOwnAndRisesA
     rest();
     ASSERT_EQ(topWindowName(), "AdventureBossPopup");
     EXPECT_EQ(text("tf_boss_level"), "Level 2");
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(AdventureJourney, ASkippedBossRisesForItsPriceAndItsStateFollowsInOneBatch) {
+    login(Profile::Veteran);
+    startRunIn(10 - DAY);
+    waitForServerTime(phase(12).startTime);
+    AdventureAction& boss = *harvest().getAction("boss_502");
+    const auto& payload = *boss.payloadAs<AdventureActionPayloadBoss>();
+    ASSERT_EQ(payload.level, 1);
+    const int gems = player().starmoney();
+    core().events->adventure->service->skipBoss(boss);
+    settle();
+    const std::string batch = network().requests("adventureBossSkip").back().body;
+    EXPECT_LT(batch.find("adventureBossSkip"), batch.find("adventureGetInfo")) << "one batch, the skip first";
+    EXPECT_EQ(player().starmoney(), gems - 50 + 40) << "the price that the server sent, and the prize";
+    EXPECT_EQ(payload.level, 2);
     expectModelMatchesFreshLogin();
 }
 

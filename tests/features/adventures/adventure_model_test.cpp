@@ -12,6 +12,8 @@
 #include "game/data/item_storages.h"
 #include "game/offers/offer_manager.h"
 #include "game/player/player.h"
+#include "game/server/account/account_manager.h"
+#include "game/server/account/accounts_model.h"
 #include "game/ui/game_view.h"
 #include "sandbox/adventure.h"
 #include "sandbox/call.h"
@@ -210,6 +212,9 @@ TEST_F(AdventureModelTest, APrizeOfAnEarnedPlaceIsCreditedByTheTimeItsCompletion
     arrange([](sandbox::Call& call) { call.player.objectAt("adventure").set("bestPlace", 40); });
     EXPECT_EQ(adventures().utils->isModelHaveRattingReward(harvest()).size(), 2u) << "the places 50 and 100";
 
+    EXPECT_EQ(refusal("adventureRatingRewardFarm", Json::object({{"adventureId", 2}, {"place", 50}})),
+              "NotAvailable")
+        << "the harvest's prize is not the New Year's";
     const int gems = player().starmoney();
     bool heard = false;
     const Ref<RPCCommandBase> farm = adventures().service->farmReward(1, 50);
@@ -226,21 +231,42 @@ TEST_F(AdventureModelTest, APrizeOfAnEarnedPlaceIsCreditedByTheTimeItsCompletion
 
 TEST_F(AdventureModelTest, TheServerTakesNothingOnTrust) {
     login(Profile::Veteran);
+    const auto ofTheHarvest = [](std::initializer_list<JsonMember> args) {
+        return Json::object(args).set("adventureId", 1);
+    };
     const struct {
         const char* name;
         Json args;
         const char* error;
     } cases[] = {
-        {"adventureBossStart", Json::object({{"bossId", 501}, {"heroes", Json::array({1})}}), "NotAvailable"},
-        {"adventureBossSkip", Json::object({{"bossId", 501}}), "NotAvailable"},
-        {"adventureRatingRewardFarm", Json::object({{"place", 100}}), "NotAvailable"},
-        {"adventureRatingRewardFarm", Json::object({{"place", 7}}), "NotFound"},
-        {"adventureGiftSend", Json::object({{"key", "normal"}}), "NotAvailable"},
+        {"adventureBossStart", ofTheHarvest({{"bossId", 501}, {"heroes", Json::array({1})}}), "NotAvailable"},
+        {"adventureBossSkip", ofTheHarvest({{"bossId", 501}}), "NotAvailable"},
+        {"adventureRatingRewardFarm", ofTheHarvest({{"place", 100}}), "NotAvailable"},
+        {"adventureRatingRewardFarm", ofTheHarvest({{"place", 7}}), "NotFound"},
+        {"adventureGiftSend", ofTheHarvest({{"key", "normal"}}), "NotAvailable"},
         {"questFarm", Json::object({{"questId", 3009}}), "NotFound"},
     };
     for (const auto& refused : cases)
         EXPECT_EQ(refusal(refused.name, refused.args), refused.error)
             << refused.name << " " << refused.args.dump();
+}
+
+// Another account's models are its own: the former ones are let go, and the new ones asked for at once.
+TEST_F(AdventureModelTest, AChangeOfUserBuildsTheModelsAnewAndAsksForThem) {
+    login(Profile::Veteran);
+    const Ref<AdventureModel> before = &harvest();
+    const size_t asked = network().calls("adventureGetInfo").size();
+    AccountsModel& accounts = core().account->model();
+    accounts.userChangeStart.dispatch();
+    EXPECT_EQ(adventures().model->byId(1), nullptr);
+    EXPECT_TRUE(before->actions().empty()) << "disposed";
+    accounts.userChangeComplete.dispatch();
+    settle();
+    ASSERT_NE(&harvest(), before.get());
+    EXPECT_EQ(network().calls("adventureGetInfo").size(), asked + 1);
+    EXPECT_EQ(adventures().model->getActive(), &harvest());
+    EXPECT_EQ(harvest().getAction("quest_3001")->state(), AdventureActionState::ACTIVE)
+        << "the answer applied";
 }
 
 TEST_F(AdventureModelTest, AGetButtonWhoseTargetNobodyServesLeadsToTheMap) {

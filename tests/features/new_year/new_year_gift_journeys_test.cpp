@@ -131,7 +131,7 @@ TEST_F(NewYearGiftJourney, TheClanGiftIsPricedPerOtherMemberAndListsThem) {
 // A send to the clan is priced by the sandbox at each send, from the player's own clan: so many snowflakes
 // for each other member, and nothing to send to nobody.
 TEST_F(NewYearGiftJourney, TheSandboxPricesEachClanSendFromThePlayersOwnClan) {
-    const Json send = Json::object({{"key", "clan"}});
+    const Json send = Json::object({{"adventureId", 2}, {"key", "clan"}});
     const int price = 5 * (player().clan->clan()->membersCount() - 1);
     const auto holding = [](int snowflakes) {
         return [snowflakes](sandbox::Call& call) {
