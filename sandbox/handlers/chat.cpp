@@ -483,6 +483,7 @@ Json findMessage(Call& call, std::string_view type, int id) {
 
 Json chatAcceptChallenge(Call& call) {
     require(ownClan(call).hasValue(), "NotAvailable", "challenges are for clan members");
+    requireMechanic(call, "challenge");
     const Json challenge = findMessage(call, "training", call.intArg("messageId"));
     require(challenge["messageType"] == "challenge", "NotFound", "no such challenge");
     require(challenge["userId"].asString() != call.userId(), "InvalidArgument", "the player's own challenge");
