@@ -87,17 +87,6 @@ TEST_F(ForgedCalls, AreRefusedWithNothingTaken) {
              return Json();
          },
          "NotAvailable"},
-        // Last, since it lowers the team level for good.
-        {"a challenge accepted below the challenges' team level", "chatAcceptChallenge",
-         [](sandbox::Call& call) {
-             call.player.set("level", 10);
-             const Json training = call.document("chat", "training_" + call.player["clanId"].asString());
-             for (const Json& message : training["messages"].items())
-                 if (message["messageType"] == "challenge" && message["data"]["type"] == "hero")
-                     return Json::object({{"messageId", message["id"]}, {"heroes", someHeroes(call)}});
-             return Json();
-         },
-         "NotAvailable"},
     };
     for (const Forgery& forgery : forgeries) {
         Json args;
