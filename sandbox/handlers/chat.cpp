@@ -417,6 +417,7 @@ Json chatSendTyping(Call& call) {
 }
 
 Json chatSendMark(Call& call) {
+    require(vipAvailable(call), "NotAvailable", "only the VIP chat's support is rated");
     const int mark = call.intArg("mark");
     require(mark >= 0 && mark <= 5, "InvalidArgument", "a mark is 0 to 5");
     const std::string manager = call.textArg("supportMemberId");

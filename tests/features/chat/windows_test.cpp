@@ -126,11 +126,13 @@ TEST_F(ChatWindows, WithoutLinksTheServerChatsListStandsUnderTheWelcome) {
     EXPECT_GT(list.bottom(), input.y - 30) << "the list keeps its foot";
 }
 
-TEST_F(ChatWindows, ANewcomerIsBelowTheServerChatsLevelAndInNoClan) {
+TEST_F(ChatWindows, ANewcomerIsBelowTheServerChatsLevelInNoClanAndWithoutTheVipChat) {
     login(Profile::New);
     EXPECT_EQ(refusal("chatSendText", Json::object({{"chatType", "server"}, {"text", "Hello there"}})),
               "NotAvailable");
     EXPECT_EQ(refusal("guildMasterChatSubscribe", Json::object({{"subscribed", true}})), "NotAvailable");
+    EXPECT_EQ(refusal("chatSendMark", Json::object({{"mark", 5}, {"supportMemberId", "m1"}, {"ts", 0}})),
+              "NotAvailable");
 }
 
 TEST_F(ChatWindows, ATabsMarkerGoesASecondAfterItsChannelIsRead) {
