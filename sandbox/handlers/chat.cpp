@@ -417,6 +417,7 @@ Json chatSendTyping(Call& call) {
 }
 
 Json chatSendMark(Call& call) {
+    require(vipAvailable(call), "NotAvailable", "only the VIP chat's support is rated");
     const int mark = call.intArg("mark");
     require(mark >= 0 && mark <= 5, "InvalidArgument", "a mark is 0 to 5");
     const std::string manager = call.textArg("supportMemberId");
@@ -483,6 +484,7 @@ Json findMessage(Call& call, std::string_view type, int id) {
 
 Json chatAcceptChallenge(Call& call) {
     require(ownClan(call).hasValue(), "NotAvailable", "challenges are for clan members");
+    requireMechanic(call, "challenge");
     const Json challenge = findMessage(call, "training", call.intArg("messageId"));
     require(challenge["messageType"] == "challenge", "NotFound", "no such challenge");
     require(challenge["userId"].asString() != call.userId(), "InvalidArgument", "the player's own challenge");

@@ -73,6 +73,20 @@ TEST_F(ChatWindows, TheSandboxChecksRightsRolesAndLimitsWhateverTheClientSends) 
     };
     EXPECT_EQ(refusal("chatSendChallenge", challenge(3)), "NotAvailable");
     EXPECT_EQ(refusal("chatSendChallenge", challenge(4)), "");
+
+    // Below the challenges' team level, which the training tab asks, a clanmate's challenge is not fought.
+    Json accept;
+    int level = 0;
+    onServer([&](sandbox::Call& call) {
+        level = call.player["level"].asInt();
+        call.player.set("level", 10);
+        const Json training = call.document("chat", "training_" + call.player["clanId"].asString());
+        for (const Json& message : training["messages"].items())
+            if (message["data"]["type"] == "hero" && message["userId"].asString() != call.userId())
+                accept = Json::object({{"messageId", message["id"]}, {"heroes", Json::array({1, 2, 4})}});
+    });
+    EXPECT_EQ(refusal("chatAcceptChallenge", accept), "NotAvailable");
+    onServer([&](sandbox::Call& call) { call.player.set("level", level); });
 }
 
 TEST_F(ChatWindows, ACommentTooLongForTheReplayStaysInItsWindow) {
@@ -112,11 +126,13 @@ TEST_F(ChatWindows, WithoutLinksTheServerChatsListStandsUnderTheWelcome) {
     EXPECT_GT(list.bottom(), input.y - 30) << "the list keeps its foot";
 }
 
-TEST_F(ChatWindows, ANewcomerIsBelowTheServerChatsLevelAndInNoClan) {
+TEST_F(ChatWindows, ANewcomerIsBelowTheServerChatsLevelInNoClanAndWithoutTheVipChat) {
     login(Profile::New);
     EXPECT_EQ(refusal("chatSendText", Json::object({{"chatType", "server"}, {"text", "Hello there"}})),
               "NotAvailable");
     EXPECT_EQ(refusal("guildMasterChatSubscribe", Json::object({{"subscribed", true}})), "NotAvailable");
+    EXPECT_EQ(refusal("chatSendMark", Json::object({{"mark", 5}, {"supportMemberId", "m1"}, {"ts", 0}})),
+              "NotAvailable");
 }
 
 TEST_F(ChatWindows, ATabsMarkerGoesASecondAfterItsChannelIsRead) {
