@@ -408,6 +408,33 @@ TEST_F(AdventureJourney, TheMapAndItsStoryFollowAResize) {
     EXPECT_NE(topWindowName(), "adventure_map");
 }
 
+// The winter square is as wide as the design: on a wider phone its night and snow stopped short of the
+// screen's edges, over the tiled sky. Its wings carry them on from the square's edges to the screen's, opened
+// there or widened while open.
+TEST_F(AdventureJourney, TheWinterSquareGoesOnToAWidePhonesEdges) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { sandbox::startAdventureRun(call, "new_year"); });
+    for (const bool widened : {false, true}) {
+        SCOPED_TRACE(widened ? "widened while open" : "opened on the phone");
+        GamePopupManager::closeAll();
+        resizeScreen(widened ? 1136 : 2340, widened ? 640 : 1080);
+        view().navigator->navigateTo(AdventureWindowKeys::MAP, {}, AdventureId{2});
+        waitUntil([] { return topWindowName() == "adventure_map"; });
+        rest();
+        resizeScreen(2340, 1080);
+        const Rect square = element("sector$0").parent()->getBounds(nullptr);
+        const Rect left = element("adventure_map_wing_left").getBounds(nullptr);
+        const Rect right = element("adventure_map_wing_right").getBounds(nullptr);
+        ASSERT_GT(square.x, 1) << "the square is narrower than the phone";
+        EXPECT_NEAR(left.right(), square.x, 1);
+        EXPECT_NEAR(right.x, square.right(), 1);
+        EXPECT_LE(left.x, 0);
+        EXPECT_GE(right.right(), stage().stageWidth());
+        EXPECT_NEAR(left.y, square.y, 1);
+        EXPECT_NEAR(left.bottom(), square.bottom(), 1) << "the wings are as high as the square";
+    }
+}
+
 // On a phone wider than the design, the festival's sky, snow and garland stopped short of the screen's edges;
 // and they did so too on a screen widened while the window was open.
 TEST_F(AdventureJourney, TheNewYearWindowsCoverAWidePhoneFromEdgeToEdge) {

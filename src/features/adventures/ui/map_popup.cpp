@@ -29,6 +29,9 @@ namespace velmora {
 
 namespace {
 
+/// What an adventure may draw to carry its map on, left and right, where a wide screen shows past it.
+constexpr std::array<const char*, 2> WINGS = {"adventure_map_wing_left", "adventure_map_wing_right"};
+
 bool readyOnSector(const AdventureAction& action) {
     static const AdventureActionPlacementFilter onSector =
         AdventureActionPlacementFilter().addPlacement(AdventureActionPlacement::SECTOR);
@@ -90,6 +93,13 @@ void AdventureMapPopup::buildMap() {
     _decor->graphics()->setTouchable(false);
     _decor->graphics()->setName("adventure_map_decor");
     addChild(_decor->graphics());
+    if (std::ranges::all_of(WINGS, [this](const char* wing) { return asset()->getClip(wing); }))
+        for (std::size_t side = 0; side < WINGS.size(); ++side) {
+            _wings[side] = asset()->create<ClipSprite>(WINGS[side])->graphics();
+            _wings[side]->setTouchable(false);
+            _wings[side]->setName(WINGS[side]);
+            addChild(_wings[side]);
+        }
 
     _map = asset()->create<AdventureMapClip>("map_clip");
     if (_map->placer_zombie)
@@ -112,6 +122,19 @@ void AdventureMapPopup::placeMap() {
     map->setScale(screen.localAppHeight / _map->bg->graphics()->height());
     // A map narrower than the screen stands in its middle.
     map->setX(std::max(0.0, (screen.localAppWidth - map->width()) / 2));
+    placeWings(screen.left() + map->x(), map->scaleX());
+}
+
+void AdventureMapPopup::placeWings(double left, double scale) {
+    if (!_wings[0])
+        return;
+    const double right = left + _map->graphics()->width();
+    for (const Ref<DisplayObject>& wing : _wings) {
+        wing->setScale(scale);
+        wing->setY(_scroller->y());
+    }
+    _wings[0]->setX(left - _wings[0]->width());
+    _wings[1]->setX(right);
 }
 
 void AdventureMapPopup::onScreenResize() {

@@ -3,6 +3,7 @@
 #include "features/adventures/ui/adventure_keys.h"
 #include "features/adventures/ui/adventure_window.h"
 
+#include <array>
 #include <map>
 
 namespace velmora {
@@ -40,6 +41,8 @@ private:
     void buildMap();
     /// Spreads the backdrop and the scroller over the screen and fits the map to its height.
     void placeMap();
+    /// Carries a map narrower than the screen on to its edges with the adventure's wing, if it draws one.
+    void placeWings(double left, double scale);
     void buildInterface();
     void buildSectors();
     void wireControls();
@@ -71,6 +74,8 @@ private:
     Ref<AdventureSplashScreen> _splash;
     const AdventurePhaseDesc* _currentPhase = nullptr;
     Ref<ClipTiledImage> _decor;
+    /// The wings to the map's left and to its right.
+    std::array<Ref<DisplayObject>, 2> _wings;
     Ref<AdventureMapClip> _map;
     Ref<AdventureMapInterfaceClip> _interface;
     Ref<ScrollContainer> _scroller;
