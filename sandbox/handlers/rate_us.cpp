@@ -3,6 +3,8 @@
 #include "sandbox/registry.h"
 #include "sandbox/server.h"
 
+#include <algorithm>
+
 // The rate-us prompt keeps its state under "rateUs": the time until which it rests ("cooldown"), the short
 // postponements left, whether it was completed, and the opinions that players wrote.
 
@@ -17,6 +19,10 @@ constexpr int COMPLETED_COOLDOWN = 3650 * DAY;
 constexpr int SHORT_ATTEMPTS = 3;
 constexpr int REWARD_STAMINA = 30;
 constexpr size_t MAX_FEEDBACK = 320;
+/// The opinions kept of one player, the latest ones.
+constexpr size_t KEPT_FEEDBACK = 20;
+/// A screen's side in pixels has at most this many digits.
+constexpr size_t MAX_SIDE_DIGITS = 5;
 
 Json state(Call& call) {
     Json rateUs = call.player.objectAt("rateUs");
@@ -56,18 +62,34 @@ Json rateUsComplete(Call& call) {
     return cooldownOf(rateUs).set("reward", reward);
 }
 
+bool isSide(std::string_view digits) {
+    return !digits.empty() && digits.size() <= MAX_SIDE_DIGITS &&
+           std::ranges::all_of(digits, [](char c) { return c >= '0' && c <= '9'; });
+}
+
+/// A screen's width and height as the client writes them: "1280x800".
+bool isResolution(std::string_view text) {
+    const size_t x = text.find('x');
+    return x != std::string_view::npos && isSide(text.substr(0, x)) && isSide(text.substr(x + 1));
+}
+
+// Opinions are kept in the player's document, so each is checked for its size and only the latest stay.
 Json rateUsFeedback(Call& call) {
     const std::string text = call.textArg("text");
     const int rating = call.intArg("rating");
     const size_t length = utf8Length(text);
     require(length > 5 && length <= MAX_FEEDBACK, "InvalidArgument", "an opinion of 6 to 320 characters");
     require(rating >= 1 && rating <= 5, "InvalidArgument", "a rating of 1 to 5");
-    Json opinion = Json::object({{"rating", rating},
-                                 {"text", text},
-                                 {"ram", call.intArg("ram")},
-                                 {"resolution", call.textArg("resolution")},
-                                 {"time", call.now}});
-    state(call).arrayAt("feedback").push(opinion);
+    const std::string resolution = call.textArg("resolution");
+    require(isResolution(resolution), "InvalidArgument", "a resolution such as 1280x800");
+    const int ram = call.intArg("ram");
+    require(ram >= 0, "InvalidArgument", "the memory is not negative");
+    Json opinion = Json::object(
+        {{"rating", rating}, {"text", text}, {"ram", ram}, {"resolution", resolution}, {"time", call.now}});
+    Json kept = state(call).arrayAt("feedback");
+    kept.push(opinion);
+    while (kept.size() > KEPT_FEEDBACK)
+        kept.remove(0);
     return {};
 }
 

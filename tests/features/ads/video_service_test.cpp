@@ -181,8 +181,8 @@ TEST_F(VideoService, TheMailboxShowsTheWallsBannerAboveItsLetters) {
     core().offers->table->isActionAvailable.setData(true);
     tap("btn_mail");
     ASSERT_EQ(topWindowName(), "mail");
-    ASSERT_TRUE(isShown("offer_table"));
-    EXPECT_LE(element("offer_table").y() + element("offer_table").height(), element("list_clip").y());
+    ASSERT_TRUE(isShown("offer"));
+    EXPECT_LE(element("offer").y() + element("offer").height(), element("list_clip").y());
     EXPECT_GT(element("list_clip").height(), 0);
 }
 

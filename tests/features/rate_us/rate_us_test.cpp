@@ -132,6 +132,28 @@ TEST_F(RateUsService, AnOpinionNeedsMoreThanFiveCharacters) {
     EXPECT_EQ(serverPlayer()["rateUs"]["feedback"].size(), 1u);
 }
 
+// An opinion is stored in the player's document, so what it brings along is bounded, and so is their number.
+TEST_F(RateUsService, TheSandboxKeepsTheLatestOpinionsOfAScreensSize) {
+    login();
+    const auto opinion = [](std::string resolution, int ram) {
+        return Json::object(
+            {{"text", "a fine game"}, {"rating", 2}, {"ram", ram}, {"resolution", resolution}});
+    };
+    EXPECT_EQ(refusal("rateUsFeedback", opinion("1280x800", 0)), "");
+    for (const char* resolution : {"", "1280", "1280x", "x800", "12a0x800", "1280x800x2", "1234567x800"})
+        EXPECT_EQ(refusal("rateUsFeedback", opinion(resolution, 0)), "InvalidArgument") << resolution;
+    EXPECT_EQ(refusal("rateUsFeedback", opinion(std::string(5000, '1') + "x800", 0)), "InvalidArgument");
+    EXPECT_EQ(refusal("rateUsFeedback", opinion("1280x800", -1)), "InvalidArgument");
+
+    for (int sent = 1; sent <= 25; ++sent)
+        service().sendMessage(concat("opinion number ", sent), 3);
+    settle();
+    const Json kept = serverPlayer()["rateUs"]["feedback"];
+    ASSERT_EQ(kept.size(), 20u);
+    EXPECT_EQ(kept[0]["text"].asString(), "opinion number 6");
+    EXPECT_EQ(kept[19]["text"].asString(), "opinion number 25");
+}
+
 TEST_F(RateUsService, AHeldRewardWaitsForBothTheAnswerAndTheReturn) {
     login();
     int rewards = 0;

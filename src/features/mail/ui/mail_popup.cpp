@@ -106,7 +106,7 @@ public:
     Child<GameScrolledListClip> list_clip{this, "list_clip"};
     Child<ClipButtonLabeled> button_farm_all{this, "button_farm_all"};
     Child<ClipLabel> tf_no_new_mail{this, "tf_no_new_mail"};
-    Child<OfferTableClip> offer_table{this, "offer_table"};
+    Child<OfferTableClip> offer{this, "offer"};
 };
 
 Ref<PlayerMailPopupClip> create_dialog_mail() {
@@ -136,7 +136,7 @@ public:
     void dispose() override {
         Tutorial::removeActionsFrom(this);
         if (clip)
-            clip->offer_table->destroy();
+            clip->offer->destroy();
         ThemePopup::dispose();
     }
 
@@ -161,7 +161,7 @@ private:
 
     /// The offer wall's banner shows only while the wall runs an action that the player's level may see.
     void setUpOfferTable() {
-        OfferTableClip& banner = *clip->offer_table;
+        OfferTableClip& banner = *clip->offer;
         banner.setPlacement(OffersPlacement::MAIL);
         banner.setStashParams(stashParams());
         banner.graphics()->setVisible(false);
