@@ -610,8 +610,14 @@ void startLeague(Call& call, Profile profile) {
     saveTeam(call, BATTLE_TYPE, call.player["teams"]["mission"].asInts());
     if (call.batch().server.options().leaguesUnplayed)
         return;
+    // He takes the slot of the group's last rival, not that of a veteran who came before him.
     std::vector<std::string> ids = members(call, VETERAN_LEAGUE, VETERAN_GROUP);
-    ids.back() = call.userId();
+    const auto slot = std::ranges::find_if(ids.rbegin(), ids.rend(),
+                                           [&](const std::string& id) { return isRivalId(call, id); });
+    if (slot == ids.rend())
+        ids.push_back(call.userId());
+    else
+        *slot = call.userId();
     setMembers(call, VETERAN_LEAGUE, VETERAN_GROUP, ids);
     const int64_t day = dayStart(call);
     Json own = state(call);

@@ -581,6 +581,34 @@ TEST(SandboxWorld, ASecondVeteranFindsEachClanThatOthersRunOnce) {
     EXPECT_THAT(raids, ElementsAre("Lantern Watch 2"));
 }
 
+// A second veteran on the server joins the first's league group in a rival's slot: the first keeps his own,
+// and with it his place, which a day's end would otherwise count as none.
+TEST(SandboxWorld, ASecondVeteranTakesARivalsSlotInTheLeagueAndNotTheFirstsOwn) {
+    const TempDir folder;
+    sandbox::Server server({.contentDirectory = contentDir(),
+                            .databasePath = folder.path() + "/sandbox.db",
+                            .profile = sandbox::Profile::Veteran});
+    Caller first(server);
+    first.registerAccount();
+    Caller second(server, 1000);
+    second.registerAccount();
+    std::set<std::string> ids;
+    for (Caller* veteran : {&first, &second}) {
+        const Json info = veteran->send("arenaLeagueGetInfo");
+        EXPECT_GT(info["place"].asInt(), 0);
+        ids.insert(veteran->send("userGetInfo")["id"].asString());
+        const Json group =
+            veteran->send("arenaLeagueGetGroup", Json::object({{"leagueId", info["leagueId"]},
+                                                               {"groupNum", info["groupNum"]},
+                                                               {"dayName", "today"}}))["group"];
+        std::set<std::string> members;
+        for (const Json& row : group.items())
+            members.insert(row["userId"].asString());
+        for (const std::string& id : ids)
+            EXPECT_TRUE(members.contains(id)) << id;
+    }
+}
+
 // A player who came before any veteran founded clans of the titles that the veteran's and the war's rival
 // would take: the sandbox's own take others, and the player's clan is no one's rival.
 TEST(SandboxWorld, TheSandboxsClansTakeNoTitleThatAPlayersClanHas) {
