@@ -563,19 +563,28 @@ void rivalAttacks(Call& call, const Arena& arena) {
     }
 }
 
-/// The day's reward of the better of the two places comes by mail, as the rules windows promise it.
+/// The day's reward of the better of the two places comes by mail, as the rules windows promise it; a player
+/// who stands in the grand arena alone has his grand place's. The letter "top" speaks of an arena place, so
+/// his comes in words of its own.
 void sendDailyReward(Call& call) {
     const int place = ownPlace(call, CLASSIC);
-    if (place == 0)
-        return;
     const int grand = ownPlace(call, GRAND);
-    const Json row = rewardRow(call, grand > 0 ? std::min(place, grand) : place);
+    if (place == 0 && grand == 0)
+        return;
+    const Json row =
+        rewardRow(call, place > 0 && grand > 0 ? std::min(place, grand) : std::max(place, grand));
     if (!row.hasValue())
         return;
+    const Json reward = row["arenaPlaceDailyReward"];
+    if (place == 0) {
+        postLetter(call, "mass", Json::object(), reward, GAME_SENDER,
+                   concat("Today you ended at place ", grand, " in the Grand Arena. Here is your reward."));
+        return;
+    }
     Json params = Json::object({{"arena", place}});
     if (grand > 0)
         params.set("grand", grand);
-    postLetter(call, "top", params, row["arenaPlaceDailyReward"]);
+    postLetter(call, "top", params, reward);
 }
 
 /// The night's attacks come first, so the reward is that of the places in which the day ended.

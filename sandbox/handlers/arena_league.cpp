@@ -417,12 +417,30 @@ struct Outcome {
     int delta = 0;
 };
 
-/// Files a battle at the end of the player's log, the oldest first.
-void logBattle(Call& call, const Json& replay) {
-    Json own = state(call);
+/// Files a battle at the end of a user's log, the oldest first.
+void logBattle(Call& call, Json user, const Json& replay) {
+    Json own = user.objectAt("league");
     std::vector<std::string> log = own["log"].asStrings();
     log.push_back(replay["id"].asString());
     setReplayLog(call, own, "log", log, Newest::Last);
+}
+
+void logBattle(Call& call, const Json& replay) {
+    logBattle(call, call.player, replay);
+}
+
+/// A player who was attacked has the battle in his log too, and a defence that held brings him his league's
+/// reward for it, as the rules window shows it, by letter. The rivals keep no log.
+void noteDefence(Call& call, const std::string& defenderId, bool attackerWon, const Json& replay) {
+    if (isRivalId(call, defenderId))
+        return;
+    Json defender = call.user(defenderId);
+    logBattle(call, defender, replay);
+    const Json reward = leagueOf(call, defender["league"]["league"].asInt())["defReward"];
+    if (!attackerWon && reward.hasValue())
+        sendGameLetter(call, defender, "mass", Json::object(), reward,
+                       concat("Your defence in the league arena held against ",
+                              call.player["name"].asString(), ". Here is its reward."));
 }
 
 /// Points by the enemy's multiplier on a win, a smaller loss that stops at 0, and the reward of either.
@@ -440,6 +458,7 @@ Outcome settle(Call& call, const Json& enemy, bool win, Json replay) {
     replay.set("userId", call.userId()).set("typeId", enemy["id"]);
     replay["result"].set("points", after).set("pointsDelta", after - before);
     logBattle(call, replay);
+    noteDefence(call, enemy["id"].asString(), win, replay);
     return {reward, after, after - before};
 }
 
@@ -610,8 +629,14 @@ void startLeague(Call& call, Profile profile) {
     saveTeam(call, BATTLE_TYPE, call.player["teams"]["mission"].asInts());
     if (call.batch().server.options().leaguesUnplayed)
         return;
+    // He takes the slot of the group's last rival, not that of a veteran who came before him.
     std::vector<std::string> ids = members(call, VETERAN_LEAGUE, VETERAN_GROUP);
-    ids.back() = call.userId();
+    const auto slot = std::ranges::find_if(ids.rbegin(), ids.rend(),
+                                           [&](const std::string& id) { return isRivalId(call, id); });
+    if (slot == ids.rend())
+        ids.push_back(call.userId());
+    else
+        *slot = call.userId();
     setMembers(call, VETERAN_LEAGUE, VETERAN_GROUP, ids);
     const int64_t day = dayStart(call);
     Json own = state(call);

@@ -503,7 +503,7 @@ public:
     /// A second caller numbers its requests from elsewhere, or the sandbox takes its registration for a
     /// repeat of the first's.
     explicit Caller(sandbox::Server& server, int requestsBefore = 0)
-        : _server(server), _requests(requestsBefore) {}
+        : _server(&server), _requests(requestsBefore) {}
 
     Json send(const std::string& name, const Json& args = Json::object()) {
         const std::string number = toText(++_requests);
@@ -516,10 +516,13 @@ public:
             {"x-request-id", number}, {"x-auth-session-id", "empty"}, {"x-auth-user-id", _account}};
         request.headers["x-auth-signature"] =
             md5Hex(concat(number, ":", _authKey, ":empty:", request.body, ":"));
-        const Json answer = Json::parse(_server.handle(request).body);
+        const Json answer = Json::parse(_server->handle(request).body);
         EXPECT_FALSE(answer.has("error")) << name << ": " << answer.dump();
         return answer["results"][0]["result"]["response"];
     }
+
+    /// The same account, on a server opened anew on its database.
+    void reconnect(sandbox::Server& server) { _server = &server; }
 
     void registerAccount() {
         const Json credentials = send("registration", Json::object({{"timeZone", 0}}));
@@ -528,7 +531,7 @@ public:
     }
 
 private:
-    sandbox::Server& _server;
+    sandbox::Server* _server;
     std::string _account;
     std::string _authKey;
     int _requests = 0;
@@ -579,6 +582,99 @@ TEST(SandboxWorld, ASecondVeteranFindsEachClanThatOthersRunOnce) {
         if (letter["type"].asString() == "raidComplete")
             raids.push_back(letter["params"]["clanTitle"].asString());
     EXPECT_THAT(raids, ElementsAre("Lantern Watch 2"));
+}
+
+// A second veteran on the server joins the first's league group in a rival's slot: the first keeps his own,
+// and with it his place, which a day's end would otherwise count as none.
+TEST(SandboxWorld, ASecondVeteranTakesARivalsSlotInTheLeagueAndNotTheFirstsOwn) {
+    const TempDir folder;
+    sandbox::Server server({.contentDirectory = contentDir(),
+                            .databasePath = folder.path() + "/sandbox.db",
+                            .profile = sandbox::Profile::Veteran});
+    Caller first(server);
+    first.registerAccount();
+    Caller second(server, 1000);
+    second.registerAccount();
+    std::set<std::string> ids;
+    for (Caller* veteran : {&first, &second}) {
+        const Json info = veteran->send("arenaLeagueGetInfo");
+        EXPECT_GT(info["place"].asInt(), 0);
+        ids.insert(veteran->send("userGetInfo")["id"].asString());
+        const Json group =
+            veteran->send("arenaLeagueGetGroup", Json::object({{"leagueId", info["leagueId"]},
+                                                               {"groupNum", info["groupNum"]},
+                                                               {"dayName", "today"}}))["group"];
+        std::set<std::string> members;
+        for (const Json& row : group.items())
+            members.insert(row["userId"].asString());
+        for (const std::string& id : ids)
+            EXPECT_TRUE(members.contains(id)) << id;
+    }
+}
+
+// A league attack on a player, not a rival, is in the defender's log as well, and a defence that held brings
+// him his league's reward for it by letter.
+TEST(SandboxWorld, APlayerAttackedInTheLeagueHasTheDefenceInHisLogAndItsRewardWhenItHeld) {
+    const TempDir folder;
+    const std::string path = folder.path() + "/sandbox.db";
+    const sandbox::Options options{
+        .contentDirectory = contentDir(), .databasePath = path, .profile = sandbox::Profile::Veteran};
+    std::optional<sandbox::Server> server(std::in_place, options);
+    Caller defender(*server);
+    defender.registerAccount();
+    Caller attacker(*server, 1000);
+    attacker.registerAccount();
+    const std::string defenderId = defender.send("userGetInfo")["id"].asString();
+    const std::string attackerId = attacker.send("userGetInfo")["id"].asString();
+    for (Caller* veteran : {&defender, &attacker})
+        veteran->send("arenaLeagueGetInfo");
+    server.reset();
+    {
+        // Both in a league of instant battles, the defender offered to the attacker.
+        constexpr int LEAGUE = 4;
+        sandbox::Database database(path);
+        sandbox::Transaction moving(database);
+        Json groups = moving.document("league", "groups");
+        for (const JsonMember& entry : groups.members()) {
+            std::vector<std::string> ids = entry.value.asStrings();
+            std::erase_if(ids, [&](const std::string& id) { return id == defenderId || id == attackerId; });
+            groups.set(entry.key, ids);
+        }
+        std::vector<std::string> group = groups[concat(LEAGUE, "/1")].asStrings();
+        group.resize(group.size() - 2);
+        group.insert(group.end(), {defenderId, attackerId});
+        groups.set(concat(LEAGUE, "/1"), group);
+        for (const std::string& id : {defenderId, attackerId})
+            moving.document("user", id).objectAt("league").set("league", LEAGUE).set("group", 1);
+        moving.document("user", attackerId)["league"].set(
+            "enemies", Json::array({Json::object({{"id", defenderId}, {"multiplier", 1}})}));
+        moving.commit();
+    }
+    server.emplace(options);
+    defender.reconnect(*server);
+    attacker.reconnect(*server);
+    const auto letters = [&] {
+        std::vector<Json> held;
+        for (const Json& letter : defender.send("mailGetAll")["letters"].items())
+            if (letter["message"].asString().starts_with("Your defence in the league arena held"))
+                held.push_back(letter);
+        return held;
+    };
+    ASSERT_TRUE(letters().empty());
+
+    // One hero against his five.
+    const Json fight =
+        attacker.send("arenaLeagueInstantBattle",
+                      Json::object({{"userId", Json(defenderId).asInt64()}, {"heroes", Json::array({1})}}));
+    ASSERT_TRUE(fight["battle"].hasValue());
+    ASSERT_FALSE(fight["battle"]["result"]["win"].asBool()) << "the defence holds";
+    std::vector<std::string> replays;
+    for (const Json& replay : defender.send("arenaLeagueGetUserHistory")["replays"].items())
+        replays.push_back(replay["id"].asString());
+    EXPECT_TRUE(std::ranges::count(replays, fight["battle"]["id"].asString()));
+    const std::vector<Json> held = letters();
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_EQ(held[0]["reward"], Json::parse(R"({"gold": 2000})"));
 }
 
 // A player who came before any veteran founded clans of the titles that the veteran's and the war's rival

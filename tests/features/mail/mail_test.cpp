@@ -455,6 +455,49 @@ TEST_F(MailJourney, TheDayEndBringsTheOpenMailboxTheArenaRewardOfTheBetterPlace)
     expectModelMatchesFreshLogin();
 }
 
+// The rules windows pay a player who stands in the grand arena alone by his grand place; the letter "top"
+// speaks of an arena place, so his reward comes in words of its own.
+TEST_F(MailJourney, APlayerInTheGrandArenaAloneHasTheRewardOfHisGrandPlace) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) {
+        Json ladder = call.document("arena", "ladder");
+        std::vector<std::string> ids = ladder["arena"].asStrings();
+        std::erase(ids, call.userId());
+        ladder.set("arena", ids);
+    });
+    const int grand = player().grand->getPlace();
+    tap("btn_mail");
+    ASSERT_EQ(topWindowName(), "mail");
+    const Ref<PlayerMailPopupMeditator> mailbox(&window());
+    const auto daily = std::ranges::count(rowTypes(), "top");
+    const std::string words = concat("Today you ended at place ", grand, " in the Grand Arena.");
+    const auto grandLetters = [&] {
+        std::vector<std::string> ids;
+        for (const Json& letter : serverPlayer()["mail"]["letters"].items())
+            if (letter["message"].asString().starts_with(words))
+                ids.push_back(letter["id"].asString());
+        return ids;
+    };
+    ASSERT_TRUE(grandLetters().empty());
+
+    skipToServerTime(GameTimer::instance().nextDayTimestamp() + 5);
+    wait(1100);
+    settle();
+    rest();
+    ASSERT_EQ(topWindowName(), "mail");
+    EXPECT_EQ(std::ranges::count(rowTypes(), "top"), daily) << "no letter of an arena place he does not hold";
+    const std::vector<std::string> letters = grandLetters();
+    ASSERT_EQ(letters.size(), 1u);
+    const RewardData& expected = DataStorage::arena().getRewardByPlace(grand).arenaDailyReward;
+    ASSERT_GT(expected.starmoney, 0);
+    tap(concat("mail_", letters[0], "/button_read"));
+    EXPECT_TRUE(showsText(words));
+    const int gems = player().starmoney();
+    tap("button_farm_all");
+    EXPECT_EQ(player().starmoney(), gems + expected.starmoney);
+    expectModelMatchesFreshLogin();
+}
+
 TEST_F(MailJourney, NoArenaRewardComesBeforeThePlayerStandsInTheArena) {
     login();
     skipToServerTime(GameTimer::instance().nextDayTimestamp() + 5);
