@@ -408,9 +408,11 @@ TEST_F(WindowLooks, TheArtifactChestsPricesStandUnderItsDrops) {
 
 // The bank's promotions stand in a strip under its packs; without any, the bank ends under its packs.
 TEST_F(WindowLooks, TheBankWithoutPromotionsEndsUnderItsPacks) {
+    server().content().addSplit(Json::parse(R"({"rule": {"promocode": {"enable": false}}})"));
     login(Profile::Veteran);
     open([] { PopupList::instance().dialog_bank(); });
     ASSERT_FALSE(isShown("raid_promo"));
+    ASSERT_FALSE(isShown("raid_promo2"));
     EXPECT_LE(boundsOf("dialog_frame").bottom() - boundsOf("billings_item$5").bottom(), 60);
 }
 

@@ -137,6 +137,22 @@ TEST_F(Bank, TheVipRowClosesUpAroundThePictureItHides) {
     EXPECT_NEAR(gap("tf_need_value", "tf_for_label"), 4, 1);
 }
 
+// The rule "promocode" shows the bank's way to the code window, its button and its panel alike; each opens
+// one window.
+TEST_F(Bank, TheCodesPanelLeadsToTheCodeWindow) {
+    login(Profile::Veteran);
+    for (const char* control : {"raid_promo2/button", "raid_promo2"}) {
+        openBank();
+        ASSERT_TRUE(isShown("raid_promo2"));
+        EXPECT_EQ(text("raid_promo2/button"), "Redeem");
+        const int windows = GamePopupManager::instance().popupCount();
+        tap(control);
+        EXPECT_EQ(topWindowName(), "promoCodes") << control;
+        EXPECT_EQ(GamePopupManager::instance().popupCount(), windows + 1) << control;
+        GamePopupManager::closeAll();
+    }
+}
+
 TEST_F(Bank, EveryPricePlateIsAsWideAsTheWidestPriceAndStandsAroundItsOwn) {
     login(Profile::Veteran);
     openBank();

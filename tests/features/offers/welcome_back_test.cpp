@@ -1,5 +1,8 @@
 #include "features/arena/model/arena_description.h"
 #include "features/billing/ui/bundle_reward_popup.h"
+#include "features/chat/model/chat_manager.h"
+#include "features/chat/model/chat_types.h"
+#include "features/chat/model/chats_model.h"
 #include "features/mail/model/player_mail.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
@@ -14,6 +17,7 @@
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_manager.h"
 #include "game/ui/shell/lock_screen.h"
+#include "platform/application.h"
 #include "sandbox/server.h"
 #include "sandbox/test_store.h"
 #include "support/client/player_driver.h"
@@ -74,6 +78,20 @@ TEST_F(WelcomeBack, ThePurchaseWindowGoesWithTheGame) {
         EXPECT_EQ(Object::liveObjects()[type], 0) << type;
     launch();
     waitForGame();
+}
+
+// A game brought back while support has written opens the VIP chat, but not over a window that sells: the
+// welcome back's, as the bank's, stays in front.
+TEST_F(WelcomeBack, BroughtBackOverTheWindowThatSellsThePackTheGameKeepsTheVipChatAway) {
+    login(Profile::Veteran);
+    tap("button_buy");
+    tap("button_ok");
+    ASSERT_EQ(topWindowName(), "offer_welcome_back");
+    ASSERT_TRUE(core().chat->model().getModel(chat_type::VIP).haveNewMessage());
+
+    Application::instance().signal_invoke.dispatch({});
+    rest();
+    EXPECT_EQ(topWindowName(), "offer_welcome_back");
 }
 
 // A player who closes the pack unbought finds it again on the town's side bar, until he buys it.

@@ -415,10 +415,11 @@ private:
     void arrangePromos() {
         if (!_promoStrip)
             return;
+        // The codes come last: a newcomer sees what VIP brings and the free gems without scrolling.
         const std::pair<DisplayObject*, bool> promos[] = {
             {clip->raid_promo->graphics(), GameModel::player().vipLevel()->level == 0},
-            {clip->raid_promo2->graphics(), core().config->lib().getRule("promocode")["enable"].asBool()},
-            {clip->offer->graphics(), core().offers->table->isEnabled()}};
+            {clip->offer->graphics(), core().offers->table->isEnabled()},
+            {clip->raid_promo2->graphics(), core().config->lib().getRule("promocode")["enable"].asBool()}};
         for (const auto& [promo, shown] : promos) {
             promo->removeFromParent();
             promo->setVisible(shown);
@@ -495,11 +496,13 @@ private:
         setupRaidPromo();
         BillingPromoButtonClip& promo = *clip->raid_promo2;
         promo.tf_desc->setText(translate("UI_CASH_HEROCODES"));
+        promo.button->initialize(translate("UI_HEROCODES_BUTTON"), {this, &BillingPopup::openPromoCodes});
         arrangePromos();
         promo.signal_click.removeAll(this);
-        promo.signal_click.add(
-            this, [this] { view().navigator->navigateTo("promoCodes", stashClick("promo_codes")); });
+        promo.signal_click.add(this, &BillingPopup::openPromoCodes);
     }
+
+    void openPromoCodes() { view().navigator->navigateTo("promoCodes", stashClick("promo_codes")); }
 
     void enableSlots(bool enabled) {
         for (const Ref<BillingItemClip>& slot : clip->billings_item)

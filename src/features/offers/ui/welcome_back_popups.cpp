@@ -67,7 +67,7 @@ public:
 };
 
 /// Two stages: the free reward, claimed with the one button, then the store product, bought with it.
-class OfferWelcomeBackPopup : public AsyncPopupBase {
+class OfferWelcomeBackPopup : public AsyncPopupBase, public IBillingPopup {
 public:
     explicit OfferWelcomeBackPopup(PlayerSpecialOfferWelcomeBack& offer)
         : AsyncPopupBase(offer.assetIdent(), nullptr, true, WelcomeBackWindows::WINDOW_NAME), _offer(&offer) {
