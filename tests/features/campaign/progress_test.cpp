@@ -154,6 +154,37 @@ bool winsMission(sandbox::Call& call, const Json& mission, const std::vector<int
         .win;
 }
 
+/// The gear that the first wins of the missions from `first` to `last` bring, by id: all that their enemies
+/// carry falls on a first win.
+std::map<int, int> firstWinsGear(const sandbox::Call& call, int first, int last) {
+    std::map<int, int> gear;
+    for (int n = first; n <= last; ++n)
+        for (const Json& wave : call.lib()["mission"][n]["normalMode"]["waves"].items())
+            for (const Json& enemy : wave["enemies"].items())
+                for (const Json& drop : enemy["drop"].items())
+                    for (const JsonMember& piece : drop["reward"]["gear"].members())
+                        gear[std::stoi(piece.key)] += piece.value.asInt();
+    return gear;
+}
+
+/// The heroes of a team whose six slots of a colour the stock fills, each in turn taking what the colour
+/// wants of what the ones before left.
+std::vector<int> promotedBy(const sandbox::Call& call, const std::vector<int>& team, int color,
+                            std::map<int, int> stock) {
+    std::vector<int> promoted;
+    for (int id : team) {
+        std::map<int, int> left = stock;
+        bool complete = true;
+        for (const Json& item : call.describe("hero", id)["color"][color]["items"].items())
+            complete = --left[item.asInt()] >= 0 && complete;
+        if (complete) {
+            stock = left;
+            promoted.push_back(id);
+        }
+    }
+    return promoted;
+}
+
 /// A mission fought by the first world's five heroes as they were summoned, at a level and colour.
 struct MissionCase {
     int mission;
@@ -162,21 +193,26 @@ struct MissionCase {
     bool wins;
 };
 
-/// Checks on three seeds that the newcomer's team wins each mission as its case says. Its skills stand at the
-/// heroes' level, or where a `skillCap` is given no higher, though never below a skill's first level.
+/// Gives the player a hero as summoned, at a level and colour. His skills stand at his level, or where a
+/// `skillCap` is given no higher, though never below a skill's first level.
+void giveNewcomersHero(sandbox::Call& call, int id, int level, int color, int skillCap) {
+    Json unit = sandbox::makeUnit(call, id, level, 0, color);
+    if (skillCap > 0) {
+        const Json first = sandbox::makeUnit(call, id, 1, 0, color)["skills"];
+        for (const JsonMember& skill : unit["skills"].members())
+            unit.objectAt("skills").set(
+                skill.key, std::max(first[skill.key].asInt(), std::min(skill.value.asInt(), skillCap)));
+    }
+    call.player.objectAt("heroes").set(id, unit);
+}
+
+/// Checks on three seeds that the newcomer's team wins each mission as its case says, its skills as
+/// `giveNewcomersHero` has them.
 void expectNewcomersTeamWins(sandbox::Call& call, std::span<const MissionCase> cases, int skillCap = 0) {
     const std::vector<int> team = {1, 2, 3, 4, 9};
     for (const MissionCase& c : cases) {
-        for (int id : team) {
-            Json unit = sandbox::makeUnit(call, id, c.level, 0, c.color);
-            if (skillCap > 0) {
-                const Json first = sandbox::makeUnit(call, id, 1, 0, c.color)["skills"];
-                for (const JsonMember& skill : unit["skills"].members())
-                    unit.objectAt("skills").set(skill.key, std::max(first[skill.key].asInt(),
-                                                                    std::min(skill.value.asInt(), skillCap)));
-            }
-            call.player.objectAt("heroes").set(id, unit);
-        }
+        for (int id : team)
+            giveNewcomersHero(call, id, c.level, c.color, skillCap);
         for (int seed : {1, 2, 3})
             EXPECT_EQ(winsMission(call, call.lib()["mission"][c.mission], team, seed), c.wins)
                 << "mission " << c.mission << ", level " << c.level << ", colour " << c.color << ", seed "
@@ -284,25 +320,7 @@ TEST_F(MissionProgress, TheFirstWinsBeforeTheChapelPromoteFourOfANewcomersFive) 
     login();
     const std::vector<int> team = {1, 2, 3, 4, 9};
     onServer([&](sandbox::Call& call) {
-        std::map<int, int> stock;
-        for (int n = 1; n < 17; ++n)
-            for (const Json& wave : call.lib()["mission"][n]["normalMode"]["waves"].items())
-                for (const Json& enemy : wave["enemies"].items())
-                    for (const Json& drop : enemy["drop"].items())
-                        for (const JsonMember& gear : drop["reward"]["gear"].members())
-                            stock[std::stoi(gear.key)] += gear.value.asInt();
-        std::vector<int> promoted;
-        for (int id : team) {
-            std::map<int, int> left = stock;
-            bool complete = true;
-            for (const Json& item : call.describe("hero", id)["color"][1]["items"].items())
-                complete = --left[item.asInt()] >= 0 && complete;
-            if (complete) {
-                stock = left;
-                promoted.push_back(id);
-            }
-        }
-        EXPECT_EQ(promoted.size(), 4U);
+        EXPECT_EQ(promotedBy(call, team, 1, firstWinsGear(call, 1, 16)).size(), 4U);
 
         for (int promotedCount : {4, 0}) {
             for (size_t i = 0; i < team.size(); ++i) {
@@ -349,6 +367,28 @@ TEST_F(MissionProgress, ANewcomersTeamWinsTheFourthWorldAsItGrows) {
     onServer([&](sandbox::Call& call) { expectNewcomersTeamWins(call, cases, 10); });
 }
 
+// The coast's first wins before its sixth mission, where its enemies go up a colour, bring every piece of
+// the fourth colour's slots for four of the first world's five heroes, one more than the quest "Promote 3
+// heroes to Blue +1" asks: so promoted, with the fifth in colour 4, they win the sixth to the tenth at the
+// levels that the wins bring. Once those wins brought nine pieces, none of the six that the marksman's and
+// the mage's slots want, and a newcomer had to raid the earlier worlds for the colour that the coast's later
+// missions ask.
+TEST_F(MissionProgress, TheCoastsFirstWinsBeforeItsSixthMissionPromoteFourOfANewcomersFive) {
+    login();
+    const std::vector<int> team = {1, 2, 3, 4, 9};
+    onServer([&](sandbox::Call& call) {
+        const std::vector<int> promoted = promotedBy(call, team, 4, firstWinsGear(call, 31, 35));
+        EXPECT_EQ(promoted, (std::vector<int>{1, 2, 3, 4}));
+        for (const auto& [mission, level] : {std::pair(36, 33), {37, 34}, {38, 36}, {39, 37}, {40, 38}}) {
+            for (int id : team)
+                giveNewcomersHero(call, id, level, contains(promoted, id) ? 5 : 4, 10);
+            for (int seed : {1, 2, 3})
+                EXPECT_TRUE(winsMission(call, call.lib()["mission"][mission], team, seed))
+                    << "mission " << mission << ", seed " << seed;
+        }
+    });
+}
+
 // The first world's second half against the heroes that a newcomer brings: each at the level that the first
 // wins' hero experience gives him, the first three from the start, the fourth summoned after the fourth
 // mission and the fifth after the seventh, so that those two lag behind. All five win the eighth and ninth
@@ -390,15 +430,9 @@ TEST_F(MissionProgress, TheStartingThreeInTheFirstWinsGearWinTheNinthMissionButN
     login();
     const std::vector<int> team = {1, 2, 3};
     onServer([&](sandbox::Call& call) {
-        std::map<int, int> stock;
+        std::map<int, int> stock = firstWinsGear(call, 1, 8);
         for (const JsonMember& gear : call.player["inventory"]["gear"].members())
             stock[std::stoi(gear.key)] += gear.value.asInt();
-        for (int n = 1; n < 9; ++n)
-            for (const Json& wave : call.lib()["mission"][n]["normalMode"]["waves"].items())
-                for (const Json& enemy : wave["enemies"].items())
-                    for (const Json& drop : enemy["drop"].items())
-                        for (const JsonMember& gear : drop["reward"]["gear"].members())
-                            stock[std::stoi(gear.key)] += gear.value.asInt();
         for (int level : {6, 7}) {
             std::map<int, int> left = stock;
             for (int id : team) {
