@@ -370,9 +370,10 @@ TEST_F(MissionProgress, ANewcomersTeamWinsTheFourthWorldAsItGrows) {
 // The coast's first wins before its sixth mission, where its enemies go up a colour, bring every piece of
 // the fourth colour's slots for four of the first world's five heroes, one more than the quest "Promote 3
 // heroes to Blue +1" asks: so promoted, with the fifth in colour 4, they win the sixth to the tenth at the
-// levels that the wins bring. Once those wins brought nine pieces, none of the six that the marksman's and
-// the mage's slots want, and a newcomer had to raid the earlier worlds for the colour that the coast's later
-// missions ask.
+// levels that the wins bring (the second elite mission, at 34, on thirteen seeds in twenty; three so
+// promoted lost it on these three). Once those wins brought nine pieces, none of the six that the marksman's
+// and the mage's slots want, and a newcomer had to raid the earlier worlds for the colour that the coast's
+// later missions ask.
 TEST_F(MissionProgress, TheCoastsFirstWinsBeforeItsSixthMissionPromoteFourOfANewcomersFive) {
     login();
     const std::vector<int> team = {1, 2, 3, 4, 9};
