@@ -368,25 +368,16 @@ TEST_F(MissionProgress, ANewcomersTeamWinsTheFourthWorldAsItGrows) {
 }
 
 // The coast's first wins before its sixth mission, where its enemies go up a colour, bring every piece of
-// the fourth colour's slots for four of the first world's five heroes, one more than the quest "Promote 3
-// heroes to Blue +1" asks: so promoted, with the fifth in colour 4, they win the sixth to the tenth at the
-// levels that the wins bring (the second elite mission, at 34, on thirteen seeds in twenty; three so
-// promoted lost it on these three). Once those wins brought nine pieces, none of the six that the marksman's
-// and the mage's slots want, and a newcomer had to raid the earlier worlds for the colour that the coast's
-// later missions ask.
-TEST_F(MissionProgress, TheCoastsFirstWinsBeforeItsSixthMissionPromoteFourOfANewcomersFive) {
+// the fourth colour's slots for the first world's five heroes, whom colour 5 takes through the rest of the
+// world (the test above). Once those wins brought nine pieces, none of the six that the marksman's and the
+// mage's slots want, and a newcomer had to raid the earlier worlds for the colour that the later missions
+// ask; with four promoted, the second elite mission beat them on seven seeds in twenty where the wins bring
+// them (team level 34).
+TEST_F(MissionProgress, TheCoastsFirstWinsBeforeItsSixthMissionPromoteANewcomersFive) {
     login();
     const std::vector<int> team = {1, 2, 3, 4, 9};
     onServer([&](sandbox::Call& call) {
-        const std::vector<int> promoted = promotedBy(call, team, 4, firstWinsGear(call, 31, 35));
-        EXPECT_EQ(promoted, (std::vector<int>{1, 2, 3, 4}));
-        for (const auto& [mission, level] : {std::pair(36, 33), {37, 34}, {38, 36}, {39, 37}, {40, 38}}) {
-            for (int id : team)
-                giveNewcomersHero(call, id, level, contains(promoted, id) ? 5 : 4, 10);
-            for (int seed : {1, 2, 3})
-                EXPECT_TRUE(winsMission(call, call.lib()["mission"][mission], team, seed))
-                    << "mission " << mission << ", seed " << seed;
-        }
+        EXPECT_EQ(promotedBy(call, team, 4, firstWinsGear(call, 31, 35)), team);
     });
 }
 
