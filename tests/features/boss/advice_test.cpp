@@ -27,14 +27,18 @@ std::set<int> heroesWithinANewcomersReach(const sandbox::Call& call) {
     for (const JsonMember& hero : call.player["heroes"].members())
         heroes.insert(std::stoi(hero.key));
     const std::function<void(const Json&)> collect = [&](const Json& node) {
-        for (const Json& item : node.isArray() ? node.items() : std::vector<Json>{})
-            collect(item);
-        for (const JsonMember& member : node.isObject() ? node.members() : std::vector<JsonMember>{})
-            if (member.key != "fragmentHero")
-                collect(member.value);
-            else if (member.value.isObject())
+        if (node.isArray())
+            for (const Json& item : node.items())
+                collect(item);
+        if (!node.isObject())
+            return;
+        for (const JsonMember& member : node.members()) {
+            if (member.key == "fragmentHero" && member.value.isObject())
                 for (const JsonMember& stones : member.value.members())
                     heroes.insert(std::stoi(stones.key));
+            else
+                collect(member.value);
+        }
     };
     for (const Json& source : {call.lib()["mission"], call.lib()["quest"], call.lib()["chest"]["town"]})
         collect(source);
