@@ -193,26 +193,21 @@ struct MissionCase {
     bool wins;
 };
 
-/// Gives the player a hero as summoned, at a level and colour. His skills stand at his level, or where a
-/// `skillCap` is given no higher, though never below a skill's first level.
-void giveNewcomersHero(sandbox::Call& call, int id, int level, int color, int skillCap) {
-    Json unit = sandbox::makeUnit(call, id, level, 0, color);
-    if (skillCap > 0) {
-        const Json first = sandbox::makeUnit(call, id, 1, 0, color)["skills"];
-        for (const JsonMember& skill : unit["skills"].members())
-            unit.objectAt("skills").set(
-                skill.key, std::max(first[skill.key].asInt(), std::min(skill.value.asInt(), skillCap)));
-    }
-    call.player.objectAt("heroes").set(id, unit);
-}
-
-/// Checks on three seeds that the newcomer's team wins each mission as its case says, its skills as
-/// `giveNewcomersHero` has them.
+/// Checks on three seeds that the newcomer's team wins each mission as its case says. Its skills stand at the
+/// heroes' level, or where a `skillCap` is given no higher, though never below a skill's first level.
 void expectNewcomersTeamWins(sandbox::Call& call, std::span<const MissionCase> cases, int skillCap = 0) {
     const std::vector<int> team = {1, 2, 3, 4, 9};
     for (const MissionCase& c : cases) {
-        for (int id : team)
-            giveNewcomersHero(call, id, c.level, c.color, skillCap);
+        for (int id : team) {
+            Json unit = sandbox::makeUnit(call, id, c.level, 0, c.color);
+            if (skillCap > 0) {
+                const Json first = sandbox::makeUnit(call, id, 1, 0, c.color)["skills"];
+                for (const JsonMember& skill : unit["skills"].members())
+                    unit.objectAt("skills").set(skill.key, std::max(first[skill.key].asInt(),
+                                                                    std::min(skill.value.asInt(), skillCap)));
+            }
+            call.player.objectAt("heroes").set(id, unit);
+        }
         for (int seed : {1, 2, 3})
             EXPECT_EQ(winsMission(call, call.lib()["mission"][c.mission], team, seed), c.wins)
                 << "mission " << c.mission << ", level " << c.level << ", colour " << c.color << ", seed "
