@@ -115,6 +115,21 @@ std::vector<int> roster(const Call& call, std::string_view type, std::string_vie
     return ids;
 }
 
+bool isSuperTitan(const Call& call, int titanId) {
+    return call.describe("titan", titanId)["type"] == "ultra";
+}
+
+/// The titans of an element that a floor may field. A super titan outclasses any other of its level, so it
+/// comes only against a player who has one: the enemies are modelled on his own units, and a newcomer's two
+/// first titans lost the first titans' floor to one.
+std::vector<int> titanPool(const Call& call, std::string_view element) {
+    std::vector<int> pool = roster(call, "titan", element);
+    const std::vector<std::string> owned = call.player["titans"].keys();
+    if (std::ranges::none_of(owned, [&](const std::string& id) { return isSuperTitan(call, std::stoi(id)); }))
+        std::erase_if(pool, [&](int id) { return isSuperTitan(call, id); });
+    return pool;
+}
+
 /// Deeper floors field stronger units: from a few levels below the player's, up to ten above.
 int levelDelta(int floor) {
     return std::min(-8 + floor / 5, 10);
@@ -146,7 +161,7 @@ Json drawEnemies(Call& call, int number) {
     for (int team = 1; team <= teamCount(desc); ++team)
         teams.push(heroes ? drawTeam(call, roster(call, "hero", {}),
                                      strongestUnits(call, "heroes", HERO_TEAM), number)
-                          : drawTeam(call, roster(call, "titan", defenderOf(number, team)),
+                          : drawTeam(call, titanPool(call, defenderOf(number, team)),
                                      strongestUnits(call, "titans", TITAN_TEAM), number));
     return teams;
 }

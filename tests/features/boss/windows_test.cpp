@@ -137,7 +137,7 @@ TEST_F(BossWindows, AMissingRecommendedHeroIsOfferedBlockedAndTheTeamIsKeptForTh
 
     tap("button_attack");
     ASSERT_TRUE(isShown(concat("unit_", missing)));
-    EXPECT_TRUE(showsText("You do not have this hero"));
+    EXPECT_TRUE(showsText("Not in your company"));
     tap(concat("unit_", missing));
     EXPECT_FALSE(bound<ClipButton>("button_start").isEnabled()) << "a hero the player lacks does not join";
     tap(concat("unit_", owned));

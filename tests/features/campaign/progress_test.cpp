@@ -154,6 +154,37 @@ bool winsMission(sandbox::Call& call, const Json& mission, const std::vector<int
         .win;
 }
 
+/// The gear that the first wins of the missions from `first` to `last` bring, by id: all that their enemies
+/// carry falls on a first win.
+std::map<int, int> firstWinsGear(const sandbox::Call& call, int first, int last) {
+    std::map<int, int> gear;
+    for (int n = first; n <= last; ++n)
+        for (const Json& wave : call.lib()["mission"][n]["normalMode"]["waves"].items())
+            for (const Json& enemy : wave["enemies"].items())
+                for (const Json& drop : enemy["drop"].items())
+                    for (const JsonMember& piece : drop["reward"]["gear"].members())
+                        gear[std::stoi(piece.key)] += piece.value.asInt();
+    return gear;
+}
+
+/// The heroes of a team whose six slots of a colour the stock fills, each in turn taking what the colour
+/// wants of what the ones before left.
+std::vector<int> promotedBy(const sandbox::Call& call, const std::vector<int>& team, int color,
+                            std::map<int, int> stock) {
+    std::vector<int> promoted;
+    for (int id : team) {
+        std::map<int, int> left = stock;
+        bool complete = true;
+        for (const Json& item : call.describe("hero", id)["color"][color]["items"].items())
+            complete = --left[item.asInt()] >= 0 && complete;
+        if (complete) {
+            stock = left;
+            promoted.push_back(id);
+        }
+    }
+    return promoted;
+}
+
 /// A mission fought by the first world's five heroes as they were summoned, at a level and colour.
 struct MissionCase {
     int mission;
@@ -284,25 +315,7 @@ TEST_F(MissionProgress, TheFirstWinsBeforeTheChapelPromoteFourOfANewcomersFive) 
     login();
     const std::vector<int> team = {1, 2, 3, 4, 9};
     onServer([&](sandbox::Call& call) {
-        std::map<int, int> stock;
-        for (int n = 1; n < 17; ++n)
-            for (const Json& wave : call.lib()["mission"][n]["normalMode"]["waves"].items())
-                for (const Json& enemy : wave["enemies"].items())
-                    for (const Json& drop : enemy["drop"].items())
-                        for (const JsonMember& gear : drop["reward"]["gear"].members())
-                            stock[std::stoi(gear.key)] += gear.value.asInt();
-        std::vector<int> promoted;
-        for (int id : team) {
-            std::map<int, int> left = stock;
-            bool complete = true;
-            for (const Json& item : call.describe("hero", id)["color"][1]["items"].items())
-                complete = --left[item.asInt()] >= 0 && complete;
-            if (complete) {
-                stock = left;
-                promoted.push_back(id);
-            }
-        }
-        EXPECT_EQ(promoted.size(), 4U);
+        EXPECT_EQ(promotedBy(call, team, 1, firstWinsGear(call, 1, 16)).size(), 4U);
 
         for (int promotedCount : {4, 0}) {
             for (size_t i = 0; i < team.size(); ++i) {
@@ -349,6 +362,20 @@ TEST_F(MissionProgress, ANewcomersTeamWinsTheFourthWorldAsItGrows) {
     onServer([&](sandbox::Call& call) { expectNewcomersTeamWins(call, cases, 10); });
 }
 
+// The coast's first wins before its sixth mission, where its enemies go up a colour, bring every piece of
+// the fourth colour's slots for the first world's five heroes, whom colour 5 takes through the rest of the
+// world (the test above). Once those wins brought nine pieces, none of the six that the marksman's and the
+// mage's slots want, and a newcomer had to raid the earlier worlds for the colour that the later missions
+// ask; with four promoted, the second elite mission beat them on seven seeds in twenty where the wins bring
+// them (team level 34).
+TEST_F(MissionProgress, TheCoastsFirstWinsBeforeItsSixthMissionPromoteANewcomersFive) {
+    login();
+    const std::vector<int> team = {1, 2, 3, 4, 9};
+    onServer([&](sandbox::Call& call) {
+        EXPECT_EQ(promotedBy(call, team, 4, firstWinsGear(call, 31, 35)), team);
+    });
+}
+
 // The first world's second half against the heroes that a newcomer brings: each at the level that the first
 // wins' hero experience gives him, the first three from the start, the fourth summoned after the fourth
 // mission and the fifth after the seventh, so that those two lag behind. All five win the eighth and ninth
@@ -390,15 +417,9 @@ TEST_F(MissionProgress, TheStartingThreeInTheFirstWinsGearWinTheNinthMissionButN
     login();
     const std::vector<int> team = {1, 2, 3};
     onServer([&](sandbox::Call& call) {
-        std::map<int, int> stock;
+        std::map<int, int> stock = firstWinsGear(call, 1, 8);
         for (const JsonMember& gear : call.player["inventory"]["gear"].members())
             stock[std::stoi(gear.key)] += gear.value.asInt();
-        for (int n = 1; n < 9; ++n)
-            for (const Json& wave : call.lib()["mission"][n]["normalMode"]["waves"].items())
-                for (const Json& enemy : wave["enemies"].items())
-                    for (const Json& drop : enemy["drop"].items())
-                        for (const JsonMember& gear : drop["reward"]["gear"].members())
-                            stock[std::stoi(gear.key)] += gear.value.asInt();
         for (int level : {6, 7}) {
             std::map<int, int> left = stock;
             for (int id : team) {

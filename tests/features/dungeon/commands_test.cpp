@@ -17,6 +17,7 @@
 #include "game/player/player.h"
 #include "game/server/command_manager.h"
 #include "sandbox/registry.h"
+#include "sandbox/units.h"
 #include "support/client/player_driver.h"
 
 namespace velmora::test {
@@ -39,6 +40,14 @@ protected:
         for (int id : ids)
             units.push_back(player().heroes->getById(id));
         return units;
+    }
+    /// Fights the current floor's first enemy team on auto and ends the battle as its replay does.
+    bool winsCurrentFloor(const std::vector<Ref<UnitEntry>>& team, const battle::BattleConfig& config) {
+        const Ref<CommandDungeonStartBattle> start = complete(commands().dungeonStartBattle(team, 1));
+        const auto run =
+            make<BattleInstantPlay>(start->battleInfo().clone(), BattlePresets(false, false, true, config));
+        run->start();
+        return complete(commands().dungeonEndBattle(run->result()))->victory();
     }
 };
 
@@ -170,18 +179,11 @@ TEST_F(DungeonCommands, AnAutomaticVictoryCountsItsTitaniteForTheClan) {
 // on the titans' floor above it the titans he saved for it win too.
 TEST_F(DungeonCommands, TheVeteransPartyWinsHisFloorAndTheTitansTheFloorAbove) {
     readDungeon();
-    const auto fight = [&](const std::vector<Ref<UnitEntry>>& team, const battle::BattleConfig& config) {
-        const Ref<CommandDungeonStartBattle> start = complete(commands().dungeonStartBattle(team, 1));
-        const auto run =
-            make<BattleInstantPlay>(start->battleInfo().clone(), BattlePresets(false, false, true, config));
-        run->start();
-        return complete(commands().dungeonEndBattle(run->result()))->victory();
-    };
     std::vector<Ref<UnitEntry>> party;
     for (const UnitDescription* hero : dungeon().getActiveHeroes(player()))
         party.push_back(player().heroes->getById(hero->id));
     ASSERT_EQ(party.size(), 5u);
-    EXPECT_TRUE(fight(party, *DataStorage::battleConfig().tower()));
+    EXPECT_TRUE(winsCurrentFloor(party, *DataStorage::battleConfig().tower()));
     readDungeon();
     ASSERT_EQ(dungeon().floor().value(), 14);
     ASSERT_TRUE(dungeon().currentFloorIsTitanBattle());
@@ -190,7 +192,38 @@ TEST_F(DungeonCommands, TheVeteransPartyWinsHisFloorAndTheTitansTheFloorAbove) {
          player().heroes->teamData->getByDungeonElement("neutral").value_or(UnitList{}))
         titans.push_back(player().titans->getById(titan->id));
     ASSERT_EQ(titans.size(), 5u);
-    EXPECT_TRUE(fight(titans, *DataStorage::battleConfig().titan()));
+    EXPECT_TRUE(winsCurrentFloor(titans, *DataStorage::battleConfig().titan()));
+}
+
+// A newcomer meets the dungeon at team level 20 with the two titans whose stones that level's quest brings,
+// as summoned, and the first world's five heroes at 20 in colour 2: the titans win the floor above the gate
+// and the heroes the first floor of heroes, whichever enemies each draws. The titans once lost where the
+// floor drew a super titan, stronger than any of his at their level.
+TEST_F(DungeonCommands, ANewcomersTitansAndHeroesWinTheFirstFloorsOfTheirKind) {
+    arrange([](sandbox::Call& call) {
+        Json titans = Json::object();
+        for (int id : {4000, 4010})
+            titans.set(id, sandbox::makeUnit(call, id));
+        call.player.set("titans", titans);
+        Json heroes = Json::object();
+        for (int id : {1, 2, 3, 4, 9})
+            heroes.set(id, sandbox::makeUnit(call, id, 20, 0, 2));
+        call.player.set("heroes", heroes);
+    });
+    restart();
+    for (int draw = 0; draw < 8; ++draw) {
+        arrange([](sandbox::Call& call) { call.player.remove("dungeon"); });
+        readDungeon();
+        ASSERT_EQ(dungeon().floor().value(), 2);
+        const std::vector<Ref<UnitEntry>> titans{player().titans->getById(4000),
+                                                 player().titans->getById(4010)};
+        EXPECT_TRUE(winsCurrentFloor(titans, *DataStorage::battleConfig().titan())) << "draw " << draw;
+        arrange([](sandbox::Call& call) { call.player["dungeon"].set("floorNumber", 4).remove("enemies"); });
+        readDungeon();
+        ASSERT_FALSE(dungeon().currentFloorIsTitanBattle());
+        EXPECT_TRUE(winsCurrentFloor(heroes({1, 2, 3, 4, 9}), *DataStorage::battleConfig().tower()))
+            << "draw " << draw;
+    }
 }
 
 // A save that fails gives the lever back, and the next floor change is a walk again.
