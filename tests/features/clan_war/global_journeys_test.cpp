@@ -474,6 +474,22 @@ TEST_F(GlobalClanWarJourneys, TheLeaderAttacksInTheWarUnderWayAndFightsThroughTo
         rest();
     }
     EXPECT_EQ(text("tf_header"), "Victory!");
+    // The last battle's row shows its defenders fallen, faded, and the attackers who stood, as they ended it.
+    const auto& fought =
+        core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).briefInfo->currentBattle().prevBattles();
+    ASSERT_FALSE(fought.empty());
+    const std::string row = concat("battle$", fought.size() - 1);
+    const auto faded = [&row](const char* side, size_t slot) {
+        return element(concat(row, "/", side, "/hero$", slot)).alpha() < 1;
+    };
+    for (size_t slot = 0; slot < fought.back()->defenders().size(); ++slot)
+        EXPECT_TRUE(faded("defenders", slot)) << slot;
+    size_t standing = 0;
+    for (size_t slot = 0; slot < fought.back()->attackers().size(); ++slot)
+        standing += !faded("attackers", slot);
+    EXPECT_EQ(standing, std::ranges::count_if(fought.back()->attackers(), [](const UnitSourceData& unit) {
+                  return unit.state && unit.state->hp > 0;
+              }));
     // Each side stands with its player, the attacker also with his clan and server; the slot's points
     // come with their icon.
     EXPECT_EQ(text("attacker/tf_clan"), player().getUserInfo()->clanInfo()->title());
