@@ -24,12 +24,14 @@
 #include "game/assets/typed_assets.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
+#include "game/data/profile_storages.h"
 #include "game/player/player.h"
 #include "game/player/user_info.h"
 #include "game/server/command_manager.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_manager.h"
+#include "game/ui/tiles/player_portrait.h"
 #include "game/ui/view_services.h"
 #include "game/ui/widgets/clip_progress_bar.h"
 #include "game/ui/widgets/scrolled_list.h"
@@ -933,6 +935,13 @@ TEST_F(GlobalClanWarJourneys, TheClansFortificationShowsEachDefendersStateAndThe
         EXPECT_EQ(topWindowName(), "globalClanWarDefense");
         const std::string path = concat("row$", row, "/");
         EXPECT_EQ(text(path + "tf_status"), status);
+        // The defender's portrait stands by his name.
+        const Ref<UserInfo>& defender = model.currentWar->getUser(
+            model.currentWar->defense->getSlot(found->getSlots()[row]->id).defenderId());
+        ASSERT_TRUE(defender);
+        EXPECT_TRUE(isShown(path + "portrait"));
+        EXPECT_EQ(bound<PlayerPortraitClip>(path + "portrait").portrait->data(),
+                  DataStorage::playerAvatar().getAvatarById(defender->avatarId()));
         EXPECT_EQ(isShown(path + "tf_points"), points) << status;
         EXPECT_FALSE(isShown(path + "tf_free"));
         tap("button_close");
