@@ -31,6 +31,7 @@
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_manager.h"
+#include "game/ui/tiles/hero_portrait.h"
 #include "game/ui/tiles/player_portrait.h"
 #include "game/ui/view_services.h"
 #include "game/ui/widgets/clip_progress_bar.h"
@@ -476,22 +477,29 @@ TEST_F(GlobalClanWarJourneys, TheLeaderAttacksInTheWarUnderWayAndFightsThroughTo
         rest();
     }
     EXPECT_EQ(text("tf_header"), "Victory!");
-    // The last battle's row shows its defenders fallen, faded, and the attackers who stood, as they ended it.
+    // The last battle's row shows each unit as the battle left it: its defenders all fallen, faded, and of
+    // the attackers those who stood at full colour.
     const auto& fought =
         core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).briefInfo->currentBattle().prevBattles();
     ASSERT_FALSE(fought.empty());
-    const std::string row = concat("battle$", fought.size() - 1);
-    const auto faded = [&row](const char* side, size_t slot) {
-        return element(concat(row, "/", side, "/hero$", slot)).alpha() < 1;
+    const auto standingIn = [&fought](const char* side) {
+        const MiniHeroTeamRenderer& team =
+            bound<MiniHeroTeamRenderer>(concat("battle$", fought.size() - 1, "/", side));
+        size_t shown = 0, standing = 0;
+        for (const auto& slot : team.hero)
+            if (slot->data()) {
+                ++shown;
+                standing += slot->graphics()->alpha() == 1;
+            }
+        return std::pair(shown, standing);
     };
-    for (size_t slot = 0; slot < fought.back()->defenders().size(); ++slot)
-        EXPECT_TRUE(faded("defenders", slot)) << slot;
-    size_t standing = 0;
-    for (size_t slot = 0; slot < fought.back()->attackers().size(); ++slot)
-        standing += !faded("attackers", slot);
-    EXPECT_EQ(standing, std::ranges::count_if(fought.back()->attackers(), [](const UnitSourceData& unit) {
-                  return unit.state && unit.state->hp > 0;
-              }));
+    const auto stood = [](const std::vector<UnitSourceData>& units) {
+        return static_cast<size_t>(std::ranges::count_if(
+            units, [](const UnitSourceData& unit) { return unit.state && unit.state->hp > 0; }));
+    };
+    EXPECT_EQ(standingIn("defenders"), std::pair(fought.back()->defenders().size(), size_t{0}));
+    EXPECT_EQ(standingIn("attackers"),
+              std::pair(fought.back()->attackers().size(), stood(fought.back()->attackers())));
     // Each side stands with its player, the attacker also with his clan and server; the slot's points
     // come with their icon.
     EXPECT_EQ(text("attacker/tf_clan"), player().getUserInfo()->clanInfo()->title());
