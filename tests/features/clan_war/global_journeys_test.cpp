@@ -24,12 +24,15 @@
 #include "game/assets/typed_assets.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
+#include "game/data/profile_storages.h"
 #include "game/player/player.h"
 #include "game/player/user_info.h"
 #include "game/server/command_manager.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_manager.h"
+#include "game/ui/tiles/hero_portrait.h"
+#include "game/ui/tiles/player_portrait.h"
 #include "game/ui/view_services.h"
 #include "game/ui/widgets/clip_progress_bar.h"
 #include "game/ui/widgets/scrolled_list.h"
@@ -474,6 +477,29 @@ TEST_F(GlobalClanWarJourneys, TheLeaderAttacksInTheWarUnderWayAndFightsThroughTo
         rest();
     }
     EXPECT_EQ(text("tf_header"), "Victory!");
+    // The last battle's row shows each unit as the battle left it: its defenders all fallen, faded, and of
+    // the attackers those who stood at full colour.
+    const auto& fought =
+        core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).briefInfo->currentBattle().prevBattles();
+    ASSERT_FALSE(fought.empty());
+    const auto standingIn = [&fought](const char* side) {
+        const MiniHeroTeamRenderer& team =
+            bound<MiniHeroTeamRenderer>(concat("battle$", fought.size() - 1, "/", side));
+        size_t shown = 0, standing = 0;
+        for (const auto& slot : team.hero)
+            if (slot->data()) {
+                ++shown;
+                standing += slot->graphics()->alpha() == 1;
+            }
+        return std::pair(shown, standing);
+    };
+    const auto stood = [](const std::vector<UnitSourceData>& units) {
+        return static_cast<size_t>(std::ranges::count_if(
+            units, [](const UnitSourceData& unit) { return unit.state && unit.state->hp > 0; }));
+    };
+    EXPECT_EQ(standingIn("defenders"), std::pair(fought.back()->defenders().size(), size_t{0}));
+    EXPECT_EQ(standingIn("attackers"),
+              std::pair(fought.back()->attackers().size(), stood(fought.back()->attackers())));
     // Each side stands with its player, the attacker also with his clan and server; the slot's points
     // come with their icon.
     EXPECT_EQ(text("attacker/tf_clan"), player().getUserInfo()->clanInfo()->title());
@@ -917,6 +943,13 @@ TEST_F(GlobalClanWarJourneys, TheClansFortificationShowsEachDefendersStateAndThe
         EXPECT_EQ(topWindowName(), "globalClanWarDefense");
         const std::string path = concat("row$", row, "/");
         EXPECT_EQ(text(path + "tf_status"), status);
+        // The defender's portrait stands by his name.
+        const Ref<UserInfo>& defender = model.currentWar->getUser(
+            model.currentWar->defense->getSlot(found->getSlots()[row]->id).defenderId());
+        ASSERT_TRUE(defender);
+        EXPECT_TRUE(isShown(path + "portrait"));
+        EXPECT_EQ(bound<PlayerPortraitClip>(path + "portrait").portrait->data(),
+                  DataStorage::playerAvatar().getAvatarById(defender->avatarId()));
         EXPECT_EQ(isShown(path + "tf_points"), points) << status;
         EXPECT_FALSE(isShown(path + "tf_free"));
         tap("button_close");

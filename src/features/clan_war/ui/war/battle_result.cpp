@@ -41,11 +41,25 @@ bool standing(const UnitSourceData& unit) {
 
 class ClanWarBattleRowClip : public GuiClipNestedContainer {
 public:
+    /// How a unit that fell in the battle is drawn.
+    static constexpr double FALLEN_ALPHA = 0.4;
+
     Child<MiniHeroTeamRenderer> attackers{this, "attackers", MiniHeroTeamRenderer::atStart()};
     Child<ClipLabel> tf_result{this, "tf_result"};
     Child<ClipLabel> tf_result_lost{this, "tf_result_lost"};
     Child<MiniHeroTeamRenderer> defenders{this, "defenders", MiniHeroTeamRenderer::atStart()};
     Child<ClipButtonLabeled> button_info{this, "button_info"};
+
+    /// Each unit as the battle left it: the row tells who held out and who fell.
+    static void showTeam(MiniHeroTeamRenderer& team, const std::vector<UnitSourceData>& units) {
+        team.setUnitTeam(unitPortraits(units));
+        for (const auto& slot : team.hero) {
+            const UnitEntryValueObject* shown = slot->data();
+            const auto unit =
+                shown ? std::ranges::find(units, shown->id(), &UnitSourceData::id) : units.end();
+            slot->graphics()->setAlpha(unit != units.end() && !standing(*unit) ? FALLEN_ALPHA : 1);
+        }
+    }
 };
 
 /// One side of the result: the clan, the points that the attack gives it, and the player with the server.
@@ -187,8 +201,8 @@ void ClanWarBattleResultPopup::show() {
     _clip->battle.showFirst(fought.size(), [&](ClanWarBattleRowClip& row, size_t index) {
         // The teams face each other across the middle, as in the team window and the grand arena's result.
         row.attackers->setReversed(true);
-        row.attackers->setUnitTeam(unitPortraits(fought[index]->attackers()));
-        row.defenders->setUnitTeam(unitPortraits(fought[index]->defenders()));
+        ClanWarBattleRowClip::showTeam(*row.attackers, fought[index]->attackers());
+        ClanWarBattleRowClip::showTeam(*row.defenders, fought[index]->defenders());
         const bool beaten = std::ranges::none_of(fought[index]->defenders(), standing);
         row.tf_result->setText(translate("UI_CLAN_WAR_BATTLE_WON"));
         row.tf_result_lost->setText(translate("UI_CLAN_WAR_BATTLE_LOST"));

@@ -26,6 +26,7 @@
 #include "game/player/user_info.h"
 #include "game/ui/game_view.h"
 #include "game/ui/tiles/hero_portrait.h"
+#include "game/ui/tiles/player_portrait.h"
 #include "game/ui/tooltips/tooltip.h"
 #include "game/ui/view_services.h"
 #include "game/ui/widgets/clip_layout.h"
@@ -197,6 +198,7 @@ public:
 /// taken from it.
 class ClanWarDefenseListRenderer : public GuiClipNestedContainer {
 public:
+    Child<PlayerPortraitClip> portrait{this, "portrait"};
     Child<ClipLabel> tf_slot{this, "tf_slot"};
     Child<ClipLabel> tf_defender{this, "tf_defender"};
     Children<MiniHeroTeamRenderer> team{this, "team"};
@@ -220,6 +222,9 @@ public:
         }
         const Ref<UserInfo>& defender = war.getUser(slot.defenderId());
         tf_defender->setText(defender ? defender->nickname() : std::string());
+        portrait->graphics()->setVisible(defender);
+        if (defender)
+            portrait->setData(defender.get());
         tf_points->setVisible(slot.pointsFarmed() > 0);
         tf_points->setText(translateArgs("UI_CLAN_WAR_SLOT_POINTS", slot.pointsFarmed(), slot.totalPoints()));
         const ClanWarSlotState& state = slot.state();
