@@ -82,6 +82,7 @@ Json robberStart(Call& call) {
             "the robbers are still on guard");
     const std::vector<int> heroes = call.arg("heroes").asInts();
     const Json team = battleTeam(call, call.player, heroes);
+    requireHeroes(call, heroes, "the robbers");
     saveTeam(call, BATTLE, heroes);
     return issueBattle(call, {BATTLE, "pve", team, wavesOf(call, robber), std::to_string(id)});
 }

@@ -210,6 +210,12 @@ TEST_F(Robbers, ALostFightCountsNothingAndARefusedRaidGrantsNothing) {
     EXPECT_EQ(refusal("robberRaid", robber(7)), "NotAvailable") << "won with fewer than three stars";
     EXPECT_EQ(refusal("robberStart", Json::object({{"id", 8}, {"heroes", Json::array({999})}})), "NotFound");
     EXPECT_EQ(refusal("robberStart", Json::object({{"id", 99}, {"heroes", Json::array({1})}})), "NotFound");
+    const std::vector<std::string> titans = serverPlayer()["titans"].keys();
+    ASSERT_FALSE(titans.empty());
+    EXPECT_EQ(
+        refusal("robberStart", Json::object({{"id", 8}, {"heroes", Json::array({Json(titans[0]).asInt()})}})),
+        "InvalidArgument")
+        << "a titan";
 
     tap("button_robbers");
     fight(8);
