@@ -288,6 +288,8 @@ Json clanGetRaidStat(Call& call) {
 
 Json clanRaidStartBattle(Call& call) {
     Json clan = clanOrRefuse(call);
+    // What a member below the raid's level may do is see the clan's raid, not fight in it.
+    requireMechanic(call, "raid");
     const Json stage = openStage(call, call.intArg("raidId"));
     settle(call, clan, stage);
     Json state = stageState(call, clan, stage);

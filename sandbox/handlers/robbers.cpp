@@ -74,6 +74,7 @@ Json robberGetAll(Call& call) {
 }
 
 Json robberStart(Call& call) {
+    requireMechanic(call, BATTLE);
     const int id = call.intArg("id");
     const Json robber = robberOf(call, id);
     requireOpen(call, id);

@@ -18,6 +18,7 @@
 #include "features/teams/ui/gather_mediator.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
+#include "game/data/mechanic_storage.h"
 #include "game/player/player.h"
 #include "game/server/command_manager.h"
 #include "game/ui/game_view.h"
@@ -323,6 +324,22 @@ TEST_F(Raids, TheServerFightsTheBossWithItsRecommendedHeroesOnly) {
     };
     EXPECT_EQ(start(Json::array({recommended, other})), "NotAvailable");
     EXPECT_EQ(start(Json::array({recommended})), "");
+}
+
+// The raid opens at its mechanic's team level, on the server as in the clan's town: a member below it is
+// refused his start.
+TEST_F(Raids, TheServerRefusesAStartBelowTheRaidsTeamLevel) {
+    login(Profile::Veteran);
+    Scheduler::instance().skip(60000);
+    int recommended = 0;
+    for (const Ref<PlayerHeroEntry>& hero : player().heroes->getList())
+        if (contains(stage().desc.boss->recommendedHeroes, hero->hero()))
+            recommended = hero->hero()->id;
+    const int level = MechanicStorage::RAID->teamLevel;
+    onServer([level](sandbox::Call& call) { call.player.set("level", level - 1); });
+    EXPECT_EQ(
+        refusal("clanRaidStartBattle", Json::object({{"raidId", 1}, {"heroes", Json::array({recommended})}})),
+        "NotAvailable");
 }
 
 // The boss taken by one member is news for every member, not only for the one whose call took it.

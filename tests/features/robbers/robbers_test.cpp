@@ -118,6 +118,14 @@ TEST_F(Robbers, TheSandboxOpensTheFirstRobberAndEachLaterOneAfterTheOneBefore) {
         EXPECT_EQ(start(robber), refused) << "robber " << robber;
 }
 
+// The robbers open at their mechanic's team level, on the server as in the town.
+TEST_F(Robbers, TheSandboxRefusesAFightBelowTheRobbersTeamLevel) {
+    login(Profile::New);
+    const int hero = Json(serverPlayer()["heroes"].keys().front()).asInt();
+    EXPECT_EQ(refusal("robberStart", Json::object({{"id", 1}, {"heroes", Json::array({hero})}})),
+              "NotAvailable");
+}
+
 TEST_F(Robbers, TheShopButtonOpensTheRobbersShopOfTheirCoins) {
     login(Profile::Veteran);
     tap("button_robbers");
