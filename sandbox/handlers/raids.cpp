@@ -188,7 +188,7 @@ int companionDamage(int maxHp, int64_t power, int64_t bossPower, size_t k, int64
 }
 
 /// The companions' battles that have ended since the last call: each takes its damage, and the latest few
-/// are pushed to the player.
+/// are pushed to the clan's members, as is a change of the boss's holder.
 void settle(Call& call, Json clan, const Json& stage) {
     Json state = stageState(call, clan, stage);
     const std::vector<std::string> companions = companionsOf(call, clan);
@@ -215,12 +215,13 @@ void settle(Call& call, Json clan, const Json& stage) {
             ++ended;
         }
     state.set("settled", to);
-    // The holder changes with the clock too: the player hears of it as of a battle's end.
+    // The holder changes with the clock and with a member's start and end: the members hear of it as of a
+    // battle's end. What is settled, and pushed, once is the clan's, whichever member's call settles it.
     const std::string holder = holderOf(call, clan, stage, state);
     const bool newHolder = state["pushedHolder"].asString() != holder;
     state.set("pushedHolder", holder);
     for (size_t n = 0; n < std::max<size_t>(std::min(ended, PUSHED_ENDS), newHolder ? 1 : 0); ++n)
-        call.push("raidEndBattle", Json::object({{"raid", recordOf(call, clan, stage)}}));
+        pushToMembers(call, clan, "raidEndBattle", Json::object({{"raid", recordOf(call, clan, stage)}}));
 }
 
 /// Every call of a member brings the companions' battles up to date, as if they had been pushed as they
@@ -287,6 +288,8 @@ Json clanGetRaidStat(Call& call) {
 
 Json clanRaidStartBattle(Call& call) {
     Json clan = clanOrRefuse(call);
+    // What a member below the raid's level may do is see the clan's raid, not fight in it.
+    requireMechanic(call, "raid");
     const Json stage = openStage(call, call.intArg("raidId"));
     settle(call, clan, stage);
     Json state = stageState(call, clan, stage);

@@ -74,6 +74,7 @@ Json robberGetAll(Call& call) {
 }
 
 Json robberStart(Call& call) {
+    requireMechanic(call, BATTLE);
     const int id = call.intArg("id");
     const Json robber = robberOf(call, id);
     requireOpen(call, id);
@@ -82,6 +83,7 @@ Json robberStart(Call& call) {
             "the robbers are still on guard");
     const std::vector<int> heroes = call.arg("heroes").asInts();
     const Json team = battleTeam(call, call.player, heroes);
+    requireHeroes(call, heroes, "the robbers");
     saveTeam(call, BATTLE, heroes);
     return issueBattle(call, {BATTLE, "pve", team, wavesOf(call, robber), std::to_string(id)});
 }

@@ -369,12 +369,14 @@ Json towerNextFloor(Call& call) {
     return stateOf(call, climb);
 }
 
-/// Goes on from chest floor to chest floor; a battle floor passed on the way counts as skipped.
+/// Goes on from chest floor to chest floor; a battle floor passed on the way counts as skipped. The floor
+/// that it leaves is passed, or it is the battle floor on which the full skip's window offers the chests
+/// alone.
 Json towerNextChest(Call& call) {
     Json climb = climbOf(call);
     require(climb["chestSkip"].asBool() || mayFullSkip(climb), "NotAvailable", "chest skip is not allowed");
-    require(climb["floorType"] != "chest" || canProceed(call, climb), "NotAvailable",
-            "no chest of this floor is open");
+    require(canProceed(call, climb) || (mayFullSkip(climb) && climb["floorType"] == "battle"), "NotAvailable",
+            "the current floor is not passed");
     climb.set("chestSkip", true);
     int number = climb["floorNumber"].asInt();
     while (++number <= floorCount(call)) {
@@ -595,7 +597,8 @@ Json towerOpenChest(Call& call) {
     return Json::object({{"chest", chest.clone()}, {"effects", climb["effects"].clone()}});
 }
 
-/// Pays out the whole tower at once: every battle at its best, and chests on every chest floor.
+/// Pays out the whole tower at once: every battle not yet passed today at its best, and chests on every chest
+/// floor.
 Json towerFullSkip(Call& call) {
     Json climb = climbOf(call);
     require(mayFullSkip(climb), "NotAvailable", "the tower cannot be skipped today");
@@ -603,7 +606,7 @@ Json towerFullSkip(Call& call) {
     climb.set("fullSkipped", true);
     int points = 0;
     for (const Json& floor : floorsOf(call).items())
-        if (floor["type"] == "battle")
+        if (floor["type"] == "battle" && floor["floor"].asInt() > climb["best"].asInt())
             points += battleReward(call, floor, bestStars(call))["towerPoint"].asInt();
     climb.set("points", climb["points"].asInt() + points);
     const int chests = call.random(15, vipLevel(call) >= 4 ? 45 : 30);

@@ -18,13 +18,17 @@
 #include "features/teams/ui/gather_mediator.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
+#include "game/data/mechanic_storage.h"
 #include "game/player/player.h"
 #include "game/server/command_manager.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/widgets/clip_button.h"
 #include "sandbox/call.h"
+#include "sandbox/clans.h"
 #include "sandbox/economy.h"
+#include "sandbox/registry.h"
+#include "sandbox/server.h"
 #include "support/client/player_driver.h"
 #include "support/client/raid_boss.h"
 #include "support/client/time_skips.h"
@@ -320,6 +324,49 @@ TEST_F(Raids, TheServerFightsTheBossWithItsRecommendedHeroesOnly) {
     };
     EXPECT_EQ(start(Json::array({recommended, other})), "NotAvailable");
     EXPECT_EQ(start(Json::array({recommended})), "");
+}
+
+// The raid opens at its mechanic's team level, on the server as in the clan's town: a member below it is
+// refused his start.
+TEST_F(Raids, TheServerRefusesAStartBelowTheRaidsTeamLevel) {
+    login(Profile::Veteran);
+    Scheduler::instance().skip(60000);
+    int recommended = 0;
+    for (const Ref<PlayerHeroEntry>& hero : player().heroes->getList())
+        if (contains(stage().desc.boss->recommendedHeroes, hero->hero()))
+            recommended = hero->hero()->id;
+    const int level = MechanicStorage::RAID->teamLevel;
+    onServer([level](sandbox::Call& call) { call.player.set("level", level - 1); });
+    EXPECT_EQ(
+        refusal("clanRaidStartBattle", Json::object({{"raidId", 1}, {"heroes", Json::array({recommended})}})),
+        "NotAvailable");
+}
+
+// The boss taken by one member is news for every member, not only for the one whose call took it.
+TEST_F(Raids, ABossTakenByOneMemberIsNewsForTheWholeClan) {
+    login(Profile::Veteran);
+    Scheduler::instance().skip(60000);
+    int recommended = 0;
+    for (const Ref<PlayerHeroEntry>& hero : player().heroes->getList())
+        if (contains(stage().desc.boss->recommendedHeroes, hero->hero()))
+            recommended = hero->hero()->id;
+    std::vector<std::string> told;
+    onServer([&](sandbox::Call& call) {
+        constexpr const char* CLANMATE = "930001";
+        Json mate = call.document("user", CLANMATE);
+        mate.set("id", CLANMATE).set("accountId", "account-mate").set("serverId", call.player["serverId"]);
+        sandbox::enrol(sandbox::ownClan(call), mate, sandbox::MEMBER);
+        sandbox::Call start(call.batch(), "clanRaidStartBattle",
+                            Json::object({{"raidId", 1}, {"heroes", Json::array({recommended})}}));
+        start.player = call.player;
+        server().registry().dispatch(start);
+        ASSERT_FALSE(start.response.has("error")) << start.response.dump();
+        for (const sandbox::PushMessage& push : call.batch().pushes)
+            if (push.type == "raidEndBattle" &&
+                push.body["raid"]["blockUserId"].asInt() == Json(call.userId()).asInt())
+                told.push_back(push.accountId);
+    });
+    EXPECT_THAT(told, testing::UnorderedElementsAre(serverPlayer()["accountId"].asString(), "account-mate"));
 }
 
 // A start that the client never hears the end of, as when it is killed, goes with the client that sent it.

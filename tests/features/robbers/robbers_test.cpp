@@ -118,6 +118,14 @@ TEST_F(Robbers, TheSandboxOpensTheFirstRobberAndEachLaterOneAfterTheOneBefore) {
         EXPECT_EQ(start(robber), refused) << "robber " << robber;
 }
 
+// The robbers open at their mechanic's team level, on the server as in the town.
+TEST_F(Robbers, TheSandboxRefusesAFightBelowTheRobbersTeamLevel) {
+    login(Profile::New);
+    const int hero = Json(serverPlayer()["heroes"].keys().front()).asInt();
+    EXPECT_EQ(refusal("robberStart", Json::object({{"id", 1}, {"heroes", Json::array({hero})}})),
+              "NotAvailable");
+}
+
 TEST_F(Robbers, TheShopButtonOpensTheRobbersShopOfTheirCoins) {
     login(Profile::Veteran);
     tap("button_robbers");
@@ -210,6 +218,12 @@ TEST_F(Robbers, ALostFightCountsNothingAndARefusedRaidGrantsNothing) {
     EXPECT_EQ(refusal("robberRaid", robber(7)), "NotAvailable") << "won with fewer than three stars";
     EXPECT_EQ(refusal("robberStart", Json::object({{"id", 8}, {"heroes", Json::array({999})}})), "NotFound");
     EXPECT_EQ(refusal("robberStart", Json::object({{"id", 99}, {"heroes", Json::array({1})}})), "NotFound");
+    const std::vector<std::string> titans = serverPlayer()["titans"].keys();
+    ASSERT_FALSE(titans.empty());
+    EXPECT_EQ(
+        refusal("robberStart", Json::object({{"id", 8}, {"heroes", Json::array({Json(titans[0]).asInt()})}})),
+        "InvalidArgument")
+        << "a titan";
 
     tap("button_robbers");
     fight(8);

@@ -279,6 +279,14 @@ TEST_F(TowerCommands, TheServerTakesNothingOnTrust) {
     EXPECT_EQ(refusal("towerBuyBuff", Json::parse(R"({"buffId": 4, "heroId": 6})")), "NotFound")
         << "a hero not owned";
 
+    // Past a reset, the chests alone go on from a won battle only.
+    arrange([](sandbox::Call& call) {
+        sandbox::enterTowerFloor(call, 3);
+        call.player["tower"].set("chestSkip", true);
+    });
+    EXPECT_EQ(refusal("towerNextChest", Json::object()), "NotAvailable")
+        << "a chest skip past a battle not won";
+
     arrange([](sandbox::Call& call) {
         sandbox::enterTowerFloor(call, 5);
         call.player.set("vipPoints", 0);
@@ -295,6 +303,27 @@ TEST_F(TowerCommands, TheServerTakesNothingOnTrust) {
     EXPECT_EQ(locked->softError()->name, "NotAvailable");
     EXPECT_EQ(locked->softError()->message, "The third chest opens at VIP 3.");
     EXPECT_FALSE(serverPlayer()["tower"]["floor"]["chests"][2]["opened"].asBool());
+}
+
+// A full skip pays each battle of the day once: those already passed brought their points then.
+TEST_F(TowerCommands, AFullSkipPaysOnlyTheBattlesNotYetPassed) {
+    const TowerRuleValueObject& rule = *DataStorage::rule().towerRule;
+    int whole = 0;
+    int firstThree = 0;
+    for (const TowerFloorDescription& floor : DataStorage::tower().getFloorList())
+        if (floor.type == TowerFloorType::BATTLE) {
+            whole += rule.getMaxPointReward(floor.pointReward);
+            if (floor.floor <= 3)
+                firstThree += rule.getMaxPointReward(floor.pointReward);
+        }
+    arrange([firstThree](sandbox::Call& call) {
+        sandbox::enterTowerFloor(call, 4);
+        call.player["tower"].set("completedYesterday", true).set("best", 3).set("points", firstThree);
+    });
+    complete(commands().towerFullSkip(tower().fullSkipCost()));
+    EXPECT_EQ(tower().points().value(), whole);
+    EXPECT_EQ(serverPlayer()["tower"]["points"].asInt(), whole);
+    expectModelMatchesFreshLogin();
 }
 
 // A player of VIP 6 climbs again once a day: from the first floor, with his fallen heroes back, and with the
