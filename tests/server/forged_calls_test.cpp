@@ -33,6 +33,13 @@ Json someHeroes(const sandbox::Call& call) {
     return ids;
 }
 
+/// Four of the player's heroes and one of his titans, as one team.
+Json heroesAndATitan(const sandbox::Call& call) {
+    Json ids = someHeroes(call);
+    ids.set(4, Json(call.player["titans"].keys().front()).asInt());
+    return ids;
+}
+
 /// So many of the player's richest rune stones, which count for the clan's activity.
 Json runeStones(const sandbox::Call& call, double amount) {
     Json richest;
@@ -77,6 +84,19 @@ TEST_F(ForgedCalls, AreRefusedWithNothingTaken) {
         // Counted before they were charged, so many stones made more points than a whole number holds.
         {"rune stones past the whole numbers", "clanItemsForActivity",
          [](sandbox::Call& call) { return runeStones(call, 2147483647); }, "NotEnough"},
+        // Missions and trials are fought by heroes: a titan among them would win what they cannot.
+        {"a mission fought with a titan", "missionStart",
+         [](sandbox::Call& call) {
+             const Json mission = call.lib()["mission"].items().front();
+             return Json::object({{"id", mission["id"]}, {"heroes", heroesAndATitan(call)}});
+         },
+         "InvalidArgument"},
+        {"a trial fought with a titan", "trialStart",
+         [](sandbox::Call& call) {
+             const Json trial = call.lib()["trial"]["battle"].items().front();
+             return Json::object({{"id", trial["id"]}, {"heroes", heroesAndATitan(call)}});
+         },
+         "InvalidArgument"},
         {"a skin of the shop that the hero has already", "heroSkinBuy",
          [](sandbox::Call& call) {
              for (const Json& skin : call.lib()["skin"].items())
