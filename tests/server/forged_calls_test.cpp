@@ -1,4 +1,5 @@
 #include "sandbox/clans.h"
+#include "sandbox/economy.h"
 #include "sandbox/server.h"
 #include "support/client/client_fixture.h"
 
@@ -153,6 +154,46 @@ TEST_F(ForgedCalls, ATeamLevelTooLowIsRefusedByOneName) {
         });
         ASSERT_TRUE(args.hasValue()) << c.what;
         EXPECT_EQ(refusal(c.name, args), "NotEnoughTeamLevel") << c.what;
+    }
+}
+
+// The forge's runes and the artifacts open with their features' team levels, which the client's windows
+// wait for: below them the same call is refused, at them it is judged as ever.
+TEST_F(ForgedCalls, RunesAndArtifactsOpenWithTheirFeatures) {
+    login(Profile::Veteran);
+    struct Case {
+        const char* name;
+        const char* feature;
+        std::function<Json(sandbox::Call&, const Json& hero)> args;
+    };
+    const Case cases[] = {
+        {"heroEnchantRune", "enchant",
+         [](sandbox::Call& call, const Json& hero) {
+             return runeStones(call, 1).set("heroId", hero).set("tier", 0);
+         }},
+        {"heroEnchantRuneStarmoney", "enchant",
+         [](sandbox::Call&, const Json& hero) {
+             return Json::object({{"heroId", hero}, {"tier", 0}, {"starmoney", 0}});
+         }},
+        {"heroArtifactEvolve", "artifact",
+         [](sandbox::Call&, const Json& hero) { return Json::object({{"heroId", hero}, {"slotId", 0}}); }},
+        {"artifactFragmentBuy", "artifact",
+         [](sandbox::Call& call, const Json&) {
+             const Json artifact = call.lib()["artifact"]["id"].items().front();
+             return Json::object({{"artifactId", artifact["id"]}, {"amount", 1}});
+         }},
+    };
+    for (const Case& c : cases) {
+        Json args;
+        int opening = 0;
+        onServer([&](sandbox::Call& call) {
+            args = c.args(call, Json(call.player["heroes"].keys().front()).asInt());
+            opening = sandbox::mechanicLevel(call, c.feature);
+            call.player.set("level", opening);
+        });
+        EXPECT_NE(refusal(c.name, args), "NotAvailable") << c.name << " at team level " << opening;
+        onServer([&](sandbox::Call& call) { call.player.set("level", opening - 1); });
+        EXPECT_EQ(refusal(c.name, args), "NotAvailable") << c.name << " at team level " << opening - 1;
     }
 }
 
