@@ -130,9 +130,10 @@ Json missionStart(Call& call) {
     if (mission["isHeroic"].asBool())
         if (const Json record = call.player["missions"][mission["id"].asInt()])
             require(eliteTriesLeft(call, record) > 0, "NotEnough", "no tries are left today");
-    charge(call, mission["normalMode"]["tryCost"]);
     const std::vector<int> heroes = call.arg("heroes").asInts();
     const Json team = battleTeam(call, call.player, heroes);
+    requireHeroes(call, heroes, "missions");
+    charge(call, mission["normalMode"]["tryCost"]);
     // The start request is how a picked team reaches the server.
     saveTeam(call, "mission", heroes);
     return issueBattle(call, {"mission", "pve", team, wavesOf(call, mission), mission["id"].asString()});

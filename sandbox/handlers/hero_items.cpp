@@ -87,7 +87,10 @@ int goldUpTo(const Call& call, int points) {
            level["goldPerEnchantPoint"].asInt() * (points - level["enchantValue"].asInt());
 }
 
+// Rune and artifact calls open at their features' team levels, as the windows that send them do.
+
 Json heroEnchantRune(Call& call) {
+    requireMechanic(call, "enchant");
     RuneSlot slot(call);
     const int total = std::min(slot.points + spendMaterials(call), slot.cap);
     charge(call, Json::object({{"gold", goldUpTo(call, total) - goldUpTo(call, slot.points)}}));
@@ -95,6 +98,7 @@ Json heroEnchantRune(Call& call) {
 }
 
 Json heroEnchantRuneStarmoney(Call& call) {
+    requireMechanic(call, "enchant");
     RuneSlot slot(call);
     const int total =
         call.lib()["rune"]["level"][runeLevel(call, slot.points)["level"].asInt() + 1]["enchantValue"]
@@ -136,6 +140,7 @@ Json describeArtifact(const Call& call, const Json& id) {
 /// The artifact that a call is about, whose hero must be high enough for its kind.
 struct ArtifactSlot {
     explicit ArtifactSlot(const Call& call) {
+        requireMechanic(call, "artifact");
         const Hero hero(call);
         const int slot = call.intArg("slotId");
         const Json artifact = describeArtifact(call, hero.description["artifacts"][slot]);
@@ -171,6 +176,7 @@ Json heroArtifactLevelUp(Call& call) {
 }
 
 Json artifactFragmentBuy(Call& call) {
+    requireMechanic(call, "artifact");
     const int id = call.intArg("artifactId");
     const int amount = call.intArg("amount");
     require(amount >= 0, "InvalidArgument", "the amount is negative");

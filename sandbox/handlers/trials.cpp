@@ -18,7 +18,9 @@ Json trialStart(Call& call) {
     Json waves = Json::array();
     for (const Json& wave : trial["waves"].items())
         waves.push(enemyTeam(call, wave["enemies"]));
-    const Json team = battleTeam(call, call.player, call.arg("heroes").asInts());
+    const std::vector<int> heroes = call.arg("heroes").asInts();
+    const Json team = battleTeam(call, call.player, heroes);
+    requireHeroes(call, heroes, "trials");
     return issueBattle(call, {"trial", "pve", team, waves, trial["id"].asString()});
 }
 

@@ -1,4 +1,5 @@
 #include "sandbox/clans.h"
+#include "sandbox/economy.h"
 #include "sandbox/server.h"
 #include "support/client/client_fixture.h"
 
@@ -30,6 +31,13 @@ Json someHeroes(const sandbox::Call& call) {
     for (const std::string& id : call.player["heroes"].keys())
         if (ids.size() < 5)
             ids.push(Json(id).asInt());
+    return ids;
+}
+
+/// Four of the player's heroes and one of his titans, as one team.
+Json heroesAndATitan(const sandbox::Call& call) {
+    Json ids = someHeroes(call);
+    ids.set(4, Json(call.player["titans"].keys().front()).asInt());
     return ids;
 }
 
@@ -77,6 +85,19 @@ TEST_F(ForgedCalls, AreRefusedWithNothingTaken) {
         // Counted before they were charged, so many stones made more points than a whole number holds.
         {"rune stones past the whole numbers", "clanItemsForActivity",
          [](sandbox::Call& call) { return runeStones(call, 2147483647); }, "NotEnough"},
+        // Missions and trials are fought by heroes: a titan among them would win what they cannot.
+        {"a mission fought with a titan", "missionStart",
+         [](sandbox::Call& call) {
+             const Json mission = call.lib()["mission"].items().front();
+             return Json::object({{"id", mission["id"]}, {"heroes", heroesAndATitan(call)}});
+         },
+         "InvalidArgument"},
+        {"a trial fought with a titan", "trialStart",
+         [](sandbox::Call& call) {
+             const Json trial = call.lib()["trial"]["battle"].items().front();
+             return Json::object({{"id", trial["id"]}, {"heroes", heroesAndATitan(call)}});
+         },
+         "InvalidArgument"},
         {"a skin of the shop that the hero has already", "heroSkinBuy",
          [](sandbox::Call& call) {
              for (const Json& skin : call.lib()["skin"].items())
@@ -133,6 +154,46 @@ TEST_F(ForgedCalls, ATeamLevelTooLowIsRefusedByOneName) {
         });
         ASSERT_TRUE(args.hasValue()) << c.what;
         EXPECT_EQ(refusal(c.name, args), "NotEnoughTeamLevel") << c.what;
+    }
+}
+
+// The forge's runes and the artifacts open with their features' team levels, which the client's windows
+// wait for: below them the same call is refused, at them it is judged as ever.
+TEST_F(ForgedCalls, RunesAndArtifactsOpenWithTheirFeatures) {
+    login(Profile::Veteran);
+    struct Case {
+        const char* name;
+        const char* feature;
+        std::function<Json(sandbox::Call&, const Json& hero)> args;
+    };
+    const Case cases[] = {
+        {"heroEnchantRune", "enchant",
+         [](sandbox::Call& call, const Json& hero) {
+             return runeStones(call, 1).set("heroId", hero).set("tier", 0);
+         }},
+        {"heroEnchantRuneStarmoney", "enchant",
+         [](sandbox::Call&, const Json& hero) {
+             return Json::object({{"heroId", hero}, {"tier", 0}, {"starmoney", 0}});
+         }},
+        {"heroArtifactEvolve", "artifact",
+         [](sandbox::Call&, const Json& hero) { return Json::object({{"heroId", hero}, {"slotId", 0}}); }},
+        {"artifactFragmentBuy", "artifact",
+         [](sandbox::Call& call, const Json&) {
+             const Json artifact = call.lib()["artifact"]["id"].items().front();
+             return Json::object({{"artifactId", artifact["id"]}, {"amount", 1}});
+         }},
+    };
+    for (const Case& c : cases) {
+        Json args;
+        int opening = 0;
+        onServer([&](sandbox::Call& call) {
+            args = c.args(call, Json(call.player["heroes"].keys().front()).asInt());
+            opening = sandbox::mechanicLevel(call, c.feature);
+            call.player.set("level", opening);
+        });
+        EXPECT_NE(refusal(c.name, args), "NotAvailable") << c.name << " at team level " << opening;
+        onServer([&](sandbox::Call& call) { call.player.set("level", opening - 1); });
+        EXPECT_EQ(refusal(c.name, args), "NotAvailable") << c.name << " at team level " << opening - 1;
     }
 }
 
