@@ -58,6 +58,20 @@ TEST_F(TowerScreenTest, TheBackKeyLeavesATowerThatWaitsUnderConnectionLost) {
     EXPECT_THAT(takeErrors(), testing::Each("Asset loading fail"));
 }
 
+// Until its floors' drawings are in, the tower shows a bar in the middle of the screen.
+TEST_F(TowerScreenTest, TheBarThatWaitsForTheFloorsStandsInTheMiddle) {
+    GamePopupManager::closeAll();
+    rest();
+    network().inject("tower_floors", Fault::DropRequest);
+    make<TowerScreenMediator>(player())->open();
+    wait(100);
+    // The bar is all that the window holds yet.
+    ASSERT_EQ(topWindow()->numChildren(), 1);
+    const Rect bar = topWindow()->getChildAt(0)->getBounds(&stage());
+    EXPECT_NEAR(bar.center().x, stage().stageWidth() / 2.0, 1);
+    EXPECT_NEAR(bar.center().y, stage().stageHeight() / 2.0, bar.height);
+}
+
 TEST_F(TowerScreenTest, EachRowTakesTheDrawingOfItsKindAndSide) {
     std::deque<TowerFloorDescription> floors;
     const auto row = [&floors](const char* floor) {
