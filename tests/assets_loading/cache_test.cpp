@@ -126,6 +126,18 @@ TEST_F(Cache, ARequiredFileIsTriedWithoutEndAtMostEveryTwoSeconds) {
     EXPECT_THAT(reports(), ElementsAre("Asset loading fail"));
 }
 
+// A download reports progress while it connects, and while a server that has stopped keeps it waiting: that
+// lifts no trouble, or "Connection lost" would never come for a required file.
+TEST_F(Cache, OnlyABytesArrivalLiftsARequiredFilesTrouble) {
+    request(indexed("a.dat"));
+    http->answer("https://cdn/a.dat", "", 503);
+    wait(2000);
+    http->open("https://cdn/a.dat").reportProgress(0, 0);
+    EXPECT_TRUE(ByteArrayAssetLoader::networkTrouble().value());
+    http->open("https://cdn/a.dat").reportProgress(2, 5);
+    EXPECT_FALSE(ByteArrayAssetLoader::networkTrouble().value());
+}
+
 TEST_F(Cache, AnOutsideFileIsGivenUpAtItsThirdFailure) {
     const std::string url = "https://elsewhere/page.html";
     int failures = 0;

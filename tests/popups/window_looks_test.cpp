@@ -13,6 +13,8 @@
 #include "features/arena/ui/grand_battle.h"
 #include "features/arena/ui/grand_popup_mediator.h"
 #include "features/billing/ui/vip_popups.h"
+#include "features/clan/model/player_clan.h"
+#include "features/clan_war/model/player_clan_war_data.h"
 #include "features/clan_war/model/war/clan_war_manager.h"
 #include "features/clan_war/ui/plan_screen.h"
 #include "features/clan_war/ui/war/battle_result.h"
@@ -45,6 +47,7 @@
 #include "game/ui/tiles/hero_portrait.h"
 #include "sandbox/adventure.h"
 #include "sandbox/call.h"
+#include "sandbox/clan_war.h"
 #include "sandbox/economy.h"
 #include "sandbox/global_clan_war.h"
 #include "sandbox/server.h"
@@ -456,6 +459,30 @@ TEST_F(WindowLooks, TheWarCardsButtonsStandApart) {
         return boundsOf(card + "/button_attack").x - boundsOf(card + "/button_details").right();
     };
     EXPECT_GE(gap("global_clan_war"), 8);
+}
+
+// The points change while a window covers the war card, as a fortification taken from the war map does: the
+// banners, refilled off the display list, keep their titles where they stood.
+TEST_F(WindowLooks, AWarCardsBannersRefilledUnderAWindowKeepTheirTitles) {
+    login(Profile::Veteran);
+    arrange(sandbox::clanWarStartNow);
+    PlayerClanWarData& war = *GameModel::player().clan->clanWarData;
+    complete(war.action_getStatus());
+    open([] { make<clan_war::ClanWarsSelectPopupMediator>()->open(); });
+    const auto titles = [] {
+        std::vector<Rect> parts;
+        for (const char* banner : {"clan_war/attacker_info", "clan_war/defender_info"})
+            for (const char* part : {"/tf_name", "/button_list"})
+                parts.push_back(boundsOf(std::string(banner) + part));
+        return parts;
+    };
+    const std::vector<Rect> shown = titles();
+    PopupList::instance().message("Hello");
+    rest();
+    war.currentWar()->participant_us().setPoints(120);
+    tap("button_ok");
+    rest();
+    EXPECT_EQ(titles(), shown);
 }
 
 // An attack that took no fortification shows the slot's points alone, in the middle of the window.

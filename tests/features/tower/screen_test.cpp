@@ -4,6 +4,8 @@
 #include "features/tower/ui/tower_screen_mediator.h"
 #include "game/data/data_storage.h"
 #include "game/player/player.h"
+#include "game/ui/game_view.h"
+#include "game/ui/shell/lock_screen.h"
 #include "sandbox/tower.h"
 #include "support/client/player_driver.h"
 
@@ -28,6 +30,47 @@ protected:
 
     WeakRef<TowerScreenMediator> _mediator;
 };
+
+// The tower is opened as the server goes away. "Connection lost" covers its wait and says that the game goes
+// on by itself, so the back key, whose window the message hides, leaves it be; the tower opens once the
+// server is back.
+TEST_F(TowerScreenTest, TheBackKeyLeavesATowerThatWaitsUnderConnectionLost) {
+    GamePopupManager::closeAll();
+    rest();
+    for (int attempt = 0; attempt < 1000; ++attempt)
+        network().answer("127.0.0.1", {.failure = HttpFailure::network, .error = "connection refused"});
+    const WeakRef<PopupBase> tower = make<TowerScreenMediator>(player())->open();
+    const LockMessage& lost = *view().lockScreen->lockMessage;
+    for (int second = 0; second < 60 && !lost.visible(); ++second)
+        wait(1000);
+    ASSERT_TRUE(lost.visible());
+    pressKey(Key::Back);
+    wait(500);
+    ASSERT_TRUE(tower);
+    EXPECT_EQ(topWindow(), tower.get());
+
+    network().clearPlans();
+    wait(5000);
+    EXPECT_FALSE(view().lockScreen->holdsInput());
+    ASSERT_EQ(topWindow(), tower.get());
+    EXPECT_EQ(screen().getCurrentFloor(), 1);
+    // The files that the tower can do without were given up meanwhile.
+    EXPECT_THAT(takeErrors(), testing::Each("Asset loading fail"));
+}
+
+// Until its floors' drawings are in, the tower shows a bar in the middle of the screen.
+TEST_F(TowerScreenTest, TheBarThatWaitsForTheFloorsStandsInTheMiddle) {
+    GamePopupManager::closeAll();
+    rest();
+    network().inject("tower_floors", Fault::DropRequest);
+    make<TowerScreenMediator>(player())->open();
+    wait(100);
+    // The bar is all that the window holds yet.
+    ASSERT_EQ(topWindow()->numChildren(), 1);
+    const Rect bar = topWindow()->getChildAt(0)->getBounds(&stage());
+    EXPECT_NEAR(bar.center().x, stage().stageWidth() / 2.0, 1);
+    EXPECT_NEAR(bar.center().y, stage().stageHeight() / 2.0, bar.height);
+}
 
 TEST_F(TowerScreenTest, EachRowTakesTheDrawingOfItsKindAndSide) {
     std::deque<TowerFloorDescription> floors;

@@ -501,7 +501,8 @@ void TowerScreen::load() {
         return tryBuild();
     }
     _progressBar = create_component_progressbar("campaign_progress_bar");
-    const FullScreenPopupParams screen;
+    // The window takes the screen first, or the bar's place in the design's frame would not be the screen's.
+    const FullScreenPopupParams screen = takeFullScreen();
     DisplayObject* bar = _progressBar->graphics();
     bar->setPosition(std::round((screen.baseWidth - bar->width()) / 2), std::round(screen.baseHeight / 2.0));
     addChild(bar);

@@ -223,7 +223,10 @@ void ByteArrayAssetLoader::startLoading() {
 }
 
 void ByteArrayAssetLoader::onProgress() {
-    global<Downloads>().setFailing(*this, false);
+    // A connection that is still being made, or that the server never answers, reports progress too: only a
+    // byte that comes says that the network is back.
+    if (_download->bytesLoaded() > 0)
+        global<Downloads>().setFailing(*this, false);
     progressEvent.dispatch(*this);
 }
 

@@ -13,6 +13,7 @@
 #include "game/ui/popups/stackable_popup.h"
 #include "game/ui/resources/popup_resource_list.h"
 #include "game/ui/screen_data.h"
+#include "game/ui/shell/lock_screen.h"
 #include "game/ui/view_services.h"
 
 #include <algorithm>
@@ -378,6 +379,10 @@ void GamePopupManager::onOverlayTap() {
 void GamePopupManager::onKeyDown(KeyEvent& event) {
     if (event.key != Key::Back || event.consumed)
         return;
+    // A locked screen covers what the key would act on, and goes on by itself once it lifts. Stopped here,
+    // the key reaches neither a window nor the town, which listens after the manager.
+    if (view().lockScreen->holdsInput())
+        return event.consume();
     if (_sheetBack) {
         event.consume();
         return _sheetBack();

@@ -111,6 +111,8 @@ public:
 
     /// Puts the layers on the stage, and starts following the server calls and the network.
     void init();
+    /// Whether the spinner or the lock message keeps the player's touches, and so his keys, from the game.
+    bool holdsInput() const { return spiner->touchable() || lockMessage->touchable(); }
 
 private:
     void onBlockingCalls(bool pending);

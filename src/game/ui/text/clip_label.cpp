@@ -44,9 +44,10 @@ void ClipLabel::setAutoSize(bool autoSize) {
     if (std::exchange(_autoSize, autoSize) == autoSize)
         return;
     if (autoSize)
-        setSize(UNSET, UNSET);
-    else if (_clip)
-        takeFieldSize();
+        return setSize(UNSET, UNSET);
+    // It stops following its text at the size that it has now, so that a layout around it stays as it is.
+    validate();
+    setSize(actualWidth(), actualHeight());
 }
 
 void ClipLabel::setFontSize(int size) {

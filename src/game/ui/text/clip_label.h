@@ -21,6 +21,7 @@ public:
     double assetWidth() const;
     double assetHeight() const;
 
+    /// Switched off, the label keeps the size that it has then.
     void setAutoSize(bool autoSize);
     /// Also makes the label one line of that size high.
     void setFontSize(int size);
