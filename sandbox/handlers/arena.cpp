@@ -341,14 +341,26 @@ Json offerEnemies(Call& call, const Arena& arena, bool anew) {
     return records;
 }
 
-/// Puts a newcomer after the last.
+/// Where a newcomer enters: after the last, or, for a team that has outgrown the novices, above the first of
+/// them, at the rivals' foot, where the grand arena has him too.
+size_t entryIndex(const Call& call, const std::vector<std::string>& ids) {
+    if (teamLevel(call) <= tierOf(call, RIVALS).teamLevel)
+        return ids.size();
+    return static_cast<size_t>(std::ranges::find(ids, rivalId(RIVALS)) - ids.begin());
+}
+
+/// Puts a newcomer in the ladder; the players whom he enters above are told of their places.
 void enter(Call& call, const Arena& arena) {
     if (ownPlace(call, arena) > 0)
         return;
     std::vector<std::string> ids = ranks(call, arena);
-    ids.push_back(call.userId());
+    const size_t index = entryIndex(call, ids);
+    ids.insert(ids.begin() + static_cast<std::ptrdiff_t>(index), call.userId());
     setRanks(call, arena, ids);
-    noteBest(call.player, arena, static_cast<int>(ids.size()));
+    noteBest(call.player, arena, static_cast<int>(index) + 1);
+    for (size_t below = index + 1; below < ids.size(); ++below)
+        call.pushTo(ids[below], "arenaPlaceChanged",
+                    Json::object({{"type", arena.key}, {"place", static_cast<int>(below) + 1}}));
 }
 
 // Battles.

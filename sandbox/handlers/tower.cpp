@@ -160,9 +160,9 @@ int leastReaching(int low, int high, int target, const std::function<Json(int)>&
     return low;
 }
 
-/// A team of other heroes whose power comes nearest to `strength` times that of the player's best, of levels
-/// near theirs: heroes of a player's level that look as strong as they are.
-Json scaledTeam(Call& call, double strength) {
+/// A team of other heroes whose power comes nearest to `strength` times that of the player's best, and to no
+/// less than `least`, of levels near theirs: heroes of a player's level that look as strong as they are.
+Json scaledTeam(Call& call, double strength, int least) {
     const std::vector<Json> models = strongestUnits(call, "heroes", TEAM_SIZE);
     std::vector<int> pool = playableHeroes(call);
     std::vector<int> ids;
@@ -174,7 +174,7 @@ Json scaledTeam(Call& call, double strength) {
     int target = 0;
     for (const Json& hero : models)
         target += powerOf(call, hero);
-    target = toInt32(target * strength);
+    target = std::max(toInt32(target * strength), least);
     // The colour that reaches the target within the spread of levels, then the level that comes nearest.
     const int color = leastReaching(-COLOR_SPREAD, COLOR_SPREAD, target, [&](int colorDelta) {
         return teamAt(call, ids, models, LEVEL_SPREAD, colorDelta);
@@ -185,9 +185,9 @@ Json scaledTeam(Call& call, double strength) {
     return teamAt(call, ids, models, level, color);
 }
 
-Json enemyOf(Call& call, size_t opponentIndex, double strength) {
+Json enemyOf(Call& call, size_t opponentIndex, double strength, int least = 0) {
     const Json owner = opponent(call, opponentIndex);
-    const Json team = scaledTeam(call, strength);
+    const Json team = scaledTeam(call, strength, least);
     return Json::object({{"userId", owner["id"]}, {"power", summedPower(team)}, {"heroes", team}});
 }
 
@@ -202,8 +202,11 @@ Json battleFloor(Call& call, int number) {
     const size_t first = static_cast<size_t>(call.random(0, std::size(OPPONENTS) - 1));
     const size_t second =
         (first + 1 + static_cast<size_t>(call.random(0, std::size(OPPONENTS) - 2))) % std::size(OPPONENTS);
+    // Heroes weak for their levels can ask for less than the weakest team of levels near theirs, which both
+    // enemies then are, as strong as their heroes' starting stars make them: the hard one is held above.
+    const Json normal = enemyOf(call, first, strength);
     Json enemies = Json::object(
-        {{"1", enemyOf(call, first, strength)}, {"2", enemyOf(call, second, strength + HARD_STEP)}});
+        {{"1", normal}, {"2", enemyOf(call, second, strength + HARD_STEP, normal["power"].asInt() + 1)}});
     Json users = Json::object();
     for (const auto& [index, enemy] : {std::pair(first, enemies["1"]), std::pair(second, enemies["2"])}) {
         Json user = userSummary(opponent(call, index));

@@ -108,6 +108,9 @@ TEST_F(ArenaJourney, ANewPlayersFirstRivalsAreWithinHisReach) {
     arrange([](sandbox::Call& call) { call.player.set("level", 10); });
     tap("button_arena");
     const int start = player().arena->getPlace();
+    onServer([&](sandbox::Call& call) {
+        EXPECT_EQ(start, static_cast<int>(call.document("arena", "ladder")["arena"].size())) << "at the foot";
+    });
     std::vector<std::pair<int, int>> offered;
     for (const auto& enemy : *player().arena->getEnemies())
         offered.emplace_back(enemy->place(), enemy->power());
@@ -124,6 +127,45 @@ TEST_F(ArenaJourney, ANewPlayersFirstRivalsAreWithinHisReach) {
     EXPECT_LT(weakest, power);
     tap("player_3/button_attack");
     startIfAsked();
+    fightToTheEnd();
+    ASSERT_EQ(topWindowName(), "arenaVictoryPopup");
+    EXPECT_EQ(player().arena->getPlace(), target);
+}
+
+// A team that opens the arena long after the novices' levels enters above them, at the rivals' foot, and
+// meets rivals that are no novices and of whom the weakest falls; the player who stood among the novices is a
+// place lower.
+TEST_F(ArenaJourney, ALateNewcomerEntersAboveTheNovicesAmongRivalsOfHisStrength) {
+    login();
+    const std::string other = "-5";
+    std::vector<std::string> rivals;
+    arrange([&](sandbox::Call& call) {
+        call.player.set("level", 35);
+        for (int id : {1, 2, 3, 4, 5})
+            call.player.objectAt("heroes").set(id, sandbox::makeUnit(call, id, 35, 2, 4));
+        rivals = sandbox::arenaRivals(call);
+        Json ladder = call.document("arena", "ladder");
+        std::vector<std::string> ids = ladder["arena"].asStrings();
+        ids.insert(ids.begin() + static_cast<std::ptrdiff_t>(rivals.size()) + 1, other);
+        ladder.set("arena", ids);
+        call.document("user", other)
+            .merge(Json::object({{"id", other}, {"nickname", "Other"}, {"level", 12}}));
+    });
+    tap("button_arena");
+    const int start = player().arena->getPlace();
+    EXPECT_EQ(start, static_cast<int>(rivals.size()) + 1);
+    onServer([&](sandbox::Call& call) {
+        const std::vector<std::string> ids = call.document("arena", "ladder")["arena"].asStrings();
+        EXPECT_EQ(ids.at(rivals.size() + 2), other) << "a place lower";
+    });
+    int power = 0;
+    onServer([&](sandbox::Call& call) { power = sandbox::defencePower(call, call.player, "arena"); });
+    for (const auto& enemy : *player().arena->getEnemies())
+        EXPECT_TRUE(std::ranges::count(rivals, enemy->id())) << "place " << enemy->place();
+    const auto& nearest = *player().arena->getEnemies()->back();
+    EXPECT_LT(nearest.power(), power);
+    const int target = nearest.place();
+    tap("player_3/button_attack");
     fightToTheEnd();
     ASSERT_EQ(topWindowName(), "arenaVictoryPopup");
     EXPECT_EQ(player().arena->getPlace(), target);

@@ -21,6 +21,7 @@
 #include "sandbox/economy.h"
 #include "sandbox/registry.h"
 #include "sandbox/tower.h"
+#include "sandbox/units.h"
 #include "support/client/battle_fixture.h"
 #include "support/client/player_driver.h"
 
@@ -206,6 +207,32 @@ TEST_F(TowerCommands, TheEnemiesGrowStrongerUpTheTower) {
     EXPECT_LT(firstNormal, firstHard);
     EXPECT_LT(lastNormal, lastHard);
     EXPECT_LT(firstNormal * 3 / 2, lastNormal);
+}
+
+// Heroes whose skills were never raised are weak for their levels, and put both enemies at the weakest team
+// of levels near theirs, whose power its heroes' starting stars decide; the hard enemy still stands above the
+// normal one.
+TEST_F(TowerCommands, TheHardEnemyIsTheStrongerWhereBothComeOutAtTheWeakest) {
+    onServer([](sandbox::Call& call) {
+        Json heroes = Json::object();
+        for (int id : {1, 2, 3, 4}) {
+            Json hero = sandbox::makeUnit(call, id, 20);
+            for (const std::string& skill : hero["skills"].keys())
+                hero["skills"].set(skill, 1);
+            heroes.set(id, hero);
+        }
+        call.player.set("heroes", heroes);
+        int battleFloors = 0;
+        for (int floor = 1; floor <= 30; ++floor) {
+            sandbox::enterTowerFloor(call, floor);
+            const Json enemies = call.player["tower"]["floor"]["userData"];
+            if (!enemies.has("1"))
+                continue;
+            ++battleFloors;
+            EXPECT_LT(enemies["1"]["power"].asInt(), enemies["2"]["power"].asInt()) << "floor " << floor;
+        }
+        EXPECT_GT(battleFloors, 10);
+    });
 }
 
 // A crit multiplies gold and coins; an item comes out as it is, and is never told as a crit.
