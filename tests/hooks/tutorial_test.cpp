@@ -54,6 +54,13 @@ TEST(TutorialGraph, FindsTheFirstStepWithinATree) {
     EXPECT_EQ(graph.findNextNode(Nodes::HERO, Nodes::HOME_SCREEN), Nodes::HEROES);
     EXPECT_EQ(graph.findNextNode(Nodes::CLAN_SCREEN, Nodes::ACTION_TITAN_GIFT_UPGRADE), Nodes::RUNE_HEROES);
     EXPECT_EQ(graph.findNextNode(Nodes::WORLD_MAP, Nodes::MISSION), Nodes::MISSION);
+    EXPECT_EQ(graph.findNextNode(Nodes::MISSION, Nodes::HOME_SCREEN), Nodes::WORLD_MAP);
+    EXPECT_EQ(graph.findNextNode(Nodes::ARENA, Nodes::ACTION_ARENA_CHANGE_DEFENDERS),
+              Nodes::ACTION_ARENA_CHANGE_DEFENDERS);
+    // A route found once serves later questions along it, either way.
+    EXPECT_EQ(graph.findNextNode(Nodes::HOME_SCREEN, Nodes::ACTION_EVOLVE_HERO), Nodes::HEROES);
+    EXPECT_EQ(graph.findNextNode(Nodes::HERO, Nodes::ACTION_EVOLVE_HERO), Nodes::EVOLVE_HERO_CONFIRM);
+    EXPECT_EQ(graph.findNextNode(Nodes::HERO, Nodes::HOME_SCREEN), Nodes::HEROES);
     EXPECT_TRUE(graph.opensFrom(Nodes::HEROES, Nodes::HOME_SCREEN));
     EXPECT_TRUE(graph.opensFrom(Nodes::MISSION, Nodes::WORLD_MAP));
     EXPECT_FALSE(graph.opensFrom(Nodes::HOME_SCREEN, Nodes::HEROES));
