@@ -1,12 +1,16 @@
+#include "battle/data/stats.h"
 #include "features/campaign/model/mission_description.h"
 #include "features/heroes/model/hero_description.h"
+#include "features/heroes/model/player_hero_data.h"
 #include "features/mail/model/mail_type.h"
 #include "features/mail/model/player_mail.h"
 #include "features/raids/model/raids.h"
+#include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/data/reward.h"
 #include "game/player/player.h"
+#include "game/server/account/account_manager.h"
 #include "game/tutorial/executor.h"
 #include "game/tutorial/factory.h"
 #include "game/tutorial/progress.h"
@@ -50,6 +54,13 @@ TEST(TutorialGraph, FindsTheFirstStepWithinATree) {
     EXPECT_EQ(graph.findNextNode(Nodes::HERO, Nodes::HOME_SCREEN), Nodes::HEROES);
     EXPECT_EQ(graph.findNextNode(Nodes::CLAN_SCREEN, Nodes::ACTION_TITAN_GIFT_UPGRADE), Nodes::RUNE_HEROES);
     EXPECT_EQ(graph.findNextNode(Nodes::WORLD_MAP, Nodes::MISSION), Nodes::MISSION);
+    EXPECT_EQ(graph.findNextNode(Nodes::MISSION, Nodes::HOME_SCREEN), Nodes::WORLD_MAP);
+    EXPECT_EQ(graph.findNextNode(Nodes::ARENA, Nodes::ACTION_ARENA_CHANGE_DEFENDERS),
+              Nodes::ACTION_ARENA_CHANGE_DEFENDERS);
+    // A route found once serves later questions along it, either way.
+    EXPECT_EQ(graph.findNextNode(Nodes::HOME_SCREEN, Nodes::ACTION_EVOLVE_HERO), Nodes::HEROES);
+    EXPECT_EQ(graph.findNextNode(Nodes::HERO, Nodes::ACTION_EVOLVE_HERO), Nodes::EVOLVE_HERO_CONFIRM);
+    EXPECT_EQ(graph.findNextNode(Nodes::HERO, Nodes::HOME_SCREEN), Nodes::HEROES);
     EXPECT_TRUE(graph.opensFrom(Nodes::HEROES, Nodes::HOME_SCREEN));
     EXPECT_TRUE(graph.opensFrom(Nodes::MISSION, Nodes::WORLD_MAP));
     EXPECT_FALSE(graph.opensFrom(Nodes::HOME_SCREEN, Nodes::HEROES));
@@ -201,6 +212,29 @@ TEST_F(TutorialHooks, ASavedTaskBringsItsRewardAndWhatThatUnlocks) {
     EXPECT_EQ(fired(), "tutorialProgressSaved()unlockedMechanics(skills)");
     expectModelMatchesFreshLogin();
     EXPECT_EQ(player().tutorial->getChainProgress(9), 2);
+}
+
+// The player model outlives a login, so a login that comes again in the same run must not hear its signals
+// twice.
+TEST_F(TutorialHooks, ALoginAgainInTheSameRunHearsEachOfThePlayersSignalsOnce) {
+    login();
+    core().account->service().restart("console");
+    settle();
+    PlayerHeroEntry& hero = *player().heroes->getList().front();
+    const SkillDescription* skill = hero.skillData().getSkillList().front().skill;
+    for (auto [ident, datum] : {std::pair<const char*, TutorialDatum>{"heroPromote", hero.hero()},
+                                {"heroEvolve", hero.hero()},
+                                {"skillUpgrade", skill}}) {
+        auto condition = make<TutorialCondition>(ident, datum);
+        condition->listener = this;
+        events().addCondition(condition);
+    }
+    player().heroes->signal_heroPromoteColor.dispatch(hero, 0);
+    player().heroes->signal_heroEvolveStar.dispatch(hero, battle::BattleStats{}, 0);
+    player().heroes->signal_heroUpgradeSkill.dispatch(hero, skill);
+    EXPECT_EQ(fired(),
+              concat("heroPromote(", hero.id(), ")heroEvolve(", hero.id(), ")skillUpgrade(", skill->id, ")"));
+    events().reset();
 }
 
 } // namespace

@@ -160,15 +160,11 @@ void TutorialEvents::reset() {
 void TutorialEvents::subscribeAll() {
     Player& player = GameModel::player();
     player.heroes->signal_newHeroObtained.add(this, &TutorialEvents::onHeroObtained);
-    player.heroes->signal_heroEvolveStar.add(
-        this, [this](PlayerHeroEntry& hero, auto&&...) { onHeroEvolved(hero); });
-    player.heroes->signal_heroPromoteColor.add(
-        this, [this](PlayerHeroEntry& hero, int) { fire(HERO_PROMOTE, hero.hero()); });
-    player.heroes->signal_heroUpgradeSkill.add(
-        this, [this](PlayerHeroEntry&, const SkillDescription* skill) { fire(SKILL_UPGRADE, skill); });
+    player.heroes->signal_heroEvolveStar.add(this, &TutorialEvents::onHeroEvolved);
+    player.heroes->signal_heroPromoteColor.add(this, &TutorialEvents::onHeroPromoted);
+    player.heroes->signal_heroUpgradeSkill.add(this, &TutorialEvents::onSkillUpgraded);
     player.titans->signal_newTitanObtained.add(this, &TutorialEvents::onTitanObtained);
-    player.titans->signal_titanEvolveStar.add(
-        this, [this](PlayerTitanEntry& titan, auto&&...) { onTitanEvolved(titan); });
+    player.titans->signal_titanEvolveStar.add(this, &TutorialEvents::onTitanEvolved);
     player.levelData().signal_levelUp.add(this, &TutorialEvents::onTeamLevelUp);
     player.inventory->getItemCollection()
         .getCollectionByType(InventoryItemType::GEAR)
@@ -185,8 +181,16 @@ void TutorialEvents::onHeroObtained(PlayerHeroEntry& hero) {
     fireAtLeast(HERO_AMOUNT, GameModel::player().heroes->getAmount());
 }
 
-void TutorialEvents::onHeroEvolved(PlayerHeroEntry& hero) {
+void TutorialEvents::onHeroEvolved(PlayerHeroEntry& hero, const battle::BattleStats&, int) {
     fire(HERO_EVOLVE, hero.hero());
+}
+
+void TutorialEvents::onHeroPromoted(PlayerHeroEntry& hero, int) {
+    fire(HERO_PROMOTE, hero.hero());
+}
+
+void TutorialEvents::onSkillUpgraded(PlayerHeroEntry&, const SkillDescription* skill) {
+    fire(SKILL_UPGRADE, skill);
 }
 
 void TutorialEvents::onTitanObtained(PlayerTitanEntry& titan) {
@@ -194,7 +198,7 @@ void TutorialEvents::onTitanObtained(PlayerTitanEntry& titan) {
     fireAtLeast(TITAN_AMOUNT, GameModel::player().titans->getAmount());
 }
 
-void TutorialEvents::onTitanEvolved(PlayerTitanEntry& titan) {
+void TutorialEvents::onTitanEvolved(PlayerTitanEntry& titan, const battle::BattleStats&, int) {
     fire(TITAN_EVOLVE, titan.titan());
     if (hasTitanFragmentsToSell())
         fire(HAS_TITAN_FRAGMENTS_TO_SELL);

@@ -5,9 +5,14 @@
 
 namespace velmora {
 
+namespace battle {
+struct BattleStats;
+}
+
 class InventoryItem;
 class PlayerHeroEntry;
 class PlayerTitanEntry;
+class SkillDescription;
 struct PlayerTeamLevel;
 
 /// The hub through which the game tells the tutorial what has happened.
@@ -84,10 +89,14 @@ private:
     /// The list as it will be once the running triggers have ended.
     Conditions& latest() { return _pending ? *_pending : _conditions; }
 
+    // Handlers are methods, not lambdas: the player outlives a login, and a signal takes a method only once,
+    // so a login that comes again in the same run does not hear each signal twice.
     void onHeroObtained(PlayerHeroEntry& hero);
-    void onHeroEvolved(PlayerHeroEntry& hero);
+    void onHeroEvolved(PlayerHeroEntry& hero, const battle::BattleStats&, int);
+    void onHeroPromoted(PlayerHeroEntry& hero, int);
+    void onSkillUpgraded(PlayerHeroEntry&, const SkillDescription* skill);
     void onTitanObtained(PlayerTitanEntry& titan);
-    void onTitanEvolved(PlayerTitanEntry& titan);
+    void onTitanEvolved(PlayerTitanEntry& titan, const battle::BattleStats&, int);
     void onTeamLevelUp(const PlayerTeamLevel* previous);
     void onGearUpdate(InventoryItem& gear);
     void onAlchemyUpdate() { fire(ALCHEMY_USE); }

@@ -202,6 +202,28 @@ TEST_F(ChatWindows, TheClanTabCountsTheNewsOfAClanJoinedSinceItsRuleWasMade) {
     rule->dispose();
 }
 
+// The clan town's chat button tells of the VIP chat's preview until its tab is opened, and the server chat's
+// messages never light it.
+TEST_F(ChatWindows, TheTownsChatButtonAnnouncesTheVipPreviewUntilItsTabIsOpenedButNotTheServerChat) {
+    login(Profile::New);
+    arrange([](sandbox::Call& call) { call.player.set("vipPoints", 10); });
+    for (const ChatType* type :
+         {chat_type::SERVER, chat_type::CLAN, chat_type::ANNOUNCEMENT, chat_type::TRAINING, chat_type::VIP})
+        channel(type).setLastReadMessageId(channel(type).lastReceivedMessageId());
+    ASSERT_EQ(channel(chat_type::VIP).status(), chat_status::PROMO);
+    const auto button = make<ChatNotifyIconController>();
+    EXPECT_TRUE(button->state().value()) << "the preview is new to the player";
+
+    view().navigator->navigateTo(ChatPopup::WINDOW_NAME_VIP);
+    rest();
+    ASSERT_TRUE(isShown("promoState"));
+    ChatModel& server = channel(chat_type::SERVER);
+    server.setLastReceivedMessageId(server.lastReadMessageId() + 1);
+    server.checkHaveUnreadMessage();
+    EXPECT_FALSE(button->state().value()) << "the preview has been seen, and the server chat does not count";
+    button->dispose();
+}
+
 TEST_F(ChatWindows, ARefusedIdOnTheBlackListSendsNothingAndSaysNothing) {
     login(Profile::Veteran);
     make<ChatUserInfoPopUpMediator>(player(),

@@ -136,6 +136,28 @@ TEST_F(Notifications, WithoutAPushServiceTheStaminaPromptAsksOnceAndSwitchesItsK
     expectModelMatchesFreshLogin();
 }
 
+// The chest's trigger asks when the full-screen reward of an opening closes, and only once.
+TEST_F(Notifications, TheChestPromptComesWhenAnOpeningsRewardCloses) {
+    login(Profile::Veteran);
+    GamePopupManager::closeAll();
+    tap("button_chest");
+    tap("free_button_single");
+    ASSERT_EQ(topWindowName(), "chest_reward");
+    tap("button_ok");
+    rest();
+    ASSERT_EQ(topWindowName(), "notificationAcceptPopup");
+    EXPECT_EQ(text("tf_message"), "Shall we remind you on this device when a free chest is waiting?");
+    tap("button_reject");
+    rest();
+    EXPECT_TRUE(model().checkNotificationRequest(NotificationTriggerId::valueOf("2")));
+
+    tap("cost_button_single");
+    ASSERT_EQ(topWindowName(), "chest_reward");
+    tap("button_ok");
+    rest();
+    EXPECT_NE(topWindowName(), "notificationAcceptPopup");
+}
+
 // The sample's market trigger asks at the third purchase on the account, and never again.
 TEST_F(Notifications, TheMarketPromptComesAtTheRowsPurchaseAndOnlyThen) {
     login(Profile::Veteran);

@@ -1,3 +1,4 @@
+#include "features/offers/ui/skin_shop_view.h"
 #include "features/offers/ui/welcome_back_popups.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
@@ -75,6 +76,32 @@ TEST_F(SkinShop, TheNextDaysCoinsCanBeClaimedOnceTheDayHasMadeThemUnclaimedAgain
     settle();
     EXPECT_TRUE(daily.freeRewardObtained());
     EXPECT_EQ(player().inventory->getItemCount(DataStorage::coin().getById(15)), coins + 50);
+}
+
+// The event list's skin shop entry holds the prize marker while the day's coins wait, and follows the offer's
+// own updates as well as the list of offers.
+TEST_F(SkinShop, TheSkinShopsPrizeMarkerGoesWithTheDaysCoinsAndComesBackWithTheNextDays) {
+    login(Profile::Veteran);
+    GamePopupManager::closeAll();
+    auto& daily =
+        dynamic_cast<PlayerSpecialOfferDailyReward&>(*player().specialOffer->getSpecialOfferById(131));
+    ASSERT_FALSE(daily.freeRewardObtained());
+    const auto rule = make<SkinCoinDailyRewardNotifyIconController>(player());
+    int updates = 0;
+    rule->updateIcon.add(rule.get(), [&updates] { ++updates; });
+    EXPECT_EQ(rule->icon(), NotifyIcon::PRIZE_ICON);
+
+    DailyRewardWindows::farm(daily);
+    settle();
+    EXPECT_EQ(rule->icon(), NotifyIcon::EMPTY_ICON);
+    EXPECT_EQ(updates, 1);
+    GamePopupManager::closeAll();
+
+    daily.updateExisting(
+        Json::object({{"id", 131}, {"offerType", "dailyReward"}, {"freeRewardObtained", false}}));
+    EXPECT_EQ(rule->icon(), NotifyIcon::PRIZE_ICON);
+    EXPECT_EQ(updates, 2);
+    rule->dispose();
 }
 
 } // namespace
