@@ -7,6 +7,7 @@
 #include "game/data/item_storages.h"
 #include "game/data/reward.h"
 #include "game/player/player.h"
+#include "game/tutorial/descriptions.h"
 #include "game/tutorial/executor.h"
 #include "game/tutorial/factory.h"
 #include "game/tutorial/progress.h"
@@ -201,6 +202,77 @@ TEST_F(TutorialHooks, ASavedTaskBringsItsRewardAndWhatThatUnlocks) {
     EXPECT_EQ(fired(), "tutorialProgressSaved()unlockedMechanics(skills)");
     expectModelMatchesFreshLogin();
     EXPECT_EQ(player().tutorial->getChainProgress(9), 2);
+}
+
+TEST_F(TutorialHooks, TheFactoryMakesOnlyAKindNamedExactlyAndGivenItsParams) {
+    login(Profile::Veteran);
+    TutorialTaskExecutor executor(Tutorial::navigator());
+    const auto factory = make<TutorialTaskFactory>(Tutorial::navigator().states, executor);
+    const std::vector<Json> none;
+    // A row without a name is a bare task, which completes as soon as it starts.
+    for (const std::optional<std::string>& bare :
+         {std::optional<std::string>(), std::optional<std::string>("")}) {
+        const Ref<TutorialTask> task = factory->create(bare, none);
+        ASSERT_TRUE(task);
+        EXPECT_FALSE(task->completeCondition || task->hasGuiTask());
+    }
+    // Names are case-sensitive, the state checks are no kinds, and a kind needs all its params.
+    for (const char* name : {"TextLock", "check_missionCompleted", "navigateTo", "dialogClosed"})
+        EXPECT_FALSE(factory->create(std::string(name), none)) << name;
+    EXPECT_TRUE(factory->create(std::string("navigateTo"), {Json("heroes")}));
+}
+
+TEST_F(TutorialHooks, TheRowsConditionAndViewWinOverTheKindsOwn) {
+    login(Profile::Veteran);
+    TutorialTaskExecutor executor(Tutorial::navigator());
+    const auto factory = make<TutorialTaskFactory>(Tutorial::navigator().states, executor);
+    const auto row = [](std::string_view kind, std::string_view extra = {}) {
+        return TutorialTaskDescription(Json::parse(concat(
+            R"({"id": 7, "name": ")", kind, R"(", "params": [],)", R"( "view": {"id": 3})", extra, "}")));
+    };
+    struct Case {
+        const char* kind;
+        bool button;
+        bool hidePanel;
+    };
+    for (const Case& expected : std::initializer_list<Case>{
+             {"textLock", true, false}, {"text", false, false}, {"textBubble", false, true}}) {
+        const TutorialTaskDescription desc = row(expected.kind);
+        const Ref<TutorialTask> task = factory->createFromDescription(nullptr, desc);
+        ASSERT_TRUE(task && task->message) << expected.kind;
+        EXPECT_EQ(task->message->needButton, expected.button) << expected.kind;
+        EXPECT_EQ(task->message->hidePanel, expected.hidePanel) << expected.kind;
+    }
+    const TutorialTaskDescription firstStep =
+        row("firstStep", R"(, "startCondition": {"event": "chainComplete", "param": "x"})");
+    const Ref<TutorialTask> task = factory->createFromDescription(nullptr, firstStep);
+    EXPECT_EQ(task->startCondition->ident, "chainComplete");
+    // Any method that the client does not know by name shares the default executor.
+    const TutorialTaskDescription unknown = row("text", R"(, "serverMethod": "neverHeard")");
+    const TutorialTaskDescription plain = row("text");
+    const TutorialTaskDescription gift = row("text", R"(, "serverMethod": "getFriendGift")");
+    EXPECT_EQ(factory->createFromDescription(nullptr, unknown)->serverMethodExecutor,
+              factory->createFromDescription(nullptr, plain)->serverMethodExecutor);
+    EXPECT_NE(factory->createFromDescription(nullptr, gift)->serverMethodExecutor,
+              factory->createFromDescription(nullptr, plain)->serverMethodExecutor);
+}
+
+TEST_F(TutorialHooks, AConfiguredRowTakesItsActionsAndTheScreensItLeavesFree) {
+    login(Profile::Veteran);
+    TutorialTaskExecutor executor(Tutorial::navigator());
+    const auto factory = make<TutorialTaskFactory>(Tutorial::navigator().states, executor);
+    const Ref<TutorialTask> task = factory->create(std::string("showGuiObject"), {Json::parse(R"({
+        "guiTarget": {"actions": [{"node": "heroes"}]}, "doNotLockButtonsOn": ["actionOk"],
+        "completeCondition": {"event": "tutorialOk"}})")});
+    ASSERT_TRUE(task);
+    EXPECT_FALSE(task->targetScreenNode);
+    EXPECT_EQ(task->availableActions(), std::vector<TutorialNode>{Nodes::HEROES});
+    // The name is the one that the node made last bears, and leaves only that node free.
+    EXPECT_TRUE(task->shouldLockScreen(Nodes::ACTION_MAIL_FARM_ALL));
+    EXPECT_FALSE(task->shouldLockScreen(Nodes::ACTION_OK));
+    // A name that no link of the graph bears leads nowhere.
+    const Ref<TutorialTask> lost = factory->create(std::string("navigateTo"), {Json("battleScreen")});
+    EXPECT_FALSE(lost->targetScreenNode);
 }
 
 } // namespace
