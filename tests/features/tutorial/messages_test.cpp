@@ -1,5 +1,7 @@
 #include "controls/label.h"
 #include "game/tutorial/descriptions.h"
+#include "game/tutorial/messages.h"
+#include "game/tutorial/overlay.h"
 #include "game/tutorial/task.h"
 #include "game/tutorial/tutorial.h"
 #include "support/client/player_driver.h"
@@ -103,6 +105,60 @@ TEST_F(TourMessage, AfterAResizeAMessageStandsWhereItWouldOnTheNewScreen) {
             confirm();
         }
     }
+}
+
+/// An overlay of its own, over a layer of its own, with steps that show a message and hide it.
+class TourOverlay : public TourMessage {
+protected:
+    TourOverlay() { stage().addChild(layer); }
+    ~TourOverlay() override { stage().removeChild(layer); }
+
+    Ref<TutorialTask> step(bool confirm) {
+        static const TutorialTaskDescription handMade;
+        const auto task = make<TutorialTask>(handMade, nullptr);
+        task->message.emplace(Json::parse(R"({"id": 4, "icon": "mentor", "position": "center"})"));
+        task->message->text = confirm ? "Click OK" : "Look around";
+        task->message->needButton = confirm;
+        return task;
+    }
+    bool shows() const {
+        return std::ranges::any_of(layer->children(), [](const Ref<DisplayObject>& child) {
+            return dynamic_cast<TutorialMessageLayer*>(child.get());
+        });
+    }
+
+    const Ref<Sprite> layer = make<Sprite>();
+    const Ref<Sprite> pointers = make<Sprite>();
+    const Ref<TutorialOverlay> overlay = make<TutorialOverlay>();
+};
+
+TEST_F(TourOverlay, OnlyTheLatestMessageLocksAndOnlyItsStepHidesIt) {
+    const Ref<TutorialTask> first = step(true);
+    overlay->showMessageFromTask(*first);
+    EXPECT_FALSE(overlay->inputIsBlocked()) << "nothing is drawn before the layer is given";
+    overlay->initialize(layer.get(), pointers.get());
+    EXPECT_TRUE(shows());
+    EXPECT_TRUE(overlay->inputIsBlocked()) << "a message with OK locks everything";
+
+    const Ref<TutorialTask> second = step(false);
+    overlay->showMessageFromTask(*second);
+    EXPECT_FALSE(overlay->inputIsBlocked());
+    overlay->lockAll();
+    first->triggerHideMessage();
+    EXPECT_TRUE(shows()) << "a step whose message was replaced no longer hides it";
+    EXPECT_TRUE(overlay->inputIsBlocked());
+    second->triggerHideMessage();
+    EXPECT_FALSE(shows());
+    EXPECT_FALSE(overlay->inputIsBlocked());
+}
+
+TEST_F(TourOverlay, AMessageHiddenBeforeTheLayerIsGivenIsNeverShown) {
+    const Ref<TutorialTask> task = step(true);
+    overlay->showMessageFromTask(*task);
+    task->triggerHideMessage();
+    overlay->initialize(layer.get(), pointers.get());
+    EXPECT_FALSE(shows());
+    EXPECT_FALSE(overlay->inputIsBlocked());
 }
 
 } // namespace
