@@ -177,6 +177,14 @@ TEST_F(ConsoleWindow, KeepsTheTypedTextWhenTheBackquoteHidesAndShowsIt) {
     EXPECT_FALSE(isShown("log_console"));
     pressKey(Key::Backquote);
     EXPECT_EQ(input().text(), "half typed");
+
+    // The backquote also types itself, where the caret stood; the caret comes back there with the text.
+    input().setCaretIndex(4);
+    pressKey(Key::Backquote);
+    pressKey(Key::Backquote);
+    typeText("`");
+    EXPECT_EQ(input().text(), "half typed");
+    EXPECT_EQ(input().caretIndex(), 4);
 }
 
 TEST_F(ConsoleWindow, OpensWindowsWithMadeUpValues) {
