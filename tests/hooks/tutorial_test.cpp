@@ -1,8 +1,11 @@
 #include "features/campaign/model/mission_description.h"
 #include "features/heroes/model/hero_description.h"
+#include "features/heroes/model/player_hero_data.h"
+#include "features/heroes/model/player_hero_entry.h"
 #include "features/mail/model/mail_type.h"
 #include "features/mail/model/player_mail.h"
 #include "features/raids/model/raids.h"
+#include "features/titans/model/player_titan_data.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/data/reward.h"
@@ -273,6 +276,51 @@ TEST_F(TutorialHooks, AConfiguredRowTakesItsActionsAndTheScreensItLeavesFree) {
     // A name that no link of the graph bears leads nowhere.
     const Ref<TutorialTask> lost = factory->create(std::string("navigateTo"), {Json("battleScreen")});
     EXPECT_FALSE(lost->targetScreenNode);
+}
+
+TEST_F(TutorialHooks, HeroAndTitanStepsAreSkippedForWhatThePlayerHasAndKeyedByWhatTheyNeed) {
+    login(Profile::Veteran);
+    TutorialTaskExecutor executor(Tutorial::navigator());
+    const auto factory = make<TutorialTaskFactory>(Tutorial::navigator().states, executor);
+    const auto made = [&](const std::string& kind, std::vector<Json> params) {
+        const Ref<TutorialTask> task = factory->create(kind, params);
+        EXPECT_TRUE(task) << kind;
+        return task;
+    };
+    const auto skipped = [](const Ref<TutorialTask>& task) {
+        return task->skipCondition && task->skipCondition->check(*task);
+    };
+    const HeroDescription* owned = player().heroes->getList().front()->hero();
+    const int titans = player().titans->getAmount();
+    ASSERT_GT(titans, 0);
+    EXPECT_TRUE(skipped(made("craftHero", {owned->id}))) << "an owned hero, whatever his stones";
+    EXPECT_TRUE(skipped(made("obtainHeroSomeWay", {owned->id})));
+    EXPECT_TRUE(skipped(made("obtainTitanAmountSomeWay", {titans})));
+    EXPECT_FALSE(skipped(made("obtainTitanAmountSomeWay", {titans + 1})));
+
+    // An experience potion keys the step only when the row names it.
+    const ConsumableDescription* potion = DataStorage::consumable().getItemsByType("heroExperience").front();
+    const Ref<TutorialTask> anyPotion = made("heroUseConsumable", {owned->id});
+    const Ref<TutorialTask> namedPotion = made("heroUseConsumable", {owned->id, potion->id});
+    EXPECT_EQ(anyPotion->target().unit(), owned);
+    EXPECT_EQ(anyPotion->target().consumable(), nullptr);
+    EXPECT_EQ(namedPotion->target().consumable(), potion);
+    EXPECT_EQ(namedPotion->target().unit(), owned);
+}
+
+TEST_F(TutorialHooks, ANewcomerHasNoTitanToFeedAndNoClanToSummonIn) {
+    login();
+    TutorialTaskExecutor executor(Tutorial::navigator());
+    const auto factory = make<TutorialTaskFactory>(Tutorial::navigator().states, executor);
+    ASSERT_EQ(player().titans->getAmount(), 0);
+    const Ref<TutorialTask> potion = factory->create(std::string("titanLevelUpPotion"), {});
+    ASSERT_TRUE(potion && potion->skipCondition);
+    EXPECT_FALSE(potion->skipCondition->check(*potion));
+    EXPECT_EQ(potion->target().unit(), nullptr);
+    EXPECT_FALSE(potion->target().resolves(DataStorage::hero().getPlayableTitans().front()))
+        << "its buttons take no titan";
+    const Ref<TutorialTask> circle = factory->create(std::string("summoningCircleOne"), {});
+    EXPECT_TRUE(circle->skipCondition->check(*circle));
 }
 
 } // namespace
