@@ -323,6 +323,49 @@ TEST_F(TutorialHooks, ANewcomerHasNoTitanToFeedAndNoClanToSummonIn) {
     EXPECT_TRUE(circle->skipCondition->check(*circle));
 }
 
+TEST_F(TutorialHooks, EachKindLeadsToItsScreenAndWaitsForItsEvent) {
+    login(Profile::Veteran);
+    TutorialTaskExecutor executor(Tutorial::navigator());
+    const auto factory = make<TutorialTaskFactory>(Tutorial::navigator().states, executor);
+    struct Case {
+        const char* kind;
+        Json param;
+        TutorialNode target;
+        std::vector<TutorialNode> actions;
+        const char* event;
+    };
+    const Json none;
+    const std::vector<Case> cases = {
+        // The daily quest's way goes by the whole list, as the plain quest's does.
+        {"goDailyQuest", 1, Nodes::QUESTS, {Nodes::ACTION_QUEST_GO}, "questGo"},
+        {"farmDailyQuest", 1, Nodes::DAILY_QUESTS, {Nodes::ACTION_QUEST_FARM}, "questFarm"},
+        {"farmOnesDailyQuest", 1, Nodes::DAILY_QUESTS, {Nodes::ACTION_QUEST_FARM}, "tutorialOk"},
+        {"farmMail", Json::object(), Nodes::ACTION_MAIL_FARM_ALL, {Nodes::MAIL}, "mailFarm"},
+        {"openChestSingleOrFree", "town", Nodes::CHESTS, {Nodes::ACTION_CHEST}, "chestOpenSingleOrFree"},
+        {"startBattle", none, {}, {Nodes::ACTION_START_BATTLE}, "teamSelectionCompleted"},
+        // A slot beyond the three attacks no one, and only the team and its start are left.
+        {"arenaAttack",
+         4,
+         Nodes::ARENA,
+         {TutorialNode(), Nodes::TEAM_GATHER_ARENA, Nodes::ACTION_START_ARENA_BATTLE},
+         "arenaStart"},
+        {"action_tutorialMissionComplete", none, {}, {}, "dialogClose"},
+        {"closeAllByClose", none, Nodes::ACTION_CLOSE, {}, "navigationComplete"},
+    };
+    for (const Case& expected : cases) {
+        SCOPED_TRACE(expected.kind);
+        const Ref<TutorialTask> task =
+            factory->create(std::string(expected.kind),
+                            expected.param.hasValue() ? std::vector{expected.param} : std::vector<Json>{});
+        ASSERT_TRUE(task && task->completeCondition);
+        EXPECT_EQ(task->targetScreenNode, expected.target);
+        EXPECT_EQ(task->availableActions(), expected.actions);
+        EXPECT_EQ(task->completeCondition->ident, expected.event);
+    }
+    const Ref<TutorialTask> notice = factory->create(std::string("openNotifDialog"), {});
+    EXPECT_TRUE(notice->skipCondition->check(*notice)) << "the push prompt's step is always skipped";
+}
+
 } // namespace
 
 } // namespace velmora::test
