@@ -2,15 +2,18 @@
 #include "features/campaign/model/mission_description.h"
 #include "features/heroes/model/hero_description.h"
 #include "features/heroes/model/player_hero_data.h"
+#include "features/heroes/model/player_hero_entry.h"
 #include "features/mail/model/mail_type.h"
 #include "features/mail/model/player_mail.h"
 #include "features/raids/model/raids.h"
+#include "features/titans/model/player_titan_data.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/data/reward.h"
 #include "game/player/player.h"
 #include "game/server/account/account_manager.h"
+#include "game/tutorial/descriptions.h"
 #include "game/tutorial/executor.h"
 #include "game/tutorial/factory.h"
 #include "game/tutorial/progress.h"
@@ -235,6 +238,165 @@ TEST_F(TutorialHooks, ALoginAgainInTheSameRunHearsEachOfThePlayersSignalsOnce) {
     EXPECT_EQ(fired(),
               concat("heroPromote(", hero.id(), ")heroEvolve(", hero.id(), ")skillUpgrade(", skill->id, ")"));
     events().reset();
+}
+
+TEST_F(TutorialHooks, TheFactoryMakesOnlyAKindNamedExactlyAndGivenItsParams) {
+    login(Profile::Veteran);
+    TutorialTaskExecutor executor(Tutorial::navigator());
+    const auto factory = make<TutorialTaskFactory>(Tutorial::navigator().states, executor);
+    const std::vector<Json> none;
+    // A row without a name is a bare task, which completes as soon as it starts.
+    for (const std::optional<std::string>& bare :
+         {std::optional<std::string>(), std::optional<std::string>("")}) {
+        const Ref<TutorialTask> task = factory->create(bare, none);
+        ASSERT_TRUE(task);
+        EXPECT_FALSE(task->completeCondition || task->hasGuiTask());
+    }
+    // Names are case-sensitive, the state checks are no kinds, and a kind needs all its params.
+    for (const char* name : {"TextLock", "check_missionCompleted", "navigateTo", "dialogClosed"})
+        EXPECT_FALSE(factory->create(std::string(name), none)) << name;
+    EXPECT_TRUE(factory->create(std::string("navigateTo"), {Json("heroes")}));
+}
+
+TEST_F(TutorialHooks, TheRowsConditionAndViewWinOverTheKindsOwn) {
+    login(Profile::Veteran);
+    TutorialTaskExecutor executor(Tutorial::navigator());
+    const auto factory = make<TutorialTaskFactory>(Tutorial::navigator().states, executor);
+    const auto row = [](std::string_view kind, std::string_view extra = {}) {
+        return TutorialTaskDescription(Json::parse(concat(
+            R"({"id": 7, "name": ")", kind, R"(", "params": [],)", R"( "view": {"id": 3})", extra, "}")));
+    };
+    struct Case {
+        const char* kind;
+        bool button;
+        bool hidePanel;
+    };
+    for (const Case& expected : std::initializer_list<Case>{
+             {"textLock", true, false}, {"text", false, false}, {"textBubble", false, true}}) {
+        const TutorialTaskDescription desc = row(expected.kind);
+        const Ref<TutorialTask> task = factory->createFromDescription(nullptr, desc);
+        ASSERT_TRUE(task && task->message) << expected.kind;
+        EXPECT_EQ(task->message->needButton, expected.button) << expected.kind;
+        EXPECT_EQ(task->message->hidePanel, expected.hidePanel) << expected.kind;
+    }
+    const TutorialTaskDescription firstStep =
+        row("firstStep", R"(, "startCondition": {"event": "chainComplete", "param": "x"})");
+    const Ref<TutorialTask> task = factory->createFromDescription(nullptr, firstStep);
+    EXPECT_EQ(task->startCondition->ident, "chainComplete");
+    // Any method that the client does not know by name shares the default executor.
+    const TutorialTaskDescription unknown = row("text", R"(, "serverMethod": "neverHeard")");
+    const TutorialTaskDescription plain = row("text");
+    const TutorialTaskDescription gift = row("text", R"(, "serverMethod": "getFriendGift")");
+    EXPECT_EQ(factory->createFromDescription(nullptr, unknown)->serverMethodExecutor,
+              factory->createFromDescription(nullptr, plain)->serverMethodExecutor);
+    EXPECT_NE(factory->createFromDescription(nullptr, gift)->serverMethodExecutor,
+              factory->createFromDescription(nullptr, plain)->serverMethodExecutor);
+}
+
+TEST_F(TutorialHooks, AConfiguredRowTakesItsActionsAndTheScreensItLeavesFree) {
+    login(Profile::Veteran);
+    TutorialTaskExecutor executor(Tutorial::navigator());
+    const auto factory = make<TutorialTaskFactory>(Tutorial::navigator().states, executor);
+    const Ref<TutorialTask> task = factory->create(std::string("showGuiObject"), {Json::parse(R"({
+        "guiTarget": {"actions": [{"node": "heroes"}]}, "doNotLockButtonsOn": ["actionOk"],
+        "completeCondition": {"event": "tutorialOk"}})")});
+    ASSERT_TRUE(task);
+    EXPECT_FALSE(task->targetScreenNode);
+    EXPECT_EQ(task->availableActions(), std::vector<TutorialNode>{Nodes::HEROES});
+    // The name is the one that the node made last bears, and leaves only that node free.
+    EXPECT_TRUE(task->shouldLockScreen(Nodes::ACTION_MAIL_FARM_ALL));
+    EXPECT_FALSE(task->shouldLockScreen(Nodes::ACTION_OK));
+    // A name that no link of the graph bears leads nowhere.
+    const Ref<TutorialTask> lost = factory->create(std::string("navigateTo"), {Json("battleScreen")});
+    EXPECT_FALSE(lost->targetScreenNode);
+}
+
+TEST_F(TutorialHooks, HeroAndTitanStepsAreSkippedForWhatThePlayerHasAndKeyedByWhatTheyNeed) {
+    login(Profile::Veteran);
+    TutorialTaskExecutor executor(Tutorial::navigator());
+    const auto factory = make<TutorialTaskFactory>(Tutorial::navigator().states, executor);
+    const auto made = [&](const std::string& kind, std::vector<Json> params) {
+        const Ref<TutorialTask> task = factory->create(kind, params);
+        EXPECT_TRUE(task) << kind;
+        return task;
+    };
+    const auto skipped = [](const Ref<TutorialTask>& task) {
+        return task->skipCondition && task->skipCondition->check(*task);
+    };
+    const HeroDescription* owned = player().heroes->getList().front()->hero();
+    const int titans = player().titans->getAmount();
+    ASSERT_GT(titans, 0);
+    EXPECT_TRUE(skipped(made("craftHero", {owned->id}))) << "an owned hero, whatever his stones";
+    EXPECT_TRUE(skipped(made("obtainHeroSomeWay", {owned->id})));
+    EXPECT_TRUE(skipped(made("obtainTitanAmountSomeWay", {titans})));
+    EXPECT_FALSE(skipped(made("obtainTitanAmountSomeWay", {titans + 1})));
+
+    // An experience potion keys the step only when the row names it.
+    const ConsumableDescription* potion = DataStorage::consumable().getItemsByType("heroExperience").front();
+    const Ref<TutorialTask> anyPotion = made("heroUseConsumable", {owned->id});
+    const Ref<TutorialTask> namedPotion = made("heroUseConsumable", {owned->id, potion->id});
+    EXPECT_EQ(anyPotion->target().unit(), owned);
+    EXPECT_EQ(anyPotion->target().consumable(), nullptr);
+    EXPECT_EQ(namedPotion->target().consumable(), potion);
+    EXPECT_EQ(namedPotion->target().unit(), owned);
+}
+
+TEST_F(TutorialHooks, ANewcomerHasNoTitanToFeedAndNoClanToSummonIn) {
+    login();
+    TutorialTaskExecutor executor(Tutorial::navigator());
+    const auto factory = make<TutorialTaskFactory>(Tutorial::navigator().states, executor);
+    ASSERT_EQ(player().titans->getAmount(), 0);
+    const Ref<TutorialTask> potion = factory->create(std::string("titanLevelUpPotion"), {});
+    ASSERT_TRUE(potion && potion->skipCondition);
+    EXPECT_FALSE(potion->skipCondition->check(*potion));
+    EXPECT_EQ(potion->target().unit(), nullptr);
+    EXPECT_FALSE(potion->target().resolves(DataStorage::hero().getPlayableTitans().front()))
+        << "its buttons take no titan";
+    const Ref<TutorialTask> circle = factory->create(std::string("summoningCircleOne"), {});
+    EXPECT_TRUE(circle->skipCondition->check(*circle));
+}
+
+TEST_F(TutorialHooks, EachKindLeadsToItsScreenAndWaitsForItsEvent) {
+    login(Profile::Veteran);
+    TutorialTaskExecutor executor(Tutorial::navigator());
+    const auto factory = make<TutorialTaskFactory>(Tutorial::navigator().states, executor);
+    struct Case {
+        const char* kind;
+        Json param;
+        TutorialNode target;
+        std::vector<TutorialNode> actions;
+        const char* event;
+    };
+    const Json none;
+    const std::vector<Case> cases = {
+        // The daily quest's way goes by the whole list, as the plain quest's does.
+        {"goDailyQuest", 1, Nodes::QUESTS, {Nodes::ACTION_QUEST_GO}, "questGo"},
+        {"farmDailyQuest", 1, Nodes::DAILY_QUESTS, {Nodes::ACTION_QUEST_FARM}, "questFarm"},
+        {"farmOnesDailyQuest", 1, Nodes::DAILY_QUESTS, {Nodes::ACTION_QUEST_FARM}, "tutorialOk"},
+        {"farmMail", Json::object(), Nodes::ACTION_MAIL_FARM_ALL, {Nodes::MAIL}, "mailFarm"},
+        {"openChestSingleOrFree", "town", Nodes::CHESTS, {Nodes::ACTION_CHEST}, "chestOpenSingleOrFree"},
+        {"startBattle", none, {}, {Nodes::ACTION_START_BATTLE}, "teamSelectionCompleted"},
+        // A slot beyond the three attacks no one, and only the team and its start are left.
+        {"arenaAttack",
+         4,
+         Nodes::ARENA,
+         {TutorialNode(), Nodes::TEAM_GATHER_ARENA, Nodes::ACTION_START_ARENA_BATTLE},
+         "arenaStart"},
+        {"action_tutorialMissionComplete", none, {}, {}, "dialogClose"},
+        {"closeAllByClose", none, Nodes::ACTION_CLOSE, {}, "navigationComplete"},
+    };
+    for (const Case& expected : cases) {
+        SCOPED_TRACE(expected.kind);
+        const Ref<TutorialTask> task =
+            factory->create(std::string(expected.kind),
+                            expected.param.hasValue() ? std::vector{expected.param} : std::vector<Json>{});
+        ASSERT_TRUE(task && task->completeCondition);
+        EXPECT_EQ(task->targetScreenNode, expected.target);
+        EXPECT_EQ(task->availableActions(), expected.actions);
+        EXPECT_EQ(task->completeCondition->ident, expected.event);
+    }
+    const Ref<TutorialTask> notice = factory->create(std::string("openNotifDialog"), {});
+    EXPECT_TRUE(notice->skipCondition->check(*notice)) << "the push prompt's step is always skipped";
 }
 
 } // namespace

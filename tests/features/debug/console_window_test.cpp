@@ -177,6 +177,14 @@ TEST_F(ConsoleWindow, KeepsTheTypedTextWhenTheBackquoteHidesAndShowsIt) {
     EXPECT_FALSE(isShown("log_console"));
     pressKey(Key::Backquote);
     EXPECT_EQ(input().text(), "half typed");
+
+    // The backquote also types itself, where the caret stood; the caret comes back there with the text.
+    input().setCaretIndex(4);
+    pressKey(Key::Backquote);
+    pressKey(Key::Backquote);
+    typeText("`");
+    EXPECT_EQ(input().text(), "half typed");
+    EXPECT_EQ(input().caretIndex(), 4);
 }
 
 TEST_F(ConsoleWindow, OpensWindowsWithMadeUpValues) {
@@ -260,6 +268,14 @@ TEST_F(ConsoleWindow, PlaysTestBattlesAndStartsAMissionThroughItsTeamWindow) {
     fightToTheEnd(*this);
     EXPECT_EQ(network().calls("missionStart").size(), 1u);
     EXPECT_EQ(network().calls("missionStart")[0]["id"].asInt(), 1);
+
+    // Without an argument it is the fourth world's fifth mission.
+    open();
+    enter("textDialog_missionStart");
+    tap("button_start");
+    fightToTheEnd(*this);
+    ASSERT_EQ(network().calls("missionStart").size(), 2u);
+    EXPECT_EQ(network().calls("missionStart")[1]["id"].asInt(), 35);
 }
 
 TEST_F(ConsoleWindow, OpensTheGamesOwnWindowsAndRefusesThoseNotOpenYet) {
@@ -292,7 +308,7 @@ TEST_F(ConsoleWindow, OpensTheGamesOwnWindowsAndRefusesThoseNotOpenYet) {
         {"arenaDefense", "arenaDefense"},
         {"arenaEnemy", "arena_league_select_enemy"},
         {"arenaTop", "arenaLeagueTopPopup"},
-        {"textDialog_missionStart", "team_gather:mission"}, // its default mission was none of the campaign
+        {"textDialog_missionStart", "team_gather:mission"},
     };
     expectEachOpens(cases);
 }

@@ -1,7 +1,11 @@
+#include "base/translate.h"
 #include "controls/label.h"
 #include "game/tutorial/descriptions.h"
+#include "game/tutorial/messages.h"
+#include "game/tutorial/overlay.h"
 #include "game/tutorial/task.h"
 #include "game/tutorial/tutorial.h"
+#include "game/ui/screen_data.h"
 #include "support/client/player_driver.h"
 
 namespace velmora::test {
@@ -103,6 +107,98 @@ TEST_F(TourMessage, AfterAResizeAMessageStandsWhereItWouldOnTheNewScreen) {
             confirm();
         }
     }
+}
+
+TEST_F(TourMessage, APositionNamesItsShareOfTheRoomAndItsSide) {
+    struct Case {
+        std::string position;
+        Point relative;
+        int direction;
+    };
+    const UiScreenArea& area = screenData().uiArea();
+    const Case cases[] = {
+        {"top right", {1, 0}, TutorialMessageEntry::DIRECTION_AUTO},
+        {"center", {0.5, 0.5}, TutorialMessageEntry::DIRECTION_AUTO},
+        {"bottom", {0.5, 1}, TutorialMessageEntry::DIRECTION_AUTO},
+        {"", {0.5, 0.5}, TutorialMessageEntry::DIRECTION_AUTO},
+        {"25%,75%", {0.25, 0.75}, TutorialMessageEntry::DIRECTION_AUTO},
+        {"12.5%, 40%", {0.12, 0.4}, TutorialMessageEntry::DIRECTION_AUTO},
+        // The direction's words are spelt with capitals, so they are not the keywords.
+        {"left directionRight", {0, 0.5}, TutorialMessageEntry::DIRECTION_RIGHT},
+        {"directionLeft directionRight", {0.5, 0.5}, TutorialMessageEntry::DIRECTION_LEFT},
+        {concat(area.left + 100, ",", area.top + 50), {0.25, 0.125}, TutorialMessageEntry::DIRECTION_AUTO},
+    };
+    for (const Case& expected : cases) {
+        SCOPED_TRACE(expected.position);
+        const Point relative = TutorialMessageLayer::relativePosition(expected.position, 400, 400);
+        EXPECT_NEAR(relative.x, expected.relative.x, 1e-9);
+        EXPECT_NEAR(relative.y, expected.relative.y, 1e-9);
+        const TutorialMessageEntry entry(Json::object({{"id", 1}, {"position", expected.position}}));
+        EXPECT_EQ(entry.direction, expected.direction);
+    }
+}
+
+TEST_F(TourMessage, ASecondParameterWithoutAFirstIsNotUsed) {
+    const TutorialMessageEntry both(Json::parse(R"({"id": 1, "param1": "A", "param2": "B"})"));
+    const TutorialMessageEntry secondOnly(Json::parse(R"({"id": 1, "param1": "0", "param2": "B"})"));
+    const TutorialMessageEntry none(Json::parse(R"({"id": 1})"));
+    EXPECT_EQ(both.text, Translate::translateArgs("LIB_TUTORIAL_TEXT_1", {"A", "B"}));
+    EXPECT_EQ(secondOnly.text, none.text);
+    EXPECT_EQ(TutorialMessageEntry().text, "");
+}
+
+/// An overlay of its own, over a layer of its own, with steps that show a message and hide it.
+class TourOverlay : public TourMessage {
+protected:
+    TourOverlay() { stage().addChild(layer); }
+    ~TourOverlay() override { stage().removeChild(layer); }
+
+    Ref<TutorialTask> step(bool confirm) {
+        static const TutorialTaskDescription handMade;
+        const auto task = make<TutorialTask>(handMade, nullptr);
+        task->message.emplace(Json::parse(R"({"id": 4, "icon": "mentor", "position": "center"})"));
+        task->message->text = confirm ? "Click OK" : "Look around";
+        task->message->needButton = confirm;
+        return task;
+    }
+    bool shows() const {
+        return std::ranges::any_of(layer->children(), [](const Ref<DisplayObject>& child) {
+            return dynamic_cast<TutorialMessageLayer*>(child.get());
+        });
+    }
+
+    const Ref<Sprite> layer = make<Sprite>();
+    const Ref<Sprite> pointers = make<Sprite>();
+    const Ref<TutorialOverlay> overlay = make<TutorialOverlay>();
+};
+
+TEST_F(TourOverlay, OnlyTheLatestMessageLocksAndOnlyItsStepHidesIt) {
+    const Ref<TutorialTask> first = step(true);
+    overlay->showMessageFromTask(*first);
+    EXPECT_FALSE(overlay->inputIsBlocked()) << "nothing is drawn before the layer is given";
+    overlay->initialize(layer.get(), pointers.get());
+    EXPECT_TRUE(shows());
+    EXPECT_TRUE(overlay->inputIsBlocked()) << "a message with OK locks everything";
+
+    const Ref<TutorialTask> second = step(false);
+    overlay->showMessageFromTask(*second);
+    EXPECT_FALSE(overlay->inputIsBlocked());
+    overlay->lockAll();
+    first->triggerHideMessage();
+    EXPECT_TRUE(shows()) << "a step whose message was replaced no longer hides it";
+    EXPECT_TRUE(overlay->inputIsBlocked());
+    second->triggerHideMessage();
+    EXPECT_FALSE(shows());
+    EXPECT_FALSE(overlay->inputIsBlocked());
+}
+
+TEST_F(TourOverlay, AMessageHiddenBeforeTheLayerIsGivenIsNeverShown) {
+    const Ref<TutorialTask> task = step(true);
+    overlay->showMessageFromTask(*task);
+    task->triggerHideMessage();
+    overlay->initialize(layer.get(), pointers.get());
+    EXPECT_FALSE(shows());
+    EXPECT_FALSE(overlay->inputIsBlocked());
 }
 
 } // namespace

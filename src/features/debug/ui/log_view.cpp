@@ -304,8 +304,12 @@ void LogView::onInputChanged() {
     _savedText.reset();
     const std::string& text = _input->text();
     if (text.size() == saved.size() + 1 &&
-        std::ranges::count(text, '`') == std::ranges::count(saved, '`') + 1)
+        std::ranges::count(text, '`') == std::ranges::count(saved, '`') + 1) {
+        // The character went in where the caret stood, which moved one on: it goes back there.
+        const int caret = _input->caretIndex() - 1;
         _input->setText(saved);
+        _input->setCaretIndex(caret);
+    }
 }
 
 void LogView::putInInput(const std::optional<std::string>& line) {
