@@ -69,7 +69,12 @@ protected:
         wait(1000);
         tap(ErrorController::instance().screen()->findByName("button_ok"));
         waitUntil([] { return !ErrorController::instance().screen(); });
+        waitForTheRestart();
         settle();
+    }
+    /// The game says that it restarts until the new login is in, and keeps the keys meanwhile.
+    void waitForTheRestart() {
+        waitUntil([] { return !view().lockScreen->holdsKeys(); });
     }
 };
 
@@ -892,6 +897,7 @@ TEST_F(Bank, AnOrderThatComesDuringTheErrorScreenLeavesItsReloadWithinReach) {
     settle();
     // This order is not the store's own, so the reload does not withdraw it; cancelling it leaves the town.
     tap("test_store_dialog/button_cancel");
+    waitForTheRestart();
     pressBack();
     EXPECT_EQ(topWindowName(), "exitWindow");
     takeErrors();

@@ -51,7 +51,7 @@ TEST_F(TowerScreenTest, TheBackKeyLeavesATowerThatWaitsUnderConnectionLost) {
 
     network().clearPlans();
     wait(5000);
-    EXPECT_FALSE(view().lockScreen->holdsInput());
+    EXPECT_FALSE(view().lockScreen->holdsKeys());
     ASSERT_EQ(topWindow(), tower.get());
     EXPECT_EQ(screen().getCurrentFloor(), 1);
     // The files that the tower can do without were given up meanwhile.

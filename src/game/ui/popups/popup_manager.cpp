@@ -379,14 +379,15 @@ void GamePopupManager::onOverlayTap() {
 void GamePopupManager::onKeyDown(KeyEvent& event) {
     if (event.key != Key::Back || event.consumed)
         return;
-    // A locked screen covers what the key would act on, and goes on by itself once it lifts. Stopped here,
-    // the key reaches neither a window nor the town, which listens after the manager.
-    if (view().lockScreen->holdsInput())
-        return event.consume();
     if (_sheetBack) {
         event.consume();
         return _sheetBack();
     }
+    // The lock message covers what the key would act on, and the game goes on by itself once it lifts.
+    // Stopped here, the key reaches neither a window nor the town, which listens after the manager. The
+    // platform's sheet stands over the lock, and takes the key first.
+    if (view().lockScreen->holdsKeys())
+        return event.consume();
     if (!_active)
         return;
     event.consume();

@@ -111,8 +111,10 @@ public:
 
     /// Puts the layers on the stage, and starts following the server calls and the network.
     void init();
-    /// Whether the spinner or the lock message keeps the player's touches, and so his keys, from the game.
-    bool holdsInput() const { return spiner->touchable() || lockMessage->touchable(); }
+    /// Whether the lock message stands over the game, which then waits for the server with the player's keys.
+    /// Under the spinner alone the back key still closes the window on top, as a player leaves a profile
+    /// whose join is on its way.
+    bool holdsKeys() const { return lockMessage->touchable(); }
 
 private:
     void onBlockingCalls(bool pending);
