@@ -5,6 +5,7 @@
 #include "game/data/mechanic_storage.h"
 #include "game/data/obtain_type.h"
 #include "game/data/refillable_storage.h"
+#include "game/player/player.h"
 #include "game/server/stash.h"
 #include "game/ui/game.h"
 #include "game/ui/game_view.h"
@@ -119,6 +120,24 @@ TEST_F(Navigating, ALowTeamLevelIsExplainedAndOpensNothingElse) {
     EXPECT_FALSE(gameNavigator().mechanicHelper.checkIfInClanAndSearchForClanIfNot({}));
     rest();
     EXPECT_TRUE(showsText("Clan opens at level"));
+}
+
+TEST_F(Navigating, AMechanicWithNoWayInFromHereIsRefusedOnlyForItsLevel) {
+    login();
+    ASSERT_FALSE(gameNavigator().mechanicHelper.hasNavigatorForMechanic(M::CHAT));
+    ASSERT_LT(player().teamLevel(), M::CHAT->teamLevel);
+    gameNavigator().navigateToMechanic(M::CHAT);
+    rest();
+    EXPECT_TRUE(showsText(concat("opens at team level ", M::CHAT->teamLevel)));
+    tap("button_ok");
+    rest();
+
+    const int level = M::CHAT->teamLevel;
+    arrange([level](sandbox::Call& call) { call.player.set("level", level); });
+    const std::string before = topWindowName();
+    gameNavigator().navigateToMechanic(M::CHAT);
+    rest();
+    EXPECT_EQ(topWindowName(), before);
 }
 
 TEST_F(Navigating, APlaceNotBuiltYetSaysSoUnderItsName) {

@@ -67,10 +67,9 @@ void MechanicNavigator::add(const MechanicDescription* mechanic, Method open) {
 void MechanicNavigator::navigate(const MechanicDescription* mechanic, const Source& source) const {
     if (!checkTeamLevel(mechanic))
         return;
+    // A feature reached only from its own place in the town (the chat, the raids) has no way in from here.
     if (hasNavigatorForMechanic(mechanic))
         _methods.at(mechanic)(source);
-    else
-        PopupList::instance().notOpenYet(mechanic->type);
 }
 
 bool MechanicNavigator::presentsWhileLocked(const MechanicDescription* mechanic) {
