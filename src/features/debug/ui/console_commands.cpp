@@ -55,6 +55,7 @@
 #include "features/league/model/league_manager.h"
 #include "features/league/ui/league_windows.h"
 #include "features/new_year/model/new_year_data.h"
+#include "features/news_feed/model/news_feed.h"
 #include "features/offers/ui/summer_sale_popup.h"
 #include "features/profile/ui/level_up.h"
 #include "features/promo_codes/ui/promo_codes_popup.h"
@@ -116,8 +117,6 @@ constexpr Logger logger("console::ConsoleCommands");
 constexpr const char* REPLAY_HELP =
     "Просмотреть реплей. [id реплея] [версия боёвки, по умолчанию - версия из реплея] "
     "[тип боя, по умолчанию - тип из реплея]";
-/// The page that the news feed shows.
-constexpr const char* NEWS_FEED_PAGE = "https://velmora.example.org/news";
 constexpr const char* OFFER_HELP =
     "Симулировать обновление офера `камни души за энергию` : id offer'a - int=2, progress=4";
 /// Where the automatic windows at start-up keep when each was shown last.
@@ -901,10 +900,11 @@ std::vector<ConsoleCommand> consoleCommands() {
         command("arenaPresentation", "arenaPresentation", navigate("arena_league_presentation")),
         command("web", "web",
                 [](const Args& args) -> Result {
-                    navigateOrRefuse("webView", args[0]);
+                    // Without an address, the page that the news feed shows.
+                    navigateOrRefuse("webView", args[0].empty() ? core().newsFeed->templateUrl() : args[0]);
                     return std::nullopt;
                 },
-                {Arg::String}, {NEWS_FEED_PAGE}),
+                {Arg::String}, {""}),
         command("newsFeed", "newsFeed", navigate("newsFeed")),
         command("specialOffer_update_timer", OFFER_HELP, updateOfferTimer, {Arg::Int}, {"5"}),
         command("specialOffer_update_limit", OFFER_HELP, updateOfferLimit, {Arg::Int}, {"4"}),
