@@ -1,3 +1,6 @@
+#include "base/translate.h"
+#include "game/data/data_storage.h"
+#include "game/data/item_storages.h"
 #include "game/server/account/registration_controller.h"
 #include "game/server/command_manager.h"
 #include "game/ui/game_view.h"
@@ -5,6 +8,7 @@
 #include "game/ui/popups/message_popups.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/popups/rules_popup.h"
+#include "game/ui/text/markup.h"
 #include "support/client/player_driver.h"
 
 namespace velmora::test {
@@ -311,6 +315,58 @@ TEST_F(Popups, TheAccountChoiceRunsExactlyOneCallback) {
         EXPECT_FALSE(isShown("btn_apply"));
     }
     EXPECT_EQ(heard, (Lines{"accept", "cancel", "cancel"}));
+}
+
+// The small windows, each by the way it goes: what it shows, and which of its signals it gives.
+TEST_F(Popups, MessageWindowsShowTheirDefaultsAndGoAsTheirButtonsSay) {
+    const Ref<MessageWideButtonPopup> wide =
+        PopupList::instance().dialog_not_enough_titan_consumable("No potions", "Titans", "");
+    listen(wide->signal_ok, "ok");
+    listen(wide->signal_okClose, "gone");
+    rest();
+    EXPECT_EQ(text("button_ok"), Translate::translate("UI_COMMON_OK"));
+    tap("button_close");
+    EXPECT_EQ(heard, Lines{"gone"}) << "the close button gives no OK";
+    EXPECT_FALSE(topWindow());
+
+    openPopup<MessagePopup>({}, "Wait", "", false);
+    rest();
+    EXPECT_FALSE(isShown("button_ok"));
+    EXPECT_FALSE(isShown("tf_header"));
+    pressBack();
+    EXPECT_FALSE(topWindow());
+
+    PopupList::instance().error("Broken");
+    rest();
+    EXPECT_EQ(text("tf_header"), Translate::translate("UI_POPUP_ERROR_HEADER"));
+    tap("button_ok");
+    EXPECT_FALSE(topWindow());
+
+    heard.clear();
+    PopupList::instance().error("Broken", "", true);
+    listen(topWindow<ErrorPopup>()->signal_ok, "ok");
+    listen(topWindow<ErrorPopup>()->signal_okClose, "gone");
+    rest();
+    EXPECT_EQ(text("button_ok"), Translate::translate("UI_POPUP_ERROR_RELOAD"));
+    tap("button_ok");
+    // The window itself stays; the restart that its button begins closes every window.
+    EXPECT_EQ(heard, (Lines{"ok", "gone"}));
+}
+
+// A coin that no game mode earns has nowhere to lead, so the player only reads why it is missing.
+TEST_F(Popups, AMissingCoinLeadsToWhereItIsEarnedWhenAModeEarnsIt) {
+    const CoinDescription* soul = DataStorage::coin().getByIdent("soul");
+    PopupList::instance().dialog_not_enough_resource(soul, "Souls");
+    rest();
+    EXPECT_EQ(topWindowName(), "message_popup");
+    EXPECT_EQ(text("tf_message"), SpecialCharData::parse(soul->desc_notEnough()).plainText);
+    tap("button_ok");
+
+    PopupList::instance().dialog_not_enough_resource(DataStorage::coin().getByIdent("arena"), "Arena");
+    rest();
+    EXPECT_EQ(topWindowName(), "not_enough_resource");
+    tap("button_ok");
+    EXPECT_NE(topWindowName(), "not_enough_resource");
 }
 
 } // namespace
