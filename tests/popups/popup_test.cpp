@@ -369,5 +369,25 @@ TEST_F(Popups, AMissingCoinLeadsToWhereItIsEarnedWhenAModeEarnsIt) {
     EXPECT_NE(topWindowName(), "not_enough_resource");
 }
 
+// The frame grows with the text, which stops at 500 pixels however long it is.
+TEST_F(Popups, AMessagesFrameFollowsItsTextUpToItsLongestHeight) {
+    const auto frameFor = [this](int lines) {
+        std::string message;
+        for (int line = 0; line < lines; ++line)
+            message += "A line of the message.\n";
+        PopupList::instance().message(message);
+        rest();
+        const double text = element("tf_message").height();
+        const double frame = element("bg").height();
+        tap("button_ok");
+        return std::pair(text, frame);
+    };
+    const auto [shortText, shortFrame] = frameFor(1);
+    const auto [longText, longFrame] = frameFor(80);
+    EXPECT_GT(longText, shortText);
+    EXPECT_LE(longText, 500);
+    EXPECT_NEAR(longFrame - longText, shortFrame - shortText, 1) << "the same paddings and button row";
+}
+
 } // namespace
 } // namespace velmora::test
