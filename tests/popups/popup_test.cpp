@@ -389,5 +389,22 @@ TEST_F(Popups, AMessagesFrameFollowsItsTextUpToItsLongestHeight) {
     EXPECT_NEAR(longFrame - longText, shortFrame - shortText, 1) << "the same paddings and button row";
 }
 
+TEST_F(Popups, TheBankNamesTheClickOfTheWindowThatAskedForIt) {
+    PopupList::instance().dialog_bank(PopupStashEventParams("probe_town"));
+    rest();
+    pressBack();
+    PopupList::instance().dialog_bank();
+    rest();
+
+    const std::vector<Json> clicks = statistics(".client.button.click", "probe_town");
+    ASSERT_EQ(clicks.size(), 1u);
+    EXPECT_EQ(clicks[0]["buttonName"].asString(), "bank_gems");
+    const std::vector<Json> opened = statistics(".client.window.open", "bank_gems");
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0]["prevWindowName"].asString(), "probe_town");
+    EXPECT_EQ(opened[0]["prevButtonName"].asString(), "bank_gems");
+    EXPECT_FALSE(opened[1].has("prevWindowName")) << "without a source nothing is clicked";
+}
+
 } // namespace
 } // namespace velmora::test
