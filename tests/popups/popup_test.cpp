@@ -1,3 +1,6 @@
+#include "base/translate.h"
+#include "game/data/data_storage.h"
+#include "game/data/item_storages.h"
 #include "game/server/account/registration_controller.h"
 #include "game/server/command_manager.h"
 #include "game/ui/game_view.h"
@@ -5,6 +8,7 @@
 #include "game/ui/popups/message_popups.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/popups/rules_popup.h"
+#include "game/ui/text/markup.h"
 #include "support/client/player_driver.h"
 
 namespace velmora::test {
@@ -311,6 +315,95 @@ TEST_F(Popups, TheAccountChoiceRunsExactlyOneCallback) {
         EXPECT_FALSE(isShown("btn_apply"));
     }
     EXPECT_EQ(heard, (Lines{"accept", "cancel", "cancel"}));
+}
+
+// The small windows, each by the way it goes: what it shows, and which of its signals it gives.
+TEST_F(Popups, MessageWindowsShowTheirDefaultsAndGoAsTheirButtonsSay) {
+    const Ref<MessageWideButtonPopup> wide =
+        PopupList::instance().dialog_not_enough_titan_consumable("No potions", "Titans", "");
+    listen(wide->signal_ok, "ok");
+    listen(wide->signal_okClose, "gone");
+    rest();
+    EXPECT_EQ(text("button_ok"), Translate::translate("UI_COMMON_OK"));
+    tap("button_close");
+    EXPECT_EQ(heard, Lines{"gone"}) << "the close button gives no OK";
+    EXPECT_FALSE(topWindow());
+
+    openPopup<MessagePopup>({}, "Wait", "", false);
+    rest();
+    EXPECT_FALSE(isShown("button_ok"));
+    EXPECT_FALSE(isShown("tf_header"));
+    pressBack();
+    EXPECT_FALSE(topWindow());
+
+    PopupList::instance().error("Broken");
+    rest();
+    EXPECT_EQ(text("tf_header"), Translate::translate("UI_POPUP_ERROR_HEADER"));
+    tap("button_ok");
+    EXPECT_FALSE(topWindow());
+
+    heard.clear();
+    PopupList::instance().error("Broken", "", true);
+    listen(topWindow<ErrorPopup>()->signal_ok, "ok");
+    listen(topWindow<ErrorPopup>()->signal_okClose, "gone");
+    rest();
+    EXPECT_EQ(text("button_ok"), Translate::translate("UI_POPUP_ERROR_RELOAD"));
+    tap("button_ok");
+    // The window itself stays; the restart that its button begins closes every window.
+    EXPECT_EQ(heard, (Lines{"ok", "gone"}));
+}
+
+// A coin that no game mode earns has nowhere to lead, so the player only reads why it is missing.
+TEST_F(Popups, AMissingCoinLeadsToWhereItIsEarnedWhenAModeEarnsIt) {
+    const CoinDescription* soul = DataStorage::coin().getByIdent("soul");
+    PopupList::instance().dialog_not_enough_resource(soul, "Souls");
+    rest();
+    EXPECT_EQ(topWindowName(), "message_popup");
+    EXPECT_EQ(text("tf_message"), SpecialCharData::parse(soul->desc_notEnough()).plainText);
+    tap("button_ok");
+
+    PopupList::instance().dialog_not_enough_resource(DataStorage::coin().getByIdent("arena"), "Arena");
+    rest();
+    EXPECT_EQ(topWindowName(), "not_enough_resource");
+    tap("button_ok");
+    EXPECT_NE(topWindowName(), "not_enough_resource");
+}
+
+// The frame grows with the text, which stops at 500 pixels however long it is.
+TEST_F(Popups, AMessagesFrameFollowsItsTextUpToItsLongestHeight) {
+    const auto frameFor = [this](int lines) {
+        std::string message;
+        for (int line = 0; line < lines; ++line)
+            message += "A line of the message.\n";
+        PopupList::instance().message(message);
+        rest();
+        const double text = element("tf_message").height();
+        const double frame = element("bg").height();
+        tap("button_ok");
+        return std::pair(text, frame);
+    };
+    const auto [shortText, shortFrame] = frameFor(1);
+    const auto [longText, longFrame] = frameFor(80);
+    EXPECT_GT(longText, shortText);
+    EXPECT_LE(longText, 500);
+    EXPECT_NEAR(longFrame - longText, shortFrame - shortText, 1) << "the same paddings and button row";
+}
+
+TEST_F(Popups, TheBankNamesTheClickOfTheWindowThatAskedForIt) {
+    PopupList::instance().dialog_bank(PopupStashEventParams("probe_town"));
+    rest();
+    pressBack();
+    PopupList::instance().dialog_bank();
+    rest();
+
+    const std::vector<Json> clicks = statistics(".client.button.click", "probe_town");
+    ASSERT_EQ(clicks.size(), 1u);
+    EXPECT_EQ(clicks[0]["buttonName"].asString(), "bank_gems");
+    const std::vector<Json> opened = statistics(".client.window.open", "bank_gems");
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0]["prevWindowName"].asString(), "probe_town");
+    EXPECT_EQ(opened[0]["prevButtonName"].asString(), "bank_gems");
+    EXPECT_FALSE(opened[1].has("prevWindowName")) << "without a source nothing is clicked";
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "features/clan/model/player_clan.h"
 #include "features/mail/model/player_mail.h"
 #include "game/assets/item_textures.h"
+#include "game/config/game_context.h"
+#include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/data/reward.h"
@@ -15,6 +17,7 @@
 #include "game/player/refillables.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/resources/player_resource_panel.h"
+#include "platform/stores.h"
 #include "support/client/player_driver.h"
 #include "support/clip/clip_builder.h"
 
@@ -382,6 +385,24 @@ TEST_F(Resources, AReviewedOfferRestsForADay) {
     Scheduler::instance().skip(RedMarkerGlobalMediator::OFFER_REVIEW_DELAY_RESET);
     markers.checkOfferAction(true);
     EXPECT_TRUE(markers.mail.value());
+}
+
+// The offer wall lights the mail's dot only for a team of the level that posted offers ask for, and a
+// review that found nothing to look at leaves the day's rest unstarted.
+class NewcomersResources : public Resources {
+protected:
+    void SetUp() override { login(Profile::New); }
+};
+
+TEST_F(NewcomersResources, TheOfferWallLightsTheMailOnlyForATeamOfItsLevel) {
+    KeyValueStore& store = core().context->so();
+    store.remove(RedMarkerGlobalMediator::OFFER_LAST_TIME_REVIEW);
+    player().mail->init(Json::object());
+    RedMarkerGlobalMediator& markers = RedMarkerGlobalMediator::instance();
+    markers.checkOfferAction(true);
+    EXPECT_FALSE(markers.mail.value()) << "level " << player().teamLevel();
+    markers.setOfferReviewed();
+    EXPECT_FALSE(store.has(RedMarkerGlobalMediator::OFFER_LAST_TIME_REVIEW));
 }
 
 } // namespace
