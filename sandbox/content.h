@@ -31,7 +31,7 @@ public:
     /// The asset descriptions that a client needs before it has the static data.
     const Json& assetLib() const { return _assetLib; }
     /// Whether any language's texts hold the key. A client shows a user named so by that text.
-    bool isTextKey(const std::string& key) const { return _textKeys.contains(key); }
+    bool isTextKey(const std::string& key) const;
 
     /// The static data, with the splits merged in.
     const Json& lib() const { return _lib; }
@@ -46,12 +46,12 @@ public:
 
 private:
     std::string require(std::string_view path) const;
-    void readTextKeys();
 
     std::string _directory;
     std::string _version;
     Json _assetLib;
-    std::set<std::string, std::less<>> _textKeys;
+    /// Read at first use: only a rename asks.
+    mutable std::optional<std::set<std::string, std::less<>>> _textKeys;
     Json _lib;
     Json _splits = Json::array();
     /// By section and field, made at first use and dropped by a split: the sandbox looks up a hero's skills
