@@ -50,7 +50,11 @@ int Call::timeZoneArg() const {
 }
 
 const Json& Call::lib() const {
-    return _batch.server.content().lib();
+    return content().lib();
+}
+
+const Content& Call::content() const {
+    return _batch.server.content();
 }
 
 Json Call::describe(std::string_view section, int id) const {

@@ -6,6 +6,7 @@
 namespace velmora::sandbox {
 
 struct Batch;
+class Content;
 
 /// Fails the whole request, and with it every change that its calls have made.
 struct CallError : std::runtime_error {
@@ -58,6 +59,7 @@ public:
 
     /// The static data. It is shared, so `clone` whatever goes into a document.
     const Json& lib() const;
+    const Content& content() const;
     Json rule(std::string_view ruleName) const { return lib()["rule"][ruleName]; }
     /// A record of a section of the static data, such as `describe("hero", 3)`; refuses an unknown id.
     Json describe(std::string_view section, int id) const;

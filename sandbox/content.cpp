@@ -25,6 +25,18 @@ Content::Content(const std::string& directory) : _directory(directory + "/static
     _lib = unpack(require("lib.json.gz"));
 }
 
+bool Content::isTextKey(const std::string& key) const {
+    if (!_textKeys) {
+        _textKeys.emplace();
+        std::error_code error;
+        for (const auto& file : std::filesystem::directory_iterator(_directory + "/locale", error))
+            if (const auto texts = read(concat("locale/", file.path().filename().string())))
+                for (const std::string& text : unpack(*texts).keys())
+                    _textKeys->insert(text);
+    }
+    return _textKeys->contains(key);
+}
+
 Content::~Content() = default;
 
 std::optional<std::string> Content::read(std::string_view path) const {

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -29,6 +30,8 @@ public:
     const std::string& version() const { return _version; }
     /// The asset descriptions that a client needs before it has the static data.
     const Json& assetLib() const { return _assetLib; }
+    /// Whether any language's texts hold the key. A client shows a user named so by that text.
+    bool isTextKey(const std::string& key) const;
 
     /// The static data, with the splits merged in.
     const Json& lib() const { return _lib; }
@@ -47,6 +50,8 @@ private:
     std::string _directory;
     std::string _version;
     Json _assetLib;
+    /// Read at first use: only a rename asks.
+    mutable std::optional<std::set<std::string, std::less<>>> _textKeys;
     Json _lib;
     Json _splits = Json::array();
     /// By section and field, made at first use and dropped by a split: the sandbox looks up a hero's skills

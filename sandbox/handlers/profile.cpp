@@ -1,6 +1,7 @@
 #include "base/collections.h"
 #include "base/strings.h"
 #include "base/text_pattern.h"
+#include "sandbox/content.h"
 #include "sandbox/economy.h"
 #include "sandbox/registry.h"
 
@@ -77,6 +78,9 @@ Json setName(Call& call) {
     require(name.find_first_not_of(" \t\n\r") != std::string::npos, "InvalidArgument", "the name is blank");
     require(name.find_first_of(" \t\n\r") != 0 && name.find_last_of(" \t\n\r") != name.size() - 1,
             "InvalidArgument", "the name begins or ends with a blank");
+    // Bots and system senders are named by a text's key, and every client shows such a name as that text: a
+    // player so named would speak as the game, with a text of any length.
+    require(!call.content().isTextKey(name), "InvalidArgument", "the name is reserved");
 
     const int renames = call.player["renames"].asInt() + 1;
     if (renames > rule["freeAttempts"].asInt())

@@ -79,6 +79,24 @@ TEST_F(PlayerProfile, BlanksAloneOrAroundANameAreRefusedWithTheirOwnReasons) {
     }
 }
 
+// Everyone sees a player named by a text's key as that text, as they see the game's own senders: the name of
+// the game's council, or a page of the terms in colours, on a chat line.
+TEST_F(PlayerProfile, ANameThatIsATextsKeyBelongsToTheGame) {
+    const auto window = make<PlayerNicknameChangePopupMediator>();
+    for (const auto& [name, reserved] : std::vector<std::pair<std::string, bool>>{{"UI_COMMON_OK", true},
+                                                                                  {"UI_GDPR_TEXT2", true},
+                                                                                  {"UI_GDPR_TEXT9", false},
+                                                                                  {"ui_common_ok", false}}) {
+        window->action_checkInput(name);
+        EXPECT_EQ(window->isValidInput(), !reserved) << name;
+        EXPECT_EQ(window->validateResultMessage(),
+                  reserved ? Translate::translate("UI_DIALOG_NAME_CHANGE_RESERVED") : "")
+            << name;
+        EXPECT_EQ(refusal("setName", Json::object({{"name", name}})), reserved ? "InvalidArgument" : "")
+            << name;
+    }
+}
+
 TEST_F(PlayerProfile, ARenameToTheNameThePlayerHasIsRefusedAndCostsNothing) {
     arrange([](sandbox::Call& call) { call.player.set("renames", 5); });
     const int gems = player().starmoney();
@@ -134,10 +152,14 @@ TEST_F(NamesInAnyScript, TheRenameWindowAndTheSandboxAgreeOnEveryName) {
 }
 
 // A platform name whose blanks at its ends this rule keeps loses them, tabs and line breaks too, as the
-// server refuses them: the first login takes the name and does not end on the error screen.
+// server refuses them: the first login takes the name and does not end on the error screen. One that is a
+// text's key, which the server refuses too, gives none.
 TEST_F(NamesInAnyScript, APlatformNameLosesEveryBlankAtItsEnds) {
-    for (const auto& [platformName, nickname] : std::vector<std::pair<std::string, std::string>>{
-             {"Adam\t\r\n", "Adam"}, {"\tStr\u00F6m ", "Str\u00F6m"}, {"\t\n\r ", ""}}) {
+    for (const auto& [platformName, nickname] :
+         std::vector<std::pair<std::string, std::string>>{{"Adam\t\r\n", "Adam"},
+                                                          {"\tStr\u00F6m ", "Str\u00F6m"},
+                                                          {"\t\n\r ", ""},
+                                                          {"UI_COMMON_OK", ""}}) {
         EXPECT_EQ(PlayerController::nicknameFrom(platformName), nickname) << platformName;
         if (!nickname.empty())
             EXPECT_EQ(refusal("setName", Json::object({{"name", nickname}})), "") << platformName;

@@ -134,6 +134,9 @@ void PlayerNicknameChangePopupMediator::action_checkInput(const std::string& val
              (NAME_BLANKS.find(value.front()) != std::string_view::npos ||
               NAME_BLANKS.find(value.back()) != std::string_view::npos))
         problem = "UI_DIALOG_NAME_CHANGE_EDGE_BLANK";
+    // Every list shows a name that is a text's key as that text, as it does for the game's own senders.
+    else if (Translate::has(value))
+        problem = "UI_DIALOG_NAME_CHANGE_RESERVED";
     else if (length > _maxLength)
         problem = "UI_DIALOG_NAME_CHANGE_TOO_LONG";
     else if (length < _minLength)

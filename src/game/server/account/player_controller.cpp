@@ -44,7 +44,8 @@ std::string PlayerController::nicknameFrom(std::string_view platformName) {
     std::string name = cutToUtf16Length(verifyRoleName(platformName), rule["maxLength"].asUint(UINT32_MAX));
     name.erase(0, std::min(name.find_first_not_of(NAME_BLANKS), name.size()));
     name.erase(name.find_last_not_of(NAME_BLANKS) + 1);
-    if (utf16Length(name) < std::max<size_t>(rule["minLength"].asUint(0), 1))
+    // A text's key would be shown as that text, and the server refuses it.
+    if (utf16Length(name) < std::max<size_t>(rule["minLength"].asUint(0), 1) || Translate::has(name))
         return {};
     return name;
 }
