@@ -271,6 +271,25 @@ TEST_F(CampaignJourney, RaidsOnceAndTenTimesAndBuysBackEliteTries) {
     expectModelMatchesFreshLogin();
 }
 
+// A raid that the network lost as the phone went to sleep is sent again after the night, and the server takes
+// its try from the new day's: the day's reset must not give that try back.
+TEST_F(CampaignJourney, ARaidThatTheNightOvertookSpendsATryOfTheNewDay) {
+    login(Profile::Veteran);
+    openMap();
+    tap("world_4/major$0");
+    tap("button_raid");
+    takeRaidRewards();
+    EXPECT_EQ(text("tf_tries"), "Tries today: 2/3");
+    network().inject("missionRaid", Fault::DropRequest);
+    tap(&element("button_raid"));
+    sleepFor(24 * 3600 * 1000);
+    rest();
+    takeRaidRewards();
+    EXPECT_EQ(network().calls("missionRaid").size(), 2u);
+    EXPECT_EQ(text("tf_tries"), "Tries today: 2/3");
+    expectModelMatchesFreshLogin();
+}
+
 TEST_F(CampaignJourney, ANewPlayerRaidsWithATicketAndIsToldWhenNoneIsLeft) {
     login();
     arrangeProgress(3, 3);

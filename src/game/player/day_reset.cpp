@@ -27,8 +27,8 @@ constexpr const char* ALARM_KEY = "nextDatReset";
 } // namespace
 
 CommandUserResetDay::CommandUserResetDay() : RPCCommandBase("userGetInfo") {
-    for (const char* name :
-         {"dailyBonusGetInfo", "questGetAll", "getTime", "mailGetAll", "towerGetInfo", "offerGetAll"})
+    for (const char* name : {"dailyBonusGetInfo", "questGetAll", "getTime", "mailGetAll", "towerGetInfo",
+                             "offerGetAll", "missionGetAll"})
         rpcRequest.writeRequest(RpcRequest(name));
     if (MechanicStorage::BOSS && GameModel::player().teamLevel() >= MechanicStorage::BOSS->teamLevel)
         rpcRequest.writeRequest(RpcRequest("bossGetCurrent"));
@@ -38,7 +38,9 @@ void CommandUserResetDay::clientExecute(Player& player) {
     RPCCommandBase::clientExecute(player);
     player.refillable->reset(body()["refillable"]);
 
-    player.missions->reset();
+    // The server's count, not a full day's: a raid that was on its way as the day turned has taken a try of
+    // the new day, and its answer may have come before this one.
+    player.missions->reset(result().data["missionGetAll"]);
 
     player.dailyBonus->init(result().data["dailyBonusGetInfo"]);
     player.questData->reset(result().data["questGetAll"]);

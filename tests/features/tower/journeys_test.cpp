@@ -283,12 +283,18 @@ TEST_F(TowerJourney, BuffsAreBoughtForSkullsAndTheHealthBuffOnlyForTheWounded) {
 
     tap("buff$1/button_buy");
     ASSERT_EQ(topWindowName(), "towerBuffSelectHero");
-    const auto* selection = as<TowerBuffSelectHeroPopupMediator>(topWindow()->popupMediator());
+    auto* selection = as<TowerBuffSelectHeroPopupMediator>(topWindow()->popupMediator());
     ASSERT_TRUE(selection);
     for (const auto& hero : selection->heroes())
         EXPECT_EQ(hero->isAvailable(), hero->id() == 1) << hero->id();
     tap("unit_1");
+    // OK clicked twice before the answer, and again while the bar fills: the buff is bought once.
+    const size_t sent = network().calls("towerBuyBuff").size();
+    selection->action_confirm();
+    selection->action_confirm();
+    rest();
     tap("button_ok");
+    EXPECT_EQ(network().calls("towerBuyBuff").size(), sent + 1);
     EXPECT_EQ(skulls(), before - 9);
     EXPECT_EQ(tower().heroes().getHeroState(1)->hp, 4000);
     wait(1000);

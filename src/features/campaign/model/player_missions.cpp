@@ -14,6 +14,7 @@
 #include "game/ui/navigation/key_navigator.h"
 
 #include <algorithm>
+#include <map>
 
 namespace velmora {
 
@@ -51,7 +52,7 @@ bool drops(const MissionDescription& mission, const InventoryItemDescription* it
 
 PlayerEliteMissionRefillableEntry::PlayerEliteMissionRefillableEntry(const Json& record, const Player& player)
     : PlayerRefillableEntry(eliteTriesDescription(), player) {
-    set(record["triesSpent"].asInt(), record["resetToday"].asInt());
+    reset(record);
 }
 
 void PlayerEliteMissionRefillableEntry::set(int triesSpent, int refills) {
@@ -82,10 +83,13 @@ PlayerMissionEntry& PlayerMissionData::createEntry(const MissionDescription& mis
     return *entry;
 }
 
-void PlayerMissionData::reset() {
+void PlayerMissionData::reset(const Json& records) {
+    std::map<int, Json> byId;
+    for (const Json& record : records.items())
+        byId.emplace(record["id"].asInt(), record);
     for (const auto& [id, entry] : _entries)
         if (auto* elite = as<PlayerEliteMissionEntry>(entry))
-            elite->eliteTries->reset();
+            elite->eliteTries->reset(byId[id]);
 }
 
 PlayerMissionEntry* PlayerMissionData::getByDesc(const MissionDescription* mission) const {

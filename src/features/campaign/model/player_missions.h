@@ -19,7 +19,8 @@ public:
 
     /// Applies a bought refill, which brings all tries back.
     void refill() { set(0, refillCount() + 1); }
-    void reset() { set(0, 0); }
+    /// Takes the new day's count from the mission's record.
+    void reset(const Json& record) { set(record["triesSpent"].asInt(), record["resetToday"].asInt()); }
 
 private:
     void set(int triesSpent, int refills);
@@ -69,8 +70,8 @@ public:
 
     /// Takes the answer of "missionGetAll".
     void init(const Json& records);
-    /// A new day brings the elite tries back.
-    void reset();
+    /// A new day brings the elite tries back, as many as the records of "missionGetAll" leave.
+    void reset(const Json& records);
 
     // Null for a mission that has never been fought.
     PlayerMissionEntry* getByDesc(const MissionDescription* mission) const;

@@ -392,15 +392,22 @@ void TowerBuffFloorPopupMediator::onSelected(TowerBuffValueObject& buff) {
 }
 
 void TowerBuffFloorPopupMediator::onHeroSelected(TowerBuffSelectHeroPopupMediator& selection) {
+    if (!canBuy(selection.buff().entry()))
+        return;
     _selection = &selection;
     action_buyBuff(selection.buff().entry(), selection.selectedHeroId());
 }
 
+// A second click on OK, before the answer or while the chosen hero's bars fill, would buy a bought buff.
+bool TowerBuffFloorPopupMediator::canBuy(const PlayerTowerBuffEntry& entry) const {
+    return entry.buff && !entry.bought && !(_buying && !_buying->isAnswered());
+}
+
 void TowerBuffFloorPopupMediator::action_buyBuff(PlayerTowerBuffEntry& entry, int heroId) {
-    if (entry.buff)
-        commands()
-            .towerBuyBuff(*entry.buff, heroId)
-            ->onClientExecute(this, &TowerBuffFloorPopupMediator::onBought);
+    if (!canBuy(entry))
+        return;
+    _buying = commands().towerBuyBuff(*entry.buff, heroId);
+    _buying->onClientExecute(this, &TowerBuffFloorPopupMediator::onBought);
 }
 
 void TowerBuffFloorPopupMediator::onBought() {

@@ -9,6 +9,7 @@
 
 namespace velmora {
 
+class CommandTowerBuyBuff;
 class InventoryItemCountProxy;
 
 /// A hero that a hero buff may be bought for, with its carried-over health and energy.
@@ -88,10 +89,14 @@ private:
     void onSelected(TowerBuffValueObject& buff);
     void onHeroSelected(TowerBuffSelectHeroPopupMediator& selection);
     void onBought();
+    /// Neither bought nor a purchase on its way.
+    bool canBuy(const PlayerTowerBuffEntry& entry) const;
 
     Ref<PlayerTowerBuffFloor> _floor;
     std::vector<Ref<TowerBuffValueObject>> _buffs;
     Ref<TowerBuffSelectHeroPopupMediator> _selection;
+    /// The purchase on its way, until its answer.
+    Ref<CommandTowerBuyBuff> _buying;
 };
 
 class TowerBuffFloorPopupClip;
