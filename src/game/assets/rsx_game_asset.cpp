@@ -87,6 +87,10 @@ Scale3Textures RsxGameAsset::getScale3Textures(std::string_view name) const {
                          name);
 }
 
+std::optional<Scale3Textures> RsxGameAsset::findScale3Textures(std::string_view name) const {
+    return GuiClipUtils::getScale3Textures(name, loaded());
+}
+
 Scale3Textures RsxGameAsset::getScale3TexturesVertical(std::string_view name, int firstRegion,
                                                        int secondRegion) const {
     return orPlaceholder(GuiClipUtils::getScale3TexturesVertical(name, firstRegion, secondRegion, loaded()),

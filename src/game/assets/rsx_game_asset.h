@@ -47,6 +47,8 @@ public:
     Ref<Image> getImage(std::string_view clipName) const;
     // A picture that is missing, or cannot be cut that way, gives slices of the placeholder.
     Scale3Textures getScale3Textures(std::string_view name) const;
+    /// None when there is no such picture, for a look that has a fallback.
+    std::optional<Scale3Textures> findScale3Textures(std::string_view name) const;
     Scale3Textures getScale3TexturesVertical(std::string_view name, int firstRegion, int secondRegion) const;
     Scale9Textures getScale9Textures(std::string_view name, const Rect& grid) const;
     /// Null when there is no such picture.

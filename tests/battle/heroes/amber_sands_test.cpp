@@ -77,6 +77,25 @@ TEST(Hero44PetScripts, TheTigerLeapsKnocksBackAndBurnsItsMastersEnergyUntilItIsA
     EXPECT_TRUE(pet.getEffect("FollowAlly"));
 }
 
+TEST(Hero44PetScripts, TheChaseJumpStopsShortOfAnyEnemyByTheSameDistance) {
+    TestBattle fight;
+    auto& tamer = fight.attacker()
+                      .skill(0, "Hero44PetMasterAutoAttack", TAMER_ATTACK)
+                      .skill(1, "Hero44PetMasterUlt", TAMER_ULT);
+    auto& near = fight.defender();
+    auto& rooted = fight.defender().at(1000);
+    Hero& pet = petOf(tamer);
+    fight.castAndApply(tamer, 1);
+    fight.run(1.5);
+    rooted->canMove.block(&rooted.hero());
+
+    const double before = pet.position();
+    fight.kill(near);
+    fight.run(31.0 / 60 + 0.3);
+    EXPECT_NEAR(pet.position(), before + (1000 - before - 140), 1)
+        << "a rooted enemy is no reason to land further off";
+}
+
 TEST(Hero44PetScripts, EveryBiteOfOneTransformationGrowsAndSetsOffTheTamersMark) {
     TestBattle fight;
     auto& tamer =

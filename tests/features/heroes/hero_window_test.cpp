@@ -75,7 +75,7 @@ protected:
     int potions(int id) { return player().inventory->getItemCount(DataStorage::consumable().getById(id)); }
 };
 
-TEST_F(HeroWindow, ARanksRibbonFollowsItsBackgroundAndAnOrangeRankWearsTheGoldOne) {
+TEST_F(HeroWindow, ARanksRibbonIsNamedAfterItsLevelPlateAndIsWhiteWhereTheThemeHasNone) {
     login();
     const EnumStorage& enums = DataStorage::enums();
     const auto ribbonOf = [](const std::string& clip) {
@@ -85,10 +85,14 @@ TEST_F(HeroWindow, ARanksRibbonFollowsItsBackgroundAndAnOrangeRankWearsTheGoldOn
                                       {"green+", "RibbonGreenHeader_76_76_1"},
                                       {"blue", "RibbonBlueHeader_76_76_1"},
                                       {"purple++", "RibbonPurpleHeader_76_76_1"},
-                                      {"orange", "RibbonGoldHeader_76_76_1"}}) {
+                                      {"orange", "RibbonOrangeHeader_76_76_1"}}) {
         ASSERT_TRUE(ribbonOf(clip)) << clip;
         EXPECT_EQ(heroColorRibbon(*enums.getByIdent_HeroColor(ident)).texture, ribbonOf(clip)) << ident;
     }
+    HeroColor unknown = *enums.getByIdent_HeroColor("blue");
+    unknown.levelBackgroundAssetTexture = "bg_level_silver";
+    EXPECT_EQ(heroColorRibbon(unknown).texture, ribbonOf("RibbonWhiteHeader_76_76_1"));
+    EXPECT_TRUE(takeErrors().empty()) << "a plate without a ribbon of its own is no mismatch";
 }
 
 TEST_F(HeroWindow, CraftsEquipsAndPromotes) {

@@ -130,15 +130,25 @@ private:
     }
 
     /// Where to land and how far short of it: the nearest enemy, or else the ally furthest ahead.
-    std::pair<Hero*, double> landingTarget(double enemyStandOff, bool insideBorders) {
+    std::pair<Hero*, double> leapTarget() {
+        if (Hero* enemy = pet().enemyTeam->targetSelector.getNearest(pet()))
+            return {enemy, enemy->canMove.isEnabled() ? ENEMY_STAND_OFF : ENEMY_FROZEN_STAND_OFF};
+        return allyAhead();
+    }
+
+    /// A chase stops short of any enemy by the same distance, and never aims past a battle border.
+    std::pair<Hero*, double> chaseTarget() {
         Hero& pet = this->pet();
         if (Hero* enemy = pet.enemyTeam->targetSelector.getNearest(pet)) {
             const BattleConfig& config = pet.engine->config;
-            const bool inside =
-                enemy->position() <= config.rightBattleBorder && enemy->position() >= config.leftBattleBorder;
-            if (!insideBorders || inside)
-                return {enemy, enemy->canMove.isEnabled() ? enemyStandOff : ENEMY_FROZEN_STAND_OFF};
+            if (enemy->position() <= config.rightBattleBorder && enemy->position() >= config.leftBattleBorder)
+                return {enemy, CHASE_STAND_OFF};
         }
+        return allyAhead();
+    }
+
+    std::pair<Hero*, double> allyAhead() {
+        Hero& pet = this->pet();
         skillCast->allyTeam->furthestInFront(*skillCast, pet);
         return {skillCast->target ? skillCast->target : &pet, ALLY_STAND_OFF};
     }
@@ -161,7 +171,7 @@ private:
     void startJump() {
         if (masterGone())
             return;
-        const auto [target, standOff] = landingTarget(ENEMY_STAND_OFF, false);
+        const auto [target, standOff] = leapTarget();
         Hero& pet = this->pet();
         pet.setVelocityInBoundaries(jumpLength(*target, standOff) / LEAP_TIME, LEAP_TIME);
         if (IBattleBodyProxy* body = scene().getBodyProxy(pet))
@@ -200,7 +210,7 @@ private:
     void tryJump() {
         if (!canJump())
             return;
-        const auto [target, standOff] = landingTarget(CHASE_STAND_OFF, true);
+        const auto [target, standOff] = chaseTarget();
         jumpDistance = jumpLength(*target, standOff);
         stopInPlace();
         Hero& pet = this->pet();

@@ -11,7 +11,8 @@
 #include "game/ui/text/markup.h"
 #include "game/ui/tooltips/tooltip.h"
 
-#include <map>
+#include <cctype>
+#include <optional>
 
 namespace velmora {
 
@@ -76,14 +77,16 @@ void UnitShowcase::dispose() {
 }
 
 Scale3Textures heroColorRibbon(const HeroColor& color) {
-    static const std::map<std::string, std::string, std::less<>> RIBBONS = {
-        {"bg_hero_green", "RibbonGreenHeader_76_76_1"},
-        {"bg_hero_blue", "RibbonBlueHeader_76_76_1"},
-        {"bg_hero_purple", "RibbonPurpleHeader_76_76_1"},
-        {"bg_hero_orange", "RibbonGoldHeader_76_76_1"}};
-    const auto found = RIBBONS.find(color.backgroundAssetTexture);
-    return popupTheme().getScale3Textures(found == RIBBONS.end() ? "RibbonWhiteHeader_76_76_1"
-                                                                 : found->second);
+    // "bg_level_green" asks for "RibbonGreenHeader_76_76_1".
+    const std::string& level = color.levelBackgroundAssetTexture;
+    std::string piece = level.substr(level.rfind('_') + 1);
+    if (!piece.empty())
+        piece[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(piece[0])));
+    const RsxGameAsset& theme = popupTheme();
+    if (std::optional<Scale3Textures> ribbon =
+            theme.findScale3Textures(concat("Ribbon", piece, "Header_76_76_1")))
+        return *ribbon;
+    return theme.getScale3Textures("RibbonWhiteHeader_76_76_1");
 }
 
 Ref<HeroColorNumberClip> HeroColorNumberClip::create(const HeroColor* color, bool small) {
