@@ -1,5 +1,6 @@
 #include "base/formatters.h"
 #include "base/game_timer.h"
+#include "clip/gui/gui_elements.h"
 #include "features/campaign/model/mission_commands.h"
 #include "features/heroes/model/battle_stat_line.h"
 #include "features/heroes/model/hero_inventory.h"
@@ -9,6 +10,7 @@
 #include "features/shops/model/special_shop.h"
 #include "features/shops/ui/merchant_windows.h"
 #include "features/teams/model/team_resolver.h"
+#include "game/assets/popup_theme.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/enum_storage.h"
@@ -141,6 +143,25 @@ TEST_F(Merchants, APriceBeyondThePlayersGemsTakesTheWarningColourUntilHeHasThem)
     // Gems bought while the window is open.
     player().takeReward(RewardData(Json::parse(R"({"starmoney": 100000})")));
     EXPECT_NE(priceColour(), VelmoraAssetFontColors::TOO_DEAR);
+}
+
+TEST_F(Merchants, TheRibbonFollowsTheRanksBackgroundAndAnOrangeRankWearsTheGoldOne) {
+    for (const auto& [ident, ribbon] : {std::pair{"blue", "RibbonBlueHeader_76_76_1"},
+                                        {"purple+", "RibbonPurpleHeader_76_76_1"},
+                                        {"orange", "RibbonGoldHeader_76_76_1"}}) {
+        startWithLackingHeroes();
+        const int colour = DataStorage::enums().getByIdent_HeroColor(ident)->id;
+        arrange([colour](sandbox::Call& call) {
+            call.player.objectAt("heroes").set(1, sandbox::makeUnit(call, 1, 30, 1, colour));
+        });
+        view().navigator->navigateTo(EquipShopPopup::WINDOW_NAME, {}, &hero(1));
+        rest();
+        ASSERT_EQ(topWindowName(), "equipShop") << ident;
+        EXPECT_EQ(bound<GuiClipScale3Image>("ribbon_image").image()->textures().texture,
+                  popupTheme().getScale3Textures(ribbon).texture)
+            << ident;
+        GamePopupManager::closeAll();
+    }
 }
 
 TEST_F(Merchants, TheDiscountedPriceIsRoundedUpAsTheServerChargesIt) {

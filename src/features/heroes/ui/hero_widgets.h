@@ -75,8 +75,8 @@ private:
     Ref<TimerQueueDispenser<BattleStatValueObject>> _queue;
 };
 
-/// The ribbon under a hero's name in the colour of its rank, chosen by the rank's background; white for a
-/// background that has no ribbon of its own.
+/// The ribbon under a hero's name in the colour of its rank, named after the rank's level plate; white where
+/// the theme has no ribbon of that name.
 Scale3Textures heroColorRibbon(const HeroColor& color);
 
 /// The plate beside a hero's name that reads "+2" for a colour with plus marks.

@@ -38,6 +38,7 @@
 #include "game/ui/widgets/clip_button.h"
 
 #include <cmath>
+#include <map>
 
 namespace velmora {
 
@@ -45,6 +46,19 @@ using Translate::translate;
 using Slot = HeroInventorySlotValueObject;
 
 namespace {
+
+/// The ribbon under the hero's name, chosen by the rank's background (the merchant has no orange ribbon, so
+/// an orange rank wears the gold one); white for any other background.
+Scale3Textures merchantRibbon(const HeroColor& color) {
+    static const std::map<std::string, std::string, std::less<>> RIBBONS = {
+        {"bg_hero_green", "RibbonGreenHeader_76_76_1"},
+        {"bg_hero_blue", "RibbonBlueHeader_76_76_1"},
+        {"bg_hero_purple", "RibbonPurpleHeader_76_76_1"},
+        {"bg_hero_orange", "RibbonGoldHeader_76_76_1"}};
+    const auto found = RIBBONS.find(color.backgroundAssetTexture);
+    return popupTheme().getScale3Textures(found == RIBBONS.end() ? "RibbonWhiteHeader_76_76_1"
+                                                                 : found->second);
+}
 
 /// The skill levels of a hero at a colour: those it has, and the first level of each tier that the colour
 /// opens besides.
@@ -230,7 +244,7 @@ public:
         if (const auto former = std::exchange(_colorBadge, nullptr))
             former->dispose();
         if (const HeroColorData* color = hero.color()) {
-            ribbon_image->image()->setTextures(heroColorRibbon(*color->color));
+            ribbon_image->image()->setTextures(merchantRibbon(*color->color));
             if ((_colorBadge = HeroColorNumberClip::create(color->color, false)))
                 layout_name->addChild(_colorBadge->graphics());
         }
