@@ -151,6 +151,87 @@ TEST_F(EffectTest, HookListenersRunByPriorityThenAge) {
     EXPECT_EQ(hook.call(1), 12);
 }
 
+// The skill set scales its plans by the value before a change, so that value is part of every battle.
+TEST_F(EffectTest, ANumberKeepsItsValueFromBeforeEachChangeOfModifiersAndSignalsOnlyChanges) {
+    HookableNumber& speed = bearer->speed;
+    int changes = 0;
+    speed.onChange.add([&](HookableNumber&) { ++changes; });
+    Effect& slow = put("Slow");
+    Effect& haste = put("Haste");
+    speed.setValue(160);
+    speed.multiply(0.5, &slow);
+    speed.add(40, &haste);
+    EXPECT_EQ(speed.value(), 100);
+    EXPECT_EQ(speed.previousValue(), 80);
+
+    slow.cancel();
+    put("Idle").cancel();
+    EXPECT_EQ(speed.value(), 200);
+    EXPECT_EQ(speed.previousValue(), 100);
+    EXPECT_EQ(changes, 3);
+
+    speed.flatMultiply(1.2);
+    speed.flatMultiply(1.2);
+    EXPECT_DOUBLE_EQ(speed.value(), 200 * 1.4);
+}
+
+TEST_F(EffectTest, AFlagIsBlockedWhileItHasReasonsAndSetEnabledMovesOnlyTheFlag) {
+    Disabler flag("test");
+    std::string heard;
+    flag.onDisable.add([&] { heard += '-'; });
+    flag.onEnable.add([&] { heard += '+'; });
+    const int a = 0;
+    const int b = 0;
+
+    flag.block(&a);
+    flag.block(&a);
+    flag.unblock(&a);
+    flag.block(&a);
+    flag.block(&b);
+    flag.unblock(&a);
+    flag.unblock(&a);
+    EXPECT_FALSE(flag.isEnabled());
+    flag.unblock(&b);
+    EXPECT_EQ(heard, "-+-+");
+
+    // Disabled by hand, the next block finds it disabled already; its unblock enables it.
+    flag.setEnabled(false);
+    flag.block(&a);
+    flag.unblock(&a);
+    EXPECT_EQ(heard, "-+-+-+");
+
+    // Enabled by hand while a reason is held, it stays enabled until the reasons are gone and a new one
+    // comes.
+    flag.block(&a);
+    flag.setEnabled(true);
+    flag.block(&b);
+    flag.unblock(&a);
+    flag.unblock(&b);
+    EXPECT_TRUE(flag.isEnabled());
+    flag.block(&a);
+    EXPECT_EQ(heard, "-+-+-+-+-");
+}
+
+TEST_F(EffectTest, ANonPositiveOrEndlessDurationPlansNoEnd) {
+    for (const double duration : {0.0, -1.0, Effect::MAX_DURATION})
+        EXPECT_EQ(put("Mark", duration).getDurationLeft(), 0) << duration;
+    fight.run(10);
+    EXPECT_EQ(bearer->effects.effects.size(), 3U);
+}
+
+TEST(EffectVersions, ADuplicateOfTheSameSkillIsCancelledFromVersion114AndOnlyFoundBelow) {
+    for (const int version : {113, 114}) {
+        test::TestBattle fight(version);
+        test::TestUnit& bearer = fight.defender();
+        SkillCast& cast = fight.looseCast(fight.attacker());
+        Effect& old = *cast.targetEffect(bearer, "Mark");
+        const Effect& fresh = *cast.targetEffect(bearer, "Mark");
+        EXPECT_EQ(bearer->effects.removeEffectDuplicate(fresh), version < 114 ? &old : nullptr) << version;
+        EXPECT_EQ(old.canceled, version >= 114) << version;
+        EXPECT_FALSE(fresh.disposed) << version;
+    }
+}
+
 TEST(EffectVersions, EndedTakeDamageHookStillRunsFromVersion152) {
     for (const int version : {151, 152}) {
         test::TestBattle fight(version);

@@ -64,6 +64,33 @@ TEST(Targeting, SelectionsOfALineup) {
     }
 }
 
+TEST(Targeting, GatedSelectionsFollowTheVersion) {
+    const auto anyNearest = [](Lineup& l) {
+        l.fourth->canBeTargeted.block(&l);
+        l.cast.select(l.enemies.getAnyNearestToPosition(870, &l.caster.hero()));
+    };
+    const auto allAllies = [](Lineup& l) {
+        l.ally->canBeTargetedByAliases.block(&l);
+        l.cast.allyTeam->all(l.cast);
+    };
+    const struct {
+        int version;
+        void (*select)(Lineup&);
+        Ids expected;
+    } cases[] = {
+        // Below 154 only those that the caster may not target count.
+        {153, anyNearest, {4}},
+        {154, anyNearest, {3}},
+        {142, allAllies, {1, 2}},
+        {143, allAllies, {1}},
+    };
+    for (const auto& each : cases) {
+        Lineup lineup(each.version);
+        each.select(lineup);
+        EXPECT_EQ(lineup.selected(), each.expected) << each.version;
+    }
+}
+
 TEST(Targeting, MeleeReachesAnOverlappingEnemyFromVersion154) {
     for (const int version : {153, 154}) {
         Lineup lineup(version);
