@@ -1,6 +1,7 @@
 #include "base/json.h"
 #include "base/strings.h"
 #include "battle/core/exception.h"
+#include "battle/engine/input_holder.h"
 #include "support/battle/probe_scripts.h"
 
 #include <gmock/gmock.h>
@@ -71,6 +72,9 @@ TEST(Engine, UnitsAreSortedPlacedAndStaggeredAndTheDeadStayOut) {
 
     EXPECT_EQ(front.x(), 300);
     EXPECT_EQ(back.x(), 220);
+    // Every second unit a row lower, and no two at quite the same depth.
+    EXPECT_EQ(front->anchors().ground.y, 3 * 0.00001);
+    EXPECT_EQ(back->anchors().ground.y, 80 + 1 * 0.00001);
     EXPECT_EQ(second.x(), 780);
     EXPECT_EQ(back->skills->time, 1.7);
     EXPECT_EQ(second->skills->time, 3 + 3 * 0.6);
@@ -169,6 +173,18 @@ TEST(Engine, InputThatNamesAnUnreachableEventFailsTheReplay) {
         FAIL();
     } catch (const Exception& error) {
         EXPECT_STREQ(error.what(), "possible infinite replay loop entered at t=1");
+    }
+}
+
+TEST(Engine, BattlesBeforeVersion149TakeTheirInputInTheOrderOfItsTimes) {
+    for (const auto& [version, first] : {std::pair{148, 2.0}, {149, 3.0}}) {
+        SCOPED_TRACE(version);
+        StrikeBattle fight(version);
+        fight.attacker();
+        fight.defender();
+        using Act = InputEventDescription::Act;
+        fight.data.attackers->input = {{3, Act::cast, 1, 10}, {2, Act::cast, 1, 12}};
+        EXPECT_EQ(fight.engine().input->getNextTime(), first);
     }
 }
 
