@@ -1,7 +1,10 @@
 #include "base/json.h"
+#include "base/strings.h"
 #include "battle/core/exception.h"
+#include "battle/engine/input_holder.h"
 #include "support/battle/probe_scripts.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace velmora::battle {
@@ -69,9 +72,63 @@ TEST(Engine, UnitsAreSortedPlacedAndStaggeredAndTheDeadStayOut) {
 
     EXPECT_EQ(front.x(), 300);
     EXPECT_EQ(back.x(), 220);
+    // Every second unit a row lower, and no two at quite the same depth.
+    EXPECT_EQ(front->anchors().ground.y, 3 * 0.00001);
+    EXPECT_EQ(back->anchors().ground.y, 80 + 1 * 0.00001);
     EXPECT_EQ(second.x(), 780);
     EXPECT_EQ(back->skills->time, 1.7);
     EXPECT_EQ(second->skills->time, 3 + 3 * 0.6);
+}
+
+TEST(Engine, ADeathIsToldBeforeTheHeroIsBlockedAndTakenAway) {
+    StrikeBattle fight;
+    TestUnit& hero = fight.attacker().startEnergy(500);
+    fight.attacker();
+    fight.defender();
+    fight.run(0);
+    std::vector<std::string> steps;
+    hero->onDie.add([&] {
+        steps.push_back(concat("dies at ", hero.hp(), " hp, ", hero.energy(), " energy"));
+        EXPECT_TRUE(hero->canUseSkills.isEnabled());
+    });
+    for (Disabler* disabler : {&hero->canUseSkills, &hero->canMove, &hero->canBeTargeted})
+        disabler->onDisable.add([&steps, disabler] { steps.push_back(disabler->name); });
+    hero->onRemove.add([&](BattleEntity&) { steps.push_back(hero->disposed ? "gone" : "removed"); });
+    fight.kill(hero);
+
+    EXPECT_THAT(steps, testing::ElementsAre("dies at 0 hp, 0 energy", "canUseSkills", "canMove",
+                                            "canBeTargeted", "removed"));
+    EXPECT_TRUE(hero->disposed);
+    EXPECT_EQ(hero->getIndexInTeam(), -1);
+    // The block of its skills plays nothing, the hero being dead.
+    EXPECT_THAT(fight.scene.lines, testing::ElementsAre("animation DEATH +1"));
+}
+
+TEST(Engine, ABlockOfAllCastingCutsOffCastsUnderWayFromVersion156) {
+    for (const auto& [version, applied] : {std::pair{155, 1U}, {156, 0U}}) {
+        SCOPED_TRACE(version);
+        StrikeBattle fight(version);
+        TestUnit& hero = fight.attacker().skill(1, "Strike", ULTIMATE);
+        fight.defender();
+        fight.cast(hero, 1);
+        fight.engine().objects.disableAll();
+        fight.run(1);
+        EXPECT_EQ(Strike::of(hero, 1).applied.size(), applied);
+        EXPECT_EQ(hero->canUseSkills.isEnabled(), version < 156);
+        EXPECT_FALSE(hero->skills->canCast.isEnabled());
+    }
+}
+
+TEST(Engine, StrengthThatEffectsTakeBelowZeroCostsHpOnlyBeforeVersion149) {
+    for (const auto& [version, maxHp] : {std::pair{148, 600}, {149, 1000}}) {
+        SCOPED_TRACE(version);
+        StrikeBattle fight(version);
+        TestUnit& hero = fight.attacker(R"({"hp": 1000, "strength": 10})");
+        fight.defender();
+        EXPECT_EQ(hero->getMaxHp(), 1400);
+        fight.applyEffect(hero, hero, "Buff", -1, {HeroStats::buff("strength", -20)});
+        EXPECT_EQ(hero->getMaxHp(), maxHp);
+    }
 }
 
 TEST(Engine, ManualPlayReplaysToTheSameResultInEveryVersion) {
@@ -116,6 +173,18 @@ TEST(Engine, InputThatNamesAnUnreachableEventFailsTheReplay) {
         FAIL();
     } catch (const Exception& error) {
         EXPECT_STREQ(error.what(), "possible infinite replay loop entered at t=1");
+    }
+}
+
+TEST(Engine, BattlesBeforeVersion149TakeTheirInputInTheOrderOfItsTimes) {
+    for (const auto& [version, first] : {std::pair{148, 2.0}, {149, 3.0}}) {
+        SCOPED_TRACE(version);
+        StrikeBattle fight(version);
+        fight.attacker();
+        fight.defender();
+        using Act = InputEventDescription::Act;
+        fight.data.attackers->input = {{3, Act::cast, 1, 10}, {2, Act::cast, 1, 12}};
+        EXPECT_EQ(fight.engine().input->getNextTime(), first);
     }
 }
 

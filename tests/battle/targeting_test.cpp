@@ -162,5 +162,14 @@ TEST(Targeting, ShuffleDrawsDifferByVersion) {
     }
 }
 
+TEST(Targeting, AScriptsShuffleDrawsOnceForEachPlaceButTheLast) {
+    Lineup lineup;
+    std::vector<int> one{1};
+    std::vector<int> three{1, 2, 3};
+    shuffle(one);
+    shuffle(three);
+    EXPECT_EQ(lineup.draws, (std::vector<std::pair<int, int>>{{0, 2}, {1, 2}}));
+}
+
 } // namespace
 } // namespace velmora::battle
