@@ -1,11 +1,15 @@
+#include "base/strings.h"
 #include "battle/skills/scripting.h"
 #include "support/battle/test_battle.h"
 
 #include <gmock/gmock.h>
 
+#include <tuple>
+
 namespace velmora::battle {
 namespace {
 
+using test::lostHp;
 using test::TestBattle;
 using test::TestUnit;
 using testing::ElementsAre;
@@ -82,6 +86,35 @@ TEST_F(Spirit, WaterPassesOnWhatAnAllyDoesNotNeed) {
                 ElementsAre(10000, 9500, 600, 0));
 }
 
+TEST(EarthTitans, TheGroundWavesCountAllTheHitsSinceVersion109) {
+    for (auto [version, waves] : {std::pair(108, 2), {109, 5}}) {
+        TestBattle fight(version);
+        auto& titan = fight.attacker().skill(1, "TitanEarthMeleeUlt", R"({"hits": 5,
+            "projectile": {"speed": 1000}, "prime": {"c": 100, "type": "physical"}})");
+        auto& enemy = fight.defender();
+        const SkillCast& cast = fight.castAndApply(titan, 1);
+        fight.run(waves - 0.99);
+        EXPECT_FALSE(cast.active) << version;
+        fight.run(2);
+        EXPECT_EQ(enemy.lostHp(), 100 * waves) << version;
+    }
+}
+
+TEST(EarthTitans, SixArrowsEachDrawTheirTargetAndLandATenthLaterThanTheLast) {
+    TestBattle fight;
+    auto& titan =
+        fight.attacker().skill(1, "TitanEarthRangeUlt", R"({"prime": {"c": 100, "type": "physical"}})");
+    auto& enemy = fight.defender();
+    const SkillCast& cast = fight.castAndApply(titan, 1);
+    fight.run(0.0065);
+    EXPECT_FALSE(cast.active);
+    EXPECT_EQ(fight.draws, std::vector(6, std::pair(1, 1)));
+    for (const auto& [until, lost] : {std::pair(0.5005, 0), {0.5015, 100}, {0.9055, 500}, {1.0065, 600}}) {
+        fight.run(until - fight.now());
+        EXPECT_EQ(enemy.lostHp(), lost) << fight.now();
+    }
+}
+
 TEST(EarthTitans, OnePoolShieldsAllAlliesAndEndsForAll) {
     TestBattle fight;
     auto& titan =
@@ -111,6 +144,17 @@ TEST(EarthTitans, TheTrapEndsInAStunSinceVersion122) {
     }
 }
 
+TEST(FireTitans, TheHeavyBlowStrikesOnlyInFrontSinceVersion122) {
+    for (auto [version, lost] : {std::pair(121, 300), {122, 0}}) {
+        TestBattle fight(version);
+        auto& titan =
+            fight.attacker().skill(1, "TitanFireMeleeUlt", R"({"prime": {"c": 300, "type": "physical"}})");
+        auto& enemy = fight.defender();
+        fight.castAndApply(titan, 1);
+        EXPECT_EQ(enemy.lostHp(), lost) << version;
+    }
+}
+
 TEST(FireTitans, TheRayTicksFourTimesASecondAndOnceAtTheStart) {
     TestBattle fight;
     auto& titan = fight.attacker().skill(1, "TitanFireUltraUlt",
@@ -120,6 +164,63 @@ TEST(FireTitans, TheRayTicksFourTimesASecondAndOnceAtTheStart) {
     fight.run(2.491);
     EXPECT_EQ(enemy.lostHp(), 1100);
     EXPECT_FALSE(cast.active);
+}
+
+TEST(WaterTitans, TheSlamHoldsCastingFromVersion116AndOnlyUntilTheHitFrom123) {
+    for (auto [version, heldAtHit, heldLater] :
+         {std::tuple(115, false, false), {116, true, true}, {123, false, false}}) {
+        TestBattle fight(version);
+        auto& titan = fight.attacker().skill(0, "TitanWaterAutoAttack", R"({"animationDelay": 0.3,
+            "prime": {"c": 100, "type": "physical"}})");
+        fight.defender();
+        fight.cast(titan, 0);
+        fight.run(0.2);
+        EXPECT_EQ(!titan->skills->canCast.isEnabled(), version >= 116) << version;
+        fight.run(0.1);
+        EXPECT_EQ(!titan->skills->canCast.isEnabled(), heldAtHit) << version;
+        fight.run(0.7);
+        EXPECT_EQ(!titan->skills->canCast.isEnabled(), heldLater) << version;
+        fight.run(0.1);
+        EXPECT_TRUE(titan->skills->canCast.isEnabled()) << version;
+    }
+}
+
+TEST(WaterTitans, TheSlamOfARange150TitanReaches100AndWaitsFourSecondsSinceVersion122) {
+    for (auto [version, range, area, cooldown] :
+         {std::tuple(121, 150, 30, 2), {122, 150, 100, 4}, {122, 160, 30, 2}}) {
+        TestBattle fight(version);
+        auto& titan = fight.attacker().skill(
+            0, "TitanWaterAutoAttack",
+            concat(R"({"area": 30, "cooldown": 2, "range": )", std::to_string(range), "}"));
+        fight.defender();
+        const BattleSkillDescription& slam = *titan->skills->getAutoAttack()->desc;
+        EXPECT_EQ(slam.area, area) << version << ' ' << range;
+        EXPECT_EQ(slam.cooldown, cooldown) << version << ' ' << range;
+    }
+}
+
+TEST(WaterTitans, TheWaveGrazesWhatItPassesAndBurstsAtTheFurthest) {
+    TestBattle fight;
+    auto& titan =
+        fight.attacker().skill(1, "TitanWaterRangeUlt", R"({"area": 50, "projectile": {"speed": 1000},
+        "prime": {"c": 100, "type": "magic"}, "secondary": {"c": 10, "type": "magic"}})");
+    auto& near = fight.defender();
+    auto& far = fight.defender();
+    fight.castAndApply(titan, 1);
+    fight.run(1);
+    EXPECT_THAT(lostHp(near, far), ElementsAre(10, 110));
+}
+
+TEST(WaterTitans, TheWeakeningWaveTakesAShareOfPhysicalAttack) {
+    TestBattle fight;
+    auto& titan = fight.attacker().skill(
+        1, "TitanWaterSpecialUlt", R"({"duration": 5, "projectile": {"speed": 1000}, "prime": {"c": 30}})");
+    auto& enemy = fight.defender(R"({"physicalAttack": 1000})");
+    fight.castAndApply(titan, 1);
+    fight.run(1);
+    EXPECT_EQ(enemy->updatedStats().physicalAttack, 700);
+    fight.run(5);
+    EXPECT_EQ(enemy->updatedStats().physicalAttack, 1000);
 }
 
 TEST(WaterTitans, BreakersGrowTowardsTheFurthestEnemy) {
