@@ -1,4 +1,6 @@
 #include "base/strings.h"
+#include "battle/log/battle_log.h"
+#include "battle/log/log_format.h"
 #include "battle/skills/scripting.h"
 #include "support/battle/test_battle.h"
 
@@ -63,6 +65,35 @@ TEST_F(Spirit, TheEarthWallTakesAllAttacksAndReturnsThemDoubled) {
     EXPECT_EQ(enemy.lostHp(), 600) << "twice what the wall had left";
     fight.run(0.1);
     EXPECT_EQ(fight.hit(enemy, *titans[1], 500, DamageType::DOT), 500);
+}
+
+TEST_F(Spirit, FightingByItselfTheTeamReleasesItAtOnceAndLogsEachStep) {
+    BattleLog::setDoLog(true);
+    addTitans(3, "earth", 250);
+    fight.defender();
+    feed(3000);
+    const std::string log = BattleLogReader::decodeToString(BattleLog::getLog());
+    std::size_t at = 0;
+    for (const char* line : {"titan spirit energy 1 3000", "titan spirit earth 1", "titan spirit energy 1 0",
+                             "spirit available true false"}) {
+        at = log.find(line, at);
+        EXPECT_NE(at, std::string::npos) << line << " in\n" << log;
+    }
+}
+
+TEST_F(Spirit, FightingByHandTheButtonWaitsAndTheWallGrowsWithTheEnergy) {
+    addTitans(3, "earth", 250);
+    auto& enemy = fight.defender();
+    Team& team = *(*titans[0])->team;
+    team.toggleAutoFight();
+    feed(2000);
+    team.customActionTeamInput(1);
+    EXPECT_EQ(enemy->getTargetHero(), &titans[0]->hero()) << "no wall before 3000";
+    feed(2500);
+    fight.run(1);
+    EXPECT_NE(enemy->getTargetHero()->desc->id, 2000) << "no wall until the button";
+    team.customActionTeamInput(1);
+    EXPECT_EQ(enemy->getTargetHero()->state->hp, 375) << "250 at 4500 of 3000";
 }
 
 TEST_F(Spirit, TheFireStormPassesOverALoneEnemyInFiveHits) {
