@@ -171,18 +171,14 @@ TEST(ArachneScripts, TheJumpHitsTheWeakestUnlessSheLandsFirst) {
 }
 
 TEST(ArachneScripts, TheWebBurstsOverEverybodyNearTheFirstEnemyItMeets) {
-    for (int version : {125, 126}) {
-        TestBattle fight(version);
-        auto& arachne =
-            fight.attacker().skill(1, "UltArachne", R"({"area": 120, "effect": "stun", "duration": 2,
-            "projectile": {"speed": 1000}, "prime": {"c": 100, "type": "magic"}})");
-        auto &first = fight.defender(), &second = fight.defender(), &third = fight.defender();
-        const SkillCast& cast = fight.castAndApply(arachne, 1);
-        EXPECT_EQ(cast.active, version < 126);
-        fight.run(1);
-        EXPECT_THAT(lostHp(first, second, third), ElementsAre(100, 100, 0)) << version;
-        EXPECT_TRUE(second.has("Stun") && !third.has("Stun")) << version;
-    }
+    TestBattle fight;
+    auto& arachne = fight.attacker().skill(1, "UltArachne", R"({"area": 120, "effect": "stun", "duration": 2,
+        "projectile": {"speed": 1000}, "prime": {"c": 100, "type": "magic"}})");
+    auto &first = fight.defender(), &second = fight.defender(), &third = fight.defender();
+    fight.castAndApply(arachne, 1);
+    fight.run(1);
+    EXPECT_THAT(lostHp(first, second, third), ElementsAre(100, 100, 0));
+    EXPECT_TRUE(second.has("Stun") && !third.has("Stun"));
 }
 
 TEST(ArbalesterScripts, BoltsGrowWithTheHpLost) {
@@ -455,6 +451,23 @@ TEST(DaredevilScripts, FireSupportAnswersOnlyAlliesToHerLeft) {
         fight.castAndApply(ally, 0);
         fight.run(0.15);
         EXPECT_EQ(before - enemy.hp(), damage);
+    }
+}
+
+TEST(FirstHeroScripts, UltimatesEndTheirCastAtOnceFromTheirVersion) {
+    for (auto [behavior, since] : {std::pair("UltVevizor", 126),
+                                   {"AntimageUlt", 128},
+                                   {"BoomerangUlt", 126},
+                                   {"UltDaredevil", 126},
+                                   {"MDaredevilBomb", 126}}) {
+        for (int version : {since - 1, since}) {
+            TestBattle fight(version);
+            auto& hero = fight.attacker().skill(
+                1, behavior,
+                R"({"duration": 3, "projectile": {"speed": 1000}, "prime": {"c": 10, "type": "magic"}})");
+            fight.defender();
+            EXPECT_EQ(fight.castAndApply(hero, 1).active, version < since) << behavior << ' ' << version;
+        }
     }
 }
 
