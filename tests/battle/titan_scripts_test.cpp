@@ -96,6 +96,23 @@ TEST_F(Spirit, FightingByHandTheButtonWaitsAndTheWallGrowsWithTheEnergy) {
     EXPECT_EQ(enemy->getTargetHero()->state->hp, 375) << "250 at 4500 of 3000";
 }
 
+TEST(CarriedSpirit, CountsFromTheEnergyOfTheLastBattleButNeverCrossesFullFromThere) {
+    for (auto [carried, gain, wallHp] : {std::tuple(2500, 600, 258), {3000, 100, 0}}) {
+        TestBattle fight;
+        std::vector<TestUnit*> titans;
+        for (int i = 0; i < 3; ++i) {
+            TestUnit& titan = *titans.emplace_back(&fight.attacker());
+            titan.desc.addSkill(ArtifactSkillDescriptionFactory::createTitan(titan.desc, "earth", 250, 10));
+        }
+        titans[0]->desc.state = HeroState(10000);
+        titans[0]->desc.state->setValue("titanSpiritEnergy", carried);
+        auto& enemy = fight.defender();
+        (*titans[0])->increaseEnergy(gain, nullptr);
+        const Hero& target = *enemy->getTargetHero();
+        EXPECT_EQ(target.desc->id == 2000 ? target.state->hp : 0, wallHp) << carried;
+    }
+}
+
 TEST_F(Spirit, TheFireStormPassesOverALoneEnemyInFiveHits) {
     addTitans(3, "fire", 100);
     auto& enemy = fight.defender();
