@@ -241,6 +241,22 @@ TEST(WinterEnemies, TheBirdSpreadsSixtyShards) {
     EXPECT_EQ(back.lostHp(), 30);
 }
 
+TEST(WinterEnemies, TheBlizzardBlindsEveryEnemyHalfASecondInAndEndsTheCastAt2Point5) {
+    TestBattle fight;
+    auto& front = fight.attacker();
+    auto& back = fight.attacker();
+    auto& bird = fight.defender().skill(2, "WinterBirdBlizzard", R"({"animationDelay": 0.5, "duration": 3})");
+    const SkillCast& cast = fight.castAndApply(bird, 2);
+    fight.run(0.49);
+    EXPECT_FALSE(front.has("Blindness"));
+    fight.run(0.01);
+    EXPECT_TRUE(front.has("Blindness") && back.has("Blindness"));
+    fight.run(1.49);
+    EXPECT_TRUE(cast.active);
+    fight.run(0.01);
+    EXPECT_FALSE(cast.active);
+}
+
 TEST(WinterEnemies, TheBlockRefusesControlByItsExactSpelling) {
     TestBattle fight;
     auto& enemy = fight.attacker();
@@ -263,6 +279,21 @@ TEST(WinterEnemies, TheHeadStunsTheNearerHalf) {
     EXPECT_EQ(far.lostHp(), 50);
     EXPECT_TRUE(near.has("Stun"));
     EXPECT_FALSE(far.has("Stun"));
+}
+
+TEST(WinterShaman, TheBlizzardFreezesAndPushesByItsScaledReachAndSilencesByTheFixedOne) {
+    TestBattle fight;
+    // 700 less 650 x 0.7: the freeze reaches 355 and the push 455, each with the body's 25.
+    auto& inFreeze = fight.attacker().at(330);
+    auto& inPush = fight.attacker().at(310);
+    auto& outside = fight.attacker().at(150);
+    auto& shaman = fight.defender().skill(2, "WinterShamanBossBlizzard").at(700);
+    fight.castAndApply(shaman, 2);
+    EXPECT_TRUE(inFreeze.has("Freeze") && inFreeze.has("Slideback"));
+    EXPECT_TRUE(!inPush.has("Freeze") && inPush.has("Slideback"));
+    EXPECT_TRUE(!outside.has("Freeze") && !outside.has("Slideback"));
+    fight.run(7.0 / 60);
+    EXPECT_TRUE(outside.has("Freeze") && outside.has("Silence")) << "650 from the shaman, unscaled";
 }
 
 TEST(WinterShaman, ChargesOutAndBackAndFreezesTwo) {

@@ -82,6 +82,16 @@ TEST(CommonSkills, ThoseThatNeedATargetStopWithoutOne) {
     }
 }
 
+TEST(CommonSkills, TheWeaponShotEndsItsCastSinceVersion126) {
+    for (int version : {125, 126}) {
+        TestBattle fight(version);
+        auto& hero = fight.attacker().skill(0, "ProjectileWithWeapon",
+                                            R"({"projectile": {"speed": 500}, "prime": {"c": 1}})");
+        fight.defender();
+        EXPECT_EQ(fight.castAndApply(hero, 0).active, version < 126) << version;
+    }
+}
+
 TEST(CommonSkills, PoisonTouchRestartsItsOwnPoisonWithEachHit) {
     TestBattle fight;
     auto& hero = fight.attacker().skill(3, "PoisonTouch", R"({"duration": 2, "prime": {"c": 40}})");

@@ -97,6 +97,21 @@ TEST(AlchemistScripts, TheFlaskStopsHealingWhereItLands) {
     }
 }
 
+TEST(AlchemistScripts, TheBoltLowersTheArmorOfTheSturdiestEnemy) {
+    TestBattle fight;
+    auto& alchemist = fight.attacker().skill(
+        2, "AlchemistArmorDebuff", R"({"duration": 4, "projectile": {"speed": 1000}, "prime": {"c": 50}})");
+    auto& soft = fight.defender(R"({"armor": 100})");
+    auto& first = fight.defender(R"({"armor": 300})");
+    auto& second = fight.defender(R"({"armor": 300})");
+    fight.castAndApply(alchemist, 2);
+    fight.run(1);
+    EXPECT_EQ(first->updatedStats().armor, 250);
+    EXPECT_EQ(soft->updatedStats().armor + second->updatedStats().armor, 400);
+    fight.run(4);
+    EXPECT_EQ(first->updatedStats().armor, 300);
+}
+
 TEST(AntimageScripts, TheRockPassesOthersToHitTheCleverest) {
     TestBattle fight;
     auto& antimage = fight.attacker().skill(
@@ -125,6 +140,18 @@ TEST(AntimageScripts, LowersAnUltimateWhileHeLives) {
     EXPECT_EQ(level(1), 20);
 }
 
+TEST(AntimageScripts, TheDebuffDrainsTheStrongestMagicForItsDuration) {
+    TestBattle fight;
+    auto& antimage = fight.attacker().skill(2, "AntimageDebuff", R"({"duration": 3, "prime": {"c": 150}})");
+    auto& weak = fight.defender(R"({"magicPower": 100})");
+    auto& strong = fight.defender(R"({"magicPower": 400})");
+    fight.castAndApply(antimage, 2);
+    EXPECT_EQ(strong->updatedStats().magicPower, 250);
+    EXPECT_EQ(weak->updatedStats().magicPower, 100);
+    fight.run(3);
+    EXPECT_EQ(strong->updatedStats().magicPower, 400);
+}
+
 TEST(ArachneScripts, TheJumpHitsTheWeakestUnlessSheLandsFirst) {
     for (auto [delay, damage] : {std::pair("1.9", 100), {"1.97", 0}}) {
         TestBattle fight;
@@ -141,6 +168,17 @@ TEST(ArachneScripts, TheJumpHitsTheWeakestUnlessSheLandsFirst) {
         EXPECT_TRUE(spider->isAvailable());
         EXPECT_EQ(weak.lostHp(), damage);
     }
+}
+
+TEST(ArachneScripts, TheWebBurstsOverEverybodyNearTheFirstEnemyItMeets) {
+    TestBattle fight;
+    auto& arachne = fight.attacker().skill(1, "UltArachne", R"({"area": 120, "effect": "stun", "duration": 2,
+        "projectile": {"speed": 1000}, "prime": {"c": 100, "type": "magic"}})");
+    auto &first = fight.defender(), &second = fight.defender(), &third = fight.defender();
+    fight.castAndApply(arachne, 1);
+    fight.run(1);
+    EXPECT_THAT(lostHp(first, second, third), ElementsAre(100, 100, 0));
+    EXPECT_TRUE(second.has("Stun") && !third.has("Stun"));
 }
 
 TEST(ArbalesterScripts, BoltsGrowWithTheHpLost) {
@@ -205,6 +243,19 @@ TEST(ArcherScripts, TheShadowArrowFollowsAtTheSecondNearest) {
     first->body.setX(first.x() - 30);
     fight.run(2);
     EXPECT_EQ(first.lostHp(), 100) << "it stood exactly at the edge";
+}
+
+TEST(ArcherScripts, TheHeavyArrowHitsAroundWhereTheNearestStood) {
+    TestBattle fight;
+    auto& archer =
+        fight.attacker().skill(1, "UltArcher", R"({"area": 100, "prime": {"c": 100, "type": "magic"},
+        "params": [{"name": "velocity", "value": 1000}]})");
+    auto &nearest = fight.defender(), &beside = fight.defender(), &far = fight.defender().at(900);
+    fight.castAndApply(archer, 1);
+    fight.run(0.69);
+    EXPECT_EQ(nearest.lostHp(), 0) << "400 at 1000 a second, and 0.3";
+    fight.run(0.02);
+    EXPECT_THAT(lostHp(nearest, beside, far), ElementsAre(100, 100, 0));
 }
 
 TEST(ArcherScripts, TheLeapShootsTheTwoFurthestAndCarriesHerBack) {
@@ -279,6 +330,58 @@ TEST(CanonneerScripts, RapidFireStartsAtTheSecondEnemyAndItsKillExplodes) {
     EXPECT_THAT(lostHp(first, second), ElementsAre(0, 130));
 }
 
+TEST(CanonneerScripts, TheUltimateFreesTheGunAfterAWhileAndEndsItsCastSinceVersion126) {
+    for (int version : {125, 126}) {
+        TestBattle fight(version);
+        auto& gunner = fight.attacker().skill(
+            1, "UltCanonneer", R"({"projectile": {"speed": 5000}, "prime": {"c": 100, "type": "magic"}})");
+        auto& enemy = fight.defender();
+        const SkillCast& cast = fight.castAndApply(gunner, 1);
+        fight.run(0.94);
+        EXPECT_FALSE(gunner->skills->canCast.isEnabled() || gunner->canWalk.isEnabled()) << version;
+        EXPECT_EQ(enemy.lostHp(), 100);
+        fight.run(0.01);
+        EXPECT_TRUE(gunner->skills->canCast.isEnabled() && gunner->canWalk.isEnabled()) << version;
+        EXPECT_EQ(cast.active, version < 126);
+    }
+}
+
+TEST(CanonneerScripts, TheShellGoesToARandomEnemyAndBurstsAroundIt) {
+    TestBattle fight;
+    auto& gunner = fight.attacker().skill(2, "ProjectileRandomAoe", R"({"area": 30, "effect": "stun",
+        "duration": 2, "projectile": {"speed": 1000}, "prime": {"c": 100, "type": "magic"}})");
+    auto &first = fight.defender(), &second = fight.defender(), &third = fight.defender();
+    fight.rolls = {2};
+    fight.castAndApply(gunner, 2);
+    fight.run(1);
+    EXPECT_EQ(fight.draws, std::vector{std::pair(1, 3)});
+    EXPECT_THAT(lostHp(first, second, third), ElementsAre(0, 100, 0));
+    EXPECT_TRUE(second.has("Stun"));
+}
+
+TEST(DaredevilScripts, TheGrenadePoisonsWhereItBursts) {
+    TestBattle fight;
+    auto& gunslinger = fight.attacker().skill(2, "DaredevilGrenade", R"({"area": 60, "duration": 2,
+        "projectile": {"speed": 1000}, "prime": {"c": 100, "type": "magic"}, "secondary": {"c": 40}})");
+    auto &first = fight.defender(), &second = fight.defender();
+    fight.castAndApply(gunslinger, 2);
+    fight.run(0.5);
+    EXPECT_TRUE(first.has("Dot"));
+    fight.run(3);
+    EXPECT_THAT(lostHp(first, second), ElementsAre(140, 0)) << "40 more in four ticks over two seconds";
+}
+
+TEST(DaredevilScripts, TheExplosiveFallsOnTheCentreOfTheLivingEnemies) {
+    TestBattle fight;
+    auto& gunslinger = fight.attacker().skill(
+        1, "UltDaredevil",
+        R"({"area": 50, "projectile": {"speed": 1000}, "prime": {"c": 100, "type": "magic"}})");
+    auto &first = fight.defender(), &second = fight.defender(), &third = fight.defender().at(900);
+    fight.castAndApply(gunslinger, 1);
+    fight.run(1);
+    EXPECT_THAT(lostHp(first, second, third), ElementsAre(0, 100, 0)) << "at 793, past the first";
+}
+
 TEST(DaredevilScripts, EachFallenAllyAddsHasteForAWhile) {
     TestBattle fight;
     auto& gunslinger = fight.attacker().skill(4, "DaredevilPassive", R"({"duration": 5,
@@ -348,6 +451,23 @@ TEST(DaredevilScripts, FireSupportAnswersOnlyAlliesToHerLeft) {
         fight.castAndApply(ally, 0);
         fight.run(0.15);
         EXPECT_EQ(before - enemy.hp(), damage);
+    }
+}
+
+TEST(FirstHeroScripts, UltimatesEndTheirCastAtOnceFromTheirVersion) {
+    for (auto [behavior, since] : {std::pair("UltVevizor", 126),
+                                   {"AntimageUlt", 128},
+                                   {"BoomerangUlt", 126},
+                                   {"UltDaredevil", 126},
+                                   {"MDaredevilBomb", 126}}) {
+        for (int version : {since - 1, since}) {
+            TestBattle fight(version);
+            auto& hero = fight.attacker().skill(
+                1, behavior,
+                R"({"duration": 3, "projectile": {"speed": 1000}, "prime": {"c": 10, "type": "magic"}})");
+            fight.defender();
+            EXPECT_EQ(fight.castAndApply(hero, 1).active, version < since) << behavior << ' ' << version;
+        }
     }
 }
 
