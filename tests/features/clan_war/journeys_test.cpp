@@ -330,6 +330,42 @@ TEST_F(ClanWarJourneys, AHeroFallenInTheClanDungeonCannotBePickedForTheDefence) 
     GamePopupManager::closeAll();
 }
 
+// A gathering window sends its team once. Closed before the answer, it saves nothing, though the server
+// has the team; refused, it saves nothing and a second press sends nothing.
+TEST_F(ClanWarJourneys, ADefenceGatheringSendsItsTeamOnceAndSavesItOnlyWhenItHearsItTaken) {
+    login(Profile::Veteran);
+    const UnitList before = player().heroes->teamData->getClanWarTeam(true, false);
+    const UnitList team = {player().heroes->getList().front()->unit()};
+    ASSERT_NE(team, before);
+    int completed = 0;
+    const auto gather = [&] {
+        const auto gathering = make<ClanWarDefenderTeamGatherPopupMediator>(player(), team, false);
+        gathering->signal_teamGatherComplete.add(this, [&](TeamGatherPopupMediator&) { ++completed; });
+        gathering->open();
+        rest();
+        return gathering;
+    };
+
+    gather()->action_complete();
+    GamePopupManager::closeAll();
+    settle();
+    EXPECT_EQ(network().calls("clanWarSetDefenceTeam").size(), 1u);
+
+    server().registry().on("clanWarSetDefenceTeam", [](sandbox::Call&) -> Json {
+        throw sandbox::CallError("NotAvailable", "the team is refused");
+    });
+    const auto refused = gather();
+    for (int press = 0; press < 2; ++press) {
+        refused->action_complete();
+        settle();
+    }
+    EXPECT_EQ(network().calls("clanWarSetDefenceTeam").size(), 2u);
+    EXPECT_EQ(takeErrors().size(), 1u) << "the refusal is told once";
+    EXPECT_EQ(completed, 0);
+    EXPECT_EQ(player().heroes->teamData->getClanWarTeam(true, false), before);
+    GamePopupManager::closeAll();
+}
+
 TEST_F(ClanWarJourneys, TheWarStartsAndThePlayerTakesTheEnemysEmptyFortification) {
     login(Profile::Veteran);
     openTheWar();
