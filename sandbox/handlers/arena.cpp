@@ -490,6 +490,10 @@ Json buyRefill(Call& call, const Arena& arena, std::string_view ident) {
     if (refillable.value() >= refillable.maxValue())
         return softError("Full", ident == arena.cooldown ? "You may fight again already."
                                                          : "Your battles are full already.");
+    // The window offers the skip only while a battle is left to fight after it.
+    if (ident == arena.cooldown)
+        require(Refillable(call, arena.tries).value() > 0, "NotAvailable",
+                "no battle is left after the wait");
     refillable.buy();
     return {};
 }

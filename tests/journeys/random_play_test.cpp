@@ -251,7 +251,10 @@ protected:
             return tries->value() < tries->maxValue() ? refillableArenaBattlesBuy() : nullptr;
         });
         moves.push_back([=]() -> Sent {
-            return entry("arena_cooldown")->value() < 1 ? refillableArenaSkipCooldown() : nullptr;
+            // As the window offers it: while the wait runs and a battle is left to fight after it.
+            return entry("arena_cooldown")->value() < 1 && entry("arena_battle")->value() > 0
+                       ? refillableArenaSkipCooldown()
+                       : nullptr;
         });
         moves.push_back([this]() -> Sent {
             return player().grand->getPlace() > 0 ? sendCommand<CommandGrandFarmCoins>() : nullptr;

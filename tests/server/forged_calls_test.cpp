@@ -53,6 +53,14 @@ Json runeStones(const sandbox::Call& call, double amount) {
     return Json::object({{"items", Json::object({{"consumable", stones}})}});
 }
 
+/// Spends every battle of an arena, which starts its wait.
+Json waitWithNoBattleLeft(sandbox::Call& call, std::string_view battles, std::string_view wait) {
+    sandbox::Refillable tries(call, battles);
+    tries.spend(tries.value());
+    sandbox::Refillable(call, wait).spend(1);
+    return Json::object();
+}
+
 struct Forgery {
     const char* what;
     const char* name;
@@ -106,6 +114,15 @@ TEST_F(ForgedCalls, AreRefusedWithNothingTaken) {
                      return Json::object({{"skinId", skin["id"]}});
                  }
              return Json();
+         },
+         "NotAvailable"},
+        // The arenas' windows offer to skip the wait only while a battle is left to fight after it.
+        {"a skip of the arena's wait with no battle left", "arenaSkipCooldown",
+         [](sandbox::Call& call) { return waitWithNoBattleLeft(call, "arena_battle", "arena_cooldown"); },
+         "NotAvailable"},
+        {"a skip of the grand arena's wait with no battle left", "grandSkipCooldown",
+         [](sandbox::Call& call) {
+             return waitWithNoBattleLeft(call, "grand_arena_battle", "grand_arena_cooldown");
          },
          "NotAvailable"},
     };

@@ -274,6 +274,45 @@ TEST_F(ArenaModel, TheGrandButtonsGlowWhenCoinsReachTheReminderAndABattleIsFreeT
     EXPECT_TRUE(glows("button_start"));
 }
 
+TEST_F(ArenaModel, TheGrandWindowShowsTheDefencesOnlyWithAPlaceAndTheWaitOnlyWhileABattleIsLeft) {
+    make<GrandPopupMediator>(player())->open();
+    rest();
+    EXPECT_EQ(text("tf_place"), toText(player().grand->getPlace()));
+    EXPECT_TRUE(isShown("team1"));
+    EXPECT_FALSE(isShown("button_no_defenders"));
+    EXPECT_EQ(element("button_start").alpha(), 1);
+    EXPECT_FALSE(isShown("cooldowns_panel")) << "no wait runs";
+
+    PlayerRefillableEntry& battles = *player().refillable->getByIdent("grand_arena_battle");
+    battles.spend(battles.value() - 2);
+    player().refillable->getByIdent("grand_arena_cooldown")->spend(1);
+    // The client waits a second past the server's refill, so 599 seconds are left after two.
+    skipTo(Scheduler::instance().unixTimeMs() + (1 + PlayerRefillableEntry::CLIENT_REFILL_DELAY) * 1000);
+    EXPECT_EQ(text("cooldowns_panel/tf_timer"), "00:09:59");
+    battles.spend(2);
+    skipTo(Scheduler::instance().unixTimeMs() + 1000);
+    EXPECT_FALSE(isShown("cooldowns_panel")) << "whatever the wait, no battle is left to skip it for";
+
+    arrange([](sandbox::Call& call) {
+        call.player.remove("grand");
+        Json ladder = call.document("arena", "ladder");
+        std::vector<std::string> ranks = ladder["grand"].asStrings();
+        std::erase(ranks, call.userId());
+        ladder.set("grand", ranks);
+    });
+    make<GrandPopupMediator>(player())->open();
+    rest();
+    EXPECT_EQ(text("tf_place"), "?");
+    for (const char* part : {"team1", "tf_label_1", "tf_power", "icon_power", "button_defenders", "line"})
+        EXPECT_FALSE(isShown(part)) << part;
+    EXPECT_TRUE(isShown("tf_label_no_defenders"));
+    EXPECT_TRUE(isShown("button_no_defenders"));
+    for (const char* button : {"button_start", "button_collect"}) {
+        EXPECT_FALSE(bound<ClipButton>(button).isEnabled()) << button;
+        EXPECT_EQ(element(button).alpha(), 0.5) << button;
+    }
+}
+
 // A newcomer without a place has battles left, so the rule lights the button that he cannot press yet.
 TEST_F(ArenaModel, AGlowButtonThatCannotActShowsNoGlowUntilItCan) {
     arrange([](sandbox::Call& call) {

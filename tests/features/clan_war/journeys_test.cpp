@@ -29,6 +29,7 @@
 #include "game/player/player.h"
 #include "game/server/account/account_manager.h"
 #include "game/server/command_manager.h"
+#include "game/server/stash.h"
 #include "game/ui/images/image_loaders.h"
 #include "game/ui/widgets/tabs.h"
 #include "sandbox/clan_war.h"
@@ -327,6 +328,42 @@ TEST_F(ClanWarJourneys, AHeroFallenInTheClanDungeonCannotBePickedForTheDefence) 
     again->action_complete();
     settle();
     EXPECT_EQ(player().heroes->teamData->getClanWarTeam(true, false), UnitList{saved.back()});
+    GamePopupManager::closeAll();
+}
+
+// A gathering window sends its team once. Closed before the answer, it saves nothing, though the server
+// has the team; refused, it saves nothing and a second press sends nothing.
+TEST_F(ClanWarJourneys, ADefenceGatheringSendsItsTeamOnceAndSavesItOnlyWhenItHearsItTaken) {
+    login(Profile::Veteran);
+    const UnitList before = player().heroes->teamData->getClanWarTeam(true, false);
+    const UnitList team = {player().heroes->getList().front()->unit()};
+    ASSERT_NE(team, before);
+    int completed = 0;
+    const auto gather = [&] {
+        const auto gathering = make<ClanWarDefenderTeamGatherPopupMediator>(player(), team, false);
+        gathering->signal_teamGatherComplete.add(this, [&](TeamGatherPopupMediator&) { ++completed; });
+        gathering->open();
+        rest();
+        return gathering;
+    };
+
+    gather()->action_complete();
+    GamePopupManager::closeAll();
+    settle();
+    EXPECT_EQ(network().calls("clanWarSetDefenceTeam").size(), 1u);
+
+    server().registry().on("clanWarSetDefenceTeam", [](sandbox::Call&) -> Json {
+        throw sandbox::CallError("NotAvailable", "the team is refused");
+    });
+    const auto refused = gather();
+    for (int press = 0; press < 2; ++press) {
+        refused->action_complete();
+        settle();
+    }
+    EXPECT_EQ(network().calls("clanWarSetDefenceTeam").size(), 2u);
+    EXPECT_EQ(takeErrors().size(), 1u) << "the refusal is told once";
+    EXPECT_EQ(completed, 0);
+    EXPECT_EQ(player().heroes->teamData->getClanWarTeam(true, false), before);
     GamePopupManager::closeAll();
 }
 
@@ -629,6 +666,37 @@ TEST_F(ClanWarJourneys, TheTutorialIsSeenOnceAndTheInfoButtonBringsItBack) {
     restart();
     waitForGame();
     EXPECT_TRUE(tutorialSeen());
+}
+
+// The plan's tutorial: on each page's first showing OK waits for its fade; it turns to the second page and
+// closes on it, and the info button brings the first page back without fades. Both ends are recorded.
+TEST_F(ClanWarJourneys, ThePlansTutorialWaitsForItsFadesTurnsItsPageAndClosesOnTheLast) {
+    login(Profile::Veteran);
+    openThePlan();
+    const auto okEnabled = [] { return bound<ClipButton>("button_ok").isEnabled(); };
+    EXPECT_FALSE(okEnabled());
+    wait(2800);
+    EXPECT_FALSE(okEnabled());
+    wait(400);
+    ASSERT_TRUE(okEnabled());
+    tap("button_ok");
+    wait(1000);
+    EXPECT_FALSE(okEnabled()) << "the second page fades in on its first showing";
+    wait(3500);
+    ASSERT_TRUE(okEnabled());
+    tap("button_ok");
+    EXPECT_FALSE(isShown("button_ok"));
+    tap("button_info");
+    EXPECT_TRUE(okEnabled()) << "no fades after the first showing";
+
+    wait(StashEventAggregator::PERIOD_MS + 100);
+    std::map<std::string, int> clicks;
+    for (const Json& call : network().calls("stashClient"))
+        for (const Json& event : call["data"].items())
+            if (event["type"].asString() == StashEventDescription::BUTTON_CLICK)
+                ++clicks[event["params"]["buttonName"].asString()];
+    EXPECT_EQ(clicks["guild_war_defence_plan_overlay"], 2);
+    EXPECT_EQ(clicks["guild_war_defence_plan_overlay_close"], 1);
 }
 
 // The first panel frames the slots of the first fortification, the second the champions' button.

@@ -3,6 +3,7 @@
 #include "features/heroes/model/player_hero_data.h"
 #include "features/runes/model/rune_description.h"
 #include "features/runes/model/rune_enchant.h"
+#include "features/runes/ui/hero_rune_list_popup.h"
 #include "game/assets/asset_storage.h"
 #include "game/assets/hero_assets.h"
 #include "game/data/data_storage.h"
@@ -285,16 +286,20 @@ TEST_F(Forge, BothPagesShowTheHeroInTheSkinThatHeWears) {
     EXPECT_FALSE(plain->completed()) << "the elements page";
 }
 
-// Each page of the list says what a hero is picked for, and marks none of them.
+// Each page of the list says what a hero is picked for, marks none of them, and is the tutorial's node of
+// its own.
 TEST_F(Forge, TheHeroListSaysWhatAPickIsForAndMarksNoHero) {
     PopupList::instance().dialog_hero_rune_list();
     ASSERT_EQ(topWindowName(), "heroes_rune");
     ASSERT_TRUE(isShown("hero_1"));
+    const auto node = [] { return topWindow<HeroRuneListPopup>()->tutorialNode().name; };
     EXPECT_EQ(text("tf_hint"), Translate::translate("UI_DIALOG_FORGE_HINT_SYMBOLS"));
     EXPECT_FALSE(isShown("hero_notify"));
+    EXPECT_EQ(node(), "runeHeroes");
     tapText("Elements");
     EXPECT_EQ(text("tf_hint"), Translate::translate("UI_DIALOG_FORGE_HINT_ELEMENTS"));
     EXPECT_FALSE(isShown("hero_notify"));
+    EXPECT_EQ(node(), "titanGiftHeroes");
 }
 
 TEST_F(Forge, TheHerosRunePageSaysWhyRunesAreClosed) {

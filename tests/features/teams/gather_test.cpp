@@ -177,9 +177,11 @@ TEST_F(TeamGather, SeveralTeamsShareNoHeroAndCompleteOnlyWhenEachHasOne) {
     EXPECT_EQ(picker->selectedTeam().value(), 2);
     const auto looksDisabled = [] { return element("button_start").asSprite()->getChildAt(0)->filter(); };
     EXPECT_TRUE(looksDisabled()) << "drawn as a disabled button";
+    EXPECT_EQ(element("button_start").alpha(), 0.4);
 
     tap("unit_5");
     EXPECT_FALSE(looksDisabled());
+    EXPECT_EQ(element("button_start").alpha(), 1);
     tap("button_start");
     EXPECT_FALSE(topWindow());
     EXPECT_EQ(picker->selectedHeroesCount(), 5);

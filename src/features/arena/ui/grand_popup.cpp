@@ -206,6 +206,9 @@ private:
         const bool placed = mediator->place() != 0;
         setAvailable(*clip->button_start, placed);
         updateCollect();
+        // Without a place both are out of reach, and fade to half besides the disabled look.
+        for (ClipButtonLabeled* button : {clip->button_start.get(), clip->button_collect.get()})
+            button->graphics()->setAlpha(placed ? 1 : 0.5);
         for (ClipLabel* label : {clip->tf_label_1.get(), clip->tf_label_2.get(), clip->tf_label_3.get(),
                                  clip->tf_label_power.get(), clip->tf_power.get()})
             label->setVisible(placed);

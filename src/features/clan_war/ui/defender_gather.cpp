@@ -61,9 +61,7 @@ void ClanWarDefenderTeamGatherPopupMediator::action_complete() {
         return;
     _request = make<CommandClanWarSetDefenceTeam>(descriptionList(), _isTitanTeam);
     _request->onClientExecute(this, &ClanWarDefenderTeamGatherPopupMediator::onAccepted);
-    // A refused team leaves the window open for another try.
-    for (const Signal<AnyCommand>* failure : {&_request->signal_error, &_request->signal_soft_error})
-        failure->add(this, &ClanWarDefenderTeamGatherPopupMediator::onFailed);
+    // Only a team that was never sent may be tried again.
     if (!executeRPCCommand(_request))
         _request = nullptr;
     stashClick("go");

@@ -14,7 +14,7 @@ public:
     bool isTitanTeam() const { return _isTitanTeam; }
     std::optional<std::string> getWindowName() const override { return "team_gather:arena_defense"; }
     void action_pick(TeamGatherTile& tile, double animationDuration = ANIMATION_DURATION_SELECT) override;
-    /// Sends the team once; a press after a failed request sends it again.
+    /// Sends the team once: after a request, refused or not, the button sends nothing more.
     void action_complete() override;
     void dispose() override;
 
@@ -28,7 +28,6 @@ protected:
 
 private:
     void onAccepted();
-    void onFailed() { _request = nullptr; }
     void onClanUpdate();
 
     bool _isTitanTeam;

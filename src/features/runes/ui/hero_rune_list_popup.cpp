@@ -37,9 +37,6 @@ namespace {
 
 using Hero = Ref<PlayerHeroListValueObject>;
 
-constexpr TutorialNode RUNE_HEROES{"runeHeroes"};
-constexpr TutorialNode TITAN_GIFT_HEROES{"titanGiftHeroes"};
-
 class ForgeHeroRenderer : public ListItemRenderer<Hero> {
 private:
     void initialize() override {
@@ -127,7 +124,8 @@ HeroRuneListPopup::HeroRuneListPopup(HeroEnchantTabType* tab)
       _tab(tab ? tab : HeroEnchantTabType::SYMBOLS()) {}
 
 TutorialNode HeroRuneListPopup::tutorialNode() const {
-    return _tab == HeroEnchantTabType::SYMBOLS() ? RUNE_HEROES : TITAN_GIFT_HEROES;
+    return _tab == HeroEnchantTabType::SYMBOLS() ? TutorialNavigator::RUNE_HEROES
+                                                 : TutorialNavigator::TITAN_GIFT_HEROES;
 }
 
 TutorialActionsHolder HeroRuneListPopup::registerTutorial(const TutorialTarget& target) {
@@ -136,9 +134,9 @@ TutorialActionsHolder HeroRuneListPopup::registerTutorial(const TutorialTarget& 
         if (auto* page = dynamic_cast<HeroListRuneTabContent*>(clip->tabs->getTabContent(_tab)))
             page->scrollToHero(hero);
     if (auto* elements = dynamic_cast<ClipButton*>(clip->tabs->getTabButton(HeroEnchantTabType::ELEMENTS())))
-        actions.addButton(TITAN_GIFT_HEROES, elements);
+        actions.addButton(TutorialNavigator::TITAN_GIFT_HEROES, elements);
     if (auto* symbols = dynamic_cast<ClipButton*>(clip->tabs->getTabButton(HeroEnchantTabType::SYMBOLS())))
-        actions.addButton(RUNE_HEROES, symbols);
+        actions.addButton(TutorialNavigator::RUNE_HEROES, symbols);
     return actions.addCloseButton(clip->button_close);
 }
 

@@ -15,6 +15,7 @@ using Translate::translateArgs;
 namespace {
 
 constexpr double TILE_GAP = 6;
+constexpr double DISABLED_ALPHA = 0.4;
 
 /// The look of a disabled button for one that keeps taking touches. Its parts wear it, since a press
 /// clears the filter of the button itself.
@@ -172,6 +173,7 @@ void MultiTeamGatherPopup::updateStartButton() {
     // It keeps taking touches, so that its hint can say what is missing, and looks as a single team's start
     // button does while its team is empty.
     showAsDisabled(button, !isEnabled);
+    button.graphics()->setAlpha(isEnabled ? 1 : DISABLED_ALPHA);
     button.graphics()->setUseHandCursor(isEnabled);
     TooltipHelper::setTooltip(button.graphics(), TooltipVO::text(getCompleteButtonHint()));
 }
