@@ -368,6 +368,33 @@ TEST(DeerScripts, TheIceCountsOnlyMovementOverItFromVersion153On) {
     }
 }
 
+TEST(DeerScripts, TheCurseSoaksAndWeakensAroundTheEnemiesCentreASecondLater) {
+    // The enemies' centre is 780; the curse reaches 100 around it, the third enemy just so.
+    for (int hitrate : {-1, 0}) {
+        TestBattle fight;
+        auto& deer = fight.attacker().skill(2, "DeerOfIceCurse",
+                                            R"({"area": 100, "duration": 3, "hitrate": )" +
+                                                std::to_string(hitrate) + R"(, "prime": {"c": 40}})");
+        auto &first = fight.defender(R"({"magicResist": 100})").at(640),
+             &second = fight.defender(R"({"magicResist": 100})").at(820),
+             &third = fight.defender(R"({"magicResist": 100})").at(880);
+        fight.applyEffect(deer, second, "WaterMark", 10);
+
+        fight.castAndApply(deer, 2);
+        fight.run(0.99);
+        EXPECT_EQ(second->updatedStats().magicResist, 100);
+        fight.run(0.02);
+        const bool landed = hitrate < 0;
+        EXPECT_EQ(first->updatedStats().magicResist, 100) << "beyond the reach";
+        EXPECT_EQ(second->updatedStats().magicResist, landed ? 60 : 100);
+        EXPECT_EQ(third->updatedStats().magicResist, landed ? 60 : 100);
+        EXPECT_FALSE(first.has("WaterMark"));
+        EXPECT_EQ(third.has("WaterMark"), landed);
+        // A mark is renewed to the curse's duration, however long it had left.
+        EXPECT_NEAR(second->getEffect("WaterMark")->getDurationLeft(), landed ? 3 : 9, 0.02);
+    }
+}
+
 TEST(DeerScripts, TheShellSoftensTheHitThatRaisesItExceptInVersion126) {
     for (auto [version, first] : {std::pair(125, 300), {126, 1200}, {127, 300}}) {
         TestBattle fight(version);
@@ -453,6 +480,19 @@ TEST(DemonSpearScripts, EachPunchReckonsWithThePushOfTheLast) {
     fight.castAndApply(demon, 1);
     fight.run(1.47);
     EXPECT_THAT(lostHp(first, second), ElementsAre(200, 100));
+}
+
+TEST(DemonSpearScripts, TheShareOfPresentHealthPassesArmourAndRoundsDown) {
+    for (auto [hp, lost] : {std::pair(10000, 550), {15, 0}}) {
+        TestBattle fight;
+        auto& demon = fight.attacker().skill(2, "DemonSpearPercentage", R"({"prime": {"c": 5.5}})");
+        auto& near = fight.defender(R"({"armor": 100000})").startHp(hp);
+        auto& far = fight.defender();
+
+        fight.castAndApply(demon, 2);
+        EXPECT_EQ(near.hp(), hp - lost);
+        EXPECT_EQ(far.lostHp(), 0);
+    }
 }
 
 TEST(DreamDevourerScripts, FeedsInTicksUntilItIsDoneOrInterrupted) {
