@@ -65,10 +65,10 @@ TEST(SharedHeroScripts, TheEnergyBurnTakesTheFurthestEnemyButNeverOneOnTheSpot) 
 TEST(SharedHeroScripts, TheDebuffSetsItsBearerBurningOnlyWhereItLanded) {
     for (int hitrate : {-1, 0}) {
         TestBattle fight;
-        auto& caster = fight.attacker().skill(2, "NearestDotDebuff",
-                                              R"({"duration": 2, "hitrate": )" + std::to_string(hitrate) +
-                                                  R"(, "prime": {"c": 100},
-            "secondary": {"c": 30}, "params": [{"name": "statName", "value": "armor"}]})");
+        const std::string data = R"({"duration": 2, "prime": {"c": 100}, "secondary": {"c": 30},
+            "params": [{"name": "statName", "value": "armor"}], "hitrate": )" +
+                                 std::to_string(hitrate) + "}";
+        auto& caster = fight.attacker().skill(2, "NearestDotDebuff", data);
         auto& near = fight.defender(R"({"armor": 50})");
         auto& far = fight.defender(R"({"armor": 50})");
 

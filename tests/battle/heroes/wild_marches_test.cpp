@@ -413,9 +413,9 @@ TEST(DeerScripts, TheCurseSoaksAndWeakensAroundTheEnemiesCentreASecondLater) {
     // The enemies' centre is 780; the curse reaches 100 around it, the third enemy just so.
     for (int hitrate : {-1, 0}) {
         TestBattle fight;
-        auto& deer = fight.attacker().skill(2, "DeerOfIceCurse",
-                                            R"({"area": 100, "duration": 3, "hitrate": )" +
-                                                std::to_string(hitrate) + R"(, "prime": {"c": 40}})");
+        const std::string data =
+            R"({"area": 100, "duration": 3, "prime": {"c": 40}, "hitrate": )" + std::to_string(hitrate) + "}";
+        auto& deer = fight.attacker().skill(2, "DeerOfIceCurse", data);
         auto &first = fight.defender(R"({"magicResist": 100})").at(640),
              &second = fight.defender(R"({"magicResist": 100})").at(820),
              &third = fight.defender(R"({"magicResist": 100})").at(880);
