@@ -48,6 +48,56 @@ TEST(SharedHeroScripts, UnchainedStrikeIsCastOutOfAStun) {
     EXPECT_EQ(enemy.lostHp(), 100);
 }
 
+TEST(SharedHeroScripts, TheEnergyBurnTakesTheFurthestEnemyButNeverOneOnTheSpot) {
+    for (bool onTheSpot : {false, true}) {
+        TestBattle fight;
+        auto& caster = fight.attacker().skill(2, "FurthestAoeBurnEnergy", R"({"prime": {"c": 20}})");
+        auto& near = fight.defender().startEnergy(500).at(onTheSpot ? 300 : 700);
+        auto& far = fight.defender().startEnergy(500).at(onTheSpot ? 300 : 900);
+
+        auto& cast = fight.castAndApply(caster, 2);
+        EXPECT_EQ(near.energy(), 500);
+        EXPECT_EQ(far.energy(), onTheSpot ? 500 : 300);
+        EXPECT_EQ(cast.active, !onTheSpot);
+    }
+}
+
+TEST(SharedHeroScripts, TheDebuffSetsItsBearerBurningOnlyWhereItLanded) {
+    for (int hitrate : {-1, 0}) {
+        TestBattle fight;
+        const std::string data = R"({"duration": 2, "prime": {"c": 100}, "secondary": {"c": 30},
+            "params": [{"name": "statName", "value": "armor"}], "hitrate": )" +
+                                 std::to_string(hitrate) + "}";
+        auto& caster = fight.attacker().skill(2, "NearestDotDebuff", data);
+        auto& near = fight.defender(R"({"armor": 50})");
+        auto& far = fight.defender(R"({"armor": 50})");
+
+        fight.castAndApply(caster, 2);
+        const bool landed = hitrate < 0;
+        EXPECT_EQ(near->updatedStats().armor, landed ? 20 : 50);
+        fight.run(2.01);
+        EXPECT_THAT(lostHp(near, far), ElementsAre(landed ? 100 : 0, 0));
+    }
+}
+
+TEST(SharedHeroScripts, TheDrainHealsTheAllyWithTheLeastShareOfHealthByWhatTheBlowDealt) {
+    // The caster has the least share of health when it is down to 3000 of its 10000.
+    for (int casterHp : {9000, 3000}) {
+        TestBattle fight;
+        auto& caster = fight.attacker().startHp(casterHp).skill(
+            2, "StealHpToTeammate", R"({"prime": {"c": 400, "type": "physical"}})");
+        auto& ally = fight.attacker().startHp(5000);
+        auto& enemy = fight.defender();
+        // A shell that halves what the enemy takes.
+        fight.applyEffect(enemy, enemy, "DeerOfIceResist", -1, {0.5});
+
+        fight.castAndApply(caster, 2);
+        EXPECT_EQ(enemy.lostHp(), 200);
+        EXPECT_THAT(lostHp(caster, ally),
+                    casterHp == 3000 ? ElementsAre(6800, 5000) : ElementsAre(1000, 4800));
+    }
+}
+
 TEST(Hero500MScripts, BarrierRefusesStunsAndHealsUntilItsCapacityIsSpent) {
     TestBattle fight;
     auto& caster = fight.attacker()

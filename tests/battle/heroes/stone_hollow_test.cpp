@@ -1,3 +1,4 @@
+#include "battle/core/exception.h"
 #include "battle/engine/battle_engine.h"
 #include "battle/skills/scripting.h"
 #include "support/battle/test_battle.h"
@@ -578,6 +579,24 @@ TEST(Hero43DayNightScripts, ADayHeroHealsInSpheresAndANewSphereLandsTheRestOfThe
     fight.run(2.01);
     EXPECT_EQ(weak.hp(), 5080);
     EXPECT_FALSE(weak.has("Hero43DayNightSphere"));
+}
+
+TEST(Hero43DayNightScripts, ASphereOfMoreHealsThanTheSchedulerAllowsIsRefused) {
+    // A sphere that a new one replaces heals all that it has left at once: a billion heals took minutes.
+    for (auto [duration, refused] : {std::pair(50'000.0, false), {50'000.5, true}}) {
+        TestBattle fight;
+        const std::string data = R"({"secondary": {"c": 40}, "duration": )" + std::to_string(duration) + "}";
+        auto& hero = fight.attacker().skill(2, "Hero43DayNightSkill", data).skill(1, "Hero43DayNightUlt");
+        hero.desc.state = HeroState(10000);
+        hero.desc.state->setValue("sun", 1);
+        fight.defender();
+
+        const auto cast = [&] { fight.castAndApply(hero, 2); };
+        if (refused)
+            EXPECT_THAT(cast, testing::ThrowsMessage<Exception>(testing::HasSubstr("asks for 100001 heals")));
+        else
+            EXPECT_NO_THROW(cast());
+    }
 }
 
 } // namespace

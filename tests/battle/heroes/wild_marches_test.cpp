@@ -488,6 +488,74 @@ TEST(DeerScripts, TheIceCountsOnlyMovementOverItFromVersion153On) {
     }
 }
 
+TEST(DeerScripts, TheIceHurtsForEachStretchBeyondThirtyAndVersion152CreditsTheWayToIt) {
+    // The ice lies from 400 to 950. An enemy that stands at 1100 is 150 from it.
+    struct Case {
+        int version;
+        double from, to;
+        int hits;
+    };
+    for (auto [version, from, to, hits] :
+         {Case{159, 500, 530, 0}, Case{159, 500, 531, 1}, Case{159, 400, 950, 18}, Case{151, 1100, 1100, 0},
+          Case{152, 1100, 1100, 4}, Case{153, 1100, 1100, 0}}) {
+        TestBattle fight(version);
+        auto& deer = fight.attacker().skill(3, "DeerOfIceIceGround",
+                                            R"({"duration": 2, "prime": {"c": 10, "type": "magic"}})");
+        auto& enemy = fight.defender().at(from);
+
+        fight.castAndApply(deer, 3);
+        enemy->body.setX(to);
+        fight.run(0.51);
+        EXPECT_EQ(enemy.lostHp(), 10 * hits) << "version " << version << ", " << from << " to " << to;
+    }
+}
+
+TEST(DeerScripts, AStrikeAmongTheWetDrawsOnlyInVersion149AndTakesTheNearestFrom150) {
+    // The first wet enemy in the team stands behind the second; a draw of 1 swaps the two.
+    for (auto [version, draws, nearer] : {std::tuple(148, 0u, false), {149, 1u, true}, {150, 0u, true}}) {
+        TestBattle fight(version);
+        auto& deer =
+            fight.attacker().skill(3, "DeerOfThunderStrike", R"({"prime": {"c": 100, "type": "magic"}})");
+        auto &dry = fight.defender().at(700), &first = fight.defender().at(860),
+             &second = fight.defender().at(780);
+        fight.applyEffect(deer, first, "WaterMark");
+        fight.applyEffect(deer, second, "WaterMark");
+        fight.rolls = {1};
+
+        fight.castAndApply(deer, 3);
+        EXPECT_EQ(fight.draws.size(), draws) << "version " << version;
+        EXPECT_THAT(lostHp(dry, first, second), ElementsAre(0, nearer ? 0 : 100, nearer ? 100 : 0))
+            << "version " << version;
+    }
+}
+
+TEST(DeerScripts, TheCurseSoaksAndWeakensAroundTheEnemiesCentreASecondLater) {
+    // The enemies' centre is 780; the curse reaches 100 around it, the third enemy just so.
+    for (int hitrate : {-1, 0}) {
+        TestBattle fight;
+        const std::string data =
+            R"({"area": 100, "duration": 3, "prime": {"c": 40}, "hitrate": )" + std::to_string(hitrate) + "}";
+        auto& deer = fight.attacker().skill(2, "DeerOfIceCurse", data);
+        auto &first = fight.defender(R"({"magicResist": 100})").at(640),
+             &second = fight.defender(R"({"magicResist": 100})").at(820),
+             &third = fight.defender(R"({"magicResist": 100})").at(880);
+        fight.applyEffect(deer, second, "WaterMark", 10);
+
+        fight.castAndApply(deer, 2);
+        fight.run(0.99);
+        EXPECT_EQ(second->updatedStats().magicResist, 100);
+        fight.run(0.02);
+        const bool landed = hitrate < 0;
+        EXPECT_EQ(first->updatedStats().magicResist, 100) << "beyond the reach";
+        EXPECT_EQ(second->updatedStats().magicResist, landed ? 60 : 100);
+        EXPECT_EQ(third->updatedStats().magicResist, landed ? 60 : 100);
+        EXPECT_FALSE(first.has("WaterMark"));
+        EXPECT_EQ(third.has("WaterMark"), landed);
+        // A mark is renewed to the curse's duration, however long it had left.
+        EXPECT_NEAR(second->getEffect("WaterMark")->getDurationLeft(), landed ? 3 : 9, 0.02);
+    }
+}
+
 TEST(DeerScripts, TheShellSoftensTheHitThatRaisesItExceptInVersion126) {
     for (auto [version, first] : {std::pair(125, 300), {126, 1200}, {127, 300}}) {
         TestBattle fight(version);
@@ -573,6 +641,19 @@ TEST(DemonSpearScripts, EachPunchReckonsWithThePushOfTheLast) {
     fight.castAndApply(demon, 1);
     fight.run(1.47);
     EXPECT_THAT(lostHp(first, second), ElementsAre(200, 100));
+}
+
+TEST(DemonSpearScripts, TheShareOfPresentHealthPassesArmourAndRoundsDown) {
+    for (auto [hp, lost] : {std::pair(10000, 550), {15, 0}}) {
+        TestBattle fight;
+        auto& demon = fight.attacker().skill(2, "DemonSpearPercentage", R"({"prime": {"c": 5.5}})");
+        auto& near = fight.defender(R"({"armor": 100000})").startHp(hp);
+        auto& far = fight.defender();
+
+        fight.castAndApply(demon, 2);
+        EXPECT_EQ(near.hp(), hp - lost);
+        EXPECT_EQ(far.lostHp(), 0);
+    }
 }
 
 TEST(DreamDevourerScripts, FeedsInTicksUntilItIsDoneOrInterrupted) {

@@ -4,13 +4,19 @@
 
 #include "base/json.h"
 #include "base/numbers.h"
+#include "battle/core/exception.h"
 #include "battle/scripts/common/common.h"
+
+#include <string>
 
 namespace velmora::battle {
 namespace {
 
 constexpr const char* FLAME_IDENT = "Hero43DayNightFlame";
 constexpr const char* SPHERE_IDENT = "Hero43DayNightSphere";
+/// As many heals as the scheduler allows steps in a sequence. A sphere that a new one replaces hands out all
+/// that it has left at once, and a billion heals would hold the battle for minutes.
+constexpr int MAX_SPHERE_HEALS = 100'000;
 
 /// The light form, while it lasts; it is kept in the hero's state between battles.
 class EffectHero43DayNightUlt : public EffectScript {
@@ -192,12 +198,20 @@ public:
     static constexpr double TICK = 0.5;
 
     BattleSkillDescription* modifier = effect.readParam<BattleSkillDescription*>();
-    int ticks = effect.readParamInt();
+    int ticks = heals(effect.readParamInt());
     double initialTime = effect.now();
     double duration = TICK * ticks;
     ValueOverTime hot{skillInt(cast.secondaryValue()), ticks};
 
 private:
+    static int heals(int count) {
+        if (count > MAX_SPHERE_HEALS) {
+            throw Exception(ExceptionType::ArgumentError,
+                            std::string(SPHERE_IDENT) + " asks for " + std::to_string(count) + " heals");
+        }
+        return count;
+    }
+
     void tick() {
         target().heal(hot.next(), cast);
         if (hot.hasNext())
