@@ -77,6 +77,8 @@ TEST_F(NewYearServer, TheSandboxChecksWhatTheClientLeavesToIt) {
         {"newYearGiftSend", gift(Json::object({{"inReplayTo", 4242}})), "NotFound"},
         {"newYearGiftOpen", Json::object({{"giftId", 4242}}), "NotFound"},
         {"newYearDecorateTree", Json::object({{"optionId", 9}, {"amount", 1}}), "NotFound"},
+        // The tree window's third slot launches the fireworks, and never decorates with their action.
+        {"newYearDecorateTree", Json::object({{"optionId", 3}, {"amount", 1}}), "NotFound"},
         {"newYearDecorateTree", Json::object({{"optionId", 1}, {"amount", 1001}}), "InvalidArgument"},
     };
     for (const auto& refused : cases)
