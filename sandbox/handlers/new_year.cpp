@@ -269,6 +269,10 @@ Json newYearGiftSend(Call& call) {
     if (answered != 0) {
         original = call.document("nyGift", std::to_string(answered));
         requireAnswerable(original, call, receiver);
+    } else {
+        // The gifts window offers the clan's members; anyone else is reached only by answering his gift.
+        require(contains(ownClan(call)["members"].asStrings(), receiver), "NotFound",
+                "the receiver is no member of the clan");
     }
     // The price is the first of the box's items, once a box.
     const Json price = firstItem(box["cost"]);
