@@ -168,8 +168,12 @@ Json newYearGetInfo(Call& call) {
 Json newYearDecorateTree(Call& call) {
     Json clan = ownClan(call);
     require(clan.hasValue(), "NotAvailable", "the tree is the clan's");
-    const Json option = nyRule(call)["decorateActions"][std::to_string(call.intArg("optionId"))];
-    require(option.hasValue(), "NotFound", "no such toy");
+    const int optionId = call.intArg("optionId");
+    const Json option = nyRule(call)["decorateActions"][std::to_string(optionId)];
+    // The fireworks' action is the price of a launch, which the tree window sends as one; hung on the tree
+    // it would grow the tree without the launch.
+    require(option.hasValue() && optionId != nyRule(call)["fireworks"]["decorateAction"].asInt(), "NotFound",
+            "no such toy");
     const int amount = call.intArg("amount");
     require(amount >= 1 && amount <= MAX_TOYS, "InvalidArgument", "so many toys cannot be bought");
     require(offerTypeRunning(call, "newYear"), "NotAvailable", "the season is over");
@@ -265,6 +269,10 @@ Json newYearGiftSend(Call& call) {
     if (answered != 0) {
         original = call.document("nyGift", std::to_string(answered));
         requireAnswerable(original, call, receiver);
+    } else {
+        // The gifts window offers the clan's members; anyone else is reached only by answering his gift.
+        require(contains(ownClan(call)["members"].asStrings(), receiver), "NotFound",
+                "the receiver is no member of the clan");
     }
     // The price is the first of the box's items, once a box.
     const Json price = firstItem(box["cost"]);

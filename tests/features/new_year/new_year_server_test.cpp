@@ -1,5 +1,6 @@
 // The New Year season's rules: the tree's levels, and what the sandbox refuses of a client.
 
+#include "base/collections.h"
 #include "base/scheduler.h"
 #include "features/clan/model/clan_records.h"
 #include "features/clan/model/player_clan.h"
@@ -8,6 +9,7 @@
 #include "features/new_year/new_year_season.h"
 #include "game/player/player.h"
 #include "sandbox/call.h"
+#include "sandbox/clans.h"
 #include "sandbox/economy.h"
 #include "sandbox/units.h"
 #include "support/client/player_driver.h"
@@ -62,6 +64,15 @@ TEST_F(NewYearServer, TheSandboxChecksWhatTheClientLeavesToIt) {
     for (const Ref<ClanMemberValueObject>& member : player().clan->clan()->members())
         if (member->id() != player().id())
             companion = member->id();
+    // A player of the sandbox who is in no clan of the veteran's.
+    std::string stranger;
+    onServer([&](sandbox::Call& call) {
+        const std::vector<std::string> members = sandbox::ownClan(call)["members"].asStrings();
+        for (const Json& user : call.documents("user"))
+            if (user.has("id") && !contains(members, user["id"].asString()))
+                stranger = user["id"].asString();
+    });
+    ASSERT_FALSE(stranger.empty());
     const auto gift = [&](Json args) {
         return Json::object({{"userId", companion}, {"giftNum", 1}, {"amount", 1}, {"inReplayTo", 0}})
             .merge(args);
@@ -72,11 +83,15 @@ TEST_F(NewYearServer, TheSandboxChecksWhatTheClientLeavesToIt) {
         const char* error;
     } cases[] = {
         {"newYearGiftSend", gift(Json::object({{"userId", "123456789"}})), "NotFound"},
+        // The window offers the clan's members, and a stranger only to answer his gift.
+        {"newYearGiftSend", gift(Json::object({{"userId", stranger}})), "NotFound"},
         {"newYearGiftSend", gift(Json::object({{"amount", 0}})), "InvalidArgument"},
         {"newYearGiftSend", gift(Json::object({{"giftNum", 99}})), "NotFound"},
         {"newYearGiftSend", gift(Json::object({{"inReplayTo", 4242}})), "NotFound"},
         {"newYearGiftOpen", Json::object({{"giftId", 4242}}), "NotFound"},
         {"newYearDecorateTree", Json::object({{"optionId", 9}, {"amount", 1}}), "NotFound"},
+        // The tree window's third slot launches the fireworks, and never decorates with their action.
+        {"newYearDecorateTree", Json::object({{"optionId", 3}, {"amount", 1}}), "NotFound"},
         {"newYearDecorateTree", Json::object({{"optionId", 1}, {"amount", 1001}}), "InvalidArgument"},
     };
     for (const auto& refused : cases)
