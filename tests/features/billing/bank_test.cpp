@@ -907,10 +907,10 @@ TEST_F(Bank, AnOrderThatComesDuringTheErrorScreenLeavesItsReloadWithinReach) {
 }
 
 // Coins of every kind that fly in over the bank stand in one row above its close button, made smaller, on a
-// 16:9 screen as on a 4:3 one, rather than in a column down over its cards.
+// 16:9 screen and a wider one as on a 4:3 one, rather than in a column down over its cards.
 TEST_F(Bank, TenCoinsThatFlyInStandInOneRowAboveTheBank) {
     login(Profile::Veteran);
-    for (const auto& [width, height] : {std::pair{1136, 640}, std::pair{1136, 852}}) {
+    for (const auto& [width, height] : {std::pair{1136, 640}, std::pair{1386, 640}, std::pair{1136, 852}}) {
         SCOPED_TRACE(testing::Message() << width << " x " << height);
         resizeScreen(width, height);
         openBank();
