@@ -15,6 +15,7 @@
 #include "game/core/game_core.h"
 #include "game/core/resource_manager.h"
 #include "game/data/data_storage.h"
+#include "game/data/item_storages.h"
 #include "game/data/level_storage.h"
 #include "game/data/mechanic_storage.h"
 #include "game/offers/player_offers.h"
@@ -23,6 +24,8 @@
 #include "game/server/command_manager.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/game_navigator.h"
+#include "game/ui/popups/popup.h"
+#include "game/ui/resources/popup_resource_list.h"
 #include "game/ui/shell/error_controller.h"
 #include "game/ui/shell/error_screens.h"
 #include "game/ui/shell/lock_screen.h"
@@ -901,6 +904,28 @@ TEST_F(Bank, AnOrderThatComesDuringTheErrorScreenLeavesItsReloadWithinReach) {
     pressBack();
     EXPECT_EQ(topWindowName(), "exitWindow");
     takeErrors();
+}
+
+// Coins of every kind that fly in over the bank stand in one row above its close button, made smaller, on a
+// 16:9 screen and a wider one as on a 4:3 one, rather than in a column down over its cards.
+TEST_F(Bank, TenCoinsThatFlyInStandInOneRowAboveTheBank) {
+    login(Profile::Veteran);
+    for (const auto& [width, height] : {std::pair{1136, 640}, std::pair{1386, 640}, std::pair{1136, 852}}) {
+        SCOPED_TRACE(testing::Message() << width << " x " << height);
+        resizeScreen(width, height);
+        openBank();
+        PopupResourceList& bar = *GamePopupManager::instance().resourcePanel().panel();
+        for (const char* ident :
+             {"arena", "grand_arena", "tower", "guild", "social", "soul", "skull", "boss", "summon_key"})
+            bar.addPanelItem(DataStorage::coin().getByIdent(ident));
+        frames();
+        const Rect row = bar.getBounds(nullptr);
+        EXPECT_EQ(bar.numChildren(), 1);
+        EXPECT_GE(bar.scaleX(), 0.75);
+        EXPECT_LE(row.bottom(), element("button_close").getBounds(nullptr).y + 4);
+        EXPECT_LT(row.bottom(), element("button_benefits").getBounds(nullptr).y);
+        GamePopupManager::closeAll();
+    }
 }
 
 } // namespace

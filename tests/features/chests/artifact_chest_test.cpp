@@ -86,6 +86,21 @@ TEST_F(ArtifactChest, EachAmountAndModeChargesItsOwnPrice) {
               rule.openCostX100->serialize());
 }
 
+// The close button stands under the resource panels at the screen's right, clear of the panel of drops.
+TEST_F(ArtifactChest, TheCloseButtonStandsClearOfThePanelOfDrops) {
+    login(Profile::Veteran);
+    for (const auto& [width, height] : {std::pair{1136, 640}, std::pair{1136, 852}, std::pair{1386, 640}}) {
+        SCOPED_TRACE(testing::Message() << width << " x " << height);
+        resizeScreen(width, height);
+        gameNavigator().navigateToMechanic(MechanicStorage::ARTIFACT_CHEST);
+        rest();
+        const Rect drops = element("drops_panel").getBounds(nullptr);
+        const Rect close = element("button_close").getBounds(nullptr);
+        EXPECT_FALSE(drops.intersects(close));
+        GamePopupManager::closeAll();
+    }
+}
+
 TEST_F(ArtifactChest, TheKeyPackLevelsUpAndWithoutKeysTheChestSaysWhereMoreComeFrom) {
     login(Profile::Veteran);
     gameNavigator().navigateToMechanic(MechanicStorage::ARTIFACT_CHEST);

@@ -447,6 +447,31 @@ TEST_F(ClanWarJourneys, AFortificationSaysWhoFightsForItsDefendedSlots) {
     EXPECT_EQ(text("tf_note"), Translate::translate("UI_CLAN_WAR_DEFENCE_BY_SERVER"));
 }
 
+// Both sides' fortifications stand on the war's field, as those of the war between servers do, not on the
+// town: our own on the field turned round, as the map's page of our side has it.
+TEST_F(ClanWarJourneys, AFortificationStandsOnTheWarsFieldTurnedRoundBehindOurOwn) {
+    login(Profile::Veteran);
+    startTheWar();
+    openTheWarMap();
+    leaveTheTutorial();
+    // The window's backdrop, once its drawing is in; null for the town.
+    const auto field = [this]() -> DisplayObject* {
+        rest();
+        const auto* backdrop = as<Sprite>(topWindow()->bg());
+        return backdrop && backdrop->numChildren() > 0 ? backdrop->getChildAt(0) : nullptr;
+    };
+    tap("maps/enemy_map/building$0/button");
+    ASSERT_NE(field(), nullptr);
+    EXPECT_GT(field()->scaleX(), 0);
+    tap("button_close");
+
+    topWindow<ClanWarScreen>()->setState(ClanWarScreenClip::PAGE_OURS, 0);
+    rest();
+    tap("maps/my_map/building$0/button");
+    ASSERT_NE(field(), nullptr);
+    EXPECT_LT(field()->scaleX(), 0);
+}
+
 TEST_F(ClanWarJourneys, AMemberWhoIsNoChampionIsToldWhyTheEmptySlotsStand) {
     login(Profile::Veteran);
     complete(war().action_clanWarEnableWarrior({}, {war().playerId()}));

@@ -152,6 +152,28 @@ TEST_F(TowerScreenTest, AResizeKeepsTheTopBarAtTheTopAndTheFloorInView) {
     EXPECT_EQ(topWindowName(), TowerWindowKeys::BATTLE_FLOOR);
 }
 
+// A taller screen shows more of the floors below, not the one above: the current floor stands under the top
+// bar where a 16:9 screen has it, on the first floor and on one higher up, and the next floor's plate keeps
+// out from under the points.
+TEST_F(TowerScreenTest, ATallerScreenKeepsTheFloorAboveOutOfTheTopBar) {
+    for (const int floor : {1, 4}) {
+        arrange([floor](sandbox::Call& call) { sandbox::enterTowerFloor(call, floor); });
+        std::vector<double> floorTops;
+        for (const auto& [width, height] : {std::pair{1136, 640}, std::pair{1136, 852}}) {
+            SCOPED_TRACE(testing::Message() << "floor " << floor << " on " << width << " x " << height);
+            resizeScreen(width, height);
+            open();
+            const DisplayObject& points = element("points_bg");
+            const double topBar = points.getBounds(points.stage()).y;
+            const DisplayObject& current = element(concat("floor_", floor));
+            floorTops.push_back(current.getBounds(current.stage()).y - topBar);
+            const DisplayObject& number = element(concat("floor_", floor + 1, "/floor_number"));
+            EXPECT_LE(number.getBounds(number.stage()).bottom(), topBar);
+        }
+        EXPECT_NEAR(floorTops[0], floorTops[1], 1) << "floor " << floor;
+    }
+}
+
 // The window of what the run paid is as tall as its rows of tiles, and scrolls only past the room it has.
 TEST_F(TowerScreenTest, TheCollectedRewardsTakeTheRoomOfTheirRows) {
     const auto heightWith = [this](int rewards) {

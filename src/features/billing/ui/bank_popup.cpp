@@ -543,12 +543,19 @@ private:
     }
 
     void showVat() {
+        if (const int vat = vatPercent())
+            clip->tf_vat->setText(Translate::translateArgs("UI_BILLING_POPUP_VAT", vat));
+        else
+            // Its empty line would hold the bank's top up where the coins that fly in must pass above it.
+            foldAway(*clip, {clip->tf_vat->graphics()});
+    }
+
+    static int vatPercent() {
         if (core().context->networkIdent() != "facebook")
-            return;
+            return 0;
         // The country that the network told when it launched the game; nothing on this desktop.
         const std::string& countryCode = FBSocialFacadeHelper::instance().countryCode;
-        if (const int vat = DataStorage::rule().fbVATRule->getForCountryCode(countryCode))
-            clip->tf_vat->setText(Translate::translateArgs("UI_BILLING_POPUP_VAT", vat));
+        return DataStorage::rule().fbVATRule->getForCountryCode(countryCode);
     }
 
     static constexpr double PROMO_GAP = 16;

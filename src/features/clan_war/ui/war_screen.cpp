@@ -9,6 +9,7 @@
 #include "features/clan_war/model/player_clan_war_data.h"
 #include "features/clan_war/ui/fortification_map.h"
 #include "features/clan_war/ui/plan_screen.h"
+#include "features/clan_war/ui/war/war_map.h"
 #include "features/clan_war/ui/war_window_clips.h"
 #include "game/assets/asset_storage.h"
 #include "game/assets/rsx_asset_storage.h"
@@ -296,7 +297,10 @@ class ClanWarFortificationPopup
 public:
     explicit ClanWarFortificationPopup(ClanWarFortificationPopupMediator* owner)
         : ThemePopup(owner, "dialog_clan_war_fortification",
-                     owner->enemy() ? "clan_war_building_attack" : "clan_war_building_defence") {}
+                     owner->enemy() ? "clan_war_building_attack" : "clan_war_building_defence") {
+        // On the war's field, as the war between servers' fortifications stand, turned round behind our own.
+        setBgData(clan_war::clanWarBackground(clan_war::ClanWarType::LOCAL, !owner->enemy()));
+    }
 
 private:
     void build() override {

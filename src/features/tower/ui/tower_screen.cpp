@@ -463,11 +463,16 @@ private:
 
 } // namespace
 
-TowerScreenFloorList::TowerScreenFloorList()
-    : List(Layout::vertical(0).padded({.top = 150, .bottom = -225})) {
+TowerScreenFloorList::TowerScreenFloorList() {
+    setReachAbove(0);
     setScrollPolicy(ScrollPolicy::Off, ScrollPolicy::Off);
     setDraggable(false);
     setElasticity(0);
+}
+
+void TowerScreenFloorList::setReachAbove(double reach) {
+    // The ends grow with the view, so that the first floor and the last are brought to its middle too.
+    setLayout(Layout::vertical(0).padded({.top = 150 + reach, .bottom = -225 + reach}));
 }
 
 void TowerScreenFloorList::scrollToDisplayIndex(int index, double seconds) {
@@ -624,7 +629,19 @@ void TowerScreen::layOut() {
     DisplayObject* blackout = _clip->complete_panel_blackout->graphics();
     blackout->setPosition(screen.left(), screen.top() - main->y());
     blackout->setSize(screen.localAppWidth, screen.localAppHeight);
-    screen.cover(*_list);
+    placeList(screen);
+}
+
+/// A screen taller than the base one keeps the current floor where the base screen has it, under the top
+/// bar, and shows more of the floors below: the floor above it would stand under the points and the floor's
+/// plate. The list's view reaches above the screen as far as the screen reaches below the base height, so
+/// that the floor it brings to the view's middle stands in the middle of the base height.
+void TowerScreen::placeList(const FullScreenPopupParams& screen) {
+    const double middle = screen.uiTop() + screen.baseHeight / 2.0;
+    const double viewTop = std::min<double>(screen.top(), 2 * middle - screen.bottom());
+    _list->setPosition(screen.left(), viewTop);
+    _list->setSize(screen.localAppWidth, screen.bottom() - viewTop);
+    _list->setReachAbove(screen.top() - viewTop);
 }
 
 void TowerScreen::onScreenResize() {

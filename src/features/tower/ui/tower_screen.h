@@ -20,6 +20,8 @@ public:
     /// The index of the last scroll request, -1 before the first.
     int lastIndex() const { return _lastIndex; }
     void scrollToDisplayIndex(int index, double seconds = 0);
+    /// How far the view stands out above the screen.
+    void setReachAbove(double reach);
 
 private:
     int _lastIndex = -1;
@@ -58,6 +60,7 @@ private:
     void notePlaces();
     void buildTopBar();
     void layOut();
+    void placeList(const FullScreenPopupParams& screen);
     void wireButtons();
     void onRendererAdd(ItemRenderer& renderer);
     void onRendererRemove(ItemRenderer& renderer);
