@@ -3,6 +3,11 @@
 #include "sandbox/registry.h"
 #include "sandbox/units.h"
 
+#include <algorithm>
+
+// Each trial type has tries of its own, which a new day fills, and a cooldown after each win: without them a
+// trial would pay its reward for every win that a client cared to send.
+
 namespace velmora::sandbox {
 namespace {
 
@@ -12,9 +17,23 @@ Json trialOf(const Call& call, int id) {
     return trial;
 }
 
+Json typeOf(const Call& call, const Json& trial) {
+    return call.lib()["trial"]["type"][trial["type"].asString()];
+}
+
+Refillable triesOf(Call& call, const Json& trial) {
+    return {call, typeOf(call, trial)["tries"].asInt()};
+}
+
+Refillable cooldownOf(Call& call, const Json& trial) {
+    return {call, typeOf(call, trial)["cooldown"].asInt()};
+}
+
 Json trialStart(Call& call) {
     const Json trial = trialOf(call, call.intArg("id"));
     requireTeamLevel(call, trial["teamLevel"].asInt(), concat("trial ", trial["id"].asInt()));
+    require(triesOf(call, trial).value() > 0, "NotEnough", "no tries of the trial are left today");
+    require(cooldownOf(call, trial).value() > 0, "NotAvailable", "the trial is still recovering");
     Json waves = Json::array();
     for (const Json& wave : trial["waves"].items())
         waves.push(enemyTeam(call, wave["enemies"]));
@@ -24,7 +43,7 @@ Json trialStart(Call& call) {
     return issueBattle(call, {"trial", "pve", team, waves, trial["id"].asString()});
 }
 
-/// A win pays everything that the enemies carry.
+/// A win spends a try, starts the cooldown and pays everything that the enemies carry.
 Json trialEnd(Call& call) {
     const Verdict verdict = judgeBattle(call, "trial");
     if (!verdict.valid)
@@ -32,7 +51,10 @@ Json trialEnd(Call& call) {
     Json reward = Json::object();
     if (!verdict.win)
         return reward;
-    for (const Json& wave : trialOf(call, verdict.record["typeId"].asInt())["waves"].items())
+    const Json trial = trialOf(call, verdict.record["typeId"].asInt());
+    triesOf(call, trial).spend(1);
+    cooldownOf(call, trial).spend(1);
+    for (const Json& wave : trial["waves"].items())
         for (const Json& enemy : wave["enemies"].items())
             for (const Json& drop : enemy["drop"].items())
                 reward = sum(reward, drop["reward"]);
@@ -40,9 +62,17 @@ Json trialEnd(Call& call) {
     return reward;
 }
 
+void fillTries(Call& call) {
+    for (const Json& type : call.lib()["trial"]["type"].items()) {
+        Refillable tries(call, type["tries"].asInt());
+        tries.add(std::max(0, tries.maxValue() - tries.value()));
+    }
+}
+
 } // namespace
 
 void registerTrials(Registry& registry) {
+    registry.onNewDay(fillTries);
     registry.on("trialStart", trialStart);
     registry.on("trialEnd", trialEnd);
 }

@@ -106,6 +106,15 @@ TEST_F(ForgedCalls, AreRefusedWithNothingTaken) {
              return Json::object({{"id", trial["id"]}, {"heroes", heroesAndATitan(call)}});
          },
          "InvalidArgument"},
+        {"a trial with no try of its type left today", "trialStart",
+         [](sandbox::Call& call) {
+             const Json trial = call.lib()["trial"]["battle"].items().front();
+             sandbox::Refillable tries(
+                 call, call.lib()["trial"]["type"][trial["type"].asString()]["tries"].asInt());
+             tries.spend(tries.value());
+             return Json::object({{"id", trial["id"]}, {"heroes", someHeroes(call)}});
+         },
+         "NotEnough"},
         {"a skin of the shop that the hero has already", "heroSkinBuy",
          [](sandbox::Call& call) {
              for (const Json& skin : call.lib()["skin"].items())
