@@ -183,9 +183,9 @@ TEST_F(ForgedCalls, ATeamLevelTooLowIsRefusedByOneName) {
     }
 }
 
-// The forge's runes and the artifacts open with their features' team levels, which the client's windows
-// wait for: below them the same call is refused, at them it is judged as ever.
-TEST_F(ForgedCalls, RunesAndArtifactsOpenWithTheirFeatures) {
+// The forge's runes and titan gifts and the artifacts open with their features' team levels, which the
+// client's windows wait for: below them the same call is refused, at them it is judged as ever.
+TEST_F(ForgedCalls, RunesGiftsAndArtifactsOpenWithTheirFeatures) {
     login(Profile::Veteran);
     struct Case {
         const char* name;
@@ -201,6 +201,8 @@ TEST_F(ForgedCalls, RunesAndArtifactsOpenWithTheirFeatures) {
          [](sandbox::Call&, const Json& hero) {
              return Json::object({{"heroId", hero}, {"tier", 0}, {"starmoney", 0}});
          }},
+        {"heroTitanGiftLevelUp", "titan_gift",
+         [](sandbox::Call&, const Json& hero) { return Json::object({{"heroId", hero}}); }},
         {"heroArtifactEvolve", "artifact",
          [](sandbox::Call&, const Json& hero) { return Json::object({{"heroId", hero}, {"slotId", 0}}); }},
         {"artifactFragmentBuy", "artifact",
