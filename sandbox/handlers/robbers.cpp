@@ -5,6 +5,8 @@
 
 #include "base/strings.h"
 
+#include <algorithm>
+
 // A player's "robbers" holds one record per robber id beaten: "winsCount" and the best "stars". Each robber
 // after the first opens with one win over the one before it. A counted victory spends a fight and starts the
 // cooldown; a raid, only on a robber won with three stars, spends a fight alone.
@@ -138,10 +140,17 @@ void startingRobbers(Call& call, Profile profile) {
         progress.set(std::to_string(id), Json::object({{"winsCount", 4 - id}, {"stars", stars[id - 1]}}));
 }
 
+/// The fights of the day come back whole, as the window's line promises.
+void restoreFights(Call& call) {
+    Refillable fights(call, "robber_battle");
+    fights.add(std::max(0, fights.maxValue() - fights.value()));
+}
+
 } // namespace
 
 void registerRobbers(Registry& registry) {
     registry.profile(startingRobbers);
+    registry.onNewDay(restoreFights);
     registry.on("robberGetAll", robberGetAll);
     registry.on("robberStart", robberStart);
     registry.on("robberEnd", robberEnd);

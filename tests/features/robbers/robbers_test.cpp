@@ -10,6 +10,7 @@
 #include "game/server/stash.h"
 #include "sandbox/economy.h"
 #include "support/client/player_driver.h"
+#include "support/client/time_skips.h"
 
 #include <algorithm>
 #include <set>
@@ -104,6 +105,19 @@ TEST_F(Robbers, AThreeStarWinCostsAFightAndStartsTheCooldownAndARaidCostsAFightO
     EXPECT_EQ(wins(3), raided + 1);
     EXPECT_EQ(fights(), 3);
     EXPECT_EQ(robbers().model().cooldown()->value(), 1);
+    expectModelMatchesFreshLogin();
+}
+
+// The window promises the fights back at the turn of the day, and they come back, all of them.
+TEST_F(Robbers, TheFightsComeBackWithTheDay) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) {
+        sandbox::Refillable tries(call, "robber_battle");
+        tries.spend(tries.value());
+    });
+    ASSERT_EQ(fights(), 0);
+    turnTheDay(*this);
+    EXPECT_EQ(fights(), robbers().model().tries()->maxValue());
     expectModelMatchesFreshLogin();
 }
 
