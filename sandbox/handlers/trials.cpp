@@ -4,6 +4,7 @@
 #include "sandbox/units.h"
 
 #include <algorithm>
+#include <optional>
 
 // Each trial type has tries of its own, which a new day fills, and a cooldown after each win: without them a
 // trial would pay its reward for every win that a client cared to send.
@@ -17,23 +18,21 @@ Json trialOf(const Call& call, int id) {
     return trial;
 }
 
-Json typeOf(const Call& call, const Json& trial) {
-    return call.lib()["trial"]["type"][trial["type"].asString()];
-}
-
-Refillable triesOf(Call& call, const Json& trial) {
-    return {call, typeOf(call, trial)["tries"].asInt()};
-}
-
-Refillable cooldownOf(Call& call, const Json& trial) {
-    return {call, typeOf(call, trial)["cooldown"].asInt()};
+/// The type's refillable of that key ("tries" or "cooldown"); none for a trial whose type names none.
+std::optional<Refillable> limitOf(Call& call, const Json& trial, std::string_view key) {
+    const Json id = call.lib()["trial"]["type"][trial["type"].asString()][key];
+    if (!id.hasValue())
+        return std::nullopt;
+    return Refillable(call, id.asInt());
 }
 
 Json trialStart(Call& call) {
     const Json trial = trialOf(call, call.intArg("id"));
     requireTeamLevel(call, trial["teamLevel"].asInt(), concat("trial ", trial["id"].asInt()));
-    require(triesOf(call, trial).value() > 0, "NotEnough", "no tries of the trial are left today");
-    require(cooldownOf(call, trial).value() > 0, "NotAvailable", "the trial is still recovering");
+    const std::optional<Refillable> tries = limitOf(call, trial, "tries");
+    require(!tries || tries->value() > 0, "NotEnough", "no tries of the trial are left today");
+    const std::optional<Refillable> cooldown = limitOf(call, trial, "cooldown");
+    require(!cooldown || cooldown->value() > 0, "NotAvailable", "the trial is still recovering");
     Json waves = Json::array();
     for (const Json& wave : trial["waves"].items())
         waves.push(enemyTeam(call, wave["enemies"]));
@@ -52,8 +51,9 @@ Json trialEnd(Call& call) {
     if (!verdict.win)
         return reward;
     const Json trial = trialOf(call, verdict.record["typeId"].asInt());
-    triesOf(call, trial).spend(1);
-    cooldownOf(call, trial).spend(1);
+    for (const char* key : {"tries", "cooldown"})
+        if (std::optional<Refillable> limit = limitOf(call, trial, key))
+            limit->spend(1);
     for (const Json& wave : trial["waves"].items())
         for (const Json& enemy : wave["enemies"].items())
             for (const Json& drop : enemy["drop"].items())
@@ -63,10 +63,11 @@ Json trialEnd(Call& call) {
 }
 
 void fillTries(Call& call) {
-    for (const Json& type : call.lib()["trial"]["type"].items()) {
-        Refillable tries(call, type["tries"].asInt());
-        tries.add(std::max(0, tries.maxValue() - tries.value()));
-    }
+    for (const Json& type : call.lib()["trial"]["type"].items())
+        if (type["tries"].hasValue()) {
+            Refillable tries(call, type["tries"].asInt());
+            tries.add(std::max(0, tries.maxValue() - tries.value()));
+        }
 }
 
 } // namespace
