@@ -110,6 +110,7 @@ Json heroEnchantRuneStarmoney(Call& call) {
 }
 
 Json heroTitanGiftLevelUp(Call& call) {
+    requireMechanic(call, "titan_gift");
     Json hero = Hero(call).record;
     const Json next = findRecord(call.lib()["titanGift"], "level", hero["titanGiftLevel"].asInt() + 1);
     require(next.hasValue(), "MaxLevel", "the gift is at its last level");

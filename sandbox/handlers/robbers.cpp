@@ -5,9 +5,13 @@
 
 #include "base/strings.h"
 
+#include <algorithm>
+
 // A player's "robbers" holds one record per robber id beaten: "winsCount" and the best "stars". Each robber
 // after the first opens with one win over the one before it. A counted victory spends a fight and starts the
-// cooldown; a raid, only on a robber won with three stars, spends a fight alone.
+// cooldown; a raid, only on a robber won with three stars, spends a fight alone. The best stars of all
+// robbers together earn the rewards of the section's "reward" list, each once: "robberStarTotalsPaid" lists
+// the totals paid.
 
 namespace velmora::sandbox {
 
@@ -62,6 +66,27 @@ void countWin(Call& call, int id, int stars) {
         .set("stars", std::max(progress["stars"].asInt(), stars));
 }
 
+int totalStars(const Call& call) {
+    int total = 0;
+    for (const Json& progress : call.player["robbers"].items())
+        total += progress["stars"].asInt();
+    return total;
+}
+
+/// Counts as paid every total of stars reached and not paid yet, and returns what those totals bring.
+Json takeStarTotalsDue(Call& call) {
+    Json paid = call.player.arrayAt("robberStarTotalsPaid");
+    Json reward = Json::object();
+    for (const Json& row : call.lib()["robber"]["reward"].items()) {
+        const Json stars = row["stars"];
+        if (stars.asInt() > totalStars(call) || std::ranges::count(paid.items(), stars) > 0)
+            continue;
+        paid.push(stars);
+        reward = sum(reward, row["reward"]);
+    }
+    return reward;
+}
+
 // Handlers
 
 Json robberGetAll(Call& call) {
@@ -100,9 +125,10 @@ Json robberEnd(Call& call) {
     Refillable(call, "robber_battle").spend(1);
     Refillable(call, "robber_cooldown").spend(1);
     countWin(call, id, verdict.stars);
-    const Json reward = robberOf(call, id)["reward"][std::to_string(verdict.stars)].clone();
+    const Json reward =
+        sum(robberOf(call, id)["reward"][std::to_string(verdict.stars)], takeStarTotalsDue(call));
     grant(call, reward);
-    return reward.hasValue() ? reward : Json::object();
+    return reward;
 }
 
 Json robberRaid(Call& call) {
@@ -136,12 +162,21 @@ void startingRobbers(Call& call, Profile profile) {
     const int stars[] = {3, 3, 2};
     for (int id = 1; id <= 3; ++id)
         progress.set(std::to_string(id), Json::object({{"winsCount", 4 - id}, {"stars", stars[id - 1]}}));
+    // What his stars have earned so far he has had.
+    takeStarTotalsDue(call);
+}
+
+/// The fights of the day come back whole, as the window's line promises.
+void restoreFights(Call& call) {
+    Refillable fights(call, "robber_battle");
+    fights.add(std::max(0, fights.maxValue() - fights.value()));
 }
 
 } // namespace
 
 void registerRobbers(Registry& registry) {
     registry.profile(startingRobbers);
+    registry.onNewDay(restoreFights);
     registry.on("robberGetAll", robberGetAll);
     registry.on("robberStart", robberStart);
     registry.on("robberEnd", robberEnd);

@@ -305,9 +305,11 @@ int maySkipUpTo(const Call& call, const Json& climb) {
     return std::max(climb["yesterdayBest"].asInt(), bought);
 }
 
-bool mayFullSkip(const Json& climb) {
-    return climb["completedYesterday"].asBool() && !climb["fullSkipped"].asBool() &&
-           !climb["chestSkip"].asBool();
+/// The whole tower may be skipped by a player of the rule's raid level who reached its top the day before,
+/// once, and not after going on by chests alone.
+bool mayFullSkip(const Call& call, const Json& climb) {
+    return teamLevel(call) >= rule(call)["minRaidLevel"].asInt() && climb["completedYesterday"].asBool() &&
+           !climb["fullSkipped"].asBool() && !climb["chestSkip"].asBool();
 }
 
 Json stateOf(const Call& call, const Json& climb) {
@@ -317,8 +319,8 @@ Json stateOf(const Call& call, const Json& climb) {
         state.set(key, climb[key].clone());
     state.set("maySkipFloor", maySkipUpTo(call, climb));
     state.set("mayBuySkip", mayBuySkip(call, climb));
-    state.set("mayFullSkip", mayFullSkip(climb));
-    if (mayFullSkip(climb))
+    state.set("mayFullSkip", mayFullSkip(call, climb));
+    if (mayFullSkip(call, climb))
         state.set("fullSkipCost", rule(call)["fullSkipCost"].clone());
     state.set("states", Json::object({{"heroes", climb["heroes"].clone()}}));
     return state;
@@ -377,9 +379,10 @@ Json towerNextFloor(Call& call) {
 /// alone.
 Json towerNextChest(Call& call) {
     Json climb = climbOf(call);
-    require(climb["chestSkip"].asBool() || mayFullSkip(climb), "NotAvailable", "chest skip is not allowed");
-    require(canProceed(call, climb) || (mayFullSkip(climb) && climb["floorType"] == "battle"), "NotAvailable",
-            "the current floor is not passed");
+    require(climb["chestSkip"].asBool() || mayFullSkip(call, climb), "NotAvailable",
+            "chest skip is not allowed");
+    require(canProceed(call, climb) || (mayFullSkip(call, climb) && climb["floorType"] == "battle"),
+            "NotAvailable", "the current floor is not passed");
     climb.set("chestSkip", true);
     int number = climb["floorNumber"].asInt();
     while (++number <= floorCount(call)) {
@@ -604,7 +607,7 @@ Json towerOpenChest(Call& call) {
 /// floor.
 Json towerFullSkip(Call& call) {
     Json climb = climbOf(call);
-    require(mayFullSkip(climb), "NotAvailable", "the tower cannot be skipped today");
+    require(mayFullSkip(call, climb), "NotAvailable", "the tower cannot be skipped today");
     charge(call, rule(call)["fullSkipCost"]);
     climb.set("fullSkipped", true);
     int points = 0;

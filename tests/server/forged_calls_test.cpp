@@ -106,6 +106,15 @@ TEST_F(ForgedCalls, AreRefusedWithNothingTaken) {
              return Json::object({{"id", trial["id"]}, {"heroes", heroesAndATitan(call)}});
          },
          "InvalidArgument"},
+        {"a trial with no try of its type left today", "trialStart",
+         [](sandbox::Call& call) {
+             const Json trial = call.lib()["trial"]["battle"].items().front();
+             sandbox::Refillable tries(
+                 call, call.lib()["trial"]["type"][trial["type"].asString()]["tries"].asInt());
+             tries.spend(tries.value());
+             return Json::object({{"id", trial["id"]}, {"heroes", someHeroes(call)}});
+         },
+         "NotEnough"},
         {"a skin of the shop that the hero has already", "heroSkinBuy",
          [](sandbox::Call& call) {
              for (const Json& skin : call.lib()["skin"].items())
@@ -174,9 +183,9 @@ TEST_F(ForgedCalls, ATeamLevelTooLowIsRefusedByOneName) {
     }
 }
 
-// The forge's runes and the artifacts open with their features' team levels, which the client's windows
-// wait for: below them the same call is refused, at them it is judged as ever.
-TEST_F(ForgedCalls, RunesAndArtifactsOpenWithTheirFeatures) {
+// The forge's runes and titan gifts and the artifacts open with their features' team levels, which the
+// client's windows wait for: below them the same call is refused, at them it is judged as ever.
+TEST_F(ForgedCalls, RunesGiftsAndArtifactsOpenWithTheirFeatures) {
     login(Profile::Veteran);
     struct Case {
         const char* name;
@@ -192,6 +201,8 @@ TEST_F(ForgedCalls, RunesAndArtifactsOpenWithTheirFeatures) {
          [](sandbox::Call&, const Json& hero) {
              return Json::object({{"heroId", hero}, {"tier", 0}, {"starmoney", 0}});
          }},
+        {"heroTitanGiftLevelUp", "titan_gift",
+         [](sandbox::Call&, const Json& hero) { return Json::object({{"heroId", hero}}); }},
         {"heroArtifactEvolve", "artifact",
          [](sandbox::Call&, const Json& hero) { return Json::object({{"heroId", hero}, {"slotId", 0}}); }},
         {"artifactFragmentBuy", "artifact",

@@ -7,6 +7,7 @@
 #include "game/data/data_storage.h"
 #include "game/data/item_description.h"
 #include "game/player/player.h"
+#include "game/player/refillables.h"
 #include "game/server/command_manager.h"
 #include "sandbox/battles.h"
 #include "sandbox/units.h"
@@ -121,7 +122,7 @@ TEST_F(MissionProgress, TrialsAreGroupedByTheirType) {
 }
 
 // The sample trials are all open, each in its group, and the veteran wins the first for what its enemies
-// carry.
+// carry; the win spends a try of its type and starts the type's cooldown, so it cannot be won again at once.
 TEST_F(MissionProgress, TheSampleTrialsAreOpenAndPayTheirDrop) {
     login(Profile::Veteran);
     const TrialStorage& storage = DataStorage::trial();
@@ -132,11 +133,14 @@ TEST_F(MissionProgress, TheSampleTrialsAreOpenAndPayTheirDrop) {
 
     const TrialDescription& first = *storage.getById(1);
     const int gold = player().gold();
-    core().commandManager->trial->trialStart(
-        first, mapped(player().heroes->teamGathering->strongest(5),
-                      [](const Ref<PlayerHeroEntry>& hero) { return hero->id(); }));
+    const int tries = player().refillable->getById(first.type->tries->id)->value();
+    const std::vector<int> team = mapped(player().heroes->teamGathering->strongest(5),
+                                         [](const Ref<PlayerHeroEntry>& hero) { return hero->id(); });
+    core().commandManager->trial->trialStart(first, team);
     waitUntil([&] { return player().gold() == gold + first.consolidatedDrop.gold; });
+    EXPECT_EQ(player().refillable->getById(first.type->tries->id)->value(), tries - 1);
     expectModelMatchesFreshLogin();
+    EXPECT_EQ(refusal("trialStart", Json::object({{"id", first.id}, {"heroes", team}})), "NotAvailable");
 }
 
 /// Whether the player's heroes win a mission, both sides on auto, in the battle of that seed.

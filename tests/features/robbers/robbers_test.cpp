@@ -10,6 +10,7 @@
 #include "game/server/stash.h"
 #include "sandbox/economy.h"
 #include "support/client/player_driver.h"
+#include "support/client/time_skips.h"
 
 #include <algorithm>
 #include <set>
@@ -104,6 +105,40 @@ TEST_F(Robbers, AThreeStarWinCostsAFightAndStartsTheCooldownAndARaidCostsAFightO
     EXPECT_EQ(wins(3), raided + 1);
     EXPECT_EQ(fights(), 3);
     EXPECT_EQ(robbers().model().cooldown()->value(), 1);
+    expectModelMatchesFreshLogin();
+}
+
+// The best stars of all bands together earn the reward of each total once; the window shows the total and
+// what the next one brings.
+TEST_F(Robbers, TheStarsOfAllBandsEarnEachTotalsRewardOnce) {
+    server().content().addSplit(Json::parse(R"({"robber": {"reward": [
+        {"stars": 9, "reward": {"starmoney": 7}}, {"stars": 30, "reward": {"gold": 5}}]}})"));
+    login(Profile::Veteran);
+    tap("button_robbers");
+    EXPECT_EQ(text("total_stars/tf_total_stars"), "★ 8/9:");
+    const int gems = player().starmoney();
+    for (int win = 1; win <= 2; ++win) {
+        fight(4);
+        ASSERT_EQ(topWindowName(), "robberReward");
+        tap("button_ok");
+        EXPECT_EQ(player().starmoney(), gems + 7) << "win " << win;
+        EXPECT_EQ(text("total_stars/tf_total_stars"), concat("★ ", robbers().model().stars(), "/30:"));
+        arrange([](sandbox::Call& call) { sandbox::Refillable(call, "robber_cooldown").add(1); });
+        tap("button_robbers");
+    }
+    expectModelMatchesFreshLogin();
+}
+
+// The window promises the fights back at the turn of the day, and they come back, all of them.
+TEST_F(Robbers, TheFightsComeBackWithTheDay) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) {
+        sandbox::Refillable tries(call, "robber_battle");
+        tries.spend(tries.value());
+    });
+    ASSERT_EQ(fights(), 0);
+    turnTheDay(*this);
+    EXPECT_EQ(fights(), robbers().model().tries()->maxValue());
     expectModelMatchesFreshLogin();
 }
 

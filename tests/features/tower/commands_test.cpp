@@ -11,6 +11,7 @@
 #include "features/teams/model/team_resolver.h"
 #include "features/tower/model/player_tower.h"
 #include "features/tower/model/tower_commands.h"
+#include "features/tower/model/tower_manager.h"
 #include "features/tower/model/tower_value_objects.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
@@ -20,6 +21,7 @@
 #include "game/server/command_manager.h"
 #include "sandbox/economy.h"
 #include "sandbox/registry.h"
+#include "sandbox/server.h"
 #include "sandbox/tower.h"
 #include "sandbox/units.h"
 #include "support/client/battle_fixture.h"
@@ -351,6 +353,28 @@ TEST_F(TowerCommands, AFullSkipPaysOnlyTheBattlesNotYetPassed) {
     EXPECT_EQ(tower().points().value(), whole);
     EXPECT_EQ(serverPlayer()["tower"]["points"].asInt(), whole);
     expectModelMatchesFreshLogin();
+}
+
+// The top reached yesterday lets the day's climb be skipped only from the rule's raid level on, as the
+// completion panel promises it.
+TEST_F(TowerCommands, AFullSkipWaitsForTheRaidLevel) {
+    const int raidLevel = core().tower->lib().minRaidLevel;
+    int level = 0;
+    onServer([&](sandbox::Call& call) {
+        sandbox::enterTowerFloor(call, 1);
+        call.player["tower"].set("completedYesterday", true);
+        level = call.player["level"].asInt();
+        call.player.set("level", raidLevel - 1);
+        sandbox::Call info(call.batch(), "towerGetInfo", Json::object());
+        call.batch().server.registry().dispatch(info);
+        EXPECT_FALSE(info.response["mayFullSkip"].asBool());
+    });
+    EXPECT_EQ(refusal("towerFullSkip", Json::object()), "NotAvailable");
+    EXPECT_EQ(refusal("towerNextChest", Json::object()), "NotAvailable") << "the chests alone";
+
+    arrange([level](sandbox::Call& call) { call.player.set("level", level); });
+    ASSERT_GE(level, raidLevel);
+    EXPECT_TRUE(tower().mayFullSkip());
 }
 
 // A player of VIP 6 climbs again once a day: from the first floor, with his fallen heroes back, and with the

@@ -9,6 +9,7 @@
 #include "game/data/refillable_storage.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
+#include "game/player/refillables.h"
 #include "game/server/command_manager.h"
 #include "game/ui/popups/popup_list.h"
 
@@ -67,7 +68,9 @@ void CommandTrialStart::clientExecute(Player& player) {
 CommandTrialEnd::CommandTrialEnd(const TrialDescription& trial, const MultiBattleResult& result)
     : CostCommand(
           "trialEnd",
-          Json::object({{"id", trial.id}, {"result", result.result()}, {"progress", result.progress()}})) {}
+          Json::object({{"id", trial.id}, {"result", result.result()}, {"progress", result.progress()}})),
+      _trial(trial),
+      _victory(result.victory()) {}
 
 void CommandTrialEnd::clientExecute(Player& player) {
     _reward.emplace(body());
@@ -77,6 +80,16 @@ void CommandTrialEnd::clientExecute(Player& player) {
         PopupList::instance().message(
             body()["message"].asString(Translate::translate("UI_DIALOG_MISSION_VALIDATION_ERROR_DEFAULT")),
             Translate::translate("UI_DIALOG_MISSION_VALIDATION_ERROR_TITLE"));
+    else if (_victory)
+        spendTry(player);
+}
+
+void CommandTrialEnd::spendTry(Player& player) const {
+    if (!_trial.type)
+        return;
+    for (const RefillableDescription* refillable : {_trial.type->tries, _trial.type->cooldown})
+        if (refillable)
+            player.refillable->spend(player.refillable->getById(refillable->id), 1);
 }
 
 void TrialCommandList::trialStart(const TrialDescription& trial, const std::vector<int>& heroIds) {

@@ -80,6 +80,13 @@ public:
     CommandTrialEnd(const TrialDescription& trial, const MultiBattleResult& result);
 
     void clientExecute(Player& player) override;
+
+private:
+    /// A won trial spends a try of its type and starts the type's cooldown, as the server does.
+    void spendTry(Player& player) const;
+
+    const TrialDescription& _trial;
+    bool _victory;
 };
 
 /// The command manager's trial commands.

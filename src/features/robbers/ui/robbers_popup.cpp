@@ -174,6 +174,31 @@ private:
     Ref<RobberDesc> _robber;
 };
 
+/// The best stars of all bands together, and the reward of the next total that the static data gives.
+class RobbersTotalStarsClip : public GuiClipNestedContainer {
+public:
+    Child<ClipLabel> tf_total_stars{this, "tf_total_stars"};
+    Children<QuestRewardItemRenderer> total_reward{this, "total_reward"};
+
+    void show(const RobbersLib& lib, int stars) {
+        const auto next =
+            std::ranges::find_if(lib.rewards(), [stars](const RobberReward& r) { return r.stars > stars; });
+        const InventoryItemList items =
+            next != lib.rewards().end() ? next->reward.outputDisplay() : InventoryItemList();
+        tf_total_stars->setText(next != lib.rewards().end()
+                                    ? translateArgs("UI_DIALOG_ROBBER_TOTAL_STARS", stars, next->stars)
+                                    : translateArgs("UI_DIALOG_ROBBER_TOTAL_STARS_ALL", stars));
+        for (size_t n = 0; n < total_reward.size(); ++n)
+            total_reward[n]->setData(n < items.size() ? items[n] : nullptr);
+    }
+
+    void dispose() override {
+        for (const Ref<QuestRewardItemRenderer>& chip : total_reward)
+            chip->dispose();
+        GuiClipNestedContainer::dispose();
+    }
+};
+
 class RobbersPopupClip : public PopupClipBase {
 public:
     Child<ClipLabel> header{this, "header"};
@@ -181,6 +206,7 @@ public:
     Child<ClipLabel> tf_label_desc{this, "tf_label_desc"};
     Child<SpecialClipLabel> tf_label_tries{this, "tf_label_tries"};
     Child<ClipButtonLabeled> button_shop{this, "button_shop"};
+    Child<RobbersTotalStarsClip> total_stars{this, "total_stars"};
     Child<ClipButton> leftArrow{this, "leftArrow"};
     Child<ClipButton> rightArrow{this, "rightArrow"};
     Child<ClipListBase> list_clip{this, "list_clip",
@@ -224,6 +250,8 @@ public:
         GameTimer::instance().oneSecTimer.removeAll(this);
         if (_animations)
             _animations->dispose();
+        if (_clip)
+            _clip->total_stars->dispose();
         AsyncPopupBase::dispose();
     }
 
@@ -252,6 +280,7 @@ private:
         _clip->tf_label_desc->setText(translate("UI_MAINMENU_ROBBERS__LIST_DESCRIPTION"));
         _clip->button_shop->initialize(translate("UI_DIALOG_ROBBER_SHOP"), {this, &RobbersPopup::openShop});
         _shopX = _clip->button_shop->graphics()->x();
+        _totalStarsX = _clip->total_stars->graphics()->x();
         _bandBottom = _clip->header_bg->graphics()->getBounds(_clip->graphics()).bottom();
         placeOnScreen();
         setupList();
@@ -298,6 +327,7 @@ private:
         _clip->button_close->graphics()->setPosition(screen.closeButtonPosition());
         // The shop keeps to the left edge of the UI area, as the close button keeps to its right.
         _clip->button_shop->graphics()->setX(screen.uiLeft() + _shopX);
+        _clip->total_stars->graphics()->setX(screen.uiRight() - screen.baseWidth + _totalStarsX);
         _clip->list_clip->graphics()->setX(screen.left());
         list().setWidth(screen.localAppWidth);
         // The bands in full view stand between the arrows, centred; the arrows lie over the neighbours that
@@ -353,6 +383,7 @@ private:
     void tick() {
         _page = list().horizontal().pageIndex();
         update();
+        _clip->total_stars->show(robbers().lib(), robbers().model().stars());
         const RobbersModel& model = robbers().model();
         const PlayerRefillableEntry* tries = model.tries();
         const PlayerRefillableEntry* cooldown = model.cooldown();
@@ -420,6 +451,7 @@ private:
     int _page = 0;
     /// Where the layout puts the shop's button on the design's frame.
     double _shopX = 0;
+    double _totalStarsX = 0;
     /// Where the layout ends the title's band.
     double _bandBottom = 0;
     /// The size of the screen that the window was laid out for.
