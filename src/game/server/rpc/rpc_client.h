@@ -114,6 +114,8 @@ private:
     void deliver(RpcEntryBase& entry, const std::string& text);
     void deliverResults(RpcEntryBase& entry, const RpcResponse& response);
     /// The command whose own call has that identifier; null for none.
+    static void failEach(const RpcEntryBase& entry, const CommandResultError& error,
+                         const RPCCommandBase* refused);
     static RPCCommandBase* refusedCommand(const RpcEntryBase& entry, std::string_view ident);
     void sendAgainWithout(const RpcEntryBase& entry, RPCCommandBase& late, const CommandResultError& error);
 
