@@ -221,14 +221,15 @@ TEST_F(Rpc, ABatchFailsAsAWholeButIsReportedUnderTheCallTheServerRefused) {
     EXPECT_THAT(heard, ElementsAre("closedShop : NotAvailable", "closedShop : NotAvailable",
                                    "closedShop : NotAvailable"));
 
-    // Without an executor the first command of the batch raises the error, still under the refused call.
+    // Without an executor the first command of the batch raises the error, still under the refused call, and
+    // once: the others hear it all the same, and what waits on them ends.
     manager().registerErrorExecutor("NotAvailable", {});
     count();
     echo(1);
     const auto refused = sendCommand("closedShop");
     settle();
     EXPECT_THAT(takeErrors(), ElementsAre("closedShop : NotAvailable"));
-    EXPECT_FALSE(refused->errorExpectant().isReady());
+    EXPECT_TRUE(refused->errorExpectant().isReady());
     EXPECT_EQ(applied + appliedOnServer(), 0);
 }
 

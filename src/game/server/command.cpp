@@ -162,8 +162,15 @@ void RPCCommandBase::onRpc_softErrorHandler(const Json& softError) {
     _softFailed.setReady();
 }
 
+// A listener may raise the error (the manager's does, for the error screen): the command has failed all the
+// same, and whatever waits on its end must not wait for good.
 void RPCCommandBase::completeWithError() {
-    signal_error.dispatch({*this});
+    try {
+        signal_error.dispatch({*this});
+    } catch (...) {
+        _failed.setReady();
+        throw;
+    }
     _failed.setReady();
 }
 

@@ -11,6 +11,7 @@
 #include "game/data/data_storage.h"
 #include "game/player/player.h"
 #include "game/player/user_info.h"
+#include "game/server/account/account_manager.h"
 #include "game/server/command_manager.h"
 #include "sandbox/clans.h"
 #include "sandbox/global_clan_war.h"
@@ -741,6 +742,30 @@ TEST_F(GlobalClanWar, ASlotUnderAKeyThatIsNoNumberIsPassedOverInTheAnswerAndInTh
     settle();
     EXPECT_EQ(plan.getSlot(first).defenderId(), UserId());
     EXPECT_EQ(takeErrors(), std::vector<std::string>{});
+}
+
+// An attack whose answer a broken connection lost is left with that login: after the error screen's Reload
+// the next attack goes out and starts its battle.
+TEST_F(GlobalClanWar, AnAttackLostWithTheConnectionLeavesTheNextLoginFreeToAttack) {
+    becomeAChampionForTheNextWar();
+    model().getCurrentWar();
+    settle();
+    ClanWarSlot* target = heroSlotToAttack(model().getCurrentWar());
+    ASSERT_NE(target, nullptr);
+    network().inject("globalClanWarAttack", Fault::Untrusted);
+    service().attack(target->desc.id, ownHeroTeams());
+    settle();
+    EXPECT_THAT(takeErrors(), testing::Not(testing::IsEmpty()));
+
+    core().account->service().restart("test");
+    settle();
+    model().getCurrentWar();
+    settle();
+    target = heroSlotToAttack(model().getCurrentWar());
+    ASSERT_NE(target, nullptr);
+    service().attack(target->desc.id, ownHeroTeams());
+    settle();
+    EXPECT_TRUE(model().briefInfo->currentBattle().haveBattle());
 }
 
 } // namespace velmora::test

@@ -21,6 +21,7 @@
 #include "features/new_year/new_year_season.h"
 #include "features/teams/model/player_team_data.h"
 #include "features/teams/ui/gather_mediator.h"
+#include "features/titans/model/player_titan_data.h"
 #include "features/tower/model/player_tower.h"
 #include "game/config/game_context.h"
 #include "game/core/game_core.h"
@@ -33,6 +34,10 @@
 #include "game/server/command_manager.h"
 #include "game/tutorial/overlay.h"
 #include "game/tutorial/tutorial.h"
+#include "game/ui/game_view.h"
+#include "game/ui/popups/popup_manager.h"
+#include "game/ui/shell/error_controller.h"
+#include "game/ui/shell/error_screens.h"
 #include "platform/application.h"
 #include "platform/input.h"
 #include "sandbox/adventure.h"
@@ -638,6 +643,48 @@ TEST_F(ConsoleAtWar, SendsTheWarsTestActionsWithHeroesByIdWhateverThePlayerOwns)
     // stand, so an attack without a team for the first is refused.
     EXPECT_THAT(takeErrors(), testing::UnorderedElementsAre("globalClanWarSetDefenceTeam : InvalidArgument",
                                                             "globalClanWarAttack : InvalidArgument"));
+}
+
+/// The same war, its map not looked at yet.
+class ConsoleAtAWarNotYetShown : public ConsoleWindow {
+protected:
+    void SetUp() override {
+        server().options().globalClanWar = true;
+        ConsoleWindow::SetUp();
+    }
+};
+
+// Reading the slot asks for the war, and that call goes in the attack's batch, whose refusal the first of
+// them raises. The attack hears it too, so after the error screen's Reload the map's Attack starts a battle.
+TEST_F(ConsoleAtAWarNotYetShown, AnAttackRefusedBeforeTheMapWasSeenLeavesTheMapsAttackWorkingAfterAReload) {
+    open();
+    enter("clanWarAttack 1");
+    waitUntil([] { return ErrorController::instance().screen() != nullptr; });
+    EXPECT_THAT(takeErrors(), testing::ElementsAre("globalClanWarAttack : InvalidArgument"));
+    wait(1000);
+    tap(ErrorController::instance().screen()->findByName("button_ok"));
+    waitUntil([] { return !ErrorController::instance().screen() && view().viewReady().isReady(); });
+    rest();
+    GamePopupManager::closeAll();
+    rest();
+
+    tap("btn_clan");
+    tap("btn_clan_war");
+    rest();
+    tap("global_clan_war/button_attack_layout/button_attack");
+    rest();
+    tap("maps/enemy_map/building$1/button");
+    ASSERT_EQ(topWindowName(), "globalClanWarAttack");
+    EXPECT_TRUE(showsText("Attack: Gatehouse")) << "a titans' slot";
+    tap("row$0/button_attack");
+    const auto titans = player().titans->getList();
+    for (size_t index = 0; index < 5 && index < titans.size(); ++index)
+        tap(concat("unit_", titans[index]->unit()->id));
+    tap("button_start");
+    settle();
+    EXPECT_EQ(network().calls("globalClanWarAttack").size(), 2u);
+    EXPECT_TRUE(
+        core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).briefInfo->currentBattle().haveBattle());
 }
 
 TEST_F(ConsoleWindow, PairsThePlayersClanWithItsRivalInTheWarBetweenServers) {

@@ -228,15 +228,31 @@ void RpcClient::deliver(RpcEntryBase& entry, const std::string& text) {
         RPCCommandBase* refused = refusedCommand(entry, response.errorRequestIdent());
         if (refused && refused->missedDeadline(safe))
             return sendAgainWithout(entry, *refused, safe);
-        for (RPCCommandBase* command : entry.commands) {
-            CommandResultError heard = safe;
-            heard.ofAnother = refused && refused != command;
-            command->onRpc_errorHandler(heard);
-        }
-        return;
+        return failEach(entry, safe, refused);
     }
     _sessionData = response.session();
     deliverResults(entry, response);
+}
+
+// Each command without a handler of its own for the error raises it again: it goes on once, after every
+// command has heard it, or what waits on the later ones, as a battle on its start, would wait for good.
+void RpcClient::failEach(const RpcEntryBase& entry, const CommandResultError& error,
+                         const RPCCommandBase* refused) {
+    std::exception_ptr raised;
+    for (RPCCommandBase* command : entry.commands) {
+        CommandResultError heard = error;
+        heard.ofAnother = refused && refused != command;
+        Scheduler::instance().runTurn([&] {
+            try {
+                command->onRpc_errorHandler(heard);
+            } catch (const CriticalError&) {
+                if (!raised)
+                    raised = std::current_exception();
+            }
+        });
+    }
+    if (raised)
+        std::rethrow_exception(raised);
 }
 
 RPCCommandBase* RpcClient::refusedCommand(const RpcEntryBase& entry, std::string_view ident) {

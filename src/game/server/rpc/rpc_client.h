@@ -113,6 +113,9 @@ private:
     void endExchange(RpcEntryBase& entry);
     void deliver(RpcEntryBase& entry, const std::string& text);
     void deliverResults(RpcEntryBase& entry, const RpcResponse& response);
+    /// Tells each command of the batch its error, `refused` being the one whose own call the server refused.
+    static void failEach(const RpcEntryBase& entry, const CommandResultError& error,
+                         const RPCCommandBase* refused);
     /// The command whose own call has that identifier; null for none.
     static RPCCommandBase* refusedCommand(const RpcEntryBase& entry, std::string_view ident);
     void sendAgainWithout(const RpcEntryBase& entry, RPCCommandBase& late, const CommandResultError& error);

@@ -115,6 +115,7 @@ int64_t toMs(double seconds) {
 
 void ClanWarServiceGlobal::init() {
     core().commandManager->addNonBlockingRequest(CommandClanWarGetBriefInfo::getRequest(_model.type));
+    core().account->model().userChangeStart.add(this, &ClanWarServiceGlobal::dropUnansweredStart);
 }
 
 void ClanWarServiceGlobal::reset() {
@@ -201,6 +202,7 @@ Ref<BattleExpectant> ClanWarServiceGlobal::makeBattle(const UnitType& unitType, 
         make<BattleExpectant>(core().clanWar->lib().getBattleConfig(_model.type, unitType));
     _battleThread = unitType == UnitType::HERO ? Ref<BattleThread>(make<ClanWarHeroBattleThread>(expectant))
                                                : Ref<BattleThread>(make<ClanWarTitanBattleThread>(expectant));
+    _start = expectant;
     expectant->setDefender(std::move(defender))->setAttacker(ownCard());
     // A waiter on the latch must not hold the latch's owner, or a start that never ends, as when the client
     // is killed, keeps it for ever; the thread holds it until it is ready.
@@ -240,6 +242,13 @@ void ClanWarServiceGlobal::onBattleReady(BattleExpectant& expectant) {
         _advance = nullptr;
     });
     make<BattleModel>(BattleType::valueOf(ClanWarLibs::BATTLE_TYPE), *_battleThread, end, &_model.type);
+}
+
+// A start whose answer a lost connection took never comes after a new login, and would hold back every attack
+// of it. One that came has its battle shown, which the battle's end request closes.
+void ClanWarServiceGlobal::dropUnansweredStart() {
+    if (_start && !_start->ready().isReady())
+        _start->setError();
 }
 
 void ClanWarServiceGlobal::replayBattle(ClanWarBattleResult& result) {

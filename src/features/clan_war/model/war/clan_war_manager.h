@@ -167,6 +167,7 @@ private:
     void sendInvalidatingOnFailure(const Ref<RPCCommandBase>& command, Part& part);
     Ref<BattleExpectant> makeBattle(const UnitType& unitType, Ref<UserInfo> defender);
     void onBattleReady(BattleExpectant& expectant);
+    void dropUnansweredStart();
     void endReplay();
 
     WeakRef<RPCCommandBase> _fill;
@@ -174,6 +175,8 @@ private:
     WeakRef<RPCCommandBase> _setDefence;
     WeakRef<RPCCommandBase> _takeEmpty;
     Ref<BattleThread> _battleThread;
+    /// The record that the battle thread waits for.
+    WeakRef<BattleExpectant> _start;
     Ref<RPCCommandBase> _advance;
     Ref<BattleThread> _replayThread;
 };
