@@ -161,8 +161,9 @@ Json userChange(Call& call) {
 }
 
 /// The old document stays, since the client goes on naming that user until the new one is ready; but it
-/// plays no more, or the player would own everything twice.
+/// plays no more, nor moves again, or the player would own everything twice.
 Json userMigrate(Call& call) {
+    require(!call.player.has(MOVED_TO), "Migrated", "the user has moved to another server");
     const Json user = addUser(call, accountOf(call), freeServer(call), call.player.clone());
     accountOf(call).objectAt("users").remove(call.player["serverId"].asInt());
     call.player.set(MOVED_TO, user["id"]);
