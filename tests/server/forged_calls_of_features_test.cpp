@@ -70,6 +70,14 @@ TEST_F(ForgedCalls, TheBossAndTheClanWarOpenWithTheirFeatures) {
          [](sandbox::Call& call) {
              return Json::object({{"users", Json::object({{call.userId(), true}})}});
          }},
+        // The leader takes a champion's team out of the plan.
+        {"clanWarFillFortification", "clan_pvp",
+         [](sandbox::Call& call) {
+             for (const JsonMember& slot : sandbox::ownClan(call)["clanWar"]["plan"].members())
+                 if (slot.value.isString())
+                     return Json::object({{"slots", Json::object({{slot.key, nullptr}})}});
+             return Json();
+         }},
     };
     for (const Case& c : cases) {
         Json args;
@@ -79,6 +87,7 @@ TEST_F(ForgedCalls, TheBossAndTheClanWarOpenWithTheirFeatures) {
             opening = sandbox::mechanicLevel(call, c.feature);
             call.player.set("level", opening);
         });
+        ASSERT_TRUE(args.hasValue()) << c.name;
         EXPECT_EQ(refusal(c.name, args), "") << c.name << " at team level " << opening;
         onServer([&](sandbox::Call& call) { call.player.set("level", opening - 1); });
         EXPECT_EQ(refusal(c.name, args), "NotAvailable") << c.name << " at team level " << opening - 1;
