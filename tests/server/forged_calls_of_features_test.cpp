@@ -3,8 +3,8 @@
 #include "sandbox/server.h"
 #include "support/client/client_fixture.h"
 
-// Forged calls of the chests, the boss and the clan: arguments of a shape that no window sends, and calls of
-// a feature below the team level at which its windows open.
+// Forged calls of the chests, the boss, the clan and its war: arguments of a shape that no window sends, and
+// calls of a feature below the team level at which its windows open.
 
 namespace velmora::test {
 namespace {
