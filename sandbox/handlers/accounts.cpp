@@ -15,6 +15,14 @@ Json& accountOf(Call& call) {
     return call.batch().account;
 }
 
+/// A device's or a platform account's id, which the client sends as a text when it has one. An empty id, or
+/// one of another type, would lead every caller who names it alike to one account.
+std::string platformId(const Call& call, std::string_view key) {
+    const Json id = call.arg(key);
+    require(id.isString() && !id.asString().empty(), "InvalidArgument", concat("\"", key, "\" is no id"));
+    return id.asString();
+}
+
 /// Has no value when the id leads nowhere.
 Json findAccount(Call& call, const std::string& kind, const std::string& id) {
     const Json link = call.document(kind, id);
@@ -22,8 +30,8 @@ Json findAccount(Call& call, const std::string& kind, const std::string& id) {
 }
 
 void linkDevice(Call& call, const Json& account) {
-    if (const Json deviceId = call.args["deviceId"])
-        call.document("device", deviceId.asString()).set("accountId", account["id"]);
+    if (call.args["deviceId"])
+        call.document("device", platformId(call, "deviceId")).set("accountId", account["id"]);
 }
 
 /// An account has one platform account: one that it had before leads to it no more, or a player signing in
@@ -98,25 +106,25 @@ Json registration(Call& call) {
     Json account = call.document("account", id).set("id", id).set("authKey", randomToken());
     linkDevice(call, account);
     if (call.args["syncId"])
-        linkSync(call, account, call.textArg("syncId"));
+        linkSync(call, account, platformId(call, "syncId"));
     createUser(call, account, 1, timeZone);
     return credentials(account);
 }
 
 Json userGetByDevice(Call& call) {
-    const Json account = findAccount(call, "device", call.textArg("deviceId"));
+    const Json account = findAccount(call, "device", platformId(call, "deviceId"));
     return account ? credentials(account) : Json();
 }
 
 Json userGetBySync(Call& call) {
-    const Json account = findAccount(call, "sync", call.textArg("syncId"));
+    const Json account = findAccount(call, "sync", platformId(call, "syncId"));
     if (!account)
         return {};
     return credentials(account).set("user", userSummary(call.document("user", account["userId"].asString())));
 }
 
 Json userLink(Call& call) {
-    linkSync(call, accountOf(call), call.textArg("syncId"));
+    linkSync(call, accountOf(call), platformId(call, "syncId"));
     return {};
 }
 
@@ -128,7 +136,7 @@ Json userSetDevice(Call& call) {
 /// The player chose on this device the game of his platform account, whose credentials the client signs
 /// this with: from now on the device leads to it. Only that account may take a device along.
 Json userSwitch(Call& call) {
-    require(accountOf(call)["syncId"].asString() == call.textArg("syncId"), "Forbidden",
+    require(accountOf(call)["syncId"].asString() == platformId(call, "syncId"), "Forbidden",
             "the platform account is not this account's");
     linkDevice(call, accountOf(call));
     return {};
@@ -161,8 +169,9 @@ Json userChange(Call& call) {
 }
 
 /// The old document stays, since the client goes on naming that user until the new one is ready; but it
-/// plays no more, or the player would own everything twice.
+/// plays no more, nor moves again, or the player would own everything twice.
 Json userMigrate(Call& call) {
+    require(!call.player.has(MOVED_TO), "Migrated", "the user has moved to another server");
     const Json user = addUser(call, accountOf(call), freeServer(call), call.player.clone());
     accountOf(call).objectAt("users").remove(call.player["serverId"].asInt());
     call.player.set(MOVED_TO, user["id"]);

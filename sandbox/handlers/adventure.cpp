@@ -277,6 +277,7 @@ Json adventureBossStart(Call& call) {
     require(boss.hasValue(), "NotFound", "no such boss");
     const std::vector<int> heroes = call.arg("heroes").asInts();
     const Json team = battleTeam(call, call.player, heroes);
+    requireHeroes(call, heroes, "the adventure's bosses");
     charge(call, bossAction(call, bossId)["cost"]);
     saveTeam(call, concat("adventure_boss_", bossId), heroes);
     const Json level = boss["level"][std::to_string(bossLevel(call, bossId))];

@@ -58,7 +58,7 @@ int levelAt(const Call& call, int xp) {
 
 Json artifactChestOpen(Call& call) {
     requireMechanic(call, "artifact_chest");
-    const int amount = call.args["amount"].asInt();
+    const int amount = call.intArg("amount");
     require(amount == 1 || amount == 10 || amount == 100, "InvalidArgument",
             "the chest opens 1, 10 or 100 times");
     Json chest = chestOf(call);

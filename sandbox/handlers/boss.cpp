@@ -224,6 +224,7 @@ Json bossOpenChest(Call& call) {
 }
 
 Json bossBuyTries(Call& call) {
+    requireMechanic(call, "boss");
     Refillable tries(call, "boss_battle");
     if (!tries.canBuy())
         return limitReached();

@@ -9,6 +9,8 @@
 #include "sandbox/registry.h"
 #include "sandbox/server.h"
 
+#include <algorithm>
+
 namespace velmora::sandbox {
 
 namespace {
@@ -386,8 +388,9 @@ Json clanUpdateRoleNames(Call& call) {
     charge(call, clanRule(call)["changeRoleNamesCost"]);
     Json names = clan.objectAt("roleNames");
     for (const char* key : {"owner", "officer", "member", "warlord"})
-        if (call.args["roleNames"][key].hasValue()) {
-            const std::string name = call.args["roleNames"][key].asString();
+        if (const Json given = call.args["roleNames"][key]; given.hasValue()) {
+            require(given.isString(), "InvalidArgument", "a role name is a text");
+            const std::string name = given.asString();
             require(static_cast<int>(decodeUtf8(name).size()) <= clanRule(call)["maxTitleLength"].asInt(),
                     "InvalidArgument", "the role name is too long");
             names.set(key, name);
@@ -485,12 +488,15 @@ Json clanGetLog(Call& call) {
     return requireClan(call)["log"].clone();
 }
 
-/// Each gift is a letter from the giver with the rule's reward.
+/// Each gift is a letter from the giver with the rule's reward; a member gets one gift at a time.
 Json clanSendGifts(Call& call) {
     Json clan = clanWhereAllowed(call, "permission_disband");
     const std::vector<std::string> ids = call.arg("ids").asStrings();
     require(!ids.empty() && static_cast<int>(ids.size()) <= clan["giftsCount"].asInt(), "NotEnough",
             "not so many gifts");
+    std::vector<std::string> sorted = ids;
+    std::ranges::sort(sorted);
+    require(std::ranges::adjacent_find(sorted) == sorted.end(), "InvalidArgument", "a member is named twice");
     for (const std::string& id : ids) {
         require(contains(clan["members"].asStrings(), id), "NotFound", "no such member");
         sendLetter(call, call.user(id), "clanGift", Json::object(), clanRule(call)["clanGift"]["reward"]);

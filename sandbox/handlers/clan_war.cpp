@@ -16,6 +16,8 @@ namespace velmora::sandbox {
 namespace {
 
 constexpr const char* RULE = "clanWar";
+/// The war's windows open at this mechanic's team level: a member below it changes nothing of the war.
+constexpr const char* MECHANIC = "clan_pvp";
 /// The plan locks this long before a war starts.
 constexpr int LOCK_SECONDS = 15 * 60;
 /// How often the rival's champions and the companions attack while a war runs.
@@ -653,6 +655,7 @@ Json leavePlan(Json clan, const std::string& userId) {
 }
 
 Json enableWarrior(Call& call) {
+    requireMechanic(call, MECHANIC);
     Json clan = requireClan(call);
     require(mayNameChampions(call, call.player), "NotPermitted", "the player's role may not name champions");
     require(!planLocked(call), "NotAvailable", "the plan is locked until the war starts");
@@ -679,6 +682,7 @@ Json enableWarrior(Call& call) {
 }
 
 Json setDefenceTeam(Call& call) {
+    requireMechanic(call, MECHANIC);
     const std::string type = call.textArg("type");
     require(type == HEROES || type == TITANS, "InvalidArgument", "there is no such defence team");
     const std::vector<int> ids = call.arg("team").asInts();
@@ -698,6 +702,7 @@ Json setDefenceTeam(Call& call) {
 }
 
 Json fillFortification(Call& call) {
+    requireMechanic(call, MECHANIC);
     Json clan = requireClan(call);
     const auto [slotId, userId, manager] = readPlanChange(call);
     require(!planLocked(call), "NotAvailable", "the plan is locked until the war starts");
@@ -726,6 +731,7 @@ Json fillFortification(Call& call) {
 }
 
 Json takeEmptySlots(Call& call) {
+    requireMechanic(call, MECHANIC);
     advance(call);
     const Json clan = requireClan(call);
     Json war = warDocument(call, clan);

@@ -272,6 +272,21 @@ TEST_F(Account, ANewAccountTakesOnlyATimeZoneThatSomePlaceKeeps) {
         EXPECT_EQ(refusal("registration", Json::object({{"timeZone", zone}})), "") << zone;
 }
 
+// An id of another type, or an empty one, would lead whoever names it alike to the account that linked it.
+TEST_F(Account, ADeviceOrPlatformIdIsANonEmptyText) {
+    login();
+    const std::pair<const char*, const char*> calls[] = {{"userLink", "syncId"},
+                                                         {"userSwitch", "syncId"},
+                                                         {"userGetBySync", "syncId"},
+                                                         {"userSetDevice", "deviceId"},
+                                                         {"userGetByDevice", "deviceId"}};
+    for (const auto& [name, key] : calls)
+        for (const Json& id : {Json::array(), Json(7)})
+            EXPECT_EQ(refusal(name, Json::object({{key, id.clone()}})), "InvalidArgument")
+                << name << id.dump();
+    EXPECT_EQ(refusal("userLink", Json::object({{"syncId", ""}})), "InvalidArgument");
+}
+
 TEST_F(Account, UsersAreCreatedSwitchedAndMigratedAcrossServers) {
     login();
     const std::string first = player().id();

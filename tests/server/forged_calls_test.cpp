@@ -257,6 +257,7 @@ TEST_F(ForgedCalls, AUserWhoMovedToAnotherServerPlaysThereAlone) {
     // The client has not yet heard of the move, and names the old user.
     EXPECT_EQ(refusal("heroGetAll", Json::object()), "Migrated");
     EXPECT_EQ(refusal("userChange", Json::object({{"id", moved}})), "Migrated");
+    EXPECT_EQ(refusal("userMigrate", Json::object({{"serverId", 3}})), "Migrated") << "a second copy of it";
     EXPECT_EQ(refusal("serverGetAll", Json::object()), "") << "its account's calls still go through";
 }
 

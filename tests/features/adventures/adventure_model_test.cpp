@@ -251,6 +251,30 @@ TEST_F(AdventureModelTest, TheServerTakesNothingOnTrust) {
             << refused.name << " " << refused.args.dump();
 }
 
+// The boss's window gathers heroes: a titan among them would fight what no window lets him.
+TEST_F(AdventureModelTest, TheServerLetsOnlyHeroesFightABoss) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) {
+        call.player.objectAt("adventure").set("cycleStart", call.now + 10 - sandbox::DAY);
+    });
+    skipToServerTime(harvest().desc->getPhase(12)->startTime + 1);
+    settle();
+    Json heroes;
+    Json titan;
+    onServer([&](sandbox::Call& call) {
+        heroes = Json::array();
+        for (const std::string& id : call.player["heroes"].keys())
+            if (heroes.size() < 4)
+                heroes.push(Json(id).asInt());
+        titan = Json(call.player["titans"].keys().front()).asInt();
+    });
+    const auto start = [](Json team) {
+        return Json::object({{"adventureId", 1}, {"bossId", 502}, {"heroes", std::move(team)}});
+    };
+    EXPECT_EQ(refusal("adventureBossStart", start(heroes.clone())), "");
+    EXPECT_EQ(refusal("adventureBossStart", start(heroes.clone().push(titan))), "InvalidArgument");
+}
+
 // Another account's models are its own: the former ones are let go, and the new ones asked for at once.
 TEST_F(AdventureModelTest, AChangeOfUserBuildsTheModelsAnewAndAsksForThem) {
     login(Profile::Veteran);

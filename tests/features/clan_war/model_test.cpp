@@ -21,6 +21,7 @@
 #include "sandbox/clan_war.h"
 #include "sandbox/clans.h"
 #include "sandbox/database.h"
+#include "sandbox/economy.h"
 #include "sandbox/random_sequence.h"
 #include "support/base/temp_dir.h"
 #include "support/client/battle_fixture.h"
@@ -151,6 +152,19 @@ TEST_F(ClanWarModel, TakingEmptySlotsIsRefusedToAChampionWithoutTriesAndToOneWho
                 tries.set(call.userId(), left);
         });
         EXPECT_EQ(refusal("clanWarTakeEmptySlots", Json::object()), error);
+    }
+}
+
+// The war's windows open at its team level: a champion below it takes nothing, at it he takes the slots.
+TEST_F(ClanWarModel, TakingEmptySlotsWaitsForTheWarsTeamLevel) {
+    login(Profile::Veteran);
+    waitForTheWar();
+    // Below the level first: the take at it changes the war, which is the clans' and not the player's.
+    for (const auto& [below, error] : {std::pair{1, "NotAvailable"}, std::pair{0, ""}}) {
+        onServer([below](sandbox::Call& call) {
+            call.player.set("level", sandbox::mechanicLevel(call, "clan_pvp") - below);
+        });
+        EXPECT_EQ(refusal("clanWarTakeEmptySlots", Json::object()), error) << below << " below the level";
     }
 }
 

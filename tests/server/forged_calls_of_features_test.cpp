@@ -1,0 +1,98 @@
+#include "sandbox/clans.h"
+#include "sandbox/economy.h"
+#include "sandbox/server.h"
+#include "support/client/client_fixture.h"
+
+// Forged calls of the chests, the boss, the clan and its war: arguments of a shape that no window sends, and
+// calls of a feature below the team level at which its windows open.
+
+namespace velmora::test {
+namespace {
+
+using ForgedCalls = ClientTest;
+
+/// A clanmate of the player's, the first that is not the player.
+Json clanmate(sandbox::Call& call) {
+    for (const std::string& id : sandbox::ownClan(call)["members"].asStrings())
+        if (id != call.userId())
+            return Json(id);
+    return Json();
+}
+
+TEST_F(ForgedCalls, ArgumentsOfAShapeThatNoWindowSendsAreRefused) {
+    login(Profile::Veteran);
+    struct Case {
+        const char* what;
+        const char* name;
+        std::function<Json(sandbox::Call&)> args;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        // Ten and a half would open ten for the price of ten, and says that the client is not ours.
+        {"ten and a half openings of the artifact chest", "artifactChestOpen",
+         [](sandbox::Call&) { return Json::object({{"amount", 10.5}, {"free", false}}); }, "InvalidArgument"},
+        // The clan's window sends each of the day's most active members once; twice would give one member
+        // the gift of another.
+        {"two gifts of the clan to one member", "clanSendGifts",
+         [](sandbox::Call& call) {
+             return Json::object({{"ids", Json::array({clanmate(call), clanmate(call)})}});
+         },
+         "InvalidArgument"},
+        {"a role's name that is no text", "clanUpdateRoleNames",
+         [](sandbox::Call&) {
+             return Json::object({{"roleNames", Json::object({{"owner", Json::array({1})}})}});
+         },
+         "InvalidArgument"},
+    };
+    for (const Case& c : cases) {
+        Json args;
+        onServer([&](sandbox::Call& call) { args = c.args(call); });
+        EXPECT_EQ(refusal(c.name, args), c.refusal) << c.what;
+    }
+}
+
+// The boss's and the clan war's windows open with their features' team levels: a call from below comes from
+// no window and is refused, one at the level is judged as ever.
+TEST_F(ForgedCalls, TheBossAndTheClanWarOpenWithTheirFeatures) {
+    login(Profile::Veteran);
+    struct Case {
+        const char* name;
+        const char* feature;
+        std::function<Json(sandbox::Call&)> args;
+    };
+    const Case cases[] = {
+        {"bossBuyTries", "boss", [](sandbox::Call&) { return Json::object(); }},
+        {"clanWarSetDefenceTeam", "clan_pvp",
+         [](sandbox::Call&) {
+             return Json::object({{"team", Json::array({1, 2})}, {"type", "clanDefence_heroes"}});
+         }},
+        {"clanWarEnableWarrior", "clan_pvp",
+         [](sandbox::Call& call) {
+             return Json::object({{"users", Json::object({{call.userId(), true}})}});
+         }},
+        // The leader takes a champion's team out of the plan.
+        {"clanWarFillFortification", "clan_pvp",
+         [](sandbox::Call& call) {
+             for (const JsonMember& slot : sandbox::ownClan(call)["clanWar"]["plan"].members())
+                 if (slot.value.isString())
+                     return Json::object({{"slots", Json::object({{slot.key, nullptr}})}});
+             return Json();
+         }},
+    };
+    for (const Case& c : cases) {
+        Json args;
+        int opening = 0;
+        onServer([&](sandbox::Call& call) {
+            args = c.args(call);
+            opening = sandbox::mechanicLevel(call, c.feature);
+            call.player.set("level", opening);
+        });
+        ASSERT_TRUE(args.hasValue()) << c.name;
+        EXPECT_EQ(refusal(c.name, args), "") << c.name << " at team level " << opening;
+        onServer([&](sandbox::Call& call) { call.player.set("level", opening - 1); });
+        EXPECT_EQ(refusal(c.name, args), "NotAvailable") << c.name << " at team level " << opening - 1;
+    }
+}
+
+} // namespace
+} // namespace velmora::test
