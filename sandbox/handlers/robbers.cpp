@@ -3,8 +3,6 @@
 #include "sandbox/registry.h"
 #include "sandbox/units.h"
 
-#include "base/strings.h"
-
 // A player's "robbers" holds one record per robber id beaten: "winsCount" and the best "stars". Each robber
 // after the first opens with one win over the one before it. A counted victory spends a fight and starts the
 // cooldown; a raid, only on a robber won with three stars, spends a fight alone.
