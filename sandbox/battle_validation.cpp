@@ -1,6 +1,5 @@
 #include "sandbox/battle_validation.h"
 
-#include "battle/core/exception.h"
 #include "battle/headless/battle_tables.h"
 #include "battle/headless/headless_battle.h"
 

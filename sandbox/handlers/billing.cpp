@@ -1,6 +1,5 @@
 #include "sandbox/billing.h"
 #include "sandbox/bundles.h"
-#include "sandbox/database.h"
 #include "sandbox/economy.h"
 #include "sandbox/mail.h"
 #include "sandbox/offers.h"

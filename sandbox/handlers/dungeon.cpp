@@ -1,6 +1,5 @@
 #include "sandbox/dungeon.h"
 
-#include "base/collections.h"
 #include "base/numbers.h"
 #include "sandbox/battles.h"
 #include "sandbox/clans.h"

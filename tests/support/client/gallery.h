@@ -47,7 +47,7 @@ private:
 
 /// Enters a window, at 16:9 and at 4:3. Its pictures are build/screens/<feature>_<window>[_4x3].png.
 ///
-///     GALLERY(shops, town) { make<ShopMediator>(townShop())->open(); }
+///     GALLERY(shops, soul_shop) { gameNavigator().navigateToShop(std::string(ShopType::SOUL_SHOP)); }
 #define GALLERY(feature, window)                                                                             \
     class feature##_##window : public ::velmora::test::Gallery {                                             \
         void show() override;                                                                                \

@@ -66,7 +66,7 @@ public:
     TutorialActionsHolder registerTutorial(const TutorialTarget& target) override;
 
 protected:
-    /// A window with more children makes its own clip class here: `setupClip<BossGatherClip>(name)`.
+    /// A window with more children makes its own clip class here: `setupClip<BossTeamGatherPopupClip>(name)`.
     virtual Ref<TeamGatherPopupGuiClip> createClip(const std::string& name);
     virtual List::RendererFactory heroListItemRendererFactory() const;
     /// Sets the title and whatever the window adds.

@@ -147,6 +147,11 @@ std::string HeroElementTabContent::header() const {
     return translate("UI_DIALOG_ELEMENTS_NAME");
 }
 
+// The page draws the gift's circle, so it loads the circle's own asset.
+std::string HeroElementTabContent::getRequiredAsset() const {
+    return HeroElementPopupCircleClip::ASSET;
+}
+
 void HeroElementTabContent::destroy() {
     if (_actionHover)
         _actionHover->dispose();

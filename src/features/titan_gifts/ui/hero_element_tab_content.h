@@ -18,13 +18,11 @@ class TimerQueueDispenser;
 /// light up one a level. Hovering over the action button previews the next level.
 class HeroElementTabContent : public ForgeHeroPage<HeroElementPopupMediator> {
 public:
-    static constexpr const char* CIRCLE_ASSET = "clan_circle.rsx";
-
     HeroElementTabContent(const HeroDescription* hero, PopupStashEventParams source);
 
     void initialize(RsxGameAsset& asset, bool showHeroList) override;
     std::string header() const override;
-    std::string getRequiredAsset() const override { return CIRCLE_ASSET; }
+    std::string getRequiredAsset() const override;
     void destroy() override;
 
     double statGlowFilterAlpha() const { return _statGlowFilterAlpha; }

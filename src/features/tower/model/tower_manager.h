@@ -74,6 +74,7 @@ protected:
 
 private:
     TowerLib _lib;
+    /// Owns the "towerUpdate" executor, which the command manager holds only weakly.
     Ref<Object> _updateExecutor;
 };
 

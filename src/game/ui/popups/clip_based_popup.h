@@ -142,7 +142,7 @@ public:
 ///     class ItemAmountPopup : public ThemePopup<SellItemPopupClip, ItemAmountMediator> {
 ///     public:
 ///         explicit ItemAmountPopup(ItemAmountMediator* owner)
-///             : ThemePopup(owner, create_dialog_player_inventory_sell_item, "inventory_" + owner->name()) {}
+///             : ThemePopup(owner, owner->clip(), "inventory_" + owner->name()) {}
 ///
 ///     private:
 ///         void build() override {

@@ -10,7 +10,7 @@ class PopupBase;
 class ResourcePanelValueObjectGroup;
 
 /// What a window knows and does, apart from how it looks. Its popup owns it, and disposes it on closing:
-/// `make<ShopMediator>(shop)->open(source);`
+/// `make<SellItemPopupMediator>(item)->open(source);`
 class PopupMediator : public Object {
 public:
     /// Fires once.
@@ -20,7 +20,7 @@ public:
     PopupMediator();
     explicit PopupMediator(Player& owner) : player(owner) {}
 
-    /// `return make<ShopPopup>(this);`
+    /// `return make<ItemAmountPopup>(this);`
     virtual Ref<PopupBase> createPopup() = 0;
     virtual Ref<PopupBase> open(const PopupStashEventParams& source = {});
     /// Opens once no other window has been shown for that long.
