@@ -3,8 +3,6 @@
 #include "sandbox/registry.h"
 #include "sandbox/units.h"
 
-#include "base/strings.h"
-
 #include <algorithm>
 
 // A player's "robbers" holds one record per robber id beaten: "winsCount" and the best "stars". Each robber
