@@ -37,6 +37,20 @@ protected:
         tap("button_shop");
     }
 
+    /// Another member dismisses the veteran, who is told so.
+    void dismissFromTheClan() {
+        onServer([](sandbox::Call& call) {
+            const Json clan = sandbox::ownClan(call);
+            const std::vector<std::string> members = clan["members"].asStrings();
+            const std::string other =
+                *std::ranges::find_if(members, [&](const auto& id) { return id != call.userId(); });
+            sandbox::dismissFromClan(call, clan, call.userId(), other);
+        });
+        rest();
+        ASSERT_EQ(player().clan->clan(), nullptr);
+        tap("button_ok");
+    }
+
     ShopModel& shop(std::string_view type) const { return *core().shop->model->getShopByType(type); }
     /// The tiles are in the order of the slots' ids, the first two rows shown.
     ShopSlotValueObject& slotShown(int index) const {
@@ -189,21 +203,22 @@ TEST_F(Store, TheClansShopLeavesTheWindowWithTheClan) {
     tapText("Clan Shop");
     ASSERT_EQ(topWindow<ShopPopup>()->currentShop(), ShopType::GUILD);
 
-    onServer([](sandbox::Call& call) {
-        const Json clan = sandbox::ownClan(call);
-        const std::vector<std::string> members = clan["members"].asStrings();
-        const std::string other =
-            *std::ranges::find_if(members, [&](const auto& id) { return id != call.userId(); });
-        sandbox::dismissFromClan(call, clan, call.userId(), other);
-    });
-    rest();
-    ASSERT_EQ(player().clan->clan(), nullptr);
-    tap("button_ok");
+    dismissFromTheClan();
     ASSERT_NE(topWindow<ShopPopup>(), nullptr);
     EXPECT_EQ(topWindow<ShopPopup>()->currentShop(), ShopType::MERCHANT);
     EXPECT_FALSE(showsText("Clan Shop"));
     tapText("Arena Shop");
     EXPECT_EQ(topWindow<ShopPopup>()->currentShop(), ShopType::ARENA);
+}
+
+// The titans' soul shop, a window of its own in the clan's town, sells only to members too.
+TEST_F(Store, TheTitansSoulShopClosesWithTheClan) {
+    login(Profile::Veteran);
+    gameNavigator().navigateToShop("titanSoulShop");
+    rest();
+    ASSERT_NE(topWindow<SingleShopPopup>(), nullptr);
+    dismissFromTheClan();
+    EXPECT_EQ(topWindow<SingleShopPopup>(), nullptr);
 }
 
 TEST_F(Store, TheGoodsFetchedAheadComeAtTheirTimeAndTheTimerStartsAgain) {
