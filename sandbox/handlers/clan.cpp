@@ -31,6 +31,12 @@ constexpr Companion COMPANIONS[] = {
     {"Duskwing", 44, MEMBER, 1},  {"Emberfall", 39, MEMBER, 75},
 };
 
+/// When a character who is away was last in the game: halfway through his hour, so that a client whose clock
+/// runs a second off the server's reads the same hours away.
+int64_t lastSeen(int64_t now, int hoursAway) {
+    return now - hoursAway * HOUR - HOUR / 2;
+}
+
 void raise(Json holder, std::string_view key, int points) {
     holder.set(key, holder[key].asInt() + points);
 }
@@ -253,9 +259,9 @@ Json clanGetOnline(Call& call) {
                                 ? !user["hoursAway"]
                                 : user["id"] == call.player["id"] ||
                                       call.batch().server.pushes().connected(user["accountId"].asString());
-        const int64_t lastSeen =
-            companion ? call.now - user["hoursAway"].asInt() * HOUR : user["lastLoginTime"].asInt64();
-        return Json::object({{"userId", user["id"]}, {"online", online}, {"lastTimeOnline", lastSeen}});
+        const int64_t seen =
+            companion ? lastSeen(call.now, user["hoursAway"].asInt()) : user["lastLoginTime"].asInt64();
+        return Json::object({{"userId", user["id"]}, {"online", online}, {"lastTimeOnline", seen}});
     });
 }
 
@@ -550,7 +556,7 @@ Json companionUser(Call& call, const Companion& companion) {
                              {"serverId", call.player["serverId"]},
                              {"avatarId", 1 + companion.level % 8},
                              {"hoursAway", companion.hoursAway},
-                             {"lastLoginTime", call.now - companion.hoursAway * HOUR}}));
+                             {"lastLoginTime", lastSeen(call.now, companion.hoursAway)}}));
     return user;
 }
 

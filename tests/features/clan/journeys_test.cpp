@@ -1,8 +1,10 @@
 #include "base/formatters.h"
 #include "clan_fixture.h"
 #include "display/sprite.h"
+#include "features/chests/ui/summoning_circle_mediators.h"
 #include "features/clan/model/clan_commands.h"
 #include "features/clan/model/player_clan.h"
+#include "features/clan/ui/clan_activity_popup.h"
 #include "features/clan/ui/clan_create_popup.h"
 #include "features/clan/ui/clan_search_popup.h"
 #include "features/heroes/model/hero_description.h"
@@ -54,6 +56,11 @@ protected:
         gameNavigator().navigateToClan();
         rest();
         ASSERT_EQ(topWindowName(), "clan_info");
+        // The windows of the clan's other buildings, whose requests a player in no clan is refused, go too.
+        make<SummoningCirclePopUpMediator>(player())->open();
+        make<ClanActivityRewardPopupMediator>(player())->open();
+        make<ClanItemForActivityPopupMediator>(player())->open();
+        rest();
 
         onServer([&](sandbox::Call& call) { putOut(call, sandbox::ownClan(call)); });
         rest();

@@ -1,3 +1,4 @@
+#include "base/game_timer.h"
 #include "base/strings.h"
 #include "display/text/text_block.h"
 #include "features/clan/model/clan_commands.h"
@@ -72,6 +73,23 @@ TEST_F(ClanWindows, AClanOnlyWindowClosesOnlyWhenTheClanIsGone) {
     EXPECT_EQ(topWindowName(), "clan_info");
     complete(core().commandManager->clan->clanDisband());
     EXPECT_EQ(topWindow(), nullptr);
+}
+
+// The sandbox's characters were last seen some hours ago; a client whose clock runs a second off the server's
+// reads the same hours, rather than one fewer at every other poll.
+TEST_F(ClanWindows, ACharactersHoursAwayReadTheSameWhicheverWayTheClientsClockIsOff) {
+    login(Profile::Veteran);
+    for (const int off : {-1, 1}) {
+        GameTimer& clock = GameTimer::instance();
+        clock.adjustServerTime((clock.currentServerTimeFrac() + off) * 1000, 0);
+        make<ClanInfoPopupMediator>(player())->open();
+        rest();
+        tapText("Members");
+        EXPECT_TRUE(showsText("Seen 3 h ago")) << "Thornmane, with the clock " << off << " s off";
+        EXPECT_TRUE(showsText("Seen 9 h ago")) << "Ashsong, with the clock " << off << " s off";
+        topWindow()->close();
+        rest();
+    }
 }
 
 // Behind an error screen the members' window asks no more who is online; the reload's window asks again, and

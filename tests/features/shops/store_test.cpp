@@ -1,5 +1,6 @@
 #include "base/formatters.h"
 #include "clip/gui/gui_animation.h"
+#include "features/clan/model/player_clan.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/heroes/model/player_hero_entry.h"
 #include "features/shops/model/shop_manager.h"
@@ -19,6 +20,7 @@
 #include "game/ui/text/clip_label.h"
 #include "game/ui/widgets/scrolled_list.h"
 #include "sandbox/adventure.h"
+#include "sandbox/clans.h"
 #include "sandbox/economy.h"
 #include "support/client/player_driver.h"
 
@@ -33,6 +35,20 @@ protected:
             arrange(change);
         settle();
         tap("button_shop");
+    }
+
+    /// Another member dismisses the veteran, who is told so.
+    void dismissFromTheClan() {
+        onServer([](sandbox::Call& call) {
+            const Json clan = sandbox::ownClan(call);
+            const std::vector<std::string> members = clan["members"].asStrings();
+            const std::string other =
+                *std::ranges::find_if(members, [&](const auto& id) { return id != call.userId(); });
+            sandbox::dismissFromClan(call, clan, call.userId(), other);
+        });
+        rest();
+        ASSERT_EQ(player().clan->clan(), nullptr);
+        tap("button_ok");
     }
 
     ShopModel& shop(std::string_view type) const { return *core().shop->model->getShopByType(type); }
@@ -178,6 +194,31 @@ TEST_F(Store, AnotherTabStartsAtItsFirstRow) {
     tapText("Clan Shop");
     ASSERT_EQ(topWindow<ShopPopup>()->currentShop(), ShopType::GUILD);
     EXPECT_EQ(list.verticalScrollPosition(), 0);
+}
+
+// The clan's shop sells only to its members: once the player has no clan, its tab goes, and the window shows
+// the first shop still open in its place rather than goods whose purchase the server would refuse.
+TEST_F(Store, TheClansShopLeavesTheWindowWithTheClan) {
+    openStore();
+    tapText("Clan Shop");
+    ASSERT_EQ(topWindow<ShopPopup>()->currentShop(), ShopType::GUILD);
+
+    dismissFromTheClan();
+    ASSERT_NE(topWindow<ShopPopup>(), nullptr);
+    EXPECT_EQ(topWindow<ShopPopup>()->currentShop(), ShopType::MERCHANT);
+    EXPECT_FALSE(showsText("Clan Shop"));
+    tapText("Arena Shop");
+    EXPECT_EQ(topWindow<ShopPopup>()->currentShop(), ShopType::ARENA);
+}
+
+// The titans' soul shop, a window of its own in the clan's town, sells only to members too.
+TEST_F(Store, TheTitansSoulShopClosesWithTheClan) {
+    login(Profile::Veteran);
+    gameNavigator().navigateToShop("titanSoulShop");
+    rest();
+    ASSERT_NE(topWindow<SingleShopPopup>(), nullptr);
+    dismissFromTheClan();
+    EXPECT_EQ(topWindow<SingleShopPopup>(), nullptr);
 }
 
 TEST_F(Store, TheGoodsFetchedAheadComeAtTheirTimeAndTheTimerStartsAgain) {

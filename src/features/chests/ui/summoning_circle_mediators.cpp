@@ -54,7 +54,7 @@ ResourceListData summonPrice(bool paid, int amount) {
 
 } // namespace
 
-SummoningCirclePopUpMediator::SummoningCirclePopUpMediator(Player& owner) : PopupMediator(owner) {
+SummoningCirclePopUpMediator::SummoningCirclePopUpMediator(Player& owner) : ClanPopupMediatorBase(owner) {
     openCircle() = this;
     for (const TitanDescription* titan : DataStorage::titan().getPlayableTitans())
         (titan->details.isUltra() ? _ultra : _simple).push_back(titan);
@@ -92,7 +92,7 @@ void SummoningCirclePopUpMediator::dispose() {
     GameTimer::instance().oneSecTimer.removeAll(this);
     if (openCircle().get() == this)
         openCircle() = nullptr;
-    PopupMediator::dispose();
+    ClanPopupMediatorBase::dispose();
 }
 
 const ClanSummoningCircleDescription& SummoningCirclePopUpMediator::circle() const {

@@ -2,6 +2,7 @@
 
 #include "base/property.h"
 #include "features/chests/model/summoning_circle.h"
+#include "features/clan/ui/clan_popup_base.h"
 #include "game/data/inventory.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_mediator.h"
@@ -11,8 +12,9 @@ namespace velmora {
 class RewardValueObjectList;
 class TitanDescription;
 
-/// The clan's summoning circle: its titans, the four ways to summon and the day's dungeon activity.
-class SummoningCirclePopUpMediator : public PopupMediator {
+/// The clan's summoning circle: its titans, the four ways to summon and the day's dungeon activity. It closes
+/// once the player has no clan, whose members alone may summon.
+class SummoningCirclePopUpMediator : public ClanPopupMediatorBase {
 public:
     static constexpr const char* WINDOW_NAME = "summoningCirclePopUp";
     /// Five summons a pack, ten packs for the large summon.

@@ -208,7 +208,7 @@ void ClanActivityRewardPopupMediator::helpWithQuest(const QuestGoal& quest,
 }
 
 ClanActivityRewardPopupMediator::ClanActivityRewardPopupMediator(Player& player)
-    : PopupMediator(player),
+    : ClanPopupMediatorBase(player),
       _pointsCost(DataStorage::rule().clanRule->paidActivityPoints_cost.outputDisplayFirst()),
       _paidPoints(DataStorage::rule().clanRule->paidActivityPoints_amount),
       _rewardList(DataStorage::clanActivityReward().getList()) {
@@ -273,7 +273,8 @@ void ClanActivityRewardPopupMediator::action_addedToStage() {
         clan->activityUpdateManager.requestUpdate();
 }
 
-ClanItemForActivityPopupMediator::ClanItemForActivityPopupMediator(Player& player) : PopupMediator(player) {
+ClanItemForActivityPopupMediator::ClanItemForActivityPopupMediator(Player& player)
+    : ClanPopupMediatorBase(player) {
     for (const ConsumableDescription* item : DataStorage::consumable().getList())
         if (pointsPerItem(item) > 0 && player.inventory->getItemCount(item) > 0)
             _choice.push_back(make<InventoryItem>(item, 0));

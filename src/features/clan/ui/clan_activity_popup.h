@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/clan/model/clan_activity_rewards.h"
-#include "game/ui/popups/popup_mediator.h"
+#include "features/clan/ui/clan_popup_base.h"
 
 namespace velmora {
 
@@ -9,7 +9,7 @@ struct QuestGoal;
 
 /// The clan's activity of the day: its thresholds and their rewards, the player's share, and the ways to
 /// earn more.
-class ClanActivityRewardPopupMediator : public PopupMediator {
+class ClanActivityRewardPopupMediator : public ClanPopupMediatorBase {
 public:
     static constexpr int QUEST_FOR_ACTIVITY_ID = 10005;
 
@@ -55,7 +55,7 @@ private:
 };
 
 /// Hands rune stones in for clan activity, up to the day's cap, for gold on top.
-class ClanItemForActivityPopupMediator : public PopupMediator {
+class ClanItemForActivityPopupMediator : public ClanPopupMediatorBase {
 public:
     /// The chosen amounts have changed.
     Signal<> signal_update;

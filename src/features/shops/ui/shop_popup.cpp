@@ -5,6 +5,7 @@
 #include "base/translate.h"
 #include "controls/layout.h"
 #include "display/image.h"
+#include "features/clan/model/player_clan.h"
 #include "features/home/ui/hover_sound.h"
 #include "features/shops/model/shop_manager.h"
 #include "features/shops/ui/cinema_tab.h"
@@ -159,6 +160,7 @@ void ShopPopup::onAssetLoaded() {
         tabs.addTab(tab, contentFor(type));
     }
     tabs.selectedSignal.add(this, &ShopPopup::onTabSelected);
+    GameModel::player().clan->signal_clanUpdate.add(this, &ShopPopup::dropClosedShops);
     if (requested && requested != tabs.currentTab())
         tabs.selectTab(requested);
     if (auto* shown = dynamic_cast<ShopTabData*>(tabs.currentTab())) {
@@ -195,6 +197,7 @@ void ShopPopup::dispose() {
     GameTimer::instance().oneSecTimer.removeAll(this);
     if (_loaded) {
         hoverSounds().shop.shopClosed();
+        GameModel::player().clan->signal_clanUpdate.removeAll(this);
         _clip->tabs->destroy();
         if (_refillable)
             _refillable->signal_update.removeAll(this);
@@ -240,6 +243,25 @@ void ShopPopup::onTabSelected() {
         GamePopupManager::instance().resourcePanel().setResourcePanelList(resourcePanelList(), stashParams());
     updateRefreshPrice();
     updateRefreshTime();
+}
+
+void ShopPopup::dropClosedShops() {
+    TabsClip& tabs = *_clip->tabs;
+    const std::vector<std::string> open = tabShops();
+    const auto isOpen = [&](const ITabData* tab) {
+        return std::ranges::count(open, dynamic_cast<const ShopTabData&>(*tab).type) > 0;
+    };
+    const std::vector<Ref<ITabData>> shown = tabs.getTabs();
+    // A closed shop's goods would only be refused: the window goes on with the first shop still open.
+    if (tabs.currentTab() && !isOpen(tabs.currentTab()))
+        for (const Ref<ITabData>& tab : shown)
+            if (isOpen(tab.get())) {
+                tabs.selectTab(tab.get());
+                break;
+            }
+    for (const Ref<ITabData>& tab : shown)
+        if (!isOpen(tab.get()))
+            tabs.removeTab(tab.get());
 }
 
 Ref<ResourcePanelValueObjectGroup> ShopPopup::resourcePanelList() {

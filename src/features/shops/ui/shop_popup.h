@@ -45,6 +45,8 @@ private:
     void dispose() override;
 
     void onTabSelected();
+    /// Takes away the tabs of shops that have closed, as the clan's does when its member leaves.
+    void dropClosedShops();
     void updateRefreshPrice();
     void updateRefreshTime();
     void finishRewardAnimations();

@@ -2,6 +2,7 @@
 
 #include "base/strings.h"
 #include "base/translate.h"
+#include "features/clan/model/player_clan.h"
 #include "features/shops/model/shop_manager.h"
 #include "features/shops/model/single_shop_data.h"
 #include "features/shops/ui/shop_grid.h"
@@ -9,6 +10,7 @@
 #include "game/assets/rsx_asset_storage.h"
 #include "game/core/game_core.h"
 #include "game/player/game_model.h"
+#include "game/player/player.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/resources/resource_panel_model.h"
 #include "game/ui/resources/reward_animations.h"
@@ -36,6 +38,7 @@ SingleShopPopup::SingleShopPopup(Ref<SingleShopPopupData> data)
       _data(std::move(data)) {
     if (_data->bgData())
         setBgData(*_data->bgData());
+    GameModel::player().clan->signal_clanUpdate.add(this, &SingleShopPopup::closeIfClosed);
 }
 
 NavigateExecutor SingleShopPopup::getExecutor() {
@@ -63,7 +66,13 @@ TutorialNode SingleShopPopup::tutorialNode() const {
     return _data->getOrDefaultTutorialNode();
 }
 
+void SingleShopPopup::closeIfClosed() {
+    if (!core().shop->utils->isShopAvailable(_data->shop))
+        close();
+}
+
 void SingleShopPopup::dispose() {
+    GameModel::player().clan->signal_clanUpdate.removeAll(this);
     if (_clip) {
         _rewardAnimations->dispose();
         _clip->shop_tab->destroy();

@@ -25,6 +25,8 @@ public:
 private:
     void onAssetLoaded() override;
     void dispose() override;
+    /// A shop for clan members only, as the titans' soul shop is, closes once the player has left the clan.
+    void closeIfClosed();
 
     Ref<SingleShopPopupData> _data;
     Ref<SingleShopClip> _clip;
