@@ -183,6 +183,10 @@ TEST_F(ClanWindows, TheFriendsPanelSaysWhyItShowsNoClan) {
     rest();
     EXPECT_EQ(text("tf_list_friends_empty"),
               "Friends come from a social network, and this game is not connected to one.");
+    // Each panel stands a gap below its header.
+    EXPECT_NEAR(element("tf_list_header_2").getBounds(nullptr).bottom(),
+                element("tf_list_header_1").getBounds(nullptr).bottom(), 3)
+        << "the friends' header, and the panel under it, stand level with the clans' beside them";
 
     const auto facade = make<FriendlyFacade>();
     facade->setFriends(PlatformFacade::Users{{.id = "A"}, {.id = "B"}}, PlatformFacade::Users{});

@@ -380,13 +380,31 @@ TEST_F(Home, EveryBuildingAnswersATap) {
 
 TEST_F(Home, CoversTheScreenInEveryShape) {
     login(Profile::Veteran);
-    for (auto [width, height] : {std::pair{1024, 768}, {1680, 720}, {1920, 540}}) {
+    // The sky goes on above the town, for a screen taller than it.
+    for (auto [width, height] : {std::pair{1024, 768}, {1680, 720}, {1920, 540}, {720, 800}, {450, 800}}) {
         resizeScreen(width, height);
         DisplayObject& view = *town().graphics();
         Point corner = view.globalToLocal({0, 0});
         Point farCorner =
             view.globalToLocal({1.0 * view.stage()->stageWidth(), 1.0 * view.stage()->stageHeight()});
-        EXPECT_TRUE(corner.x > -191 && corner.y > -151 && farCorner.x < 1327 && farCorner.y < 711) << width;
+        EXPECT_TRUE(corner.x > -191 && corner.y > -2155 && farCorner.x < 1327 && farCorner.y < 711) << width;
+    }
+}
+
+// A screen taller than the town keeps the town's width in view: cropped at the sides, it lost the chest and
+// the arena.
+TEST_F(Home, EveryBuildingStandsWholeOnATallScreen) {
+    login(Profile::Veteran);
+    for (auto [width, height] : {std::pair{1024, 768}, {720, 800}, {450, 800}}) {
+        resizeScreen(width, height);
+        town();
+        for (const char* building : {"campaign", "chest", "shop", "arena", "grand", "tower", "boss", "clan",
+                                     "rating", "expeditions"}) {
+            const Rect bounds = element(concat("button_", building)).getBounds(&stage());
+            EXPECT_TRUE(bounds.x >= 0 && bounds.right() <= stage().stageWidth() && bounds.y >= 0 &&
+                        bounds.bottom() <= stage().stageHeight())
+                << building << " at " << width << " x " << height;
+        }
     }
 }
 

@@ -20,6 +20,8 @@
 #include "game/data/data_storage.h"
 #include "game/data/enum_storage.h"
 #include "game/data/item_storages.h"
+#include "game/data/profile_storages.h"
+#include "game/player/avatar_data.h"
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
 #include "game/player/user_info.h"
@@ -95,6 +97,11 @@ TEST_F(MailModel, UnknownSendersShareTheNamedFallback) {
     mail().init(mailbox({letter(1, "mass"), letter(2, "mass"), fromKnown}, known));
     EXPECT_EQ(only(1).user(), only(2).user());
     EXPECT_EQ(only(1).user()->nickname(), "Velmora Council");
+    // The game's own letters wear a crest that no player is offered, not a newcomer's first face.
+    const PlayerAvatarDescription* crest = DataStorage::playerAvatar().getById(only(1).user()->avatarId());
+    ASSERT_TRUE(crest);
+    EXPECT_TRUE(crest->hidden);
+    EXPECT_FALSE(player().avatarData->isAvailable(*crest));
     EXPECT_EQ(only(3).user()->nickname(), "Brannoc");
     EXPECT_EQ(PlayerMailEntryTranslation::translateText(only(3)),
               "Brannoc sends you a little energy for the road.");

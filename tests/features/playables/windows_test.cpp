@@ -117,6 +117,31 @@ TEST_F(PlayableJourneys, AMissionVictoryLeadsToThePlayableWhoseWinIsRewardedOnce
     EXPECT_TRUE(playable(2).passed());
 }
 
+// Back on the victory after the win, its icon no longer asks to be played: it is the passed one, as the
+// map's.
+TEST_F(PlayableJourneys, TheVictorysIconTurnsToThePassedOneOnceThePlayableIsWon) {
+    login(Profile::Veteran);
+    GamePopupManager::closeAll();
+    winMission(5);
+    wait(5000);
+    const auto dimmed = [] {
+        return element(std::string(PlayableWindows::ICON_TAG) + "/upSkin").alpha() < 1;
+    };
+    EXPECT_FALSE(dimmed());
+    tap(PlayableWindows::ICON_TAG);
+    tap("okButton");
+    page().finishLoading();
+    page().pageCalls("winEvent");
+    page().pageCalls("closeEvent");
+    settle();
+    tap("okButton");
+    ASSERT_EQ(topWindowName(), "MissionRewardPopup");
+    waitUntil([] { return isShown(PlayableWindows::ICON_TAG); });
+    EXPECT_TRUE(dimmed());
+    tap(PlayableWindows::ICON_TAG);
+    EXPECT_EQ(topWindowName(), PlayableWindows::START) << "the passed icon still opens the briefing";
+}
+
 // A step of the tutorial can lead to the playable from the victory: the window offers the icon as its
 // "playable_1", also when the icon's picture comes in after the window has offered its buttons.
 TEST_F(PlayableJourneys, TheVictorysIconIsTheTutorialsPlayableButton) {

@@ -683,6 +683,20 @@ TEST_F(QuestJourney, TheEventListPagesByWholeEntries) {
     EXPECT_EQ(cut(), std::vector<std::string>{});
 }
 
+// On a 4:3 screen the calendar is taller, and all but some of its last row fits: a newcomer's first day
+// still opens whole at the top, where the list ran to its end and cut that row.
+TEST_F(QuestJourney, TheDailyBonusOpensOnTheFirstDayWholeOnA4x3Screen) {
+    login();
+    resizeScreen(1024, 768);
+    tap("btn_daily_bonus");
+    rest();
+    const auto* list = dynamic_cast<const List*>(listOf("day_1"));
+    ASSERT_TRUE(list);
+    ASSERT_GT(list->maxVerticalScrollPosition(), 0) << "the calendar scrolls on this screen";
+    EXPECT_EQ(list->verticalScrollPosition(), 0);
+    EXPECT_GE(element("day_1").getBounds(list).y, 0) << "today is cut at the top";
+}
+
 class QuestGoButtons : public QuestJourney, public testing::WithParamInterface<Profile> {};
 
 TEST_P(QuestGoButtons, EveryShownGoButtonLeadsOn) {

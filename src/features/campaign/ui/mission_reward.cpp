@@ -15,6 +15,7 @@
 #include "game/assets/popup_theme.h"
 #include "game/assets/rsx_asset_storage.h"
 #include "game/assets/sound_player.h"
+#include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/level_storage.h"
 #include "game/player/game_model.h"
@@ -305,6 +306,7 @@ public:
     void dispose() override {
         if (clip)
             view().graphicsLinker->unlink(WINDOW_NAME);
+        core().playable->model().remove.removeAll(this);
         ThemePopup::dispose();
     }
 
@@ -352,12 +354,31 @@ private:
         PlayableData* playable = mediator->playable();
         clip->tf_playable->setText(translate("UI_DIALOG_MISSION_VICTORY_PLAYABLE"));
         clip->tf_playable->setVisible(playable != nullptr);
-        if (playable)
-            PlayableWindows::showIcon(*clip->playable_container->layoutGroup(), *playable, stashParams(),
-                                      false, [self = WeakRef<MissionRewardPopup>(this)](ClipButton& icon) {
-                                          if (self)
-                                              self->onPlayableIcon(icon);
-                                      });
+        if (!playable)
+            return;
+        showPlayable(*playable);
+        core().playable->model().remove.add(this, &MissionRewardPopup::onPlayablePassed);
+    }
+
+    void showPlayable(PlayableData& playable) {
+        PlayableWindows::showIcon(*clip->playable_container->layoutGroup(), playable, stashParams(), false,
+                                  [self = WeakRef<MissionRewardPopup>(this)](ClipButton& icon) {
+                                      if (self)
+                                          self->onPlayableIcon(icon);
+                                  });
+    }
+
+    // Won from here, the playable's icon turns to the passed one, as its marker on the map does, rather than
+    // still asking to be played.
+    void onPlayablePassed(const PlayableId* id) {
+        PlayableData* playable = mediator->playable();
+        if (!playable || playable->id != id)
+            return;
+        if (_playableIcon)
+            _playableIcon->graphics()->removeFromParent();
+        _playableIcon = nullptr;
+        if (PlayableData* passed = core().playable->model().getPlayable(id))
+            showPlayable(*passed);
     }
 
     // The icon comes after the window has offered its buttons, so it offers them again.

@@ -9,7 +9,8 @@ namespace velmora {
 
 namespace {
 
-// A town is drawn this far beyond the design size, which is enough for 4:3 and for 21:9.
+// A town is drawn this far beyond the design size, which is enough for 4:3 and for 21:9; its sky goes on
+// higher, for taller screens.
 constexpr double EXTRA_SIDE = 190;
 constexpr double EXTRA_TOP = 150;
 constexpr double EXTRA_BOTTOM = 70;
@@ -40,12 +41,16 @@ void TownClip::setTime(double seconds) {
 
 void TownClip::coverScreen() {
     const ScreenArea& area = screenData().appArea();
-    double scale = std::max({1.0, area.width / (ScreenData::baseWidth + 2 * EXTRA_SIDE),
-                             area.height / (ScreenData::baseHeight + EXTRA_TOP + EXTRA_BOTTOM)});
+    // A screen taller than the town would crop its sides, and the buildings there with them: it keeps the
+    // town's width, and the town stands on the bottom edge with the sky going on above it.
+    const double fillHeight = std::min(area.height / (ScreenData::baseHeight + EXTRA_TOP + EXTRA_BOTTOM),
+                                       1.0 * area.width / ScreenData::baseWidth);
+    double scale = std::max({1.0, area.width / (ScreenData::baseWidth + 2 * EXTRA_SIDE), fillHeight});
     double spareHeight = area.height - ScreenData::baseHeight * scale;
     graphics()->setScale(scale);
-    graphics()->setPosition((area.width - ScreenData::baseWidth * scale) / 2,
-                            spareHeight * EXTRA_TOP / (EXTRA_TOP + EXTRA_BOTTOM));
+    graphics()->setPosition(
+        (area.width - ScreenData::baseWidth * scale) / 2,
+        std::max(spareHeight * EXTRA_TOP / (EXTRA_TOP + EXTRA_BOTTOM), spareHeight - EXTRA_BOTTOM * scale));
 }
 
 CornerMenu::CornerMenu(Side side, DestinationButtons& buttons, std::vector<Destination> destinations)

@@ -22,9 +22,10 @@ void DailyBonusPopupList::scrollToRowOf(int index) {
     // Rows start a gap below one another, and the first a gap below the top.
     const double pitch = tile->height() + GAP;
     const double top = std::round(verticalScrollPosition() / pitch) * pitch;
-    // Within a row of the end, the end itself: no row there is left cut.
+    // Within a row of the end, the end itself: no row there is left cut. Not where the end would cut the
+    // item's own row at the top, as where the list holds all but part of its last row.
     const double end = maxVerticalScrollPosition();
-    setVerticalScrollPosition(end - top < pitch ? end : top);
+    setVerticalScrollPosition(end - top < pitch && tile->y() >= end ? end : top);
     validate();
 }
 

@@ -17,7 +17,8 @@ public:
     /// Makes the list taller, as a taller screen makes its window.
     void growHeight(double delta) { setHeight(actualHeight() + delta); }
     /// Brings the item's row near the middle of the view with a whole row at the top, so that the view does
-    /// not open on rows cut at both edges. At the end of the list the last row stays whole instead.
+    /// not open on rows cut at both edges. At the end of the list the last row stays whole instead, unless
+    /// that would cut the item's own.
     void scrollToRowOf(int index);
 };
 
