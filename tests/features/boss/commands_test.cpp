@@ -74,6 +74,21 @@ TEST_F(BossCommands, AVictoryMovesTheBossOnAndOpensItsChestsWithAFreeOne) {
     expectModelMatchesFreshLogin();
 }
 
+// The chest window promises that any chest may hold the super prize: it comes beside the chest's own drop.
+TEST_F(BossCommands, AChestMayHoldTheSuperPrizeBesideItsOwnDrop) {
+    complete(commands().bossAttack(current(), recommended()));
+    fightToTheEnd(*this);
+    server().content().addSplit(Json::parse(R"({"rule": {"bossChest": {"superPrize": {"chance": 100}}}})"));
+
+    const Ref<CommandBossOpenChest> chest = complete(commands().bossOpenChest(current(), 1, true));
+    const Json reward = chest->body()["reward"];
+    // The first boss's own drops hold at most 60 of a coin and no gems; the super prize far more.
+    EXPECT_TRUE(reward["starmoney"].asInt() >= 500 || reward["coin"]["9"].asInt() >= 300 ||
+                reward["coin"]["13"].asInt() >= 500 || reward["coin"]["14"].asInt() >= 500)
+        << reward.dump();
+    expectModelMatchesFreshLogin();
+}
+
 TEST_F(BossCommands, TheServerTakesNothingOnTrust) {
     const int bossId = current().type()->id;
     int other = 0;
