@@ -229,7 +229,9 @@ Json bossOpenChest(Call& call) {
         charge(call, cost);
         state.set("starmoneySpent", state["starmoneySpent"].asInt() + cost["starmoney"].asInt());
     }
-    state.objectAt("freeChests").set(std::to_string(bossId), false);
+    // The free chest is the next single one: a paid pack leaves it due.
+    if (free)
+        state.objectAt("freeChests").set(std::to_string(bossId), false);
     Json reward = Json::object();
     for (int n = 0; n < amount; ++n)
         reward = sum(reward, openOneChest(call, bossId));
