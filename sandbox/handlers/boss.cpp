@@ -62,6 +62,21 @@ Json dropsOf(const Call& call, int bossId) {
     return call.lib()["lootBox"][boxes.back()]["dropTable"];
 }
 
+/// What the super prize, which any chest may hold beside its own drop, is drawn from.
+Json superPrizeDrops(const Call& call) {
+    const std::vector<std::string> boxes = chestRule(call)["superPrize"]["reward"]["lootBox"].keys();
+    return boxes.empty() ? Json() : call.lib()["lootBox"][boxes.back()]["dropTable"];
+}
+
+/// One chest: a roll of the boss's loot box and, in the rule's "chance" per cent of chests, the super prize.
+Json openOneChest(Call& call, int bossId) {
+    Json reward = rollDrop(call, dropsOf(call, bossId));
+    const Json superPrize = superPrizeDrops(call);
+    if (superPrize.hasValue() && call.random(0, 99) < chestRule(call)["superPrize"]["chance"].asInt())
+        reward = sum(reward, rollDrop(call, superPrize));
+    return reward;
+}
+
 Json possibleRewards(const Call& call, int bossId) {
     Json rewards = Json::array();
     for (const Json& drop : dropsOf(call, bossId).items())
@@ -214,10 +229,12 @@ Json bossOpenChest(Call& call) {
         charge(call, cost);
         state.set("starmoneySpent", state["starmoneySpent"].asInt() + cost["starmoney"].asInt());
     }
-    state.objectAt("freeChests").set(std::to_string(bossId), false);
+    // The free chest is the next single one: a paid pack leaves it due.
+    if (free)
+        state.objectAt("freeChests").set(std::to_string(bossId), false);
     Json reward = Json::object();
     for (int n = 0; n < amount; ++n)
-        reward = sum(reward, rollDrop(call, dropsOf(call, bossId)));
+        reward = sum(reward, openOneChest(call, bossId));
     grant(call, reward);
     progress.set("chestsOpened", progress["chestsOpened"].asInt() + amount);
     return Json::object({{"reward", reward}, {"boss", entryOf(call, boss)}, {"chests", chestInfo(call)}});

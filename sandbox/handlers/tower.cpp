@@ -586,6 +586,24 @@ Json openChest(Call& call, Json climb, int num) {
     return chest;
 }
 
+/// The gold buffs of the rule's team level: the day's climb that has opened a record's "typeCount" chests
+/// owns that record's buff from then on, as if bought.
+void grantGoldBuffs(Call& call, Json climb) {
+    if (teamLevel(call) < rule(call)["goldBuffMinTeamLevel"].asInt())
+        return;
+    for (const Json& gold : call.lib()["tower"]["goldBuff"].items()) {
+        if (gold["type"] != "chest" || gold["typeCount"].asInt() != climb["chestsOpened"].asInt())
+            continue;
+        const Json buff = call.lib()["tower"]["buff"][gold["buffId"].asInt()];
+        // A buff of one hero would want a hero chosen.
+        if (buff["type"] != "team")
+            continue;
+        const Json effect = buff["effect"];
+        const std::string kind = effect["effect"].asString();
+        climb.objectAt("effects").set(kind, climb["effects"][kind].asInt() + effect["value"].asInt());
+    }
+}
+
 Json towerOpenChest(Call& call) {
     Json climb = climbOf(call);
     const Json floor = currentFloorOf(call, climb, "chest");
@@ -599,6 +617,7 @@ Json towerOpenChest(Call& call) {
         return softError("NotAvailable", concat("The third chest opens at VIP ", third, "."));
     charge(call, floorDescription(call, climb["floorNumber"].asInt())["floorData"]["cost"][opened + 1]);
     const Json chest = openChest(call, climb, num);
+    grantGoldBuffs(call, climb);
     attachEffects(call, climb);
     return Json::object({{"chest", chest.clone()}, {"effects", climb["effects"].clone()}});
 }

@@ -33,6 +33,10 @@ protected:
     PlayerBossData& boss() const { return *player().boss; }
     PlayerBossEntry& current() const { return *boss().currentBoss().value(); }
     BossCommandList& commands() const { return *core().commandManager->boss; }
+    /// The gems that an opening's chests held, as a super prize may.
+    static int gemsWon(const CommandBossOpenChest& opening) {
+        return opening.body()["reward"]["starmoney"].asInt();
+    }
     /// The boss's recommended heroes that the player owns.
     PlayerHeroList recommended() const {
         PlayerHeroList team;
@@ -61,16 +65,46 @@ TEST_F(BossCommands, AVictoryMovesTheBossOnAndOpensItsChestsWithAFreeOne) {
     EXPECT_FALSE(free->cost());
     ASSERT_TRUE(free->reward());
     EXPECT_FALSE(free->reward()->isEmpty());
-    EXPECT_EQ(player().starmoney(), gems);
+    EXPECT_EQ(player().starmoney(), gems + gemsWon(*free));
     EXPECT_FALSE(boss().hasFreeChest(bossId));
     EXPECT_EQ(current().chestCost()->starmoney, 30);
 
     int opened = 0;
     current().signal_chestOpened.add(this, [&](CommandBossOpenChest& command) { opened = command.amount(); });
-    complete(commands().bossOpenChest(current(), 10, false));
+    const Ref<CommandBossOpenChest> pack = complete(commands().bossOpenChest(current(), 10, false));
     EXPECT_EQ(opened, 10);
-    EXPECT_EQ(player().starmoney(), gems - 270);
+    EXPECT_EQ(player().starmoney(), gems + gemsWon(*free) - 270 + gemsWon(*pack));
     EXPECT_EQ(boss().starmoneySpent(), 270);
+    expectModelMatchesFreshLogin();
+}
+
+// The free chest is the next single one: a pack of ten bought while it is due leaves it due.
+TEST_F(BossCommands, APaidPackLeavesTheFreeChestDue) {
+    complete(commands().bossAttack(current(), recommended()));
+    fightToTheEnd(*this);
+    const int bossId = current().type()->id;
+    complete(commands().bossOpenChest(current(), 10, false));
+    EXPECT_TRUE(boss().hasFreeChest(bossId));
+    const int gems = player().starmoney();
+    const Ref<CommandBossOpenChest> free = complete(commands().bossOpenChest(current(), 1, true));
+    EXPECT_FALSE(free->error());
+    EXPECT_EQ(player().starmoney(), gems + gemsWon(*free));
+    EXPECT_FALSE(boss().hasFreeChest(bossId));
+    expectModelMatchesFreshLogin();
+}
+
+// The chest window promises that any chest may hold the super prize: it comes beside the chest's own drop.
+TEST_F(BossCommands, AChestMayHoldTheSuperPrizeBesideItsOwnDrop) {
+    complete(commands().bossAttack(current(), recommended()));
+    fightToTheEnd(*this);
+    server().content().addSplit(Json::parse(R"({"rule": {"bossChest": {"superPrize": {"chance": 100}}}})"));
+
+    const Ref<CommandBossOpenChest> chest = complete(commands().bossOpenChest(current(), 1, true));
+    const Json reward = chest->body()["reward"];
+    // The first boss's own drops hold at most 60 of a coin and no gems; the super prize far more.
+    EXPECT_TRUE(reward["starmoney"].asInt() >= 500 || reward["coin"]["9"].asInt() >= 300 ||
+                reward["coin"]["13"].asInt() >= 500 || reward["coin"]["14"].asInt() >= 500)
+        << reward.dump();
     expectModelMatchesFreshLogin();
 }
 

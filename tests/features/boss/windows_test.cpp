@@ -101,7 +101,9 @@ TEST_F(BossWindows, AWonBattleLeadsToTheFreeChestAndAPackThatReplacesTheRow) {
     EXPECT_EQ(opened["chestsOpened"].asInt(), 1);
     EXPECT_FALSE(boss().hasFreeChest(current().type()->id));
 
-    // Buying more repeats the opening at the single chest's price, in the same window.
+    // Buying more repeats the opening at the single chest's price, in the same window. The gems count the
+    // prices alone, with no super prize's among them.
+    server().content().addSplit(Json::parse(R"({"rule": {"bossChest": {"superPrize": {"chance": 0}}}})"));
     const int gems = player().starmoney();
     tap("cost_button_more");
     EXPECT_EQ(topWindowName(), "bossChestReward");

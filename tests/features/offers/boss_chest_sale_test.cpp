@@ -14,6 +14,8 @@ protected:
     /// Today's first boss has been beaten, so its chests are open; with or without the offers' sales.
     void openChests(bool sale) {
         login(Profile::Veteran);
+        // The gems count the prices alone, with no super prize's among them.
+        server().content().addSplit(Json::parse(R"({"rule": {"bossChest": {"superPrize": {"chance": 0}}}})"));
         arrange([sale](sandbox::Call& call) {
             call.player.set("specialOffersScheduled", sale);
             Json boss = call.player.objectAt("boss");

@@ -257,6 +257,36 @@ TEST_F(TowerCommands, OnlyGoldAndCoinsComeOutOfAChestMultiplied) {
     EXPECT_GT(items, 10);
 }
 
+// The day's third and fifth chests bring the gold buffs of the sample data, from the rule's team level on.
+TEST_F(TowerCommands, TheDaysThirdAndFifthChestsBringTheGoldBuffs) {
+    const auto effect = [this](std::string_view kind) {
+        for (const PlayerTowerBuffEffect& owned : tower().getEffectList())
+            if (owned.type == kind)
+                return owned.value;
+        return 0;
+    };
+    const auto open = [this](int num, int openedBefore, int level) {
+        arrange([=](sandbox::Call& call) {
+            call.player.set("level", level);
+            call.player["tower"].set("chestsOpened", openedBefore);
+        });
+        core().commandManager->request("towerOpenChest", Json::object({{"num", num}}));
+        settle();
+    };
+    arrange([](sandbox::Call& call) { sandbox::enterTowerFloor(call, 5); });
+    open(0, 2, 60);
+    EXPECT_EQ(effect("percentBuff_allAttacks"), 10);
+    EXPECT_EQ(effect("percentBuff_armor"), 0);
+    open(1, 4, 60);
+    EXPECT_EQ(effect("percentBuff_allAttacks"), 10) << "each once";
+    EXPECT_EQ(effect("percentBuff_armor"), 15);
+    EXPECT_EQ(serverPlayer()["tower"]["effects"]["percentBuff_armor"].asInt(), 15);
+
+    arrange([](sandbox::Call& call) { sandbox::enterTowerFloor(call, 10); });
+    open(0, 2, 24);
+    EXPECT_EQ(effect("percentBuff_allAttacks"), 10) << "none below the rule's team level";
+}
+
 // The enemies belong to the tower's own characters, whom nobody else borrows: none of them speaks in the
 // server's chat.
 TEST_F(TowerCommands, TheEnemiesOwnersAreNoChatters) {
