@@ -78,6 +78,7 @@ bool onSaleNow(Call& call, const Json& product) {
 }
 
 /// Starts the subscription, or lengthens it by its duration and raises its level. Returns the level's gift.
+/// The day's gift is left as it stands: one collected today stays collected until the day's turn.
 Json activateSubscription(Call& call, int id) {
     const Json description = subscriptionDescription(call, id);
     require(description.hasValue(), "NotFound", concat("there is no subscription ", id));
@@ -89,7 +90,6 @@ Json activateSubscription(Call& call, int id) {
     const int64_t end = start + int64_t(description["duration"].asInt()) * DAY;
     state.set("id", id).set("level", level).set("endTime", end);
     state.set("renewTime", end - int64_t(description["renewDuration"].asInt()) * DAY);
-    state.set("dailyFarmed", false);
     return levelOf(call, state)["levelUpReward"].clone();
 }
 

@@ -539,6 +539,26 @@ TEST_F(Bank, TheDaysTurnBringsBothGiftsBackWithoutANewLogin) {
     expectModelMatchesFreshLogin();
 }
 
+// A renewal lengthens the subscription and raises its level, but the day's gift, once collected, waits for
+// the next day like any other.
+TEST_F(Bank, ARenewalOnTheDayOfACollectedGiftBringsNoSecondOne) {
+    login(Profile::Veteran);
+    gameNavigator().navigateToMechanic(MechanicStorage::SUBSCRIPTION);
+    rest();
+    tap("button_collect");
+    ASSERT_FALSE(player().subscription->dailyReward().canFarm());
+    arrange(
+        [](sandbox::Call& call) { call.player["billing"]["subscription"].set("renewTime", call.now - 60); });
+    openBank();
+    tap("billings_item$5");
+    buyInTestStore();
+    settle();
+    ASSERT_EQ(serverPlayer()["billing"]["subscription"]["level"].asInt(), 2) << "the renewal went through";
+    EXPECT_TRUE(serverPlayer()["billing"]["subscription"]["dailyFarmed"].asBool());
+    EXPECT_FALSE(player().subscription->dailyReward().canFarm());
+    expectModelMatchesFreshLogin();
+}
+
 // The subscription ends while the client runs, and no answer tells it so: the daily gift goes with it at
 // once, as the server refuses it from then on, while the airship's gift, which needs no subscription, stays.
 TEST_F(Bank, ASubscriptionThatEndsTakesItsDailyGiftAlongOnTheClock) {
