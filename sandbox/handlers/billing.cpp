@@ -69,12 +69,21 @@ bool subscriptionOnSale(Call& call) {
     return !subscriptionActive(call) || call.now >= subscriptionState(call)["renewTime"].asInt64();
 }
 
-/// Whether the player may buy the product now: it is no currency probe, and its bundle, its offer and its
-/// subscription allow it.
+/// The products that the bank offers in place of others to a player at VIP 0 as he leaves it.
+bool closeOfferProduct(const Call& call, const Json& product) {
+    for (const JsonMember& entry : call.rule("billingReplaceVip0offer").members())
+        if (entry.value == product["productId"])
+            return true;
+    return false;
+}
+
+/// Whether the player may buy the product now: it is no currency probe, and its bundle, its offer, its
+/// subscription and, for a close offer's product, the player's VIP level allow it.
 bool onSaleNow(Call& call, const Json& product) {
     return product["type"].asString() != "currency" && onSale(call, product) &&
            offerProductOnSale(call, product["id"].asInt()) &&
-           (!product["reward"]["subscription"].hasValue() || subscriptionOnSale(call));
+           (!product["reward"]["subscription"].hasValue() || subscriptionOnSale(call)) &&
+           (!closeOfferProduct(call, product) || vipLevel(call) == 0);
 }
 
 /// Starts the subscription, or lengthens it by its duration and raises its level. Returns the level's gift.

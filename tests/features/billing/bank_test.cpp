@@ -856,13 +856,15 @@ TEST_F(Bank, AReceiptOfAnotherCharacterWaitsForItsOwner) {
 
 // The test store sells whatever has a price, so the sandbox itself refuses a pack that the bank does not sell
 // the player now: the doubled gems and the pack of offers that do not run, the subscription before its
-// renewal, and the product that only asks the store for its currency.
+// renewal, the fuller gems that the bank offers only to a player at VIP 0 as he leaves, and the product that
+// only asks the store for its currency.
 TEST_F(Bank, APackThatIsNotForSaleNowIsRefundedAndGrantsNothing) {
     login(Profile::Veteran);
     onServer([](sandbox::Call& call) {
         const Json before = call.player.clone();
-        for (const char* productId : {"velmora.gems.550.x2", "velmora.pack.resources",
-                                      "velmora.subscription.month", "velmora.currency.probe"}) {
+        for (const char* productId :
+             {"velmora.gems.550.x2", "velmora.pack.resources", "velmora.subscription.month",
+              "velmora.offer.gems.800", "velmora.currency.probe"}) {
             const Json order = Json::object({{"op", "purchase"},
                                              {"account", call.player["accountId"].clone()},
                                              {"user", call.userId()},
