@@ -69,15 +69,25 @@ bool subscriptionOnSale(Call& call) {
     return !subscriptionActive(call) || call.now >= subscriptionState(call)["renewTime"].asInt64();
 }
 
-/// Whether the player may buy the product now: it is no currency probe, and its bundle, its offer and its
-/// subscription allow it.
+/// The products that the bank offers in place of others to a player at VIP 0 as he leaves it.
+bool closeOfferProduct(const Call& call, const Json& product) {
+    for (const JsonMember& entry : call.rule("billingReplaceVip0offer").members())
+        if (entry.value == product["productId"])
+            return true;
+    return false;
+}
+
+/// Whether the player may buy the product now: it is no currency probe, and its bundle, its offer, its
+/// subscription and, for a close offer's product, the player's VIP level allow it.
 bool onSaleNow(Call& call, const Json& product) {
     return product["type"].asString() != "currency" && onSale(call, product) &&
            offerProductOnSale(call, product["id"].asInt()) &&
-           (!product["reward"]["subscription"].hasValue() || subscriptionOnSale(call));
+           (!product["reward"]["subscription"].hasValue() || subscriptionOnSale(call)) &&
+           (!closeOfferProduct(call, product) || vipLevel(call) == 0);
 }
 
 /// Starts the subscription, or lengthens it by its duration and raises its level. Returns the level's gift.
+/// The day's gift is left as it stands: one collected today stays collected until the day's turn.
 Json activateSubscription(Call& call, int id) {
     const Json description = subscriptionDescription(call, id);
     require(description.hasValue(), "NotFound", concat("there is no subscription ", id));
@@ -89,7 +99,6 @@ Json activateSubscription(Call& call, int id) {
     const int64_t end = start + int64_t(description["duration"].asInt()) * DAY;
     state.set("id", id).set("level", level).set("endTime", end);
     state.set("renewTime", end - int64_t(description["renewDuration"].asInt()) * DAY);
-    state.set("dailyFarmed", false);
     return levelOf(call, state)["levelUpReward"].clone();
 }
 

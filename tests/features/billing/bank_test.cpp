@@ -539,6 +539,26 @@ TEST_F(Bank, TheDaysTurnBringsBothGiftsBackWithoutANewLogin) {
     expectModelMatchesFreshLogin();
 }
 
+// A renewal lengthens the subscription and raises its level, but the day's gift, once collected, waits for
+// the next day like any other.
+TEST_F(Bank, ARenewalOnTheDayOfACollectedGiftBringsNoSecondOne) {
+    login(Profile::Veteran);
+    gameNavigator().navigateToMechanic(MechanicStorage::SUBSCRIPTION);
+    rest();
+    tap("button_collect");
+    ASSERT_FALSE(player().subscription->dailyReward().canFarm());
+    arrange(
+        [](sandbox::Call& call) { call.player["billing"]["subscription"].set("renewTime", call.now - 60); });
+    openBank();
+    tap("billings_item$5");
+    buyInTestStore();
+    settle();
+    ASSERT_EQ(serverPlayer()["billing"]["subscription"]["level"].asInt(), 2) << "the renewal went through";
+    EXPECT_TRUE(serverPlayer()["billing"]["subscription"]["dailyFarmed"].asBool());
+    EXPECT_FALSE(player().subscription->dailyReward().canFarm());
+    expectModelMatchesFreshLogin();
+}
+
 // The subscription ends while the client runs, and no answer tells it so: the daily gift goes with it at
 // once, as the server refuses it from then on, while the airship's gift, which needs no subscription, stays.
 TEST_F(Bank, ASubscriptionThatEndsTakesItsDailyGiftAlongOnTheClock) {
@@ -836,13 +856,15 @@ TEST_F(Bank, AReceiptOfAnotherCharacterWaitsForItsOwner) {
 
 // The test store sells whatever has a price, so the sandbox itself refuses a pack that the bank does not sell
 // the player now: the doubled gems and the pack of offers that do not run, the subscription before its
-// renewal, and the product that only asks the store for its currency.
+// renewal, the fuller gems that the bank offers only to a player at VIP 0 as he leaves, and the product that
+// only asks the store for its currency.
 TEST_F(Bank, APackThatIsNotForSaleNowIsRefundedAndGrantsNothing) {
     login(Profile::Veteran);
     onServer([](sandbox::Call& call) {
         const Json before = call.player.clone();
-        for (const char* productId : {"velmora.gems.550.x2", "velmora.pack.resources",
-                                      "velmora.subscription.month", "velmora.currency.probe"}) {
+        for (const char* productId :
+             {"velmora.gems.550.x2", "velmora.pack.resources", "velmora.subscription.month",
+              "velmora.offer.gems.800", "velmora.currency.probe"}) {
             const Json order = Json::object({{"op", "purchase"},
                                              {"account", call.player["accountId"].clone()},
                                              {"user", call.userId()},
