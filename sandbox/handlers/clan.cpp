@@ -663,11 +663,27 @@ void arrangeClans(Call& call, Profile profile) {
         clanTitled(call, "Iron Oath").arrayAt("blackList").push(call.player["id"]);
 }
 
-// The companions do the same every day, so only the player's share of the clan's figures turns over.
+/// The day's prize of one table of thresholds: the rewards of all that the clan's points reached, in one
+/// letter.
+void sendDaysPrize(Call& call, std::string_view letterType, const Json& thresholds, int points) {
+    Json prize = Json::object();
+    for (const Json& threshold : thresholds.items())
+        if (points >= threshold["activityPoints"].asInt())
+            prize = sum(prize, threshold["reward"]);
+    if (!prize.empty())
+        sendGameLetter(call, call.player, letterType, Json::object({{"points", points}}), prize);
+}
+
+// The companions do the same every day, so only the player's share of the clan's figures turns over. The day
+// that ends pays each member the prizes that the clan's points reached.
 void startNewDay(Call& call) {
     Json clan = ownClan(call);
     if (!clan)
         return;
+    const Json tables = call.lib()["clan"];
+    sendDaysPrize(call, "clanActivity", tables["activityReward"], clan["activityPoints"].asInt());
+    sendDaysPrize(call, "clanDungeonActivity", tables["dungeonActivityReward"],
+                  clan["dungeonPoints"].asInt());
     Json stat = call.player.objectAt("clanStat");
     raise(clan, "activityPoints", -stat["todayActivity"].asInt());
     raise(clan, "dungeonPoints", -stat["todayDungeonActivity"].asInt());

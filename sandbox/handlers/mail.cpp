@@ -54,7 +54,8 @@ const SampleLetter SAMPLE_LETTERS[] = {
     {"top", NOBODY, 30, R"({"arena": 52, "grand": 49})", R"({"coin": {"1": 200, "2": 150}})", "", false,
      true},
     {"top", NOBODY, 54, R"({"arena": 28, "grand": 55})", R"({"coin": {"2": 90}})", "", false, true},
-    {"clanActivity", NOBODY, 7, R"({"points": 1250})", R"({"coin": {"4": 60}})", "", false, true},
+    // The prize of the clan's first activity threshold.
+    {"clanActivity", NOBODY, 7, R"({"points": 1250})", R"({"gold": 20000})", "", false, true},
     // Of the raid of the veteran's own clan, whose title is added as the letter is posted.
     {"raidComplete", NOBODY, 9, R"({"stage": 2})", R"({"gold": 20000})", "", false, true},
     {"clanWarPromote", NOBODY, 11, R"({"oldLeague": 3, "currentLeague": 2})", R"({"starmoney": 100})", "",

@@ -5,6 +5,7 @@
 #include "sandbox/dungeon.h"
 #include "sandbox/economy.h"
 #include "sandbox/offers.h"
+#include "sandbox/quiz.h"
 #include "sandbox/registry.h"
 
 #include <algorithm>
@@ -70,6 +71,8 @@ int stateValue(const Call& call, const Json& function) {
         return dungeonBestFloor(call);
     if (name == "notificationAccept")
         return remindersChosen(call);
+    if (name == "quizPoints")
+        return quizPoints(call);
     return 0;
 }
 

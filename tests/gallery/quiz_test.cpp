@@ -50,5 +50,12 @@ GALLERY(quiz, rating) {
     tap("boring_buttonClip_inst0");
 }
 
+GALLERY(quiz, prizes) {
+    arrange(runOnlyTheQuiz(server()));
+    view().navigator->navigateTo(PlayerQuizData::EXECUTOR_KEY, {});
+    rest();
+    tap("blue_labeled_button_134_inst0");
+}
+
 } // namespace
 } // namespace velmora::test

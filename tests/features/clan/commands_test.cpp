@@ -5,6 +5,7 @@
 #include "features/clan/model/clan_commands.h"
 #include "features/clan/model/clan_value_object.h"
 #include "features/clan/model/player_clan.h"
+#include "features/mail/model/player_mail.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
@@ -15,6 +16,7 @@
 #include "game/server/command_manager.h"
 #include "sandbox/clans.h"
 #include "support/client/client_fixture.h"
+#include "support/client/time_skips.h"
 
 namespace velmora::test {
 
@@ -292,6 +294,31 @@ TEST_F(ClanCommands, EachClansMembersShareItsWeeksActivity) {
         }
         EXPECT_EQ(week, clan.topActivity());
     }
+}
+
+// Of the static data's tables: 1600 points reach the thresholds of 500 and 1500, 350 titanite those of 100
+// and 300. The prizes come once, as the day turns, in one letter a table.
+TEST_F(ClanCommands, TheTurnOfTheDayPaysEachMemberThePrizesThatTheClansDayReached) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) {
+        sandbox::ownClan(call).set("activityPoints", 1600).set("dungeonPoints", 350);
+    });
+    const auto prizes = [&](const char* type, int points) {
+        std::vector<Ref<PlayerMailEntry>> found;
+        for (const auto& letter :
+             player().mail->getFilteredList(IncludeMailTypeFilter({MailType::valueOf(type)})))
+            if (letter->params()["points"].asInt() == points)
+                found.push_back(letter);
+        return found;
+    };
+    turnTheDay(*this);
+
+    const auto activity = prizes("clanActivity", 1600);
+    ASSERT_EQ(activity.size(), 1u);
+    EXPECT_EQ(activity.front()->reward()->gold, 60000);
+    const auto dungeon = prizes("clanDungeonActivity", 350);
+    ASSERT_EQ(dungeon.size(), 1u);
+    EXPECT_EQ(dungeon.front()->reward()->gold, 30000);
 }
 
 TEST_F(ClanCommands, ItemsForActivityChargeTheGoldThatTheRequestLeavesOut) {

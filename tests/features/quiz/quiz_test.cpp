@@ -1,5 +1,8 @@
 #include "base/scheduler.h"
 #include "base/strings.h"
+#include "features/quests/model/player_quests.h"
+#include "features/quests/model/quest_entries.h"
+#include "features/quests/ui/special_quest_event_popup.h"
 #include "features/quiz/model/quiz.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
@@ -192,6 +195,31 @@ TEST_F(Quiz, AFailedFirstAskIsAskedAgainAndASecondOpeningAsksNoMore) {
     openQuiz();
     EXPECT_EQ(topWindowName(), "quiz_start");
     EXPECT_EQ(network().calls("quizGetInfo").size(), 2u);
+}
+
+// The quiz's prizes are an event of its own: its points finish the event's quests, and the start window leads
+// to it.
+TEST_F(Quiz, ItsPointsWinThePrizesOfItsOwnEventWhichTheStartWindowOpens) {
+    login(Profile::Veteran);
+    settle();
+    openQuiz();
+    ASSERT_TRUE(isShown("blue_labeled_button_134_inst0"));
+    const PlayerQuestEntry* prize = player().questData->getQuest(24101);
+    ASSERT_TRUE(prize);
+    EXPECT_FALSE(prize->canFarm()) << "the veteran's 120 points are short of 150";
+
+    tap("button_1");
+    answer(0);
+    EXPECT_TRUE(prize->canFarm());
+    tap("button_continue");
+    rest();
+    tap("blue_labeled_button_134_inst0");
+    rest();
+    ASSERT_EQ(topWindowName(), "special_quest");
+    auto* events = dynamic_cast<SpecialQuestEventPopupMediator*>(topWindow()->popupMediator());
+    ASSERT_TRUE(events);
+    EXPECT_EQ(events->selectQuest(), 4);
+    expectModelMatchesFreshLogin();
 }
 
 // A reload from the error screen makes the offers again; the quiz must not keep the last login's.
