@@ -77,6 +77,23 @@ TEST_P(MonthJourney, AMonthInFewRunsTakesEachDaysGiftsOnce) {
     }
 }
 
+// A take that the network lost as the phone went to sleep is sent again after the night, and the server
+// grants it from the new day's gifts: the gifts that the day's turn renews are then taken already.
+TEST_P(MonthJourney, AGiftTakeThatTheNightOvertookTakesTheNewDaysGift) {
+    login(Profile::Veteran);
+    ASSERT_TRUE(player().subscription->canFarm());
+    network().inject("subscriptionFarm", Fault::DropRequest);
+    const auto take = core().commandManager->playerCommands->subscriptionFarmGifts();
+    wait(100);
+    sleepFor(24 * 3600 * 1000);
+    settle();
+    // It reached the server once, after the day's turn.
+    EXPECT_TRUE(take->completeExpectant().isReady());
+    EXPECT_EQ(network().calls("subscriptionFarm").size(), 1u);
+    EXPECT_FALSE(player().subscription->canFarm());
+    expectModelMatchesFreshLogin();
+}
+
 INSTANTIATE_TEST_SUITE_P(, MonthJourney, testing::Bool(),
                          [](const auto& info) { return info.param ? "Returning" : "Veteran"; });
 
