@@ -25,8 +25,9 @@ GALLERY(billing, bank) {
     openBank();
 }
 
-// Coins of every kind fly in over the bank: ten panels stand in one row above it, made smaller, rather than
-// in rows down over its frame and its cards.
+// Coins of every kind fly in over the bank: ten panels stand in one row above it, made smaller, or, where the
+// bank is as tall as the screen, in a column beside it, rather than in rows down over its frame and its
+// cards.
 GALLERY(billing, bank_with_ten_resources) {
     openBank();
     rest();

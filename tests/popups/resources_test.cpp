@@ -230,6 +230,34 @@ TEST_F(Resources, PanelsKeepAboveAWindowInOneSmallerRow) {
     }
 }
 
+// A window as tall as the screen leaves no room above it for a smaller row: its panels stand one under
+// another in the margin beside it, under its close button, rather than in rows down over its content.
+TEST_F(Resources, PanelsStandBesideATallWindowInAColumn) {
+    auto* window = stage().add<Sprite>();
+    window->addChild(make<Quad>(900, 600, 0x203050));
+    window->setPosition(100, 24);
+    Ref<Quad> ribbon = make<Quad>(250, 56, 0x602020);
+    ribbon->setName("ribbon");
+    ribbon->setPosition(325, -20);
+    window->addChild(ribbon);
+    Ref<Quad> close = make<Quad>(48, 48, 0x802020);
+    close->setName("button_close");
+    close->setPosition(870, -10);
+    window->addChild(close);
+    auto* list = stage().add<PopupResourceList>();
+    list->keepClearOf(window);
+    for (const char* ident : {"arena", "tower", "boss", "guild", "soul", "skull"})
+        list->addPanelItem(coin(ident));
+    frames();
+
+    EXPECT_EQ(list->numChildren(), 6);
+    EXPECT_GE(list->scaleX(), 0.75);
+    const Rect bar = list->getBounds(&stage());
+    EXPECT_GE(bar.x, window->getBounds(&stage()).right());
+    EXPECT_LE(bar.right(), 1136);
+    EXPECT_GE(bar.y, element("button_close").getBounds(&stage()).bottom());
+}
+
 // Panels that a reward brought in for its flight, and took away again once it landed, leave the panels
 // that stay at their full size, in the rows that they take without them.
 TEST_F(Resources, PanelsTakenAwayLeaveTheOthersAtTheirFullSize) {

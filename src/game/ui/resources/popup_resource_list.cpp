@@ -219,7 +219,7 @@ void PopupResourceList::addPanel(Ref<ResourcePanelValueObject> entry) {
     validate();
     // A panel that takes a row down over the window's top, or one more in a row made smaller, changes how
     // they all stand.
-    if (_oneRow || oneRowScale() < 1)
+    if (_shape != Shape::Rows || oneRowScale() < 1 || columnScale())
         reflow();
     initializer(*panel);
 }
@@ -229,8 +229,9 @@ void PopupResourceList::putInRow(DisplayObject& panel) {
         _currentRow->validate();
     const double room = rowRoom(panel.height());
     const bool full =
-        _currentRow && !_oneRow &&
-        _currentRow->width() - _currentRow->layout().padding.right + panel.width() + PANEL_GAP > room;
+        _currentRow && _shape != Shape::OneRow &&
+        (_shape == Shape::Column ||
+         _currentRow->width() - _currentRow->layout().padding.right + panel.width() + PANEL_GAP > room);
     if (!_currentRow || full)
         _currentRow =
             add<LayoutGroup>(Layout::horizontal(PANEL_GAP).padded({.right = rowPadding(panel.height())}));
@@ -238,7 +239,7 @@ void PopupResourceList::putInRow(DisplayObject& panel) {
 }
 
 double PopupResourceList::rowPadding(double rowHeight) const {
-    if (!_currentRow)
+    if (!_currentRow || _shape == Shape::Column)
         return 0;
     const UiScreenArea& area = screenData().uiArea();
     const double top = area.top + _topOffset;
@@ -255,26 +256,30 @@ void PopupResourceList::reflow() {
         if (const auto* panelsOfRow = as<Sprite>(row))
             std::ranges::copy(panelsOfRow->children(), std::back_inserter(panels));
     if (panels.empty()) {
-        _oneRow = false;
+        _shape = Shape::Rows;
         setScale(1);
         return place();
     }
-    layOut(panels, false);
-    // Rows that reach down over a window's top give way to one row above its close button, made smaller.
+    layOut(panels, Shape::Rows);
+    // Rows that reach down over a window's top give way to one row above its close button, made smaller, or
+    // else to a column beside the window.
     if (const double scale = oneRowScale(); scale < 1) {
-        layOut(panels, true);
+        layOut(panels, Shape::OneRow);
         setScale(scale);
+    } else if (const std::optional<double> beside = columnScale()) {
+        layOut(panels, Shape::Column);
+        setScale(*beside);
     }
     place();
 }
 
-void PopupResourceList::layOut(const std::vector<Ref<DisplayObject>>& panels, bool oneRow) {
+void PopupResourceList::layOut(const std::vector<Ref<DisplayObject>>& panels, Shape shape) {
     for (const Ref<DisplayObject>& row : children())
         if (auto* panelsOfRow = as<Sprite>(row))
             panelsOfRow->removeChildren();
     removeChildren(true);
     _currentRow = nullptr;
-    _oneRow = oneRow;
+    _shape = shape;
     setScale(1);
     validate();
     for (const Ref<DisplayObject>& panel : panels)
@@ -303,6 +308,28 @@ double PopupResourceList::oneRowScale() const {
     const double scale =
         std::min({1.0, across, window ? (window->closeTop + SHADOW - top) / rowHeight : 1.0});
     return scale >= MIN_ONE_ROW_SCALE ? scale : 1;
+}
+
+std::optional<double> PopupResourceList::columnScale() const {
+    if (numChildren() < 2)
+        return std::nullopt;
+    const UiScreenArea& area = screenData().uiArea();
+    const std::optional<WindowTop> window = windowTop(area.top + _topOffset, height());
+    // Rows that keep to the window's top bar, beside its close button, leave its content free.
+    if (!window || area.top + _topOffset + height() <= window->closeBottom)
+        return std::nullopt;
+    double widest = 0;
+    double tall = -ROW_GAP;
+    for (const Ref<DisplayObject>& row : children())
+        for (const Ref<DisplayObject>& panel : static_cast<const Sprite&>(*row).children()) {
+            widest = std::max(widest, panel->width());
+            tall += panel->height() + ROW_GAP;
+        }
+    // The column keeps a gap either side, rather than the corner's offset, as a margin is narrow.
+    const double margin = area.left + area.width - window->right - 2 * ROW_GAP;
+    const double below = area.top + area.height - window->closeBottom - ROW_GAP;
+    const double scale = std::min({1.0, margin / widest, below / tall});
+    return scale >= MIN_ONE_ROW_SCALE ? std::optional(scale) : std::nullopt;
 }
 
 bool PopupResourceList::addPanelItem(const InventoryItemDescription* item) {
@@ -340,7 +367,7 @@ void PopupResourceList::clear() {
     }
     removeChildren(true);
     _currentRow = nullptr;
-    _oneRow = false;
+    _shape = Shape::Rows;
     setScale(1);
     // Measured empty, or the rows of the next list would keep clear of a window as if these were still there.
     validate();
@@ -396,6 +423,13 @@ void PopupResourceList::place() {
     const UiScreenArea& area = screenData().uiArea();
     const double top = area.top + _topOffset;
     const double right = area.left + area.width - _rightOffset;
+    // A column stands in the middle of the margin beside the window, under its close button.
+    if (const std::optional<WindowTop> window = windowTop(top, std::numeric_limits<double>::infinity());
+        window && _shape == Shape::Column) {
+        const double margin = area.left + area.width - window->right;
+        return setPosition(roundHalfUp(window->right + (margin - width()) / 2),
+                           roundHalfUp(window->closeBottom + ROW_GAP));
+    }
     setPosition(roundHalfUp(std::min(right, clearRightEdge(top)) - width()), top);
 }
 
@@ -415,10 +449,12 @@ std::optional<PopupResourceList::WindowTop> PopupResourceList::windowTop(double 
     std::optional<double> ribbonTop;
     // A window that lays out its own top may keep its close button elsewhere, higher or lower, and its ribbon
     // off its middle, such as the hero window's over its left page.
+    double closeBottom = close.y + CLOSE_WIDTH;
     if (const Sprite* sprite = as<Sprite>(window)) {
         if (const DisplayObject* button = sprite->findByName("button_close"); button && button->visible()) {
             const Rect bounds = button->getBounds(parent());
             close = {bounds.x, bounds.y};
+            closeBottom = bounds.bottom();
         }
         if (const DisplayObject* ribbon = shownRibbon(*sprite)) {
             const Rect bounds = ribbon->getBounds(parent());
@@ -430,6 +466,8 @@ std::optional<PopupResourceList::WindowTop> PopupResourceList::windowTop(double 
         return std::nullopt;
     return WindowTop{.closeEdge = close.x - PANEL_GAP,
                      .closeTop = close.y,
+                     .closeBottom = closeBottom,
+                     .right = window->getBounds(parent()).right(),
                      .ribbonEnd = ribbonEnd,
                      .ribbonTop = ribbonTop.value_or(close.y)};
 }

@@ -136,18 +136,26 @@ private:
     void putInRow(DisplayObject& panel);
     /// Lays the panels out in rows again, in their order, for the room that the window now leaves.
     void reflow();
-    /// Puts the panels in rows as `putInRow` does, or all in one.
-    void layOut(const std::vector<Ref<DisplayObject>>& panels, bool oneRow);
+    /// How the panels stand: in rows as `putInRow` lays them out, all in one row, or one under another.
+    enum class Shape { Rows, OneRow, Column };
+    void layOut(const std::vector<Ref<DisplayObject>>& panels, Shape shape);
     /// How small the panels must be to stand in one row: across the room that a row has, and above the
     /// window's close button when their rows reach down to it; 1 when they need not, or when that is too
     /// small to read.
     double oneRowScale() const;
+    /// How small the panels must be to stand one under another in the screen's margin beside the window,
+    /// under its close button, where their rows would reach down over its content; empty when they need not,
+    /// or when the margin is too narrow or too short for them to read.
+    std::optional<double> columnScale() const;
     void place();
     /// Where the panels must end to leave the window's close button free, and where its title ribbon ends and
     /// begins.
     struct WindowTop {
         double closeEdge;
         double closeTop;
+        double closeBottom;
+        /// The window's right edge.
+        double right;
         double ribbonEnd;
         double ribbonTop;
     };
@@ -169,8 +177,8 @@ private:
     double _rightOffset = RIGHT_OFFSET;
     double _leftOffset = LEFT_OFFSET;
     bool _useOffset = true;
-    /// All panels stand in one row, made smaller to keep above a window.
-    bool _oneRow = false;
+    /// One row or a column is made smaller to keep clear of a window.
+    Shape _shape = Shape::Rows;
 };
 
 /// Takes coins, the items that it was given, and whatever has a panel in the list.
