@@ -16,6 +16,12 @@ struct Hero {
 
     int level() const { return record["level"].asInt(); }
 
+    /// The gear item that the hero's colour puts in a slot.
+    Json gear(const Call& call, int slot) const {
+        return describeItem(call, "gear",
+                            description["color"][record["color"].asInt()]["items"][slot].asInt());
+    }
+
     Json record;
     Json description;
 };
@@ -23,8 +29,7 @@ struct Hero {
 Json heroInsertItem(Call& call) {
     Hero hero(call);
     const int slot = call.intArg("slot");
-    const Json gear = describeItem(
-        call, "gear", hero.description["color"][hero.record["color"].asInt()]["items"][slot].asInt());
+    const Json gear = hero.gear(call, slot);
     require(!hero.record["slots"][slot].hasValue(), "NotAvailable", "the slot is full");
     require(hero.level() >= gear["heroLevel"].asInt(), "NotAvailable", "the hero's level is too low");
     charge(call, resource("gear", gear["id"].asInt(), 1));
@@ -46,14 +51,24 @@ int spendMaterials(Call& call) {
     return points;
 }
 
-/// Answers with the points that the slot gained.
+/// The points at the last enchant step of a gear item's colour: more would raise it no further.
+int enchantCap(const Call& call, const Json& gear) {
+    const Json steps = findRecord(call.lib()["enum"]["itemColor"], "id", gear["color"])["enchantCost"];
+    return steps.empty() ? 0 : steps.items().back()["enchantValue"].asInt();
+}
+
+/// Answers with the points that the slot gained, up to the last step of the item's colour.
 Json heroEnchantItem(Call& call) {
-    Json slots = Hero(call).record["slots"];
+    Hero hero(call);
+    Json slots = hero.record["slots"];
     const int slot = call.intArg("slot");
     require(slots[slot].hasValue(), "NotAvailable", "the slot is empty");
-    const int points = spendMaterials(call);
-    slots.set(slot, slots[slot].asInt() + points);
-    return points;
+    const int points = slots[slot].asInt();
+    const int cap = enchantCap(call, hero.gear(call, slot));
+    require(points < cap, "MaxLevel", "the item is at its colour's last enchant step");
+    const int total = std::min(points + spendMaterials(call), cap);
+    slots.set(slot, total);
+    return total - points;
 }
 
 /// The rune slot that a call is about, which must be open and have a level left that the hero may reach.
@@ -215,8 +230,10 @@ Json heroSkinBuy(Call& call) {
     const Json skin = call.describe("skin", call.intArg("skinId"));
     const Json offer = skin["skinShop"];
     require(offer.hasValue(), "NotAvailable", "the skin is not for sale");
-    require(!call.player["heroes"][skin["heroId"].asInt()]["skins"][skin["id"].asInt()], "NotAvailable",
-            "the hero has the skin already");
+    // A skin of a hero not owned waits among the fragments until the hero comes: bought once, it is held.
+    require(!call.player["heroes"][skin["heroId"].asInt()]["skins"][skin["id"].asInt()] &&
+                !call.player["inventory"]["fragmentSkin"][skin["id"].asInt()],
+            "NotAvailable", "the player has the skin already");
     charge(call, offer["cost"]);
     grant(call, offer["reward"]);
     if (Json hero = call.player["heroes"][skin["heroId"].asInt()])

@@ -164,6 +164,15 @@ TEST_F(WindowLooks, TheCountersOverAFullScreenShopLeaveItsTitleClear) {
     EXPECT_LT(title.x + title.width, counters.x);
 }
 
+// The presents window ends under its buying buttons, with no empty band at its foot.
+TEST_F(WindowLooks, TheNewYearPresentsWindowEndsUnderItsButtons) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { sandbox::startAdventureRun(call, "new_year"); });
+    open([] { view().navigator->navigateTo(AdventureWindowKeys::NEW_YEAR_GIFT, {}, adventure(2)); });
+    ASSERT_EQ(topWindowName(), "new_year_gift");
+    EXPECT_LE(boundsOf("content").bottom() - boundsOf("button_buy_ten").bottom(), 50);
+}
+
 // A label of a number of lines grows with its text, but the panel around it keeps the height of those lines.
 TEST_F(WindowLooks, EveryVipLevelsBenefitsEndInsideTheirPanel) {
     login(Profile::Veteran);

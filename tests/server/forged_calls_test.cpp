@@ -125,6 +125,19 @@ TEST_F(ForgedCalls, AreRefusedWithNothingTaken) {
              return Json();
          },
          "NotAvailable"},
+        // The skin of a hero not owned waits among the fragments; a second purchase would only take coins.
+        {"a skin of the shop bought already for a hero not owned", "heroSkinBuy",
+         [](sandbox::Call& call) {
+             for (const Json& skin : call.lib()["skin"].items())
+                 if (!call.player["heroes"][skin["heroId"].asInt()] && skin["skinShop"]) {
+                     const Json args = Json::object({{"skinId", skin["id"]}});
+                     sandbox::grant(call, sandbox::times(skin["skinShop"]["cost"], 2));
+                     answer(call, "heroSkinBuy", args);
+                     return args;
+                 }
+             return Json();
+         },
+         "NotAvailable"},
         // The arenas' windows offer to skip the wait only while a battle is left to fight after it.
         {"a skip of the arena's wait with no battle left", "arenaSkipCooldown",
          [](sandbox::Call& call) { return waitWithNoBattleLeft(call, "arena_battle", "arena_cooldown"); },
@@ -140,6 +153,35 @@ TEST_F(ForgedCalls, AreRefusedWithNothingTaken) {
         onServer([&](sandbox::Call& call) { args = forgery.args(call); });
         EXPECT_EQ(refusal(forgery.name, args), forgery.refusal) << forgery.what;
     }
+}
+
+// No window enchants gear, but the call stays: it raises an item no further than its colour's last step.
+TEST_F(ForgedCalls, GearIsEnchantedNoFurtherThanItsColoursLastStep) {
+    login(Profile::Veteran);
+    Json args;
+    onServer([&](sandbox::Call& call) {
+        for (const auto& [id, hero] : call.player["heroes"].members()) {
+            const Json items =
+                call.describe("hero", Json(id).asInt())["color"][hero["color"].asInt()]["items"];
+            for (const auto& [slot, points] : hero["slots"].members()) {
+                const Json gear = sandbox::describeItem(call, "gear", items[slot].asInt());
+                const std::vector<Json> steps =
+                    sandbox::findRecord(call.lib()["enum"]["itemColor"], "id", gear["color"])["enchantCost"]
+                        .items();
+                if (steps.empty())
+                    continue;
+                const int last = steps.back()["enchantValue"].asInt();
+                hero["slots"].set(slot, last - 5);
+                args = runeStones(call, 1).set("heroId", Json(id).asInt()).set("slot", Json(slot).asInt());
+                EXPECT_EQ(answer(call, "heroEnchantItem", args).asInt(), 5)
+                    << "a stone's points past the step are lost";
+                EXPECT_EQ(hero["slots"][slot].asInt(), last);
+                return;
+            }
+        }
+    });
+    ASSERT_TRUE(args.hasValue()) << "no hero wears gear that enchants";
+    EXPECT_EQ(refusal("heroEnchantItem", args), "MaxLevel");
 }
 
 // Whatever is locked behind a team level (a world, a trial, a clan, an expedition's slot), a call past it is

@@ -94,8 +94,9 @@ TEST_F(WelcomeBack, BroughtBackOverTheWindowThatSellsThePackTheGameKeepsTheVipCh
     EXPECT_EQ(topWindowName(), "offer_welcome_back");
 }
 
-// A player who closes the pack unbought finds it again on the town's side bar, until he buys it.
-TEST_F(WelcomeBack, AClosedPackWaitsOnTheSideBar) {
+// A player who closes the pack unbought finds it again on the town's side bar, until he buys it; then the
+// bonuses wait there in its place.
+TEST_F(WelcomeBack, AClosedPackAndThenItsBonusesWaitOnTheSideBar) {
     login(Profile::Veteran);
     tap("button_buy");
     tap("button_ok");
@@ -112,6 +113,11 @@ TEST_F(WelcomeBack, AClosedPackWaitsOnTheSideBar) {
     GamePopupManager::closeAll();
     rest();
     EXPECT_FALSE(isShown("offer_120"));
+    ASSERT_EQ(topWindowName(), "offer_welcome_back_bonuses");
+    tap("button_close");
+
+    tapOnSideBar("offer_122");
+    EXPECT_EQ(topWindowName(), "offer_welcome_back_bonuses");
 }
 
 // The sale's price comes from the store, which may answer late: until it has, the window keeps the screen

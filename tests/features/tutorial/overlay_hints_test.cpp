@@ -136,6 +136,26 @@ TEST_P(OverlayHints, ThePlansTeamsHintFramesABuildingOfEachRow) {
             << other;
 }
 
+TEST_P(OverlayHints, TheWarMapsArrowPointsAtTheGatehouseOfTheFirstTier) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) {
+        sandbox::clanWarStartNow(call);
+        call.player.objectAt("settings").remove("clanWarAttackScreen");
+    });
+    resizeScreen(GetParam().width, GetParam().height);
+    complete(player().clan->clanWarData->action_getStatus());
+    make<ClanWarScreenMediator>(player())->open();
+    rest();
+    wait(4500);
+
+    const Rect arrow = element("arrow_2").getBounds(&stage());
+    const Rect frame = element("attack_buildings_panel/frame").getBounds(&stage());
+    const Rect gatehouse = element("enemy_map/building$1").getBounds(&stage());
+    EXPECT_TRUE(frame.contains(arrow.topLeft()) && frame.contains({arrow.right(), arrow.bottom()}))
+        << "the arrow stands inside the buildings' frame";
+    EXPECT_TRUE(gatehouse.contains({arrow.x, arrow.center().y})) << "its point reaches the gatehouse";
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, OverlayHints,
                          testing::Values(Screen{"Wide", 1136, 640}, Screen{"Tall", 1136, 852}),
                          [](const testing::TestParamInfo<Screen>& info) {

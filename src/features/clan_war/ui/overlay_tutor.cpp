@@ -348,9 +348,8 @@ void ClanWarScreenTutorClip::setNode(const Node& node) {
 
 void ClanWarScreenTutorClip::placePanels(const FullScreenPopupParams& screen) {
     // The scores and the bar back keep to the top of the UI area, as the screen's own do, and the bar to its
-    // left.
+    // left; the arrow stays with the buildings that it points at.
     _panels.moveBy(*page_1->score_panel->graphics(), 0, -screen.uiOffsetY);
-    _panels.moveBy(*page_1->arrow_2->graphics(), 0, -screen.uiOffsetY);
     _panels.moveBy(*page_2->bridge_panel->graphics(), -screen.uiOffsetX, -screen.uiOffsetY);
 }
 

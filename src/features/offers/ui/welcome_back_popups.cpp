@@ -1,5 +1,6 @@
 #include "features/offers/ui/welcome_back_popups.h"
 
+#include "base/collections.h"
 #include "base/strings.h"
 #include "base/translate.h"
 #include "features/adventures/model/adventure_view_manager.h"
@@ -14,6 +15,7 @@
 #include "game/assets/rsx_asset_storage.h"
 #include "game/core/game_core.h"
 #include "game/offers/offer_entries.h"
+#include "game/offers/offer_library.h"
 #include "game/offers/offer_manager.h"
 #include "game/offers/offer_models.h"
 #include "game/offers/presentations.h"
@@ -28,6 +30,7 @@
 #include "game/ui/tiles/item_tiles.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace velmora {
 
@@ -47,6 +50,17 @@ bool knownAsset(const std::string& name) {
 
 bool allHeld(const std::vector<int>& ids) {
     return std::ranges::all_of(ids, [](int id) { return offers().getSpecialOfferById(id) != nullptr; });
+}
+
+/// The bonuses that a welcome-back offer unlocks, among them the given offer; none when no welcome back names
+/// it.
+std::optional<std::vector<int>> bonusesWith(int offerId) {
+    for (const auto& [id, offer] : core().events->specialOffer->lib().getOffers()) {
+        const std::vector<int> bonuses = offer->clientData()["aditionalOffers"].asInts();
+        if (offer->type() == OfferType::valueOf("welcomeBack") && contains(bonuses, offerId))
+            return bonuses;
+    }
+    return std::nullopt;
 }
 
 class RewardItemAnimationClip : public GuiClipNestedContainer {
@@ -334,7 +348,11 @@ NavigateExecutor WelcomeBackWindows::getExecutor() {
 
 NavigateExecutor WelcomeBackWindows::getBonusesExecutor() {
     return [](const Navigation& request) {
-        const auto* ids = request.required<std::vector<int>>("the ids of its offers");
+        // The side bar hands the entry of one bonus; the purchase, the ids of both.
+        const auto* entry = request.dataAs<WeakRef<PlayerSpecialOfferEntry>>();
+        const std::optional<std::vector<int>> unlocked =
+            entry && entry->get() ? bonusesWith(entry->get()->id()) : std::nullopt;
+        const auto* ids = unlocked ? &*unlocked : request.required<std::vector<int>>("the ids of its offers");
         if (const auto window = ids ? SpecialOfferWelcomeBackBonusesPopup::create(*ids) : nullptr) {
             window->stashSourceClick = request.source;
             window->open();
