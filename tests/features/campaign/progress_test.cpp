@@ -139,8 +139,10 @@ TEST_F(MissionProgress, TheSampleTrialsAreOpenAndPayTheirDrop) {
     core().commandManager->trial->trialStart(first, team);
     waitUntil([&] { return player().gold() == gold + first.consolidatedDrop.gold; });
     EXPECT_EQ(player().refillable->getById(first.type->tries->id)->value(), tries - 1);
+    const int id = first.id;
+    // A fresh login builds the static data again, and `first` with it.
     expectModelMatchesFreshLogin();
-    EXPECT_EQ(refusal("trialStart", Json::object({{"id", first.id}, {"heroes", team}})), "NotAvailable");
+    EXPECT_EQ(refusal("trialStart", Json::object({{"id", id}, {"heroes", team}})), "NotAvailable");
 }
 
 /// Whether the player's heroes win a mission, both sides on auto, in the battle of that seed.
