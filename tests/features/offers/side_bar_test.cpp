@@ -111,6 +111,29 @@ TEST_F(OfferSideBarTest, NoDimPlateStaysWhenTheButtonsFitTheColumn) {
     EXPECT_FALSE(isShown("side_bar_backdrop"));
 }
 
+// Where the sky leaves room above the buildings, at 4:3 and in tall windows, the folded column ends above
+// them; on a wide screen it goes down to the bottom row as before.
+TEST_F(OfferSideBarTest, TheFoldedColumnLeavesEveryBuildingClearWhereTheSkyHasRoom) {
+    loginWithEveryOffer();
+    GamePopupManager::closeAll();
+    const auto& bar = dynamic_cast<const Sprite&>(element("offer_side_bar"));
+    for (const auto [width, height] : {std::pair(1024, 768), std::pair(720, 800), std::pair(1136, 852)}) {
+        resizeScreen(width, height);
+        ASSERT_TRUE(isShown("offer_side_more")) << width << "x" << height;
+        for (const char* building : {"button_campaign", "button_chest", "button_shop", "button_arena",
+                                     "button_grand", "button_tower", "button_boss", "button_clan",
+                                     "button_rating", "button_expeditions", "button_robbers"}) {
+            const Rect clickable = element(building).getBounds(nullptr);
+            for (int index = 0; index < bar.numChildren(); ++index)
+                if (const DisplayObject& button = *bar.getChildAt(index); button.visible())
+                    EXPECT_FALSE(button.getBounds(nullptr).intersects(clickable))
+                        << button.name() << " covers " << building << " at " << width << "x" << height;
+        }
+    }
+    resizeScreen(1136, 640);
+    EXPECT_GT(element("offer_side_more").y(), element("button_boss").getBounds(nullptr).bottom());
+}
+
 TEST_F(OfferSideBarTest, TheDoubledPacksCarryTheGainAndTheTimeLeft) {
     loginWithEveryOffer();
     tap("button_plus");

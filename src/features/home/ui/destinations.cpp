@@ -60,6 +60,13 @@ void DestinationButtons::offerTo(TutorialActionsHolder& holder) const {
             holder.addButton(entry.destination.node, entry.button);
 }
 
+std::vector<Rect> DestinationButtons::bounds(const DisplayObject& space) const {
+    std::vector<Rect> all;
+    for (const Entry& entry : _entries)
+        all.push_back(entry.button->graphics()->getBounds(&space));
+    return all;
+}
+
 void DestinationButtons::dispose() {
     for (const Entry& entry : std::exchange(_entries, {}))
         entry.button->dispose();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "display/geometry.h"
 #include "game/server/stash.h"
 #include "game/tutorial/actions.h"
 
@@ -7,6 +8,7 @@
 
 namespace velmora {
 
+class DisplayObject;
 class HomeScreenGuiClipButton;
 class MechanicDescription;
 class RedMarkerState;
@@ -46,6 +48,8 @@ public:
     /// The button must be in its place, since its name goes into `labels`.
     void add(HomeScreenGuiClipButton& button, Destination destination, Sprite& labels);
     void offerTo(TutorialActionsHolder& holder) const;
+    /// Where the buttons take clicks, in the space given: what must stay clear of what lies over the town.
+    std::vector<Rect> bounds(const DisplayObject& space) const;
     /// Disposes the buttons.
     void dispose() override;
 

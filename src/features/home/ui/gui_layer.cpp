@@ -106,7 +106,9 @@ void GUILayer::addMenus(DestinationButtons& buttons) {
     });
     add<CornerMenu>(CornerMenu::Side::Right, buttons, std::move(main));
     add<CornerMenu>(CornerMenu::Side::Left, buttons, std::move(minor));
-    add<OfferSideBar>(_source);
+    add<OfferSideBar>(_source, [town = Ref<DestinationButtons>(&buttons)](const DisplayObject& space) {
+        return town->bounds(space);
+    });
     add<RateUsSideButton>(_source);
     add<VideoGiftTownButton>(_source);
     add<AdventureTownButton>(_source);

@@ -124,7 +124,8 @@ void EventButtonClip::dispose() {
     ClipButton::dispose();
 }
 
-OfferSideBar::OfferSideBar(const PopupStashEventParams& source) : _source(source) {
+OfferSideBar::OfferSideBar(const PopupStashEventParams& source, Buildings buildings)
+    : _source(source), _buildings(std::move(buildings)) {
     setName("offer_side_bar");
     GameModel::player().specialOffer->signal_updated.add(this, &OfferSideBar::rebuild);
     core().billing->bundle().model().update.add(this, &OfferSideBar::rebuild);
@@ -230,8 +231,25 @@ std::size_t fitting(const std::vector<DisplayObject*>& items, double height) {
 
 } // namespace
 
-// One column at the right edge keeps the town's buildings clear. When the buttons don't all fit, the column
-// ends in the more button, and the rest wait behind it until it is tapped.
+// Where the folded column ends. Where the sky leaves room above the buildings under the column, for a button
+// and the more button at least, as in a tall window or at 4:3, the column ends above them; on a wide screen
+// the buildings reach up to the resources, and the column goes down to the bottom row as ever.
+double OfferSideBar::columnFoot(const std::vector<DisplayObject*>& items, double right, double top,
+                                double bottom) const {
+    double width = _more->graphics()->width();
+    for (const DisplayObject* item : items)
+        width = std::max(width, item->width());
+    const Rect column{right - width, top, width, bottom - top};
+    double foot = bottom;
+    for (const Rect& building : _buildings(*this))
+        if (building.intersects(column))
+            foot = std::min(foot, building.y - GAP);
+    const double least = (items.empty() ? 0 : items.front()->height() + GAP) + _more->graphics()->height();
+    return foot - top >= least ? foot : bottom;
+}
+
+// One column at the right edge. When the buttons don't all fit, the column ends in the more button, and the
+// rest wait behind it until it is clicked; shown, they lie on a plate over the town down to the bottom row.
 void OfferSideBar::place() {
     std::vector<DisplayObject*> items;
     for (const Ref<EventButtonClip>& button : _buttons)
@@ -243,23 +261,24 @@ void OfferSideBar::place() {
     const double right = area.left + area.width - GAP;
     const double top = area.top + TOP;
     const double bottom = area.top + area.height - BOTTOM;
+    const double foot = columnFoot(items, right, top, bottom);
     DisplayObject& more = *_more->graphics();
     for (DisplayObject* item : items)
         item->setVisible(true);
-    const bool overflows = fitting(items, bottom - top) < items.size();
+    const bool overflows = fitting(items, foot - top) < items.size();
     more.setVisible(overflows);
     if (!overflows) {
         // Nothing waits behind the more button, and neither does its plate, which would otherwise stay in the
         // corner where it was made; a bar that fills up again starts folded.
         _expanded = false;
         placeBackdrop({});
-        placeColumns(items, right, top, bottom);
+        placeColumns(items, right, top, foot);
         return;
     }
-    const std::size_t shown = std::max<std::size_t>(1, fitting(items, bottom - top - more.height() - GAP));
+    const std::size_t shown = std::max<std::size_t>(1, fitting(items, foot - top - more.height() - GAP));
     std::vector<DisplayObject*> column(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(shown));
     column.push_back(&more);
-    const double left = placeColumns(column, right, top, bottom);
+    const double left = placeColumns(column, right, top, foot);
     const std::vector<DisplayObject*> rest(items.begin() + static_cast<std::ptrdiff_t>(shown), items.end());
     for (DisplayObject* item : rest)
         item->setVisible(_expanded);

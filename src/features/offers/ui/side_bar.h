@@ -4,6 +4,8 @@
 #include "game/server/stash.h"
 #include "game/ui/widgets/clip_button.h"
 
+#include <functional>
+
 namespace velmora {
 
 class SpecialOfferIconDescription;
@@ -29,10 +31,13 @@ private:
 /// The column of offer buttons at the town's right edge, by priority, then offer id; an icon that gives no
 /// priority takes its kind's from the static data (`SideBarUtil`). A tap opens the icon's window, else the
 /// offer's, and only through the navigator's keys. Buttons that don't fit wait behind a more button at the
-/// column's foot.
+/// column's foot, which stands above the buildings under the column wherever the sky leaves room for it.
 class OfferSideBar : public Sprite {
 public:
-    explicit OfferSideBar(const PopupStashEventParams& source);
+    /// Where the town's buildings take clicks, in the space given.
+    using Buildings = std::function<std::vector<Rect>(const DisplayObject& space)>;
+
+    OfferSideBar(const PopupStashEventParams& source, Buildings buildings);
 
     const std::vector<Ref<EventButtonClip>>& buttons() const { return _buttons; }
     void dispose() override;
@@ -45,8 +50,11 @@ private:
     void addBundleButtons();
     void toggleMore();
     void placeBackdrop(const std::vector<DisplayObject*>& rest);
+    double columnFoot(const std::vector<DisplayObject*>& items, double right, double top,
+                      double bottom) const;
 
     PopupStashEventParams _source;
+    Buildings _buildings;
     std::vector<Ref<EventButtonClip>> _buttons;
     /// The available bundles that no offer carries, below the offers.
     std::vector<Ref<class BundleButtonClip>> _bundleButtons;
