@@ -15,7 +15,7 @@
 // and level. Gifts are documents of kind "nyGift", shared by sender and receiver: "id", "libId", "ctime",
 // "from" and "to" (user ids, "from" -1 for the game itself), "opened", "reward" once opened, "replayGiftId"
 // once answered, and "reason" for the game's own. The sandbox's clan companions answer a gift a short while
-// after it came, and one of them sends the player a gift each day; a daily quest's gift comes with each day.
+// after it came, and one of them sends the player a gift each day of the season, as the daily quest does.
 
 namespace velmora::sandbox {
 
@@ -334,8 +334,11 @@ void answerAsCompanions(Call& call) {
     }
 }
 
-/// Each day a companion of the clan sends the player a gift, and the daily quest one of the game's.
+/// Each day of the season a companion of the clan sends the player a gift, and the daily quest one of the
+/// game's; out of it they would wait, unseen, for a season whose windows alone can open them.
 void dailyGifts(Call& call) {
+    if (!offerTypeRunning(call, "newYear"))
+        return;
     sendSystemGift(call, call.userId(), QUEST_GIFT, "quest");
     const Json clan = ownClan(call);
     if (!clan.hasValue())

@@ -11,6 +11,7 @@
 #include "sandbox/call.h"
 #include "sandbox/clans.h"
 #include "sandbox/economy.h"
+#include "sandbox/offers.h"
 #include "sandbox/units.h"
 #include "support/client/player_driver.h"
 
@@ -55,7 +56,29 @@ TEST(NewYearGift, TheGameSendsGiftsForQuestsAndTreeLevels) {
     EXPECT_FALSE(opened.hasReplyGift());
 }
 
-class NewYearServer : public GameTest {};
+class NewYearServer : public GameTest {
+protected:
+    /// The gifts that wait for the player who comes back on the next day, as in the season or out of it.
+    int giftsAfterADay(bool inSeason) {
+        login(Profile::Veteran);
+        int64_t untilMidnight = 0;
+        onServer([&](sandbox::Call& call) {
+            if (inSeason)
+                startSeason(call);
+            untilMidnight = call.nextDayTs() - call.now;
+        });
+        const int gifts = player().ny->giftsToOpen();
+        quit();
+        Scheduler::instance().skip(untilMidnight * 1000);
+        login();
+        rest();
+        onServer([&](sandbox::Call& call) {
+            EXPECT_EQ(sandbox::offerTypeRunning(call, "newYear"), inSeason)
+                << "the season as the case has it";
+        });
+        return player().ny->giftsToOpen() - gifts;
+    }
+};
 
 TEST_F(NewYearServer, TheSandboxChecksWhatTheClientLeavesToIt) {
     login(Profile::Veteran);
@@ -117,16 +140,13 @@ TEST_F(NewYearServer, TheSandboxChecksWhatTheClientLeavesToIt) {
 // The day's gifts come with the first call of a login that begins a new day; its answers count them, and no
 // push counts them again.
 TEST_F(NewYearServer, TheGiftsOfADayThatTheLoginBeginsAreCountedOnce) {
-    login(Profile::Veteran);
-    int64_t untilMidnight = 0;
-    onServer([&](sandbox::Call& call) { untilMidnight = call.nextDayTs() - call.now; });
-    const int gifts = player().ny->giftsToOpen();
-    quit();
-    Scheduler::instance().skip(untilMidnight * 1000);
+    EXPECT_GT(giftsAfterADay(true), 0) << "the day brought gifts";
+    expectModelMatchesFreshLogin();
+}
 
-    login();
-    rest();
-    EXPECT_GT(player().ny->giftsToOpen(), gifts) << "the day brought gifts";
+// Out of the season nothing opens a gift, so none comes to wait for the next.
+TEST_F(NewYearServer, ADayOutOfTheSeasonBringsNoGifts) {
+    EXPECT_EQ(giftsAfterADay(false), 0);
     expectModelMatchesFreshLogin();
 }
 
