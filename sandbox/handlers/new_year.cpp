@@ -184,13 +184,14 @@ Json newYearDecorateTree(Call& call) {
     const Tree before = treeAt(call, tree["exp"].asInt64());
     tree.set("exp", tree["exp"].asInt64() + static_cast<int64_t>(option["exp"].asNumber() * amount));
     const Tree after = treeAt(call, tree["exp"].asInt64());
-    // Each level reached gives every member its gift. The news goes to the members alone, and not to the
-    // decorator, whose answer carries it and whose toys are still on their way to the tree.
+    // Each level reached gives every member each of its gifts. The news goes to the members alone, and not
+    // to the decorator, whose answer carries it and whose toys are still on their way to the tree.
     const std::vector<std::string> members = clan["members"].asStrings();
     for (int level = before.level + 1; level <= after.level; ++level) {
         const Json row = findRecord(nyRule(call)["levels"], "level", Json(level));
-        for (const std::string& member : members)
-            sendSystemGift(call, member, row["giftId"][0].asInt(), concat("2018treeLevel_", level));
+        for (const int box : row["giftId"].asInts())
+            for (const std::string& member : members)
+                sendSystemGift(call, member, box, concat("2018treeLevel_", level));
     }
     if (after.level > before.level)
         for (const std::string& member : members)
