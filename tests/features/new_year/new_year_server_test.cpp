@@ -2,17 +2,22 @@
 
 #include "base/collections.h"
 #include "base/scheduler.h"
+#include "features/clan/clan_fixture.h"
+#include "features/clan/model/clan_commands.h"
 #include "features/clan/model/clan_records.h"
 #include "features/clan/model/player_clan.h"
 #include "features/new_year/model/new_year_data.h"
 #include "features/new_year/model/new_year_lib.h"
 #include "features/new_year/new_year_season.h"
+#include "game/core/game_core.h"
 #include "game/player/player.h"
+#include "game/server/command_manager.h"
 #include "sandbox/call.h"
 #include "sandbox/clans.h"
 #include "sandbox/economy.h"
 #include "sandbox/offers.h"
 #include "sandbox/units.h"
+#include "support/client/client_fixture.h"
 #include "support/client/player_driver.h"
 
 namespace velmora::test {
@@ -182,6 +187,37 @@ TEST_F(NewYearServer, AnOwnedSkinAtItsTopLevelComesAsItsCoins) {
     EXPECT_EQ(skins["1051"].asInt(), 20);
     EXPECT_EQ(partly["fragmentSkin"]["1050"].asInt(), 1) << partly.dump();
     EXPECT_EQ(partly["coin"].size(), 1u) << partly.dump();
+}
+
+class NewYearClanChange : public ClanFixture<ClientTest> {};
+
+// The tree is the clan's: joining fetches the new clan's, and leaving takes the player back to its first
+// level.
+TEST_F(NewYearClanChange, JoiningFetchesTheClansTreeAndLeavingResetsIt) {
+    loginPastTheClanLevel();
+    const int hearth = clanId("Open Hearth");
+    arrange([&](sandbox::Call& call) {
+        startSeason(call);
+        sandbox::clanTitled(call, "Open Hearth").objectAt("nyTree").set("exp", 1240);
+    });
+    NewYearData& ny = *player().ny;
+    const size_t fetched = network().calls("newYearGetInfo").size();
+    complete(core().commandManager->clan->clanJoin(hearth));
+    settle();
+    EXPECT_EQ(network().calls("newYearGetInfo").size(), fetched + 1);
+    EXPECT_EQ(ny.treeLevel(), 5);
+    EXPECT_GT(ny.treeExpPercent(), 0);
+
+    const int gifts = ny.giftsToOpen();
+    int changes = 0;
+    ny.signal_treeExpChange.add(this, [&] { ++changes; });
+    complete(core().commandManager->clan->clanDismissMember());
+    settle();
+    EXPECT_EQ(ny.treeLevel(), 1);
+    EXPECT_EQ(ny.treeExpPercent(), 0);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(ny.giftsToOpen(), gifts) << "the gifts stay";
+    expectModelMatchesFreshLogin();
 }
 
 } // namespace
