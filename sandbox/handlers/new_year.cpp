@@ -320,7 +320,7 @@ Json newYearGiftGet(Call& call) {
 
 // The companions
 
-/// A companion answers each opened gift from the player after a while, with the box they got.
+/// A companion opens each gift from the player after a while and answers it with the box they got.
 void answerAsCompanions(Call& call) {
     for (Json gift : giftsWhere(call, "from", call.userId())) {
         if (gift["replayGiftId"].asInt() || gift["answeredBy"].hasValue() ||
@@ -329,7 +329,7 @@ void answerAsCompanions(Call& call) {
         const Json receiver = call.document("user", gift["to"].asString());
         if (!isCompanion(receiver))
             continue;
-        gift.set("answeredBy", receiver["id"]);
+        gift.set("opened", 1).set("answeredBy", receiver["id"]);
         newGift(call, gift["libId"].asInt(), receiver["id"].asString(), call.userId());
         call.push("nyGiftSend", Json::object({{"userId", receiver["id"]}, {"amount", 1}}));
     }
