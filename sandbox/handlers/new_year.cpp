@@ -15,7 +15,7 @@
 // and level. Gifts are documents of kind "nyGift", shared by sender and receiver: "id", "libId", "ctime",
 // "from" and "to" (user ids, "from" -1 for the game itself), "opened", "reward" once opened, "replayGiftId"
 // once answered, and "reason" for the game's own. The sandbox's clan companions answer a gift a short while
-// after it came, and one of them sends the player a gift each day; a daily quest's gift comes with each day.
+// after it came, and one of them sends the player a gift each day of the season, as the daily quest does.
 
 namespace velmora::sandbox {
 
@@ -184,13 +184,14 @@ Json newYearDecorateTree(Call& call) {
     const Tree before = treeAt(call, tree["exp"].asInt64());
     tree.set("exp", tree["exp"].asInt64() + static_cast<int64_t>(option["exp"].asNumber() * amount));
     const Tree after = treeAt(call, tree["exp"].asInt64());
-    // Each level reached gives every member its gift. The news goes to the members alone, and not to the
-    // decorator, whose answer carries it and whose toys are still on their way to the tree.
+    // Each level reached gives every member each of its gifts. The news goes to the members alone, and not
+    // to the decorator, whose answer carries it and whose toys are still on their way to the tree.
     const std::vector<std::string> members = clan["members"].asStrings();
     for (int level = before.level + 1; level <= after.level; ++level) {
         const Json row = findRecord(nyRule(call)["levels"], "level", Json(level));
-        for (const std::string& member : members)
-            sendSystemGift(call, member, row["giftId"][0].asInt(), concat("2018treeLevel_", level));
+        for (const int box : row["giftId"].asInts())
+            for (const std::string& member : members)
+                sendSystemGift(call, member, box, concat("2018treeLevel_", level));
     }
     if (after.level > before.level)
         for (const std::string& member : members)
@@ -319,7 +320,7 @@ Json newYearGiftGet(Call& call) {
 
 // The companions
 
-/// A companion answers each opened gift from the player after a while, with the box they got.
+/// A companion opens each gift from the player after a while and answers it with the box they got.
 void answerAsCompanions(Call& call) {
     for (Json gift : giftsWhere(call, "from", call.userId())) {
         if (gift["replayGiftId"].asInt() || gift["answeredBy"].hasValue() ||
@@ -328,14 +329,17 @@ void answerAsCompanions(Call& call) {
         const Json receiver = call.document("user", gift["to"].asString());
         if (!isCompanion(receiver))
             continue;
-        gift.set("answeredBy", receiver["id"]);
+        gift.set("opened", 1).set("answeredBy", receiver["id"]);
         newGift(call, gift["libId"].asInt(), receiver["id"].asString(), call.userId());
         call.push("nyGiftSend", Json::object({{"userId", receiver["id"]}, {"amount", 1}}));
     }
 }
 
-/// Each day a companion of the clan sends the player a gift, and the daily quest one of the game's.
+/// Each day of the season a companion of the clan sends the player a gift, and the daily quest one of the
+/// game's; out of it they would wait, unseen, for a season whose windows alone can open them.
 void dailyGifts(Call& call) {
+    if (!offerTypeRunning(call, "newYear"))
+        return;
     sendSystemGift(call, call.userId(), QUEST_GIFT, "quest");
     const Json clan = ownClan(call);
     if (!clan.hasValue())

@@ -77,6 +77,8 @@ TEST_F(NewYearGiftBoxJourney, ThreeBoxesToAMateEarnTheirFragmentsAndHisAnswersLi
     tap("btn_plus");
     tap("btn_plus");
     const int fragments = eventFragments();
+    int64_t sentAt = 0;
+    onServer([&](sandbox::Call& call) { sentAt = call.now; });
     tap("btn_send");
     rest();
     EXPECT_EQ(player().inventory->getItemCount(DataStorage::coin().getCoinById(RIBBON)), 70);
@@ -90,6 +92,16 @@ TEST_F(NewYearGiftBoxJourney, ThreeBoxesToAMateEarnTheirFragmentsAndHisAnswersLi
     waitUntil([this] { return player().ny->giftsToOpen() == 3; });
     rest();
     EXPECT_TRUE(receivedTabGlows());
+    // He opened each box that he answered, so the sent tab shows it open.
+    onServer([&](sandbox::Call& call) {
+        int answered = 0;
+        for (const Json& gift : call.documents("nyGift"))
+            if (gift["to"].asString() == mate().id() && gift["ctime"].asInt64() >= sentAt) {
+                ++answered;
+                EXPECT_EQ(gift["opened"].asInt(), 1) << gift.dump();
+            }
+        EXPECT_EQ(answered, 3);
+    });
     expectModelMatchesFreshLogin();
 }
 

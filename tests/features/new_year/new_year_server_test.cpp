@@ -2,16 +2,22 @@
 
 #include "base/collections.h"
 #include "base/scheduler.h"
+#include "features/clan/clan_fixture.h"
+#include "features/clan/model/clan_commands.h"
 #include "features/clan/model/clan_records.h"
 #include "features/clan/model/player_clan.h"
 #include "features/new_year/model/new_year_data.h"
 #include "features/new_year/model/new_year_lib.h"
 #include "features/new_year/new_year_season.h"
+#include "game/core/game_core.h"
 #include "game/player/player.h"
+#include "game/server/command_manager.h"
 #include "sandbox/call.h"
 #include "sandbox/clans.h"
 #include "sandbox/economy.h"
+#include "sandbox/offers.h"
 #include "sandbox/units.h"
+#include "support/client/client_fixture.h"
 #include "support/client/player_driver.h"
 
 namespace velmora::test {
@@ -55,7 +61,29 @@ TEST(NewYearGift, TheGameSendsGiftsForQuestsAndTreeLevels) {
     EXPECT_FALSE(opened.hasReplyGift());
 }
 
-class NewYearServer : public GameTest {};
+class NewYearServer : public GameTest {
+protected:
+    /// The gifts that wait for the player who comes back on the next day, as in the season or out of it.
+    int giftsAfterADay(bool inSeason) {
+        login(Profile::Veteran);
+        int64_t untilMidnight = 0;
+        onServer([&](sandbox::Call& call) {
+            if (inSeason)
+                startSeason(call);
+            untilMidnight = call.nextDayTs() - call.now;
+        });
+        const int gifts = player().ny->giftsToOpen();
+        quit();
+        Scheduler::instance().skip(untilMidnight * 1000);
+        login();
+        rest();
+        onServer([&](sandbox::Call& call) {
+            EXPECT_EQ(sandbox::offerTypeRunning(call, "newYear"), inSeason)
+                << "the season as the case has it";
+        });
+        return player().ny->giftsToOpen() - gifts;
+    }
+};
 
 TEST_F(NewYearServer, TheSandboxChecksWhatTheClientLeavesToIt) {
     login(Profile::Veteran);
@@ -117,16 +145,13 @@ TEST_F(NewYearServer, TheSandboxChecksWhatTheClientLeavesToIt) {
 // The day's gifts come with the first call of a login that begins a new day; its answers count them, and no
 // push counts them again.
 TEST_F(NewYearServer, TheGiftsOfADayThatTheLoginBeginsAreCountedOnce) {
-    login(Profile::Veteran);
-    int64_t untilMidnight = 0;
-    onServer([&](sandbox::Call& call) { untilMidnight = call.nextDayTs() - call.now; });
-    const int gifts = player().ny->giftsToOpen();
-    quit();
-    Scheduler::instance().skip(untilMidnight * 1000);
+    EXPECT_GT(giftsAfterADay(true), 0) << "the day brought gifts";
+    expectModelMatchesFreshLogin();
+}
 
-    login();
-    rest();
-    EXPECT_GT(player().ny->giftsToOpen(), gifts) << "the day brought gifts";
+// Out of the season nothing opens a gift, so none comes to wait for the next.
+TEST_F(NewYearServer, ADayOutOfTheSeasonBringsNoGifts) {
+    EXPECT_EQ(giftsAfterADay(false), 0);
     expectModelMatchesFreshLogin();
 }
 
@@ -162,6 +187,37 @@ TEST_F(NewYearServer, AnOwnedSkinAtItsTopLevelComesAsItsCoins) {
     EXPECT_EQ(skins["1051"].asInt(), 20);
     EXPECT_EQ(partly["fragmentSkin"]["1050"].asInt(), 1) << partly.dump();
     EXPECT_EQ(partly["coin"].size(), 1u) << partly.dump();
+}
+
+class NewYearClanChange : public ClanFixture<ClientTest> {};
+
+// The tree is the clan's: joining fetches the new clan's, and leaving takes the player back to its first
+// level.
+TEST_F(NewYearClanChange, JoiningFetchesTheClansTreeAndLeavingResetsIt) {
+    loginPastTheClanLevel();
+    const int hearth = clanId("Open Hearth");
+    arrange([&](sandbox::Call& call) {
+        startSeason(call);
+        sandbox::clanTitled(call, "Open Hearth").objectAt("nyTree").set("exp", 1240);
+    });
+    NewYearData& ny = *player().ny;
+    const size_t fetched = network().calls("newYearGetInfo").size();
+    complete(core().commandManager->clan->clanJoin(hearth));
+    settle();
+    EXPECT_EQ(network().calls("newYearGetInfo").size(), fetched + 1);
+    EXPECT_EQ(ny.treeLevel(), 5);
+    EXPECT_GT(ny.treeExpPercent(), 0);
+
+    const int gifts = ny.giftsToOpen();
+    int changes = 0;
+    ny.signal_treeExpChange.add(this, [&] { ++changes; });
+    complete(core().commandManager->clan->clanDismissMember());
+    settle();
+    EXPECT_EQ(ny.treeLevel(), 1);
+    EXPECT_EQ(ny.treeExpPercent(), 0);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(ny.giftsToOpen(), gifts) << "the gifts stay";
+    expectModelMatchesFreshLogin();
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "sandbox/server.h"
 #include "support/client/player_driver.h"
 
+#include <set>
+
 namespace velmora::test {
 
 namespace {
@@ -64,6 +66,20 @@ TEST_F(NewYearTreeServer, ALevelUpIsNewsForTheOtherMembersAlone) {
     EXPECT_TRUE(has(pushes, concat("account-", CLANMATE), "nyGiftSend")) << "and each level's gift";
     EXPECT_FALSE(has(pushes, concat("account-", STRANGER), "ny2018TreeLevelUp"));
     EXPECT_FALSE(has(pushes, own, "ny2018TreeLevelUp")) << "the decorator's answer carries it";
+}
+
+// The tenth level brings two boxes, each to every member.
+TEST_F(NewYearTreeServer, ALevelGivesEachOfItsBoxes) {
+    pushesOf("newYearDecorateTree", Json::object({{"optionId", 1}, {"amount", 1000}}));
+    onServer([](sandbox::Call& call) {
+        for (const std::string& member : {call.userId(), std::string(CLANMATE)}) {
+            std::multiset<int> boxes;
+            for (const Json& gift : call.documents("nyGift"))
+                if (gift["to"].asString() == member && gift["reason"].asString() == "2018treeLevel_10")
+                    boxes.insert(gift["libId"].asInt());
+            EXPECT_EQ(boxes, (std::multiset<int>{2, 3})) << member;
+        }
+    });
 }
 
 TEST_F(NewYearTreeServer, FireworksNeverNameWhatTheLauncherHid) {
