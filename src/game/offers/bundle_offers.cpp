@@ -10,6 +10,8 @@
 #include "features/billing/model/player_billing_data.h"
 #include "features/heroes/model/hero_description.h"
 #include "features/heroes/model/player_hero_data.h"
+#include "features/quests/model/commands.h"
+#include "features/quests/model/player_quests.h"
 #include "features/skins/model/skin_description.h"
 #include "features/skins/model/skin_shop.h"
 #include "game/assets/asset_storage.h"
@@ -192,6 +194,12 @@ PlayerSpecialOfferQuiz::PlayerSpecialOfferQuiz(const Json& record)
     : PlayerSpecialOfferWithTimer(record),
       specialQuestEvent(record["clientData"]["specialQuestEvent"].asInt()),
       currency(currencyOf(record["clientData"]["currency"])) {}
+
+void PlayerSpecialOfferQuiz::start(PlayerSpecialOfferData& data) {
+    PlayerSpecialOfferWithTimer::start(data);
+    if (specialQuestEvent != 0 && !GameModel::player().questData->hasEvent(specialQuestEvent))
+        core().commandManager->quest->questGetAll();
+}
 
 void registerBundleOfferKinds(PlayerSpecialOfferData& data) {
     data.registerType<PlayerSpecialOfferBundle>("subscriptionBundle");

@@ -153,6 +153,10 @@ class PlayerSpecialOfferQuiz : public PlayerSpecialOfferWithTimer {
 public:
     explicit PlayerSpecialOfferQuiz(const Json& record);
 
+    /// A quiz that starts while the game runs (a promo code's) brings its quest event with it, which the
+    /// player's quests learn of only by asking again.
+    void start(PlayerSpecialOfferData& data) override;
+
     /// The special quest event that the quiz's start window leads to for its rewards.
     const int specialQuestEvent;
     /// Null when the record names no known item.
