@@ -129,6 +129,7 @@ protected:
 
 private:
     void loadCounters();
+    void reloadAtReset(int64_t resetTime);
     /// Drops the status from being the started one and the current one.
     void release(const AdVideoStatus& status);
 

@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "support/client/player_driver.h"
 #include "support/client/scripted_ad_service.h"
+#include "support/client/time_skips.h"
 
 namespace velmora::test {
 namespace {
@@ -70,6 +71,19 @@ TEST_F(VideoService, OnlyAVideoWatchedToItsRewardIsClaimedAndGiftBoxesSayWhichBo
     EXPECT_EQ(videos().limits(), 9);
     EXPECT_EQ(videos().placementAvailable(), 2);
     EXPECT_EQ(videos().placementViewedIndices(), (std::set<int>{2}));
+    expectModelMatchesFreshLogin();
+}
+
+// The day's views come back at the turn of the day, in a client that was left open across it.
+TEST_F(VideoService, TheDaysViewsComeBackAtTheTurnOfTheDay) {
+    login(Profile::Veteran);
+    videos().prepareVideo();
+    videos().showVideo(VideoPlacement::CINEMA);
+    ads->watch();
+    settle();
+    ASSERT_EQ(videos().limits(), 9);
+    turnTheDay(*this);
+    EXPECT_EQ(videos().limits(), 10);
     expectModelMatchesFreshLogin();
 }
 
