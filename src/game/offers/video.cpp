@@ -1,5 +1,6 @@
 #include "game/offers/video.h"
 
+#include "base/game_timer.h"
 #include "base/global.h"
 #include "base/logger.h"
 #include "base/property.h"
@@ -139,8 +140,17 @@ void OffersVideoBase::loadCounters() {
             if (entry.has("boxNum"))
                 _placementViewedIndices.insert(entry["boxNum"].asInt());
         _limitsReady.setReady();
+        reloadAtReset(body["resetTime"].asInt64());
     });
     core().commandManager->executeRPCCommand(command);
+}
+
+void OffersVideoBase::reloadAtReset(int64_t resetTime) {
+    // The day's views come back on the server then; a client left open across it asks for them again.
+    GameTimer& clock = GameTimer::instance();
+    clock.removeAlarm(this);
+    if (resetTime > 0)
+        clock.addAlarm({static_cast<double>(resetTime), this, {this, &OffersVideoBase::loadCounters}});
 }
 
 void OffersVideoBase::showVideo(const VideoPlacement& placement, int index) {

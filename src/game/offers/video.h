@@ -117,8 +117,6 @@ public:
     const std::set<int>& placementViewedIndices() const { return _placementViewedIndices; }
 
     void onUser(const UserId& uid) override;
-    /// Asks the server for the counters again; the day reset does, for the new day's views.
-    void loadCounters();
 
 protected:
     virtual void doPrepareVideo() {}
@@ -130,6 +128,8 @@ protected:
     static void sendStat(const std::string& name, const VideoPlacement* placement);
 
 private:
+    void loadCounters();
+    void reloadAtReset(int64_t resetTime);
     /// Drops the status from being the started one and the current one.
     void release(const AdVideoStatus& status);
 

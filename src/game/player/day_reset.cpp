@@ -8,10 +8,8 @@
 #include "features/quests/model/daily_bonus.h"
 #include "features/quests/model/player_quests.h"
 #include "features/tower/model/player_tower.h"
-#include "game/core/game_core.h"
 #include "game/data/mechanic_storage.h"
 #include "game/offers/player_offers.h"
-#include "game/offers/video.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/player/player_commands.h"
@@ -58,9 +56,6 @@ void CommandUserResetDay::clientExecute(Player& player) {
         player.boss->reset(bosses);
 
     player.subscription->renewGifts();
-
-    // The server gives the new day's videos; the counters otherwise load only at login.
-    core().offers->video->loadCounters();
 }
 
 void NextDayUpdatedManager::updateAlarmEvent() {

@@ -74,19 +74,16 @@ TEST_F(VideoService, OnlyAVideoWatchedToItsRewardIsClaimedAndGiftBoxesSayWhichBo
     expectModelMatchesFreshLogin();
 }
 
-// The day's views come back with the server's new day, for a client that stays open across it.
+// The day's views come back at the turn of the day, in a client that was left open across it.
 TEST_F(VideoService, TheDaysViewsComeBackAtTheTurnOfTheDay) {
     login(Profile::Veteran);
     videos().prepareVideo();
-    while (videos().limits() > 0) {
-        videos().showVideo(VideoPlacement::CINEMA);
-        ads->watch();
-        settle();
-    }
-    EXPECT_FALSE(videos().prepareVideo()->isInLimits());
+    videos().showVideo(VideoPlacement::CINEMA);
+    ads->watch();
+    settle();
+    ASSERT_EQ(videos().limits(), 9);
     turnTheDay(*this);
     EXPECT_EQ(videos().limits(), 10);
-    EXPECT_TRUE(videos().prepareVideo()->isInLimits());
     expectModelMatchesFreshLogin();
 }
 

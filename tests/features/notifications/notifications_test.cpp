@@ -2,6 +2,8 @@
 // prompt triggers and their windows; the server's status watch and the report of time in the background.
 
 #include "base/game_timer.h"
+#include "features/battles/model/battle_results.h"
+#include "features/campaign/ui/defeat.h"
 #include "features/mail/model/player_mail.h"
 #include "features/notifications/model/notifications_model.h"
 #include "features/notifications/ui/notification_popups.h"
@@ -15,6 +17,7 @@
 #include "game/config/player_settings.h"
 #include "game/config/settings.h"
 #include "game/core/game_core.h"
+#include "game/data/mechanic_storage.h"
 #include "game/markers/red_markers.h"
 #include "game/player/player.h"
 #include "game/server/command_manager.h"
@@ -26,7 +29,9 @@
 #include "platform/device_services.h"
 #include "platform/platform.h"
 #include "sandbox/call.h"
+#include "sandbox/economy.h"
 #include "sandbox/mail.h"
+#include "support/client/battle_fixture.h"
 #include "support/client/player_driver.h"
 #include "support/client/sandbox_network.h"
 #include <gmock/gmock.h>
@@ -178,6 +183,49 @@ TEST_F(Notifications, TheMarketPromptComesAtTheRowsPurchaseAndOnlyThen) {
         EXPECT_EQ(asked, std::vector<std::string>(purchase >= 3 ? 1 : 0, "4")) << "purchase " << purchase;
     }
     EXPECT_TRUE(model().checkNotificationRequest(NotificationTriggerId::valueOf("4")));
+}
+
+// The arena's prompt waits for its tries to run out; then the next victory or defeat that closes asks.
+TEST_F(Notifications, TheArenaPromptComesWithTheFirstResultClosedAfterTheTriesRanOut) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) {
+        sandbox::Refillable tries(call, "arena_battle");
+        tries.spend(tries.value() - 1);
+    });
+    GamePopupManager::closeAll();
+    std::vector<std::string> asked;
+    model().notificationAcceptTrigger.add(nullptr,
+                                          [&](const NotificationTriggerId* id) { asked.push_back(id->id); });
+    const auto closeDefeat = [this] {
+        auto result = make<MultiBattleResult>();
+        result->setDefeat(true);
+        make<MissionDefeatPopupMediator>(player(), make<MissionBattleResultValueObject>(result),
+                                         MechanicStorage::MISSION)
+            ->open();
+        rest();
+        ASSERT_EQ(topWindowName(), "mission_defeat");
+        pressBack();
+        rest();
+    };
+    closeDefeat();
+    EXPECT_TRUE(asked.empty()) << "a try is left";
+
+    tap("button_arena");
+    tap("player_3/button_attack");
+    rest();
+    if (isShown("button_start"))
+        tap("button_start");
+    fightToTheEnd(*this);
+    rest();
+    ASSERT_EQ(topWindowName(), "arenaVictoryPopup");
+    EXPECT_TRUE(asked.empty()) << "until the result closes";
+    pressBack();
+    rest();
+    EXPECT_EQ(asked, std::vector<std::string>{"5"});
+    EXPECT_EQ(topWindowName(), "notificationAcceptPopup");
+    tap("button_reject");
+    closeDefeat();
+    EXPECT_EQ(asked.size(), 1u) << "once";
 }
 
 TEST_F(Notifications, TheStaminaLessonsQuestLeavingTheListAsks) {
