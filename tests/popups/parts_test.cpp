@@ -222,7 +222,7 @@ TEST_F(PopupParts, EveryFactoryOfTheThemeBuildsItsClipWithAllItsChildren) {
         factory("dialog_inventory", create_dialog_player_inventory),
         factory("dialog_inventory_item_sell", create_dialog_player_inventory_sell_item),
         factory("dialog_inventory_item_use", create_dialog_player_inventory_use_stamina),
-        factory("popup_multi_reward", create_popup_multi_reward),
+        factory("dialog_multi_reward", create_popup_multi_reward),
         factory("renderer_multi_reward", create_renderer_multi_reward),
         factory("dialog_alchemy", create_dialog_alchemy),
         factory("dialog_shop", create_dialog_shop),

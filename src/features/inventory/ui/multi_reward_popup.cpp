@@ -128,7 +128,7 @@ Ref<MultiRewardListRaidClip> create_renderer_raid_reward() {
 MultiRewardGroupedPopupClip::MultiRewardGroupedPopupClip() = default;
 
 Ref<MultiRewardGroupedPopupClip> create_popup_multi_reward() {
-    return popupTheme().create<MultiRewardGroupedPopupClip>("popup_multi_reward");
+    return popupTheme().create<MultiRewardGroupedPopupClip>("dialog_multi_reward");
 }
 
 void MultiRewardGroupedPopupClip::setItemLookingFor(InventoryItemValueObject* item) {
