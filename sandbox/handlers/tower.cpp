@@ -389,8 +389,10 @@ Json towerNextChest(Call& call) {
         const Json floor = floorDescription(call, number);
         if (floor["type"] == "chest")
             break;
-        if (floor["type"] == "battle")
+        if (floor["type"] == "battle") {
             addPoints(climb, battleReward(call, floor, bestStars(call)));
+            climb.set("best", std::max(climb["best"].asInt(), number));
+        }
     }
     enterFloor(call, climb, std::min(number, floorCount(call)));
     return stateOf(call, climb);

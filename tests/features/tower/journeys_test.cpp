@@ -639,6 +639,24 @@ TEST_F(TowerJourney, TheNextDaySkipsUpToTheBestFloorPassedAndMayBuyAgain) {
     expectModelMatchesFreshLogin();
 }
 
+// Going on by chests alone skips the battle floors on the way, and those are the next day's free skips too.
+TEST_F(TowerJourney, BattleFloorsPassedByChestsAreTheNextDaysFreeSkips) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) {
+        sandbox::enterTowerFloor(call, 1);
+        call.player["tower"].set("completedYesterday", true);
+    });
+    openTower();
+    tapCurrentFloor();
+    ASSERT_EQ(topWindowName(), TowerWindowKeys::FULL_SKIP);
+    tap("button_second");
+    wait(6000);
+    ASSERT_EQ(tower().floor().value(), 5);
+    turnTheDay(*this);
+    EXPECT_EQ(tower().maySkipUpToFloor().value(), 4) << "floors 2 to 4 were passed on the way to the chests";
+    expectModelMatchesFreshLogin();
+}
+
 // The skip window stays open over the day's turn. A client that has seen the new climb sends no skip; one
 // whose skip meets a climb that it has not seen yet tells the player so and shows the climb as it is.
 TEST_F(TowerJourney, YesterdaysSkipIsNotSentAndItsRefusalIsANotice) {
