@@ -228,6 +228,8 @@ Json fireworksLaunch(Call& call) {
     const Json fireworks = nyRule(call)["fireworks"];
     const Json action = nyRule(call)["decorateActions"][fireworks["decorateAction"].asString()];
     require(action.hasValue(), "NotAvailable", "there are no fireworks");
+    // They are launched from the clan's tree, as its level in the answer says.
+    require(ownClan(call).hasValue(), "NotAvailable", "the fireworks are the clan's");
     require(offerTypeRunning(call, "newYear"), "NotAvailable", "the season is over");
     charge(call, action["cost"]);
     grant(call, action["reward"]);

@@ -120,6 +120,16 @@ TEST_F(NewYearTreeServer, FireworksNeverNameWhatTheLauncherHid) {
     }
 }
 
+// The fireworks are launched at the clan's tree, which a player outside a clan cannot reach.
+TEST_F(NewYearTreeServer, TheTreeAndItsFireworksAreTheClans) {
+    arrange([](sandbox::Call& call) {
+        sandbox::dismissFromClan(call, sandbox::ownClan(call), call.userId(), call.userId());
+    });
+    EXPECT_EQ(refusal("newYearDecorateTree", Json::object({{"optionId", 1}, {"amount", 1}})), "NotAvailable");
+    EXPECT_EQ(refusal("fireworksLaunch", Json::object({{"hideName", false}, {"hideClan", false}})),
+              "NotAvailable");
+}
+
 TEST_F(NewYearTreeServer, TheTreeTheFireworksAndThePresentsEndWithTheSeason) {
     arrange([](sandbox::Call& call) { startSeason(call, SEASON + 1); });
     EXPECT_EQ(refusal("newYearDecorateTree", Json::object({{"optionId", 1}, {"amount", 1}})), "NotAvailable");
