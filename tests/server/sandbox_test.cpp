@@ -245,6 +245,47 @@ TEST_F(Sandbox, AMemberSharesAClanmatesBattleButNoStrangersOne) {
     EXPECT_EQ(share("strangers"), "NotPermitted");
 }
 
+// The chat's pause and a moderator's ban hold in the sandbox whatever the client's own clock lets through.
+TEST_F(Sandbox, ATextWaitsForThePauseAndABanClosesOnlyTheServerChannelUntilItEnds) {
+    login(Profile::Veteran);
+    onServer([](sandbox::Call& call) {
+        const int64_t pause = call.rule("chat")["minTimeoutSeconds"].asInt64();
+        struct Case {
+            const char* what;
+            const char* chatType;
+            int64_t lastPostAgo;
+            int64_t bannedFor;
+            const char* refusal;
+        };
+        const Case cases[] = {
+            {"a text a second inside the pause", "clan", pause - 1, 0, "TooFast"},
+            {"a text as the pause ends", "clan", pause, 0, ""},
+            {"a banned player in the server channel", "server", 3600, 60, "Banned"},
+            {"a banned player in his clan's channel", "clan", 3600, 60, ""},
+            {"the server channel as the ban ends", "server", 3600, 0, ""},
+        };
+        for (const Case& c : cases) {
+            call.player.objectAt("chat")
+                .set("lastMessageTime", call.now - c.lastPostAgo)
+                .set("banUntil", call.now + c.bannedFor);
+            sandbox::Call request(call.batch(), "chatSendText",
+                                  Json::object({{"chatType", c.chatType}, {"text", "Hello"}}));
+            request.player = call.player;
+            std::string refused;
+            try {
+                call.batch().server.registry().dispatch(request);
+            } catch (const sandbox::CallError& error) {
+                refused = error.name;
+            }
+            EXPECT_EQ(refused, c.refusal) << c.what;
+            // A refused text starts no new pause; a posted one does.
+            EXPECT_EQ(call.player["chat"]["lastMessageTime"].asInt64(),
+                      refused.empty() ? call.now : call.now - c.lastPostAgo)
+                << c.what;
+        }
+    });
+}
+
 TEST_F(Sandbox, AChannelKeepsTheMessagesItsHistorySendsAndLetsGoOfTheBattlesOfTheOlder) {
     login(Profile::Veteran);
     std::string replayId;
