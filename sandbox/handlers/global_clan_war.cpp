@@ -6,6 +6,7 @@
 #include "sandbox/clan_war.h"
 #include "sandbox/clans.h"
 #include "sandbox/economy.h"
+#include "sandbox/mail.h"
 #include "sandbox/registry.h"
 #include "sandbox/server.h"
 #include "sandbox/units.h"
@@ -196,8 +197,59 @@ Json enemyClan(Call& call) {
     return {};
 }
 
+void playDueAttacks(Call& call, Json war);
+
+/// How many of the static data's fortifications have lost every slot on a side.
+int fallenFortifications(Call& call, const Json& side) {
+    int fallen = 0;
+    for (const JsonMember& fortification : call.lib()["clanWar"]["fortification"].members()) {
+        bool standing = false;
+        for (const Json& slot : fortificationSlots(call).items())
+            standing = standing || (slot["fortificationId"].asString() == fortification.key &&
+                                    side["slots"][slot["id"].asString()][KIND.stateKey] != "defeated");
+        fallen += standing ? 0 : 1;
+    }
+    return fallen;
+}
+
+/// The reward of a war day that has ended, as the daily reward window tells it: the base reward times the
+/// day's factor for a win, or for a loss or a draw, and times the building rate for each fortification taken,
+/// all times the final rate on the tourney's last day.
+Json dayReward(Call& call, const Json& war, int clanId, bool won) {
+    const Json theirs = warSide(war, enemyOf(war, clanId));
+    const int day = tourneyDay(war["start"].asInt64());
+    const Json daily = findRecord(call.lib()["globalClanWar"]["dailyReward"], "day", day);
+    const int rate = day == TOURNEY_DAYS ? rule(call)["finalRate"].asInt() : 1;
+    const int factor = daily[won ? "winReward" : "loseReward"].asInt() +
+                       fallenFortifications(call, theirs) * rule(call)["buildingRate"].asInt();
+    return times(rule(call)["baseReward"], factor * rate);
+}
+
+/// Once a war day has ended, every member of the clan gets its reward by letter, once: the war's document
+/// keeps that it was paid, and the enemy's attacks due before its end are fought first.
+void payEndedWar(Call& call, const Json& clan) {
+    const Json id = globalState(clan)["war"];
+    if (!id.hasValue())
+        return;
+    Json war = call.document("globalClanWar", id.asString());
+    if (!war["end"].hasValue() || war["end"].asInt64() > call.now || war["paid"].asBool())
+        return;
+    playDueAttacks(call, war);
+    war.set("paid", true);
+    const int us = clan["id"].asInt();
+    const int ours = warSide(war, us)["points"].asInt();
+    const int theirs = warSide(war, enemyOf(war, us))["points"].asInt();
+    const char* result = ours > theirs ? "win" : ours < theirs ? "lose" : "draw";
+    const Json reward = dayReward(call, war, us, ours > theirs);
+    const Json champions = warSide(war, us)["tries"];
+    for (const std::string& member : clan["members"].asStrings())
+        sendGameLetter(call, call.user(member), "clanWarDaily",
+                       Json::object({{"result", result}, {"isChampion", champions.has(member)}}), reward);
+}
+
 /// Matches the player's clan with its enemy for the day once the war's hour has come.
 Json currentWar(Call& call, const Json& clan) {
+    payEndedWar(call, clan);
     Json war = warDocument(call, clan);
     if (war.hasValue() || !warRuns(call))
         return war;

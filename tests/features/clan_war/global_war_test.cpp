@@ -768,4 +768,35 @@ TEST_F(GlobalClanWar, AnAttackLostWithTheConnectionLeavesTheNextLoginFreeToAttac
     EXPECT_TRUE(model().briefInfo->currentBattle().haveBattle());
 }
 
+// The daily reward window tells what a war day pays; at the day's end each member gets it by letter, once.
+TEST_F(GlobalClanWar, AnEndedWarDayPaysItsMembersTheDaysRewardOnce) {
+    waitForTheNextWar();
+    int day = 0;
+    int fortifications = 0;
+    int64_t end = 0;
+    onServer([&](sandbox::Call& call) {
+        Json war = sandbox::globalClanWarOf(call);
+        const std::string us = sandbox::ownClan(call)["id"].asString();
+        war["sides"][us].set("points", 100000);
+        Json enemy = war["sides"][toText(war["clans"][1].asInt())];
+        for (const std::string& slotId : enemy["slots"].keys())
+            enemy["slots"][slotId].set("state", "defeated");
+        day = static_cast<int>(war["start"].asInt64() / 86400 % 5) + 1;
+        end = war["end"].asInt64();
+        fortifications = static_cast<int>(call.lib()["clanWar"]["fortification"].size());
+    });
+    // The next war's start asks again and again: the ended one is paid at the first asking only.
+    waitForTheNextWar();
+    onServer([&](sandbox::Call& call) {
+        std::vector<Json> daily;
+        for (const Json& letter : call.player["mail"]["letters"].items())
+            if (letter["type"] == "clanWarDaily" && letter["ctime"].asInt64() >= end)
+                daily.push_back(letter);
+        ASSERT_EQ(daily.size(), 1u);
+        EXPECT_EQ(daily[0]["params"]["result"].asString(), "win");
+        const int rate = day == 5 ? 2 : 1;
+        EXPECT_EQ(daily[0]["reward"]["gold"].asInt(), 10000 * (2 + day + fortifications * 2) * rate);
+    });
+}
+
 } // namespace velmora::test
