@@ -63,6 +63,20 @@ TEST_F(WelcomeBack, AReturningPlayerTakesTheGiftBuysThePackAndGetsTheBonuses) {
     expectModelMatchesFreshLogin();
 }
 
+// The sandbox pays the gift once, and takes no claim for an offer that the purchase has ended.
+TEST_F(WelcomeBack, TheGiftIsPaidOnceAndNotAfterThePurchase) {
+    login(Profile::Veteran);
+    const Json claim = Json::object({{"offerId", 120}});
+    tap("button_buy");
+    tap("button_ok");
+    EXPECT_EQ(refusal("offerFarmReward", claim), "AlreadyObtained");
+
+    tap("button_buy");
+    tap("test_store_dialog/button_buy");
+    tap("button_ok");
+    EXPECT_EQ(refusal("offerFarmReward", claim), "NotFound");
+}
+
 // The window of a purchase, and what waits on it for the bonuses, goes with the game that showed it, though
 // the bonuses have not come yet.
 TEST_F(WelcomeBack, ThePurchaseWindowGoesWithTheGame) {
