@@ -66,13 +66,23 @@ TEST_F(WelcomeBack, AReturningPlayerTakesTheGiftBuysThePackAndGetsTheBonuses) {
     expectModelMatchesFreshLogin();
 }
 
-// The sandbox pays the gift once, and takes no claim for an offer that the purchase has ended.
+// The sandbox pays the gift once, and takes no claim for an offer that the purchase has ended. The next
+// run's window opens on the sale.
 TEST_F(WelcomeBack, TheGiftIsPaidOnceAndNotAfterThePurchase) {
     login(Profile::Veteran);
     const Json claim = Json::object({{"offerId", 120}});
     tap("button_buy");
     tap("button_ok");
     EXPECT_EQ(refusal("offerFarmReward", claim), "AlreadyObtained");
+    // In the next run its window opens straight on the sale.
+    kill();
+    launch();
+    waitForGame();
+    GamePopupManager::closeAll();
+    tapOnSideBar("offer_120");
+    ASSERT_EQ(topWindowName(), "offer_welcome_back");
+    EXPECT_EQ(text("tf_description"), "Only now, for 1,99 USD, and it unlocks two bonuses.");
+    EXPECT_TRUE(isShown("button_close"));
 
     tap("button_buy");
     tap("test_store_dialog/button_buy");
