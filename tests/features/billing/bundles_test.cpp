@@ -18,6 +18,8 @@
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_manager.h"
 #include "game/ui/widgets/clip_button.h"
+#include "sandbox/bundles.h"
+#include "sandbox/call.h"
 #include "sandbox/test_store.h"
 #include "support/client/merchant_visit.h"
 #include "support/client/player_driver.h"
@@ -78,6 +80,22 @@ TEST_F(Bundles, TheStartUpPackSellsOnceAndLeaves) {
     GamePopupManager::closeAll();
     EXPECT_FALSE(isShown("bundle_1"));
     expectModelMatchesFreshLogin();
+}
+
+// At its own end the pack's open window closes, its button leaves the side bar and the sandbox sells it no
+// more.
+TEST_F(Bundles, TheStartUpPackLeavesAtItsEndWithItsWindowOpen) {
+    login(Profile::New);
+    ASSERT_EQ(topWindowName(), "bundle:1");
+    skipTo((int64_t(bundles().byId(1)->endTime()) + 1) * 1000);
+    settle();
+    EXPECT_NE(topWindowName(), "bundle:1");
+    EXPECT_FALSE(isShown("bundle_1"));
+    EXPECT_FALSE(bundles().byId(1)->available());
+    onServer([](sandbox::Call& call) {
+        EXPECT_FALSE(
+            sandbox::onSale(call, sandbox::TestStore::product(call.lib(), "velmora.bundle.starter")));
+    });
 }
 
 TEST_F(Bundles, AnOfferMayDecorateAnOpenPacksWindowUntilItCloses) {

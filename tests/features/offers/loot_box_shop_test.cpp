@@ -6,6 +6,7 @@
 #include "game/data/mechanic_storage.h"
 #include "game/offers/offer_library.h"
 #include "game/offers/offer_manager.h"
+#include "game/offers/offer_models.h"
 #include "game/offers/player_offers.h"
 #include "game/player/player.h"
 #include "game/ui/popups/popup_manager.h"
@@ -150,6 +151,27 @@ TEST_F(LootBoxShop, TheFairShowsItsOffersOneSoldOutAndItsBoxTileOpensTheShop) {
     tap("item$0/button_go");
     EXPECT_EQ(topWindowName(), "lootBoxPopUp");
     EXPECT_EQ(GamePopupManager::instance().popups().size(), 1u);
+}
+
+// The fair's window stays open to the end of the whole group, then says so and closes.
+TEST_F(LootBoxShop, TheFairsWindowClosesAtTheEndOfItsGroup) {
+    login(Profile::Veteran);
+    GamePopupManager::closeAll();
+    const PlayerSpecialOfferEntry* fair = player().specialOffer->getSpecialOfferById(141);
+    ASSERT_TRUE(fair && fair->libItem());
+    const SpecialOfferGroupModel& group =
+        core().events->specialOffer->model().byGroup(fair->libItem()->group());
+    tapOnSideBar("offer_141");
+    ASSERT_EQ(topWindowName(), "simultaneousMultiOffer");
+    const int64_t end = serverNow() + group.timeLeft();
+
+    skipToServerTime(static_cast<double>(end) - 60);
+    settle();
+    EXPECT_EQ(topWindowName(), "simultaneousMultiOffer") << "a minute before the group's end";
+    skipToServerTime(static_cast<double>(end) + 1);
+    wait(2000);
+    settle();
+    EXPECT_NE(topWindowName(), "simultaneousMultiOffer");
 }
 
 // A tile whose offer names its event opens that event, not the last one that an offer of its group names.

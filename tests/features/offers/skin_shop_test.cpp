@@ -13,6 +13,7 @@
 #include "sandbox/call.h"
 #include "sandbox/server.h"
 #include "support/client/player_driver.h"
+#include "support/client/time_skips.h"
 
 namespace velmora::test {
 namespace {
@@ -66,10 +67,9 @@ TEST_F(SkinShop, TheNextDaysCoinsCanBeClaimedOnceTheDayHasMadeThemUnclaimedAgain
     EXPECT_TRUE(daily.freeRewardObtained());
     GamePopupManager::closeAll();
 
-    // A new game day: the server renews the reward, and its record says so.
-    onServer([](sandbox::Call& call) { call.player["specialOffers"][131].remove("freeRewardObtained"); });
-    Json record = Json::object({{"id", 131}, {"offerType", "dailyReward"}, {"freeRewardObtained", false}});
-    daily.updateExisting(record);
+    // A new game day: the server renews the reward, and the client hears of it.
+    turnTheDay(*this);
+    ASSERT_EQ(player().specialOffer->getSpecialOfferById(131), &daily);
     EXPECT_FALSE(daily.freeRewardObtained());
     const int coins = player().inventory->getItemCount(DataStorage::coin().getById(15));
     DailyRewardWindows::farm(daily);

@@ -18,9 +18,12 @@
 #include "game/ui/popups/popup_manager.h"
 #include "game/ui/shell/lock_screen.h"
 #include "platform/application.h"
+#include "sandbox/call.h"
+#include "sandbox/offers.h"
 #include "sandbox/server.h"
 #include "sandbox/test_store.h"
 #include "support/client/player_driver.h"
+#include "support/client/time_skips.h"
 
 namespace velmora::test {
 namespace {
@@ -61,6 +64,54 @@ TEST_F(WelcomeBack, AReturningPlayerTakesTheGiftBuysThePackAndGetsTheBonuses) {
     EXPECT_EQ(topWindowName(), "bank_gems");
     EXPECT_TRUE(showsText("x2"));
     expectModelMatchesFreshLogin();
+}
+
+// The sandbox pays the gift once, and takes no claim for an offer that the purchase has ended. The next
+// run's window opens on the sale.
+TEST_F(WelcomeBack, TheGiftIsPaidOnceAndNotAfterThePurchase) {
+    login(Profile::Veteran);
+    const Json claim = Json::object({{"offerId", 120}});
+    tap("button_buy");
+    tap("button_ok");
+    EXPECT_EQ(refusal("offerFarmReward", claim), "AlreadyObtained");
+    // In the next run its window opens straight on the sale.
+    kill();
+    launch();
+    waitForGame();
+    GamePopupManager::closeAll();
+    tapOnSideBar("offer_120");
+    ASSERT_EQ(topWindowName(), "offer_welcome_back");
+    EXPECT_EQ(text("tf_description"), "Only now, for 1,99 USD, and it unlocks two bonuses.");
+    EXPECT_TRUE(isShown("button_close"));
+
+    tap("button_buy");
+    tap("test_store_dialog/button_buy");
+    tap("button_ok");
+    EXPECT_EQ(refusal("offerFarmReward", claim), "NotFound");
+}
+
+// The bonuses last two days from the purchase: then the window and both offers go, and the bank's doubled
+// packs with them.
+TEST_F(WelcomeBack, TheBonusesWindowClosesWhenTheBonusesEnd) {
+    login(Profile::Veteran);
+    tap("button_buy");
+    tap("button_ok");
+    tap("button_buy");
+    tap("test_store_dialog/button_buy");
+    tap("button_ok");
+    ASSERT_EQ(topWindowName(), "offer_welcome_back_bonuses");
+    const auto* chestSale =
+        dynamic_cast<PlayerSpecialOfferWithTimer*>(player().specialOffer->getSpecialOfferById(121));
+    ASSERT_NE(chestSale, nullptr);
+    EXPECT_NEAR(chestSale->endTime() - serverNow(), 2 * sandbox::DAY, 5);
+
+    skipToServerTime(chestSale->endTime() + 1);
+    wait(3000);
+    settle();
+    EXPECT_NE(topWindowName(), "offer_welcome_back_bonuses");
+    EXPECT_EQ(player().specialOffer->getSpecialOfferById(121), nullptr);
+    EXPECT_EQ(player().specialOffer->getSpecialOfferById(122), nullptr);
+    onServer([](sandbox::Call& call) { EXPECT_FALSE(sandbox::offerRunning(call, 122)); });
 }
 
 // The window of a purchase, and what waits on it for the bonuses, goes with the game that showed it, though
