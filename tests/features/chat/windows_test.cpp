@@ -404,6 +404,31 @@ TEST_F(ChatWindows, AModeratorBansAnAuthorWhoseMessagesThenShowBanned) {
             EXPECT_TRUE(message->userIsBanned()) << message->text();
 }
 
+// The ban's end is the server's; the prompt gives it on the device's clock, and the tab shown after it opens
+// the input again.
+TEST_F(ChatWindows, AServerChatBanEndsOnItsTimeAndTheTabShownAfterItTakesTextAgain) {
+    login(Profile::Veteran);
+    onServer([](sandbox::Call& call) {
+        const int64_t until = call.now + 600;
+        call.player.objectAt("chat").set("banUntil", until);
+        call.push("chatBan", Json::object({{"userId", call.userId()}, {"banUntil", until}}));
+    });
+    view().navigator->navigateTo(ChatPopup::WINDOW_NAME, {}, ChatPopupData{chat_type::SERVER, {}});
+    rest();
+    const auto& input = bound<ClipInput>("tf_message_input");
+    EXPECT_FALSE(input.isEditable());
+    EXPECT_NE(input.prompt().find("You may write again from"), std::string::npos) << input.prompt();
+    const Json text = Json::object({{"chatType", "server"}, {"text", "Am I heard?"}});
+    EXPECT_EQ(refusal("chatSendText", text), "Banned");
+
+    wait(601 * 1000);
+    tapText("Training");
+    tapText("Server");
+    EXPECT_TRUE(input.isEditable());
+    EXPECT_EQ(input.prompt(), "Write a message...");
+    EXPECT_EQ(refusal("chatSendText", text), "");
+}
+
 TEST_F(ChatWindows, WithoutAClanTheClanRoomsLeadToTheClansAndTheServerTabStays) {
     login(Profile::New);
     arrange([](sandbox::Call& call) { call.player.set("level", 10); });

@@ -77,6 +77,17 @@ TEST_F(ClanCommands, LeavingStartsTheWaitAndASkipEndsIt) {
     EXPECT_LT(player().starmoney(), starmoney);
     EXPECT_TRUE(complete(clans().clanJoin(clanId("Silver Pines")))->isSucceeded());
     expectModelMatchesFreshLogin();
+
+    // Waited out, the wait costs nothing.
+    complete(clans().clanDismissMember());
+    const int paid = player().starmoney();
+    skipToServerTime(serverNow() + cooldown().refillTimeLeft() - 1);
+    EXPECT_EQ(cooldown().value(), 0);
+    wait(2000);
+    EXPECT_EQ(cooldown().value(), 1);
+    EXPECT_TRUE(complete(clans().clanJoin(clanId("Open Hearth")))->isSucceeded());
+    EXPECT_EQ(player().starmoney(), paid);
+    expectModelMatchesFreshLogin();
 }
 
 TEST_F(ClanCommands, ATakenTitleSpendsNothingAndAFreeOneMakesTheFounderLead) {
