@@ -7,6 +7,9 @@ namespace velmora::sandbox {
 // The chat. Each channel is a document of kind "chat": the server's, a user's VIP chat, and the three of a
 // clan, named by the clan's id.
 
+/// A member has left the clan, or was dismissed: he no longer counts among its announcements' subscribers.
+void chatMemberLeaves(Call& call, const Json& clan, const std::string& userId);
+
 /// The clan is disbanded: its channels go, and with them the battles that their messages held.
 void chatClanDisbands(Call& call, const Json& clan);
 

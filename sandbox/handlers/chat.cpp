@@ -744,6 +744,15 @@ void arrangeChat(Call& call, Profile profile) {
 
 } // namespace
 
+void chatMemberLeaves(Call& call, const Json& clan, const std::string& userId) {
+    Json room = call.document("chat", clanChannelKey("announcement", clan["id"]));
+    std::vector<std::string> ids = room["subscribers"].asStrings();
+    if (std::erase(ids, userId) == 0)
+        return;
+    room.set("subscribers", ids);
+    pushToMembers(call, clan, "gmChatSub", Json::object({{"userId", userId}, {"subscribed", false}}));
+}
+
 void chatClanDisbands(Call& call, const Json& clan) {
     for (const char* type : {"clan", "announcement", "training"}) {
         const std::string key = clanChannelKey(type, clan["id"]);

@@ -803,6 +803,7 @@ void dismissFromClan(Call& call, Json clan, const std::string& userId, const std
     for (const std::string& id : ids)
         clan.arrayAt("members").push(id);
     log(clan, call, userId == byUserId ? "leave" : "dismiss", userId);
+    chatMemberLeaves(call, clan, userId);
     clanWarMemberLeaves(clan, userId);
     globalClanWarMemberLeaves(call, clan, userId);
     leaveClan(user);

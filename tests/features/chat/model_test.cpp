@@ -6,6 +6,8 @@
 #include "features/chat/model/chat_utils.h"
 #include "features/chat/model/chats_model.h"
 #include "features/clan/model/clan_commands.h"
+#include "features/clan/model/own_clan.h"
+#include "features/clan/model/player_clan.h"
 #include "game/core/game_core.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
@@ -145,6 +147,30 @@ TEST_F(ChatModelTest, ADisbandedClansChannelsEmptyAsAtALoginWithoutAClan) {
             EXPECT_TRUE(call.document("chat", concat(type, "_", clanId)).empty()) << type;
         for (const std::string& id : shared)
             EXPECT_TRUE(call.document("replay", id).empty()) << id;
+    });
+    expectModelMatchesFreshLogin();
+}
+
+// The announcements' subscribers are members: one who leaves the clan is no longer counted, here or at the
+// next login, and comes back unsubscribed.
+TEST_F(ChatModelTest, AMemberWhoLeavesTheClanLeavesItsAnnouncementsSubscribers) {
+    login(Profile::Veteran);
+    settle();
+    const ChatModel& announcements = channel(chat_type::ANNOUNCEMENT);
+    const int before = announcements.getSubscribedUsersCount();
+    const std::string subscriber = [&] {
+        for (const auto& member : player().clan->clan()->members())
+            if (announcements.isUserSubscribed(UserId::valueOf(member->id())))
+                return member->id();
+        return std::string();
+    }();
+    ASSERT_NE(subscriber, "") << "the sample's announcements have subscribers";
+    complete(core().commandManager->clan->clanDismissMember(subscriber));
+    settle();
+    EXPECT_EQ(announcements.getSubscribedUsersCount(), before - 1);
+    onServer([&](sandbox::Call& call) {
+        const Json room = call.document("chat", "announcement_" + call.player["clanId"].asString());
+        EXPECT_FALSE(contains(room["subscribers"].asStrings(), subscriber));
     });
     expectModelMatchesFreshLogin();
 }
