@@ -459,14 +459,17 @@ Json clanDisband(Call& call) {
     return {};
 }
 
-/// A member may be barred only by one who may dismiss him. Only a change is told to the members.
+/// A member may be barred only by one who may dismiss him, and only a user who exists is barred. Only a
+/// change is told to the members.
 Json changeBlackList(Call& call, bool add) {
     Json clan = clanWhereAllowed(call, "permission_dismiss_member");
     const std::vector<std::string> ids = call.arg("ids").asStrings();
     if (add)
-        for (const std::string& id : ids)
+        for (const std::string& id : ids) {
+            require(!call.document("user", id).empty(), "NotFound", concat("there is no user ", id));
             if (contains(clan["members"].asStrings(), id))
                 requireOutranks(call, call.user(id));
+        }
     Json list = clan.arrayAt("blackList");
     for (const std::string& id : ids) {
         std::vector<std::string> listed = list.asStrings();

@@ -120,7 +120,12 @@ TEST_F(ClanCommands, ALeaderRunsTheClanAndTheServerChecksTheRoleOfWhoeverAsks) {
     const std::string officer = clan.members().back()->id();
     complete(clans().clanChangeRole(officer, *DataStorage::clanRole().getByCode(ClanRole::CODE_OFFICER)));
     complete(clans().clanUpdate("New words", std::nullopt, 0, 20));
-    complete(clans().clanAddToBlackList({"123", "456"}));
+    std::vector<std::string> strangers;
+    onServer([&](sandbox::Call& call) {
+        strangers = sandbox::clanTitled(call, "Open Hearth")["members"].asStrings();
+    });
+    strangers.resize(2);
+    complete(clans().clanAddToBlackList(strangers));
     complete(clans().clanUpdate_icon(ClanIconValueObject{.flagShape = 9, .iconShape = 30}));
     const int gifts = clan.property_giftsCount.value();
     complete(clans().clanSendGifts({officer}));
@@ -171,6 +176,7 @@ TEST_F(ClanCommands, TheSandboxRefusesWhatTheCallersRoleDoesNotAllow) {
         {ClanRole::CODE_WARLORD, "clanChangeRole", member, ClanRole::CODE_LEADER, "NotPermitted"},
         {ClanRole::CODE_WARLORD, "clanSendGifts", member, none, "NotPermitted"},
         {ClanRole::CODE_LEADER, "clanAddToBlackList", self, none, "NotPermitted"},
+        {ClanRole::CODE_LEADER, "clanAddToBlackList", "-7", none, "NotFound"},
         {ClanRole::CODE_LEADER, "clanDismissMember", self, none, "InvalidArgument"},
         {ClanRole::CODE_LEADER, "clanDismissMember", "", none, "NotPermitted"},
         {ClanRole::CODE_LEADER, "clanChangeRole", member, 5, "InvalidArgument"},
