@@ -285,6 +285,24 @@ TEST_F(Bundles, AHerosPackBringsHimAtTheStarColourAndSkillsItsWindowShows) {
     EXPECT_EQ(player().inventory->getFragmentCollection().getItemCount(hero->hero()), 20)
         << "the pack's stones besides";
     expectModelMatchesFreshLogin();
+
+    // Bought again for the hero owned, it raises him where he stands lower, and brings his stones besides.
+    arrange([](sandbox::Call& call) {
+        call.player["heroes"][12].set("star", 4).set("color", 1).objectAt("skills").set(1201, 70);
+        call.player.objectAt("bundles").objectAt(2).set("bought", 0);
+    });
+    GamePopupManager::closeAll();
+    tapOnSideBar("offer_110");
+    ASSERT_EQ(topWindowName(), "bundle:2");
+    tap("button_to_store");
+    buyInTestStore();
+    hero = player().heroes->getById(12);
+    EXPECT_EQ(hero->starCount(), 4);
+    EXPECT_EQ(hero->color()->color->id, 2);
+    EXPECT_EQ(hero->skillData().getLevelByTier(1)->level, 70);
+    EXPECT_EQ(hero->skillData().getLevelByTier(2)->level, 40);
+    EXPECT_EQ(player().inventory->getFragmentCollection().getItemCount(hero->hero()), 20 + 20 + 60);
+    expectModelMatchesFreshLogin();
 }
 
 // The star pack gives the star where it is the hero's next one, and his stones where it is not.
