@@ -20,8 +20,8 @@ void countBundlePurchase(Call& call, const Json& product);
 /// Puts the bundle on sale for the player, unless it is already, and tells the client by "bundleUpdate".
 /// Whether it is on sale then: one that the player has bought as often as it sells is not.
 bool unlockBundle(Call& call, int id);
-/// The reward with its "bundleHeroReward" turned into what the player gets: the hero, the star or the skin,
-/// or the hero's fragments where the player owns the hero already.
-Json expandBundleHeroRewards(const Call& call, const Json& reward);
-
+/// Gives the heroes, stars and skins of a reward's "bundleHeroReward" as the client works them out on hearing
+/// it, with the hero's soul stones where the player owns the hero already or the star is not his next, and
+/// returns the reward to answer with. A skin of a hero not owned is listed as the skin's fragment instead.
+Json grantBundleHeroRewards(Call& call, const Json& reward);
 } // namespace velmora::sandbox

@@ -134,12 +134,16 @@ Json completeTransaction(Call& call) {
     if (!onSaleNow(call, product))
         return refund(call, receipt, token);
     countBundlePurchase(call, product);
-    Json goods = expandBundleHeroRewards(call, product["reward"]).clone();
+    Json goods = grantBundleHeroRewards(call, product["reward"]);
+    const Json heroRewards = goods["bundleHeroReward"].clone();
+    goods.remove("bundleHeroReward");
     const int gems = goods["starmoney"].asInt();
     if (gems > 0)
         goods.set("starmoney", gems + vipBonus(gemMultiplier(call), gems));
 
     Json granted = Json::object({{"vipPoints", product["vipPoints"].asInt()}});
+    if (!heroRewards.empty())
+        granted.set("bundleHeroReward", heroRewards);
     if (product["type"].asString() == "promo")
         addLetter(call, product, goods);
     else

@@ -3,6 +3,7 @@
 #include "sandbox/offers.h"
 #include "sandbox/registry.h"
 #include "sandbox/server.h"
+#include "sandbox/units.h"
 
 namespace velmora::sandbox {
 
@@ -45,16 +46,78 @@ Json recordOf(Call& call, const Json& bundle) {
                          {"offerId", bundle["offerId"].asInt()}});
 }
 
-/// What one hero reward gives this player. A hero comes as a new hero does from any reward; the level, star
-/// and skills of the record are what the windows show of it.
-Json heroRewardGoods(const Call& call, const Json& heroReward) {
-    const Json reward = heroReward["reward"];
-    const int id = reward["id"].asInt();
-    if (heroReward["type"].asString() == "skin")
-        return resource("fragmentSkin", id, 1);
-    if (call.player["heroes"][id])
-        return resource("fragmentHero", id, reward["fragmentCount"].asInt());
-    return Json::object({{"hero", Json::object({{std::to_string(id), 1}})}});
+Json heroLevelRow(const Call& call, int level) {
+    return findRecord(call.lib()["level"]["hero"], "level", level);
+}
+
+/// The levels of a pack's "skills", which are given by tier, under the ids of the hero's skills.
+std::vector<std::pair<int, int>> skillLevels(const Call& call, const Json& record) {
+    std::vector<std::pair<int, int>> levels;
+    for (const auto& [skill, tier] : skillsOf(call, record["id"].asInt()))
+        if (const int level = record["skills"][tier].asInt())
+            levels.emplace_back(skill, level);
+    return levels;
+}
+
+/// A new hero of a pack comes as from any reward, then with the record's colour, skill levels, level and
+/// star.
+void summonNewHero(Call& call, const Json& record) {
+    const int id = record["id"].asInt();
+    Json hero = makeUnit(call, id);
+    if (record["color"])
+        hero.set("color", record["color"]);
+    for (const auto& [skill, level] : skillLevels(call, record))
+        hero.objectAt("skills").set(skill, level);
+    if (const int level = record["level"].asInt())
+        hero.set("level", level).set("xp", heroLevelRow(call, level)["exp"].asInt());
+    if (record["star"])
+        hero.set("star", record["star"]);
+    call.player.objectAt("heroes").set(id, hero);
+}
+
+/// An owned hero is raised to the record wherever it stands lower; the team level's cap does not bind a pack.
+void raiseOwnedHero(Call& call, Json hero, const Json& record) {
+    const Json description = call.describe("hero", hero["id"].asInt());
+    const int level = record["level"].asInt();
+    if (const Json row = heroLevelRow(call, level); row && level > hero["level"].asInt())
+        hero.set("level", level).set("xp", row["exp"]);
+    const int star = record["star"].asInt();
+    if (description["stars"][star].hasValue() && star > hero["star"].asInt())
+        hero.set("star", star);
+    const int color = record["color"].asInt();
+    if (description["color"][color].hasValue() && color > hero["color"].asInt()) {
+        hero.set("color", color).set("slots", Json::object());
+        openSkills(call, hero);
+    }
+    for (const auto& [skill, level] : skillLevels(call, record))
+        if (hero["skills"][skill].asInt() < level)
+            hero.objectAt("skills").set(skill, level);
+}
+
+/// Gives one hero reward of a pack as the client works it out on hearing the reward's "bundleHeroReward",
+/// and returns the soul stones that it gives instead of or besides the hero, which the client adds itself.
+Json grantHeroReward(Call& call, const Json& heroReward) {
+    const Json record = heroReward["reward"];
+    const int id = record["id"].asInt();
+    const Json stones = resource("fragmentHero", id, record["fragmentCount"].asInt());
+    const std::string type = heroReward["type"].asString();
+    Json hero = call.player["heroes"][id];
+    if (type == "summon" && !hero) {
+        summonNewHero(call, record);
+        return Json::object();
+    }
+    if (type == "summon") {
+        raiseOwnedHero(call, hero, record);
+        return stones;
+    }
+    if (type != "evolve")
+        return Json::object();
+    // A star that is not the hero's next one comes as his stones.
+    const int star = record["star"].asInt();
+    if (!hero || star != hero["star"].asInt() + 1 || !call.describe("hero", id)["stars"][star].hasValue())
+        return stones;
+    hero.set("star", star);
+    return Json::object();
 }
 
 } // namespace
@@ -96,17 +159,29 @@ bool unlockBundle(Call& call, int id) {
     return available(call, bundle);
 }
 
-Json expandBundleHeroRewards(const Call& call, const Json& reward) {
-    if (!reward["bundleHeroReward"].hasValue())
-        return reward;
-    Json goods = reward.clone();
-    goods.remove("bundleHeroReward");
+Json grantBundleHeroRewards(Call& call, const Json& reward) {
+    Json listed = reward.clone();
+    Json stones = Json::object();
     for (const std::string& key : reward["bundleHeroReward"].keys()) {
         const Json heroReward = findRecord(call.lib()["bundleHeroReward"], "id", Json(Json(key).asInt()));
         require(heroReward.hasValue(), "NotFound", concat("there is no bundle hero reward ", key));
-        goods = sum(goods, heroRewardGoods(call, heroReward));
+        if (heroReward["type"].asString() != "skin") {
+            stones = sum(stones, grantHeroReward(call, heroReward));
+            continue;
+        }
+        // A skin of a hero not owned waits among the fragments until he comes, as a bought skin does.
+        const int skin = heroReward["reward"]["id"].asInt();
+        Json hero = call.player["heroes"][call.describe("skin", skin)["heroId"].asInt()];
+        if (!hero) {
+            listed.objectAt("bundleHeroReward").remove(key);
+            listed = sum(listed, resource("fragmentSkin", skin, 1));
+            continue;
+        }
+        stones = sum(stones, resource("fragmentSkin", skin, 1));
+        hero.set("currentSkin", skin);
     }
-    return goods;
+    grant(call, stones);
+    return listed;
 }
 
 void registerBundles(Registry& registry) {

@@ -66,6 +66,14 @@ GALLERY(bundles, hero) {
     openBundle(2);
 }
 
+// The purchase of the hero's pack shows the hero among its goods, beside his stones.
+GALLERY(bundles, hero_bought) {
+    arrange(withOffers);
+    openBundle(2);
+    tap("button_to_store");
+    tap("test_store_dialog/button_buy");
+}
+
 GALLERY(bundles, first_hero) {
     arrange(withOffers);
     openBundle(5);

@@ -4,14 +4,18 @@
 #include "features/billing/model/bundles.h"
 #include "features/billing/ui/auto_popups.h"
 #include "features/billing/ui/bundle_carousel.h"
+#include "features/heroes/model/hero_description.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/heroes/model/player_hero_entry.h"
+#include "features/heroes/model/player_skills.h"
 #include "features/shops/model/special_shop.h"
 #include "game/core/game_core.h"
+#include "game/data/enum_storage.h"
 #include "game/data/level_storage.h"
 #include "game/offers/hooks.h"
 #include "game/offers/player_offers.h"
 #include "game/player/player.h"
+#include "game/player/player_inventory.h"
 #include "game/server/stash.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/game_navigator.h"
@@ -261,6 +265,69 @@ TEST_F(Bundles, BuyingTheCarouselsPackClosesItAndCountsThePurchase) {
     // The skin of the first hero, whom every player has, is worn at once.
     EXPECT_EQ(player().heroes->getById(1)->skinData().getSkinLevelByID(1001), 1);
     expectModelMatchesFreshLogin();
+}
+
+// A hero's pack brings the hero as its window shows him, with the pack's star, colour and skill levels, and
+// the server keeps him so: not a new hero's first star, which the next login would have shown.
+TEST_F(Bundles, AHerosPackBringsHimAtTheStarColourAndSkillsItsWindowShows) {
+    loginWithTheCarousel();
+    ASSERT_FALSE(player().heroes->getById(12));
+    tapOnSideBar("offer_110");
+    ASSERT_EQ(topWindowName(), "bundle:2");
+    tap("button_to_store");
+    buyInTestStore();
+    const PlayerHeroEntry* hero = player().heroes->getById(12);
+    ASSERT_TRUE(hero);
+    EXPECT_EQ(hero->starCount(), 3);
+    EXPECT_EQ(hero->color()->color->id, 2);
+    EXPECT_EQ(hero->skillData().getLevelByTier(1)->level, 60);
+    EXPECT_EQ(hero->skillData().getLevelByTier(2)->level, 40);
+    EXPECT_EQ(player().inventory->getFragmentCollection().getItemCount(hero->hero()), 20)
+        << "the pack's stones besides";
+    expectModelMatchesFreshLogin();
+
+    // Bought again for the hero owned, it raises him where he stands lower, and brings his stones besides.
+    arrange([](sandbox::Call& call) {
+        call.player["heroes"][12].set("star", 4).set("color", 1).objectAt("skills").set(1201, 70);
+        call.player.objectAt("bundles").objectAt(2).set("bought", 0);
+    });
+    GamePopupManager::closeAll();
+    tapOnSideBar("offer_110");
+    ASSERT_EQ(topWindowName(), "bundle:2");
+    tap("button_to_store");
+    buyInTestStore();
+    hero = player().heroes->getById(12);
+    EXPECT_EQ(hero->starCount(), 4);
+    EXPECT_EQ(hero->color()->color->id, 2);
+    EXPECT_EQ(hero->skillData().getLevelByTier(1)->level, 70);
+    EXPECT_EQ(hero->skillData().getLevelByTier(2)->level, 40);
+    EXPECT_EQ(player().inventory->getFragmentCollection().getItemCount(hero->hero()), 20 + 20 + 60);
+    expectModelMatchesFreshLogin();
+}
+
+// The star pack gives the star where it is the hero's next one, and his stones where it is not.
+TEST_F(Bundles, TheStarPackGivesTheNextStarOrElseTheStones) {
+    loginWithTheCarousel();
+    for (const int star : {3, 1}) {
+        // The pack sells once: the second case sells it again.
+        arrange([star](sandbox::Call& call) {
+            call.player["heroes"][2].set("star", star);
+            call.player.objectAt("bundles").objectAt(4).set("bought", 0);
+        });
+        GamePopupManager::closeAll();
+        const PlayerHeroEntry& hero = *player().heroes->getById(2);
+        const int stones = player().inventory->getFragmentCollection().getItemCount(hero.hero());
+        tapOnSideBar("offer_110");
+        tap("button_prev");
+        ASSERT_EQ(topWindowName(), "bundle:4");
+        tap("button_to_store");
+        buyInTestStore();
+        EXPECT_EQ(hero.starCount(), star == 3 ? 4 : 1) << star;
+        EXPECT_EQ(player().inventory->getFragmentCollection().getItemCount(hero.hero()),
+                  star == 3 ? stones : stones + 80)
+            << star;
+        expectModelMatchesFreshLogin();
+    }
 }
 
 // Every update puts the carousel back at its first pack, which once bought used to greet the player again

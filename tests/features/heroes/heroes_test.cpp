@@ -1,3 +1,4 @@
+#include "base/strings.h"
 #include "battle/headless/headless_battle.h"
 #include "features/artifacts/model/titan_artifact_description.h"
 #include "features/billing/model/bundle_hero_reward.h"
@@ -16,9 +17,11 @@
 #include "features/titans/model/titan_value_object.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
+#include "game/data/enum_storage.h"
 #include "game/data/item_storages.h"
 #include "game/data/level_storage.h"
 #include "game/data/mechanic_storage.h"
+#include "game/data/obtain_type.h"
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
 #include "game/server/command_manager.h"
@@ -310,6 +313,38 @@ TEST_F(Heroes, UnitUtilsTellHeroesFromTitansByTheirTypeOrTheStaticData) {
         playable, [&](const HeroDescription* hero) { return !heroes().getById(hero->id); });
     ASSERT_NE(unowned, playable.end());
     EXPECT_EQ(UnitUtils::getPlayerUnitEntry(player(), **unowned), nullptr);
+}
+
+// A record gives its unit's line by battle order, its first star by the lowest key, and whether it is
+// playable by its type and where it is found; a source's text leaves out the id of its place.
+TEST_F(Heroes, AUnitsLineFirstStarAndSourcesComeFromItsRecord) {
+    login();
+    const auto unit = [](const char* record) { return UnitUtils::createDescription(Json::parse(record)); };
+    for (const auto& [order, line] : {std::pair{-5, 1}, {999, 1}, {1000, 2}, {1999, 2}, {2000, 3}})
+        EXPECT_EQ(unit(concat(R"({"id": 9001, "type": "hero", "battleOrder": )", order, "}").c_str())
+                      ->battleOrderIndex(),
+                  line)
+            << order;
+    EXPECT_TRUE(unit(R"({"id": 9001, "type": "hero"})")->isPlayable());
+    EXPECT_FALSE(unit(R"({"id": 9001, "type": "hero", "obtainType": "disabled"})")->isPlayable());
+    EXPECT_FALSE(unit(R"({"id": 9001, "type": "boss"})")->isPlayable());
+    EXPECT_TRUE(HeroDescriptionStorage::isPlayableHeroId(999));
+    EXPECT_FALSE(HeroDescriptionStorage::isPlayableHeroId(1000));
+
+    const auto late = unit(R"({"id": 9001, "type": "hero", "stars": {"4": {}, "2": {}, "3": {}}})");
+    const EvolutionStar& second = *DataStorage::enums().getById_EvolutionStar(2);
+    EXPECT_EQ(late->startingStarNum(), 2);
+    EXPECT_EQ(late->fragmentCount, second.summonFragmentCost);
+    EXPECT_EQ(late->summonCost->gold, second.summonGoldCost.gold);
+
+    const InventoryItemObtainType* town = HeroObtainType::getObject("chest:town");
+    const InventoryItemObtainType* townSeven = HeroObtainType::getObject("chest:town:7");
+    HeroObtainType::applyLocale();
+    EXPECT_EQ(town->descText, "Found in the town chest");
+    EXPECT_EQ(townSeven->descText, town->descText);
+
+    EXPECT_EQ(DataStorage::hero().getHeroById(DataStorage::hero().getPlayableTitans().front()->id), nullptr);
+    EXPECT_EQ(DataStorage::hero().getHeroById(987654), describe(1));
 }
 
 TEST_F(Heroes, TheSampleUnitsFight) {
