@@ -67,9 +67,13 @@ Json ownedUnit(const Json& user, const Kind& kind, int id) {
     return unit;
 }
 
+Json gradeOf(const Call& call, int id, int star) {
+    return findRecord(call.lib()["enum"][kindOf(call, id).starTable], "id", star);
+}
+
 void chargeStar(Call& call, int id, int star, const std::string& action) {
     const Kind& kind = kindOf(call, id);
-    const Json grade = findRecord(call.lib()["enum"][kind.starTable], "id", star);
+    const Json grade = gradeOf(call, id, star);
     charge(call,
            sum(grade[action + "Cost"], resource(kind.fragments, id, grade[action + "FragmentCost"].asInt())));
 }
@@ -366,6 +370,10 @@ void summon(Call& call, int id) {
     require(!call.player[kind.group][id], "AlreadyOwned", concat("the player has ", kind.name, " ", id));
     chargeStar(call, id, lowestKey(starsOf(call, id)), "summon");
     grant(call, resource(kind.name, id, 1));
+}
+
+int summonFragments(const Call& call, int id) {
+    return gradeOf(call, id, lowestKey(starsOf(call, id)))["summonFragmentCost"].asInt();
 }
 
 void evolve(Call& call, Json unit) {

@@ -61,6 +61,8 @@ Json listUnits(Call& call, std::string_view group);
 
 /// Charges the stones and the gold for a unit that the player lacks, and gives the unit.
 void summon(Call& call, int id);
+/// The stones that summon the unit at its first star.
+int summonFragments(const Call& call, int id);
 /// Charges the stones and the gold for a unit's next star, and gives the star.
 void evolve(Call& call, Json unit);
 /// Charges the potions that the call names, which must give `rewardType`, and returns their experience.

@@ -1,5 +1,6 @@
 #include "sandbox/economy.h"
 #include "sandbox/registry.h"
+#include "sandbox/units.h"
 
 #include <chrono>
 
@@ -13,6 +14,7 @@ namespace {
 
 /// The hero of the month goes round these, who no sample profile has yet.
 constexpr int HEROES_OF_THE_MONTH[] = {6, 12, 18};
+constexpr int HEROES = static_cast<int>(std::size(HEROES_OF_THE_MONTH));
 
 struct CalendarMonth {
     int year;
@@ -43,16 +45,29 @@ void openDay(Call& call, Json& state, int day) {
         .set("availableVip", dayOf(call, day)["vipLevelDouble"].asInt() > 0);
 }
 
+bool hasHero(const Call& call, int id) {
+    return call.player["heroes"][id].hasValue();
+}
+
+/// The month's turn of the round, or the next one whom the player lacks: a hero that a month gave comes round
+/// again, and the player would have nothing of the day that gives him.
+int heroOfTheMonth(const Call& call, const CalendarMonth& month) {
+    const int turn = (month.year * 12 + month.month) % HEROES;
+    for (int step = 0; step < HEROES; ++step)
+        if (const int hero = HEROES_OF_THE_MONTH[(turn + step) % HEROES]; !hasHero(call, hero))
+            return hero;
+    return HEROES_OF_THE_MONTH[turn];
+}
+
 void startMonthIfDue(Call& call) {
     const CalendarMonth month = monthOf(call);
     Json state = call.player.objectAt("dailyBonus");
     if (state["year"].asInt() == month.year && state["month"].asInt() == month.month)
         return;
-    const int heroes = static_cast<int>(std::size(HEROES_OF_THE_MONTH));
     state.set("year", month.year)
         .set("month", month.month)
         .set("daysInMonth", month.days)
-        .set("heroId", HEROES_OF_THE_MONTH[(month.year * 12 + month.month) % heroes]);
+        .set("heroId", heroOfTheMonth(call, month));
     openDay(call, state, 1);
 }
 
@@ -69,12 +84,17 @@ Json dailyBonusGetInfo(Call& call) {
     return call.player["dailyBonus"].clone();
 }
 
-/// The day's reward, with the hero of the month where it says `[amount]`.
-Json rewardOf(const Json& day, int heroId) {
+/// The day's reward, with the hero of the month where it says `[amount]`. A hero whom the player has already,
+/// having every one of the round or having summoned him this month, comes as the stones that summon him.
+Json rewardOf(const Call& call, const Json& day, int heroId) {
     Json reward = day["reward"].clone();
     for (const char* key : {"hero", "fragmentHero"})
         if (reward[key].isArray())
             reward.set(key, resource(key, heroId, reward[key][0].asInt())[key]);
+    if (const int heroes = reward["hero"][heroId].asInt(); heroes > 0 && hasHero(call, heroId)) {
+        reward.remove("hero");
+        reward = sum(reward, resource("fragmentHero", heroId, heroes * summonFragments(call, heroId)));
+    }
     return reward;
 }
 
@@ -97,7 +117,7 @@ Json dailyBonusFarm(Call& call) {
         state.set("availableToday", false);
     if (vip)
         state.set("availableVip", false);
-    const Json reward = times(rewardOf(day, state["heroId"].asInt()), single && vip ? 2 : 1);
+    const Json reward = times(rewardOf(call, day, state["heroId"].asInt()), single && vip ? 2 : 1);
     grant(call, reward);
     return reward;
 }

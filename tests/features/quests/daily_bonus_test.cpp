@@ -1,5 +1,7 @@
 #include "base/game_timer.h"
 #include "base/scheduler.h"
+#include "features/heroes/model/hero_description.h"
+#include "features/heroes/model/player_hero_data.h"
 #include "features/quests/model/commands.h"
 #include "features/quests/model/daily_bonus.h"
 #include "game/core/game_core.h"
@@ -10,6 +12,7 @@
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
 #include "game/server/command_manager.h"
+#include "sandbox/units.h"
 #include "support/client/client_fixture.h"
 #include "support/client/player_driver.h"
 
@@ -155,6 +158,39 @@ TEST_F(DailyBonus, TheHeroOfTheMonthIsPutIntoItsDays) {
     // A day that the list lacks can be neither marked nor farmed.
     month().init(info.clone().set("currentDay", 40));
     EXPECT_FALSE(month().canFarm());
+}
+
+// The round brings back a hero whom an earlier month gave, and the day that gives him would give nothing: the
+// month takes the next hero whom the player lacks, and one whom he has comes as the stones that summon him.
+TEST_F(DailyBonus, TheHeroOfTheMonthIsOneThePlayerLacksOrElseHisStones) {
+    constexpr int HEROES_OF_THE_MONTH[] = {6, 12, 18};
+    login();
+    const int turn = month().heroId;
+    arrange([turn](sandbox::Call& call) {
+        call.player.objectAt("heroes").set(turn, sandbox::makeUnit(call, turn));
+        call.player.remove("dailyBonus");
+    });
+    EXPECT_NE(month().heroId, turn);
+    EXPECT_FALSE(player().heroes->getById(month().heroId));
+
+    arrange([&](sandbox::Call& call) {
+        for (const int id : HEROES_OF_THE_MONTH)
+            if (!call.player["heroes"][id])
+                call.player.objectAt("heroes").set(id, sandbox::makeUnit(call, id));
+        call.player["dailyBonus"]
+            .set("currentDay", 31)
+            .set("availableToday", true)
+            .set("availableVip", false);
+    });
+    const int hero = month().heroId;
+    int summonStones = 0;
+    onServer([&](sandbox::Call& call) { summonStones = sandbox::summonFragments(call, hero); });
+    const int stones = player().inventory->getFragmentCount(DataStorage::hero().getById(hero));
+    const Ref<CommandDailyBonusFarm> take = complete(farm(CommandDailyBonusFarm::FARM_NORMAL));
+    EXPECT_GT(summonStones, 0);
+    EXPECT_EQ(player().inventory->getFragmentCount(DataStorage::hero().getById(hero)), stones + summonStones);
+    EXPECT_TRUE(take->reward()->heroes.empty());
+    expectModelMatchesFreshLogin();
 }
 
 } // namespace

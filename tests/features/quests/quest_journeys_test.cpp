@@ -249,23 +249,28 @@ TEST_F(QuestJourney, BackFromAGoTheListShowsItsTopWhereTheQuestDoneNowStands) {
     EXPECT_LE(collect.y + collect.height, shown.y + shown.height);
 }
 
+// Its hours are noon to two; the collection is lost on its way, and its retry goes an hour after them. It is
+// tapped within the hours, or in the seconds after two that the client, whose hour turns a little after the
+// server's, still shows it open.
 TEST_F(QuestJourney, ADayTimeQuestWhoseCollectionReachesTheServerAfterItsHoursIsToldPlainly) {
-    login();
-    skipToLocal(12 * GameTimer::HOUR + 10);
-    PlayerQuestEntry* quest = quests().getQuest(10011);
-    ASSERT_TRUE(quest && quest->canFarm());
+    for (const int tapped : {12 * GameTimer::HOUR + 10, 14 * GameTimer::HOUR}) {
+        SCOPED_TRACE(tapped);
+        login();
+        skipToLocal(tapped);
+        PlayerQuestEntry* quest = quests().getQuest(10011);
+        ASSERT_TRUE(quest && quest->canFarm());
 
-    // Its hours are noon to two; the collection is lost on its way, and its retry goes at three.
-    network().inject("questFarm", Fault::DropRequest);
-    const Ref<RPCCommandBase> farm = core().commandManager->quest->questFarm(*quest);
-    wait(500);
-    sleepFor(int64_t{3} * 3600 * 1000);
-    settle();
+        network().inject("questFarm", Fault::DropRequest);
+        const Ref<RPCCommandBase> farm = core().commandManager->quest->questFarm(*quest);
+        wait(500);
+        sleepFor(int64_t{3} * 3600 * 1000);
+        settle();
 
-    EXPECT_TRUE(farm->error());
-    EXPECT_TRUE(showsText("The quest's hours ended before your reward was collected. Nothing was lost."));
-    EXPECT_FALSE(serverPlayer()["questsDone"][10011].hasValue());
-    expectModelMatchesFreshLogin();
+        EXPECT_TRUE(farm->error());
+        EXPECT_TRUE(showsText("The quest's hours ended before your reward was collected. Nothing was lost."));
+        EXPECT_FALSE(serverPlayer()["questsDone"][10011].hasValue());
+        expectModelMatchesFreshLogin();
+    }
 }
 
 // The collection is lost on its way, the phone sleeps past the turn of the day, and the retry goes with the

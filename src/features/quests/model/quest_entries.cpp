@@ -45,9 +45,12 @@ bool PlayerDayTimeQuestEntry::canFarm() const {
     return _startHour <= hour && hour < _endHour;
 }
 
+// The end of the hours that the player sees, which turn with the client's hour: the server takes a collection
+// until then.
 int64_t PlayerDayTimeQuestEntry::hoursEnd() const {
-    const int64_t now = serverNow();
-    return now + GameTimer::ONE_DAY - secondOfDay(now, _player.timeZone() - _endHour);
+    const int64_t shown = serverNow() - CLIENT_SAFETY_DELAY;
+    return shown + GameTimer::ONE_DAY - secondOfDay(shown, _player.timeZone() - _endHour) +
+           CLIENT_SAFETY_DELAY;
 }
 
 int PlayerDayTimeQuestEntry::sortValue() const {

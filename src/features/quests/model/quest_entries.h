@@ -58,7 +58,7 @@ public:
     PlayerDayTimeQuestEntry(const QuestDescription& desc, const Player& player);
 
     bool canFarm() const override;
-    /// The server time at which its hours next end.
+    /// The server time at which its hours next end, as the client's hour turns.
     int64_t hoursEnd() const;
     /// Higher for the quests that are still to come today, the soonest first.
     int sortValue() const;
