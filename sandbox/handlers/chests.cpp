@@ -6,6 +6,19 @@ namespace velmora::sandbox {
 
 namespace {
 
+/// The town chest's window shows the rule's coins in place of the super prize hero once the player has him,
+/// so a drop of that hero or of his soul stones is then those coins.
+Json superPrizeFor(const Call& call, const Json& chest, Json drop) {
+    const Json rule = call.rule("townChest");
+    if (chest["constName"] != "CHEST_TOWN")
+        return drop;
+    const Json hero = rule["superPrize"]["id"];
+    const bool namesHero = drop["hero"].has(hero.asString()) || drop["fragmentHero"].has(hero.asString());
+    if (!namesHero || !call.player["heroes"][hero.asInt()].hasValue() || !rule["coinSuperPrize"]["reward"])
+        return drop;
+    return rule["coinSuperPrize"]["reward"].clone();
+}
+
 Json chestBuy(Call& call) {
     const Json chest = findRecord(call.lib()["chest"], "ident", call.arg("chest"));
     require(chest.hasValue(), "NotFound", "there is no such chest");
@@ -22,7 +35,7 @@ Json chestBuy(Call& call) {
 
     Json rewards = Json::array();
     for (int left = pack ? chest["packAmount"].asInt() : 1; left > 0; --left) {
-        const Json reward = rollDrop(call, chest["dropTable"]);
+        const Json reward = superPrizeFor(call, chest, rollDrop(call, chest["dropTable"]));
         grant(call, reward);
         rewards.push(reward);
     }

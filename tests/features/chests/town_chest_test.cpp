@@ -6,6 +6,8 @@
 #include "game/offers/video.h"
 #include "game/player/player.h"
 #include "game/player/refillables.h"
+#include "sandbox/economy.h"
+#include "sandbox/units.h"
 #include "support/client/client_fixture.h"
 #include "support/client/time_skips.h"
 
@@ -42,6 +44,31 @@ TEST_F(TownChest, ANewDayBringsTheFreeOpeningBack) {
     EXPECT_TRUE(player().refillable->hasFreeChests());
     EXPECT_EQ(complete(chestBuy(chest, true, false))->rewardList().size(), 1u);
     EXPECT_FALSE(player().refillable->hasFreeChests());
+    expectModelMatchesFreshLogin();
+}
+
+// Once the player has the super prize hero, the window shows the rule's coins in its place, and they are what
+// the chest then gives.
+TEST_F(TownChest, TheSuperPrizeOfAnOwnerOfItsHeroIsTheCoinsThatTheWindowShows) {
+    login();
+    const int hero = DataStorage::rule().townChestRule->superPrizeId;
+    const Json superPrize = sandbox::resource("fragmentHero", hero, 10);
+    const Json onlyTheSuperPrize = Json::array({Json::object({{"chance", 1}, {"reward", superPrize}})});
+    server().content().addSplit(Json::object(
+        {{"chest", Json::object({{"town", Json::object({{"dropTable", onlyTheSuperPrize}})}})}}));
+    const Json price = DataStorage::chest().CHEST_TOWN->packCost.serialize();
+    EXPECT_EQ(complete(chestBuy(*DataStorage::chest().CHEST_TOWN, true, false))->body()["rewards"][0].dump(),
+              superPrize.dump());
+
+    arrange([&](sandbox::Call& call) {
+        call.player.objectAt("heroes").set(hero, sandbox::makeUnit(call, hero));
+        sandbox::grant(call, price);
+    });
+    const Ref<InventoryItem> coins = DataStorage::rule().townChestRule->coinSuperPrize.outputDisplayFirst();
+    const Ref<CommandChestBuy> opened = complete(chestBuy(*DataStorage::chest().CHEST_TOWN, false, true));
+    ASSERT_EQ(opened->rewardList().size(), 10u);
+    for (const Json& reward : opened->body()["rewards"].items())
+        EXPECT_EQ(reward.dump(), sandbox::resource("coin", coins->id(), coins->amount()).dump());
     expectModelMatchesFreshLogin();
 }
 
