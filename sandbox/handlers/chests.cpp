@@ -6,15 +6,13 @@ namespace velmora::sandbox {
 
 namespace {
 
-/// The town chest's window shows the rule's coins in place of the super prize hero once the player has him,
-/// so a drop of that hero or of his soul stones is then those coins.
+/// The town chest's super prize is a hero ("superPrize" of the rule "townChest"); once the player has him,
+/// the chest's window shows the rule's coins in his place, and a drop of him is paid as those coins.
 Json superPrizeFor(const Call& call, const Json& chest, Json drop) {
     const Json rule = call.rule("townChest");
-    if (chest["constName"] != "CHEST_TOWN")
-        return drop;
     const Json hero = rule["superPrize"]["id"];
-    const bool namesHero = drop["hero"].has(hero.asString()) || drop["fragmentHero"].has(hero.asString());
-    if (!namesHero || !call.player["heroes"][hero.asInt()].hasValue() || !rule["coinSuperPrize"]["reward"])
+    if (chest["constName"] != "CHEST_TOWN" || !drop["hero"].has(hero.asString()) ||
+        !call.player["heroes"][hero.asInt()].hasValue() || !rule["coinSuperPrize"]["reward"])
         return drop;
     return rule["coinSuperPrize"]["reward"].clone();
 }
