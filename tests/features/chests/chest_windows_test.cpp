@@ -14,6 +14,7 @@
 #include "game/ui/text/clip_label.h"
 #include "game/ui/theme/theme.h"
 #include "support/client/player_driver.h"
+#include "support/client/time_skips.h"
 
 namespace velmora::test {
 
@@ -39,6 +40,24 @@ TEST_F(TownChestWindows, TheFreeOpeningThenOneMoreAtTheShownPrice) {
     EXPECT_FALSE(isShown("free_button_single"));
     EXPECT_TRUE(isShown("cost_button_single"));
     EXPECT_TRUE(showsText("Free in"));
+    expectModelMatchesFreshLogin();
+}
+
+// The countdown ends with the day at the latest, and the open window then offers the free opening again.
+TEST_F(TownChestWindows, TheCountdownEndsWithTheDayAndTheFreeOpeningComesBackInTheOpenWindow) {
+    login();
+    tap("button_chest");
+    tap("free_button_single");
+    tap("button_ok");
+    ASSERT_TRUE(showsText("Free in"));
+
+    turnTheDay(*this);
+    EXPECT_EQ(topWindowName(), "chest");
+    EXPECT_TRUE(isShown("free_button_single"));
+    EXPECT_FALSE(isShown("cost_button_single"));
+    tap("free_button_single");
+    EXPECT_EQ(network().calls("chestBuy").size(), 2u);
+    EXPECT_FALSE(player().refillable->hasFreeChests());
     expectModelMatchesFreshLogin();
 }
 
