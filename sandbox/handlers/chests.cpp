@@ -6,6 +6,17 @@ namespace velmora::sandbox {
 
 namespace {
 
+/// The town chest's super prize is a hero ("superPrize" of the rule "townChest"); once the player has him,
+/// the chest's window shows the rule's coins in his place, and a drop of him is paid as those coins.
+Json superPrizeFor(const Call& call, const Json& chest, Json drop) {
+    const Json rule = call.rule("townChest");
+    const Json hero = rule["superPrize"]["id"];
+    if (chest["constName"] != "CHEST_TOWN" || !drop["hero"].has(hero.asString()) ||
+        !call.player["heroes"][hero.asInt()].hasValue() || !rule["coinSuperPrize"]["reward"])
+        return drop;
+    return rule["coinSuperPrize"]["reward"].clone();
+}
+
 Json chestBuy(Call& call) {
     const Json chest = findRecord(call.lib()["chest"], "ident", call.arg("chest"));
     require(chest.hasValue(), "NotFound", "there is no such chest");
@@ -22,7 +33,7 @@ Json chestBuy(Call& call) {
 
     Json rewards = Json::array();
     for (int left = pack ? chest["packAmount"].asInt() : 1; left > 0; --left) {
-        const Json reward = rollDrop(call, chest["dropTable"]);
+        const Json reward = superPrizeFor(call, chest, rollDrop(call, chest["dropTable"]));
         grant(call, reward);
         rewards.push(reward);
     }

@@ -155,6 +155,67 @@ TEST_F(ForgedCalls, AreRefusedWithNothingTaken) {
     }
 }
 
+// The shops, the merchants and the town chest sell only what the player's own document says is on sale.
+TEST_F(ForgedCalls, ShopsMerchantsAndTheChestSellNothingThatIsNotOnSale) {
+    login();
+    const Forgery forgeries[] = {
+        {"a free opening of the chest with none left", "chestBuy",
+         [](sandbox::Call& call) {
+             const Json chest = call.lib()["chest"]["town"];
+             sandbox::Refillable openings(call, chest["freeRefill"].asInt());
+             openings.spend(openings.value());
+             return Json::object({{"chest", "town"}, {"free", true}, {"pack", false}});
+         },
+         "NotEnough"},
+        {"a free pack of the chest", "chestBuy",
+         [](sandbox::Call& call) {
+             const Json chest = call.lib()["chest"]["town"];
+             sandbox::Refillable openings(call, chest["freeRefill"].asInt());
+             openings.spend(openings.value());
+             return Json::object({{"chest", "town"}, {"free", true}, {"pack", true}});
+         },
+         "NotEnough"},
+        {"a chest that does not exist", "chestBuy",
+         [](sandbox::Call&) { return Json::object({{"chest", "gold"}, {"free", false}, {"pack", false}}); },
+         "NotFound"},
+        {"the goods of a shop above the player's level", "shopGet",
+         [](sandbox::Call& call) {
+             for (const Json& shop : call.lib()["shop"].items())
+                 if (shop["teamLevelToUnlock"].asInt() > sandbox::teamLevel(call) && !shop["mechanic"])
+                     return Json::object({{"shopId", shop["id"]}});
+             return Json();
+         },
+         "NotAvailable"},
+        {"a refresh of a shop that is not refreshed", "shopRefresh",
+         [](sandbox::Call& call) {
+             for (const Json& shop : call.lib()["shop"].items())
+                 if (shop["teamLevelToUnlock"].asInt() == 1 && !shop["resetRefillableId"])
+                     return Json::object({{"shopId", shop["id"]}});
+             return Json();
+         },
+         "NotAvailable"},
+        {"a slot that the shop does not have", "shopBuy",
+         [](sandbox::Call& call) {
+             const Json goods = answer(call, "shopGet", Json::object({{"shopId", 1}}));
+             return Json::object({{"shopId", 1}, {"slot", 99}, {"refreshTime", goods["refreshTime"]}});
+         },
+         "NotFound"},
+        {"a merchant's offer with no merchant visiting", "personalMerchantBuy",
+         [](sandbox::Call&) { return Json::object(); }, "NotAvailable"},
+        {"the permanent merchant's offer for a hero not owned", "personalMerchantEquipHero",
+         [](sandbox::Call& call) {
+             call.player.set("level", 30);
+             return Json::object({{"heroId", 6}});
+         },
+         "NotFound"},
+    };
+    for (const Forgery& forgery : forgeries) {
+        Json args;
+        onServer([&](sandbox::Call& call) { args = forgery.args(call); });
+        EXPECT_EQ(refusal(forgery.name, args), forgery.refusal) << forgery.what;
+    }
+}
+
 // No window enchants gear, but the call stays: it raises an item no further than its colour's last step.
 TEST_F(ForgedCalls, GearIsEnchantedNoFurtherThanItsColoursLastStep) {
     login(Profile::Veteran);

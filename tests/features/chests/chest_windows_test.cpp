@@ -6,6 +6,7 @@
 #include "game/data/item_storages.h"
 #include "game/data/mechanic_storage.h"
 #include "game/data/reward.h"
+#include "game/data/rule_storage.h"
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
 #include "game/player/refillables.h"
@@ -13,7 +14,9 @@
 #include "game/ui/popups/popup_manager.h"
 #include "game/ui/text/clip_label.h"
 #include "game/ui/theme/theme.h"
+#include "sandbox/economy.h"
 #include "support/client/player_driver.h"
+#include "support/client/time_skips.h"
 
 namespace velmora::test {
 
@@ -39,6 +42,51 @@ TEST_F(TownChestWindows, TheFreeOpeningThenOneMoreAtTheShownPrice) {
     EXPECT_FALSE(isShown("free_button_single"));
     EXPECT_TRUE(isShown("cost_button_single"));
     EXPECT_TRUE(showsText("Free in"));
+    expectModelMatchesFreshLogin();
+}
+
+// The countdown ends with the day at the latest, and the open window then offers the free opening again.
+TEST_F(TownChestWindows, TheCountdownEndsWithTheDayAndTheFreeOpeningComesBackInTheOpenWindow) {
+    login();
+    tap("button_chest");
+    tap("free_button_single");
+    tap("button_ok");
+    ASSERT_TRUE(showsText("Free in"));
+
+    turnTheDay(*this);
+    EXPECT_EQ(topWindowName(), "chest");
+    EXPECT_TRUE(isShown("free_button_single"));
+    EXPECT_FALSE(isShown("cost_button_single"));
+    tap("free_button_single");
+    EXPECT_EQ(network().calls("chestBuy").size(), 2u);
+    EXPECT_FALSE(player().refillable->hasFreeChests());
+    expectModelMatchesFreshLogin();
+}
+
+// Once the super prize hero is the player's, the window shows the coins in his place, and they are what a
+// drop of him then pays.
+TEST_F(TownChestWindows, TheSuperPrizeOnceReceivedGivesWayToTheCoinsThatAreThenPaid) {
+    login();
+    const int hero = DataStorage::rule().townChestRule->superPrizeId;
+    const Json superPrize = Json::object({{"hero", Json::object({{toText(hero), 1}})}});
+    server().content().addSplit(Json::parse(
+        concat(R"({"chest": {"town": {"dropTable": [{"chance": 1, "reward": )", superPrize.dump(), "}]}}}")));
+    const Json price = DataStorage::chest().CHEST_TOWN->cost.serialize();
+    arrange([&](sandbox::Call& call) { sandbox::grant(call, price); });
+    tap("button_chest");
+    ASSERT_FALSE(isShown("coin_super_prize"));
+
+    tap("free_button_single");
+    while (topWindowName() != "chest")
+        tap(topWindowName() == "chest_reward" ? "button_ok" : "button_close");
+    EXPECT_TRUE(isShown("coin_super_prize"));
+    EXPECT_EQ(text("coin_super_prize/tf_1"), "Super prize!");
+    const Ref<InventoryItem> coins = DataStorage::rule().townChestRule->coinSuperPrize.outputDisplayFirst();
+    const int held = player().inventory->getItemCount(coins->item());
+
+    tap("cost_button_single");
+    EXPECT_EQ(topWindowName(), "chest_reward");
+    EXPECT_EQ(player().inventory->getItemCount(coins->item()), held + coins->amount());
     expectModelMatchesFreshLogin();
 }
 

@@ -1,4 +1,5 @@
 #include "features/chests/model/town_chest.h"
+#include "features/heroes/model/player_hero_data.h"
 #include "features/quests/model/player_quests.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
@@ -6,6 +7,7 @@
 #include "game/offers/video.h"
 #include "game/player/player.h"
 #include "game/player/refillables.h"
+#include "sandbox/economy.h"
 #include "support/client/client_fixture.h"
 #include "support/client/time_skips.h"
 
@@ -42,6 +44,30 @@ TEST_F(TownChest, ANewDayBringsTheFreeOpeningBack) {
     EXPECT_TRUE(player().refillable->hasFreeChests());
     EXPECT_EQ(complete(chestBuy(chest, true, false))->rewardList().size(), 1u);
     EXPECT_FALSE(player().refillable->hasFreeChests());
+    expectModelMatchesFreshLogin();
+}
+
+// The super prize hero comes whole; once the player has him, the window shows the rule's coins in his place,
+// and they are what the chest then gives.
+TEST_F(TownChest, TheSuperPrizeOfAnOwnerOfItsHeroIsTheCoinsThatTheWindowShows) {
+    login();
+    const int hero = DataStorage::rule().townChestRule->superPrizeId;
+    const Json superPrize = sandbox::resource("hero", hero, 1);
+    const Json onlyTheSuperPrize = Json::array({Json::object({{"chance", 1}, {"reward", superPrize}})});
+    server().content().addSplit(Json::object(
+        {{"chest", Json::object({{"town", Json::object({{"dropTable", onlyTheSuperPrize}})}})}}));
+    const Json price = DataStorage::chest().CHEST_TOWN->packCost.serialize();
+    arrange([&](sandbox::Call& call) { sandbox::grant(call, price); });
+    ASSERT_EQ(player().heroes->getById(hero), nullptr);
+
+    const Ref<CommandChestBuy> opened = complete(chestBuy(*DataStorage::chest().CHEST_TOWN, false, true));
+    ASSERT_EQ(opened->rewardList().size(), 10u);
+    EXPECT_EQ(opened->body()["rewards"][0].dump(), superPrize.dump());
+    EXPECT_NE(player().heroes->getById(hero), nullptr);
+    const Ref<InventoryItem> coins = DataStorage::rule().townChestRule->coinSuperPrize.outputDisplayFirst();
+    for (size_t opening = 1; opening < 10; ++opening)
+        EXPECT_EQ(opened->body()["rewards"][opening].dump(),
+                  sandbox::resource("coin", coins->id(), coins->amount()).dump());
     expectModelMatchesFreshLogin();
 }
 

@@ -23,6 +23,7 @@
 #include "sandbox/clans.h"
 #include "sandbox/economy.h"
 #include "support/client/player_driver.h"
+#include "support/client/time_skips.h"
 
 namespace velmora::test {
 namespace {
@@ -166,6 +167,24 @@ TEST_F(Store, APaidRefreshShowsNewGoodsAndTheNextPrice) {
     EXPECT_EQ(text("refresh_block_layout_container/cost_panel"), "20");
     EXPECT_EQ(shop(ShopType::MERCHANT).refreshTime(), refreshTime);
     EXPECT_TRUE(slotShown(0).item->id() != firstItem || slotShown(1).item->id() != firstItem);
+    expectModelMatchesFreshLogin();
+}
+
+// The price follows the refreshes bought today, so the next day's first refresh is at the first price again,
+// shown in the open window and charged so.
+TEST_F(Store, TheRefreshPriceComesBackToTheFirstWithTheDay) {
+    openStore();
+    tap("refresh_button");
+    settle();
+    ASSERT_EQ(text("refresh_block_layout_container/cost_panel"), "20");
+
+    turnTheDay(*this);
+    EXPECT_EQ(text("refresh_block_layout_container/cost_panel"), "10");
+    const int gems = player().starmoney();
+    tap("refresh_button");
+    settle();
+    EXPECT_EQ(player().starmoney(), gems - 10);
+    EXPECT_EQ(text("refresh_block_layout_container/cost_panel"), "20");
     expectModelMatchesFreshLogin();
 }
 
