@@ -9,6 +9,7 @@
 #include "features/teams/model/teams_manager.h"
 #include "game/core/game_core.h"
 #include "game/data/mechanic_storage.h"
+#include "game/player/player.h"
 #include "game/server/stash.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/key_navigator.h"
@@ -343,9 +344,14 @@ TEST_F(LeagueJourney, WithNoTriesFiveAreBoughtAndOnceSpentNoFightIsOffered) {
     tap("start_button");
     rest();
     ASSERT_EQ(topWindowName(), "arena_buy_tries");
+    // What the window offers for its price is what the purchase brings and takes.
+    EXPECT_TRUE(showsText("5 more fights today?"));
+    EXPECT_EQ(text("button_buy/tf_item_cost"), "100");
+    const int starmoney = player().starmoney();
     tap("button_buy");
     rest();
     ASSERT_EQ(topWindowName(), "arena_league_select_enemy");
+    EXPECT_EQ(player().starmoney(), starmoney - 100);
     EXPECT_EQ(model().tries(), 5);
     EXPECT_TRUE(model().bought());
     tap("btn_instant_attack");
@@ -594,6 +600,36 @@ TEST_F(LeagueJourney, TheLockedHubAsksOnceForAStartThatThePastAnswerKeepsPast) {
     wait(30'000);
     settle();
     EXPECT_LE(network().calls("arenaLeagueGetInfo").size(), asked + 1);
+}
+
+// Both clocks fold whole days into their hours: the hub's counts to the day's results, the locked window's to
+// the next start.
+TEST_F(LeagueJourney, TheHubCountsDownToTheResultsAndTheLockedWindowToTheNextStart) {
+    int64_t startIn = 0;
+    int64_t endIn = 90061;
+    server().registry().afterCall([&](sandbox::Call& call) {
+        if (call.name == "arenaLeagueGetInfo")
+            call.response.set("nextStartTime", call.now + startIn).set("nextEndTime", call.now + endIn);
+    });
+    login(Profile::Veteran);
+    openHub();
+    EXPECT_EQ(text("timer_tf"), "Results in 25:01:01");
+    wait(1000);
+    EXPECT_EQ(text("timer_tf"), "Results in 25:01:00");
+
+    GamePopupManager::closeAll();
+    startIn = 93784;
+    endIn = startIn + 3600;
+    // The model asks again, as its own timers have it do at a period's turn.
+    model().invalidate.dispatch();
+    model().getReady();
+    settle();
+    view().navigator->navigateTo("arena_main");
+    rest();
+    ASSERT_EQ(topWindowName(), "ArenaLockedWindow");
+    EXPECT_EQ(text("content/tf_timer"), "26:03:04");
+    wait(1300);
+    EXPECT_EQ(text("content/tf_timer"), "26:03:02") << "fractions of a second are dropped";
 }
 
 } // namespace
