@@ -603,7 +603,7 @@ TEST_F(LeagueJourney, TheLockedHubAsksOnceForAStartThatThePastAnswerKeepsPast) {
 }
 
 // Both clocks fold whole days into their hours: the hub's counts to the day's results, the locked window's to
-// the next start.
+// the next start, and to nothing below zero.
 TEST_F(LeagueJourney, TheHubCountsDownToTheResultsAndTheLockedWindowToTheNextStart) {
     int64_t startIn = 0;
     int64_t endIn = 90061;
@@ -630,6 +630,18 @@ TEST_F(LeagueJourney, TheHubCountsDownToTheResultsAndTheLockedWindowToTheNextSta
     EXPECT_EQ(text("content/tf_timer"), "26:03:04");
     wait(1300);
     EXPECT_EQ(text("content/tf_timer"), "26:03:02") << "fractions of a second are dropped";
+
+    // A start that the server names past while the leagues stay shut is due, not overdue.
+    GamePopupManager::closeAll();
+    startIn = -60;
+    endIn = -30;
+    model().invalidate.dispatch();
+    model().getReady();
+    settle();
+    view().navigator->navigateTo("arena_main");
+    rest();
+    ASSERT_EQ(topWindowName(), "ArenaLockedWindow");
+    EXPECT_EQ(text("content/tf_timer"), "00:00:00");
 }
 
 } // namespace
