@@ -2,6 +2,8 @@
 
 #include "base/game_timer.h"
 #include "base/global.h"
+#include "base/translate.h"
+#include "battle/core/version.h"
 #include "display/text/text_block.h"
 #include "features/battles/ui/battle_screen.h"
 #include "features/league/model/league_manager.h"
@@ -478,8 +480,33 @@ TEST_F(LeagueJourney, TheTablesOpenOnHisGroupAndTheLogReplaysABattle) {
     EXPECT_EQ(network().calls("battleGetReplay").size(), 1u);
     tap("btn_info");
     rest();
-    EXPECT_NE(topWindowName(), "arenaLeagueLogPopup");
+    EXPECT_EQ(topWindowName(), "BattleStatisticsPopup");
     expectModelMatchesFreshLogin();
+}
+
+// A battle that this client's engine ends the other way, as one fought under newer rules may be, has no
+// statistics of its own to show: its row's button shows both teams and says why.
+TEST_F(LeagueJourney, ALogBattleThatTheClientsEngineDoesNotFollowShowsItsTeams) {
+    login(Profile::Veteran);
+    server().registry().afterCall([](sandbox::Call& call) {
+        if (call.name != "arenaLeagueGetUserHistory")
+            return;
+        for (Json replay : call.response["replays"].items())
+            replay["result"]
+                .set("win", !replay["result"]["win"].asBool())
+                .set("serverVersion", battle::Version::last + 1);
+    });
+    openHub();
+    tap("log_button");
+    rest();
+    tap("btn_info");
+    rest();
+    EXPECT_EQ(topWindowName(), "message_popup");
+    EXPECT_TRUE(showsText(Translate::translate("UI_ARENA_INCORRECT_VERSION_HIGH")));
+    pressBack();
+    rest();
+    EXPECT_NE(topWindowName(), "BattleStatisticsPopup");
+    EXPECT_TRUE(isShown("player_2/hero$1"));
 }
 
 TEST_F(LeagueJourney, ALogBattleWhoseReplayIsGoneSaysSo) {

@@ -4,6 +4,7 @@
 #include "display/filters.h"
 #include "display/tween.h"
 #include "features/arena/model/arena_log_entry.h"
+#include "features/arena/ui/arena_log.h"
 #include "features/arena/ui/arena_panels.h"
 #include "features/battles/model/arena_threads.h"
 #include "features/battles/model/battle_expectant.h"
@@ -686,15 +687,13 @@ private:
             ->open(stashClick("arena_log_send_replay"));
     }
 
-    /// Re-runs the battle unseen and shows its statistics, as the classic log does.
+    /// Re-runs the battle unseen and shows its statistics, or its teams when it ends otherwise here, as the
+    /// classic log does.
     void action_showInfo(ArenaLogEntryVOProxy& entry) {
-        const ArenaBattleResultValueObject& battle = entry.source();
-        const auto check = make<BattleInstantPlay>(
-            battle.source,
-            BattlePresets::replay(DataStorage::battleConfig().ofRecord(battle.source, "pvp"), true));
-        check->start();
-        PopupList::instance().dialog_battle_statistics(BattleStatisticsValueObject::create(
-            *check->result(), check->result()->victory(), battle.attacker, battle.defender));
+        const Json& record = entry.source().source;
+        ArenaLogPopupMediator::showStatistics(
+            Ref<ArenaLogEntryVOProxy>(&entry),
+            BattlePresets::replay(DataStorage::battleConfig().ofRecord(record, "pvp"), true));
     }
 
     Ref<SpinnerSprite> _spinner;
