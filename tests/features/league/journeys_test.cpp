@@ -509,6 +509,19 @@ TEST_F(LeagueJourney, ALogBattleThatTheClientsEngineDoesNotFollowShowsItsTeams) 
     EXPECT_TRUE(isShown("player_2/hero$1"));
 }
 
+TEST_F(LeagueJourney, ASecondClickOnAReplayWhileItIsAskedForStartsNothingMore) {
+    login(Profile::Veteran);
+    openHub();
+    tap("log_button");
+    rest();
+    const Ref<ClipButton> camera(as<ClipButton>(element("btn_camera").companion()));
+    camera->signal_click.dispatch();
+    camera->signal_click.dispatch();
+    fightToTheEnd();
+    EXPECT_EQ(network().calls("battleGetReplay").size(), 1u);
+    EXPECT_FALSE(isBattleShown());
+}
+
 TEST_F(LeagueJourney, ALogBattleWhoseReplayIsGoneSaysSo) {
     login(Profile::Veteran);
     server().registry().on("battleGetReplay", [](sandbox::Call&) { return Json(); });

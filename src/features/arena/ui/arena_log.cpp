@@ -334,7 +334,8 @@ Ref<PopupBase> ArenaLogPopupMediator::createPopup() {
 }
 
 void ArenaLogPopupMediator::action_replay(const Ref<ArenaLogEntryVOProxy>& vo) {
-    if (_replay && !_replay->completeExpectant().isReady() && !_replay->errorExpectant().isReady())
+    // One replay at a time; a refusal of any kind leaves the buttons free for the next.
+    if (_replay && !_replay->isAnswered())
         return;
     _replay = core().commandManager->mission->battleGetReplay(vo->source().replayId, player.id());
     _replay->onComplete(this, [](CommandBattleGetReplay& answer) {

@@ -661,13 +661,14 @@ private:
         _spinner->graphics()->setVisible(false);
     }
 
-    /// Watched from the player's own side.
+    /// Watched from the player's own side, one at a time.
     void action_replay(ArenaLogEntryVOProxy& entry) {
+        if (_replay && !_replay->isAnswered())
+            return;
         const Ref<ArenaBattleResultValueObject> battle = entry.sourceRef();
         // The mission commands tell the player of a replay that is gone.
-        const Ref<CommandBattleGetReplay> replay =
-            core().commandManager->mission->battleGetReplay(battle->replayId, GameModel::player().id());
-        replay->onComplete(nullptr, [battle](CommandBattleGetReplay& command) {
+        _replay = core().commandManager->mission->battleGetReplay(battle->replayId, GameModel::player().id());
+        _replay->onComplete(nullptr, [battle](CommandBattleGetReplay& command) {
             const Json record = command.body()["replay"];
             if (!record.hasValue())
                 return;
@@ -697,6 +698,7 @@ private:
     }
 
     Ref<SpinnerSprite> _spinner;
+    Ref<CommandBattleGetReplay> _replay;
     bool _opened = false;
 };
 
