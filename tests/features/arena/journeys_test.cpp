@@ -303,6 +303,27 @@ TEST_F(ArenaJourney, ADefenceThatTheClientsEngineDoesNotFollowShowsItsTeams) {
     EXPECT_EQ(topWindowName(), "BattleStatisticsPopup");
 }
 
+// A replay that the server could not give for a moment is asked for again at the next click.
+TEST_F(ArenaJourney, AReplayRefusedForAMomentIsAskedForAgainAtTheNextClick) {
+    login(Profile::Veteran);
+    bool busy = true;
+    server().registry().afterCall([&](sandbox::Call& call) {
+        if (call.name == "battleGetReplay" && std::exchange(busy, false))
+            call.response = sandbox::softError("Busy", "Try again in a moment.");
+    });
+    GamePopupManager::closeAll();
+    tap("button_arena");
+    tap("btn_logs");
+    tap("button_camera");
+    rest();
+    ASSERT_FALSE(isBattleShown());
+    if (topWindowName() != "ArenaLogPopup")
+        pressBack();
+    tap("button_camera");
+    fightToTheEnd();
+    EXPECT_EQ(network().calls("battleGetReplay").size(), 2u);
+}
+
 // A newcomer's log holds no battles: the window is as short as the words that say so, which stand inside the
 // list's frame.
 TEST_F(ArenaJourney, AnEmptyLogIsAsShortAsItsWords) {

@@ -1,9 +1,11 @@
+#include "base/formatters.h"
 #include "base/game_timer.h"
 #include "base/scheduler.h"
 #include "features/arena/model/arena_commands.h"
 #include "features/arena/model/arena_description.h"
 #include "features/arena/model/arena_log_entry.h"
 #include "features/arena/model/player_arena_data.h"
+#include "features/arena/ui/arena_panels.h"
 #include "features/arena/ui/arena_popup_mediator.h"
 #include "features/arena/ui/arena_rules.h"
 #include "features/arena/ui/arena_team_gather.h"
@@ -161,6 +163,49 @@ TEST_F(ArenaModel, TheGrandLogPacksEachAttackInBattleOrderAndGivesALostDefenceTh
     EXPECT_EQ(entries[1]->oldPlace(), 60) << "the place carried from the entry before it";
     EXPECT_EQ(entries[1]->newPlace(), 60);
     EXPECT_EQ(entries[2]->place(), 60);
+}
+
+TEST_F(ArenaModel, EachKindOfClassicLogEntryShowsItsSideItsOpponentAndThePlaceItMoved) {
+    struct Case {
+        bool defence, attackerWon;
+        bool win;
+        int direction, place;
+        const char* label;
+    };
+    const auto attacker = make<UserInfo>();
+    const auto defender = make<UserInfo>();
+    for (const Case& c : {Case{false, true, true, 1, 40, "UI_POPUP_ARENA_LOG_ATTACK_VICTORY"},
+                          Case{false, false, false, 0, 0, "UI_POPUP_ARENA_LOG_ATTACK_DEFEAT"},
+                          Case{true, false, true, 0, 0, "UI_POPUP_ARENA_LOG_DEFENCE_VICTORY"},
+                          Case{true, true, false, -1, 55, "UI_POPUP_ARENA_LOG_DEFENCE_DEFEAT"}}) {
+        auto vo = make<ArenaBattleResultValueObject>();
+        vo->userId = c.defence ? "9" : player().id();
+        vo->typeId = c.defence ? player().id() : "9";
+        vo->win = c.attackerWon;
+        vo->oldPlace = 55;
+        vo->newPlace = 40;
+        vo->attacker = attacker;
+        vo->defender = defender;
+        const auto entry = ArenaLogEntryVOProxy::create(vo, player());
+        EXPECT_EQ(entry->isDefensiveBattle(), c.defence) << c.label;
+        EXPECT_EQ(entry->win(), c.win) << c.label;
+        EXPECT_EQ(entry->displayedUser(), (c.defence ? attacker : defender).get()) << c.label;
+        EXPECT_EQ(entry->placeDirection(), c.direction) << c.label;
+        EXPECT_EQ(entry->place(), c.place) << c.label;
+        EXPECT_EQ(entry->getLabel(), Translate::translate(c.label));
+    }
+}
+
+TEST_F(ArenaModel, ALogEntryCountsHoursUpToAWholeDayAndDaysAndHoursAfterIt) {
+    const int64_t now = serverNow();
+    const auto ago = [](const std::string& time) {
+        return Translate::translateArgs("UI_POPUP_ARENA_LOG_TIME_AGO", time);
+    };
+    EXPECT_EQ(logTimeAgo(now - GameTimer::ONE_DAY), ago("24:00:00"));
+    EXPECT_EQ(logTimeAgo(now - 59), ago("00:00:59"));
+    EXPECT_EQ(logTimeAgo(now + 30), ago("00:00:00")) << "a battle dated a little ahead of this clock";
+    EXPECT_EQ(logTimeAgo(now - GameTimer::ONE_DAY - 1), ago("01d 00h"));
+    EXPECT_EQ(logTimeAgo(now - 3 * GameTimer::ONE_DAY - 5 * 3600 - 7), ago("03d 05h"));
 }
 
 TEST_F(ArenaModel, TheRulesPayTheBetterPlaceAndNameTheOtherArenaWhenItPays) {

@@ -1,3 +1,5 @@
+#include <set>
+
 #include "base/game_timer.h"
 #include "features/heroes/model/hero_description.h"
 #include "features/league/model/league_commands.h"
@@ -191,6 +193,48 @@ TEST_F(LeagueCommands, AnInstantBattleMovesTheModelAsTheServerDid) {
     EXPECT_NE(model().getEnemies().front(), enemy);
     EXPECT_FALSE(model().log().getValid());
     expectModelMatchesFreshLogin();
+}
+
+// An enemy's card promises its multiple of the points of a win, and the rules window a league's win and loss
+// rewards: each battle scores and pays just that.
+TEST_F(LeagueCommands, EachBattleScoresItsEnemysMultipleAndPaysTheRewardTheRulesShow) {
+    login(Profile::Veteran);
+    moveVeteranTo(4);
+    ASSERT_TRUE(model().getReady().isReady());
+    const ArenaLeagueDescription& league = *core().arena->lib().byId(ArenaLeagueId::valueOf(4));
+    Ref<ArenaLeagueBattleResultDTO> result;
+    model().battleComplete.add(this, [&](ArenaLeagueBattleResultDTO& dto) { result = &dto; });
+    std::set<int> wonAt;
+    bool lost = false;
+    for (const unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+        for (size_t slot = 0; slot < 3; ++slot) {
+            SCOPED_TRACE(concat("seed ", seed, ", enemy ", slot));
+            onServer([seed](sandbox::Call& call) {
+                call.batch().server.random().seed(seed);
+                call.player["league"].set("tries", 1);
+            });
+            const Ref<ArenaLeagueEnemyData> enemy = model().getEnemies().at(slot);
+            const int pointsBefore = model().points();
+            const int goldBefore = player().gold();
+            result = nullptr;
+            service().startInstantBattle(*enemy);
+            settle();
+            ASSERT_TRUE(result);
+            const bool won = result->pointsDelta > 0;
+            if (won) {
+                EXPECT_EQ(result->pointsDelta, 20 * enemy->pointsMultiplier);
+                wonAt.insert(enemy->pointsMultiplier);
+            } else {
+                EXPECT_EQ(result->pointsDelta, -std::min(5, pointsBefore));
+                lost = true;
+            }
+            const RewardData& shown = won ? *league.winReward : league.looseReward;
+            EXPECT_EQ(result->reward.toString(), shown.toString());
+            EXPECT_EQ(player().gold() - goldBefore, shown.gold);
+        }
+    }
+    EXPECT_TRUE(wonAt.contains(2) && wonAt.contains(1)) << "a win at each multiple on offer";
+    EXPECT_TRUE(lost);
 }
 
 // The client replays an instant battle to show it; on every seed it must fight the battle that the server

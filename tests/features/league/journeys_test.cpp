@@ -2,6 +2,8 @@
 
 #include "base/game_timer.h"
 #include "base/global.h"
+#include "base/translate.h"
+#include "battle/core/version.h"
 #include "display/text/text_block.h"
 #include "features/battles/ui/battle_screen.h"
 #include "features/league/model/league_manager.h"
@@ -9,6 +11,7 @@
 #include "features/teams/model/teams_manager.h"
 #include "game/core/game_core.h"
 #include "game/data/mechanic_storage.h"
+#include "game/player/player.h"
 #include "game/server/stash.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/key_navigator.h"
@@ -343,9 +346,14 @@ TEST_F(LeagueJourney, WithNoTriesFiveAreBoughtAndOnceSpentNoFightIsOffered) {
     tap("start_button");
     rest();
     ASSERT_EQ(topWindowName(), "arena_buy_tries");
+    // What the window offers for its price is what the purchase brings and takes.
+    EXPECT_TRUE(showsText("5 more fights today?"));
+    EXPECT_EQ(text("button_buy/tf_item_cost"), "100");
+    const int starmoney = player().starmoney();
     tap("button_buy");
     rest();
     ASSERT_EQ(topWindowName(), "arena_league_select_enemy");
+    EXPECT_EQ(player().starmoney(), starmoney - 100);
     EXPECT_EQ(model().tries(), 5);
     EXPECT_TRUE(model().bought());
     tap("btn_instant_attack");
@@ -472,8 +480,46 @@ TEST_F(LeagueJourney, TheTablesOpenOnHisGroupAndTheLogReplaysABattle) {
     EXPECT_EQ(network().calls("battleGetReplay").size(), 1u);
     tap("btn_info");
     rest();
-    EXPECT_NE(topWindowName(), "arenaLeagueLogPopup");
+    EXPECT_EQ(topWindowName(), "BattleStatisticsPopup");
     expectModelMatchesFreshLogin();
+}
+
+// A battle that this client's engine ends the other way, as one fought under newer rules may be, has no
+// statistics of its own to show: its row's button shows both teams and says why.
+TEST_F(LeagueJourney, ALogBattleThatTheClientsEngineDoesNotFollowShowsItsTeams) {
+    login(Profile::Veteran);
+    server().registry().afterCall([](sandbox::Call& call) {
+        if (call.name != "arenaLeagueGetUserHistory")
+            return;
+        for (Json replay : call.response["replays"].items())
+            replay["result"]
+                .set("win", !replay["result"]["win"].asBool())
+                .set("serverVersion", battle::Version::last + 1);
+    });
+    openHub();
+    tap("log_button");
+    rest();
+    tap("btn_info");
+    rest();
+    EXPECT_EQ(topWindowName(), "message_popup");
+    EXPECT_TRUE(showsText(Translate::translate("UI_ARENA_INCORRECT_VERSION_HIGH")));
+    pressBack();
+    rest();
+    EXPECT_NE(topWindowName(), "BattleStatisticsPopup");
+    EXPECT_TRUE(isShown("player_2/hero$1"));
+}
+
+TEST_F(LeagueJourney, ASecondClickOnAReplayWhileItIsAskedForStartsNothingMore) {
+    login(Profile::Veteran);
+    openHub();
+    tap("log_button");
+    rest();
+    const Ref<ClipButton> camera(as<ClipButton>(element("btn_camera").companion()));
+    camera->signal_click.dispatch();
+    camera->signal_click.dispatch();
+    fightToTheEnd();
+    EXPECT_EQ(network().calls("battleGetReplay").size(), 1u);
+    EXPECT_FALSE(isBattleShown());
 }
 
 TEST_F(LeagueJourney, ALogBattleWhoseReplayIsGoneSaysSo) {
@@ -594,6 +640,48 @@ TEST_F(LeagueJourney, TheLockedHubAsksOnceForAStartThatThePastAnswerKeepsPast) {
     wait(30'000);
     settle();
     EXPECT_LE(network().calls("arenaLeagueGetInfo").size(), asked + 1);
+}
+
+// Both clocks fold whole days into their hours: the hub's counts to the day's results, the locked window's to
+// the next start, and to nothing below zero.
+TEST_F(LeagueJourney, TheHubCountsDownToTheResultsAndTheLockedWindowToTheNextStart) {
+    int64_t startIn = 0;
+    int64_t endIn = 90061;
+    server().registry().afterCall([&](sandbox::Call& call) {
+        if (call.name == "arenaLeagueGetInfo")
+            call.response.set("nextStartTime", call.now + startIn).set("nextEndTime", call.now + endIn);
+    });
+    login(Profile::Veteran);
+    openHub();
+    EXPECT_EQ(text("timer_tf"), "Results in 25:01:01");
+    wait(1000);
+    EXPECT_EQ(text("timer_tf"), "Results in 25:01:00");
+
+    GamePopupManager::closeAll();
+    startIn = 93784;
+    endIn = startIn + 3600;
+    // The model asks again, as its own timers have it do at a period's turn.
+    model().invalidate.dispatch();
+    model().getReady();
+    settle();
+    view().navigator->navigateTo("arena_main");
+    rest();
+    ASSERT_EQ(topWindowName(), "ArenaLockedWindow");
+    EXPECT_EQ(text("content/tf_timer"), "26:03:04");
+    wait(1300);
+    EXPECT_EQ(text("content/tf_timer"), "26:03:02") << "fractions of a second are dropped";
+
+    // A start that the server names past while the leagues stay shut is due, not overdue.
+    GamePopupManager::closeAll();
+    startIn = -60;
+    endIn = -30;
+    model().invalidate.dispatch();
+    model().getReady();
+    settle();
+    view().navigator->navigateTo("arena_main");
+    rest();
+    ASSERT_EQ(topWindowName(), "ArenaLockedWindow");
+    EXPECT_EQ(text("content/tf_timer"), "00:00:00");
 }
 
 } // namespace

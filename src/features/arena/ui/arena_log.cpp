@@ -334,7 +334,8 @@ Ref<PopupBase> ArenaLogPopupMediator::createPopup() {
 }
 
 void ArenaLogPopupMediator::action_replay(const Ref<ArenaLogEntryVOProxy>& vo) {
-    if (_replay && !_replay->completeExpectant().isReady() && !_replay->errorExpectant().isReady())
+    // One replay at a time; a refusal of any kind leaves the buttons free for the next.
+    if (_replay && !_replay->isAnswered())
         return;
     _replay = core().commandManager->mission->battleGetReplay(vo->source().replayId, player.id());
     _replay->onComplete(this, [](CommandBattleGetReplay& answer) {
@@ -357,14 +358,20 @@ void ArenaLogPopupMediator::action_replay(const Ref<ArenaLogEntryVOProxy>& vo) {
 }
 
 void ArenaLogPopupMediator::action_showInfo(const Ref<ArenaLogEntryVOProxy>& vo) {
-    const auto rerun = make<ArenaInstantReplay>(vo->source().source, BattlePresetsFactory::arena(), vo);
+    showStatistics(vo, BattlePresetsFactory::arena());
+}
+
+void ArenaLogPopupMediator::showStatistics(const Ref<ArenaLogEntryVOProxy>& vo,
+                                           const BattlePresets& presets) {
+    const auto rerun = make<ArenaInstantReplay>(vo->source().source, presets, vo);
     rerun->attackerInfo = vo->source().attacker;
     rerun->defenderInfo = vo->source().defender;
-    rerun->signal_hasResult.add(this, [](BattleInstantPlay& run) {
+    // The re-run is over within `start`, which then drops both listeners.
+    rerun->signal_hasResult.add(nullptr, [](BattleInstantPlay& run) {
         PopupList::instance().dialog_battle_statistics(
             BattleStatisticsValueObject::createFromInstantReplay(run));
     });
-    rerun->signal_invalidReplay.add(this, [vo](ArenaInstantReplay& run) {
+    rerun->signal_invalidReplay.add(nullptr, [vo](ArenaInstantReplay& run) {
         showEntry(vo);
         if (run.incorrectVersionHigh())
             PopupList::instance().message(translate("UI_ARENA_INCORRECT_VERSION_HIGH"));

@@ -7,6 +7,7 @@ namespace velmora {
 
 class GrandBattleResult;
 class RPCCommandBase;
+struct BattlePresets;
 
 /// The classic arena's latest battles, in the order of the server's answer.
 class ArenaLogPopupMediator : public PopupMediator {
@@ -17,6 +18,9 @@ public:
     const std::vector<Ref<ArenaLogEntryVOProxy>>& logData() const { return _logData; }
     /// Both teams of one entry.
     static void showEntry(const Ref<ArenaLogEntryVOProxy>& vo);
+    /// The statistics of a logged battle played again here under those presets; when it ends otherwise here,
+    /// its teams alone, and a word when it was fought under newer rules. The league's log shows them too.
+    static void showStatistics(const Ref<ArenaLogEntryVOProxy>& vo, const BattlePresets& presets);
 
     /// Watched from the player's own side, so that a defence is seen from the defender's.
     void action_replay(const Ref<ArenaLogEntryVOProxy>& vo);

@@ -4,6 +4,7 @@
 #include "display/filters.h"
 #include "display/tween.h"
 #include "features/arena/model/arena_log_entry.h"
+#include "features/arena/ui/arena_log.h"
 #include "features/arena/ui/arena_panels.h"
 #include "features/battles/model/arena_threads.h"
 #include "features/battles/model/battle_expectant.h"
@@ -660,13 +661,14 @@ private:
         _spinner->graphics()->setVisible(false);
     }
 
-    /// Watched from the player's own side.
+    /// Watched from the player's own side, one at a time.
     void action_replay(ArenaLogEntryVOProxy& entry) {
+        if (_replay && !_replay->isAnswered())
+            return;
         const Ref<ArenaBattleResultValueObject> battle = entry.sourceRef();
         // The mission commands tell the player of a replay that is gone.
-        const Ref<CommandBattleGetReplay> replay =
-            core().commandManager->mission->battleGetReplay(battle->replayId, GameModel::player().id());
-        replay->onComplete(nullptr, [battle](CommandBattleGetReplay& command) {
+        _replay = core().commandManager->mission->battleGetReplay(battle->replayId, GameModel::player().id());
+        _replay->onComplete(nullptr, [battle](CommandBattleGetReplay& command) {
             const Json record = command.body()["replay"];
             if (!record.hasValue())
                 return;
@@ -686,18 +688,17 @@ private:
             ->open(stashClick("arena_log_send_replay"));
     }
 
-    /// Re-runs the battle unseen and shows its statistics, as the classic log does.
+    /// Re-runs the battle unseen and shows its statistics, or its teams when it ends otherwise here, as the
+    /// classic log does.
     void action_showInfo(ArenaLogEntryVOProxy& entry) {
-        const ArenaBattleResultValueObject& battle = entry.source();
-        const auto check = make<BattleInstantPlay>(
-            battle.source,
-            BattlePresets::replay(DataStorage::battleConfig().ofRecord(battle.source, "pvp"), true));
-        check->start();
-        PopupList::instance().dialog_battle_statistics(BattleStatisticsValueObject::create(
-            *check->result(), check->result()->victory(), battle.attacker, battle.defender));
+        const Json& record = entry.source().source;
+        ArenaLogPopupMediator::showStatistics(
+            Ref<ArenaLogEntryVOProxy>(&entry),
+            BattlePresets::replay(DataStorage::battleConfig().ofRecord(record, "pvp"), true));
     }
 
     Ref<SpinnerSprite> _spinner;
+    Ref<CommandBattleGetReplay> _replay;
     bool _opened = false;
 };
 
