@@ -728,6 +728,12 @@ void requireAttackTeams(Call& call, const Json& entry, std::string_view kind) {
     }
 }
 
+/// An attack has its minutes, but no more than its war has left: a battle after the war's end would bring
+/// points to a day whose reward may be paid.
+int64_t attackDeadline(const Call& call, const Json& war) {
+    return std::min(call.now + ATTACK_SECONDS, war["end"].asInt64());
+}
+
 Json attack(Call& call) {
     const Json clan = requireWarClan(call);
     settleIfLate(call);
@@ -753,7 +759,7 @@ Json attack(Call& call) {
                                  {"defenderId", entry["userId"]},
                                  {"teams", call.arg("teams").clone()},
                                  {"index", 0},
-                                 {"endTime", call.now + ATTACK_SECONDS},
+                                 {"endTime", attackDeadline(call, war)},
                                  {"battles", Json::array()},
                                  {"slotPoints", 0},
                                  {"fortificationPoints", 0},

@@ -18,6 +18,7 @@
 #include "sandbox/server.h"
 #include "support/client/battle_fixture.h"
 #include "support/client/client_fixture.h"
+#include "support/client/time_skips.h"
 
 namespace velmora::test {
 
@@ -26,6 +27,7 @@ using clan_war::ClanWarCurrentWar;
 using clan_war::ClanWarFortificationDescription;
 using clan_war::ClanWarFortificationId;
 using clan_war::ClanWarHistory;
+using clan_war::ClanWarLibs;
 using clan_war::ClanWarLogInfo;
 using clan_war::ClanWarModel;
 using clan_war::ClanWarNextWarDefence;
@@ -427,6 +429,31 @@ TEST_F(GlobalClanWar, AnAttackLeftAfterItsFirstBattleIsSettledAtItsDeadline) {
     EXPECT_FALSE(battle.haveBattle());
     EXPECT_FALSE(serverPlayer()["globalClanWar"]["attack"].hasValue());
     expectModelMatchesFreshLogin();
+}
+
+// The war ends at the day's end, and an attack begun in its last minutes ends with it: no battle of it is
+// offered once the war is over, so none brings points to a day that is being paid.
+TEST_F(GlobalClanWar, AnAttackBegunInTheWarsLastMinutesEndsWithTheWar) {
+    becomeAChampionForTheNextWar();
+    const double end = model().briefInfo->nearestWarEndTime();
+    skipToServerTime(end - 200);
+    settle();
+    ClanWarCurrentWar& war = model().getCurrentWar();
+    settle();
+    ClanWarSlot* target = heroSlotToAttack(war);
+    ASSERT_NE(target, nullptr);
+    service().attack(target->desc.id, ownHeroTeams());
+    fightToTheEnd(*this);
+    settle();
+    ClanWarCurrentBattle& battle = model().briefInfo->currentBattle();
+    ASSERT_TRUE(battle.haveBattle());
+    ASSERT_LT(static_cast<double>(serverNow()), end);
+    EXPECT_LE(battle.endTime(), end - ClanWarLibs::BATTLE_END_TIME_GAP);
+
+    wait(static_cast<int64_t>(end - static_cast<double>(serverNow())) * 1000 + 10000);
+    settle();
+    EXPECT_FALSE(battle.haveBattle());
+    EXPECT_FALSE(serverPlayer()["globalClanWar"]["attack"].hasValue());
 }
 
 // A server whose finish still holds the attack past its deadline must not be asked in a loop: the client
