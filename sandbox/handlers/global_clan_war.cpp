@@ -29,6 +29,8 @@ constexpr int POINTS_PER_TEAM = 10;
 constexpr int FIRST_ENEMY_ID = 960000;
 constexpr const char* BATTLE_TYPE = "globalClanWar";
 constexpr const char* ENEMY_TITLE = "Frostveil";
+/// The border of the static data's that the flag of a tourney's winner wears.
+constexpr int VICTORS_BORDER = 0;
 constexpr const char* ENEMY_NAMES[] = {"Isolde", "Brenvar", "Quillon", "Maeve",
                                        "Torsk",  "Eluned",  "Harrow",  "Vesna"};
 
@@ -512,6 +514,7 @@ void playDueAttacksAfterCall(Call& call) {
 // Answers.
 
 void enrolClan(Call& call, Json clan);
+void crownTheTourneysWinner(Call& call, Json clan);
 
 /// A clan takes part once one of its members who reaches the war's team level asks about it, at his next
 /// login or when he joins the clan, so that a player who grows into the war finds it with his clan. His own
@@ -528,6 +531,7 @@ Json briefInfo(Call& call) {
     const Json clan = warClan(call);
     if (!clan.hasValue())
         return nullptr;
+    crownTheTourneysWinner(call, clan);
     settleIfLate(call);
     const Json war = currentWar(call, clan);
     Json info = Json::object(
@@ -1102,6 +1106,19 @@ Json tourneyWinner(Call& call, int tourney) {
     return clans[won ? 0 : enemyIndex];
 }
 
+/// A clan that won the last tourney's final wears the victors' border on its flag from then on, with a cup,
+/// as the daily reward window promises a clan without one. A tourney is looked at once, and one that ended
+/// before the clan took part crowns nobody.
+void crownTheTourneysWinner(Call& call, Json clan) {
+    const int finished = tourneyId(call.now) - 1;
+    if (globalState(clan)["crownedTourney"].asInt(-1) >= finished)
+        return;
+    globalState(clan).set("crownedTourney", finished);
+    if (tourneyWinner(call, finished)["id"] != clan["id"] || clan["icon"]["cup"].asInt() > 0)
+        return;
+    setClanIcon(call, clan, clan["icon"].clone().set("cup", 1).set("border", VICTORS_BORDER));
+}
+
 void announceWinner(Call& call) {
     if (call.name != "mobileLogin" || !call.batch().server.options().globalClanWar || call.player.empty())
         return;
@@ -1115,7 +1132,7 @@ void announceWinner(Call& call) {
 /// The clan takes part from now on, with the player's companions as its champions, against the clan of
 /// another server.
 void enrolClan(Call& call, Json clan) {
-    globalState(clan).set("enabled", true);
+    globalState(clan).set("enabled", true).set("crownedTourney", tourneyId(call.now) - 1);
     std::vector<std::string> guardsmen;
     int index = 0;
     for (const std::string& id : clan["members"].asStrings())
@@ -1192,11 +1209,12 @@ Json globalClanWarOf(Call& call) {
 Json lastGlobalWarWinner(Call& call) {
     const Json winner = tourneyWinner(call, tourneyId(call.now) - 1);
     // The winner's flag wears the border of the clan war's victory.
-    const Json border = findRecord(call.lib()["clan"]["border"], "id", Json(0));
-    return Json::object({{"icon", winner["icon"].clone()},
-                         {"serverId", winner["serverId"]},
-                         {"title", winner["title"]},
-                         {"border", Json::object({{"id", 0}, {"icon", border["icon"].clone()}})}});
+    const Json border = findRecord(call.lib()["clan"]["border"], "id", Json(VICTORS_BORDER));
+    return Json::object(
+        {{"icon", winner["icon"].clone()},
+         {"serverId", winner["serverId"]},
+         {"title", winner["title"]},
+         {"border", Json::object({{"id", VICTORS_BORDER}, {"icon", border["icon"].clone()}})}});
 }
 
 void globalClanWarRivalAttacks(Call& call) {

@@ -826,4 +826,28 @@ TEST_F(GlobalClanWar, AnEndedWarDayPaysItsMembersTheDaysRewardOnce) {
     });
 }
 
+// The daily reward window promises a clan without a cup the victors' border for a tourney won: the winner of
+// the final wears it, with a cup, from its first call about the war after the tourney; a tourney lost leaves
+// the flag as it was.
+TEST_F(GlobalClanWar, TheTourneysWinnerWearsTheVictorsBorderOnItsFlag) {
+    constexpr int64_t TOURNEY_SECONDS = 5 * 86400;
+    const auto icon = [this] { return player().clan->clan()->icon(); };
+    ASSERT_FALSE(icon().borderId);
+    bool won = false;
+    for (int tourney = 0; tourney < 8 && !won; ++tourney) {
+        const int64_t now = serverNow();
+        Scheduler::instance().skip(((now / TOURNEY_SECONDS + 1) * TOURNEY_SECONDS - now) * 1000 + 60000);
+        settle();
+        core().clanWar->reset();
+        settle();
+        onServer([&](sandbox::Call& call) {
+            won = sandbox::lastGlobalWarWinner(call)["title"] == sandbox::ownClan(call)["title"];
+        });
+        EXPECT_EQ(icon().borderId, won ? std::optional(0) : std::nullopt) << tourney;
+        EXPECT_EQ(icon().cup > 0, won) << tourney;
+    }
+    ASSERT_TRUE(won);
+    expectModelMatchesFreshLogin();
+}
+
 } // namespace velmora::test
