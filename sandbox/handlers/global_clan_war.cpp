@@ -85,7 +85,9 @@ Json warClan(Call& call) {
     return clan.hasValue() && takesPart(clan) ? clan : Json();
 }
 
+/// Below the war's team level a member of a clan that takes part has no part in it himself.
 Json requireWarClan(Call& call) {
+    requireMechanic(call, MECHANIC);
     const Json clan = warClan(call);
     require(clan.hasValue(), "NotAvailable", "the player's clan takes no part in the war between servers");
     return clan;
@@ -529,7 +531,7 @@ void enrolAtTheWarsLevel(Call& call) {
 Json briefInfo(Call& call) {
     enrolAtTheWarsLevel(call);
     const Json clan = warClan(call);
-    if (!clan.hasValue())
+    if (!clan.hasValue() || !mechanicOpen(call, MECHANIC))
         return nullptr;
     crownTheTourneysWinner(call, clan);
     settleIfLate(call);

@@ -14,6 +14,7 @@
 #include "game/server/account/account_manager.h"
 #include "game/server/command_manager.h"
 #include "sandbox/clans.h"
+#include "sandbox/economy.h"
 #include "sandbox/global_clan_war.h"
 #include "sandbox/server.h"
 #include "support/client/battle_fixture.h"
@@ -249,6 +250,27 @@ TEST_F(GlobalClanWar, TheSandboxRefusesChangesOutsideTheRules) {
         EXPECT_EQ(refusal("globalClanWarAttack", Json::object({{"slotId", 1}, {"teams", Json::array()}})),
                   "NotAvailable");
     EXPECT_EQ(refusal("globalClanWarEndBattle", Json::object()), "NotAvailable");
+}
+
+// The war is a clan's, but each member comes into it at its team level: below it his brief info says the war
+// is not his, and the sandbox takes none of his changes, even those it would take from him at the level.
+TEST_F(GlobalClanWar, BelowTheWarsTeamLevelAMemberOfAClanThatTakesPartHasNoPartInIt) {
+    waitForAnOpenPlan();
+    const Json heroes = serverPlayer()["globalClanWar"]["teams"]["hero"].clone();
+    const std::pair<const char*, Json> changes[] = {
+        {"globalClanWarEnableWarrior", Json::object({{"userId", self().toString()}, {"enable", true}})},
+        {"globalClanWarSetDefenceTeam",
+         Json::object({{"type", "globalClanDefence_heroes"}, {"teams", heroes}})}};
+    for (const auto& [below, error] : {std::pair{0, ""}, std::pair{1, "NotAvailable"}}) {
+        onServer([below](sandbox::Call& call) {
+            call.player.set("level", sandbox::mechanicLevel(call, "global_clan_pvp") - below);
+        });
+        for (const auto& [name, args] : changes)
+            EXPECT_EQ(refusal(name, args.clone()), error) << name << ", " << below << " below the level";
+        core().clanWar->reset();
+        settle();
+        EXPECT_EQ(model().briefInfo->clanWarEnable(), below == 0) << below << " below the level";
+    }
 }
 
 TEST_F(GlobalClanWar, AnAttackIsRefusedToAChampionWithoutTriesAndToOneWhoIsNone) {
