@@ -167,9 +167,13 @@ int enemyOf(const Json& war, int clanId) {
     return war["clans"][0].asInt() == clanId ? war["clans"][1].asInt() : war["clans"][0].asInt();
 }
 
-/// A side as its plan stands when the war starts; the champions get their tries.
+/// A side as its plan stands when the war starts, with the members that it has then; the champions get their
+/// tries.
 Json sideAtStart(Call& call, const Json& clan) {
-    Json side = Json::object({{"points", 0}, {"slots", Json::object()}, {"tries", Json::object()}});
+    Json side = Json::object({{"points", 0},
+                              {"slots", Json::object()},
+                              {"tries", Json::object()},
+                              {"members", clan["members"].clone()}});
     for (const std::string& id : clan["guardsmen"].asStrings())
         side["tries"].set(id, rule(call)["personalAttackLimit"].asInt());
     for (const Json& slot : fortificationSlots(call).items()) {
@@ -246,9 +250,14 @@ void payEndedWar(Call& call, const Json& clan) {
     const char* result = ours > theirs ? "win" : ours < theirs ? "lose" : "draw";
     const Json reward = dayReward(call, war, us, ours > theirs);
     const Json champions = warSide(war, us)["tries"];
+    // The members who were in the clan as its war began and still are: one who came after it, or went to
+    // another clan's war of the day, is paid by that war alone. A war filed before its members were kept pays
+    // the clan as it stands.
+    const Json atStart = warSide(war, us)["members"];
     for (const std::string& member : clan["members"].asStrings())
-        sendGameLetter(call, call.user(member), "clanWarDaily",
-                       Json::object({{"result", result}, {"isChampion", champions.has(member)}}), reward);
+        if (!atStart.hasValue() || contains(atStart.asStrings(), member))
+            sendGameLetter(call, call.user(member), "clanWarDaily",
+                           Json::object({{"result", result}, {"isChampion", champions.has(member)}}), reward);
 }
 
 /// Matches the player's clan with its enemy for the day once the war's hour has come.
