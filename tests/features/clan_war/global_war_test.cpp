@@ -289,6 +289,26 @@ TEST_F(GlobalClanWar, AnAttackIsRefusedToAChampionWithoutTriesAndToOneWhoIsNone)
     }
 }
 
+// A champion's tries are a war's: those he spent come back with the next day's war, to a client left running
+// as to the server.
+TEST_F(GlobalClanWar, TheTriesSpentComeBackWithTheNextDaysWar) {
+    becomeAChampionForTheNextWar();
+    onServer([](sandbox::Call& call) {
+        sandbox::globalClanWarOf(call)["sides"][sandbox::ownClan(call)["id"].asString()]["tries"].set(
+            call.userId(), 0);
+    });
+    core().clanWar->reset();
+    settle();
+    ASSERT_EQ(model().briefInfo->myTries(), 0);
+
+    waitForTheNextWar();
+    EXPECT_EQ(model().briefInfo->myTries(), 2);
+    ClanWarCurrentWar& war = model().getCurrentWar();
+    settle();
+    EXPECT_EQ(war.getTries(self()), 2);
+    expectModelMatchesFreshLogin();
+}
+
 TEST_F(GlobalClanWar, AnAttackOnATwoTeamSlotIsFoughtBattleByBattle) {
     becomeAChampionForTheNextWar();
     ClanWarCurrentWar& war = model().getCurrentWar();
