@@ -206,6 +206,7 @@ Json enemyClan(Call& call) {
 }
 
 void playDueAttacks(Call& call, Json war);
+void settleLateAttacks(Call& call, const Json& clan);
 
 /// How many of the static data's fortifications have lost every slot on a side.
 int fallenFortifications(Call& call, const Json& side) {
@@ -262,6 +263,7 @@ void payEndedWar(Call& call, const Json& clan) {
 
 /// Matches the player's clan with its enemy for the day once the war's hour has come.
 Json currentWar(Call& call, const Json& clan) {
+    settleLateAttacks(call, clan);
     payEndedWar(call, clan);
     Json war = warDocument(call, clan);
     if (war.hasValue() || !warRuns(call))
@@ -444,6 +446,17 @@ void settleIfLate(Call& call) {
         settleAttack(call, call.player, attack);
 }
 
+/// The same for every member of the clan, whoever asks: one who went away in the middle of an attack leaves
+/// its slot open to the others at its deadline, not at his own return.
+void settleLateAttacks(Call& call, const Json& clan) {
+    for (const std::string& id : clan["members"].asStrings()) {
+        Json member = id == call.userId() ? call.player : call.user(id);
+        if (const Json attack = member["globalClanWar"]["attack"];
+            attack.hasValue() && call.now > attack["endTime"].asInt64())
+            settleAttack(call, member, attack);
+    }
+}
+
 // The enemy's champions fight on the sandbox's clock.
 
 /// The battles of an enemy champion's attack on a slot, one against each of its standing teams: which he won,
@@ -543,7 +556,6 @@ Json briefInfo(Call& call) {
     if (!clan.hasValue() || !mechanicOpen(call, MECHANIC))
         return nullptr;
     crownTheTourneysWinner(call, clan);
-    settleIfLate(call);
     const Json war = currentWar(call, clan);
     Json info = Json::object(
         {{"nextWarTime", nextWarStart(call, RULE)},

@@ -498,6 +498,53 @@ TEST_F(GlobalClanWar, AnAttackBegunInTheWarsLastMinutesEndsWithTheWar) {
     EXPECT_FALSE(serverPlayer()["globalClanWar"]["attack"].hasValue());
 }
 
+// An attack whose time is up is settled whoever asks next: a member who went away in the middle of one leaves
+// its slot open to the others at its deadline, not at his own return.
+TEST_F(GlobalClanWar, AnAttackLeftByAnotherMemberFreesItsSlotAtItsDeadline) {
+    waitForTheNextWar();
+    std::string companion;
+    int slotId = 0;
+    onServer([&](sandbox::Call& call) {
+        Json war = sandbox::globalClanWarOf(call);
+        const Json clan = sandbox::ownClan(call);
+        Json slots = war["sides"][toText(war["clans"][1].asInt())]["slots"];
+        for (const ClanWarSlotDescription* desc :
+             model().lib->getFortificationById(ClanWarFortificationId::valueOf(1))->getSlots())
+            if (!slotId && slots[desc->id->toString()]["state"] == "ready")
+                slotId = desc->id->alias();
+        ASSERT_NE(slotId, 0);
+        for (const std::string& id : clan["guardsmen"].asStrings())
+            if (id != call.userId())
+                companion = id;
+        // He began an attack on the slot, and was gone before its deadline came.
+        Json entry = slots[toText(slotId)];
+        entry.set("state", "inBattle");
+        call.user(companion)
+            .objectAt("globalClanWar")
+            .set("attack", Json::object({{"warId", war["id"]},
+                                         {"attackingClanId", clan["id"]},
+                                         {"slotId", slotId},
+                                         {"kind", "hero"},
+                                         {"defenderId", entry["userId"]},
+                                         {"teams", Json::array()},
+                                         {"index", 0},
+                                         {"endTime", call.now - 1},
+                                         {"battles", Json::array()},
+                                         {"slotPoints", 0},
+                                         {"fortificationPoints", 0},
+                                         {"attackerPoints", 0},
+                                         {"defenderPoints", 0}}));
+    });
+    core().clanWar->reset();
+    settle();
+    ClanWarCurrentWar& war = model().getCurrentWar();
+    settle();
+    EXPECT_EQ(war.attack->getSlot(ClanWarSlotId::valueOf(slotId)).state(), ClanWarSlotState::READY);
+    onServer([&](sandbox::Call& call) {
+        EXPECT_FALSE(call.user(companion)["globalClanWar"]["attack"].hasValue());
+    });
+}
+
 // A server whose finish still holds the attack past its deadline must not be asked in a loop: the client
 // asks once and waits for the war's next reset, whose brief info the sandbox answers with the attack settled.
 TEST_F(GlobalClanWar, AFinishWhoseAnswerStillHoldsTheAttackPastItsDeadlineIsNotAskedAgainAtOnce) {
