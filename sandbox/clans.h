@@ -41,6 +41,8 @@ Json clanTitled(Call& call, std::string_view title);
 /// The title, or the first of it numbered from 2 that no clan of the player's server has: the sandbox refuses
 /// a title that is taken, and its own clans keep to that too.
 std::string freeTitle(Call& call, const std::string& title);
+/// The clan's flag becomes the icon: every member carries it, and hears of it.
+void setClanIcon(Call& call, Json clan, const Json& icon);
 /// Sends the push to every member of the clan, the player included.
 void pushToMembers(Call& call, const Json& clan, const std::string& type, const Json& body);
 /// Whether the clans' role table gives the user's role the right, such as "permission_announcement". What

@@ -369,9 +369,7 @@ Json clanUpdateIcon(Call& call) {
     charge(call, clanRule(call)["changeIconCost"]);
     Json icon = checkedIcon(call);
     icon.set("border", clan["icon"]["border"].clone()).set("cup", clan["icon"]["cup"].asInt());
-    clan.set("icon", icon);
-    renameMembers(call, clan);
-    pushInfoUpdate(call, clan);
+    setClanIcon(call, clan, icon);
     return {};
 }
 
@@ -716,6 +714,12 @@ void countGifts(Call& call, Json clan, int before) {
 }
 
 } // namespace
+
+void setClanIcon(Call& call, Json clan, const Json& icon) {
+    clan.set("icon", icon);
+    renameMembers(call, clan);
+    pushInfoUpdate(call, clan);
+}
 
 std::string freeTitle(Call& call, const std::string& title) {
     std::string free = title;

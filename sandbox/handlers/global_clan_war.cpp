@@ -29,6 +29,8 @@ constexpr int POINTS_PER_TEAM = 10;
 constexpr int FIRST_ENEMY_ID = 960000;
 constexpr const char* BATTLE_TYPE = "globalClanWar";
 constexpr const char* ENEMY_TITLE = "Frostveil";
+/// The border of the static data's that the flag of a tourney's winner wears.
+constexpr int VICTORS_BORDER = 0;
 constexpr const char* ENEMY_NAMES[] = {"Isolde", "Brenvar", "Quillon", "Maeve",
                                        "Torsk",  "Eluned",  "Harrow",  "Vesna"};
 
@@ -83,7 +85,9 @@ Json warClan(Call& call) {
     return clan.hasValue() && takesPart(clan) ? clan : Json();
 }
 
+/// Below the war's team level a member of a clan that takes part has no part in it himself.
 Json requireWarClan(Call& call) {
+    requireMechanic(call, MECHANIC);
     const Json clan = warClan(call);
     require(clan.hasValue(), "NotAvailable", "the player's clan takes no part in the war between servers");
     return clan;
@@ -163,9 +167,13 @@ int enemyOf(const Json& war, int clanId) {
     return war["clans"][0].asInt() == clanId ? war["clans"][1].asInt() : war["clans"][0].asInt();
 }
 
-/// A side as its plan stands when the war starts; the champions get their tries.
+/// A side as its plan stands when the war starts, with the members that it has then; the champions get their
+/// tries.
 Json sideAtStart(Call& call, const Json& clan) {
-    Json side = Json::object({{"points", 0}, {"slots", Json::object()}, {"tries", Json::object()}});
+    Json side = Json::object({{"points", 0},
+                              {"slots", Json::object()},
+                              {"tries", Json::object()},
+                              {"members", clan["members"].clone()}});
     for (const std::string& id : clan["guardsmen"].asStrings())
         side["tries"].set(id, rule(call)["personalAttackLimit"].asInt());
     for (const Json& slot : fortificationSlots(call).items()) {
@@ -198,6 +206,7 @@ Json enemyClan(Call& call) {
 }
 
 void playDueAttacks(Call& call, Json war);
+void settleLateAttacks(Call& call, const Json& clan);
 
 /// How many of the static data's fortifications have lost every slot on a side.
 int fallenFortifications(Call& call, const Json& side) {
@@ -242,13 +251,19 @@ void payEndedWar(Call& call, const Json& clan) {
     const char* result = ours > theirs ? "win" : ours < theirs ? "lose" : "draw";
     const Json reward = dayReward(call, war, us, ours > theirs);
     const Json champions = warSide(war, us)["tries"];
+    // The members who were in the clan as its war began and still are: one who came after it, or went to
+    // another clan's war of the day, is paid by that war alone. A war filed before its members were kept pays
+    // the clan as it stands.
+    const Json atStart = warSide(war, us)["members"];
     for (const std::string& member : clan["members"].asStrings())
-        sendGameLetter(call, call.user(member), "clanWarDaily",
-                       Json::object({{"result", result}, {"isChampion", champions.has(member)}}), reward);
+        if (!atStart.hasValue() || contains(atStart.asStrings(), member))
+            sendGameLetter(call, call.user(member), "clanWarDaily",
+                           Json::object({{"result", result}, {"isChampion", champions.has(member)}}), reward);
 }
 
 /// Matches the player's clan with its enemy for the day once the war's hour has come.
 Json currentWar(Call& call, const Json& clan) {
+    settleLateAttacks(call, clan);
     payEndedWar(call, clan);
     Json war = warDocument(call, clan);
     if (war.hasValue() || !warRuns(call))
@@ -431,6 +446,17 @@ void settleIfLate(Call& call) {
         settleAttack(call, call.player, attack);
 }
 
+/// The same for every member of the clan, whoever asks: one who went away in the middle of an attack leaves
+/// its slot open to the others at its deadline, not at his own return.
+void settleLateAttacks(Call& call, const Json& clan) {
+    for (const std::string& id : clan["members"].asStrings()) {
+        Json member = id == call.userId() ? call.player : call.user(id);
+        if (const Json attack = member["globalClanWar"]["attack"];
+            attack.hasValue() && call.now > attack["endTime"].asInt64())
+            settleAttack(call, member, attack);
+    }
+}
+
 // The enemy's champions fight on the sandbox's clock.
 
 /// The battles of an enemy champion's attack on a slot, one against each of its standing teams: which he won,
@@ -512,6 +538,7 @@ void playDueAttacksAfterCall(Call& call) {
 // Answers.
 
 void enrolClan(Call& call, Json clan);
+void crownTheTourneysWinner(Call& call, Json clan);
 
 /// A clan takes part once one of its members who reaches the war's team level asks about it, at his next
 /// login or when he joins the clan, so that a player who grows into the war finds it with his clan. His own
@@ -526,9 +553,9 @@ void enrolAtTheWarsLevel(Call& call) {
 Json briefInfo(Call& call) {
     enrolAtTheWarsLevel(call);
     const Json clan = warClan(call);
-    if (!clan.hasValue())
+    if (!clan.hasValue() || !mechanicOpen(call, MECHANIC))
         return nullptr;
-    settleIfLate(call);
+    crownTheTourneysWinner(call, clan);
     const Json war = currentWar(call, clan);
     Json info = Json::object(
         {{"nextWarTime", nextWarStart(call, RULE)},
@@ -728,6 +755,12 @@ void requireAttackTeams(Call& call, const Json& entry, std::string_view kind) {
     }
 }
 
+/// An attack has its minutes, but no more than its war has left: a battle after the war's end would bring
+/// points to a day whose reward may be paid.
+int64_t attackDeadline(const Call& call, const Json& war) {
+    return std::min(call.now + ATTACK_SECONDS, war["end"].asInt64());
+}
+
 Json attack(Call& call) {
     const Json clan = requireWarClan(call);
     settleIfLate(call);
@@ -753,7 +786,7 @@ Json attack(Call& call) {
                                  {"defenderId", entry["userId"]},
                                  {"teams", call.arg("teams").clone()},
                                  {"index", 0},
-                                 {"endTime", call.now + ATTACK_SECONDS},
+                                 {"endTime", attackDeadline(call, war)},
                                  {"battles", Json::array()},
                                  {"slotPoints", 0},
                                  {"fortificationPoints", 0},
@@ -1096,6 +1129,19 @@ Json tourneyWinner(Call& call, int tourney) {
     return clans[won ? 0 : enemyIndex];
 }
 
+/// A clan that won the last tourney's final wears the victors' border on its flag from then on, with a cup,
+/// as the daily reward window promises a clan without one. A tourney is looked at once, and one that ended
+/// before the clan took part crowns nobody.
+void crownTheTourneysWinner(Call& call, Json clan) {
+    const int finished = tourneyId(call.now) - 1;
+    if (globalState(clan)["crownedTourney"].asInt(-1) >= finished)
+        return;
+    globalState(clan).set("crownedTourney", finished);
+    if (tourneyWinner(call, finished)["id"] != clan["id"] || clan["icon"]["cup"].asInt() > 0)
+        return;
+    setClanIcon(call, clan, clan["icon"].clone().set("cup", 1).set("border", VICTORS_BORDER));
+}
+
 void announceWinner(Call& call) {
     if (call.name != "mobileLogin" || !call.batch().server.options().globalClanWar || call.player.empty())
         return;
@@ -1109,7 +1155,7 @@ void announceWinner(Call& call) {
 /// The clan takes part from now on, with the player's companions as its champions, against the clan of
 /// another server.
 void enrolClan(Call& call, Json clan) {
-    globalState(clan).set("enabled", true);
+    globalState(clan).set("enabled", true).set("crownedTourney", tourneyId(call.now) - 1);
     std::vector<std::string> guardsmen;
     int index = 0;
     for (const std::string& id : clan["members"].asStrings())
@@ -1186,11 +1232,12 @@ Json globalClanWarOf(Call& call) {
 Json lastGlobalWarWinner(Call& call) {
     const Json winner = tourneyWinner(call, tourneyId(call.now) - 1);
     // The winner's flag wears the border of the clan war's victory.
-    const Json border = findRecord(call.lib()["clan"]["border"], "id", Json(0));
-    return Json::object({{"icon", winner["icon"].clone()},
-                         {"serverId", winner["serverId"]},
-                         {"title", winner["title"]},
-                         {"border", Json::object({{"id", 0}, {"icon", border["icon"].clone()}})}});
+    const Json border = findRecord(call.lib()["clan"]["border"], "id", Json(VICTORS_BORDER));
+    return Json::object(
+        {{"icon", winner["icon"].clone()},
+         {"serverId", winner["serverId"]},
+         {"title", winner["title"]},
+         {"border", Json::object({{"id", VICTORS_BORDER}, {"icon", border["icon"].clone()}})}});
 }
 
 void globalClanWarRivalAttacks(Call& call) {

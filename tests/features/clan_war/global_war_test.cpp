@@ -14,10 +14,12 @@
 #include "game/server/account/account_manager.h"
 #include "game/server/command_manager.h"
 #include "sandbox/clans.h"
+#include "sandbox/economy.h"
 #include "sandbox/global_clan_war.h"
 #include "sandbox/server.h"
 #include "support/client/battle_fixture.h"
 #include "support/client/client_fixture.h"
+#include "support/client/time_skips.h"
 
 namespace velmora::test {
 
@@ -26,6 +28,7 @@ using clan_war::ClanWarCurrentWar;
 using clan_war::ClanWarFortificationDescription;
 using clan_war::ClanWarFortificationId;
 using clan_war::ClanWarHistory;
+using clan_war::ClanWarLibs;
 using clan_war::ClanWarLogInfo;
 using clan_war::ClanWarModel;
 using clan_war::ClanWarNextWarDefence;
@@ -249,6 +252,27 @@ TEST_F(GlobalClanWar, TheSandboxRefusesChangesOutsideTheRules) {
     EXPECT_EQ(refusal("globalClanWarEndBattle", Json::object()), "NotAvailable");
 }
 
+// The war is a clan's, but each member comes into it at its team level: below it his brief info says the war
+// is not his, and the sandbox takes none of his changes, even those it would take from him at the level.
+TEST_F(GlobalClanWar, BelowTheWarsTeamLevelAMemberOfAClanThatTakesPartHasNoPartInIt) {
+    waitForAnOpenPlan();
+    const Json heroes = serverPlayer()["globalClanWar"]["teams"]["hero"].clone();
+    const std::pair<const char*, Json> changes[] = {
+        {"globalClanWarEnableWarrior", Json::object({{"userId", self().toString()}, {"enable", true}})},
+        {"globalClanWarSetDefenceTeam",
+         Json::object({{"type", "globalClanDefence_heroes"}, {"teams", heroes}})}};
+    for (const auto& [below, error] : {std::pair{0, ""}, std::pair{1, "NotAvailable"}}) {
+        onServer([below](sandbox::Call& call) {
+            call.player.set("level", sandbox::mechanicLevel(call, "global_clan_pvp") - below);
+        });
+        for (const auto& [name, args] : changes)
+            EXPECT_EQ(refusal(name, args.clone()), error) << name << ", " << below << " below the level";
+        core().clanWar->reset();
+        settle();
+        EXPECT_EQ(model().briefInfo->clanWarEnable(), below == 0) << below << " below the level";
+    }
+}
+
 TEST_F(GlobalClanWar, AnAttackIsRefusedToAChampionWithoutTriesAndToOneWhoIsNone) {
     waitForTheNextWar();
     for (const auto& [left, error] : {std::pair{0, "NotEnough"}, std::pair{-1, "NotPermitted"}}) {
@@ -263,6 +287,26 @@ TEST_F(GlobalClanWar, AnAttackIsRefusedToAChampionWithoutTriesAndToOneWhoIsNone)
         EXPECT_EQ(refusal("globalClanWarAttack", Json::object({{"slotId", 1}, {"teams", Json::array()}})),
                   error);
     }
+}
+
+// A champion's tries are a war's: those he spent come back with the next day's war, to a client left running
+// as to the server.
+TEST_F(GlobalClanWar, TheTriesSpentComeBackWithTheNextDaysWar) {
+    becomeAChampionForTheNextWar();
+    onServer([](sandbox::Call& call) {
+        sandbox::globalClanWarOf(call)["sides"][sandbox::ownClan(call)["id"].asString()]["tries"].set(
+            call.userId(), 0);
+    });
+    core().clanWar->reset();
+    settle();
+    ASSERT_EQ(model().briefInfo->myTries(), 0);
+
+    waitForTheNextWar();
+    EXPECT_EQ(model().briefInfo->myTries(), 2);
+    ClanWarCurrentWar& war = model().getCurrentWar();
+    settle();
+    EXPECT_EQ(war.getTries(self()), 2);
+    expectModelMatchesFreshLogin();
 }
 
 TEST_F(GlobalClanWar, AnAttackOnATwoTeamSlotIsFoughtBattleByBattle) {
@@ -427,6 +471,78 @@ TEST_F(GlobalClanWar, AnAttackLeftAfterItsFirstBattleIsSettledAtItsDeadline) {
     EXPECT_FALSE(battle.haveBattle());
     EXPECT_FALSE(serverPlayer()["globalClanWar"]["attack"].hasValue());
     expectModelMatchesFreshLogin();
+}
+
+// The war ends at the day's end, and an attack begun in its last minutes ends with it: no battle of it is
+// offered once the war is over, so none brings points to a day that is being paid.
+TEST_F(GlobalClanWar, AnAttackBegunInTheWarsLastMinutesEndsWithTheWar) {
+    becomeAChampionForTheNextWar();
+    const double end = model().briefInfo->nearestWarEndTime();
+    skipToServerTime(end - 200);
+    settle();
+    ClanWarCurrentWar& war = model().getCurrentWar();
+    settle();
+    ClanWarSlot* target = heroSlotToAttack(war);
+    ASSERT_NE(target, nullptr);
+    service().attack(target->desc.id, ownHeroTeams());
+    fightToTheEnd(*this);
+    settle();
+    ClanWarCurrentBattle& battle = model().briefInfo->currentBattle();
+    ASSERT_TRUE(battle.haveBattle());
+    ASSERT_LT(static_cast<double>(serverNow()), end);
+    EXPECT_LE(battle.endTime(), end - ClanWarLibs::BATTLE_END_TIME_GAP);
+
+    wait(static_cast<int64_t>(end - static_cast<double>(serverNow())) * 1000 + 10000);
+    settle();
+    EXPECT_FALSE(battle.haveBattle());
+    EXPECT_FALSE(serverPlayer()["globalClanWar"]["attack"].hasValue());
+}
+
+// An attack whose time is up is settled whoever asks next: a member who went away in the middle of one leaves
+// its slot open to the others at its deadline, not at his own return.
+TEST_F(GlobalClanWar, AnAttackLeftByAnotherMemberFreesItsSlotAtItsDeadline) {
+    waitForTheNextWar();
+    std::string companion;
+    int slotId = 0;
+    onServer([&](sandbox::Call& call) {
+        Json war = sandbox::globalClanWarOf(call);
+        const Json clan = sandbox::ownClan(call);
+        Json slots = war["sides"][toText(war["clans"][1].asInt())]["slots"];
+        for (const ClanWarSlotDescription* desc :
+             model().lib->getFortificationById(ClanWarFortificationId::valueOf(1))->getSlots())
+            if (!slotId && slots[desc->id->toString()]["state"] == "ready")
+                slotId = desc->id->alias();
+        ASSERT_NE(slotId, 0);
+        for (const std::string& id : clan["guardsmen"].asStrings())
+            if (id != call.userId())
+                companion = id;
+        // He began an attack on the slot, and was gone before its deadline came.
+        Json entry = slots[toText(slotId)];
+        entry.set("state", "inBattle");
+        call.user(companion)
+            .objectAt("globalClanWar")
+            .set("attack", Json::object({{"warId", war["id"]},
+                                         {"attackingClanId", clan["id"]},
+                                         {"slotId", slotId},
+                                         {"kind", "hero"},
+                                         {"defenderId", entry["userId"]},
+                                         {"teams", Json::array()},
+                                         {"index", 0},
+                                         {"endTime", call.now - 1},
+                                         {"battles", Json::array()},
+                                         {"slotPoints", 0},
+                                         {"fortificationPoints", 0},
+                                         {"attackerPoints", 0},
+                                         {"defenderPoints", 0}}));
+    });
+    core().clanWar->reset();
+    settle();
+    ClanWarCurrentWar& war = model().getCurrentWar();
+    settle();
+    EXPECT_EQ(war.attack->getSlot(ClanWarSlotId::valueOf(slotId)).state(), ClanWarSlotState::READY);
+    onServer([&](sandbox::Call& call) {
+        EXPECT_FALSE(call.user(companion)["globalClanWar"]["attack"].hasValue());
+    });
 }
 
 // A server whose finish still holds the attack past its deadline must not be asked in a loop: the client
@@ -797,6 +913,74 @@ TEST_F(GlobalClanWar, AnEndedWarDayPaysItsMembersTheDaysRewardOnce) {
         const int rate = day == 5 ? 2 : 1;
         EXPECT_EQ(daily[0]["reward"]["gold"].asInt(), 10000 * (2 + day + fortifications * 2) * rate);
     });
+}
+
+// A day's reward is for the members who were in the clan as its war began: one who changes to another clan
+// that takes part, once his first clan has paid him, is not paid the same day again by the second.
+TEST_F(GlobalClanWar, AMemberWhoChangesClansAfterTheDayIsPaidOnce) {
+    waitForTheNextWar();
+    std::string mover;
+    std::string founder;
+    int64_t end = 0;
+    onServer([&](sandbox::Call& call) {
+        const Json self = call.player;
+        Json clan = sandbox::ownClan(call);
+        end = sandbox::globalClanWarOf(call)["end"].asInt64();
+        const std::vector<std::string> members = clan["members"].asStrings();
+        founder = members[members.size() - 1];
+        mover = members[members.size() - 2];
+        // A companion founds a clan of his own that takes part, and it meets the enemy the same day.
+        sandbox::dismissFromClan(call, clan, founder, founder);
+        const int clanId = call.nextId("clan");
+        Json band = call.document("clan", toText(clanId));
+        band.set("id", clanId).set("title", "Band " + founder).set("serverId", self["serverId"]);
+        call.player = call.user(founder);
+        sandbox::enrol(band, call.player, sandbox::LEADER);
+        sandbox::globalClanWarJoin(call);
+        ASSERT_TRUE(sandbox::globalClanWarOf(call).hasValue());
+        call.player = self;
+    });
+    // The day ends, and the player's clan pays its members; then one of them joins the founder's clan.
+    Scheduler::instance().skip(static_cast<int64_t>(end - serverNow()) * 1000 + 60000);
+    settle();
+    onServer([&](sandbox::Call& call) {
+        sandbox::globalClanWarOf(call);
+        Json moving = call.user(mover);
+        sandbox::dismissFromClan(call, sandbox::ownClan(call), mover, mover);
+        call.player = call.user(founder);
+        sandbox::enrol(sandbox::ownClan(call), moving, sandbox::MEMBER);
+        sandbox::globalClanWarOf(call);
+        for (const std::string& id : {mover, founder}) {
+            int letters = 0;
+            for (const Json& letter : call.user(id)["mail"]["letters"].items())
+                letters += letter["type"] == "clanWarDaily" && letter["ctime"].asInt64() >= end;
+            EXPECT_EQ(letters, 1) << id;
+        }
+    });
+}
+
+// The daily reward window promises a clan without a cup the victors' border for a tourney won: the winner of
+// the final wears it, with a cup, from its first call about the war after the tourney; a tourney lost leaves
+// the flag as it was.
+TEST_F(GlobalClanWar, TheTourneysWinnerWearsTheVictorsBorderOnItsFlag) {
+    constexpr int64_t TOURNEY_SECONDS = 5 * 86400;
+    const auto icon = [this] { return player().clan->clan()->icon(); };
+    ASSERT_FALSE(icon().borderId);
+    bool won = false;
+    for (int tourney = 0; tourney < 8 && !won; ++tourney) {
+        const int64_t now = serverNow();
+        Scheduler::instance().skip(((now / TOURNEY_SECONDS + 1) * TOURNEY_SECONDS - now) * 1000 + 60000);
+        settle();
+        core().clanWar->reset();
+        settle();
+        onServer([&](sandbox::Call& call) {
+            won = sandbox::lastGlobalWarWinner(call)["title"] == sandbox::ownClan(call)["title"];
+        });
+        EXPECT_EQ(icon().borderId, won ? std::optional(0) : std::nullopt) << tourney;
+        EXPECT_EQ(icon().cup > 0, won) << tourney;
+    }
+    ASSERT_TRUE(won);
+    expectModelMatchesFreshLogin();
 }
 
 } // namespace velmora::test
