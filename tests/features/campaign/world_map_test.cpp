@@ -18,6 +18,7 @@
 #include "game/data/data_storage.h"
 #include "game/player/player.h"
 #include "support/client/player_driver.h"
+#include "support/client/time_skips.h"
 
 #include <gmock/gmock.h>
 
@@ -292,6 +293,22 @@ TEST_F(WorldMap, TheFirstBundleMarksItsMission) {
         normalBefore += mission(id).world == mission(marked).world && !mission(id).isHeroic;
     const Rect stone = element(concat("world_1/minor$", normalBefore)).getBounds(nullptr);
     EXPECT_TRUE(element("offer_badge").getBounds(nullptr).intersects(stone)) << "on the mission it names";
+}
+
+// The badge lasts as long as its offer: the offer's end takes it off the mission, with the map open.
+TEST_F(WorldMap, AnOfferThatEndsLeavesItsMission) {
+    server().options().timedPacks = true;
+    wonUpTo(1);
+    BundleModel* bundle = core().billing->bundle().model().getLastActive();
+    ASSERT_TRUE(bundle);
+    ASSERT_GT(bundle->endTime(), 0);
+    const int marked = bundle->desc()->requirementMissionId;
+    const auto map = open();
+    ASSERT_EQ(button(*map, marked).bundle(), bundle);
+    skipToServerTime(bundle->endTime() + 1);
+    rest();
+    EXPECT_FALSE(bundle->available());
+    EXPECT_NE(button(*map, marked).bundle(), bundle);
 }
 
 // Once the marked mission is the next one, its big arrow points at its stone, which has no bubble to clear.
