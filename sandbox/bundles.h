@@ -23,5 +23,7 @@ bool unlockBundle(Call& call, int id);
 /// The reward with its "bundleHeroReward" turned into what the player gets: the hero, the star or the skin,
 /// or the hero's fragments where the player owns the hero already.
 Json expandBundleHeroRewards(const Call& call, const Json& reward);
+/// Once a reward's skins are granted, a hero whom the player owns puts his on.
+void wearBundleSkins(Call& call, const Json& reward);
 
 } // namespace velmora::sandbox

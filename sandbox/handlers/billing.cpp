@@ -151,6 +151,8 @@ Json completeTransaction(Call& call) {
     Json spendable = granted.clone();
     spendable.remove("subscription");
     grant(call, spendable);
+    if (product["type"].asString() != "promo")
+        wearBundleSkins(call, product["reward"]);
 
     receipt.set("completed", true);
     Json billing = call.player.objectAt("billing");

@@ -4,6 +4,8 @@
 #include "sandbox/registry.h"
 #include "sandbox/server.h"
 
+#include <vector>
+
 namespace velmora::sandbox {
 
 namespace {
@@ -57,6 +59,17 @@ Json heroRewardGoods(const Call& call, const Json& heroReward) {
     return Json::object({{"hero", Json::object({{std::to_string(id), 1}})}});
 }
 
+/// The records of a reward's "bundleHeroReward".
+std::vector<Json> bundleHeroRewards(const Call& call, const Json& reward) {
+    std::vector<Json> records;
+    for (const std::string& key : reward["bundleHeroReward"].keys()) {
+        const Json heroReward = findRecord(call.lib()["bundleHeroReward"], "id", Json(Json(key).asInt()));
+        require(heroReward.hasValue(), "NotFound", concat("there is no bundle hero reward ", key));
+        records.push_back(heroReward);
+    }
+    return records;
+}
+
 } // namespace
 
 Json bundleRecords(Call& call) {
@@ -101,12 +114,19 @@ Json expandBundleHeroRewards(const Call& call, const Json& reward) {
         return reward;
     Json goods = reward.clone();
     goods.remove("bundleHeroReward");
-    for (const std::string& key : reward["bundleHeroReward"].keys()) {
-        const Json heroReward = findRecord(call.lib()["bundleHeroReward"], "id", Json(Json(key).asInt()));
-        require(heroReward.hasValue(), "NotFound", concat("there is no bundle hero reward ", key));
+    for (const Json& heroReward : bundleHeroRewards(call, reward))
         goods = sum(goods, heroRewardGoods(call, heroReward));
-    }
     return goods;
+}
+
+void wearBundleSkins(Call& call, const Json& reward) {
+    for (const Json& heroReward : bundleHeroRewards(call, reward)) {
+        if (heroReward["type"].asString() != "skin")
+            continue;
+        const Json skin = call.describe("skin", heroReward["reward"]["id"].asInt());
+        if (Json hero = call.player["heroes"][skin["heroId"].asInt()])
+            hero.set("currentSkin", skin["id"]);
+    }
 }
 
 void registerBundles(Registry& registry) {

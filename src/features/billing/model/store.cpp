@@ -7,9 +7,12 @@
 #include "features/billing/model/bank_entries.h"
 #include "features/billing/model/billing_library.h"
 #include "features/billing/model/billings_manager.h"
+#include "features/billing/model/bundle_hero_reward.h"
 #include "features/billing/model/player_billing_data.h"
 #include "features/billing/model/subscription.h"
+#include "features/heroes/model/player_hero_data.h"
 #include "features/mail/model/mail_commands.h"
+#include "features/skins/model/skin_description.h"
 #include "game/config/client_config.h"
 #include "game/config/config_manager.h"
 #include "game/config/lib.h"
@@ -49,6 +52,20 @@ std::string receiptTrace(const std::string& productId, const std::string& receip
 std::string receiptOf(const Json& payload) {
     const Json receipt = payload["receipt"];
     return receipt.isString() ? receipt.asString() : receipt.dump();
+}
+
+/// The skins of a pack that `granted` brings. A pack sent by letter brings nothing yet.
+std::vector<const SkinDescription*> packSkins(const Player& player, const ProductId* productId,
+                                              const RewardData& granted) {
+    const PlayerBillingDescription* product =
+        productId ? player.billingData->getByProductId(productId->alias()) : nullptr;
+    std::vector<const SkinDescription*> skins;
+    if (product)
+        for (const BundleHeroReward* reward : product->reward.bundleHeroReward)
+            if (reward->type == BundleHeroReward::TYPE_SKIN && reward->skin &&
+                granted.fragmentCollection.hasItem(reward->skin))
+                skins.push_back(reward->skin);
+    return skins;
 }
 
 } // namespace
@@ -118,12 +135,17 @@ CommandBillingCompleteMobileTransaction::CommandBillingCompleteMobileTransaction
 
 void CommandBillingCompleteMobileTransaction::clientExecute(Player& player) {
     _reward.emplace(body()["reward"]);
+    const std::vector<const SkinDescription*> skins = packSkins(player, _product->productId, *_reward);
     // Held by the player's subscription, not by this command: a receipt that the store hands back at a start
     // completes before the view is ready, and its command is gone by then.
     if (!_reward->subscriptions.empty())
         view().viewReady().isReady(player.subscription,
                                    [] { core().commandManager->playerCommands->subscriptionGetInfo(); });
     CostCommand::clientExecute(player);
+    // A pack's skin is put on by a hero whom the player owns, as the server puts it on.
+    for (const SkinDescription* skin : skins)
+        if (PlayerHeroEntry* hero = player.heroes->getById(skin->heroId))
+            player.heroes->heroChangeSkin(*hero, skin);
 }
 
 MobileBillingsController::MobileBillingsController(Ref<PurchaseService> store, Ref<BillingsModel> model)
