@@ -72,6 +72,19 @@ TEST_F(Souls, TheTitansSoulShopSellsTheStonesOfTitansWithAllTheirStars) {
     expectModelMatchesFreshLogin();
 }
 
+TEST_F(Souls, TheInventoryOffersTheSaleOfATitansSpareStones) {
+    arrange([](sandbox::Call& call) {
+        call.player["titans"][TITAN].set("star", 6);
+        call.player["inventory"].set("fragmentTitan", Json::parse(R"({"4000": 4})"));
+        call.player["inventory"].remove("fragmentHero");
+    });
+    tap("btn_inventory");
+    tapText("Souls");
+    tap("button_use");
+    EXPECT_TRUE(showsText("These titans have all their stars"));
+    EXPECT_EQ(offered(), 200);
+}
+
 TEST_F(Souls, ALackOfSoulCoinsOffersTheSaleWhichFollowsTheInventory) {
     core().resources->checkCost(ResourceListData(Json::parse(R"({"coin": {"6": 999999}})")));
     rest();
