@@ -201,7 +201,10 @@ Json artifactFragmentBuy(Call& call) {
     return {};
 }
 
+/// The skin that a call is about, which must be the hero's own; the skins open with their feature, as the
+/// hero window's tab of skins does.
 Json describeSkin(const Call& call) {
+    requireMechanic(call, "skin");
     const Json skin = call.describe("skin", call.intArg("skinId"));
     require(skin["heroId"].asInt() == call.intArg("heroId"), "InvalidArgument",
             "that is another hero's skin");

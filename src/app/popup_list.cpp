@@ -102,6 +102,10 @@ void PopupList::dialog_soulshop_sell_fragments(bool notEnoughCoins, const Source
     make<SoulShopSellFragmentsPopupMediator>(notEnoughCoins)->open(source);
 }
 
+void PopupList::dialog_titan_soulshop_sell_fragments(const Source& source) const {
+    make<SoulShopSellFragmentsPopupMediator>(false, true)->open(source);
+}
+
 void PopupList::dialog_titan(const TitanDescription* titan) const {
     TitanPopupMediator::showOrDescribe(GameModel::player(), titan);
 }

@@ -53,6 +53,14 @@ Json runeStones(const sandbox::Call& call, double amount) {
     return Json::object({{"items", Json::object({{"consumable", stones}})}});
 }
 
+/// The hero's own look, which every hero may wear and the first level of which may be raised.
+Json skinOf(const sandbox::Call& call, const Json& hero) {
+    for (const Json& skin : call.lib()["skin"].items())
+        if (skin["heroId"] == hero && skin["isDefault"].asBool())
+            return Json::object({{"heroId", hero}, {"skinId", skin["id"]}});
+    return Json();
+}
+
 /// Spends every battle of an arena, which starts its wait.
 Json waitWithNoBattleLeft(sandbox::Call& call, std::string_view battles, std::string_view wait) {
     sandbox::Refillable tries(call, battles);
@@ -286,9 +294,9 @@ TEST_F(ForgedCalls, ATeamLevelTooLowIsRefusedByOneName) {
     }
 }
 
-// The forge's runes and titan gifts and the artifacts open with their features' team levels, which the
-// client's windows wait for: below them the same call is refused, at them it is judged as ever.
-TEST_F(ForgedCalls, RunesGiftsAndArtifactsOpenWithTheirFeatures) {
+// The forge's runes and titan gifts, the artifacts and the skins open with their features' team levels, which
+// the client's windows wait for: below them the same call is refused, at them it is judged as ever.
+TEST_F(ForgedCalls, RunesGiftsArtifactsAndSkinsOpenWithTheirFeatures) {
     login(Profile::Veteran);
     struct Case {
         const char* name;
@@ -313,6 +321,8 @@ TEST_F(ForgedCalls, RunesGiftsAndArtifactsOpenWithTheirFeatures) {
              const Json artifact = call.lib()["artifact"]["id"].items().front();
              return Json::object({{"artifactId", artifact["id"]}, {"amount", 1}});
          }},
+        {"heroSkinUpgrade", "skin", [](sandbox::Call& call, const Json& hero) { return skinOf(call, hero); }},
+        {"heroSkinChange", "skin", [](sandbox::Call& call, const Json& hero) { return skinOf(call, hero); }},
     };
     for (const Case& c : cases) {
         Json args;

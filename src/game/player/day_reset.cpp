@@ -4,6 +4,8 @@
 #include "features/billing/model/subscription.h"
 #include "features/boss/model/player_boss.h"
 #include "features/campaign/model/player_missions.h"
+#include "features/clan/model/own_clan.h"
+#include "features/clan/model/player_clan.h"
 #include "features/mail/model/player_mail.h"
 #include "features/quests/model/daily_bonus.h"
 #include "features/quests/model/player_quests.h"
@@ -56,6 +58,11 @@ void CommandUserResetDay::clientExecute(Player& player) {
         player.boss->reset(bosses);
 
     player.subscription->renewGifts();
+
+    // The clan's figures of the day turn over with it: the player's share, and the rune enchant still to
+    // count.
+    if (ClanPrivateInfoValueObject* clan = player.clan->clan())
+        clan->activityUpdateManager.requestUpdate();
 }
 
 void NextDayUpdatedManager::updateAlarmEvent() {

@@ -264,6 +264,7 @@ TEST_F(Bundles, BuyingTheCarouselsPackClosesItAndCountsThePurchase) {
     EXPECT_EQ(bundles().byId(3)->bought(), 1);
     // The skin of the first hero, whom every player has, is worn at once.
     EXPECT_EQ(player().heroes->getById(1)->skinData().getSkinLevelByID(1001), 1);
+    EXPECT_EQ(player().heroes->getById(1)->currentSkin(), 1001);
     expectModelMatchesFreshLogin();
 }
 

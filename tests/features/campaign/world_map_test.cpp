@@ -18,6 +18,7 @@
 #include "game/data/data_storage.h"
 #include "game/player/player.h"
 #include "support/client/player_driver.h"
+#include "support/client/time_skips.h"
 
 #include <gmock/gmock.h>
 
@@ -292,6 +293,29 @@ TEST_F(WorldMap, TheFirstBundleMarksItsMission) {
         normalBefore += mission(id).world == mission(marked).world && !mission(id).isHeroic;
     const Rect stone = element(concat("world_1/minor$", normalBefore)).getBounds(nullptr);
     EXPECT_TRUE(element("offer_badge").getBounds(nullptr).intersects(stone)) << "on the mission it names";
+}
+
+// The badge lasts as long as its offer: the offer's end takes it off its mission, with the map open.
+TEST_F(WorldMap, AnOfferThatEndsLeavesItsMission) {
+    server().options().timedPacks = true;
+    wonUpTo(1);
+    BundleModel* bundle = core().billing->bundle().model().getLastActive();
+    ASSERT_TRUE(bundle);
+    ASSERT_GT(bundle->endTime(), 0);
+    const int marked = bundle->desc()->requirementMissionId;
+    const auto map = open(WorldMapViewMediatorInitParams::createWithMission(mission(1)));
+    map->open();
+    rest();
+    waitUntil([] { return isShown("offer_badge"); });
+    ASSERT_EQ(button(*map, marked).bundle(), bundle);
+    skipToServerTime(bundle->endTime() + 1);
+    rest();
+    EXPECT_FALSE(bundle->available());
+    EXPECT_NE(button(*map, marked).bundle(), bundle);
+    // The next pack in line names no mission, so no badge is left on the map.
+    const BundleModel* next = core().billing->bundle().model().getLastActive();
+    ASSERT_EQ(next ? next->desc()->requirementMissionId : 0, 0);
+    EXPECT_FALSE(isShown("offer_badge"));
 }
 
 // Once the marked mission is the next one, its big arrow points at its stone, which has no bubble to clear.

@@ -1,23 +1,30 @@
 #include "base/translate.h"
 #include "controls/label.h"
+#include "features/clan/model/own_clan.h"
+#include "features/clan/model/player_clan.h"
+#include "features/heroes/model/commands.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/runes/model/rune_description.h"
 #include "features/runes/model/rune_enchant.h"
 #include "features/runes/ui/hero_rune_list_popup.h"
 #include "game/assets/asset_storage.h"
 #include "game/assets/hero_assets.h"
+#include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/enum_storage.h"
 #include "game/data/item_storages.h"
 #include "game/data/rule_storage.h"
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
+#include "game/server/command_manager.h"
 #include "game/ui/popups/popup_list.h"
 #include "game/ui/theme/theme.h"
 #include "game/ui/tooltips/tooltip.h"
 #include "game/ui/widgets/clip_button.h"
+#include "sandbox/clans.h"
 #include "sandbox/units.h"
 #include "support/client/player_driver.h"
+#include "support/client/time_skips.h"
 
 #include <numbers>
 
@@ -116,6 +123,35 @@ TEST_F(Forge, ARuneIsEnchantedWithMaterialsAndWithGems) {
 }
 
 // A price beyond the player's gold or gems stands in the warning colour, as the shops' prices do.
+// A member's first rune enchant of each day counts for his clan, and the client hears of it from the server;
+// the turn of the day brings back the enchant still to count.
+TEST_F(Forge, TheFirstRuneEnchantOfEachDayCountsForTheClan) {
+    const IntProperty& activity = player().clan->clan()->activityPoints;
+    const BooleanProperty& available = player().clan->clan()->stat.activityForRuneAvailable;
+    int perDay = 0;
+    onServer([&](sandbox::Call& call) { perDay = call.rule("clan")["activityForRuneUpgrade"].asInt(); });
+    ASSERT_GT(perDay, 0);
+    const auto enchant = [this] {
+        complete(core().commandManager->hero->heroEnchantRuneStarmoney(hero(), 3));
+        settle();
+    };
+    ASSERT_TRUE(available.value());
+    const int before = activity.value();
+    enchant();
+    EXPECT_EQ(activity.value(), before + perDay);
+    EXPECT_FALSE(available.value());
+    enchant();
+    EXPECT_EQ(activity.value(), before + perDay) << "once a day";
+
+    turnTheDay(*this);
+    EXPECT_TRUE(available.value()) << "the new day's enchant is still to come";
+    int nextDay = 0;
+    onServer([&](sandbox::Call& call) { nextDay = sandbox::ownClan(call)["activityPoints"].asInt(); });
+    EXPECT_EQ(activity.value(), nextDay) << "the player's share of the day turned over";
+    enchant();
+    EXPECT_EQ(activity.value(), nextDay + perDay) << "again on the next day";
+}
+
 TEST_F(Forge, APriceThatCannotBePaidWarns) {
     const auto warns = [](const char* price) {
         return bound<ClipLabel>(price).textColor() == VelmoraAssetFontColors::TOO_DEAR;

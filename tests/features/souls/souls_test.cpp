@@ -1,4 +1,5 @@
 #include "features/heroes/model/hero_description.h"
+#include "features/shops/model/shop_data.h"
 #include "features/souls/model/soul_manager.h"
 #include "game/core/game_core.h"
 #include "game/core/resource_manager.h"
@@ -6,6 +7,7 @@
 #include "game/data/item_storages.h"
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
+#include "game/ui/navigation/game_navigator.h"
 #include "game/ui/popups/popup_list.h"
 #include "game/ui/tiles/item_tiles.h"
 #include "sandbox/economy.h"
@@ -13,6 +15,8 @@
 
 namespace velmora::test {
 namespace {
+
+constexpr int TITAN = 4000;
 
 class Souls : public GameTest {
 protected:
@@ -44,6 +48,41 @@ TEST_F(Souls, TheStonesOfHeroesWithAllTheirStarsAreSold) {
     EXPECT_EQ(stones(55), 40);
     EXPECT_FALSE(core().soul->service->sellHeroStones());
     expectModelMatchesFreshLogin();
+}
+
+// The titans' soul shop offers the stones of the titans with all their stars, as the soul shop offers the
+// heroes'; the sale leaves the heroes' stones alone.
+TEST_F(Souls, TheTitansSoulShopSellsTheStonesOfTitansWithAllTheirStars) {
+    arrange([](sandbox::Call& call) {
+        call.player["titans"][TITAN].set("star", 6);
+        call.player["inventory"].set("fragmentTitan", Json::parse(R"({"4000": 4})"));
+    });
+    const int before = coins();
+    const int heroStones = stones(52);
+    gameNavigator().navigateToShop(std::string(ShopType::TITAN_SOUL_SHOP));
+    waitUntil([] { return topWindowName() == "soulshop_sell_fragments"; });
+    EXPECT_TRUE(showsText("These titans have all their stars"));
+    EXPECT_EQ(offered(), 200);
+    tap("button_sell");
+
+    EXPECT_EQ(topWindowName(), "store:titanSoulShop");
+    EXPECT_EQ(coins(), before + 200);
+    EXPECT_FALSE(core().soul->utils->hasTitansFragmentsToSell());
+    EXPECT_EQ(stones(52), heroStones);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(Souls, TheInventoryOffersTheSaleOfATitansSpareStones) {
+    arrange([](sandbox::Call& call) {
+        call.player["titans"][TITAN].set("star", 6);
+        call.player["inventory"].set("fragmentTitan", Json::parse(R"({"4000": 4})"));
+        call.player["inventory"].remove("fragmentHero");
+    });
+    tap("btn_inventory");
+    tapText("Souls");
+    tap("button_use");
+    EXPECT_TRUE(showsText("These titans have all their stars"));
+    EXPECT_EQ(offered(), 200);
 }
 
 TEST_F(Souls, ALackOfSoulCoinsOffersTheSaleWhichFollowsTheInventory) {

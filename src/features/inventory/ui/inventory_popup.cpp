@@ -169,6 +169,10 @@ PlayerInventoryPopupMediator::useOf(InventoryItem& item) const {
         return Use{"UI_SOUL_SALE_EXCHANGE", [this] {
                        PopupList::instance().dialog_soulshop_sell_fragments(false, stashClick("exchange"));
                    }};
+    if (std::ranges::count(core().soul->utils->getTitansFragmentsToSell(), Ref<InventoryItem>(&item)) > 0)
+        return Use{"UI_SOUL_SALE_EXCHANGE", [this] {
+                       PopupList::instance().dialog_titan_soulshop_sell_fragments(stashClick("exchange"));
+                   }};
     if (isEquipment || kind->type == Kind::HERO)
         return Use{"UI_INVENTORY_DETAILS", [this, kind] {
                        PopupList::instance().popup_item_info(kind, nullptr, stashClick("item_info"));

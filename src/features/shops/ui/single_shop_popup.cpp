@@ -3,15 +3,18 @@
 #include "base/strings.h"
 #include "base/translate.h"
 #include "features/clan/model/player_clan.h"
+#include "features/shops/model/shop_data.h"
 #include "features/shops/model/shop_manager.h"
 #include "features/shops/model/single_shop_data.h"
 #include "features/shops/ui/shop_grid.h"
+#include "features/souls/model/soul_manager.h"
 #include "game/assets/asset_storage.h"
 #include "game/assets/rsx_asset_storage.h"
 #include "game/core/game_core.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/ui/popups/popup.h"
+#include "game/ui/popups/popup_list.h"
 #include "game/ui/resources/resource_panel_model.h"
 #include "game/ui/resources/reward_animations.h"
 
@@ -56,6 +59,9 @@ void SingleShopPopup::onAssetLoaded() {
     if (_clip->tf_promt)
         _clip->tf_promt->setText(Translate::translate(captionKey(_data->shop)));
     _rewardAnimations = flyPurchases(*this, [this] { return _clip->shop_tab.get(); });
+    // As the soul shop offers the heroes' spare stones, the titans' soul shop offers the titans'.
+    if (_data->shop == ShopType::TITAN_SOUL_SHOP && core().soul->utils->hasTitansFragmentsToSell())
+        PopupList::instance().dialog_titan_soulshop_sell_fragments(stashParams());
 }
 
 Ref<ResourcePanelValueObjectGroup> SingleShopPopup::resourcePanelList() {

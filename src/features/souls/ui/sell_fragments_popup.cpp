@@ -32,14 +32,19 @@ public:
 private:
     void build() override {
         clip->setTitle(translate("UI_SOUL_SALE_TITLE"));
-        clip->tf_description->setText(
-            translate(mediator->notEnoughCoins() ? "UI_SOUL_SALE_NOT_ENOUGH" : "UI_SOUL_SALE_DESC"));
+        clip->tf_description->setText(translate(description()));
         clip->tf_empty->setText(translate("UI_SOUL_SALE_EMPTY"));
         clip->tf_reward_label->setText(translate("UI_INVENTORY_YOU_GET"));
         clip->button_sell->initialize(translate("UI_SOUL_SALE_EXCHANGE"),
                                       {mediator, &SoulShopSellFragmentsPopupMediator::action_sell});
         mediator->signal_update.add(this, &SoulShopSellFragmentsPopup::update);
         update();
+    }
+
+    const char* description() const {
+        if (mediator->titans())
+            return "UI_SOUL_SALE_TITANS_DESC";
+        return mediator->notEnoughCoins() ? "UI_SOUL_SALE_NOT_ENOUGH" : "UI_SOUL_SALE_DESC";
     }
 
     void update() {
@@ -55,8 +60,8 @@ private:
 
 } // namespace
 
-SoulShopSellFragmentsPopupMediator::SoulShopSellFragmentsPopupMediator(bool notEnoughCoins)
-    : _notEnoughCoins(notEnoughCoins) {
+SoulShopSellFragmentsPopupMediator::SoulShopSellFragmentsPopupMediator(bool notEnoughCoins, bool titans)
+    : _notEnoughCoins(notEnoughCoins), _titans(titans) {
     using Self = SoulShopSellFragmentsPopupMediator;
     player.inventory->signal_update.add(this, &Self::update);
     // The inventory is silent when only the amount of an entry changes.
@@ -77,17 +82,19 @@ Ref<ResourcePanelValueObjectGroup> SoulShopSellFragmentsPopupMediator::resourceP
 }
 
 void SoulShopSellFragmentsPopupMediator::action_sell() {
-    if (const std::optional<IExpectant> sold = core().soul->service->sellHeroStones())
+    SoulService& service = *core().soul->service;
+    if (const std::optional<IExpectant> sold = _titans ? service.sellTitanStones() : service.sellHeroStones())
         sold->isReady(this, &PopupMediator::close);
 }
 
 void SoulShopSellFragmentsPopupMediator::update() {
     const SoulUtils& souls = *core().soul->utils;
-    _collection = souls.getFragmentsToSell();
+    _collection = _titans ? souls.getTitansFragmentsToSell() : souls.getFragmentsToSell();
     int stones = 0;
     for (const Ref<InventoryItem>& entry : _collection)
         stones += entry->amount();
-    if (const InventoryItem* each = souls.rewardPerHeroSoulStone())
+    if (const InventoryItem* each =
+            _titans ? souls.rewardPerTitanSoulStone() : souls.rewardPerHeroSoulStone())
         _reward = make<InventoryItem>(each->item(), stones * each->amount());
     signal_update.dispatch();
 }
