@@ -175,6 +175,19 @@ TEST_F(ConsoleWindow, BringsBackTheLastLineAfterARestartAndCompletes) {
     expectModelMatchesFreshLogin();
 }
 
+// A line that the history or the completion brings back puts the caret at its end, even the line typed.
+TEST_F(ConsoleWindow, PutsTheCaretAtTheEndOfTheLineBroughtBack) {
+    open();
+    enter("no such thing");
+    for (const auto& [typed, key] : {std::pair{"no such thing", Key::Up}, {"testDialog_levelUp", Key::Tab}}) {
+        input().setText(typed);
+        input().setCaretIndex(2);
+        pressKey(key);
+        EXPECT_EQ(input().text(), typed);
+        EXPECT_EQ(input().caretIndex(), static_cast<int>(std::string_view(typed).size())) << typed;
+    }
+}
+
 TEST_F(ConsoleWindow, KeepsTheTypedTextWhenTheBackquoteHidesAndShowsIt) {
     open();
     input().setText("half typed");

@@ -313,8 +313,11 @@ void LogView::onInputChanged() {
 }
 
 void LogView::putInInput(const std::optional<std::string>& line) {
-    if (line)
-        _input->setText(*line);
+    if (!line)
+        return;
+    _input->setText(*line);
+    // The text may be the one typed already, which leaves the caret where it stood.
+    _input->setCaretIndex(static_cast<int>(line->size()));
 }
 
 void LogView::toggle() {
