@@ -72,6 +72,10 @@ TEST(WebBridgeCodec, MessagesSurviveTheRoundAndEscapeAsThePageDoes) {
 
 TEST(WebBridgeCodec, EveryExactHeadTagGetsThePageScript) {
     const std::string& script = WebViewBridge::injection();
+    // Pages branch on the platform that they run on.
+    EXPECT_TRUE(script.starts_with(
+        concat("<head><script type=\"text/javascript\">var _os='", Platform::alias, "';if (!window.Verrin)")))
+        << script.substr(0, 80);
     EXPECT_EQ(WebViewBridge::inject("<html><head></head><head>"), "<html>" + script + "</head>" + script);
     for (const char* untouched : {"<HEAD></HEAD>", "<head lang=\"en\">", "<body>no head</body>"})
         EXPECT_EQ(WebViewBridge::inject(untouched), untouched);
