@@ -5,6 +5,7 @@
 #include "game/config/client_config.h"
 #include "game/core/error_reports.h"
 #include "platform/device_services.h"
+#include "platform/platform.h"
 
 namespace velmora {
 namespace {
@@ -72,8 +73,8 @@ std::string WebViewBridge::internalBaseUrl() {
 }
 
 const std::string& WebViewBridge::injection() {
-    static const std::string text =
-        concat(HEAD, "<script type=\"text/javascript\">var _os='desktop';", PAGE_SCRIPT, "</script>");
+    static const std::string text = concat(HEAD, "<script type=\"text/javascript\">var _os='",
+                                           Platform::alias, "';", PAGE_SCRIPT, "</script>");
     return text;
 }
 

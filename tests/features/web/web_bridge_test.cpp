@@ -72,6 +72,10 @@ TEST(WebBridgeCodec, MessagesSurviveTheRoundAndEscapeAsThePageDoes) {
 
 TEST(WebBridgeCodec, EveryExactHeadTagGetsThePageScript) {
     const std::string& script = WebViewBridge::injection();
+    // Pages branch on the platform that they run on.
+    EXPECT_TRUE(script.starts_with(
+        concat("<head><script type=\"text/javascript\">var _os='", Platform::alias, "';if (!window.Verrin)")))
+        << script.substr(0, 80);
     EXPECT_EQ(WebViewBridge::inject("<html><head></head><head>"), "<html>" + script + "</head>" + script);
     for (const char* untouched : {"<HEAD></HEAD>", "<head lang=\"en\">", "<body>no head</body>"})
         EXPECT_EQ(WebViewBridge::inject(untouched), untouched);
@@ -251,6 +255,49 @@ TEST_F(WebWindow, ThePageCanOpenAnAddressAndCloseTheWindow) {
     settle();
     EXPECT_TRUE(page.closed);
     EXPECT_NE(topWindowName(), WebViewPopup::WINDOW_NAME);
+    Platform::instance().webViews = before;
+}
+
+/// A window whose page function gives back its argument, answers nothing to "nothing", and fails without one.
+class EchoWindow : public WebViewPopup {
+public:
+    EchoWindow() : WebViewPopup("newsfeed.tmpl") {}
+
+protected:
+    void addCallbacks() override {
+        WebViewPopup::addCallbacks();
+        addCallback("echo", [](const std::vector<Json>& arguments) {
+            if (arguments.empty())
+                throw std::runtime_error("nothing to echo");
+            return arguments.front() == Json("nothing") ? Json() : arguments.front();
+        });
+    }
+};
+
+// What a window's function gives back reaches the page as {"success", "data"}, null included; a failure as
+// {"success": false, "error"}, and the window stays open.
+TEST_F(WebWindow, ThePageGetsItsAnswerOrTheFailureWrapped) {
+    login();
+    const Ref<ScriptedWebViews> views = make<ScriptedWebViews>();
+    const Ref<WebViewService> before = std::exchange(Platform::instance().webViews, views);
+    openPopup<EchoWindow>({});
+    settle();
+    ScriptedWebView& page = *views->last;
+    const struct {
+        Json arguments, answer;
+    } cases[] = {
+        {Json::array({"text"}), Json::object({{"success", true}, {"data", "text"}})},
+        {Json::array({nullptr}), Json::object({{"success", true}, {"data", nullptr}})},
+        {Json::array(), Json::object({{"success", false}, {"error", "nothing to echo"}})},
+        {Json::array({"nothing"}), Json()},
+    };
+    for (const auto& [arguments, answer] : cases) {
+        page.pageCalls(
+            Json::object({{"method", "echo"}, {"arguments", arguments}, {"callBack", "[SWVMethod]echo"}}));
+        const Json reply = page.lastCall();
+        EXPECT_EQ(reply.hasValue() ? reply["arguments"][0] : Json(), answer) << arguments.dump();
+    }
+    EXPECT_EQ(topWindowName(), WebViewPopup::WINDOW_NAME);
     Platform::instance().webViews = before;
 }
 

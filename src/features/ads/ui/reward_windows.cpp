@@ -47,7 +47,7 @@ public:
 class RewardMultiLinePopup : public AssetPopup<RewardMultiLinePopupClip> {
 public:
     explicit RewardMultiLinePopup(RewardData reward)
-        : AssetPopup(nullptr, "dialog_first_placement.rsx", "dialog_reward", AdWindows::REWARD_MULTI_LINE),
+        : AssetPopup(nullptr, "dialog_reward.rsx", "dialog_reward", AdWindows::REWARD_MULTI_LINE),
           _reward(std::move(reward)),
           _items(_reward.outputDisplay()) {}
 
