@@ -104,6 +104,10 @@ Json tutorialSaveProgress(Call& call) {
     const int chainId = task["chainId"].asInt();
     Json progress = call.player.objectAt("tutorial");
     require(progress[chainId].hasValue(), "Forbidden", "the player has not this tutorial chain");
+    // The client runs no chain that is passed, so a save in one is forged: it would pay a reward that a chain
+    // marked passed without being played, as the veteran's, never brought, and set the passed chain back.
+    require(progress[chainId].asInt() < chainLength(call, chainId), "Forbidden",
+            "the tutorial chain is passed");
     require(reached(chainRows(call, chainId), progress[chainId].asInt(), taskId), "Forbidden",
             "the tutorial has not reached this step");
     if (task["saveState"].asInt() > 0)

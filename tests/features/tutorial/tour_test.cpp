@@ -1014,6 +1014,11 @@ TEST_F(Tour, TheSandboxRefusesASaveThatJumpsAheadAndPaysEachRewardAtItsStepOnce)
         EXPECT_EQ(serverPlayer()["tutorial"][c.chain].asInt(), c.progressAfter);
     }
     EXPECT_EQ(keys(), 0) << "a refused save grants nothing";
+    // A passed chain, as the veteran's, whose tour paid nothing, never runs again: a save there is forged.
+    const int passed = DataStorage::tutorial().getChainById(1)->length();
+    EXPECT_EQ(save(1, passed, 116), "Forbidden: the tutorial chain is passed");
+    EXPECT_EQ(serverPlayer()["tutorial"]["1"].asInt(), passed) << "nor is it set back";
+    EXPECT_EQ(keys(), 0);
     // With the gear skipped (a hero that cannot wear it) the chain still stands at the return home.
     EXPECT_EQ(save(1, 5, 116), "");
     EXPECT_EQ(keys(), 1);
