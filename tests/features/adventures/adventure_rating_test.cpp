@@ -70,7 +70,10 @@ TEST_F(AdventureRatingJourney, TakeCollectsTheEarnedPrizeWithTheLargestPlaceAndO
 // Below the top of twenty the player still finds his own row, and how far he has come since his last look.
 TEST_F(AdventureRatingJourney, TheOwnRowAndTheChangeOfPlaceStandOverTheTop) {
     login(Profile::Veteran);
-    arrange([](sandbox::Call& call) { call.player.objectAt("ratings").set("adventure", 45); });
+    arrange([](sandbox::Call& call) {
+        call.player.objectAt("adventure").set("points", 100);
+        call.player.objectAt("ratings").set("adventure", 45);
+    });
     openRating();
     const RatingValueObject& self = *core().ratings->getRating(RatingType::ADVENTURE).self();
     EXPECT_GT(self.place, 20);
@@ -97,6 +100,7 @@ TEST_F(AdventureRatingJourney, WithoutAPlaceThereIsNothingToTake) {
     login(Profile::Veteran);
     openRating();
     EXPECT_EQ(text("tf_record_label"), "?");
+    EXPECT_EQ(text("item_self/tf_place"), "-") << "nor a place in the top";
     EXPECT_FALSE(isShown("button_take"));
     EXPECT_TRUE(isShown("tf_reward_info_text"));
 }
