@@ -217,6 +217,9 @@ Json topGet(Call& call) {
         if (static_cast<size_t>(index) <= TOP_SIZE)
             top.push(entry.clone());
     }
+    // The adventure places a player once he has points, as its own best place does.
+    if (type == "adventure" && points == 0)
+        place = 0;
     Json last = call.player.objectAt("ratings");
     const int before = last[type].asInt();
     last.set(type, place);

@@ -3,6 +3,7 @@
 #include "features/adventures/model/adventures_manager.h"
 #include "features/adventures/ui/adventure_keys.h"
 #include "features/adventures/ui/rating_popup.h"
+#include "features/ratings/model/ratings.h"
 #include "game/core/game_core.h"
 #include "game/offers/offer_manager.h"
 #include "game/player/player.h"
@@ -66,6 +67,23 @@ TEST_F(AdventureRatingJourney, TakeCollectsTheEarnedPrizeWithTheLargestPlaceAndO
     expectModelMatchesFreshLogin();
 }
 
+// Below the top of twenty the player still finds his own row, and how far he has come since his last look.
+TEST_F(AdventureRatingJourney, TheOwnRowAndTheChangeOfPlaceStandOverTheTop) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) {
+        call.player.objectAt("adventure").set("points", 100);
+        call.player.objectAt("ratings").set("adventure", 45);
+    });
+    openRating();
+    const RatingValueObject& self = *core().ratings->getRating(RatingType::ADVENTURE).self();
+    EXPECT_GT(self.place, 20);
+    EXPECT_EQ(text("item_self/tf_place"), toText(self.place));
+    EXPECT_EQ(text("item_self/tf_name"), player().nickname());
+    EXPECT_FALSE(isShown(concat("rating_row_", self.place))) << "he is not in the top";
+    EXPECT_TRUE(isShown("arrow_up"));
+    EXPECT_EQ(text("tf_delta"), toText(45 - self.place));
+}
+
 // The glow of the prize to take next lies over its tile, whose tooltip must still answer a touch.
 TEST_F(AdventureRatingJourney, TheLitPrizeStillAnswersATouch) {
     login(Profile::Veteran);
@@ -82,6 +100,7 @@ TEST_F(AdventureRatingJourney, WithoutAPlaceThereIsNothingToTake) {
     login(Profile::Veteran);
     openRating();
     EXPECT_EQ(text("tf_record_label"), "?");
+    EXPECT_EQ(text("item_self/tf_place"), "-") << "nor a place in the top";
     EXPECT_FALSE(isShown("button_take"));
     EXPECT_TRUE(isShown("tf_reward_info_text"));
 }

@@ -7,6 +7,7 @@
 #include "features/adventures/model/adventures_service.h"
 #include "features/adventures/ui/adventure_clips.h"
 #include "features/ratings/model/ratings.h"
+#include "features/ratings/ui/user_rating_content.h"
 #include "game/core/game_core.h"
 #include "game/offers/offer_manager.h"
 #include "game/player/game_model.h"
@@ -83,34 +84,25 @@ private:
     Ref<RatingSmallRowClip> _clip;
 };
 
-/// The top of a rating in small rows, which follows the rating while it is shown.
-class RatingSmallTabContent : public TabContentClip {
+/// The top of a rating in small rows, under the player's own row and the change of his place.
+class RatingSmallTabContent : public UserRatingTabContent {
 public:
-    Child<GameScrolledListClip> list_clip{this, "list_clip"};
+    explicit RatingSmallTabContent(Ref<RsxGameAsset> asset) : _asset(std::move(asset)) {}
 
-    void setRatingType(const RatingType* type, Ref<RsxGameAsset> asset) {
+    void setNode(const Node& node) override {
+        UserRatingTabContent::setNode(node);
         if (list_clip->bottom_line)
             list_clip->bottom_line->graphics()->setVisible(false);
-        list_clip->list->setItemRenderer<RatingSmallListItemRenderer>(asset);
         list_clip->list->setLayout(Layout::vertical(2).padded({.top = 6, .bottom = 6, .left = 6}));
-        _model = &core().ratings->getRating(type);
-        _model->ready().isReady(this, &RatingSmallTabContent::update);
-        _model->updateSignal.add(this, [this](RatingModel&) { update(); });
     }
-    void destroy() override {
-        if (_model) {
-            _model->updateSignal.removeAll(this);
-            _model->ready().isReady(this, &RatingSmallTabContent::update, false);
-        }
-        _model = nullptr;
+
+protected:
+    List::RendererFactory itemRendererFactory() const override {
+        return [asset = _asset] { return make<RatingSmallListItemRenderer>(asset); };
     }
-    void show(ITabData&) override {}
-    void hide() override {}
 
 private:
-    void update() { list_clip->list->setItems(_model->getList()); }
-
-    Ref<RatingModel> _model;
+    Ref<RsxGameAsset> _asset;
 };
 
 /// The place of a prize on the meter.
@@ -302,9 +294,9 @@ NavigateExecutor AdventureRatingPopup::getExecutor() {
 
 void AdventureRatingPopup::onAssetLoaded() {
     _clip = setupClip<AdventureRatingClip>("dialog_adventure_rating");
-    _list = asset()->create<RatingSmallTabContent>("user_rating_content");
+    _list = asset()->create<RatingSmallTabContent>("user_rating_content", asset());
     _clip->tab_content_container->container()->addChild(_list->graphics());
-    _list->setRatingType(RatingType::ADVENTURE, asset());
+    _list->setRatingType(RatingType::ADVENTURE);
     _meter = asset()->create<AdventureRatingMeterComponent>("rating_meter");
     _clip->marker_main_layout->container()->addChild(_meter->graphics());
     _clip->title->setText(text("_UI_RATING_TITLE"));
