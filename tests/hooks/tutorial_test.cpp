@@ -1,3 +1,4 @@
+#include "base/game_timer.h"
 #include "battle/data/stats.h"
 #include "features/campaign/model/mission_description.h"
 #include "features/heroes/model/hero_description.h"
@@ -339,6 +340,27 @@ TEST_F(TutorialHooks, HeroAndTitanStepsAreSkippedForWhatThePlayerHasAndKeyedByWh
     EXPECT_EQ(anyPotion->target().consumable(), nullptr);
     EXPECT_EQ(namedPotion->target().consumable(), potion);
     EXPECT_EQ(namedPotion->target().unit(), owned);
+}
+
+// A raid stage's step leads only while the stage lasts: it waits for one to come and is skipped once it has
+// ended.
+TEST_F(TutorialHooks, ARaidStagesStepKeepsToTheStagesTime) {
+    login();
+    TutorialTaskExecutor executor(Tutorial::navigator());
+    const auto factory = make<TutorialTaskFactory>(Tutorial::navigator().states, executor);
+    const Ref<TutorialTask> raid = factory->create(std::string("completeRaidStageOnce"), {Json(1)});
+    ASSERT_TRUE(raid && raid->skipCondition);
+    const int64_t now = serverNow();
+    for (const auto& [start, end, expected] : {std::tuple{now + 60, now + 120, false},
+                                               {now - 60, now + 60, false},
+                                               {now - 120, now, true},
+                                               {now - 120, now - 60, true}}) {
+        const auto stage = make<RaidStageDesc>(Json::object(
+            {{"id", 987}, {"raidId", 987}, {"startDate", start}, {"endDate", end}, {"attack", 3}}));
+        raid->setKeys(stage.get());
+        EXPECT_EQ(raid->skipCondition->check(*raid), expected)
+            << "from " << start - now << " s to " << end - now << " s";
+    }
 }
 
 TEST_F(TutorialHooks, ANewcomerHasNoTitanToFeedAndNoClanToSummonIn) {
