@@ -272,6 +272,25 @@ TEST_F(TutorialChains, TheChestStepsFreeOpeningIsPaidOnce) {
     expectModelMatchesFreshLogin();
 }
 
+// A message with a check follows only a step that ended through its condition: after a step skipped at once
+// (a chain that the player does not run has nothing to wait for) it is skipped too.
+TEST_F(TutorialChains, AMessageWithACheckFollowsOnlyAStepThatCompleted) {
+    openChain(R"([{"id": 901, "chainId": 9, "name": "onCompleteChain", "params": ["notRun"], "saveState": 1},
+                  {"id": 902, "chainId": 9, "name": "textLockWithCheck", "view": {"id": 3}, "saveState": 2},
+                  {"id": 903, "chainId": 9, "name": "textWaitingForEvent", "params": ["mailFarm"], "saveState": 3},
+                  {"id": 904, "chainId": 9, "name": "textLockWithCheck", "view": {"id": 3}, "saveState": 4},
+                  {"id": 905, "chainId": 9, "name": "textWaitingForEvent", "params": ["mailFarm"]}])");
+    EXPECT_EQ(player().tutorial->getChainProgress(9), 0) << "a step skipped at once saves nothing";
+    EXPECT_FALSE(Tutorial::events().hasCondition("tutorialOk"));
+    Tutorial::events().triggerEqualDataCondition(TutorialEvents::MAIL_FARM);
+    EXPECT_EQ(player().tutorial->getChainProgress(9), 3);
+    EXPECT_TRUE(Tutorial::events().hasCondition("tutorialOk")) << "its message waits for OK";
+    EXPECT_TRUE(Tutorial::inputIsBlocked());
+    Tutorial::events().triggerEvent_tutorialOk();
+    settle();
+    EXPECT_EQ(serverPlayer()["tutorial"]["9"].asInt(), 4);
+}
+
 // A step is reported when it saves a state, counts as a step or names a server method; only a saved state
 // moves the progress, and it does so before the answer.
 TEST_F(TutorialChains, OnlyAStepWorthReportingIsSavedAndOnlyItsStateMovesTheProgress) {
