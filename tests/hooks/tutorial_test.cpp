@@ -6,6 +6,7 @@
 #include "features/heroes/model/player_hero_entry.h"
 #include "features/mail/model/mail_type.h"
 #include "features/mail/model/player_mail.h"
+#include "features/playables/model/playables.h"
 #include "features/raids/model/raids.h"
 #include "features/titans/model/player_titan_data.h"
 #include "game/core/game_core.h"
@@ -360,6 +361,23 @@ TEST_F(TutorialHooks, ARaidStagesStepKeepsToTheStagesTime) {
         raid->setKeys(stage.get());
         EXPECT_EQ(raid->skipCondition->check(*raid), expected)
             << "from " << start - now << " s to " << end - now << " s";
+    }
+}
+
+// A playable's step is skipped once the player has passed it, so that its first-win reward is never offered
+// again; made while the playables are known, it starts at once.
+TEST_F(TutorialHooks, APlayablesStepLeadsOnlyToOneNotPassed) {
+    login(Profile::Veteran);
+    settle();
+    ASSERT_TRUE(core().playable->ready().isReady());
+    TutorialTaskExecutor executor(Tutorial::navigator());
+    const auto factory = make<TutorialTaskFactory>(Tutorial::navigator().states, executor);
+    for (const auto& [id, passed] : {std::pair{1, true}, {2, false}}) {
+        const Ref<TutorialTask> task = factory->create(std::string("startPlayable"), {Json(id)});
+        ASSERT_TRUE(task && task->skipCondition) << id;
+        EXPECT_EQ(task->skipCondition->check(*task), passed) << id;
+        EXPECT_FALSE(task->startCondition) << id;
+        EXPECT_EQ(task->completeCondition->ident, "playableClose");
     }
 }
 
