@@ -97,6 +97,22 @@ bool reached(const std::vector<Json>& rows, int progress, int taskId) {
     return true;
 }
 
+// The chest step gives the town chest a free opening on the client when it has none; its save gives the same
+// here, once, so that the opening the chest window then offers is paid.
+void dropChestTimer(Call& call, const Json& task) {
+    Json dropped = call.player.objectAt("tutorialChestDrops");
+    const int taskId = task["id"].asInt();
+    if (task["name"] != "action_dropChestTimer" || dropped[taskId])
+        return;
+    dropped.set(taskId, true);
+    const Json chest = findRecord(call.lib()["chest"], "constName", "CHEST_TOWN");
+    if (!chest["freeRefill"])
+        return;
+    Refillable openings(call, chest["freeRefill"].asInt());
+    if (openings.value() < 1)
+        openings.add(1);
+}
+
 Json tutorialSaveProgress(Call& call) {
     const int taskId = call.intArg("taskId");
     const Json task = findRecord(call.lib()["tutorial"]["task"], "id", taskId);
@@ -112,6 +128,7 @@ Json tutorialSaveProgress(Call& call) {
             "the tutorial has not reached this step");
     if (task["saveState"].asInt() > 0)
         progress.set(chainId, task["saveState"]);
+    dropChestTimer(call, task);
 
     Json rewarded = call.player.objectAt("tutorialRewards");
     if (!task["reward"] || rewarded[taskId])

@@ -1,3 +1,4 @@
+#include "base/game_timer.h"
 #include "battle/data/stats.h"
 #include "features/campaign/model/mission_description.h"
 #include "features/heroes/model/hero_description.h"
@@ -5,6 +6,7 @@
 #include "features/heroes/model/player_hero_entry.h"
 #include "features/mail/model/mail_type.h"
 #include "features/mail/model/player_mail.h"
+#include "features/playables/model/playables.h"
 #include "features/raids/model/raids.h"
 #include "features/titans/model/player_titan_data.h"
 #include "game/core/game_core.h"
@@ -339,6 +341,44 @@ TEST_F(TutorialHooks, HeroAndTitanStepsAreSkippedForWhatThePlayerHasAndKeyedByWh
     EXPECT_EQ(anyPotion->target().consumable(), nullptr);
     EXPECT_EQ(namedPotion->target().consumable(), potion);
     EXPECT_EQ(namedPotion->target().unit(), owned);
+}
+
+// A raid stage's step leads only while the stage lasts: it waits for one to come and is skipped once it has
+// ended.
+TEST_F(TutorialHooks, ARaidStagesStepKeepsToTheStagesTime) {
+    login();
+    TutorialTaskExecutor executor(Tutorial::navigator());
+    const auto factory = make<TutorialTaskFactory>(Tutorial::navigator().states, executor);
+    const Ref<TutorialTask> raid = factory->create(std::string("completeRaidStageOnce"), {Json(1)});
+    ASSERT_TRUE(raid && raid->skipCondition);
+    const int64_t now = serverNow();
+    for (const auto& [start, end, expected] : {std::tuple{now + 60, now + 120, false},
+                                               {now - 60, now + 60, false},
+                                               {now - 120, now, true},
+                                               {now - 120, now - 60, true}}) {
+        const auto stage = make<RaidStageDesc>(Json::object(
+            {{"id", 987}, {"raidId", 987}, {"startDate", start}, {"endDate", end}, {"attack", 3}}));
+        raid->setKeys(stage.get());
+        EXPECT_EQ(raid->skipCondition->check(*raid), expected)
+            << "from " << start - now << " s to " << end - now << " s";
+    }
+}
+
+// A playable's step is skipped once the player has passed it, so that its first-win reward is never offered
+// again; made while the playables are known, it starts at once.
+TEST_F(TutorialHooks, APlayablesStepLeadsOnlyToOneNotPassed) {
+    login(Profile::Veteran);
+    settle();
+    ASSERT_TRUE(core().playable->ready().isReady());
+    TutorialTaskExecutor executor(Tutorial::navigator());
+    const auto factory = make<TutorialTaskFactory>(Tutorial::navigator().states, executor);
+    for (const auto& [id, passed] : {std::pair{1, true}, {2, false}}) {
+        const Ref<TutorialTask> task = factory->create(std::string("startPlayable"), {Json(id)});
+        ASSERT_TRUE(task && task->skipCondition) << id;
+        EXPECT_EQ(task->skipCondition->check(*task), passed) << id;
+        EXPECT_FALSE(task->startCondition) << id;
+        EXPECT_EQ(task->completeCondition->ident, "playableClose");
+    }
 }
 
 TEST_F(TutorialHooks, ANewcomerHasNoTitanToFeedAndNoClanToSummonIn) {

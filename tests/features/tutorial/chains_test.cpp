@@ -7,10 +7,12 @@
 #include "features/battles/ui/hud/battle_gui_mediator.h"
 #include "features/campaign/model/mission_description.h"
 #include "features/campaign/model/player_missions.h"
+#include "features/chests/model/town_chest.h"
 #include "features/raids/model/raids_manager.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/player/player.h"
+#include "game/player/refillables.h"
 #include "game/tutorial/descriptions.h"
 #include "game/tutorial/manager.h"
 #include "game/tutorial/progress.h"
@@ -242,6 +244,51 @@ TEST_F(TutorialChains, AGiftWithoutAWindowHoldsNoStepBack) {
     waitUntil(probeComplete);
     EXPECT_EQ(serverPlayer()["tutorial"]["9"].asInt(), 3);
     EXPECT_EQ(topWindowName(), "");
+}
+
+// The chest step gives the town chest a free opening only when it has none, and its save gives the sandbox
+// the same opening, so that the one the chest window offers is paid; a save of the step again gives no more.
+TEST_F(TutorialChains, TheChestStepsFreeOpeningIsPaidOnce) {
+    Json section = chainOf({});
+    section.set("task",
+                Json::parse(R"([{"id": 901, "chainId": 9, "name": "action_dropChestTimer", "saveState": 1},
+        {"id": 902, "chainId": 9, "name": "textWaitingForEvent", "params": ["mailFarm"], "saveState": 2}])"));
+    server().content().addSplit(Json::object({{"tutorial", section}}));
+    login();
+    // A restart reads the static data anew.
+    const auto openFree = [this] {
+        return complete(chestBuy(*DataStorage::chest().CHEST_TOWN, true, false));
+    };
+    openFree();
+    ASSERT_FALSE(player().refillable->hasFreeChests());
+    arrange([](sandbox::Call& call) { call.player.objectAt("tutorial").set(9, 0); });
+    EXPECT_EQ(serverPlayer()["tutorial"]["9"].asInt(), 1);
+    EXPECT_TRUE(player().refillable->hasFreeChests());
+    expectModelMatchesFreshLogin();
+
+    EXPECT_EQ(openFree()->rewardList().size(), 1u);
+    complete(sendCommand<CommandTutorialSaveProgress>(901));
+    EXPECT_FALSE(player().refillable->hasFreeChests());
+    expectModelMatchesFreshLogin();
+}
+
+// A message with a check follows only a step that ended through its condition: after a step skipped at once
+// (a chain that the player does not run has nothing to wait for) it is skipped too.
+TEST_F(TutorialChains, AMessageWithACheckFollowsOnlyAStepThatCompleted) {
+    openChain(R"([{"id": 901, "chainId": 9, "name": "onCompleteChain", "params": ["notRun"], "saveState": 1},
+                  {"id": 902, "chainId": 9, "name": "textLockWithCheck", "view": {"id": 3}, "saveState": 2},
+                  {"id": 903, "chainId": 9, "name": "textWaitingForEvent", "params": ["mailFarm"], "saveState": 3},
+                  {"id": 904, "chainId": 9, "name": "textLockWithCheck", "view": {"id": 3}, "saveState": 4},
+                  {"id": 905, "chainId": 9, "name": "textWaitingForEvent", "params": ["mailFarm"]}])");
+    EXPECT_EQ(player().tutorial->getChainProgress(9), 0) << "a step skipped at once saves nothing";
+    EXPECT_FALSE(Tutorial::events().hasCondition("tutorialOk"));
+    Tutorial::events().triggerEqualDataCondition(TutorialEvents::MAIL_FARM);
+    EXPECT_EQ(player().tutorial->getChainProgress(9), 3);
+    EXPECT_TRUE(Tutorial::events().hasCondition("tutorialOk")) << "its message waits for OK";
+    EXPECT_TRUE(Tutorial::inputIsBlocked());
+    Tutorial::events().triggerEvent_tutorialOk();
+    settle();
+    EXPECT_EQ(serverPlayer()["tutorial"]["9"].asInt(), 4);
 }
 
 // A step is reported when it saves a state, counts as a step or names a server method; only a saved state

@@ -20,6 +20,7 @@
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
 #include "game/player/refillables.h"
+#include "game/server/stash.h"
 #include "game/tutorial/darkness.h"
 #include "game/tutorial/descriptions.h"
 #include "game/tutorial/manager.h"
@@ -402,7 +403,15 @@ TEST_F(Tour, TheToursSoundSwitchCoversTheBattlesOwn) {
     StageDriver::tap(switches.back());
     rest();
     EXPECT_FALSE(player().settings->playSounds->getValue());
+    EXPECT_FALSE(player().settings->playMusic->getValue()) << "the tour's switch silences the music too";
     EXPECT_TRUE(showsTheSetting());
+    wait(StashEventAggregator::PERIOD_MS + 100);
+    std::vector<std::string> clicks;
+    for (const Json& call : network().calls("stashClient"))
+        for (const Json& event : call["data"].items())
+            if (event["type"].asString() == ".client.button.click")
+                clicks.push_back(event["params"]["buttonName"].asString());
+    EXPECT_EQ(std::ranges::count(clicks, "soundButton_off"), 1);
 }
 
 TEST_F(Tour, ARestartResumesAfterTheLastSavedStep) {
