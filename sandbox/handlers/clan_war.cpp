@@ -441,10 +441,10 @@ Json leagueRecord(Call& call, int id) {
     return findRecord(call.lib()["clanWar"]["league"], "id", id);
 }
 
-/// The place that the week's points give in the league, behind every rival that scored more; none before the
-/// clan's first war of the week.
+/// The place that the week's points give in the league after a war, behind every rival that scored more: a
+/// war that took nothing still places the clan, last, and its division's reward is paid.
 int placeIn(const Json& league, int points) {
-    if (!league.hasValue() || points <= 0)
+    if (!league.hasValue())
         return 0;
     const int rivals = std::max(0, league["divisionSize"].asInt() - 1);
     const int top = 300 - 10 * league["id"].asInt();

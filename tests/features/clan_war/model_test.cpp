@@ -455,6 +455,38 @@ TEST_F(ClanWarModel, TheSeasonTurnMovesTheLeagueStandingAndSendsTheMembersTheirL
         EXPECT_EQ(count, 2) << id;
 }
 
+// A war counts for the week even when the clan took nothing in it: the clan stands last in its league, and at
+// the turn its members have the letter of that place, with the reward that the league's window gives it.
+TEST_F(ClanWarModel, AWarWithoutPointsStillPlacesTheClanForTheWeeksReward) {
+    login(Profile::Veteran);
+    onServer([](sandbox::Call& call) {
+        Json clan = call.document("clan", call.player["clanId"].asString());
+        clan["clanWar"]["leagueInfo"].set("points", 0).set("position", 0).set("clanPlace", 0);
+        sandbox::clanWarStartNow(call);
+        // It ends as it starts, before any attack falls due.
+        Json started = sandbox::clanWarOf(call);
+        started.set("end", started["start"]);
+    });
+    const Json info = complete(core().commandManager->clanWar->clanWarLeagueInfo())->body();
+    EXPECT_EQ(info["points"].asInt(), 0);
+    EXPECT_EQ(info["position"].asInt(), 8) << "behind the seven rivals of its league";
+    const int64_t end =
+        complete(core().commandManager->clan->clanGetInfo())->body()["clanWarEndSeasonTime"].asInt64();
+    skipTo(end * 1000);
+    complete(core().commandManager->clanWar->clanWarLeagueInfo());
+    onServer([&](sandbox::Call& call) {
+        Json weekly;
+        for (const Json& letter : call.player["mail"]["letters"].items())
+            if (letter["type"] == "clanWarWeekly" && letter["ctime"].asInt64() >= end)
+                weekly = letter;
+        ASSERT_TRUE(weekly.hasValue());
+        EXPECT_EQ(weekly["params"]["position"].asInt(), 8);
+        const ClanWarLeagueDescription& league = *DataStorage::clanWar().getLeagueById(2);
+        EXPECT_EQ(weekly["params"]["division"].asInt(), league.divisions.back().id);
+        EXPECT_EQ(weekly["reward"].toString(), league.divisions.back().data["reward"].toString());
+    });
+}
+
 TEST(ClanWarUpgrade, AnOlderSandboxsDayLogsLeaveTheClanForDocumentsOfTheirOwn) {
     const TempDir folder;
     const std::string path = folder.path() + "/sandbox.db";
