@@ -730,6 +730,15 @@ Json fillFortification(Call& call) {
     return Json::object({{"result", Json::object({{slotId, true}})}});
 }
 
+/// The first of the rows whose slot stands in the fortification of `slot`.
+Json firstOfFortification(Call& call, const std::vector<Json>& rows, const Json& slot) {
+    const Json slots = fortificationSlots(call);
+    for (const Json& row : rows)
+        if (findRecord(slots, "id", row["slotId"])["fortificationId"] == slot["fortificationId"])
+            return row;
+    return rows.back();
+}
+
 Json takeEmptySlots(Call& call) {
     requireMechanic(call, MECHANIC);
     advance(call);
@@ -743,21 +752,26 @@ Json takeEmptySlots(Call& call) {
     Json theirs = warSide(war, enemyId);
     // A tier that the taking opens is taken too.
     std::vector<int> taken;
+    std::vector<Json> rows;
     for (const Json& slot : fortificationSlots(call).items()) {
         const Json entry = theirs["slots"][slot["id"].asString()];
         if (entry["status"] != "empty" || !tierOpen(call, theirs, slot, KIND))
             continue;
         ours.set("points", ours["points"].asInt() + entry["totalPoints"].asInt());
         const int bonus = takeSlot(call, ours, theirs, slot, call.userId(), KIND);
-        logRow(war, us,
-               Json::object({{"slotId", slot["id"]},
-                             {"attackerId", call.userId()},
-                             {"wasEmpty", true},
-                             {"points", entry["totalPoints"]},
-                             {"fortificationPoints", bonus}}));
+        rows.push_back(Json::object({{"slotId", slot["id"]},
+                                     {"attackerId", call.userId()},
+                                     {"wasEmpty", true},
+                                     {"points", entry["totalPoints"]},
+                                     {"fortificationPoints", 0}}));
+        // The log shows the empty slots of a fortification as one row, its first's: the capture goes there.
+        if (bonus > 0)
+            firstOfFortification(call, rows, slot).set("fortificationPoints", bonus);
         taken.push_back(slot["id"].asInt());
     }
     require(!taken.empty(), "NotAvailable", "no open slot is empty");
+    for (const Json& row : rows)
+        logRow(war, us, row);
     spendTry(ours, call.userId());
     const Json body = Json::object(
         {{"clanId", us}, {"userId", call.userId()}, {"slots", taken}, {"points", ours["points"]}});
