@@ -480,8 +480,9 @@ void addWeekPoints(Call& call, Json clan, int points) {
 }
 
 /// The week's standing becomes last week's; the first places of a league go up one, and every member hears of
-/// the week's place, with the reward of its division, and of a promotion.
-void endSeason(Call& call, Json clan) {
+/// the week's place, with the reward of its division, and of a promotion. The season is the one that ends at
+/// `end`.
+void endSeason(Call& call, Json clan, int64_t end) {
     Json info = leagueInfoOf(call, clan);
     const int leagueId = info["leagueId"].asInt();
     const int points = info["points"].asInt();
@@ -506,9 +507,14 @@ void endSeason(Call& call, Json clan) {
     const auto [division, figures] = divisionOf(league, place);
     for (const std::string& id : clan["members"].asStrings()) {
         Json member = call.user(id);
-        sendGameLetter(call, member, "clanWarWeekly",
-                       Json::object({{"league", leagueId}, {"position", place}, {"division", division}}),
-                       figures["reward"].hasValue() ? figures["reward"] : Json::object());
+        // Each clan turns at its members' next call: one who came from a clan that had turned has been paid.
+        Json paid = member.objectAt("clanWar");
+        if (paid["weeklyLetter"].asInt64() < end) {
+            paid.set("weeklyLetter", end);
+            sendGameLetter(call, member, "clanWarWeekly",
+                           Json::object({{"league", leagueId}, {"position", place}, {"division", division}}),
+                           figures["reward"].hasValue() ? figures["reward"] : Json::object());
+        }
         if (promoted)
             sendGameLetter(call, member, "clanWarPromote",
                            Json::object({{"oldLeague", leagueId}, {"currentLeague", next}}), Json::object());
@@ -524,7 +530,7 @@ void turnSeasons(Call& call) {
     if (!state.has("seasonEnd"))
         state.set("seasonEnd", clanWarSeasonEnd(call.now));
     for (int64_t end = state["seasonEnd"].asInt64(); end <= call.now; end += WEEK) {
-        endSeason(call, clan);
+        endSeason(call, clan, end);
         state.set("seasonEnd", end + WEEK);
     }
 }

@@ -487,6 +487,38 @@ TEST_F(ClanWarModel, AWarWithoutPointsStillPlacesTheClanForTheWeeksReward) {
     });
 }
 
+// A week's letter comes once to a member, though he moves after his clan's turn to a clan whose turn of the
+// same week comes later.
+TEST_F(ClanWarModel, AMemberHasOneWeeksLetterWhateverClanHeMovesTo) {
+    login(Profile::Veteran);
+    const auto turn = [&] { complete(core().commandManager->clanWar->clanWarLeagueInfo()); };
+    const int64_t end =
+        complete(core().commandManager->clan->clanGetInfo())->body()["clanWarEndSeasonTime"].asInt64();
+    skipTo(end * 1000);
+    turn();
+    onServer([&](sandbox::Call& call) {
+        Json left = sandbox::ownClan(call);
+        std::vector<std::string> members = left["members"].asStrings();
+        std::erase(members, call.userId());
+        left.set("members", members);
+        Json other = sandbox::newClan(call, Json::object({{"title", "Second Watch"}, {"league", 2}}));
+        other.objectAt("clanWar")
+            .set("seasonEnd", end)
+            .set("leagueInfo",
+                 Json::object({{"leagueId", 2}, {"position", 2}, {"clanPlace", 2}, {"points", 250}}));
+        sandbox::enrol(other, call.player, sandbox::LEADER);
+    });
+    turn();
+    onServer([&](sandbox::Call& call) {
+        int weekly = 0;
+        for (const Json& letter : call.player["mail"]["letters"].items())
+            weekly += letter["type"] == "clanWarWeekly" && letter["ctime"].asInt64() >= end;
+        EXPECT_EQ(weekly, 1);
+        EXPECT_EQ(sandbox::ownClan(call)["clanWar"]["leagueInfo"]["prevPosition"].asInt(), 2)
+            << "the new clan's week turned all the same";
+    });
+}
+
 TEST(ClanWarUpgrade, AnOlderSandboxsDayLogsLeaveTheClanForDocumentsOfTheirOwn) {
     const TempDir folder;
     const std::string path = folder.path() + "/sandbox.db";
