@@ -441,10 +441,10 @@ Json leagueRecord(Call& call, int id) {
     return findRecord(call.lib()["clanWar"]["league"], "id", id);
 }
 
-/// The place that the week's points give in the league, behind every rival that scored more; none before the
-/// clan's first war of the week.
+/// The place that the week's points give in the league after a war, behind every rival that scored more: a
+/// war that took nothing still places the clan, last, and its division's reward is paid.
 int placeIn(const Json& league, int points) {
-    if (!league.hasValue() || points <= 0)
+    if (!league.hasValue())
         return 0;
     const int rivals = std::max(0, league["divisionSize"].asInt() - 1);
     const int top = 300 - 10 * league["id"].asInt();
@@ -480,8 +480,9 @@ void addWeekPoints(Call& call, Json clan, int points) {
 }
 
 /// The week's standing becomes last week's; the first places of a league go up one, and every member hears of
-/// the week's place, with the reward of its division, and of a promotion.
-void endSeason(Call& call, Json clan) {
+/// the week's place, with the reward of its division, and of a promotion. The season is the one that ends at
+/// `end`.
+void endSeason(Call& call, Json clan, int64_t end) {
     Json info = leagueInfoOf(call, clan);
     const int leagueId = info["leagueId"].asInt();
     const int points = info["points"].asInt();
@@ -506,9 +507,14 @@ void endSeason(Call& call, Json clan) {
     const auto [division, figures] = divisionOf(league, place);
     for (const std::string& id : clan["members"].asStrings()) {
         Json member = call.user(id);
-        sendGameLetter(call, member, "clanWarWeekly",
-                       Json::object({{"league", leagueId}, {"position", place}, {"division", division}}),
-                       figures["reward"].hasValue() ? figures["reward"] : Json::object());
+        // Each clan turns at its members' next call: one who came from a clan that had turned has been paid.
+        Json paid = member.objectAt("clanWar");
+        if (paid["weeklyLetter"].asInt64() < end) {
+            paid.set("weeklyLetter", end);
+            sendGameLetter(call, member, "clanWarWeekly",
+                           Json::object({{"league", leagueId}, {"position", place}, {"division", division}}),
+                           figures["reward"].hasValue() ? figures["reward"] : Json::object());
+        }
         if (promoted)
             sendGameLetter(call, member, "clanWarPromote",
                            Json::object({{"oldLeague", leagueId}, {"currentLeague", next}}), Json::object());
@@ -524,7 +530,7 @@ void turnSeasons(Call& call) {
     if (!state.has("seasonEnd"))
         state.set("seasonEnd", clanWarSeasonEnd(call.now));
     for (int64_t end = state["seasonEnd"].asInt64(); end <= call.now; end += WEEK) {
-        endSeason(call, clan);
+        endSeason(call, clan, end);
         state.set("seasonEnd", end + WEEK);
     }
 }
@@ -730,6 +736,15 @@ Json fillFortification(Call& call) {
     return Json::object({{"result", Json::object({{slotId, true}})}});
 }
 
+/// The first of the rows whose slot stands in the fortification of `slot`.
+Json firstOfFortification(Call& call, const std::vector<Json>& rows, const Json& slot) {
+    const Json slots = fortificationSlots(call);
+    for (const Json& row : rows)
+        if (findRecord(slots, "id", row["slotId"])["fortificationId"] == slot["fortificationId"])
+            return row;
+    return rows.back();
+}
+
 Json takeEmptySlots(Call& call) {
     requireMechanic(call, MECHANIC);
     advance(call);
@@ -743,21 +758,26 @@ Json takeEmptySlots(Call& call) {
     Json theirs = warSide(war, enemyId);
     // A tier that the taking opens is taken too.
     std::vector<int> taken;
+    std::vector<Json> rows;
     for (const Json& slot : fortificationSlots(call).items()) {
         const Json entry = theirs["slots"][slot["id"].asString()];
         if (entry["status"] != "empty" || !tierOpen(call, theirs, slot, KIND))
             continue;
         ours.set("points", ours["points"].asInt() + entry["totalPoints"].asInt());
         const int bonus = takeSlot(call, ours, theirs, slot, call.userId(), KIND);
-        logRow(war, us,
-               Json::object({{"slotId", slot["id"]},
-                             {"attackerId", call.userId()},
-                             {"wasEmpty", true},
-                             {"points", entry["totalPoints"]},
-                             {"fortificationPoints", bonus}}));
+        rows.push_back(Json::object({{"slotId", slot["id"]},
+                                     {"attackerId", call.userId()},
+                                     {"wasEmpty", true},
+                                     {"points", entry["totalPoints"]},
+                                     {"fortificationPoints", 0}}));
+        // The log shows the empty slots of a fortification as one row, its first's: the capture goes there.
+        if (bonus > 0)
+            firstOfFortification(call, rows, slot).set("fortificationPoints", bonus);
         taken.push_back(slot["id"].asInt());
     }
     require(!taken.empty(), "NotAvailable", "no open slot is empty");
+    for (const Json& row : rows)
+        logRow(war, us, row);
     spendTry(ours, call.userId());
     const Json body = Json::object(
         {{"clanId", us}, {"userId", call.userId()}, {"slots", taken}, {"points", ours["points"]}});

@@ -210,6 +210,8 @@ GALLERY(clan_war, season_log_at_war) {
 GALLERY(clan_war, day_log_at_war) {
     arrange(atWar);
     complete(player().clan->clanWarData->action_getStatus());
+    // The enemy's empty fortification taken: a row for its slots, and one for its capture.
+    complete(player().clan->clanWarData->action_takeEmptySlots());
     PlayerClanWarCurrentInfo& war = *player().clan->clanWarData->currentWar();
     auto day = complete(
         clanWarCommands().clanWarGetDayHistory(war.day(), &war.participant_us(), &war.participant_them()));

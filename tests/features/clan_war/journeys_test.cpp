@@ -413,6 +413,13 @@ TEST_F(ClanWarJourneys, TheWarStartsAndThePlayerTakesTheEnemysEmptyFortification
     tap("button_close");
     tap("vs_header/defender_info/button_list");
     EXPECT_TRUE(showsText("Stormwarden (you)"));
+    // Back on the start screen, the try that the taking spent is gone from the player's tries and the clan's.
+    tap("button_close");
+    tap("button_close");
+    ASSERT_NE(topWindow<ClanWarStartScreen>(), nullptr);
+    EXPECT_EQ(text("attack_block/tf_tries"),
+              Translate::translateArgs("UI_CLAN_WAR_ATTACK_BLOCK_TF_TRIES", 1,
+                                       current.participant_us().tries()->displayValue_triesLeft().value()));
     expectModelMatchesFreshLogin();
 }
 

@@ -1,10 +1,14 @@
 #include "base/game_timer.h"
 #include "features/clan/model/player_clan.h"
 #include "features/clan_war/model/clan_war_commands.h"
+#include "features/clan_war/model/clan_war_log.h"
+#include "features/clan_war/model/local_war_description.h"
 #include "features/clan_war/model/player_clan_war_data.h"
 #include "features/clan_war/ui/clan_war_widgets.h"
 #include "features/clan_war/ui/war_log.h"
+#include "game/data/data_storage.h"
 #include "game/player/player.h"
+#include "sandbox/clan_war.h"
 #include "support/client/client_fixture.h"
 
 namespace velmora::test {
@@ -70,6 +74,26 @@ TEST_F(ClanWarLog, EmptySlotsOfOneFortificationMakeOneRowAndACaptureFollowsItsRe
     ASSERT_EQ(withCaptures.size(), 4u);
     EXPECT_EQ(withCaptures[1]->kind, ClanWarLogBattleValueObjectBase::CAPTURE);
     EXPECT_EQ(withCaptures[3]->kind, ClanWarLogBattleValueObjectBase::CAPTURE);
+}
+
+// A fortification whose slots all stood empty falls as they are taken, and the day's log says so after the
+// row of those slots.
+TEST_F(ClanWarLog, AFortificationTakenEmptyIsCapturedInTheDaysLog) {
+    PlayerClanWarData& war = *player().clan->clanWarData;
+    onServer([](sandbox::Call& call) { sandbox::clanWarStartNow(call); });
+    complete(war.action_getStatus());
+    complete(war.action_takeEmptySlots());
+    const PlayerClanWarCurrentInfo& current = *war.currentWar();
+    const auto day = complete(clanWarCommands().clanWarGetDayHistory(current.day(), &current.participant_us(),
+                                                                     &current.participant_them()));
+    const auto rows = ClanWarLogBattlePopupMediator::createData(day->log()->attack());
+    // The rival's first titan fortification, the second of the map, stands empty.
+    const ClanWarFortificationDescription& empty = *DataStorage::clanWar().getFortificationById(2);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0]->kind, ClanWarLogBattleValueObjectBase::FREE);
+    EXPECT_EQ(rows[0]->count, 3);
+    EXPECT_EQ(rows[1]->kind, ClanWarLogBattleValueObjectBase::CAPTURE);
+    EXPECT_EQ(rows[1]->record->fortificationPoints(), empty.pointReward);
 }
 
 TEST_F(ClanWarLog, CountdownsShowDaysPastADayAndNeverRunBelowNought) {

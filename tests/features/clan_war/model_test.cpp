@@ -455,6 +455,70 @@ TEST_F(ClanWarModel, TheSeasonTurnMovesTheLeagueStandingAndSendsTheMembersTheirL
         EXPECT_EQ(count, 2) << id;
 }
 
+// A war counts for the week even when the clan took nothing in it: the clan stands last in its league, and at
+// the turn its members have the letter of that place, with the reward that the league's window gives it.
+TEST_F(ClanWarModel, AWarWithoutPointsStillPlacesTheClanForTheWeeksReward) {
+    login(Profile::Veteran);
+    onServer([](sandbox::Call& call) {
+        Json clan = call.document("clan", call.player["clanId"].asString());
+        clan["clanWar"]["leagueInfo"].set("points", 0).set("position", 0).set("clanPlace", 0);
+        sandbox::clanWarStartNow(call);
+        // It ends as it starts, before any attack falls due.
+        Json started = sandbox::clanWarOf(call);
+        started.set("end", started["start"]);
+    });
+    const Json info = complete(core().commandManager->clanWar->clanWarLeagueInfo())->body();
+    EXPECT_EQ(info["points"].asInt(), 0);
+    EXPECT_EQ(info["position"].asInt(), 8) << "behind the seven rivals of its league";
+    const int64_t end =
+        complete(core().commandManager->clan->clanGetInfo())->body()["clanWarEndSeasonTime"].asInt64();
+    skipTo(end * 1000);
+    complete(core().commandManager->clanWar->clanWarLeagueInfo());
+    onServer([&](sandbox::Call& call) {
+        Json weekly;
+        for (const Json& letter : call.player["mail"]["letters"].items())
+            if (letter["type"] == "clanWarWeekly" && letter["ctime"].asInt64() >= end)
+                weekly = letter;
+        ASSERT_TRUE(weekly.hasValue());
+        EXPECT_EQ(weekly["params"]["position"].asInt(), 8);
+        const ClanWarLeagueDescription& league = *DataStorage::clanWar().getLeagueById(2);
+        EXPECT_EQ(weekly["params"]["division"].asInt(), league.divisions.back().id);
+        EXPECT_EQ(weekly["reward"].toString(), league.divisions.back().data["reward"].toString());
+    });
+}
+
+// A week's letter comes once to a member, though he moves after his clan's turn to a clan whose turn of the
+// same week comes later.
+TEST_F(ClanWarModel, AMemberHasOneWeeksLetterWhateverClanHeMovesTo) {
+    login(Profile::Veteran);
+    const auto turn = [&] { complete(core().commandManager->clanWar->clanWarLeagueInfo()); };
+    const int64_t end =
+        complete(core().commandManager->clan->clanGetInfo())->body()["clanWarEndSeasonTime"].asInt64();
+    skipTo(end * 1000);
+    turn();
+    onServer([&](sandbox::Call& call) {
+        Json left = sandbox::ownClan(call);
+        std::vector<std::string> members = left["members"].asStrings();
+        std::erase(members, call.userId());
+        left.set("members", members);
+        Json other = sandbox::newClan(call, Json::object({{"title", "Second Watch"}, {"league", 2}}));
+        other.objectAt("clanWar")
+            .set("seasonEnd", end)
+            .set("leagueInfo",
+                 Json::object({{"leagueId", 2}, {"position", 2}, {"clanPlace", 2}, {"points", 250}}));
+        sandbox::enrol(other, call.player, sandbox::LEADER);
+    });
+    turn();
+    onServer([&](sandbox::Call& call) {
+        int weekly = 0;
+        for (const Json& letter : call.player["mail"]["letters"].items())
+            weekly += letter["type"] == "clanWarWeekly" && letter["ctime"].asInt64() >= end;
+        EXPECT_EQ(weekly, 1);
+        EXPECT_EQ(sandbox::ownClan(call)["clanWar"]["leagueInfo"]["prevPosition"].asInt(), 2)
+            << "the new clan's week turned all the same";
+    });
+}
+
 TEST(ClanWarUpgrade, AnOlderSandboxsDayLogsLeaveTheClanForDocumentsOfTheirOwn) {
     const TempDir folder;
     const std::string path = folder.path() + "/sandbox.db";

@@ -66,6 +66,7 @@ void ClanWarStartScreenMediator::dispose() {
     for (const auto& defender : _placed)
         defender->signal_updateCurrentSlot.removeAll(this);
     _placed.clear();
+    unfollowTries();
     _timer.stop();
     clanWarData().signal_currentWarGetInfo.removeAll(this);
     clanWarData().signal_occupiedSlotsCountUpdate.removeAll(this);
@@ -125,18 +126,43 @@ bool ClanWarStartScreenMediator::showClanTries() const {
 }
 
 void ClanWarStartScreenMediator::onCurrentWarInfo() {
-    if (const PlayerClanWarCurrentInfo* war = clanWarData().currentWar()) {
+    if (PlayerClanWarCurrentInfo* war = clanWarData().currentWar()) {
         if (!_triesMe)
             _triesMe.emplace();
         if (!_triesClan)
             _triesClan.emplace();
-        _triesClan->setValue(war->participant_us().tries()->displayValue_triesLeft().value());
-        _triesMe->setValue(war->myTries().value());
+        followTries(*war);
+        copyTries();
     }
     if (!_timer.running())
         _timer.startRepeating(SECOND_MS, {this, [this] { signal_timer.dispatch(); }});
     followPlacedDefenders();
     _serverDataReady.setValue(true);
+}
+
+/// The war's pushes spend tries between status answers, so the copies follow the war's own counts.
+void ClanWarStartScreenMediator::followTries(PlayerClanWarCurrentInfo& war) {
+    if (_triesOf == &war)
+        return;
+    unfollowTries();
+    _triesOf = &war;
+    war.myTries().signal_update.add(this, [this](int) { copyTries(); });
+    war.participant_us().tries()->displayValue_triesLeft().signal_update.add(this,
+                                                                             [this](int) { copyTries(); });
+}
+
+void ClanWarStartScreenMediator::unfollowTries() {
+    if (!_triesOf)
+        return;
+    _triesOf->myTries().signal_update.removeAll(this);
+    _triesOf->participant_us().tries()->displayValue_triesLeft().signal_update.removeAll(this);
+    _triesOf = nullptr;
+}
+
+/// The clan's first: the tries text is written again when the player's own change.
+void ClanWarStartScreenMediator::copyTries() {
+    _triesClan->setValue(_triesOf->participant_us().tries()->displayValue_triesLeft().value());
+    _triesMe->setValue(_triesOf->myTries().value());
 }
 
 void ClanWarStartScreenMediator::followPlacedDefenders() {
@@ -347,9 +373,7 @@ void ClanWarStartScreen::build() {
 
     _clip->top->setTitle(translate("UI_CLANMENU_WAR_TITLE"));
     _clip->top->button_close->signal_click.add(this, &PopupBase::close);
-    if (const IntProperty* tries = _mediator->tries_me())
-        tries->signal_update.add(this, [this](int) { showTries(); });
-    showTries();
+    followTries();
     _mediator->signal_timer.add(this, &ClanWarStartScreen::showTimers);
     showTimers();
 
@@ -402,6 +426,15 @@ void ClanWarStartScreen::showAttackLabel(int tries) {
         translate(tries > 0 ? "UI_CLAN_WAR_ATTACK_BLOCK_ATTACK" : "UI_CLAN_WAR_MAIN_WINDOW_LOOK_BUTTON"));
 }
 
+/// The tries come with the first status answer that brings a war, which may follow the building.
+void ClanWarStartScreen::followTries() {
+    if (const IntProperty* tries = _mediator->tries_me()) {
+        tries->signal_update.removeAll(this);
+        tries->signal_update.add(this, [this](int) { showTries(); });
+    }
+    showTries();
+}
+
 void ClanWarStartScreen::showTries() {
     const IntProperty* me = _mediator->tries_me();
     const IntProperty* clan = _mediator->tries_clan();
@@ -433,7 +466,7 @@ void ClanWarStartScreen::applyWarState() {
             this, [this] { _mediator->action_openMemberList_our(); });
         followPoints();
         showPoints();
-        showTries();
+        followTries();
     }
     showPeaceHint();
     applyPlanButtons();

@@ -12,6 +12,7 @@ namespace velmora {
 class ClanWarDefenderValueObject;
 class ClanWarParticipantValueObject;
 class ClanWarStartScreenTutorClip;
+class PlayerClanWarCurrentInfo;
 class TeamGatherPopupMediator;
 
 /// The war's main screen: the war under way with both sides, or the time to the next one, and the ways to the
@@ -61,6 +62,9 @@ private:
     UnitValueObjects defenders(bool titans) const;
     std::string positionOf(bool hero) const;
     void onCurrentWarInfo();
+    void followTries(PlayerClanWarCurrentInfo& war);
+    void unfollowTries();
+    void copyTries();
     void followPlacedDefenders();
     void gather(bool titans);
     void onGathered(TeamGatherPopupMediator& gathering);
@@ -69,6 +73,8 @@ private:
     std::vector<Ref<ClanWarDefenderValueObject>> _placed;
     std::optional<IntProperty> _triesMe;
     std::optional<IntProperty> _triesClan;
+    /// The war whose tries the two copies follow.
+    Ref<PlayerClanWarCurrentInfo> _triesOf;
     Timer _timer;
     BooleanProperty _serverDataReady{false};
 };
@@ -154,6 +160,7 @@ private:
     /// The middle block's buttons and captions, each with what it opens.
     void labelButtons(ClanWarStartScreenMiddleClip& middle);
     void onShop();
+    void followTries();
     void showTries();
     void showTimers();
     void applyWarState();
