@@ -169,9 +169,11 @@ Json userChange(Call& call) {
 }
 
 /// The old document stays, since the client goes on naming that user until the new one is ready; but it
-/// plays no more, nor moves again, or the player would own everything twice.
+/// plays no more, nor moves again, or the player would own everything twice. A clan is of its server: a
+/// member who moved would stay in its list for good, a leader leave it headless, and the copy claim it.
 Json userMigrate(Call& call) {
     require(!call.player.has(MOVED_TO), "Migrated", "the user has moved to another server");
+    require(!call.player["clanId"], "NotAvailable", "the user is in a clan of his server");
     const Json user = addUser(call, accountOf(call), freeServer(call), call.player.clone());
     accountOf(call).objectAt("users").remove(call.player["serverId"].asInt());
     call.player.set(MOVED_TO, user["id"]);

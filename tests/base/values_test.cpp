@@ -270,6 +270,46 @@ TEST(GameTimer, RingsAlarmsInOrderAndAnnouncesOneMidnightAfterAPause) {
     EXPECT_EQ(trace, "|ab");
 }
 
+// A login with the time already held keeps the clock where it is; a counter that falls behind the last time
+// handed out holds the clock there, and it goes on from that time.
+TEST(GameTimer, NeverRunsBackAndKeepsItsAnchorForTheSameLoginTime) {
+    GameTimer& clock = GameTimer::instance();
+    clock.initServerTime(1000, 0, 3);
+    EXPECT_EQ(clock.localTimeOffset(), 75600);
+    Scheduler::instance().advance(2000);
+    clock.initServerTime(1000, 0, 0);
+    EXPECT_EQ(clock.localTimeOffset(), 0);
+    EXPECT_DOUBLE_EQ(clock.currentServerTimeFrac(), 1002);
+
+    // Within the margin nothing is corrected, so the next reading finds itself behind the control time.
+    clock.adjustServerTime(1004'000, 5);
+    EXPECT_DOUBLE_EQ(clock.currentServerTimeFrac(), 1004);
+    Scheduler::instance().advance(500);
+    EXPECT_DOUBLE_EQ(clock.currentServerTimeFrac(), 1004.5);
+
+    clock.initServerTime(2000, 0, 0);
+    EXPECT_EQ(clock.currentServerTime(), 2000);
+}
+
+TEST(GameTimer, AnAlarmOfTheCurrentSecondRingsAtTheNextFrameAndMaySetItselfAgain) {
+    GameTimer& clock = GameTimer::instance();
+    clock.init();
+    clock.initServerTime(1000.5, 0, 3);
+    int rings = 0;
+    bool setAgain = false;
+    EXPECT_TRUE(clock.addAlarm({1000, "again", {nullptr, [&] {
+                                                    ++rings;
+                                                    setAgain = clock.addAlarm(
+                                                        {1010, "again", {nullptr, [&] { ++rings; }}});
+                                                }}}));
+    clock.nextFrame();
+    EXPECT_EQ(rings, 1);
+    EXPECT_TRUE(setAgain);
+    Scheduler::instance().advance(10'000);
+    clock.nextFrame();
+    EXPECT_EQ(rings, 2);
+}
+
 // Any minute of frames holds twelve five-second, six ten-second and one one-minute signal; a frame on which
 // they meet gives them from the shortest up, and the frame's own signal last.
 TEST(GameTimer, CountsItsPeriodicSignalsInFrames) {

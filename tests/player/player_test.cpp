@@ -221,6 +221,30 @@ TEST_F(PlayerModel, ADayEndThatTheServerTellsAgainWhenPastIsResetOnceNotOnEveryA
     EXPECT_LE(network().calls("userGetInfo").size(), resets + 2);
 }
 
+// A clock that has run a few seconds ahead of the server's asks for the day's reset before the server's day
+// has turned, and hears of the day end that it had: it asks again once the server's clock has come to it.
+TEST_F(PlayerModel, AClockAFewSecondsAheadOfTheServersStillTurnsTheDay) {
+    login();
+    onServer([](sandbox::Call& call) { sandbox::Refillable(call, "stamina").countPurchase(); });
+    player().refillable->refill(player().refillable->stamina());
+    const int64_t dayEnd = GameTimer::instance().nextDayTimestamp();
+    Scheduler::instance().runTurn([&] {
+        GameTimer::instance().adjustServerTime((GameTimer::instance().currentServerTimeFrac() + 3) * 1000);
+    });
+
+    skipToServerTime(static_cast<double>(dayEnd));
+    wait(5000);
+    settle();
+    EXPECT_EQ(GameTimer::instance().nextDayTimestamp(), dayEnd + GameTimer::ONE_DAY);
+    EXPECT_EQ(player().refillable->stamina()->refillCount(), 0);
+
+    // The shops, which ask again a minute after a refresh time that the server has not reached, are renewed
+    // by then too.
+    wait(60000);
+    settle();
+    expectModelMatchesFreshLogin();
+}
+
 TEST_F(PlayerModel, APartialUserObjectKeepsWhatItLeavesOut) {
     login();
     UserInfo user(Json::parse(R"({"id": 7, "serverId": "3", "level": 12, "isChatModerator": 1})"));

@@ -362,10 +362,13 @@ TEST_F(ForgedCalls, AMissionThatDidNotReplayAsClaimedCountsForNoQuest) {
 
 TEST_F(ForgedCalls, AUserWhoMovedToAnotherServerPlaysThereAlone) {
     login(Profile::Veteran);
+    EXPECT_EQ(refusal("userMigrate", Json::object({{"serverId", 2}})), "NotAvailable") << "he leads a clan";
     std::string moved;
     onServer([&](sandbox::Call& call) {
         moved = call.userId();
+        answer(call, "clanDisband", Json::object());
         answer(call, "userMigrate", Json::object({{"serverId", 2}}));
+        EXPECT_FALSE(call.document("user", call.player[sandbox::MOVED_TO].asString()).has("clanId"));
     });
     // The client has not yet heard of the move, and names the old user.
     EXPECT_EQ(refusal("heroGetAll", Json::object()), "Migrated");

@@ -80,7 +80,11 @@ void NextDayUpdatedManager::updateAlarmEvent() {
             return;
         _passedDayEndReset = dayEnd;
     }
-    clock.addAlarm({std::max(dayEnd, now), ALARM_KEY, {this, &NextDayUpdatedManager::onAlarm}});
+    schedule(std::max(dayEnd, now));
+}
+
+void NextDayUpdatedManager::schedule(double time) {
+    GameTimer::instance().addAlarm({time, ALARM_KEY, {this, &NextDayUpdatedManager::onAlarm}});
 }
 
 void NextDayUpdatedManager::onAlarm() {
@@ -88,8 +92,18 @@ void NextDayUpdatedManager::onAlarm() {
         this, &NextDayUpdatedManager::onReset);
 }
 
+// A clock that has run ahead of the server's asks before the server's day has turned, and hears of the day
+// end that it had: it asks again when the server's clock comes to it.
 void NextDayUpdatedManager::onReset(RPCCommandBase& command) {
-    GameTimer::instance().setNextDayTimestamp(command.body()["nextDayTs"].asInt64());
+    GameTimer& clock = GameTimer::instance();
+    const int64_t dayEnd = command.body()["nextDayTs"].asInt64();
+    const Json serverTime = command.result().data["getTime"];
+    if (dayEnd == clock.nextDayTimestamp() && serverTime.isNumber() &&
+        serverTime.asNumber() < static_cast<double>(dayEnd)) {
+        clock.removeAlarm(ALARM_KEY);
+        return schedule(clock.currentServerTimeFrac() + static_cast<double>(dayEnd) - serverTime.asNumber());
+    }
+    clock.setNextDayTimestamp(dayEnd);
     updateAlarmEvent();
 }
 

@@ -19,6 +19,7 @@ public:
     void updateAlarmEvent();
 
 private:
+    void schedule(double time);
     void onAlarm();
     void onReset(RPCCommandBase& command);
 

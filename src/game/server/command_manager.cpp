@@ -78,8 +78,8 @@ bool CommandManager::executeRPCCommand(Ref<RPCCommandBase> command) {
     if (_player) {
         const CommandRequirement requirement = command->prerequisiteCheck(*_player);
         if (_player->isInited()) {
-            if (auto check = _player->checkRequirement(withUnpaidCosts(requirement)); !check.valid()) {
-                check.requirement = requirement;
+            // The way to more is shown for the whole shortfall, which may be one only with the unpaid costs.
+            if (const auto check = _player->checkRequirement(withUnpaidCosts(requirement)); !check.valid()) {
                 refuse(*command, check);
                 return false;
             }

@@ -181,9 +181,14 @@ TEST_F(Refills, APurchaseLeavesRoomForOneWhoseAnswerIsSlow) {
     network().inject("refillableAlchemyUse", Fault::Delay);
     const auto first = refillableGoldBuy(false);
     wait(100);
+    // The way to more gems is for a price that the gems in the model do not pay, or it would show nothing.
+    ResourceListData shortfall;
+    core().commandManager->signal_shortage.add(
+        this, [&](const ResourceListData& cost) { shortfall = player().getInsufficientCost(cost); });
     const auto second = refillableGoldBuy(false);
     EXPECT_TRUE(second->errorExpectant().isReady());
     EXPECT_FALSE(second->error());
+    EXPECT_EQ(shortfall.starmoney, price);
 
     settle();
     complete(first);
