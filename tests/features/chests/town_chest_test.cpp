@@ -4,6 +4,7 @@
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/rule_storage.h"
+#include "game/markers/red_markers.h"
 #include "game/offers/video.h"
 #include "game/player/player.h"
 #include "game/player/refillables.h"
@@ -33,17 +34,22 @@ TEST_F(TownChest, TheFreeOpeningCostsNothingAndComesOnce) {
     expectModelMatchesFreshLogin();
 }
 
-// The window counts down to the next day at the latest, however long the refill itself takes.
+// The window counts down to the next day at the latest, however long the refill itself takes; the chest's red
+// marker follows the free opening.
 TEST_F(TownChest, ANewDayBringsTheFreeOpeningBack) {
     login();
     const ChestDescription& chest = *DataStorage::chest().CHEST_TOWN;
+    const RedMarkerState& marker = RedMarkerGlobalMediator::instance().chest;
     complete(chestBuy(chest, true, false));
     ASSERT_FALSE(player().refillable->hasFreeChests());
+    EXPECT_FALSE(marker.value());
 
     turnTheDay(*this);
     EXPECT_TRUE(player().refillable->hasFreeChests());
+    EXPECT_TRUE(marker.value()) << "the town's chest calls the player back";
     EXPECT_EQ(complete(chestBuy(chest, true, false))->rewardList().size(), 1u);
     EXPECT_FALSE(player().refillable->hasFreeChests());
+    EXPECT_FALSE(marker.value());
     expectModelMatchesFreshLogin();
 }
 

@@ -668,6 +668,13 @@ TEST_F(GlobalClanWarJourneys, AnAttackLeftAfterItsFirstBattleComesBackAtLoginWit
                   .prevBattles()
                   .size(),
               1u);
+
+    // It greets at every login while it waits, as it will for an attack left in a later war.
+    GamePopupManager::closeAll();
+    restart();
+    waitForGame();
+    rest();
+    EXPECT_EQ(topWindowName(), "globalClanWarBattleResult");
 }
 
 TEST_F(GlobalClanWarJourneys, LeavingAReplayEarlyReturnsToTheLog) {

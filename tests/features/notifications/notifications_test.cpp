@@ -14,6 +14,8 @@
 #include "features/rate_us/model/rate_us.h"
 #include "features/refills/ui/refill_popup.h"
 #include "features/shops/model/shop_manager.h"
+#include "game/config/config_manager.h"
+#include "game/config/lib.h"
 #include "game/config/player_settings.h"
 #include "game/config/settings.h"
 #include "game/core/game_core.h"
@@ -339,14 +341,33 @@ TEST_F(Notifications, AReminderSwitchedOffAgainLeavesTheNotificationQuestUndone)
     expectModelMatchesFreshLogin();
 }
 
-TEST_F(Notifications, ALaunchFromANotificationOpensTheWindowOfItsKind) {
+// The start-up row of notifications may name the kinds that it lets through, or those that it keeps back.
+TEST_F(Notifications, ALaunchFromANotificationOpensTheWindowOfItsKindWhereTheRowAdmitsIt) {
     prepareDevice = [](Platform&) {
         Application::instance().invoke(
             {"notification", R"({"ident": "new_mail", "notificationType": "a2u"})"});
     };
-    login();
-    rest();
-    EXPECT_EQ(topWindowName(), "mail");
+    const struct {
+        const char* payload;
+        bool opens;
+    } cases[] = {
+        {"{}", true},
+        {R"({"included": ["free_chest", "new_mail"]})", true},
+        {R"({"excluded": ["free_chest"]})", true},
+        {R"({"included": ["free_chest"]})", false},
+        {R"({"excluded": ["new_mail"]})", false},
+    };
+    for (const auto& [payload, opens] : cases) {
+        launch();
+        core().config->lib().loaded().isReady(this, [payload] {
+            for (Json row : core().config->lib().dto()["startPopup"].items())
+                if (row["type"].asString() == "notification")
+                    row.set("payload", Json::parse(payload));
+        });
+        waitForGame();
+        rest();
+        EXPECT_EQ(topWindowName() == "mail", opens) << payload;
+    }
 }
 
 TEST_F(Notifications, APushServiceSendsEveryTokenAndATokenAsksOnlyForSwitchedOffKinds) {

@@ -90,6 +90,26 @@ TEST_F(WelcomeBack, TheGiftIsPaidOnceAndNotAfterThePurchase) {
     EXPECT_EQ(refusal("offerFarmReward", claim), "NotFound");
 }
 
+// The start-up greets with the pack's window once a day by the UTC calendar: not again in a later run of the
+// same day, and again in the first run of the next.
+TEST_F(WelcomeBack, ThePresentationGreetsOnceAUtcDay) {
+    login(Profile::Veteran);
+    ASSERT_EQ(topWindowName(), "offer_welcome_back");
+    GamePopupManager::closeAll();
+    rest();
+    kill();
+    launch();
+    waitForGame();
+    EXPECT_NE(topWindowName(), "offer_welcome_back");
+
+    GamePopupManager::closeAll();
+    skipToServerTime((serverNow() / sandbox::DAY + 1) * sandbox::DAY);
+    kill();
+    launch();
+    waitForGame();
+    EXPECT_EQ(topWindowName(), "offer_welcome_back");
+}
+
 // The bonuses last two days from the purchase: then the window and both offers go, and the bank's doubled
 // packs with them.
 TEST_F(WelcomeBack, TheBonusesWindowClosesWhenTheBonusesEnd) {

@@ -1,5 +1,6 @@
 #include "features/notifications/ui/notification_popups.h"
 
+#include "base/collections.h"
 #include "features/notifications/model/notifications_model.h"
 #include "features/quests/model/player_quests.h"
 #include "game/assets/popup_theme.h"
@@ -233,19 +234,30 @@ void NotificationsPopupControler::fakeIosWindow() {
                                          }}});
 }
 
+StartupDialogController_Notification::StartupDialogController_Notification(const Json& payload) {
+    if (payload["included"].hasValue())
+        _included = payload["included"].asStrings();
+    if (payload["excluded"].hasValue())
+        _excluded = payload["excluded"].asStrings();
+}
+
 bool StartupDialogController_Notification::isReadyToShow() {
     const std::optional<std::string> key = window();
     return key && view().navigator->hasExecutor(*key);
 }
 
 void StartupDialogController_Notification::showDialog() {
-    view().navigator->navigateTo(*window(), Stash::click("notification"));
+    view().navigator->navigateTo(*window(), PopupStashEventParams("global"));
 }
 
-std::optional<std::string> StartupDialogController_Notification::window() {
-    const NotificationDescription* kind =
-        core().notifications->lib->getNotificationData(core().context->notificationIdent);
-    return kind ? kind->openWindow : std::nullopt;
+bool StartupDialogController_Notification::admits(const std::string& ident) const {
+    return (!_included || contains(*_included, ident)) && (!_excluded || !contains(*_excluded, ident));
+}
+
+std::optional<std::string> StartupDialogController_Notification::window() const {
+    const std::string& ident = core().context->notificationIdent;
+    const NotificationDescription* kind = core().notifications->lib->getNotificationData(ident);
+    return kind && admits(ident) ? kind->openWindow : std::nullopt;
 }
 
 } // namespace velmora

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace velmora {
 
@@ -41,18 +42,24 @@ private:
     void switchOn(const NotificationTriggerId* id);
 };
 
-/// Opens the window of the kind of notification that launched the client, when its kind names one.
+/// Opens the window of the kind of notification that launched the client, when its kind names one and the
+/// row lets its ident through.
 class StartupDialogController_Notification : public IStartupDialogController {
 public:
     static constexpr const char* ALIAS = "notification";
 
-    explicit StartupDialogController_Notification(const Json&) {}
+    /// The payload's "included" and "excluded" idents; a list that is missing restricts nothing.
+    explicit StartupDialogController_Notification(const Json& payload);
 
     bool isReadyToShow() override;
     void showDialog() override;
 
 private:
-    static std::optional<std::string> window();
+    bool admits(const std::string& ident) const;
+    std::optional<std::string> window() const;
+
+    std::optional<std::vector<std::string>> _included;
+    std::optional<std::vector<std::string>> _excluded;
 };
 
 } // namespace velmora
