@@ -201,7 +201,16 @@ void log(Json clan, Call& call, std::string_view type, const Json& userId) {
         entries.remove(0);
 }
 
-/// The wait before a user may join again, started anew.
+/// Whether the wait of a cooldown entry has come to its end.
+bool waitIsOver(const Call& call, const Json& entry, const Json& description) {
+    const int64_t waited = call.now - entry["lastRefill"].asInt64();
+    // A cooldown's maximum is the same at every VIP level.
+    return entry["amount"].asInt64() + waited / description["refillSeconds"].asInt64() >=
+           atLevel(description["maxValue"], 0).asInt();
+}
+
+/// The wait before a user may join again starts. One that runs still, as after leaving a clan founded during
+/// it, goes on as it was: the client counts it so.
 void emptyCooldown(Call& call, Json user) {
     const Json description = findRecord(call.lib()["refillable"], "ident", "clanReenter_cooldown");
     Json entries = user.arrayAt("refillable");
@@ -209,6 +218,8 @@ void emptyCooldown(Call& call, Json user) {
     if (!entry) {
         entry = Json::object({{"id", description["id"]}, {"boughtToday", 0}});
         entries.push(entry);
+    } else if (!waitIsOver(call, entry, description)) {
+        return;
     }
     entry.set("amount", 0).set("lastRefill", call.now);
 }

@@ -364,6 +364,33 @@ TEST_F(ProfileWindows, ANicknameIsCheckedAndChanged) {
     EXPECT_FALSE(topWindow());
 }
 
+// Gold comes before gems and gems before items: a shortage of several things leads to one place, and an item
+// that tells where to get more of it says so before what its kind would say.
+TEST_F(Shortage, EachShortageOpensThePlaceForMoreOfIt) {
+    login();
+    const int skull = DataStorage::coin().getByIdent("skull")->id;
+    const struct {
+        std::string cost;
+        const char* window;
+        std::string shows;
+    } cases[] = {
+        {R"({"gold": 99999999, "starmoney": 99999999})", "alchemy", ""},
+        {R"({"starmoney": 99999999, "coin": {"1": 99999}})", "bank_gems", ""},
+        {concat(R"({"coin": {")", skull, R"(": 99999}})"), "message_popup",
+         Translate::translate("UI_POPUP_MESSAGE_NOTENOUGH_SKULL")},
+        {R"({"consumable": {"10": 99999}})", "message_popup",
+         Translate::translate("UI_RAID_TICKET_NOT_ENOUGH_BUTTON")},
+    };
+    for (const auto& [cost, window, shows] : cases) {
+        EXPECT_FALSE(core().resources->checkCost(ResourceListData(Json::parse(cost)))) << cost;
+        rest();
+        EXPECT_EQ(topWindowName(), window) << cost;
+        EXPECT_TRUE(showsText(shows)) << cost;
+        while (topWindow())
+            pressBack();
+    }
+}
+
 TEST_F(Shortage, AMissingCoinIsExplainedUnlessAFeatureClaimsIt) {
     login();
     EXPECT_TRUE(core().resources->checkCost({}));

@@ -90,6 +90,24 @@ TEST_F(ClanCommands, LeavingStartsTheWaitAndASkipEndsIt) {
     expectModelMatchesFreshLogin();
 }
 
+// A founder may leave a clan that he founded while his wait from the last one ran: the wait goes on as it
+// was, on both sides, and neither starts it again.
+TEST_F(ClanCommands, LeavingAgainWhileTheWaitRunsLetsItRunOn) {
+    loginPastTheClanLevel();
+    complete(clans().clanJoin(clanId("Open Hearth")));
+    complete(clans().clanDismissMember());
+    const int wait = cooldown().refillTimeLeft();
+    skipToServerTime(serverNow() + 3600);
+    complete(clans().clanCreate("Night Owls", "Ours", 15, ClanIconValueObject()));
+
+    complete(clans().clanDisband());
+
+    const int left = cooldown().refillTimeLeft();
+    EXPECT_NEAR(left, wait - 3600, 1);
+    restart();
+    EXPECT_NEAR(cooldown().refillTimeLeft(), left, 1);
+}
+
 TEST_F(ClanCommands, ATakenTitleSpendsNothingAndAFreeOneMakesTheFounderLead) {
     loginPastTheClanLevel();
     const int starmoney = player().starmoney();
