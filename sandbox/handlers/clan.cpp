@@ -699,12 +699,21 @@ void countRuneUpgrade(Call& call) {
     addClanActivity(call, call.rule("clan")["activityForRuneUpgrade"].asInt(), 0);
 }
 
-/// Each threshold that the day's points pass gives the clan its gifts.
+/// Each threshold that the day's points pass gives the clan its gifts, once a day: points that drop as a
+/// member leaves and are then won back pass none of them again. Members' days turn at their own midnights, so
+/// the clan keeps the highest points of the latest day that any of them has begun.
 void countGifts(Call& call, Json clan, int before) {
+    const int64_t today = call.gameDayStart(call.now);
+    Json paid = clan.objectAt("giftsPaid");
+    if (paid["day"].asInt64() < today)
+        paid.set("day", today).set("points", 0);
+    const int from = std::max(before, paid["points"].asInt());
+    const int reached = clan["activityPoints"].asInt();
+    paid.set("points", std::max(from, reached));
     int gifts = 0;
     for (const Json& threshold : call.lib()["clan"]["activityReward"].items()) {
         const int points = threshold["activityPoints"].asInt();
-        if (before < points && clan["activityPoints"].asInt() >= points)
+        if (from < points && reached >= points)
             gifts += threshold["clanGifts"].asInt();
     }
     if (gifts == 0)
@@ -772,6 +781,7 @@ Json clanInfo(Call& call, const Json& clan) {
     const std::vector<Json> members = membersOf(call, clan);
     Json record = clan.clone();
     record.remove("log");
+    record.remove("giftsPaid");
     record.set("members", mapped(members, memberRecord));
     record.set("membersCount", members.size())
         .set("topActivity", weekActivity(call, clan))

@@ -338,6 +338,37 @@ TEST_F(ClanCommands, TheTurnOfTheDayPaysEachMemberThePrizesThatTheClansDayReache
     EXPECT_EQ(dungeon.front()->reward()->gold, 30000);
 }
 
+// A member who leaves takes his share of the day's points with him. What the rest then win back passes no
+// threshold that the day has paid already; the next day pays it afresh.
+TEST_F(ClanCommands, AThresholdGivesItsGiftsOnceADay) {
+    login(Profile::Veteran);
+    // The gifts that the threshold of 3000 points gives, passed from just below it.
+    const auto giftsPast3000 = [](sandbox::Call& call) {
+        Json clan = sandbox::ownClan(call);
+        clan.set("activityPoints", 2990);
+        const int gifts = clan["giftsCount"].asInt();
+        sandbox::addClanActivity(call, 20, 0);
+        return clan["giftsCount"].asInt() - gifts;
+    };
+    onServer([&](sandbox::Call& call) {
+        EXPECT_EQ(giftsPast3000(call), 3);
+        Json clan = sandbox::ownClan(call);
+        for (const std::string& id : clan["members"].asStrings())
+            if (const Json user = call.user(id);
+                sandbox::isCompanion(user) && user["clanStat"]["todayActivity"].asInt() > 20) {
+                sandbox::dismissFromClan(call, clan, id, call.userId());
+                break;
+            }
+        const int left = clan["activityPoints"].asInt();
+        ASSERT_LT(left, 3000);
+        const int gifts = clan["giftsCount"].asInt();
+        sandbox::addClanActivity(call, 3010 - left, 0);
+        EXPECT_EQ(clan["giftsCount"].asInt(), gifts) << "the day has paid for 3000 points";
+    });
+    turnTheDay(*this);
+    onServer([&](sandbox::Call& call) { EXPECT_EQ(giftsPast3000(call), 3) << "on the next day"; });
+}
+
 TEST_F(ClanCommands, ItemsForActivityChargeTheGoldThatTheRequestLeavesOut) {
     login(Profile::Veteran);
     const ConsumableDescription* stone = DataStorage::consumable().getById(6);
