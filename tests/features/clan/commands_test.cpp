@@ -313,6 +313,27 @@ TEST_F(ClanCommands, EachClansMembersShareItsWeeksActivity) {
     }
 }
 
+// A member's sums count the days of the clan's period of top activity, seven, up to the server's today: the
+// days that it has left behind drop out.
+TEST_F(ClanCommands, AMembersSumsDropTheDaysThatThePeriodHasLeftBehind) {
+    login(Profile::Veteran);
+    int id = 0;
+    onServer([&](sandbox::Call& call) { id = sandbox::ownClan(call)["id"].asInt(); });
+    const auto ownSum = [&] {
+        const ClanValueObject& clan = *complete(clans().clanGetInfo(id))->clanValueObject();
+        for (const auto& member : clan.members())
+            if (member->id() == player().id())
+                return member->activitySum();
+        return -1;
+    };
+    const int sum = ownSum();
+    ASSERT_GT(sum, 0);
+    skipToServerTime(serverNow() + 6 * sandbox::DAY);
+    EXPECT_EQ(ownSum(), sum) << "the last of the seven days";
+    skipToServerTime(serverNow() + sandbox::DAY);
+    EXPECT_EQ(ownSum(), 0);
+}
+
 // Of the static data's tables: 1600 points reach the thresholds of 500 and 1500, 350 titanite those of 100
 // and 300. The prizes come once, as the day turns, in one letter a table.
 TEST_F(ClanCommands, TheTurnOfTheDayPaysEachMemberThePrizesThatTheClansDayReached) {
