@@ -31,6 +31,9 @@ void enrol(Json clan, Json user, int role);
 Json clanInfo(Call& call, const Json& clan);
 /// Counts points for the player and their clan; outside a clan they are lost.
 void addClanActivity(Call& call, int activity, int dungeonActivity);
+/// A member's activity, or titanite, over the clan's period of top activity: the rule's "topPeriod" days up
+/// to today. The sandbox's characters do the same every day, and keep one figure for it.
+int periodActivity(Call& call, const Json& user, bool dungeon);
 /// Takes a member out of their clan, as `byUserId` did, and tells the members.
 void dismissFromClan(Call& call, Json clan, const std::string& userId, const std::string& byUserId);
 /// Ends the clan, as its leader `byUserId` did. The client knows no push of its own for it: each member is

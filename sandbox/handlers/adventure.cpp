@@ -31,6 +31,8 @@ constexpr int NEW_YEAR_SNOWFLAKES = 100;
 constexpr int SNOWFLAKE = 42;
 constexpr const char* NEW_YEAR_LETTER =
     "The New Year festival has begun! Here are snowflakes to grow the tree, and the fair is open.";
+constexpr const char* UNTAKEN_PRIZES_LETTER =
+    "The event is over. Here are the rating prizes that your best place earned and you had not collected.";
 
 /// A phase's start and end, in days from the run's first day.
 struct PhaseSpan {
@@ -281,8 +283,14 @@ Json adventureBossStart(Call& call) {
     charge(call, bossAction(call, bossId)["cost"]);
     saveTeam(call, concat("adventure_boss_", bossId), heroes);
     const Json level = boss["level"][std::to_string(bossLevel(call, bossId))];
-    return issueBattle(call, {"adventure_boss", "boss", team, Json::array({bossTeam(call, boss, level)}),
-                              std::to_string(bossId)});
+    const Json battle =
+        issueBattle(call, {"adventure_boss", "boss", team, Json::array({bossTeam(call, boss, level)}),
+                           std::to_string(bossId)});
+    // A battle may end after its run has given way to the next, which may not have the boss.
+    openBattle(call, "adventure_boss")
+        .set("cycleStart", cycleStart(call))
+        .set("reward", bossAction(call, bossId)["reward"].clone());
+    return battle;
 }
 
 void beatBoss(Call& call, int bossId, Json& answer) {
@@ -298,9 +306,20 @@ Json adventureBossEnd(Call& call) {
     if (!verdict.valid)
         return invalidBattle();
     Json answer = Json::object();
-    if (verdict.win)
+    if (!verdict.win)
+        return answer;
+    // A battle issued before its run was noted is of the run under way.
+    if (!verdict.record["cycleStart"].hasValue() ||
+        verdict.record["cycleStart"].asInt64() == cycleStart(call)) {
         beatBoss(call, verdict.record["typeId"].asInt(), answer);
-    return answer;
+        return answer;
+    }
+    // Won in a run that has ended: its reward is the player's, but its points and the boss's rise went with
+    // the run.
+    Json reward = verdict.record["reward"].clone();
+    reward.remove("adventurePoint");
+    grant(call, reward);
+    return answer.set("reward", reward);
 }
 
 Json adventureBossSkip(Call& call) {
@@ -387,13 +406,31 @@ void countQuestPoints(Call& call) {
         addPoints(call, call.response);
 }
 
+/// The rating prizes of the run's places that the player earned and did not take come by letter as the run
+/// gives way to the next, whose rating window shows its own.
+void mailUntakenPrizes(Call& call) {
+    const Json adventure = call.player["adventure"];
+    const int best = adventure["bestPlace"].asInt();
+    if (best == 0)
+        return;
+    Json prizes = Json::object();
+    for (const JsonMember& prize : runningAdventure(call)["ratingRewards"].members())
+        if (const int place = Json(prize.key).asInt();
+            place >= best && !contains(adventure["farmedRewards"].asInts(), place))
+            prizes = sum(prizes, prize.value);
+    if (!prizes.empty())
+        sendGameLetter(call, call.player, "mass", Json::object(), prizes, UNTAKEN_PRIZES_LETTER);
+}
+
 /// At the turn of the day a day after the run has ended, the next begins, before the call is answered, so
 /// that the client's own handling of the new day finds it. A run dated before the player's time zone moved
 /// ends with the game day that holds its end.
 void renewCycle(Call& call) {
     if (!call.player["adventure"]["cycleStart"].hasValue() ||
-        call.now >= call.gameDayStart(adventureEnd(call) + DAY))
+        call.now >= call.gameDayStart(adventureEnd(call) + DAY)) {
+        mailUntakenPrizes(call);
         startAdventureRun(call, adventureDueAt(call, call.now)["label"].asString());
+    }
 }
 
 } // namespace

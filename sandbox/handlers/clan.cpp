@@ -49,17 +49,54 @@ std::vector<Json> membersOf(Call& call, const Json& clan) {
 int weekActivity(Call& call, const Json& clan) {
     int week = 0;
     for (const Json& user : membersOf(call, clan))
-        week += user["clanStat"]["activitySum"].asInt();
+        week += periodActivity(call, user, false);
     return week;
 }
 
-Json statOf(const Json& user) {
+Json statOf(Call& call, const Json& user) {
     Json stat = Json::object(
         {{"userId", user["id"]}, {"activityForRuneAvailable", !user["clanStat"]["runeCounted"]}});
-    for (const char* key : {"activitySum", "todayActivity", "dungeonActivitySum", "todayDungeonActivity",
-                            "raidSum", "todayItemsActivity"})
+    for (const char* key : {"todayActivity", "todayDungeonActivity", "raidSum", "todayItemsActivity"})
         stat.set(key, user["clanStat"][key].asInt());
+    stat.set("activitySum", periodActivity(call, user, false));
+    stat.set("dungeonActivitySum", periodActivity(call, user, true));
     return stat;
+}
+
+Json membersStat(Call& call, const std::vector<Json>& members) {
+    return mapped(members, [&](const Json& user) { return statOf(call, user); });
+}
+
+// A member who plays keeps his points by the day he earned them ("activityDays", "dungeonDays"), so that his
+// sums drop the days that the period has left behind, though he is away and his own day does not turn.
+
+const char* daysKey(bool dungeon) {
+    return dungeon ? "dungeonDays" : "activityDays";
+}
+
+const char* sumKey(bool dungeon) {
+    return dungeon ? "dungeonActivitySum" : "activitySum";
+}
+
+/// The first of the period's days, by the reader's clock.
+int64_t periodStart(Call& call) {
+    return call.gameDayStart(call.now) - (call.rule("clan")["topPeriod"].asInt() - 1) * DAY;
+}
+
+/// Counts the points for today, and forgets the days that the period has left behind. A sum kept before the
+/// days were counts as today's.
+void countForToday(Call& call, Json stat, bool dungeon, int points) {
+    const std::string today = toText(call.gameDayStart(call.now));
+    Json days = stat.objectAt(daysKey(dungeon));
+    if (stat.has(sumKey(dungeon))) {
+        days.set(today, stat[sumKey(dungeon)].asInt());
+        stat.remove(sumKey(dungeon));
+    }
+    days.set(today, days[today].asInt() + points);
+    const int64_t start = periodStart(call);
+    for (const std::string& day : days.keys())
+        if (Json(day).asInt64() < start)
+            days.remove(day);
 }
 
 // Roles and rights.
@@ -244,8 +281,8 @@ Json clanGetInfo(Call& call) {
     require(!clan.empty(), "NotFound", "there is no such clan");
     if (clan["id"] == call.player["clanId"])
         return clanInfo(call, clan);
-    return Json::object(
-        {{"clan", publicRecord(call, clan, true)}, {"membersStat", mapped(membersOf(call, clan), statOf)}});
+    return Json::object({{"clan", publicRecord(call, clan, true)},
+                         {"membersStat", membersStat(call, membersOf(call, clan))}});
 }
 
 // The player may have left the clan while this was on its way.
@@ -255,7 +292,7 @@ Json clanGetActivityStat(Call& call) {
         return {};
     return Json::object({{"clanActivity", clan["activityPoints"]},
                          {"dungeonActivity", clan["dungeonPoints"]},
-                         {"stat", statOf(call.player)}});
+                         {"stat", statOf(call, call.player)}});
 }
 
 // A poll may cross the player's leaving: it then finds no one.
@@ -495,10 +532,10 @@ Json changeBlackList(Call& call, bool add) {
 }
 
 Json clanWeeklyStat(Call& call) {
-    return mapped(membersOf(call, requireClan(call)), [](const Json& user) {
+    return mapped(membersOf(call, requireClan(call)), [&](const Json& user) {
         return Json::object({{"userId", user["id"]},
-                             {"activity", user["clanStat"]["activitySum"].asInt()},
-                             {"dungeonActivity", user["clanStat"]["dungeonActivitySum"].asInt()}});
+                             {"activity", periodActivity(call, user, false)},
+                             {"dungeonActivity", periodActivity(call, user, true)}});
     });
 }
 
@@ -710,12 +747,21 @@ void countRuneUpgrade(Call& call) {
     addClanActivity(call, call.rule("clan")["activityForRuneUpgrade"].asInt(), 0);
 }
 
-/// Each threshold that the day's points pass gives the clan its gifts.
+/// Each threshold that the day's points pass gives the clan its gifts, once a day: points that drop as a
+/// member leaves and are then won back pass none of them again. Members' days turn at their own midnights, so
+/// the clan keeps the highest points of the latest day that any of them has begun.
 void countGifts(Call& call, Json clan, int before) {
+    const int64_t today = call.gameDayStart(call.now);
+    Json paid = clan.objectAt("giftsPaid");
+    if (paid["day"].asInt64() < today)
+        paid.set("day", today).set("points", 0);
+    const int from = std::max(before, paid["points"].asInt());
+    const int reached = clan["activityPoints"].asInt();
+    paid.set("points", std::max(from, reached));
     int gifts = 0;
     for (const Json& threshold : call.lib()["clan"]["activityReward"].items()) {
         const int points = threshold["activityPoints"].asInt();
-        if (before < points && clan["activityPoints"].asInt() >= points)
+        if (from < points && reached >= points)
             gifts += threshold["clanGifts"].asInt();
     }
     if (gifts == 0)
@@ -783,13 +829,14 @@ Json clanInfo(Call& call, const Json& clan) {
     const std::vector<Json> members = membersOf(call, clan);
     Json record = clan.clone();
     record.remove("log");
+    record.remove("giftsPaid");
     record.set("members", mapped(members, memberRecord));
     record.set("membersCount", members.size())
         .set("topActivity", weekActivity(call, clan))
         .set("isInBlackList", contains(clan["blackList"].asStrings(), call.userId()));
     return Json::object({{"clan", record},
-                         {"stat", statOf(call.player)},
-                         {"membersStat", mapped(members, statOf)},
+                         {"stat", statOf(call, call.player)},
+                         {"membersStat", membersStat(call, members)},
                          {"serverResetTime", call.nextDayTs()},
                          {"clanWarEndSeasonTime", clanWarSeasonEnd(call.now)}});
 }
@@ -801,12 +848,24 @@ void addClanActivity(Call& call, int activity, int dungeonActivity) {
     const Json stat = call.player.objectAt("clanStat");
     const int before = clan["activityPoints"].asInt();
     raise(clan, "activityPoints", activity);
-    raise(stat, "activitySum", activity);
+    countForToday(call, stat, false, activity);
     raise(stat, "todayActivity", activity);
     raise(clan, "dungeonPoints", dungeonActivity);
-    raise(stat, "dungeonActivitySum", dungeonActivity);
+    countForToday(call, stat, true, dungeonActivity);
     raise(stat, "todayDungeonActivity", dungeonActivity);
     countGifts(call, clan, before);
+}
+
+int periodActivity(Call& call, const Json& user, bool dungeon) {
+    const Json stat = user["clanStat"];
+    if (!stat.has(daysKey(dungeon)))
+        return stat[sumKey(dungeon)].asInt();
+    const int64_t start = periodStart(call);
+    int points = 0;
+    for (const JsonMember& day : stat[daysKey(dungeon)].members())
+        if (Json(day.key).asInt64() >= start)
+            points += day.value.asInt();
+    return points;
 }
 
 void dismissFromClan(Call& call, Json clan, const std::string& userId, const std::string& byUserId) {

@@ -93,9 +93,14 @@ Json warState(Json clan) {
     return clan.objectAt("clanWar");
 }
 
+/// The clan's league of the static data; none for a clan of a league that it lacks.
+Json leagueOf(Call& call, const Json& clan) {
+    return findRecord(call.lib()["clanWar"]["league"], "id", clan["league"]);
+}
+
 int maxChampions(Call& call, const Json& clan) {
     const Json leagues = call.lib()["clanWar"]["league"];
-    const Json league = findRecord(leagues, "id", clan["league"]);
+    const Json league = leagueOf(call, clan);
     return (league ? league : leagues[static_cast<int64_t>(leagues.size()) - 1])["maxChampions"].asInt();
 }
 
@@ -220,17 +225,33 @@ Json clientSlot(Call& call, const Json& entry) {
     return slot;
 }
 
+int championsTries(const Json& side) {
+    int tries = 0;
+    for (const JsonMember& entry : side["tries"].members())
+        tries += entry.value.asInt();
+    return tries;
+}
+
+/// The tries that a side has left in all. Its league caps the tries of the whole clan, which its champions'
+/// own can pass: a clan of many champions may run out before each of them has. Without a league, the
+/// champions' own are all.
+int clanTriesLeft(Call& call, const Json& side, const Json& clan) {
+    const Json league = leagueOf(call, clan);
+    if (!league)
+        return championsTries(side);
+    const int limit = call.rule(RULE)["personalAttackLimit"].asInt();
+    const int spent = static_cast<int>(side["tries"].size()) * limit - championsTries(side);
+    return league["maxAttackAttempts"].asInt() - spent;
+}
+
 Json clientSide(Call& call, const Json& war, const Json& clan) {
     const Json side = warSide(war, clan["id"].asInt());
     Json slots = Json::object();
     for (const JsonMember& entry : side["slots"].members())
         slots.set(entry.key, clientSlot(call, entry.value));
-    const Json leagues = call.lib()["clanWar"]["league"];
-    const Json league = findRecord(leagues, "id", clan["league"]);
+    const Json league = leagueOf(call, clan);
     Json tries = side["tries"].clone();
-    int clanTries = 0;
-    for (const JsonMember& entry : tries.members())
-        clanTries += entry.value.asInt();
+    const int clanTries = championsTries(side);
     tries.set("clan", clanTries);
     return Json::object({{"points", side["points"]},
                          {"tries", tries},
@@ -319,7 +340,7 @@ void characterAttacks(Call& call, Json war, const Json& attackingClan, const std
     const int defendingId = enemyOf(war, attackingId);
     std::optional<CharacterAttack> attack =
         characterAttack(call, war, attackingId, defendingId, attackerId, KIND);
-    if (!attack)
+    if (!attack || clanTriesLeft(call, attack->attacking, attackingClan) <= 0)
         return;
     auto& [defending, attacking, attacker, slot, entry] = *attack;
     // Fought before anything is told or spent, as a battle that the engine refuses leaves all unchanged.
@@ -754,6 +775,7 @@ Json takeEmptySlots(Call& call) {
     const int us = clan["id"].asInt();
     Json ours = warSide(war, us);
     requireAttacker(call, ours);
+    require(clanTriesLeft(call, ours, clan) > 0, "NotEnough", "the clan has no tries left");
     const int enemyId = enemyOf(war, us);
     Json theirs = warSide(war, enemyId);
     // A tier that the taking opens is taken too.

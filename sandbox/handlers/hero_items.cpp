@@ -201,10 +201,11 @@ Json artifactFragmentBuy(Call& call) {
     return {};
 }
 
-/// The skin that a call is about, which must be the hero's own; the skins open with their feature, as the
-/// hero window's tab of skins does.
+/// Skins open with the hero window's skins tab, from which every skin call comes.
+constexpr const char* SKINS = "skin";
+
 Json describeSkin(const Call& call) {
-    requireMechanic(call, "skin");
+    requireMechanic(call, SKINS);
     const Json skin = call.describe("skin", call.intArg("skinId"));
     require(skin["heroId"].asInt() == call.intArg("heroId"), "InvalidArgument",
             "that is another hero's skin");
@@ -230,6 +231,7 @@ Json heroSkinChange(Call& call) {
 }
 
 Json heroSkinBuy(Call& call) {
+    requireMechanic(call, SKINS);
     const Json skin = call.describe("skin", call.intArg("skinId"));
     const Json offer = skin["skinShop"];
     require(offer.hasValue(), "NotAvailable", "the skin is not for sale");

@@ -1,5 +1,6 @@
 #include "sandbox/adventure.h"
 #include "sandbox/arena.h"
+#include "sandbox/clans.h"
 #include "sandbox/dungeon.h"
 #include "sandbox/quiz.h"
 #include "sandbox/registry.h"
@@ -161,7 +162,7 @@ int clanValue(Call& call, const Json& clan, std::string_view type) {
     int points = 0;
     for (const std::string& member : clan["members"].asStrings()) {
         const Json user = call.user(member);
-        points += user["clanStat"][dungeon ? "dungeonActivitySum" : "activitySum"].asInt();
+        points += periodActivity(call, user, dungeon);
     }
     return points;
 }

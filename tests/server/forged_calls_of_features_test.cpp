@@ -1,3 +1,4 @@
+#include "sandbox/clan_war.h"
 #include "sandbox/clans.h"
 #include "sandbox/economy.h"
 #include "sandbox/server.h"
@@ -92,6 +93,20 @@ TEST_F(ForgedCalls, TheBossAndTheClanWarOpenWithTheirFeatures) {
         onServer([&](sandbox::Call& call) { call.player.set("level", opening - 1); });
         EXPECT_EQ(refusal(c.name, args), "NotAvailable") << c.name << " at team level " << opening - 1;
     }
+}
+
+// The league caps the tries of the whole clan, which the sample clans' few champions never reach; with enough
+// champions who have spent theirs, the one who has tries left finds none left to the clan.
+TEST_F(ForgedCalls, TheClanWarsCapOfTriesBindsTheWholeClan) {
+    login(Profile::Veteran);
+    onServer([](sandbox::Call& call) {
+        sandbox::clanWarStartNow(call);
+        Json tries =
+            sandbox::warSide(sandbox::clanWarOf(call), sandbox::ownClan(call)["id"].asInt())["tries"];
+        for (int champion = 0; champion < 50; ++champion)
+            tries.set(std::to_string(990000 + champion), 0);
+    });
+    EXPECT_EQ(refusal("clanWarTakeEmptySlots", Json::object()), "NotEnough");
 }
 
 } // namespace

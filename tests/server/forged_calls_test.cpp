@@ -53,14 +53,6 @@ Json runeStones(const sandbox::Call& call, double amount) {
     return Json::object({{"items", Json::object({{"consumable", stones}})}});
 }
 
-/// The hero's own look, which every hero may wear and the first level of which may be raised.
-Json skinOf(const sandbox::Call& call, const Json& hero) {
-    for (const Json& skin : call.lib()["skin"].items())
-        if (skin["heroId"] == hero && skin["isDefault"].asBool())
-            return Json::object({{"heroId", hero}, {"skinId", skin["id"]}});
-    return Json();
-}
-
 /// Spends every battle of an arena, which starts its wait.
 Json waitWithNoBattleLeft(sandbox::Call& call, std::string_view battles, std::string_view wait) {
     sandbox::Refillable tries(call, battles);
@@ -294,6 +286,18 @@ TEST_F(ForgedCalls, ATeamLevelTooLowIsRefusedByOneName) {
     }
 }
 
+/// A skin of a hero of the player's: a default one, or one that the shop sells and that he has not got.
+Json ownedHerosSkin(const sandbox::Call& call, bool forSale) {
+    for (const Json& skin : call.lib()["skin"].items()) {
+        const Json hero = call.player["heroes"][skin["heroId"].asInt()];
+        const bool fits =
+            forSale ? skin["skinShop"] && !hero["skins"][skin["id"].asInt()] : skin["isDefault"].asBool();
+        if (hero && fits)
+            return Json::object({{"heroId", skin["heroId"]}, {"skinId", skin["id"]}});
+    }
+    return Json();
+}
+
 // The forge's runes and titan gifts, the artifacts and the skins open with their features' team levels, which
 // the client's windows wait for: below them the same call is refused, at them it is judged as ever.
 TEST_F(ForgedCalls, RunesGiftsArtifactsAndSkinsOpenWithTheirFeatures) {
@@ -321,8 +325,11 @@ TEST_F(ForgedCalls, RunesGiftsArtifactsAndSkinsOpenWithTheirFeatures) {
              const Json artifact = call.lib()["artifact"]["id"].items().front();
              return Json::object({{"artifactId", artifact["id"]}, {"amount", 1}});
          }},
-        {"heroSkinUpgrade", "skin", [](sandbox::Call& call, const Json& hero) { return skinOf(call, hero); }},
-        {"heroSkinChange", "skin", [](sandbox::Call& call, const Json& hero) { return skinOf(call, hero); }},
+        {"heroSkinUpgrade", "skin",
+         [](sandbox::Call& call, const Json&) { return ownedHerosSkin(call, true); }},
+        {"heroSkinChange", "skin",
+         [](sandbox::Call& call, const Json&) { return ownedHerosSkin(call, false); }},
+        {"heroSkinBuy", "skin", [](sandbox::Call& call, const Json&) { return ownedHerosSkin(call, true); }},
     };
     for (const Case& c : cases) {
         Json args;
@@ -332,6 +339,7 @@ TEST_F(ForgedCalls, RunesGiftsArtifactsAndSkinsOpenWithTheirFeatures) {
             opening = sandbox::mechanicLevel(call, c.feature);
             call.player.set("level", opening);
         });
+        ASSERT_TRUE(args.hasValue()) << c.name;
         EXPECT_NE(refusal(c.name, args), "NotAvailable") << c.name << " at team level " << opening;
         onServer([&](sandbox::Call& call) { call.player.set("level", opening - 1); });
         EXPECT_EQ(refusal(c.name, args), "NotAvailable") << c.name << " at team level " << opening - 1;

@@ -259,6 +259,26 @@ TEST_F(AdventureJourney, ABossOfTheSecondPhaseIsFoughtWithATeamOfItsOwnAndRisesA
     expectModelMatchesFreshLogin();
 }
 
+// A fight that ends after its run has given way to another adventure's pays the prize of the boss fought,
+// which the new run lacks; the points and the boss's rise went with the old run.
+TEST_F(AdventureJourney, ABossWonAfterItsRunHasEndedStillPaysItsPrize) {
+    login(Profile::Veteran);
+    startRunIn(10 - DAY);
+    openMapAfterTheStory();
+    openTheSecondPhasesBoss();
+    const int before = acorns();
+    tap("button_fight");
+    for (const char* hero : {"unit_1", "unit_2", "unit_3"})
+        tap(hero);
+    tap("button_start");
+    onServer([](sandbox::Call& call) { sandbox::startAdventureRun(call, "new_year"); });
+    fight();
+    EXPECT_EQ(acorns(), before - 50 + 60) << "the price of the fight, and the prize";
+    const Json run = serverPlayer()["adventure"];
+    EXPECT_TRUE(run["bosses"].empty());
+    EXPECT_EQ(run["points"].asInt(), 0);
+}
+
 TEST_F(AdventureJourney, ASkippedBossRisesForItsPriceAndItsStateFollowsInOneBatch) {
     login(Profile::Veteran);
     startRunIn(10 - DAY);

@@ -17,6 +17,7 @@
 #include "game/ui/game_view.h"
 #include "sandbox/adventure.h"
 #include "sandbox/call.h"
+#include "sandbox/economy.h"
 #include "support/client/player_driver.h"
 #include "support/client/time_skips.h"
 
@@ -227,6 +228,29 @@ TEST_F(AdventureModelTest, APrizeOfAnEarnedPlaceIsCreditedByTheTimeItsCompletion
     EXPECT_TRUE(heard);
     EXPECT_EQ(adventures().utils->isModelHaveRattingReward(harvest()).size(), 1u);
     expectModelMatchesFreshLogin();
+}
+
+// A run gives way to the next with the prizes of the places that the player earned and did not take: they
+// come by letter, since the rating window shows the next run's alone.
+TEST_F(AdventureModelTest, ThePrizesLeftUntakenComeByLetterAsTheNextRunBegins) {
+    login(Profile::Veteran);
+    Json prize;
+    onServer([&](sandbox::Call& call) {
+        Json run = call.player.objectAt("adventure");
+        prize = sandbox::findRecord(call.lib()["adventure"]["list"], "id", run["id"])["ratingRewards"]["50"]
+                    .clone();
+        run.set("bestPlace", 40).set("farmedRewards", Json::array({100}));
+        run.set("cycleStart", call.gameDayStart(call.now) - 10 * sandbox::DAY);
+    });
+    ASSERT_TRUE(prize.hasValue());
+    turnTheDay(*this);
+    onServer([&](sandbox::Call& call) {
+        EXPECT_EQ(call.player["adventure"]["bestPlace"].asInt(), 0) << "a new run";
+        int letters = 0;
+        for (const Json& letter : call.player["mail"]["letters"].items())
+            letters += letter["reward"] == prize;
+        EXPECT_EQ(letters, 1) << "the prize of place 50; that of 100 was taken";
+    });
 }
 
 TEST_F(AdventureModelTest, TheServerTakesNothingOnTrust) {

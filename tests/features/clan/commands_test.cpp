@@ -331,6 +331,27 @@ TEST_F(ClanCommands, EachClansMembersShareItsWeeksActivity) {
     }
 }
 
+// A member's sums count the days of the clan's period of top activity, seven, up to the server's today: the
+// days that it has left behind drop out.
+TEST_F(ClanCommands, AMembersSumsDropTheDaysThatThePeriodHasLeftBehind) {
+    login(Profile::Veteran);
+    int id = 0;
+    onServer([&](sandbox::Call& call) { id = sandbox::ownClan(call)["id"].asInt(); });
+    const auto ownSum = [&] {
+        const ClanValueObject& clan = *complete(clans().clanGetInfo(id))->clanValueObject();
+        for (const auto& member : clan.members())
+            if (member->id() == player().id())
+                return member->activitySum();
+        return -1;
+    };
+    const int sum = ownSum();
+    ASSERT_GT(sum, 0);
+    skipToServerTime(serverNow() + 6 * sandbox::DAY);
+    EXPECT_EQ(ownSum(), sum) << "the last of the seven days";
+    skipToServerTime(serverNow() + sandbox::DAY);
+    EXPECT_EQ(ownSum(), 0);
+}
+
 // Of the static data's tables: 1600 points reach the thresholds of 500 and 1500, 350 titanite those of 100
 // and 300. The prizes come once, as the day turns, in one letter a table.
 TEST_F(ClanCommands, TheTurnOfTheDayPaysEachMemberThePrizesThatTheClansDayReached) {
@@ -354,6 +375,37 @@ TEST_F(ClanCommands, TheTurnOfTheDayPaysEachMemberThePrizesThatTheClansDayReache
     const auto dungeon = prizes("clanDungeonActivity", 350);
     ASSERT_EQ(dungeon.size(), 1u);
     EXPECT_EQ(dungeon.front()->reward()->gold, 30000);
+}
+
+// A member who leaves takes his share of the day's points with him. What the rest then win back passes no
+// threshold that the day has paid already; the next day pays it afresh.
+TEST_F(ClanCommands, AThresholdGivesItsGiftsOnceADay) {
+    login(Profile::Veteran);
+    // The gifts that the threshold of 3000 points gives, passed from just below it.
+    const auto giftsPast3000 = [](sandbox::Call& call) {
+        Json clan = sandbox::ownClan(call);
+        clan.set("activityPoints", 2990);
+        const int gifts = clan["giftsCount"].asInt();
+        sandbox::addClanActivity(call, 20, 0);
+        return clan["giftsCount"].asInt() - gifts;
+    };
+    onServer([&](sandbox::Call& call) {
+        EXPECT_EQ(giftsPast3000(call), 3);
+        Json clan = sandbox::ownClan(call);
+        for (const std::string& id : clan["members"].asStrings())
+            if (const Json user = call.user(id);
+                sandbox::isCompanion(user) && user["clanStat"]["todayActivity"].asInt() > 20) {
+                sandbox::dismissFromClan(call, clan, id, call.userId());
+                break;
+            }
+        const int left = clan["activityPoints"].asInt();
+        ASSERT_LT(left, 3000);
+        const int gifts = clan["giftsCount"].asInt();
+        sandbox::addClanActivity(call, 3010 - left, 0);
+        EXPECT_EQ(clan["giftsCount"].asInt(), gifts) << "the day has paid for 3000 points";
+    });
+    turnTheDay(*this);
+    onServer([&](sandbox::Call& call) { EXPECT_EQ(giftsPast3000(call), 3) << "on the next day"; });
 }
 
 TEST_F(ClanCommands, ItemsForActivityChargeTheGoldThatTheRequestLeavesOut) {
