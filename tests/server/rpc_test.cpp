@@ -441,6 +441,11 @@ TEST(RpcResponse, AnAnswerThatIsNotJsonBecomesAParseErrorQuotingIt) {
     EXPECT_TRUE(page.error()["description"].asString().ends_with("\n<html>busy</html>"));
     EXPECT_EQ(page.error()["message"].asString(), "<html>busy</html>");
 
+    // A login's answer quotes none of its bytes, yet says what went wrong with it.
+    const RpcResponse login(R"({"results":[{"ident":"mobileLogin","result":{"token":"sec)", true);
+    EXPECT_EQ(login.error()["description"].asString(), "parse error, 57 bytes withheld");
+    EXPECT_EQ(login.error()["message"].asString(), "parse error, 57 bytes withheld");
+
     const RpcResponse none("null");
     EXPECT_FALSE(none.error().hasValue());
     EXPECT_EQ(none.formattedResults().dump(), "{}");

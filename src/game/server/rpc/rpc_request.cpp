@@ -53,7 +53,10 @@ RpcResponse::RpcResponse(std::string_view text, bool confidential) {
     try {
         _body = Json::parse(text);
     } catch (const JsonError& error) {
-        const std::string quoted = confidential ? concat(text.size(), " bytes withheld") : std::string(text);
+        // A confidential answer (a login's) still says that it could not be read, so that the player and the
+        // reports can tell a broken answer from a refusal, but none of its bytes.
+        const std::string quoted =
+            confidential ? concat("parse error, ", text.size(), " bytes withheld") : std::string(text);
         const std::string description = confidential ? quoted : concat(error.what(), "\n", text);
         _body.set("error",
                   Json::object({{"name", ERROR_NAME}, {"description", description}, {"message", quoted}}));

@@ -77,7 +77,7 @@ class RpcResponse {
 public:
     static constexpr const char* ERROR_NAME = "response parse error";
 
-    /// A parse error quotes the text, unless it is `confidential`.
+    /// A parse error quotes the text, unless it is `confidential`: then it gives only its length.
     explicit RpcResponse(std::string_view text, bool confidential = false);
 
     /// Has no value unless the request failed as a whole.
