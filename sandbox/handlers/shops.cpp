@@ -179,9 +179,7 @@ Json shopBuy(Call& call) {
     require(!slot["bought"].asBool(), "NotAvailable", "the slot is sold");
     charge(call, slot["cost"]);
     // A pack's hero, as the fair's featured one, comes as his soul stones to a player who has him.
-    Json goods = grantBundleHeroRewards(call, slot["reward"]);
-    goods.remove("bundleHeroReward");
-    grant(call, goods);
+    grantWithBundleHeroes(call, slot["reward"]);
     slot.set("bought", true);
     return slot["reward"].clone();
 }
