@@ -24,4 +24,6 @@ bool unlockBundle(Call& call, int id);
 /// it, with the hero's soul stones where the player owns the hero already or the star is not his next, and
 /// returns the reward to answer with. A skin of a hero not owned is listed as the skin's fragment instead.
 Json grantBundleHeroRewards(Call& call, const Json& reward);
+/// Grants a reward, its "bundleHeroReward" as a pack's purchase gives them.
+void grantWithBundleHeroes(Call& call, const Json& reward);
 } // namespace velmora::sandbox

@@ -184,6 +184,12 @@ Json grantBundleHeroRewards(Call& call, const Json& reward) {
     return listed;
 }
 
+void grantWithBundleHeroes(Call& call, const Json& reward) {
+    Json goods = grantBundleHeroRewards(call, reward);
+    goods.remove("bundleHeroReward");
+    grant(call, goods);
+}
+
 void registerBundles(Registry& registry) {
     registry.profile([](Call& call, Profile) {
         if (call.batch().server.options().timedPacks)

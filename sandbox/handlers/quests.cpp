@@ -1,6 +1,7 @@
 #include "base/collections.h"
 #include "sandbox/adventure.h"
 #include "sandbox/billing.h"
+#include "sandbox/bundles.h"
 #include "sandbox/campaign.h"
 #include "sandbox/dungeon.h"
 #include "sandbox/economy.h"
@@ -272,7 +273,8 @@ Json questFarm(Call& call) {
     call.player.objectAt("quests").remove(id);
     call.player.objectAt("questsDone").set(id, true);
     charge(call, quest["cost"]);
-    grant(call, quest["reward"]);
+    // The New Year tree's last step brings a pack's hero.
+    grantWithBundleHeroes(call, quest["reward"]);
     return quest["reward"].clone();
 }
 

@@ -1,4 +1,5 @@
 #include "base/strings.h"
+#include "sandbox/bundles.h"
 #include "sandbox/economy.h"
 #include "sandbox/registry.h"
 #include "sandbox/requirements.h"
@@ -177,7 +178,8 @@ Json shopBuy(Call& call) {
     Json slot = slotOf(call, assortment);
     require(!slot["bought"].asBool(), "NotAvailable", "the slot is sold");
     charge(call, slot["cost"]);
-    grant(call, slot["reward"]);
+    // A pack's hero, as the fair's featured one, comes as his soul stones to a player who has him.
+    grantWithBundleHeroes(call, slot["reward"]);
     slot.set("bought", true);
     return slot["reward"].clone();
 }

@@ -5,6 +5,8 @@
 #include "features/heroes/ui/hero_markers.h"
 #include "features/heroes/ui/reward_handler.h"
 #include "features/heroes/ui/reward_hero_popup.h"
+#include "features/titans/model/titan_description.h"
+#include "features/titans/ui/titan_popup_mediator.h"
 #include "game/data/data_storage.h"
 #include "game/data/enum_storage.h"
 #include "game/data/reward.h"
@@ -246,6 +248,36 @@ TEST_F(Roster, RewardWindowsStackUnlessHeldAndThenFollowOneAnother) {
     handler.addListenerTakeReward();
     takeReward(R"({"heroCard": {"1": 7}})");
     EXPECT_EQ(GamePopupManager::instance().popupCount(), 1);
+}
+
+// Titans gained whole greet one after another, and the last of them then opens his own window, once.
+TEST_F(Roster, HeldTitansGreetInTurnAndTheLastOneOpensHisWindowOnce) {
+    login();
+    const auto& titans = DataStorage::titan().getPlayableTitans();
+    ASSERT_GE(titans.size(), 2U);
+    const int first = titans[0]->id;
+    const int last = titans[1]->id;
+    HeroRewardPopupHandler& handler = HeroRewardPopupHandler::instance();
+    handler.hold();
+    takeReward(concat(R"({"titan": {")", first, R"(": 1, ")", last, R"(": 1}})"));
+    EXPECT_FALSE(topWindow());
+
+    handler.release();
+    rest();
+    EXPECT_EQ(topWindowName(), "titan_reward");
+    tap("okButton");
+    EXPECT_EQ(topWindowName(), "titan_reward");
+    tap("okButton");
+    ASSERT_EQ(topWindowName(), TitanPopupMediator::WINDOW_NAME);
+    EXPECT_EQ(TitanPopupMediator::current()->titan().id(), last);
+    EXPECT_EQ(GamePopupManager::instance().popupCount(), 1);
+
+    GamePopupManager::closeAll();
+    rest();
+    handler.release();
+    rest();
+    EXPECT_FALSE(topWindow());
+    EXPECT_EQ(handler.history(), (std::vector{first, last}));
 }
 
 TEST_F(Roster, DescriptionKeysRefuseOtherDataAndDoWithoutAPicture) {

@@ -4,6 +4,7 @@
 #include "features/adventures/model/adventure_models.h"
 #include "features/adventures/model/adventures_manager.h"
 #include "features/adventures/ui/adventure_keys.h"
+#include "features/heroes/model/player_hero_data.h"
 #include "features/heroes/ui/description_popups.h"
 #include "features/shops/model/shop_data.h"
 #include "features/shops/model/shop_manager.h"
@@ -24,6 +25,8 @@ namespace {
 constexpr AdventureId NEW_YEAR = 2;
 constexpr int SNOWFLAKE = 42;
 constexpr int64_t DAY = 24 * 3600;
+/// The hero of the fair's featured slot.
+constexpr int FEATURED_HERO = 51;
 
 class NewYearShopJourney : public GameTest {
 protected:
@@ -119,15 +122,42 @@ TEST_F(NewYearShopJourney, TheFeaturedHeroGlowsUntilItsPresentationWasOpened) {
 TEST_F(NewYearShopJourney, AFeaturedBundleHeroShowsItsStars) {
     loginInTheShopPhase();
     openFair();
-    // The fair sells a bundle's hero in place of its plain one: three stars, where a summoned hero has none.
-    ShopSlotValueObject& featured = fairSlot(7);
-    featured.reward = RewardData(Json::parse(R"({"bundleHeroReward": {"1": 1}})"));
-    featured.update();
-    rest();
+    // The fair sells its hero as a pack does, with the two stars that he comes with.
     const auto shown = shownObjects(element("hero_slot/hero_view"));
     EXPECT_EQ(std::ranges::count_if(shown,
                                     [](DisplayObject* object) { return object->name().starts_with("star"); }),
-              3);
+              2);
+}
+
+// The featured hero is bought from his presentation: a player who has him already gets his soul stones for
+// the snowflakes, as from a pack, and one who lacks him gets the hero.
+TEST_F(NewYearShopJourney, TheFeaturedHeroComesWholeOrElseAsHisStones) {
+    loginInTheShopPhase();
+    for (const bool owned : {true, false}) {
+        SCOPED_TRACE(owned ? "owned" : "lacked");
+        if (!owned)
+            arrange([](sandbox::Call& call) {
+                call.player.objectAt("heroes").remove(toText(FEATURED_HERO));
+                // The fair's goods, which the first round bought, are drawn anew.
+                call.player.objectAt("shops").remove("10");
+            });
+        ASSERT_EQ(player().heroes->getById(FEATURED_HERO) != nullptr, owned);
+        const UnitDescription* hero = DataStorage::hero().getById(FEATURED_HERO);
+        const int stones = player().inventory->getFragmentCount(hero);
+        const int before = snowflakes();
+        openFair();
+        tap("hero_slot/hero_view");
+        waitUntil([] { return topWindow<HeroPresentationPopup>() != nullptr; });
+        rest();
+        tap("shop_slot/button_buy");
+        settle();
+
+        EXPECT_TRUE(fairSlot(7).bought);
+        EXPECT_EQ(snowflakes(), before - 150);
+        EXPECT_TRUE(player().heroes->getById(FEATURED_HERO));
+        EXPECT_EQ(player().inventory->getFragmentCount(hero), stones + (owned ? 30 : 0));
+        expectModelMatchesFreshLogin();
+    }
 }
 
 // A player short of snowflakes for the tree finds Grandfather Frost's cart on the square, through the

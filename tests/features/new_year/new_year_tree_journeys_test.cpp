@@ -9,6 +9,7 @@
 #include "features/clan/model/player_clan.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/heroes/ui/description_popups.h"
+#include "features/heroes/ui/reward_hero_popup.h"
 #include "game/assets/popup_theme.h"
 #include "game/assets/rsx_game_asset.h"
 #include "game/core/game_core.h"
@@ -29,6 +30,8 @@ namespace {
 constexpr AdventureId NEW_YEAR = 2;
 constexpr int SNOWFLAKE = 42;
 constexpr int STEPS = 8;
+/// The reward of the tree's last step.
+constexpr int LAST_STEPS_HERO = 50;
 
 class NewYearTreeJourney : public GameTest {
 protected:
@@ -41,6 +44,10 @@ protected:
     AdventureGrowingItem& growing() const { return *newYear().growingItem(); }
     int snowflakes() const {
         return player().inventory->getItemCount(DataStorage::coin().getCoinById(SNOWFLAKE));
+    }
+    /// The soul stones of the last step's hero.
+    int stones() const {
+        return player().inventory->getFragmentCount(DataStorage::hero().getById(LAST_STEPS_HERO));
     }
     void setSnowflakes(int amount) {
         arrange([amount](sandbox::Call& call) {
@@ -60,6 +67,13 @@ protected:
         waitUntil([] { return topWindowName() == "quest_completed"; });
         tap("button_ok");
         rest();
+    }
+    /// Every step, the last of which brings the hero.
+    void growToTheEnd() {
+        setSnowflakes(1000);
+        openTree();
+        for (int step = 0; step < STEPS; ++step)
+            grow();
     }
 };
 
@@ -129,13 +143,25 @@ TEST_F(NewYearTreeJourney, GrowWithTooFewSnowflakesOpensTheirWindowAndSendsNothi
 }
 
 TEST_F(NewYearTreeJourney, AfterTheLastStepGrowHidesAndTheHeroIsThePlayers) {
-    setSnowflakes(1000);
-    openTree();
-    for (int step = 0; step < STEPS; ++step)
-        grow();
+    arrange([](sandbox::Call& call) { call.player.objectAt("heroes").remove(toText(LAST_STEPS_HERO)); });
+    growToTheEnd();
+    const auto* greeting = topWindow<RewardHeroPopup>();
+    ASSERT_TRUE(greeting);
+    EXPECT_EQ(greeting->heroDesc()->id, LAST_STEPS_HERO);
+    pressBack();
+    rest();
     EXPECT_FALSE(isShown("button_upgrade"));
     EXPECT_TRUE(isShown("tree6_animation_idle"));
-    EXPECT_TRUE(player().heroes->getById(50)) << "the last step's reward";
+    EXPECT_TRUE(player().heroes->getById(LAST_STEPS_HERO));
+    expectModelMatchesFreshLogin();
+}
+
+// As from a pack: the snowflakes of the last step are not spent for nothing.
+TEST_F(NewYearTreeJourney, ThePlayerWhoHasTheLastStepsHeroGetsHisSoulStones) {
+    ASSERT_TRUE(player().heroes->getById(LAST_STEPS_HERO));
+    const int before = stones();
+    growToTheEnd();
+    EXPECT_EQ(stones(), before + 30);
     expectModelMatchesFreshLogin();
 }
 
