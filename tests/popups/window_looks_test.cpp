@@ -28,6 +28,7 @@
 #include "features/notifications/ui/notification_popups.h"
 #include "features/quiz/model/quiz.h"
 #include "features/rate_us/model/rate_us.h"
+#include "features/shops/ui/merchant_windows.h"
 #include "features/tower/ui/tower_screen_mediator.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
@@ -54,6 +55,8 @@
 #include "sandbox/tower.h"
 #include "support/client/battle_fixture.h"
 #include "support/client/player_driver.h"
+
+#include <algorithm>
 
 namespace velmora::test {
 namespace {
@@ -129,6 +132,20 @@ TEST_F(WindowLooks, TheLeaguesTriesWindowStretchesItsFrameBySlices) {
     open([] { ArenaLeagueBuyTriesPopup::show({}); });
     EXPECT_NE(as<Scale9Image>(&element("bg")), nullptr)
         << "a frame stretched as one picture swells its corners";
+}
+
+// The merchant's welcome flies her name on its ribbon, as her offer does.
+TEST_F(WindowLooks, TheMerchantsWelcomeHasHerNameOnItsRibbon) {
+    login(Profile::Veteran);
+    open([] { openPopup<SpecialShopWelcomePopup>({}); });
+    const std::vector<DisplayObject*> shown = shownObjects(*topWindow());
+    const auto name = std::ranges::find_if(shown, [](DisplayObject* object) {
+        const auto* label = as<Label>(object);
+        return label && label->text() == "Travelling Merchant";
+    });
+    ASSERT_NE(name, shown.end());
+    const Rect title = (*name)->getBounds(&stage());
+    EXPECT_NEAR(title.y + title.height / 2, boundsOf("dialog_frame").y, 24);
 }
 
 // The buffs' panel stands over the top left of the screen, where the current floor's hall begins.
