@@ -26,6 +26,7 @@
 #include "features/mail/ui/letter_popup.h"
 #include "features/notifications/model/notification_lib.h"
 #include "features/notifications/ui/notification_popups.h"
+#include "features/quests/ui/special_quest_event_popup.h"
 #include "features/quiz/model/quiz.h"
 #include "features/rate_us/model/rate_us.h"
 #include "features/shops/ui/merchant_windows.h"
@@ -57,6 +58,7 @@
 #include "support/client/player_driver.h"
 
 #include <algorithm>
+#include <set>
 
 namespace velmora::test {
 namespace {
@@ -146,6 +148,29 @@ TEST_F(WindowLooks, TheMerchantsWelcomeHasHerNameOnItsRibbon) {
     ASSERT_NE(name, shown.end());
     const Rect title = (*name)->getBounds(&stage());
     EXPECT_NEAR(title.y + title.height / 2, boundsOf("dialog_frame").y, 24);
+}
+
+// Over four chains the view leaves a second row for the tabs, which fill every row that it leaves.
+TEST_F(WindowLooks, AnEventsTabsFillTheRowsThatTheirViewLeavesThem) {
+    login(Profile::Veteran);
+    for (int event : {1, 2}) {
+        open([event] {
+            view().navigator->navigateTo(SpecialQuestEventPopupMediator::WINDOW_NAME, {}, event);
+        });
+        const Rect area = boundsOf("chain_list_container");
+        std::set<double> rows;
+        int tabs = 0;
+        for (DisplayObject* object : shownObjects(element("chain_list_container"))) {
+            if (!object->name().starts_with("tab_"))
+                continue;
+            ++tabs;
+            const Rect tab = object->getBounds(&stage());
+            rows.insert(tab.y);
+            EXPECT_LE(tab.x + tab.width, area.x + area.width) << "event " << event;
+            EXPECT_LE(tab.bottom(), area.bottom()) << "event " << event;
+        }
+        EXPECT_EQ(rows.size(), tabs > 4 ? 2U : 1U) << "event " << event << " has " << tabs << " tabs";
+    }
 }
 
 // The buffs' panel stands over the top left of the screen, where the current floor's hall begins.
