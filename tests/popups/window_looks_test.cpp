@@ -2,6 +2,7 @@
 // that stretch by their slices, nothing of the screen's counters over a title, texts that end inside their
 // panels and clear of each other, and windows low enough to leave their ribbon on the screen.
 
+#include "base/game_timer.h"
 #include "controls/list.h"
 #include "display/image.h"
 #include "features/ads/ui/ad_windows.h"
@@ -567,6 +568,30 @@ TEST_F(WindowLooks, AnAttacksTwoTeamsFaceEachOther) {
     };
     for (int slot = 0; slot < 5; ++slot)
         EXPECT_EQ(unitIn("attackers", 4 - slot), unitIn("defenders", slot)) << "slot " << slot;
+}
+
+// Between an attack's battles and its button stands one band: the countdown to the next battle, or, once the
+// attack is over, the points that it took.
+TEST_F(WindowLooks, AnAttacksResultHasOneBandBetweenItsBattlesAndItsButton) {
+    login(Profile::Veteran);
+    arrange(sandbox::globalClanWarJoin);
+    clan_war::ClanWarCurrentBattle& battle =
+        core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).briefInfo->currentBattle();
+    battle.setDefender(make<UserInfo>(Json::parse(R"({"id": "960001", "name": "Isolde", "level": 64})")));
+    battle.setPrevBattles(
+        Json::array({foughtRecord(*this, "globalClanWar", "global_clan_pvp", unitsAt(30, {1, 2, 3, 4, 5}),
+                                  unitsAt(40, {6, 7, 8, 9, 10}))}));
+    battle.setPoints(clan_war::ClanWarSlotId::valueOf(1), 20, 0, 20, 90);
+    for (const char* band : {"slot_points", "tf_countdown"}) {
+        if (band == std::string_view("tf_countdown")) {
+            battle.setBattleConfig(battle.prevBattles().front()->rawBattle().clone());
+            battle.setEndTime(static_cast<double>(serverNow()) + 240);
+        }
+        open([] { openPopup<clan_war::ClanWarBattleResultPopup>({}, clan_war::ClanWarType::GLOBAL); });
+        ASSERT_TRUE(isShown(band));
+        EXPECT_LE(boundsOf(band).y - boundsOf("battle$0").bottom(), 20) << band;
+        EXPECT_LE(boundsOf("button_ok").y - boundsOf(band).bottom(), 20) << band;
+    }
 }
 
 // An empty list says so inside its frame, and its window ends under the list, without the band of the button
