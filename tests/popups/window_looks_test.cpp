@@ -2,6 +2,7 @@
 // that stretch by their slices, nothing of the screen's counters over a title, texts that end inside their
 // panels and clear of each other, and windows low enough to leave their ribbon on the screen.
 
+#include "base/game_timer.h"
 #include "controls/list.h"
 #include "display/image.h"
 #include "features/ads/ui/ad_windows.h"
@@ -26,8 +27,10 @@
 #include "features/mail/ui/letter_popup.h"
 #include "features/notifications/model/notification_lib.h"
 #include "features/notifications/ui/notification_popups.h"
+#include "features/quests/ui/special_quest_event_popup.h"
 #include "features/quiz/model/quiz.h"
 #include "features/rate_us/model/rate_us.h"
+#include "features/shops/ui/merchant_windows.h"
 #include "features/tower/ui/tower_screen_mediator.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
@@ -54,6 +57,9 @@
 #include "sandbox/tower.h"
 #include "support/client/battle_fixture.h"
 #include "support/client/player_driver.h"
+
+#include <algorithm>
+#include <set>
 
 namespace velmora::test {
 namespace {
@@ -129,6 +135,43 @@ TEST_F(WindowLooks, TheLeaguesTriesWindowStretchesItsFrameBySlices) {
     open([] { ArenaLeagueBuyTriesPopup::show({}); });
     EXPECT_NE(as<Scale9Image>(&element("bg")), nullptr)
         << "a frame stretched as one picture swells its corners";
+}
+
+// The merchant's welcome flies her name on its ribbon, as her offer does.
+TEST_F(WindowLooks, TheMerchantsWelcomeHasHerNameOnItsRibbon) {
+    login(Profile::Veteran);
+    open([] { openPopup<SpecialShopWelcomePopup>({}); });
+    const std::vector<DisplayObject*> shown = shownObjects(*topWindow());
+    const auto name = std::ranges::find_if(shown, [](DisplayObject* object) {
+        const auto* label = as<Label>(object);
+        return label && label->text() == "Travelling Merchant";
+    });
+    ASSERT_NE(name, shown.end());
+    const Rect title = (*name)->getBounds(&stage());
+    EXPECT_NEAR(title.y + title.height / 2, boundsOf("dialog_frame").y, 24);
+}
+
+// Over four chains the view leaves a second row for the tabs, which fill every row that it leaves.
+TEST_F(WindowLooks, AnEventsTabsFillTheRowsThatTheirViewLeavesThem) {
+    login(Profile::Veteran);
+    for (int event : {1, 2}) {
+        open([event] {
+            view().navigator->navigateTo(SpecialQuestEventPopupMediator::WINDOW_NAME, {}, event);
+        });
+        const Rect area = boundsOf("chain_list_container");
+        std::set<double> rows;
+        int tabs = 0;
+        for (DisplayObject* object : shownObjects(element("chain_list_container"))) {
+            if (!object->name().starts_with("tab_"))
+                continue;
+            ++tabs;
+            const Rect tab = object->getBounds(&stage());
+            rows.insert(tab.y);
+            EXPECT_LE(tab.x + tab.width, area.x + area.width) << "event " << event;
+            EXPECT_LE(tab.bottom(), area.bottom()) << "event " << event;
+        }
+        EXPECT_EQ(rows.size(), tabs > 4 ? 2U : 1U) << "event " << event << " has " << tabs << " tabs";
+    }
 }
 
 // The buffs' panel stands over the top left of the screen, where the current floor's hall begins.
@@ -525,6 +568,30 @@ TEST_F(WindowLooks, AnAttacksTwoTeamsFaceEachOther) {
     };
     for (int slot = 0; slot < 5; ++slot)
         EXPECT_EQ(unitIn("attackers", 4 - slot), unitIn("defenders", slot)) << "slot " << slot;
+}
+
+// Between an attack's battles and its button stands one band: the countdown to the next battle, or, once the
+// attack is over, the points that it took.
+TEST_F(WindowLooks, AnAttacksResultHasOneBandBetweenItsBattlesAndItsButton) {
+    login(Profile::Veteran);
+    arrange(sandbox::globalClanWarJoin);
+    clan_war::ClanWarCurrentBattle& battle =
+        core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).briefInfo->currentBattle();
+    battle.setDefender(make<UserInfo>(Json::parse(R"({"id": "960001", "name": "Isolde", "level": 64})")));
+    battle.setPrevBattles(
+        Json::array({foughtRecord(*this, "globalClanWar", "global_clan_pvp", unitsAt(30, {1, 2, 3, 4, 5}),
+                                  unitsAt(40, {6, 7, 8, 9, 10}))}));
+    battle.setPoints(clan_war::ClanWarSlotId::valueOf(1), 20, 0, 20, 90);
+    for (const char* band : {"slot_points", "tf_countdown"}) {
+        if (band == std::string_view("tf_countdown")) {
+            battle.setBattleConfig(battle.prevBattles().front()->rawBattle().clone());
+            battle.setEndTime(static_cast<double>(serverNow()) + 240);
+        }
+        open([] { openPopup<clan_war::ClanWarBattleResultPopup>({}, clan_war::ClanWarType::GLOBAL); });
+        ASSERT_TRUE(isShown(band));
+        EXPECT_LE(boundsOf(band).y - boundsOf("battle$0").bottom(), 20) << band;
+        EXPECT_LE(boundsOf("button_ok").y - boundsOf(band).bottom(), 20) << band;
+    }
 }
 
 // An empty list says so inside its frame, and its window ends under the list, without the band of the button

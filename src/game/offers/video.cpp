@@ -141,6 +141,7 @@ void OffersVideoBase::loadCounters() {
                 _placementViewedIndices.insert(entry["boxNum"].asInt());
         _limitsReady.setReady();
         reloadAtReset(body["resetTime"].asInt64());
+        countersLoadedSignal.dispatch();
     });
     core().commandManager->executeRPCCommand(command);
 }

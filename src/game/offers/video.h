@@ -98,6 +98,8 @@ public:
     Signal<> successCompleteSignal;
     /// The server granted that video's reward; the player takes it right after.
     Signal<const RewardData&> giveRewardCompleteSignal;
+    /// The day's counters came from the server, once more at each turn of the day.
+    Signal<> countersLoadedSignal;
 
     /// Whether this variant can show videos at all.
     virtual bool isEnabled() const { return false; }

@@ -15,6 +15,7 @@
 #include "support/client/device_zone.h"
 #include "support/client/player_driver.h"
 #include "support/client/scripted_ad_service.h"
+#include "support/client/time_skips.h"
 
 namespace velmora::test {
 namespace {
@@ -114,6 +115,22 @@ TEST_F(Cinema, AShineCarriesTheTicketToItsCounterAndLeavingLetsTheCounterGo) {
     tapText("Merchant");
     EXPECT_FALSE(counterHolds()) << "a shine stops with its tab, and gives the counter back";
     EXPECT_FALSE(shines("startShineAnim"));
+}
+
+TEST_F(Cinema, ATabOpenAcrossTheTurnOfTheDayOffersTheNewDaysVideos) {
+    const Ref<ScriptedAdService> ads = make<ScriptedAdService>();
+    prepareDevice = [ads](Platform& platform) { platform.ads = ads; };
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { call.player.objectAt("cinema").set("viewed", 10); });
+    settle();
+    tap("button_shop");
+    tapText("Cinema");
+    ASSERT_EQ(text("tf_video_play_message"), "That is all the videos for today. Come back tomorrow.");
+    EXPECT_FALSE(isShown("video_play_btn"));
+
+    turnTheDay(*this);
+    EXPECT_EQ(text("tf_video_play_message"), "Watch a video to earn a ticket.");
+    EXPECT_TRUE(isShown("video_play_btn"));
 }
 
 TEST_F(Cinema, TheServerGrantsNoMoreThanTheDaysVideos) {

@@ -18,6 +18,8 @@
 #include "game/ui/text/clip_label.h"
 #include "game/ui/widgets/clip_button.h"
 
+#include <utility>
+
 namespace velmora {
 
 namespace {
@@ -62,14 +64,18 @@ void CinemaShopTabContent::init() {
     core().commandManager->networkEnabled().signal_update.removeAll(this);
     core().commandManager->networkEnabled().signal_update.add(this, &CinemaShopTabContent::onNetwork);
     onNetwork(core().commandManager->networkEnabled().value());
+    core().offers->video->countersLoadedSignal.removeAll(this);
+    core().offers->video->countersLoadedSignal.add(this, &CinemaShopTabContent::onCountersLoaded);
     if (core().offers->video->limits() > 0)
         Stash::sendClientStat("ads_placement_open", cinemaPlacement(), false, ".user.");
 }
 
 void CinemaShopTabContent::clear() {
     _videoStatus = nullptr;
+    _outOfVideos = false;
     core().commandManager->networkEnabled().signal_update.removeAll(this);
     core().offers->video->giveRewardCompleteSignal.removeAll(this);
+    core().offers->video->countersLoadedSignal.removeAll(this);
     stopShines();
     releasePanels();
     if (_rewardAnimations) {
@@ -126,8 +132,17 @@ void CinemaShopTabContent::onAvailable() {
 }
 
 void CinemaShopTabContent::onLimits() {
-    if (_videoStatus && !_videoStatus->isInLimits())
+    if (_videoStatus && !_videoStatus->isInLimits()) {
+        _outOfVideos = true;
         showMessage("UI_POPUP_SHOP_VIDEO_MESSAGE_COME_TOMORROW", false);
+    }
+}
+
+// A tab left open across the turn of the day hears the new day's videos. Only a tab out of videos looks
+// again: while one plays, its message stays.
+void CinemaShopTabContent::onCountersLoaded() {
+    if (std::exchange(_outOfVideos, false))
+        prepare();
 }
 
 void CinemaShopTabContent::onCompleted() {

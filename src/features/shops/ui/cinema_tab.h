@@ -38,6 +38,7 @@ private:
     void showMessage(const char* key, bool button);
     void onAvailable();
     void onLimits();
+    void onCountersLoaded();
     void onCompleted();
     void onReward(const RewardData& reward);
     void startVideo();
@@ -50,6 +51,8 @@ private:
     Sprite* shineLayer();
 
     Ref<AdVideoStatus> _videoStatus;
+    /// The tab says that today's videos are all watched.
+    bool _outOfVideos = false;
     Ref<RewardAnimations> _rewardAnimations;
     Ref<GuiAnimation> _startAnim;
     Ref<GuiAnimation> _endAnim;

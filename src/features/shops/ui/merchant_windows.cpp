@@ -524,7 +524,7 @@ void SpecialShopPopupMediator::dispose() {
 
 namespace {
 
-class SpecialShopWelcomePopupClip : public GuiClipNestedContainer {
+class SpecialShopWelcomePopupClip : public PopupClipBase {
 public:
     Child<ClipButtonLabeled> button_promote{this, "button_promote"};
     Child<ClipLabel> tf_label_desc{this, "tf_label_desc"};
@@ -547,6 +547,8 @@ void MerchantVisitController::init() {
 void SpecialShopWelcomePopup::onAssetLoaded() {
     auto clip = popupTheme().create<SpecialShopWelcomePopupClip>("dialog_special_shop_welcome");
     addChild(clip->graphics());
+    // The merchant's own name on the ribbon, as over her offer, so that the two windows read as one visit.
+    clip->setTitle(translate("UI_POPUP_SPECIAL_SHOP_HEADER"));
     clip->tf_label_desc->setText(translate("UI_POPUP_SPECIAL_SHOP_WELCOME"));
     clip->button_promote->initialize(translate("UI_POPUP_SPECIAL_SHOP_WELCOME_BUTTON"),
                                      {this, [this] {
