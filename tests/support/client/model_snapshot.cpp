@@ -180,8 +180,7 @@ Json dailyBonusOf(Player& player) {
                          {"daysInMonth", month.daysInMonth}});
 }
 
-// Not the day's activity, nor the sums of the clan's period, which move on as the days go by: the client
-// learns of them only when it asks.
+// Not the day's activity, which the client learns of only when it asks.
 Json clanOf(Player& player) {
     const ClanPrivateInfoValueObject* clan = player.clan->clan();
     if (!clan)
@@ -196,6 +195,8 @@ Json clanOf(Player& player) {
                          {"minLevel", clan->minLevel()},
                          {"gifts", clan->property_giftsCount.value()},
                          {"blackList", clan->blackList.userIds()},
+                         {"activity", clan->stat.activitySum.value()},
+                         {"dungeonActivity", clan->stat.dungeonActivitySum.value()},
                          {"roles", roles}});
 }
 
