@@ -253,12 +253,18 @@ void payEndedWar(Call& call, const Json& clan) {
     const Json champions = warSide(war, us)["tries"];
     // The members who were in the clan as its war began and still are: one who came after it, or went to
     // another clan's war of the day, is paid by that war alone. A war filed before its members were kept pays
-    // the clan as it stands.
+    // the clan as it stands. Each clan's war begins at its first call of the day, so one who was in two as
+    // theirs began is paid by the first of them to pay.
     const Json atStart = warSide(war, us)["members"];
-    for (const std::string& member : clan["members"].asStrings())
-        if (!atStart.hasValue() || contains(atStart.asStrings(), member))
-            sendGameLetter(call, call.user(member), "clanWarDaily",
-                           Json::object({{"result", result}, {"isChampion", champions.has(member)}}), reward);
+    for (const std::string& id : clan["members"].asStrings()) {
+        Json paid = call.user(id).objectAt("globalClanWar");
+        if ((atStart.hasValue() && !contains(atStart.asStrings(), id)) ||
+            paid["dailyLetter"].asInt64() >= war["end"].asInt64())
+            continue;
+        paid.set("dailyLetter", war["end"]);
+        sendGameLetter(call, call.user(id), "clanWarDaily",
+                       Json::object({{"result", result}, {"isChampion", champions.has(id)}}), reward);
+    }
 }
 
 /// Matches the player's clan with its enemy for the day once the war's hour has come.

@@ -130,6 +130,60 @@ protected:
         return *target;
     }
 
+    /// A companion founds a clan of his own that takes part, which meets the enemy the same day; the player's
+    /// clan pays the day, and then another of its members joins the founder's clan, which pays the day too.
+    /// Each of the two is paid once. `viaTheBand`: the mover was in the founder's clan as its war began.
+    void changeClansAfterTheDay(bool viaTheBand) {
+        waitForTheNextWar();
+        std::string mover;
+        std::string founder;
+        int64_t end = 0;
+        onServer([&](sandbox::Call& call) {
+            const Json self = call.player;
+            Json clan = sandbox::ownClan(call);
+            end = sandbox::globalClanWarOf(call)["end"].asInt64();
+            const std::vector<std::string> members = clan["members"].asStrings();
+            founder = members[members.size() - 1];
+            mover = members[members.size() - 2];
+            sandbox::dismissFromClan(call, clan, founder, founder);
+            const int clanId = call.nextId("clan");
+            Json band = call.document("clan", toText(clanId));
+            band.set("id", clanId).set("title", "Band " + founder).set("serverId", self["serverId"]);
+            call.player = call.user(founder);
+            sandbox::enrol(band, call.player, sandbox::LEADER);
+            if (viaTheBand) {
+                Json moving = call.user(mover);
+                sandbox::dismissFromClan(call, clan, mover, mover);
+                sandbox::enrol(band, moving, sandbox::MEMBER);
+            }
+            sandbox::globalClanWarJoin(call);
+            ASSERT_TRUE(sandbox::globalClanWarOf(call).hasValue());
+            if (viaTheBand) {
+                Json moving = call.user(mover);
+                sandbox::dismissFromClan(call, band, mover, mover);
+                sandbox::enrol(clan, moving, sandbox::MEMBER);
+            }
+            call.player = self;
+        });
+        // The day ends, and the player's clan pays its members; then one of them joins the founder's clan.
+        Scheduler::instance().skip(static_cast<int64_t>(end - serverNow()) * 1000 + 60000);
+        settle();
+        onServer([&](sandbox::Call& call) {
+            sandbox::globalClanWarOf(call);
+            Json moving = call.user(mover);
+            sandbox::dismissFromClan(call, sandbox::ownClan(call), mover, mover);
+            call.player = call.user(founder);
+            sandbox::enrol(sandbox::ownClan(call), moving, sandbox::MEMBER);
+            sandbox::globalClanWarOf(call);
+            for (const std::string& id : {mover, founder}) {
+                int letters = 0;
+                for (const Json& letter : call.user(id)["mail"]["letters"].items())
+                    letters += letter["type"] == "clanWarDaily" && letter["ctime"].asInt64() >= end;
+                EXPECT_EQ(letters, 1) << id;
+            }
+        });
+    }
+
     static std::vector<UnitList> unitsOf(const ClanWarTeams& teams) {
         std::vector<UnitList> lists;
         for (const ClanWarUnitTeam& team : teams) {
@@ -918,45 +972,13 @@ TEST_F(GlobalClanWar, AnEndedWarDayPaysItsMembersTheDaysRewardOnce) {
 // A day's reward is for the members who were in the clan as its war began: one who changes to another clan
 // that takes part, once his first clan has paid him, is not paid the same day again by the second.
 TEST_F(GlobalClanWar, AMemberWhoChangesClansAfterTheDayIsPaidOnce) {
-    waitForTheNextWar();
-    std::string mover;
-    std::string founder;
-    int64_t end = 0;
-    onServer([&](sandbox::Call& call) {
-        const Json self = call.player;
-        Json clan = sandbox::ownClan(call);
-        end = sandbox::globalClanWarOf(call)["end"].asInt64();
-        const std::vector<std::string> members = clan["members"].asStrings();
-        founder = members[members.size() - 1];
-        mover = members[members.size() - 2];
-        // A companion founds a clan of his own that takes part, and it meets the enemy the same day.
-        sandbox::dismissFromClan(call, clan, founder, founder);
-        const int clanId = call.nextId("clan");
-        Json band = call.document("clan", toText(clanId));
-        band.set("id", clanId).set("title", "Band " + founder).set("serverId", self["serverId"]);
-        call.player = call.user(founder);
-        sandbox::enrol(band, call.player, sandbox::LEADER);
-        sandbox::globalClanWarJoin(call);
-        ASSERT_TRUE(sandbox::globalClanWarOf(call).hasValue());
-        call.player = self;
-    });
-    // The day ends, and the player's clan pays its members; then one of them joins the founder's clan.
-    Scheduler::instance().skip(static_cast<int64_t>(end - serverNow()) * 1000 + 60000);
-    settle();
-    onServer([&](sandbox::Call& call) {
-        sandbox::globalClanWarOf(call);
-        Json moving = call.user(mover);
-        sandbox::dismissFromClan(call, sandbox::ownClan(call), mover, mover);
-        call.player = call.user(founder);
-        sandbox::enrol(sandbox::ownClan(call), moving, sandbox::MEMBER);
-        sandbox::globalClanWarOf(call);
-        for (const std::string& id : {mover, founder}) {
-            int letters = 0;
-            for (const Json& letter : call.user(id)["mail"]["letters"].items())
-                letters += letter["type"] == "clanWarDaily" && letter["ctime"].asInt64() >= end;
-            EXPECT_EQ(letters, 1) << id;
-        }
-    });
+    changeClansAfterTheDay(false);
+}
+
+// Each clan's war begins at its own first call of the day: one who was in the second clan as its war began,
+// and back in the first by the day's end, was in both as their wars began, and is still paid once.
+TEST_F(GlobalClanWar, AMemberInBothClansAsTheirWarsBeganIsPaidOnce) {
+    changeClansAfterTheDay(true);
 }
 
 // The daily reward window promises a clan without a cup the victors' border for a tourney won: the winner of
