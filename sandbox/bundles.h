@@ -24,4 +24,5 @@ bool unlockBundle(Call& call, int id);
 /// it, with the hero's soul stones where the player owns the hero already or the star is not his next, and
 /// returns the reward to answer with. A skin of a hero not owned is listed as the skin's fragment instead.
 Json grantBundleHeroRewards(Call& call, const Json& reward);
+
 } // namespace velmora::sandbox
