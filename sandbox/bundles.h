@@ -26,4 +26,5 @@ bool unlockBundle(Call& call, int id);
 Json grantBundleHeroRewards(Call& call, const Json& reward);
 /// Grants a reward, its "bundleHeroReward" as a pack's purchase gives them.
 void grantWithBundleHeroes(Call& call, const Json& reward);
+
 } // namespace velmora::sandbox

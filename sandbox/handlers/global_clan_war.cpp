@@ -445,22 +445,18 @@ void settleAttack(Call& call, Json attacker, Json attack) {
     attacker["globalClanWar"].remove("attack");
 }
 
-/// An attack whose time is up is settled with the battles it has.
-void settleIfLate(Call& call) {
-    const Json attack = pendingAttack(call);
-    if (attack.hasValue() && call.now > attack["endTime"].asInt64())
-        settleAttack(call, call.player, attack);
+/// The member's attack, when its time is up, is settled with the battles it has.
+void settleIfLate(Call& call, Json member) {
+    if (const Json attack = member["globalClanWar"]["attack"];
+        attack.hasValue() && call.now > attack["endTime"].asInt64())
+        settleAttack(call, member, attack);
 }
 
 /// The same for every member of the clan, whoever asks: one who went away in the middle of an attack leaves
 /// its slot open to the others at its deadline, not at his own return.
 void settleLateAttacks(Call& call, const Json& clan) {
-    for (const std::string& id : clan["members"].asStrings()) {
-        Json member = id == call.userId() ? call.player : call.user(id);
-        if (const Json attack = member["globalClanWar"]["attack"];
-            attack.hasValue() && call.now > attack["endTime"].asInt64())
-            settleAttack(call, member, attack);
-    }
+    for (const std::string& id : clan["members"].asStrings())
+        settleIfLate(call, id == call.userId() ? call.player : call.user(id));
 }
 
 // The enemy's champions fight on the sandbox's clock.
@@ -769,7 +765,7 @@ int64_t attackDeadline(const Call& call, const Json& war) {
 
 Json attack(Call& call) {
     const Json clan = requireWarClan(call);
-    settleIfLate(call);
+    settleIfLate(call, call.player);
     require(!pendingAttack(call).hasValue(), "NotAvailable", "an attack is under way");
     auto [war, us, enemyId, ours, theirs] = requireFront(call, clan);
     requireAttacker(call, ours);

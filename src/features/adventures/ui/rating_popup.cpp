@@ -8,7 +8,6 @@
 #include "features/adventures/ui/adventure_clips.h"
 #include "features/ratings/model/ratings.h"
 #include "features/ratings/ui/user_rating_content.h"
-#include "game/core/game_core.h"
 #include "game/offers/offer_manager.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"

@@ -16,7 +16,6 @@
 #include "features/shops/model/shop_manager.h"
 #include "features/teams/model/team_resolver.h"
 #include "features/teams/model/teams_manager.h"
-#include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/data/mechanic_storage.h"

@@ -1,5 +1,6 @@
 #include "features/inventory/ui/inventory_popup.h"
 
+#include "base/collections.h"
 #include "base/formatters.h"
 #include "controls/layout.h"
 #include "features/chests/ui/loot_box_choice_popup.h"
@@ -165,11 +166,13 @@ PlayerInventoryPopupMediator::useOf(InventoryItem& item) const {
     if (isEquipment && item.isFragment() && kind->fragmentMergeCost && item.amount() >= kind->fragmentCount)
         return Use{"UI_INVENTORY_ASSEMBLE",
                    [kind] { core().commandManager->inventory->inventoryCraftFragments(*kind, 1); }};
-    if (std::ranges::count(core().soul->utils->getFragmentsToSell(), Ref<InventoryItem>(&item)) > 0)
+    const SoulUtils& souls = *core().soul->utils;
+    const Ref<InventoryItem> held(&item);
+    if (contains(souls.getFragmentsToSell(), held))
         return Use{"UI_SOUL_SALE_EXCHANGE", [this] {
                        PopupList::instance().dialog_soulshop_sell_fragments(false, stashClick("exchange"));
                    }};
-    if (std::ranges::count(core().soul->utils->getTitansFragmentsToSell(), Ref<InventoryItem>(&item)) > 0)
+    if (contains(souls.getTitansFragmentsToSell(), held))
         return Use{"UI_SOUL_SALE_EXCHANGE", [this] {
                        PopupList::instance().dialog_titan_soulshop_sell_fragments(stashClick("exchange"));
                    }};

@@ -1,5 +1,4 @@
 #include "features/arena/model/arena_description.h"
-#include "features/battles/ui/battle_controller.h"
 #include "features/battles/ui/hud/battle_gui_mediator.h"
 #include "features/league/model/league_commands.h"
 #include "game/data/data_storage.h"

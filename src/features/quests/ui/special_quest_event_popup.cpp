@@ -24,7 +24,6 @@
 #include "game/ui/popups/popup.h"
 #include "game/ui/popups/popup_background.h"
 #include "game/ui/resources/reward_animations.h"
-#include "game/ui/screen_data.h"
 #include "game/ui/widgets/scrolled_list.h"
 #include "game/ui/widgets/touch_controllers.h"
 
