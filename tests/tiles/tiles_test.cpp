@@ -1,5 +1,6 @@
 #include "base/scheduler.h"
 #include "clip/gui/gui_clip_utils.h"
+#include "controls/layout.h"
 #include "features/billing/model/bundle_hero_reward.h"
 #include "features/billing/model/bundles.h"
 #include "features/gear/model/gear_description.h"
@@ -12,12 +13,15 @@
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/data/profile_storages.h"
+#include "game/player/user_info.h"
 #include "game/ui/images/game_image.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/text/floating_text.h"
+#include "game/ui/tiles/cost_button.h"
 #include "game/ui/tiles/hero_portrait.h"
 #include "game/ui/tiles/icon_cycling.h"
 #include "game/ui/tiles/item_tiles.h"
+#include "game/ui/tiles/player_portrait.h"
 #include "game/ui/tooltips/tooltip_layer.h"
 #include "game/ui/tooltips/tooltip_view.h"
 #include "support/client/player_driver.h"
@@ -380,6 +384,133 @@ TEST_F(Tiles, AShortTeamStandsInTheMiddleOfItsRow) {
     EXPECT_TRUE(listed->hero[0]->graphics()->visible());
     EXPECT_GT(listed->shownRight(), drawn[1]);
     EXPECT_LE(listed->shownRight(), drawn[2]) << "what follows may close up to the second portrait";
+}
+
+// The counter's place and when it shows set the three tiles apart: a titan's counter rises clear of its cut
+// corner, and the next item puts it back.
+TEST_F(Tiles, EachTileShowsItsCounterForItsOwnAmounts) {
+    const auto titan = [](int amount) {
+        return make<InventoryItem>(DataStorage::titan().getPlayableTitans().front(), amount);
+    };
+    const auto gear = [](int amount) { return make<InventoryItem>(DataStorage::gear().getById(10), amount); };
+
+    const auto tile = popupTheme().create<InventoryItemRenderer>("inventory_tile");
+    const double boundY = tile->item_counter->graphics()->y();
+    tile->setData(titan(1));
+    EXPECT_LT(tile->item_counter->graphics()->y(), boundY);
+    EXPECT_TRUE(tile->item_counter->graphics()->visible());
+    tile->setData(gear(1));
+    EXPECT_EQ(tile->item_counter->graphics()->y(), boundY);
+    EXPECT_TRUE(tile->item_counter->graphics()->visible()) << "this tile shows every amount";
+
+    const auto button = popupTheme().create<PlayerInventoryItemTile>("inventory_tile");
+    const auto reward = popupTheme().create<RewardItemClip>("inventory_tile");
+    for (const int amount : {0, 1, 2}) {
+        SCOPED_TRACE(amount);
+        button->setData(*gear(amount));
+        EXPECT_EQ(button->item_counter->graphics()->visible(), amount > 0);
+        reward->setData(gear(amount));
+        EXPECT_EQ(reward->item_counter->graphics()->visible(), amount > 1);
+    }
+    button->disableCounter();
+    EXPECT_FALSE(button->item_counter->graphics()->visible());
+    button->setData(*gear(2));
+    EXPECT_TRUE(button->item_counter->graphics()->visible()) << "only until the next item";
+    reward->dispose();
+}
+
+// A leading 1 is drawn one unit to the left; a portrait that hides league borders shows border 0 whatever the
+// player wears, and without a player it shows the first avatar with neither level nor plate.
+TEST_F(Tiles, APortraitCentresItsLevelAndShowsTheBorderItMay) {
+    const auto portrait = PlayerPortraitClip::create();
+    const double boundX = portrait->tf_level->x();
+    for (const auto& [level, shift] : {std::pair{1, 1}, {10, 1}, {123, 1}, {9, 0}, {23, 0}}) {
+        portrait->setLevel(level);
+        EXPECT_EQ(portrait->tf_level->x(), boundX - shift) << level;
+    }
+
+    const BorderDescription* worn = DataStorage::border().getById(2);
+    const ImageDataRef& borderZero =
+        DataStorage::border().getItemById(PlayerPortraitClip::DEFAULT_BORDER_ID)->icon;
+    const UserInfo info(Json::object({{"borderId", worn->id}, {"level", 30}, {"avatarId", 5}}));
+    portrait->setData(&info);
+    EXPECT_EQ(GameImage::from(portrait->border).image(), worn->icon);
+
+    const auto plain = popupTheme().create<PlayerPortraitClip>("playerPortraitClip", true);
+    plain->setData(&info);
+    EXPECT_EQ(GameImage::from(plain->border).image(), borderZero);
+    plain->setBorder(worn->id);
+    EXPECT_EQ(GameImage::from(plain->border).image(), borderZero);
+
+    portrait->setData(nullptr);
+    EXPECT_EQ(GameImage::from(portrait->border).image(), borderZero);
+    EXPECT_EQ(portrait->portrait->data(), DataStorage::playerAvatar().getAvatarById(1));
+    EXPECT_FALSE(portrait->tf_level->visible());
+    EXPECT_FALSE(portrait->level_plate->graphics()->visible());
+}
+
+TEST_F(Tiles, StarsStandCloserInFivesAndOneAnimatedStarStandsForSixAndUp) {
+    HeroStarDisplay* stars = stage().add<HeroStarDisplay>();
+    const auto images = [&] {
+        std::vector<Image*> shown;
+        for (const Ref<DisplayObject>& child : stars->children())
+            if (Image* star = as<Image>(child))
+                shown.push_back(star);
+        return shown;
+    };
+    stars->setValue(5);
+    EXPECT_EQ(images().size(), 5u);
+    EXPECT_EQ(stars->layout().horizontalGap, -5);
+    stars->setValue(3);
+    EXPECT_EQ(images().size(), 3u);
+    EXPECT_EQ(stars->layout().horizontalGap, -3);
+    stars->setValue(7);
+    EXPECT_TRUE(images().empty());
+    EXPECT_EQ(stars->numChildren(), 1);
+    stars->setDisabled(true);
+    EXPECT_EQ(stars->alpha(), 0.5) << "the animated star dims";
+    stars->setValue(2);
+    ASSERT_EQ(images().size(), 2u);
+    for (const Image* star : images())
+        EXPECT_EQ(star->color(), Color(0x777777));
+    EXPECT_EQ(stars->alpha(), 1);
+}
+
+// The old price shows crossed out only beside a new one that is not 0, whichever of the two comes first.
+TEST_F(Tiles, ASalePriceShowsTheOldOneOnlyBesideANewOneThatIsNotNought) {
+    const auto button = popupTheme().create<CostButtonWithSale>("cost_button_sale");
+    const auto price = [](int amount) { return InventoryItem(DataStorage::pseudo().STARMONEY, amount); };
+    const auto showsSale = [&] {
+        const bool sale = button->block_old_cost->graphics()->visible();
+        EXPECT_EQ(button->tf_new_cost->visible(), sale);
+        EXPECT_NE(button->tf_item_cost->visible(), sale);
+        return sale;
+    };
+    const InventoryItem old = price(150);
+    button->setOldCost(&old);
+    EXPECT_FALSE(showsSale()) << "no new price yet";
+    button->setCost(price(100));
+    EXPECT_TRUE(showsSale());
+    EXPECT_EQ(button->block_old_cost->tf->text(), "150");
+    EXPECT_EQ(button->tf_new_cost->text(), "100");
+    button->setOldCost(nullptr);
+    EXPECT_FALSE(showsSale());
+    EXPECT_EQ(button->tf_item_cost->text(), "100");
+    button->setOldCost(&old);
+    button->setCost(price(0));
+    EXPECT_FALSE(showsSale());
+    EXPECT_EQ(button->tf_item_cost->text(), "0");
+}
+
+TEST_F(Tiles, ACostPlateRunsThirtyTwoPastItsAmount) {
+    const auto panel = popupTheme().create<CostPanel>("cost_panel");
+    const auto cost = make<InventoryItem>(DataStorage::pseudo().COIN, 2500);
+    panel->setCostData(cost);
+    ASSERT_TRUE(panel->pricePlate);
+    EXPECT_EQ(panel->pricePlate->image()->width(), panel->tf_item_cost->width() + 32);
+    panel->tf_item_cost->setText("changed elsewhere");
+    panel->setCostData(cost);
+    EXPECT_EQ(panel->tf_item_cost->text(), "changed elsewhere") << "the same price is shown once";
 }
 
 } // namespace
