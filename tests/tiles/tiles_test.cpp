@@ -496,6 +496,11 @@ TEST_F(Tiles, ASalePriceShowsTheOldOneOnlyBesideANewOneThatIsNotNought) {
     button->setOldCost(nullptr);
     EXPECT_FALSE(showsSale());
     EXPECT_EQ(button->tf_item_cost->text(), "100");
+    validateTree(*button->graphics());
+    const Rect area = button->layout_cost->graphics()->getBounds(button->graphics());
+    const Rect icon = button->icon_currency->graphics()->getBounds(button->graphics());
+    const Rect amount = button->tf_item_cost->getBounds(button->graphics());
+    EXPECT_NEAR((icon.x + amount.right()) / 2, area.center().x, 0.5) << "icon and amount stand in the middle";
     button->setOldCost(&old);
     button->setCost(price(0));
     EXPECT_FALSE(showsSale());
