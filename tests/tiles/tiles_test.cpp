@@ -22,6 +22,7 @@
 #include "game/ui/tiles/icon_cycling.h"
 #include "game/ui/tiles/item_tiles.h"
 #include "game/ui/tiles/player_portrait.h"
+#include "game/ui/tooltips/item_tooltip.h"
 #include "game/ui/tooltips/tooltip_layer.h"
 #include "game/ui/tooltips/tooltip_view.h"
 #include "support/client/player_driver.h"
@@ -131,6 +132,29 @@ TEST_F(Tiles, AGearTileTellsTheLevelThatItNeeds) {
     tile->setData(make<InventoryItem>(DataStorage::gear().getById(10), 2));
     press(centerOf(tile->graphics()));
     EXPECT_TRUE(showsText("Required hero level: 7"));
+}
+
+// Up to four heroes fill the four places; beyond that the plate stands in the fourth and counts every hero
+// that no portrait shows, the one that it displaces too, so that the portraits and the count add up to the
+// heroes.
+TEST_F(Tiles, AGearHintShowsFourHeroesOrThreeAndACountOfTheRest) {
+    const auto clip = popupTheme().create<GearTooltipClip>("tooltip_gear");
+    const auto view = make<LayoutGroup>();
+    const InventoryItem gear(DataStorage::gear().getById(10), 1);
+    ASSERT_EQ(clip->hero.size(), 4u);
+    for (const auto& [heroes, portraits, plate] :
+         {std::tuple{4, 4, ""}, {5, 3, "+2"}, {6, 3, "+3"}, {1, 1, ""}}) {
+        SCOPED_TRACE(heroes);
+        clip->fill(*view, gear, gear.name(), "",
+                   std::vector(heroes, make<HeroEntryValueObject>(DataStorage::hero().getHeroById(3))));
+        int shown = 0;
+        for (const auto& portrait : clip->hero)
+            shown += portrait->graphics()->visible();
+        EXPECT_EQ(shown, portraits);
+        EXPECT_EQ(clip->hero_plus_count->graphics()->visible(), *plate != '\0');
+        if (*plate)
+            EXPECT_EQ(clip->hero_plus_count->tf_plus_amount->text(), plate);
+    }
 }
 
 TEST_F(Tiles, AQuestChipShowsAResourceBareAndAnyOtherItemOnItsPlate) {
