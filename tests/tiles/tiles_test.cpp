@@ -5,6 +5,7 @@
 #include "features/billing/model/bundles.h"
 #include "features/gear/model/gear_description.h"
 #include "features/heroes/model/hero_list_value_object.h"
+#include "features/heroes/model/item_tooltip_texts.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/heroes/model/unit_value_object.h"
 #include "features/skins/model/skin_description.h"
@@ -126,12 +127,33 @@ TEST_F(Tiles, AShortPressAnEmptyTextAndARemovedHintShowNothing) {
     EXPECT_FALSE(hint());
 }
 
-TEST_F(Tiles, AGearTileTellsTheLevelThatItNeeds) {
+// Gear, and the scroll that makes it, name the level that the gear needs; a hero's soul stones say how many
+// more the player needs, a titan's give their description.
+TEST_F(Tiles, AnItemHintNamesTheGearsLevelOrTheStonesStillNeeded) {
     const auto tile = popupTheme().create<InventoryItemRenderer>("inventory_tile");
     stage().addChild(tile->graphics());
-    tile->setData(make<InventoryItem>(DataStorage::gear().getById(10), 2));
-    press(centerOf(tile->graphics()));
-    EXPECT_TRUE(showsText("Required hero level: 7"));
+    const GearItemDescription* gear = DataStorage::gear().getById(10);
+    const ScrollItemDescription* scroll = nullptr;
+    for (const ScrollItemDescription* candidate : DataStorage::scroll().getList())
+        if (candidate->gear)
+            scroll = candidate;
+    ASSERT_TRUE(scroll);
+    const HeroDescription* hero = DataStorage::hero().getHeroById(1);
+    const auto titanStones = make<InventoryFragmentItem>(DataStorage::titan().getPlayableTitans().front(), 1);
+    const std::pair<Ref<InventoryItem>, std::string> cases[] = {
+        {make<InventoryItem>(gear, 2), "Required hero level: 7"},
+        {make<InventoryItem>(scroll, 1), concat("Required hero level: ", scroll->gear->heroLevel)},
+        {make<InventoryFragmentItem>(hero, 1),
+         InventoryItemInfoTooltipDataFactory::getHeroFragmentDesc(hero)},
+        {titanStones, titanStones->descText()},
+    };
+    for (const auto& [item, text] : cases) {
+        SCOPED_TRACE(item->name());
+        tile->setData(item);
+        press(centerOf(tile->graphics()));
+        EXPECT_TRUE(showsText(text));
+        release(centerOf(tile->graphics()));
+    }
 }
 
 // Up to four heroes fill the four places; beyond that the plate stands in the fourth and counts every hero
