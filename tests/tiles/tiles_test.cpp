@@ -18,6 +18,7 @@
 #include "game/ui/images/game_image.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/text/floating_text.h"
+#include "game/ui/text/game_label.h"
 #include "game/ui/tiles/cost_button.h"
 #include "game/ui/tiles/hero_portrait.h"
 #include "game/ui/tiles/icon_cycling.h"
@@ -66,6 +67,41 @@ TEST_F(Tiles, AHintShowsBesideTheFingerWhileItsSourceIsPressed) {
     EXPECT_TRUE(showsText("Changed"));
     right->removeFromParent();
     EXPECT_FALSE(hint());
+}
+
+// A text hint wraps past 450 units and frames its text with 20 units on every side. It is measured as it
+// shows, so that it is placed by its full size: above the finger, with its foot 35 units over the touch.
+TEST_F(Tiles, ATextHintWrapsALongTextInsideItsFrame) {
+    Quad* source = box(100, 300);
+    const auto measure = [&](const std::string& words) {
+        TooltipHelper::setTooltip(source, TooltipVO::text(words));
+        press({110, 310});
+        auto* view = as<Sprite>(hint());
+        const GameLabel* label = nullptr;
+        for (int n = 0; view && n < view->numChildren() && !label; ++n)
+            label = as<GameLabel>(view->getChildAt(n));
+        if (!label) {
+            ADD_FAILURE() << "no text";
+            return Rect{};
+        }
+        const Rect text = label->getBounds(view);
+        EXPECT_EQ(text.x, 20);
+        EXPECT_EQ(text.y, 20);
+        EXPECT_EQ(view->width(), text.width + 40);
+        EXPECT_EQ(view->height(), text.height + 40);
+        wait(50);
+        EXPECT_EQ(label->getBounds(view), text) << "measured as it showed";
+        EXPECT_EQ(view->y() + view->height(), 275);
+        release({110, 310});
+        return text;
+    };
+    const Rect line = measure("A short hint");
+    std::string many;
+    for (int n = 0; n < 40; ++n)
+        many += "words ";
+    const Rect wrapped = measure(many);
+    EXPECT_LE(wrapped.width, 450);
+    EXPECT_GT(wrapped.height, 2 * line.height);
 }
 
 /// A box that is its own hint's source, and tells the layer so by events that travel up to the stage.
