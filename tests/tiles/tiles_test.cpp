@@ -12,6 +12,7 @@
 #include "features/titans/model/player_titan_data.h"
 #include "features/titans/model/titan_list_value_object.h"
 #include "game/data/data_storage.h"
+#include "game/data/enum_storage.h"
 #include "game/data/item_storages.h"
 #include "game/data/profile_storages.h"
 #include "game/player/user_info.h"
@@ -420,6 +421,38 @@ TEST_F(Tiles, ATitanListEntryRanksByAThirdOfItsStonesThenAsSummonableThenByPower
     player().titans->addRewardTitans({{titan}});
     EXPECT_EQ(entry->sortValue(), 1000 + entry->getPower());
     entry->dispose();
+}
+
+// A hero wears the textures that its colour names, one without a known colour the white ones; a titan wears
+// its element's background, the hexagon frame (the super one when it is ultra) and the silver plate.
+TEST_F(Tiles, AUnitsPortraitWearsTheTexturesOfItsColourOrItsElement) {
+    const HeroColor* orange = DataStorage::enums().getById_HeroColor(10);
+    ASSERT_TRUE(orange);
+    const auto texture = [](const char* name) { return popupTheme().getTexture(name); };
+    struct Case {
+        Json unit;
+        Texture* frame;
+        Texture* background;
+        Texture* plate;
+    };
+    const Case cases[] = {
+        {Json::object({{"id", 1}, {"color", 10}}), orange->frameAsset(), orange->backgroundAsset(),
+         orange->levelBackgroundAsset()},
+        {Json::object({{"id", 1}, {"color", 99}}), texture("border_hero_white"), texture("bg_hero_white"),
+         texture("level_white")},
+        {Json::object({{"id", 4010}}), texture("border_hexagon_titan"), texture("bg_titan_fire"),
+         texture("level_silver")},
+        {Json::object({{"id", 4023}}), texture("border_hexagon_super_titan"), texture("bg_titan_earth"),
+         texture("level_silver")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unit.toString());
+        const auto unit = UnitUtils::createEntryValueObjectFromRawData(c.unit);
+        EXPECT_EQ(unit->qualityFrame(), c.frame);
+        EXPECT_EQ(unit->qualityBackground(), c.background);
+        EXPECT_EQ(unit->levelBackgroundAssetTexture(), c.plate);
+    }
+    EXPECT_NE(orange->frameAsset(), texture("border_hero_white"));
 }
 
 // A short team stands in the middle of its row, as a full one does; a reversed row keeps it at its edge, and
