@@ -17,6 +17,7 @@
 #include "game/data/profile_storages.h"
 #include "game/player/user_info.h"
 #include "game/ui/images/game_image.h"
+#include "game/ui/images/spinner.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/text/floating_text.h"
 #include "game/ui/text/game_label.h"
@@ -267,6 +268,29 @@ TEST_F(Tiles, APictureLoadsBehindASpinnerAndAReplacedLoadNeverArrives) {
     EXPECT_FALSE(loaded->isDisposed());
     image->dispose();
     EXPECT_TRUE(loaded->isDisposed()) << "the last user frees the file";
+}
+
+// The spinner turns by an eighth of a turn ten times a second, and rests while it is off the stage.
+TEST_F(Tiles, TheSpinnerTurnsInEighthsAndRestsOffTheStage) {
+    const auto spinner = SpinnerSprite::create();
+    Sprite* view = spinner->graphics();
+    stage().addChild(view);
+    spinner->play();
+    wait(250);
+    EXPECT_NEAR(view->rotation(), 2 * PI / 8 * 2, 1e-9);
+    EXPECT_EQ(view->scaleX(), -1) << "mirrored, so that it turns clockwise";
+    wait(600);
+    EXPECT_NEAR(view->rotation(), 0, 1e-9) << "a whole turn in 800 ms";
+    view->removeFromParent();
+    wait(300);
+    EXPECT_NEAR(view->rotation(), 0, 1e-9);
+    stage().addChild(view);
+    wait(150);
+    EXPECT_NEAR(view->rotation(), 2 * PI / 8, 1e-9);
+    spinner->stop();
+    wait(300);
+    EXPECT_NEAR(view->rotation(), 2 * PI / 8, 1e-9);
+    spinner->dispose();
 }
 
 TEST_F(Tiles, AnUnknownPictureFileIsReported) {
