@@ -139,8 +139,13 @@ TEST_F(PopupParts, ABackgroundKeepsCoveringTheScreen) {
     resizeScreen(1385, 640);
     EXPECT_NEAR(popup->bg()->width(), 1385, 0.01);
 
+    const auto picture = [&] { return as<Sprite>(popup->bg())->getChildAt(0); };
+    const DisplayObject* plain = picture();
+    const double scaleX = plain->scaleX();
     popup->setBgData({&popupTheme(), "popup_alert", true});
     EXPECT_NEAR(popup->bg()->width(), 1385, 0.01);
+    EXPECT_EQ(picture(), plain) << "mirrored, not loaded again";
+    EXPECT_EQ(plain->scaleX(), -scaleX);
     const DisplayObject* bg = popup->bg();
     popup->close();
     EXPECT_FALSE(bg->parent());

@@ -1,23 +1,32 @@
 #include "base/scheduler.h"
 #include "clip/gui/gui_clip_utils.h"
+#include "controls/layout.h"
 #include "features/billing/model/bundle_hero_reward.h"
 #include "features/billing/model/bundles.h"
 #include "features/gear/model/gear_description.h"
 #include "features/heroes/model/hero_list_value_object.h"
+#include "features/heroes/model/item_tooltip_texts.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/heroes/model/unit_value_object.h"
 #include "features/skins/model/skin_description.h"
 #include "features/titans/model/player_titan_data.h"
 #include "features/titans/model/titan_list_value_object.h"
 #include "game/data/data_storage.h"
+#include "game/data/enum_storage.h"
 #include "game/data/item_storages.h"
 #include "game/data/profile_storages.h"
+#include "game/player/user_info.h"
 #include "game/ui/images/game_image.h"
+#include "game/ui/images/spinner.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/text/floating_text.h"
+#include "game/ui/text/game_label.h"
+#include "game/ui/tiles/cost_button.h"
 #include "game/ui/tiles/hero_portrait.h"
 #include "game/ui/tiles/icon_cycling.h"
 #include "game/ui/tiles/item_tiles.h"
+#include "game/ui/tiles/player_portrait.h"
+#include "game/ui/tooltips/item_tooltip.h"
 #include "game/ui/tooltips/tooltip_layer.h"
 #include "game/ui/tooltips/tooltip_view.h"
 #include "support/client/player_driver.h"
@@ -60,6 +69,41 @@ TEST_F(Tiles, AHintShowsBesideTheFingerWhileItsSourceIsPressed) {
     EXPECT_TRUE(showsText("Changed"));
     right->removeFromParent();
     EXPECT_FALSE(hint());
+}
+
+// A text hint wraps past 450 units and frames its text with 20 units on every side. It is measured as it
+// shows, so that it is placed by its full size: above the finger, with its foot 35 units over the touch.
+TEST_F(Tiles, ATextHintWrapsALongTextInsideItsFrame) {
+    Quad* source = box(100, 300);
+    const auto measure = [&](const std::string& words) {
+        TooltipHelper::setTooltip(source, TooltipVO::text(words));
+        press({110, 310});
+        auto* view = as<Sprite>(hint());
+        const GameLabel* label = nullptr;
+        for (int n = 0; view && n < view->numChildren() && !label; ++n)
+            label = as<GameLabel>(view->getChildAt(n));
+        if (!label) {
+            ADD_FAILURE() << "no text";
+            return Rect{};
+        }
+        const Rect text = label->getBounds(view);
+        EXPECT_EQ(text.x, 20);
+        EXPECT_EQ(text.y, 20);
+        EXPECT_EQ(view->width(), text.width + 40);
+        EXPECT_EQ(view->height(), text.height + 40);
+        wait(50);
+        EXPECT_EQ(label->getBounds(view), text) << "measured as it showed";
+        EXPECT_EQ(view->y() + view->height(), 275);
+        release({110, 310});
+        return text;
+    };
+    const Rect line = measure("A short hint");
+    std::string many;
+    for (int n = 0; n < 40; ++n)
+        many += "words ";
+    const Rect wrapped = measure(many);
+    EXPECT_LE(wrapped.width, 450);
+    EXPECT_GT(wrapped.height, 2 * line.height);
 }
 
 /// A box that is its own hint's source, and tells the layer so by events that travel up to the stage.
@@ -121,12 +165,56 @@ TEST_F(Tiles, AShortPressAnEmptyTextAndARemovedHintShowNothing) {
     EXPECT_FALSE(hint());
 }
 
-TEST_F(Tiles, AGearTileTellsTheLevelThatItNeeds) {
+// Gear, and the scroll that makes it, name the level that the gear needs; a hero's soul stones say how many
+// more the player needs, a titan's give their description.
+TEST_F(Tiles, AnItemHintNamesTheGearsLevelOrTheStonesStillNeeded) {
     const auto tile = popupTheme().create<InventoryItemRenderer>("inventory_tile");
     stage().addChild(tile->graphics());
-    tile->setData(make<InventoryItem>(DataStorage::gear().getById(10), 2));
-    press(centerOf(tile->graphics()));
-    EXPECT_TRUE(showsText("Required hero level: 7"));
+    const GearItemDescription* gear = DataStorage::gear().getById(10);
+    const ScrollItemDescription* scroll = nullptr;
+    for (const ScrollItemDescription* candidate : DataStorage::scroll().getList())
+        if (candidate->gear)
+            scroll = candidate;
+    ASSERT_TRUE(scroll);
+    const HeroDescription* hero = DataStorage::hero().getHeroById(1);
+    const auto titanStones = make<InventoryFragmentItem>(DataStorage::titan().getPlayableTitans().front(), 1);
+    const std::pair<Ref<InventoryItem>, std::string> cases[] = {
+        {make<InventoryItem>(gear, 2), "Required hero level: 7"},
+        {make<InventoryItem>(scroll, 1), concat("Required hero level: ", scroll->gear->heroLevel)},
+        {make<InventoryFragmentItem>(hero, 1),
+         InventoryItemInfoTooltipDataFactory::getHeroFragmentDesc(hero)},
+        {titanStones, titanStones->descText()},
+    };
+    for (const auto& [item, text] : cases) {
+        SCOPED_TRACE(item->name());
+        tile->setData(item);
+        press(centerOf(tile->graphics()));
+        EXPECT_TRUE(showsText(text));
+        release(centerOf(tile->graphics()));
+    }
+}
+
+// Up to four heroes fill the four places; beyond that the plate stands in the fourth and counts every hero
+// that no portrait shows, the one that it displaces too, so that the portraits and the count add up to the
+// heroes.
+TEST_F(Tiles, AGearHintShowsFourHeroesOrThreeAndACountOfTheRest) {
+    const auto clip = popupTheme().create<GearTooltipClip>("tooltip_gear");
+    const auto view = make<LayoutGroup>();
+    const InventoryItem gear(DataStorage::gear().getById(10), 1);
+    ASSERT_EQ(clip->hero.size(), 4u);
+    for (const auto& [heroes, portraits, plate] :
+         {std::tuple{4, 4, ""}, {5, 3, "+2"}, {6, 3, "+3"}, {1, 1, ""}}) {
+        SCOPED_TRACE(heroes);
+        clip->fill(*view, gear, gear.name(), "",
+                   std::vector(heroes, make<HeroEntryValueObject>(DataStorage::hero().getHeroById(3))));
+        int shown = 0;
+        for (const auto& portrait : clip->hero)
+            shown += portrait->graphics()->visible();
+        EXPECT_EQ(shown, portraits);
+        EXPECT_EQ(clip->hero_plus_count->graphics()->visible(), *plate != '\0');
+        if (*plate)
+            EXPECT_EQ(clip->hero_plus_count->tf_plus_amount->text(), plate);
+    }
 }
 
 TEST_F(Tiles, AQuestChipShowsAResourceBareAndAnyOtherItemOnItsPlate) {
@@ -180,6 +268,29 @@ TEST_F(Tiles, APictureLoadsBehindASpinnerAndAReplacedLoadNeverArrives) {
     EXPECT_FALSE(loaded->isDisposed());
     image->dispose();
     EXPECT_TRUE(loaded->isDisposed()) << "the last user frees the file";
+}
+
+// The spinner turns by an eighth of a turn ten times a second, and rests while it is off the stage.
+TEST_F(Tiles, TheSpinnerTurnsInEighthsAndRestsOffTheStage) {
+    const auto spinner = SpinnerSprite::create();
+    Sprite* view = spinner->graphics();
+    stage().addChild(view);
+    spinner->play();
+    wait(250);
+    EXPECT_NEAR(view->rotation(), 2 * PI / 8 * 2, 1e-9);
+    EXPECT_EQ(view->scaleX(), -1) << "mirrored, so that it turns clockwise";
+    wait(600);
+    EXPECT_NEAR(view->rotation(), 0, 1e-9) << "a whole turn in 800 ms";
+    view->removeFromParent();
+    wait(300);
+    EXPECT_NEAR(view->rotation(), 0, 1e-9);
+    stage().addChild(view);
+    wait(150);
+    EXPECT_NEAR(view->rotation(), 2 * PI / 8, 1e-9);
+    spinner->stop();
+    wait(300);
+    EXPECT_NEAR(view->rotation(), 2 * PI / 8, 1e-9);
+    spinner->dispose();
 }
 
 TEST_F(Tiles, AnUnknownPictureFileIsReported) {
@@ -336,6 +447,38 @@ TEST_F(Tiles, ATitanListEntryRanksByAThirdOfItsStonesThenAsSummonableThenByPower
     entry->dispose();
 }
 
+// A hero wears the textures that its colour names, one without a known colour the white ones; a titan wears
+// its element's background, the hexagon frame (the super one when it is ultra) and the silver plate.
+TEST_F(Tiles, AUnitsPortraitWearsTheTexturesOfItsColourOrItsElement) {
+    const HeroColor* orange = DataStorage::enums().getById_HeroColor(10);
+    ASSERT_TRUE(orange);
+    const auto texture = [](const char* name) { return popupTheme().getTexture(name); };
+    struct Case {
+        Json unit;
+        Texture* frame;
+        Texture* background;
+        Texture* plate;
+    };
+    const Case cases[] = {
+        {Json::object({{"id", 1}, {"color", 10}}), orange->frameAsset(), orange->backgroundAsset(),
+         orange->levelBackgroundAsset()},
+        {Json::object({{"id", 1}, {"color", 99}}), texture("border_hero_white"), texture("bg_hero_white"),
+         texture("level_white")},
+        {Json::object({{"id", 4010}}), texture("border_hexagon_titan"), texture("bg_titan_fire"),
+         texture("level_silver")},
+        {Json::object({{"id", 4023}}), texture("border_hexagon_super_titan"), texture("bg_titan_earth"),
+         texture("level_silver")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unit.toString());
+        const auto unit = UnitUtils::createEntryValueObjectFromRawData(c.unit);
+        EXPECT_EQ(unit->qualityFrame(), c.frame);
+        EXPECT_EQ(unit->qualityBackground(), c.background);
+        EXPECT_EQ(unit->levelBackgroundAssetTexture(), c.plate);
+    }
+    EXPECT_NE(orange->frameAsset(), texture("border_hero_white"));
+}
+
 // A short team stands in the middle of its row, as a full one does; a reversed row keeps it at its edge, and
 // a row of a list at its start.
 TEST_F(Tiles, AShortTeamStandsInTheMiddleOfItsRow) {
@@ -380,6 +523,138 @@ TEST_F(Tiles, AShortTeamStandsInTheMiddleOfItsRow) {
     EXPECT_TRUE(listed->hero[0]->graphics()->visible());
     EXPECT_GT(listed->shownRight(), drawn[1]);
     EXPECT_LE(listed->shownRight(), drawn[2]) << "what follows may close up to the second portrait";
+}
+
+// The counter's place and when it shows set the three tiles apart: a titan's counter rises clear of its cut
+// corner, and the next item puts it back.
+TEST_F(Tiles, EachTileShowsItsCounterForItsOwnAmounts) {
+    const auto titan = [](int amount) {
+        return make<InventoryItem>(DataStorage::titan().getPlayableTitans().front(), amount);
+    };
+    const auto gear = [](int amount) { return make<InventoryItem>(DataStorage::gear().getById(10), amount); };
+
+    const auto tile = popupTheme().create<InventoryItemRenderer>("inventory_tile");
+    const double boundY = tile->item_counter->graphics()->y();
+    tile->setData(titan(1));
+    EXPECT_LT(tile->item_counter->graphics()->y(), boundY);
+    EXPECT_TRUE(tile->item_counter->graphics()->visible());
+    tile->setData(gear(1));
+    EXPECT_EQ(tile->item_counter->graphics()->y(), boundY);
+    EXPECT_TRUE(tile->item_counter->graphics()->visible()) << "this tile shows every amount";
+
+    const auto button = popupTheme().create<PlayerInventoryItemTile>("inventory_tile");
+    const auto reward = popupTheme().create<RewardItemClip>("inventory_tile");
+    for (const int amount : {0, 1, 2}) {
+        SCOPED_TRACE(amount);
+        button->setData(*gear(amount));
+        EXPECT_EQ(button->item_counter->graphics()->visible(), amount > 0);
+        reward->setData(gear(amount));
+        EXPECT_EQ(reward->item_counter->graphics()->visible(), amount > 1);
+    }
+    button->disableCounter();
+    EXPECT_FALSE(button->item_counter->graphics()->visible());
+    button->setData(*gear(2));
+    EXPECT_TRUE(button->item_counter->graphics()->visible()) << "only until the next item";
+    reward->dispose();
+}
+
+// A leading 1 is drawn one unit to the left; a portrait that hides league borders shows border 0 whatever the
+// player wears, and without a player it shows the first avatar with neither level nor plate.
+TEST_F(Tiles, APortraitCentresItsLevelAndShowsTheBorderItMay) {
+    const auto portrait = PlayerPortraitClip::create();
+    const double boundX = portrait->tf_level->x();
+    for (const auto& [level, shift] : {std::pair{1, 1}, {10, 1}, {123, 1}, {9, 0}, {23, 0}}) {
+        portrait->setLevel(level);
+        EXPECT_EQ(portrait->tf_level->x(), boundX - shift) << level;
+    }
+
+    const BorderDescription* worn = DataStorage::border().getById(2);
+    const ImageDataRef& borderZero =
+        DataStorage::border().getItemById(PlayerPortraitClip::DEFAULT_BORDER_ID)->icon;
+    const UserInfo info(Json::object({{"borderId", worn->id}, {"level", 30}, {"avatarId", 5}}));
+    portrait->setData(&info);
+    EXPECT_EQ(GameImage::from(portrait->border).image(), worn->icon);
+
+    const auto plain = popupTheme().create<PlayerPortraitClip>("playerPortraitClip", true);
+    plain->setData(&info);
+    EXPECT_EQ(GameImage::from(plain->border).image(), borderZero);
+    plain->setBorder(worn->id);
+    EXPECT_EQ(GameImage::from(plain->border).image(), borderZero);
+
+    portrait->setData(nullptr);
+    EXPECT_EQ(GameImage::from(portrait->border).image(), borderZero);
+    EXPECT_EQ(portrait->portrait->data(), DataStorage::playerAvatar().getAvatarById(1));
+    EXPECT_FALSE(portrait->tf_level->visible());
+    EXPECT_FALSE(portrait->level_plate->graphics()->visible());
+}
+
+TEST_F(Tiles, StarsStandCloserInFivesAndOneAnimatedStarStandsForSixAndUp) {
+    HeroStarDisplay* stars = stage().add<HeroStarDisplay>();
+    const auto images = [&] {
+        std::vector<Image*> shown;
+        for (const Ref<DisplayObject>& child : stars->children())
+            if (Image* star = as<Image>(child))
+                shown.push_back(star);
+        return shown;
+    };
+    stars->setValue(5);
+    EXPECT_EQ(images().size(), 5u);
+    EXPECT_EQ(stars->layout().horizontalGap, -5);
+    stars->setValue(3);
+    EXPECT_EQ(images().size(), 3u);
+    EXPECT_EQ(stars->layout().horizontalGap, -3);
+    stars->setValue(7);
+    EXPECT_TRUE(images().empty());
+    EXPECT_EQ(stars->numChildren(), 1);
+    stars->setDisabled(true);
+    EXPECT_EQ(stars->alpha(), 0.5) << "the animated star dims";
+    stars->setValue(2);
+    ASSERT_EQ(images().size(), 2u);
+    for (const Image* star : images())
+        EXPECT_EQ(star->color(), Color(0x777777));
+    EXPECT_EQ(stars->alpha(), 1);
+}
+
+// The old price shows crossed out only beside a new one that is not 0, whichever of the two comes first.
+TEST_F(Tiles, ASalePriceShowsTheOldOneOnlyBesideANewOneThatIsNotNought) {
+    const auto button = popupTheme().create<CostButtonWithSale>("cost_button_sale");
+    const auto price = [](int amount) { return InventoryItem(DataStorage::pseudo().STARMONEY, amount); };
+    const auto showsSale = [&] {
+        const bool sale = button->block_old_cost->graphics()->visible();
+        EXPECT_EQ(button->tf_new_cost->visible(), sale);
+        EXPECT_NE(button->tf_item_cost->visible(), sale);
+        return sale;
+    };
+    const InventoryItem old = price(150);
+    button->setOldCost(&old);
+    EXPECT_FALSE(showsSale()) << "no new price yet";
+    button->setCost(price(100));
+    EXPECT_TRUE(showsSale());
+    EXPECT_EQ(button->block_old_cost->tf->text(), "150");
+    EXPECT_EQ(button->tf_new_cost->text(), "100");
+    button->setOldCost(nullptr);
+    EXPECT_FALSE(showsSale());
+    EXPECT_EQ(button->tf_item_cost->text(), "100");
+    validateTree(*button->graphics());
+    const Rect area = button->layout_cost->graphics()->getBounds(button->graphics());
+    const Rect icon = button->icon_currency->graphics()->getBounds(button->graphics());
+    const Rect amount = button->tf_item_cost->getBounds(button->graphics());
+    EXPECT_NEAR((icon.x + amount.right()) / 2, area.center().x, 0.5) << "icon and amount stand in the middle";
+    button->setOldCost(&old);
+    button->setCost(price(0));
+    EXPECT_FALSE(showsSale());
+    EXPECT_EQ(button->tf_item_cost->text(), "0");
+}
+
+TEST_F(Tiles, ACostPlateRunsThirtyTwoPastItsAmount) {
+    const auto panel = popupTheme().create<CostPanel>("cost_panel");
+    const auto cost = make<InventoryItem>(DataStorage::pseudo().COIN, 2500);
+    panel->setCostData(cost);
+    ASSERT_TRUE(panel->pricePlate);
+    EXPECT_EQ(panel->pricePlate->image()->width(), panel->tf_item_cost->width() + 32);
+    panel->tf_item_cost->setText("changed elsewhere");
+    panel->setCostData(cost);
+    EXPECT_EQ(panel->tf_item_cost->text(), "changed elsewhere") << "the same price is shown once";
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/data/level_storage.h"
+#include "game/data/profile_storages.h"
 #include "game/ui/game.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/key_navigator.h"
@@ -184,6 +185,52 @@ TEST_F(RewardWindow, ClosingInMidFlightLeavesTheWindowBelowItsPanels) {
     pressBack();
     EXPECT_EQ(icons.numChildren(), 0);
     EXPECT_TRUE(panels().getPanelItemByDesc(DataStorage::pseudo().COIN));
+}
+
+// What no window's panel counts lands on a side panel: the player's portrait takes experience and avatars,
+// the other everything else. An entry that the flight added leaves half a second after its last icon lands,
+// unless another flight comes for it; one that was there before stays.
+TEST_F(RewardWindow, SidePanelsTakeWhatTheWindowDoesNotCountAndLetGoOfWhatTheFlightAdded) {
+    login();
+    const ResourcePanelsLayer& layer = *Game::instance().resourcePanelsLayer;
+    const PlayerAvatarDescription* avatar = DataStorage::playerAvatar().getById(5);
+    const InventoryItemDescription* gear = DataStorage::gear().getById(2);
+    IResourcePanel* portrait = layer.getPanelByItem(avatar);
+    ASSERT_TRUE(portrait);
+    EXPECT_EQ(layer.getPanelByItem(DataStorage::pseudo().XP), portrait);
+    EXPECT_EQ(layer.getPanelByItem(DataStorage::pseudo().VIP), portrait);
+    IResourcePanel* side = layer.getPanelByItem(gear);
+    ASSERT_TRUE(side);
+    EXPECT_NE(side, portrait);
+    side->addPanelItem(DataStorage::gear().getById(1));
+
+    RewardData reward(Json::parse(R"({"avatar": {"5": 1}})"));
+    reward.addInventoryItem(gear, 3);
+    player().takeReward(reward);
+    const auto animations = make<RewardAnimations>();
+    animations->showAndLockPanels(reward);
+    animations->showAndLockPanels(reward);
+    const Sprite& icons = *layer.animationsLayer();
+    Quad* source = stage().add<Quad>(50, 50);
+    for (const Ref<InventoryItem>& item : reward.outputDisplay())
+        animations->animItem(*source, *item, reward);
+    wait(100);
+    EXPECT_EQ(icons.numChildren(), 4) << "a reward locked twice flies once";
+
+    wait(1200);
+    EXPECT_EQ(icons.numChildren(), 0);
+    ASSERT_TRUE(portrait->getPanelItemByDesc(avatar));
+    EXPECT_FALSE(portrait->getPanelItemByDesc(avatar)->getLock());
+    const RewardData again(Json::parse(R"({"avatar": {"5": 1}})"));
+    wait(300);
+    animations->showAndLockPanels(again);
+    wait(400);
+    EXPECT_TRUE(portrait->getPanelItemByDesc(avatar)) << "a new flight keeps it";
+    animations->animItem(*source, *again.outputDisplay().front(), again);
+    wait(1300 + RewardAnimations::TIME_TO_HIDE);
+    EXPECT_FALSE(portrait->getPanelItemByDesc(avatar));
+    EXPECT_TRUE(side->getPanelItemByDesc(gear)) << "it was there before";
+    animations->dispose();
 }
 
 TEST_F(QuestWindow, ARewardItemThatNoChipShowsStillReachesItsCounter) {

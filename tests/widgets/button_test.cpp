@@ -1,5 +1,6 @@
 #include "base/strings.h"
 #include "display/filters.h"
+#include "game/ui/tiles/cost_button.h"
 #include "game/ui/widgets/auto_size.h"
 #include "game/ui/widgets/clip_button.h"
 #include "widgets/widget_fixture.h"
@@ -88,6 +89,23 @@ TEST_F(ButtonTest, AScaledButtonStretchesItsSkinHitZoneAndLabel) {
     EXPECT_EQ(button->graphics()->scaleX(), 1);
     EXPECT_EQ(button->upSkin->graphics()->width(), 200);
     EXPECT_EQ(button->guiClipLabel->bounds(), (Rect{20, 10, 160, 20}));
+}
+
+// A price button stretched by its clip keeps its price at its own size: the price's row widens with the
+// button and its middle moves to where the stretched middle lies.
+TEST_F(ButtonTest, AStretchedPriceButtonWidensItsPriceRowOnly) {
+    const Id clip =
+        group({put("upSkin", panel(100, 40)), put("icon_currency", picture(20, 20), {10, 10}),
+               put("tf_item_cost", field(40, 22), {34, 9}), put("layout_cost", box(80, 30), {10, 5})});
+    const auto button = show<CostButton>(put("", clip, {}, {1.5, 1.2}));
+    const ClipLayout& row = *button->layout_cost;
+    EXPECT_EQ(button->graphics()->scaleX(), 1);
+    // The clip keeps its scale in single precision.
+    constexpr double NEAR = 1e-5;
+    EXPECT_NEAR(row.x(), 15, NEAR);
+    EXPECT_NEAR(row.width(), 120, NEAR);
+    EXPECT_NEAR(row.height(), 30, NEAR);
+    EXPECT_NEAR(row.y(), 1.2 * 5 + 30 * 0.1, NEAR);
 }
 
 TEST_F(ButtonTest, SelfSizingButtonsFollowTheirContent) {

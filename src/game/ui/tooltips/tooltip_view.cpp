@@ -42,6 +42,8 @@ void TooltipTextView::initialize() {
 
 void TooltipTextView::fill(const std::string& text) {
     _label->setText(text);
+    // Measured now, so that the frame around it is laid out before the layer places the hint.
+    _label->validate();
 }
 
 void TooltipTextView::createLayout() {
