@@ -219,6 +219,7 @@ TEST(Formatters, GiveTheirTexts) {
              {toTypicalTime(86400), "24:00:00"},
              {toMS(59), "0:59"},
              {toMS(3600), "00:00"},
+             {toMS(86465), "01:05"},
              {NumberUtils::format(0.5), "0,50"},
              {NumberUtils::format(1000), "1 000"},
              {NumberUtils::format(99, 2, true), "99,00"},
