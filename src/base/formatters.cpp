@@ -54,8 +54,9 @@ std::string toD(int64_t seconds, std::string_view format, std::string_view delim
 }
 
 std::string toMS(int64_t seconds, std::string_view delimiter) {
-    Duration time = toNumbers(seconds);
-    return concat(strPad(toText(time.m), time.h > 0 ? 2 : 1, '0'), delimiter, toDH(seconds, S));
+    // Whole days count as whole hours here, though the hours are not shown.
+    return concat(strPad(toText(toNumbers(seconds).m), seconds >= 3600 ? 2 : 1, '0'), delimiter,
+                  toDH(seconds, S));
 }
 
 std::string toString(int64_t seconds) {

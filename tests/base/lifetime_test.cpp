@@ -86,6 +86,60 @@ TEST_F(Listeners, ChangesDuringADispatchWaitForItsEnd) {
     EXPECT_EQ(dispatch(), "ab");
 }
 
+// A listener taken off and put back within a dispatch misses the rest of it and comes back last; an add-once
+// listener that adds itself again stays, last; one that dispatches from within its call is reached again.
+TEST_F(Listeners, ReAddsAndNestedDispatchesKeepTheirOrders) {
+    add({a, b, c});
+    a->then = [this] {
+        signal.remove(b, &Listener::call);
+        add({b});
+    };
+    EXPECT_EQ(dispatch(), "ac");
+    a->then = nullptr;
+    EXPECT_EQ(dispatch(), "acb");
+
+    signal.clear();
+    signal.addOnce(a, &Listener::call);
+    add({b});
+    a->then = [this] { add({a}); };
+    EXPECT_EQ(dispatch(), "ab");
+    a->then = nullptr;
+    EXPECT_EQ(dispatch(), "ba");
+
+    signal.clear();
+    signal.addOnce(a, &Listener::call);
+    a->then = [this] {
+        a->then = nullptr;
+        signal.dispatch(2);
+    };
+    EXPECT_EQ(dispatch(), "aa");
+    EXPECT_EQ(dispatch(), "");
+}
+
+// A clear within a dispatch ends it, and what is added after the clear stays; a listener that took itself
+// off still counts until the dispatch ends.
+TEST_F(Listeners, AClearWithinADispatchEndsIt) {
+    add({a, b});
+    a->then = [this] {
+        signal.clear();
+        add({c});
+    };
+    EXPECT_EQ(dispatch(), "a");
+    a->then = nullptr;
+    EXPECT_EQ(dispatch(), "c");
+
+    signal.clear();
+    add({a});
+    bool emptyWithin = true;
+    a->then = [&] {
+        signal.remove(a, &Listener::call);
+        emptyWithin = signal.isEmpty();
+    };
+    dispatch();
+    EXPECT_FALSE(emptyWithin);
+    EXPECT_TRUE(signal.isEmpty());
+}
+
 TEST_F(Listeners, AnErrorEndsTheDispatchAndKeepsAnAddOnceListener) {
     signal.addOnce(a, &Listener::call);
     add({b});

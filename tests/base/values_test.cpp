@@ -212,6 +212,23 @@ TEST(Formatters, GiveTheirTexts) {
              {toMS(3725), "02:05"},
              {toDHorHMS(-5), "00:00:00"},
              {getTimerStringConstrainedShort(108000), "30:00:00"},
+             {getTimerStringConstrainedShort(-5), "00:00:00"},
+             // A clock text counts days into its hours: up to a day here, up to 30 hours when it stands for a
+             // time left.
+             {toMS2(86400), "24:00:00"},
+             {toTypicalTime(86400), "24:00:00"},
+             {toMS(59), "0:59"},
+             {toMS(3600), "00:00"},
+             {toMS(86465), "01:05"},
+             {NumberUtils::format(0.5), "0,50"},
+             {NumberUtils::format(1000), "1 000"},
+             {NumberUtils::format(99, 2, true), "99,00"},
+             {NumberUtils::numberToString(999), "999"},
+             {NumberUtils::numberToString(-1234), "-1 234"},
+             {NumberUtils::numberToString(1234567890123), "1234567890123"},
+             {strPad("abcdef", 3), "abcdef"},
+             {StringUtils::addPrefix("", "clanWarStart"), "clanWarStart"},
+             {StringUtils::toUnderscore("specialShop"), "special_shop"},
              {timeStampToDateStr(1551787200), "5.03.2019"},
              // 7 March 2019, 09:05:30 on the tests' clock.
              {DateFormatter::HHMM(1551949530), "09:05"},

@@ -1,3 +1,4 @@
+#include "base/formatters.h"
 #include "game/config/locale.h"
 #include "game/config/triggers.h"
 #include "game/core/error_reports.h"
@@ -74,6 +75,18 @@ TEST_F(Texts, AreLookedUpFilledAndReportedOnce) {
     EXPECT_EQ(sent[0].request, "");
     EXPECT_THAT(sent[0].response, testing::StartsWith("de | UI_ABSENT\n"));
     EXPECT_GT(std::count(sent[0].response.begin(), sent[0].response.end(), '\n'), 2);
+}
+
+TEST_F(Texts, DurationsBeyondTheirClockTextsAreToldInDaysAndUnits) {
+    const auto locale = make<Locale>();
+    locale->setData(Json::parse(R"({"COMMON_UI_DAY_CHAR": "d", "COMMON_UI_HOUR_CHAR": "h",
+        "COMMON_UI_MIN_CHAR": "m", "UI_DIALOG_BILLING_SUBSCRIPTION_DAYS": "%param1% days"})"));
+    using namespace TimeFormatter;
+    EXPECT_EQ(toTypicalTime(86401), "01d 00h 00m");
+    EXPECT_EQ(toDHorHMS(90061), "01d 01h");
+    // A part of a day counts as a whole one.
+    EXPECT_EQ(getTimerStringConstrainedShort(108001), "2 days");
+    EXPECT_EQ(getDaysLeftStringShort(86400), "1 days");
 }
 
 TEST_F(Texts, TheDevicesScriptRefinesChinese) {

@@ -136,11 +136,11 @@ std::string PlayerSpecialOfferWithTimer::daysLeftString() const {
 }
 
 std::string PlayerSpecialOfferWithTimer::daysLeftStringShort() const {
-    return Translate::translateArgs("UI_DIALOG_BILLING_SUBSCRIPTION_DAYS", daysRoundedUp(secondsLeft()));
+    return TimeFormatter::getDaysLeftStringShort(secondsLeft());
 }
 
 std::string PlayerSpecialOfferWithTimer::hmsLeftString() const {
-    return TimeFormatter::toMS2(std::max(0, secondsLeft()));
+    return TimeFormatter::getHmsLeftString(secondsLeft());
 }
 
 const Signal<>& PlayerSpecialOfferWithTimer::signal_updated() const {

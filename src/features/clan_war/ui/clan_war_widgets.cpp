@@ -1,5 +1,6 @@
 #include "features/clan_war/ui/clan_war_widgets.h"
 
+#include "base/formatters.h"
 #include "base/game_timer.h"
 #include "base/translate.h"
 #include "controls/layout.h"
@@ -16,21 +17,11 @@
 #include "game/ui/screen_data.h"
 #include "game/ui/text/markup.h"
 
-#include <cstdio>
-
 namespace velmora {
 
 namespace {
 
 using Translate::translate;
-
-constexpr int64_t DAY = 86400;
-
-std::string twoDigits(int64_t value) {
-    char text[24];
-    std::snprintf(text, sizeof text, "%02lld", static_cast<long long>(value));
-    return text;
-}
 
 } // namespace
 
@@ -39,18 +30,11 @@ PlayerClanWarData& clanWarData() {
 }
 
 std::string clanWarTimeLeft(int64_t targetTime) {
-    const int64_t seconds = secondsUntil(targetTime);
-    if (seconds <= DAY)
-        return clanWarClock(targetTime);
-    return concat(twoDigits(seconds / DAY), translate("COMMON_UI_DAY_CHAR"), " ",
-                  twoDigits(seconds % DAY / 3600), translate("COMMON_UI_HOUR_CHAR"), " ",
-                  twoDigits(seconds % 3600 / 60), translate("COMMON_UI_MIN_CHAR"));
+    return TimeFormatter::toTypicalTime(secondsUntil(targetTime));
 }
 
 std::string clanWarClock(int64_t targetTime) {
-    const int64_t seconds = secondsUntil(targetTime);
-    return concat(twoDigits(seconds / 3600), ":", twoDigits(seconds % 3600 / 60), ":",
-                  twoDigits(seconds % 60));
+    return TimeFormatter::toMS2(secondsUntil(targetTime));
 }
 
 double clanWarBalance(int ours, int theirs) {

@@ -52,7 +52,6 @@ namespace {
 
 constexpr const char* ATTACK_WINDOW = "raidBossAttack";
 constexpr const char* REWARD_WINDOW = "raid_boss_reward";
-constexpr int64_t DAYS_FROM = 108000;
 constexpr double MISSING_HERO_ALPHA = 0.7;
 constexpr size_t SHOWN_HEROES = 5;
 constexpr double CLAN_ICON_SIZE = 40;
@@ -63,10 +62,7 @@ constexpr int FLIGHT_DELAY_MS = 1000;
 
 /// Whole days above 30 hours, a part day counting as a whole one; else hours, minutes and seconds.
 std::string countdown(int64_t until) {
-    const int64_t left = std::max<int64_t>(until - serverNow(), 0);
-    if (left > DAYS_FROM)
-        return translateArgs("UI_DIALOG_BILLING_SUBSCRIPTION_DAYS", (left + 86399) / 86400);
-    return TimeFormatter::toMS2(left);
+    return TimeFormatter::getTimerStringConstrainedShort(until - serverNow());
 }
 
 std::string bossName(const RaidStage& stage) {
