@@ -72,6 +72,12 @@ bool isSuperseded(const SDL_Event& event) {
 
 } // namespace
 
+WindowSize fitToDisplay(WindowSize wanted, WindowSize usable) {
+    if (usable.width <= 0 || usable.height <= 0)
+        return wanted;
+    return {std::min(wanted.width, usable.width), std::min(wanted.height, usable.height)};
+}
+
 struct Window::Native {
     explicit Native(Window& owner) : owner(owner) {}
 
@@ -166,10 +172,18 @@ void Window::Native::open(const WindowOptions& options) {
             concat("OpenGL ES 3 is not available: a graphics driver that has it (such as Mesa) is needed. ",
                    SDL_GetError()));
     // Smaller than it was made for, the town is cropped and can't be dragged; a smaller screen gets all it
-    // has.
-    SDL_Rect usable{0, 0, options.width, options.height};
-    SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &usable);
-    SDL_SetWindowMinimumSize(window, std::min(options.width, usable.w), std::min(options.height, usable.h));
+    // has, and the window opens no larger than that, as the desktop may leave it reaching past the screen.
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
+    SDL_Rect usable{};
+    SDL_GetDisplayUsableBounds(display, &usable);
+    const WindowSize fitted = fitToDisplay({options.width, options.height}, {usable.w, usable.h});
+    SDL_SetWindowMinimumSize(window, fitted.width, fitted.height);
+    // A window drawn into memory keeps the size asked for, whatever the display that it has none of.
+    if (!options.offscreen && fitted != WindowSize{options.width, options.height}) {
+        SDL_SetWindowSize(window, fitted.width, fitted.height);
+        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                              SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+    }
     SDL_GL_SetSwapInterval(1);
     handCursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
     findKeptPicture(options.offscreen);

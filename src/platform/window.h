@@ -16,6 +16,17 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+/// A window's size in the desktop's points.
+struct WindowSize {
+    int width = 0, height = 0;
+    bool operator==(const WindowSize&) const = default;
+};
+
+/// The size at which a window asked for at `wanted` opens on a display whose usable area is `usable` (none
+/// when unknown): no larger than that area on either side, so that its edges, and the buttons along them,
+/// stay on the screen.
+WindowSize fitToDisplay(WindowSize wanted, WindowSize usable);
+
 struct WindowOptions {
     std::string title;
     int width = 1136;
