@@ -36,17 +36,19 @@ Json inventoryExchangeTitanStones(Call& call) {
                     call.rule("shop")["titanSoulShop"]["rewardPerTitanSoulStone"]);
 }
 
-/// Three heroes of the bench have all their stars, and so stones to spare.
-void crownHeroes(Call& call, Profile profile) {
-    if (profile == Profile::Veteran)
-        for (int id : {52, 53, 61})
-            call.player["heroes"][id].set("star", topStar(call.lib()["enum"]["evolutionStar"]));
+/// Three heroes of the bench and one titan, Leviath, have all their stars, and so stones to spare.
+void crownUnits(Call& call, Profile profile) {
+    if (profile != Profile::Veteran)
+        return;
+    for (int id : {52, 53, 61})
+        call.player["heroes"][id].set("star", topStar(call.lib()["enum"]["evolutionStar"]));
+    call.player["titans"][4003].set("star", topStar(call.lib()["enum"]["titanEvolutionStar"]));
 }
 
 } // namespace
 
 void registerSouls(Registry& registry) {
-    registry.profile(crownHeroes);
+    registry.profile(crownUnits);
     registry.on("inventoryExchangeStones", inventoryExchangeStones);
     registry.on("inventoryExchangeTitanStones", inventoryExchangeTitanStones);
 }

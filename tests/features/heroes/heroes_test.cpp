@@ -230,7 +230,10 @@ TEST_F(Heroes, ABundleGivesAHeroOrElseItsStones) {
     login();
     const auto apply = [&](const char* record) {
         const BundleHeroReward reward(Json::parse(record));
-        return heroes().addBundleHeroes({&reward}).size();
+        std::vector<const BundleHeroReward*> rewards{&reward};
+        const size_t stones = heroes().addBundleHeroes(rewards).size();
+        EXPECT_EQ(rewards.empty(), stones != 0) << "a reward that came as stones is listed as them";
+        return stones;
     };
     EXPECT_EQ(
         apply(

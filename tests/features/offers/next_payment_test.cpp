@@ -1,5 +1,8 @@
+#include <gmock/gmock.h>
+
 #include "base/scheduler.h"
 #include "features/heroes/model/hero_description.h"
+#include "features/heroes/model/player_hero_data.h"
 #include "features/heroes/ui/description_popups.h"
 #include "game/data/data_storage.h"
 #include "game/offers/next_payment.h"
@@ -120,6 +123,28 @@ TEST_F(NextPayment, APackThatUsesTheOfferUpIsToldOfOnceInTheOffersWindow) {
     EXPECT_EQ(heroFragments(), fragments + 70);
     EXPECT_EQ(windowsInTurn(),
               (std::vector<std::string>{"HeroBundleRewardPopup", "GoldRaidTicketReward", "vip_level_up"}));
+    expectModelMatchesFreshLogin();
+}
+
+// The veteran has Gorran, so Gorran's pack brings his soul stones besides the hero he has; the offer's
+// window, which lists the whole purchase, shows those stones and no hero.
+TEST_F(NextPayment, APacksHeroWhomThePlayerHasIsListedAsTheStonesHeGot) {
+    server().options().timedPacks = true;
+    login(Profile::Veteran);
+    GamePopupManager::closeAll();
+    const HeroDescription* gorran = DataStorage::hero().findHero(9);
+    ASSERT_TRUE(player().heroes->getById(gorran->id));
+    const int stones = player().inventory->getFragmentCount(gorran);
+    tapOnSideBar("bundle_5");
+    ASSERT_EQ(topWindowName(), "bundle:5");
+    EXPECT_TRUE(showsText("Gorran (soul stone)")) << "the pack's window shows the stones in his place";
+    tap("button_to_store");
+    tap("test_store_dialog/button_buy");
+    ASSERT_EQ(topWindowName(), "HeroBundleRewardPopup");
+    const std::vector<std::string> shown = texts();
+    EXPECT_THAT(shown, testing::Contains("Gorran (soul stone)"));
+    EXPECT_THAT(shown, testing::Not(testing::Contains("Gorran")));
+    EXPECT_EQ(player().inventory->getFragmentCount(gorran), stones + 60);
     expectModelMatchesFreshLogin();
 }
 

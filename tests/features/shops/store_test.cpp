@@ -233,6 +233,8 @@ TEST_F(Store, TheClansShopLeavesTheWindowWithTheClan) {
 // The titans' soul shop, a window of its own in the clan's town, sells only to members too.
 TEST_F(Store, TheTitansSoulShopClosesWithTheClan) {
     login(Profile::Veteran);
+    // Without spare stones no sale stands in front of the shop.
+    arrange([](sandbox::Call& call) { call.player["inventory"].remove("fragmentTitan"); });
     gameNavigator().navigateToShop("titanSoulShop");
     rest();
     ASSERT_NE(topWindow<SingleShopPopup>(), nullptr);

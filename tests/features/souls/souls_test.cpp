@@ -1,6 +1,7 @@
 #include "features/heroes/model/hero_description.h"
 #include "features/shops/model/shop_data.h"
 #include "features/souls/model/soul_manager.h"
+#include "features/titans/model/titan_description.h"
 #include "game/core/game_core.h"
 #include "game/core/resource_manager.h"
 #include "game/data/data_storage.h"
@@ -70,6 +71,21 @@ TEST_F(Souls, TheTitansSoulShopSellsTheStonesOfTitansWithAllTheirStars) {
     EXPECT_FALSE(core().soul->utils->hasTitansFragmentsToSell());
     EXPECT_EQ(stones(52), heroStones);
     expectModelMatchesFreshLogin();
+}
+
+// The veteran has a titan with all his stars from the start, so that both soul shops have something to buy.
+TEST_F(Souls, TheVeteransCrownedTitanHasStonesToSpare) {
+    const auto* titan = DataStorage::titan().getTitanById(4003);
+    const int spare = player().inventory->getFragmentCount(titan);
+    ASSERT_GT(spare, 0);
+    ASSERT_TRUE(core().soul->utils->hasTitansFragmentsToSell());
+    const int before = coins();
+    gameNavigator().navigateToShop(std::string(ShopType::TITAN_SOUL_SHOP));
+    waitUntil([] { return topWindowName() == "soulshop_sell_fragments"; });
+    EXPECT_EQ(offered(), 50 * spare);
+    tap("button_sell");
+    EXPECT_EQ(coins(), before + 50 * spare);
+    EXPECT_EQ(player().inventory->getFragmentCount(titan), 0);
 }
 
 TEST_F(Souls, TheInventoryOffersTheSaleOfATitansSpareStones) {

@@ -167,8 +167,9 @@ TEST_F(Titans, TheWatcherAndRequirementsFollowSummonsAndStars) {
     EXPECT_TRUE(first.evolvable());
     EXPECT_FALSE(first.expIncreasable()) << "it is at the team level's cap";
 
+    // The veteran's crowned titan is one of the two.
     const auto fourStars =
-        core().requirements->parse(Json::parse(R"({"titanAmountStars": {"star": 4, "value": 1}})"));
+        core().requirements->parse(Json::parse(R"({"titanAmountStars": {"star": 4, "value": 2}})"));
     const IExpectant met = core().requirements->subscrube(*fourStars);
     complete(commands().titanEvolve(titan()));
     EXPECT_FALSE(met.isReady());

@@ -101,8 +101,8 @@ public:
 
     const MobilePlatformPaymentResult& payment() const { return _payment; }
     const MobilePlatformProductBilling& product() const { return *_product; }
-    /// What the server granted.
-    RewardData grantedReward() const { return RewardData(body()["reward"]); }
+    /// What the server granted, as the player took it: a pack's hero whom he owned comes as his soul stones.
+    RewardData grantedReward() const { return reward().value_or(RewardData(body()["reward"])); }
     /// Said by an offer that opens a window of its own which lists the whole purchase.
     void markRewardListed() { _rewardListed = true; }
     bool rewardListed() const { return _rewardListed; }

@@ -101,11 +101,15 @@ void PlayerHeroData::obtain(const HeroDescription* hero, const PlayerHeroEntrySo
     signal_newHeroObtained.dispatch(entry);
 }
 
-InventoryItemList PlayerHeroData::addBundleHeroes(const std::vector<const BundleHeroReward*>& rewards) {
+InventoryItemList PlayerHeroData::addBundleHeroes(std::vector<const BundleHeroReward*>& rewards) {
     InventoryItemList fragments;
-    for (const BundleHeroReward* reward : rewards)
-        if (!applyBundleReward(*reward) && reward->heroFragments->amount() > 0)
+    std::erase_if(rewards, [&](const BundleHeroReward* reward) {
+        if (applyBundleReward(*reward))
+            return false;
+        if (reward->heroFragments->amount() > 0)
             fragments.push_back(reward->heroFragments);
+        return true;
+    });
     return fragments;
 }
 

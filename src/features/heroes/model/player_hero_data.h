@@ -35,8 +35,9 @@ public:
     void addRewardExp(const std::vector<RewardHeroExp>& rewards);
     /// A hero that the player owns already stays as it is.
     void addRewardHeroes(const std::vector<RewardHero>& rewards);
-    /// Returns the soul stones that the player gets in place of what could not be granted.
-    InventoryItemList addBundleHeroes(const std::vector<const BundleHeroReward*>& rewards);
+    /// Returns the soul stones that the player gets in place of what could not be granted, or besides an
+    /// owned hero; the rewards that came so leave `rewards`, whose windows then show the stones instead.
+    InventoryItemList addBundleHeroes(std::vector<const BundleHeroReward*>& rewards);
     /// Takes the skin fragments of owned heroes out of an inventory and turns them into skin levels.
     void applySkinFragments(Inventory& fragments);
 
