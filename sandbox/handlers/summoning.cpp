@@ -19,7 +19,7 @@ int keyId(const Call& call) {
 }
 
 /// A titan whom the player has already, perhaps from an earlier summon of the same call, comes as the stones
-/// that summon him.
+/// that summon him, and a card of as many, which has the windows greet him as the stones.
 Json paidForOwnedTitans(const Call& call, Json reward) {
     const Json titans = reward["titan"].clone();
     for (const std::string& id : titans.keys()) {
@@ -27,8 +27,9 @@ Json paidForOwnedTitans(const Call& call, Json reward) {
             continue;
         const int titan = Json(id).asInt();
         reward.objectAt("titan").remove(id);
+        const int stones = titans[id].asInt() * summonFragments(call, titan);
         reward =
-            sum(reward, resource("fragmentTitan", titan, titans[id].asInt() * summonFragments(call, titan)));
+            sum(sum(reward, resource("fragmentTitan", titan, stones)), resource("titanCard", titan, stones));
     }
     if (reward.has("titan") && reward["titan"].empty())
         reward.remove("titan");

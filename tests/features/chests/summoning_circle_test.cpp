@@ -171,13 +171,15 @@ TEST_F(SummoningCircle, ARareTitanAlreadyOwnedComesAsHisStones) {
     server().content().addSplit(Json::object(
         {{"clan", Json::object({{"summoningCircle",
                                  Json::object({{"1", Json::object({{"dropTable", onlyTheTitan}})}})}})}}));
-    const TitanDescription& titan = *DataStorage::titan().getTitanById(RARE);
-    const Json stones = sandbox::resource("fragmentTitan", RARE, titan.fragmentCount);
     for (const bool owned : {true, false}) {
         SCOPED_TRACE(owned ? "owned" : "lacked");
         if (!owned)
             arrange([](sandbox::Call& call) { call.player.objectAt("titans").remove(toText(RARE)); });
         ASSERT_EQ(player().titans->getById(RARE) != nullptr, owned);
+        // Looked up again after each check of the model, which logs in afresh.
+        const TitanDescription& titan = *DataStorage::titan().getTitanById(RARE);
+        const Json stones = sandbox::sum(sandbox::resource("fragmentTitan", RARE, titan.fragmentCount),
+                                         sandbox::resource("titanCard", RARE, titan.fragmentCount));
         const int before = player().inventory->getFragmentCount(&titan);
 
         const Ref<CommandTitanUseSummoningCircle> summoned =
@@ -188,6 +190,7 @@ TEST_F(SummoningCircle, ARareTitanAlreadyOwnedComesAsHisStones) {
         for (size_t draw = 1; draw < rewards.size(); ++draw)
             EXPECT_EQ(rewards[draw].dump(), stones.dump()) << draw;
         EXPECT_NE(player().titans->getById(RARE), nullptr);
+        EXPECT_EQ(summoned->reward()->titanCards.size(), owned ? 5u : 4u) << "each greeted as his stones";
         EXPECT_EQ(player().inventory->getFragmentCount(&titan),
                   before + (owned ? 5 : 4) * titan.fragmentCount);
         GamePopupManager::closeAll();
