@@ -11,7 +11,8 @@ namespace velmora::sandbox {
 // "clanWar"; a member keeps their two defence teams under "clanWar" of their own document; a running war is a
 // document of kind "clanWar", which both clans name, and a past day's battles one of kind "clanWarDay".
 
-/// The rival clan's next champion attacks the player's clan now, as the calendar would have him do later.
+/// The rival clan's next champion attacks the player's clan now, as the calendar would have him do later; a
+/// rival without champions does nothing.
 void clanWarRivalAttacks(Call& call);
 /// Sets the player's clan against its rival at once, as the day's matching would at the war's hour.
 void clanWarStartNow(Call& call);

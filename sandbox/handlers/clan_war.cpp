@@ -1274,6 +1274,8 @@ void clanWarRivalAttacks(Call& call) {
     if (!war.hasValue() || !rival.hasValue())
         return;
     const std::vector<std::string> fighters = companionsOf(call, rival);
+    if (fighters.empty())
+        return;
     const int done = war["rivalAttacks"].asInt();
     war.set("rivalAttacks", done + 1);
     characterAttacks(call, war, rival, fighters[static_cast<size_t>(done) % fighters.size()]);

@@ -2,6 +2,7 @@
 #include "sandbox/economy.h"
 #include "sandbox/offers.h"
 #include "sandbox/registry.h"
+#include "sandbox/units.h"
 
 namespace velmora::sandbox {
 
@@ -15,6 +16,24 @@ Json circleState(Call& call) {
 
 int keyId(const Call& call) {
     return coinId(call, "summon_key");
+}
+
+/// A titan whom the player has already, perhaps from an earlier summon of the same call, comes as the stones
+/// that summon him, and a card of as many, which has the windows greet him as the stones.
+Json paidForOwnedTitans(const Call& call, Json reward) {
+    const Json titans = reward["titan"].clone();
+    for (const std::string& id : titans.keys()) {
+        if (!call.player["titans"][id])
+            continue;
+        const int titan = Json(id).asInt();
+        reward.objectAt("titan").remove(id);
+        const int stones = titans[id].asInt() * summonFragments(call, titan);
+        reward =
+            sum(sum(reward, resource("fragmentTitan", titan, stones)), resource("titanCard", titan, stones));
+    }
+    if (reward.has("titan") && reward["titan"].empty())
+        reward.remove("titan");
+    return reward;
 }
 
 /// Keys pay for single summons, as many as the player holds; gems pay for one pack or for ten.
@@ -47,7 +66,7 @@ Json titanUseSummonCircle(Call& call) {
 
     Json rewards = Json::array();
     for (int left = summons; left > 0; --left) {
-        const Json reward = rollDrop(call, circle["dropTable"]);
+        const Json reward = paidForOwnedTitans(call, rollDrop(call, circle["dropTable"]));
         grant(call, reward);
         rewards.push(reward);
     }

@@ -3,6 +3,7 @@
 #include "features/chests/ui/summoning_circle_mediators.h"
 #include "features/clan/model/clan_rules.h"
 #include "features/dungeon/ui/titanite_progress_bar.h"
+#include "features/titans/model/commands.h"
 #include "features/titans/model/player_titan_data.h"
 #include "features/titans/model/titan_description.h"
 #include "game/data/data_storage.h"
@@ -10,10 +11,12 @@
 #include "game/data/mechanic_storage.h"
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
+#include "game/server/command_manager.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_manager.h"
 #include "sandbox/clans.h"
+#include "sandbox/economy.h"
 #include "support/client/player_driver.h"
 
 #include <set>
@@ -21,6 +24,9 @@
 namespace velmora::test {
 
 namespace {
+
+/// One of the titans that the circle gives whole, seldom.
+constexpr int RARE = 4000;
 
 TEST(PlayerTitanSummoningCircle, AnnouncesOnlyAChange) {
     const Ref<PlayerTitanSummoningCircle> circle = make<PlayerTitanSummoningCircle>();
@@ -154,6 +160,42 @@ TEST_F(SummoningCircle, AllKeysSummonAsManyAsTheKeysAndNoMore) {
     EXPECT_EQ(player().inventory->getItemCount(summonKey()), 0);
     EXPECT_FALSE(isShown("cost_button_all"));
     expectModelMatchesFreshLogin();
+}
+
+// A rare titan drawn by one who has him, whether from before or from an earlier draw of the same pack, comes
+// as the stones that summon him, on both sides.
+TEST_F(SummoningCircle, ARareTitanAlreadyOwnedComesAsHisStones) {
+    login(Profile::Veteran);
+    const Json onlyTheTitan =
+        Json::array({Json::object({{"chance", 1}, {"reward", sandbox::resource("titan", RARE, 1)}})});
+    server().content().addSplit(Json::object(
+        {{"clan", Json::object({{"summoningCircle",
+                                 Json::object({{"1", Json::object({{"dropTable", onlyTheTitan}})}})}})}}));
+    for (const bool owned : {true, false}) {
+        SCOPED_TRACE(owned ? "owned" : "lacked");
+        if (!owned)
+            arrange([](sandbox::Call& call) { call.player.objectAt("titans").remove(toText(RARE)); });
+        ASSERT_EQ(player().titans->getById(RARE) != nullptr, owned);
+        // Looked up again after each check of the model, which logs in afresh.
+        const TitanDescription& titan = *DataStorage::titan().getTitanById(RARE);
+        const Json stones = sandbox::sum(sandbox::resource("fragmentTitan", RARE, titan.fragmentCount),
+                                         sandbox::resource("titanCard", RARE, titan.fragmentCount));
+        const int before = player().inventory->getFragmentCount(&titan);
+
+        const Ref<CommandTitanUseSummoningCircle> summoned =
+            complete(core().commandManager->titan->titanUseSummonCircle(true, 1));
+        const Json rewards = summoned->body()["rewards"];
+        ASSERT_EQ(rewards.size(), 5u);
+        EXPECT_EQ(rewards[0].dump(), (owned ? stones : sandbox::resource("titan", RARE, 1)).dump());
+        for (size_t draw = 1; draw < rewards.size(); ++draw)
+            EXPECT_EQ(rewards[draw].dump(), stones.dump()) << draw;
+        EXPECT_NE(player().titans->getById(RARE), nullptr);
+        EXPECT_EQ(summoned->reward()->titanCards.size(), owned ? 5u : 4u) << "each greeted as his stones";
+        EXPECT_EQ(player().inventory->getFragmentCount(&titan),
+                  before + (owned ? 5 : 4) * titan.fragmentCount);
+        GamePopupManager::closeAll();
+        expectModelMatchesFreshLogin();
+    }
 }
 
 TEST_F(SummoningCircle, ATenPackThatCannotBePaidLeavesTheCardWindowsOn) {

@@ -195,6 +195,22 @@ TEST_F(ClanWarModel, AWarStartsAtTheHourAndItsPushesMoveBothMaps) {
     expectModelMatchesFreshLogin();
 }
 
+// A rival clan left without champions has nobody to attack with, and its attack changes nothing.
+TEST_F(ClanWarModel, ARivalWithoutChampionsAttacksNobody) {
+    login(Profile::Veteran);
+    waitForTheWar();
+    onServer([](sandbox::Call& call) {
+        const Json war = sandbox::clanWarOf(call);
+        Json rival = call.document("clan", war["attackers"].asString());
+        if (rival["id"] == sandbox::ownClan(call)["id"])
+            rival = call.document("clan", war["defenders"].asString());
+        rival.set("warriors", Json::array());
+        const std::string before = war.dump();
+        sandbox::clanWarRivalAttacks(call);
+        EXPECT_EQ(war.dump(), before);
+    });
+}
+
 // The war's hour reloads this server's war data for the next war's times; the cross-server war, whose brief
 // info the two wars' window follows, is left alone, so the window stays open over the hour.
 TEST_F(ClanWarModel, TheWarsHourAndItsEndLeaveTheWarBetweenServersAlone) {

@@ -20,6 +20,7 @@
 #include "game/player/player_inventory.h"
 #include "game/server/command_manager.h"
 #include "game/ui/game_view.h"
+#include "game/ui/tiles/item_tiles.h"
 #include "sandbox/adventure.h"
 #include "support/client/player_driver.h"
 
@@ -163,6 +164,24 @@ TEST_F(NewYearTreeJourney, ThePlayerWhoHasTheLastStepsHeroGetsHisSoulStones) {
     growToTheEnd();
     EXPECT_EQ(stones(), before + 30);
     expectModelMatchesFreshLogin();
+}
+
+// The last step's window shows what the player who has its hero is paid: his stones, and not his portrait.
+TEST_F(NewYearTreeJourney, TheLastStepsWindowShowsTheStonesOfAHeroAlreadyOwned) {
+    ASSERT_TRUE(player().heroes->getById(LAST_STEPS_HERO));
+    setSnowflakes(1000);
+    openTree();
+    for (int step = 1; step < STEPS; ++step)
+        grow();
+    tap("button_upgrade");
+    waitUntil([] { return topWindowName() == "quest_completed"; });
+    const UnitDescription* hero = DataStorage::hero().getById(LAST_STEPS_HERO);
+    std::vector<std::pair<bool, int>> heroCells;
+    for (const char* cell : {"list_item_1", "list_item_2", "list_item_3"})
+        if (const InventoryItem* item = isShown(cell) ? bound<InventoryItemRenderer>(cell).item() : nullptr;
+            item && item->item() == hero)
+            heroCells.emplace_back(item->isFragment(), item->amount());
+    EXPECT_EQ(heroCells, (std::vector<std::pair<bool, int>>{{true, 30}}));
 }
 
 TEST_F(NewYearTreeJourney, ARefusedGrowTakesTheNextTap) {

@@ -11,6 +11,7 @@
 #include "features/adventures/ui/new_year_layout.h"
 #include "features/clan/model/player_clan.h"
 #include "features/heroes/model/hero_description.h"
+#include "features/heroes/model/player_hero_data.h"
 #include "features/heroes/ui/description_popups.h"
 #include "features/quests/model/quest_entries.h"
 #include "features/quests/ui/reward_popup.h"
@@ -304,6 +305,7 @@ void NewYearPopup::onGrow() {
         return;
     armGrow(false);
     _awaited = next;
+    _awaitedReward = GameModel::player().heroes->asPaid(questOf(next)->reward());
     _awaited->stateUpdate.add(this, [this](AdventureAction&) { onGrown(); });
     const AdventureActionRun run = adventures().service->runAction(*next);
     // A step that cannot be farmed yet sends nothing, and a refused farm changes nothing: either way the
@@ -319,7 +321,7 @@ void NewYearPopup::onGrown() {
     const Ref<AdventureAction> step = _awaited;
     forgetAwaited();
     if (PlayerQuestEntry* entry = questOf(step.get()))
-        openPopup<RewardPopup>(stashParams(), entry->reward(), Ref<PlayerQuestEntry>(entry));
+        openPopup<RewardPopup>(stashParams(), _awaitedReward, Ref<PlayerQuestEntry>(entry));
     update();
     updateResourcePanel();
 }

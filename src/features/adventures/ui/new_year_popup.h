@@ -2,6 +2,7 @@
 
 #include "features/adventures/ui/adventure_keys.h"
 #include "features/adventures/ui/adventure_window.h"
+#include "game/data/reward.h"
 #include "game/ui/popups/popup_background.h"
 
 namespace velmora {
@@ -58,6 +59,8 @@ private:
     double _areaWidth = 0;
     LayoutPlaces _layout;
     Ref<AdventureAction> _awaited;
+    /// The awaited step's reward as it pays the player, taken before the reward makes its hero his.
+    RewardData _awaitedReward;
     Ref<InventoryItem> _heroReward;
     bool _growArmed = false;
 };

@@ -113,6 +113,15 @@ InventoryItemList PlayerHeroData::addBundleHeroes(std::vector<const BundleHeroRe
     return fragments;
 }
 
+RewardData PlayerHeroData::asPaid(const RewardData& reward) const {
+    RewardData paid = reward;
+    std::erase_if(paid.bundleHeroReward, [this](const BundleHeroReward* unit) { return paysStones(*unit); });
+    for (const BundleHeroReward* unit : reward.bundleHeroReward)
+        if (paysStones(*unit) && unit->heroFragments->amount() > 0)
+            paid.addItem(*unit->heroFragments);
+    return paid;
+}
+
 bool PlayerHeroData::applyBundleReward(const BundleHeroReward& reward) {
     PlayerHeroEntry* hero = getById(reward.hero->id);
     if (reward.type == BundleHeroReward::TYPE_SKIN && hero) {
@@ -122,12 +131,21 @@ bool PlayerHeroData::applyBundleReward(const BundleHeroReward& reward) {
         hero ? boost(*hero, reward) : obtain(reward.hero, recordOf(reward));
         return !hero;
     } else if (reward.type == BundleHeroReward::TYPE_EVOLVE) {
-        const HeroStarEvolutionData* next = hero && hero->star() ? hero->star()->next : nullptr;
-        if (!next || next->star->id != reward.reward_star)
+        if (paysStones(reward))
             return false;
         heroEvolveStar(*hero);
     }
     return true;
+}
+
+bool PlayerHeroData::paysStones(const BundleHeroReward& reward) const {
+    const PlayerHeroEntry* hero = getById(reward.hero->id);
+    if (reward.type == BundleHeroReward::TYPE_SUMMON)
+        return hero != nullptr;
+    if (reward.type != BundleHeroReward::TYPE_EVOLVE)
+        return false;
+    const HeroStarEvolutionData* next = hero && hero->star() ? hero->star()->next : nullptr;
+    return !next || next->star->id != reward.reward_star;
 }
 
 // A bundle is not bound by the team level's cap.

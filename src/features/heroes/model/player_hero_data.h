@@ -10,6 +10,7 @@ class Player;
 class PlayerHeroTeamResolver;
 class PlayerHeroWatcher;
 class PlayerTeamData;
+class RewardData;
 
 /// The heroes that the player owns. Every change of one goes through here: the entry's own signals fire
 /// first, then the collection's.
@@ -38,6 +39,8 @@ public:
     /// Returns the soul stones that the player gets in place of what could not be granted, or besides an
     /// owned hero; the rewards that came so leave `rewards`, whose windows then show the stones instead.
     InventoryItemList addBundleHeroes(std::vector<const BundleHeroReward*>& rewards);
+    /// The reward as it pays the player now: a pack's hero who would come as his soul stones shows as them.
+    RewardData asPaid(const RewardData& reward) const;
     /// Takes the skin fragments of owned heroes out of an inventory and turns them into skin levels.
     void applySkinFragments(Inventory& fragments);
 
@@ -77,6 +80,8 @@ private:
     void obtain(const HeroDescription* hero, const PlayerHeroEntrySourceData& source);
     /// False when the player gets the reward's soul stones.
     bool applyBundleReward(const BundleHeroReward& reward);
+    /// Whether the reward comes as its hero's soul stones: a summon of a hero owned, or a star not his next.
+    bool paysStones(const BundleHeroReward& reward) const;
     static void boost(PlayerHeroEntry& hero, const BundleHeroReward& reward);
 
     std::map<int, Ref<PlayerHeroEntry>> _heroes;
