@@ -723,6 +723,18 @@ void sendDaysPrize(Call& call, std::string_view letterType, const Json& threshol
         sendGameLetter(call, call.player, letterType, Json::object({{"points", points}}), prize);
 }
 
+/// The clan's points as the day that the player has ended closed: the first member whose day turns takes his
+/// share away, so the clan keeps what it had then for the members whose days turn after his.
+Json endedDaysPoints(Call& call, Json clan) {
+    const int64_t ended = call.gameDayStart(call.now) - DAY;
+    Json points = clan.objectAt("endedDay");
+    if (points["day"].asInt64() != ended)
+        points.set("day", ended)
+            .set("activity", clan["activityPoints"])
+            .set("dungeon", clan["dungeonPoints"]);
+    return points;
+}
+
 // The companions do the same every day, so only the player's share of the clan's figures turns over. The day
 // that ends pays each member the prizes that the clan's points reached.
 void startNewDay(Call& call) {
@@ -730,9 +742,9 @@ void startNewDay(Call& call) {
     if (!clan)
         return;
     const Json tables = call.lib()["clan"];
-    sendDaysPrize(call, "clanActivity", tables["activityReward"], clan["activityPoints"].asInt());
-    sendDaysPrize(call, "clanDungeonActivity", tables["dungeonActivityReward"],
-                  clan["dungeonPoints"].asInt());
+    const Json points = endedDaysPoints(call, clan);
+    sendDaysPrize(call, "clanActivity", tables["activityReward"], points["activity"].asInt());
+    sendDaysPrize(call, "clanDungeonActivity", tables["dungeonActivityReward"], points["dungeon"].asInt());
     Json stat = call.player.objectAt("clanStat");
     raise(clan, "activityPoints", -stat["todayActivity"].asInt());
     raise(clan, "dungeonPoints", -stat["todayDungeonActivity"].asInt());
@@ -830,6 +842,7 @@ Json clanInfo(Call& call, const Json& clan) {
     Json record = clan.clone();
     record.remove("log");
     record.remove("giftsPaid");
+    record.remove("endedDay");
     record.set("members", mapped(members, memberRecord));
     record.set("membersCount", members.size())
         .set("topActivity", weekActivity(call, clan))

@@ -14,7 +14,9 @@
 #include "game/player/player_inventory.h"
 #include "game/player/refillables.h"
 #include "game/server/command_manager.h"
+#include "sandbox/call.h"
 #include "sandbox/clans.h"
+#include "sandbox/server.h"
 #include "support/client/client_fixture.h"
 #include "support/client/time_skips.h"
 
@@ -375,6 +377,40 @@ TEST_F(ClanCommands, TheTurnOfTheDayPaysEachMemberThePrizesThatTheClansDayReache
     const auto dungeon = prizes("clanDungeonActivity", 350);
     ASSERT_EQ(dungeon.size(), 1u);
     EXPECT_EQ(dungeon.front()->reward()->gold, 30000);
+}
+
+// Each member's day turns with his first call of the day, and takes his share of the clan's points away with
+// it: a member whose day turns after another's is still paid on all that the clan's day reached, 3100 points
+// and the threshold of 3000, not on what the other left.
+TEST_F(ClanCommands, AMemberWhoseDayTurnsAfterAnothersIsPaidOnTheWholeDay) {
+    login(Profile::Veteran);
+    std::string other;
+    arrange([&](sandbox::Call& call) {
+        Json clan = sandbox::ownClan(call);
+        clan.set("activityPoints", 3100);
+        for (const std::string& id : clan["members"].asStrings())
+            if (id != call.userId() && other.empty())
+                other = id;
+        call.document("user", other)
+            .set("dayEnd", call.nextDayTs())
+            .objectAt("clanStat")
+            .set("todayActivity", 240);
+    });
+    skipToServerTime(GameTimer::instance().nextDayTimestamp());
+    onServer([&](sandbox::Call& call) {
+        sandbox::Call theirs(call.batch(), "clanGetInfo", Json::object());
+        theirs.player = call.document("user", other);
+        call.batch().server.registry().dispatch(theirs);
+    });
+    wait(3000);
+    settle();
+
+    std::vector<int> paid;
+    for (const auto& letter :
+         player().mail->getFilteredList(IncludeMailTypeFilter({MailType::valueOf("clanActivity")})))
+        paid.push_back(letter->params()["points"].asInt());
+    EXPECT_EQ(std::ranges::count(paid, 3100), 1);
+    EXPECT_EQ(std::ranges::count(paid, 3100 - 240), 0) << "the points that the other left";
 }
 
 // A member who leaves takes his share of the day's points with him. What the rest then win back passes no

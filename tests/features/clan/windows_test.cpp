@@ -1,3 +1,4 @@
+#include "base/formatters.h"
 #include "base/game_timer.h"
 #include "base/strings.h"
 #include "display/text/text_block.h"
@@ -289,6 +290,27 @@ TEST_F(ClanWindows, TheClansGiftsAreSentByTheLeaderAndAwaitedByAMember) {
     rest();
     EXPECT_FALSE(showsText("Send gifts (2)"));
     EXPECT_TRUE(showsText(WAITING));
+}
+
+// Others' points reach the server and not this client: the window opens on the server's count of the day's
+// activity and of each member's, where it would keep what the login had seen.
+TEST_F(ClanWindows, TheClansWindowOpensOnTheServersCountOfActivity) {
+    login(Profile::Veteran);
+    int points = 0;
+    onServer([&](sandbox::Call& call) {
+        Json clan = sandbox::ownClan(call);
+        points = clan["activityPoints"].asInt() + 150;
+        clan.set("activityPoints", points);
+        for (const std::string& id : clan["members"].asStrings())
+            if (id != call.player["id"].asString())
+                call.document("user", id).objectAt("clanStat").set("activitySum", 7777);
+    });
+    make<ClanInfoPopupMediator>(player())->open();
+    rest();
+    EXPECT_TRUE(showsText("Activity today: " + NumberUtils::numberToString(points)));
+    for (const Ref<ClanMemberValueObject>& member : player().clan->clan()->members())
+        if (member->id() != player().id())
+            EXPECT_EQ(member->activitySum(), 7777) << member->id();
 }
 
 // The veteran's clan has barred a former member: the settings count him, and the leader lifts the bar.

@@ -466,8 +466,12 @@ private:
 
 } // namespace
 
+// Others' activity reaches the server and not this client, so the window asks for the clan's figures: the
+// day's points and each member's, which its signals then bring in.
 ClanInfoPopupMediator::ClanInfoPopupMediator(Player& player) : ClanPopupMediatorBase(player) {
     watchClan();
+    if (clan())
+        player.clan->action_updateServerData();
 }
 
 Ref<PopupBase> ClanInfoPopupMediator::createPopup() {
