@@ -2,6 +2,9 @@
 #include "controls/scroll_bar.h"
 #include "display/image.h"
 #include "features/gear/model/gear_description.h"
+#include "features/heroes/model/hero_description.h"
+#include "features/heroes/model/item_tooltip_texts.h"
+#include "features/heroes/model/player_hero_data.h"
 #include "features/inventory/ui/item_info_popup.h"
 #include "features/inventory/ui/multi_reward_popup.h"
 #include "features/profile/ui/nickname_popup.h"
@@ -306,6 +309,25 @@ TEST_F(QuestWindow, EachListsScrollBarRunsTheLengthOfItsPlace) {
     GamePopupManager::closeAll();
     tap("btn_quests");
     expectFullBar("scroll_slider_container");
+}
+
+// Soul stones say what they still lack: a summon for a hero not yet owned, the next star for one owned.
+TEST_F(ItemWindow, SoulStonesTellWhatTheyLackForTheHeroesOwnNextStep) {
+    login(Profile::Veteran);
+    const HeroDescription* owned = nullptr;
+    const HeroDescription* missing = nullptr;
+    for (const HeroDescription* hero : DataStorage::hero().getPlayableHeroes())
+        (player().heroes->getById(hero->id) ? owned : missing) = hero;
+    ASSERT_TRUE(owned && missing);
+    for (const HeroDescription* hero : {owned, missing}) {
+        SCOPED_TRACE(hero->name());
+        PopupList::instance().popup_item_info(hero);
+        const std::string text = InventoryItemInfoTooltipDataFactory::getHeroFragmentDesc(hero);
+        EXPECT_TRUE(showsText(text)) << text;
+        GamePopupManager::closeAll();
+    }
+    EXPECT_EQ(InventoryItemInfoTooltipDataFactory::getHeroFragmentDesc(owned).find("summon"),
+              std::string::npos);
 }
 
 TEST_F(ItemWindow, CraftingAPartLeadsBackUpTheChain) {

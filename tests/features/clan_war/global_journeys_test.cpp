@@ -918,6 +918,33 @@ TEST_F(GlobalClanWarJourneys, AnEnemyFortificationShowsItsBonusOrItsTiersLockAnd
     EXPECT_NE(topWindowName(), "globalClanWarAttack");
 }
 
+// An enemy's slot shows every team that the attack must beat: a hero slot's two, a titan slot's one, none
+// while nobody holds it.
+TEST_F(GlobalClanWarJourneys, AnEnemySlotShowsEveryTeamOfItsDefender) {
+    clan_war::ClanWarModel& model = core().clanWar->getModel(clan_war::ClanWarType::GLOBAL);
+    model.getCurrentWar();
+    settle();
+    std::set<size_t> seen;
+    for (const clan_war::ClanWarFortificationDescription* fortification : model.lib->getFortifications()) {
+        make<clan_war::ClanWarFortificationPopupMediator>(clan_war::ClanWarType::GLOBAL, fortification->id,
+                                                          true)
+            ->open();
+        rest();
+        const std::vector<const clan_war::ClanWarSlotDescription*>& slots = fortification->getSlots();
+        for (size_t row = 0; row < slots.size(); ++row) {
+            const clan_war::ClanWarSlot& slot = model.currentWar->attack->getSlot(slots[row]->id);
+            const size_t teams =
+                slot.defenderId() ? slot.teams().value_or(clan_war::ClanWarTeams{}).size() : 0;
+            seen.insert(teams);
+            for (size_t order = 0; order < 2; ++order)
+                EXPECT_EQ(isShown(concat("row$", row, "/team$", order)), order < teams)
+                    << fortification->name() << ", slot " << row + 1 << ", team " << order + 1;
+        }
+        GamePopupManager::closeAll();
+    }
+    EXPECT_TRUE(seen.contains(2)) << "some enemy holds a slot with two teams";
+}
+
 // The clan's own fortification names each defender's state, and shows the points only of a slot that has
 // given some. By the middle of the war day the enemy has taken some slots and not others.
 TEST_F(GlobalClanWarJourneys, TheClansFortificationShowsEachDefendersStateAndThePointsTakenFromHim) {

@@ -6,6 +6,7 @@
 #include "features/campaign/ui/mission_enter.h"
 #include "features/chests/model/town_chest.h"
 #include "features/gear/model/gear_description.h"
+#include "features/heroes/model/item_tooltip_texts.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/inventory/model/commands.h"
 #include "features/inventory/ui/item_info_popup.h"
@@ -101,6 +102,10 @@ BattleStatList gearStats(const InventoryItemDescription& item) {
 }
 
 std::string describeItem(const InventoryItem& item, const BattleStatList& stats) {
+    // A hero's soul stones read as the hint does: what they still lack for a summon, or for the next star
+    // of a hero already owned.
+    if (const auto* hero = item.isFragment() ? item.item()->as<HeroDescription>() : nullptr)
+        return InventoryItemInfoTooltipDataFactory::getHeroFragmentDesc(hero);
     if (stats.empty())
         return item.descText();
     std::vector<std::string> lines;

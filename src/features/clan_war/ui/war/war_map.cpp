@@ -182,15 +182,30 @@ std::string slotTitle(size_t index, const ClanWarSlot& slot) {
         translate(slot.desc.unitType == UnitType::HERO ? "UI_CLAN_WAR_SLOT_HERO" : "UI_CLAN_WAR_SLOT_TITAN"));
 }
 
-/// A slot of the enemy's fortification: its defender and his first team, what it has given, and the attack.
+/// Each team of the slot's defender in battle order, the ones he lacks hidden; none at all unless `shown`.
+void showTeams(Children<MiniHeroTeamRenderer>& team, const ClanWarSlot& slot, bool shown) {
+    for (size_t order = 0; order < team.size(); ++order) {
+        const ClanWarUnitTeam* units = shown ? slot.getTeamByOrder(order) : nullptr;
+        team[order]->graphics()->setVisible(units);
+        if (units) {
+            std::vector<UnitSourceData> sorted = *units;
+            std::ranges::sort(sorted, UnitUtils::sortByBattleOrder);
+            team[order]->setUnitTeam(unitPortraits(sorted));
+        }
+    }
+}
+
+/// A slot of the enemy's fortification: its defender and every team that the attack must beat, what it has
+/// given, and the attack.
 class ClanWarAttackListRenderer : public GuiClipNestedContainer {
 public:
     Child<ClipLabel> tf_slot{this, "tf_slot"};
     Child<ClipLabel> tf_defender{this, "tf_defender"};
+    Children<MiniHeroTeamRenderer> team{this, "team"};
+    Child<ClipLayout> layout_teams{this, "layout_teams", ClipLayout::verticalMiddleCenter(6, team)};
     Child<ClipLabel> tf_state{this, "tf_state"};
     Child<ClipLayout> layout_state{this, "layout_state", ClipLayout::verticalMiddle(0, tf_state)};
     Child<ClipLabel> tf_points{this, "tf_points"};
-    Child<MiniHeroTeamRenderer> team{this, "team", MiniHeroTeamRenderer::atStart()};
     Child<ClipButtonLabeled> button_attack{this, "button_attack"};
 };
 
@@ -211,15 +226,7 @@ public:
 
     void setData(size_t index, const ClanWarSlot& slot, const ClanWarCurrentWar& war) {
         tf_slot->setText(slotTitle(index, slot));
-        for (size_t order = 0; order < team.size(); ++order) {
-            const ClanWarUnitTeam* units = slot.getTeamByOrder(order);
-            team[order]->graphics()->setVisible(units);
-            if (units) {
-                std::vector<UnitSourceData> sorted = *units;
-                std::ranges::sort(sorted, UnitUtils::sortByBattleOrder);
-                team[order]->setUnitTeam(unitPortraits(sorted));
-            }
-        }
+        showTeams(team, slot, true);
         const Ref<UserInfo>& defender = war.getUser(slot.defenderId());
         tf_defender->setText(defender ? defender->nickname() : std::string());
         portrait->graphics()->setVisible(defender);
@@ -368,8 +375,7 @@ private:
             const Ref<UserInfo>& defender = war.getUser(slot.defenderId());
             row.tf_defender->setText(defender ? defender->nickname()
                                               : translate("UI_CLAN_WAR_SLOT_STATE_EMPTY"));
-            row.team->setUnitTeam(unitPortraits(slot.getTeamByOrder(0)));
-            row.team->graphics()->setVisible(bool(slot.defenderId()));
+            showTeams(row.team, slot, bool(slot.defenderId()));
             row.tf_points->setText(
                 translateArgs("UI_CLAN_WAR_SLOT_POINTS", slot.pointsFarmed(), slot.totalPoints()));
             const std::string refusal = mediator->attackRefusal(slot);
