@@ -693,7 +693,13 @@ template <const std::string_view& SHOP>
 Flow shopFlow(const char* name) {
     return Flow{name,
                 {{"button_buy", "shopBuy"}},
-                [](Veteran&) { gameNavigator().navigateToShop(std::string(SHOP)); },
+                [](Veteran& player) {
+                    // Spare stones of a crowned titan would put their sale in front of the titans' shop.
+                    if (SHOP == ShopType::TITAN_SOUL_SHOP)
+                        player.arrange(
+                            [](sandbox::Call& call) { call.player["inventory"].remove("fragmentTitan"); });
+                    gameNavigator().navigateToShop(std::string(SHOP));
+                },
                 {"shops"}};
 }
 

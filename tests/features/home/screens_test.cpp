@@ -353,6 +353,8 @@ TEST_F(Home, TheClansTownDrawsTheThemeFromTheTownPageAlone) {
 
 TEST_F(Home, TheClanTownsSoulMerchantSellsTheStonesOfTitans) {
     login(Profile::Veteran);
+    // Without spare stones no sale stands in front of the shop.
+    arrange([](sandbox::Call& call) { call.player["inventory"].remove("fragmentTitan"); });
     tap("btn_clan");
     tap("button_titanSoulShop");
     rest();
