@@ -1,3 +1,4 @@
+#include "features/heroes/model/hero_description.h"
 #include "sandbox/clans.h"
 #include "sandbox/economy.h"
 #include "sandbox/server.h"
@@ -212,6 +213,85 @@ TEST_F(ForgedCalls, ShopsMerchantsAndTheChestSellNothingThatIsNotOnSale) {
     for (const Forgery& forgery : forgeries) {
         Json args;
         onServer([&](sandbox::Call& call) { args = forgery.args(call); });
+        EXPECT_EQ(refusal(forgery.name, args), forgery.refusal) << forgery.what;
+    }
+}
+
+/// The call that puts the piece of gear of a slot that `picks` chooses into its hero, with the piece at hand
+/// unless told otherwise. `picks` may change the hero to make the slot fit.
+Json gearInsertion(sandbox::Call& call,
+                   const std::function<bool(Json hero, int slot, const Json& gear)>& picks,
+                   bool atHand = true) {
+    for (const auto& [id, hero] : call.player["heroes"].members()) {
+        const Json colour = call.describe("hero", Json(id).asInt())["color"][hero["color"].asInt()];
+        for (int slot = 0; slot < HeroColorData::SLOTS_COUNT; ++slot) {
+            const Json gear = sandbox::describeItem(call, "gear", colour["items"][slot].asInt());
+            if (!picks(hero, slot, gear))
+                continue;
+            if (atHand)
+                sandbox::grant(call, sandbox::resource("gear", gear["id"].asInt(), 1));
+            return Json::object({{"heroId", Json(id).asInt()}, {"slot", slot}});
+        }
+    }
+    return Json();
+}
+
+bool emptySlot(const Json& hero, int slot) {
+    return !hero["slots"][slot].hasValue();
+}
+
+// A piece of gear goes into an empty slot of the hero's own colour, once, and only when the hero has its
+// level.
+TEST_F(ForgedCalls, GearGoesOnlyIntoAnEmptySlotOfAHeroOfItsLevel) {
+    login();
+    const Forgery forgeries[] = {
+        {"a piece into a slot that holds one", "heroInsertItem",
+         [](sandbox::Call& call) {
+             return gearInsertion(call, [](Json hero, int slot, const Json&) {
+                 hero.objectAt("slots").set(slot, 0);
+                 return true;
+             });
+         },
+         "NotAvailable"},
+        {"a piece for a hero below its level", "heroInsertItem",
+         [](sandbox::Call& call) {
+             return gearInsertion(call, [](Json hero, int slot, const Json& gear) {
+                 if (!emptySlot(hero, slot) || gear["heroLevel"].asInt() <= 1)
+                     return false;
+                 hero.set("level", gear["heroLevel"].asInt() - 1);
+                 return true;
+             });
+         },
+         "NotAvailable"},
+        {"a piece not at hand", "heroInsertItem",
+         [](sandbox::Call& call) {
+             return gearInsertion(
+                 call,
+                 [&call](Json hero, int slot, const Json& gear) {
+                     return emptySlot(hero, slot) && hero["level"].asInt() >= gear["heroLevel"].asInt() &&
+                            !call.player["inventory"]["gear"][gear["id"].asInt()];
+                 },
+                 false);
+         },
+         "NotEnough"},
+        {"a seventh slot", "heroInsertItem",
+         [](sandbox::Call&) { return Json::object({{"heroId", 1}, {"slot", HeroColorData::SLOTS_COUNT}}); },
+         "NotFound"},
+        {"a slot before the first", "heroInsertItem",
+         [](sandbox::Call&) { return Json::object({{"heroId", 1}, {"slot", -1}}); }, "NotFound"},
+        {"a hero not owned", "heroInsertItem",
+         [](sandbox::Call& call) {
+             for (const Json& hero : call.lib()["hero"].items())
+                 if (!call.player["heroes"][hero["id"].asInt()])
+                     return Json::object({{"heroId", hero["id"]}, {"slot", 0}});
+             return Json();
+         },
+         "NotFound"},
+    };
+    for (const Forgery& forgery : forgeries) {
+        Json args;
+        onServer([&](sandbox::Call& call) { args = forgery.args(call); });
+        ASSERT_TRUE(args.hasValue()) << forgery.what;
         EXPECT_EQ(refusal(forgery.name, args), forgery.refusal) << forgery.what;
     }
 }
