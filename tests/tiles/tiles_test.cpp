@@ -337,6 +337,28 @@ TEST_F(Tiles, CyclingTilesChangeInTurnAndRest) {
     EXPECT_EQ(pool->draws, 7);
 }
 
+// The tile under the finger keeps its prize through its turns; the turns themselves go on, and so do the
+// others.
+TEST_F(Tiles, AHeldTileKeepsItsItemAndTheQueueGoesOn) {
+    const auto pool = make<GearPool>();
+    const auto queue = make<RunnableQueue>();
+    const auto held = popupTheme().create<PlayerInventoryItemTile>("inventory_tile");
+    stage().addChild(held->graphics());
+    queue->add(make<ChangeIconsAnimItem>(held, pool, 100));
+    queue->add(
+        make<ChangeIconsAnimItem>(popupTheme().create<PlayerInventoryItemTile>("inventory_tile"), pool, 100));
+    ASSERT_EQ(pool->draws, 2) << "each tile shows its first item at once";
+
+    press({10, 10});
+    queue->start();
+    wait(350);
+    EXPECT_EQ(pool->draws, 3) << "only the other tile changed, at 200 ms";
+    release({10, 10});
+    wait(200);
+    EXPECT_EQ(pool->draws, 5) << "the released tile changes again at its next turn, at 500 ms";
+    queue->dispose();
+}
+
 /// Notes when it runs, and completes so long after, or at once.
 class TimedStep : public IRunnable {
 public:
@@ -373,6 +395,27 @@ TEST_F(Tiles, AQueueWithoutARestGoesStraightOnAndInstantStepsStillGiveTheTurnBac
             EXPECT_EQ(runs[3] - start, 300);
         }
     }
+}
+
+// A second start begins again at the first step; the step that was running no longer moves the queue.
+TEST_F(Tiles, AQueueStartedAgainBeginsFromItsFirstStep) {
+    std::vector<int64_t> first;
+    std::vector<int64_t> second;
+    const auto queue = make<RunnableQueue>();
+    queue->start();
+    queue->add(make<TimedStep>(first, 100));
+    queue->add(make<TimedStep>(second, 100));
+    const int64_t start = Scheduler::instance().now();
+    queue->start();
+    wait(150);
+    queue->start();
+    wait(200);
+    queue->dispose();
+    const auto since = [start](const std::vector<int64_t>& runs) {
+        return mapped(runs, [start](int64_t at) { return at - start; });
+    };
+    EXPECT_EQ(since(first), (std::vector<int64_t>{0, 150, 350}));
+    EXPECT_EQ(since(second), (std::vector<int64_t>{100, 250}));
 }
 
 /// Hands out what it was given, over and over.
