@@ -35,7 +35,7 @@ protected:
 TEST_F(StaticData, AMissingTableIsNamed) {
     const std::pair<std::string, std::string> cases[] = {
         {"", "enum"}, {"", "level"},          {"", "mechanic"}, {"", "inventoryItem"},
-        {"", "rule"}, {"level", "teamDelta"}, {"level", "vip"},
+        {"", "rule"}, {"level", "teamDelta"}, {"level", "vip"}, {"rule", "artifactChest_rewardPresentation"},
     };
     for (const auto& [parent, table] : cases) {
         Json lib = sample();

@@ -65,7 +65,7 @@ void RuleStorage::init(const Json& data) {
     dungeonRule = std::make_shared<DungeonRuleValueObject>(required("dungeon"));
 
     artifactChestRule = std::make_shared<ArtifactChestRule>(required("artifactChest"),
-                                                            getValue("artifactChest_rewardPresentation"));
+                                                            required("artifactChest_rewardPresentation"));
 
     quizRule = std::make_shared<QuizRule>(required("quiz"));
 

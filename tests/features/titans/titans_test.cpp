@@ -184,7 +184,13 @@ TEST_F(Titans, TheWatcherAndRequirementsFollowSummonsAndStars) {
 
     const TitanDescription* last = DataStorage::titan().getPlayableTitans().back();
     EXPECT_FALSE(watcher.getTitanWatch(last).actionAvailable());
+    // A titan that comes counts as soon as he comes, with the stars he brings.
+    const auto oneMore = core().requirements->parse(Json::object(
+        {{"titanAmountStars",
+          Json::object({{"star", 1}, {"value", static_cast<int>(player().titans->getList().size()) + 1}})}}));
+    const IExpectant oneMoreMet = core().requirements->subscrube(*oneMore);
     complete(commands().titanCraft(last));
+    EXPECT_TRUE(oneMoreMet.isReady());
     wait(50);
     EXPECT_TRUE(watcher.getTitanWatch(last).expIncreasable());
 

@@ -30,6 +30,7 @@ public:
     void subscribe(RequirementWatch& watch) const override {
         const PlayerTitanData& titans = *GameModel::player().titans;
         watch.recheckOn(titans.signal_titanEvolveStar);
+        watch.recheckOn(titans.signal_newTitanObtained);
         titans.ready().isReady(&watch, &RequirementWatch::recheck);
     }
 
