@@ -179,8 +179,8 @@ Ref<IRefillableNavigatorResult> GameNavigator::navigateToRefillableStamina(const
     return mediator;
 }
 
-void GameNavigator::navigateToRefillableMission(PlayerEliteMissionEntry& mission, const Source& source) {
-    make<EliteMissionTriesRefillPopupMediator>(mission)->open(source);
+void GameNavigator::navigateToRefillableMission(PlayerEliteMissionEntry& mission, const Source&) {
+    make<EliteMissionTriesRefillPopupMediator>(mission)->open();
 }
 
 void GameNavigator::navigateToEvents(const Source& source, int desiredEventId) {

@@ -249,8 +249,8 @@ TEST_F(CampaignJourney, RaidsOnceAndTenTimesAndBuysBackEliteTries) {
     EXPECT_EQ(player().stamina(), stamina - 36);
     tap("button_start");
     EXPECT_EQ(topWindowName(), "elite_tries");
-    // The statistics name the button that led here.
-    EXPECT_EQ(topWindow()->stashSourceClick.buttonName(), "not_enough_elite_tries");
+    // The click goes to the statistics from the mission's window; the refill window is opened without it.
+    EXPECT_EQ(topWindow()->stashSourceClick.buttonName(), "");
     tap("button_buy");
     EXPECT_EQ(topWindowName(), "mission_enter");
     EXPECT_EQ(text("tf_tries"), "Tries today: 3/3");

@@ -17,6 +17,9 @@
 #include "game/data/mechanic_storage.h"
 #include "game/player/player.h"
 #include "game/player/refillables.h"
+#include "game/server/stash.h"
+#include "game/ui/game_view.h"
+#include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_manager.h"
 #include "game/ui/widgets/clip_button.h"
 #include "sandbox/units.h"
@@ -228,6 +231,19 @@ TEST_F(BossWindows, ANewOpeningIsNotRevealedByTheTimerOfTheOneBefore) {
     EXPECT_FALSE(buyMoreShown());
     wait(2500);
     EXPECT_TRUE(buyMoreShown());
+}
+
+// The key of the chest window, which an item's way to a boss coin takes, opens it for the boss of that coin,
+// and without the context of the click that asked for it.
+TEST_F(BossWindows, TheChestKeyOpensTheChestOfTheCoinsBossWithoutTheClicksContext) {
+    login(Profile::Veteran);
+    arrangeChests();
+    ASSERT_FALSE(boss().getTodayBosses().empty());
+    const int coinId = boss().getTodayBosses().front()->type()->coinId;
+    view().navigator->navigateTo(std::string(BossWindowKeys::CHEST),
+                                 Stash::click("obtain", PopupStashEventParams("global")), coinId);
+    ASSERT_EQ(topWindowName(), BossChestPopupMediator::WINDOW_NAME);
+    EXPECT_EQ(topWindow()->stashSourceClick.buttonName(), "");
 }
 
 // On a phone wider than the design, the chest window's floor stopped short of the rock in its right corner.

@@ -88,6 +88,15 @@ protected:
     int64_t secondsToNextDay() const { return 86400 - serverNow() % 86400; }
 };
 
+// Below the league's level its key shows the level it needs, in a window that is not told of the click that
+// asked for it.
+TEST_F(LeagueJourney, BelowTheLevelTheKeyShowsTheLevelWithoutTheClicksContext) {
+    login(Profile::New);
+    view().navigator->navigateTo("arena_main", Stash::click("arena", PopupStashEventParams("global")));
+    ASSERT_EQ(topWindowName(), "MechanicNotEnoughLevelPopup");
+    EXPECT_EQ(topWindow()->stashSourceClick.buttonName(), "");
+}
+
 TEST_F(LeagueJourney, ThePresentationLeadsANewcomerToTheHubAndItsJudge) {
     login();
     server().options().leagueTour = true;

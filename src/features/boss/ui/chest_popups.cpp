@@ -476,8 +476,9 @@ NavigateExecutor BossChestPopupMediator::getExecutor() {
             else if (!today.empty() && today.back()->mayOpenChest())
                 boss = today.back();
         }
+        // The window's statistics are not told what led to it.
         if (boss && boss->type())
-            make<BossChestPopupMediator>(player, *boss)->open(request.source);
+            make<BossChestPopupMediator>(player, *boss)->open();
     };
 }
 

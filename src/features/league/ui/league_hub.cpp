@@ -1019,9 +1019,10 @@ NavigateExecutor ArenaMainPopup::getExecutor() {
     return [](const Navigation& request) {
         const MechanicDescription* mechanic = arena().lib().mechanic();
         if (!mechanic || !core().requirements->check(*mechanic->requirements)->isEmpty()) {
-            // The league's own level, which is not the classic arena's.
+            // The league's own level, which is not the classic arena's; the window's statistics are not told
+            // what led to it.
             if (mechanic)
-                make<MechanicNotEnoughLevelPopupMediator>(*mechanic)->open(request.source);
+                make<MechanicNotEnoughLevelPopupMediator>(*mechanic)->open();
             return;
         }
         ArenaModel& model = arena().model();
