@@ -61,7 +61,7 @@ protected:
 };
 
 /// The tutorial's stand-in for the battle's controls: a sound switch at the top right.
-class TutorialSoundButtonClip : public GuiClipNestedContainer {
+class BattleGuiTopRightGlow : public GuiClipNestedContainer {
 public:
     Child<TutorialSoundToggle> button_sound{this, "button_sound"};
 };
@@ -245,7 +245,7 @@ void TutorialOverlay::makeSoundButton() {
     if (!asset || !asset->getClip("gui_top_right_glow"))
         return;
     _soundGroup = make<Sprite>();
-    const Ref<TutorialSoundButtonClip> clip = asset->create<TutorialSoundButtonClip>("gui_top_right_glow");
+    const Ref<BattleGuiTopRightGlow> clip = asset->create<BattleGuiTopRightGlow>("gui_top_right_glow");
     _soundGroup->addChild(clip->graphics());
     _soundButton = clip->button_sound;
     PlayerSettingsData& settings = *GameModel::player().settings;

@@ -70,6 +70,7 @@
 #include "features/titans/ui/titan_result_popups.h"
 #include "features/tower/model/player_tower.h"
 #include "game/config/game_context.h"
+#include "game/config/player_shared_object_storage.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/level_storage.h"
@@ -95,8 +96,6 @@
 #include "game/ui/popups/popup_list.h"
 #include "game/ui/popups/popup_manager.h"
 #include "platform/application.h"
-#include "platform/platform.h"
-#include "platform/stores.h"
 
 #include <any>
 #include <cctype>
@@ -119,8 +118,6 @@ constexpr const char* REPLAY_HELP =
     "[тип боя, по умолчанию - тип из реплея]";
 constexpr const char* OFFER_HELP =
     "Симулировать обновление офера `камни души за энергию` : id offer'a - int=2, progress=4";
-/// Where the automatic windows at start-up keep when each was shown last.
-constexpr const char* AUTO_POPUP_STORE = "game.mediator.gui.popup.AutoPopupMediator";
 constexpr const char* PUSH_HELP = "тестовое сообщение от айфрейма в клиент";
 constexpr const char* INSPECT_HELP = "Просмотреть реплей в режиме инспекции. [id реплея] [версия боёвки, по "
                                      "умолчанию - версия из реплея] [тип боя, "
@@ -939,9 +936,7 @@ std::vector<ConsoleCommand> consoleCommands() {
                 }),
         command("autoPopup_resetSharedObject", "сброс таймеров на автоматический показ окон при старте игры",
                 [](const Args&) -> Result {
-                    KeyValueStore& store = Platform::instance().stores.open(AUTO_POPUP_STORE);
-                    store.clear();
-                    store.flush();
+                    GameModel::player().sharedObjectStorage->debug_clearAll();
                     return std::nullopt;
                 }),
         command("testTrace_heroDesc", "Текст-описание героя",
