@@ -1,3 +1,4 @@
+#include "base/formatters.h"
 #include "battle/headless/headless_battle.h"
 #include "features/artifacts/model/titan_artifact_description.h"
 #include "features/battles/model/battle_data_factory.h"
@@ -13,6 +14,7 @@
 #include "game/core/critical_error.h"
 #include "game/data/data_storage.h"
 #include "game/player/player.h"
+#include "game/ui/popups/popup_list.h"
 #include "sandbox/battles.h"
 #include "sandbox/units.h"
 #include "support/client/battle_fixture.h"
@@ -247,6 +249,38 @@ TEST_F(BattleModels, ATestBattleIsAssembledFromGradesAndCanBeFought) {
 
     EXPECT_EQ(factory.addHeroByColor(true, 1, {.color = 99}), nullptr);
     EXPECT_TRUE(factory.invalid());
+}
+
+// The attackers are the first team whoever won, so their verdict is the first label; the players' header
+// needs both players.
+TEST_F(BattleModels, TheStatisticsWindowPutsEachSidesVerdictOverItAndShowsTheTabsKind) {
+    GamePopupManager::closeAll();
+    const Json record = foughtRecord(*this, "arena", "pvp", unitsAt(30, {1, 2, 3}), unitsAt(20, {4, 5}));
+    const auto run = make<BattleInstantPlay>(record, BattlePresetsFactory::arenaReplay());
+    run->start();
+    const Ref<UserInfo> user = player().getUserInfo();
+    for (const bool attackerWin : {true, false}) {
+        SCOPED_TRACE(attackerWin);
+        const auto statistics = BattleStatisticsValueObject::create(*run->result(), attackerWin, user,
+                                                                    attackerWin ? user : nullptr);
+        PopupList::instance().dialog_battle_statistics(statistics);
+        rest();
+        EXPECT_EQ(text("tf_win"), attackerWin ? "Victory" : "Defeat");
+        EXPECT_EQ(text("tf_loose"), attackerWin ? "Defeat" : "Victory");
+        EXPECT_EQ(isShown("header_view"), attackerWin);
+
+        const BattleStatisticsHeroValueObject& first = *statistics->attackerTeamStats().at(0);
+        const auto expectTab = [&](const char* title, int value) {
+            EXPECT_EQ(text("tf_header"), title);
+            EXPECT_EQ(text("player_1/tf_value"), NumberUtils::numberToString(value));
+        };
+        expectTab("Damage dealt", first.damage());
+        tapText("Healing");
+        expectTab("Healing given", first.heal());
+        tapText("Damage taken");
+        expectTab("Damage taken", first.hits());
+        pressBack();
+    }
 }
 
 TEST(BattleAssets, ATitanSpiritArtifactAddsItsElementsLookOnlyForTheThreeThatHaveOne) {
