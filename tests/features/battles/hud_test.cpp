@@ -12,6 +12,7 @@
 #include "features/battles/ui/scene/battle_mediator_objects.h"
 #include "features/battles/ui/scene/battle_scene.h"
 #include "game/ui/popups/popup_list.h"
+#include "platform/application.h"
 #include "support/client/battle_fixture.h"
 
 #include <algorithm>
@@ -145,6 +146,19 @@ TEST_F(BattleHud, AReplayShowsItsAutoOnAndLetsNobodyTurnItOff) {
     pressKey(keyOf('A'));
     EXPECT_TRUE(thread->controller()->autoFight());
     EXPECT_TRUE(button.isSelected());
+}
+
+TEST_F(BattleHud, AFinishedBattleTakesNoPauseFromItsKeysOrFromTheBackground) {
+    const auto thread = showBattle(
+        *this, expectantOf(issueRecord(*this, unitsAt(60, {1, 2, 3}), Json::array({unitsAt(5, {1001})}))));
+    pressKey(keyOf('A'));
+    waitUntil([&] { return thread->completed(); }, 120000);
+    for (const Key key : {Key::F1, Key::Space})
+        pressKey(key);
+    Application::instance().setActive(false);
+    Application::instance().setActive(true);
+    EXPECT_FALSE(thread->controller()->isPaused());
+    EXPECT_FALSE(isShown("button_continue"));
 }
 
 } // namespace
