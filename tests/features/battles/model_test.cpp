@@ -1,8 +1,10 @@
 #include "base/formatters.h"
+#include "base/logger.h"
 #include "battle/headless/headless_battle.h"
 #include "features/artifacts/model/titan_artifact_description.h"
 #include "features/battles/model/battle_data_factory.h"
 #include "features/battles/model/battle_statistics.h"
+#include "features/battles/model/battle_storages.h"
 #include "features/battles/model/instant_battle.h"
 #include "features/battles/model/invalid_battle.h"
 #include "features/battles/ui/battle_controller.h"
@@ -281,6 +283,31 @@ TEST_F(BattleModels, TheStatisticsWindowPutsEachSidesVerdictOverItAndShowsTheTab
         expectTab("Damage taken", first.hits());
         pressBack();
     }
+}
+
+// The static data may depart from the engine's own values, and the trace says where, in the lines that the
+// battle programmers search for.
+TEST_F(BattleModels, DataThatDepartsFromTheEnginesOwnIsUsedAndTraced) {
+    std::vector<std::string> lines;
+    Logger::addHandler(
+        {this, [&lines](const std::string& line) { lines.push_back(line.substr(line.find("] ") + 2)); }},
+        Logger::DEBUG, "features.battles");
+    BattleConfigStorage configs;
+    configs.init(Json::parse(R"([{"ident": "trial", "config": {"energyPerKill": 300, "battleDuration": 90,
+        "immediateAttackersUltimates": false, "defaultMaxEnergy": "1000", "controllEffects": ["stun"]}}])"));
+    EXPECT_EQ(configs.getByName("trial")->battleDuration, 90);
+    EXPECT_FALSE(configs.getByName("trial")->immediateAttackersUltimates);
+
+    BattleDataFactory factory;
+    EXPECT_TRUE(factory.addHeroByColor(true, 1, {.star = 7}));
+    BattleDataFactory::getTestUnitStats(4000, {.level = 100000});
+    EXPECT_THAT(
+        lines, testing::ElementsAre(
+                   "BattleConfigStorage::createEntry property: battleDuration value alert! code:120 lib:90",
+                   "BattleConfigStorage::createEntry property: controllEffects value alert! "
+                   R"(code:["silence","stun","knockup","Silence","Stun","Knockup","StoneCage"] lib:["stun"])",
+                   "Не у всех героев есть данные для 1 или 2-х звёзд",
+                   "Уровень 100000 выше максимального возможного уровня титана: 80"));
 }
 
 TEST(BattleAssets, ATitanSpiritArtifactAddsItsElementsLookOnlyForTheThreeThatHaveOne) {
