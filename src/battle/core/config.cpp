@@ -81,4 +81,11 @@ BattleConfig BattleConfig::fromJson(const Json& overrides) {
     return config;
 }
 
+Json BattleConfig::toJson() const {
+    Json fields = Json::object();
+    for (const Field& field : FIELDS)
+        std::visit([&](auto member) { fields.set(field.name, Json(this->*member)); }, field.member);
+    return fields;
+}
+
 } // namespace velmora::battle

@@ -41,6 +41,8 @@ struct BattleConfig {
 
     /// The defaults with every field that `overrides` names replaced. An unknown name is an error.
     static BattleConfig fromJson(const Json& overrides);
+    /// Every field by its name, as `fromJson` reads them.
+    Json toJson() const;
 
     bool operator==(const BattleConfig&) const = default;
 };

@@ -7,10 +7,12 @@
 #include "features/battles/ui/battle_wave.h"
 #include "features/battles/ui/hud/battle_gui_view.h"
 #include "features/battles/ui/hud/hero_panel.h"
+#include "features/battles/ui/hud/hud_elements.h"
 #include "features/battles/ui/scene/battle_hero.h"
 #include "features/battles/ui/scene/battle_mediator_objects.h"
 #include "features/battles/ui/scene/battle_scene.h"
 #include "game/ui/popups/popup_list.h"
+#include "platform/application.h"
 #include "support/client/battle_fixture.h"
 
 #include <algorithm>
@@ -115,6 +117,48 @@ TEST_F(BattleHud, AClickOnTheBattlefieldIsTheScenesAndChangesNothingInTheBattle)
     EXPECT_EQ(controller.autoFight(), autoFight);
     EXPECT_EQ(controller.timeScale(), scale);
     EXPECT_EQ(topWindowName(), "BattleScreen");
+}
+
+// A second that has begun counts as left, and the seconds take two digits.
+TEST_F(BattleHud, TheCornerCountsTheWaveDownAndOneWaveHasNoCounter) {
+    const auto thread = showBattle(*this, expectantOf(issueRecord(*this, unitsAt(30, {1, 2, 3}),
+                                                                  Json::array({unitsAt(25, {1001, 1002})}))));
+    EXPECT_FALSE(showsText("Wave"));
+    BattleProgressInfo& progress = thread->controller()->progressInfo;
+    progress.setup(1, 3600);
+    progress.setWave(1);
+    const std::pair<double, const char*> cases[] = {
+        {0.4, "60:00"}, {3000.5, "10:00"}, {3510, "1:30"}, {3541, "0:59"}, {3599.9, "0:01"}, {3700, "0:00"},
+    };
+    for (const auto& [time, shown] : cases) {
+        progress.setTime(time);
+        EXPECT_EQ(text("tf_timer"), shown) << time;
+    }
+}
+
+TEST_F(BattleHud, AReplayShowsItsAutoOnAndLetsNobodyTurnItOff) {
+    const auto thread = showBattle<ReplayBattleThread>(
+        *this, expectantOf(foughtRecord(*this, "arena", "pvp", unitsAt(30, {1, 2, 3}), unitsAt(30, {4, 5}))));
+    const auto& button = bound<BattleGuiToggleButton>("button_auto");
+    EXPECT_TRUE(button.isSelected());
+    EXPECT_FALSE(button.isEnabled());
+    EXPECT_EQ(element("button_auto").alpha(), 0.5);
+    pressKey(keyOf('A'));
+    EXPECT_TRUE(thread->controller()->autoFight());
+    EXPECT_TRUE(button.isSelected());
+}
+
+TEST_F(BattleHud, AFinishedBattleTakesNoPauseFromItsKeysOrFromTheBackground) {
+    const auto thread = showBattle(
+        *this, expectantOf(issueRecord(*this, unitsAt(60, {1, 2, 3}), Json::array({unitsAt(5, {1001})}))));
+    pressKey(keyOf('A'));
+    waitUntil([&] { return thread->completed(); }, 120000);
+    for (const Key key : {Key::F1, Key::Space})
+        pressKey(key);
+    Application::instance().setActive(false);
+    Application::instance().setActive(true);
+    EXPECT_FALSE(thread->controller()->isPaused());
+    EXPECT_FALSE(isShown("button_continue"));
 }
 
 } // namespace

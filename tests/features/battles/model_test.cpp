@@ -1,7 +1,10 @@
+#include "base/formatters.h"
+#include "base/logger.h"
 #include "battle/headless/headless_battle.h"
 #include "features/artifacts/model/titan_artifact_description.h"
 #include "features/battles/model/battle_data_factory.h"
 #include "features/battles/model/battle_statistics.h"
+#include "features/battles/model/battle_storages.h"
 #include "features/battles/model/instant_battle.h"
 #include "features/battles/model/invalid_battle.h"
 #include "features/battles/ui/battle_controller.h"
@@ -13,6 +16,7 @@
 #include "game/core/critical_error.h"
 #include "game/data/data_storage.h"
 #include "game/player/player.h"
+#include "game/ui/popups/popup_list.h"
 #include "sandbox/battles.h"
 #include "sandbox/units.h"
 #include "support/client/battle_fixture.h"
@@ -247,6 +251,63 @@ TEST_F(BattleModels, ATestBattleIsAssembledFromGradesAndCanBeFought) {
 
     EXPECT_EQ(factory.addHeroByColor(true, 1, {.color = 99}), nullptr);
     EXPECT_TRUE(factory.invalid());
+}
+
+// The attackers are the first team whoever won, so their verdict is the first label; the players' header
+// needs both players.
+TEST_F(BattleModels, TheStatisticsWindowPutsEachSidesVerdictOverItAndShowsTheTabsKind) {
+    GamePopupManager::closeAll();
+    const Json record = foughtRecord(*this, "arena", "pvp", unitsAt(30, {1, 2, 3}), unitsAt(20, {4, 5}));
+    const auto run = make<BattleInstantPlay>(record, BattlePresetsFactory::arenaReplay());
+    run->start();
+    const Ref<UserInfo> user = player().getUserInfo();
+    for (const bool attackerWin : {true, false}) {
+        SCOPED_TRACE(attackerWin);
+        const auto statistics = BattleStatisticsValueObject::create(*run->result(), attackerWin, user,
+                                                                    attackerWin ? user : nullptr);
+        PopupList::instance().dialog_battle_statistics(statistics);
+        rest();
+        EXPECT_EQ(text("tf_win"), attackerWin ? "Victory" : "Defeat");
+        EXPECT_EQ(text("tf_loose"), attackerWin ? "Defeat" : "Victory");
+        EXPECT_EQ(isShown("header_view"), attackerWin);
+
+        const BattleStatisticsHeroValueObject& first = *statistics->attackerTeamStats().at(0);
+        const auto expectTab = [&](const char* title, int value) {
+            EXPECT_EQ(text("tf_header"), title);
+            EXPECT_EQ(text("player_1/tf_value"), NumberUtils::numberToString(value));
+        };
+        expectTab("Damage dealt", first.damage());
+        tapText("Healing");
+        expectTab("Healing given", first.heal());
+        tapText("Damage taken");
+        expectTab("Damage taken", first.hits());
+        pressBack();
+    }
+}
+
+// The static data may depart from the engine's own values, and the trace says where, in the lines that the
+// battle programmers search for.
+TEST_F(BattleModels, DataThatDepartsFromTheEnginesOwnIsUsedAndTraced) {
+    std::vector<std::string> lines;
+    Logger::addHandler(
+        {this, [&lines](const std::string& line) { lines.push_back(line.substr(line.find("] ") + 2)); }},
+        Logger::DEBUG, "features.battles");
+    BattleConfigStorage configs;
+    configs.init(Json::parse(R"([{"ident": "trial", "config": {"energyPerKill": 300, "battleDuration": 90,
+        "immediateAttackersUltimates": false, "defaultMaxEnergy": "1000", "controllEffects": ["stun"]}}])"));
+    EXPECT_EQ(configs.getByName("trial")->battleDuration, 90);
+    EXPECT_FALSE(configs.getByName("trial")->immediateAttackersUltimates);
+
+    BattleDataFactory factory;
+    EXPECT_TRUE(factory.addHeroByColor(true, 1, {.star = 7}));
+    BattleDataFactory::getTestUnitStats(4000, {.level = 100000});
+    EXPECT_THAT(
+        lines, testing::ElementsAre(
+                   "BattleConfigStorage::createEntry property: battleDuration value alert! code:120 lib:90",
+                   "BattleConfigStorage::createEntry property: controllEffects value alert! "
+                   R"(code:["silence","stun","knockup","Silence","Stun","Knockup","StoneCage"] lib:["stun"])",
+                   "Не у всех героев есть данные для 1 или 2-х звёзд",
+                   "Уровень 100000 выше максимального возможного уровня титана: 80"));
 }
 
 TEST(BattleAssets, ATitanSpiritArtifactAddsItsElementsLookOnlyForTheThreeThatHaveOne) {

@@ -30,6 +30,7 @@
 #include "game/tutorial/task.h"
 #include "game/tutorial/tutorial.h"
 #include "game/ui/widgets/clip_button.h"
+#include "platform/application.h"
 #include "sandbox/clans.h"
 #include "sandbox/economy.h"
 #include "sandbox/units.h"
@@ -412,6 +413,28 @@ TEST_F(Tour, TheToursSoundSwitchCoversTheBattlesOwn) {
             if (event["type"].asString() == ".client.button.click")
                 clicks.push_back(event["params"]["buttonName"].asString());
     EXPECT_EQ(std::ranges::count(clicks, "soundButton_off"), 1);
+}
+
+// Without its pause button the first mission takes no pause from a key, and goes on by itself when the player
+// comes back to the game.
+TEST_F(Tour, TheFirstMissionWithoutItsPauseButtonIgnoresThePauseKeysAndGoesOnAfterAReturn) {
+    reachTheFirstMission();
+    waitUntil([] { return says(5); });
+    tapAside();
+    ASSERT_FALSE(battlePaused());
+    for (const Key key : {Key::F1, Key::Space, keyOf('A')}) {
+        pressKey(key);
+        EXPECT_FALSE(battlePaused()) << static_cast<int>(key);
+    }
+    EXPECT_FALSE(BattleScreen::instance().thread()->controller()->autoFight());
+    pressBack();
+    EXPECT_FALSE(battlePaused());
+
+    Application::instance().setActive(false);
+    EXPECT_TRUE(battlePaused());
+    Application::instance().setActive(true);
+    EXPECT_FALSE(battlePaused());
+    EXPECT_FALSE(isShown("button_continue"));
 }
 
 TEST_F(Tour, ARestartResumesAfterTheLastSavedStep) {

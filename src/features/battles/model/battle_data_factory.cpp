@@ -59,23 +59,25 @@ const HeroStarEvolutionData* starOf(const HeroDescription& hero, int star) {
     return hero.getStarData(DataStorage::enums().getById_EvolutionStar(star));
 }
 
-/// What the colour, the star and the runes add to a hero's base stats.
-void addGrade(BattleStats& stats, const HeroDescription& hero, const Grade& grade) {
+/// What the colour, the star and the runes add to a hero's base stats. False for a star without data, which
+/// adds no growth.
+bool addGrade(BattleStats& stats, const HeroDescription& hero, const Grade& grade) {
     if (const HeroColorData* color = colorOf(hero, grade))
         stats.add(color->battleStatData);
-    if (const HeroStarEvolutionData* star = starOf(hero, grade.star))
+    const HeroStarEvolutionData* star = starOf(hero, grade.star);
+    if (star)
         stats.addMultiply(star->statGrowthData, grade.level);
-    else
-        logger.debug("Для героя", hero.name(), "не описана звезда", grade.star);
     for (const RuneTypeDescription* rune : hero.getRunes())
         if (rune)
             stats.addBuff(rune->stat, rune->getValueByLevel(grade.rune));
+    return star != nullptr;
 }
 
 void addHeroStats(BattleStats& stats, const HeroDescription& hero, Grade grade) {
     while (!starOf(hero, grade.star) && grade.star < UnitDescription::MAX_STARS)
         ++grade.star;
-    addGrade(stats, hero, grade);
+    if (!addGrade(stats, hero, grade))
+        logger.debug(concat("Для героя ", hero.name(), " не описана звезда ", grade.star));
     if (const HeroColorData* color = colorOf(hero, grade); color && grade.gearIsEquipped)
         for (const GearItemDescription* gear : color->itemList)
             if (gear)
@@ -90,7 +92,8 @@ void addTitanStats(BattleStats& stats, const TitanDescription& titan, const Grad
     const TitanLevel* top = DataStorage::level().getTitanLevelByExp(INT_MAX);
     const bool tooHigh = top && grade.level > top->level;
     if (tooHigh)
-        logger.debug("Уровень", grade.level, "выше максимального возможного уровня титана:", top->level);
+        logger.debug(
+            concat("Уровень ", grade.level, " выше максимального возможного уровня титана: ", top->level));
     stats.add(titan.getStatsByLevelAndStar(tooHigh ? top : DataStorage::level().getTitanLevel(grade.level),
                                            DataStorage::enums().getById_titanEvolutionStar(grade.star)));
 }
@@ -213,7 +216,8 @@ BattleHeroDescription* BattleDataFactory::addHeroByColor(bool toAttackers, int h
         return nullptr;
     }
     BattleStats stats = hero->baseStats;
-    addGrade(stats, *hero, grade);
+    if (!addGrade(stats, *hero, grade))
+        logger.debug("Не у всех героев есть данные для 1 или 2-х звёзд");
     const Json skills =
         getSkillLevelsByColor(heroId, grade.skillLevel, color ? color->skillTierAvailable() : -1);
     battle::BattleTeamDescription& team = getTeamBySide(toAttackers);

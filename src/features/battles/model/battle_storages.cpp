@@ -9,13 +9,26 @@ namespace {
 
 constexpr Logger logger("features.battles::BattleConfigStorage");
 
+/// A list of texts is the same only when the data gives those texts in that order; any other value is the
+/// same as a number or as a value.
+bool sameValue(const Json& builtIn, const Json& given) {
+    if (builtIn.isArray())
+        return given.isArray() && given.size() > 0 && !given[0].asString().empty() && given == builtIn;
+    return given == builtIn || given.asNumber() == builtIn.asNumber();
+}
+
+std::string textOf(const Json& value) {
+    return value.isString() ? value.asString() : value.dump();
+}
+
 /// A value that departs from the engine's own is allowed, but is as often a slip as a wish.
-void alertOnChangedValues(const std::string& ident, const Json& fields) {
-    for (const JsonMember& field : fields.members()) {
-        const bool changed = battle::BattleConfig::fromJson(Json::object({field})) != battle::BattleConfig();
-        if (changed && field.key != "immediateAttackersUltimates")
-            logger.debug(ident, field.key, "value alert! lib:", field.value);
-    }
+void alertOnChangedValues(const Json& fields) {
+    const Json builtIn = battle::BattleConfig().toJson();
+    for (const JsonMember& field : fields.members())
+        if (field.key != "immediateAttackersUltimates" && !sameValue(builtIn[field.key], field.value))
+            logger.debug(concat("BattleConfigStorage::createEntry property: ", field.key,
+                                " value alert! code:", textOf(builtIn[field.key]),
+                                " lib:", textOf(field.value)));
 }
 
 } // namespace
@@ -24,7 +37,7 @@ void BattleConfigStorage::init(const Json& section) {
     for (const Json& entry : tableRows(section)) {
         const std::string ident = entry["ident"].asString();
         _configs.insert_or_assign(ident, battle::BattleConfig::fromJson(entry["config"]));
-        alertOnChangedValues(ident, entry["config"]);
+        alertOnChangedValues(entry["config"]);
     }
 }
 
