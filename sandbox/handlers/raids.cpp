@@ -331,18 +331,26 @@ Json clanRaidEndBattle(Call& call) {
     require(bossOf(call, stage)["id"].asInt() == call.intArg("id"), "NotFound",
             "another boss is being fought");
     const Verdict verdict = judgeBattle(call, BATTLE);
+    // A battle begun before the week turned was fought against that week's boss, and its try was that week's.
+    const bool ofThisWeek = weekStart(open["startTime"].asInt64()) == weekStart(call.now);
     Json state = stageState(call, clan, stage);
     state.set("holdUntil", 0);
     if (!verdict.valid) {
         Json used = usedTries(call);
-        used.set(stage["id"].asString(), std::max(0, used[stage["id"].asString()].asInt() - 1));
+        if (ofThisWeek)
+            used.set(stage["id"].asString(), std::max(0, used[stage["id"].asString()].asInt() - 1));
         return invalidBattle();
+    }
+    const Json reward = stage["battleReward"].clone();
+    // Its damage went with its week: the reward is the player's, and the new week's boss stays whole.
+    if (!ofThisWeek) {
+        grant(call, reward);
+        return Json::object({{"reward", reward}, {"damage", 0}, {"raid", recordOf(call, clan, stage)}});
     }
     const int before = state["hp"].asInt();
     const int damage = before - healthAfter(verdict.record, before);
     state.set("hp", before - damage);
     countBattle(clan, call.userId(), stage, damage);
-    const Json reward = stage["battleReward"].clone();
     grant(call, reward);
     return Json::object({{"reward", reward}, {"damage", damage}, {"raid", recordOf(call, clan, stage)}});
 }

@@ -527,6 +527,44 @@ TEST_F(Raids, TheOpenWindowTakesUpTheNewWeekAtItsTurn) {
     EXPECT_EQ(stage().tries(), 2) << "the battle is on the boss shown";
 }
 
+// The last stage's battle begun as the week ends, and over after it, was fought against last week's boss: its
+// reward is the player's, but its damage went with that week, and the new week's boss comes at full health.
+TEST_F(Raids, ABattleOverAfterTheTurnOfTheWeekPaysItsRewardAndLeavesTheNewBossWhole) {
+    login(Profile::Veteran);
+    const RaidStageDesc& last = *raids().lib().getStages().back();
+    const int stageId = last.id->alias;
+    const int64_t turn = last.endTime;
+    const BossDescription& boss = *last.boss;
+    // In the hour's last minute, which no companion holds.
+    skipTo((turn - 30) * 1000);
+    wait(1000);
+    int before = 0;
+    onServer([&](sandbox::Call& call) { before = sandbox::owned(call, "coin", 10); });
+    openRaid();
+    ASSERT_EQ(text("header"), boss.name());
+    tap("btn_attack");
+    for (const auto& hero : recommendedHeroesOf(player(), boss))
+        if (hero->owned())
+            tapText(hero->hero()->name());
+    tap("button_start");
+    waitUntil(isBattleShown);
+    waitUntil([] { return topWindowName() == "raid_boss_reward"; }, 900000);
+    rest();
+    EXPECT_EQ(text("tf_damage"), "0");
+    onServer([&](sandbox::Call& call) {
+        ASSERT_GE(call.now, turn) << "the battle ended in the new week";
+        const Json stage = sandbox::findRecord(call.lib()["raid"]["stage"], "id", Json(stageId));
+        EXPECT_EQ(sandbox::owned(call, "coin", 10), before + stage["battleReward"]["coin"]["10"].asInt());
+        const Json fullHp =
+            sandbox::findRecord(call.lib()["raid"]["boss"], "id",
+                                stage["stageData"]["raidboss"])["battleStats"]["battleData"]["hp"];
+        const Json raid = sandbox::ownClan(call)["raid"];
+        const Json state = raid["stages"][std::to_string(stageId)];
+        EXPECT_TRUE(!state.has("hp") || state["hp"] == fullHp) << state.dump();
+        EXPECT_FALSE(raid["stat"][call.userId()].hasValue()) << "the battle counts in no week";
+    });
+}
+
 // A player out of a clan is sent to the clans first, and the raid opens once one is joined; an opener whose
 // owner has gone takes its window with it and opens none that waits on a clan.
 TEST_F(Raids, TheRaidOpensAfterAClanIsJoinedUnlessItsOpenerWasClosed) {
