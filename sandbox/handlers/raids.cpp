@@ -314,12 +314,17 @@ Json clanRaidStartBattle(Call& call) {
         {{"raid", recordOf(call, clan, stage)}, {"battle", battle}, {"endTime", call.now + BATTLE_SECONDS}});
 }
 
-/// The boss's health that the battle's last wave ended with.
-int healthAfter(const Json& record, int before) {
+/// What the battle took off the boss: the health that he began it with less that of its last wave's end, and
+/// no more than he has left. He may have fought a companion meanwhile, so his health now is not where the
+/// battle began.
+int damageDealt(const Json& record, int left) {
     const Json waves = record["progress"];
     const Json defenders = waves.empty() ? Json() : waves.items().back()["defenders"]["heroes"];
-    const std::vector<Json> units = defenders.items();
-    return units.empty() ? before : std::clamp(units.front()["hp"].asInt(), 0, before);
+    const std::vector<Json> ends = defenders.items();
+    const std::vector<Json> starts = record["defenders"][0].items();
+    if (ends.empty() || starts.empty())
+        return 0;
+    return std::clamp(starts.front()["state"]["hp"].asInt() - ends.front()["hp"].asInt(), 0, left);
 }
 
 Json clanRaidEndBattle(Call& call) {
@@ -348,7 +353,7 @@ Json clanRaidEndBattle(Call& call) {
         return Json::object({{"reward", reward}, {"damage", 0}, {"raid", recordOf(call, clan, stage)}});
     }
     const int before = state["hp"].asInt();
-    const int damage = before - healthAfter(verdict.record, before);
+    const int damage = damageDealt(verdict.record, before);
     state.set("hp", before - damage);
     countBattle(clan, call.userId(), stage, damage);
     grant(call, reward);
