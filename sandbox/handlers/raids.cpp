@@ -314,12 +314,17 @@ Json clanRaidStartBattle(Call& call) {
         {{"raid", recordOf(call, clan, stage)}, {"battle", battle}, {"endTime", call.now + BATTLE_SECONDS}});
 }
 
-/// The boss's health that the battle's last wave ended with.
-int healthAfter(const Json& record, int before) {
+/// What the battle took off the boss: the health that he began it with less that of its last wave's end, and
+/// no more than he has left. He may have fought a companion meanwhile, so his health now is not where the
+/// battle began.
+int damageDealt(const Json& record, int left) {
     const Json waves = record["progress"];
     const Json defenders = waves.empty() ? Json() : waves.items().back()["defenders"]["heroes"];
-    const std::vector<Json> units = defenders.items();
-    return units.empty() ? before : std::clamp(units.front()["hp"].asInt(), 0, before);
+    const std::vector<Json> ends = defenders.items();
+    const std::vector<Json> starts = record["defenders"][0].items();
+    if (ends.empty() || starts.empty())
+        return 0;
+    return std::clamp(starts.front()["state"]["hp"].asInt() - ends.front()["hp"].asInt(), 0, left);
 }
 
 Json clanRaidEndBattle(Call& call) {
@@ -331,18 +336,26 @@ Json clanRaidEndBattle(Call& call) {
     require(bossOf(call, stage)["id"].asInt() == call.intArg("id"), "NotFound",
             "another boss is being fought");
     const Verdict verdict = judgeBattle(call, BATTLE);
+    // A battle begun before the week turned was fought against that week's boss, and its try was that week's.
+    const bool ofThisWeek = weekStart(open["startTime"].asInt64()) == weekStart(call.now);
     Json state = stageState(call, clan, stage);
     state.set("holdUntil", 0);
     if (!verdict.valid) {
         Json used = usedTries(call);
-        used.set(stage["id"].asString(), std::max(0, used[stage["id"].asString()].asInt() - 1));
+        if (ofThisWeek)
+            used.set(stage["id"].asString(), std::max(0, used[stage["id"].asString()].asInt() - 1));
         return invalidBattle();
     }
+    const Json reward = stage["battleReward"].clone();
+    // Its damage went with its week: the reward is the player's, and the new week's boss stays whole.
+    if (!ofThisWeek) {
+        grant(call, reward);
+        return Json::object({{"reward", reward}, {"damage", 0}, {"raid", recordOf(call, clan, stage)}});
+    }
     const int before = state["hp"].asInt();
-    const int damage = before - healthAfter(verdict.record, before);
+    const int damage = damageDealt(verdict.record, before);
     state.set("hp", before - damage);
     countBattle(clan, call.userId(), stage, damage);
-    const Json reward = stage["battleReward"].clone();
     grant(call, reward);
     return Json::object({{"reward", reward}, {"damage", damage}, {"raid", recordOf(call, clan, stage)}});
 }

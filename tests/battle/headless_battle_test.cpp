@@ -108,6 +108,11 @@ TEST_F(HeadlessBattle, AStoredResultGivesItsVersion) {
         {"{}", 149, 0},
         {R"({"serverVersion": {"version": 140}, "clientVersion": 151})", 140, 140},
         {R"({"serverVersion": "", "clientVersion": 151})", 159, 0},
+        // A number is the version as it stands, 0 among them; only what names no number falls back.
+        {R"({"serverVersion": 0})", 0, 0},
+        {R"({"serverVersion": {"version": 0}})", 0, 0},
+        {R"({"serverVersion": true})", 159, 0},
+        {R"({"serverVersion": 150.5})", 159, 0},
         {R"({"clientVersion": "151"})", 151, 0},
     };
     for (const auto& c : cases) {

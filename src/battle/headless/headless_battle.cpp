@@ -8,6 +8,8 @@
 #include "battle/log/battle_log.h"
 #include "battle/scripts/code_classes.h"
 
+#include <cmath>
+
 namespace velmora::battle {
 namespace {
 
@@ -124,7 +126,12 @@ int parseServerVersion(const Json& parent, bool lastByDefault) {
         return parent[key].isObject() ? parent[key]["version"] : parent[key];
     };
     if (parent.has("serverVersion")) {
-        const int version = number("serverVersion").isBool() ? 0 : number("serverVersion").asInt();
+        // A whole number is the version as it stands, 0 among them; a text is read for one, and anything
+        // else names none.
+        const Json value = number("serverVersion");
+        if (value.isNumber() && value.asNumber() == std::trunc(value.asNumber()))
+            return value.asInt();
+        const int version = value.isString() ? value.asInt() : 0;
         return version == 0 && lastByDefault ? Version::last : version;
     }
     if (!lastByDefault) {

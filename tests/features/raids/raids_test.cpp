@@ -1,8 +1,10 @@
 // The clan raids from the clan's town against the sandbox, whose companions take turns on the boss.
 
+#include "base/formatters.h"
 #include "base/game_timer.h"
 #include "base/scheduler.h"
 #include "features/battles/model/battle_thread.h"
+#include "features/battles/ui/battle_controller.h"
 #include "features/battles/ui/battle_screen.h"
 #include "features/battles/ui/hud/battle_gui_mediator.h"
 #include "features/battles/ui/scene/battle_scene.h"
@@ -525,6 +527,85 @@ TEST_F(Raids, TheOpenWindowTakesUpTheNewWeekAtItsTurn) {
     tap("button_start");
     waitUntil(isBattleShown);
     EXPECT_EQ(stage().tries(), 2) << "the battle is on the boss shown";
+}
+
+// The first companion's battle of the hour ends while the player's own, begun a little before the hour, still
+// runs; a call then works it out. The player's battle was fought from the health it began at: what the window
+// shows and the clan counts is what that battle took off, and the companion's damage stays taken off too.
+TEST_F(Raids, ACompanionsBattleWorkedOutDuringThePlayersOwnTakesNothingFromIt) {
+    login(Profile::Veteran);
+    const int64_t hour = (GameTimer::instance().currentServerTime() / sandbox::HOUR + 1) * sandbox::HOUR;
+    ASSERT_LT(hour + 600, stage().desc.endTime) << "the stage runs past the hour";
+    skipTo((hour - 25) * 1000);
+    wait(1000);
+    openRaid();
+    gatherAndStart();
+    waitUntil(isBattleShown);
+    const Ref<BattleThread> thread(BattleScreen::instance().thread());
+    // Held, the battle runs to its end time, as a slow one does.
+    thread->controller()->pause(thread.get());
+    const std::string stageId = std::to_string(stage().id->alias);
+    const auto bossHealth = [this, &stageId] {
+        int hp = 0;
+        onServer([&](sandbox::Call& call) {
+            hp = sandbox::ownClan(call)["raid"]["stages"][stageId]["hp"].asInt();
+        });
+        return hp;
+    };
+    const int start = bossHealth();
+    waitUntil([&] { return GameTimer::instance().currentServerTime() >= hour + 62; }, 120000);
+    // Any call of a member works the companions' battles out.
+    raids().service().getAll();
+    rest();
+    const int companions = start - bossHealth();
+    ASSERT_GT(companions, 0) << "the companion's battle was worked out meanwhile";
+    waitUntil([] { return topWindowName() == "raid_boss_reward"; }, 900000);
+    rest();
+    const Json waves = thread->battleResult()->progress();
+    const int dealt = start - waves.items().back()["defenders"]["heroes"].items().front()["hp"].asInt();
+    EXPECT_EQ(text("tf_damage"), NumberUtils::numberToString(dealt));
+    EXPECT_EQ(bossHealth(), start - companions - dealt);
+    onServer([&](sandbox::Call& call) {
+        EXPECT_EQ(sandbox::ownClan(call)["raid"]["stat"][call.userId()][stageId]["damage"].asInt(), dealt);
+    });
+}
+
+// The last stage's battle begun as the week ends, and over after it, was fought against last week's boss: its
+// reward is the player's, but its damage went with that week, and the new week's boss comes at full health.
+TEST_F(Raids, ABattleOverAfterTheTurnOfTheWeekPaysItsRewardAndLeavesTheNewBossWhole) {
+    login(Profile::Veteran);
+    const RaidStageDesc& last = *raids().lib().getStages().back();
+    const int stageId = last.id->alias;
+    const int64_t turn = last.endTime;
+    const BossDescription& boss = *last.boss;
+    // In the hour's last minute, which no companion holds.
+    skipTo((turn - 30) * 1000);
+    wait(1000);
+    int before = 0;
+    onServer([&](sandbox::Call& call) { before = sandbox::owned(call, "coin", 10); });
+    openRaid();
+    ASSERT_EQ(text("header"), boss.name());
+    tap("btn_attack");
+    for (const auto& hero : recommendedHeroesOf(player(), boss))
+        if (hero->owned())
+            tapText(hero->hero()->name());
+    tap("button_start");
+    waitUntil(isBattleShown);
+    waitUntil([] { return topWindowName() == "raid_boss_reward"; }, 900000);
+    rest();
+    EXPECT_EQ(text("tf_damage"), "0");
+    onServer([&](sandbox::Call& call) {
+        ASSERT_GE(call.now, turn) << "the battle ended in the new week";
+        const Json stage = sandbox::findRecord(call.lib()["raid"]["stage"], "id", Json(stageId));
+        EXPECT_EQ(sandbox::owned(call, "coin", 10), before + stage["battleReward"]["coin"]["10"].asInt());
+        const Json fullHp =
+            sandbox::findRecord(call.lib()["raid"]["boss"], "id",
+                                stage["stageData"]["raidboss"])["battleStats"]["battleData"]["hp"];
+        const Json raid = sandbox::ownClan(call)["raid"];
+        const Json state = raid["stages"][std::to_string(stageId)];
+        EXPECT_TRUE(!state.has("hp") || state["hp"] == fullHp) << state.dump();
+        EXPECT_FALSE(raid["stat"][call.userId()].hasValue()) << "the battle counts in no week";
+    });
 }
 
 // A player out of a clan is sent to the clans first, and the raid opens once one is joined; an opener whose
