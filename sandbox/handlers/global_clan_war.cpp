@@ -1070,11 +1070,11 @@ void armForWar(Call& call, Json user) {
 }
 
 void foundEnemy(Call& call, Json players) {
-    Json clan = newClan(
-        call,
-        Json::parse(R"({"title": "Frostveil", "description": "From the northern servers, for the crown.",
-        "news": "", "level": 4, "minLevel": 45,
+    Json fields = Json::object({{"title", ENEMY_TITLE}});
+    fields.merge(Json::parse(R"({"description": "From the northern servers, for the crown.", "news": "",
+        "level": 4, "minLevel": 45,
         "icon": {"flagColor1": 5, "flagColor2": 1, "flagShape": 3, "iconColor": 2, "iconShape": 11}})"));
+    Json clan = newClan(call, fields);
     clan.set("serverId", players["serverId"].asInt() + 1);
     globalState(clan).set("enabled", true);
     const std::vector<std::string> heroSlots = slotIdsOfType(call, "hero");
