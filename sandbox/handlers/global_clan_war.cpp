@@ -29,7 +29,7 @@ constexpr int POINTS_PER_TEAM = 10;
 constexpr int FIRST_ENEMY_ID = 960000;
 constexpr const char* BATTLE_TYPE = "globalClanWar";
 constexpr const char* ENEMY_TITLE = "Frostveil";
-/// The border of the static data's that the flag of a tourney's winner wears.
+/// The clan border of the static data that the flag of a tourney's winner wears.
 constexpr int VICTORS_BORDER = 0;
 constexpr const char* ENEMY_NAMES[] = {"Isolde", "Brenvar", "Quillon", "Maeve",
                                        "Torsk",  "Eluned",  "Harrow",  "Vesna"};
