@@ -456,7 +456,7 @@ void settleIfLate(Call& call, Json member) {
 /// its slot open to the others at its deadline, not at his own return.
 void settleLateAttacks(Call& call, const Json& clan) {
     for (const std::string& id : clan["members"].asStrings())
-        settleIfLate(call, id == call.userId() ? call.player : call.user(id));
+        settleIfLate(call, call.user(id));
 }
 
 // The enemy's champions fight on the sandbox's clock.
