@@ -462,16 +462,25 @@ Json leagueRecord(Call& call, int id) {
     return findRecord(call.lib()["clanWar"]["league"], "id", id);
 }
 
+/// The clans of a league's table stand this many points apart, and so do the rivals among whom a war's points
+/// place the clan, so that its place is the one the table shows.
+constexpr int POINTS_APART = 30;
+
+/// The points of the first clan in a league's table, of this week or of the last.
+int tableTop(int leagueId, bool current) {
+    return (current ? 300 : 420) - 10 * leagueId;
+}
+
 /// The place that the week's points give in the league after a war, behind every rival that scored more: a
 /// war that took nothing still places the clan, last, and its division's reward is paid.
 int placeIn(const Json& league, int points) {
     if (!league.hasValue())
         return 0;
     const int rivals = std::max(0, league["divisionSize"].asInt() - 1);
-    const int top = 300 - 10 * league["id"].asInt();
+    const int top = tableTop(league["id"].asInt(), true);
     int place = 1;
     for (int k = 0; k < rivals; ++k)
-        place += top - 30 * k > points ? 1 : 0;
+        place += top - POINTS_APART * k > points ? 1 : 0;
     return place;
 }
 
@@ -861,8 +870,9 @@ Json leagueTop(Call& call) {
     const bool ownTable = info.hasValue() && info[current ? "leagueId" : "prevLeague"].asInt() == league &&
                           info[current ? "clanPlace" : "prevPosition"].asInt() > 0;
     const int ownPlace = ownTable ? info[current ? "clanPlace" : "prevPosition"].asInt() : 0;
-    const int first = ownTable ? info[current ? "points" : "prevPoints"].asInt() + 30 * (ownPlace - 1)
-                               : (current ? 300 : 420) - 10 * league;
+    const int first = ownTable
+                          ? info[current ? "points" : "prevPoints"].asInt() + POINTS_APART * (ownPlace - 1)
+                          : tableTop(league, current);
     std::vector<Json> clans;
     for (const Json& clan : call.documents("clan"))
         if (!clan.empty() && clan["serverId"] == call.player["serverId"] &&
@@ -875,7 +885,7 @@ Json leagueTop(Call& call) {
         const Json& clan =
             place == ownPlace ? own : clans[(n++ + static_cast<size_t>(league) * 3) % clans.size()];
         top.push(Json::object({{"place", place},
-                               {"points", first - 30 * (place - 1)},
+                               {"points", first - POINTS_APART * (place - 1)},
                                {"clan", Json::object({{"id", clan["id"]},
                                                       {"title", clan["title"]},
                                                       {"icon", clan["icon"].clone()},

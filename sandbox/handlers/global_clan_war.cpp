@@ -29,7 +29,7 @@ constexpr int POINTS_PER_TEAM = 10;
 constexpr int FIRST_ENEMY_ID = 960000;
 constexpr const char* BATTLE_TYPE = "globalClanWar";
 constexpr const char* ENEMY_TITLE = "Frostveil";
-/// The border of the static data's that the flag of a tourney's winner wears.
+/// The clan border of the static data that the flag of a tourney's winner wears.
 constexpr int VICTORS_BORDER = 0;
 constexpr const char* ENEMY_NAMES[] = {"Isolde", "Brenvar", "Quillon", "Maeve",
                                        "Torsk",  "Eluned",  "Harrow",  "Vesna"};
@@ -456,7 +456,7 @@ void settleIfLate(Call& call, Json member) {
 /// its slot open to the others at its deadline, not at his own return.
 void settleLateAttacks(Call& call, const Json& clan) {
     for (const std::string& id : clan["members"].asStrings())
-        settleIfLate(call, id == call.userId() ? call.player : call.user(id));
+        settleIfLate(call, call.user(id));
 }
 
 // The enemy's champions fight on the sandbox's clock.
@@ -1070,11 +1070,11 @@ void armForWar(Call& call, Json user) {
 }
 
 void foundEnemy(Call& call, Json players) {
-    Json clan = newClan(
-        call,
-        Json::parse(R"({"title": "Frostveil", "description": "From the northern servers, for the crown.",
-        "news": "", "level": 4, "minLevel": 45,
+    Json fields = Json::object({{"title", ENEMY_TITLE}});
+    fields.merge(Json::parse(R"({"description": "From the northern servers, for the crown.", "news": "",
+        "level": 4, "minLevel": 45,
         "icon": {"flagColor1": 5, "flagColor2": 1, "flagShape": 3, "iconColor": 2, "iconShape": 11}})"));
+    Json clan = newClan(call, fields);
     clan.set("serverId", players["serverId"].asInt() + 1);
     globalState(clan).set("enabled", true);
     const std::vector<std::string> heroSlots = slotIdsOfType(call, "hero");

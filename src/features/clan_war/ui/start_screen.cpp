@@ -159,7 +159,8 @@ void ClanWarStartScreenMediator::unfollowTries() {
     _triesOf = nullptr;
 }
 
-/// The clan's first: the tries text is written again when the player's own change.
+/// The clan's count is copied first, since the screen writes the tries text when the player's own count
+/// changes, and reads the clan's then.
 void ClanWarStartScreenMediator::copyTries() {
     _triesClan->setValue(_triesOf->participant_us().tries()->displayValue_triesLeft().value());
     _triesMe->setValue(_triesOf->myTries().value());
