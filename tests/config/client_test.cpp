@@ -1,6 +1,8 @@
 #include "base/game_timer.h"
 #include "base/logger.h"
 #include "game/assets/loading/ident_replacement.h"
+#include "game/assets/rsx_asset_storage.h"
+#include "game/assets/rsx_game_asset.h"
 #include "game/config/config_manager.h"
 #include "game/config/game_context.h"
 #include "game/config/lib.h"
@@ -191,6 +193,26 @@ TEST_F(Configuration, ANameFollowsItsBestReplacementThroughTheDates) {
     EXPECT_EQ(core().replacement->replace("logo.png"), "feast.png");
     wait(10000);
     EXPECT_THAT(names, ElementsAre("other.png", "plain.png", "feast.png", "plain.png"));
+}
+
+// Each look-up replaces the name anew, while an asset already handed out stays what it was.
+TEST_F(Configuration, APackedClipFileIsItsReplacementsOnlyWhileTheReplacementHolds) {
+    const int64_t now = Scheduler::instance().unixTimeMs() / 1000;
+    loginWith(Json::parse(concat(R"({"requirement": {"testSeason": {"config": {"untilDate": )", now + 10,
+                                 R"(}}}, "identReplacement": [{"source": "dialog_rules.rsx",
+                                 "target": "dialog_summer_sale.rsx", "requirement": "testSeason"}]})")));
+    RSXAssetStorage& rsx = AssetStorage::rsx();
+    RsxGameAsset* seasonal = rsx.getByName("dialog_rules.rsx");
+    ASSERT_TRUE(seasonal);
+    EXPECT_EQ(seasonal->ident(), "dialog_summer_sale.rsx");
+    EXPECT_EQ(rsx.getByKey("dialog_summer_sale.rsx"), seasonal);
+
+    wait(11000);
+    RsxGameAsset* plain = rsx.getByName("dialog_rules.rsx");
+    ASSERT_TRUE(plain);
+    EXPECT_NE(plain, seasonal);
+    EXPECT_EQ(plain->ident(), "dialog_rules.rsx");
+    EXPECT_EQ(rsx.getByName("dialog_summer_sale.rsx"), seasonal);
 }
 
 TEST_F(Configuration, AReplacementThatRunsOutAgesAheadIsOnlyFarOff) {
