@@ -15,6 +15,7 @@
 namespace velmora {
 
 class Directory;
+struct Directories;
 
 /// Native code reached by named functions, which reports back by status events.
 class NativeExtension : public Object {
@@ -184,7 +185,8 @@ public:
     virtual Ref<WebView> create() { return nullptr; }
 };
 
-/// The system's web engine over the game window; without a display, a service without web views.
-Ref<WebViewService> makeDesktopWebViews();
+/// The system's web engine over the game window, which keeps the pages' cookies, storage and caches in a
+/// folder "web" of the data and of the cache; without a display, a service without web views.
+Ref<WebViewService> makeDesktopWebViews(const Directories& directories);
 
 } // namespace velmora

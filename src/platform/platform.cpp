@@ -69,7 +69,7 @@ void Platform::useDesktopServices(const std::string& trustedCertificates) {
     webSockets = makeNetworkWebSocketClient(trustedCertificates);
     audio = makeDeviceAudio();
     deviceDataExtension = makeDesktopDeviceData(directories.data);
-    webViews = makeDesktopWebViews();
+    webViews = makeDesktopWebViews(directories);
     language = desktopLanguage();
 }
 

@@ -11,6 +11,7 @@
 #include "base/strings.h"
 #include "platform/application.h"
 #include "platform/device_services.h"
+#include "platform/files.h"
 
 #include <SDL.h>
 #include <dlfcn.h>
@@ -22,6 +23,8 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 namespace velmora {
 namespace {
@@ -70,13 +73,16 @@ struct Engine {
         VELMORA_FIND(webkit_policy_decision_use);
         VELMORA_FIND(webkit_settings_new);
         VELMORA_FIND(webkit_uri_request_get_uri);
+        VELMORA_FIND(webkit_web_context_new_with_website_data_manager);
         VELMORA_FIND(g_error_free);
         VELMORA_FIND(webkit_web_view_call_async_javascript_function);
         VELMORA_FIND(webkit_web_view_call_async_javascript_function_finish);
         VELMORA_FIND(webkit_web_view_evaluate_javascript);
         VELMORA_FIND(webkit_web_view_load_html);
-        VELMORA_FIND(webkit_web_view_new_with_settings);
+        VELMORA_FIND(webkit_web_view_new_with_context);
         VELMORA_FIND(webkit_web_view_set_background_color);
+        VELMORA_FIND(webkit_web_view_set_settings);
+        VELMORA_FIND(webkit_website_data_manager_new);
 #undef VELMORA_FIND
     }
 
@@ -105,6 +111,8 @@ struct Engine {
     decltype(&::webkit_policy_decision_use) webkit_policy_decision_use;
     decltype(&::webkit_settings_new) webkit_settings_new;
     decltype(&::webkit_uri_request_get_uri) webkit_uri_request_get_uri;
+    decltype(&::webkit_web_context_new_with_website_data_manager)
+        webkit_web_context_new_with_website_data_manager;
     decltype(&::g_error_free) g_error_free;
     decltype(&::webkit_web_view_call_async_javascript_function)
         webkit_web_view_call_async_javascript_function;
@@ -112,8 +120,10 @@ struct Engine {
         webkit_web_view_call_async_javascript_function_finish;
     decltype(&::webkit_web_view_evaluate_javascript) webkit_web_view_evaluate_javascript;
     decltype(&::webkit_web_view_load_html) webkit_web_view_load_html;
-    decltype(&::webkit_web_view_new_with_settings) webkit_web_view_new_with_settings;
+    decltype(&::webkit_web_view_new_with_context) webkit_web_view_new_with_context;
     decltype(&::webkit_web_view_set_background_color) webkit_web_view_set_background_color;
+    decltype(&::webkit_web_view_set_settings) webkit_web_view_set_settings;
+    decltype(&::webkit_website_data_manager_new) webkit_website_data_manager_new;
 
 private:
     template <class Function>
@@ -201,13 +211,14 @@ SDL_Point gameWindowOrigin() {
 
 class DesktopWebView : public WebView {
 public:
-    DesktopWebView() {
+    explicit DesktopWebView(WebKitWebContext* context) {
         WebKitSettings* settings = engine->webkit_settings_new();
         engine->g_object_set(settings, "enable-javascript", TRUE, "allow-file-access-from-file-urls", FALSE,
                              "allow-universal-access-from-file-urls", FALSE,
                              "javascript-can-open-windows-automatically", FALSE, "enable-developer-extras",
                              FALSE, nullptr);
-        _view = engineCast<WebKitWebView>(engine->webkit_web_view_new_with_settings(settings));
+        _view = engineCast<WebKitWebView>(engine->webkit_web_view_new_with_context(context));
+        engine->webkit_web_view_set_settings(_view, settings);
         engine->g_object_unref(settings);
         _window = engine->gtk_window_new(GTK_WINDOW_POPUP);
         engine->gtk_window_set_decorated(engineCast<GtkWindow>(_window), FALSE);
@@ -430,11 +441,20 @@ private:
     std::chrono::steady_clock::time_point _asked;
 };
 
-/// Starts the engine when a page is first asked for, which is when `isSupported` is.
+/// Starts the engine when a page is first asked for, which is when `isSupported` is. Its pages keep what
+/// they store with the player's files rather than in the engine's own folders, so that a data folder holds
+/// all of its account's and two profiles share no cookie.
 class DesktopWebViews : public WebViewService {
 public:
-    DesktopWebViews() { SDL_AddEventWatch(&followGameWindow, nullptr); }
-    ~DesktopWebViews() override { SDL_DelEventWatch(&followGameWindow, nullptr); }
+    DesktopWebViews(std::string dataFolder, std::string cacheFolder)
+        : _dataFolder(std::move(dataFolder)), _cacheFolder(std::move(cacheFolder)) {
+        SDL_AddEventWatch(&followGameWindow, nullptr);
+    }
+    ~DesktopWebViews() override {
+        SDL_DelEventWatch(&followGameWindow, nullptr);
+        if (_context)
+            engine->g_object_unref(_context);
+    }
 
     bool isSupported() const override {
         if (!startEngine())
@@ -444,24 +464,37 @@ public:
         return true;
     }
     bool answersAtOnce() const override { return engineTried; }
-    Ref<WebView> create() override { return isSupported() ? make<DesktopWebView>() : nullptr; }
+    Ref<WebView> create() override { return isSupported() ? make<DesktopWebView>(context()) : nullptr; }
 
 private:
+    WebKitWebContext* context() {
+        if (!_context) {
+            WebKitWebsiteDataManager* data = engine->webkit_website_data_manager_new(
+                "base-data-directory", _dataFolder.c_str(), "base-cache-directory", _cacheFolder.c_str(),
+                nullptr);
+            _context = engine->webkit_web_context_new_with_website_data_manager(data);
+            engine->g_object_unref(data);
+        }
+        return _context;
+    }
+
     static void pump() {
         for (int n = 0; n < PUMP_BATCH && engine->g_main_context_iteration(nullptr, FALSE); ++n) {
         }
     }
 
     mutable Timer _pump;
+    std::string _dataFolder, _cacheFolder;
+    WebKitWebContext* _context = nullptr;
 };
 
 } // namespace
 
-Ref<WebViewService> makeDesktopWebViews() {
+Ref<WebViewService> makeDesktopWebViews(const Directories& directories) {
     // The engine needs a display; a headless run has no web view rather than a failing one.
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
         return make<WebViewService>();
-    return make<DesktopWebViews>();
+    return make<DesktopWebViews>(directories.data.root() + "/web", directories.cache.root() + "/web");
 }
 
 } // namespace velmora

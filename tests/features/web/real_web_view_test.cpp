@@ -10,11 +10,13 @@
 #include "game/ui/game_view.h"
 #include "game/web/web_view_bridge.h"
 #include "platform/device_services.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 #include "support/client/player_driver.h"
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <thread>
 
@@ -39,10 +41,12 @@ class RealPage : public GameTest {
 protected:
     /// Logs in on a device with the engine's web views.
     void launchWithEngine() {
-        views = make<RecordedWebViews>(makeDesktopWebViews());
-        ASSERT_TRUE(views->isSupported());
-        prepareDevice = [this](Platform& platform) { platform.webViews = views; };
+        prepareDevice = [this](Platform& platform) {
+            views = make<RecordedWebViews>(makeDesktopWebViews(platform.directories));
+            platform.webViews = views;
+        };
         login(Profile::Veteran);
+        ASSERT_TRUE(views->isSupported());
         GamePopupManager::closeAll();
     }
     void waitForPage() {
@@ -151,6 +155,22 @@ TEST_F(RealPage, APageIsReportedLoadedOnceTheEngineHasDrawnIt) {
         view->signal_loaded.removeAll(this);
         bridge.dispose();
         view->close();
+    }
+}
+
+TEST_F(RealPage, WhatTheEnginesPagesKeepLiesInTheAccountsOwnFolders) {
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no display for the web engine";
+    launchWithEngine();
+    openPlayable(1);
+    // The engine's own folders would be those of the program's name, shared by every profile and left
+    // behind when the player deletes the data folder to start over.
+    namespace fs = std::filesystem;
+    const Directories& folders = Platform::instance().directories;
+    for (const std::string& root : {folders.data.root(), folders.cache.root()}) {
+        SCOPED_TRACE(root);
+        EXPECT_TRUE(fs::is_directory(root + "/web"));
+        EXPECT_FALSE(fs::is_empty(root + "/web"));
     }
 }
 
