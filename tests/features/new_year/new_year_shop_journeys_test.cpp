@@ -15,6 +15,7 @@
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
 #include "game/ui/game_view.h"
+#include "game/ui/widgets/scrolled_list.h"
 #include "sandbox/adventure.h"
 #include "support/client/player_driver.h"
 
@@ -86,6 +87,22 @@ TEST_F(NewYearShopJourney, TheShopsBandRunsAlongTheTopOfEveryScreen) {
         EXPECT_LE(band.y, 1);
         EXPECT_GE(band.right(), stage().stageWidth() - 1);
         EXPECT_GT(band.bottom(), element("title").getBounds(nullptr).bottom()) << "the title stands on it";
+    }
+    resizeScreen(1136, 640);
+}
+
+// The fair's six goods fit under its band at either shape, with no bar beside them; the bar of a longer list
+// comes out from under the band and ends above the screen's foot.
+TEST_F(NewYearShopJourney, TheFairsGoodsFitTheScreenAndItsBarStaysOnIt) {
+    loginInTheShopPhase();
+    for (const auto [width, height] : {std::pair{1136, 640}, std::pair{1024, 768}}) {
+        SCOPED_TRACE(concat(width, "x", height));
+        resizeScreen(width, height);
+        openFair();
+        EXPECT_EQ(shownObjects(element("scroll_slider_container")).size(), 1) << "no bar: nothing to scroll";
+        const Rect bar = bound<GameScrolledListClip>("list_clip").slider->getBounds(nullptr);
+        EXPECT_GE(bar.y, element("header_bg").getBounds(nullptr).bottom() - 8);
+        EXPECT_LE(bar.bottom(), stage().stageHeight());
     }
     resizeScreen(1136, 640);
 }

@@ -221,6 +221,29 @@ TEST_F(Robbers, AResizedWindowKeepsTheBandsAndArrowsAtTheScreensEdges) {
     EXPECT_TRUE(showsText("Robbers' Shop")) << topWindowName();
 }
 
+// On a screen taller than the frame the title keeps to the top on a band no deeper than in the frame, and
+// the shop's line to the foot, as in the other full-screen windows; the bands stand between them.
+TEST_F(Robbers, OnATallScreenTheTitleKeepsToTheTopAndTheShopToTheFoot) {
+    login(Profile::Veteran);
+    tap("button_robbers");
+    rest();
+    const double band = element("header_bg").getBounds(nullptr).height;
+    resizeScreen(1024, 768);
+    const double height = stage().stageHeight();
+    const Rect header = element("header_bg").getBounds(nullptr);
+    EXPECT_NEAR(header.height, band, 1);
+    EXPECT_LE(header.y, 1);
+    const Rect title = element("header").getBounds(nullptr);
+    EXPECT_LT(title.bottom(), header.bottom());
+    EXPECT_GE(element("tf_label_desc").getBounds(nullptr).y, header.bottom());
+    EXPECT_GT(element("button_shop").getBounds(nullptr).bottom(), height - 60);
+    EXPECT_GT(element("tf_label_tries").getBounds(nullptr).bottom(), height - 60);
+    const Rect list = element("list_clip").getBounds(nullptr);
+    EXPECT_NEAR(list.y - header.bottom(), element("button_shop").getBounds(nullptr).y - list.bottom(), 40)
+        << "the bands in the middle";
+    resizeScreen(1136, 640);
+}
+
 // A raid shows the player's plate and the counters at the top of the screen while its reward flies.
 TEST_F(Robbers, ARaidsCountersLeaveTheDescriptionClear) {
     login(Profile::Veteran);

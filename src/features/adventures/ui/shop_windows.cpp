@@ -308,13 +308,14 @@ private:
 /// The adventure shop's list: only its ordinary slots, in tiles under the header.
 class AdventureShopTabContent : public CommonShopTabContent {
 public:
-    /// With a height the list scrolls over it, its first row clear of the offset.
+    /// With a height the list scrolls over it, its first row clear of the offset. The list runs on past the
+    /// screen's foot by as much as its padding there, so that its last row stops at the foot.
     void setupLayout(double height = 0, double offset = 0) {
         GameScrolledList& list = *list_clip->list;
         const double top = offset + 8;
         list.setLayout(Layout::tiledRows(14).padded({.top = top, .bottom = 8 + offset, .left = 10}));
         if (height != 0) {
-            list_clip->setHeight(height);
+            list_clip->setHeight(height + top);
             if (list_clip->slider) {
                 list_clip->slider->setHeight(height - offset);
                 list_clip->slider->setY(list_clip->slider->y() + offset / 2);

@@ -202,6 +202,7 @@ public:
 class RobbersPopupClip : public PopupClipBase {
 public:
     Child<ClipLabel> header{this, "header"};
+    Child<GuiClipScale3Image> ribbon_image{this, "ribbon_image"};
     Child<ClipSprite> header_bg{this, "header_bg"};
     Child<ClipLabel> tf_label_desc{this, "tf_label_desc"};
     Child<SpecialClipLabel> tf_label_tries{this, "tf_label_tries"};
@@ -279,8 +280,6 @@ private:
         _clip->header->setText(translate("UI_MAINMENU_ROBBERS"));
         _clip->tf_label_desc->setText(translate("UI_MAINMENU_ROBBERS__LIST_DESCRIPTION"));
         _clip->button_shop->initialize(translate("UI_DIALOG_ROBBER_SHOP"), {this, &RobbersPopup::openShop});
-        _shopX = _clip->button_shop->graphics()->x();
-        _totalStarsX = _clip->total_stars->graphics()->x();
         _bandBottom = _clip->header_bg->graphics()->getBounds(_clip->graphics()).bottom();
         placeOnScreen();
         setupList();
@@ -317,17 +316,24 @@ private:
         _placedWidth = screen.localAppWidth;
         _placedHeight = screen.localAppHeight;
         screen.cover(*_clip->bg->graphics());
-        // The band reaches the screen's top edge, on a screen taller than the frame too.
+        // The band reaches the screen's top edge and ends as far under the title as in the frame, the title
+        // keeping to the top of the UI area; on a taller screen the bands stand in the middle and the shop's
+        // line keeps to the UI area's foot.
         DisplayObject* band = _clip->header_bg->graphics();
-        band->setHeight(_bandBottom - screen.top());
+        band->setHeight(_bandBottom - screen.uiOffsetY - screen.top());
         band->setPosition(screen.left(), screen.top());
         band->setWidth(screen.localAppWidth);
+        const std::array<DisplayObject*, 3> top{_clip->ribbon_image->graphics(), _clip->header->graphics(),
+                                                _clip->tf_label_desc->graphics()};
+        for (DisplayObject* part : top)
+            _places.moveBy(*part, 0, -screen.uiOffsetY);
+        _places.moveBy(*_clip->tf_label_tries->graphics(), 0, screen.uiOffsetY);
         _clip->leftArrow->graphics()->setX(screen.left() + 8);
         _clip->rightArrow->graphics()->setX(screen.right() - 8 - _clip->rightArrow->graphics()->width());
         _clip->button_close->graphics()->setPosition(screen.closeButtonPosition());
         // The shop keeps to the left edge of the UI area, as the close button keeps to its right.
-        _clip->button_shop->graphics()->setX(screen.uiLeft() + _shopX);
-        _clip->total_stars->graphics()->setX(screen.uiRight() - screen.baseWidth + _totalStarsX);
+        _places.moveBy(*_clip->button_shop->graphics(), -screen.uiOffsetX, screen.uiOffsetY);
+        _places.moveBy(*_clip->total_stars->graphics(), screen.uiOffsetX, screen.uiOffsetY);
         _clip->list_clip->graphics()->setX(screen.left());
         list().setWidth(screen.localAppWidth);
         // The bands in full view stand between the arrows, centred; the arrows lie over the neighbours that
@@ -449,9 +455,8 @@ private:
     Ref<RewardAnimations> _animations;
     std::vector<WeakRef<RobberItemRenderer>> _entries;
     int _page = 0;
-    /// Where the layout puts the shop's button on the design's frame.
-    double _shopX = 0;
-    double _totalStarsX = 0;
+    /// Where the layout puts the parts that keep to the UI area's edges.
+    LayoutPlaces _places;
     /// Where the layout ends the title's band.
     double _bandBottom = 0;
     /// The size of the screen that the window was laid out for.
