@@ -1189,6 +1189,9 @@ Json slotToAttack(Call& call, const Json& defending, const Json& attacker, const
 std::optional<CharacterAttack> characterAttack(Call& call, Json war, int attackingId, int defendingId,
                                                const std::string& attackerId, const WarKind& kind) {
     CharacterAttack attack{warSide(war, defendingId), warSide(war, attackingId), call.user(attackerId)};
+    // A character is a champion as a player is, bound by the tries that the war gave him.
+    if (attack.attacking["tries"][attackerId].asInt() <= 0)
+        return std::nullopt;
     attack.slot = slotToAttack(call, attack.defending, attack.attacker, kind);
     if (!attack.slot.hasValue())
         return std::nullopt;
