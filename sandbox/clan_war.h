@@ -91,8 +91,8 @@ struct CharacterAttack {
     Json slot;
     Json entry;
 };
-/// The attack of a character of the clan `attackingId` on the side of `defendingId`; absent when no slot is
-/// open to him.
+/// The attack of a character of the clan `attackingId` on the side of `defendingId`; absent when he has no
+/// tries left or no slot is open to him.
 std::optional<CharacterAttack> characterAttack(Call& call, Json war, int attackingId, int defendingId,
                                                const std::string& attackerId, const WarKind& kind);
 /// The slot falls to its attacker, with all its points farmed; the attacking side counts its points itself.

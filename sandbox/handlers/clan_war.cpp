@@ -1050,11 +1050,26 @@ Json sampleHistory(Call& call, const Json& rival) {
     for (int n = 1; n <= 3; ++n)
         if (day - n >= 1)
             history.push(
-                sampleEntry(rival, season.c_str(), day - n, 140 - 20 * n, 100 + 10 * n, 0, VETERAN_LEAGUE));
+                sampleEntry(rival, season.c_str(), day - n, 100 - 10 * n, 70 + 10 * n, 0, VETERAN_LEAGUE));
     for (int n = 0; n < 3; ++n)
         history.push(sampleEntry(rival, previous.c_str(), 7 - n, 180 - 30 * n, 90 + 20 * n, n == 0 ? 1 : 0,
                                  VETERAN_LEAGUE_BEFORE));
     return history;
+}
+
+/// What the days of a season in the history add up to.
+int seasonPoints(const Json& history, const std::string& season) {
+    int points = 0;
+    for (const Json& entry : history.items())
+        if (entry["season"] == season)
+            points += entry["points"].asInt();
+    return points;
+}
+
+/// The standing that the history's days give in a league: unranked for a week without a war.
+int sampleStanding(Call& call, const Json& history, const std::string& season, int league) {
+    const int points = seasonPoints(history, season);
+    return points > 0 ? placeIn(leagueRecord(call, league), points) : 0;
 }
 
 void arrangeVeteranWar(Call& call) {
@@ -1088,15 +1103,22 @@ void arrangeVeteranWar(Call& call) {
     for (const Json& entry : history.items())
         fightUnasked("a past day of the clan war",
                      [&] { writeDay(call, clan, dayKey(entry), sampleDay(call, clan, rival, index++)); });
-    warState(clan).set("previous",
-                       Json::object({{"league", VETERAN_LEAGUE_BEFORE}, {"place", 1}, {"points", 420}}));
+    // The week's standing and the last week's are those of the history's days, whichever day it is.
+    const std::string season = seasonOf(call.now)["season"].asString();
+    const std::string previous = seasonOf(call.now - WEEK)["season"].asString();
+    const int place = sampleStanding(call, history, season, VETERAN_LEAGUE);
+    const int placeBefore = sampleStanding(call, history, previous, VETERAN_LEAGUE_BEFORE);
+    const int pointsBefore = seasonPoints(history, previous);
+    warState(clan).set(
+        "previous",
+        Json::object({{"league", VETERAN_LEAGUE_BEFORE}, {"place", placeBefore}, {"points", pointsBefore}}));
     warState(clan).set("leagueInfo", Json::object({{"leagueId", VETERAN_LEAGUE},
-                                                   {"position", 3},
-                                                   {"clanPlace", 3},
-                                                   {"points", 140},
+                                                   {"position", place},
+                                                   {"clanPlace", place},
+                                                   {"points", seasonPoints(history, season)},
                                                    {"prevLeague", VETERAN_LEAGUE_BEFORE},
-                                                   {"prevPosition", 1},
-                                                   {"prevPoints", 420}}));
+                                                   {"prevPosition", placeBefore},
+                                                   {"prevPoints", pointsBefore}}));
 }
 
 void arrangeClanWar(Call& call, Profile profile) {
@@ -1199,6 +1221,9 @@ Json slotToAttack(Call& call, const Json& defending, const Json& attacker, const
 std::optional<CharacterAttack> characterAttack(Call& call, Json war, int attackingId, int defendingId,
                                                const std::string& attackerId, const WarKind& kind) {
     CharacterAttack attack{warSide(war, defendingId), warSide(war, attackingId), call.user(attackerId)};
+    // A character is a champion as a player is, bound by the tries that the war gave him.
+    if (attack.attacking["tries"][attackerId].asInt() <= 0)
+        return std::nullopt;
     attack.slot = slotToAttack(call, attack.defending, attack.attacker, kind);
     if (!attack.slot.hasValue())
         return std::nullopt;

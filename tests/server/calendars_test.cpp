@@ -11,28 +11,89 @@
 #include "game/offers/offer_manager.h"
 #include "game/offers/player_offers.h"
 #include "game/player/player.h"
+#include "game/ui/game_view.h"
+#include "game/ui/navigation/key_navigator.h"
+#include "game/ui/popups/popup_manager.h"
+#include "game/ui/shell/error_screens.h"
+#include "sandbox/call.h"
+#include "sandbox/server.h"
 #include "support/client/player_driver.h"
 #include "support/client/time_skips.h"
+
+#include <algorithm>
+#include <cctype>
+#include <ctime>
+#include <iomanip>
+#include <sstream>
 
 namespace velmora::test {
 namespace {
 
+/// A date in UTC, "2027-06-08 23:59", as Unix milliseconds.
+int64_t unixMs(const std::string& date) {
+    std::tm tm{};
+    std::istringstream(date) >> std::get_time(&tm, "%Y-%m-%d %H:%M");
+    return int64_t{timegm(&tm)} * 1000;
+}
+
+/// Each window that a calendar fills, by its key: the windows that it may open, and the fewest labels that it
+/// shows when it has something to do, or says when that comes back.
+struct DatedWindow {
+    const char* key;
+    std::vector<std::string> windows;
+    size_t labels;
+    bool clan = false;
+};
+
+const DatedWindow DATED_WINDOWS[] = {
+    {"special_quest", {"special_quest"}, 40},
+    {"quests_daily", {"quests_daily"}, 15},
+    {"boss", {"bossTimetable"}, 15},
+    {"chest", {"chest"}, 12},
+    {"store", {"store"}, 25},
+    {"chats", {"chats"}, 15},
+    {"mail", {"mail"}, 10},
+    // The leagues close for the last hour of their day, and say when they open again.
+    {"arena_main", {"arena_main", "ArenaLockedWindow"}, 5},
+    {"quizStartPopup", {"quiz_start"}, 8},
+    {"summerSale", {"summerSale"}, 5},
+    {"NYWelcomePopup", {"NYWelcomePopup"}, 10},
+    {"raidBossAttack", {"raidBossAttack"}, 10, true},
+    {"clan_dungeon", {"clan_dungeon"}, 8, true},
+    {"clanWarsSelectPopup", {"clanWarsSelectPopup"}, 8, true},
+};
+
 // The sample's calendars run from the player's start or recur with the clock, so that a player who starts
-// the game a week, a month or a year from now finds the same windows filled as one who starts today: each
-// case is a fresh account on a device whose clock stands that many days on.
-class Calendars : public GameTest, public testing::WithParamInterface<std::tuple<int, Profile>> {
+// the game on any day of the year, or a year or two from now, finds the same windows filled as one who starts
+// today: each case is a fresh account on a device whose clock shows that date, the newcomer at a level that
+// has reached every building.
+class Calendars : public GameTest, public testing::WithParamInterface<std::tuple<const char*, Profile>> {
 protected:
     Calendars() {
         server().options().specialOffers = true;
         server().options().timedPacks = true;
         server().options().globalClanWar = true;
     }
+
+    bool errorScreen() const {
+        return std::ranges::any_of(shownObjects(stage()),
+                                   [](DisplayObject* shown) { return as<AlertScreen>(shown) != nullptr; });
+    }
+
+    void leaveTheWindow() {
+        for (int press = 0; press < 3 && topWindow(); ++press)
+            pressBack();
+        GamePopupManager::closeAll();
+        rest();
+    }
 };
 
-TEST_P(Calendars, EveryDatedWindowHasSomethingWhenTheGameStartsLater) {
-    const auto [days, profile] = GetParam();
-    skipTo(Scheduler::instance().unixTimeMs() + int64_t{days} * GameTimer::ONE_DAY * 1000);
+TEST_P(Calendars, EveryDatedWindowHasSomethingWhateverTheDate) {
+    const auto [date, profile] = GetParam();
+    skipTo(unixMs(date));
     login(profile);
+    if (profile == Profile::New)
+        arrange([](sandbox::Call& call) { call.player.set("level", 60); });
     settle();
     EXPECT_FALSE(player().questData->getEvents().empty()) << "the events window";
     EXPECT_FALSE(player().specialOffer->unsafeList().empty()) << "the side bar's offers";
@@ -42,15 +103,80 @@ TEST_P(Calendars, EveryDatedWindowHasSomethingWhenTheGameStartsLater) {
         EXPECT_GT(player().clan->clanWarData->time_nextWar(), serverNow()) << "the clan war";
         EXPECT_FALSE(player().boss->getTodayBosses().empty()) << "the bosses' timetable";
     }
+    for (const DatedWindow& dated : DATED_WINDOWS) {
+        if (dated.clan && profile == Profile::New)
+            continue;
+        SCOPED_TRACE(dated.key);
+        view().navigator->navigateTo(std::string(dated.key));
+        rest();
+        EXPECT_THAT(dated.windows, testing::Contains(topWindowName()));
+        EXPECT_GE(texts().size(), dated.labels);
+        leaveTheWindow();
+    }
+    // Every other window opens on what it has, or refuses the want of data, and none ends on an error.
+    for (const WindowKey& key : view().navigator->keys()) {
+        SCOPED_TRACE(key.toString());
+        view().navigator->navigateTo(key);
+        rest();
+        for (const std::string& error : takeErrors())
+            EXPECT_EQ(error, "KeyNavigator:: window refused its data");
+        EXPECT_FALSE(errorScreen());
+        leaveTheWindow();
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(DaysOn, Calendars,
-                         testing::Combine(testing::Values(0, 10, 45, 200, 400),
-                                          testing::Values(Profile::New, Profile::Veteran)),
-                         [](const auto& info) {
-                             return (std::get<1>(info.param) == Profile::New ? "NewPlayer" : "Veteran") +
-                                    std::to_string(std::get<0>(info.param)) + "DaysOn";
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Dates, Calendars,
+    testing::Combine(testing::Values("2027-02-01 00:00", "2027-04-01 00:00", "2027-06-08 23:59",
+                                     "2027-06-13 23:59", "2027-06-14 00:01", "2027-07-01 09:30",
+                                     "2027-08-01 05:30", "2027-09-01 04:50", "2027-12-25 12:00",
+                                     "2028-01-11 00:30", "2028-02-29 08:00", "2029-06-15 18:00"),
+                     testing::Values(Profile::New, Profile::Veteran)),
+    [](const auto& info) {
+        std::string date = std::get<0>(info.param);
+        std::erase_if(date, [](char c) { return !std::isdigit(static_cast<unsigned char>(c)); });
+        return (std::get<1>(info.param) == Profile::New ? "NewPlayer" : "Veteran") + std::string("On") + date;
+    });
+
+/// The sandbox's answer to a request of the player, made within the call.
+Json answer(sandbox::Call& call, const std::string& name) {
+    sandbox::Call request(call.batch(), name, Json::object());
+    call.batch().server.registry().dispatch(request);
+    return request.response;
+}
+
+// The veteran's clan stands in its league as the war days of its history add up, whichever day of the week
+// he starts on: on a Monday, before the week's first war, it has no points and no place yet.
+class WarWeek : public ClientTest, public testing::WithParamInterface<int> {};
+
+TEST_P(WarWeek, TheLeaguesStandingIsWhatTheHistorysDaysAddUpTo) {
+    // 2027-03-15, a Monday, at 08:00: the war of the day starts at nine.
+    skipTo((int64_t{1805097600} + int64_t{GetParam()} * GameTimer::ONE_DAY) * 1000);
+    login(Profile::Veteran);
+    onServer([](sandbox::Call& call) {
+        const Json info = answer(call, "clanWarGetLeagueInfo");
+        const Json history = answer(call, "clanWarGetAvailableHistory");
+        const auto sum = [&](int league) {
+            int points = 0, days = 0;
+            for (const Json& day : history["history"].items())
+                if (day["league"].asInt() == league) {
+                    points += day["points"].asInt();
+                    ++days;
+                }
+            return std::pair{points, days};
+        };
+        const auto [points, days] = sum(info["leagueId"].asInt());
+        EXPECT_EQ(info["points"].asInt(), points);
+        EXPECT_EQ(info["position"].asInt() > 0, days > 0) << days << " days fought this week";
+        const auto [pointsBefore, daysBefore] = sum(info["prevLeague"].asInt());
+        EXPECT_EQ(info["prevPoints"].asInt(), pointsBefore);
+        EXPECT_EQ(history["results"]["previous"]["points"].asInt(), pointsBefore);
+        EXPECT_EQ(info["prevPosition"].asInt(), 1) << "the last week promoted the clan";
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(EachDay, WarWeek, testing::Range(0, 7),
+                         [](const auto& info) { return "Day" + std::to_string(info.param + 1); });
 
 } // namespace
 } // namespace velmora::test

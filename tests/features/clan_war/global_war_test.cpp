@@ -769,6 +769,22 @@ TEST_F(GlobalClanWar, TheEnemyTakesEachTeamsPointsAndAFortificationsBonusWithIts
     });
 }
 
+// The enemy's champions have the tries of the war as the player has, and attack no more once they are spent.
+TEST_F(GlobalClanWar, TheEnemysChampionsAttackOnlyWhileTheyHaveTries) {
+    waitForTheNextWar();
+    onServer([](sandbox::Call& call) {
+        Json war = sandbox::globalClanWarOf(call);
+        Json tries = war["sides"][toText(war["clans"][1].asInt())]["tries"];
+        ASSERT_FALSE(tries.empty());
+        for (const std::string& id : tries.keys())
+            tries.set(id, 0);
+        const size_t before = war["log"].size();
+        for (size_t attack = 0; attack < tries.size(); ++attack)
+            sandbox::globalClanWarRivalAttacks(call);
+        EXPECT_EQ(war["log"].size(), before) << "attacks fought";
+    });
+}
+
 // The enemy fights on the sandbox's clock; an attack that fell due reaches the war's windows by its push at
 // the player's next request of any kind, not only when a window asks for the war again.
 TEST_F(GlobalClanWar, AnEnemyAttackDueIsPushedAtTheNextRequestOfAnyKind) {

@@ -618,7 +618,7 @@ TEST_F(ClanWarJourneys, TheLeaguesShowTheClansPlaceAndEachLeaguesTop) {
     const auto ours = std::ranges::find(rows, "Lantern Watch");
     ASSERT_NE(ours, rows.end());
     EXPECT_EQ(*std::prev(ours), "3");
-    EXPECT_EQ(*std::next(ours), "140");
+    EXPECT_EQ(*std::next(ours), "240");
     tapText("Gold League");
     settle();
     EXPECT_FALSE(showsText("Lantern Watch"));

@@ -211,6 +211,27 @@ TEST_F(ClanWarModel, ARivalWithoutChampionsAttacksNobody) {
     });
 }
 
+// The rival's champions are bound by their tries as the player is: once each has spent his, the rival
+// attacks no more, however long the war runs.
+TEST_F(ClanWarModel, ARivalsChampionsWithoutTriesOfTheirOwnAttackNoMore) {
+    login(Profile::Veteran);
+    waitForTheWar();
+    onServer([](sandbox::Call& call) {
+        const Json war = sandbox::clanWarOf(call);
+        const Json rival = call.document("clan", war["attackers"].asString());
+        const Json clan = rival["id"] == sandbox::ownClan(call)["id"]
+                              ? call.document("clan", war["defenders"].asString())
+                              : rival;
+        Json tries = war["sides"][clan["id"].asString()]["tries"];
+        ASSERT_FALSE(tries.empty());
+        for (const std::string& id : tries.keys())
+            tries.set(id, 0);
+        for (size_t attack = 0; attack < tries.size(); ++attack)
+            sandbox::clanWarRivalAttacks(call);
+        EXPECT_EQ(war["log"]["attack"].size() + war["log"]["defence"].size(), 0u) << "attacks fought";
+    });
+}
+
 // The war's hour reloads this server's war data for the next war's times; the cross-server war, whose brief
 // info the two wars' window follows, is left alone, so the window stays open over the hour.
 TEST_F(ClanWarModel, TheWarsHourAndItsEndLeaveTheWarBetweenServersAlone) {

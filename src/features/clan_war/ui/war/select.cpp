@@ -16,6 +16,7 @@
 #include "features/clan_war/ui/war/war_map.h"
 #include "features/clan_war/ui/war_screen.h"
 #include "game/core/game_core.h"
+#include "game/data/mechanic_storage.h"
 #include "game/markers/notify_icons.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
@@ -62,6 +63,10 @@ void ClanWarsSelectPopupMediator::navigate(const Navigation& request) {
     if (waitingWayIn().get())
         return;
     const PopupStashEventParams source = request.source;
+    // The key may come from outside data, past the war's gate: its team level and a clan first.
+    const MechanicNavigator& gate = gameNavigator().mechanicHelper;
+    if (!gate.checkTeamLevel(MechanicStorage::CLAN_PVP) || !gate.checkIfInClanAndSearchForClanIfNot(source))
+        return;
     const auto wayIn = make<WaitingWayIn>();
     waitingWayIn() = wayIn;
     globalModel().briefInfo->ready().isReady(nullptr, [source, wayIn] {
