@@ -193,6 +193,31 @@ TEST_F(ClipAnimation, ATimelineAdvancesNewestFirstAndSkipsWhatIsDisposedMeanwhil
     EXPECT_EQ(order, "caca");
 }
 
+TEST_F(ClipAnimation, ATimelineKeepsAMemberThatEndsItselfUntilItsStepIsOver) {
+    // An effect that nobody else holds, and that disposes itself as it ends.
+    struct Ending : DisposableAnimation {
+        bool* outlivedItsEnd = nullptr;
+        void advanceTime(double) override {
+            bool* const outlived = outlivedItsEnd;
+            const WeakRef<Ending> self(this);
+            dispose();
+            *outlived = bool(self);
+        }
+    };
+    bool outlived = false;
+    WeakRef<Ending> weak;
+    const auto timeline = make<AnimationTimeline>();
+    {
+        const auto ending = make<Ending>();
+        ending->outlivedItsEnd = &outlived;
+        weak = ending;
+        timeline->addObject(ending);
+    }
+    timeline->advanceTime(1);
+    EXPECT_TRUE(outlived);
+    EXPECT_FALSE(weak) << "and freed after it";
+}
+
 TEST_F(ClipAnimation, PlaybackEndsStopsAndLoopsByItsRules) {
     struct Case {
         const char* name;
