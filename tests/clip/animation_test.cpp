@@ -46,6 +46,25 @@ TEST_F(ClipAnimation, AnyFrameMapsIntoTheTimeline) {
     }
 }
 
+TEST_F(ClipAnimation, TheClockTurnsOverAndShowsTheFrameItHasReached) {
+    clips.counter("ten", 10);
+    const auto animation = make<Animation>(newest());
+    animation->advanceTimeTo(9'999'999'990);
+    animation->advanceTime(20 * FRAME);
+    EXPECT_DOUBLE_EQ(animation->currentPosition(), 10);
+    EXPECT_EQ(shown(animation->graphics()), 0);
+
+    animation->advanceTimeTo(8.9);
+    EXPECT_FALSE(animation->completed());
+    EXPECT_EQ(shown(animation->graphics()), 8) << "a frame is cut, not rounded";
+    animation->advanceTimeTo(9);
+    EXPECT_TRUE(animation->completed());
+
+    const auto skinned = make<SkinnableAnimation>(newest());
+    skinned->advanceTime(1.5 * FRAME);
+    EXPECT_EQ(shown(skinned->graphics()), 1);
+}
+
 TEST_F(ClipAnimation, ChildrenKeepTheirLayerAndTheirOwnClock) {
     const auto nested = clips.counter("nested", 9);
     const ClipBuilder::Placement back{.clip = clips.picture("back"), .layer = 0},
