@@ -46,6 +46,25 @@ TEST_F(ClipAnimation, AnyFrameMapsIntoTheTimeline) {
     }
 }
 
+TEST_F(ClipAnimation, TheClockTurnsOverAndShowsTheFrameItHasReached) {
+    clips.counter("ten", 10);
+    const auto animation = make<Animation>(newest());
+    animation->advanceTimeTo(9'999'999'990);
+    animation->advanceTime(20 * FRAME);
+    EXPECT_DOUBLE_EQ(animation->currentPosition(), 10);
+    EXPECT_EQ(shown(animation->graphics()), 0);
+
+    animation->advanceTimeTo(8.9);
+    EXPECT_FALSE(animation->completed());
+    EXPECT_EQ(shown(animation->graphics()), 8) << "a frame is cut, not rounded";
+    animation->advanceTimeTo(9);
+    EXPECT_TRUE(animation->completed());
+
+    const auto skinned = make<SkinnableAnimation>(newest());
+    skinned->advanceTime(1.5 * FRAME);
+    EXPECT_EQ(shown(skinned->graphics()), 1);
+}
+
 TEST_F(ClipAnimation, ChildrenKeepTheirLayerAndTheirOwnClock) {
     const auto nested = clips.counter("nested", 9);
     const ClipBuilder::Placement back{.clip = clips.picture("back"), .layer = 0},
@@ -191,6 +210,31 @@ TEST_F(ClipAnimation, ATimelineAdvancesNewestFirstAndSkipsWhatIsDisposedMeanwhil
     timeline->advanceTime(1);
     timeline->advanceTime(1);
     EXPECT_EQ(order, "caca");
+}
+
+TEST_F(ClipAnimation, ATimelineKeepsAMemberThatEndsItselfUntilItsStepIsOver) {
+    // An effect that nobody else holds, and that disposes itself as it ends.
+    struct Ending : DisposableAnimation {
+        bool* outlivedItsEnd = nullptr;
+        void advanceTime(double) override {
+            bool* const outlived = outlivedItsEnd;
+            const WeakRef<Ending> self(this);
+            dispose();
+            *outlived = bool(self);
+        }
+    };
+    bool outlived = false;
+    WeakRef<Ending> weak;
+    const auto timeline = make<AnimationTimeline>();
+    {
+        const auto ending = make<Ending>();
+        ending->outlivedItsEnd = &outlived;
+        weak = ending;
+        timeline->addObject(ending);
+    }
+    timeline->advanceTime(1);
+    EXPECT_TRUE(outlived);
+    EXPECT_FALSE(weak) << "and freed after it";
 }
 
 TEST_F(ClipAnimation, PlaybackEndsStopsAndLoopsByItsRules) {

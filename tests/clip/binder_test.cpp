@@ -189,12 +189,16 @@ TEST_F(Binder, SlicesTakeTheirGridFromTheClipOrShowThePlaceholder) {
     };
     clips.slices("wide", box, {10, 0, 80, 39});
     clips.slices("bar", box, {12, 0, 30, 0});
+    clips.slices("narrow", box, {4, 5, 10, 10});
     const auto panel = bind<Slices>({placed(clips.slices("nine", box, {10, 12, 30, 16}), "nine"),
                                      placed(clips.picture("plain"), "gridless"),
                                      placed(clips.slices("three", box, {0, 8, 50, 20}), "three"),
                                      placed(clips.group("box"), "blank")});
     EXPECT_EQ(panel->nine->minWidth(), 50);
     EXPECT_EQ(panel->nine->minHeight(), 40);
+    panel->nine->setNode({.clip = asset->getClipByName("narrow")});
+    EXPECT_EQ(panel->nine->minWidth(), 18) << "bound again, it cuts along the new clip's grid";
+    EXPECT_EQ(panel->nine->scale9Image()->textures().grid, (Rect{4, 5, 10, 10}));
     EXPECT_EQ(panel->three->image()->textures().direction, Direction::Vertical);
     EXPECT_EQ(panel->three->image()->textures().secondRegionSize, 20);
     EXPECT_EQ(panel->gridless->scale9Image()->texture(), GuiClipUtils::placeholder());

@@ -154,8 +154,9 @@ void AnimationTimeline::removeObject(DisposableAnimation& animation) {
 
 void AnimationTimeline::advanceTime(double seconds) {
     for (std::size_t i = _objects.size(); i-- > 0;)
-        if (i < _objects.size() && _objects[i])
-            _objects[i]->advanceTime(seconds);
+        // Held for its step: one that ends itself in it empties a slot that may hold its last reference.
+        if (const Ref<DisposableAnimation> member = i < _objects.size() ? _objects[i] : nullptr)
+            member->advanceTime(seconds);
     std::erase_if(_objects, [](const Ref<DisposableAnimation>& slot) { return !slot; });
 }
 

@@ -166,11 +166,14 @@ std::optional<Scale3Textures> GuiClipScale3Image::createTextures(const Clip& cli
 }
 
 void GuiClipScale9Image::setNode(const Node& node) {
-    if (!_grid && (_grid = GuiClipUtils::getScale9Grid(*node.clip))) {
-        _minWidth = 2 * _grid->x + _grid->width;
-        _minHeight = 2 * _grid->y + _grid->height;
+    // A grid given beforehand serves every clip; otherwise each clip that it is bound to brings its own.
+    std::optional<Rect> grid = _grid;
+    if (!_grid) {
+        grid = GuiClipUtils::getScale9Grid(*node.clip);
+        _minWidth = grid ? 2 * grid->x + grid->width : NaN;
+        _minHeight = grid ? 2 * grid->y + grid->height : NaN;
     }
-    const std::optional<Scale9Textures> textures = _grid ? createTextures(*node.clip, *_grid) : std::nullopt;
+    const std::optional<Scale9Textures> textures = grid ? createTextures(*node.clip, *grid) : std::nullopt;
     if (!textures)
         reportNo("nine-slice picture", node);
     _image = make<Scale9Image>(textures ? *textures : GuiClipUtils::placeholderScale9());

@@ -116,6 +116,7 @@ protected:
 
 private:
     Ref<Scale9Image> _image;
+    /// The grid given to the constructor, if any.
     std::optional<Rect> _grid;
     double _minWidth = NaN;
     double _minHeight = NaN;
