@@ -425,7 +425,7 @@ TEST_F(ChatWindows, AServerChatBanEndsOnItsTimeAndTheTabShownAfterItTakesTextAga
     tapText("Training");
     tapText("Server");
     EXPECT_TRUE(input.isEditable());
-    EXPECT_EQ(input.prompt(), "Write a message...");
+    EXPECT_EQ(input.prompt(), "Write a message…");
     EXPECT_EQ(refusal("chatSendText", text), "");
 }
 
