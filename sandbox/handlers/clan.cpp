@@ -28,7 +28,7 @@ struct Companion {
 constexpr Companion COMPANIONS[] = {
     {"Ironward", 60, WARLORD, 0}, {"Moonbrook", 58, OFFICER, 0}, {"Thornmane", 57, OFFICER, 3},
     {"Galecrest", 55, MEMBER, 0}, {"Ashsong", 52, MEMBER, 9},    {"Oakfang", 48, MEMBER, 26},
-    {"Duskwing", 44, MEMBER, 1},  {"Emberfall", 39, MEMBER, 75},
+    {"Duskwing", 44, MEMBER, 1},  {"Emberlark", 39, MEMBER, 75},
 };
 
 /// When a character who is away was last in the game: halfway through his hour, so that a client whose clock

@@ -292,7 +292,7 @@ TEST_F(ChatWindows, OutsideTheHoursTheConversationTakesNoText) {
     rest();
     const auto& input = bound<ClipInput>("availableState/tf_message_input");
     EXPECT_FALSE(input.isEditable());
-    EXPECT_NE(input.prompt().find("9:00 to 18:00"), std::string::npos) << input.prompt();
+    EXPECT_NE(input.prompt().find("from 09:00 to 18:00"), std::string::npos) << input.prompt();
 }
 
 // The tab waits for the conversation's VIP level while it shows the promotion; reached, the level answers
@@ -425,7 +425,7 @@ TEST_F(ChatWindows, AServerChatBanEndsOnItsTimeAndTheTabShownAfterItTakesTextAga
     tapText("Training");
     tapText("Server");
     EXPECT_TRUE(input.isEditable());
-    EXPECT_EQ(input.prompt(), "Write a message...");
+    EXPECT_EQ(input.prompt(), "Write a message…");
     EXPECT_EQ(refusal("chatSendText", text), "");
 }
 

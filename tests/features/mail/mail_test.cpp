@@ -335,6 +335,27 @@ INSTANTIATE_TEST_SUITE_P(Profiles, MailDates,
                          testing::Values(std::pair{Profile::New, "fireworksGift"},
                                          std::pair{Profile::Veteran, "arena"}));
 
+// Every letter of both sample profiles reads as words, listed and opened: no key, and no placeholder that its
+// parameters left unfilled.
+class MailWording : public MailJourney, public testing::WithParamInterface<Profile> {};
+
+TEST_P(MailWording, EveryLetterReadsWithoutAKeyOrAPlaceholder) {
+    login(GetParam());
+    tap("btn_mail");
+    for (const std::string& words : texts())
+        EXPECT_EQ(unfilledPartOf(words), "") << words;
+    const auto& rows = window().data()->items();
+    ASSERT_GT(rows.size(), 3u);
+    for (const auto& row : rows) {
+        const PlayerMailEntry& letter = *row->mail();
+        for (const std::string& words : {PlayerMailEntryTranslation::translateTitle(letter),
+                                         PlayerMailEntryTranslation::translateText(letter)})
+            EXPECT_EQ(unfilledPartOf(words), "") << letter.type()->alias() << ": " << words;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, MailWording, testing::Values(Profile::New, Profile::Veteran));
+
 TEST_F(MailJourney, ANewAccountHasNoRewardOfAFeatureStillLocked) {
     login();
     tap("btn_mail");

@@ -116,8 +116,8 @@ void Gallery::checkLabels(DisplayObject& root) const {
         if (!label || label->text().empty())
             continue;
         const std::string& words = label->text();
-        if (words.starts_with("UI_") || words.starts_with("LIB_") || words.find("%param") != words.npos)
-            ADD_FAILURE() << pathOf(*label) << " shows a key or a placeholder: " << words;
+        if (const std::string unfilled = unfilledPartOf(words); !unfilled.empty())
+            ADD_FAILURE() << pathOf(*label) << " shows " << unfilled << " in: " << words;
 
         const bool overflows = label->textSize().x > label->actualWidth() + TOLERANCE ||
                                label->textSize().y > label->actualHeight() + TOLERANCE;

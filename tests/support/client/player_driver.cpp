@@ -9,6 +9,7 @@
 #include "game/ui/text/markup.h"
 
 #include <algorithm>
+#include <regex>
 
 namespace velmora::test {
 
@@ -128,6 +129,13 @@ std::vector<std::string> PlayerDriver::texts() {
 bool PlayerDriver::showsText(std::string_view part) {
     return std::ranges::any_of(texts(),
                                [part](const std::string& read) { return read.find(part) != read.npos; });
+}
+
+std::string unfilledPartOf(const std::string& words) {
+    static const std::regex unfilled(
+        R"(\b[A-Z][A-Z0-9]*_[A-Z0-9_]*[A-Z0-9]\b|%[A-Za-z]\w*%|\{\w+\}|%[sd]\b|\$m\()");
+    std::smatch match;
+    return std::regex_search(words, match, unfilled) ? match.str() : std::string();
 }
 
 void PlayerDriver::expectAcrossTheScreen(std::string_view path) {

@@ -76,6 +76,10 @@ class GameTest : public testing::Test, public PlayerDriver, public Object {};
 
 /// The object and everything inside it that is shown, parents first.
 std::vector<DisplayObject*> shownObjects(DisplayObject& root);
+/// The first part of a text that a player should never read, or nothing: a translation key ("UI_…",
+/// "ARENA_LEAGUE_…"), a placeholder that nothing filled ("%param1%", "%duration%", "{color}", "{0}", "%s"),
+/// or a plural mark.
+std::string unfilledPartOf(const std::string& words);
 /// The names on the way to an object, for messages.
 std::string pathOf(const DisplayObject& object);
 /// Expects each part where it stood before, to a unit, and with `sizes` of the size it had: a window that

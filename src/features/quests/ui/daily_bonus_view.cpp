@@ -131,7 +131,7 @@ private:
         _clip->tf_day->setText(translateArgs("UI_DIALOG_DAILY_BONUS_DAY_N", day.day()));
         _clip->vip_plate->graphics()->setVisible(day.vipHasDoubleReward());
         _clip->tf_vip->setVisible(day.vipHasDoubleReward());
-        _clip->tf_vip->setText(concat("VIP", day.vipLevelDouble(), " x2"));
+        _clip->tf_vip->setText(concat("VIP ", day.vipLevelDouble(), " x2"));
         const Ref<InventoryItem> reward = day.rewardItem();
         _clip->gem_reward->graphics()->setVisible(day.isGemReward());
         _clip->inventory_item->graphics()->setVisible(!day.isGemReward());

@@ -42,8 +42,8 @@ private:
         figure->loadHero(*mediator->titanDesc());
         clip->tf_name->setText(mediator->titanName());
         clip->tf_kind->setText(
-            translate(mediator->isUltra() ? "UI_TITAN_KIND_ULTRA" : "UI_TITAN_KIND_PLAIN") + " · " +
-            translate("UI_TITAN_ELEMENT_" + toUpper(mediator->titanElement())));
+            Translate::translateArgs(mediator->isUltra() ? "UI_TITAN_KIND_ULTRA" : "UI_TITAN_KIND_PLAIN",
+                                     translate("UI_DUNGEON_ELEMENT_" + toUpper(mediator->titanElement()))));
         clip->tf_desc->setText(mediator->titanDesc()->descText());
         clip->tf_label_fragments->setText(translate("UI_DIALOG_HERO_FRAGMENTS"));
         const int needed = std::max(1, mediator->fragmentsAmountMax());
