@@ -498,6 +498,10 @@ Json leagueInfoOf(Call& call, Json clan) {
     Json info = warState(clan).objectAt("leagueInfo");
     if (!info.has("leagueId"))
         info.set("leagueId", clan["league"]).set("points", 0).set("position", 0).set("clanPlace", 0);
+    // Until its first war of the week the clan is ranked for no reward, but its league's table shows it where
+    // its points put it, not at a place 0.
+    if (info["position"].asInt() == 0)
+        info.set("clanPlace", placeIn(leagueRecord(call, info["leagueId"].asInt()), info["points"].asInt()));
     return info;
 }
 
@@ -865,8 +869,8 @@ Json leagueTop(Call& call) {
     // The player's clan stands where its own league info puts it, that week, and in no other table.
     advance(call);
     const Json own = ownClan(call);
-    const Json info = own.hasValue() ? warState(own)["leagueInfo"] : Json();
-    // Unranked, it stands in no table.
+    const Json info = own.hasValue() ? leagueInfoOf(call, own) : Json();
+    // In no league, or unranked last week, it stands in no table.
     const bool ownTable = info.hasValue() && info[current ? "leagueId" : "prevLeague"].asInt() == league &&
                           info[current ? "clanPlace" : "prevPosition"].asInt() > 0;
     const int ownPlace = ownTable ? info[current ? "clanPlace" : "prevPosition"].asInt() : 0;

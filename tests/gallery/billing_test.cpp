@@ -37,6 +37,14 @@ GALLERY(billing, bank_with_ten_resources) {
         bar.addPanelItem(DataStorage::coin().getByIdent(ident));
 }
 
+// In its last hour the subscription's tile says "less than an hour", the longest of its times, on its plate.
+GALLERY(billing, bank_in_the_subscriptions_last_hour) {
+    arrange([](sandbox::Call& call) {
+        call.player.objectAt("billing").objectAt("subscription").set("endTime", call.now + 1800);
+    });
+    openBank();
+}
+
 GALLERY(billing, bank_of_a_new_player) {
     arrange([](sandbox::Call& call) {
         call.player.set("vipPoints", 0);

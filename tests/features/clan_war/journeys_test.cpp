@@ -660,6 +660,35 @@ TEST_F(ClanWarJourneys, TheLeagueTablesChooseTheirWeekAndLeagueByTabs) {
     EXPECT_EQ(leagues->selecetdLeague(), leagues->clanWarLeagues()[0]) << "the league stays";
 }
 
+// A new week begins with the clan unranked and without points: its window and its league's table show it
+// last, where no points put it, and not at a place 0; a week without a war still earns it nothing.
+TEST_F(ClanWarJourneys, ANewWeeksTableShowsTheClanLastUntilItsFirstWar) {
+    login(Profile::Veteran);
+    const int64_t end =
+        complete(core().commandManager->clan->clanGetInfo())->body()["clanWarEndSeasonTime"].asInt64();
+    skipTo(end * 1000);
+    const auto leagues = make<ClanWarLeaguesPopupMediator>(player());
+    leagues->open();
+    settle();
+    EXPECT_TRUE(showsText("Your clan: Silver League, place 8"));
+    EXPECT_EQ(leagues->leaguePoints(), 0);
+    EXPECT_FALSE(leagues->playerClanInRating()) << "not ranked for the week's reward";
+    const std::vector<std::string> rows = texts();
+    const auto ours = std::ranges::find(rows, "Lantern Watch");
+    ASSERT_NE(ours, rows.end());
+    EXPECT_EQ(*std::prev(ours), "8");
+    EXPECT_EQ(*std::next(ours), "0");
+
+    const int64_t next = end + 7 * 86400;
+    skipTo(next * 1000);
+    complete(core().commandManager->clanWar->clanWarLeagueInfo());
+    onServer([&](sandbox::Call& call) {
+        for (const Json& letter : call.player["mail"]["letters"].items())
+            EXPECT_FALSE(letter["type"] == "clanWarWeekly" && letter["ctime"].asInt64() >= next)
+                << "a week without a war pays no place";
+    });
+}
+
 // A clan in no league this week is in none for last week's table either, whatever league it had then.
 TEST_F(ClanWarJourneys, AClanInNoLeagueThisWeekIsInNoneLastWeekEither) {
     login(Profile::Veteran);

@@ -250,6 +250,32 @@ TEST_F(Quiz, AQuizOpenedAfterItsEndIsToldGoneAndIsNoError) {
     EXPECT_THAT(texts(), testing::Contains(HasSubstr("The quiz ended")));
 }
 
+// The question window stays open across the quiz's end, as the offer's end closes only the way in. An answer
+// given then is told that the quiz is over, with no error screen, and the question waits as it was.
+TEST_F(Quiz, AnAnswerGivenAfterTheQuizsEndIsToldGoneAndIsNoError) {
+    server().content().addSplit(Json::parse(
+        concat(R"({"specialOfferSchedule": [{"offer": )", QUIZ_OFFER, R"(, "from": 0, "to": 3600}]})")));
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { call.player.set("registrationTime", call.now - 3000); });
+    settle();
+    openQuiz();
+    tap("button_1");
+    rest();
+    ASSERT_EQ(topWindowName(), "quiz_question");
+    Scheduler::instance().skip(11 * 60 * 1000);
+    settle();
+    ASSERT_EQ(quiz().offer(), nullptr) << "the offer has gone with its end";
+    const int before = tickets();
+    answer(0);
+    EXPECT_THAT(texts(), testing::Contains(HasSubstr("The quiz ended")));
+    tap("button_ok");
+    rest();
+    EXPECT_EQ(topWindowName(), "quiz_question");
+    EXPECT_FALSE(isShown("answer_panel"));
+    EXPECT_TRUE(quiz().question());
+    EXPECT_EQ(tickets(), before);
+}
+
 TEST_F(Quiz, WithoutItsOfferTheQuizOpensNothingAndAsksNothing) {
     server().content().addSplit(Json::parse(R"({"specialOfferSchedule": []})"));
     login(Profile::Veteran);

@@ -27,6 +27,15 @@ namespace {
 
 constexpr Logger logger("game.quiz::PlayerQuizData");
 
+/// A request of the quiz ends with its offer. The question window outlives the offer, whose end closes only
+/// the way in, so a request made once the offer has gone is past its end already, and told so unsent.
+void endWithQuiz(RPCCommandBase& command) {
+    if (const PlayerSpecialOfferQuiz* offer = GameModel::player().quizData->offer())
+        return endWithOffer(command, offer, "UI_QUIZ_GONE");
+    constexpr int64_t LONG_PAST = 1;
+    command.setDeadline({LONG_PAST, "UI_QUIZ_GONE"});
+}
+
 /// U+200E, which some question texts carry.
 constexpr std::string_view LEFT_TO_RIGHT_MARK = "\xE2\x80\x8E";
 
@@ -165,7 +174,7 @@ std::function<void(const Navigation&)> PlayerQuizData::getExecutor() {
 CommandQuizGetInfo::CommandQuizGetInfo() : RPCCommandBase(RpcCommandName::QUIZ_GET_INFO) {
     rpcRequest.writeParam("locale", core().config->locale().localeId());
     // The quiz may end while the player opens it, as while the phone sleeps.
-    endWithOffer(*this, GameModel::player().quizData->offer(), "UI_QUIZ_GONE");
+    endWithQuiz(*this);
 }
 
 CommandQuizGetNewQuestion::CommandQuizGetNewQuestion(bool x10)
@@ -175,7 +184,7 @@ CommandQuizGetNewQuestion::CommandQuizGetNewQuestion(bool x10)
     ResourceListData cost;
     cost.addInventoryItem(DataStorage::consumable().getById(PlayerQuizData::TICKET_ID), x10 ? 10 : 1);
     _cost = std::move(cost);
-    endWithOffer(*this, GameModel::player().quizData->offer(), "UI_QUIZ_GONE");
+    endWithQuiz(*this);
 }
 
 void CommandQuizGetNewQuestion::clientExecute(Player& player) {
@@ -186,7 +195,7 @@ void CommandQuizGetNewQuestion::clientExecute(Player& player) {
 CommandQuizAnswer::CommandQuizAnswer(int age, int answerId) : CostCommand(RpcCommandName::QUIZ_ANSWER) {
     rpcRequest.writeParam("answerId", answerId);
     rpcRequest.writeParam("time", age);
-    endWithOffer(*this, GameModel::player().quizData->offer(), "UI_QUIZ_GONE");
+    endWithQuiz(*this);
 }
 
 void CommandQuizAnswer::successHandler() {

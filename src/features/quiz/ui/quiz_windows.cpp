@@ -384,12 +384,14 @@ void QuizQuestionPopupMediator::action_select(const QuizAnswerValueObject& answe
     // One answer at a time; one that fails can be given again.
     if (_answering || !player.quizData->question())
         return;
-    _answering = player.quizData->action_answer(answer);
+    // One past the quiz's end fails as it is sent, and its error listener lets it go at once.
+    const Ref<CommandQuizAnswer> answering = player.quizData->action_answer(answer);
+    _answering = answering;
     const auto again = [this] { _answering = nullptr; };
-    _answering->onError(this, again);
-    _answering->signal_soft_error.add(this, again);
+    answering->onError(this, again);
+    answering->signal_soft_error.add(this, again);
     // After the model's own listener, which has let the question go.
-    _answering->onClientExecute(
+    answering->onClientExecute(
         this, [this](CommandQuizAnswer& command) { signal_rewardReceived.dispatch(command); });
 }
 
