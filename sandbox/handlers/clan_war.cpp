@@ -865,6 +865,7 @@ Json dayHistory(Call& call) {
 
 Json leagueTop(Call& call) {
     const int league = call.intArg("league");
+    require(leagueRecord(call, league).hasValue(), "NotFound", "there is no such league");
     const bool current = call.arg("current").asBool();
     // The player's clan stands where its own league info puts it, that week, and in no other table.
     advance(call);

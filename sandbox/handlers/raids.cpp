@@ -316,15 +316,18 @@ Json clanRaidStartBattle(Call& call) {
 
 /// What the battle took off the boss: the health that he began it with less that of its last wave's end, and
 /// no more than he has left. He may have fought a companion meanwhile, so his health now is not where the
-/// battle began.
+/// battle began. His end is read under his place in the team, as the replay checks it: the progress may name
+/// other units too.
 int damageDealt(const Json& record, int left) {
-    const Json waves = record["progress"];
-    const Json defenders = waves.empty() ? Json() : waves.items().back()["defenders"]["heroes"];
-    const std::vector<Json> ends = defenders.items();
-    const std::vector<Json> starts = record["defenders"][0].items();
-    if (ends.empty() || starts.empty())
+    const std::vector<Json> waves = record["progress"].items();
+    const std::vector<JsonMember> starts = record["defenders"][0].members();
+    if (waves.empty() || starts.empty())
         return 0;
-    return std::clamp(starts.front()["state"]["hp"].asInt() - ends.front()["hp"].asInt(), 0, left);
+    const JsonMember& boss = starts.front();
+    const Json end = waves.back()["defenders"]["heroes"][boss.key];
+    if (!end.hasValue())
+        return 0;
+    return std::clamp(boss.value["state"]["hp"].asInt() - end["hp"].asInt(), 0, left);
 }
 
 Json clanRaidEndBattle(Call& call) {

@@ -44,6 +44,13 @@ TEST_F(ForgedCalls, ArgumentsOfAShapeThatNoWindowSendsAreRefused) {
              return Json::object({{"roleNames", Json::object({{"owner", Json::array({1})}})}});
          },
          "InvalidArgument"},
+        // The windows ask for the leagues of the static data; a table of another was made up, and the
+        // points of one far enough off ran past the whole numbers.
+        {"the table of a league past the last", "clanWarGetLeagueTop",
+         [](sandbox::Call&) { return Json::object({{"league", 2147483647}, {"current", true}}); },
+         "NotFound"},
+        {"the table of a league before the first", "clanWarGetLeagueTop",
+         [](sandbox::Call&) { return Json::object({{"league", -1}, {"current", false}}); }, "NotFound"},
     };
     for (const Case& c : cases) {
         Json args;

@@ -1,8 +1,11 @@
+#include "battle/headless/headless_battle.h"
 #include "features/heroes/model/hero_description.h"
 #include "sandbox/clans.h"
+#include "sandbox/content.h"
 #include "sandbox/economy.h"
 #include "sandbox/server.h"
 #include "support/client/client_fixture.h"
+#include "support/client/time_skips.h"
 
 // Calls that no honest client sends: counts past the whole numbers, claims the sandbox must not believe, ids
 // of what the player does not own. The sandbox refuses each, and the player keeps what they had.
@@ -445,6 +448,48 @@ TEST_F(ForgedCalls, AMissionThatDidNotReplayAsClaimedCountsForNoQuest) {
 
         answer(call, "missionRaid", Json::object({{"id", mission}, {"times", 1}}));
         EXPECT_EQ(call.player["quests"][MISSIONS_TODAY]["progress"].asInt(), progress + 1) << "a raid counts";
+    });
+}
+
+// The replay reads each unit's end under its place in the team, so a progress may name other units before the
+// boss: a fallen one first would have counted the boss's whole health as the battle's damage.
+TEST_F(ForgedCalls, ARaidBattlesDamageIsWhatTheBossHimselfLost) {
+    login(Profile::Veteran);
+    // A minute that no companion holds.
+    skipToServerTime(static_cast<double>((serverNow() / sandbox::HOUR + 1) * sandbox::HOUR + 90));
+    onServer([](sandbox::Call& call) {
+        Json stage;
+        for (const Json& candidate : call.lib()["raid"]["stage"].items())
+            if (candidate["startDate"].asInt64() <= call.now && call.now < candidate["endDate"].asInt64())
+                stage = candidate;
+        ASSERT_TRUE(stage.hasValue());
+        const Json boss =
+            sandbox::findRecord(call.lib()["raid"]["boss"], "id", stage["stageData"]["raidboss"]);
+        Json heroes = Json::array();
+        for (const int id : boss["recommendedHeroes"].asInts())
+            if (call.player["heroes"][id] && heroes.size() < 5)
+                heroes.push(id);
+        const Json started = answer(call, "clanRaidStartBattle",
+                                    Json::object({{"raidId", stage["raidId"]}, {"heroes", heroes}}));
+        ASSERT_FALSE(started.has("error")) << started.dump();
+        const Json record = started["battle"];
+        const battle::BattleTables& tables = call.batch().server.content().battleTables();
+        const battle::BattleOutcome fought =
+            battle::runBattleRecord(record, tables.config(record["config"].asString()), tables);
+        Json progress = fought.progress();
+        Json ends = progress[progress.size() - 1]["defenders"];
+        const Json own = ends["heroes"];
+        const int before = record["defenders"][0].items().front()["state"]["hp"].asInt();
+        const int lost = before - own.items().front()["hp"].asInt();
+        ends.set("heroes", Json::object({{"0", Json::object({{"hp", 0}, {"isDead", true}})}}).merge(own));
+        const Json ended =
+            answer(call, "clanRaidEndBattle",
+                   Json::object({{"id", boss["id"]},
+                                 {"result", Json::object({{"win", fought.win}, {"stars", fought.stars}})},
+                                 {"progress", progress}}));
+        ASSERT_FALSE(ended.has("error")) << ended.dump();
+        EXPECT_EQ(ended["damage"].asInt(), lost);
+        EXPECT_LT(lost, before) << "the battle left the boss standing";
     });
 }
 
