@@ -367,6 +367,45 @@ TEST_F(ChatWindows, TheNewsSayWhoMayEditThemToARoleThatMayNot) {
     }
 }
 
+// A role given or taken while the chat stays open changes what its tabs offer at once: the announcer's
+// input, and the news' edit button, come and go with the rights.
+TEST_F(ChatWindows, ARoleChangedWhileTheChatIsOpenChangesWhatItsTabsOffer) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { call.player.set("clanRole", sandbox::MEMBER); });
+    const auto giveRole = [this](int role) {
+        onServer([role](sandbox::Call& call) {
+            call.player.set("clanRole", role);
+            call.push("clanRoleChanged", Json::object({{"userId", call.player["id"]}, {"newRole", role}}));
+        });
+        rest();
+    };
+    view().navigator->navigateTo(ChatPopup::WINDOW_NAME_ANNOUNCEMENT);
+    rest();
+    ASSERT_FALSE(isShown("button_send"));
+    giveRole(sandbox::OFFICER);
+    EXPECT_TRUE(isShown("button_send"));
+    EXPECT_TRUE(isShown("count_tf"));
+    EXPECT_FALSE(isShown("push_setting"));
+    giveRole(sandbox::MEMBER);
+    EXPECT_FALSE(isShown("button_send"));
+    EXPECT_TRUE(isShown("push_setting"));
+    GamePopupManager::closeAll();
+    rest();
+
+    giveRole(sandbox::LEADER);
+    view().navigator->navigateTo(ChatPopup::WINDOW_NAME);
+    rest();
+    ASSERT_TRUE(isShown("button_edit_news"));
+    giveRole(sandbox::OFFICER);
+    EXPECT_FALSE(isShown("button_edit_news"));
+    EXPECT_TRUE(showsText("Only the leader may change the news."));
+    giveRole(sandbox::LEADER);
+    EXPECT_TRUE(isShown("button_edit_news"));
+    EXPECT_FALSE(showsText("Only the leader may change the news."));
+    tap("button_edit_news");
+    EXPECT_TRUE(isShown("button_save"));
+}
+
 // Emptied, the news is gone, rather than kept as the words shown for none; the editor then starts empty.
 TEST_F(ChatWindows, TheLeaderClearsTheClanNews) {
     login(Profile::Veteran);
