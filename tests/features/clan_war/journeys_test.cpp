@@ -157,6 +157,38 @@ TEST_F(ClanWarJourneys, ALeaderWhoIsNoChampionIsNotOfferedHisOwnTeamForASlot) {
     expectModelMatchesFreshLogin();
 }
 
+// A warlord who loses his rank while the war's champions or a fortification's plan stand open is offered no
+// more of what only the ranks that name champions may do there; given it back, he is offered it again.
+TEST_F(ClanWarJourneys, ThePlansWindowsFollowARoleChangedWhileTheyAreOpen) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { call.player.set("clanRole", sandbox::WARLORD); });
+    const auto giveRole = [this](int role) {
+        onServer([role](sandbox::Call& call) {
+            call.player.set("clanRole", role);
+            call.push("clanRoleChanged", Json::object({{"userId", call.player["id"]}, {"newRole", role}}));
+        });
+        rest();
+    };
+    openThePlan();
+    leaveTheTutorial();
+    tap("button_champions");
+    rest();
+    ASSERT_TRUE(isShown("button_toggle"));
+    giveRole(sandbox::OFFICER);
+    EXPECT_FALSE(isShown("button_toggle"));
+    giveRole(sandbox::WARLORD);
+    EXPECT_TRUE(isShown("button_toggle"));
+    tap("button_close");
+
+    tap("map/building$2/button");
+    ASSERT_EQ(topWindowName(), "clanWarPlan");
+    ASSERT_TRUE(isShown("row$2/button_choose"));
+    giveRole(sandbox::MEMBER);
+    EXPECT_FALSE(isShown("row$2/button_choose"));
+    giveRole(sandbox::WARLORD);
+    EXPECT_TRUE(isShown("row$2/button_choose"));
+}
+
 // The leader chooses who defends a free slot among the champions with a team of its kind, and the slot's row
 // names him at once.
 TEST_F(ClanWarJourneys, TheLeaderChoosesAChampionForAFreeSlot) {
