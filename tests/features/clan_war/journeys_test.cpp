@@ -11,6 +11,7 @@
 #include "features/clan_war/ui/leagues.h"
 #include "features/clan_war/ui/plan_screen.h"
 #include "features/clan_war/ui/start_screen.h"
+#include "features/clan_war/ui/war/plan.h"
 #include "features/clan_war/ui/war/presentation.h"
 #include "features/clan_war/ui/war_log.h"
 #include "features/clan_war/ui/war_screen.h"
@@ -187,6 +188,28 @@ TEST_F(ClanWarJourneys, ThePlansWindowsFollowARoleChangedWhileTheyAreOpen) {
     EXPECT_FALSE(isShown("row$2/button_choose"));
     giveRole(sandbox::WARLORD);
     EXPECT_TRUE(isShown("row$2/button_choose"));
+}
+
+// A member dismissed while the war's plan stands open is left with no window of the war, the plan too.
+TEST_F(ClanWarJourneys, AMemberDismissedOverThePlanIsLeftWithNoWindowOfTheWar) {
+    login(Profile::Veteran);
+    openThePlan();
+    leaveTheTutorial();
+    tap("map/building$2/button");
+    ASSERT_EQ(topWindowName(), "clanWarPlan");
+    onServer([](sandbox::Call& call) {
+        Json clan = sandbox::ownClan(call);
+        std::string other;
+        for (const std::string& id : clan["members"].asStrings())
+            if (id != call.userId() && other.empty())
+                other = id;
+        sandbox::dismissFromClan(call, clan, call.userId(), other);
+    });
+    settle();
+    tap("button_ok");
+    rest();
+    EXPECT_EQ(topWindow<clan_war::ClanWarPlanScreen>(), nullptr) << topWindowName();
+    EXPECT_EQ(topWindow<ClanWarStartScreen>(), nullptr) << topWindowName();
 }
 
 // The leader chooses who defends a free slot among the champions with a team of its kind, and the slot's row

@@ -639,6 +639,11 @@ ClanWarPlanScreen::ClanWarPlanScreen(const ClanWarType& type)
     if (type != ClanWarType::GLOBAL)
         addRequiredAsset(TUTOR_ASSET);
     setBgData(clanWarBackground(type));
+    // The plan is the clan's: one who leaves it or is dismissed is left without it, as without its windows.
+    GameModel::player().clan->signal_clanUpdate.add(this, [this] {
+        if (!GameModel::player().clan->clan())
+            close();
+    });
 }
 
 ClanWarPlanScreen::~ClanWarPlanScreen() = default;
@@ -751,6 +756,7 @@ void ClanWarPlanScreen::dispose() {
             _tutor->dispose();
         _scroll->stopScrolling();
     }
+    GameModel::player().clan->signal_clanUpdate.removeAll(this);
     _part->dispose();
     AsyncPopupBase::dispose();
 }
