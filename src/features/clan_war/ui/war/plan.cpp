@@ -80,6 +80,11 @@ bool planOpen(const ClanWarType& type) {
     return modelOf(type).briefInfo->nextWarDefenceEnable();
 }
 
+/// The player's role's right to manage the defence, which follows his role.
+const BooleanProperty& managementRight() {
+    return GameModel::player().clan->clanWarData->property_playerPermission_defenseManagement();
+}
+
 /// The champions of the next war's defence whose team of the slot's kind may stand there.
 class ClanWarGlobalDefenderSelectPopupMediator : public ClanWarDefenderSelectPopupMediatorBase {
 public:
@@ -167,8 +172,7 @@ Ref<PopupBase> ClanWarDefenderSelectPopupMediatorBase::createPopup() {
 }
 
 bool mayManagePlan(const ClanWarType& type) {
-    return GameModel::player().clan->clanWarData->property_playerPermission_defenseManagement().value() &&
-           planOpen(type);
+    return managementRight().value() && planOpen(type);
 }
 
 // A fortification's plan, of either war.
@@ -323,18 +327,22 @@ void ClanWarBuildingPlanPopupMediator::action_remove(size_t index) {
 
 void ClanWarBuildingPlanPopupMediator::follow(Object& window,
                                               const std::function<void(size_t index)>& changed) {
-    // Any slot's change may move a member's team out of another slot of the same fortification.
+    // Any slot's change may move a member's team out of another slot of the same fortification, and a role
+    // given or taken changes what every row offers.
     const size_t count = slotCount();
+    const auto all = [changed, count] {
+        for (size_t index = 0; index < count; ++index)
+            changed(index);
+    };
     for (ClanWarSlot* slot : slots())
-        slot->update.add(&window, [changed, count] {
-            for (size_t index = 0; index < count; ++index)
-                changed(index);
-        });
+        slot->update.add(&window, all);
+    managementRight().signal_update.add(&window, all);
 }
 
 void ClanWarBuildingPlanPopupMediator::unfollow(Object& window) {
     for (ClanWarSlot* slot : slots())
         slot->update.removeAll(&window);
+    managementRight().signal_update.removeAll(&window);
 }
 
 // The player's own defence.
