@@ -404,6 +404,19 @@ TEST_F(ChatWindows, ARoleChangedWhileTheChatIsOpenChangesWhatItsTabsOffer) {
     EXPECT_FALSE(showsText("Only the leader may change the news."));
     tap("button_edit_news");
     EXPECT_TRUE(isShown("button_save"));
+
+    // A change made while another tab is shown is found on coming back.
+    tapText("Announcements");
+    rest();
+    giveRole(sandbox::MEMBER);
+    tapText("Clan");
+    rest();
+    EXPECT_FALSE(isShown("button_edit_news"));
+    EXPECT_TRUE(showsText("Only the leader may change the news."));
+    giveRole(sandbox::OFFICER);
+    tapText("Announcements");
+    rest();
+    EXPECT_TRUE(isShown("button_send"));
 }
 
 // Emptied, the news is gone, rather than kept as the words shown for none; the editor then starts empty.

@@ -296,6 +296,9 @@ void ChatContentClan::update() {
     newsInput().setMaxChars(longest);
     newsInput().setText(cutToCharacters(_clanModel->news(), longest));
     clan_news->tf_clan_news->setText(newsText());
+    // The role may have changed while another tab was shown.
+    readRights();
+    clan_news->tf_news_rights->setVisible(!_canEditNews);
     showEditor(false);
     _clanModel->saveLastReadClanNewsHash();
 }
@@ -394,6 +397,7 @@ void ChatContentAnnouncement::update() {
     ChatContentBase::update();
     if (!_clanModel)
         return;
+    readRights();
     setPrompt(translate("UI_DIALOG_CHAT_INPUT_MESSAGE_PROMPT"));
     for (DisplayObject* writing :
          {static_cast<DisplayObject*>(count_tf.get()), static_cast<DisplayObject*>(tf_message_input.get()),
@@ -408,10 +412,7 @@ void ChatContentAnnouncement::update() {
 void ChatContentAnnouncement::addListeners() {
     ChatContentBase::addListeners();
     _chatModel->subscribedUsersUpdate().add(this, &ChatContentAnnouncement::updateSubscribedCount);
-    GameModel::player().clan->signal_roleUpdate.add(this, [this] {
-        readRights();
-        update();
-    });
+    GameModel::player().clan->signal_roleUpdate.add(this, [this] { update(); });
 }
 
 void ChatContentAnnouncement::removeListeners() {

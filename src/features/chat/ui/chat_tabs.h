@@ -103,7 +103,7 @@ protected:
     void removeListeners() override;
 
 private:
-    /// The rights are read as the tab is made, and again whenever the player's role changes.
+    /// The rights are read as the tab is made or shown, and again whenever the player's role changes.
     void readRights();
     void onRoleUpdate();
     std::string newsText() const;
