@@ -372,34 +372,32 @@ TEST_F(ChatWindows, TheNewsSayWhoMayEditThemToARoleThatMayNot) {
 TEST_F(ChatWindows, ARoleChangedWhileTheChatIsOpenChangesWhatItsTabsOffer) {
     login(Profile::Veteran);
     arrange([](sandbox::Call& call) { call.player.set("clanRole", sandbox::MEMBER); });
-    const auto giveRole = [this](int role) {
-        onServer([role](sandbox::Call& call) {
-            call.player.set("clanRole", role);
-            call.push("clanRoleChanged", Json::object({{"userId", call.player["id"]}, {"newRole", role}}));
-        });
-        rest();
-    };
     view().navigator->navigateTo(ChatPopup::WINDOW_NAME_ANNOUNCEMENT);
     rest();
     ASSERT_FALSE(isShown("button_send"));
-    giveRole(sandbox::OFFICER);
+    takeClanRole(sandbox::OFFICER);
+    rest();
     EXPECT_TRUE(isShown("button_send"));
     EXPECT_TRUE(isShown("count_tf"));
     EXPECT_FALSE(isShown("push_setting"));
-    giveRole(sandbox::MEMBER);
+    takeClanRole(sandbox::MEMBER);
+    rest();
     EXPECT_FALSE(isShown("button_send"));
     EXPECT_TRUE(isShown("push_setting"));
     GamePopupManager::closeAll();
     rest();
 
-    giveRole(sandbox::LEADER);
+    takeClanRole(sandbox::LEADER);
+    rest();
     view().navigator->navigateTo(ChatPopup::WINDOW_NAME);
     rest();
     ASSERT_TRUE(isShown("button_edit_news"));
-    giveRole(sandbox::OFFICER);
+    takeClanRole(sandbox::OFFICER);
+    rest();
     EXPECT_FALSE(isShown("button_edit_news"));
     EXPECT_TRUE(showsText("Only the leader may change the news."));
-    giveRole(sandbox::LEADER);
+    takeClanRole(sandbox::LEADER);
+    rest();
     EXPECT_TRUE(isShown("button_edit_news"));
     EXPECT_FALSE(showsText("Only the leader may change the news."));
     tap("button_edit_news");
@@ -408,12 +406,14 @@ TEST_F(ChatWindows, ARoleChangedWhileTheChatIsOpenChangesWhatItsTabsOffer) {
     // A change made while another tab is shown is found on coming back.
     tapText("Announcements");
     rest();
-    giveRole(sandbox::MEMBER);
+    takeClanRole(sandbox::MEMBER);
+    rest();
     tapText("Clan");
     rest();
     EXPECT_FALSE(isShown("button_edit_news"));
     EXPECT_TRUE(showsText("Only the leader may change the news."));
-    giveRole(sandbox::OFFICER);
+    takeClanRole(sandbox::OFFICER);
+    rest();
     tapText("Announcements");
     rest();
     EXPECT_TRUE(isShown("button_send"));

@@ -367,20 +367,15 @@ TEST_F(ClanWindows, TheLeaderLiftsTheBarOnAFormerMemberByName) {
 TEST_F(ClanWindows, TheBarredListFollowsARoleChangedWhileItIsOpen) {
     login(Profile::Veteran);
     arrange([](sandbox::Call& call) { call.player.set("clanRole", ClanRole::CODE_OFFICER); });
-    const auto giveRole = [this](int role) {
-        onServer([role](sandbox::Call& call) {
-            call.player.set("clanRole", role);
-            call.push("clanRoleChanged", Json::object({{"userId", call.player["id"]}, {"newRole", role}}));
-        });
-        rest();
-    };
     make<ClanBlackListPopupMediator>(player())->open();
     rest();
     ASSERT_NE(find("button_lift"), nullptr);
-    giveRole(ClanRole::CODE_MEMBER);
+    takeClanRole(ClanRole::CODE_MEMBER);
+    rest();
     EXPECT_EQ(find("button_lift"), nullptr);
     EXPECT_TRUE(showsText("Your role in the clan may read this list but not lift a bar."));
-    giveRole(ClanRole::CODE_OFFICER);
+    takeClanRole(ClanRole::CODE_OFFICER);
+    rest();
     EXPECT_NE(find("button_lift"), nullptr);
     EXPECT_FALSE(showsText("Your role in the clan may read this list but not lift a bar."));
 }

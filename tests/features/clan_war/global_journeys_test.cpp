@@ -445,18 +445,13 @@ TEST_F(GlobalClanWarJourneys, AFortificationsPlanFollowsARoleChangedWhileItIsOpe
     tap("map/building$0/button");
     ASSERT_EQ(topWindowName(), "globalClanWarPlan");
     ASSERT_TRUE(isShown("row$0/button_choose"));
-    const auto giveRole = [this](int role) {
-        onServer([role](sandbox::Call& call) {
-            call.player.set("clanRole", role);
-            call.push("clanRoleChanged", Json::object({{"userId", call.player["id"]}, {"newRole", role}}));
-        });
-        rest();
-    };
-    giveRole(sandbox::MEMBER);
+    takeClanRole(sandbox::MEMBER);
+    rest();
     EXPECT_FALSE(isShown("row$0/button_choose"));
     EXPECT_EQ(isShown("row$0/button_remove"), text("row$0/tf_defender") == player().nickname())
         << "he may take only his own team away";
-    giveRole(sandbox::LEADER);
+    takeClanRole(sandbox::LEADER);
+    rest();
     EXPECT_TRUE(isShown("row$0/button_choose"));
     EXPECT_TRUE(isShown("row$0/button_remove"));
 }

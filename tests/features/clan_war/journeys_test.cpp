@@ -163,30 +163,27 @@ TEST_F(ClanWarJourneys, ALeaderWhoIsNoChampionIsNotOfferedHisOwnTeamForASlot) {
 TEST_F(ClanWarJourneys, ThePlansWindowsFollowARoleChangedWhileTheyAreOpen) {
     login(Profile::Veteran);
     arrange([](sandbox::Call& call) { call.player.set("clanRole", sandbox::WARLORD); });
-    const auto giveRole = [this](int role) {
-        onServer([role](sandbox::Call& call) {
-            call.player.set("clanRole", role);
-            call.push("clanRoleChanged", Json::object({{"userId", call.player["id"]}, {"newRole", role}}));
-        });
-        rest();
-    };
     openThePlan();
     leaveTheTutorial();
     tap("button_champions");
     rest();
     ASSERT_TRUE(isShown("button_toggle"));
-    giveRole(sandbox::OFFICER);
+    takeClanRole(sandbox::OFFICER);
+    rest();
     EXPECT_FALSE(isShown("button_toggle"));
-    giveRole(sandbox::WARLORD);
+    takeClanRole(sandbox::WARLORD);
+    rest();
     EXPECT_TRUE(isShown("button_toggle"));
     tap("button_close");
 
     tap("map/building$2/button");
     ASSERT_EQ(topWindowName(), "clanWarPlan");
     ASSERT_TRUE(isShown("row$2/button_choose"));
-    giveRole(sandbox::MEMBER);
+    takeClanRole(sandbox::MEMBER);
+    rest();
     EXPECT_FALSE(isShown("row$2/button_choose"));
-    giveRole(sandbox::WARLORD);
+    takeClanRole(sandbox::WARLORD);
+    rest();
     EXPECT_TRUE(isShown("row$2/button_choose"));
 }
 
