@@ -158,8 +158,9 @@ TEST_F(ClanWarJourneys, ALeaderWhoIsNoChampionIsNotOfferedHisOwnTeamForASlot) {
     expectModelMatchesFreshLogin();
 }
 
-// A warlord who loses his rank while the war's champions or a fortification's plan stand open is offered no
-// more of what only the ranks that name champions may do there; given it back, he is offered it again.
+// A warlord who loses his rank while the war's champions, a fortification's plan or the choice of its
+// defender stand open is offered no more of what only the ranks that name champions may do there; given it
+// back, he is offered it again.
 TEST_F(ClanWarJourneys, ThePlansWindowsFollowARoleChangedWhileTheyAreOpen) {
     login(Profile::Veteran);
     arrange([](sandbox::Call& call) { call.player.set("clanRole", sandbox::WARLORD); });
@@ -185,6 +186,13 @@ TEST_F(ClanWarJourneys, ThePlansWindowsFollowARoleChangedWhileTheyAreOpen) {
     takeClanRole(sandbox::WARLORD);
     rest();
     EXPECT_TRUE(isShown("row$2/button_choose"));
+    // The choice of a champion for a slot is the right's alone, and goes with it.
+    tap("row$2/button_choose");
+    rest();
+    ASSERT_EQ(topWindowName(), "clanWarDefenderSelect");
+    takeClanRole(sandbox::OFFICER);
+    rest();
+    EXPECT_EQ(topWindowName(), "clanWarPlan");
 }
 
 // A member dismissed while the war's plan stands open is left with no window of the war, the plan too.

@@ -164,8 +164,19 @@ private:
 
 } // namespace
 
+// Choosing another's team for a slot is the right's alone: the choice closes once the player's role loses it.
 ClanWarDefenderSelectPopupMediatorBase::ClanWarDefenderSelectPopupMediatorBase(const ClanWarType& type)
-    : ClanPopupMediatorBase(GameModel::player()), type(type) {}
+    : ClanPopupMediatorBase(GameModel::player()), type(type) {
+    managementRight().signal_update.add(this, [this] {
+        if (!managementRight().value())
+            close();
+    });
+}
+
+void ClanWarDefenderSelectPopupMediatorBase::dispose() {
+    managementRight().signal_update.removeAll(this);
+    ClanPopupMediatorBase::dispose();
+}
 
 Ref<PopupBase> ClanWarDefenderSelectPopupMediatorBase::createPopup() {
     return make<ClanWarDefenderSelectPopup>(this);
