@@ -382,7 +382,7 @@ TEST_F(ClanWindows, TheBarredListFollowsARoleChangedWhileItIsOpen) {
 
 // A member who leaves the clan while the leader is deciding about him takes the role picker with him, and the
 // questions of dismissing him or handing him the lead then send nothing that the sandbox would refuse; a bar
-// still bars him.
+// still bars him. A question answered by a role that has meanwhile lost its right sends nothing either.
 TEST_F(ClanWindows, WhatIsAskedAboutAMemberWhoLeavesMeanwhileSendsNothingForHim) {
     login(Profile::Veteran);
     make<ClanInfoPopupMediator>(player())->open();
@@ -441,6 +441,18 @@ TEST_F(ClanWindows, WhatIsAskedAboutAMemberWhoLeavesMeanwhileSendsNothingForHim)
     tap("button_ok");
     rest();
     EXPECT_TRUE(contains(player().clan->clan()->blackList.userIds(), barred));
+    EXPECT_TRUE(network().calls("clanDismissMember").empty());
+    EXPECT_TRUE(takeErrors().empty());
+
+    // Nor is anything sent by a role that has lost the right while the question stood.
+    takeClanRole(ClanRole::CODE_WARLORD);
+    rest();
+    tap("button_bar");
+    takeClanRole(ClanRole::CODE_MEMBER);
+    rest();
+    tap("button_ok");
+    rest();
+    EXPECT_EQ(network().calls("clanAddToBlackList").size(), 1u);
     EXPECT_TRUE(network().calls("clanDismissMember").empty());
     EXPECT_TRUE(takeErrors().empty());
 }

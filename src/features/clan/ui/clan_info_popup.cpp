@@ -587,12 +587,15 @@ void ClanInfoPopupMediator::action_dismiss(Ref<ClanMemberValueObject> member, bo
                           member->nickname()),
             translate(bar ? "UI_CLAN_INFO_BLACK_LIST_HEADER" : "UI_CLAN_INFO_DISMISS_HEADER"),
             translate(bar ? "UI_CLAN_INFO_BLACK_LIST" : "UI_CLAN_INFO_DISMISS"),
-            {this, [id, bar] {
-                 // One who left while the question stood is barred all the same, but there is no one to
-                 // dismiss.
+            {this, [this, id, bar] {
+                 // The question may outlast the player's right, or the member: one who left meanwhile is
+                 // barred all the same, but there is no one to dismiss.
+                 const ClanMemberValueObject* member = clan() ? clan()->getMemberById(id) : nullptr;
+                 if (member ? !canDismiss(*member) : !(role() && role()->permission_dismiss_member))
+                     return;
                  if (bar)
                      clanCommands().clanAddToBlackList({id});
-                 if (isMember(id))
+                 if (member)
                      clanCommands().clanDismissMember(id);
              }});
 }
