@@ -36,6 +36,8 @@ void addClanActivity(Call& call, int activity, int dungeonActivity);
 int periodActivity(Call& call, const Json& user, bool dungeon);
 /// Takes a member out of their clan, as `byUserId` did, and tells the members.
 void dismissFromClan(Call& call, Json clan, const std::string& userId, const std::string& byUserId);
+/// Gives a member of a clan that role, as its leader did, and tells the members.
+void giveClanRole(Call& call, const std::string& userId, int role);
 /// Ends the clan, as its leader `byUserId` did. The client knows no push of its own for it: each member is
 /// told he has been dismissed by the leader, and the leader last, as one who left.
 void disbandClan(Call& call, Json clan, const std::string& byUserId);

@@ -900,6 +900,11 @@ void dismissFromClan(Call& call, Json clan, const std::string& userId, const std
     emptyCooldown(call, user);
 }
 
+void giveClanRole(Call& call, const std::string& userId, int role) {
+    Json member = call.user(userId);
+    giveRole(call, call.document("clan", member["clanId"].asString()), member, role);
+}
+
 void disbandClan(Call& call, Json clan, const std::string& byUserId) {
     for (const std::string& id : clan["members"].asStrings())
         if (id != byUserId)

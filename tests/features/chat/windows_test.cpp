@@ -367,6 +367,58 @@ TEST_F(ChatWindows, TheNewsSayWhoMayEditThemToARoleThatMayNot) {
     }
 }
 
+// A role given or taken while the chat stays open changes what its tabs offer at once: the announcer's
+// input, and the news' edit button, come and go with the rights.
+TEST_F(ChatWindows, ARoleChangedWhileTheChatIsOpenChangesWhatItsTabsOffer) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { call.player.set("clanRole", sandbox::MEMBER); });
+    view().navigator->navigateTo(ChatPopup::WINDOW_NAME_ANNOUNCEMENT);
+    rest();
+    ASSERT_FALSE(isShown("button_send"));
+    takeClanRole(sandbox::OFFICER);
+    rest();
+    EXPECT_TRUE(isShown("button_send"));
+    EXPECT_TRUE(isShown("count_tf"));
+    EXPECT_FALSE(isShown("push_setting"));
+    takeClanRole(sandbox::MEMBER);
+    rest();
+    EXPECT_FALSE(isShown("button_send"));
+    EXPECT_TRUE(isShown("push_setting"));
+    GamePopupManager::closeAll();
+    rest();
+
+    takeClanRole(sandbox::LEADER);
+    rest();
+    view().navigator->navigateTo(ChatPopup::WINDOW_NAME);
+    rest();
+    ASSERT_TRUE(isShown("button_edit_news"));
+    takeClanRole(sandbox::OFFICER);
+    rest();
+    EXPECT_FALSE(isShown("button_edit_news"));
+    EXPECT_TRUE(showsText("Only the leader may change the news."));
+    takeClanRole(sandbox::LEADER);
+    rest();
+    EXPECT_TRUE(isShown("button_edit_news"));
+    EXPECT_FALSE(showsText("Only the leader may change the news."));
+    tap("button_edit_news");
+    EXPECT_TRUE(isShown("button_save"));
+
+    // A change made while another tab is shown is found on coming back.
+    tapText("Announcements");
+    rest();
+    takeClanRole(sandbox::MEMBER);
+    rest();
+    tapText("Clan");
+    rest();
+    EXPECT_FALSE(isShown("button_edit_news"));
+    EXPECT_TRUE(showsText("Only the leader may change the news."));
+    takeClanRole(sandbox::OFFICER);
+    rest();
+    tapText("Announcements");
+    rest();
+    EXPECT_TRUE(isShown("button_send"));
+}
+
 // Emptied, the news is gone, rather than kept as the words shown for none; the editor then starts empty.
 TEST_F(ChatWindows, TheLeaderClearsTheClanNews) {
     login(Profile::Veteran);

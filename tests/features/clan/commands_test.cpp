@@ -163,7 +163,7 @@ TEST_F(ClanCommands, ALeaderRunsTheClanAndTheServerChecksTheRoleOfWhoeverAsks) {
 }
 
 // Whatever the window offers, the sandbox lets a role do to another member only what its rights allow, and
-// only to a member of a lower role; the leader alone hands over the lead.
+// only to a member of a lower role of its own clan; the leader alone hands over the lead.
 TEST_F(ClanCommands, TheSandboxRefusesWhatTheCallersRoleDoesNotAllow) {
     login(Profile::Veteran);
     auto idOf = [this](std::string_view name) {
@@ -175,6 +175,11 @@ TEST_F(ClanCommands, TheSandboxRefusesWhatTheCallersRoleDoesNotAllow) {
     const std::string self = player().id(), warlord = idOf("Ironward"), officer = idOf("Thornmane"),
                       member = idOf("Galecrest");
     ASSERT_FALSE(warlord.empty() || officer.empty() || member.empty());
+    // A member of another clan is no one that the leader's own clan may act on.
+    std::string stranger;
+    onServer([&](sandbox::Call& call) {
+        stranger = sandbox::clanTitled(call, "Open Hearth")["members"].asStrings().front();
+    });
     const Json none;
     const struct {
         int role;
@@ -201,6 +206,9 @@ TEST_F(ClanCommands, TheSandboxRefusesWhatTheCallersRoleDoesNotAllow) {
         {ClanRole::CODE_LEADER, "clanDismissMember", "", none, "NotPermitted"},
         {ClanRole::CODE_LEADER, "clanChangeRole", member, 5, "InvalidArgument"},
         {ClanRole::CODE_LEADER, "clanChangeRole", "-7", ClanRole::CODE_OFFICER, "NotFound"},
+        {ClanRole::CODE_LEADER, "clanChangeRole", stranger, ClanRole::CODE_LEADER, "NotFound"},
+        {ClanRole::CODE_LEADER, "clanDismissMember", stranger, none, "NotFound"},
+        {ClanRole::CODE_LEADER, "clanSendGifts", stranger, none, "NotFound"},
     };
     for (const auto& [role, name, id, newRole, expected] : cases) {
         onServer([role](sandbox::Call& call) { call.player.set("clanRole", role); });

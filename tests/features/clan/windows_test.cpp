@@ -362,6 +362,101 @@ TEST_F(ClanWindows, TheLeaderLiftsTheBarOnAFormerMemberByName) {
         << "no empty band is kept for the words";
 }
 
+// An officer who loses the right to lift a bar while the list is open is left no button that the sandbox
+// would refuse, and is told why; one given it back finds the buttons again.
+TEST_F(ClanWindows, TheBarredListFollowsARoleChangedWhileItIsOpen) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { call.player.set("clanRole", ClanRole::CODE_OFFICER); });
+    make<ClanBlackListPopupMediator>(player())->open();
+    rest();
+    ASSERT_NE(find("button_lift"), nullptr);
+    takeClanRole(ClanRole::CODE_MEMBER);
+    rest();
+    EXPECT_EQ(find("button_lift"), nullptr);
+    EXPECT_TRUE(showsText("Your role in the clan may read this list but not lift a bar."));
+    takeClanRole(ClanRole::CODE_OFFICER);
+    rest();
+    EXPECT_NE(find("button_lift"), nullptr);
+    EXPECT_FALSE(showsText("Your role in the clan may read this list but not lift a bar."));
+}
+
+// A member who leaves the clan while the leader is deciding about him takes the role picker with him, and the
+// questions of dismissing him or handing him the lead then send nothing that the sandbox would refuse; a bar
+// still bars him. A question answered by a role that has meanwhile lost its right sends nothing either.
+TEST_F(ClanWindows, WhatIsAskedAboutAMemberWhoLeavesMeanwhileSendsNothingForHim) {
+    login(Profile::Veteran);
+    make<ClanInfoPopupMediator>(player())->open();
+    rest();
+    tapText("Members");
+    const auto leaves = [this](std::string_view name) {
+        onServer([name](sandbox::Call& call) {
+            const Json clan = sandbox::ownClan(call);
+            for (const std::string& id : clan["members"].asStrings())
+                if (call.user(id)["name"] == name)
+                    sandbox::dismissFromClan(call, clan, id, id);
+        });
+        rest();
+    };
+    // The first row is the most active member's, the warlord's.
+    tap("button_role");
+    ASSERT_EQ(topWindowName(), "clan_change_role");
+    leaves("Ironward");
+    EXPECT_NE(topWindowName(), "clan_change_role");
+
+    // The member whom the open question names.
+    const auto asked = [this] {
+        for (const auto& member : player().clan->clan()->members())
+            if (member->id() != player().id() &&
+                text("tf_message").find(member->nickname()) != std::string::npos)
+                return member->nickname();
+        return std::string();
+    };
+    const struct {
+        const char* button;
+        const char* call;
+    } questions[] = {{"button_role", "clanChangeRole"}, {"button_dismiss", "clanDismissMember"}};
+    for (const auto& [button, call] : questions) {
+        tap(button);
+        if (std::string_view(button) == "button_role")
+            tapText("Leader");
+        const std::string name = asked();
+        ASSERT_FALSE(name.empty()) << button;
+        leaves(name);
+        tap("button_ok");
+        rest();
+        EXPECT_TRUE(network().calls(call).empty()) << button;
+        EXPECT_TRUE(takeErrors().empty()) << button;
+    }
+    EXPECT_EQ(player().clan->playerRole()->code, ClanRole::CODE_LEADER);
+
+    tap("button_bar");
+    const std::string name = asked();
+    const std::string barred = [&] {
+        for (const auto& member : player().clan->clan()->members())
+            if (member->nickname() == name)
+                return member->id();
+        return std::string();
+    }();
+    leaves(name);
+    tap("button_ok");
+    rest();
+    EXPECT_TRUE(contains(player().clan->clan()->blackList.userIds(), barred));
+    EXPECT_TRUE(network().calls("clanDismissMember").empty());
+    EXPECT_TRUE(takeErrors().empty());
+
+    // Nor is anything sent by a role that has lost the right while the question stood.
+    takeClanRole(ClanRole::CODE_WARLORD);
+    rest();
+    tap("button_bar");
+    takeClanRole(ClanRole::CODE_MEMBER);
+    rest();
+    tap("button_ok");
+    rest();
+    EXPECT_EQ(network().calls("clanAddToBlackList").size(), 1u);
+    EXPECT_TRUE(network().calls("clanDismissMember").empty());
+    EXPECT_TRUE(takeErrors().empty());
+}
+
 // A member goes only once the leader has said yes to a question that names him and what is done to him.
 TEST_F(ClanWindows, TheLeaderIsAskedByNameBeforeAMemberIsDismissedOrBarred) {
     login(Profile::Veteran);

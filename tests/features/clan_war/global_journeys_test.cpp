@@ -435,6 +435,27 @@ TEST_F(GlobalClanWarJourneys, TheSummaryAfterTheClockWasSetRightArmsThePlansLock
 
 // The leader moves a champion into a slot that another holds: the choice offers those whose teams stand
 // nowhere first, and the slot's row names the one chosen.
+// A leader who loses the right to manage the plan while a fortification's plan stands open is offered no more
+// of what only that right may do there, as the plan of this server's war does.
+TEST_F(GlobalClanWarJourneys, AFortificationsPlanFollowsARoleChangedWhileItIsOpen) {
+    make<clan_war::ClanWarStartScreenMediator>(clan_war::ClanWarType::GLOBAL)->open();
+    rest();
+    tap("button_defense_blue");
+    rest();
+    tap("map/building$0/button");
+    ASSERT_EQ(topWindowName(), "globalClanWarPlan");
+    ASSERT_TRUE(isShown("row$0/button_choose"));
+    takeClanRole(sandbox::MEMBER);
+    rest();
+    EXPECT_FALSE(isShown("row$0/button_choose"));
+    EXPECT_EQ(isShown("row$0/button_remove"), text("row$0/tf_defender") == player().nickname())
+        << "he may take only his own team away";
+    takeClanRole(sandbox::LEADER);
+    rest();
+    EXPECT_TRUE(isShown("row$0/button_choose"));
+    EXPECT_TRUE(isShown("row$0/button_remove"));
+}
+
 TEST_F(GlobalClanWarJourneys, TheLeaderChoosesAnotherChampionForAHeldSlot) {
     make<clan_war::ClanWarStartScreenMediator>(clan_war::ClanWarType::GLOBAL)->open();
     rest();

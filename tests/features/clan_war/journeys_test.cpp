@@ -11,6 +11,7 @@
 #include "features/clan_war/ui/leagues.h"
 #include "features/clan_war/ui/plan_screen.h"
 #include "features/clan_war/ui/start_screen.h"
+#include "features/clan_war/ui/war/plan.h"
 #include "features/clan_war/ui/war/presentation.h"
 #include "features/clan_war/ui/war_log.h"
 #include "features/clan_war/ui/war_screen.h"
@@ -155,6 +156,65 @@ TEST_F(ClanWarJourneys, ALeaderWhoIsNoChampionIsNotOfferedHisOwnTeamForASlot) {
     EXPECT_FALSE(isShown("row$2/button_place"));
     EXPECT_TRUE(isShown("row$2/button_choose"));
     expectModelMatchesFreshLogin();
+}
+
+// A warlord who loses his rank while the war's champions, a fortification's plan or the choice of its
+// defender stand open is offered no more of what only the ranks that name champions may do there; given it
+// back, he is offered it again.
+TEST_F(ClanWarJourneys, ThePlansWindowsFollowARoleChangedWhileTheyAreOpen) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { call.player.set("clanRole", sandbox::WARLORD); });
+    openThePlan();
+    leaveTheTutorial();
+    tap("button_champions");
+    rest();
+    ASSERT_TRUE(isShown("button_toggle"));
+    takeClanRole(sandbox::OFFICER);
+    rest();
+    EXPECT_FALSE(isShown("button_toggle"));
+    takeClanRole(sandbox::WARLORD);
+    rest();
+    EXPECT_TRUE(isShown("button_toggle"));
+    tap("button_close");
+
+    tap("map/building$2/button");
+    ASSERT_EQ(topWindowName(), "clanWarPlan");
+    ASSERT_TRUE(isShown("row$2/button_choose"));
+    takeClanRole(sandbox::MEMBER);
+    rest();
+    EXPECT_FALSE(isShown("row$2/button_choose"));
+    takeClanRole(sandbox::WARLORD);
+    rest();
+    EXPECT_TRUE(isShown("row$2/button_choose"));
+    // The choice of a champion for a slot is the right's alone, and goes with it.
+    tap("row$2/button_choose");
+    rest();
+    ASSERT_EQ(topWindowName(), "clanWarDefenderSelect");
+    takeClanRole(sandbox::OFFICER);
+    rest();
+    EXPECT_EQ(topWindowName(), "clanWarPlan");
+}
+
+// A member dismissed while the war's plan stands open is left with no window of the war, the plan too.
+TEST_F(ClanWarJourneys, AMemberDismissedOverThePlanIsLeftWithNoWindowOfTheWar) {
+    login(Profile::Veteran);
+    openThePlan();
+    leaveTheTutorial();
+    tap("map/building$2/button");
+    ASSERT_EQ(topWindowName(), "clanWarPlan");
+    onServer([](sandbox::Call& call) {
+        Json clan = sandbox::ownClan(call);
+        std::string other;
+        for (const std::string& id : clan["members"].asStrings())
+            if (id != call.userId() && other.empty())
+                other = id;
+        sandbox::dismissFromClan(call, clan, call.userId(), other);
+    });
+    settle();
+    tap("button_ok");
+    rest();
+    EXPECT_EQ(topWindow<clan_war::ClanWarPlanScreen>(), nullptr) << topWindowName();
+    EXPECT_EQ(topWindow<ClanWarStartScreen>(), nullptr) << topWindowName();
 }
 
 // The leader chooses who defends a free slot among the champions with a team of its kind, and the slot's row

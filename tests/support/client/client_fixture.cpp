@@ -18,6 +18,7 @@
 #include "game/server/rpc/rpc_client.h"
 #include "platform/application.h"
 #include "platform/platform.h"
+#include "sandbox/clans.h"
 #include "sandbox/news_service.h"
 #include "sandbox/test_store.h"
 #include "support/paths.h"
@@ -182,6 +183,11 @@ void TestClient::expectComplete(const RPCCommandBase& command) {
 
 void TestClient::onServer(const sandbox::Registry::Hook& action) {
     _server.act(core().account->model().currentUserId().alias(), action);
+}
+
+void TestClient::takeClanRole(int role) {
+    onServer([role](sandbox::Call& call) { sandbox::giveClanRole(call, call.userId(), role); });
+    settle();
 }
 
 std::string TestClient::refusal(const std::string& name, Json args) {

@@ -78,6 +78,8 @@ public:
     /// The name of the error with which the sandbox refuses the call on a copy of the player's document;
     /// empty when it takes it. The player's own document is left as it was.
     std::string refusal(const std::string& name, Json args);
+    /// The player's clan gives him that role, as its leader does, and the client hears of it.
+    void takeClanRole(int role);
     /// A copy of the player's document in the sandbox.
     Json serverPlayer();
     /// The receipts that wait in the test store for this account, to be handed over at the next start.

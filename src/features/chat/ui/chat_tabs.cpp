@@ -253,6 +253,10 @@ void ChatContentClanNewsClip::showEditButton(bool shown) {
 
 ChatContentClan::ChatContentClan() : ChatContentTraining(chat_type::CLAN) {
     _clanModel = GameModel::player().clan->clan();
+    readRights();
+}
+
+void ChatContentClan::readRights() {
     _canEditNews = _clanModel && role() && role()->permission_edit_settings;
 }
 
@@ -267,6 +271,13 @@ void ChatContentClan::setNode(const Node& node) {
     // A role without the edit button is told who may change the news, as the clan's own pages tell it.
     news.tf_news_rights->setText(translate("UI_POPUP_CHAT_CLAN_NEWS_LEADER_ONLY"));
     news.tf_news_rights->setVisible(!_canEditNews);
+}
+
+// A role given or taken while the tab is open: the editor goes with the right, and the note comes instead.
+void ChatContentClan::onRoleUpdate() {
+    readRights();
+    clan_news->tf_news_rights->setVisible(!_canEditNews);
+    showEditor(_canEditNews && clan_news->input_text_clip->graphics()->visible());
 }
 
 std::string ChatContentClan::newsText() const {
@@ -285,6 +296,9 @@ void ChatContentClan::update() {
     newsInput().setMaxChars(longest);
     newsInput().setText(cutToCharacters(_clanModel->news(), longest));
     clan_news->tf_clan_news->setText(newsText());
+    // The role may have changed while another tab was shown.
+    readRights();
+    clan_news->tf_news_rights->setVisible(!_canEditNews);
     showEditor(false);
     _clanModel->saveLastReadClanNewsHash();
 }
@@ -294,8 +308,7 @@ void ChatContentClan::addListeners() {
     if (!_clanModel)
         return;
     _clanModel->signal_newsUpdated.add(this, &ChatContentClan::onNewsUpdate);
-    if (!_canEditNews)
-        return;
+    GameModel::player().clan->signal_roleUpdate.add(this, &ChatContentClan::onRoleUpdate);
     clan_news->button_edit_news->signal_click.add(this, &ChatContentClan::onEditNewsBtnClick);
     clan_news->input_text_clip->button_save->signal_click.add(this, &ChatContentClan::onSaveNewsBtnClick);
     newsInput().signal_enter.add(this, &ChatContentClan::onSaveNewsBtnClick);
@@ -305,6 +318,7 @@ void ChatContentClan::removeListeners() {
     ChatContentTraining::removeListeners();
     if (_clanModel)
         _clanModel->signal_newsUpdated.removeAll(this);
+    GameModel::player().clan->signal_roleUpdate.removeAll(this);
     clan_news->button_edit_news->signal_click.removeAll(this);
     clan_news->input_text_clip->button_save->signal_click.removeAll(this);
     newsInput().signal_enter.removeAll(this);
@@ -324,6 +338,8 @@ void ChatContentClan::showEditor(bool editing) {
 }
 
 void ChatContentClan::onEditNewsBtnClick() {
+    if (!_canEditNews)
+        return;
     showEditor(true);
     newsInput().setFocus();
 }
@@ -332,7 +348,7 @@ void ChatContentClan::onSaveNewsBtnClick() {
     // An emptied text clears the news.
     const std::string text = newsInput().text();
     showEditor(false);
-    if (_clanModel && text != _clanModel->news())
+    if (_canEditNews && _clanModel && text != _clanModel->news())
         core().commandManager->clan->clanUpdate({}, text);
 }
 
@@ -340,6 +356,10 @@ void ChatContentClan::onSaveNewsBtnClick() {
 
 ChatContentAnnouncement::ChatContentAnnouncement() : ChatContentBase(chat_type::ANNOUNCEMENT, true) {
     _clanModel = GameModel::player().clan->clan();
+    readRights();
+}
+
+void ChatContentAnnouncement::readRights() {
     _canMakeAnnouncement = _clanModel && role() && role()->permission_announcement;
 }
 
@@ -377,25 +397,28 @@ void ChatContentAnnouncement::update() {
     ChatContentBase::update();
     if (!_clanModel)
         return;
+    readRights();
     setPrompt(translate("UI_DIALOG_CHAT_INPUT_MESSAGE_PROMPT"));
     for (DisplayObject* writing :
          {static_cast<DisplayObject*>(count_tf.get()), static_cast<DisplayObject*>(tf_message_input.get()),
           static_cast<DisplayObject*>(message_bg->graphics()), button_send->graphics()})
         writing->setVisible(_canMakeAnnouncement);
     push_setting->graphics()->setVisible(!_canMakeAnnouncement);
-    if (_canMakeAnnouncement)
-        setInputEnabled(true);
+    // An announcer who loses the right while the tab is open may type no more into the hidden input.
+    setInputEnabled(_canMakeAnnouncement);
     updateSubscribedCount();
 }
 
 void ChatContentAnnouncement::addListeners() {
     ChatContentBase::addListeners();
     _chatModel->subscribedUsersUpdate().add(this, &ChatContentAnnouncement::updateSubscribedCount);
+    GameModel::player().clan->signal_roleUpdate.add(this, [this] { update(); });
 }
 
 void ChatContentAnnouncement::removeListeners() {
     ChatContentBase::removeListeners();
     _chatModel->subscribedUsersUpdate().removeAll(this);
+    GameModel::player().clan->signal_roleUpdate.removeAll(this);
 }
 
 } // namespace velmora

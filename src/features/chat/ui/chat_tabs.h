@@ -103,6 +103,9 @@ protected:
     void removeListeners() override;
 
 private:
+    /// The rights are read as the tab is made or shown, and again whenever the player's role changes.
+    void readRights();
+    void onRoleUpdate();
     std::string newsText() const;
     ClipInput& newsInput() const { return *clan_news->input_text_clip->tf_input; }
     void onNewsUpdate();
@@ -132,6 +135,7 @@ protected:
     void removeListeners() override;
 
 private:
+    void readRights();
     void updateSubscribedCount();
     void onSubScribe();
 

@@ -13,6 +13,7 @@
 #include "game/data/data_storage.h"
 #include "game/data/level_storage.h"
 #include "game/data/rule_storage.h"
+#include "game/player/game_model.h"
 #include "game/player/player_commands.h"
 #include "game/player/user_info.h"
 #include "game/server/command_manager.h"
@@ -120,6 +121,12 @@ std::string_view membersRightsKey(const ClanRole* role) {
     if (roles)
         return "UI_CLAN_INFO_MEMBERS_RIGHTS_NO_DISMISS";
     return "UI_CLAN_INFO_MEMBERS_RIGHTS_NONE";
+}
+
+/// Whether the user is still a member of the player's clan: a question about him may outlast his leaving.
+bool isMember(const std::string& userId) {
+    const ClanPrivateInfoValueObject* clan = GameModel::player().clan->clan();
+    return clan && clan->getMemberById(userId);
 }
 
 /// A member's row, with what the player's role allows to be done to them.
@@ -580,10 +587,16 @@ void ClanInfoPopupMediator::action_dismiss(Ref<ClanMemberValueObject> member, bo
                           member->nickname()),
             translate(bar ? "UI_CLAN_INFO_BLACK_LIST_HEADER" : "UI_CLAN_INFO_DISMISS_HEADER"),
             translate(bar ? "UI_CLAN_INFO_BLACK_LIST" : "UI_CLAN_INFO_DISMISS"),
-            {this, [id, bar] {
+            {this, [this, id, bar] {
+                 // The question may outlast the player's right, or the member: one who left meanwhile is
+                 // barred all the same, but there is no one to dismiss.
+                 const ClanMemberValueObject* member = clan() ? clan()->getMemberById(id) : nullptr;
+                 if (member ? !canDismiss(*member) : !(role() && role()->permission_dismiss_member))
+                     return;
                  if (bar)
                      clanCommands().clanAddToBlackList({id});
-                 clanCommands().clanDismissMember(id);
+                 if (member)
+                     clanCommands().clanDismissMember(id);
              }});
 }
 
@@ -655,8 +668,15 @@ void ClanInfoPopupMediator::action_disband() {
             translate("UI_CLAN_INFO_DISBAND"), {this, [] { clanCommands().clanDisband(); }});
 }
 
+// A member who leaves meanwhile takes the picker with him: there is no role left to give him.
 ClanChangeRolePopupMediator::ClanChangeRolePopupMediator(Player& player, Ref<ClanMemberValueObject> member)
-    : ClanPopupMediatorBase(player), _member(std::move(member)) {}
+    : ClanPopupMediatorBase(player), _member(std::move(member)) {
+    if (ClanPrivateInfoValueObject* clan = player.clan->clan())
+        clan->signal_dismissedMember.add(this, [this](const ClanMemberValueObject& gone) {
+            if (gone.id() == _member->id())
+                close();
+        });
+}
 
 Ref<PopupBase> ClanChangeRolePopupMediator::createPopup() {
     return make<ClanChangeRolePopup>(this);
@@ -683,7 +703,10 @@ void ClanChangeRolePopupMediator::action_select(const ClanRole* role) {
         confirm(translateArgs("UI_CLAN_INFO_HAND_OVER_CONFIRM", _member->nickname(),
                               roleName(DataStorage::clanRole().getByCode(ClanRole::CODE_OFFICER))),
                 translate("UI_CLAN_INFO_HAND_OVER_HEADER"), translate("UI_CLAN_INFO_HAND_OVER"),
-                {nullptr, [id, role] { clanCommands().clanChangeRole(id, *role); }});
+                {nullptr, [id, role] {
+                     if (isMember(id))
+                         clanCommands().clanChangeRole(id, *role);
+                 }});
     else
         clanCommands().clanChangeRole(id, *role);
     close();
@@ -694,6 +717,8 @@ ClanBlackListPopupMediator::ClanBlackListPopupMediator(Player& player) : ClanPop
     if (!clan)
         return;
     clan->blackList.signal_blackListUpdate.add(this, [this] { signal_update.dispatch(); });
+    // A role given or taken while the list is open gives or takes its lift buttons.
+    player.clan->signal_roleUpdate.add(this, [this] { signal_update.dispatch(); });
     _namesRequest = core().commandManager->playerCommands->userGetInfoByIds(clan->blackList.userIds());
     _namesRequest->onClientExecute(this, [this](CommandUserGetInfoByIds& command) {
         for (const Json& user : command.body().items())

@@ -293,10 +293,14 @@ void ClanWarDefenderSelectPopupMediator::action_select(const std::string& userId
 ClanWarAssignChampionsPopupMediator::ClanWarAssignChampionsPopupMediator(Player& player)
     : ClanPopupMediatorBase(player) {
     clanWarData().signal_warriorsUpdate.add(this, [this] { signal_update.dispatch(); });
+    // A role given or taken while the list is open gives or takes its toggles.
+    clanWarData().property_playerPermission_defenseManagement().signal_update.add(
+        this, [this] { signal_update.dispatch(); });
 }
 
 void ClanWarAssignChampionsPopupMediator::dispose() {
     clanWarData().signal_warriorsUpdate.removeAll(this);
+    clanWarData().property_playerPermission_defenseManagement().signal_update.removeAll(this);
     ClanPopupMediatorBase::dispose();
 }
 

@@ -80,6 +80,11 @@ bool planOpen(const ClanWarType& type) {
     return modelOf(type).briefInfo->nextWarDefenceEnable();
 }
 
+/// The player's role's right to manage the defence, which follows his role.
+const BooleanProperty& managementRight() {
+    return GameModel::player().clan->clanWarData->property_playerPermission_defenseManagement();
+}
+
 /// The champions of the next war's defence whose team of the slot's kind may stand there.
 class ClanWarGlobalDefenderSelectPopupMediator : public ClanWarDefenderSelectPopupMediatorBase {
 public:
@@ -159,16 +164,26 @@ private:
 
 } // namespace
 
+// Choosing another's team for a slot is the right's alone: the choice closes once the player's role loses it.
 ClanWarDefenderSelectPopupMediatorBase::ClanWarDefenderSelectPopupMediatorBase(const ClanWarType& type)
-    : ClanPopupMediatorBase(GameModel::player()), type(type) {}
+    : ClanPopupMediatorBase(GameModel::player()), type(type) {
+    managementRight().signal_update.add(this, [this] {
+        if (!managementRight().value())
+            close();
+    });
+}
+
+void ClanWarDefenderSelectPopupMediatorBase::dispose() {
+    managementRight().signal_update.removeAll(this);
+    ClanPopupMediatorBase::dispose();
+}
 
 Ref<PopupBase> ClanWarDefenderSelectPopupMediatorBase::createPopup() {
     return make<ClanWarDefenderSelectPopup>(this);
 }
 
 bool mayManagePlan(const ClanWarType& type) {
-    return GameModel::player().clan->clanWarData->property_playerPermission_defenseManagement().value() &&
-           planOpen(type);
+    return managementRight().value() && planOpen(type);
 }
 
 // A fortification's plan, of either war.
@@ -323,18 +338,22 @@ void ClanWarBuildingPlanPopupMediator::action_remove(size_t index) {
 
 void ClanWarBuildingPlanPopupMediator::follow(Object& window,
                                               const std::function<void(size_t index)>& changed) {
-    // Any slot's change may move a member's team out of another slot of the same fortification.
+    // Any slot's change may move a member's team out of another slot of the same fortification, and a role
+    // given or taken changes what every row offers.
     const size_t count = slotCount();
+    const auto all = [changed, count] {
+        for (size_t index = 0; index < count; ++index)
+            changed(index);
+    };
     for (ClanWarSlot* slot : slots())
-        slot->update.add(&window, [changed, count] {
-            for (size_t index = 0; index < count; ++index)
-                changed(index);
-        });
+        slot->update.add(&window, all);
+    managementRight().signal_update.add(&window, all);
 }
 
 void ClanWarBuildingPlanPopupMediator::unfollow(Object& window) {
     for (ClanWarSlot* slot : slots())
         slot->update.removeAll(&window);
+    managementRight().signal_update.removeAll(&window);
 }
 
 // The player's own defence.
@@ -639,6 +658,11 @@ ClanWarPlanScreen::ClanWarPlanScreen(const ClanWarType& type)
     if (type != ClanWarType::GLOBAL)
         addRequiredAsset(TUTOR_ASSET);
     setBgData(clanWarBackground(type));
+    // The plan is the clan's: one who leaves it or is dismissed is left without it, as without its windows.
+    GameModel::player().clan->signal_clanUpdate.add(this, [this] {
+        if (!GameModel::player().clan->clan())
+            close();
+    });
 }
 
 ClanWarPlanScreen::~ClanWarPlanScreen() = default;
@@ -751,6 +775,7 @@ void ClanWarPlanScreen::dispose() {
             _tutor->dispose();
         _scroll->stopScrolling();
     }
+    GameModel::player().clan->signal_clanUpdate.removeAll(this);
     _part->dispose();
     AsyncPopupBase::dispose();
 }

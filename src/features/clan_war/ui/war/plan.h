@@ -92,6 +92,7 @@ public:
 
     explicit ClanWarDefenderSelectPopupMediatorBase(const ClanWarType& type);
     Ref<PopupBase> createPopup() final;
+    void dispose() override;
 
     const ClanWarType& type;
 
