@@ -71,9 +71,11 @@ protected:
         for (const auto& [type, count] : Object::liveObjects()) {
             const bool ofBattle =
                 (type.starts_with("Battle") && !type.starts_with("Battles")) || type == "HeroView";
-            // The battle interface's asset and its fonts come with the start, and never go.
+            // The battle interface's asset and its fonts come with the start, and never go; nor does the
+            // tour's sound switch, a copy of the battle's corner that the tour's overlay keeps.
             const bool lasting = type.starts_with("Battleground") || type == "BattleResultPopupController" ||
-                                 type == "BattleScreen" || type == "BattleGUIAsset" || type == "BattleFonts";
+                                 type == "BattleScreen" || type == "BattleGUIAsset" ||
+                                 type == "BattleFonts" || type == "BattleGuiTopRightGlow";
             if (count > 0 && ofBattle && !lasting)
                 types.push_back(type);
         }
