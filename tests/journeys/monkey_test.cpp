@@ -1002,8 +1002,8 @@ private:
     /// the leagues' hub and the boss lie so deep that the way home at each checkpoint seldom lets the monkey
     /// reach their battles, a hero's skins so deep that it seldom reaches their shop, the gift of the titans
     /// that a hero bears, which only a raised gift gives back, the players whom the clan has barred, behind
-    /// its card's settings, the New Year's tree, which a clan grows together, behind the season's welcome,
-    /// and the tower's battle behind its floor.
+    /// its card's settings, the New Year's tree, which a clan grows together, and the card of the gift that
+    /// gives a skin, behind the season's welcome, and the tower's battle behind its floor.
     void goStraightToADeepPlace() {
         // A client that is still starting, or not yet over its login, has no home to go from: the places'
         // keys come with the first login.
