@@ -21,10 +21,13 @@
 #include "features/heroes/ui/open_commands.h"
 #include "features/heroes/ui/window/hero_popup_mediator.h"
 #include "features/new_year/model/new_year_data.h"
+#include "features/new_year/model/new_year_lib.h"
+#include "features/new_year/ui/gifts_popup.h"
 #include "features/teams/ui/gather_mediator.h"
 #include "features/tower/model/player_tower.h"
 #include "features/tower/ui/buff_floor.h"
 #include "game/core/game_core.h"
+#include "game/data/data_storage.h"
 #include "game/data/level_storage.h"
 #include "game/data/mechanic_storage.h"
 #include "game/data/refillable_storage.h"
@@ -999,8 +1002,8 @@ private:
     /// the leagues' hub and the boss lie so deep that the way home at each checkpoint seldom lets the monkey
     /// reach their battles, a hero's skins so deep that it seldom reaches their shop, the gift of the titans
     /// that a hero bears, which only a raised gift gives back, the players whom the clan has barred, behind
-    /// its card's settings, the New Year's tree, which a clan grows together, behind the season's welcome,
-    /// and the tower's battle behind its floor.
+    /// its card's settings, the New Year's tree, which a clan grows together, and the card of the gift that
+    /// gives a skin, behind the season's welcome, and the tower's battle behind its floor.
     void goStraightToADeepPlace() {
         // A client that is still starting, or not yet over its login, has no home to go from: the places'
         // keys come with the first login.
@@ -1088,8 +1091,12 @@ private:
             view().navigator->navigateTo("vipChat");
             break;
         case 5:
-            // Out of the season there is no tree: the wars instead.
+            // Out of the season there is no tree, nor gifts: the wars instead.
             if (GameModel::player().ny->offer()) {
+                if (upTo(2) == 0) {
+                    goToTheGiftWithSkins();
+                    break;
+                }
                 note("go straight to the New Year's tree");
                 gameNavigator().navigateToMechanic(MechanicStorage::NY2018_TREE);
                 break;
@@ -1439,6 +1446,28 @@ private:
             !waitForPart("btn_select_team"))
             return;
         headFor("btn_select_team", next);
+    }
+
+    /// The season's gifts, and the card of the box whose recipient draws a skin, whose card shows the skins
+    /// beside the reward: its box stands among the others, whose cards the random walk opens as often, and
+    /// the gifts lie behind the season's welcome.
+    void goToTheGiftWithSkins() {
+        const std::string GIFTS = NYGiftsPopupMediator::WINDOW_NAME;
+        note("go straight to the New Year's gifts");
+        view().navigator->navigateTo(GIFTS);
+        if (!waitForWindow(GIFTS) || !waitForPart("btn_info"))
+            return;
+        std::set<std::string> withSkins;
+        for (const NYGiftDescription* box : DataStorage::nyGifts().giftsList())
+            if (box->recipientRewardSkins())
+                withSkins.insert(box->name());
+        // The box's title and its info button share its tile.
+        for (DisplayObject* shown : shownObjects(foreground()))
+            if (const auto* title = as<Label>(shown); title && withSkins.contains(title->text()))
+                for (DisplayObject* tile = shown->parent(); tile; tile = tile->parent())
+                    for (DisplayObject* part : shownObjects(*tile))
+                        if (part->name() == "btn_info" && onScreen(*part) && reachable(*part))
+                            return tapInto(*part);
     }
 
     /// The gift of the titans that one of his heroes bears, in the forge, which he raises a level where it
