@@ -38,15 +38,30 @@ void adjustInventory(Call& call, const Json& resources, int sign) {
     }
 }
 
+/// Where a line of a reward group pays, as the client reads it: a kind of item as items, and a fragment
+/// key or a kind that only has fragments (a hero, a titan, a skin) as fragments. "fragmentTitan" is not among
+/// the fragment names that the client reads, so it pays nothing, nor does any other name.
+std::string_view groupLineKey(std::string_view type) {
+    constexpr std::pair<std::string_view, std::string_view> FRAGMENTS_ONLY[] = {
+        {"hero", "fragmentHero"}, {"titan", "fragmentTitan"}, {"skin", "fragmentSkin"}};
+    for (const auto& [kind, fragments] : FRAGMENTS_ONLY)
+        if (type == kind)
+            return fragments;
+    if (type == "fragmentTitan")
+        return "";
+    const auto* found = std::ranges::find(INVENTORY_KEYS, type);
+    return found != std::end(INVENTORY_KEYS) ? *found : "";
+}
+
 /// The object with the items that its reward groups stand for.
 Json withGroupsExpanded(const Call& call, const Json& resources) {
     Json expanded = resources;
     for (const auto& [ident, count] : resources["lootBoxRewardGroup"].members())
         for (const Json& line :
              findRecord(call.lib()["lootBoxRewardGroup"], "ident", ident)["reward"].items())
-            for (int id : line["ids"].asInts())
-                expanded = sum(expanded,
-                               resource(line["type"].asString(), id, line["amount"].asInt() * count.asInt()));
+            if (const std::string_view key = groupLineKey(line["type"].asString()); !key.empty())
+                for (int id : line["ids"].asInts())
+                    expanded = sum(expanded, resource(key, id, line["amount"].asInt() * count.asInt()));
     return expanded;
 }
 

@@ -93,6 +93,43 @@ TEST_F(InventoryCommands, TheSandboxBuysEveryItemAndFragmentThatTheClientPrices)
     expectModelMatchesFreshLogin();
 }
 
+// A reward group's line pays where the client reads it: a kind of item as items, a fragment key or a kind
+// that only has fragments as fragments, and "fragmentTitan", which the client does not read, nothing. The
+// sandbox pays the same.
+TEST_F(InventoryCommands, ARewardGroupPaysTheSameOnBothSidesWhateverKindItsLinesName) {
+    constexpr int HERO = 52, TITAN = 4000, SKIN = 1001;
+    Json lines = Json::array();
+    for (const auto& [type, id] : {std::pair("consumable", ENERGY_TEA),
+                                   {"gear", SWORD},
+                                   {"fragmentGear", SWORD},
+                                   {"hero", HERO},
+                                   {"fragmentHero", HERO},
+                                   {"titan", TITAN},
+                                   {"fragmentTitan", TITAN},
+                                   {"skin", SKIN}})
+        lines.push(Json::object(
+            {{"type", type}, {"ids", Json::array({id})}, {"amount", static_cast<int>(lines.size()) + 1}}));
+    const Json group = Json::object({{"ident", "every_kind"}, {"reward", lines}});
+    server().content().addSplit(
+        Json::object({{"lootBoxRewardGroup", Json::object({{"every_kind", group}})}}));
+    login(Profile::New);
+
+    const Json reward = Json::object({{"lootBoxRewardGroup", Json::object({{"every_kind", 2}})}});
+    const Json before = serverPlayer()["inventory"];
+    onServer([&](sandbox::Call& call) { sandbox::grant(call, reward); });
+    player().takeReward(RewardData(reward));
+    const Json after = serverPlayer()["inventory"];
+    const auto gained = [&](const char* key, int id) {
+        return after[key][id].asInt() - before[key][id].asInt();
+    };
+    // Each line gives its place in the list, twice.
+    EXPECT_EQ(gained("gear", SWORD), 4);
+    EXPECT_EQ(gained("fragmentGear", SWORD), 6);
+    EXPECT_EQ(gained("fragmentHero", HERO), 18);
+    EXPECT_EQ(gained("fragmentTitan", TITAN), 12);
+    expectModelMatchesFreshLogin();
+}
+
 TEST_F(InventoryCommands, WhatCannotBeDoneSendsNothingAndChangesNothing) {
     login(Profile::New);
     ASSERT_EQ(player().inventory->getItemCount(&gear(GLOVES)), 0);

@@ -89,6 +89,21 @@ TEST_F(OfferSideBarTest, TheButtonsStandByPriorityCountDownAndATapOpensTheirWind
     EXPECT_EQ(topWindowName(), "bank_gems");
 }
 
+// The back key closes the shown rest as it would a window, and asks to leave the game only after.
+TEST_F(OfferSideBarTest, TheBackKeyFoldsTheShownRestBeforeItAsksToLeave) {
+    loginWithEveryOffer();
+    GamePopupManager::closeAll();
+    tap("offer_side_more");
+    ASSERT_TRUE(isShown("offer_105"));
+    pressBack();
+    EXPECT_FALSE(isShown("offer_105"));
+    EXPECT_FALSE(isShown("side_bar_backdrop"));
+    EXPECT_EQ(text("offer_side_more/tf_label"), "+3");
+    EXPECT_EQ(topWindowName(), "");
+    pressBack();
+    EXPECT_TRUE(showsText("Do you want to leave the game?"));
+}
+
 // The plate lies only behind the shown rest of a full bar: not behind a bar that fits in its column from the
 // start, nor once the offers that filled it have ended.
 TEST_F(OfferSideBarTest, NoDimPlateStaysWhenTheButtonsFitTheColumn) {

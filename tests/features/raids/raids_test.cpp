@@ -608,6 +608,44 @@ TEST_F(Raids, ABattleOverAfterTheTurnOfTheWeekPaysItsRewardAndLeavesTheNewBossWh
     });
 }
 
+// The same battle found invalid: its try went with last week. The new week's stage times made the stages
+// anew, so the try that the answer gives back lands on last week's stage, and the stage shown keeps the tries
+// as the server counts them.
+TEST_F(Raids, ABattleFoundInvalidAfterTheTurnOfTheWeekGivesNoTryOfTheNewWeekBack) {
+    login(Profile::Veteran);
+    const RaidStageDesc& last = *raids().lib().getStages().back();
+    const int64_t turn = last.endTime;
+    skipTo((turn - 30) * 1000);
+    wait(1000);
+    openRaid();
+    tap("btn_attack");
+    for (const auto& hero : recommendedHeroesOf(player(), *last.boss))
+        if (hero->owned())
+            tapText(hero->hero()->name());
+    tap("button_start");
+    waitUntil(isBattleShown);
+    // Held, the battle runs on past the turn, by which the client has the new week's tries.
+    const Ref<BattleThread> thread(BattleScreen::instance().thread());
+    thread->controller()->pause(thread.get());
+    waitUntil([&] { return GameTimer::instance().currentServerTime() >= turn + 5; }, 120000);
+    raids().service().getAll();
+    rest();
+    const RaidStage& fought = *raids().model().getAll().front()->getStage(last.id);
+    const int shown = fought.tries();
+    // A team that the player never sent cannot give the player's result.
+    onServer([](sandbox::Call& call) {
+        call.player["openBattles"]["raid_boss"].set("attackers", Json::object());
+    });
+    waitUntil([this] { return !network().calls("clanRaidEndBattle").empty(); }, 900000);
+    rest();
+    ASSERT_EQ(topWindowName(), "message_popup") << "the battle was found invalid";
+    EXPECT_THAT(takeErrors(), testing::Each("PVE:InvalidBoss"));
+    EXPECT_EQ(fought.tries(), shown);
+    raids().service().getAll();
+    rest();
+    EXPECT_EQ(fought.tries(), shown) << "as the server counts them";
+}
+
 // A player out of a clan is sent to the clans first, and the raid opens once one is joined; an opener whose
 // owner has gone takes its window with it and opens none that waits on a clan.
 TEST_F(Raids, TheRaidOpensAfterAClanIsJoinedUnlessItsOpenerWasClosed) {

@@ -106,12 +106,15 @@ void GUILayer::addMenus(DestinationButtons& buttons) {
     });
     add<CornerMenu>(CornerMenu::Side::Right, buttons, std::move(main));
     add<CornerMenu>(CornerMenu::Side::Left, buttons, std::move(minor));
-    add<OfferSideBar>(_source, [town = Ref<DestinationButtons>(&buttons)](const DisplayObject& space) {
-        return town->bounds(space);
-    });
+    _sideBar = add<OfferSideBar>(_source, [town = Ref<DestinationButtons>(&buttons)](
+                                              const DisplayObject& space) { return town->bounds(space); });
     add<RateUsSideButton>(_source);
     add<VideoGiftTownButton>(_source);
     add<AdventureTownButton>(_source);
+}
+
+bool GUILayer::foldSideBar() {
+    return _sideBar->fold();
 }
 
 void GUILayer::place() {

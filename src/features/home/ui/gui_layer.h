@@ -8,6 +8,7 @@ namespace velmora {
 class ClanButtonMarker;
 class ClipButton;
 class EventsButtonMarker;
+class OfferSideBar;
 class Player;
 class PlayerSummaryClip;
 class PopupResourceList;
@@ -20,6 +21,8 @@ public:
 
     /// Adds the buttons that are no destinations.
     void offerTo(TutorialActionsHolder& holder) const;
+    /// Closes the side bar's shown rest; false when it was not open.
+    bool foldSideBar();
 
 private:
     void addPlayerPanel();
@@ -35,6 +38,7 @@ private:
     Ref<PopupResourceList> _resources;
     Ref<ClanButtonMarker> _clanMarker;
     Ref<EventsButtonMarker> _eventsMarker;
+    Ref<OfferSideBar> _sideBar;
 };
 
 } // namespace velmora

@@ -159,6 +159,9 @@ void HomeScreen::onKeyDown(KeyEvent& event) {
     if (event.consumed || (event.key != Key::Back && event.key != Key::F1))
         return;
     event.consume();
+    // The side bar's shown rest is closed first, as a window would be.
+    if (_guiLayer && _guiLayer->foldSideBar())
+        return;
     if (!Tutorial::inputIsBlocked())
         openPopup<ExitPopup>({});
 }

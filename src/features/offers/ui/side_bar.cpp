@@ -305,6 +305,13 @@ void OfferSideBar::toggleMore() {
     place();
 }
 
+bool OfferSideBar::fold() {
+    if (!_expanded || !_more->graphics()->visible())
+        return false;
+    toggleMore();
+    return true;
+}
+
 void OfferSideBar::open(const EventButtonClip& button) {
     const SpecialOfferIconDescription& icon = *button.icon();
     // An icon names a window, never code: a key that the navigator lacks opens nothing.

@@ -40,6 +40,8 @@ public:
     OfferSideBar(const PopupStashEventParams& source, Buildings buildings);
 
     const std::vector<Ref<EventButtonClip>>& buttons() const { return _buttons; }
+    /// Hides the buttons that the more button shows; false when none were shown.
+    bool fold();
     void dispose() override;
 
 private:
