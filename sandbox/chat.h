@@ -10,6 +10,9 @@ namespace velmora::sandbox {
 /// A member has left the clan, or was dismissed: he no longer counts among its announcements' subscribers.
 void chatMemberLeaves(Call& call, const Json& clan, const std::string& userId);
 
+/// The player has joined the clan. One that the sandbox's characters lead has their talk in its channels, as
+/// they left it before he came.
+void chatClanJoined(Call& call, const Json& clan);
 /// The clan is disbanded: its channels go, and with them the battles that their messages held.
 void chatClanDisbands(Call& call, const Json& clan);
 

@@ -14,6 +14,9 @@ namespace velmora::sandbox {
 /// The rival clan's next champion attacks the player's clan now, as the calendar would have him do later; a
 /// rival without champions does nothing.
 void clanWarRivalAttacks(Call& call);
+/// A player joins a clan that the sandbox's characters lead: unless it has a plan already, they take up its
+/// war as members would, its champions with their defence teams in the plan's slots.
+void clanWarCharactersJoinIn(Call& call, Json clan);
 /// Sets the player's clan against its rival at once, as the day's matching would at the war's hour.
 void clanWarStartNow(Call& call);
 /// The war of the player's clan that is under way; absent when there is none.

@@ -644,12 +644,12 @@ Json storedReplay(Call& call, const Json& attacker, const Json& defender, const 
     return record;
 }
 
-/// The clan's own channel: the companions' talk, and the player's now and then unless he was away.
-void seedClanRoom(Call& call, const std::vector<Json>& companions, bool wasAway) {
+/// The clan's own channel: the companions' talk, and the player's now and then if he took part.
+void seedClanRoom(Call& call, const std::vector<Json>& companions, bool playerWrote) {
     Json clanRoom = channel(call, "clan");
     for (int n = 0; n < 15; ++n) {
         const Json& author =
-            n % 5 == 4 && !wasAway ? call.player : companions[static_cast<size_t>(n) % companions.size()];
+            n % 5 == 4 && playerWrote ? call.player : companions[static_cast<size_t>(n) % companions.size()];
         newMessage(call, clanRoom, "clan", author["id"].asString(), "text",
                    Json::object({{"text", CLAN_LINES[static_cast<size_t>(n) % std::size(CLAN_LINES)]},
                                  {"clanRole", author["clanRole"]}}),
@@ -657,13 +657,13 @@ void seedClanRoom(Call& call, const std::vector<Json>& companions, bool wasAway)
     }
 }
 
-void seedAnnouncements(Call& call, const std::vector<Json>& companions, bool wasAway) {
+void seedAnnouncements(Call& call, const std::vector<Json>& companions, bool playerWrote) {
     Json announcements = channel(call, "announcement");
     const char* notices[] = {"War starts on Friday: set your defence teams.",
                              "New rule: 300 activity a day keeps your place.",
                              "Dungeon marathon this weekend, titanite for everyone!"};
     for (int n = 0; n < 3; ++n) {
-        const Json& author = n == 1 || wasAway ? companions[0] : call.player;
+        const Json& author = n == 1 || !playerWrote ? companions[0] : call.player;
         newMessage(call, announcements, "announcement", author["id"].asString(), "text",
                    Json::object({{"text", notices[n]}, {"clanRole", author["clanRole"]}}),
                    call.now - (3 - n) * 4 * HOUR);
@@ -698,7 +698,8 @@ void seedTraining(Call& call, const std::vector<Json>& companions, const std::ve
     }
 }
 
-void seedClanChannels(Call& call) {
+/// The channels of the player's clan as its members left them; the player wrote among them if `playerWrote`.
+void seedClanChannels(Call& call, bool playerWrote) {
     const Json clan = ownClan(call);
     std::vector<Json> companions;
     for (const std::string& id : clan["members"].asStrings())
@@ -712,10 +713,8 @@ void seedClanChannels(Call& call) {
     const std::vector<int> titanTeam(titans.begin(), titans.begin() + std::min<size_t>(3, titans.size()));
     for (const Json& companion : companions)
         armCompanion(call, companion, heroes, titanTeam);
-    // A player back from an absence wrote nothing of the recent lines.
-    const bool wasAway = call.batch().server.options().returning;
-    seedClanRoom(call, companions, wasAway);
-    seedAnnouncements(call, companions, wasAway);
+    seedClanRoom(call, companions, playerWrote);
+    seedAnnouncements(call, companions, playerWrote);
     seedTraining(call, companions, heroes, titanTeam);
 }
 
@@ -738,8 +737,9 @@ void arrangeChat(Call& call, Profile profile) {
                                         {"blackList", Json::array()}}));
     seedServerChannel(call);
     seedVipChannel(call);
+    // A player back from an absence wrote nothing of the recent lines.
     if (profile == Profile::Veteran && ownClan(call).hasValue())
-        seedClanChannels(call);
+        seedClanChannels(call, !call.batch().server.options().returning);
 }
 
 } // namespace
@@ -751,6 +751,11 @@ void chatMemberLeaves(Call& call, const Json& clan, const std::string& userId) {
         return;
     room.set("subscribers", ids);
     pushToMembers(call, clan, "gmChatSub", Json::object({{"userId", userId}, {"subscribed", false}}));
+}
+
+void chatClanJoined(Call& call, const Json& clan) {
+    if (channel(call, "clan")["messages"].empty() && isCompanion(call.user(clan["ownerId"].asString())))
+        seedClanChannels(call, false);
 }
 
 void chatClanDisbands(Call& call, const Json& clan) {

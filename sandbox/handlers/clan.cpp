@@ -395,6 +395,8 @@ Json clanJoin(Call& call) {
     for (const std::string& id : others)
         call.pushTo(id, "clanNewMember", joined);
     log(clan, call, "join", call.player["id"]);
+    chatClanJoined(call, clan);
+    clanWarCharactersJoinIn(call, clan);
     return clanInfo(call, clan);
 }
 

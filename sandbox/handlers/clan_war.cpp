@@ -36,8 +36,28 @@ constexpr const char* RIVAL_TITLE = "Red Talon";
 constexpr int VETERAN_LEAGUE = 2;
 constexpr int VETERAN_LEAGUE_BEFORE = 3;
 
-constexpr const char* RIVAL_NAMES[] = {"Kaelthorn",  "Vexmoor", "Brannoc", "Sylrith",
-                                       "Grimhollow", "Tarquin", "Mordwyn", "Ravenna"};
+constexpr size_t RIVAL_MEMBERS = 8;
+
+/// A rival clan of the sandbox's own: the server's first meets the veteran's clan, and each clan that finds
+/// every rival at war on its day has one more founded for it.
+struct RivalSample {
+    const char* title;
+    const char* description;
+    /// Flag colours, pattern, symbol colour and symbol.
+    int icon[5];
+    const char* names[RIVAL_MEMBERS];
+};
+
+constexpr RivalSample RIVALS[] = {
+    {RIVAL_TITLE,
+     "We fight every war, and we fight to win.",
+     {0, 7, 6, 1, 17},
+     {"Kaelthorn", "Vexmoor", "Brannoc", "Sylrith", "Grimhollow", "Tarquin", "Mordwyn", "Ravenna"}},
+    {"Grey Fang",
+     "Hunters of the high passes. No war goes unfought.",
+     {4, 1, 2, 6, 29},
+     {"Ashgrave", "Lorcan", "Veyla", "Dunstan", "Morrigan", "Halvard", "Kestra", "Orrin"}},
+};
 /// The rival's activity of the last week, which its members share.
 constexpr int RIVAL_WEEK = 12000;
 
@@ -373,6 +393,7 @@ std::vector<std::string> companionsOf(Call& call, const Json& clan) {
 }
 
 Json rivalClan(Call& call);
+bool isRival(Call& call, const Json& clan);
 
 /// The rival's and the companions' attacks that are due by now.
 void playDueAttacks(Call& call, Json war) {
@@ -381,7 +402,7 @@ void playDueAttacks(Call& call, Json war) {
         forEachDueAttack(call, war, key, period, [&](int64_t done) {
             const Json attackers = call.document("clan", war["attackers"].asString());
             const Json defenders = call.document("clan", war["defenders"].asString());
-            const Json rivalSide = attackers["id"] == rivalClan(call)["id"] ? attackers : defenders;
+            const Json rivalSide = isRival(call, attackers) ? attackers : defenders;
             const Json clan = rival ? rivalSide : (rivalSide == attackers ? defenders : attackers);
             const std::vector<std::string> fighters = companionsOf(call, clan);
             if (!fighters.empty())
@@ -623,6 +644,33 @@ Json rivalClan(Call& call) {
     return {};
 }
 
+/// The server's rivals: its first, and those founded since for the clans that found every rival at war.
+std::vector<Json> rivalClans(Call& call) {
+    std::vector<Json> rivals;
+    if (Json first = rivalClan(call); first.hasValue())
+        rivals.push_back(first);
+    const Json record = call.document("clanWarRival", call.player["serverId"].asString());
+    for (const Json& id : record["more"].items())
+        rivals.push_back(call.document("clan", id.asString()));
+    return rivals;
+}
+
+bool isRival(Call& call, const Json& clan) {
+    return std::ranges::any_of(rivalClans(call),
+                               [&](const Json& rival) { return rival["id"] == clan["id"]; });
+}
+
+Json foundRival(Call& call);
+
+/// The rival that the clan meets today: the first that is not matched yet, or else a new one, as a server's
+/// matching finds every clan an enemy.
+Json rivalFor(Call& call, const Json& clan) {
+    for (const Json& rival : rivalClans(call))
+        if (rival["id"] != clan["id"] && !warState(rival)["war"].hasValue())
+            return rival;
+    return foundRival(call);
+}
+
 /// Brings the player's clan up to the clock: the day's matching, the attacks due, the war's end.
 void advance(Call& call) {
     Json clan = ownClan(call);
@@ -642,9 +690,8 @@ void advance(Call& call) {
     if (war.hasValue() || call.now < start || warState(clan)["matchedDay"].asInt64() == dayStart(call.now) ||
         occupiedSlots(clan) < minimum)
         return;
-    Json rival = rivalClan(call);
-    if (rival.hasValue() && rival["id"] != clan["id"] && !warState(rival)["war"].hasValue())
-        startWar(call, rival, clan);
+    if (!isRival(call, clan))
+        startWar(call, rivalFor(call, clan), clan);
 }
 
 Json briefInfo(Call& call) {
@@ -941,26 +988,37 @@ void armCharacter(Call& call, Json user, int index, int level) {
     }
 }
 
-/// Once a server: a second veteran's clan meets the same rival, as clans of one server would.
-void foundRival(Call& call) {
-    if (rivalClan(call).hasValue())
-        return;
-    const std::string title = freeTitle(call, RIVAL_TITLE);
-    Json clan = newClan(call, Json::parse(R"({"description": "We fight every war, and we fight to win.",
-        "news": "", "league": 2, "level": 3, "minLevel": 40,
-        "icon": {"flagColor1": 0, "flagColor2": 7, "flagShape": 6, "iconColor": 1, "iconShape": 17}})"));
-    clan.set("title", title);
-    call.document("clanWarRival", call.player["serverId"].asString()).set("clanId", clan["id"].asInt());
+/// A rival of the server's, the next of the samples, named with a title that no clan of the server has.
+Json foundRival(Call& call) {
+    Json record = call.document("clanWarRival", call.player["serverId"].asString());
+    const size_t founded = rivalClans(call).size();
+    const RivalSample& sample = RIVALS[founded % std::size(RIVALS)];
+    const auto& [color1, color2, shape, symbolColor, symbol] = sample.icon;
+    Json clan = newClan(call, Json::object({{"description", sample.description},
+                                            {"news", ""},
+                                            {"league", 2},
+                                            {"level", 3},
+                                            {"minLevel", 40}}));
+    clan.set("icon", Json::object({{"flagColor1", color1},
+                                   {"flagColor2", color2},
+                                   {"flagShape", shape},
+                                   {"iconColor", symbolColor},
+                                   {"iconShape", symbol}}));
+    clan.set("title", freeTitle(call, sample.title));
+    if (founded == 0 && !record["clanId"].hasValue())
+        record.set("clanId", clan["id"].asInt());
+    else
+        record.arrayAt("more").push(clan["id"].asInt());
     const std::vector<std::string> heroSlots = slotIdsOfType(call, "hero");
     const std::vector<std::string> titanSlots = slotIdsOfType(call, "titan");
     Json plan = warState(clan).objectAt("plan");
-    const int members = static_cast<int>(std::size(RIVAL_NAMES));
+    const int members = static_cast<int>(RIVAL_MEMBERS);
     for (int n = 0; n < members; ++n) {
         const std::string userId = toText(FIRST_RIVAL_ID + call.nextId("clanWarRival"));
         Json user = call.document("user", userId);
         const int level = 62 - 2 * n;
         user.merge(Json::object({{"id", userId},
-                                 {"name", RIVAL_NAMES[n]},
+                                 {"name", sample.names[n]},
                                  {"level", level},
                                  {"serverId", call.player["serverId"]},
                                  {"avatarId", 1 + n % 8},
@@ -977,6 +1035,7 @@ void foundRival(Call& call) {
             plan.set(titanSlots[static_cast<size_t>(n) + 3], userId);
     }
     clan.set("ownerId", clan["members"][0]);
+    return clan;
 }
 
 Json sampleEntry(const Json& rival, const char* season, int day, int points, int enemyPoints, int type,
@@ -1079,8 +1138,8 @@ int sampleStanding(Call& call, const Json& history, const std::string& season, i
 
 void arrangeVeteranWar(Call& call) {
     Json clan = ownClan(call);
-    foundRival(call);
-    const Json rival = rivalClan(call);
+    // Once a server: a second veteran's clan meets the same rival, as clans of one server would.
+    const Json rival = rivalClan(call).hasValue() ? rivalClan(call) : foundRival(call);
     clan.set("league", VETERAN_LEAGUE);
     // Every member has both teams, the veteran only his heroes; four companions hold the plan.
     const std::vector<std::string> members = clan["members"].asStrings();
@@ -1124,6 +1183,34 @@ void arrangeVeteranWar(Call& call) {
                                                    {"prevLeague", VETERAN_LEAGUE_BEFORE},
                                                    {"prevPosition", placeBefore},
                                                    {"prevPoints", pointsBefore}}));
+}
+
+/// The characters of a clan of the sandbox's own take up its war as members would: those of the war's team
+/// level, as many as the league allows, become champions, arm both teams and each hold a hero slot and a
+/// titan slot of the plan.
+void charactersTakeUpTheWar(Call& call, Json clan) {
+    const int warLevel = mechanicLevel(call, MECHANIC);
+    const std::vector<std::string> heroSlots = slotIdsOfType(call, "hero");
+    const std::vector<std::string> titanSlots = slotIdsOfType(call, "titan");
+    Json plan = warState(clan).objectAt("plan");
+    std::vector<std::string> warriors = clan["warriors"].asStrings();
+    size_t placed = 0;
+    for (const std::string& id : clan["members"].asStrings()) {
+        Json user = call.document("user", id);
+        const int level = user["level"].asInt();
+        if (!isCompanion(user) || level < warLevel || placed == std::min(heroSlots.size(), titanSlots.size()))
+            continue;
+        if (!contains(warriors, id)) {
+            if (static_cast<int>(warriors.size()) >= maxChampions(call, clan))
+                continue;
+            warriors.push_back(id);
+        }
+        armCharacter(call, user, static_cast<int>(placed) + 10, level);
+        plan.set(heroSlots[placed], id);
+        plan.set(titanSlots[placed], id);
+        ++placed;
+    }
+    clan.set("warriors", warriors);
 }
 
 void arrangeClanWar(Call& call, Profile profile) {
@@ -1301,17 +1388,24 @@ int64_t clanWarSeasonEnd(int64_t time) {
     return (time / DAY - daysIn + 7) * DAY;
 }
 
+void clanWarCharactersJoinIn(Call& call, Json clan) {
+    if (warState(clan)["plan"].hasValue() || !isCompanion(call.user(clan["ownerId"].asString())))
+        return;
+    charactersTakeUpTheWar(call, clan);
+}
+
 void clanWarStartNow(Call& call) {
     Json clan = ownClan(call);
-    const Json rival = rivalClan(call);
-    if (clan.hasValue() && rival.hasValue() && !warDocument(call, clan).hasValue())
-        startWar(call, rival, clan);
+    if (clan.hasValue() && !isRival(call, clan) && !warDocument(call, clan).hasValue())
+        startWar(call, rivalFor(call, clan), clan);
 }
 
 void clanWarRivalAttacks(Call& call) {
     Json war = clanWarOf(call);
-    const Json rival = rivalClan(call);
-    if (!war.hasValue() || !rival.hasValue())
+    if (!war.hasValue())
+        return;
+    const Json rival = call.document("clan", toText(enemyOf(war, ownClan(call)["id"].asInt())));
+    if (!isRival(call, rival))
         return;
     const std::vector<std::string> fighters = companionsOf(call, rival);
     if (fighters.empty())

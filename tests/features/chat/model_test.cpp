@@ -14,6 +14,7 @@
 #include "game/server/account/account_manager.h"
 #include "game/server/account/accounts_model.h"
 #include "game/server/command_manager.h"
+#include "sandbox/clans.h"
 #include "support/client/client_fixture.h"
 
 namespace velmora::test {
@@ -52,6 +53,35 @@ TEST_F(ChatModelTest, TheChatStartsWithEachLoginAndLoadsTheClanChannelsAndTheVip
     settle();
     EXPECT_EQ(channel(chat_type::CLAN).log().size(), 15u);
     EXPECT_EQ(sent("chatGetAll"), 2u * 3u + 2u);
+}
+
+// A clan that the sandbox's characters run has their talk in its channels when a newcomer joins it, none of
+// it his, and they answer him there as the veteran's clanmates answer the veteran.
+TEST_F(ChatModelTest, ANewcomerWhoJoinsACharactersClanFindsItsChannelsLived) {
+    login();
+    int clanId = 0;
+    arrange([&](sandbox::Call& call) {
+        call.player.set("level", 20);
+        clanId = sandbox::clanTitled(call, "Silver Pines")["id"].asInt();
+    });
+    complete(core().commandManager->clan->clanJoin(clanId));
+    settle();
+    const std::string me = player().id();
+    for (const ChatType* type : {chat_type::CLAN, chat_type::ANNOUNCEMENT, chat_type::TRAINING}) {
+        EXPECT_FALSE(channel(type).log().empty()) << type->entry();
+        for (const auto& message : channel(type).log())
+            EXPECT_NE(message->userId(), me) << type->entry();
+    }
+    EXPECT_EQ(channel(chat_type::CLAN).log().size(), 15u);
+    EXPECT_EQ(channel(chat_type::ANNOUNCEMENT).log().size(), 3u);
+
+    ChatService& service = chat().service();
+    service.action_send("Hello, everyone!", chat_type::CLAN);
+    wait(10000);
+    service.action_send("Glad to be here.", chat_type::CLAN);
+    settle();
+    EXPECT_EQ(channel(chat_type::CLAN).log().size(), 18u) << "two texts and a clanmate's answer";
+    EXPECT_NE(channel(chat_type::CLAN).log().back()->userId(), me);
 }
 
 TEST_F(ChatModelTest, TextsGoOutAtOnceOrWaitAsVirtualMessagesUntilTheServersCopyReplacesThem) {

@@ -1,4 +1,5 @@
 #include "base/formatters.h"
+#include "base/game_timer.h"
 #include "clan_fixture.h"
 #include "display/sprite.h"
 #include "features/chests/ui/summoning_circle_mediators.h"
@@ -7,6 +8,7 @@
 #include "features/clan/ui/clan_activity_popup.h"
 #include "features/clan/ui/clan_create_popup.h"
 #include "features/clan/ui/clan_search_popup.h"
+#include "features/clan_war/model/player_clan_war_data.h"
 #include "features/heroes/model/hero_description.h"
 #include "features/home/ui/clan_screen.h"
 #include "game/core/game_core.h"
@@ -18,10 +20,13 @@
 #include "game/player/player_inventory.h"
 #include "game/player/refillables.h"
 #include "game/server/command_manager.h"
+#include "game/ui/game_view.h"
 #include "game/ui/navigation/game_navigator.h"
+#include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_base.h"
 #include "game/ui/popups/popup_list.h"
 #include "game/ui/popups/popup_manager.h"
+#include "game/ui/shell/error_screens.h"
 #include "game/ui/text/clip_input.h"
 #include "sandbox/clans.h"
 #include "support/client/player_driver.h"
@@ -367,6 +372,44 @@ TEST_F(ClanJourneys, AVeteranLeaderHandsInItemsAndRunsTheClan) {
     EXPECT_EQ(membership().clan()->description(), "Lanterns up!");
     EXPECT_EQ(officers(), officersBefore + 1);
     expectModelMatchesFreshLogin();
+}
+
+// A newcomer raised to every building's level who joins one of the server's own clans finds its town alive at
+// the war's hour: its clanmates talk in its chat, its war runs against a rival, and every window opens on
+// what it has.
+TEST_F(ClanJourneys, ANewcomerWhoJoinsTheServersOwnClanFindsItsTownAliveAtTheWarsHour) {
+    loginPastTheClanLevel();
+    arrange([](sandbox::Call& call) { call.player.set("level", 60); });
+    joinByTaps("pines");
+    ASSERT_EQ(membership().clan()->title(), "Silver Pines");
+    PlayerClanWarData& war = *player().clan->clanWarData;
+    wait((int64_t{war.time_nextWar()} - serverNow()) * 1000 + 1000);
+    complete(war.action_getStatus());
+    ASSERT_TRUE(war.hasActiveWar());
+
+    view().navigator->navigateTo(std::string("clanWarsSelectPopup"));
+    rest();
+    EXPECT_TRUE(showsText("Red Talon")) << topWindowName();
+    GamePopupManager::closeAll();
+    view().navigator->navigateTo(std::string("chats"));
+    rest();
+    tapText("Clan");
+    EXPECT_TRUE(showsText("Dungeon run at eight, bring titans.")) << topWindowName();
+    GamePopupManager::closeAll();
+    rest();
+    for (const WindowKey& key : view().navigator->keys()) {
+        SCOPED_TRACE(key.toString());
+        view().navigator->navigateTo(key);
+        rest();
+        for (const std::string& error : takeErrors())
+            EXPECT_EQ(error, "KeyNavigator:: window refused its data");
+        EXPECT_FALSE(std::ranges::any_of(
+            shownObjects(stage()), [](DisplayObject* shown) { return as<AlertScreen>(shown) != nullptr; }));
+        for (int press = 0; press < 3 && topWindow(); ++press)
+            pressBack();
+        GamePopupManager::closeAll();
+        rest();
+    }
 }
 
 } // namespace

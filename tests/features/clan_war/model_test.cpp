@@ -67,7 +67,66 @@ protected:
              1000);
         complete(war().action_getStatus());
     }
+
+    /// Joins the sandbox's clan of that title at once, the wait after a former clan skipped.
+    void joinClan(std::string_view title) {
+        int clanId = 0;
+        arrange([&](sandbox::Call& call) {
+            sandbox::Refillable(call, "clanReenter_cooldown").refill();
+            clanId = sandbox::clanTitled(call, title)["id"].asInt();
+        });
+        complete(core().commandManager->clan->clanJoin(clanId));
+        settle();
+    }
+
+    int filledSlots() const {
+        int filled = 0;
+        for (const auto& [id, slot] : war().slotTable())
+            filled += slot->defender() != nullptr;
+        return filled;
+    }
 };
+
+// The characters of a clan that the sandbox runs take up its war as members would once a newcomer joins it:
+// those of the war's level become champions and hold the plan, and the clan meets a rival at the war's hour.
+TEST_F(ClanWarModel, ANewcomerInACharactersClanFindsItsPlanHeldAndMeetsARivalAtTheHour) {
+    login();
+    arrange([](sandbox::Call& call) { call.player.set("level", sandbox::mechanicLevel(call, "clan_pvp")); });
+    joinClan("Silver Pines");
+    EXPECT_EQ(war().warriorsCount(), 4);
+    EXPECT_EQ(filledSlots(), 8);
+    EXPECT_FALSE(war().property_playerIsWarrior().value());
+
+    waitForTheWar();
+    ASSERT_TRUE(war().hasActiveWar());
+    PlayerClanWarCurrentInfo* current = war().currentWar();
+    ASSERT_TRUE(current);
+    EXPECT_EQ(current->participant_them().info().title(), "Red Talon");
+    onServer([](sandbox::Call& call) {
+        sandbox::clanWarRivalAttacks(call);
+        const Json log = sandbox::clanWarOf(call)["log"];
+        EXPECT_EQ(log["attack"].size() + log["defence"].size(), 1u) << "the rival's champion fought a slot";
+    });
+    settle();
+    expectModelMatchesFreshLogin();
+}
+
+// A clan whose day finds the server's rival at war already meets a rival founded for it.
+TEST_F(ClanWarModel, AClanThatFindsTheRivalAtWarMeetsASecondRival) {
+    login(Profile::Veteran);
+    waitForTheWar();
+    arrange([](sandbox::Call& call) { call.player.set("clanRole", sandbox::MEMBER); });
+    complete(core().commandManager->clan->clanDismissMember());
+    joinClan("Silver Pines");
+    complete(war().action_getStatus());
+    ASSERT_TRUE(war().hasActiveWar());
+    EXPECT_EQ(war().currentWar()->participant_them().info().title(), "Grey Fang");
+    onServer([](sandbox::Call& call) {
+        const Json veterans = sandbox::clanTitled(call, "Lantern Watch");
+        const Json war = call.document("clanWar", veterans["clanWar"]["war"].asString());
+        EXPECT_EQ(war["attackers"], sandbox::clanTitled(call, "Red Talon")["id"]) << "the first war goes on";
+    });
+}
 
 TEST_F(ClanWarModel, TheVeteransClanPlansItsDefenceAndAFreshLoginSeesTheSamePlan) {
     login(Profile::Veteran);
