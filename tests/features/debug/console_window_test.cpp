@@ -175,6 +175,20 @@ TEST_F(ConsoleWindow, BringsBackTheLastLineAfterARestartAndCompletes) {
     expectModelMatchesFreshLogin();
 }
 
+// A click on a tick box or on the lines took the focus from the command line: what was typed next went
+// nowhere, and Enter ran the empty line and hid the console.
+TEST_F(ConsoleWindow, KeepsTheCommandLineFocusedWhateverIsClickedInIt) {
+    open();
+    for (const char* clicked : {"log_group_console", "log_console/log_list"}) {
+        tap(clicked);
+        typeText("battleVersion");
+        EXPECT_EQ(input().text(), "battleVersion") << clicked;
+        pressKey(Key::Enter);
+        rest();
+        EXPECT_EQ(logText(), std::to_string(battle::Version::current())) << clicked;
+    }
+}
+
 // A line that the history or the completion brings back puts the caret at its end, even the line typed.
 TEST_F(ConsoleWindow, PutsTheCaretAtTheEndOfTheLineBroughtBack) {
     open();

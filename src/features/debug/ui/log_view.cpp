@@ -4,6 +4,7 @@
 #include "controls/button.h"
 #include "controls/scroller.h"
 #include "controls/text_input.h"
+#include "display/events.h"
 #include "display/image.h"
 #include "display/stage.h"
 #include "features/debug/model/console_commands_provider.h"
@@ -248,6 +249,7 @@ void LogView::construct() {
     _input->setHeight(20);
     _panel->addChild(_input);
     _input->signal_change.add(this, &LogView::onInputChanged);
+    _panel->signal_touch.add(this, &LogView::onPanelTouched);
 
     LogAggregator::instance().onGroupAdded.add(this, &LogView::addGroupView);
     for (const Ref<LogGroup>& group : LogAggregator::instance().getLogs() | std::views::reverse)
@@ -310,6 +312,13 @@ void LogView::onInputChanged() {
         _input->setText(saved);
         _input->setCaretIndex(caret);
     }
+}
+
+/// A click on a tick box or on the lines takes the focus from the command line, as any click beside a text
+/// field does; the keys would then type nowhere, and Enter would run an empty line. It gets the focus back.
+void LogView::onPanelTouched(TouchEvent& event) {
+    if (event.getTouch(_panel.get(), TouchPhase::Ended))
+        _input->setFocus();
 }
 
 void LogView::putInInput(const std::optional<std::string>& line) {

@@ -17,6 +17,7 @@ struct LogRecord;
 class Stage;
 class TextInput;
 struct KeyEvent;
+struct TouchEvent;
 
 /// The developer's console: the log lines of the ticked classes across the top of the screen, and a command
 /// line below them. Backquote shows and hides it.
@@ -48,6 +49,7 @@ private:
     void show();
     void hide();
     void onInputChanged();
+    void onPanelTouched(TouchEvent& event);
     void putInInput(const std::optional<std::string>& line);
     void addGroupView(LogGroup& group);
     void collectRecords();
