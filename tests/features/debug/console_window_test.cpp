@@ -1,7 +1,9 @@
 #include "battle/core/version.h"
 #include "controls/button.h"
+#include "controls/label.h"
 #include "controls/scroller.h"
 #include "controls/text_input.h"
+#include "display/text/text_block.h"
 #include "features/battles/model/battle_presets.h"
 #include "features/battles/model/battle_results.h"
 #include "features/battles/ui/hud/battle_gui_mediator.h"
@@ -72,7 +74,21 @@ protected:
         pressKey(Key::Enter);
         rest();
     }
-    std::string logText() { return isShown("log_console/log_list") ? text("log_console/log_list") : ""; }
+    /// The labels of the log list, each the lines of one part of it.
+    std::vector<const Label*> logLabels() {
+        std::vector<const Label*> labels;
+        if (isShown("log_console/log_list"))
+            for (const Ref<DisplayObject>& each :
+                 dynamic_cast<Sprite&>(element("log_console/log_list")).children())
+                labels.push_back(&dynamic_cast<const Label&>(*each));
+        return labels;
+    }
+    std::string logText() {
+        std::string text;
+        for (const Label* label : logLabels())
+            text += concat(text.empty() ? "" : "\n", label->text());
+        return text;
+    }
     /// Each line, typed into a freshly opened console, leaves its window on top.
     void expectEachOpens(std::span<const std::pair<const char*, const char*>> cases) {
         for (const auto& [line, window] : cases) {
@@ -130,6 +146,30 @@ TEST_F(ConsoleWindow, ShowsNoMoreLinesThanTheTickedClassesKeep) {
     EXPECT_GE(lines, static_cast<long>(Log::MAX_RECORDS)) << "the flooding class's lines, all that it keeps";
     EXPECT_TRUE(shown.ends_with(concat("commands: line ", Log::MAX_RECORDS + 49)))
         << shown.substr(shown.size() - 80);
+}
+
+// The list was one text, drawn in one picture of at most 4096 pixels a side: a long line, or a thousand
+// short ones, shrank every line of it into a blur.
+TEST_F(ConsoleWindow, KeepsEveryLineSharpHoweverLongOrManyTheyAre) {
+    open();
+    tap("log_group_console");
+    for (size_t i = 0; i < Log::MAX_RECORDS; ++i)
+        LogAggregator::instance().file("console::commands", concat("line ", i));
+    LogAggregator::instance().file("console::commands", std::string(50'000, 'x'));
+    LogAggregator::instance().file("console::commands", "the newest");
+    rest();
+    ASSERT_FALSE(logLabels().empty());
+    const double listWidth = element("log_console/log_list").parent()->getBounds(nullptr).width;
+    for (const Label* label : logLabels()) {
+        const Rect drawn = label->getBounds(nullptr);
+        EXPECT_LE(drawn.width, listWidth);
+        EXPECT_LE(drawn.height, SystemText::MAX_PICTURE_SIDE) << "a taller text is drawn smaller than shown";
+    }
+    EXPECT_EQ(std::ranges::count(logText(), 'x'), 50'000) << "the long line goes on across the labels";
+    EXPECT_TRUE(logText().ends_with("commands: the newest"));
+    const Rect console = element("log_console").getBounds(nullptr);
+    const double newest = logLabels().back()->getBounds(nullptr).bottom();
+    EXPECT_TRUE(newest > console.y && newest <= console.bottom()) << "the list shows its newest line";
 }
 
 TEST_F(ConsoleWindow, APackagesBoxIsTickedExactlyWhileAllOfItsClassesAre) {

@@ -62,7 +62,9 @@ private:
     Ref<Sprite> _panel;
     Ref<ScrollContainer> _groupList;
     Ref<ScrollContainer> _logScroller;
-    Ref<Label> _logList;
+    /// The lines, in labels of a few hundred rows at most, so that each is drawn sharp.
+    Ref<Sprite> _logList;
+    std::vector<Ref<Label>> _logLabels;
     Ref<TextInput> _input;
     std::vector<Ref<LogGroupView>> _groups;
     std::vector<std::string> _lines;
