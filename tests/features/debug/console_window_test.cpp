@@ -439,12 +439,17 @@ protected:
     }
 };
 
+// A mission that the sandbox would refuse opened its team window, and its start ended the game on an error.
 TEST_F(ConsoleOfANewPlayer, SaysWhyThereIsNothingToOpen) {
     const std::pair<const char*, const char*> cases[] = {
         {"testDialog_clan_info", "the player is in no clan"},
         {"testDialog_tower", "the tower opens at team level 18, and the player's team is at 1"},
+        {"textDialog_missionStart",
+         "mission 35's world opens at team level 30, and the player's team is at 1"},
+        {"textDialog_missionStart 2", "mission 2 opens once the mission before it is won"},
     };
     expectEachAnswers(cases);
+    EXPECT_TRUE(network().calls("missionStart").empty());
 }
 
 // A login brings the tower's state only once the tower is open: one opened since is asked for first.
