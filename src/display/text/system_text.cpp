@@ -15,7 +15,6 @@ namespace {
 constexpr double OVERSAMPLING = 2;
 /// The picture is drawn again when the scale passes one of these steps, not on every frame of a zoom.
 constexpr double DENSITY_STEP = 0.125;
-constexpr double MAX_PICTURE_SIDE = 4096;
 
 struct ColoredText {
     std::u32string characters;

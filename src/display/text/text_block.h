@@ -139,6 +139,9 @@ private:
 /// Text in the system's fonts, for any script, drawn sharp at whatever scale it is shown.
 class SystemText : public TextBlock {
 public:
+    /// The longest side of the picture that a text is drawn in; a larger text is drawn smaller, and blurs.
+    static constexpr double MAX_PICTURE_SIDE = 4096;
+
     explicit SystemText(const SystemTextFormat& format = {}, std::string text = {});
 
     const SystemTextFormat& format() const { return _format; }

@@ -1,7 +1,9 @@
 #include "battle/core/version.h"
 #include "controls/button.h"
+#include "controls/label.h"
 #include "controls/scroller.h"
 #include "controls/text_input.h"
+#include "display/text/text_block.h"
 #include "features/battles/model/battle_presets.h"
 #include "features/battles/model/battle_results.h"
 #include "features/battles/ui/hud/battle_gui_mediator.h"
@@ -72,7 +74,21 @@ protected:
         pressKey(Key::Enter);
         rest();
     }
-    std::string logText() { return isShown("log_console/log_list") ? text("log_console/log_list") : ""; }
+    /// The labels of the log list, each the lines of one part of it.
+    std::vector<const Label*> logLabels() {
+        std::vector<const Label*> labels;
+        if (isShown("log_console/log_list"))
+            for (const Ref<DisplayObject>& each :
+                 dynamic_cast<Sprite&>(element("log_console/log_list")).children())
+                labels.push_back(&dynamic_cast<const Label&>(*each));
+        return labels;
+    }
+    std::string logText() {
+        std::string text;
+        for (const Label* label : logLabels())
+            text += concat(text.empty() ? "" : "\n", label->text());
+        return text;
+    }
     /// Each line, typed into a freshly opened console, leaves its window on top.
     void expectEachOpens(std::span<const std::pair<const char*, const char*>> cases) {
         for (const auto& [line, window] : cases) {
@@ -132,6 +148,30 @@ TEST_F(ConsoleWindow, ShowsNoMoreLinesThanTheTickedClassesKeep) {
         << shown.substr(shown.size() - 80);
 }
 
+// The list was one text, drawn in one picture of at most 4096 pixels a side: a long line, or a thousand
+// short ones, shrank every line of it into a blur.
+TEST_F(ConsoleWindow, KeepsEveryLineSharpHoweverLongOrManyTheyAre) {
+    open();
+    tap("log_group_console");
+    for (size_t i = 0; i < Log::MAX_RECORDS; ++i)
+        LogAggregator::instance().file("console::commands", concat("line ", i));
+    LogAggregator::instance().file("console::commands", std::string(50'000, 'x'));
+    LogAggregator::instance().file("console::commands", "the newest");
+    rest();
+    ASSERT_FALSE(logLabels().empty());
+    const double listWidth = element("log_console/log_list").parent()->getBounds(nullptr).width;
+    for (const Label* label : logLabels()) {
+        const Rect drawn = label->getBounds(nullptr);
+        EXPECT_LE(drawn.width, listWidth);
+        EXPECT_LE(drawn.height, SystemText::MAX_PICTURE_SIDE) << "a taller text is drawn smaller than shown";
+    }
+    EXPECT_EQ(std::ranges::count(logText(), 'x'), 50'000) << "the long line goes on across the labels";
+    EXPECT_TRUE(logText().ends_with("commands: the newest"));
+    const Rect console = element("log_console").getBounds(nullptr);
+    const double newest = logLabels().back()->getBounds(nullptr).bottom();
+    EXPECT_TRUE(newest > console.y && newest <= console.bottom()) << "the list shows its newest line";
+}
+
 TEST_F(ConsoleWindow, APackagesBoxIsTickedExactlyWhileAllOfItsClassesAre) {
     // A millisecond apart, so that the list orders them by time.
     LogAggregator::instance().file("probe::first", "one");
@@ -173,6 +213,20 @@ TEST_F(ConsoleWindow, BringsBackTheLastLineAfterARestartAndCompletes) {
     EXPECT_NE(input().text(), first);
     EXPECT_THAT(input().text(), HasSubstr("testDialog_"));
     expectModelMatchesFreshLogin();
+}
+
+// A click on a tick box or on the lines took the focus from the command line: what was typed next went
+// nowhere, and Enter ran the empty line and hid the console.
+TEST_F(ConsoleWindow, KeepsTheCommandLineFocusedWhateverIsClickedInIt) {
+    open();
+    for (const char* clicked : {"log_group_console", "log_console/log_list"}) {
+        tap(clicked);
+        typeText("battleVersion");
+        EXPECT_EQ(input().text(), "battleVersion") << clicked;
+        pressKey(Key::Enter);
+        rest();
+        EXPECT_EQ(logText(), std::to_string(battle::Version::current())) << clicked;
+    }
 }
 
 // A line that the history or the completion brings back puts the caret at its end, even the line typed.
@@ -385,12 +439,17 @@ protected:
     }
 };
 
+// A mission that the sandbox would refuse opened its team window, and its start ended the game on an error.
 TEST_F(ConsoleOfANewPlayer, SaysWhyThereIsNothingToOpen) {
     const std::pair<const char*, const char*> cases[] = {
         {"testDialog_clan_info", "the player is in no clan"},
         {"testDialog_tower", "the tower opens at team level 18, and the player's team is at 1"},
+        {"textDialog_missionStart",
+         "mission 35's world opens at team level 30, and the player's team is at 1"},
+        {"textDialog_missionStart 2", "mission 2 opens once the mission before it is won"},
     };
     expectEachAnswers(cases);
+    EXPECT_TRUE(network().calls("missionStart").empty());
 }
 
 // A login brings the tower's state only once the tower is open: one opened since is asked for first.

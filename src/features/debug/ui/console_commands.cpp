@@ -31,6 +31,7 @@
 #include "features/billing/ui/vip_popups.h"
 #include "features/campaign/model/mission_commands.h"
 #include "features/campaign/model/mission_description.h"
+#include "features/campaign/model/player_missions.h"
 #include "features/campaign/ui/defeat.h"
 #include "features/clan/model/player_clan.h"
 #include "features/clan/ui/clan_activity_popup.h"
@@ -241,10 +242,24 @@ Result inspect(const Args& args) {
 }
 
 /// The team window of the campaign, and then the mission with the team gathered.
+/// Why the sandbox would refuse to start the mission, which its map shows locked.
+Result missionClosed(const MissionDescription& mission) {
+    const Player& player = GameModel::player();
+    const WorldMapDescription* world = DataStorage::world().getById(mission.world);
+    if (world && player.teamLevel() < world->teamLevel)
+        return concat("mission ", mission.id, "'s world opens at team level ", world->teamLevel,
+                      ", and the player's team is at ", player.teamLevel());
+    if (!player.missions->isMissionAvailable(&mission))
+        return concat("mission ", mission.id, " opens once the mission before it is won");
+    return std::nullopt;
+}
+
 Result startMission(const Args& args) {
     const MissionDescription* mission = DataStorage::mission().getMissionById(std::stoi(args[0]));
     if (!mission)
         throw std::invalid_argument(concat("there is no mission ", args[0]));
+    if (Result closed = missionClosed(*mission))
+        return closed;
     const auto gather = make<TeamGatherByActivityPopupMediator>(MechanicStorage::MISSION);
     gather->signal_teamGatherComplete.addOnce(gather, [mission](TeamGatherPopupMediator& team) {
         core()

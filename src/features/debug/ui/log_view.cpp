@@ -4,6 +4,7 @@
 #include "controls/button.h"
 #include "controls/scroller.h"
 #include "controls/text_input.h"
+#include "display/events.h"
 #include "display/image.h"
 #include "display/stage.h"
 #include "features/debug/model/console_commands_provider.h"
@@ -39,6 +40,43 @@ Ref<ScrollContainer> scroller(double x, double y, double width, double height) {
     container->setHeight(height);
     container->setClipContent(true);
     return container;
+}
+
+/// A text is drawn sharp in a picture of up to `SystemText::MAX_PICTURE_SIDE` a side, and a larger one blurs:
+/// wrapped to the list's width, a hundred lines or 16,000 characters take fewer rows of 15 than that.
+constexpr size_t LINES_A_LABEL = 100;
+constexpr size_t CHARACTERS_A_LABEL = 16'000;
+
+/// Where a line cut before `limit` bytes leaves no character in halves.
+size_t cutBefore(std::string_view line, size_t limit) {
+    if (line.size() <= limit)
+        return line.size();
+    size_t cut = limit;
+    while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80)
+        --cut;
+    return cut;
+}
+
+/// The lines in the parts that the labels of the list show, one under another; a longer line goes on in the
+/// next part.
+std::vector<std::string> labelTexts(const std::vector<std::string>& lines) {
+    std::vector<std::string> texts;
+    size_t linesInLast = 0;
+    for (std::string_view line : lines) {
+        do {
+            const std::string_view piece = line.substr(0, cutBefore(line, CHARACTERS_A_LABEL));
+            line.remove_prefix(piece.size());
+            if (texts.empty() || linesInLast == LINES_A_LABEL ||
+                texts.back().size() + piece.size() >= CHARACTERS_A_LABEL) {
+                texts.emplace_back(piece);
+                linesInLast = 1;
+            } else {
+                texts.back() += concat("\n", piece);
+                ++linesInLast;
+            }
+        } while (!line.empty());
+    }
+    return texts;
 }
 
 std::vector<std::string> splitLines(const std::string& text) {
@@ -227,11 +265,10 @@ void LogView::construct() {
 
     _logScroller = scroller(textPadding, textPadding, _width - LOG_NAMES_WIDTH - textPadding, _height - 23);
     _panel->addChild(_logScroller);
-    _logList = make<Label>();
+    _logList = make<Sprite>();
     _logList->setName("log_list");
-    const LogStyleFactory& style = LogStyleFactory::instance();
-    _logList->setTextFormat(style.monospaceFontFormat);
     _logScroller->viewPort().addChild(_logList);
+    const LogStyleFactory& style = LogStyleFactory::instance();
 
     Label* prompt = _panel->add<Label>();
     prompt->setTextFormat(style.monospaceFontFormat);
@@ -248,6 +285,7 @@ void LogView::construct() {
     _input->setHeight(20);
     _panel->addChild(_input);
     _input->signal_change.add(this, &LogView::onInputChanged);
+    _panel->signal_touch.add(this, &LogView::onPanelTouched);
 
     LogAggregator::instance().onGroupAdded.add(this, &LogView::addGroupView);
     for (const Ref<LogGroup>& group : LogAggregator::instance().getLogs() | std::views::reverse)
@@ -310,6 +348,13 @@ void LogView::onInputChanged() {
         _input->setText(saved);
         _input->setCaretIndex(caret);
     }
+}
+
+/// A click on a tick box or on the lines takes the focus from the command line, as any click beside a text
+/// field does; the keys would then type nowhere, and Enter would run an empty line. It gets the focus back.
+void LogView::onPanelTouched(TouchEvent& event) {
+    if (event.getTouch(_panel.get(), TouchPhase::Ended))
+        _input->setFocus();
 }
 
 void LogView::putInInput(const std::optional<std::string>& line) {
@@ -386,17 +431,34 @@ void LogView::appendRecord(const LogRecord& record) {
         scrollToEnd();
 }
 
-/// Lays the group views out one under another and shows the newest lines that fit.
+/// Lays the group views out one under another, and the lines in labels one under another.
 void LogView::showLines() {
     double y = 0;
     for (const Ref<LogGroupView>& group : _groups) {
         group->setY(y);
         y += group->viewHeight();
     }
-    std::string text;
-    for (size_t i = 0; i < _lines.size(); ++i)
-        text += concat(i ? "\n" : "", _lines[i]);
-    _logList->setText(text);
+    const std::vector<std::string> texts = labelTexts(_lines);
+    while (_logLabels.size() > texts.size()) {
+        _logList->removeChild(_logLabels.back().get(), true);
+        _logLabels.pop_back();
+    }
+    while (_logLabels.size() < texts.size()) {
+        Label* label = _logList->add<Label>();
+        label->setTextFormat(LogStyleFactory::instance().monospaceFontFormat);
+        label->setWordWrap(true);
+        label->setWidth(_logScroller->width());
+        _logLabels.emplace_back(label);
+    }
+    double top = 0;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        Label& label = *_logLabels[i];
+        label.setText(texts[i]);
+        label.setY(top);
+        label.validate();
+        top += label.height();
+    }
+    announceResize(*_logList);
 }
 
 void LogView::scrollToEnd() {

@@ -17,6 +17,7 @@ struct LogRecord;
 class Stage;
 class TextInput;
 struct KeyEvent;
+struct TouchEvent;
 
 /// The developer's console: the log lines of the ticked classes across the top of the screen, and a command
 /// line below them. Backquote shows and hides it.
@@ -48,6 +49,7 @@ private:
     void show();
     void hide();
     void onInputChanged();
+    void onPanelTouched(TouchEvent& event);
     void putInInput(const std::optional<std::string>& line);
     void addGroupView(LogGroup& group);
     void collectRecords();
@@ -60,7 +62,9 @@ private:
     Ref<Sprite> _panel;
     Ref<ScrollContainer> _groupList;
     Ref<ScrollContainer> _logScroller;
-    Ref<Label> _logList;
+    /// The lines, in labels of a few hundred rows at most, so that each is drawn sharp.
+    Ref<Sprite> _logList;
+    std::vector<Ref<Label>> _logLabels;
     Ref<TextInput> _input;
     std::vector<Ref<LogGroupView>> _groups;
     std::vector<std::string> _lines;
