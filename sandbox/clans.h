@@ -7,7 +7,8 @@
 namespace velmora::sandbox {
 
 // A clan is a document of kind "clan": the clan object, with user ids for "members". A member's own document
-// has "clanId", "clanRole", "clanTitle", "clanIcon" and their figures, "clanStat".
+// has "clanId", "clanRole", "clanTitle", "clanIcon" and their figures, "clanStat"; of these, only the day's
+// caps in "clanStat" stay once he has left.
 
 /// The codes of a member's "clanRole", as the clans' rules number the roles.
 constexpr int MEMBER = 2;

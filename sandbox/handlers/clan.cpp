@@ -10,6 +10,7 @@
 #include "sandbox/server.h"
 
 #include <algorithm>
+#include <array>
 
 namespace velmora::sandbox {
 
@@ -261,9 +262,22 @@ void emptyCooldown(Call& call, Json user) {
     entry.set("amount", 0).set("lastRefill", call.now);
 }
 
+// The day's hand-ins and whether its rune upgrade has counted are the player's own, not his membership's:
+// they outlast his leaving, so that another clan joined the same day does not count them again.
+constexpr std::array DAYS_CAPS = {"todayItemsActivity", "runeCounted"};
+
+Json daysCaps(const Json& user) {
+    Json caps = Json::object();
+    for (const char* key : DAYS_CAPS)
+        if (user["clanStat"].has(key))
+            caps.set(key, user["clanStat"][key].clone());
+    return caps;
+}
+
 void leaveClan(Json user) {
-    for (const char* key : {"clanId", "clanRole", "clanTitle", "clanIcon", "clanStat"})
+    for (const char* key : {"clanId", "clanRole", "clanTitle", "clanIcon"})
         user.remove(key);
+    user.set("clanStat", daysCaps(user));
 }
 
 /// A member as the clan's own members see him.
@@ -738,8 +752,12 @@ Json endedDaysPoints(Call& call, Json clan) {
 }
 
 // The companions do the same every day, so only the player's share of the clan's figures turns over. The day
-// that ends pays each member the prizes that the clan's points reached.
+// that ends pays each member the prizes that the clan's points reached. The day's caps start again, in a clan
+// or out of one.
 void startNewDay(Call& call) {
+    if (call.player.has("clanStat"))
+        for (const char* key : DAYS_CAPS)
+            call.player.objectAt("clanStat").remove(key);
     Json clan = ownClan(call);
     if (!clan)
         return;
@@ -750,8 +768,7 @@ void startNewDay(Call& call) {
     Json stat = call.player.objectAt("clanStat");
     raise(clan, "activityPoints", -stat["todayActivity"].asInt());
     raise(clan, "dungeonPoints", -stat["todayDungeonActivity"].asInt());
-    stat.set("todayActivity", 0).set("todayDungeonActivity", 0).remove("runeCounted");
-    stat.remove("todayItemsActivity");
+    stat.set("todayActivity", 0).set("todayDungeonActivity", 0);
 }
 
 void countRuneUpgrade(Call& call) {
@@ -836,7 +853,7 @@ int64_t nextWarStart(Call& call, std::string_view ruleName) {
 void enrol(Json clan, Json user, int role) {
     clan.arrayAt("members").push(user["id"]);
     user.set("clanId", clan["id"]).set("clanRole", role).set("clanTitle", clan["title"]);
-    user.set("clanIcon", clan["icon"].clone()).set("clanStat", Json::object());
+    user.set("clanIcon", clan["icon"].clone()).set("clanStat", daysCaps(user));
 }
 
 Json clanInfo(Call& call, const Json& clan) {

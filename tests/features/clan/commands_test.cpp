@@ -4,6 +4,7 @@
 #include "features/clan/model/clan_activity_rewards.h"
 #include "features/clan/model/clan_commands.h"
 #include "features/clan/model/clan_value_object.h"
+#include "features/clan/model/own_clan.h"
 #include "features/clan/model/player_clan.h"
 #include "features/mail/model/player_mail.h"
 #include "game/core/game_core.h"
@@ -90,6 +91,38 @@ TEST_F(ClanCommands, LeavingStartsTheWaitAndASkipEndsIt) {
     EXPECT_TRUE(complete(clans().clanJoin(clanId("Open Hearth")))->isSucceeded());
     EXPECT_EQ(player().starmoney(), paid);
     expectModelMatchesFreshLogin();
+}
+
+// The day's hand-ins and its counted rune enchant are the player's: another clan joined the same day counts
+// neither again, and a day that turns while he is in no clan frees both.
+TEST_F(ClanCommands, TheDaysCapsOutlastLeavingTheClan) {
+    loginPastTheClanLevel();
+    const Json stone = Json::object({{"consumable", Json::object({{"6", 1}})}});
+    int cap = 0;
+    arrange([&](sandbox::Call& call) { cap = call.rule("clan")["itemsActivityDailyCap"].asInt(); });
+    complete(clans().clanJoin(clanId("Open Hearth")));
+    arrange([&](sandbox::Call& call) {
+        call.player["inventory"].objectAt("consumable").set("6", 5);
+        call.player.objectAt("clanStat").set("todayItemsActivity", cap).set("runeCounted", true);
+    });
+
+    complete(clans().clanDismissMember());
+    complete(clans().clanSkipEnterCooldown());
+    ASSERT_TRUE(complete(clans().clanJoin(clanId("Silver Pines")))->isSucceeded());
+    const ClanStatValueObject& stat = membership().clan()->stat;
+    EXPECT_EQ(stat.todayItemsActivity.value(), cap);
+    EXPECT_FALSE(stat.activityForRuneAvailable.value());
+    EXPECT_EQ(refusal("clanItemsForActivity", Json::object({{"items", stone}})), "LimitReached");
+    expectModelMatchesFreshLogin();
+
+    complete(clans().clanDismissMember());
+    turnTheDay(*this);
+    if (cooldown().value() < 1) // the turn of the day may come after the wait's end
+        complete(clans().clanSkipEnterCooldown());
+    ASSERT_TRUE(complete(clans().clanJoin(clanId("Open Hearth")))->isSucceeded());
+    EXPECT_EQ(membership().clan()->stat.todayItemsActivity.value(), 0);
+    EXPECT_TRUE(membership().clan()->stat.activityForRuneAvailable.value());
+    EXPECT_EQ(refusal("clanItemsForActivity", Json::object({{"items", stone}})), "");
 }
 
 // A founder may leave a clan that he founded while his wait from the last one ran: the wait goes on as it

@@ -194,6 +194,44 @@ TEST_F(ClanJourneys, AfterLeavingTheWaitIsSkippedAndTheJoinGoesOn) {
     expectModelMatchesFreshLogin();
 }
 
+// The day's cap on hand-ins is the player's: one who has reached it, leaves and joins another clan the same
+// day finds nothing left to hand in there.
+TEST_F(ClanJourneys, TheDaysHandInsGoAlongIntoTheNextClan) {
+    loginPastTheClanLevel();
+    joinByTaps("hearth");
+    arrange([](sandbox::Call& call) {
+        call.player["inventory"].objectAt("consumable").set("6", 5);
+        call.player.objectAt("clanStat")
+            .set("todayItemsActivity", call.rule("clan")["itemsActivityDailyCap"].asInt() - 4);
+    });
+    const auto openItems = [this] {
+        gameNavigator().navigateToClan();
+        rest();
+        tap("button_activity");
+        tap("button_items");
+    };
+    openItems();
+    EXPECT_TRUE(showsText("Left today: 4"));
+    tap("row$0/button_plus");
+    tap("button_give");
+
+    GamePopupManager::closeAll();
+    gameNavigator().navigateToClan();
+    rest();
+    tapText("Settings");
+    tap("button_leave");
+    tap("button_ok");
+    joinByTaps("pines");
+    tap("button_skip");
+    ASSERT_EQ(membership().clan()->title(), "Silver Pines");
+    openItems();
+    EXPECT_TRUE(showsText("Left today: 0"));
+    tap("row$0/button_plus");
+    EXPECT_FALSE(bound<ClipButton>("button_give").isEnabled());
+    EXPECT_EQ(network().calls("clanItemsForActivity").size(), 1u);
+    expectModelMatchesFreshLogin();
+}
+
 TEST_F(ClanJourneys, AFounderPicksAFreeTitleAFlagAndALevel) {
     loginPastTheClanLevel();
     const int starmoney = player().starmoney();
