@@ -10,6 +10,7 @@
 #include "features/clan/ui/clan_flag.h"
 #include "features/clan/ui/clan_info_popup.h"
 #include "features/clan/ui/clan_search_popup.h"
+#include "features/mail/model/player_mail.h"
 #include "features/social/model/player_friends.h"
 #include "game/config/game_context.h"
 #include "game/core/game_core.h"
@@ -27,6 +28,7 @@
 #include "game/ui/widgets/clip_button.h"
 #include "sandbox/clans.h"
 #include "support/client/player_driver.h"
+#include "support/client/time_skips.h"
 
 #include <set>
 
@@ -647,6 +649,44 @@ TEST_F(ClanWindows, AFlagKeepsItsBorderAndCupThroughItsRawForm) {
 
     for (const auto& [width, scale] : {std::pair{51.0, 1.0}, {50.0, 0.6}, {31.0, 0.6}, {30.0, 0.45}})
         EXPECT_EQ(ClanIconClip::symbolScale(width), scale) << width;
+}
+
+// The day turns under the veteran's clan screen, its war, its overview and its activity, as a player who left
+// them open sees it. The client asks the server for the day's state once, and only for that; every window
+// shows the new day, and the clan's prizes of the day before come once.
+TEST_F(ClanWindows, TheDayTurnsUnderTheClansWindowsWithOneRequestForTheNewDay) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { sandbox::ownClan(call).set("activityPoints", 1600); });
+    tap("btn_clan");
+    tap("btn_clan_war");
+    make<ClanInfoPopupMediator>(player())->open();
+    rest();
+    const auto activity = make<ClanActivityRewardPopupMediator>(player());
+    activity->open();
+    rest();
+    ASSERT_GT(activity->personalPoints(), 0);
+    const size_t resets = network().requests("userGetInfo").size();
+    const int64_t dayEnd = GameTimer::instance().nextDayTimestamp();
+
+    // Second by second past the turn, as a clock that runs does, and on for a minute of the new day.
+    skipToServerTime(static_cast<double>(dayEnd) - 2);
+    for (int second = 0; second < 60; ++second)
+        wait(1000);
+    settle();
+
+    EXPECT_EQ(network().requests("userGetInfo").size(), resets + 1) << "every attempt counts";
+    EXPECT_EQ(GameTimer::instance().nextDayTimestamp(), dayEnd + GameTimer::ONE_DAY);
+    EXPECT_EQ(topWindowName(), "clan_activity");
+    EXPECT_EQ(activity->personalPoints(), 0);
+    const int64_t left = player().clan->clan()->resetTime() - serverNow();
+    EXPECT_GT(left, GameTimer::ONE_DAY - 120);
+    EXPECT_TRUE(showsText(concat("Rewards reset in ", TimeFormatter::toMS2(left))));
+    size_t prizes = 0;
+    for (const auto& letter :
+         player().mail->getFilteredList(IncludeMailTypeFilter({MailType::valueOf("clanActivity")})))
+        prizes += letter->params()["points"].asInt() == 1600;
+    EXPECT_EQ(prizes, 1u);
+    expectModelMatchesFreshLogin();
 }
 
 } // namespace

@@ -545,17 +545,32 @@ TEST_F(QuestJourney, AnEventOpensAtAFinishedQuestRepeatsItsChainAndLeavesWhenItE
     EXPECT_TRUE(isShown("quest_20201"));
     EXPECT_FALSE(isShown("quest_20301"));
 
-    // The fair ends midweek, and its entry goes.
+    // The fair ends midweek, and its entry goes. The quests are asked for once: the events whose weeks the
+    // static data tells but the server does not run for the player are no reason to ask again.
     tap("event_quest_2");
     EXPECT_TRUE(isShown("tab_11"));
     const double end = quests().getEventById(2)->endTime;
-    skipToServerTime(end);
-    wait(2000);
+    skipToServerTime(end - 5);
     rest();
+    const size_t asked = network().calls("questGetEvents").size();
+    wait(15000);
+    rest();
+    EXPECT_EQ(network().calls("questGetEvents").size(), asked + 1);
     EXPECT_FALSE(quests().hasEvent(2));
     EXPECT_FALSE(isShown("event_quest_2"));
     EXPECT_TRUE(isShown("day_1"));
     expectModelMatchesFreshLogin();
+
+    // Next week's fair comes while the window stands open, from one request too.
+    const auto opens = DataStorage::specialQuestEvent().eventTypes().at(2).nextChangeAfter(serverNow());
+    ASSERT_TRUE(opens);
+    skipToServerTime(static_cast<double>(*opens - 5));
+    rest();
+    const size_t before = network().calls("questGetEvents").size();
+    wait(15000);
+    rest();
+    EXPECT_EQ(network().calls("questGetEvents").size(), before + 1);
+    EXPECT_TRUE(quests().hasEvent(2));
 }
 
 TEST_F(QuestJourney, AnEventQuestWhoseCollectionReachesTheServerAfterTheEventIsToldPlainly) {

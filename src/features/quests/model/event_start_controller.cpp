@@ -13,6 +13,7 @@ void SpecialQuestEventStartController::start() {
     GameTimer& clock = GameTimer::instance();
     clock.removeAlarm(this);
     const int64_t now = clock.currentServerTime();
+    _watchedSince = now;
     std::optional<int64_t> next;
     for (const auto& [id, type] : DataStorage::specialQuestEvent().eventTypes())
         if (const std::optional<int64_t> edge = type.nextChangeAfter(now); edge && (!next || *edge < *next))
@@ -24,12 +25,14 @@ void SpecialQuestEventStartController::start() {
 }
 
 // One full refresh brings every event that should run and drops every one that should not, so it is sent
-// only when the model and a window disagree: at an event's end its own alarm has most likely refreshed
-// already.
+// only when a window that has opened or closed meanwhile disagrees with the model: at an event's end its own
+// alarm has most likely refreshed already. A window in which the server runs no event, as one whose offer has
+// ended, disagrees all week, and is no reason to ask at another type's edge.
 void SpecialQuestEventStartController::onAlarm() {
     const int64_t now = serverNow();
     for (const auto& [id, type] : DataStorage::specialQuestEvent().eventTypes()) {
-        if (type.nextChangeAfter(now) && type.runsAt(now) != _quests.hasEvent(id)) {
+        const bool runs = type.runsAt(now);
+        if (type.nextChangeAfter(now) && runs != type.runsAt(_watchedSince) && runs != _quests.hasEvent(id)) {
             core().commandManager->quest->questGetAll();
             break;
         }

@@ -24,6 +24,8 @@ private:
     void onAlarm();
 
     PlayerQuestData& _quests;
+    /// When the watch for the next edge began.
+    int64_t _watchedSince = 0;
 };
 
 } // namespace velmora
