@@ -359,7 +359,9 @@ TEST_F(ClanCommands, AMembersSumsDropTheDaysThatThePeriodHasLeftBehind) {
 TEST_F(ClanCommands, TheTurnOfTheDayPaysEachMemberThePrizesThatTheClansDayReached) {
     login(Profile::Veteran);
     arrange([](sandbox::Call& call) {
-        sandbox::ownClan(call).set("activityPoints", 1600).set("dungeonPoints", 350);
+        Json clan = sandbox::ownClan(call);
+        sandbox::playCompanionsDay(call, clan, call.nextDayTs() - 1);
+        clan.set("activityPoints", 1600).set("dungeonPoints", 350);
     });
     const auto prizes = [&](const char* type, int points) {
         std::vector<Ref<PlayerMailEntry>> found;
@@ -385,17 +387,18 @@ TEST_F(ClanCommands, TheTurnOfTheDayPaysEachMemberThePrizesThatTheClansDayReache
 TEST_F(ClanCommands, AMemberWhoseDayTurnsAfterAnothersIsPaidOnTheWholeDay) {
     login(Profile::Veteran);
     std::string other;
+    int share = 0;
     arrange([&](sandbox::Call& call) {
         Json clan = sandbox::ownClan(call);
+        sandbox::playCompanionsDay(call, clan, call.nextDayTs() - 1);
         clan.set("activityPoints", 3100);
         for (const std::string& id : clan["members"].asStrings())
             if (id != call.userId() && other.empty())
                 other = id;
-        call.document("user", other)
-            .set("dayEnd", call.nextDayTs())
-            .objectAt("clanStat")
-            .set("todayActivity", 240);
+        Json user = call.document("user", other).set("dayEnd", call.nextDayTs());
+        share = user["clanStat"]["todayActivity"].asInt();
     });
+    ASSERT_GT(share, 0);
     skipToServerTime(GameTimer::instance().nextDayTimestamp());
     onServer([&](sandbox::Call& call) {
         sandbox::Call theirs(call.batch(), "clanGetInfo", Json::object());
@@ -410,7 +413,7 @@ TEST_F(ClanCommands, AMemberWhoseDayTurnsAfterAnothersIsPaidOnTheWholeDay) {
          player().mail->getFilteredList(IncludeMailTypeFilter({MailType::valueOf("clanActivity")})))
         paid.push_back(letter->params()["points"].asInt());
     EXPECT_EQ(std::ranges::count(paid, 3100), 1);
-    EXPECT_EQ(std::ranges::count(paid, 3100 - 240), 0) << "the points that the other left";
+    EXPECT_EQ(std::ranges::count(paid, 3100 - share), 0) << "the points that the other left";
 }
 
 // A member who leaves takes his share of the day's points with him. What the rest then win back passes no
@@ -442,6 +445,30 @@ TEST_F(ClanCommands, AThresholdGivesItsGiftsOnceADay) {
     });
     turnTheDay(*this);
     onServer([&](sandbox::Call& call) { EXPECT_EQ(giftsPast3000(call), 3) << "on the next day"; });
+}
+
+// The veteran's companions begin each day with nothing and earn through it, so the thresholds that their day
+// passes give the clan their gifts again every day.
+TEST_F(ClanCommands, TheCompanionsEarnTheirDayAndItsThresholdsGiveGiftsEveryDay) {
+    login(Profile::Veteran);
+    ClanPrivateInfoValueObject& clan = *membership().clan();
+    const auto freshPoints = [&] {
+        complete(clans().clanGetActivityStat());
+        settle();
+        return clan.activityPoints.value();
+    };
+    for (int day = 1; day <= 2; ++day) {
+        turnTheDay(*this);
+        const int gifts = clan.property_giftsCount.value();
+        EXPECT_LT(freshPoints(), 500) << "day " << day;
+        skipToServerTime(GameTimer::instance().nextDayTimestamp() - 2 * sandbox::HOUR);
+        EXPECT_GE(freshPoints(), 1500) << "day " << day;
+        EXPECT_EQ(clan.property_giftsCount.value(), gifts + 3)
+            << "day " << day << ": the gifts of 500 and 1500";
+        EXPECT_EQ(freshPoints(), clan.activityPoints.value());
+        EXPECT_EQ(clan.property_giftsCount.value(), gifts + 3) << "day " << day << ": once";
+    }
+    expectModelMatchesFreshLogin();
 }
 
 TEST_F(ClanCommands, ItemsForActivityChargeTheGoldThatTheRequestLeavesOut) {
