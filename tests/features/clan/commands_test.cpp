@@ -471,6 +471,40 @@ TEST_F(ClanCommands, TheCompanionsEarnTheirDayAndItsThresholdsGiveGiftsEveryDay)
     expectModelMatchesFreshLogin();
 }
 
+// A clan saved while the companions kept a fixed day's figure, with no day beside it, loads on the points
+// that they have earned of today, and pays no threshold that today has paid already.
+TEST_F(ClanCommands, ASavedClanOfTheCompanionsFixedFiguresLoadsOnTheirDaySoFar) {
+    login(Profile::Veteran);
+    int points = 0;
+    int gifts = 0;
+    arrange([&](sandbox::Call& call) {
+        Json clan = sandbox::ownClan(call);
+        points = clan["activityPoints"].asInt();
+        gifts = clan["giftsCount"].asInt();
+        for (const std::string& id : clan["members"].asStrings())
+            if (Json user = call.user(id); sandbox::isCompanion(user)) {
+                Json stat = user.objectAt("clanStat");
+                const int fixed = user["hoursAway"].asInt() < 24 ? user["level"].asInt() * 6 : 0;
+                clan.set("activityPoints",
+                         clan["activityPoints"].asInt() + fixed - stat["todayActivity"].asInt());
+                stat.remove("day");
+                stat.set("todayActivity", fixed).set("todayDungeonActivity", fixed / 12);
+            }
+        ASSERT_GE(clan["activityPoints"].asInt(), 1500);
+        clan.objectAt("giftsPaid").set("points", clan["activityPoints"]);
+    });
+    ClanPrivateInfoValueObject& clan = *membership().clan();
+    const auto freshPoints = [&] {
+        complete(clans().clanGetActivityStat());
+        settle();
+        return clan.activityPoints.value();
+    };
+    EXPECT_EQ(freshPoints(), points);
+    skipToServerTime(GameTimer::instance().nextDayTimestamp() - 2 * sandbox::HOUR);
+    EXPECT_GE(freshPoints(), 1500);
+    EXPECT_EQ(clan.property_giftsCount.value(), gifts) << "the day had paid for 1500 points";
+}
+
 TEST_F(ClanCommands, ItemsForActivityChargeTheGoldThatTheRequestLeavesOut) {
     login(Profile::Veteran);
     const ConsumableDescription* stone = DataStorage::consumable().getById(6);
