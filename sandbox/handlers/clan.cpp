@@ -636,6 +636,9 @@ int bringCompanionsTo(Call& call, Json clan, int64_t time) {
         if (!isCompanion(user))
             continue;
         Json stat = user.objectAt("clanStat");
+        // A member whose day has turned already has played them into a later day, which stays.
+        if (stat["day"].asInt64() > day)
+            continue;
         const int kept = stat["todayActivity"].asInt();
         const int keptDungeon = stat["todayDungeonActivity"].asInt();
         // Within a day the points only rise, whatever the clock does; a figure of no day is an earlier day's.

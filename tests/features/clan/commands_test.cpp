@@ -388,6 +388,7 @@ TEST_F(ClanCommands, AMemberWhoseDayTurnsAfterAnothersIsPaidOnTheWholeDay) {
     login(Profile::Veteran);
     std::string other;
     int share = 0;
+    int gifts = 0;
     arrange([&](sandbox::Call& call) {
         Json clan = sandbox::ownClan(call);
         sandbox::playCompanionsDay(call, clan, call.nextDayTs() - 1);
@@ -397,6 +398,7 @@ TEST_F(ClanCommands, AMemberWhoseDayTurnsAfterAnothersIsPaidOnTheWholeDay) {
                 other = id;
         Json user = call.document("user", other).set("dayEnd", call.nextDayTs());
         share = user["clanStat"]["todayActivity"].asInt();
+        gifts = clan["giftsCount"].asInt();
     });
     ASSERT_GT(share, 0);
     skipToServerTime(GameTimer::instance().nextDayTimestamp());
@@ -414,6 +416,8 @@ TEST_F(ClanCommands, AMemberWhoseDayTurnsAfterAnothersIsPaidOnTheWholeDay) {
         paid.push_back(letter->params()["points"].asInt());
     EXPECT_EQ(std::ranges::count(paid, 3100), 1);
     EXPECT_EQ(std::ranges::count(paid, 3100 - share), 0) << "the points that the other left";
+    EXPECT_EQ(membership().clan()->property_giftsCount.value(), gifts)
+        << "the companions' new day, that the other's turn began, stays";
 }
 
 // A member who leaves takes his share of the day's points with him. What the rest then win back passes no
