@@ -312,7 +312,7 @@ TEST_F(ClanWindows, TheClansWindowOpensOnTheServersCountOfActivity) {
     EXPECT_TRUE(showsText("Activity today: " + NumberUtils::numberToString(points)));
     for (const Ref<ClanMemberValueObject>& member : player().clan->clan()->members())
         if (member->id() != player().id())
-            EXPECT_EQ(member->activitySum(), 7777) << member->id();
+            EXPECT_EQ(member->activitySum(), 7777 + member->todayActivity()) << member->id();
 }
 
 // The veteran's clan has barred a former member: the settings count him, and the leader lifts the bar.
