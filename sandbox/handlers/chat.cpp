@@ -25,7 +25,7 @@ constexpr const char* SERVER_LINES[] = {
     "Who else is stuck on the tower's thirtieth floor?",
     "Titans first, then the campaign: that is my order every day.",
     "Our clan is recruiting, level 30 and up. Ask me!",
-    "The merchant has emerald potions today.",
+    "The merchant has experience potions today.",
     "Does anyone know when the next grand arena season starts?",
     "The guide at https://guides.velmora.example/titans/elements?lang=en helped me a lot.",
     "Old notes are on ftp://files.velmora.example/notes, but they are out of date.",

@@ -269,37 +269,30 @@ std::set<int> productsOf(const Json& offer) {
     return ids;
 }
 
-/// The products that the running offers sell in place of others, by the id of the product they replace.
-std::map<int, int> runningReplacements(const Call& call) {
-    std::map<int, int> replacing;
+/// The products that the running offers sell in place of others.
+std::set<int> runningReplacements(const Call& call) {
+    std::set<int> replacing;
     for (const char* type : {"replaceBilling", "paymentRepeatWelcomeBackBonuses"})
         for (const Run& run : runningOffers(call, type))
             for (const JsonMember& entry : run.offer["offerData"]["replace"].members())
-                replacing[Json(entry.key).asInt()] = entry.value.asInt();
+                replacing.insert(entry.value.asInt());
     return replacing;
 }
 
-/// While a replace-billing offer runs, its replacing products stand in the catalogue for the replaced ones;
-/// otherwise the replacing products are not sold.
+/// A replacing product is sold only while an offer that names it runs. The product it replaces stays in the
+/// catalogue as its slot's basic one: the bank shows the replacing product, which stands first in the slot,
+/// and crosses out the basic one's plain gems beside it.
 void replaceBillings(Call& call) {
     if (call.name != "billingGetAll" || !call.response["billings"].isArray())
         return;
-    const std::map<int, int> replacing = runningReplacements(call);
+    const std::set<int> running = runningReplacements(call);
     const std::set<int> replacements = replacementProducts(call);
 
     Json billings = Json::array();
     for (const Json& product : call.response["billings"].items()) {
         const int id = product["id"].asInt();
-        if (replacements.contains(id))
-            continue;
-        const auto found = replacing.find(id);
-        if (found == replacing.end()) {
+        if (!replacements.contains(id) || running.contains(id))
             billings.push(product);
-            continue;
-        }
-        for (const Json& other : call.response["billings"].items())
-            if (other["id"].asInt() == found->second)
-                billings.push(other);
     }
     call.response.set("billings", billings);
 }

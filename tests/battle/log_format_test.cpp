@@ -54,6 +54,10 @@ TEST(BattleLogFormat, ReadsBackAsListings) {
     EXPECT_TRUE(ReplayPrinter::listing(text).starts_with("STRING_LOG:\n" + text +
                                                          "\nBATTLE_LOG:\n0:\n   auto ATK\n"));
     EXPECT_EQ(ReplayPrinter::listing(BattleLogWriter().getEncodedString()), "");
+    BattleLogWriter late;
+    late.write(20.12, BattleLogEventHeroDead{{4}});
+    EXPECT_TRUE(
+        ReplayPrinter::listing(late.getEncodedString()).ends_with("\nBATTLE_LOG:\n20.12:\n   dead 4"));
     EXPECT_EQ(BattleLogReader::decodeToString(text.insert(20, "\n")), SAMPLE_LISTING);
 }
 

@@ -14,6 +14,8 @@ constexpr Logger logger("battle.log::ReplayPrinter");
 // None of these needs escaping in a form, and none is a separator of the exported error list.
 constexpr std::string_view SYMBOLS = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_.";
 constexpr int REBUILD_ATTEMPTS = 4;
+/// The listing keys a moment by its time in ten-millionths of a second.
+constexpr double TICKS_PER_SECOND = 10000000;
 
 /// A symbol that is foreign or missing counts as 0.
 unsigned symbolAt(std::string_view packed, std::size_t position) {
@@ -105,9 +107,11 @@ std::string ReplayPrinter::listing(std::string_view logText) {
     std::vector<std::string> lines;
     std::int64_t previousKey = -1;
     for (const BattleLogEvent& event : BattleLogReader::read(logText)) {
-        if (const std::int64_t key = toInt64(event.time * 10000000); key != previousKey) {
+        if (const std::int64_t key = toInt64(event.time * TICKS_PER_SECOND); key != previousKey) {
             previousKey = key;
-            lines.push_back(concat(key * 1e-7, ":"));
+            // Divided, not multiplied by 1e-7: that double is not exactly a ten-millionth, and 20.12 would
+            // print as 20.119999999999997.
+            lines.push_back(concat(static_cast<double>(key) / TICKS_PER_SECOND, ":"));
         }
         lines.push_back("   " + event.toStringShort());
     }

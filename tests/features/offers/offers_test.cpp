@@ -2,7 +2,9 @@
 #include "base/game_timer.h"
 #include "base/strings.h"
 #include "base/translate.h"
+#include "features/billing/model/bank_entries.h"
 #include "features/billing/model/player_billing_data.h"
+#include "features/billing/ui/bank_popup.h"
 #include "features/campaign/ui/world_map_view.h"
 #include "features/chests/model/town_chest.h"
 #include "game/core/game_core.h"
@@ -230,13 +232,21 @@ TEST_F(Offers, ResetDropsWhatTheListLacksAndAlwaysSaysSo) {
     EXPECT_TRUE(ids().empty());
 }
 
-TEST_F(Offers, TheServerSellsTheDoubledPacksWhileTheOfferRunsAndChargesTheSalePrice) {
+TEST_F(Offers, WhileTheOfferRunsTheBankShowsTheDoubledPacksWithThePlainGemsCrossedOut) {
     loginAtAnyOffersLevel();
     std::vector<int> products;
     for (const auto& product : player().billingData->list())
         products.push_back(product->id);
-    EXPECT_FALSE(contains(products, 3) || contains(products, 4));
     EXPECT_TRUE(contains(products, 14) && contains(products, 15));
+
+    std::vector<Ref<BillingPopupValueObject>> entries;
+    for (const auto& product : player().billingData->list())
+        entries.push_back(make<BillingPopupValueObject>(*product, player()));
+    const auto slots = BillingPopupMediator::chooseSlots(entries, false);
+    for (const auto& [slot, shown, plain] : {std::tuple(3, 14, 300), std::tuple(4, 15, 550)}) {
+        EXPECT_EQ(slots[slot - 1]->desc().id, shown);
+        EXPECT_EQ(slots[slot - 1]->baseStarmoneyReward, plain) << "crossed out: the slot's plain gems";
+    }
 }
 
 TEST_F(Offers, APaymentRepeatMarksTheProductsThatReplaceOthersAndOnlyThose) {
