@@ -59,6 +59,17 @@ protected:
                                    [](DisplayObject* shown) { return as<AlertScreen>(shown) != nullptr; });
     }
 
+    /// Opens the key, and answers whether that ended without an error screen, which stays until the game
+    /// reloads and would stand for every key after it.
+    bool opensWithoutAnError(const WindowKey& key) {
+        view().navigator->navigateTo(key);
+        rest();
+        // A window that needs what a link gives it (a hero, an offer) refuses to open without.
+        for (const std::string& error : takeErrors())
+            EXPECT_EQ(error, "KeyNavigator:: window refused its data");
+        return !errorScreen();
+    }
+
     void leaveTheWindow() {
         for (int press = 0; press < 3 && topWindow(); ++press)
             pressBack();
@@ -90,27 +101,17 @@ TEST_P(WindowKeys, EveryKeyEndsInAWindowAtAnyLevel) {
     settle();
     for (const LockedKey& locked : lockedKeys()) {
         SCOPED_TRACE(locked.key.toString());
-        view().navigator->navigateTo(locked.key);
-        rest();
+        ASSERT_TRUE(opensWithoutAnError(locked.key));
         EXPECT_EQ(topWindowName() == "MechanicNotEnoughLevelPopup", level < locked.mechanic->teamLevel);
-        takeErrors();
-        ASSERT_FALSE(errorScreen());
         leaveTheWindow();
     }
     // The clan war's shop says the level that it needs in a message.
-    view().navigator->navigateTo("clanWar");
-    rest();
+    ASSERT_TRUE(opensWithoutAnError("clanWar"));
     EXPECT_EQ(topWindowName() == "message_popup", level < MechanicStorage::CLAN_PVP->teamLevel);
     leaveTheWindow();
     for (const WindowKey& key : view().navigator->keys()) {
         SCOPED_TRACE(key.toString());
-        view().navigator->navigateTo(key);
-        rest();
-        // A window that needs what a link gives it (a hero, an offer) refuses to open without.
-        for (const std::string& error : takeErrors())
-            EXPECT_EQ(error, "KeyNavigator:: window refused its data");
-        // An error screen stays until the game reloads, and would stand for every key after it.
-        ASSERT_FALSE(errorScreen());
+        ASSERT_TRUE(opensWithoutAnError(key));
         leaveTheWindow();
     }
 }
