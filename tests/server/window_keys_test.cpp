@@ -103,6 +103,8 @@ TEST_P(WindowKeys, EveryKeyEndsInAWindowAtAnyLevel) {
         SCOPED_TRACE(locked.key.toString());
         ASSERT_TRUE(opensWithoutAnError(locked.key));
         EXPECT_EQ(topWindowName() == "MechanicNotEnoughLevelPopup", level < locked.mechanic->teamLevel);
+        for (const std::string& text : texts())
+            EXPECT_EQ(unfilledPartOf(text), "") << text;
         leaveTheWindow();
     }
     // The clan war's shop says the level that it needs in a message.
