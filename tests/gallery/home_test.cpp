@@ -40,6 +40,11 @@ GALLERY(home, locked_mechanic) {
     make<MechanicNotEnoughLevelPopupMediator>(*MechanicStorage::CLAN.get())->open();
 }
 
+// The leagues' own level, above the classic arena's, on the arena's picture.
+GALLERY(home, locked_leagues) {
+    make<MechanicNotEnoughLevelPopupMediator>(*MechanicStorage::ARENA_LEAGUE.get())->open();
+}
+
 // The longest of the locked buildings' titles, on the picture block of the others.
 GALLERY(home, locked_lair) {
     make<MechanicNotEnoughLevelPopupMediator>(*MechanicStorage::BOSS.get())->open();

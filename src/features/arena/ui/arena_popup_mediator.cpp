@@ -123,8 +123,10 @@ ArenaPopupMediator::ArenaPopupMediator(Player& player)
 }
 
 NavigateExecutor ArenaPopupMediator::getExecutor() {
+    // The coin's counter leads here from anywhere; below the level, to the window that tells of it.
     return [](const Navigation& request) {
-        make<ArenaPopupMediator>(GameModel::player())->open(request.source);
+        if (gameNavigator().mechanicHelper.checkTeamLevel(MechanicStorage::ARENA))
+            make<ArenaPopupMediator>(GameModel::player())->open(request.source);
     };
 }
 

@@ -27,8 +27,10 @@ GrandPopupMediator::GrandPopupMediator(Player& player)
     : ArenaPopupMediatorBase(player, *player.grand, std::string(ShopType::GRAND_ARENA), "grand_arena") {}
 
 NavigateExecutor GrandPopupMediator::getExecutor() {
+    // The coin's counter leads here from anywhere; below the level, to the window that tells of it.
     return [](const Navigation& request) {
-        make<GrandPopupMediator>(GameModel::player())->open(request.source);
+        if (gameNavigator().mechanicHelper.checkTeamLevel(MechanicStorage::GRAND))
+            make<GrandPopupMediator>(GameModel::player())->open(request.source);
     };
 }
 

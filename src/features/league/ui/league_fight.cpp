@@ -416,12 +416,19 @@ void registerLeagueWindows(KeyNavigator& keys) {
     auto plain = [](void (*show)(const PopupStashEventParams&)) {
         return [show](const Navigation& request) { show(request.source); };
     };
+    // The windows that ask the league for the player's own standing wait for his level, as its hub does.
+    auto gated = [](void (*show)(const PopupStashEventParams&)) {
+        return [show](const Navigation& request) {
+            if (ArenaMainPopup::checkLeagueOpen())
+                show(request.source);
+        };
+    };
     keys.registerExecutor(ArenaMainPopup::WINDOW_NAME, ArenaMainPopup::getExecutor());
-    keys.registerExecutor(ArenaSelectEnemyPopup::WINDOW_NAME, plain(&ArenaSelectEnemyPopup::show));
-    keys.registerExecutor(ArenaDefensePopup::WINDOW_NAME, plain(&ArenaDefensePopup::show));
+    keys.registerExecutor(ArenaSelectEnemyPopup::WINDOW_NAME, gated(&ArenaSelectEnemyPopup::show));
+    keys.registerExecutor(ArenaDefensePopup::WINDOW_NAME, gated(&ArenaDefensePopup::show));
     keys.registerExecutor(ArenaLeaguesRulesPopup::WINDOW_NAME, plain(&ArenaLeaguesRulesPopup::show));
-    keys.registerExecutor(ArenaLeagueTablePopup::WINDOW_NAME, plain(&ArenaLeagueTablePopup::show));
-    keys.registerExecutor(ArenaLeagueLogPopup::WINDOW_NAME, plain(&ArenaLeagueLogPopup::show));
+    keys.registerExecutor(ArenaLeagueTablePopup::WINDOW_NAME, gated(&ArenaLeagueTablePopup::show));
+    keys.registerExecutor(ArenaLeagueLogPopup::WINDOW_NAME, gated(&ArenaLeagueLogPopup::show));
     keys.registerExecutor(ArenaLeaguesPresentationPopup::WINDOW_NAME,
                           plain(&ArenaLeaguesPresentationPopup::show));
 }

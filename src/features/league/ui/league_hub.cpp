@@ -1015,16 +1015,21 @@ private:
 
 } // namespace
 
+bool ArenaMainPopup::checkLeagueOpen() {
+    const MechanicDescription* mechanic = arena().lib().mechanic();
+    if (mechanic && core().requirements->check(*mechanic->requirements)->isEmpty())
+        return true;
+    // The league's own level, which is not the classic arena's; the window's statistics are not told what
+    // led to it.
+    if (mechanic)
+        make<MechanicNotEnoughLevelPopupMediator>(*mechanic)->open();
+    return false;
+}
+
 NavigateExecutor ArenaMainPopup::getExecutor() {
     return [](const Navigation& request) {
-        const MechanicDescription* mechanic = arena().lib().mechanic();
-        if (!mechanic || !core().requirements->check(*mechanic->requirements)->isEmpty()) {
-            // The league's own level, which is not the classic arena's; the window's statistics are not told
-            // what led to it.
-            if (mechanic)
-                make<MechanicNotEnoughLevelPopupMediator>(*mechanic)->open();
+        if (!checkLeagueOpen())
             return;
-        }
         ArenaModel& model = arena().model();
         if (model.getReady().isReady()) {
             if (model.getIsActive())

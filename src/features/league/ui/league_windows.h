@@ -15,6 +15,8 @@ inline constexpr const char* WINDOW_NAME = "arena_main";
 /// Below the league's team level, the level window; with a model that is ready, the hub or, between periods,
 /// the locked window; otherwise the hub, which waits for the model.
 NavigateExecutor getExecutor();
+/// Whether the player's team level has opened the league; when not, shows the league's level window.
+bool checkLeagueOpen();
 } // namespace ArenaMainPopup
 
 namespace ArenaSelectEnemyPopup {

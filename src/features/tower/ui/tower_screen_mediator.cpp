@@ -9,6 +9,7 @@
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
+#include "game/data/mechanic_storage.h"
 #include "game/player/game_model.h"
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/resources/resource_panel_model.h"
@@ -134,8 +135,10 @@ TowerScreenMediator::TowerScreenMediator(Player& player) : PopupMediator(player)
 }
 
 NavigateExecutor TowerScreenMediator::getExecutor() {
+    // The coin's counter leads here from anywhere; below the level, to the window that tells of it.
     return [](const Navigation& request) {
-        make<TowerScreenMediator>(GameModel::player())->open(request.source);
+        if (gameNavigator().mechanicHelper.checkTeamLevel(MechanicStorage::TOWER))
+            make<TowerScreenMediator>(GameModel::player())->open(request.source);
     };
 }
 

@@ -14,6 +14,7 @@
 #include "game/data/mechanic_storage.h"
 #include "game/player/game_model.h"
 #include "game/server/command_manager.h"
+#include "game/ui/navigation/game_navigator.h"
 
 namespace velmora {
 
@@ -61,8 +62,10 @@ void registerTowerWindows(KeyNavigator& keys) {
     keys.registerExecutor(TowerWindowKeys::CHEST_FLOOR,
                           floorWindow<PlayerTowerChestFloor, TowerChestFloorPopupMediator>());
     keys.registerExecutor(TowerWindowKeys::SKIP_FLOOR, openSkipFloor);
+    // A link may lead here before the tower has opened; the tower's level window tells of it then.
     keys.registerExecutor(TowerWindowKeys::FULL_SKIP, [](const Navigation& request) {
-        make<TowerSkipPopupMediator>(GameModel::player())->open(request.source);
+        if (gameNavigator().mechanicHelper.checkTeamLevel(MechanicStorage::TOWER))
+            make<TowerSkipPopupMediator>(GameModel::player())->open(request.source);
     });
     keys.registerExecutor(TowerWindowKeys::VICTORY, TowerRewardPopupMediator::getExecutor());
     keys.registerExecutor(TowerWindowKeys::DEFEAT, openDefeat);
