@@ -1030,8 +1030,10 @@ private:
         }
         switch (upTo(14)) {
         case 0:
-            // The raid is the clan town's; a player in no clan goes to the clans, which know his level.
-            if (GameModel::player().clan->clan()) {
+            // The raid is the clan town's, whose building opens it at the raid's team level: the window's key
+            // asks no level, so a player in no clan, or below that level, goes to the clans instead.
+            if (const MechanicDescription* raid = MechanicStorage::RAID;
+                GameModel::player().clan->clan() && raid && core().requirements->isMet(*raid->requirements)) {
                 note("go straight to the raid");
                 view().navigator->navigateTo("raidBossAttack");
             } else {
