@@ -18,7 +18,10 @@
 #include "features/clan/model/clan_records.h"
 #include "features/clan/model/player_clan.h"
 #include "features/clan_war/model/war/clan_war_manager.h"
+#include "features/heroes/model/commands.h"
 #include "features/heroes/model/hero_description.h"
+#include "features/heroes/model/hero_inventory.h"
+#include "features/heroes/model/hero_watcher.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/mail/model/mail_type.h"
 #include "features/mail/model/player_mail.h"
@@ -29,6 +32,7 @@
 #include "features/shops/model/shop_data.h"
 #include "features/skins/model/skin_description.h"
 #include "features/skins/ui/skin_unlock_popup.h"
+#include "features/titan_gifts/model/titan_gift_description.h"
 #include "features/titans/model/player_titan_data.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
@@ -703,6 +707,76 @@ Flow shopFlow(const char* name) {
                 {"shops"}};
 }
 
+/// A raise of a hero that the hero window offers, sent as its button sends it; none where the hero cannot
+/// take it.
+using HeroRaise = Ref<RPCCommandBase> (*)(HeroCommandList&, Player&, PlayerHeroEntry&,
+                                          PlayerHeroWatcherEntry&);
+
+/// The raise, for the first of the veteran's heroes that can take it.
+Flow heroFlow(const char* name, const char* grant, HeroRaise raise) {
+    return Flow{name, {{.grant = grant, .act = [raise](Veteran& player) {
+                            HeroCommandList& list = *core().commandManager->hero;
+                            for (const Ref<PlayerHeroEntry>& hero : player.player().heroes->getList())
+                                if (raise(list, player.player(), *hero,
+                                          player.player().heroes->watcher->getHeroWatch(hero->hero())))
+                                    return;
+                            FAIL() << "no hero of the veteran can take the raise";
+                        }}}};
+}
+
+Ref<RPCCommandBase> evolve(HeroCommandList& list, Player& player, PlayerHeroEntry& hero,
+                           PlayerHeroWatcherEntry& can) {
+    return can.evolvable() ? list.heroEvolve(hero) : nullptr;
+}
+
+Ref<RPCCommandBase> promote(HeroCommandList& list, Player& player, PlayerHeroEntry& hero,
+                            PlayerHeroWatcherEntry& can) {
+    return can.promotable() ? list.heroPromote(hero) : nullptr;
+}
+
+Ref<RPCCommandBase> putOnGear(HeroCommandList& list, Player& player, PlayerHeroEntry& hero,
+                              PlayerHeroWatcherEntry& can) {
+    for (int slot = 0; slot < HeroColorData::SLOTS_COUNT; ++slot)
+        if (can.inventorySlotState(slot) == HeroInventorySlotState::FILL)
+            return list.heroInsertItem(hero, slot);
+    return nullptr;
+}
+
+Ref<RPCCommandBase> raiseASkill(HeroCommandList& list, Player& player, PlayerHeroEntry& hero,
+                                PlayerHeroWatcherEntry& can) {
+    if (can.skillUpgradeAvailable())
+        for (const PlayerHeroSkill& entry : hero.skillData().getSkillList())
+            if (const ResourceListData* cost = hero.skillUpgradeCost(*entry.skill);
+                hero.canUpgradeSkill(*entry.skill) && (!cost || player.unsafeCanSpendFast(*cost)))
+                return list.heroSkillUpgrade(hero, entry.skill, false);
+    return nullptr;
+}
+
+Ref<RPCCommandBase> raiseASkin(HeroCommandList& list, Player& player, PlayerHeroEntry& hero,
+                               PlayerHeroWatcherEntry& can) {
+    if (can.skinUpgradeAvailable())
+        for (const SkinDescription* skin : DataStorage::skin().getSkinsByHeroId(hero.id()))
+            if (const ResourceListData* cost = hero.skinData().nextLevelCost(*skin);
+                cost && player.unsafeCanSpendFast(*cost))
+                return list.heroSkinUpgrade(hero, skin, false);
+    return nullptr;
+}
+
+Ref<RPCCommandBase> raiseTheTitansGift(HeroCommandList& list, Player& player, PlayerHeroEntry& hero,
+                                       PlayerHeroWatcherEntry& can) {
+    const TitanGiftDescription* next =
+        DataStorage::titanGift().getTitanGiftByLevel(hero.titanGiftLevel() + 1);
+    return can.titanGiftLevelUpAvaliable() ? list.heroTitanGiftLevelUp(hero, next->cost) : nullptr;
+}
+
+Ref<RPCCommandBase> raiseAnArtifact(HeroCommandList& list, Player& player, PlayerHeroEntry& hero,
+                                    PlayerHeroWatcherEntry&) {
+    for (const Ref<PlayerHeroArtifact>& artifact : hero.artifacts().list())
+        if (artifact->canLevelUp(player, hero))
+            return list.heroArtifactLevelUp(hero, *artifact);
+    return nullptr;
+}
+
 INSTANTIATE_TEST_SUITE_P(Flows, KilledMidAction,
                          testing::Values(Flow{"TownChest",
                                               {{"button_chest"},
@@ -1227,7 +1301,14 @@ INSTANTIATE_TEST_SUITE_P(Flows, KilledMidAction,
                                               toThisServersWar,
                                               {},
                                               nullptr,
-                                              thisServersWar}),
+                                              thisServersWar},
+                                         heroFlow("HeroEvolve", "heroEvolve", evolve),
+                                         heroFlow("HeroPromote", "heroPromote", promote),
+                                         heroFlow("HeroGear", "heroInsertItem", putOnGear),
+                                         heroFlow("HeroSkill", "heroUpgradeSkill", raiseASkill),
+                                         heroFlow("SkinRaise", "heroSkinUpgrade", raiseASkin),
+                                         heroFlow("TitansGift", "heroTitanGiftLevelUp", raiseTheTitansGift),
+                                         heroFlow("HeroArtifact", "heroArtifactLevelUp", raiseAnArtifact)),
                          [](const testing::TestParamInfo<Flow>& info) {
                              return std::string(info.param.name);
                          });
