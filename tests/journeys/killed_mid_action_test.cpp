@@ -29,6 +29,10 @@
 #include "features/new_year/ui/welcome_popup.h"
 #include "features/playables/model/playables.h"
 #include "features/playables/ui/playable_windows.h"
+#include "features/promo_codes/model/promo_codes.h"
+#include "features/quests/model/commands.h"
+#include "features/quests/model/player_quests.h"
+#include "features/quests/model/quest_entries.h"
 #include "features/shops/model/shop_data.h"
 #include "features/skins/model/skin_description.h"
 #include "features/skins/ui/skin_unlock_popup.h"
@@ -777,6 +781,19 @@ Ref<RPCCommandBase> raiseAnArtifact(HeroCommandList& list, Player& player, Playe
     return nullptr;
 }
 
+/// The day's quest of three missions won, done.
+void withADailyQuestDone(sandbox::Call& call) {
+    call.player["quests"][10001].set("progress", 3).set("state", 2);
+}
+
+/// The first of the day's quests that is done, collected as its button collects it.
+void collectADailyQuest(Veteran& player) {
+    for (const Ref<PlayerQuestEntry>& quest : player.player().questData->getDailyList())
+        if (quest->canFarm() && !quest->farmed())
+            return void(core().commandManager->quest->questFarm(*quest));
+    FAIL() << "none of the day's quests is done";
+}
+
 INSTANTIATE_TEST_SUITE_P(Flows, KilledMidAction,
                          testing::Values(Flow{"TownChest",
                                               {{"button_chest"},
@@ -1302,6 +1319,16 @@ INSTANTIATE_TEST_SUITE_P(Flows, KilledMidAction,
                                               {},
                                               nullptr,
                                               thisServersWar},
+                                         // A sample code typed into the settings' window of codes.
+                                         Flow{"PromoCode",
+                                              {{.grant = "freebieCheck",
+                                                .act = [](Veteran&) { core().promoCodes->execute("welcome2027"); }}},
+                                              {},
+                                              {"freebies"}},
+                                         Flow{"DailyQuest",
+                                              {{.grant = "questFarm", .act = collectADailyQuest}},
+                                              arranged<withADailyQuestDone>,
+                                              {"quests"}},
                                          heroFlow("HeroEvolve", "heroEvolve", evolve),
                                          heroFlow("HeroPromote", "heroPromote", promote),
                                          heroFlow("HeroGear", "heroInsertItem", putOnGear),
