@@ -37,15 +37,18 @@
 #include "features/skins/model/skin_description.h"
 #include "features/skins/ui/skin_unlock_popup.h"
 #include "features/titan_gifts/model/titan_gift_description.h"
+#include "features/titans/model/commands.h"
 #include "features/titans/model/player_titan_data.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
+#include "game/data/enum_storage.h"
 #include "game/data/item_storages.h"
 #include "game/data/mechanic_storage.h"
 #include "game/data/refillable_storage.h"
 #include "game/offers/offer_manager.h"
 #include "game/offers/player_offers.h"
 #include "game/player/player.h"
+#include "game/player/player_inventory.h"
 #include "game/player/user_info.h"
 #include "game/server/command_manager.h"
 #include "game/ui/game_view.h"
@@ -781,6 +784,35 @@ Ref<RPCCommandBase> raiseAnArtifact(HeroCommandList& list, Player& player, Playe
     return nullptr;
 }
 
+Ref<RPCCommandBase> raiseARune(HeroCommandList& list, Player&, PlayerHeroEntry& hero,
+                               PlayerHeroWatcherEntry& can) {
+    return can.runeUpgradeAvailable()
+               ? list.heroEnchantRuneStarmoney(
+                     hero, hero.runes().upgradableTier(hero.levelNumber(), hero.color()->color->id))
+               : nullptr;
+}
+
+/// One potion of experience, of the first kind in the bag, for a hero below the cap.
+Ref<RPCCommandBase> pourAPotion(HeroCommandList& list, Player& player, PlayerHeroEntry& hero,
+                                PlayerHeroWatcherEntry&) {
+    if (hero.experience() >= player.heroes->getMaxHeroExp())
+        return nullptr;
+    for (const ConsumableDescription* potion : DataStorage::consumable().getItemsByType("heroExperience"))
+        if (player.inventory->getItemCount(potion) > 0)
+            return list.heroConsumableUseXP_add(hero, potion, 1);
+    return nullptr;
+}
+
+/// Ten potions of a titan's experience for the first titan below the cap, as the titan window pours them.
+void pourTitanPotions(Veteran& player) {
+    PlayerTitanData& titans = *player.player().titans;
+    for (const Ref<PlayerTitanEntry>& titan : titans.getList())
+        if (titan->experience() < titans.getMaxTitanExp())
+            return void(core().commandManager->titan->titanConsumableUseXP(
+                *titan, titans.levelUpPotionDescription(), 10));
+    FAIL() << "every titan of the veteran is at the cap";
+}
+
 /// The day's quest of three missions won, done.
 void withADailyQuestDone(sandbox::Call& call) {
     call.player["quests"][10001].set("progress", 3).set("state", 2);
@@ -1334,6 +1366,9 @@ INSTANTIATE_TEST_SUITE_P(Flows, KilledMidAction,
                                          heroFlow("HeroGear", "heroInsertItem", putOnGear),
                                          heroFlow("HeroSkill", "heroUpgradeSkill", raiseASkill),
                                          heroFlow("SkinRaise", "heroSkinUpgrade", raiseASkin),
+                                         heroFlow("HeroRune", "heroEnchantRuneStarmoney", raiseARune),
+                                         heroFlow("HeroPotion", "consumableUseHeroXp", pourAPotion),
+                                         Flow{"TitanPotion", {{.grant = "consumableUseTitanXp", .act = pourTitanPotions}}},
                                          heroFlow("TitansGift", "heroTitanGiftLevelUp", raiseTheTitansGift),
                                          heroFlow("HeroArtifact", "heroArtifactLevelUp", raiseAnArtifact)),
                          [](const testing::TestParamInfo<Flow>& info) {
