@@ -33,6 +33,7 @@
 #include "features/quests/model/commands.h"
 #include "features/quests/model/player_quests.h"
 #include "features/quests/model/quest_entries.h"
+#include "features/quiz/model/quiz.h"
 #include "features/shops/model/shop_data.h"
 #include "features/skins/model/skin_description.h"
 #include "features/skins/ui/skin_unlock_popup.h"
@@ -59,6 +60,7 @@
 #include "sandbox/call.h"
 #include "sandbox/clan_war.h"
 #include "sandbox/economy.h"
+#include "sandbox/offers.h"
 #include "sandbox/raids.h"
 #include "sandbox/server.h"
 #include "sandbox/test_store.h"
@@ -813,6 +815,21 @@ void pourTitanPotions(Veteran& player) {
     FAIL() << "every titan of the veteran is at the cap";
 }
 
+/// The quiz's start window, with the offer of the quiz running, as its code starts it.
+void toTheQuiz(Veteran& player) {
+    player.arrange([](sandbox::Call& call) { sandbox::startOffer(call, 180); });
+    GamePopupManager::closeAll();
+    player.player().quizData->action_quizNavigateTo(PopupStashEventParams());
+}
+
+/// The quiz's points and questions asked, and whether one waits; not the moment at which it was asked.
+Json quizProgress(sandbox::Call& call) {
+    const Json quiz = call.player["quiz"];
+    return Json::object({{"points", quiz["points"].clone()},
+                         {"asked", quiz["asked"].clone()},
+                         {"waiting", quiz["question"].hasValue()}});
+}
+
 /// The day's quest of three missions won, done.
 void withADailyQuestDone(sandbox::Call& call) {
     call.player["quests"][10001].set("progress", 3).set("state", 2);
@@ -1361,6 +1378,15 @@ INSTANTIATE_TEST_SUITE_P(Flows, KilledMidAction,
                                               {{.grant = "questFarm", .act = collectADailyQuest}},
                                               arranged<withADailyQuestDone>,
                                               {"quests"}},
+                                         // A question bought with a ticket, then its first answer given.
+                                         Flow{"Quiz",
+                                              {{"button_1", "quizGetNewQuestion"},
+                                               {"answer$0/button_answer"},
+                                               {"button_confirm", "quizAnswer"}},
+                                              toTheQuiz,
+                                              {},
+                                              nullptr,
+                                              quizProgress},
                                          heroFlow("HeroEvolve", "heroEvolve", evolve),
                                          heroFlow("HeroPromote", "heroPromote", promote),
                                          heroFlow("HeroGear", "heroInsertItem", putOnGear),
