@@ -17,6 +17,7 @@
 #include "features/chests/ui/loot_box_choice_popup.h"
 #include "features/clan/model/clan_records.h"
 #include "features/clan/model/player_clan.h"
+#include "features/clan/ui/clan_activity_popup.h"
 #include "features/clan_war/model/war/clan_war_manager.h"
 #include "features/heroes/model/commands.h"
 #include "features/heroes/model/hero_description.h"
@@ -1387,6 +1388,13 @@ INSTANTIATE_TEST_SUITE_P(Flows, KilledMidAction,
                                               {},
                                               nullptr,
                                               quizProgress},
+                                         // One rune stone of the first kind handed in for the clan's activity.
+                                         Flow{"ClanHandIn",
+                                              {{"row$0/button_plus"}, {"button_give", "clanItemsForActivity"}},
+                                              [](Veteran& player) {
+                                                  make<ClanItemForActivityPopupMediator>(player.player())->open();
+                                              },
+                                              {"clanStat"}},
                                          heroFlow("HeroEvolve", "heroEvolve", evolve),
                                          heroFlow("HeroPromote", "heroPromote", promote),
                                          heroFlow("HeroGear", "heroInsertItem", putOnGear),
