@@ -15,6 +15,7 @@
 #include "features/chat/model/chat_manager.h"
 #include "features/chat/model/chats_model.h"
 #include "features/chests/ui/loot_box_choice_popup.h"
+#include "features/clan/model/clan_commands.h"
 #include "features/clan/model/clan_records.h"
 #include "features/clan/model/player_clan.h"
 #include "features/clan/ui/clan_activity_popup.h"
@@ -60,6 +61,7 @@
 #include "platform/platform.h"
 #include "sandbox/call.h"
 #include "sandbox/clan_war.h"
+#include "sandbox/clans.h"
 #include "sandbox/economy.h"
 #include "sandbox/offers.h"
 #include "sandbox/raids.h"
@@ -816,6 +818,28 @@ void pourTitanPotions(Veteran& player) {
     FAIL() << "every titan of the veteran is at the cap";
 }
 
+/// One of the clan's gifts, sent to the first clanmate as the clan window sends it.
+void sendAClanGift(Veteran& player) {
+    for (const Ref<ClanMemberValueObject>& member : player.player().clan->clan()->members())
+        if (member->id() != player.player().getUserInfo()->id())
+            return void(core().commandManager->clan->clanSendGifts({concat(member->id())}));
+    FAIL() << "the veteran has no clanmate";
+}
+
+/// The clan's gifts left, and the gifts that each member has in the mail. The clan and the members are
+/// documents of their own.
+Json clanGifts(sandbox::Call& call) {
+    const Json clan = sandbox::ownClan(call);
+    Json kept = Json::object({{"left", clan["giftsCount"].clone()}});
+    for (const std::string& id : clan["members"].asStrings()) {
+        int gifts = 0;
+        for (const auto& [key, letter] : call.user(id)["mail"]["letters"].members())
+            gifts += letter["type"] == "clanGift";
+        kept.set(id, gifts);
+    }
+    return kept;
+}
+
 /// The quiz's start window, with the offer of the quiz running, as its code starts it.
 void toTheQuiz(Veteran& player) {
     player.arrange([](sandbox::Call& call) { sandbox::startOffer(call, 180); });
@@ -1388,6 +1412,12 @@ INSTANTIATE_TEST_SUITE_P(Flows, KilledMidAction,
                                               {},
                                               nullptr,
                                               quizProgress},
+                                         Flow{"ClanGift",
+                                              {{.grant = "clanSendGifts", .act = sendAClanGift}},
+                                              {},
+                                              {},
+                                              nullptr,
+                                              clanGifts},
                                          // One rune stone of the first kind handed in for the clan's activity.
                                          Flow{"ClanHandIn",
                                               {{"row$0/button_plus"}, {"button_give", "clanItemsForActivity"}},
