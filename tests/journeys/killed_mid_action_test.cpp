@@ -50,6 +50,7 @@
 #include "game/data/refillable_storage.h"
 #include "game/offers/offer_manager.h"
 #include "game/offers/player_offers.h"
+#include "game/offers/welcome_back.h"
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
 #include "game/player/user_info.h"
@@ -696,6 +697,10 @@ void withTheWarBetweenServers(sandbox::Options& options) {
     options.globalClanWar = true;
 }
 
+void returningAfterLong(sandbox::Options& options) {
+    options.returning = true;
+}
+
 void withTimedPacks(sandbox::Options& options) {
     options.timedPacks = true;
 }
@@ -838,6 +843,12 @@ Json clanGifts(sandbox::Call& call) {
         kept.set(id, gifts);
     }
     return kept;
+}
+
+void claimTheWelcomeBackGift(Veteran& player) {
+    auto* offer = as<PlayerSpecialOfferWelcomeBack>(player.player().specialOffer->getSpecialOfferById(120));
+    ASSERT_TRUE(offer) << "no welcome back";
+    offer->action_claimFree();
 }
 
 /// The quiz's start window, with the offer of the quiz running, as its code starts it.
@@ -1412,6 +1423,13 @@ INSTANTIATE_TEST_SUITE_P(Flows, KilledMidAction,
                                               {},
                                               nullptr,
                                               quizProgress},
+                                         // The free gift of the window that greets a player back after long,
+                                         // claimed as its button claims it.
+                                         Flow{"WelcomeBackGift",
+                                              {{.grant = "offerFarmReward", .act = claimTheWelcomeBackGift}},
+                                              {},
+                                              {"specialOffers"},
+                                              returningAfterLong},
                                          Flow{"ClanGift",
                                               {{.grant = "clanSendGifts", .act = sendAClanGift}},
                                               {},
