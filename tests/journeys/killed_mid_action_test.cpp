@@ -1,5 +1,6 @@
-// Kills the client in the middle of what gives or takes: a purchase, a chest, the mail and battles. Started
-// again, the player has what an uninterrupted run gives, or what they had before it, and never anything else.
+// Kills the client in the middle of what gives or takes: a purchase, a chest, the mail, a raise and battles.
+// Started again, the player has what an uninterrupted run gives, or what they had before it, and never
+// anything else.
 
 #include "base/game_timer.h"
 #include "base/scheduler.h"
@@ -1448,6 +1449,16 @@ INSTANTIATE_TEST_SUITE_P(Flows, KilledMidAction,
                                          heroFlow("HeroGear", "heroInsertItem", putOnGear),
                                          heroFlow("HeroSkill", "heroUpgradeSkill", raiseASkill),
                                          heroFlow("SkinRaise", "heroSkinUpgrade", raiseASkin),
+                                         // The first hero's second rune enchanted with a rune stone in the
+                                         // forge.
+                                         Flow{"Forge",
+                                              {{"btn_heroes"},
+                                               {"hero_1/bg_button"},
+                                               {"TAB_RUNE"},
+                                               {"button_go"},
+                                               {"rune$1"},
+                                               {"material_5/icon"},
+                                               {"button_enchant", "heroEnchantRune"}}},
                                          heroFlow("HeroRune", "heroEnchantRuneStarmoney", raiseARune),
                                          heroFlow("HeroPotion", "consumableUseHeroXp", pourAPotion),
                                          Flow{"TitanPotion", {{.grant = "consumableUseTitanXp", .act = pourTitanPotions}}},
