@@ -731,15 +731,19 @@ using HeroRaise = Ref<RPCCommandBase> (*)(HeroCommandList&, Player&, PlayerHeroE
                                           PlayerHeroWatcherEntry&);
 
 /// The raise, for the first of the veteran's heroes that can take it.
+Step heroStep(const char* grant, HeroRaise raise) {
+    return {.grant = grant, .act = [raise](Veteran& player) {
+                HeroCommandList& list = *core().commandManager->hero;
+                for (const Ref<PlayerHeroEntry>& hero : player.player().heroes->getList())
+                    if (raise(list, player.player(), *hero,
+                              player.player().heroes->watcher->getHeroWatch(hero->hero())))
+                        return;
+                FAIL() << "no hero of the veteran can take the raise";
+            }};
+}
+
 Flow heroFlow(const char* name, const char* grant, HeroRaise raise) {
-    return Flow{name, {{.grant = grant, .act = [raise](Veteran& player) {
-                            HeroCommandList& list = *core().commandManager->hero;
-                            for (const Ref<PlayerHeroEntry>& hero : player.player().heroes->getList())
-                                if (raise(list, player.player(), *hero,
-                                          player.player().heroes->watcher->getHeroWatch(hero->hero())))
-                                    return;
-                            FAIL() << "no hero of the veteran can take the raise";
-                        }}}};
+    return Flow{name, {heroStep(grant, raise)}};
 }
 
 Ref<RPCCommandBase> evolve(HeroCommandList& list, Player& player, PlayerHeroEntry& hero,
@@ -793,6 +797,20 @@ Ref<RPCCommandBase> raiseAnArtifact(HeroCommandList& list, Player& player, Playe
         if (artifact->canLevelUp(player, hero))
             return list.heroArtifactLevelUp(hero, *artifact);
     return nullptr;
+}
+
+Ref<RPCCommandBase> evolveAnArtifact(HeroCommandList& list, Player& player, PlayerHeroEntry& hero,
+                                     PlayerHeroWatcherEntry&) {
+    for (const Ref<PlayerHeroArtifact>& artifact : hero.artifacts().list())
+        if (artifact->canEvolve(player, hero))
+            return list.heroArtifactEvolve(hero, *artifact);
+    return nullptr;
+}
+
+/// The titans' gift of a hero taken back, which returns what was spent on it.
+Ref<RPCCommandBase> dropTheTitansGift(HeroCommandList& list, Player&, PlayerHeroEntry& hero,
+                                      PlayerHeroWatcherEntry&) {
+    return hero.titanGiftLevel() > 0 ? list.heroTitanGiftDrop(hero) : nullptr;
 }
 
 Ref<RPCCommandBase> raiseARune(HeroCommandList& list, Player&, PlayerHeroEntry& hero,
@@ -1462,8 +1480,12 @@ INSTANTIATE_TEST_SUITE_P(Flows, KilledMidAction,
                                          heroFlow("HeroRune", "heroEnchantRuneStarmoney", raiseARune),
                                          heroFlow("HeroPotion", "consumableUseHeroXp", pourAPotion),
                                          Flow{"TitanPotion", {{.grant = "consumableUseTitanXp", .act = pourTitanPotions}}},
-                                         heroFlow("TitansGift", "heroTitanGiftLevelUp", raiseTheTitansGift),
-                                         heroFlow("HeroArtifact", "heroArtifactLevelUp", raiseAnArtifact)),
+                                         // The titans' gift of a hero raised, then taken back.
+                                         Flow{"TitansGift",
+                                              {heroStep("heroTitanGiftLevelUp", raiseTheTitansGift),
+                                               heroStep("heroTitanGiftDrop", dropTheTitansGift)}},
+                                         heroFlow("HeroArtifact", "heroArtifactLevelUp", raiseAnArtifact),
+                                         heroFlow("ArtifactEvolve", "heroArtifactEvolve", evolveAnArtifact)),
                          [](const testing::TestParamInfo<Flow>& info) {
                              return std::string(info.param.name);
                          });
