@@ -26,6 +26,7 @@
 #include "features/heroes/model/hero_inventory.h"
 #include "features/heroes/model/hero_watcher.h"
 #include "features/heroes/model/player_hero_data.h"
+#include "features/inventory/model/commands.h"
 #include "features/mail/model/mail_type.h"
 #include "features/mail/model/player_mail.h"
 #include "features/new_year/new_year_season.h"
@@ -870,6 +871,16 @@ void claimTheWelcomeBackGift(Veteran& player) {
     offer->action_claimFree();
 }
 
+/// The bag's first potion of experience, sold for its gold.
+void sellAPotion(Veteran&) {
+    core().commandManager->inventory->inventorySell(*DataStorage::consumable().getById(1), 1, false);
+}
+
+/// The bag's first potion of energy, drunk.
+void drinkEnergy(Veteran&) {
+    core().commandManager->inventory->inventoryUseStamina(*DataStorage::consumable().getById(8), 1);
+}
+
 /// The quiz's start window, with the offer of the quiz running, as its code starts it.
 void toTheQuiz(Veteran& player) {
     player.arrange([](sandbox::Call& call) { sandbox::startOffer(call, 180); });
@@ -1433,6 +1444,13 @@ INSTANTIATE_TEST_SUITE_P(Flows, KilledMidAction,
                                               {{.grant = "questFarm", .act = collectADailyQuest}},
                                               arranged<withADailyQuestDone>,
                                               {"quests"}},
+                                         Flow{"BagSale", {{.grant = "inventorySell", .act = sellAPotion}}},
+                                         Flow{"EnergyPotion",
+                                              {{.grant = "consumableUseStamina", .act = drinkEnergy}},
+                                              {},
+                                              {},
+                                              nullptr,
+                                              refills},
                                          // A question bought with a ticket, then its first answer given.
                                          Flow{"Quiz",
                                               {{"button_1", "quizGetNewQuestion"},
