@@ -896,6 +896,11 @@ Json quizProgress(sandbox::Call& call) {
                          {"waiting", quiz["question"].hasValue()}});
 }
 
+/// The first titan a star up, from the stones that the veteran has spare.
+void evolveTheFirstTitan(Veteran& player) {
+    core().commandManager->titan->titanEvolve(*player.player().titans->getById(4000));
+}
+
 /// The day's quest of three missions won, done.
 void withADailyQuestDone(sandbox::Call& call) {
     call.player["quests"][10001].set("progress", 3).set("state", 2);
@@ -1497,6 +1502,7 @@ INSTANTIATE_TEST_SUITE_P(Flows, KilledMidAction,
                                                {"button_enchant", "heroEnchantRune"}}},
                                          heroFlow("HeroRune", "heroEnchantRuneStarmoney", raiseARune),
                                          heroFlow("HeroPotion", "consumableUseHeroXp", pourAPotion),
+                                         Flow{"TitanEvolve", {{.grant = "titanEvolve", .act = evolveTheFirstTitan}}},
                                          Flow{"TitanPotion", {{.grant = "consumableUseTitanXp", .act = pourTitanPotions}}},
                                          // The titans' gift of a hero raised, then taken back.
                                          Flow{"TitansGift",
