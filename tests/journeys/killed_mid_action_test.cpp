@@ -1,5 +1,6 @@
-// Kills the client in the middle of what gives or takes: a purchase, a chest, the mail and battles. Started
-// again, the player has what an uninterrupted run gives, or what they had before it, and never anything else.
+// Kills the client in the middle of what gives or takes: a purchase, a chest, the mail, a raise and battles.
+// Started again, the player has what an uninterrupted run gives, or what they had before it, and never
+// anything else.
 
 #include "base/game_timer.h"
 #include "base/scheduler.h"
@@ -15,29 +16,45 @@
 #include "features/chat/model/chat_manager.h"
 #include "features/chat/model/chats_model.h"
 #include "features/chests/ui/loot_box_choice_popup.h"
+#include "features/clan/model/clan_commands.h"
 #include "features/clan/model/clan_records.h"
 #include "features/clan/model/player_clan.h"
+#include "features/clan/ui/clan_activity_popup.h"
 #include "features/clan_war/model/war/clan_war_manager.h"
+#include "features/heroes/model/commands.h"
 #include "features/heroes/model/hero_description.h"
+#include "features/heroes/model/hero_inventory.h"
+#include "features/heroes/model/hero_watcher.h"
 #include "features/heroes/model/player_hero_data.h"
+#include "features/inventory/model/commands.h"
 #include "features/mail/model/mail_type.h"
 #include "features/mail/model/player_mail.h"
 #include "features/new_year/new_year_season.h"
 #include "features/new_year/ui/welcome_popup.h"
 #include "features/playables/model/playables.h"
 #include "features/playables/ui/playable_windows.h"
+#include "features/promo_codes/model/promo_codes.h"
+#include "features/quests/model/commands.h"
+#include "features/quests/model/player_quests.h"
+#include "features/quests/model/quest_entries.h"
+#include "features/quiz/model/quiz.h"
 #include "features/shops/model/shop_data.h"
 #include "features/skins/model/skin_description.h"
 #include "features/skins/ui/skin_unlock_popup.h"
+#include "features/titan_gifts/model/titan_gift_description.h"
+#include "features/titans/model/commands.h"
 #include "features/titans/model/player_titan_data.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
+#include "game/data/enum_storage.h"
 #include "game/data/item_storages.h"
 #include "game/data/mechanic_storage.h"
 #include "game/data/refillable_storage.h"
 #include "game/offers/offer_manager.h"
 #include "game/offers/player_offers.h"
+#include "game/offers/welcome_back.h"
 #include "game/player/player.h"
+#include "game/player/player_inventory.h"
 #include "game/player/user_info.h"
 #include "game/server/command_manager.h"
 #include "game/ui/game_view.h"
@@ -47,7 +64,9 @@
 #include "platform/platform.h"
 #include "sandbox/call.h"
 #include "sandbox/clan_war.h"
+#include "sandbox/clans.h"
 #include "sandbox/economy.h"
+#include "sandbox/offers.h"
 #include "sandbox/raids.h"
 #include "sandbox/server.h"
 #include "sandbox/test_store.h"
@@ -680,6 +699,10 @@ void withTheWarBetweenServers(sandbox::Options& options) {
     options.globalClanWar = true;
 }
 
+void returningAfterLong(sandbox::Options& options) {
+    options.returning = true;
+}
+
 void withTimedPacks(sandbox::Options& options) {
     options.timedPacks = true;
 }
@@ -701,6 +724,194 @@ Flow shopFlow(const char* name) {
                     gameNavigator().navigateToShop(std::string(SHOP));
                 },
                 {"shops"}};
+}
+
+/// A raise of a hero that the hero window offers, sent as its button sends it; none where the hero cannot
+/// take it.
+using HeroRaise = Ref<RPCCommandBase> (*)(HeroCommandList&, Player&, PlayerHeroEntry&,
+                                          PlayerHeroWatcherEntry&);
+
+/// The raise, for the first of the veteran's heroes that can take it.
+Step heroStep(const char* grant, HeroRaise raise) {
+    return {.grant = grant, .act = [raise](Veteran& player) {
+                HeroCommandList& list = *core().commandManager->hero;
+                for (const Ref<PlayerHeroEntry>& hero : player.player().heroes->getList())
+                    if (raise(list, player.player(), *hero,
+                              player.player().heroes->watcher->getHeroWatch(hero->hero())))
+                        return;
+                FAIL() << "no hero of the veteran can take the raise";
+            }};
+}
+
+Flow heroFlow(const char* name, const char* grant, HeroRaise raise) {
+    return Flow{name, {heroStep(grant, raise)}};
+}
+
+Ref<RPCCommandBase> evolve(HeroCommandList& list, Player& player, PlayerHeroEntry& hero,
+                           PlayerHeroWatcherEntry& can) {
+    return can.evolvable() ? list.heroEvolve(hero) : nullptr;
+}
+
+Ref<RPCCommandBase> promote(HeroCommandList& list, Player& player, PlayerHeroEntry& hero,
+                            PlayerHeroWatcherEntry& can) {
+    return can.promotable() ? list.heroPromote(hero) : nullptr;
+}
+
+Ref<RPCCommandBase> putOnGear(HeroCommandList& list, Player& player, PlayerHeroEntry& hero,
+                              PlayerHeroWatcherEntry& can) {
+    for (int slot = 0; slot < HeroColorData::SLOTS_COUNT; ++slot)
+        if (can.inventorySlotState(slot) == HeroInventorySlotState::FILL)
+            return list.heroInsertItem(hero, slot);
+    return nullptr;
+}
+
+Ref<RPCCommandBase> raiseASkill(HeroCommandList& list, Player& player, PlayerHeroEntry& hero,
+                                PlayerHeroWatcherEntry& can) {
+    if (can.skillUpgradeAvailable())
+        for (const PlayerHeroSkill& entry : hero.skillData().getSkillList())
+            if (const ResourceListData* cost = hero.skillUpgradeCost(*entry.skill);
+                hero.canUpgradeSkill(*entry.skill) && (!cost || player.unsafeCanSpendFast(*cost)))
+                return list.heroSkillUpgrade(hero, entry.skill, false);
+    return nullptr;
+}
+
+Ref<RPCCommandBase> raiseASkin(HeroCommandList& list, Player& player, PlayerHeroEntry& hero,
+                               PlayerHeroWatcherEntry& can) {
+    if (can.skinUpgradeAvailable())
+        for (const SkinDescription* skin : DataStorage::skin().getSkinsByHeroId(hero.id()))
+            if (const ResourceListData* cost = hero.skinData().nextLevelCost(*skin);
+                cost && player.unsafeCanSpendFast(*cost))
+                return list.heroSkinUpgrade(hero, skin, false);
+    return nullptr;
+}
+
+Ref<RPCCommandBase> raiseTheTitansGift(HeroCommandList& list, Player& player, PlayerHeroEntry& hero,
+                                       PlayerHeroWatcherEntry& can) {
+    const TitanGiftDescription* next =
+        DataStorage::titanGift().getTitanGiftByLevel(hero.titanGiftLevel() + 1);
+    return can.titanGiftLevelUpAvaliable() ? list.heroTitanGiftLevelUp(hero, next->cost) : nullptr;
+}
+
+Ref<RPCCommandBase> raiseAnArtifact(HeroCommandList& list, Player& player, PlayerHeroEntry& hero,
+                                    PlayerHeroWatcherEntry&) {
+    for (const Ref<PlayerHeroArtifact>& artifact : hero.artifacts().list())
+        if (artifact->canLevelUp(player, hero))
+            return list.heroArtifactLevelUp(hero, *artifact);
+    return nullptr;
+}
+
+Ref<RPCCommandBase> evolveAnArtifact(HeroCommandList& list, Player& player, PlayerHeroEntry& hero,
+                                     PlayerHeroWatcherEntry&) {
+    for (const Ref<PlayerHeroArtifact>& artifact : hero.artifacts().list())
+        if (artifact->canEvolve(player, hero))
+            return list.heroArtifactEvolve(hero, *artifact);
+    return nullptr;
+}
+
+/// The titans' gift of a hero taken back, which returns what was spent on it.
+Ref<RPCCommandBase> dropTheTitansGift(HeroCommandList& list, Player&, PlayerHeroEntry& hero,
+                                      PlayerHeroWatcherEntry&) {
+    return hero.titanGiftLevel() > 0 ? list.heroTitanGiftDrop(hero) : nullptr;
+}
+
+Ref<RPCCommandBase> raiseARune(HeroCommandList& list, Player&, PlayerHeroEntry& hero,
+                               PlayerHeroWatcherEntry& can) {
+    return can.runeUpgradeAvailable()
+               ? list.heroEnchantRuneStarmoney(
+                     hero, hero.runes().upgradableTier(hero.levelNumber(), hero.color()->color->id))
+               : nullptr;
+}
+
+/// One potion of experience, of the first kind in the bag, for a hero below the cap.
+Ref<RPCCommandBase> pourAPotion(HeroCommandList& list, Player& player, PlayerHeroEntry& hero,
+                                PlayerHeroWatcherEntry&) {
+    if (hero.experience() >= player.heroes->getMaxHeroExp())
+        return nullptr;
+    for (const ConsumableDescription* potion : DataStorage::consumable().getItemsByType("heroExperience"))
+        if (player.inventory->getItemCount(potion) > 0)
+            return list.heroConsumableUseXP_add(hero, potion, 1);
+    return nullptr;
+}
+
+/// Ten potions of a titan's experience for the first titan below the cap, as the titan window pours them.
+void pourTitanPotions(Veteran& player) {
+    PlayerTitanData& titans = *player.player().titans;
+    for (const Ref<PlayerTitanEntry>& titan : titans.getList())
+        if (titan->experience() < titans.getMaxTitanExp())
+            return void(core().commandManager->titan->titanConsumableUseXP(
+                *titan, titans.levelUpPotionDescription(), 10));
+    FAIL() << "every titan of the veteran is at the cap";
+}
+
+/// One of the clan's gifts, sent to the first clanmate as the clan window sends it.
+void sendAClanGift(Veteran& player) {
+    for (const Ref<ClanMemberValueObject>& member : player.player().clan->clan()->members())
+        if (member->id() != player.player().getUserInfo()->id())
+            return void(core().commandManager->clan->clanSendGifts({concat(member->id())}));
+    FAIL() << "the veteran has no clanmate";
+}
+
+/// The clan's gifts left, and the gifts that each member has in the mail. The clan and the members are
+/// documents of their own.
+Json clanGifts(sandbox::Call& call) {
+    const Json clan = sandbox::ownClan(call);
+    Json kept = Json::object({{"left", clan["giftsCount"].clone()}});
+    for (const std::string& id : clan["members"].asStrings()) {
+        int gifts = 0;
+        for (const auto& [key, letter] : call.user(id)["mail"]["letters"].members())
+            gifts += letter["type"] == "clanGift";
+        kept.set(id, gifts);
+    }
+    return kept;
+}
+
+void claimTheWelcomeBackGift(Veteran& player) {
+    auto* offer = as<PlayerSpecialOfferWelcomeBack>(player.player().specialOffer->getSpecialOfferById(120));
+    ASSERT_TRUE(offer) << "no welcome back";
+    offer->action_claimFree();
+}
+
+/// The bag's first potion of experience, sold for its gold.
+void sellAPotion(Veteran&) {
+    core().commandManager->inventory->inventorySell(*DataStorage::consumable().getById(1), 1, false);
+}
+
+/// The bag's first potion of energy, drunk.
+void drinkEnergy(Veteran&) {
+    core().commandManager->inventory->inventoryUseStamina(*DataStorage::consumable().getById(8), 1);
+}
+
+/// The quiz's start window, with the offer of the quiz running, as its code starts it.
+void toTheQuiz(Veteran& player) {
+    player.arrange([](sandbox::Call& call) { sandbox::startOffer(call, 180); });
+    GamePopupManager::closeAll();
+    player.player().quizData->action_quizNavigateTo(PopupStashEventParams());
+}
+
+/// The quiz's points and questions asked, and whether one waits; not the moment at which it was asked.
+Json quizProgress(sandbox::Call& call) {
+    const Json quiz = call.player["quiz"];
+    return Json::object({{"points", quiz["points"].clone()},
+                         {"asked", quiz["asked"].clone()},
+                         {"waiting", quiz["question"].hasValue()}});
+}
+
+/// The first titan a star up, from the stones that the veteran has spare.
+void evolveTheFirstTitan(Veteran& player) {
+    core().commandManager->titan->titanEvolve(*player.player().titans->getById(4000));
+}
+
+/// The day's quest of three missions won, done.
+void withADailyQuestDone(sandbox::Call& call) {
+    call.player["quests"][10001].set("progress", 3).set("state", 2);
+}
+
+/// The first of the day's quests that is done, collected as its button collects it.
+void collectADailyQuest(Veteran& player) {
+    for (const Ref<PlayerQuestEntry>& quest : player.player().questData->getDailyList())
+        if (quest->canFarm() && !quest->farmed())
+            return void(core().commandManager->quest->questFarm(*quest));
+    FAIL() << "none of the day's quests is done";
 }
 
 INSTANTIATE_TEST_SUITE_P(Flows, KilledMidAction,
@@ -1227,7 +1438,78 @@ INSTANTIATE_TEST_SUITE_P(Flows, KilledMidAction,
                                               toThisServersWar,
                                               {},
                                               nullptr,
-                                              thisServersWar}),
+                                              thisServersWar},
+                                         // A sample code typed into the settings' window of codes.
+                                         Flow{"PromoCode",
+                                              {{.grant = "freebieCheck",
+                                                .act = [](Veteran&) { core().promoCodes->execute("welcome2027"); }}},
+                                              {},
+                                              {"freebies"}},
+                                         Flow{"DailyQuest",
+                                              {{.grant = "questFarm", .act = collectADailyQuest}},
+                                              arranged<withADailyQuestDone>,
+                                              {"quests"}},
+                                         Flow{"BagSale", {{.grant = "inventorySell", .act = sellAPotion}}},
+                                         Flow{"EnergyPotion",
+                                              {{.grant = "consumableUseStamina", .act = drinkEnergy}},
+                                              {},
+                                              {},
+                                              nullptr,
+                                              refills},
+                                         // A question bought with a ticket, then its first answer given.
+                                         Flow{"Quiz",
+                                              {{"button_1", "quizGetNewQuestion"},
+                                               {"answer$0/button_answer"},
+                                               {"button_confirm", "quizAnswer"}},
+                                              toTheQuiz,
+                                              {},
+                                              nullptr,
+                                              quizProgress},
+                                         // The free gift of the window that greets a player back after long,
+                                         // claimed as its button claims it.
+                                         Flow{"WelcomeBackGift",
+                                              {{.grant = "offerFarmReward", .act = claimTheWelcomeBackGift}},
+                                              {},
+                                              {"specialOffers"},
+                                              returningAfterLong},
+                                         Flow{"ClanGift",
+                                              {{.grant = "clanSendGifts", .act = sendAClanGift}},
+                                              {},
+                                              {},
+                                              nullptr,
+                                              clanGifts},
+                                         // One rune stone of the first kind handed in for the clan's activity.
+                                         Flow{"ClanHandIn",
+                                              {{"row$0/button_plus"}, {"button_give", "clanItemsForActivity"}},
+                                              [](Veteran& player) {
+                                                  make<ClanItemForActivityPopupMediator>(player.player())->open();
+                                              },
+                                              {"clanStat"}},
+                                         heroFlow("HeroEvolve", "heroEvolve", evolve),
+                                         heroFlow("HeroPromote", "heroPromote", promote),
+                                         heroFlow("HeroGear", "heroInsertItem", putOnGear),
+                                         heroFlow("HeroSkill", "heroUpgradeSkill", raiseASkill),
+                                         heroFlow("SkinRaise", "heroSkinUpgrade", raiseASkin),
+                                         // The first hero's second rune enchanted with a rune stone in the
+                                         // forge.
+                                         Flow{"Forge",
+                                              {{"btn_heroes"},
+                                               {"hero_1/bg_button"},
+                                               {"TAB_RUNE"},
+                                               {"button_go"},
+                                               {"rune$1"},
+                                               {"material_5/icon"},
+                                               {"button_enchant", "heroEnchantRune"}}},
+                                         heroFlow("HeroRune", "heroEnchantRuneStarmoney", raiseARune),
+                                         heroFlow("HeroPotion", "consumableUseHeroXp", pourAPotion),
+                                         Flow{"TitanEvolve", {{.grant = "titanEvolve", .act = evolveTheFirstTitan}}},
+                                         Flow{"TitanPotion", {{.grant = "consumableUseTitanXp", .act = pourTitanPotions}}},
+                                         // The titans' gift of a hero raised, then taken back.
+                                         Flow{"TitansGift",
+                                              {heroStep("heroTitanGiftLevelUp", raiseTheTitansGift),
+                                               heroStep("heroTitanGiftDrop", dropTheTitansGift)}},
+                                         heroFlow("HeroArtifact", "heroArtifactLevelUp", raiseAnArtifact),
+                                         heroFlow("ArtifactEvolve", "heroArtifactEvolve", evolveAnArtifact)),
                          [](const testing::TestParamInfo<Flow>& info) {
                              return std::string(info.param.name);
                          });

@@ -55,14 +55,14 @@ int PlayerHeroRunes::getRuneNextLevelEnchantment(int tier) const {
     return thresholdOf(DataStorage::rune().getNextLevelByEnchantment(getRuneEnchantment(tier)));
 }
 
-bool PlayerHeroRunes::canUpgradeAny(int heroLevel, int colorId) const {
+int PlayerHeroRunes::upgradableTier(int heroLevel, int colorId) const {
     const int cap = DataStorage::rune().getMaxLevelByHeroLevel(heroLevel);
     for (int tier = 0; tier < MAX_SLOTS_COUNT; ++tier) {
         const RuneTierDescription* slot = DataStorage::rune().getTier(tier);
         if (slot && slot->color && colorId >= slot->color->id && getRuneLevel(tier) < cap)
-            return true;
+            return tier;
     }
-    return false;
+    return -1;
 }
 
 } // namespace velmora

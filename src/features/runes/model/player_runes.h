@@ -27,7 +27,10 @@ public:
     /// The points at which the slot's level begins, and the next; at the last level both are the same.
     int getRuneLevelEnchantment(int tier) const;
     int getRuneNextLevelEnchantment(int tier) const;
-    bool canUpgradeAny(int heroLevel, int colorId) const;
+    /// The first slot that the hero's colour has opened, below the level that the hero's level allows; -1 if
+    /// none.
+    int upgradableTier(int heroLevel, int colorId) const;
+    bool canUpgradeAny(int heroLevel, int colorId) const { return upgradableTier(heroLevel, colorId) >= 0; }
 
     Signal<const RuneTierDescription*> signal_runeUpdated;
 
