@@ -168,8 +168,6 @@ int clanValue(Call& call, const Json& clan, std::string_view type) {
 }
 
 Json clanTop(Call& call, const std::string& type) {
-    if (const Json own = ownClan(call))
-        playCompanionsDay(call, own, call.now);
     std::vector<Entry> entries;
     Json clans = Json::array();
     for (const SampleClan& clan : SAMPLE_CLANS) {
