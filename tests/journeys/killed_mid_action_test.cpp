@@ -9,6 +9,7 @@
 #include "features/adventures/model/adventure_models.h"
 #include "features/adventures/model/adventures_manager.h"
 #include "features/adventures/model/adventures_service.h"
+#include "features/adventures/ui/adventure_keys.h"
 #include "features/boss/model/boss_description.h"
 #include "features/boss/model/player_boss.h"
 #include "features/campaign/model/player_missions.h"
@@ -21,6 +22,7 @@
 #include "features/clan/model/player_clan.h"
 #include "features/clan/ui/clan_activity_popup.h"
 #include "features/clan_war/model/war/clan_war_manager.h"
+#include "features/gear/model/gear_description.h"
 #include "features/heroes/model/commands.h"
 #include "features/heroes/model/hero_description.h"
 #include "features/heroes/model/hero_inventory.h"
@@ -37,6 +39,7 @@
 #include "features/quests/model/commands.h"
 #include "features/quests/model/player_quests.h"
 #include "features/quests/model/quest_entries.h"
+#include "features/quests/ui/special_quest_event_popup.h"
 #include "features/quiz/model/quiz.h"
 #include "features/shops/model/shop_data.h"
 #include "features/skins/model/skin_description.h"
@@ -44,6 +47,9 @@
 #include "features/titan_gifts/model/titan_gift_description.h"
 #include "features/titans/model/commands.h"
 #include "features/titans/model/player_titan_data.h"
+#include "features/titans/ui/titan_popup_mediator.h"
+#include "features/tower/model/tower_commands.h"
+#include "features/tower/ui/skip_windows.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/enum_storage.h"
@@ -60,8 +66,10 @@
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/navigation/key_navigator.h"
+#include "game/ui/popups/popup_list.h"
 #include "game/ui/popups/popup_manager.h"
 #include "platform/platform.h"
+#include "sandbox/adventure.h"
 #include "sandbox/call.h"
 #include "sandbox/clan_war.h"
 #include "sandbox/clans.h"
@@ -695,6 +703,99 @@ void withTheBossChests(sandbox::Call& call) {
             entry["id"].asString(), Json::object({{"bossMapId", 2}, {"chestMapId", 2}, {"chestsOpened", 0}}));
 }
 
+/// The veteran seventh at best in the harvest: the prizes of the places from 100 to 10 are his to take.
+void withTheSeventhPlace(sandbox::Call& call) {
+    call.player.objectAt("adventure").set("bestPlace", 7);
+}
+
+/// The harvest's rating window, whose button takes the first prize not taken.
+void toTheHarvestsRating(Veteran& player) {
+    arranged<withTheSeventhPlace>(player);
+    view().navigator->navigateTo(AdventureWindowKeys::RATING, {},
+                                 Ref<AdventureModel>(core().events->adventure->model->byId(1)));
+    player.waitUntil([] { return GameTest::isShown("tf_record_label"); });
+}
+
+constexpr int SNOWFLAKE = 42;
+
+/// The New Year's adventure running, with snowflakes enough for ten presents.
+void withTheNewYearsRun(sandbox::Call& call) {
+    sandbox::startAdventureRun(call, "new_year");
+    call.player.objectAt("inventory").objectAt("coin").set(SNOWFLAKE, 100);
+}
+
+/// The New Year's tree, whose buttons lead to the presents.
+void toTheNewYearTree(Veteran& player) {
+    arranged<withTheNewYearsRun>(player);
+    player.rest();
+    player.tap("btn_adventure");
+    player.waitUntil([] { return GameTest::topWindowName() == "new_year_adventure"; });
+}
+
+/// The league's tries of the period spent.
+void withoutLeagueTries(sandbox::Call& call) {
+    call.player["league"].set("tries", 0);
+}
+
+/// The window of the first titan whose level the veteran may still buy.
+void toATitanBelowTheCap(Veteran& player) {
+    PlayerTitanData& titans = *player.player().titans;
+    for (const Ref<PlayerTitanEntry>& titan : titans.getList())
+        if (titan->experience() < titans.getMaxTitanExp())
+            return TitanPopupMediator::show(player.player(), *titan);
+    FAIL() << "every titan of the veteran is at the cap";
+}
+
+/// The window of the first gear whose fragments in the bag make one.
+void toAGearOfFragments(Veteran& player) {
+    for (const GearItemDescription* gear : DataStorage::gear().getList())
+        if (gear->fragmentMergeCost &&
+            player.player().inventory->getFragmentCount(gear) >= gear->fragmentCount &&
+            player.player().canSpend(*gear->fragmentMergeCost))
+            return PopupList::instance().popup_item_info(gear);
+    FAIL() << "no gear's fragments are enough for one";
+}
+
+/// The window of the first gear whose recipe the veteran holds.
+void toAGearOfARecipe(Veteran& player) {
+    for (const GearItemDescription* gear : DataStorage::gear().getList())
+        if (gear->craftRecipe && player.player().canSpend(*gear->craftRecipe))
+            return PopupList::instance().popup_item_info(gear);
+    FAIL() << "the veteran holds no gear's recipe";
+}
+
+/// The skip of the first floors, bought as the window of the floor's battle buys it. The window sends the
+/// floor's skip once the purchase is through; a kill between the two leaves the skip bought, which the floor
+/// offers after the start, so the flow sends the two apart.
+void buyTheTowersSkip(Veteran& player) {
+    core().commandManager->tower->towerBuySkipFloor(
+        make<TowerBuySkipFloorPopupMediator>(player.player())->skipCost());
+}
+
+/// The first floor skipped with the skip bought, as the window sends it after the purchase.
+void skipTheBoughtFloor(Veteran&) {
+    core().commandManager->tower->towerSkipFloor();
+}
+
+/// The sample's chain of chests opened, which may be started again for gems once each quest is collected.
+constexpr int REPEATABLE_CHAIN = 3;
+
+void withTheChainCollected(sandbox::Call& call) {
+    for (const Json& quest : call.lib()["quest"]["special"].items())
+        if (quest["eventChainId"].asInt() == REPEATABLE_CHAIN) {
+            call.player.objectAt("quests").remove(quest["id"].asInt());
+            call.player.objectAt("questsDone").set(quest["id"].asInt(), true);
+        }
+}
+
+/// The event's window, on the tab of the collected chain.
+void toTheCollectedChain(Veteran& player) {
+    arranged<withTheChainCollected>(player);
+    view().navigator->navigateTo(SpecialQuestEventPopupMediator::WINDOW_NAME, {}, 1);
+    player.rest();
+    player.tap(concat("tab_", REPEATABLE_CHAIN));
+}
+
 void withTheWarBetweenServers(sandbox::Options& options) {
     options.globalClanWar = true;
 }
@@ -1294,6 +1395,43 @@ INSTANTIATE_TEST_SUITE_P(Flows, KilledMidAction,
                                                       *player.player().missions->eliteMissionGetById(
                                                           HEROIC_MISSION));
                                               }},
+                                         // The prize of the best place reached in the harvest, taken in
+                                         // its rating window.
+                                         Flow{"AdventureRating",
+                                              {{"button_take", "adventureRatingRewardFarm"}},
+                                              toTheHarvestsRating,
+                                              {"adventure"}},
+                                         // Ten presents of the New Year's tree, bought with snowflakes.
+                                         Flow{"AdventureGift",
+                                              {{"button_gift"}, {"button_buy_one", "adventureGiftSend"}},
+                                              toTheNewYearTree,
+                                              {"adventure"}},
+                                         // Out of tries, the league's fight offers more for gems.
+                                         Flow{"LeagueTries",
+                                              {{"start_button"}, {"button_buy", "arenaLeagueBuyTries"}},
+                                              [](Veteran& player) {
+                                                  arranged<withoutLeagueTries>(player);
+                                                  view().navigator->navigateTo("arena_main");
+                                              },
+                                              {"league"}},
+                                         // The skip of the first floors bought, then the first floor
+                                         // skipped with it.
+                                         Flow{"TowerBuySkip",
+                                              {{.grant = "towerBuySkip", .act = buyTheTowersSkip},
+                                               {.grant = "towerSkipFloor", .act = skipTheBoughtFloor}},
+                                              {},
+                                              {"tower"}},
+                                         Flow{"TitanLevel", {{"button_gems", "titanLevelUp"}}, toATitanBelowTheCap},
+                                         Flow{"GearFromFragments",
+                                              {{"current_craft/button_craft", "inventoryCraftFragments"}},
+                                              toAGearOfFragments},
+                                         Flow{"GearFromRecipe",
+                                              {{"current_craft/button_craft", "inventoryCraftRecipe"}},
+                                              toAGearOfARecipe},
+                                         Flow{"QuestChainRepeat",
+                                              {{"repeat_panel/cost_block/action_button", "questRepeatChain"}},
+                                              toTheCollectedChain,
+                                              {"quests"}},
                                          Flow{"MissionRaid",
                                               {{"button_campaign"},
                                                {"world_4/major$0", "", 0, 1000},
