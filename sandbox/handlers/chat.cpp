@@ -698,13 +698,14 @@ void seedTraining(Call& call, const std::vector<Json>& companions, const std::ve
     }
 }
 
-/// The channels of the player's clan as its members left them; the player wrote among them if `playerWrote`.
+/// The channels of the player's clan as its characters left them; the player wrote among them if
+/// `playerWrote`. Another player among the members, who joined before, wrote none of it and keeps his units.
 void seedClanChannels(Call& call, bool playerWrote) {
     const Json clan = ownClan(call);
     std::vector<Json> companions;
     for (const std::string& id : clan["members"].asStrings())
-        if (id != call.userId())
-            companions.push_back(call.document("user", id));
+        if (Json user = call.document("user", id); id != call.userId() && isCompanion(user))
+            companions.push_back(user);
     // The clanmates' shared battles are fought between the second, third and fourth of them.
     if (companions.size() < 4)
         return;

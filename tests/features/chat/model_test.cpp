@@ -84,6 +84,40 @@ TEST_F(ChatModelTest, ANewcomerWhoJoinsACharactersClanFindsItsChannelsLived) {
     EXPECT_NE(channel(chat_type::CLAN).log().back()->userId(), me);
 }
 
+// A player who joined such a clan before its channels were lived is no character of the sandbox's: the talk
+// that a later newcomer finds is none of his, and his heroes and titans stay his own.
+TEST_F(ChatModelTest, AClanmateWhoIsAPlayerIsNeitherQuotedNorArmedWhenTheChannelsAreLived) {
+    login();
+    const std::string earlier = "777001";
+    const Json hero = Json::object({{"id", 1}, {"level", 7}, {"star", 1}, {"color", 1}});
+    int clanId = 0;
+    arrange([&](sandbox::Call& call) {
+        call.player.set("level", 20);
+        Json clan = sandbox::clanTitled(call, "Silver Pines");
+        clanId = clan["id"].asInt();
+        Json user = call.document("user", earlier);
+        user.merge(Json::object({{"id", earlier},
+                                 {"accountId", "777"},
+                                 {"name", "Wanderer"},
+                                 {"level", 30},
+                                 {"serverId", call.player["serverId"]},
+                                 {"heroes", Json::object({{"1", hero.clone()}})}}));
+        sandbox::enrol(clan, user, sandbox::MEMBER);
+    });
+    complete(core().commandManager->clan->clanJoin(clanId));
+    settle();
+    for (const ChatType* type : {chat_type::CLAN, chat_type::ANNOUNCEMENT, chat_type::TRAINING}) {
+        EXPECT_FALSE(channel(type).log().empty()) << type->entry();
+        for (const auto& message : channel(type).log())
+            EXPECT_NE(message->userId(), earlier) << type->entry();
+    }
+    onServer([&](sandbox::Call& call) {
+        const Json user = call.document("user", earlier);
+        EXPECT_EQ(user["heroes"].dump(), Json::object({{"1", hero}}).dump());
+        EXPECT_FALSE(user.has("titans"));
+    });
+}
+
 TEST_F(ChatModelTest, TextsGoOutAtOnceOrWaitAsVirtualMessagesUntilTheServersCopyReplacesThem) {
     login(Profile::Veteran);
     settle();
