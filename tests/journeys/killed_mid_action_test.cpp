@@ -16,6 +16,7 @@
 #include "features/campaign/model/trials.h"
 #include "features/chat/model/chat_manager.h"
 #include "features/chat/model/chats_model.h"
+#include "features/chat/ui/chat_popup.h"
 #include "features/chests/ui/loot_box_choice_popup.h"
 #include "features/clan/model/clan_commands.h"
 #include "features/clan/model/clan_records.h"
@@ -32,6 +33,7 @@
 #include "features/mail/model/mail_type.h"
 #include "features/mail/model/player_mail.h"
 #include "features/new_year/new_year_season.h"
+#include "features/new_year/ui/tree_popup.h"
 #include "features/new_year/ui/welcome_popup.h"
 #include "features/playables/model/playables.h"
 #include "features/playables/ui/playable_windows.h"
@@ -41,6 +43,7 @@
 #include "features/quests/model/quest_entries.h"
 #include "features/quests/ui/special_quest_event_popup.h"
 #include "features/quiz/model/quiz.h"
+#include "features/rate_us/model/rate_us.h"
 #include "features/shops/model/shop_data.h"
 #include "features/skins/model/skin_description.h"
 #include "features/skins/ui/skin_unlock_popup.h"
@@ -68,6 +71,7 @@
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_list.h"
 #include "game/ui/popups/popup_manager.h"
+#include "game/ui/text/clip_input.h"
 #include "platform/platform.h"
 #include "sandbox/adventure.h"
 #include "sandbox/call.h"
@@ -966,6 +970,98 @@ Json clanGifts(sandbox::Call& call) {
     return kept;
 }
 
+/// A field emptied and typed into, as a player writes over what it held.
+Step typed(const char* field, const char* words) {
+    return {.act = [=](Veteran& player) {
+        player.bound<ClipInput>(field).setText("");
+        player.type(field, words);
+    }};
+}
+
+/// The season of the New Year, in the square of the clan's tree, with the tree's tokens for a thousand toys.
+void toTheTree(Veteran& player) {
+    player.arrange([](sandbox::Call& call) {
+        startSeason(call);
+        call.player.objectAt("inventory").objectAt("coin").set(45, 5000);
+    });
+    GamePopupManager::closeAll();
+    view().navigator->navigateTo(NYTreeUpgradePopup::WINDOW_NAME, {});
+    player.waitUntil([] { return GameTest::isShown("tf_toys"); });
+}
+
+/// The clan's tree, and the gift boxes that its levels send the player. Both are documents of their own.
+Json treeProgress(sandbox::Call& call) {
+    return Json::object(
+        {{"tree", withoutTimes(sandbox::ownClan(call)["nyTree"])}, {"gifts", receivedGifts(call)}});
+}
+
+/// The airship's gift alone, once the subscription has run out.
+void withTheSubscriptionEnded(sandbox::Call& call) {
+    call.player.objectAt("billing").objectAt("subscription").set("endTime", call.now - 60);
+}
+
+/// The renames that cost nothing used up, so that the next one costs gems and starts the cooldown.
+void withTheFreeRenamesUsed(sandbox::Call& call) {
+    call.player.set("renames", 3);
+}
+
+/// The veteran's clan disbanded, and he in the clans' search, from which he founds one of his own.
+void toTheClansSearch(Veteran& player) {
+    player.arrange(
+        [](sandbox::Call& call) { sandbox::disbandClan(call, sandbox::ownClan(call), call.userId()); });
+    GamePopupManager::closeAll();
+    player.tap("button_clan");
+    if (GameTest::topWindowName().starts_with("guild_war_presentation"))
+        player.tap("button_ok");
+}
+
+void toTheClansSettings(Veteran& player) {
+    gameNavigator().navigateToClan();
+    player.rest();
+    player.tapText("Settings");
+}
+
+/// What the player's clan says of itself, and who is in it; absent outside a clan. The clan is a document
+/// of its own.
+Json clanSettings(sandbox::Call& call) {
+    const Json clan = sandbox::ownClan(call);
+    if (!clan)
+        return {};
+    Json kept = Json::object();
+    for (const char* key : {"title", "description", "news", "minLevel", "icon", "roleNames", "members"})
+        kept.set(key, clan[key].clone());
+    return kept;
+}
+
+/// A change of the player's clan, made in its settings unless the flow opens another window.
+Flow clanFlow(const char* name, std::vector<Step> steps,
+              std::function<void(Veteran&)> open = toTheClansSettings) {
+    return Flow{name, std::move(steps), std::move(open), {}, nullptr, clanSettings};
+}
+
+/// The clan founded, but for its flag: the founding window offers one drawn at random, anew at each start.
+Json foundedClan(sandbox::Call& call) {
+    Json kept = clanSettings(call);
+    if (kept.isObject())
+        kept.remove("icon");
+    return kept;
+}
+
+void withThePrompts(sandbox::Options& options) {
+    options.prompts = true;
+}
+
+/// The prompt to rate the game, as energy spent brings it up.
+void toTheRatingPrompt(Veteran&) {
+    core().rateUs->service->startChain("staminaSpent");
+}
+
+/// Whether the player has rated the game, and the energy that its gift brings once; not when the prompt asks
+/// again.
+Json rated(sandbox::Call& call) {
+    return Json::object({{"rated", call.player["rateUs"]["completed"].clone()}, {"refills", refills(call)}});
+}
+
 void claimTheWelcomeBackGift(Veteran& player) {
     auto* offer = as<PlayerSpecialOfferWelcomeBack>(player.player().specialOffer->getSpecialOfferById(120));
     ASSERT_TRUE(offer) << "no welcome back";
@@ -1623,6 +1719,79 @@ INSTANTIATE_TEST_SUITE_P(Flows, KilledMidAction,
                                                   make<ClanItemForActivityPopupMediator>(player.player())->open();
                                               },
                                               {"clanStat"}},
+                                         Flow{"NewYearTree",
+                                              {{"decorate_renderer_1/btn_decorate", "newYearDecorateTree"}},
+                                              toTheTree,
+                                              {"quests"},
+                                              nullptr,
+                                              treeProgress},
+                                         Flow{"Fireworks",
+                                              {{"decorate_renderer_3/btn_decorate"},
+                                               {"btn_send", "fireworksLaunch"}},
+                                              toTheTree,
+                                              {},
+                                              nullptr,
+                                              treeProgress},
+                                         Flow{"ZeppelinGift",
+                                              {{"button_collect", "zeppelinGiftFarm"}},
+                                              [](Veteran& player) {
+                                                  arranged<withTheSubscriptionEnded>(player);
+                                                  gameNavigator().navigateToMechanic(
+                                                      MechanicStorage::SUBSCRIPTION);
+                                              },
+                                              {"billing"}},
+                                         Flow{"Rename",
+                                              {{"btn_profile"},
+                                               {"button_rename"},
+                                               typed("input_name", "Lanternbearer"),
+                                               {"button_paid", "setName"}},
+                                              arranged<withTheFreeRenamesUsed>,
+                                              {"name", "renames", "flags"},
+                                              nullptr,
+                                              refills},
+                                         Flow{"ClanCreate",
+                                              {{"button_create"},
+                                               typed("input_title", "Night Owls"),
+                                               {"button_create", "clanCreate"}},
+                                              toTheClansSearch,
+                                              {},
+                                              nullptr,
+                                              foundedClan},
+                                         clanFlow("ClanSettings",
+                                                  {typed("input_description", "Titans at dusk, raids at dawn."),
+                                                   {"button_plus"},
+                                                   {"button_save", "clanUpdate"}}),
+                                         // The news, written over in the clan's tab of the chat.
+                                         clanFlow("ClanNews",
+                                                  {{"button_edit_news"},
+                                                   typed("tf_input", "The dungeon opens tonight."),
+                                                   {"button_save", "clanUpdate"}},
+                                                  [](Veteran&) { view().navigator->navigateTo(ChatPopup::WINDOW_NAME); }),
+                                         clanFlow("ClanTitle",
+                                                  {typed("input_title", "Lamplighters"),
+                                                   {"button_title", "clanUpdateTitle"}}),
+                                         clanFlow("ClanFlag",
+                                                  {{"button_flag"}, {"button_right$0"}, {"button_buy", "clanUpdateIcon"}}),
+                                         clanFlow("ClanRoleNames",
+                                                  {typed("input_role$0", "Chief"),
+                                                   {"button_role_names", "clanUpdateRoleNames"}}),
+                                         // Five stars, then the store's page; the gift waits for the return.
+                                         Flow{"RateUs",
+                                              {{"button_confirm"},
+                                               {"star_button_5"},
+                                               {"button_confirm", "rateUsComplete"}},
+                                              toTheRatingPrompt,
+                                              {},
+                                              withThePrompts,
+                                              rated},
+                                         // The veteran's first hero still to be summoned, from its stones.
+                                         Flow{"HeroSummon",
+                                              {{"btn_heroes"},
+                                               {"hero_6/button_summon"},
+                                               {"button_ok", "heroCraft"}}},
+                                         Flow{"TitanSummon",
+                                              {{"button_summon"}, {"button_ok", "titanCraft"}},
+                                              [](Veteran&) { gameNavigator().navigateToTitans(); }},
                                          heroFlow("HeroEvolve", "heroEvolve", evolve),
                                          heroFlow("HeroPromote", "heroPromote", promote),
                                          heroFlow("HeroGear", "heroInsertItem", putOnGear),
