@@ -32,8 +32,12 @@ void enrol(Json clan, Json user, int role);
 Json clanInfo(Call& call, const Json& clan);
 /// Counts points for the player and their clan; outside a clan they are lost.
 void addClanActivity(Call& call, int activity, int dungeonActivity);
+/// The sandbox's characters of the clan play its day up to `time`: each one's points of that day come to him
+/// and to the clan, in place of those of an earlier day that he kept, and the thresholds that the clan's
+/// points pass give their gifts. Those who have played into a later day keep it.
+void playCompanionsDay(Call& call, Json clan, int64_t time);
 /// A member's activity, or titanite, over the clan's period of top activity: the rule's "topPeriod" days up
-/// to today. The sandbox's characters do the same every day, and keep one figure for it.
+/// to today. The sandbox's characters keep one figure for the period's earlier days, and add today's.
 int periodActivity(Call& call, const Json& user, bool dungeon);
 /// Takes a member out of their clan, as `byUserId` did, and tells the members.
 void dismissFromClan(Call& call, Json clan, const std::string& userId, const std::string& byUserId);

@@ -17,8 +17,11 @@ void Registry::dispatch(Call& call) const {
 
     const bool asUser = entry->access == Access::User;
     require(!asUser || !call.player.has(MOVED_TO), "Migrated", "the user has moved to another server");
-    if (asUser)
+    if (asUser) {
         startNewDayIfDue(call);
+        for (const Hook& hook : _beforeCallHooks)
+            hook(call);
+    }
     call.response = entry->handler(call);
     if (asUser)
         for (const Hook& hook : _afterCallHooks)

@@ -35,6 +35,9 @@ public:
     void profile(std::function<void(Call&, Profile)> piece) { _profilePieces.push_back(std::move(piece)); }
     /// Runs before a user's first call of a new game day.
     void onNewDay(Hook hook) { _newDayHooks.push_back(std::move(hook)); }
+    /// Runs before each call of a user, once the day has turned, for what time has brought about without the
+    /// user, as the clan's characters playing their day.
+    void beforeCall(Hook hook) { _beforeCallHooks.push_back(std::move(hook)); }
     /// Runs after each call of a user, for features that watch the others, as quests do.
     void afterCall(Hook hook) { _afterCallHooks.push_back(std::move(hook)); }
     /// Runs once as the sandbox opens its database, in a call of no user, to bring the documents that an
@@ -59,6 +62,7 @@ private:
     std::map<std::string, Entry> _handlers;
     std::vector<std::function<void(Call&, Profile)>> _profilePieces;
     std::vector<Hook> _newDayHooks;
+    std::vector<Hook> _beforeCallHooks;
     std::vector<Hook> _afterCallHooks;
     std::vector<Hook> _openHooks;
 };

@@ -18,6 +18,8 @@ namespace {
 
 /// The sandbox's own characters are numbered from here, out of the way of real users.
 constexpr int FIRST_COMPANION_ID = 900000;
+/// A character who plays daily has all his day's points this many hours into the day.
+constexpr int COMPANIONS_PLAYING_HOURS = 18;
 
 struct Companion {
     const char* name;
@@ -402,6 +404,9 @@ Json clanJoin(Call& call) {
     require(!contains(clan["blackList"].asStrings(), call.userId()), "NotPermitted", "the player is barred");
     if (static_cast<int>(clan["members"].size()) >= maxMembers(call, clan))
         return {};
+    // The clan's characters have played up to now before the newcomer comes, as they have before its members'
+    // calls.
+    playCompanionsDay(call, clan, call.now);
     // The others learn of the newcomer as a member, with the role and clan that a fresh login shows them.
     const std::vector<std::string> others = clan["members"].asStrings();
     enrol(clan, call.player, MEMBER);
@@ -625,17 +630,55 @@ Json companionUser(Call& call, const Companion& companion) {
     return user;
 }
 
+/// The points that a character who plays daily earns in a day; one away for a day or more earns none.
+int companionsDayPoints(const Json& user) {
+    return user["hoursAway"].asInt() < 24 ? user["level"].asInt() * 6 : 0;
+}
+
+/// A character earns his day's points by the hour over the day's first hours, as long as he is in the game:
+/// what he has of them at `time`.
+int companionsPointsAt(Call& call, const Json& user, int64_t time) {
+    const int64_t played = time - user["hoursAway"].asInt() * HOUR - call.gameDayStart(time);
+    const int64_t hours = std::clamp<int64_t>(played / HOUR, 0, COMPANIONS_PLAYING_HOURS);
+    return static_cast<int>(companionsDayPoints(user) * hours / COMPANIONS_PLAYING_HOURS);
+}
+
+/// The clan's characters play their day up to `time` (see `playCompanionsDay`), passing out no gifts: what
+/// the clan had of that day before they did, in which points kept of an earlier day pass no threshold.
+int bringCompanionsTo(Call& call, Json clan, int64_t time) {
+    int before = clan["activityPoints"].asInt();
+    const int64_t day = call.gameDayStart(time);
+    for (Json user : membersOf(call, clan)) {
+        if (!isCompanion(user))
+            continue;
+        Json stat = user.objectAt("clanStat");
+        // A member whose day has turned already has played them into a later day, which stays.
+        if (stat["day"].asInt64() > day)
+            continue;
+        const int kept = stat["todayActivity"].asInt();
+        const int keptDungeon = stat["todayDungeonActivity"].asInt();
+        // Within a day the points only rise, whatever the clock does; a figure of no day is an earlier day's.
+        const bool sameDay = stat["day"].asInt64() == day;
+        const int earned = companionsPointsAt(call, user, time);
+        const int points = sameDay ? std::max(kept, earned) : earned;
+        const int dungeon = sameDay ? std::max(keptDungeon, points / 12) : points / 12;
+        if (!sameDay)
+            before -= kept;
+        stat.set("day", day).set("todayActivity", points).set("todayDungeonActivity", dungeon);
+        raise(clan, "activityPoints", points - kept);
+        raise(clan, "dungeonPoints", dungeon - keptDungeon);
+    }
+    return before;
+}
+
+/// A character's sums are of the period's earlier days; today's points come as he plays the day
+/// (`playCompanionsDay`).
 void addCompanion(Call& call, Json clan, const Companion& companion) {
-    const int today = companion.hoursAway < 24 ? companion.level * 6 : 0;
     Json user = companionUser(call, companion);
     const std::string id = user["id"].asString();
     enrol(clan, user, companion.role);
     user.set("clanStat", Json::object({{"activitySum", companion.level * 90},
-                                       {"todayActivity", today},
-                                       {"dungeonActivitySum", companion.level * 7},
-                                       {"todayDungeonActivity", today / 12}}));
-    raise(clan, "activityPoints", today);
-    raise(clan, "dungeonPoints", today / 12);
+                                       {"dungeonActivitySum", companion.level * 7}}));
     if (companion.level >= 55)
         clan.arrayAt("warriors").push(id);
 }
@@ -654,6 +697,8 @@ void foundVeteranClan(Call& call) {
         addCompanion(call, clan, companion);
     // A former member that the clan has barred, so that the settings have a bar for the leader to lift.
     clan.arrayAt("blackList").push(companionUser(call, {"Slyfen", 33, MEMBER, 120})["id"]);
+    // What the companions did before the veteran came has given its gifts.
+    bringCompanionsTo(call, clan, call.now);
     addClanActivity(call, 240, 30);
 }
 
@@ -716,6 +761,7 @@ void foundSampleClans(Call& call) {
                          {COMPANION_NAMES[name++ % std::size(COMPANION_NAMES)],
                           sample.minLevel + 10 + 3 * (sample.companions - n), role, n * 5});
         }
+        bringCompanionsTo(call, clan, call.now);
         clan.set("ownerId", clan["members"][0]);
     }
 }
@@ -751,9 +797,9 @@ Json endedDaysPoints(Call& call, Json clan) {
     return points;
 }
 
-// The companions do the same every day, so only the player's share of the clan's figures turns over. The day
-// that ends pays each member the prizes that the clan's points reached. The day's caps start again, in a clan
-// or out of one.
+// The day that ends pays each member the prizes that the clan's points reached: the companions finish that
+// day first, and the player's share of the clan's figures turns over; the companions begin the new day before
+// the call (`playOwnCompanionsDay`). The day's caps start again, in a clan or out of one.
 void startNewDay(Call& call) {
     if (call.player.has("clanStat"))
         for (const char* key : DAYS_CAPS)
@@ -761,6 +807,7 @@ void startNewDay(Call& call) {
     Json clan = ownClan(call);
     if (!clan)
         return;
+    playCompanionsDay(call, clan, call.gameDayStart(call.now) - 1);
     const Json tables = call.lib()["clan"];
     const Json points = endedDaysPoints(call, clan);
     sendDaysPrize(call, "clanActivity", tables["activityReward"], points["activity"].asInt());
@@ -769,6 +816,13 @@ void startNewDay(Call& call) {
     raise(clan, "activityPoints", -stat["todayActivity"].asInt());
     raise(clan, "dungeonPoints", -stat["todayDungeonActivity"].asInt());
     stat.set("todayActivity", 0).set("todayDungeonActivity", 0);
+}
+
+// Whatever a member asks, the clan's characters have first played their day up to now: the thresholds that
+// they pass give their gifts as the day goes on, and the members whose games are open are told of them.
+void playOwnCompanionsDay(Call& call) {
+    if (const Json clan = ownClan(call))
+        playCompanionsDay(call, clan, call.now);
 }
 
 void countRuneUpgrade(Call& call) {
@@ -781,8 +835,7 @@ void countRuneUpgrade(Call& call) {
 /// Each threshold that the day's points pass gives the clan its gifts, once a day: points that drop as a
 /// member leaves and are then won back pass none of them again. Members' days turn at their own midnights, so
 /// the clan keeps the highest points of the latest day that any of them has begun.
-void countGifts(Call& call, Json clan, int before) {
-    const int64_t today = call.gameDayStart(call.now);
+void countGifts(Call& call, Json clan, int before, int64_t today) {
     Json paid = clan.objectAt("giftsPaid");
     if (paid["day"].asInt64() < today)
         paid.set("day", today).set("points", 0);
@@ -802,6 +855,11 @@ void countGifts(Call& call, Json clan, int before) {
 }
 
 } // namespace
+
+void playCompanionsDay(Call& call, Json clan, int64_t time) {
+    const int before = bringCompanionsTo(call, clan, time);
+    countGifts(call, clan, before, call.gameDayStart(time));
+}
 
 void setClanIcon(Call& call, Json clan, const Json& icon) {
     clan.set("icon", icon);
@@ -885,11 +943,14 @@ void addClanActivity(Call& call, int activity, int dungeonActivity) {
     raise(clan, "dungeonPoints", dungeonActivity);
     countForToday(call, stat, true, dungeonActivity);
     raise(stat, "todayDungeonActivity", dungeonActivity);
-    countGifts(call, clan, before);
+    countGifts(call, clan, before, call.gameDayStart(call.now));
 }
 
 int periodActivity(Call& call, const Json& user, bool dungeon) {
     const Json stat = user["clanStat"];
+    if (isCompanion(user))
+        return stat[sumKey(dungeon)].asInt() +
+               stat[dungeon ? "todayDungeonActivity" : "todayActivity"].asInt();
     if (!stat.has(daysKey(dungeon)))
         return stat[sumKey(dungeon)].asInt();
     const int64_t start = periodStart(call);
@@ -943,6 +1004,7 @@ Json clanTitled(Call& call, std::string_view title) {
 void registerClan(Registry& registry) {
     registry.profile(arrangeClans);
     registry.onNewDay(startNewDay);
+    registry.beforeCall(playOwnCompanionsDay);
     registry.afterCall(countRuneUpgrade);
     registry.on("clanGetInfo", clanGetInfo);
     registry.on("clanGetActivityStat", clanGetActivityStat);

@@ -400,7 +400,9 @@ TEST_F(ClanCommands, AMembersSumsDropTheDaysThatThePeriodHasLeftBehind) {
 TEST_F(ClanCommands, TheTurnOfTheDayPaysEachMemberThePrizesThatTheClansDayReached) {
     login(Profile::Veteran);
     arrange([](sandbox::Call& call) {
-        sandbox::ownClan(call).set("activityPoints", 1600).set("dungeonPoints", 350);
+        Json clan = sandbox::ownClan(call);
+        sandbox::playCompanionsDay(call, clan, call.nextDayTs() - 1);
+        clan.set("activityPoints", 1600).set("dungeonPoints", 350);
     });
     const auto prizes = [&](const char* type, int points) {
         std::vector<Ref<PlayerMailEntry>> found;
@@ -426,17 +428,20 @@ TEST_F(ClanCommands, TheTurnOfTheDayPaysEachMemberThePrizesThatTheClansDayReache
 TEST_F(ClanCommands, AMemberWhoseDayTurnsAfterAnothersIsPaidOnTheWholeDay) {
     login(Profile::Veteran);
     std::string other;
+    int share = 0;
+    int gifts = 0;
     arrange([&](sandbox::Call& call) {
         Json clan = sandbox::ownClan(call);
+        sandbox::playCompanionsDay(call, clan, call.nextDayTs() - 1);
         clan.set("activityPoints", 3100);
         for (const std::string& id : clan["members"].asStrings())
             if (id != call.userId() && other.empty())
                 other = id;
-        call.document("user", other)
-            .set("dayEnd", call.nextDayTs())
-            .objectAt("clanStat")
-            .set("todayActivity", 240);
+        Json user = call.document("user", other).set("dayEnd", call.nextDayTs());
+        share = user["clanStat"]["todayActivity"].asInt();
+        gifts = clan["giftsCount"].asInt();
     });
+    ASSERT_GT(share, 0);
     skipToServerTime(GameTimer::instance().nextDayTimestamp());
     onServer([&](sandbox::Call& call) {
         sandbox::Call theirs(call.batch(), "clanGetInfo", Json::object());
@@ -451,7 +456,9 @@ TEST_F(ClanCommands, AMemberWhoseDayTurnsAfterAnothersIsPaidOnTheWholeDay) {
          player().mail->getFilteredList(IncludeMailTypeFilter({MailType::valueOf("clanActivity")})))
         paid.push_back(letter->params()["points"].asInt());
     EXPECT_EQ(std::ranges::count(paid, 3100), 1);
-    EXPECT_EQ(std::ranges::count(paid, 3100 - 240), 0) << "the points that the other left";
+    EXPECT_EQ(std::ranges::count(paid, 3100 - share), 0) << "the points that the other left";
+    EXPECT_EQ(membership().clan()->property_giftsCount.value(), gifts)
+        << "the companions' new day, that the other's turn began, stays";
 }
 
 // A member who leaves takes his share of the day's points with him. What the rest then win back passes no
@@ -483,6 +490,99 @@ TEST_F(ClanCommands, AThresholdGivesItsGiftsOnceADay) {
     });
     turnTheDay(*this);
     onServer([&](sandbox::Call& call) { EXPECT_EQ(giftsPast3000(call), 3) << "on the next day"; });
+}
+
+// The veteran's companions begin each day with nothing and earn through it, so the thresholds that their day
+// passes give the clan their gifts again every day.
+TEST_F(ClanCommands, TheCompanionsEarnTheirDayAndItsThresholdsGiveGiftsEveryDay) {
+    login(Profile::Veteran);
+    ClanPrivateInfoValueObject& clan = *membership().clan();
+    const auto freshPoints = [&] {
+        complete(clans().clanGetActivityStat());
+        settle();
+        return clan.activityPoints.value();
+    };
+    for (int day = 1; day <= 2; ++day) {
+        turnTheDay(*this);
+        const int gifts = clan.property_giftsCount.value();
+        EXPECT_LT(freshPoints(), 500) << "day " << day;
+        skipToServerTime(GameTimer::instance().nextDayTimestamp() - 2 * sandbox::HOUR);
+        EXPECT_GE(freshPoints(), 1500) << "day " << day;
+        EXPECT_EQ(clan.property_giftsCount.value(), gifts + 3)
+            << "day " << day << ": the gifts of 500 and 1500";
+        EXPECT_EQ(freshPoints(), clan.activityPoints.value());
+        EXPECT_EQ(clan.property_giftsCount.value(), gifts + 3) << "day " << day << ": once";
+    }
+    expectModelMatchesFreshLogin();
+}
+
+// The companions' day goes on whoever asks, and whatever he asks: the gifts that its thresholds give reach an
+// open game that has asked nothing of the clan, as a fresh login would show them.
+TEST_F(ClanCommands, TheGiftsOfTheCompanionsDayReachEveryMembersOpenGame) {
+    login(Profile::Veteran);
+    turnTheDay(*this);
+    const auto callOf = [&](const std::string& userId) {
+        onServer([&](sandbox::Call& call) {
+            sandbox::Call time(call.batch(), "getTime", Json::object());
+            time.player = call.user(userId);
+            call.batch().server.registry().dispatch(time);
+        });
+        settle();
+    };
+    arrange([](sandbox::Call& call) {
+        Json wren = call.document("user", "5555");
+        wren.merge(Json::object({{"id", "5555"},
+                                 {"name", "Wren"},
+                                 {"level", 40},
+                                 {"serverId", call.player["serverId"]},
+                                 {"timeZone", call.player["timeZone"]},
+                                 {"dayEnd", call.nextDayTs()}}));
+        sandbox::enrol(sandbox::ownClan(call), wren, sandbox::MEMBER);
+    });
+    const int gifts = membership().clan()->property_giftsCount.value();
+    const int64_t dayStart = GameTimer::instance().nextDayTimestamp() - sandbox::DAY;
+    skipToServerTime(dayStart + 8 * sandbox::HOUR);
+    callOf("5555");
+    EXPECT_EQ(membership().clan()->property_giftsCount.value(), gifts + 1)
+        << "500 points, told by another's call";
+    skipToServerTime(dayStart + 22 * sandbox::HOUR);
+    callOf(serverPlayer()["id"].asString());
+    EXPECT_EQ(membership().clan()->property_giftsCount.value(), gifts + 3) << "and 1500 by a call of his own";
+    expectModelMatchesFreshLogin();
+}
+
+// A clan saved while the companions kept a fixed day's figure, with no day beside it, loads on the points
+// that they have earned of today, and pays no threshold that today has paid already.
+TEST_F(ClanCommands, ASavedClanOfTheCompanionsFixedFiguresLoadsOnTheirDaySoFar) {
+    login(Profile::Veteran);
+    int points = 0;
+    int gifts = 0;
+    arrange([&](sandbox::Call& call) {
+        Json clan = sandbox::ownClan(call);
+        points = clan["activityPoints"].asInt();
+        gifts = clan["giftsCount"].asInt();
+        for (const std::string& id : clan["members"].asStrings())
+            if (Json user = call.user(id); sandbox::isCompanion(user)) {
+                Json stat = user.objectAt("clanStat");
+                const int fixed = user["hoursAway"].asInt() < 24 ? user["level"].asInt() * 6 : 0;
+                clan.set("activityPoints",
+                         clan["activityPoints"].asInt() + fixed - stat["todayActivity"].asInt());
+                stat.remove("day");
+                stat.set("todayActivity", fixed).set("todayDungeonActivity", fixed / 12);
+            }
+        ASSERT_GE(clan["activityPoints"].asInt(), 1500);
+        clan.objectAt("giftsPaid").set("points", clan["activityPoints"]);
+    });
+    ClanPrivateInfoValueObject& clan = *membership().clan();
+    const auto freshPoints = [&] {
+        complete(clans().clanGetActivityStat());
+        settle();
+        return clan.activityPoints.value();
+    };
+    EXPECT_EQ(freshPoints(), points);
+    skipToServerTime(GameTimer::instance().nextDayTimestamp() - 2 * sandbox::HOUR);
+    EXPECT_GE(freshPoints(), 1500);
+    EXPECT_EQ(clan.property_giftsCount.value(), gifts) << "the day had paid for 1500 points";
 }
 
 TEST_F(ClanCommands, ItemsForActivityChargeTheGoldThatTheRequestLeavesOut) {

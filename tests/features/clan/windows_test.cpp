@@ -312,7 +312,7 @@ TEST_F(ClanWindows, TheClansWindowOpensOnTheServersCountOfActivity) {
     EXPECT_TRUE(showsText("Activity today: " + NumberUtils::numberToString(points)));
     for (const Ref<ClanMemberValueObject>& member : player().clan->clan()->members())
         if (member->id() != player().id())
-            EXPECT_EQ(member->activitySum(), 7777) << member->id();
+            EXPECT_EQ(member->activitySum(), 7777 + member->todayActivity()) << member->id();
 }
 
 // The veteran's clan has barred a former member: the settings count him, and the leader lifts the bar.
@@ -667,6 +667,15 @@ TEST_F(ClanWindows, TheDayTurnsUnderTheClansWindowsWithOneRequestForTheNewDay) {
     ASSERT_GT(activity->personalPoints(), 0);
     const size_t resets = network().requests("userGetInfo").size();
     const int64_t dayEnd = GameTimer::instance().nextDayTimestamp();
+    // The companions finish their day before it pays, so the day closes on 1,600 points or more.
+    const auto prizeLetters = [&] {
+        size_t count = 0;
+        for (const auto& letter :
+             player().mail->getFilteredList(IncludeMailTypeFilter({MailType::valueOf("clanActivity")})))
+            count += letter->params()["points"].asInt() >= 1600;
+        return count;
+    };
+    const size_t lettersBefore = prizeLetters();
 
     // Second by second past the turn, as a clock that runs does, and on for a minute of the new day.
     skipToServerTime(static_cast<double>(dayEnd) - 2);
@@ -681,11 +690,7 @@ TEST_F(ClanWindows, TheDayTurnsUnderTheClansWindowsWithOneRequestForTheNewDay) {
     const int64_t left = player().clan->clan()->resetTime() - serverNow();
     EXPECT_GT(left, GameTimer::ONE_DAY - 120);
     EXPECT_TRUE(showsText(concat("Rewards reset in ", TimeFormatter::toMS2(left))));
-    size_t prizes = 0;
-    for (const auto& letter :
-         player().mail->getFilteredList(IncludeMailTypeFilter({MailType::valueOf("clanActivity")})))
-        prizes += letter->params()["points"].asInt() == 1600;
-    EXPECT_EQ(prizes, 1u);
+    EXPECT_EQ(prizeLetters(), lettersBefore + 1);
     expectModelMatchesFreshLogin();
 }
 
