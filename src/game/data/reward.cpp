@@ -101,6 +101,8 @@ void RewardData::addRawData(const Json& rawData) {
     if (!rawData.isObject())
         return;
     ResourceListData::addRawData(rawData);
+    // The quiz points are the last record's, where the other counters add up: a record read into a reward
+    // that had some replaces them, and one without them leaves none.
     quizPoints = 0;
     for (const Counter& counter : COUNTERS)
         this->*counter.amount = wrappingSum(this->*counter.amount, rawData[counter.key].asInt());
