@@ -166,6 +166,8 @@ public:
 
     /// In window pixels.
     virtual void setViewPort(double x, double y, double width, double height) = 0;
+    /// Window pixels to a page pixel.
+    virtual void setZoom(double zoom) = 0;
     virtual void setBackgroundColor(std::uint32_t argb) = 0;
     virtual void loadHtml(const std::string& html, const std::string& baseUrl) = 0;
     virtual void runScript(const std::string& script) = 0;

@@ -82,6 +82,7 @@ struct Engine {
         VELMORA_FIND(webkit_web_view_new_with_context);
         VELMORA_FIND(webkit_web_view_set_background_color);
         VELMORA_FIND(webkit_web_view_set_settings);
+        VELMORA_FIND(webkit_web_view_set_zoom_level);
         VELMORA_FIND(webkit_website_data_manager_new);
 #undef VELMORA_FIND
     }
@@ -123,6 +124,7 @@ struct Engine {
     decltype(&::webkit_web_view_new_with_context) webkit_web_view_new_with_context;
     decltype(&::webkit_web_view_set_background_color) webkit_web_view_set_background_color;
     decltype(&::webkit_web_view_set_settings) webkit_web_view_set_settings;
+    decltype(&::webkit_web_view_set_zoom_level) webkit_web_view_set_zoom_level;
     decltype(&::webkit_website_data_manager_new) webkit_website_data_manager_new;
 
 private:
@@ -240,6 +242,11 @@ public:
         _width = std::max(1, static_cast<int>(std::lround(width)));
         _height = std::max(1, static_cast<int>(std::lround(height)));
         place();
+    }
+
+    void setZoom(double zoom) override {
+        if (_view)
+            engine->webkit_web_view_set_zoom_level(_view, zoom);
     }
 
     void setBackgroundColor(std::uint32_t argb) override {

@@ -13,6 +13,7 @@ namespace {
 class BlankWebView : public WebView {
 public:
     void setViewPort(double, double, double, double) override {}
+    void setZoom(double) override {}
     void setBackgroundColor(std::uint32_t) override {}
     void loadHtml(const std::string&, const std::string&) override {}
     void runScript(const std::string&) override {}

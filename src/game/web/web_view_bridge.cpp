@@ -127,14 +127,16 @@ void WebViewBridge::openData(std::string_view html, const std::string& path) {
     applyViewPort();
 }
 
-void WebViewBridge::setViewPort(double x, double y, double width, double height) {
-    _x = x, _y = y, _width = width, _height = height;
+void WebViewBridge::setViewPort(double x, double y, double width, double height, double zoom) {
+    _x = x, _y = y, _width = width, _height = height, _zoom = zoom;
     applyViewPort();
 }
 
 void WebViewBridge::applyViewPort() {
-    if (_view)
-        _view->setViewPort(_x, _y, _width, _height);
+    if (!_view)
+        return;
+    _view->setViewPort(_x, _y, _width, _height);
+    _view->setZoom(_zoom);
 }
 
 void WebViewBridge::callJS(const std::string& script) {

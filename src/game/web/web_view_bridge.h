@@ -39,8 +39,8 @@ public:
 
     /// Loads the page, placed under `internalBaseUrl` + "/" + path when a path is given.
     void openData(std::string_view html, const std::string& path = {});
-    /// In window pixels.
-    void setViewPort(double x, double y, double width, double height);
+    /// In window pixels, with the window pixels that a page pixel covers.
+    void setViewPort(double x, double y, double width, double height, double zoom = 1);
     void callJS(const std::string& script);
     /// Runs in the page, through the codec.
     void call(const std::string& functionName, PageCallback callback = {}, std::vector<Json> arguments = {});
@@ -57,7 +57,7 @@ private:
 
     Ref<WebView> _view;
     Ref<WebViewBridgeExternal> _external;
-    double _x = 0, _y = 0, _width = 1024, _height = 768;
+    double _x = 0, _y = 0, _width = 1024, _height = 768, _zoom = 1;
 };
 
 } // namespace velmora

@@ -406,7 +406,7 @@ TEST_F(ClanJourneys, AVeteranLeaderHandsInItemsAndRunsTheClan) {
     bound<ClipInput>("input_description").setText("");
     type("input_description", "Lanterns up!");
     tap("button_save");
-    EXPECT_TRUE(showsText("The clan's description and lowest team level are saved."));
+    EXPECT_TRUE(showsText("The clan's description and minimum team level are saved."));
     EXPECT_EQ(membership().clan()->description(), "Lanterns up!");
     EXPECT_EQ(officers(), officersBefore + 1);
     expectModelMatchesFreshLogin();

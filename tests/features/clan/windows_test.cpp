@@ -44,7 +44,7 @@ TEST_F(ClanWindows, PaidActivityPointsShowTheirPriceButAreNeverBought) {
     make<ClanActivityRewardPopupMediator>(player())->open();
     rest();
     EXPECT_FALSE(bound<ClipButton>("button_buy_points").isEnabled());
-    EXPECT_TRUE(showsText("Not available yet"));
+    EXPECT_TRUE(showsText("Not for sale"));
     auto& activity = dynamic_cast<ClanActivityRewardPopupMediator&>(*topWindow()->popupMediator());
     std::vector<std::string> heard;
     activity.signal_paidPointsUpdate.add(this, [&] { heard.push_back("paid"); });

@@ -7,6 +7,7 @@
 #include "game/ui/images/spinner.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_manager.h"
+#include "game/ui/screen_data.h"
 #include "game/web/web_view_bridge.h"
 #include "platform/application.h"
 #include "platform/device_services.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 
 namespace velmora::test {
@@ -27,8 +29,13 @@ public:
     std::vector<std::string> scripts;
     std::string html, baseUrl;
     bool shown = false, closed = false;
+    std::array<double, 4> viewPort{};
+    double zoom = 1;
 
-    void setViewPort(double, double, double, double) override {}
+    void setViewPort(double x, double y, double width, double height) override {
+        viewPort = {x, y, width, height};
+    }
+    void setZoom(double factor) override { zoom = factor; }
     void setBackgroundColor(std::uint32_t) override {}
     void loadHtml(const std::string& page, const std::string& base) override { html = page, baseUrl = base; }
     void runScript(const std::string& script) override { scripts.push_back(script); }
@@ -255,6 +262,29 @@ TEST_F(WebWindow, ThePageCanOpenAnAddressAndCloseTheWindow) {
     settle();
     EXPECT_TRUE(page.closed);
     EXPECT_NE(topWindowName(), WebViewPopup::WINDOW_NAME);
+    Platform::instance().webViews = before;
+}
+
+// The page is laid out at the design's size and zoomed as the game's windows are: in a large window it covers
+// the base screen as they do, rather than standing small and high in it.
+TEST_F(WebWindow, ThePageIsZoomedToCoverTheBaseScreenAtAnySize) {
+    login();
+    const Ref<ScriptedWebViews> views = make<ScriptedWebViews>();
+    const Ref<WebViewService> before = std::exchange(Platform::instance().webViews, views);
+    for (const auto [width, height] : {std::pair{1136, 640}, {1920, 1080}, {1366, 768}, {1024, 768}}) {
+        SCOPED_TRACE(width);
+        resizeScreen(width, height);
+        open("newsfeed.tmpl");
+        ASSERT_TRUE(views->last);
+        const auto [x, y, pageWidth, pageHeight] = views->last->viewPort;
+        const double zoom = views->last->zoom;
+        EXPECT_NEAR(pageWidth / zoom, ScreenData::baseWidth, 1);
+        EXPECT_NEAR(pageHeight / zoom, ScreenData::baseHeight, 1);
+        EXPECT_NEAR(2 * x + pageWidth, width, 1);
+        EXPECT_NEAR(2 * y + pageHeight, height, 1);
+        GamePopupManager::closeAll();
+        settle();
+    }
     Platform::instance().webViews = before;
 }
 

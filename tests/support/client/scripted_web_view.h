@@ -16,6 +16,7 @@ public:
     bool closed = false;
 
     void setViewPort(double, double, double, double) override {}
+    void setZoom(double) override {}
     void setBackgroundColor(std::uint32_t) override {}
     void loadHtml(const std::string& page, const std::string&) override { html = page; }
     void runScript(const std::string& script) override { scripts.push_back(script); }
