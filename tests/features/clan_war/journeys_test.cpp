@@ -22,6 +22,7 @@
 #include "features/titans/model/player_titan_data.h"
 #include "game/assets/asset_storage.h"
 #include "game/assets/rsx_asset_storage.h"
+#include "game/assets/rsx_game_asset.h"
 #include "game/assets/typed_assets.h"
 #include "game/config/player_settings.h"
 #include "game/config/settings.h"
@@ -31,7 +32,10 @@
 #include "game/server/account/account_manager.h"
 #include "game/server/command_manager.h"
 #include "game/server/stash.h"
+#include "game/ui/game_view.h"
 #include "game/ui/images/image_loaders.h"
+#include "game/ui/popups/popup_manager.h"
+#include "game/ui/view_services.h"
 #include "game/ui/widgets/tabs.h"
 #include "sandbox/clan_war.h"
 #include "sandbox/clans.h"
@@ -1043,6 +1047,19 @@ TEST_F(ClanWarJourneys, TheRulesAndTheWarsShopOpenFromTheStartScreen) {
     tap("button_shop");
     rest();
     EXPECT_NE(topWindowName(), "clan_war_start") << topWindowName();
+}
+
+TEST_F(ClanWarJourneys, TheStartScreenTakesTheMemoryOfTheScreensUnderItAndHoldsTheWarMapUntilAsked) {
+    login(Profile::Veteran);
+    openTheWar();
+    ASSERT_EQ(topWindowName(), "clan_war_start");
+    EXPECT_FALSE(AssetStorage::rsx().main_screen()->completed()) << "the town under it lets its art go";
+    RsxGameAsset& map = *AssetStorage::rsx().getByName(ClanWarMapAssetHold::ASSET);
+    EXPECT_EQ(map.used(), 1) << "the screen is the war map's user";
+    view().memory->dispatchOutOfMemory(this);
+    EXPECT_EQ(map.used(), 0) << "another heavy screen has it";
+    GamePopupManager::closeAll();
+    EXPECT_EQ(map.used(), 0);
 }
 
 TEST_F(ClanWarJourneys, ARefusedBattleOfTheWarBetweenServersShowsItsReason) {

@@ -10,12 +10,18 @@
 #include "features/clan_war/model/war/clan_war_manager.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/teams/model/player_team_data.h"
+#include "game/assets/asset_storage.h"
+#include "game/assets/loading/asset_loader.h"
+#include "game/assets/rsx_asset_storage.h"
+#include "game/assets/rsx_game_asset.h"
 #include "game/core/game_core.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
+#include "game/ui/game_view.h"
 #include "game/ui/popups/popup_background.h"
 #include "game/ui/screen_data.h"
 #include "game/ui/text/markup.h"
+#include "game/ui/view_services.h"
 
 namespace velmora {
 
@@ -177,6 +183,32 @@ void ClanWarDefenderTeamClip::setUnitTeam(const UnitValueObjects& units) {
     for (size_t i = 0; i < empty.size(); ++i)
         if (empty[i])
             empty[i]->graphics()->setVisible(i < empty.size() - shown);
+}
+
+ClanWarMapAssetHold::ClanWarMapAssetHold() : _asset(AssetStorage::rsx().getByName(ASSET)) {
+    if (_asset) {
+        _asset->addUsage(this);
+        AssetStorage::instance().globalLoader->requestAssetWithCallback(
+            *_asset, {this, &ClanWarMapAssetHold::onLoaded});
+    }
+    view().memory->outOfMemory.add(this, [this](const Object*) { release(); });
+}
+
+ClanWarMapAssetHold::~ClanWarMapAssetHold() = default;
+
+void ClanWarMapAssetHold::dispose() {
+    view().memory->outOfMemory.removeAll(this);
+    AssetStorage::instance().globalLoader->cancelCallback({this, &ClanWarMapAssetHold::onLoaded});
+    release();
+}
+
+void ClanWarMapAssetHold::onLoaded(RequestableAsset&) {
+    _asset->addUsage(this);
+}
+
+void ClanWarMapAssetHold::release() {
+    if (_asset)
+        _asset->dropUsage(this);
 }
 
 } // namespace velmora

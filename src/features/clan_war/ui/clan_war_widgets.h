@@ -13,6 +13,8 @@ namespace velmora {
 
 class ClanWarParticipantValueObject;
 class PlayerClanWarData;
+class RequestableAsset;
+class RsxGameAsset;
 
 namespace clan_war {
 class ClanWarType;
@@ -141,6 +143,25 @@ public:
     void setNode(const Node& node) override;
     /// Fills from the last portrait backwards; the portraits left over show their empty place.
     void setUnitTeam(const UnitValueObjects& units);
+};
+
+/// The war map's asset, asked for while a start screen is read, so that the map comes up at once from there.
+/// Whenever a heavy screen asks for the memory, the start screen's own asking included, it is let go; loaded
+/// again, it is held again.
+class ClanWarMapAssetHold : public Object {
+public:
+    static constexpr const char* ASSET = "clan_war_map.rsx";
+
+    ClanWarMapAssetHold();
+    ~ClanWarMapAssetHold() override;
+
+    void dispose() override;
+
+private:
+    void onLoaded(RequestableAsset&);
+    void release();
+
+    Ref<RsxGameAsset> _asset;
 };
 
 } // namespace velmora

@@ -38,6 +38,7 @@
 #include "game/ui/popups/popup_background.h"
 #include "game/ui/popups/popup_list.h"
 #include "game/ui/popups/rules_popup.h"
+#include "game/ui/view_services.h"
 
 namespace velmora {
 
@@ -299,7 +300,13 @@ Ref<ClanWarStartScreenClip> addClanWarStartView(AsyncClipBasedPopup& screen) {
 
 ClanWarStartScreen::ClanWarStartScreen(ClanWarStartScreenMediator* mediator)
     : AsyncPopupBase(ASSET, mediator, true, WINDOW_NAME), _mediator(mediator) {
+    _mapAsset = make<ClanWarMapAssetHold>();
     addRequiredAsset(TUTOR_ASSET);
+}
+
+void ClanWarStartScreen::load() {
+    view().memory->dispatchOutOfMemory(this);
+    AsyncPopupBase::load();
 }
 
 ClanWarStartScreen::~ClanWarStartScreen() = default;
@@ -564,6 +571,7 @@ void ClanWarStartScreen::dispose() {
             if (const IntProperty* points = side->property_points())
                 points->signal_update.removeAll(this);
     }
+    _mapAsset->dispose();
     if (_tutor)
         _tutor->dispose();
     AsyncPopupBase::dispose();

@@ -155,6 +155,8 @@ public:
                              bool defenseLocked);
 
 private:
+    /// Asks the other heavy screens for the memory first.
+    void load() override;
     void onAssetLoaded() override;
     void build();
     /// The middle block's buttons and captions, each with what it opens.
@@ -175,6 +177,8 @@ private:
     Ref<ClanWarStartScreenMediator> _mediator;
     Ref<ClanWarStartScreenClip> _clip;
     Ref<ClanWarStartScreenTutorClip> _tutor;
+    /// The war map's, which comes up at once from here.
+    Ref<ClanWarMapAssetHold> _mapAsset;
     Ref<NotifyIconComponent> _defenceDot;
     Ref<NotifyIconComponent> _attackDot;
     std::vector<Ref<ClanWarParticipantValueObject>> _followedSides;

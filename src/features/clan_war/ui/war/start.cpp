@@ -18,7 +18,6 @@
 #include "features/shops/model/single_shop_data.h"
 #include "features/shops/ui/single_shop_popup.h"
 #include "game/assets/asset_storage.h"
-#include "game/assets/loading/asset_loader.h"
 #include "game/assets/popup_theme.h"
 #include "game/assets/rsx_asset_storage.h"
 #include "game/assets/rsx_game_asset.h"
@@ -44,8 +43,6 @@ using Translate::translateArgs;
 UserId self() {
     return GameModel::player().getUserInfo()->uid();
 }
-
-constexpr const char* MAP_ASSET = "clan_war_map.rsx";
 
 /// The countdown to a time of the brief info; a time not set reads as nothing left.
 std::string timeLeft(double target) {
@@ -144,27 +141,10 @@ ClanWarStartScreen::ClanWarStartScreen(ClanWarStartScreenMediator* mediator)
     setBgData(clanWarBackground(mediator->type));
     if (mediator->type != ClanWarType::GLOBAL)
         addRequiredAsset(ClanWarPlanScreen::TUTOR_ASSET);
-    // The war map comes up at once from here; its asset loads while the player reads this screen.
-    _mapAsset = AssetStorage::rsx().getByName(MAP_ASSET);
-    if (_mapAsset) {
-        _mapAsset->addUsage(this);
-        AssetStorage::instance().globalLoader->requestAssetWithCallback(
-            *_mapAsset, {this, &ClanWarStartScreen::onMapLoaded});
-    }
-    view().memory->outOfMemory.add(this, [this](const Object*) { releaseMap(); });
+    _mapAsset = make<ClanWarMapAssetHold>();
 }
 
 ClanWarStartScreen::~ClanWarStartScreen() = default;
-
-/// Loaded after another heavy screen took the memory back, the map is this screen's again.
-void ClanWarStartScreen::onMapLoaded(RequestableAsset&) {
-    _mapAsset->addUsage(this);
-}
-
-void ClanWarStartScreen::releaseMap() {
-    if (_mapAsset)
-        _mapAsset->dropUsage(this);
-}
 
 void ClanWarStartScreen::load() {
     view().memory->dispatchOutOfMemory(this);
@@ -373,9 +353,7 @@ void ClanWarStartScreen::dispose() {
     }
     model.currentWar->ready().isReady(this, &ClanWarStartScreen::showFlags, false);
     GameTimer::instance().oneSecTimer.removeAll(this);
-    view().memory->outOfMemory.removeAll(this);
-    AssetStorage::instance().globalLoader->cancelCallback({this, &ClanWarStartScreen::onMapLoaded});
-    releaseMap();
+    _mapAsset->dispose();
     if (_tutor)
         _tutor->dispose();
     AsyncPopupBase::dispose();

@@ -15,8 +15,7 @@ namespace velmora {
 class ClanWarDefenderTeamClip;
 class ClanWarStartScreenClip;
 class ClanWarStartScreenTutorClip;
-class RequestableAsset;
-class RsxGameAsset;
+class ClanWarMapAssetHold;
 } // namespace velmora
 
 namespace velmora::clan_war {
@@ -68,8 +67,6 @@ private:
     void onAssetLoaded() override;
     /// Back from the plan or the war map, the points are as they are now.
     void onActivate() override;
-    void onMapLoaded(RequestableAsset&);
-    void releaseMap();
     void setupButtons();
     void showWarState();
     void showFlags();
@@ -84,7 +81,8 @@ private:
 
     Ref<ClanWarStartScreenMediator> _mediator;
     Ref<ClanWarStartScreenClip> _clip;
-    Ref<RsxGameAsset> _mapAsset;
+    /// The war map's, which comes up at once from here.
+    Ref<ClanWarMapAssetHold> _mapAsset;
     std::vector<Ref<NotifyIconComponent>> _dots;
     /// The overlay tutorial, for every war but the one between servers.
     Ref<ClanWarStartScreenTutorClip> _tutor;
