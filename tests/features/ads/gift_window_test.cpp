@@ -89,6 +89,20 @@ TEST_F(GiftWindow, TheCurtainsAndTheCloseButtonFollowAResize) {
     EXPECT_NE(topWindowName(), AdWindows::GIFT);
 }
 
+// The message's plate shrinks to its text, and stays centred under the boxes at either shape.
+TEST_F(GiftWindow, TheMessageStandsCentredUnderTheBoxes) {
+    openFromTown();
+    ASSERT_TRUE(showsText("Pick a box"));
+    for (const auto [width, height] : {std::pair{1136, 640}, std::pair{1024, 768}}) {
+        SCOPED_TRACE(concat(width, "x", height));
+        resizeScreen(width, height);
+        const Rect plate = element("message/bg").getBounds(nullptr);
+        const Rect box = element("item_box$1").getBounds(nullptr);
+        EXPECT_NEAR(plate.x + plate.width / 2, box.x + box.width / 2, 2);
+        EXPECT_NEAR(plate.x + plate.width / 2, stage().stageWidth() / 2, 2);
+    }
+}
+
 TEST_F(GiftWindow, AVideoClosedEarlyOpensNothingAndTheBoxesTakeClicksAgain) {
     openFromTown();
     tap("item_box$1/hit");

@@ -15,6 +15,7 @@
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_manager.h"
+#include "game/ui/widgets/clip_button.h"
 #include "sandbox/clans.h"
 #include "sandbox/economy.h"
 #include "support/client/player_driver.h"
@@ -78,6 +79,10 @@ TEST_F(SummoningCircle, AKeySummonAndAPackOpenTheTenPacks) {
     onServer([](sandbox::Call& call) { sandbox::ownClan(call).set("dungeonPoints", 250); });
     tap("cost_button_single");
     EXPECT_EQ(topWindowName(), "summoning_circle_reward");
+    const auto labelSize = [](const char* button) {
+        return bound<ClipButtonLabeled>(button).guiClipLabel->textFormat().size;
+    };
+    EXPECT_EQ(labelSize("button_more"), labelSize("button_ok")) << "the two buttons of a row read alike";
     tap("button_ok");
     EXPECT_EQ(bound<TitaniteProgressBarClip>("progress_titanite").value(), 250);
 

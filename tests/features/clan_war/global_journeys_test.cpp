@@ -44,6 +44,8 @@
 #include "support/client/player_driver.h"
 #include "support/client/time_skips.h"
 
+#include <algorithm>
+
 namespace velmora::test {
 namespace {
 
@@ -152,6 +154,14 @@ TEST_F(GlobalClanWarJourneys, TheWarButtonOffersBothWarsAndTheEnemyMapShowsWhyHe
     EXPECT_TRUE(showsText("War between servers"));
     EXPECT_TRUE(showsText("The war day is on!"));
     EXPECT_EQ(text("global_clan_war/attacker_info/tf_name"), "Frostveil");
+    // The card's own star, between the banners; each banner has one of its own beside its points.
+    const Sprite& card = *element("global_clan_war").asSprite();
+    const auto star =
+        std::ranges::find_if(card.children(), [](const auto& child) { return child->name() == "icon_VP"; });
+    ASSERT_NE(star, card.children().end());
+    const Rect between = (*star)->getBounds(nullptr);
+    for (const char* banner : {"global_clan_war/attacker_info", "global_clan_war/defender_info"})
+        EXPECT_FALSE(between.intersects(element(banner).getBounds(nullptr))) << banner;
 
     tap("global_clan_war/button_attack_layout/button_attack");
     rest();

@@ -154,6 +154,22 @@ public:
     Children<ClipSprite> icon_check{this, "icon_check"};
     Child<RewardsAnimClip> rewards_mixing{this, "rewards_mixing"};
     Child<GuiClipLayoutContainer> container{this, "container"};
+
+    void setNode(const Node& node) override {
+        GuiClipNestedContainer::setNode(node);
+        const DisplayObject& plate = *message->graphics();
+        _messageCentre = plate.x() + plate.width() / 2;
+    }
+
+    /// The plate shrinks to its text from the left; it stays centred where it is drawn, under the boxes.
+    void showMessage(std::string text) {
+        message->setText(std::move(text));
+        DisplayObject& plate = *message->graphics();
+        plate.setX(_messageCentre - plate.width() / 2);
+    }
+
+private:
+    double _messageCentre = 0;
 };
 
 class CurtainsClip : public GuiClipNestedContainer {
@@ -443,7 +459,7 @@ private:
             close();
     }
 
-    void showMessage(const char* key) { content().message->setText(translate(key)); }
+    void showMessage(const char* key) { content().showMessage(translate(key)); }
 
     void updateLock() {
         if (_busy)
