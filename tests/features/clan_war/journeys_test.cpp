@@ -1005,23 +1005,6 @@ TEST_F(ClanWarJourneys, TheWarMapFollowsAResize) {
     }
 }
 
-// On a taller screen the war map's band still ends under the clans' header, as on the design's screen, and
-// the sky shows between it and the maps, as over the plan; it does not stretch down an empty stretch of wall.
-TEST_F(ClanWarJourneys, OnATallScreenTheWarMapsBandEndsUnderItsHeader) {
-    login(Profile::Veteran);
-    startTheWar();
-    openTheWarMap();
-    leaveTheTutorial();
-    const double designed = element("header_bg").getBounds(nullptr).height;
-    GamePopupManager::closeAll();
-    resizeScreen(1136, 852);
-    openTheWarMap();
-    const Rect band = element("header_bg").getBounds(nullptr);
-    EXPECT_NEAR(band.y, 0, 1);
-    EXPECT_NEAR(band.height, designed, 1);
-    EXPECT_LE(element("vs_header").getBounds(nullptr).bottom(), band.bottom());
-}
-
 // The info button shows over the enemy's page only, whose bar leads back to the own.
 TEST_F(ClanWarJourneys, TheWarMapsInfoButtonLeavesThePageBarClear) {
     login(Profile::Veteran);

@@ -132,13 +132,11 @@ void ClanWarScreenClip::connect(PopupBase& screen, const std::function<void(int 
 
 void ClanWarScreenClip::place() {
     const FullScreenPopupParams params;
-    // The header, the close button and the page bars keep to the top of the UI area, the bar to the enemy's
-    // page and the close button to its right, the bar back to its left. The band goes up with them, to the
-    // screen's top edge, and ends as far under the header as in the base frame: a taller screen would
-    // otherwise stretch an empty band between the header and the sky.
     DisplayObject& band = *header_bg->graphics();
     band.setPosition(params.left(), params.top());
-    band.setSize(params.localAppWidth, _bandHeight - params.uiOffsetY - params.top());
+    band.setSize(params.localAppWidth, _bandHeight - params.top());
+    // The header, the close button and the page bars keep to the top of the UI area, the bar to the enemy's
+    // page and the close button to its right, the bar back to its left.
     _layout.moveBy(*vs_header->graphics(), 0, -params.uiOffsetY);
     for (DisplayObject* right : {button_close->graphics(), defense_ui->graphics()})
         _layout.moveBy(*right, params.uiOffsetX, -params.uiOffsetY);
