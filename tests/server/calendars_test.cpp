@@ -57,7 +57,7 @@ const DatedWindow DATED_WINDOWS[] = {
     {"mail", {"mail"}, 10},
     // The leagues close for the last hour of their day, and say when they open again.
     {"arena_main", {"arena_main", "ArenaLockedWindow"}, 5},
-    {"quizStartPopup", {"quiz_start"}, 8},
+    {"quizStartPopup", {"quiz_start"}, 8, false, true},
     {"summerSale", {"summerSale"}, 5, false, true},
     {"NYWelcomePopup", {"NYWelcomePopup"}, 10, false, true},
     {"raidBossAttack", {"raidBossAttack"}, 10, true},
