@@ -617,8 +617,8 @@ Json arenaLeagueInstantBattle(Call& call) {
 
 // The veteran.
 
-/// Two days ago he came up from the league below; yesterday he stayed. His battles of those days and of
-/// today are fought when his history is first asked for.
+/// Two days before his last day of play he came up from the league below; the day after, he stayed. His
+/// battles of those days and of his last are fought when his history is first asked for.
 void startLeague(Call& call, Profile profile) {
     if (!call.batch().server.options().leagueTour)
         call.player.objectAt("settings").set("arenaMainPopup", true);
@@ -638,7 +638,9 @@ void startLeague(Call& call, Profile profile) {
     else
         *slot = call.userId();
     setMembers(call, VETERAN_LEAGUE, VETERAN_GROUP, ids);
-    const int64_t day = dayStart(call);
+    // One back from an absence left this standing on the day he last played; the days since close unfought
+    // at his first call, as they would have while he was away.
+    const int64_t day = call.gameDayStart(call.player["awaySince"].asInt64(call.now));
     Json own = state(call);
     own.set("league", VETERAN_LEAGUE)
         .set("group", VETERAN_GROUP)
@@ -706,8 +708,10 @@ void writeVeteranPast(Call& call) {
     const int64_t day = own["day"].asInt64();
     pastBattle(call, ids[3], true, day - 40 * HOUR);
     pastBattle(call, ids[8], false, day - 12 * HOUR);
-    // His fights came one after another between the day's start and now, or the period's end.
-    const int64_t span = std::min(call.now, periodEnd(day)) - day;
+    // His fights came one after another between the day's start and the moment he last played, or the
+    // period's end.
+    const int64_t lastPlayed = call.player["awaySince"].asInt64(call.now);
+    const int64_t span = std::min(lastPlayed, periodEnd(day)) - day;
     const int64_t count = std::ssize(VETERAN_ATTACKS);
     int points = 0;
     for (int64_t n = 0; n < count; ++n) {

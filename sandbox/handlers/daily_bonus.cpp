@@ -24,14 +24,18 @@ struct CalendarMonth {
     int today;
 };
 
-CalendarMonth monthOf(const Call& call) {
+CalendarMonth monthOf(const Call& call, int64_t time) {
     using namespace std::chrono;
-    const sys_seconds local{seconds(call.localTime(call.now))};
+    const sys_seconds local{seconds(call.localTime(time))};
     const year_month_day date{floor<days>(local)};
     const year_month_day_last last{date.year(), month_day_last{date.month()}};
     return {static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
             static_cast<int>(static_cast<unsigned>(last.day())),
             static_cast<int>(static_cast<unsigned>(date.day()))};
+}
+
+CalendarMonth monthOf(const Call& call) {
+    return monthOf(call, call.now);
 }
 
 Json dayOf(const Call& call, int day) {
@@ -127,10 +131,13 @@ Json dailyBonusFarm(Call& call) {
 void registerDailyBonus(Registry& registry) {
     registry.profile([](Call& call, Profile profile) {
         startMonthIfDue(call);
-        // The veteran has come every day of the month before today.
+        // The veteran has come every day of the month before today; one back from an absence, every day of
+        // it before the day he left, if he left this month.
         if (profile == Profile::Veteran) {
+            const CalendarMonth month = monthOf(call);
+            const CalendarMonth last = monthOf(call, call.player["awaySince"].asInt64(call.now));
             Json state = call.player["dailyBonus"];
-            openDay(call, state, monthOf(call).today);
+            openDay(call, state, last.year == month.year && last.month == month.month ? last.today : 1);
         }
     });
     registry.onNewDay(nextDay);

@@ -43,6 +43,8 @@ struct DatedWindow {
     std::vector<std::string> windows;
     size_t labels;
     bool clan = false;
+    /// It runs from the player's start, and is over for one who started months ago.
+    bool fromStart = false;
 };
 
 const DatedWindow DATED_WINDOWS[] = {
@@ -55,9 +57,9 @@ const DatedWindow DATED_WINDOWS[] = {
     {"mail", {"mail"}, 10},
     // The leagues close for the last hour of their day, and say when they open again.
     {"arena_main", {"arena_main", "ArenaLockedWindow"}, 5},
-    {"quizStartPopup", {"quiz_start"}, 8},
-    {"summerSale", {"summerSale"}, 5},
-    {"NYWelcomePopup", {"NYWelcomePopup"}, 10},
+    {"quizStartPopup", {"quiz_start"}, 8, false, true},
+    {"summerSale", {"summerSale"}, 5, false, true},
+    {"NYWelcomePopup", {"NYWelcomePopup"}, 10, false, true},
     {"raidBossAttack", {"raidBossAttack"}, 10, true},
     {"clan_dungeon", {"clan_dungeon"}, 8, true},
     {"clanWarsSelectPopup", {"clanWarsSelectPopup"}, 8, true},
@@ -67,9 +69,20 @@ const DatedWindow DATED_WINDOWS[] = {
 // the game on any day of the year, or a year or two from now, finds the same windows filled as one who starts
 // today: each case is a fresh account on a device whose clock shows that date, the newcomer at a level that
 // has reached every building.
-class Calendars : public GameTest, public testing::WithParamInterface<std::tuple<const char*, Profile>> {
+enum class Who { Newcomer, Veteran, Returning };
+
+const char* whoseName(Who who) {
+    switch (who) {
+    case Who::Newcomer: return "NewPlayer";
+    case Who::Veteran: return "Veteran";
+    case Who::Returning: return "Returning";
+    }
+    return "";
+}
+
+class WindowWalk : public GameTest {
 protected:
-    Calendars() {
+    WindowWalk() {
         server().options().specialOffers = true;
         server().options().timedPacks = true;
         server().options().globalClanWar = true;
@@ -86,43 +99,55 @@ protected:
         GamePopupManager::closeAll();
         rest();
     }
+
+    /// Opens each dated window expecting something to do, then every other window key expecting no error.
+    void openEveryWindow(Who who) {
+        const Profile profile = who == Who::Newcomer ? Profile::New : Profile::Veteran;
+        EXPECT_FALSE(player().questData->getEvents().empty()) << "the events window";
+        if (profile == Profile::Veteran) {
+            EXPECT_NE(core().events->adventure->model->getActive(), nullptr) << "the adventure";
+            if (who == Who::Veteran)
+                EXPECT_NE(player().quizData->offer(), nullptr) << "the quiz";
+            EXPECT_GT(player().clan->clanWarData->time_nextWar(), serverNow()) << "the clan war";
+            EXPECT_FALSE(player().boss->getTodayBosses().empty()) << "the bosses' timetable";
+        }
+        for (const DatedWindow& dated : DATED_WINDOWS) {
+            if ((dated.clan && who == Who::Newcomer) || (dated.fromStart && who == Who::Returning))
+                continue;
+            SCOPED_TRACE(dated.key);
+            view().navigator->navigateTo(std::string(dated.key));
+            rest();
+            EXPECT_THAT(dated.windows, testing::Contains(topWindowName()));
+            EXPECT_GE(texts().size(), dated.labels);
+            leaveTheWindow();
+        }
+        // Every other window opens on what it has, or refuses the want of data, and none ends on an error.
+        for (const WindowKey& key : view().navigator->keys()) {
+            SCOPED_TRACE(key.toString());
+            view().navigator->navigateTo(key);
+            rest();
+            for (const std::string& error : takeErrors())
+                EXPECT_EQ(error, "KeyNavigator:: window refused its data");
+            EXPECT_FALSE(errorScreen());
+            leaveTheWindow();
+        }
+    }
 };
 
+class Calendars : public WindowWalk, public testing::WithParamInterface<std::tuple<const char*, Who>> {};
+
 TEST_P(Calendars, EveryDatedWindowHasSomethingWhateverTheDate) {
-    const auto [date, profile] = GetParam();
+    const auto [date, who] = GetParam();
+    server().options().returning = who == Who::Returning;
     skipTo(unixMs(date));
-    login(profile);
-    if (profile == Profile::New)
+    login(who == Who::Newcomer ? Profile::New : Profile::Veteran);
+    // The returning player's greeting waits on the side bar.
+    GamePopupManager::closeAll();
+    if (who == Who::Newcomer)
         arrange([](sandbox::Call& call) { call.player.set("level", 60); });
     settle();
-    EXPECT_FALSE(player().questData->getEvents().empty()) << "the events window";
     EXPECT_FALSE(player().specialOffer->unsafeList().empty()) << "the side bar's offers";
-    if (profile == Profile::Veteran) {
-        EXPECT_NE(core().events->adventure->model->getActive(), nullptr) << "the adventure";
-        EXPECT_NE(player().quizData->offer(), nullptr) << "the quiz";
-        EXPECT_GT(player().clan->clanWarData->time_nextWar(), serverNow()) << "the clan war";
-        EXPECT_FALSE(player().boss->getTodayBosses().empty()) << "the bosses' timetable";
-    }
-    for (const DatedWindow& dated : DATED_WINDOWS) {
-        if (dated.clan && profile == Profile::New)
-            continue;
-        SCOPED_TRACE(dated.key);
-        view().navigator->navigateTo(std::string(dated.key));
-        rest();
-        EXPECT_THAT(dated.windows, testing::Contains(topWindowName()));
-        EXPECT_GE(texts().size(), dated.labels);
-        leaveTheWindow();
-    }
-    // Every other window opens on what it has, or refuses the want of data, and none ends on an error.
-    for (const WindowKey& key : view().navigator->keys()) {
-        SCOPED_TRACE(key.toString());
-        view().navigator->navigateTo(key);
-        rest();
-        for (const std::string& error : takeErrors())
-            EXPECT_EQ(error, "KeyNavigator:: window refused its data");
-        EXPECT_FALSE(errorScreen());
-        leaveTheWindow();
-    }
+    openEveryWindow(who);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -131,11 +156,39 @@ INSTANTIATE_TEST_SUITE_P(
                                      "2027-06-13 23:59", "2027-06-14 00:01", "2027-07-01 09:30",
                                      "2027-08-01 05:30", "2027-09-01 04:50", "2027-12-25 12:00",
                                      "2028-01-11 00:30", "2028-02-29 08:00", "2029-06-15 18:00"),
-                     testing::Values(Profile::New, Profile::Veteran)),
+                     testing::Values(Who::Newcomer, Who::Veteran, Who::Returning)),
     [](const auto& info) {
         std::string date = std::get<0>(info.param);
         std::erase_if(date, [](char c) { return !std::isdigit(static_cast<unsigned char>(c)); });
-        return (std::get<1>(info.param) == Profile::New ? "NewPlayer" : "Veteran") + std::string("On") + date;
+        return whoseName(std::get<1>(info.param)) + std::string("On") + date;
+    });
+
+// The returning player comes back to the game the day after his return, a week and a month later:
+// what his absence left him, and the welcome back's end, leave no window empty or in error.
+class DaysBack : public WindowWalk, public testing::WithParamInterface<std::tuple<const char*, int>> {};
+
+TEST_P(DaysBack, TheReturningPlayerFindsEveryWindowFilledDaysAfterHisReturn) {
+    const auto [date, days] = GetParam();
+    server().options().returning = true;
+    skipTo(unixMs(date));
+    login(Profile::Veteran);
+    tap("button_buy");
+    GamePopupManager::closeAll();
+    sleepFor(int64_t{days} * GameTimer::ONE_DAY * 1000);
+    restart();
+    GamePopupManager::closeAll();
+    settle();
+    openEveryWindow(Who::Returning);
+}
+
+// His return on a Sunday evening, the eve of a war week, and on a Friday morning, a day of the clan war.
+INSTANTIATE_TEST_SUITE_P(
+    Returns, DaysBack,
+    testing::Combine(testing::Values("2027-06-13 20:00", "2027-06-18 09:30"), testing::Values(1, 7, 30)),
+    [](const auto& info) {
+        std::string date = std::get<0>(info.param);
+        std::erase_if(date, [](char c) { return !std::isdigit(static_cast<unsigned char>(c)); });
+        return "From" + date + "After" + std::to_string(std::get<1>(info.param)) + "Days";
     });
 
 /// The sandbox's answer to a request of the player, made within the call.

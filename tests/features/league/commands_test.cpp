@@ -290,6 +290,31 @@ TEST_F(LeagueCommands, TheHistoryListsDaysAndBattlesOldestFirst) {
     EXPECT_EQ(network().calls("arenaLeagueGetUserHistory").size(), 1u);
 }
 
+// Back after a month away, the veteran finds his fights dated from the day he last played and every day since
+// closed unfought, and today's tries whole.
+TEST_F(LeagueCommands, AReturningPlayersDaysAwayCloseUnfoughtAndHisTriesAreWhole) {
+    server().options().returning = true;
+    login(Profile::Veteran);
+    EXPECT_EQ(model().battlesPassed(), 0);
+    EXPECT_EQ(model().tries(), 10);
+    IExpectant ready = model().log().getLogReady();
+    settle();
+    ASSERT_TRUE(ready.isReady());
+    const int64_t left = serverPlayer()["awaySince"].asInt64();
+    int days = 0;
+    int ownFights = 0;
+    for (const Ref<Object>& entry : model().log().getLog()) {
+        days += as<ArenaLegueLogDayResult>(entry) ? 1 : 0;
+        if (const auto* battle = as<ArenaBattleResultValueObject>(entry);
+            battle && battle->userId == player().id()) {
+            ++ownFights;
+            EXPECT_LT(dynamic_cast<ITimeData&>(*entry).time(), left);
+        }
+    }
+    EXPECT_EQ(ownFights, 5);
+    EXPECT_GE(days, 2 + 30) << "his two days before he left, and one for each day since";
+}
+
 TEST_F(LeagueCommands, TheDaysEndWritesItsResultAndTomorrowsDefenceStands) {
     login(Profile::Veteran);
     service().setNewDefence(heroes({7, 8, 9, 10, 11}));

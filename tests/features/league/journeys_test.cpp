@@ -493,6 +493,19 @@ TEST_F(LeagueJourney, TheTablesOpenOnHisGroupAndTheLogReplaysABattle) {
     expectModelMatchesFreshLogin();
 }
 
+// Each client fetches the league again within two minutes of a day's start; a log opened before it fetches
+// fills once its answer comes, rather than spinning on.
+TEST_F(LeagueJourney, TheLogOpenedAsADayBeginsFillsWithTheDaysGoneBy) {
+    login(Profile::Veteran);
+    Scheduler::instance().skip((secondsToNextDay() + 1) * 1000);
+    rest();
+    view().navigator->navigateTo(std::string(ArenaLeagueLogPopup::WINDOW_NAME));
+    wait(180000);
+    settle();
+    ASSERT_EQ(topWindowName(), "arenaLeagueLogPopup");
+    EXPECT_TRUE(showsText("Points of the day:")) << "the day that closed";
+}
+
 // A battle that this client's engine ends the other way, as one fought under newer rules may be, has no
 // statistics of its own to show: its row's button shows both teams and says why.
 TEST_F(LeagueJourney, ALogBattleThatTheClientsEngineDoesNotFollowShowsItsTeams) {

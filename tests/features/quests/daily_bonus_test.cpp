@@ -71,6 +71,22 @@ TEST_F(DailyBonus, TheVeteransMonthHasHadAllItsDaysBeforeToday) {
     expectModelMatchesFreshLogin();
 }
 
+// Back after a month away, on whatever day of a month, the veteran has taken none of its days: its first is
+// open.
+class ReturningDailyBonus : public DailyBonus, public testing::WithParamInterface<int64_t> {};
+
+TEST_P(ReturningDailyBonus, TheMonthBeginsAtItsFirstDay) {
+    server().options().returning = true;
+    skipTo(GetParam() * 1000);
+    login(Profile::Veteran);
+    EXPECT_EQ(month().day, 1);
+    EXPECT_TRUE(month().canFarm());
+    EXPECT_EQ(make<DailyBonusMediator>(player())->farmedThisMonthTimes(), 0);
+}
+
+// 2027-06-08 10:00, the last of July at 23:00 (he left on its first) and a leap year's 1 March at 00:30.
+INSTANTIATE_TEST_SUITE_P(Dates, ReturningDailyBonus, testing::Values(1812448800, 1817074800, 1835483400));
+
 TEST_F(DailyBonus, ANewDayAfterATakenOneOpensTheNext) {
     login();
     complete(farm(CommandDailyBonusFarm::FARM_NORMAL));

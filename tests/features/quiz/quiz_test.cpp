@@ -13,6 +13,8 @@
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
 #include "game/server/account/account_manager.h"
+#include "game/ui/game_view.h"
+#include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_list.h"
 #include "sandbox/call.h"
 #include "sandbox/economy.h"
@@ -283,6 +285,11 @@ TEST_F(Quiz, WithoutItsOfferTheQuizOpensNothingAndAsksNothing) {
     quiz().action_quizNavigateTo({});
     rest();
     EXPECT_EQ(topWindowName(), "");
+    // Nor does its start window's key sell questions of a quiz that is not running.
+    view().navigator->navigateTo(std::string(QuizWindowKeys::START));
+    rest();
+    EXPECT_EQ(topWindowName(), "");
+    EXPECT_THAT(takeErrors(), testing::ElementsAre("KeyNavigator:: window refused its data"));
     EXPECT_TRUE(network().calls("quizGetInfo").empty());
 }
 

@@ -56,10 +56,10 @@ const std::vector<Ref<Object>>& ArenaLeagueLogModel::getLog() {
     return _entries;
 }
 
+// The controller stays linked: a log opened before the league is fetched again asks for itself.
 void ArenaLeagueLogModel::reset() {
     renew(_logReady);
     _entries.clear();
-    validateLog.clear();
     _deadline = 0;
 }
 

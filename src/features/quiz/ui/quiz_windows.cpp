@@ -403,7 +403,10 @@ void QuizQuestionPopupMediator::action_continue() {
 
 void registerQuizWindows(KeyNavigator& keys) {
     keys.registerExecutor(PlayerQuizData::EXECUTOR_KEY, PlayerQuizData::getExecutor());
+    // Its questions are sold only while the quiz runs.
     keys.registerExecutor(QuizWindowKeys::START, [](const Navigation& request) {
+        if (!GameModel::player().quizData->offer())
+            return request.refuse("a running quiz");
         make<QuizStartPopupMediator>()->open(request.source);
     });
     keys.registerExecutor(QuizWindowKeys::QUESTION, [](const Navigation& request) {
