@@ -184,6 +184,24 @@ TEST_F(AdventureModelTest, TheNextAdventuresRunShowsAtItsStartInARunningClient) 
     EXPECT_TRUE(serverRuns);
 }
 
+// The harvest's next run follows its last a day after its end, which the static data dated once: a client
+// left running asks for the new dates at the day's turn, and shows the new run as a fresh login does.
+TEST_F(AdventureModelTest, TheSameAdventuresNextRunShowsInARunningClient) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { sandbox::startAdventureRun(call, "harvest"); });
+    ASSERT_EQ(harvest().state(), AdventureState::ACTIVE);
+    const int64_t end = harvest().desc->endTime;
+    skipToServerTime(end - 60);
+    turnTheDay(*this);
+    ASSERT_EQ(harvest().state(), AdventureState::COMPLETED);
+    turnTheDay(*this);
+    EXPECT_EQ(harvest().state(), AdventureState::ACTIVE);
+    EXPECT_EQ(harvest().desc->startTime, end) << "the new run's first phase began a day before its first day";
+    EXPECT_EQ(adventures().model->getActive(), &harvest());
+    EXPECT_TRUE(isShown("adventure_town_button/btn_adventure"));
+    expectModelMatchesFreshLogin();
+}
+
 // The rating's top is the active adventure's; a new best place makes it stale, and with no adventure on
 // there is no top to ask for.
 TEST_F(AdventureModelTest, TheRatingAsksForTheActiveAdventuresTopAndThePushMakesItStale) {

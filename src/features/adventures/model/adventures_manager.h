@@ -28,7 +28,8 @@ public:
     void init();
     void reset();
     /// From the first login on, asks again for the shops of each run that ends while the client runs, and
-    /// for those of the ended runs at each midnight, when the server may begin the next run.
+    /// for those of the ended runs and the dates of their next runs at each midnight, when the server may
+    /// begin the next run.
     void followRunEnds();
     /// The milliseconds the timer was last armed with; 0 when it is not armed.
     int64_t armedDelay() const { return _timer.running() ? _delay : 0; }
@@ -40,12 +41,15 @@ private:
     void onAsyncAdventureRankUpdate(const SocketClientEvent& message);
     void onRunEnd(AdventureModel& model);
     void recheckShops(const AdventureDesc& adventure) const;
+    void askForNextRuns();
 
     AdventuresManager& _manager;
     Timer _timer;
     int64_t _delay = 0;
     /// The runs that ended while the client ran, for this user.
     std::set<int> _ended;
+    /// The adventures whose run ended while the client ran, and whose next run has not yet begun.
+    std::set<int> _awaitingNextRun;
 };
 
 /// `core().events->adventure`: the adventure events, from their static data to the player's state.
