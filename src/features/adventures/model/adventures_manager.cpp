@@ -103,6 +103,9 @@ void AdventuresController::reset() {
 void AdventuresController::followRunEnds() {
     _manager.model->complete.add(this, &AdventuresController::onRunEnd);
     GameTimer::instance().onMidnightTimer.add(this, [this] {
+        // A run that ends with this midnight ends first: the next begins with the day.
+        for (AdventureModel* model : _manager.model->getAll())
+            model->updateState(false);
         for (const int id : _ended)
             if (const AdventureDesc* adventure = _manager.lib->byId(id))
                 recheckShops(*adventure);
