@@ -96,6 +96,7 @@ std::vector<std::string> runShops(const AdventureDesc& adventure) {
 
 void AdventuresController::reset() {
     _timer.stop();
+    _recheck.stop();
     _ended.clear();
     _awaitingNextRun.clear();
 }
@@ -183,16 +184,29 @@ void AdventuresController::evaluate() {
     }
     if (!found)
         return;
+    _boundary = serverNow() + nearest;
     _delay = std::min<int64_t>(int64_t(nearest) * 1000, MAX_DELAY);
-    _timer.start(_delay, {this, &AdventuresController::request});
+    _timer.start(_delay, {this, &AdventuresController::onTimer});
+}
+
+// A clock a little ahead of the server's asks before the server has turned the phase, whose bosses and
+// quests would then wait for the next boundary or the hour: a minute after a boundary it asks once more.
+void AdventuresController::onTimer() {
+    if (serverNow() >= _boundary)
+        _recheck.start(RECHECK_DELAY, {this, &AdventuresController::askForState});
+    request();
 }
 
 void AdventuresController::request() {
+    askForState();
+    evaluate();
+}
+
+void AdventuresController::askForState() {
     _manager.service->update();
     // A phase that ends takes its quests along, which only the whole list tells; behind the adventure's
     // request, by which the server has let them go.
     GameModel::instance().actionManager().quest->questGetAll();
-    evaluate();
 }
 
 void AdventuresController::onRequirementsMet(const AdventureDesc& adventure) {

@@ -22,6 +22,7 @@ struct SocketClientEvent;
 class AdventuresController : public Object {
 public:
     static constexpr int64_t MAX_DELAY = 3600000;
+    static constexpr int64_t RECHECK_DELAY = 60000;
 
     explicit AdventuresController(AdventuresManager& manager) : _manager(manager) {}
 
@@ -36,7 +37,9 @@ public:
 
 private:
     void evaluate();
+    void onTimer();
     void request();
+    void askForState();
     void onRequirementsMet(const AdventureDesc& adventure);
     void onAsyncAdventureRankUpdate(const SocketClientEvent& message);
     void onRunEnd(AdventureModel& model);
@@ -45,7 +48,10 @@ private:
 
     AdventuresManager& _manager;
     Timer _timer;
+    Timer _recheck;
     int64_t _delay = 0;
+    /// The server second of the next boundary, for which the timer waits an hour at a time.
+    int64_t _boundary = 0;
     /// The runs that ended while the client ran, for this user.
     std::set<int> _ended;
     /// The adventures whose run ended while the client ran, and whose next run has not yet begun.
