@@ -148,8 +148,8 @@ void AdventuresController::askForNextRuns() {
     });
 }
 
-// A run's shops close with it on the server, though the client cannot tell a next run that begins at
-// once, whose dates only the next start reads: the server says which it is.
+// A run's shops close with it on the server, though the client cannot tell a next run of the same
+// adventure before the splits that it asks for again date it: the server says which it is.
 void AdventuresController::onRunEnd(AdventureModel& model) {
     _awaitingNextRun.insert(model.id());
     const bool heldGoods = std::ranges::any_of(runShops(*model.desc), [](const std::string& type) {
