@@ -175,6 +175,7 @@ TEST_F(AdventureModelTest, TheNextAdventuresRunShowsAtItsStartInARunningClient) 
     settle();
     EXPECT_EQ(newYear.state(), AdventureState::COMPLETED);
     EXPECT_EQ(adventures().model->getActive(), &harvest());
+    EXPECT_EQ(text("adventure_town_button/btn_adventure/tf_label"), "Harvest");
     bool serverRuns = false;
     onServer([&](sandbox::Call& call) { serverRuns = sandbox::adventureRuns(call, 1); });
     EXPECT_TRUE(serverRuns);
