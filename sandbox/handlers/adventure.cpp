@@ -17,8 +17,8 @@
 // the tenth of January by the player's own calendar, the harvest's otherwise. The phases follow the sandbox's
 // clock, so that a sample event always runs: the first began a day before the run's first day, and each
 // adventure's calendar dates the rest (see `spanOf`), in the player's game days, so that a run begins and
-// its phases turn with the player's day. At the first turn of the day a day after a run's end, the next
-// begins; a New Year run's snowflakes come by a game letter.
+// its phases turn with the player's day. At the first turn of the day after a run's end, the next begins, so
+// that one always runs; a New Year run's snowflakes come by a game letter.
 
 namespace velmora::sandbox {
 
@@ -127,6 +127,12 @@ int64_t adventureEnd(const Call& call) {
     for (const Phase& phase : phases(call))
         end = std::max(end, phase.end);
     return end;
+}
+
+/// The start of the game day on which the next run begins: the run's end, or the next day's start for a run
+/// dated before the player's time zone moved, which ends with the game day that holds its end.
+int64_t nextRunStart(const Call& call) {
+    return call.gameDayStart(adventureEnd(call) + DAY - 1);
 }
 
 Json state(Call& call) {
@@ -422,12 +428,10 @@ void mailUntakenPrizes(Call& call) {
         sendGameLetter(call, call.player, "mass", Json::object(), prizes, UNTAKEN_PRIZES_LETTER);
 }
 
-/// At the turn of the day a day after the run has ended, the next begins, before the call is answered, so
-/// that the client's own handling of the new day finds it. A run dated before the player's time zone moved
-/// ends with the game day that holds its end.
+/// At the turn of the day on which the run has ended, the next begins, before the call is answered, so that
+/// the client's own handling of the new day finds it.
 void renewCycle(Call& call) {
-    if (!call.player["adventure"]["cycleStart"].hasValue() ||
-        call.now >= call.gameDayStart(adventureEnd(call) + DAY)) {
+    if (!call.player["adventure"]["cycleStart"].hasValue() || call.now >= nextRunStart(call)) {
         mailUntakenPrizes(call);
         startAdventureRun(call, adventureDueAt(call, call.now)["label"].asString());
     }
@@ -478,7 +482,8 @@ std::vector<Json> adventureQuestsDue(const Call& call) {
 // The run that follows, when it is another adventure's, is dated too: a client that stays running sees it
 // wait and then begin, as the static data that it read at login says. It begins on the first day that
 // `renewCycle` opens it, since a call on that day does, and not a day earlier as a run seen at once would.
-// A next run of the same adventure cannot be told: the client holds one set of dates for each.
+// A next run of the same adventure cannot be told ahead, for the client holds one set of dates for each: it
+// asks again at the midnight that ends a run, and takes these dates once the next has begun.
 Json adventureSplit(Call& call) {
     Json dates = Json::object();
     const auto date = [&dates](const Phase& phase, int64_t from) {
@@ -488,7 +493,7 @@ Json adventureSplit(Call& call) {
     for (const Phase& phase : phases(call))
         date(phase, phase.start);
     if (call.player["adventure"]["cycleStart"].hasValue()) {
-        const int64_t nextStart = call.gameDayStart(adventureEnd(call) + DAY);
+        const int64_t nextStart = nextRunStart(call);
         const Json next = adventureDueAt(call, nextStart);
         if (next["id"] != runningAdventure(call)["id"])
             for (const Phase& phase : phasesOf(call, next, nextStart))

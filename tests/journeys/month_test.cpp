@@ -2,6 +2,7 @@
 // model at that moment, and a fresh login must find the same.
 
 #include "base/game_timer.h"
+#include "controls/label.h"
 #include "features/billing/model/subscription.h"
 #include "features/quests/model/commands.h"
 #include "features/quests/model/daily_bonus.h"
@@ -10,8 +11,12 @@
 #include "game/player/player.h"
 #include "game/player/player_commands.h"
 #include "game/server/command_manager.h"
+#include "game/ui/text/markup.h"
 #include "support/client/player_driver.h"
 #include "support/client/time_skips.h"
+
+#include <algorithm>
+#include <regex>
 
 namespace velmora::test {
 namespace {
@@ -45,6 +50,36 @@ protected:
         EXPECT_FALSE(player().subscription->canFarm());
         EXPECT_FALSE(player().dailyBonus->canFarm());
     }
+
+    /// What the town shows once every window is closed: each label where it stands, with its countdowns read
+    /// without their figures (they run on while the client starts again), and each marker that is lit.
+    std::vector<std::string> townView() {
+        wait(3000);
+        for (int tries = 0; tries < 5 && !topWindowName().empty(); ++tries) {
+            GamePopupManager::closeAll();
+            wait(1000);
+            rest();
+        }
+        EXPECT_EQ(topWindowName(), "");
+        static const std::regex countdown(R"(\d+:\d\d|\b\d+ ?(d|h|m|s|days?)\b)");
+        std::vector<std::string> view;
+        for (DisplayObject* object : shownObjects(stage())) {
+            const std::string path = pathOf(*object);
+            // A passing banner, shown once as a clan lights its fireworks, is no part of the town.
+            if (path.starts_with("ny_fireworks_banner"))
+                continue;
+            if (const auto* label = as<Label>(object); label && !label->text().empty()) {
+                std::string text = SpecialCharData::parse(label->text()).plainText;
+                if (std::regex_search(text, countdown))
+                    text = std::regex_replace(text, std::regex(R"(\d)"), "#");
+                view.push_back(concat(path, ": ", text));
+            } else if (object->name() == "red_dot") {
+                view.push_back(path);
+            }
+        }
+        std::ranges::sort(view);
+        return view;
+    }
 };
 
 TEST_P(MonthJourney, EachDaysTurnLeavesTheModelAsAFreshLoginFindsIt) {
@@ -74,6 +109,28 @@ TEST_P(MonthJourney, AMonthInFewRunsTakesEachDaysGiftsOnce) {
         turnTheDay(*this);
         if (day % 10 == 0)
             expectModelMatchesFreshLogin();
+    }
+}
+
+// The client stays open for days at a time, longer each time up to a fortnight, and its town then shows what
+// a fresh login shows: the markers of its buildings and bars, the side bar's offers and events, the
+// adventure's button.
+TEST_P(MonthJourney, TheTownOfAClientLeftOpenForDaysIsWhatAFreshLoginShows) {
+    login(Profile::Veteran);
+    int day = 0;
+    for (const int stretch : {1, 2, 4, 7, 16}) {
+        for (int turn = 0; turn < stretch; ++turn)
+            turnTheDay(*this);
+        day += stretch;
+        SCOPED_TRACE(concat("day ", day));
+        const std::vector<std::string> played = townView();
+        restart();
+        const std::vector<std::string> fresh = townView();
+        std::vector<std::string> stale, missing;
+        std::ranges::set_difference(played, fresh, std::back_inserter(stale));
+        std::ranges::set_difference(fresh, played, std::back_inserter(missing));
+        EXPECT_EQ(join(stale, "\n"), "") << "shown by the open client alone";
+        EXPECT_EQ(join(missing, "\n"), "") << "shown by a fresh login alone";
     }
 }
 

@@ -159,7 +159,7 @@ TEST_F(AdventureModelTest, TheClockWaitsAtMostAnHourAndThePushBringsTheBestPlace
 }
 
 // A client left running across the end of the New Year's run: the tree goes at its end, and the harvest that
-// follows, which the login dated ahead, shows at its start without a restart, as the server opens it.
+// follows at once, which the login dated ahead, shows without a restart, as the server opens it.
 TEST_F(AdventureModelTest, TheNextAdventuresRunShowsAtItsStartInARunningClient) {
     login(Profile::Veteran);
     arrange([](sandbox::Call& call) { sandbox::startAdventureRun(call, "new_year"); });
@@ -167,21 +167,37 @@ TEST_F(AdventureModelTest, TheNextAdventuresRunShowsAtItsStartInARunningClient) 
     ASSERT_EQ(newYear.state(), AdventureState::ACTIVE);
     ASSERT_EQ(harvest().state(), AdventureState::WAITING);
     const int64_t start = harvest().desc->startTime;
-    EXPECT_EQ(start, newYear.desc->endTime + GameTimer::ONE_DAY) << "a day after the tree's end";
+    EXPECT_EQ(start, newYear.desc->endTime) << "as the tree's run ends";
 
     constexpr int64_t HOUR_MS = 3600 * 1000;
-    skipToServerTime(newYear.desc->endTime + 5);
-    waitUntil([&] { return newYear.state() == AdventureState::COMPLETED; }, HOUR_MS);
-    EXPECT_EQ(adventures().model->getActive(), nullptr);
-    EXPECT_EQ(harvest().state(), AdventureState::WAITING);
-
     skipToServerTime(start + 5);
     waitUntil([&] { return harvest().state() == AdventureState::ACTIVE; }, HOUR_MS);
     settle();
+    EXPECT_EQ(newYear.state(), AdventureState::COMPLETED);
     EXPECT_EQ(adventures().model->getActive(), &harvest());
+    EXPECT_EQ(text("adventure_town_button/btn_adventure/tf_label"), "Harvest");
     bool serverRuns = false;
     onServer([&](sandbox::Call& call) { serverRuns = sandbox::adventureRuns(call, 1); });
     EXPECT_TRUE(serverRuns);
+}
+
+// The harvest's next run follows its last at its end, which the static data dated once: a client left
+// running asks for the new dates at the day's turn, and shows the new run as a fresh login does.
+TEST_F(AdventureModelTest, TheSameAdventuresNextRunShowsInARunningClient) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { sandbox::startAdventureRun(call, "harvest"); });
+    ASSERT_EQ(harvest().state(), AdventureState::ACTIVE);
+    const Ref<AdventureModel> ended = &harvest();
+    const int64_t end = harvest().desc->endTime;
+    skipToServerTime(end - 60);
+    turnTheDay(*this);
+    EXPECT_EQ(ended->state(), AdventureState::COMPLETED);
+    EXPECT_EQ(harvest().state(), AdventureState::ACTIVE);
+    EXPECT_EQ(harvest().desc->startTime, end - GameTimer::ONE_DAY)
+        << "the new run's first phase began a day before its first day";
+    EXPECT_EQ(adventures().model->getActive(), &harvest());
+    EXPECT_TRUE(isShown("adventure_town_button/btn_adventure"));
+    expectModelMatchesFreshLogin();
 }
 
 // The rating's top is the active adventure's; a new best place makes it stale, and with no adventure on

@@ -29,7 +29,7 @@ constexpr int64_t SEASON_DAY = 1'796'860'800;
 
 class NewYearRunJourney : public GameTest {};
 
-/// The client logs in during the festival, whose run lasts seven days; a day after its end the next begins.
+/// The client logs in during the festival, whose run lasts seven days; at its end the next begins.
 class NextNewYearRunJourney : public GameTest {
 protected:
     NextNewYearRunJourney() { Scheduler::instance().useVirtualClock(SEASON_DAY * 1000); }
@@ -83,7 +83,8 @@ TEST_F(NextNewYearRunJourney, TheDayThatBeginsTheNextRunSendsItsSnowflakesByLett
     const int snowflakesBefore = snowflakes();
     ASSERT_GT(snowflakesBefore, 0) << "the veteran ends a run with snowflakes left";
 
-    // The run ends with its seventh day; a day later the next begins, here on a client that slept through.
+    // The run ends with its seventh day, and the next begins with the first call after it, here on a client
+    // that slept a day longer.
     skipToServerTime(static_cast<double>(serverNow() + 8 * DAY));
     turnTheDay(*this);
 
@@ -111,11 +112,11 @@ TEST_P(NewYearRunInAZone, TheRunAndTheShopsTurnWithThePlayersMidnight) {
     EXPECT_EQ(GameTimer::instance().nextDayTimestamp(), tenthsMidnight() + DAY);
     expectTheMerchantTurnsWithTheDay();
 
-    // The run lasts seven of the player's days; an hour before their midnight a day later it has not ended.
-    skipToServerTime(static_cast<double>(tenthsMidnight() + 8 * DAY - HOUR));
+    // The run lasts seven of the player's days; an hour before their seventh midnight it has not ended.
+    skipToServerTime(static_cast<double>(tenthsMidnight() + 7 * DAY - HOUR));
     turnTheDay(*this);
-    EXPECT_EQ(runStart(), tenthsMidnight() + 8 * DAY) << "the next run begins at the player's midnight";
-    EXPECT_EQ(GameTimer::instance().nextDayTimestamp(), tenthsMidnight() + 9 * DAY);
+    EXPECT_EQ(runStart(), tenthsMidnight() + 7 * DAY) << "the next run begins at the player's midnight";
+    EXPECT_EQ(GameTimer::instance().nextDayTimestamp(), tenthsMidnight() + 8 * DAY);
     expectTheMerchantTurnsWithTheDay();
     expectModelMatchesFreshLogin();
 }

@@ -349,13 +349,12 @@ Json expeditionsOf(const PlayerExpeditionData& expeditions) {
     return list;
 }
 
-// The sandbox starts the next run of an event a day after the last has ended, and a client hears of its dates
-// only at its next login; a client whose event is over has nothing to compare.
+// The runs that have not ended, with their dates: a fresh login knows of no ended run but the one before.
 Json adventuresOf() {
     Json list = Json::array();
     for (const AdventureModel* model : core().events->adventure->model->getAll()) {
         if (model->state() == AdventureState::COMPLETED)
-            return Json();
+            continue;
         Json actions = Json::object();
         for (const Ref<AdventureAction>& action : model->actions()) {
             const auto* boss = action->payloadAs<AdventureActionPayloadBoss>();
@@ -365,6 +364,8 @@ Json adventuresOf() {
         list.push(Json::object(
             {{"id", model->id()},
              {"state", static_cast<int>(model->state())},
+             {"start", model->desc->startTime},
+             {"end", model->desc->endTime},
              {"bestPlace", model->bestPlace()},
              {"farmed", Json(std::vector<int>(model->farmedReward().begin(), model->farmedReward().end()))},
              {"actions", actions}}));

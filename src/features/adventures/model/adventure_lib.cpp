@@ -156,6 +156,30 @@ void AdventureDesc::build() {
                      [](const auto& a, const auto& b) { return a->startTime < b->startTime; });
 }
 
+bool AdventureDesc::redate(const Json& phaseDates) {
+    bool moved = false;
+    for (const auto& phase : _phases) {
+        const Json dates = phaseDates[std::to_string(phase->id)];
+        if (!dates.hasValue())
+            continue;
+        const int start = dates["startDate"].asInt();
+        const int end = dates["endDate"].asInt();
+        moved |= start != phase->startTime || end != phase->endTime;
+        phase->startTime = start;
+        phase->endTime = end;
+    }
+    if (!moved)
+        return false;
+    startTime = 2147483647;
+    endTime = 0;
+    for (const auto& phase : _phases) {
+        startTime = std::min(startTime, phase->startTime);
+        endTime = std::max(endTime, phase->endTime);
+    }
+    build();
+    return true;
+}
+
 const AdventurePhaseDesc* AdventureDesc::getPhase(AdventurePhaseId phaseId) const {
     for (const auto& phase : _phases)
         if (phase->id == phaseId)
@@ -219,6 +243,11 @@ void AdventuresLib::init(const Json& section, AdventuresService& service) {
 const AdventureDesc* AdventuresLib::byId(AdventureId id) const {
     const auto* found = _adventures.get(id);
     return found ? found->get() : nullptr;
+}
+
+bool AdventuresLib::redate(AdventureId id, const Json& phaseDates) {
+    const auto* found = _adventures.get(id);
+    return found && (*found)->redate(phaseDates);
 }
 
 const AdventureDesc& AdventuresLib::get(AdventureId id) const {

@@ -149,9 +149,9 @@ public:
     AdventurePhaseDesc(const Json& row, AdventureDesc& adventure);
 
     const AdventurePhaseId id;
-    /// Server seconds; the phase runs while start <= now < end.
-    const int startTime;
-    const int endTime;
+    /// Server seconds; the phase runs while start <= now < end. A next run of the adventure moves them on.
+    int startTime;
+    int endTime;
     const std::string type;
     /// -1 for none.
     const int specialQuestEventID;
@@ -237,6 +237,8 @@ private:
     void readComics(const std::string& id, const Json& slides);
     void addPhase(std::unique_ptr<AdventurePhaseDesc> phase);
     void build();
+    /// Takes the phases' dates of a split ({"<phase id>": {"startDate", "endDate"}}); false when none moved.
+    bool redate(const Json& phaseDates);
 
     std::vector<std::unique_ptr<AdventurePhaseDesc>> _phases;
     std::vector<Ref<AdventureActionDesc>> _owned;
@@ -257,6 +259,9 @@ public:
     /// Throws for an id that the static data lacks.
     const AdventureDesc& get(AdventureId id) const;
     std::vector<const AdventureDesc*> getAll() const;
+    /// Dates the adventure's phases by a split that the server hands over, as its next run begins: the
+    /// static data holds one set of dates for each adventure. False when that moves none of them.
+    bool redate(AdventureId id, const Json& phaseDates);
 
 private:
     OrderedMap<AdventureId, std::shared_ptr<AdventureDesc>> _adventures;

@@ -220,6 +220,15 @@ AdventureModel* AdventureModels::getOrInit(AdventureId id) {
     return model.get();
 }
 
+AdventureModel* AdventureModels::beginNextRun(AdventureId id) {
+    if (AdventureModel* ended = byId(id)) {
+        _active.remove(ended);
+        ended->stateChange.removeAll(this);
+        _models.remove(id);
+    }
+    return getOrInit(id);
+}
+
 void AdventureModels::onStateChange(AdventureModel& model) {
     if (model.state() == AdventureState::ACTIVE && _active.add(&model))
         start.dispatch(model);

@@ -192,6 +192,8 @@ public:
 
     /// Null for an id that the static data lacks.
     AdventureModel* getOrInit(AdventureId id);
+    /// A model of the adventure's next run in place of the ended one's, which the windows that hold it keep.
+    AdventureModel* beginNextRun(AdventureId id);
     void reset();
 
 private:

@@ -9,6 +9,7 @@
 #include "features/quests/model/commands.h"
 #include "features/ratings/model/ratings.h"
 #include "features/shops/model/shop_manager.h"
+#include "game/config/lib.h"
 #include "game/core/game_core.h"
 #include "game/offers/offer_manager.h"
 #include "game/player/game_model.h"
@@ -95,21 +96,62 @@ std::vector<std::string> runShops(const AdventureDesc& adventure) {
 
 void AdventuresController::reset() {
     _timer.stop();
+    _recheck.stop();
     _ended.clear();
+    _awaitingNextRun.clear();
 }
 
 void AdventuresController::followRunEnds() {
     _manager.model->complete.add(this, &AdventuresController::onRunEnd);
     GameTimer::instance().onMidnightTimer.add(this, [this] {
+        // A run that ends with this midnight ends first: the next begins with the day.
+        for (AdventureModel* model : _manager.model->getAll())
+            model->updateState(false);
         for (const int id : _ended)
             if (const AdventureDesc* adventure = _manager.lib->byId(id))
                 recheckShops(*adventure);
+        if (!_awaitingNextRun.empty())
+            askForNextRuns();
     });
 }
 
-// A run's shops close with it on the server, though the client cannot tell a next run that begins at
-// once, whose dates only the next start reads: the server says which it is.
+// The login's splits date another adventure's next run, but the static data holds one set of dates for each
+// adventure: the next run of an ended one takes those of the splits that the server hands over once it has
+// begun, and a fresh model follows it, as a fresh login's does.
+void AdventuresController::askForNextRuns() {
+    core().commandManager->request("splitGetAll")->onComplete(this, [this](RPCCommandBase& command) {
+        const Json dates = Lib::mergedSplits(command.body())["adventure"]["phase"];
+        // A split without the adventure's dates runs another one: its own next run is not to come.
+        const auto dated = [&dates](const AdventureDesc& adventure) {
+            return std::ranges::any_of(adventure.phases(), [&dates](const AdventurePhaseDesc* phase) {
+                return dates.has(std::to_string(phase->id));
+            });
+        };
+        std::vector<int> begun, gone;
+        for (const int id : _awaitingNextRun) {
+            const AdventureDesc* adventure = _manager.lib->byId(id);
+            if (!adventure || !dated(*adventure))
+                gone.push_back(id);
+            else if (_manager.lib->redate(id, dates))
+                begun.push_back(id);
+        }
+        for (const int id : gone)
+            _awaitingNextRun.erase(id);
+        if (begun.empty())
+            return;
+        for (const int id : begun) {
+            _awaitingNextRun.erase(id);
+            _manager.model->beginNextRun(id);
+        }
+        evaluate();
+        _manager.service->update();
+    });
+}
+
+// A run's shops close with it on the server, though the client cannot tell a next run of the same
+// adventure before the splits that it asks for again date it: the server says which it is.
 void AdventuresController::onRunEnd(AdventureModel& model) {
+    _awaitingNextRun.insert(model.id());
     const bool heldGoods = std::ranges::any_of(runShops(*model.desc), [](const std::string& type) {
         const ShopModel* shop = core().shop->model->getShopByType(type);
         return shop && shop->ready().isReady();
@@ -142,16 +184,29 @@ void AdventuresController::evaluate() {
     }
     if (!found)
         return;
+    _boundary = serverNow() + nearest;
     _delay = std::min<int64_t>(int64_t(nearest) * 1000, MAX_DELAY);
-    _timer.start(_delay, {this, &AdventuresController::request});
+    _timer.start(_delay, {this, &AdventuresController::onTimer});
+}
+
+// A clock a little ahead of the server's asks before the server has turned the phase, whose bosses and
+// quests would then wait for the next boundary or the hour: a minute after a boundary it asks once more.
+void AdventuresController::onTimer() {
+    if (serverNow() >= _boundary)
+        _recheck.start(RECHECK_DELAY, {this, &AdventuresController::askForState});
+    request();
 }
 
 void AdventuresController::request() {
+    askForState();
+    evaluate();
+}
+
+void AdventuresController::askForState() {
     _manager.service->update();
     // A phase that ends takes its quests along, which only the whole list tells; behind the adventure's
     // request, by which the server has let them go.
     GameModel::instance().actionManager().quest->questGetAll();
-    evaluate();
 }
 
 void AdventuresController::onRequirementsMet(const AdventureDesc& adventure) {
