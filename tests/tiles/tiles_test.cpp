@@ -675,6 +675,10 @@ TEST_F(Tiles, ASalePriceShowsTheOldOneOnlyBesideANewOneThatIsNotNought) {
     EXPECT_TRUE(showsSale());
     EXPECT_EQ(button->block_old_cost->tf->text(), "150");
     EXPECT_EQ(button->tf_new_cost->text(), "100");
+    validateTree(*button->graphics());
+    const Rect line = button->block_old_cost->line->graphics()->getBounds(button->graphics());
+    const Rect sold = button->tf_new_cost->getBounds(button->graphics());
+    EXPECT_GE(sold.x - line.right(), 4) << "the line through the old price stops clear of the new one";
     button->setOldCost(nullptr);
     EXPECT_FALSE(showsSale());
     EXPECT_EQ(button->tf_item_cost->text(), "100");

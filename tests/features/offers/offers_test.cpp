@@ -105,6 +105,9 @@ TEST_F(Offers, TheCountdownBesideThePortalNamesItsOfferAndHidesNothing) {
     ASSERT_TRUE(offers().getSpecialOfferById(TIMER));
     EXPECT_EQ(text("tf_title"), Translate::translate("LIB_SPECIALOFFER_104_TITLE"));
     EXPECT_FALSE(text("tf_time").empty());
+    const auto* week = dynamic_cast<PlayerSpecialOfferWithTimer*>(offers().getSpecialOfferById(TIMER));
+    ASSERT_TRUE(week);
+    EXPECT_NEAR(week->secondsLeft(), 7 * 86400, 60) << "the campaign's week lasts a week";
     for (const auto& [width, height] : {std::pair{1136, 640}, {1024, 768}, {2340, 1080}}) {
         resizeScreen(width, height);
         const Rect countdown = element("offer_campaign_timer").getBounds(nullptr);
@@ -164,8 +167,8 @@ TEST_F(Offers, AScheduledOfferArrivesWithin30SecondsOfItsStartAndEndsWithItsTime
 
 TEST_F(Offers, AnOfferThatRunsOutAsksForTheListsOnceEach) {
     loginAtAnyOffersLevel();
-    // A day later, when the timer offer has half a minute left.
-    arrange([](sandbox::Call& call) { call.player.set("registrationTime", call.now - 86400 + 30); });
+    // A week later, when the timer offer has half a minute left.
+    arrange([](sandbox::Call& call) { call.player.set("registrationTime", call.now - 7 * 86400 + 30); });
     const size_t lists = network().calls("offerGetAll").size();
     const size_t billings = network().calls("billingGetAll").size();
     ASSERT_TRUE(offers().getSpecialOfferById(TIMER));

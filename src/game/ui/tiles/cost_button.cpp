@@ -11,6 +11,8 @@ namespace velmora {
 namespace {
 
 constexpr double PLATE_MARGINS = 32;
+/// Keeps the line through the former price clear of the sale's price, lest the two read as one number.
+constexpr double SALE_PRICE_GAP = 5;
 
 // Prices group their digits like every other amount of the client: "52 000".
 std::string priceText(const InventoryItem& price) {
@@ -61,7 +63,7 @@ void ClipLabelCrossed::setText(std::string text) {
 }
 
 CostButtonWithSale::CostButtonWithSale() {
-    layout_cost->setLayout(layout_cost->layout().withGaps(1, 1));
+    layout_cost->setLayout(layout_cost->layout().withGaps(SALE_PRICE_GAP, 1));
 }
 
 void CostButtonWithSale::setNode(const Node& node) {
