@@ -647,13 +647,14 @@ Json storedReplay(Call& call, const Json& attacker, const Json& defender, const 
 /// The clan's own channel: the companions' talk, and the player's now and then if he took part.
 void seedClanRoom(Call& call, const std::vector<Json>& companions, bool playerWrote) {
     Json clanRoom = channel(call, "clan");
-    for (int n = 0; n < 15; ++n) {
+    constexpr int COUNT = 15;
+    for (int n = 0; n < COUNT; ++n) {
         const Json& author =
             n % 5 == 4 && playerWrote ? call.player : companions[static_cast<size_t>(n) % companions.size()];
         newMessage(call, clanRoom, "clan", author["id"].asString(), "text",
                    Json::object({{"text", CLAN_LINES[static_cast<size_t>(n) % std::size(CLAN_LINES)]},
                                  {"clanRole", author["clanRole"]}}),
-                   call.now - (15 - n) * 600);
+                   call.now - (COUNT - n) * 600);
     }
 }
 

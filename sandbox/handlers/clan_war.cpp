@@ -1139,7 +1139,9 @@ int sampleStanding(Call& call, const Json& history, const std::string& season, i
 void arrangeVeteranWar(Call& call) {
     Json clan = ownClan(call);
     // Once a server: a second veteran's clan meets the same rival, as clans of one server would.
-    const Json rival = rivalClan(call).hasValue() ? rivalClan(call) : foundRival(call);
+    Json rival = rivalClan(call);
+    if (!rival.hasValue())
+        rival = foundRival(call);
     clan.set("league", VETERAN_LEAGUE);
     // Every member has both teams, the veteran only his heroes; four companions hold the plan.
     const std::vector<std::string> members = clan["members"].asStrings();

@@ -14,6 +14,7 @@
 #include "platform/files.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <dlfcn.h>
 #include <webkit2/webkit2.h>
 
@@ -85,6 +86,9 @@ struct Engine {
         VELMORA_FIND(webkit_web_view_set_zoom_level);
         VELMORA_FIND(webkit_website_data_manager_new);
 #undef VELMORA_FIND
+        // Only a toolkit built for X11 brings it.
+        XTranslateCoordinates =
+            reinterpret_cast<decltype(&::XTranslateCoordinates)>(dlsym(library, "XTranslateCoordinates"));
     }
 
     decltype(&::g_main_context_iteration) g_main_context_iteration;
@@ -126,6 +130,7 @@ struct Engine {
     decltype(&::webkit_web_view_set_settings) webkit_web_view_set_settings;
     decltype(&::webkit_web_view_set_zoom_level) webkit_web_view_set_zoom_level;
     decltype(&::webkit_website_data_manager_new) webkit_website_data_manager_new;
+    decltype(&::XTranslateCoordinates) XTranslateCoordinates;
 
 private:
     template <class Function>
@@ -190,24 +195,33 @@ void guarded(F&& handler) {
     }
 }
 
-/// Where the game window last moved to, as the system reported it. SDL's own answer is its display's corner
-/// for as long as it takes the window to be in full screen, which it may after the window manager has left
-/// it.
-std::optional<SDL_Point> gameWindowMovedTo;
-
-int followGameWindow(void*, SDL_Event* event) {
-    if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_MOVED)
-        gameWindowMovedTo = SDL_Point{event->window.data1, event->window.data2};
-    return 0;
+/// Where the X server has the window's top left corner; none for a window of another system.
+std::optional<SDL_Point> originOnXServer(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!engine->XTranslateCoordinates || !SDL_GetWindowWMInfo(window, &info) ||
+        info.subsystem != SDL_SYSWM_X11)
+        return std::nullopt;
+    Display* display = info.info.x11.display;
+    SDL_Point origin{0, 0};
+    ::Window child = 0;
+    if (!engine->XTranslateCoordinates(display, info.info.x11.window, DefaultRootWindow(display), 0, 0,
+                                       &origin.x, &origin.y, &child))
+        return std::nullopt;
+    return origin;
 }
 
-/// Where the game window's top left corner stands on the screen.
+/// Where the game window's top left corner stands on the screen. SDL's own answer misses a move that a
+/// resize follows at once, and is its display's corner for as long as it takes the window to be in full
+/// screen, which it may after the window manager has left it; the X server knows.
 SDL_Point gameWindowOrigin() {
-    if (gameWindowMovedTo)
-        return *gameWindowMovedTo;
     SDL_Point origin{0, 0};
-    if (SDL_Window* window = SDL_GL_GetCurrentWindow())
-        SDL_GetWindowPosition(window, &origin.x, &origin.y);
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    if (!window)
+        return origin;
+    if (const std::optional<SDL_Point> onScreen = originOnXServer(window))
+        return *onScreen;
+    SDL_GetWindowPosition(window, &origin.x, &origin.y);
     return origin;
 }
 
@@ -320,8 +334,10 @@ private:
     }
 
     /// The page is a window of its own, which the window manager neither moves nor minimises with the game's.
+    /// A move that SDL misses comes with a resize, which is reported.
     static int onGameWindowEvent(void* data, SDL_Event* event) {
-        if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_MOVED)
+        if (event->type == SDL_WINDOWEVENT && (event->window.event == SDL_WINDOWEVENT_MOVED ||
+                                               event->window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
             guarded([view = static_cast<DesktopWebView*>(data)] { view->place(); });
         return 0;
     }
@@ -454,11 +470,8 @@ private:
 class DesktopWebViews : public WebViewService {
 public:
     DesktopWebViews(std::string dataFolder, std::string cacheFolder)
-        : _dataFolder(std::move(dataFolder)), _cacheFolder(std::move(cacheFolder)) {
-        SDL_AddEventWatch(&followGameWindow, nullptr);
-    }
+        : _dataFolder(std::move(dataFolder)), _cacheFolder(std::move(cacheFolder)) {}
     ~DesktopWebViews() override {
-        SDL_DelEventWatch(&followGameWindow, nullptr);
         if (_context)
             engine->g_object_unref(_context);
     }

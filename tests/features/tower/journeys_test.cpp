@@ -9,16 +9,20 @@
 #include "features/teams/model/team_resolver.h"
 #include "features/teams/ui/gather_mediator.h"
 #include "features/tower/model/player_tower.h"
+#include "features/tower/model/tower_commands.h"
 #include "features/tower/ui/battle_floor.h"
 #include "features/tower/ui/buff_floor.h"
+#include "features/tower/ui/skip_windows.h"
 #include "features/tower/ui/tower_heroes.h"
 #include "features/tower/ui/tower_screen_mediator.h"
 #include "game/assets/asset_storage.h"
 #include "game/assets/hero_assets.h"
+#include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
+#include "game/server/command_manager.h"
 #include "game/server/rpc/rpc_client.h"
 #include "game/ui/text/clip_label.h"
 #include "game/ui/widgets/clip_button.h"
@@ -427,6 +431,21 @@ TEST_F(TowerJourney, FloorsAreSkippedFreeBoughtAndAllAtOnce) {
                                          : "complete_panel_full_skip/button_browse");
     EXPECT_EQ(topWindowName(), "tower_complete_reward");
     EXPECT_GE(tower().rewardsList().size(), 15u);
+    expectModelMatchesFreshLogin();
+}
+
+// The purchase of the skip goes through, but the skip that the window sends after it does not come: the floor
+// offers the skip bought, as a fresh login does, and not the purchase again, which the server would refuse.
+TEST_F(TowerJourney, AFloorWhoseSkipDidNotFollowThePurchaseOffersTheSkipBought) {
+    login(Profile::Veteran);
+    openTower();
+    core().commandManager->tower->towerBuySkipFloor(
+        make<TowerBuySkipFloorPopupMediator>(player())->skipCost());
+    settle();
+    ASSERT_TRUE(tower().skipBought());
+    EXPECT_FALSE(tower().mayBuySkip());
+    tapCurrentFloor();
+    EXPECT_EQ(topWindowName(), TowerWindowKeys::SKIP_FLOOR);
     expectModelMatchesFreshLogin();
 }
 

@@ -180,6 +180,12 @@ const CoinDescription* PlayerTowerData::skullCoin() const {
     return DataStorage::coin().getByIdent(CoinDescription::SKULL);
 }
 
+void PlayerTowerData::takeBoughtSkip(int lastFloor) {
+    setSkipBought(true);
+    _mayBuySkip = false;
+    _maySkipUpToFloor.setValue(std::max(_maySkipUpToFloor.value(), lastFloor));
+}
+
 bool PlayerTowerData::canSkipCurrentFloor() const {
     return as<PlayerTowerBattleFloor>(_currentFloor) && _floor.value() <= _maySkipUpToFloor.value();
 }

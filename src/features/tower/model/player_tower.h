@@ -115,6 +115,9 @@ public:
     bool mayBuySkip() const { return _mayBuySkip; }
     bool skipBought() const { return _skipBought; }
     void setSkipBought(bool bought) { _skipBought = bought; }
+    /// A skip bought: as the server now has it, the battle floors up to `lastFloor` may be skipped and no
+    /// other skip is for sale today.
+    void takeBoughtSkip(int lastFloor);
     bool mayFullSkip() const { return _mayFullSkip; }
     bool chestSkip() const { return _chestSkip; }
     int crownsCount() const { return _crownsCount; }

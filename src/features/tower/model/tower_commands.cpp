@@ -140,10 +140,7 @@ CommandTowerSkipFloor::CommandTowerSkipFloor() : CostCommand("towerSkipFloor") {
 
 // A floor that the climb no longer lets skip, such as yesterday's once the day has turned, is not asked for.
 CommandRequirement CommandTowerSkipFloor::prerequisiteCheck(Player& player) {
-    const PlayerTowerData& climb = *player.tower;
-    const bool bought =
-        climb.skipBought() && climb.floor().value() <= DataStorage::rule().towerRule->maxSkipFloor;
-    if (!climb.canSkipCurrentFloor() && !bought)
+    if (!player.tower->canSkipCurrentFloor())
         return {.invalid = true};
     return CostCommand::prerequisiteCheck(player);
 }
@@ -168,9 +165,11 @@ CommandTowerBuySkipFloor::CommandTowerBuySkipFloor(const ResourceListData& cost)
     untilTheDayTurns(*this, "UI_DIALOG_TOWER_SKIP_GONE");
 }
 
+// The answer holds no state. Should the skip that follows fail, the floor offers the skip bought, as the
+// server does, rather than a purchase that it would refuse.
 void CommandTowerBuySkipFloor::clientExecute(Player& player) {
     CostCommand::clientExecute(player);
-    player.tower->setSkipBought(true);
+    player.tower->takeBoughtSkip(DataStorage::rule().towerRule->maxSkipFloor);
 }
 
 CommandTowerFullSkip::CommandTowerFullSkip(const std::optional<ResourceListData>& cost)
