@@ -6,6 +6,7 @@
 #include "features/arena/ui/arena_team_gather.h"
 #include "features/arena/ui/grand_battle.h"
 #include "features/arena/ui/grand_popup_mediator.h"
+#include "features/battles/model/multi_battle_result.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/teams/model/team_resolver.h"
 #include "game/player/game_model.h"
@@ -204,6 +205,17 @@ GALLERY(arena, grand_score_won) {
 
 GALLERY(arena, grand_final_two_battles) {
     openGrandBattleFinal(grandAttack(*this, 1, 1, true));
+}
+
+// Short teams: the attackers' stands towards the enemy, the defenders' in the middle, each with its verdict.
+GALLERY(arena, grand_final_short_teams) {
+    const auto attack = grandAttack(*this, 1, 1, true);
+    for (int index = 0; index < attack->battleCount(); ++index) {
+        MultiBattleResult& result = *attack->getBattleAt(index).result;
+        result.attackers.resize(2);
+        result.defenders.resize(3);
+    }
+    openGrandBattleFinal(attack);
 }
 
 GALLERY(arena, grand_final) {

@@ -401,6 +401,16 @@ GALLERY(clan_war, global_select_defenders) {
     tap("button_apply");
 }
 
+// The titan defence of the war between servers, a team for each that a titan slot holds.
+GALLERY(clan_war, global_defence_gather_titans) {
+    arrange(sandbox::globalClanWarJoin);
+    core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).getCurrentWar();
+    settle();
+    make<clan_war::ClanWarStartScreenMediator>(clan_war::ClanWarType::GLOBAL)->open();
+    rest();
+    tap("middle/titan_team/button_gather");
+}
+
 GALLERY(clan_war, global_building_plan) {
     arrange(sandbox::globalClanWarJoin);
     core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).getNextWarDefence();

@@ -499,6 +499,32 @@ TEST_F(WindowLooks, TheGrandFinalClosesTheBandsOfItsContentThatItDoesNotShow) {
     EXPECT_LT(boundsOf("dialog_frame").height, full);
 }
 
+// A short attacking team stands at the end of its row, towards the enemy, and whether it won stands under it,
+// not under the empty slots; the defenders' short team is centred, with its verdict.
+TEST_F(WindowLooks, TheGrandFinalsVerdictStandsUnderAShortTeam) {
+    login(Profile::Veteran);
+    const Json battle = Json::parse(R"({"result": {"win": true, "oldPlace": 9, "newPlace": 9},
+        "attackers": [{"id": 1, "level": 30, "star": 3}, {"id": 2, "level": 30, "star": 3}],
+        "defenders": [[{"id": 3, "level": 30, "star": 3}, {"id": 4, "level": 30, "star": 3},
+                       {"id": 5, "level": 30, "star": 3}]]})");
+    const auto entry =
+        make<GrandBattleResult>(player(), player().getUserInfo(), nullptr, std::vector<Json>{battle});
+    open([&] { openGrandBattleFinal(make<GrandBattleResultValueObject>(player(), entry, 0)); });
+    for (const auto& [block, verdict, shown] : {std::tuple{"battles$0/block_attacker", "tf_victory", 2},
+                                                std::tuple{"battles$0/block_defender", "tf_defeat", 3}}) {
+        SCOPED_TRACE(block);
+        std::optional<Rect> team;
+        int portraits = 0;
+        for (int slot = 0; slot < 5; ++slot)
+            if (const std::string hero = concat(block, "/team/hero$", slot); isShown(hero)) {
+                team = team ? team->united(boundsOf(hero)) : boundsOf(hero);
+                ++portraits;
+            }
+        ASSERT_EQ(portraits, shown);
+        EXPECT_NEAR(boundsOf(concat(block, "/", verdict)).center().x, team->center().x, 2);
+    }
+}
+
 // A war card's two buttons overlap in their layout by the room of the red dot that each carries, and stand
 // apart by it.
 TEST_F(WindowLooks, TheWarCardsButtonsStandApart) {

@@ -412,6 +412,49 @@ TEST_F(GlobalClanWarJourneys, ADefenceTeamSavedAfterThePlanLockedIsNotSent) {
     }
 }
 
+/// A war whose titan slots hold two teams each, as its hero slots do.
+class GlobalClanWarTwoTitanTeams : public GlobalClanWarJourneys {
+protected:
+    void SetUp() override {
+        server().content().addSplit(
+            Json::parse(R"({"rule": {"globalClanWar": {"slotSize": {"titan": 2}}}})"));
+        GlobalClanWarJourneys::SetUp();
+    }
+};
+
+// His titan defence is as many teams as a titan slot holds: the gathering offers each of his saved teams, a
+// titan taken into the second leaves the first, and the server keeps both.
+TEST_F(GlobalClanWarTwoTitanTeams, HisTitanDefenceHoldsAsManyTeamsAsATitanSlot) {
+    make<clan_war::ClanWarStartScreenMediator>(clan_war::ClanWarType::GLOBAL)->open();
+    rest();
+    tap("middle/titan_team/button_gather");
+    rest();
+    const auto* gather = dynamic_cast<const MultiTeamGatherPopupMediator*>(topWindow()->popupMediator());
+    ASSERT_NE(gather, nullptr) << topWindowName();
+    ASSERT_EQ(gather->teamCount(), 2);
+    const Json saved = serverPlayer()["globalClanWar"]["teams"]["titan"];
+    ASSERT_EQ(saved.size(), 2u);
+    for (size_t team = 0; team < 2; ++team)
+        EXPECT_EQ(gather->descriptions()[team].size(), saved[team].size()) << team;
+    ASSERT_GE(saved[0].size(), 2u) << saved.dump();
+    ASSERT_FALSE(saved[1].empty());
+    const int moved = gather->descriptions()[0].front()->id;
+    const int dropped = gather->descriptions()[1].front()->id;
+
+    tap("button_start");
+    tap(concat("unit_", dropped));
+    tap(concat("unit_", moved));
+    tap("button_start");
+    rest();
+    EXPECT_EQ(takeErrors(), std::vector<std::string>{});
+    const Json teams = serverPlayer()["globalClanWar"]["teams"]["titan"];
+    ASSERT_EQ(teams.size(), 2u);
+    EXPECT_FALSE(contains(teams[0].asInts(), moved));
+    EXPECT_TRUE(contains(teams[1].asInts(), moved));
+    EXPECT_FALSE(contains(teams[1].asInts(), dropped));
+    expectModelMatchesFreshLogin();
+}
+
 // An answer that comes late after a long sleep carries the time of its request, and the war's clocks armed
 // from it would lock the plan hours late; the summary that the woken device fetches, with its clock set
 // right, arms them again: at the lock the start screen shows it and leads to no plan, whose champions the

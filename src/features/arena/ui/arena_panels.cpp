@@ -7,6 +7,8 @@
 #include "game/data/inventory.h"
 #include "game/tutorial/tutorial.h"
 
+#include <array>
+
 namespace velmora {
 
 using Translate::translate;
@@ -67,6 +69,17 @@ void GrandTeamBlockClip::show(const UnitValueObjects& units, bool won, bool reve
     tf_defeat->setText(translate("UI_DIALOG_GRAND_BATTLE_LOST"));
     tf_victory->setVisible(won);
     tf_defeat->setVisible(!won);
+    placeVerdict();
+}
+
+void GrandTeamBlockClip::placeVerdict() {
+    const std::array labels{tf_victory->graphics(), tf_defeat->graphics()};
+    if (_verdictX.empty())
+        for (const DisplayObject* label : labels)
+            _verdictX.push_back(label->x());
+    const double shift = team->shownOffset() * team->graphics()->scaleX();
+    for (size_t index = 0; index < labels.size(); ++index)
+        labels[index]->setX(_verdictX[index] + shift);
 }
 
 void showClanIcon(GuiClipContainer& place, const UserInfo* user, double size) {

@@ -81,6 +81,12 @@ public:
 
     /// `reversed` fills the team from its last slot.
     void show(const UnitValueObjects& units, bool won, bool reversed = false);
+
+private:
+    /// Keeps the verdict under the heroes shown, where a short team filled from its last slot stands aside.
+    void placeVerdict();
+
+    std::vector<double> _verdictX; ///< Where the layout drew the two labels.
 };
 
 /// What the main windows of both arenas share: their tries and wait, kept up to date, and no touch while one

@@ -10,6 +10,7 @@
 #include "game/ui/images/game_image.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace velmora {
 
@@ -223,6 +224,21 @@ double MiniHeroTeamRenderer::shownRight() const {
         if (const DisplayObject* portrait = slot->graphics(); portrait->visible())
             right = std::max(right, portrait->x() + portrait->width());
     return right;
+}
+
+double MiniHeroTeamRenderer::shownOffset() const {
+    double left = std::numeric_limits<double>::infinity();
+    double right = -left;
+    double width = 0;
+    for (const auto& slot : hero)
+        if (const DisplayObject* portrait = slot->graphics(); portrait->visible()) {
+            left = std::min(left, portrait->x());
+            right = std::max(right, portrait->x() + portrait->width());
+            width = portrait->width();
+        }
+    if (width == 0 || _slotX.empty())
+        return 0;
+    return (left + right) / 2 - (_slotX.front() + _slotX.back() + width) / 2;
 }
 
 void MiniHeroTeamRenderer::centre(size_t shown) {

@@ -140,6 +140,8 @@ public:
     void setUnitTeam(UnitValueObjects units);
     /// Where the portraits shown end, in the row's own space: what follows a short team may close up to it.
     double shownRight() const;
+    /// How far the middle of the portraits shown stands right of the middle of the row, in the row's space.
+    double shownOffset() const;
 
 private:
     void centre(size_t shown);

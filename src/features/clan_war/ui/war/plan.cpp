@@ -371,15 +371,25 @@ std::vector<UnitList> currentTeams(const ClanWarNextWarDefence& defence, const U
     return lists;
 }
 
-class ClanWarDefenceTitanGatherPopupMediator : public TeamGatherPopupMediator {
+/// The player's defence of one kind, heroes or titans: as many teams as a slot of that kind holds.
+class ClanWarDefenceGatherPopupMediator : public MultiTeamGatherPopupMediator {
 public:
-    explicit ClanWarDefenceTitanGatherPopupMediator(UnitList team)
-        : TeamGatherPopupMediator(std::move(team)) {
+    ClanWarDefenceGatherPopupMediator(std::vector<UnitList> teams, const UnitType& kind)
+        : MultiTeamGatherPopupMediator(std::move(teams)), _titans(kind == UnitType::TITAN) {
         startButtonLabel = translate("UI_DIALOG_ARENA_DEFENDER_TEAM_GATHER_START");
     }
 
+    std::string text_dialogCaption() const override {
+        return translate("UI_DIALOG_GRAND_GATHER_DEFENDERS_TITLE");
+    }
+
 protected:
-    UnitList getAllHeroes() const override { return playableTitans(); }
+    UnitList getAllHeroes() const override {
+        return _titans ? playableTitans() : MultiTeamGatherPopupMediator::getAllHeroes();
+    }
+
+private:
+    bool _titans;
 };
 
 /// A kind counts as set once its first team has a unit.
@@ -505,24 +515,14 @@ void gatherDefenceTeam(const ClanWarType& type, const UnitType& unitType,
                 translate(concat("UI_", warType->upperAlias(), "_CLAN_WAR_START_VIEW_TF_LOCK_TOOLTIP")));
         core().clanWar->getService(*warType).setDefenceTeam(teams, kind);
     };
-    const std::vector<UnitList> teams =
-        currentTeams(*modelOf(type).nextWarDefence, unitType, modelOf(type).lib->getSlotSize(unitType));
-    if (unitType == UnitType::HERO) {
-        auto gather = make<MultiTeamGatherPopupMediator>(teams);
-        gather->startButtonLabel = translate("UI_DIALOG_ARENA_DEFENDER_TEAM_GATHER_START");
-        gather->signal_teamGatherComplete.add(gather.get(),
-                                              [send, gather = gather.get()](TeamGatherPopupMediator&) {
-                                                  send(gather->descriptions());
-                                                  gather->close();
-                                              });
-        gather->open(source);
-        return;
-    }
-    auto gather = make<ClanWarDefenceTitanGatherPopupMediator>(teams.empty() ? UnitList() : teams.front());
-    gather->signal_teamGatherComplete.add(gather.get(), [send](TeamGatherPopupMediator& done) {
-        send({done.descriptionList()});
-        done.close();
-    });
+    const auto gather = make<ClanWarDefenceGatherPopupMediator>(
+        currentTeams(*modelOf(type).nextWarDefence, unitType, modelOf(type).lib->getSlotSize(unitType)),
+        unitType);
+    gather->signal_teamGatherComplete.add(gather.get(),
+                                          [send, gather = gather.get()](TeamGatherPopupMediator&) {
+                                              send(gather->descriptions());
+                                              gather->close();
+                                          });
     gather->open(source);
 }
 
