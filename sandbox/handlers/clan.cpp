@@ -833,11 +833,12 @@ void countRuneUpgrade(Call& call) {
 }
 
 /// Each threshold that the day's points pass gives the clan its gifts, once a day: points that drop as a
-/// member leaves and are then won back pass none of them again. Members' days turn at their own midnights, so
-/// the clan keeps the highest points of the latest day that any of them has begun.
+/// member leaves and are then won back pass none of them again. Members' days turn at their own midnights,
+/// and a member who moves his zone west begins a later day at once, so the clan's day of gifts is the first
+/// that any of them began a whole day after the last; until then it keeps that day's highest points.
 void countGifts(Call& call, Json clan, int before, int64_t today) {
     Json paid = clan.objectAt("giftsPaid");
-    if (paid["day"].asInt64() < today)
+    if (paid["day"].asInt64() + DAY <= today)
         paid.set("day", today).set("points", 0);
     const int from = std::max(before, paid["points"].asInt());
     const int reached = clan["activityPoints"].asInt();

@@ -551,6 +551,30 @@ TEST_F(ClanCommands, TheGiftsOfTheCompanionsDayReachEveryMembersOpenGame) {
     expectModelMatchesFreshLogin();
 }
 
+// A player who moves his zone west an hour at a time begins a later day with each move, and the companions
+// begin it with him; the thresholds that the clan passed today give no gifts again until a whole day is out.
+TEST_F(ClanCommands, ZonesMovedWestAnHourAtATimeGiveTheDaysGiftsOnce) {
+    login(Profile::Veteran);
+    turnTheDay(*this);
+    skipToServerTime(GameTimer::instance().nextDayTimestamp() - 3 * sandbox::HOUR);
+    onServer([&](sandbox::Call& call) {
+        const auto dispatch = [&](const std::string& name, Json args) {
+            sandbox::Call request(call.batch(), name, std::move(args));
+            call.batch().server.registry().dispatch(request);
+        };
+        dispatch("getTime", Json::object());
+        const Json clan = sandbox::ownClan(call);
+        const int gifts = clan["giftsCount"].asInt();
+        ASSERT_GT(gifts, 0) << "the day's thresholds have paid";
+        const int zone = call.player["timeZone"].asInt();
+        for (int west = zone - 1; west >= std::max(zone - 6, -12); --west) {
+            dispatch("setTimeZone", Json::object({{"timeZone", west}}));
+            dispatch("getTime", Json::object());
+            EXPECT_EQ(clan["giftsCount"].asInt(), gifts) << "at " << west << " hours east of UTC";
+        }
+    });
+}
+
 // A clan saved while the companions kept a fixed day's figure, with no day beside it, loads on the points
 // that they have earned of today, and pays no threshold that today has paid already.
 TEST_F(ClanCommands, ASavedClanOfTheCompanionsFixedFiguresLoadsOnTheirDaySoFar) {
