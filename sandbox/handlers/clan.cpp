@@ -786,14 +786,23 @@ void sendDaysPrize(Call& call, std::string_view letterType, const Json& threshol
 }
 
 /// The clan's points as the day that the player has ended closed: the first member whose day turns takes his
-/// share away, so the clan keeps what it had then for the members whose days turn after his.
+/// share away, so the clan keeps what it had then for the members whose days turn after his. A member whose
+/// midnight came before the player's may have begun the characters' next day: theirs is then the day that
+/// ended as they played it to its end.
 Json endedDaysPoints(Call& call, Json clan) {
     const int64_t ended = call.gameDayStart(call.now) - DAY;
     Json points = clan.objectAt("endedDay");
-    if (points["day"].asInt64() != ended)
-        points.set("day", ended)
-            .set("activity", clan["activityPoints"])
-            .set("dungeon", clan["dungeonPoints"]);
+    if (points["day"].asInt64() == ended)
+        return points;
+    int activity = clan["activityPoints"].asInt();
+    int dungeon = clan["dungeonPoints"].asInt();
+    for (const Json& user : membersOf(call, clan))
+        if (const Json stat = user["clanStat"]; isCompanion(user) && stat["day"].asInt64() > ended) {
+            const int whole = companionsPointsAt(call, user, ended + DAY - 1);
+            activity += whole - stat["todayActivity"].asInt();
+            dungeon += whole / 12 - stat["todayDungeonActivity"].asInt();
+        }
+    points.set("day", ended).set("activity", activity).set("dungeon", dungeon);
     return points;
 }
 

@@ -461,6 +461,49 @@ TEST_F(ClanCommands, AMemberWhoseDayTurnsAfterAnothersIsPaidOnTheWholeDay) {
         << "the companions' new day, that the other's turn began, stays";
 }
 
+// A clanmate an hour east begins his day first, and the companions begin it with him; the day that then ends
+// for the player is paid on the companions' whole of it all the same.
+TEST_F(ClanCommands, AMemberWhoseMidnightComesAnHourAfterAnothersIsPaidOnTheCompanionsWholeDay) {
+    login(Profile::Veteran);
+    turnTheDay(*this);
+    const int64_t midnight = GameTimer::instance().nextDayTimestamp();
+    skipToServerTime(midnight - 2 * sandbox::HOUR);
+    int whole = 0;
+    arrange([&](sandbox::Call& call) {
+        Json clan = sandbox::ownClan(call);
+        Json wren = call.document("user", "5555");
+        wren.merge(Json::object({{"id", "5555"},
+                                 {"name", "Wren"},
+                                 {"level", 40},
+                                 {"serverId", call.player["serverId"]},
+                                 {"timeZone", call.player["timeZone"].asInt() + 1},
+                                 {"dayEnd", midnight - sandbox::HOUR}}));
+        sandbox::enrol(clan, wren, sandbox::MEMBER);
+        sandbox::playCompanionsDay(call, clan, midnight - 1);
+        whole = clan["activityPoints"].asInt();
+    });
+    skipToServerTime(midnight - sandbox::HOUR / 2);
+    onServer([&](sandbox::Call& call) {
+        sandbox::Call theirs(call.batch(), "getTime", Json::object());
+        theirs.player = call.document("user", "5555");
+        call.batch().server.registry().dispatch(theirs);
+    });
+    const auto paid = [&] {
+        std::vector<int> points;
+        for (const JsonMember& letter : serverPlayer()["mail"]["letters"].members())
+            if (letter.value["type"] == "clanActivity")
+                points.push_back(letter.value["params"]["points"].asInt());
+        return points;
+    };
+    const std::vector<int> before = paid();
+    turnTheDay(*this);
+
+    const std::vector<int> after = paid();
+    ASSERT_EQ(after.size(), before.size() + 1) << "a letter of the day that ended";
+    EXPECT_EQ(std::ranges::count(after, whole), std::ranges::count(before, whole) + 1)
+        << "of " << testing::PrintToString(after);
+}
+
 // A member who leaves takes his share of the day's points with him. What the rest then win back passes no
 // threshold that the day has paid already; the next day pays it afresh.
 TEST_F(ClanCommands, AThresholdGivesItsGiftsOnceADay) {
