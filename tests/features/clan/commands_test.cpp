@@ -595,8 +595,9 @@ TEST_F(ClanCommands, TheGiftsOfTheCompanionsDayReachEveryMembersOpenGame) {
 }
 
 // A player who moves his zone west an hour at a time begins a later day with each move, and the companions
-// begin it with him; the thresholds that the clan passed today give no gifts again until a whole day is out.
-TEST_F(ClanCommands, ZonesMovedWestAnHourAtATimeGiveTheDaysGiftsOnce) {
+// begin it with him; but its date is his day's, so his day does not turn again, and the thresholds that the
+// clan passed today give no gifts again until a whole day is out.
+TEST_F(ClanCommands, ZonesMovedWestAnHourAtATimeTurnNoDayAndGiveTheDaysGiftsOnce) {
     login(Profile::Veteran);
     turnTheDay(*this);
     skipToServerTime(GameTimer::instance().nextDayTimestamp() - 3 * sandbox::HOUR);
@@ -608,12 +609,14 @@ TEST_F(ClanCommands, ZonesMovedWestAnHourAtATimeGiveTheDaysGiftsOnce) {
         dispatch("getTime", Json::object());
         const Json clan = sandbox::ownClan(call);
         const int gifts = clan["giftsCount"].asInt();
+        const Json letters = call.player["mail"]["letters"].clone();
         ASSERT_GT(gifts, 0) << "the day's thresholds have paid";
         const int zone = call.player["timeZone"].asInt();
         for (int west = zone - 1; west >= std::max(zone - 6, -12); --west) {
             dispatch("setTimeZone", Json::object({{"timeZone", west}}));
             dispatch("getTime", Json::object());
             EXPECT_EQ(clan["giftsCount"].asInt(), gifts) << "at " << west << " hours east of UTC";
+            EXPECT_EQ(call.player["mail"]["letters"], letters) << "no day's prizes at " << west;
         }
     });
 }
