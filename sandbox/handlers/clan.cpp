@@ -786,14 +786,23 @@ void sendDaysPrize(Call& call, std::string_view letterType, const Json& threshol
 }
 
 /// The clan's points as the day that the player has ended closed: the first member whose day turns takes his
-/// share away, so the clan keeps what it had then for the members whose days turn after his.
+/// share away, so the clan keeps what it had then for the members whose days turn after his. A member whose
+/// midnight came before the player's may have begun the characters' next day: theirs is then the day that
+/// ended as they played it to its end.
 Json endedDaysPoints(Call& call, Json clan) {
     const int64_t ended = call.gameDayStart(call.now) - DAY;
     Json points = clan.objectAt("endedDay");
-    if (points["day"].asInt64() != ended)
-        points.set("day", ended)
-            .set("activity", clan["activityPoints"])
-            .set("dungeon", clan["dungeonPoints"]);
+    if (points["day"].asInt64() == ended)
+        return points;
+    int activity = clan["activityPoints"].asInt();
+    int dungeon = clan["dungeonPoints"].asInt();
+    for (const Json& user : membersOf(call, clan))
+        if (const Json stat = user["clanStat"]; isCompanion(user) && stat["day"].asInt64() > ended) {
+            const int whole = companionsPointsAt(call, user, ended + DAY - 1);
+            activity += whole - stat["todayActivity"].asInt();
+            dungeon += whole / 12 - stat["todayDungeonActivity"].asInt();
+        }
+    points.set("day", ended).set("activity", activity).set("dungeon", dungeon);
     return points;
 }
 
@@ -833,11 +842,12 @@ void countRuneUpgrade(Call& call) {
 }
 
 /// Each threshold that the day's points pass gives the clan its gifts, once a day: points that drop as a
-/// member leaves and are then won back pass none of them again. Members' days turn at their own midnights, so
-/// the clan keeps the highest points of the latest day that any of them has begun.
+/// member leaves and are then won back pass none of them again. Members' days turn at their own midnights,
+/// and a member who moves his zone west begins a later day at once, so the clan's day of gifts is the first
+/// that any of them began a whole day after the last; until then it keeps that day's highest points.
 void countGifts(Call& call, Json clan, int before, int64_t today) {
     Json paid = clan.objectAt("giftsPaid");
-    if (paid["day"].asInt64() < today)
+    if (paid["day"].asInt64() + DAY <= today)
         paid.set("day", today).set("points", 0);
     const int from = std::max(before, paid["points"].asInt());
     const int reached = clan["activityPoints"].asInt();

@@ -108,11 +108,12 @@ Json userSetBorder(Call& call) {
 
 Json setTimeZone(Call& call) {
     const int zone = call.timeZoneArg();
-    const int64_t dayTaken = call.player["dayEnd"].asInt64() - DAY;
+    // The date of the day he last took, by the zone he took it in.
+    const int64_t dateTaken = call.localTime(call.player["dayEnd"].asInt64() - DAY) / DAY;
     call.player.set("timeZone", zone);
-    // The day the player moves into turns once: at once if it began after the day he last took, else at its
-    // end.
-    call.player.set("dayEnd", dayTaken < call.gameDayStart(call.now) ? call.now : call.nextDayTs());
+    // The day the player moves into turns once: at once if its date is after the one he last took, else at
+    // its end. A move west an hour at a time begins a later day each time, but never a later date.
+    call.player.set("dayEnd", call.localTime(call.now) / DAY > dateTaken ? call.now : call.nextDayTs());
     return {};
 }
 

@@ -461,6 +461,49 @@ TEST_F(ClanCommands, AMemberWhoseDayTurnsAfterAnothersIsPaidOnTheWholeDay) {
         << "the companions' new day, that the other's turn began, stays";
 }
 
+// A clanmate an hour east begins his day first, and the companions begin it with him; the day that then ends
+// for the player is paid on the companions' whole of it all the same.
+TEST_F(ClanCommands, AMemberWhoseMidnightComesAnHourAfterAnothersIsPaidOnTheCompanionsWholeDay) {
+    login(Profile::Veteran);
+    turnTheDay(*this);
+    const int64_t midnight = GameTimer::instance().nextDayTimestamp();
+    skipToServerTime(midnight - 2 * sandbox::HOUR);
+    int whole = 0;
+    arrange([&](sandbox::Call& call) {
+        Json clan = sandbox::ownClan(call);
+        Json wren = call.document("user", "5555");
+        wren.merge(Json::object({{"id", "5555"},
+                                 {"name", "Wren"},
+                                 {"level", 40},
+                                 {"serverId", call.player["serverId"]},
+                                 {"timeZone", call.player["timeZone"].asInt() + 1},
+                                 {"dayEnd", midnight - sandbox::HOUR}}));
+        sandbox::enrol(clan, wren, sandbox::MEMBER);
+        sandbox::playCompanionsDay(call, clan, midnight - 1);
+        whole = clan["activityPoints"].asInt();
+    });
+    skipToServerTime(midnight - sandbox::HOUR / 2);
+    onServer([&](sandbox::Call& call) {
+        sandbox::Call theirs(call.batch(), "getTime", Json::object());
+        theirs.player = call.document("user", "5555");
+        call.batch().server.registry().dispatch(theirs);
+    });
+    const auto paid = [&] {
+        std::vector<int> points;
+        for (const JsonMember& letter : serverPlayer()["mail"]["letters"].members())
+            if (letter.value["type"] == "clanActivity")
+                points.push_back(letter.value["params"]["points"].asInt());
+        return points;
+    };
+    const std::vector<int> before = paid();
+    turnTheDay(*this);
+
+    const std::vector<int> after = paid();
+    ASSERT_EQ(after.size(), before.size() + 1) << "a letter of the day that ended";
+    EXPECT_EQ(std::ranges::count(after, whole), std::ranges::count(before, whole) + 1)
+        << "of " << testing::PrintToString(after);
+}
+
 // A member who leaves takes his share of the day's points with him. What the rest then win back passes no
 // threshold that the day has paid already; the next day pays it afresh.
 TEST_F(ClanCommands, AThresholdGivesItsGiftsOnceADay) {
@@ -549,6 +592,33 @@ TEST_F(ClanCommands, TheGiftsOfTheCompanionsDayReachEveryMembersOpenGame) {
     callOf(serverPlayer()["id"].asString());
     EXPECT_EQ(membership().clan()->property_giftsCount.value(), gifts + 3) << "and 1500 by a call of his own";
     expectModelMatchesFreshLogin();
+}
+
+// A player who moves his zone west an hour at a time begins a later day with each move, and the companions
+// begin it with him; but its date is his day's, so his day does not turn again, and the thresholds that the
+// clan passed today give no gifts again until a whole day is out.
+TEST_F(ClanCommands, ZonesMovedWestAnHourAtATimeTurnNoDayAndGiveTheDaysGiftsOnce) {
+    login(Profile::Veteran);
+    turnTheDay(*this);
+    skipToServerTime(GameTimer::instance().nextDayTimestamp() - 3 * sandbox::HOUR);
+    onServer([&](sandbox::Call& call) {
+        const auto dispatch = [&](const std::string& name, Json args) {
+            sandbox::Call request(call.batch(), name, std::move(args));
+            call.batch().server.registry().dispatch(request);
+        };
+        dispatch("getTime", Json::object());
+        const Json clan = sandbox::ownClan(call);
+        const int gifts = clan["giftsCount"].asInt();
+        const Json letters = call.player["mail"]["letters"].clone();
+        ASSERT_GT(gifts, 0) << "the day's thresholds have paid";
+        const int zone = call.player["timeZone"].asInt();
+        for (int west = zone - 1; west >= std::max(zone - 6, -12); --west) {
+            dispatch("setTimeZone", Json::object({{"timeZone", west}}));
+            dispatch("getTime", Json::object());
+            EXPECT_EQ(clan["giftsCount"].asInt(), gifts) << "at " << west << " hours east of UTC";
+            EXPECT_EQ(call.player["mail"]["letters"], letters) << "no day's prizes at " << west;
+        }
+    });
 }
 
 // A clan saved while the companions kept a fixed day's figure, with no day beside it, loads on the points
