@@ -428,6 +428,30 @@ TEST_F(AdventureJourney, TheMapAndItsStoryFollowAResize) {
     EXPECT_NE(topWindowName(), "adventure_map");
 }
 
+// The spider's find hung at the top left, over the hint of whichever field the map showed there ("Opens
+// next!"), and a wider screen pushed it right by the width that the top right corner gains. It hangs at the
+// top right, clear of the title, the close button and every field's hint, on any screen.
+TEST_F(AdventureJourney, TheSpiderHangsAtTheTopRightOverNoFieldsHint) {
+    login(Profile::Veteran);
+    openMapAfterTheStory();
+    for (const auto [width, height] : {std::pair{1136, 640}, std::pair{2340, 1080}}) {
+        SCOPED_TRACE(concat("at ", width, "x", height));
+        resizeScreen(width, height);
+        const Rect spider = element("find_placer_spider").getBounds(nullptr);
+        EXPECT_GT(spider.x, stage().stageWidth() / 2) << "in the right half";
+        EXPECT_LT(spider.right(), stage().stageWidth());
+        for (const char* part : {"top/tf_title", "top/button_close"})
+            EXPECT_FALSE(spider.intersects(element(part).getBounds(nullptr))) << part;
+        // A hint shows only on the field that opens next, which the map may scroll beneath the spider.
+        for (int sector = 0; sector < 6; ++sector) {
+            const std::string field = concat("sector$", sector);
+            const DisplayObject* hint = dynamic_cast<Sprite&>(element(field)).findByName("hint_tf");
+            ASSERT_NE(hint, nullptr) << field;
+            EXPECT_LT(spider.bottom(), hint->getBounds(nullptr).y) << field;
+        }
+    }
+}
+
 // The winter square is as wide as the design: on a wider phone its night and snow stopped short of the
 // screen's edges, over the tiled sky. Its wings carry them on from the square's edges to the screen's, opened
 // there or widened while open.
