@@ -10,10 +10,12 @@
 
 // The offers of "specialOffer" run for each player by "specialOfferSchedule": each row names an offer, when
 // it starts ("from") and ends ("to"), in seconds after the user's registration, or after the player first met
-// the row's requirement. The player's "specialOffers" keeps, by offer id, what has become of an offer for
-// them: "openedAfter", the seconds from the moment that its schedule counts from to the one at which the
-// requirement first held; "ended" when a purchase used it up or its requirement stopped holding, "announced"
-// once the client has been told of its start.
+// the row's requirement. A row with "every" comes again that many seconds after each of its starts, as a live
+// game's weekly sales do, so that a player finds deals whenever he plays. The player's "specialOffers" keeps,
+// by offer id, what has become of an offer for them: "openedAfter", the seconds from the moment that its
+// schedule counts from to the one at which the requirement first held; and of its present run, "run" (which
+// of the row's runs it is), "ended" when a purchase used it up or its requirement stopped holding,
+// "announced" once the client has been told of its start, and whether its free reward has been taken.
 
 namespace velmora::sandbox {
 
@@ -25,10 +27,42 @@ struct Run {
     int64_t end;
     /// Its row's requirement no longer holds for a player who has been told of it.
     bool held = false;
+    /// Which of its row's runs it is: a row with "every" has one a period.
+    int64_t cycle = 0;
 };
 
 Json offerState(Call& call, int id) {
     return call.player.objectAt("specialOffers").objectAt(id);
+}
+
+/// What the player's state says of this run of the offer: nothing of a run before it.
+Json runState(const Call& call, const Run& run) {
+    const Json state = call.player["specialOffers"][run.offer["id"].asInt()];
+    return state["run"].asInt64() == run.cycle ? state : Json();
+}
+
+/// The player's state of the offer, made ready for this run: what it kept of an earlier run is dropped.
+Json offerState(Call& call, const Run& run) {
+    Json state = offerState(call, run.offer["id"].asInt());
+    if (state["run"].asInt64() != run.cycle) {
+        for (const char* field : {"announced", "ended", "freeRewardObtained", "boughtAt"})
+            state.remove(field);
+        state.set("run", run.cycle);
+    }
+    return state;
+}
+
+/// The run of a row that comes again every `every` seconds that runs now, or the next one once it has ended.
+Run rolledOn(const Call& call, Run run, int64_t every) {
+    if (every <= 0 || call.now < run.end)
+        return run;
+    const int64_t length = run.end - run.start;
+    run.cycle = (call.now - run.start) / every;
+    if (run.start + run.cycle * every + length <= call.now)
+        ++run.cycle;
+    run.start += run.cycle * every;
+    run.end = run.start + length;
+    return run;
 }
 
 /// The offer that a row of a schedule names. The schedule is worked out at every question, after every call,
@@ -118,16 +152,18 @@ std::vector<Run> schedule(const Call& call) {
                 from = call.player["specialOffers"][unlockedBy.asInt()]["boughtAt"].asInt64();
             else if (row["requirement"].hasValue())
                 from = counted + openedAfter(call, state, counted);
-            if (offer.hasValue() && from != 0)
-                runs.push_back({offer, from + row["from"].asInt64(), from + row["to"].asInt64(), held});
+            if (offer.hasValue() && from != 0) {
+                const Run first{offer, from + row["from"].asInt64(), from + row["to"].asInt64(), held};
+                // An offer that a code started runs once.
+                runs.push_back(rolledOn(call, first, granted == 0 ? row["every"].asInt64() : 0));
+            }
         }
     }
     return runs;
 }
 
 bool running(const Call& call, const Run& run) {
-    return !run.held && run.start <= call.now && call.now < run.end &&
-           !call.player["specialOffers"][run.offer["id"].asInt()]["ended"];
+    return !run.held && run.start <= call.now && call.now < run.end && !runState(call, run)["ended"];
 }
 
 /// The dates by which the windows of its group show an offer: this player's run for an offer whose
@@ -156,8 +192,7 @@ Json record(const Call& call, const Run& run) {
         const auto [start, end] = groupDates(call, run);
         record.set("startDate", start).set("endDate", end);
     }
-    record.set("freeRewardObtained",
-               call.player["specialOffers"][run.offer["id"].asInt()]["freeRewardObtained"].asBool());
+    record.set("freeRewardObtained", runState(call, run)["freeRewardObtained"].asBool());
     return record;
 }
 
@@ -205,7 +240,7 @@ Json offerGetAll(Call& call) {
     for (const Run& run : schedule(call)) {
         if (running(call, run)) {
             list.push(record(call, run));
-            offerState(call, run.offer["id"].asInt()).set("announced", true);
+            offerState(call, run).set("announced", true);
         } else if (call.now < run.start) {
             list.push(upcoming(call, run));
         }
@@ -219,7 +254,7 @@ void announceStarts(Call& call) {
         return;
     Json started = Json::array();
     for (const Run& run : runningOffers(call)) {
-        Json state = offerState(call, run.offer["id"].asInt());
+        Json state = offerState(call, run);
         if (!state["announced"]) {
             state.set("announced", true);
             started.push(record(call, run));
@@ -240,9 +275,8 @@ void endInAnswer(Call& call, const Json& id) {
 /// time was up: the campaign's week once every mission is won.
 void announceHeldEnds(Call& call) {
     for (const Run& run : schedule(call))
-        if (run.held && call.now < run.end &&
-            !call.player["specialOffers"][run.offer["id"].asInt()]["ended"]) {
-            offerState(call, run.offer["id"].asInt()).set("ended", true);
+        if (run.held && call.now < run.end && !runState(call, run)["ended"]) {
+            offerState(call, run).set("ended", true);
             endInAnswer(call, run.offer["id"]);
         }
 }
@@ -306,7 +340,7 @@ void rewardNextPayment(Call& call) {
         const Json reward = run.offer["reward"];
         grant(call, reward);
         call.response.set("reward", sum(call.response["reward"], reward));
-        offerState(call, run.offer["id"].asInt()).set("ended", true);
+        offerState(call, run).set("ended", true);
         endInAnswer(call, run.offer["id"]);
     }
 }
@@ -320,7 +354,7 @@ Json offerFarmReward(Call& call) {
     const Json reward = type == "welcomeBack" || type == "dailyReward" ? run.offer["reward"]
                                                                        : run.offer["offerData"]["freeReward"];
     require(reward.hasValue(), "NotAvailable", "the offer gives nothing for free");
-    Json state = offerState(call, id);
+    Json state = offerState(call, run);
     require(!state["freeRewardObtained"], "AlreadyObtained", "the offer's reward has been taken");
     state.set("freeRewardObtained", true);
     grant(call, reward);
@@ -382,7 +416,7 @@ void unlockWelcomeBackBonuses(Call& call) {
         if (std::ranges::none_of(billings,
                                  [&](const Json& billing) { return billing["id"] == product["id"]; }))
             continue;
-        offerState(call, run.offer["id"].asInt()).set("boughtAt", call.now).set("ended", true);
+        offerState(call, run).set("boughtAt", call.now).set("ended", true);
         endInAnswer(call, run.offer["id"]);
     }
 }
@@ -390,7 +424,7 @@ void unlockWelcomeBackBonuses(Call& call) {
 /// A daily offer's free reward is there to be taken again each game day.
 void renewDailyRewards(Call& call) {
     for (const Run& run : runningOffers(call, "dailyReward"))
-        offerState(call, run.offer["id"].asInt()).remove("freeRewardObtained");
+        offerState(call, run).remove("freeRewardObtained");
 }
 
 } // namespace

@@ -231,7 +231,11 @@ bool PlayerSpecialOfferData::apply(const Json& records) {
     bool added = false;
     for (const Json& record : records.items()) {
         const int id = record["id"].asInt();
-        if (const int64_t end = record["endTime"].asInt64(); end != 0 && end < now) {
+        const bool ended = record["endTime"].asInt64() != 0 && record["endTime"].asInt64() < now;
+        // A record of a start to come, without its times of a run, is of the offer's next run: what is held
+        // is of a run before it.
+        const bool toCome = !record.has("endTime") && record["startDate"].asInt64() > now;
+        if (ended || toCome) {
             removeOffer(id);
         } else if (PlayerSpecialOfferEntry* held = getSpecialOfferById(id)) {
             held->updateExisting(record);
@@ -253,6 +257,8 @@ bool PlayerSpecialOfferData::removeOffer(int id) {
         return false;
     const Ref<PlayerSpecialOfferEntry> entry = *found;
     _entries.erase(std::next(found).base());
+    // Its icons go with it, before the offer's next run adds its own.
+    std::erase_if(_icons, [id](const auto& icon) { return icon->specialOffer->id() == id; });
     entry->stop(*this);
     entry->dispose();
     return true;
@@ -279,8 +285,6 @@ PlayerSpecialOfferEntry* PlayerSpecialOfferData::getSpecialOffer(const OfferType
 
 std::vector<Ref<SpecialOfferIconDescription>>
 PlayerSpecialOfferData::getIcons(const std::function<bool(const SpecialOfferIconDescription&)>& filter) {
-    std::erase_if(_icons,
-                  [this](const auto& icon) { return !getSpecialOfferById(icon->specialOffer->id()); });
     std::vector<Ref<SpecialOfferIconDescription>> icons;
     for (const auto& icon : _icons)
         if (!filter || filter(*icon))

@@ -1,0 +1,137 @@
+#include "base/game_timer.h"
+#include "game/core/game_core.h"
+#include "game/offers/offer_manager.h"
+#include "game/offers/offer_models.h"
+#include "game/offers/player_offers.h"
+#include "game/player/player.h"
+#include "game/server/command_manager.h"
+#include "game/ui/popups/popup_manager.h"
+#include "sandbox/call.h"
+#include "sandbox/registry.h"
+#include "sandbox/requirements.h"
+#include "sandbox/server.h"
+#include "support/client/player_driver.h"
+#include "support/client/time_skips.h"
+
+#include <set>
+
+namespace velmora::test {
+namespace {
+
+/// A player who looks at his side bar week after week.
+struct Looker {
+    const char* name;
+    Profile profile;
+    bool returning;
+    /// The newcomer's team level; 0 keeps the profile's own.
+    int level;
+};
+
+void PrintTo(const Looker& looker, std::ostream* out) {
+    *out << looker.name;
+}
+
+const Looker LOOKERS[] = {
+    {"NewPlayerAtLevel1", Profile::New, false, 0},   {"NewPlayerAtLevel5", Profile::New, false, 5},
+    {"NewPlayerAtLevel10", Profile::New, false, 10}, {"NewPlayerAtLevel30", Profile::New, false, 30},
+    {"Veteran", Profile::Veteran, false, 0},         {"Returning", Profile::Veteran, true, 0},
+};
+
+/// Days after his start: past the first week, the welcome back and the quiz, and a year or two on.
+const int DAYS[] = {8, 12, 15, 20, 30, 100, 730};
+
+/// The schedule row of the offer, in whichever schedule holds it.
+Json scheduleRow(const sandbox::Call& call, int offerId) {
+    for (const char* section : {"specialOfferSchedule", "timedPackSchedule", "welcomeBackSchedule"})
+        for (const Json& row : call.lib()[section].items())
+            if (row["offer"].asInt() == offerId)
+                return row;
+    return {};
+}
+
+class OfferCalendar : public GameTest, public testing::WithParamInterface<Looker> {
+protected:
+    OfferCalendar() {
+        server().options().specialOffers = true;
+        server().options().timedPacks = true;
+        server().options().returning = GetParam().returning;
+    }
+
+    /// The side-bar offers that the sandbox runs for the player now, checking each against its row.
+    std::set<int> runningSideBarOffers() {
+        std::set<int> ids;
+        onServer([&](sandbox::Call& call) {
+            sandbox::Call request(call.batch(), "offerGetAll", Json::object());
+            call.batch().server.registry().dispatch(request);
+            for (const Json& offer : request.response.items()) {
+                if (!offer.has("endTime"))
+                    continue;
+                const int id = offer["id"].asInt();
+                SCOPED_TRACE(id);
+                EXPECT_TRUE(sandbox::meets(call, scheduleRow(call, id)["requirement"]));
+                if (offer["clientData"].has("sideBarIcon") || offer["clientData"].has("iconClip"))
+                    ids.insert(id);
+            }
+        });
+        return ids;
+    }
+};
+
+// The sample's deals come back as a live game's do: whichever day he looks, each player finds some on his
+// side bar, none that his level keeps from him, and none of the once-only ones (the first week's hero, the
+// welcome back and its bonuses) a second time.
+TEST_P(OfferCalendar, EveryPlayerFindsDealsOnHisSideBarWeekAfterWeek) {
+    login(GetParam().profile);
+    if (const int level = GetParam().level; level != 0)
+        arrange([level](sandbox::Call& call) { call.player.set("level", level); });
+    const int64_t start = serverNow();
+    for (const int day : DAYS) {
+        SCOPED_TRACE(testing::Message() << "day " << day);
+        sleepFor((start + int64_t{day} * GameTimer::ONE_DAY - static_cast<int64_t>(serverNow())) * 1000);
+        GamePopupManager::closeAll();
+        settle();
+        const std::set<int> running = runningSideBarOffers();
+        EXPECT_FALSE(running.empty());
+        for (const int onceOnly : {102, 120, 121, 122})
+            EXPECT_FALSE(running.contains(onceOnly)) << onceOnly;
+        std::set<int> shown;
+        for (const auto& entry : player().specialOffer->unsafeList())
+            shown.insert(entry->id());
+        for (const int id : running)
+            EXPECT_TRUE(shown.contains(id)) << "the client lacks offer " << id;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lookers, OfferCalendar, testing::ValuesIn(LOOKERS),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class OfferRuns : public GameTest {
+protected:
+    OfferRuns() { server().options().specialOffers = true; }
+
+    bool clientHas(int id) const {
+        return std::ranges::any_of(player().specialOffer->unsafeList(),
+                                   [id](const auto& entry) { return entry->id() == id; });
+    }
+};
+
+// The doubled gems come back half a week after they began, in the evening of a day whose reset told only of
+// their coming. The client keeps no alarm for an offer's start: it hears of the new run with its next answer,
+// as it heard of the first.
+TEST_F(OfferRuns, ADealsNextRunReachesAClientLeftOpen) {
+    skipTo(int64_t{1803888000} * 1000); // 2027-03-01 08:00 UTC
+    login();
+    ASSERT_TRUE(clientHas(101));
+    const int64_t firstStart = serverPlayer()["registrationTime"].asInt64();
+    skipToServerTime(static_cast<double>(core().events->specialOffer->model().byId(101).endTime()) + 1);
+    settle();
+    EXPECT_FALSE(clientHas(101));
+    skipToServerTime(static_cast<double>(firstStart + 84 * 3600 + 60));
+    complete(core().commandManager->request("missionGetAll"));
+    settle();
+    ASSERT_TRUE(clientHas(101));
+    EXPECT_EQ(core().events->specialOffer->model().byId(101).endTime(), firstStart + (84 + 72) * 3600);
+}
+
+} // namespace
+} // namespace velmora::test
