@@ -49,6 +49,9 @@ public:
     /// Everything that `grant` gave the player in this call, as one reward, for the quests that count what is
     /// collected.
     Json granted = Json::object();
+    /// In the day's turn, how many of the user's game days have ended since his last call: more than one for
+    /// a user who was away.
+    int daysEnded = 0;
 
     // Each refuses the call when the argument is missing or malformed.
     Json arg(std::string_view key) const;

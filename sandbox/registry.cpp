@@ -3,6 +3,8 @@
 #include "base/collections.h"
 #include "sandbox/server.h"
 
+#include <algorithm>
+
 namespace velmora::sandbox {
 
 void Registry::on(const std::string& name, Handler handler, Access access) {
@@ -47,8 +49,12 @@ std::vector<std::string> Registry::names() const {
 }
 
 void Registry::startNewDayIfDue(Call& call) const {
-    if (call.now < call.player["dayEnd"].asInt64())
+    const Json dayEnd = call.player["dayEnd"];
+    if (call.now < dayEnd.asInt64())
         return;
+    // The day that ended, and the whole days since then that the user missed.
+    const int64_t missed = dayEnd ? (call.gameDayStart(call.now) - dayEnd.asInt64()) / DAY : 0;
+    call.daysEnded = 1 + static_cast<int>(std::max<int64_t>(0, missed));
     call.player.set("dayEnd", call.nextDayTs());
     for (const Hook& hook : _newDayHooks)
         hook(call);

@@ -579,10 +579,10 @@ void rivalAttacks(Call& call, const Arena& arena) {
     }
 }
 
-/// The day's reward of the better of the two places comes by mail, as the rules windows promise it; a player
-/// who stands in the grand arena alone has his grand place's. The letter "top" speaks of an arena place, so
-/// his comes in words of its own.
-void sendDailyReward(Call& call) {
+/// The day's reward of the better of the two places comes by mail, as the rules windows promise it, dated as
+/// given; a player who stands in the grand arena alone has his grand place's. The letter "top" speaks
+/// of an arena place, so his comes in words of its own.
+void sendDailyReward(Call& call, int64_t dayEnd) {
     const int place = ownPlace(call, CLASSIC);
     const int grand = ownPlace(call, GRAND);
     if (place == 0 && grand == 0)
@@ -594,21 +594,27 @@ void sendDailyReward(Call& call) {
     const Json reward = row["arenaPlaceDailyReward"];
     if (place == 0) {
         postLetter(call, "mass", Json::object(), reward, GAME_SENDER,
-                   concat("Today you ended at place ", grand, " in the Grand Arena. Here is your reward."));
+                   concat("Today you ended at place ", grand, " in the Grand Arena. Here is your reward."))
+            .set("ctime", dayEnd);
         return;
     }
     Json params = Json::object({{"arena", place}});
     if (grand > 0)
         params.set("grand", grand);
-    postLetter(call, "top", params, reward);
+    postLetter(call, "top", params, reward).set("ctime", dayEnd);
 }
 
-/// The night's attacks come first, so the reward is that of the places in which the day ended.
+/// The night's attacks come first, so the reward is that of the places in which the day ended. A player who
+/// was away finds a letter for each day that ended meanwhile, his places held, oldest first; the last day's
+/// comes as the day turns for him.
 void startNewDay(Call& call) {
     rivalAttacks(call, CLASSIC);
     if (defenceOf(call.player, GRAND).size() == GRAND_TEAMS)
         rivalAttacks(call, GRAND);
-    sendDailyReward(call);
+    const int64_t lastEnded = call.gameDayStart(call.now);
+    for (int day = call.daysEnded - 1; day > 0; --day)
+        sendDailyReward(call, lastEnded - day * DAY);
+    sendDailyReward(call, call.now);
 }
 
 /// Which engine decided a past battle. The server's next one may decide it the other way from the engine

@@ -131,8 +131,27 @@ int highestKey(const Json& table) {
     return highest;
 }
 
+int highestLevel(const std::vector<Json>& heroes) {
+    int highest = 1;
+    for (const Json& hero : heroes)
+        highest = std::max(highest, hero["level"].asInt());
+    return highest;
+}
+
+/// How many levels a hero's skills stay behind his own level, on the mean.
+int skillLag(const Json& hero) {
+    const std::vector<Json> skills = hero["skills"].items();
+    if (skills.empty())
+        return 0;
+    int sum = 0;
+    for (const Json& level : skills)
+        sum += level.asInt();
+    return std::max(0, hero["level"].asInt() - sum / static_cast<int>(skills.size()));
+}
+
 /// Short records of units, as `enemyTeam` reads them: each of the player's best, by so many levels and
-/// colours more, as one of the other heroes.
+/// colours more, as one of the other heroes. Each one's skills stay as far behind his level as those of the
+/// player's hero in his place, so that a team whose skills were never raised meets one like it.
 Json teamAt(const Call& call, const std::vector<int>& ids, const std::vector<Json>& models, int levelDelta,
             int colorDelta) {
     const int maxLevel = static_cast<int>(call.lib()["level"]["hero"].size());
@@ -142,7 +161,12 @@ Json teamAt(const Call& call, const std::vector<int>& ids, const std::vector<Jso
         const int level = std::clamp(model["level"].asInt() + levelDelta, 1, maxLevel);
         const int color =
             std::min(model["color"].asInt() + colorDelta, highestKey(call.describe("hero", ids[i])["color"]));
-        team.push(unitSummary(call, makeUnit(call, ids[i], level, model["star"].asInt(), color)));
+        const int star = model["star"].asInt();
+        Json unit = makeUnit(call, ids[i], level, star, color);
+        // A unit of the skills' level has them at that level, or at their first where that is higher.
+        const int skillLevel = std::max(1, level - skillLag(model));
+        unit.set("skills", makeUnit(call, ids[i], skillLevel, star, color)["skills"]);
+        team.push(unitSummary(call, unit));
     }
     return team;
 }
@@ -176,10 +200,14 @@ Json scaledTeam(Call& call, double strength, int least) {
         target += powerOf(call, hero);
     target = std::max(toInt32(target * strength), least);
     // The colour that reaches the target within the spread of levels, then the level that comes nearest.
+    // Where even the weakest team of levels near the player's is above the target, as on the first floors of
+    // a newcomer whose heroes have their lowest colour, the levels go lower: a low floor asks for its share.
     const int color = leastReaching(-COLOR_SPREAD, COLOR_SPREAD, target, [&](int colorDelta) {
         return teamAt(call, ids, models, LEVEL_SPREAD, colorDelta);
     });
-    const int level = leastReaching(-LEVEL_SPREAD, LEVEL_SPREAD, target, [&](int levelDelta) {
+    const bool tooStrong = summedPower(teamAt(call, ids, models, -LEVEL_SPREAD, -COLOR_SPREAD)) > target;
+    const int lowest = tooStrong ? 1 - highestLevel(models) : -LEVEL_SPREAD;
+    const int level = leastReaching(lowest, LEVEL_SPREAD, target, [&](int levelDelta) {
         return teamAt(call, ids, models, levelDelta, color);
     });
     return teamAt(call, ids, models, level, color);

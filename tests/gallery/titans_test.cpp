@@ -4,7 +4,11 @@
 #include "features/titans/ui/titan_popup_mediator.h"
 #include "features/titans/ui/titan_result_popups.h"
 #include "game/data/data_storage.h"
+#include "game/data/item_storages.h"
+#include "game/player/game_model.h"
+#include "game/player/player.h"
 #include "game/ui/popups/popup.h"
+#include "sandbox/economy.h"
 #include "sandbox/units.h"
 #include "support/client/gallery.h"
 
@@ -34,6 +38,15 @@ GALLERY(titans, titan_all) {
         call.player.objectAt("titans").set(lastTitan()->id, sandbox::makeUnit(call, lastTitan()->id, 40, 6));
     });
     PopupList::instance().dialog_titan(lastTitan());
+}
+
+// Out of potions and gems: both prices in red.
+GALLERY(titans, titan_unaffordable) {
+    arrange([](sandbox::Call& call) {
+        sandbox::setOwned(call, "consumable", GameModel::player().titans->levelUpPotionDescription()->id, 0);
+        call.player.set("starMoney", 0);
+    });
+    PopupList::instance().dialog_titan(firstTitan());
 }
 
 GALLERY(titans, description) {

@@ -17,6 +17,7 @@
 #include "support/client/player_driver.h"
 
 #include <numeric>
+#include <set>
 
 namespace velmora::test {
 namespace {
@@ -228,6 +229,23 @@ TEST_F(DungeonViews, HeroesRideTheFreeTitansAndTheOthersWalkInALine) {
     std::vector<int> expected(titans + heroes - std::min(titans, heroes));
     std::iota(expected.begin(), expected.end(), 0);
     EXPECT_EQ(line(), expected) << "titans come first, and the heroes left over walk behind them";
+    // A rider stands over every part of his titan's figure, so that no head or arm hides him.
+    std::set<const DisplayObject*> mounts;
+    for (const auto& figure : party->heroes())
+        if (figure->isTitan)
+            mounts.insert(figure->view->graphics());
+    for (const auto& figure : party->heroes()) {
+        if (!figure->isRider)
+            continue;
+        const DisplayObject* part = figure->view->graphics()->parent();
+        while (part->parent() && !mounts.contains(part->parent())) {
+            const Sprite& holder = *part->parent();
+            EXPECT_EQ(holder.getChildIndex(part), holder.numChildren() - 1)
+                << figure->view->graphics()->name();
+            part = &holder;
+        }
+        EXPECT_TRUE(part->parent()) << "the rider is on a titan";
+    }
 
     FreeDungeonHero& walker = *party->heroes().front();
     for (const auto& [x, shown] :

@@ -483,6 +483,42 @@ TEST_F(MailJourney, TheDayEndBringsTheOpenMailboxTheArenaRewardOfTheBetterPlace)
     expectModelMatchesFreshLogin();
 }
 
+// Letters come whether or not the player plays: one away for days finds the reward of each day, the missed
+// ones dated by their ends, and can collect them all.
+TEST_F(MailJourney, APlayerAwayForDaysFindsTheArenaRewardOfEachDay) {
+    login(Profile::Veteran);
+    const auto dailyTimes = [this] {
+        std::vector<int64_t> times;
+        for (const Json& letter : serverPlayer()["mail"]["letters"].items())
+            if (letter["type"] == "top")
+                times.push_back(letter["ctime"].asInt64());
+        std::ranges::sort(times);
+        return times;
+    };
+    const size_t before = dailyTimes().size();
+    const int64_t firstEnd = GameTimer::instance().nextDayTimestamp();
+
+    constexpr int DAYS = 3;
+    sleepFor(int64_t{DAYS} * GameTimer::ONE_DAY * 1000);
+    restart();
+    settle();
+    const std::vector<int64_t> times = dailyTimes();
+    ASSERT_EQ(times.size(), before + DAYS);
+    for (int day = 0; day + 1 < DAYS; ++day)
+        EXPECT_EQ(times[before + day], firstEnd + day * sandbox::DAY) << day;
+    EXPECT_GE(times.back(), firstEnd + (DAYS - 1) * sandbox::DAY) << "the last as the day turns";
+
+    const int place = player().arena->getPlace();
+    const int grand = player().grand->getPlace();
+    const int gems = player().starmoney();
+    GamePopupManager::closeAll();
+    tap("btn_mail");
+    tap("button_farm_all");
+    const RewardData& daily = DataStorage::arena().getRewardByPlace(std::min(place, grand)).arenaDailyReward;
+    EXPECT_GE(player().starmoney(), gems + DAYS * daily.starmoney);
+    expectModelMatchesFreshLogin();
+}
+
 // The rules windows pay a player who stands in the grand arena alone by his grand place; the letter "top"
 // speaks of an arena place, so his reward comes in words of its own.
 TEST_F(MailJourney, APlayerInTheGrandArenaAloneHasTheRewardOfHisGrandPlace) {

@@ -12,7 +12,10 @@
 #include "game/player/player_inventory.h"
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/popups/popup_list.h"
+#include "game/ui/text/clip_label.h"
+#include "game/ui/theme/theme.h"
 #include "game/ui/widgets/clip_layout.h"
+#include "sandbox/economy.h"
 #include "sandbox/units.h"
 #include "support/client/player_driver.h"
 
@@ -120,6 +123,28 @@ TEST_F(TitanWindows, TheGemsForALevelBuyAllOfItAndTheLastLevelOffersNone) {
     EXPECT_FALSE(isShown("button_gems"));
     EXPECT_FALSE(isShown("button_potions"));
     EXPECT_EQ(text("tf_level_max"), "Your team's level holds titans at level 60.");
+}
+
+TEST_F(TitanWindows, ALevelThePlayerCannotPayForShowsItsPriceInRed) {
+    const auto warns = [](const char* button) {
+        return bound<ClipLabel>(concat(button, "/tf_item_cost")).textColor() ==
+               VelmoraAssetFontColors::TOO_DEAR;
+    };
+    const int titan = player().titans->getList().front()->id();
+    PopupList::instance().dialog_titan(player().titans->getById(titan)->titan());
+    rest();
+    EXPECT_FALSE(warns("button_potions"));
+    EXPECT_FALSE(warns("button_gems"));
+
+    const int potion = player().titans->levelUpPotionDescription()->id;
+    arrange([potion](sandbox::Call& call) {
+        sandbox::setOwned(call, "consumable", potion, 0);
+        call.player.set("starMoney", 0);
+    });
+    PopupList::instance().dialog_titan(player().titans->getById(titan)->titan());
+    rest();
+    EXPECT_TRUE(warns("button_potions"));
+    EXPECT_TRUE(warns("button_gems"));
 }
 
 TEST_F(TitanWindows, EvolvingAsksForTheMissingStonesAndOneWindowShowsTheTitanAskedFor) {

@@ -211,17 +211,19 @@ TEST_F(TowerCommands, TheEnemiesGrowStrongerUpTheTower) {
     EXPECT_LT(firstNormal * 3 / 2, lastNormal);
 }
 
-// Heroes whose skills were never raised are weak for their levels, and put both enemies at the weakest team
-// of levels near theirs, whose power its heroes' starting stars decide; the hard enemy still stands above the
-// normal one.
-TEST_F(TowerCommands, TheHardEnemyIsTheStrongerWhereBothComeOutAtTheWeakest) {
+// Heroes whose skills were never raised meet heroes of their levels whose skills were not raised either: the
+// first floor asks for little more than half their power, as it does of any team, and the hard enemy still
+// stands above the normal one.
+TEST_F(TowerCommands, HeroesWhoseSkillsWereNeverRaisedMeetTeamsLikeTheirs) {
     onServer([](sandbox::Call& call) {
         Json heroes = Json::object();
+        int power = 0;
         for (int id : {1, 2, 3, 4}) {
             Json hero = sandbox::makeUnit(call, id, 20);
             for (const std::string& skill : hero["skills"].keys())
                 hero["skills"].set(skill, 1);
             heroes.set(id, hero);
+            power += sandbox::powerOf(call, hero);
         }
         call.player.set("heroes", heroes);
         int battleFloors = 0;
@@ -231,6 +233,8 @@ TEST_F(TowerCommands, TheHardEnemyIsTheStrongerWhereBothComeOutAtTheWeakest) {
             if (!enemies.has("1"))
                 continue;
             ++battleFloors;
+            if (floor == 1)
+                EXPECT_LT(enemies["1"]["power"].asInt(), power * 3 / 4) << "of " << power;
             EXPECT_LT(enemies["1"]["power"].asInt(), enemies["2"]["power"].asInt()) << "floor " << floor;
         }
         EXPECT_GT(battleFloors, 10);

@@ -115,6 +115,7 @@ private:
         });
         mediator->signal_titanEvolve.add(this, &TitanPopup::showTitan);
         mediator->signal_titanListUpdate.add(this, &TitanPopup::showTitanList);
+        mediator->signal_titanSparkUpdate.add(this, &TitanPopup::showAffordable);
         showTitan();
     }
 
@@ -158,6 +159,13 @@ private:
             return;
         clip->button_potions->setCost(*mediator->expComsumableCost());
         clip->button_gems->setCost(*mediator->levelUpCost());
+        showAffordable();
+    }
+
+    // Followed as the player spends and gains, so that a price turns red once it is more than he holds.
+    void showAffordable() {
+        clip->button_potions->showAffordable(mediator->potionsSuffice());
+        clip->button_gems->showAffordable(mediator->starmoneySuffices());
     }
 
     // A titan's stats are written whole, as its star-up window writes them.

@@ -238,6 +238,15 @@ void TitanPopupMediator::computeLevelUpCosts() {
     _levelUpCost = make<InventoryItem>(DataStorage::pseudo().STARMONEY, starmoneyFor(missing));
 }
 
+bool TitanPopupMediator::potionsSuffice() const {
+    return _expComsumableCost &&
+           player.inventory->getItemCount(_expComsumableCost->item()) >= _expComsumableCost->amount();
+}
+
+bool TitanPopupMediator::starmoneySuffices() const {
+    return _levelUpCost && player.starmoney() >= _levelUpCost->amount();
+}
+
 void TitanPopupMediator::onExperience() {
     computeLevelUpCosts();
     signal_experienceUpdate.dispatch();
@@ -272,7 +281,7 @@ Ref<CostCommand> TitanPopupMediator::action_levelUpByConsumable() {
     if (!_expComsumableCost)
         return nullptr;
     const auto* potion = static_cast<const ConsumableDescription*>(_expComsumableCost->item());
-    if (player.inventory->getItemCount(potion) >= _expComsumableCost->amount())
+    if (potionsSuffice())
         return core().commandManager->titan->titanConsumableUseXP(*_titan, potion,
                                                                   _expComsumableCost->amount());
     const Ref<MessageWideButtonPopup> dialog = PopupList::instance().dialog_not_enough_titan_consumable(

@@ -79,6 +79,9 @@ public:
     /// Null at the level limit.
     const InventoryItem* expComsumableCost() const { return _expComsumableCost; }
     const InventoryItem* levelUpCost() const { return _levelUpCost; }
+    /// Whether the player holds what the level costs, by potions or by gems; false at the level limit.
+    bool potionsSuffice() const;
+    bool starmoneySuffices() const;
     const TitanListTiles& miniTitanListDataProvider() const { return _miniTitanList; }
     PlayerTitanListValueObject* miniTitanListSelectedItem() const;
 
