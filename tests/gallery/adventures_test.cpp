@@ -35,6 +35,16 @@ GALLERY(adventures, map) {
     view().navigator->navigateTo(AdventureWindowKeys::MAP, {}, harvest().id());
 }
 
+// The bosses' phase: the map keeps the spider's lair, on the last field, in view.
+GALLERY(adventures, map_bosses) {
+    constexpr int64_t day = 24 * 3600;
+    arrange([](sandbox::Call& call) {
+        call.player.objectAt("adventure").set("cycleStart", call.now - day - 60);
+    });
+    markShown();
+    view().navigator->navigateTo(AdventureWindowKeys::MAP, {}, harvest().id());
+}
+
 // The first visit tells the story over the map.
 GALLERY(adventures, comics) {
     view().navigator->navigateTo(AdventureWindowKeys::MAP, {}, harvest().id());

@@ -53,6 +53,7 @@ TEST_F(LootBoxShop, TenBoxesFlyTheirDropAndCanBeBoughtAgain) {
     EXPECT_TRUE(isShown("ui/action$2/button"));
     for (const char* faded : {"ui", "reward_bg"})
         EXPECT_EQ(element(faded).alpha(), 1) << faded;
+    EXPECT_EQ(text("tf_item_name"), "") << "ten tiles go unnamed";
 
     // Bought again from the opening window, with gold this time.
     tap("ui/action$0/button");
@@ -64,6 +65,11 @@ TEST_F(LootBoxShop, TenBoxesFlyTheirDropAndCanBeBoughtAgain) {
     const Rect tile = element("reward$0").getBounds(&stage());
     EXPECT_NEAR(tile.x + tile.width / 2, list.x + list.width / 2, 1);
     EXPECT_NEAR(tile.y + tile.height / 2, list.y + list.height / 2, 1);
+    // A lone item is named under its tile, inside the list.
+    EXPECT_FALSE(text("tf_item_name").empty());
+    const Rect name = element("tf_item_name").getBounds(&stage());
+    EXPECT_GE(name.y, tile.y + tile.height);
+    EXPECT_LE(name.y + name.height, list.y + list.height);
     expectModelMatchesFreshLogin();
 }
 

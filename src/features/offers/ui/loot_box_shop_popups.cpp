@@ -124,6 +124,7 @@ public:
     Child<LootBoxAnimClip> box{this, "box"};
     Children<PlayerInventoryItemTile> reward{this, "reward"};
     Child<GuiClipScale9Image> reward_bg{this, "reward_bg"};
+    Child<ClipLabel> tf_item_name{this, "tf_item_name"};
     Child<GuiClipContainer> source_placer{this, "source_placer"};
     Child<GuiClipContainer> drop_layer{this, "drop_layer"};
 };
@@ -212,11 +213,12 @@ private:
         _clip->box->open();
     }
 
-    /// The list's background fades with the interface; its tiles stay out of it, as each shows on landing.
+    /// The list's background and a lone item's name fade with the interface; its tiles stay out of it, as
+    /// each shows on landing.
     std::vector<DisplayObject*> fading() const {
         if (!_clip)
             return {};
-        return {_clip->ui->graphics(), _clip->reward_bg->graphics()};
+        return {_clip->ui->graphics(), _clip->reward_bg->graphics(), _clip->tf_item_name->graphics()};
     }
 
     void resetDrop() {
@@ -231,6 +233,8 @@ private:
                 tile.setData(*_received[index]);
         }
         placeTiles();
+        // A lone item is named, as a chest's one reward is; a handful is left to the tiles' own hints.
+        _clip->tf_item_name->setText(_received.size() == 1 ? _received.front()->name() : "");
         for (DisplayObject* faded : fading()) {
             animationClock().removeTweens(faded);
             faded->setAlpha(0);
