@@ -531,8 +531,8 @@ TEST_F(ClanCommands, AClanmateWhoseDayTurnedFirstCountsInThePlayersPrizeWithHisS
         sandbox::addClanActivity(call, 150, 15);
         sandbox::Call theirs = asWren(call, "getTime");
         sandbox::addClanActivity(theirs, 400, 40);
-        whole = Json::object(
-            {{"clanActivity", clan["activityPoints"]}, {"clanDungeonActivity", clan["dungeonPoints"]}});
+        whole = Json::object({{"clanActivity", clan["activityPoints"].asInt()},
+                              {"clanDungeonActivity", clan["dungeonPoints"].asInt()}});
     });
     skipToServerTime(midnight - sandbox::HOUR / 2);
     onServer([&](sandbox::Call& call) {
