@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <utility>
 
 namespace velmora::sandbox {
 
@@ -785,10 +787,25 @@ void sendDaysPrize(Call& call, std::string_view letterType, const Json& threshol
         sendGameLetter(call, call.player, letterType, Json::object({{"points", points}}), prize);
 }
 
+/// What a clanmate whose day has turned since the player's ended day began puts back in its figures: the
+/// share of his own ended day that he kept at his turn (none if he joined since) in place of what he has
+/// earned since. A clanmate whose day began within half a day of the player's is still on that day; one who
+/// has moved his zone since his turn began his day some hours off the one he kept.
+std::pair<int, int> clanmatesEndedShare(Call& call, const Json& user, int64_t ended) {
+    const int64_t current = user["dayEnd"].asInt64() - DAY;
+    if (user["id"] == call.player["id"] || current - ended <= DAY / 2)
+        return {0, 0};
+    const Json stat = user["clanStat"];
+    const bool ofTheDayBefore = std::abs(stat["endedDay"]["day"].asInt64() + DAY - current) < DAY / 2;
+    const Json kept = ofTheDayBefore ? stat["endedDay"] : Json::object();
+    return {kept["activity"].asInt() - stat["todayActivity"].asInt(),
+            kept["dungeon"].asInt() - stat["todayDungeonActivity"].asInt()};
+}
+
 /// The clan's points as the day that the player has ended closed: the first member whose day turns takes his
 /// share away, so the clan keeps what it had then for the members whose days turn after his. A member whose
-/// midnight came before the player's may have begun the characters' next day: theirs is then the day that
-/// ended as they played it to its end.
+/// midnight came before the player's may have begun the next day, and the characters with him: theirs is then
+/// the day that ended as they played it to its end, his the share that he had of it.
 Json endedDaysPoints(Call& call, Json clan) {
     const int64_t ended = call.gameDayStart(call.now) - DAY;
     Json points = clan.objectAt("endedDay");
@@ -797,7 +814,11 @@ Json endedDaysPoints(Call& call, Json clan) {
     int activity = clan["activityPoints"].asInt();
     int dungeon = clan["dungeonPoints"].asInt();
     for (const Json& user : membersOf(call, clan))
-        if (const Json stat = user["clanStat"]; isCompanion(user) && stat["day"].asInt64() > ended) {
+        if (const Json stat = user["clanStat"]; !isCompanion(user)) {
+            const auto [share, dungeonShare] = clanmatesEndedShare(call, user, ended);
+            activity += share;
+            dungeon += dungeonShare;
+        } else if (stat["day"].asInt64() > ended) {
             const int whole = companionsPointsAt(call, user, ended + DAY - 1);
             activity += whole - stat["todayActivity"].asInt();
             dungeon += whole / 12 - stat["todayDungeonActivity"].asInt();
@@ -824,6 +845,9 @@ void startNewDay(Call& call) {
     Json stat = call.player.objectAt("clanStat");
     raise(clan, "activityPoints", -stat["todayActivity"].asInt());
     raise(clan, "dungeonPoints", -stat["todayDungeonActivity"].asInt());
+    stat.set("endedDay", Json::object({{"day", call.gameDayStart(call.now) - DAY},
+                                       {"activity", stat["todayActivity"].asInt()},
+                                       {"dungeon", stat["todayDungeonActivity"].asInt()}}));
     stat.set("todayActivity", 0).set("todayDungeonActivity", 0);
 }
 

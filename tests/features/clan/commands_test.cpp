@@ -504,6 +504,53 @@ TEST_F(ClanCommands, AMemberWhoseMidnightComesAnHourAfterAnothersIsPaidOnTheComp
         << "of " << testing::PrintToString(after);
 }
 
+// A clanmate an hour east earns on the day that ends and again once his day has turned: the player's prize
+// counts his share of the ended day, not what he has earned since.
+TEST_F(ClanCommands, AClanmateWhoseDayTurnedFirstCountsInThePlayersPrizeWithHisShareOfTheEndedDay) {
+    login(Profile::Veteran);
+    turnTheDay(*this);
+    const int64_t midnight = GameTimer::instance().nextDayTimestamp();
+    skipToServerTime(midnight - 2 * sandbox::HOUR);
+    const auto asWren = [](sandbox::Call& call, const char* name) {
+        sandbox::Call theirs(call.batch(), name, Json::object());
+        theirs.player = call.document("user", "5555");
+        return theirs;
+    };
+    Json whole;
+    arrange([&](sandbox::Call& call) {
+        Json clan = sandbox::ownClan(call);
+        Json wren = call.document("user", "5555");
+        wren.merge(Json::object({{"id", "5555"},
+                                 {"name", "Wren"},
+                                 {"level", 40},
+                                 {"serverId", call.player["serverId"]},
+                                 {"timeZone", call.player["timeZone"].asInt() + 1},
+                                 {"dayEnd", midnight - sandbox::HOUR}}));
+        sandbox::enrol(clan, wren, sandbox::MEMBER);
+        sandbox::playCompanionsDay(call, clan, midnight - 1);
+        sandbox::addClanActivity(call, 150, 15);
+        sandbox::Call theirs = asWren(call, "getTime");
+        sandbox::addClanActivity(theirs, 400, 40);
+        whole = Json::object({{"clanActivity", clan["activityPoints"].asInt()},
+                              {"clanDungeonActivity", clan["dungeonPoints"].asInt()}});
+    });
+    skipToServerTime(midnight - sandbox::HOUR / 2);
+    onServer([&](sandbox::Call& call) {
+        sandbox::Call theirs = asWren(call, "getTime");
+        call.batch().server.registry().dispatch(theirs);
+        sandbox::addClanActivity(theirs, 700, 70);
+    });
+    turnTheDay(*this);
+
+    for (const char* type : {"clanActivity", "clanDungeonActivity"}) {
+        std::vector<int> points;
+        for (const JsonMember& letter : serverPlayer()["mail"]["letters"].members())
+            if (letter.value["type"] == type && letter.value["ctime"].asInt64() >= midnight)
+                points.push_back(letter.value["params"]["points"].asInt());
+        EXPECT_EQ(points, std::vector<int>{whole[type].asInt()}) << type;
+    }
+}
+
 // A member who leaves takes his share of the day's points with him. What the rest then win back passes no
 // threshold that the day has paid already; the next day pays it afresh.
 TEST_F(ClanCommands, AThresholdGivesItsGiftsOnceADay) {
