@@ -764,6 +764,21 @@ TEST_F(LeagueJourney, TheToursPagesFrameTheButtonsTheySpeakOfAndItsOkLeavesTheFi
     }
 }
 
+TEST_F(LeagueJourney, TheHubsCountdownRunsOnUnderItsTour) {
+    server().options().leagueTour = true;
+    server().registry().afterCall([](sandbox::Call& call) {
+        if (call.name == "arenaLeagueGetInfo")
+            call.response.set("nextEndTime", call.now + 3600);
+    });
+    login(Profile::Veteran);
+    rest();
+    openHub();
+    ASSERT_TRUE(isShown("button_ok"));
+    EXPECT_EQ(text("timer_tf"), "Results in 01:00:00");
+    wait(2000);
+    EXPECT_EQ(text("timer_tf"), "Results in 00:59:58");
+}
+
 // A taller screen takes the header to its top, and the panels over it follow: the row of pages must show them
 // there rather than cut them at the base screen's edge.
 TEST_F(LeagueJourney, OnATallerScreenTheToursPanelsShowWholeOverTheHeader) {
