@@ -4,6 +4,9 @@
 #include "base/global.h"
 #include "base/translate.h"
 #include "battle/core/version.h"
+#include "display/render/painter.h"
+#include "display/render/renderer.h"
+#include "display/screen.h"
 #include "display/text/text_block.h"
 #include "features/battles/ui/battle_screen.h"
 #include "features/league/model/league_manager.h"
@@ -25,6 +28,9 @@
 #include "sandbox/call.h"
 #include "support/client/battle_fixture.h"
 #include "support/client/player_driver.h"
+#include "support/display/stage_fixture.h"
+
+#include <GLES3/gl3.h>
 
 namespace velmora::test {
 namespace {
@@ -764,6 +770,8 @@ TEST_F(LeagueJourney, TheToursPagesFrameTheButtonsTheySpeakOfAndItsOkLeavesTheFi
     }
 }
 
+// The countdown goes on under the tour, and the window, which draws again only what changed, shows each
+// second of it as a whole drawing of the hub does.
 TEST_F(LeagueJourney, TheHubsCountdownRunsOnUnderItsTour) {
     server().options().leagueTour = true;
     server().registry().afterCall([](sandbox::Call& call) {
@@ -775,8 +783,36 @@ TEST_F(LeagueJourney, TheHubsCountdownRunsOnUnderItsTour) {
     openHub();
     ASSERT_TRUE(isShown("button_ok"));
     EXPECT_EQ(text("timer_tf"), "Results in 01:00:00");
-    wait(2000);
-    EXPECT_EQ(text("timer_tf"), "Results in 00:59:58");
+
+    offscreenWindow();
+    int secondsLeft = 59;
+    for (const WindowPicture picture : {WindowPicture::Kept, WindowPicture::Lost}) {
+        Renderer renderer;
+        Painter painter;
+        stage().signal_beforeRender.dispatch();
+        renderer.drawToWindow(painter.paint(stage()), stage().color(), false, picture);
+        wait(1000);
+        EXPECT_EQ(text("timer_tf"), concat("Results in 00:59:", secondsLeft--));
+        stage().signal_beforeRender.dispatch();
+        const DrawList& next = painter.paint(stage());
+        renderer.drawToWindow(next, stage().color(), false, picture);
+        std::vector<std::uint8_t> shown(std::size_t(4) * next.width * next.height);
+        glReadPixels(0, 0, next.width, next.height, GL_RGBA, GL_UNSIGNED_BYTE, shown.data());
+        const Ref<Bitmap> whole = drawStageToBitmap(stage());
+        const Rect timer = element("timer_tf").getBounds(nullptr);
+        const Matrix toPixels = stage().viewportMatrix();
+        const Point from = toPixels.transform({timer.x, timer.y});
+        const Point to = toPixels.transform({timer.right(), timer.bottom()});
+        int wrong = 0;
+        for (int y = std::max(0, int(from.y)); y < std::min(next.height, int(to.y)); ++y)
+            for (int x = std::max(0, int(from.x)); x < std::min(next.width, int(to.x)); ++x) {
+                const std::uint8_t* rgba = &shown[std::size_t(4) * ((next.height - 1 - y) * next.width + x)];
+                const std::uint32_t window =
+                    std::uint32_t(rgba[0]) << 16 | std::uint32_t(rgba[1]) << 8 | rgba[2];
+                wrong += window != (whole->pixel(x, y) & 0xFFFFFF);
+            }
+        EXPECT_EQ(wrong, 0) << "the window stands at " << text("timer_tf");
+    }
 }
 
 // A taller screen takes the header to its top, and the panels over it follow: the row of pages must show them
