@@ -13,6 +13,7 @@
 #include "game/requirements/requirements.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace velmora {
 
@@ -146,14 +147,19 @@ void AdventureDesc::readComics(const std::string& id, const Json& slides) {
 }
 
 void AdventureDesc::addPhase(std::unique_ptr<AdventurePhaseDesc> phase) {
-    startTime = std::min(startTime, phase->startTime);
-    endTime = std::max(endTime, phase->endTime);
     _phases.push_back(std::move(phase));
 }
 
+// The adventure runs from its first phase's start to its last one's end.
 void AdventureDesc::build() {
     std::stable_sort(_phases.begin(), _phases.end(),
                      [](const auto& a, const auto& b) { return a->startTime < b->startTime; });
+    startTime = std::numeric_limits<int>::max();
+    endTime = 0;
+    for (const auto& phase : _phases) {
+        startTime = std::min(startTime, phase->startTime);
+        endTime = std::max(endTime, phase->endTime);
+    }
 }
 
 bool AdventureDesc::redate(const Json& phaseDates) {
@@ -168,16 +174,9 @@ bool AdventureDesc::redate(const Json& phaseDates) {
         phase->startTime = start;
         phase->endTime = end;
     }
-    if (!moved)
-        return false;
-    startTime = 2147483647;
-    endTime = 0;
-    for (const auto& phase : _phases) {
-        startTime = std::min(startTime, phase->startTime);
-        endTime = std::max(endTime, phase->endTime);
-    }
-    build();
-    return true;
+    if (moved)
+        build();
+    return moved;
 }
 
 const AdventurePhaseDesc* AdventureDesc::getPhase(AdventurePhaseId phaseId) const {

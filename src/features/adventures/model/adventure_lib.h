@@ -213,7 +213,8 @@ public:
     std::optional<AdventureButtonDesc> buttonDescription;
     /// By ascending place.
     std::vector<AdventureRewardData> rewards;
-    int startTime = 2147483647;
+    /// Server seconds: the first phase's start and the last one's end.
+    int startTime = 0;
     int endTime = 0;
 
     const std::vector<const InventoryItemDescription*>& getCurrency() const { return currencies; }
