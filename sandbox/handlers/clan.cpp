@@ -22,6 +22,8 @@ namespace {
 constexpr int FIRST_COMPANION_ID = 900000;
 /// A character who plays daily has all his day's points this many hours into the day.
 constexpr int COMPANIONS_PLAYING_HOURS = 18;
+/// A character's titanite of a day is his points of it divided by this.
+constexpr int COMPANIONS_POINTS_PER_TITANITE = 12;
 
 struct Companion {
     const char* name;
@@ -663,7 +665,8 @@ int bringCompanionsTo(Call& call, Json clan, int64_t time) {
         const bool sameDay = stat["day"].asInt64() == day;
         const int earned = companionsPointsAt(call, user, time);
         const int points = sameDay ? std::max(kept, earned) : earned;
-        const int dungeon = sameDay ? std::max(keptDungeon, points / 12) : points / 12;
+        const int titanite = points / COMPANIONS_POINTS_PER_TITANITE;
+        const int dungeon = sameDay ? std::max(keptDungeon, titanite) : titanite;
         if (!sameDay)
             before -= kept;
         stat.set("day", day).set("todayActivity", points).set("todayDungeonActivity", dungeon);
@@ -813,16 +816,18 @@ Json endedDaysPoints(Call& call, Json clan) {
         return points;
     int activity = clan["activityPoints"].asInt();
     int dungeon = clan["dungeonPoints"].asInt();
-    for (const Json& user : membersOf(call, clan))
-        if (const Json stat = user["clanStat"]; !isCompanion(user)) {
+    for (const Json& user : membersOf(call, clan)) {
+        const Json stat = user["clanStat"];
+        if (!isCompanion(user)) {
             const auto [share, dungeonShare] = clanmatesEndedShare(call, user, ended);
             activity += share;
             dungeon += dungeonShare;
         } else if (stat["day"].asInt64() > ended) {
             const int whole = companionsPointsAt(call, user, ended + DAY - 1);
             activity += whole - stat["todayActivity"].asInt();
-            dungeon += whole / 12 - stat["todayDungeonActivity"].asInt();
+            dungeon += whole / COMPANIONS_POINTS_PER_TITANITE - stat["todayDungeonActivity"].asInt();
         }
+    }
     points.set("day", ended).set("activity", activity).set("dungeon", dungeon);
     return points;
 }
