@@ -231,7 +231,8 @@ bool PlayerSpecialOfferData::apply(const Json& records) {
     bool added = false;
     for (const Json& record : records.items()) {
         const int id = record["id"].asInt();
-        const bool ended = record["endTime"].asInt64() != 0 && record["endTime"].asInt64() < now;
+        const int64_t end = record["endTime"].asInt64();
+        const bool ended = end != 0 && end < now;
         // A record of a start to come, without its times of a run, is of the offer's next run: what is held
         // is of a run before it.
         const bool toCome = !record.has("endTime") && record["startDate"].asInt64() > now;
