@@ -6,9 +6,9 @@ namespace velmora::sandbox {
 
 // A bundle of the static section "bundle" is on sale for a player who gets the timed packs, from
 // their registration for its "duration" in seconds, until they have bought it "buyLimit" times (once by
-// default). A bundle that names an "offerId" is sold only while that offer runs. The player's "bundles"
-// keeps, by bundle id, how often they bought it and when a promo code unlocked it: such a bundle is on sale
-// for any player, from the redemption.
+// default). A bundle that names an "offerId" is sold only while that offer runs, and again in each of its
+// runs. The player's "bundles" keeps, by bundle id, how often they bought it in which run ("run") and when a
+// promo code unlocked it: such a bundle is on sale for any player, from the redemption.
 
 /// The "bundle" list of "billingGetAll": every bundle that the player has been offered.
 Json bundleRecords(Call& call);

@@ -15,6 +15,9 @@ Json offerPrice(const Call& call, std::string_view group, const std::string& key
 bool offerRunning(const Call& call, int offerId);
 /// When the offer's present run for the player began, or 0 while it does not run.
 int64_t offerStartTime(const Call& call, int offerId);
+/// Which of its row's runs the offer's present run is, counted from 0: always 0 for an offer that runs once,
+/// or while it does not run.
+int64_t offerRun(const Call& call, int offerId);
 /// Starts the offer for the player now, unless it runs already; the answer tells the client of the start.
 void startOffer(Call& call, int offerId);
 /// Whether the product may be sold now: one that offers sell, in place of another, added to the catalogue or

@@ -32,16 +32,29 @@ int64_t endTime(const Call& call, const Json& bundle) {
     return std::max(unlockedAt(call, bundle), start) + bundle["duration"].asInt64();
 }
 
+/// Which run of its offer the bundle's sale is: an offer that comes again sells its bundles again in each
+/// run.
+int64_t runOf(const Call& call, const Json& bundle) {
+    const int offerId = bundle["offerId"].asInt();
+    return offerId == 0 ? 0 : offerRun(call, offerId);
+}
+
+/// How often the player has bought the bundle in this run of its sale; a count kept with no run is of the
+/// first.
+int boughtInRun(const Call& call, const Json& bundle) {
+    const Json state = call.player["bundles"][bundle["id"].asInt()];
+    return state["run"].asInt64() == runOf(call, bundle) ? state["bought"].asInt() : 0;
+}
+
 bool available(const Call& call, const Json& bundle) {
-    const int bought = call.player["bundles"][bundle["id"].asInt()]["bought"].asInt();
-    return endTime(call, bundle) > call.now && bought < bundle["buyLimit"].asInt(1);
+    return endTime(call, bundle) > call.now && boughtInRun(call, bundle) < bundle["buyLimit"].asInt(1);
 }
 
 Json recordOf(Call& call, const Json& bundle) {
     const int id = bundle["id"].asInt();
     return Json::object({{"id", id},
                          {"endTime", endTime(call, bundle)},
-                         {"bought", boughtState(call, id)["bought"].asInt()},
+                         {"bought", boughtInRun(call, bundle)},
                          {"available", available(call, bundle)},
                          {"offerId", bundle["offerId"].asInt()}});
 }
@@ -144,8 +157,7 @@ void countBundlePurchase(Call& call, const Json& product) {
         return;
     require(onSale(call, product), "NotAvailable", "the bundle is not on sale");
     const Json bundle = call.lib()["bundle"][id];
-    Json state = boughtState(call, id);
-    state.set("bought", state["bought"].asInt() + 1);
+    boughtState(call, id).set("bought", boughtInRun(call, bundle) + 1).set("run", runOf(call, bundle));
     call.extras().set("bundleUpdate", Json::object({{"bundle", Json::array({recordOf(call, bundle)})}}));
 }
 

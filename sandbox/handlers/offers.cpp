@@ -441,6 +441,13 @@ int64_t offerStartTime(const Call& call, int offerId) {
     return 0;
 }
 
+int64_t offerRun(const Call& call, int offerId) {
+    for (const Run& run : runningOffers(call))
+        if (run.offer["id"].asInt() == offerId)
+            return run.cycle;
+    return 0;
+}
+
 void startOffer(Call& call, int offerId) {
     require(findRecord(call.lib()["specialOffer"], "id", Json(offerId)).hasValue(), "NotFound",
             concat("there is no offer ", offerId));

@@ -24,9 +24,11 @@
 #include "game/ui/widgets/clip_button.h"
 #include "sandbox/bundles.h"
 #include "sandbox/call.h"
+#include "sandbox/offers.h"
 #include "sandbox/test_store.h"
 #include "support/client/merchant_visit.h"
 #include "support/client/player_driver.h"
+#include "support/client/time_skips.h"
 
 namespace velmora::test {
 namespace {
@@ -350,6 +352,39 @@ TEST_F(Bundles, ACarouselOpensOnAPackOnSaleAndShowsABoughtOneSoldOut) {
     ASSERT_EQ(topWindowName(), "bundle:2");
     EXPECT_EQ(text("button_to_store"), "Sold out");
     EXPECT_FALSE(bound<ClipButton>("button_to_store").isEnabled());
+}
+
+// The carousel comes again every week, and its packs with it: one bought in a week is on sale again in the
+// next, once.
+TEST_F(Bundles, ACarouselsPackBoughtInOneRunIsOnSaleInTheNext) {
+    loginWithTheCarousel();
+    tapOnSideBar("offer_110");
+    ASSERT_EQ(topWindowName(), "bundle:2");
+    tap("button_to_store");
+    buyInTestStore();
+    for (int round = 0; round < 3 && GamePopupManager::instance().popupCount() > 0; ++round)
+        GamePopupManager::closeAll();
+    const auto* offer =
+        dynamic_cast<PlayerSpecialOfferWithTimer*>(player().specialOffer->getSpecialOfferById(110));
+    ASSERT_NE(offer, nullptr);
+    const auto packTwo = [](sandbox::Call& call) {
+        for (const Json& record : sandbox::bundleRecords(call).items())
+            if (record["id"] == 2)
+                return record.clone();
+        return Json();
+    };
+    onServer([&](sandbox::Call& call) {
+        EXPECT_EQ(packTwo(call)["bought"].asInt(), 1);
+        EXPECT_FALSE(packTwo(call)["available"].asBool());
+    });
+    // The next run begins a week after the first began, two days after its end.
+    skipToServerTime(offer->endTime() + 2 * 86400 + 60);
+    settle();
+    onServer([&](sandbox::Call& call) {
+        ASSERT_TRUE(sandbox::offerRunning(call, 110));
+        EXPECT_EQ(packTwo(call)["bought"].asInt(), 0);
+        EXPECT_TRUE(packTwo(call)["available"].asBool());
+    });
 }
 
 // The game restarts in the same process; a carousel left open must not outlive the client that showed it.
