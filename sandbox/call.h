@@ -77,8 +77,11 @@ public:
     int64_t gameDayStart(int64_t time) const;
     /// When the user's game week that holds the moment began: the start of their Monday.
     int64_t gameWeekStart(int64_t time) const;
-    /// When the user's game day ends.
-    int64_t nextDayTs() const { return gameDayStart(now) + DAY; }
+    /// When the user's next date begins where he is.
+    int64_t nextMidnight() const { return gameDayStart(now) + DAY; }
+    /// When the user's day turns ("nextDayTs"): at his next midnight, or, after a move west back across
+    /// midnight into a date before the one that he last took, where the date after that one begins.
+    int64_t nextDayTs() const { return player["dayEnd"].asInt64(); }
     /// Uniform from `min` to `max`, both included.
     int random(int min, int max);
 

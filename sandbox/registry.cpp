@@ -31,7 +31,7 @@ void Registry::dispatch(Call& call) const {
 }
 
 void Registry::buildProfile(Call& call, Profile profile) const {
-    call.player.set("dayEnd", call.nextDayTs());
+    call.player.set("dayEnd", call.nextMidnight());
     for (const auto& piece : _profilePieces)
         piece(call, profile);
 }
@@ -55,7 +55,7 @@ void Registry::startNewDayIfDue(Call& call) const {
     // The day that ended, and the whole days since then that the user missed.
     const int64_t missed = dayEnd ? (call.gameDayStart(call.now) - dayEnd.asInt64()) / DAY : 0;
     call.daysEnded = 1 + static_cast<int>(std::max<int64_t>(0, missed));
-    call.player.set("dayEnd", call.nextDayTs());
+    call.player.set("dayEnd", call.nextMidnight());
     for (const Hook& hook : _newDayHooks)
         hook(call);
 }

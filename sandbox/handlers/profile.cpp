@@ -111,9 +111,10 @@ Json setTimeZone(Call& call) {
     // The date of the day he last took, by the zone he took it in.
     const int64_t dateTaken = call.localTime(call.player["dayEnd"].asInt64() - DAY) / DAY;
     call.player.set("timeZone", zone);
-    // The day the player moves into turns once: at once if its date is after the one he last took, else at
-    // its end. A move west an hour at a time begins a later day each time, but never a later date.
-    call.player.set("dayEnd", call.localTime(call.now) / DAY > dateTaken ? call.now : call.nextDayTs());
+    // His day turns next into the date after that one, as it begins in the new zone: at once where it has
+    // begun, as after a move east across midnight. A move west back across midnight finds a date before the
+    // one taken and waits the longer for it, so that no date turns twice.
+    call.player.set("dayEnd", (dateTaken + 1) * DAY - zone * HOUR);
     return {};
 }
 

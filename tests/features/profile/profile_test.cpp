@@ -229,28 +229,40 @@ struct ZoneMove {
     int64_t nextDay;
 };
 
-class TimeZoneMove : public ClientTest, public testing::WithParamInterface<ZoneMove> {
+/// The player's device and account keep a zone given in whole hours east of UTC until he moves; the sandbox's
+/// turns of his day are counted.
+class ZoneMoves : public ClientTest {
 protected:
-    TimeZoneMove() {
+    explicit ZoneMoves(int hoursEast) : _zone{hoursEast * 60} {
         Scheduler::instance().useVirtualClock((NEW_YEAR_UTC - 2 * HOUR) * 1000);
         server().registry().onNewDay([this](sandbox::Call&) { ++_resets; });
     }
     int resets() const { return _resets; }
-    Json dailyBonus() { return serverPlayer()["dailyBonus"]; }
+    void moveTo(int hoursEast) {
+        complete(core().users->service().setTimeZone(hoursEast));
+        settle();
+    }
 
 private:
-    DeviceZone _zone{GetParam().from * 60};
+    DeviceZone _zone;
     int _resets = 0;
 };
 
-// Moving into a day that has begun takes its reset at once; moving back into one that had its reset waits for
-// the next. Either way each of the player's days turns once, the first of January's among them.
+class TimeZoneMove : public ZoneMoves, public testing::WithParamInterface<ZoneMove> {
+protected:
+    TimeZoneMove() : ZoneMoves(GetParam().from) {}
+    Json dailyBonus() { return serverPlayer()["dailyBonus"]; }
+};
+
+// Moving east into a date that has begun takes its reset at once; moving west back before the date last taken
+// waits for the next date there, and has a longer day. Either way each of the player's days turns once, the
+// first of January's among them.
 TEST_P(TimeZoneMove, EachOfThePlayersDaysTurnsOnceAcrossAMoveAndTheNewYear) {
     const ZoneMove& move = GetParam();
     login(Profile::Veteran);
     const int atLogin = resets();
     if (move.to != move.from)
-        complete(core().users->service().setTimeZone(move.to));
+        moveTo(move.to);
     settle();
 
     EXPECT_EQ(player().timeZone(), move.to);
@@ -268,9 +280,34 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(ZoneMove{"StayAtUtc", 0, 0, 0, NEW_YEAR_UTC},
                     ZoneMove{"StayThreeHoursEast", 3, 3, 0, NEW_YEAR_UTC + 21 * HOUR},
                     ZoneMove{"EastIntoTheNewYear", 0, 3, 1, NEW_YEAR_UTC + 21 * HOUR},
-                    ZoneMove{"WestBackIntoTheOldYear", 3, 0, 0, NEW_YEAR_UTC},
-                    ZoneMove{"FarWestWithinTheDay", 3, -11, 0, NEW_YEAR_UTC + 11 * HOUR}),
+                    ZoneMove{"WestBackIntoTheOldYear", 3, 0, 0, NEW_YEAR_UTC + 24 * HOUR},
+                    ZoneMove{"FarWestWithinTheDay", 3, -11, 0, NEW_YEAR_UTC + 35 * HOUR}),
     [](const testing::TestParamInfo<ZoneMove>& move) { return std::string(move.param.name); });
+
+class ZoneRoundTrip : public ZoneMoves {
+protected:
+    ZoneRoundTrip() : ZoneMoves(0) {}
+};
+
+// A player at UTC who goes three hours east across midnight and back each evening takes each date's reset
+// once, as he reaches it; his own midnight, whose date he has had, turns nothing.
+TEST_F(ZoneRoundTrip, EastAcrossMidnightAndBackEachEveningTurnsEachDateOnce) {
+    login(Profile::Veteran);
+    const int atLogin = resets();
+    for (int evening = 1; evening <= 2; ++evening) {
+        moveTo(3);
+        EXPECT_EQ(resets() - atLogin, evening) << "evening " << evening << ": the new date, at once";
+        moveTo(0);
+        const int64_t dateEnd = NEW_YEAR_UTC + evening * GameTimer::ONE_DAY;
+        EXPECT_EQ(GameTimer::instance().nextDayTimestamp(), dateEnd) << "evening " << evening;
+        skipToServerTime(dateEnd - 2 * HOUR);
+        settle();
+        EXPECT_EQ(resets() - atLogin, evening) << "evening " << evening << ": no date again at midnight";
+    }
+    turnTheDay(*this);
+    EXPECT_EQ(resets() - atLogin, 3) << "the third date at its midnight";
+    expectModelMatchesFreshLogin();
+}
 
 /// A phone in a zone of half hours, in minutes east of UTC, and the whole hours its account takes.
 class HalfHourZone : public ClientTest, public testing::WithParamInterface<std::pair<int, int>> {
