@@ -11,6 +11,21 @@
 
 namespace velmora {
 
+namespace {
+
+/// The plan locks shortly before the war, and the server then takes no change of it until the war begins. Its
+/// windows may stand open across the lock: a change made after it is told so unsent, and the plan is asked
+/// for again, so that they hide what no longer acts.
+void endWithThePlansLock(RPCCommandBase& command) {
+    const PlayerClanWarData& war = *GameModel::player().clan->clanWarData;
+    constexpr int64_t LONG_PAST = 1;
+    command.setDeadline({war.defenseLocked() ? LONG_PAST : war.time_nextLock(),
+                         "UI_CLAN_WAR_START_VIEW_TF_LOCK_TOOLTIP",
+                         {nullptr, [] { GameModel::player().clan->clanWarData->action_getStatus(); }}});
+}
+
+} // namespace
+
 CommandClanWarGetStatus::CommandClanWarGetStatus() : RPCCommandBase("clanWarGetDefence") {
     rpcRequest.writeRequest(RpcRequest(GET_INFO));
 }
@@ -24,6 +39,7 @@ CommandClanWarEnableWarrior::CommandClanWarEnableWarrior(const std::vector<std::
     for (const std::string& id : nonWarriors)
         users.set(id, false);
     rpcRequest.writeParam("users", users);
+    endWithThePlansLock(*this);
 }
 
 void CommandClanWarEnableWarrior::successHandler() {
@@ -46,6 +62,7 @@ CommandClanWarFillFortification::CommandClanWarFillFortification(ClanWarPlanSlot
     : RPCCommandBase("clanWarFillFortification"), _slot(&slot), _defender(defender) {
     rpcRequest.writeParam(
         "slots", Json::object({{toText(slot.id()), defender ? Json(defender->userId()) : Json(nullptr)}}));
+    endWithThePlansLock(*this);
 }
 
 bool CommandClanWarFillFortification::isSuccessful() const {
