@@ -550,6 +550,29 @@ TEST_F(ClanWarJourneys, AFortificationSaysWhoFightsForItsDefendedSlots) {
     EXPECT_EQ(text("tf_note"), Translate::translate("UI_CLAN_WAR_DEFENCE_BY_SERVER"));
 }
 
+// An enemy fortification's window stands open as the war ends, and closes with it. A take of its empty slots
+// sent in the war's last seconds, whose retry reaches the server after the end, is told plainly.
+TEST_F(ClanWarJourneys, TheAttackWindowClosesWithTheWarAndATakeTooLateIsToldPlainly) {
+    login(Profile::Veteran);
+    startTheWar();
+    openTheWarMap();
+    leaveTheTutorial();
+    tap("maps/enemy_map/building$1/button");
+    ASSERT_TRUE(isShown("button_take"));
+    const Json before = serverPlayer()["clanWar"];
+
+    skipToServerTime(static_cast<double>(war().currentWar()->endTime() - 2));
+    network().inject("clanWarTakeEmptySlots", Fault::DropRequest);
+    tap("button_take");
+    settle();
+    EXPECT_TRUE(showsText("The war ended before your request reached it. Nothing was spent."));
+    EXPECT_FALSE(war().hasActiveWar());
+    tap("button_ok");
+    rest();
+    EXPECT_NE(topWindowName(), "clan_war_building_attack");
+    EXPECT_EQ(serverPlayer()["clanWar"], before);
+}
+
 // Both sides' fortifications stand on the war's field, as those of the war between servers do, not on the
 // town: our own on the field turned round, as the map's page of our side has it.
 TEST_F(ClanWarJourneys, AFortificationStandsOnTheWarsFieldTurnedRoundBehindOurOwn) {

@@ -3,6 +3,7 @@
 #include "base/strings.h"
 #include "features/clan/model/player_clan.h"
 #include "features/clan_war/model/player_clan_war_data.h"
+#include "features/clan_war/model/war/clan_war_manager.h"
 #include "features/heroes/model/unit_description.h"
 #include "game/core/game_core.h"
 #include "game/player/game_model.h"
@@ -146,8 +147,14 @@ ClanWarCommandList::clanWarFillFortification(ClanWarPlanSlotValueObject& slot,
     return sendCommand<CommandClanWarFillFortification>(slot, defender);
 }
 
+// The war ends at its hour, and the server then takes nothing of its slots.
 Ref<RPCCommandBase> ClanWarCommandList::clanWarTakeEmptySlots() {
-    return sendCommand("clanWarTakeEmptySlots");
+    const auto command = make<RPCCommandBase>("clanWarTakeEmptySlots");
+    if (const PlayerClanWarCurrentInfo* war = GameModel::player().clan->clanWarData->currentWar())
+        command->setDeadline(
+            {war->endTime(), "UI_CLAN_WAR_ENDED_GONE", {nullptr, [] { core().clanWar->reloadLocalWar(); }}});
+    executeRPCCommand(command);
+    return command;
 }
 
 Ref<RPCCommandBase> ClanWarCommandList::clanWarTestStart(int attackerId, int defenderId) {
