@@ -41,6 +41,7 @@
 #include "sandbox/clans.h"
 #include "support/client/battle_fixture.h"
 #include "support/client/player_driver.h"
+#include "support/client/time_skips.h"
 
 namespace velmora::test {
 namespace {
@@ -397,6 +398,37 @@ TEST_F(ClanWarJourneys, AHeroFallenInTheClanDungeonCannotBePickedForTheDefence) 
 
 // A gathering window sends its team once. Closed before the answer, it saves nothing, though the server
 // has the team; refused, it saves nothing and a second press sends nothing.
+// The champions' list and a fortification's plan stand open as the plan locks before the war: a change then
+// is told plainly and not sent, and the champions' list, which hears of the lock, offers no more.
+TEST_F(ClanWarJourneys, AChangeOfThePlanAfterItsLockIsToldPlainlyAndNotSent) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { call.player.set("clanRole", sandbox::WARLORD); });
+    openThePlan();
+    leaveTheTutorial();
+    tap("button_champions");
+    rest();
+    ASSERT_TRUE(isShown("button_toggle"));
+
+    skipToServerTime(static_cast<double>(war().time_nextLock() + 30));
+    tap("button_toggle");
+    settle();
+    EXPECT_TRUE(showsText("The plan is locked until the war begins."));
+    tap("button_ok");
+    rest();
+    EXPECT_TRUE(war().defenseLocked());
+    EXPECT_FALSE(isShown("button_toggle"));
+    tap("button_close");
+
+    tap("map/building$2/button");
+    tap("row$2/button_choose");
+    rest();
+    tapText("Place");
+    settle();
+    EXPECT_TRUE(showsText("The plan is locked until the war begins."));
+    EXPECT_TRUE(network().calls("clanWarEnableWarrior").empty());
+    EXPECT_TRUE(network().calls("clanWarFillFortification").empty());
+}
+
 TEST_F(ClanWarJourneys, ADefenceGatheringSendsItsTeamOnceAndSavesItOnlyWhenItHearsItTaken) {
     login(Profile::Veteran);
     const UnitList before = player().heroes->teamData->getClanWarTeam(true, false);
@@ -516,6 +548,29 @@ TEST_F(ClanWarJourneys, AFortificationSaysWhoFightsForItsDefendedSlots) {
     rest();
     tap("maps/my_map/building$0/button");
     EXPECT_EQ(text("tf_note"), Translate::translate("UI_CLAN_WAR_DEFENCE_BY_SERVER"));
+}
+
+// An enemy fortification's window stands open as the war ends, and closes with it. A take of its empty slots
+// sent in the war's last seconds, whose retry reaches the server after the end, is told plainly.
+TEST_F(ClanWarJourneys, TheAttackWindowClosesWithTheWarAndATakeTooLateIsToldPlainly) {
+    login(Profile::Veteran);
+    startTheWar();
+    openTheWarMap();
+    leaveTheTutorial();
+    tap("maps/enemy_map/building$1/button");
+    ASSERT_TRUE(isShown("button_take"));
+    const Json before = serverPlayer()["clanWar"];
+
+    skipToServerTime(static_cast<double>(war().currentWar()->endTime() - 2));
+    network().inject("clanWarTakeEmptySlots", Fault::DropRequest);
+    tap("button_take");
+    settle();
+    EXPECT_TRUE(showsText("The war ended before your request reached it. Nothing was spent."));
+    EXPECT_FALSE(war().hasActiveWar());
+    tap("button_ok");
+    rest();
+    EXPECT_NE(topWindowName(), "clan_war_building_attack");
+    EXPECT_EQ(serverPlayer()["clanWar"], before);
 }
 
 // Both sides' fortifications stand on the war's field, as those of the war between servers do, not on the

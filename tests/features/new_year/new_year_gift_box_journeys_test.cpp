@@ -163,5 +163,26 @@ TEST_F(NewYearGiftBoxJourney, AtTheSeasonsEndItsWindowsCloseAndTheGiftsWindowThe
     expectModelMatchesFreshLogin();
 }
 
+// The receiver's window stands open while the phone sleeps past the season's end; a send tapped as it wakes
+// is told plainly and costs nothing.
+TEST_F(NewYearGiftBoxJourney, APresentSentAfterTheSeasonsEndIsToldPlainlyAndCostsNothing) {
+    loginInTheSeason(WEEK - 90);
+    openFromTheWelcome();
+    tap("gift_$0/btn_send");
+    ASSERT_EQ(topWindowName(), "SelectFriendToSendNYGiftPopup");
+    tapText(mate().nickname());
+    const int ribbons = player().inventory->getItemCount(DataStorage::coin().getCoinById(RIBBON));
+
+    sleepFor(120 * 1000);
+    ASSERT_EQ(topWindowName(), "SelectFriendToSendNYGiftPopup");
+    tap("btn_send");
+    settle();
+
+    EXPECT_TRUE(network().calls("newYearGiftSend").empty());
+    EXPECT_EQ(player().inventory->getItemCount(DataStorage::coin().getCoinById(RIBBON)), ribbons);
+    EXPECT_EQ(topWindowName(), "message_popup");
+    EXPECT_TRUE(showsText("The New Year season ended before your present was sent. Nothing was spent."));
+}
+
 } // namespace
 } // namespace velmora::test

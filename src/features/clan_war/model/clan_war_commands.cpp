@@ -3,6 +3,7 @@
 #include "base/strings.h"
 #include "features/clan/model/player_clan.h"
 #include "features/clan_war/model/player_clan_war_data.h"
+#include "features/clan_war/model/war/clan_war_manager.h"
 #include "features/heroes/model/unit_description.h"
 #include "game/core/game_core.h"
 #include "game/player/game_model.h"
@@ -10,6 +11,21 @@
 #include "game/server/command_manager.h"
 
 namespace velmora {
+
+namespace {
+
+/// The plan locks shortly before the war, and the server then takes no change of it until the war begins. Its
+/// windows may stand open across the lock: a change made after it is told so unsent, and the plan is asked
+/// for again, so that they hide what no longer acts.
+void endWithThePlansLock(RPCCommandBase& command) {
+    const PlayerClanWarData& war = *GameModel::player().clan->clanWarData;
+    constexpr int64_t LONG_PAST = 1;
+    command.setDeadline({war.defenseLocked() ? LONG_PAST : war.time_nextLock(),
+                         "UI_CLAN_WAR_START_VIEW_TF_LOCK_TOOLTIP",
+                         {nullptr, [] { GameModel::player().clan->clanWarData->action_getStatus(); }}});
+}
+
+} // namespace
 
 CommandClanWarGetStatus::CommandClanWarGetStatus() : RPCCommandBase("clanWarGetDefence") {
     rpcRequest.writeRequest(RpcRequest(GET_INFO));
@@ -24,6 +40,7 @@ CommandClanWarEnableWarrior::CommandClanWarEnableWarrior(const std::vector<std::
     for (const std::string& id : nonWarriors)
         users.set(id, false);
     rpcRequest.writeParam("users", users);
+    endWithThePlansLock(*this);
 }
 
 void CommandClanWarEnableWarrior::successHandler() {
@@ -46,6 +63,7 @@ CommandClanWarFillFortification::CommandClanWarFillFortification(ClanWarPlanSlot
     : RPCCommandBase("clanWarFillFortification"), _slot(&slot), _defender(defender) {
     rpcRequest.writeParam(
         "slots", Json::object({{toText(slot.id()), defender ? Json(defender->userId()) : Json(nullptr)}}));
+    endWithThePlansLock(*this);
 }
 
 bool CommandClanWarFillFortification::isSuccessful() const {
@@ -129,8 +147,14 @@ ClanWarCommandList::clanWarFillFortification(ClanWarPlanSlotValueObject& slot,
     return sendCommand<CommandClanWarFillFortification>(slot, defender);
 }
 
+// The war ends at its hour, and the server then takes nothing of its slots.
 Ref<RPCCommandBase> ClanWarCommandList::clanWarTakeEmptySlots() {
-    return sendCommand("clanWarTakeEmptySlots");
+    const auto command = make<RPCCommandBase>("clanWarTakeEmptySlots");
+    if (const PlayerClanWarCurrentInfo* war = GameModel::player().clan->clanWarData->currentWar())
+        command->setDeadline(
+            {war->endTime(), "UI_CLAN_WAR_ENDED_GONE", {nullptr, [] { core().clanWar->reloadLocalWar(); }}});
+    executeRPCCommand(command);
+    return command;
 }
 
 Ref<RPCCommandBase> ClanWarCommandList::clanWarTestStart(int attackerId, int defenderId) {

@@ -314,7 +314,18 @@ private:
         }
         if (const PlayerClanWarCurrentInfo* war = clanWarData().currentWar())
             war->myTries().signal_update.add(this, [this](int) { show(); });
+        // What the attack window offers ends with the war; the defence window only shows.
+        if (mediator->enemy())
+            clanWarData().hasActiveWarChange.add(this, [this] {
+                if (!clanWarData().hasActiveWar())
+                    mediator->close();
+            });
         show();
+    }
+
+    void dispose() override {
+        clanWarData().hasActiveWarChange.removeAll(this);
+        ThemePopup::dispose();
     }
 
     void show() {

@@ -11,13 +11,26 @@
 
 namespace velmora {
 
+namespace {
+
+/// The season's requests end with its offer. A window may outlive the offer, so a request made once the offer
+/// has gone is past its end already, and told so unsent.
+void endWithSeason(RPCCommandBase& command, std::string notice) {
+    if (const PlayerSpecialOfferNewYear* offer = GameModel::player().ny->offer())
+        return endWithOffer(command, offer, std::move(notice));
+    constexpr int64_t LONG_PAST = 1;
+    command.setDeadline({LONG_PAST, std::move(notice)});
+}
+
+} // namespace
+
 CommandNYTreeDecorate::CommandNYTreeDecorate(const NY2018TreeDecorateAction& action, int multiplier,
                                              bool delayTreeUpdate)
     : CostCommand("newYearDecorateTree", Json::object({{"optionId", action.id}, {"amount", multiplier}})),
       _delay(delayTreeUpdate) {
     _cost = action.cost;
     _cost->multiply(multiplier);
-    endWithOffer(*this, GameModel::player().ny->offer(), "UI_NY_SEASON_GONE");
+    endWithSeason(*this, "UI_NY_SEASON_GONE");
 }
 
 void CommandNYTreeDecorate::clientExecute(Player& player) {
@@ -41,7 +54,7 @@ CommandNYFireworksLaunch::CommandNYFireworksLaunch(bool hideName, bool hideClan)
     : CostCommand("fireworksLaunch", Json::object({{"hideName", hideName}, {"hideClan", hideClan}})) {
     if (const auto* action = DataStorage::rule().ny2018TreeRule->fireworks.decorateAction)
         _cost = action->cost;
-    endWithOffer(*this, GameModel::player().ny->offer(), "UI_NY_SEASON_GONE");
+    endWithSeason(*this, "UI_NY_SEASON_GONE");
 }
 
 void CommandNYFireworksLaunch::successHandler() {
@@ -66,6 +79,8 @@ CommandNYGiftSend::CommandNYGiftSend(const UserInfo& user, const NYGiftDescripti
     _cost.emplace();
     if (const Ref<InventoryItem> price = gift.cost().outputDisplayFirst())
         _cost->addItem(InventoryItem(price->item(), price->amount() * amount));
+    // The receiver's window stays open past the season's end.
+    endWithSeason(*this, "UI_NY_GIFT_SEASON_GONE");
 }
 
 void CommandNYGiftSend::successHandler() {
