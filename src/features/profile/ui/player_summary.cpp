@@ -10,6 +10,9 @@
 
 namespace velmora {
 
+// Smaller than this, a name of wide letters cannot be read in the smallest window; a longer one is cut short.
+constexpr int SMALLEST_NAME_SIZE = 14;
+
 PlayerSummaryClip::PlayerSummaryClip() = default;
 
 void PlayerSummaryClip::setNode(const Node& node) {
@@ -32,7 +35,7 @@ void PlayerSummaryClip::update() {
     _portrait->setData(player.getUserInfo());
     tf_nickname->setText(player.nickname().empty() ? Translate::translate("UI_COMMON_USR_NO_NAME")
                                                    : player.nickname());
-    tf_nickname->adjustSizeToFitWidth();
+    tf_nickname->fitWidthNoSmallerThan(SMALLEST_NAME_SIZE);
     tf_vip->setText(Translate::translateArgs("UI_PROFILE_VIP", player.vipLevel()->level));
 
     int needed = player.levelData().level()->delta();

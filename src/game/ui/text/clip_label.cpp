@@ -64,9 +64,8 @@ void ClipLabel::resetSize() {
 
 void ClipLabel::adjustSizeToFitWidth(double width) {
     validate();
-    // An earlier call leaves a left-aligned label only as wide as its text, so ask the field again.
     if (std::isnan(width))
-        width = std::isnan(explicitWidth()) && !_autoSize && _clip ? textFieldWidth(*_clip) : actualWidth();
+        width = roomForText();
 
     const std::string shown = rendererText();
     int size = _fontSize;
@@ -74,6 +73,20 @@ void ClipLabel::adjustSizeToFitWidth(double width) {
         --size;
     setWidth(textFormat().align == TextAlign::Left ? UNSET : width);
     drawAtSize(size);
+}
+
+void ClipLabel::fitWidthNoSmallerThan(int smallest) {
+    adjustSizeToFitWidth();
+    if (textFormat().size >= smallest)
+        return;
+    // Held to the field's width, the line is cut and ends in "...", as any label's that is too long.
+    setWidth(roomForText());
+    drawAtSize(smallest);
+}
+
+// An earlier fit leaves a left-aligned label only as wide as its text, so the field is asked again.
+double ClipLabel::roomForText() const {
+    return std::isnan(explicitWidth()) && !_autoSize && _clip ? textFieldWidth(*_clip) : actualWidth();
 }
 
 void ClipLabel::takeFieldSize() {

@@ -29,8 +29,12 @@ public:
     void resetSize();
     /// Lowers the font size until the text fits that width, or else the label's. Call it after each new text.
     void adjustSizeToFitWidth(double width = UNSET);
+    /// As `adjustSizeToFitWidth`, but no smaller than `smallest`: a text still too wide at that size is cut
+    /// short. For what players write, which may be of any width.
+    void fitWidthNoSmallerThan(int smallest);
 
 private:
+    double roomForText() const;
     void takeFieldSize();
     void drawAtSize(double size);
 
