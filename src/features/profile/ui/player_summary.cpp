@@ -10,9 +10,6 @@
 
 namespace velmora {
 
-// Smaller than this, a name of wide letters cannot be read in the smallest window; a longer one is cut short.
-constexpr int SMALLEST_NAME_SIZE = 14;
-
 PlayerSummaryClip::PlayerSummaryClip() = default;
 
 void PlayerSummaryClip::setNode(const Node& node) {

@@ -75,13 +75,19 @@ void ClipLabel::adjustSizeToFitWidth(double width) {
     drawAtSize(size);
 }
 
-void ClipLabel::fitWidthNoSmallerThan(int smallest) {
-    adjustSizeToFitWidth();
-    if (textFormat().size >= smallest)
-        return;
-    // Held to the field's width, the line is cut and ends in "...", as any label's that is too long.
-    setWidth(roomForText());
-    drawAtSize(smallest);
+void ClipLabel::fitWidthNoSmallerThan(int smallest, double width) {
+    validate();
+    if (std::isnan(width))
+        width = roomForText();
+
+    const std::string shown = rendererText();
+    int size = _fontSize;
+    while (size > smallest && measureText(shown, size).x > width)
+        --size;
+    // Held to the width, a line still too long is cut and ends in "...", as any label's.
+    const bool cut = measureText(shown, size).x > width;
+    setWidth(cut || (!_autoSize && textFormat().align != TextAlign::Left) ? width : UNSET);
+    drawAtSize(size);
 }
 
 // An earlier fit leaves a left-aligned label only as wide as its text, so the field is asked again.
