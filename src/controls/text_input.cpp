@@ -189,6 +189,9 @@ void TextInput::placeCaret() {
     } else if (spare >= 0) {
         const double share = _format.align == TextAlign::Center ? 0.5 : _format.align == TextAlign::Right;
         _editor->setX(std::round(spare * share));
+    } else if (!hasFocus()) {
+        // Left alone, a text longer than its field reads from its start, not from where the caret last was.
+        _editor->setX(0);
     } else {
         _editor->setX(slide(_editor->x(), caret.x, CARET_WIDTH, actualWidth(), text.x + CARET_WIDTH));
     }

@@ -75,6 +75,24 @@ TEST_F(ControlTest, AnInputEditsWithinItsLimits) {
     EXPECT_EQ(TextInput::focused(), nullptr);
 }
 
+// A saved role name longer than its field opened showing its end, "f the Lanterns"; clicked at its left edge
+// the caret went into the middle of it.
+TEST_F(ControlTest, AnInputLongerThanItsFieldShowsItsStartUntilItIsClicked) {
+    TextInput* input = stage().add<TextInput>();
+    input->setSize(60, 40);
+    input->setText("Lord of the Lanterns");
+    frames();
+    tap({1, 20});
+    EXPECT_EQ(input->caretIndex(), 0);
+
+    pressKey(Key::End);
+    tap({500, 20});
+    frames();
+    EXPECT_FALSE(input->hasFocus());
+    tap({1, 20});
+    EXPECT_EQ(input->caretIndex(), 0);
+}
+
 TEST_F(ControlTest, PastedLinesAndTabsKeepTheirWordsApart) {
     TextInput* input = stage().add<TextInput>();
     input->setSize(200, 40);

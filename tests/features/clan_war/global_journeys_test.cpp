@@ -31,6 +31,7 @@
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_manager.h"
+#include "game/ui/text/clip_label.h"
 #include "game/ui/tiles/hero_portrait.h"
 #include "game/ui/tiles/player_portrait.h"
 #include "game/ui/view_services.h"
@@ -227,6 +228,27 @@ TEST_F(GlobalClanWarJourneys, TheWarCardsShowBothSidesBannersOrTheTimeToTheNextW
     EXPECT_FALSE(isShown("clan_war/attacker_info/tf_server"));
     EXPECT_FALSE(isShown("clan_war/panel_no_war"));
     EXPECT_TRUE(isShown("clan_war/button_attack_layout/button_attack"));
+}
+
+// A title of twenty wide letters, which the clan's settings take, ran past its banner and pushed the members
+// button off the card; it shrinks, as far as it can still be read, and is then cut short.
+TEST_F(GlobalClanWarJourneys, AClansLongestTitleStaysOnItsBannerWithTheMembersButton) {
+    complete(core().commandManager->clan->clanUpdateTitle("WWWWWWWWWWWWWWWWWWWW"));
+    onServer([](sandbox::Call& call) { sandbox::clanWarStartNow(call); });
+    tap("btn_clan");
+    tap("btn_clan_war");
+    rest();
+    const auto& name = bound<ClipLabel>("clan_war/defender_info/tf_name");
+    EXPECT_EQ(name.text(), "WWWWWWWWWWWWWWWWWWWW");
+    EXPECT_TRUE(name.isTruncated());
+    EXPECT_GE(name.textFormat().size, SMALLEST_NAME_SIZE);
+    // The card's headline spans its width within the banners' outer edges.
+    const Rect card = element("clan_war/tf_label").getBounds(nullptr);
+    const Rect button = element("clan_war/defender_info/button_list").getBounds(nullptr);
+    EXPECT_GE(button.x, name.getBounds(nullptr).right());
+    EXPECT_LE(button.right(), card.right() + 1);
+    // A short title keeps the size of its field.
+    EXPECT_EQ(bound<ClipLabel>("clan_war/attacker_info/tf_name").textFormat().size, 18);
 }
 
 // A card left open while this server's war starts shows the war once its status comes, as a card opened

@@ -8,6 +8,7 @@
 #include "features/home/ui/clan_screen.h"
 #include "features/home/ui/home_scene.h"
 #include "features/home/ui/home_screen.h"
+#include "features/profile/model/users_manager.h"
 #include "game/assets/popup_theme.h"
 #include "game/assets/rsx_asset_storage.h"
 #include "game/core/game_core.h"
@@ -27,6 +28,7 @@
 #include "game/ui/popups/popup_list.h"
 #include "game/ui/shell/consent.h"
 #include "game/ui/shell/exit_popup.h"
+#include "game/ui/text/clip_label.h"
 #include "game/ui/view_services.h"
 #include "sandbox/clans.h"
 #include "support/client/player_driver.h"
@@ -407,6 +409,24 @@ TEST_F(Home, EveryBuildingStandsWholeOnATallScreen) {
                         bounds.bottom() <= stage().stageHeight())
                 << building << " at " << width << " x " << height;
         }
+    }
+}
+
+// The player's name shrinks to fit the header, but only as far as it can still be read in the smallest
+// window: sixteen wide letters shrank to a third of its size. Past that it is cut short.
+TEST_F(Home, ANameTooWideForTheHeaderShrinksNoFurtherThanCanBeReadAndIsThenCutShort) {
+    login(Profile::Veteran);
+    town();
+    auto& name = bound<ClipLabel>("btn_profile/tf_nickname");
+    EXPECT_EQ(name.textFormat().size, 20);
+    for (const auto& [nickname, cut] : {std::pair{"Wilhelmina Wolfe", false}, {"WWWWWWWWWWWWWWWW", true}}) {
+        complete(core().users->service().setName(nickname));
+        rest();
+        EXPECT_EQ(name.text(), nickname);
+        EXPECT_EQ(name.isTruncated(), cut) << nickname;
+        EXPECT_GE(name.textFormat().size, 14) << nickname;
+        EXPECT_LE(name.getBounds(&stage()).right(), element("btn_profile/tf_vip").getBounds(&stage()).x)
+            << nickname;
     }
 }
 

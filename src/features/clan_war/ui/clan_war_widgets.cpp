@@ -132,6 +132,8 @@ void ClanWarFlagRenderer::setData(const ClanWarParticipantValueObject& side) {
 
 void ClanWarFlagRenderer::setData(const ClanBasicInfoValueObject& clan, int pointsEarned) {
     tf_name->setText(escapeMarkup(clan.title()));
+    // A title of twenty wide letters ran past the banner and pushed the members button off it.
+    tf_name->fitWidthNoSmallerThan(SMALLEST_NAME_SIZE, tf_name->assetWidth());
     clan_icon->setFlag(clan.icon(), 72);
     tf_points->setText(toText(pointsEarned));
     tf_server->setText(Translate::translateArgs("UI_DIALOG_SERVER_SELECT_SERVER_NAME", clan.serverId()));

@@ -32,7 +32,7 @@ void PlayerSummaryClip::update() {
     _portrait->setData(player.getUserInfo());
     tf_nickname->setText(player.nickname().empty() ? Translate::translate("UI_COMMON_USR_NO_NAME")
                                                    : player.nickname());
-    tf_nickname->adjustSizeToFitWidth();
+    tf_nickname->fitWidthNoSmallerThan(SMALLEST_NAME_SIZE);
     tf_vip->setText(Translate::translateArgs("UI_PROFILE_VIP", player.vipLevel()->level));
 
     int needed = player.levelData().level()->delta();

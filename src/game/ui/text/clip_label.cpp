@@ -64,9 +64,8 @@ void ClipLabel::resetSize() {
 
 void ClipLabel::adjustSizeToFitWidth(double width) {
     validate();
-    // An earlier call leaves a left-aligned label only as wide as its text, so ask the field again.
     if (std::isnan(width))
-        width = std::isnan(explicitWidth()) && !_autoSize && _clip ? textFieldWidth(*_clip) : actualWidth();
+        width = roomForText();
 
     const std::string shown = rendererText();
     int size = _fontSize;
@@ -74,6 +73,26 @@ void ClipLabel::adjustSizeToFitWidth(double width) {
         --size;
     setWidth(textFormat().align == TextAlign::Left ? UNSET : width);
     drawAtSize(size);
+}
+
+void ClipLabel::fitWidthNoSmallerThan(int smallest, double width) {
+    validate();
+    if (std::isnan(width))
+        width = roomForText();
+
+    const std::string shown = rendererText();
+    int size = _fontSize;
+    while (size > smallest && measureText(shown, size).x > width)
+        --size;
+    // Held to the width, a line still too long is cut and ends in "...", as any label's.
+    const bool cut = measureText(shown, size).x > width;
+    setWidth(cut || (!_autoSize && textFormat().align != TextAlign::Left) ? width : UNSET);
+    drawAtSize(size);
+}
+
+// An earlier fit leaves a left-aligned label only as wide as its text, so the field is asked again.
+double ClipLabel::roomForText() const {
+    return std::isnan(explicitWidth()) && !_autoSize && _clip ? textFieldWidth(*_clip) : actualWidth();
 }
 
 void ClipLabel::takeFieldSize() {

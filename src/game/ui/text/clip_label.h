@@ -29,8 +29,12 @@ public:
     void resetSize();
     /// Lowers the font size until the text fits that width, or else the label's. Call it after each new text.
     void adjustSizeToFitWidth(double width = UNSET);
+    /// As `adjustSizeToFitWidth`, but no smaller than `smallest`: a line still too wide at that size is cut
+    /// short. For what players write, names and titles, which may be of any width.
+    void fitWidthNoSmallerThan(int smallest, double width = UNSET);
 
 private:
+    double roomForText() const;
     void takeFieldSize();
     void drawAtSize(double size);
 
@@ -73,6 +77,10 @@ public:
 private:
     Ref<GameLabel> _label;
 };
+
+/// The smallest size that a name which a player chose shrinks to; below it the name could not be read in the
+/// smallest window, so it is cut short instead.
+inline constexpr int SMALLEST_NAME_SIZE = 14;
 
 /// Text starts this far inside the bounds of its field.
 inline constexpr double TEXT_FIELD_GUTTER = 2;
