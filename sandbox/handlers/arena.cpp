@@ -606,7 +606,9 @@ void sendDailyReward(Call& call, int64_t dayEnd) {
 
 /// The night's attacks come first, so the reward is that of the places in which the day ended. A player who
 /// was away finds a letter for each day that ended meanwhile, his places held, oldest first; the last day's
-/// comes as the day turns for him.
+/// comes as the day turns for him. He meets one night's attacks however long he was away: a visit stands for
+/// the rivals' play, and a month of them would fight some sixty series at his first call and push his past
+/// out of the log.
 void startNewDay(Call& call) {
     rivalAttacks(call, CLASSIC);
     if (defenceOf(call.player, GRAND).size() == GRAND_TEAMS)

@@ -1,5 +1,6 @@
 // The adventure's rating window: the meter's bar and the prizes taken one at a time.
 
+#include "base/game_timer.h"
 #include "features/adventures/model/adventures_manager.h"
 #include "features/adventures/ui/adventure_keys.h"
 #include "features/adventures/ui/rating_popup.h"
@@ -10,6 +11,8 @@
 #include "game/ui/game_view.h"
 #include "game/ui/widgets/clip_button.h"
 #include "sandbox/adventure.h"
+#include "sandbox/call.h"
+#include "sandbox/economy.h"
 #include "support/client/player_driver.h"
 
 namespace velmora::test {
@@ -103,6 +106,33 @@ TEST_F(AdventureRatingJourney, WithoutAPlaceThereIsNothingToTake) {
     EXPECT_EQ(text("item_self/tf_place"), "-") << "nor a place in the top";
     EXPECT_FALSE(isShown("button_take"));
     EXPECT_TRUE(isShown("tf_reward_info_text"));
+}
+
+// The prizes shown are the run's: a window left open as the phone sleeps past its end and the next run's
+// start closes, and the prize earned and left comes by letter, not from a take refused for the next run.
+TEST_F(AdventureRatingJourney, TheWindowClosesWithItsRunWhoseLeftPrizesComeByLetter) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) {
+        call.player.objectAt("adventure")
+            .set("bestPlace", 70)
+            .set("cycleStart", call.now + 20 - 4 * sandbox::DAY);
+    });
+    openRating();
+    ASSERT_TRUE(isShown("button_take"));
+
+    sleepFor((harvest().desc->endTime - serverNow() + 16 * 3600) * 1000);
+    settle();
+    EXPECT_FALSE(isShown("tf_record_label")) << "closed with its run";
+    EXPECT_FALSE(isShown("button_take"));
+    onServer([](sandbox::Call& call) {
+        const Json prize =
+            sandbox::findRecord(call.lib()["adventure"]["list"], "id", Json(1))["ratingRewards"];
+        int letters = 0;
+        for (const Json& letter : call.player["mail"]["letters"].items())
+            letters += letter["reward"] == prize["100"];
+        EXPECT_EQ(letters, 1) << "the prize of place 100";
+    });
+    expectModelMatchesFreshLogin();
 }
 
 // Each adventure's own file holds the rules window that the rating's button opens: the New Year's lacked it.

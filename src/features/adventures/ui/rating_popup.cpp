@@ -304,6 +304,9 @@ void AdventureRatingPopup::onAssetLoaded() {
     _clip->tf_record_label->setText(_model->bestPlace() > 0 ? std::to_string(_model->bestPlace()) : "?");
     _meter->setup(_model, *asset());
     centerPopupBy(_clip->window_placer.get());
+    // The prizes shown are the run's: once it has ended the next one's place is asked for, and what was
+    // earned and left comes by letter.
+    closeWhenTheRunEnds();
 }
 
 void AdventureRatingPopup::onRules() {
