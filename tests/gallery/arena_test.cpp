@@ -1,3 +1,4 @@
+#include "base/translate.h"
 #include "features/arena/model/arena_commands.h"
 #include "features/arena/ui/arena_log.h"
 #include "features/arena/ui/arena_popup_mediator.h"
@@ -9,10 +10,13 @@
 #include "features/battles/model/multi_battle_result.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/teams/model/team_resolver.h"
+#include "game/data/data_storage.h"
+#include "game/data/item_storages.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/key_navigator.h"
+#include "game/ui/popups/popup_list.h"
 #include "game/ui/view_services.h"
 #include "sandbox/call.h"
 #include "sandbox/economy.h"
@@ -67,6 +71,12 @@ GALLERY(arena, classic_wait) {
 
 GALLERY(arena, tries_refill) {
     make<ArenaBattlesRefillPopupMediator>()->open();
+}
+
+// What a click on a price he cannot pay in the arena's shop tells a newcomer.
+GALLERY(arena, coin_not_enough) {
+    PopupList::instance().dialog_not_enough_resource(DataStorage::coin().getByIdent("arena"),
+                                                     Translate::translate("LIB_COIN_NOT_ENOUGH_TITLE_1"), {});
 }
 
 GALLERY(arena, cooldown_alert) {

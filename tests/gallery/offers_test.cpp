@@ -54,6 +54,11 @@ GALLERY(offers, bank_with_offer) {
     tap("button_plus");
 }
 
+GALLERY(offers, town_chest_sale_badge) {
+    arrange(offersRun);
+    closeHeroOffer(*this);
+}
+
 GALLERY(offers, town_chest_sale) {
     arrange(offersRun);
     closeHeroOffer(*this);

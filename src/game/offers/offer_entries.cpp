@@ -113,8 +113,9 @@ void PlayerSpecialOfferCostReplaceTownChestPack::decorateHomeScreenChest(const O
         return;
     // Not the badge's own style: the badge ends with the offer, and this style with it.
     auto style = make<GuiElementExternalStyle>();
+    // Above the chest's name plate and the red dot that stands up from its corner.
     RelativeAlignment overChestFoot{.alignHorizontal = "center", .alignVertical = "bottom"};
-    overChestFoot.paddingBottom = 60;
+    overChestFoot.paddingBottom = 76;
     style->setNextAbove(badge->graphics(), overChestFoot);
     // In front of the town's buildings, which are sorted by depth.
     if (auto* sorted = as<ZSortedSprite>(badge->graphics()))

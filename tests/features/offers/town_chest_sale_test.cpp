@@ -125,6 +125,21 @@ TEST_F(TownChestSale, TheBadgeKeepsItsPlaceOverTheChestWhenTheRewardCloses) {
     EXPECT_NEAR(after.y, before.y, 1);
 }
 
+// The badge sits on the chest's foot: the chest's name plate below it and the red dot at the plate's corner
+// stay in sight, at any shape of the window.
+TEST_F(TownChestSale, TheBadgeInTheTownHidesNeitherTheChestsNameNorItsRedDot) {
+    login(Profile::Veteran);
+    toTown();
+    ASSERT_TRUE(isShown("button_chest/red_dot"));
+    for (const auto& [width, height] : {std::pair{1136, 640}, {1600, 900}, {1024, 768}, {2340, 1080}}) {
+        resizeScreen(width, height);
+        const Rect badge = element("offer_town_chest_sale_small").getBounds(nullptr);
+        for (const char* hidden : {"button_chest/labelBackground", "button_chest/red_dot"})
+            EXPECT_FALSE(element(hidden).getBounds(nullptr).intersects(badge))
+                << hidden << " at " << width << " x " << height;
+    }
+}
+
 TEST_F(TownChestSale, AfterTheSaleTheWindowsOwnPackButtonShowsTheRegularPrice) {
     login(Profile::Veteran);
     // Two days on, the sale is over.
