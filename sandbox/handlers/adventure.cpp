@@ -1,5 +1,6 @@
 #include "sandbox/adventure.h"
 #include "base/collections.h"
+#include "base/strings.h"
 #include "sandbox/battles.h"
 #include "sandbox/clans.h"
 #include "sandbox/economy.h"
@@ -419,13 +420,18 @@ void mailUntakenPrizes(Call& call) {
     const int best = adventure["bestPlace"].asInt();
     if (best == 0)
         return;
+    const Json run = runningAdventure(call);
     Json prizes = Json::object();
-    for (const JsonMember& prize : runningAdventure(call)["ratingRewards"].members())
+    for (const JsonMember& prize : run["ratingRewards"].members())
         if (const int place = Json(prize.key).asInt();
             place >= best && !contains(adventure["farmedRewards"].asInts(), place))
             prizes = sum(prizes, prize.value);
     if (!prizes.empty())
-        sendGameLetter(call, call.player, "mass", Json::object(), prizes, UNTAKEN_PRIZES_LETTER);
+        // Titled as the adventure's rating window, so that the letter says where its prizes come from.
+        sendGameLetter(call, call.player, "mass",
+                       Json::object({{"titleIdent", concat("ADVENTURE_", toUpper(run["label"].asString()),
+                                                           "_UI_RATING_TITLE")}}),
+                       prizes, UNTAKEN_PRIZES_LETTER);
 }
 
 /// At the turn of the day on which the run has ended, the next begins, before the call is answered, so that

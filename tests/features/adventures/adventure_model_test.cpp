@@ -1,6 +1,7 @@
 // The adventure's model, clock and requests against the sandbox.
 
 #include "base/game_timer.h"
+#include "base/translate.h"
 #include "features/adventures/model/action_services.h"
 #include "features/adventures/model/adventure_models.h"
 #include "features/adventures/model/adventure_utils.h"
@@ -264,7 +265,11 @@ TEST_F(AdventureModelTest, ThePrizesLeftUntakenComeByLetterAsTheNextRunBegins) {
         EXPECT_EQ(call.player["adventure"]["bestPlace"].asInt(), 0) << "a new run";
         int letters = 0;
         for (const Json& letter : call.player["mail"]["letters"].items())
-            letters += letter["reward"] == prize;
+            if (letter["reward"] == prize) {
+                ++letters;
+                EXPECT_EQ(Translate::translate(letter["params"]["titleIdent"].asString()), "Festival rating")
+                    << "titled as the rating window, not as the Council's news";
+            }
         EXPECT_EQ(letters, 1) << "the prize of place 50; that of 100 was taken";
     });
 }

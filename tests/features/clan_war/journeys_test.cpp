@@ -641,7 +641,8 @@ TEST_F(ClanWarJourneys, TheLogShowsPastDaysAndTheirBattles) {
     settle();
     EXPECT_NE(topWindowName(), "clan_war_day_log");
     pressBack();
-    tapText("Our defence");
+    // The second tab lists the rival's attacks, and its results are theirs, as the other war's log says.
+    tapText("Their attacks");
     EXPECT_EQ(text("tf_attacker"), "Red Talon");
     expectModelMatchesFreshLogin();
 }
@@ -693,11 +694,11 @@ TEST_F(ClanWarJourneys, TheLogOpensTheMembersOfTheWarUnderWayAlone) {
         const char* button;
         const char* click;
     };
-    // Our defence puts the enemy at the head's left.
+    // Their attacks put the enemy at the head's left.
     for (const Case& click : std::vector<Case>{
              {"Our attacks", "button_members_attacker", "guild_war_champion_list"},
              {"Our attacks", "button_members_defender", "guild_war_enemy_champion_list"},
-             {"Our defence", "button_members_attacker", "guild_war_enemy_champion_list"},
+             {"Their attacks", "button_members_attacker", "guild_war_enemy_champion_list"},
          }) {
         tapText(click.tab);
         const std::string dayLog = topWindowName();

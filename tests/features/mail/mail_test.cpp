@@ -184,6 +184,18 @@ TEST_F(MailModel, LettersAreWordedByTheirTypeAndParameters) {
              10, "mass",
              Json::object({{"titleIdent", "UI_DIALOG_MAIL_TITLE"}, {"textIdent", "UI_DIALOG_MAIL_EMPTY"}})),
          "Mail", "No new letters. Rewards from the arena, your clan and events arrive here."},
+        // Only the war between servers pays its days by letter, and a day's letter can come on a later day,
+        // at the first call after the day's end.
+        {letter(13, "clanWarDaily", Json::object({{"result", "win"}, {"isChampion", true}})),
+         "A champion's victory",
+         "Your clan won its day of the war between servers, and you fought as its champion."},
+        {letter(14, "clanWarDaily", Json::object({{"result", "win"}, {"isChampion", false}})),
+         "Victory in the war between servers", "Your clan won its day of the war between servers."},
+        {letter(15, "clanWarDaily", Json::object({{"result", "lose"}, {"isChampion", true}})),
+         "Defeat in the war between servers",
+         "Your clan lost its day of the war between servers. The next day is another chance."},
+        {letter(16, "clanWarDaily", Json::object({{"result", "draw"}, {"isChampion", false}})),
+         "A draw in the war between servers", "Your clan's day of the war between servers ended in a draw."},
         {letter(11, "no such type"), "LIB_MAIL_TYPE_NO SUCH TYPE_DEFAULT_TITLE",
          "LIB_MAIL_TYPE_NO SUCH TYPE_DEFAULT_TEXT"},
     };

@@ -150,7 +150,7 @@ public:
 private:
     void build() override {
         clip->setTitle(translate("UI_CLAN_WAR_LOG_DAY_TITLE"));
-        const char* names[] = {"UI_CLAN_WAR_LOG_DAY_TAB_0", "UI_GLOBAL_CLAN_WAR_DAY_LOG_TAB_1"};
+        const char* names[] = {"UI_CLAN_WAR_LOG_DAY_TAB_0", "UI_CLAN_WAR_LOG_DAY_TAB_1"};
         for (size_t index = 0; index < clip->tab.size() && index < std::size(names); ++index) {
             clip->tab[index]->setLabel(translate(names[index]));
             // A tap on the tab already shown changes nothing, and leaves it selected.
