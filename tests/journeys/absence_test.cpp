@@ -108,11 +108,14 @@ TEST_P(Absence, HisFirstLoginTakesWhatWaitsOnceAndShowsWhatAFreshLoginShows) {
     quit();
     skipTo(Scheduler::instance().unixTimeMs() + int64_t{away.days} * sandbox::DAY * 1000);
     server().act(before["id"].asString(), [&](sandbox::Call& call) { meetFate(call, away.clan); });
+    // A move west may put him back into the date that he had taken, whose day has not ended a day later.
+    const int turns = Scheduler::instance().unixTimeMs() / 1000 >= before["dayEnd"].asInt64() ? 1 : 0;
+    EXPECT_TRUE(turns == 1 || (away.zone && away.days == 1));
     _turns = 0;
 
     login(profile());
     EXPECT_FALSE(errorScreen());
-    EXPECT_EQ(_turns, 1) << "the days missed turn in one";
+    EXPECT_EQ(_turns, turns) << "the days missed turn in one";
     const Json after = serverPlayer();
     EXPECT_EQ(holdings(after).dump(1), holdings(before).dump(1));
     const std::multiset<std::string> letters = newLetters(before, after);
@@ -122,7 +125,7 @@ TEST_P(Absence, HisFirstLoginTakesWhatWaitsOnceAndShowsWhatAFreshLoginShows) {
     EXPECT_LT(withoutMailOrLogin(after).size(), withoutMailOrLogin(before).size() + 16 * 1024);
 
     restart();
-    EXPECT_EQ(_turns, 1);
+    EXPECT_EQ(_turns, turns);
     const Json again = serverPlayer();
     EXPECT_EQ(withoutMailOrLogin(again), withoutMailOrLogin(after)) << "a second login finds nothing more";
     EXPECT_EQ(again["mail"].dump(1), after["mail"].dump(1));
@@ -134,8 +137,9 @@ std::vector<Away> absences() {
     for (const Who who : {Who::Veteran, Who::MiddleGame})
         for (const int days : {1, 2, 7, 31, 100, 400})
             list.push_back({who, days});
-    list.push_back({Who::Veteran, 7, 10});
-    list.push_back({Who::Veteran, 7, -10});
+    for (const int days : {1, 7})
+        for (const int zone : {-10, 3, 14})
+            list.push_back({Who::Veteran, days, zone});
     list.push_back({Who::Veteran, 31, {}, ClanFate::Expelled});
     list.push_back({Who::Veteran, 31, {}, ClanFate::Disbanded});
     return list;
@@ -145,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(, Absence, testing::ValuesIn(absences()), [](const auto
     const Away& away = info.param;
     std::string name = concat(away.who == Who::Veteran ? "Veteran" : "MiddleGame", away.days, "Days");
     if (away.zone)
-        name += concat("AfterAMove", *away.zone < 0 ? "West" : "East");
+        name += concat("AfterAMoveTo", *away.zone < 0 ? "West" : "East", std::abs(*away.zone));
     if (away.clan != ClanFate::Kept)
         name += away.clan == ClanFate::Expelled ? "Expelled" : "WhoseClanDisbanded";
     return name;
