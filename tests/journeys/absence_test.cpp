@@ -7,6 +7,8 @@
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
+#include "game/player/player.h"
+#include "game/player/refillables.h"
 #include "game/ui/shell/error_screens.h"
 #include "sandbox/call.h"
 #include "sandbox/clans.h"
@@ -106,8 +108,11 @@ TEST_P(Absence, HisFirstLoginTakesWhatWaitsOnceAndShowsWhatAFreshLoginShows) {
     }
     const Json before = serverPlayer();
     quit();
-    skipTo(Scheduler::instance().unixTimeMs() + int64_t{away.days} * sandbox::DAY * 1000);
+    // His clan's fate comes half way through.
+    const int64_t half = int64_t{away.days} * sandbox::DAY * 1000 / 2;
+    skipTo(Scheduler::instance().unixTimeMs() + half);
     server().act(before["id"].asString(), [&](sandbox::Call& call) { meetFate(call, away.clan); });
+    skipTo(Scheduler::instance().unixTimeMs() + int64_t{away.days} * sandbox::DAY * 1000 - half);
     // A move west may put him back into the date that he had taken, whose day has not ended a day later.
     const int turns = Scheduler::instance().unixTimeMs() / 1000 >= before["dayEnd"].asInt64() ? 1 : 0;
     EXPECT_TRUE(turns == 1 || (away.zone && away.days == 1));
@@ -116,6 +121,9 @@ TEST_P(Absence, HisFirstLoginTakesWhatWaitsOnceAndShowsWhatAFreshLoginShows) {
     login(profile());
     EXPECT_FALSE(errorScreen());
     EXPECT_EQ(_turns, turns) << "the days missed turn in one";
+    // A day or more brings every try, refill and free opening back to its whole, and none past it.
+    for (const auto& [id, entry] : player().refillable->entries())
+        EXPECT_EQ(entry->value(), entry->maxValue()) << entry->desc()->ident;
     const Json after = serverPlayer();
     EXPECT_EQ(holdings(after).dump(1), holdings(before).dump(1));
     const std::multiset<std::string> letters = newLetters(before, after);
