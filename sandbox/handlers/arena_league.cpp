@@ -14,8 +14,8 @@
 // The league arena. A user's document keeps his standing under "league": "league", "group" (0 in the
 // qualification league, which has no groups), "points", "tries", "bought", "fights", "day" (the start of the
 // game day that they count), "defence" and "newDefence" (hero ids; the new one stands from the next day),
-// "enemies" (those offered today, with their "multiplier"), "history" (the finished days) and "log" (replay
-// ids, oldest first).
+// "enemies" (those offered today, with their "multiplier"), "history" (the last finished days, oldest first)
+// and "log" (replay ids, oldest first).
 //
 // The groups are one document, {"<league>/<group>": [user ids]}, filled by the arenas' rivals, the
 // strongest in the top league. A rival's points are not stored: they grow through the period from a base of
@@ -32,6 +32,9 @@ namespace {
 constexpr int64_t RESULTS_BEFORE_DAY_END = 2 * HOUR;
 constexpr int ENEMIES_OFFERED = 3;
 constexpr int QUALIFICATION = 1;
+/// The finished days that a history keeps: two months, far past the days of the battles that the log keeps,
+/// and short enough for the log window, which makes a row of each at once, after a year away.
+constexpr size_t DAYS_KEPT = 60;
 constexpr const char* BATTLE_TYPE = "arena_league";
 /// The player steers an attack under the league's own battle config; an instant battle is fought on auto, as
 /// the client replays it, so that both fight the same battle.
@@ -310,6 +313,9 @@ void closeDays(Call& call) {
             moveTo(call, next);
         startDay(own, call, day + DAY);
     }
+    Json history = own["history"];
+    while (history.size() > DAYS_KEPT)
+        history.remove(int64_t{0});
 }
 
 /// A player who reaches the league arena starts in the qualification league.

@@ -832,6 +832,13 @@ Json endedDaysPoints(Call& call, Json clan) {
     return points;
 }
 
+/// Takes the player's points of his day out of the clan's figures, and begins his count of a new one.
+void closeOwnDay(Json clan, Json stat) {
+    raise(clan, "activityPoints", -stat["todayActivity"].asInt());
+    raise(clan, "dungeonPoints", -stat["todayDungeonActivity"].asInt());
+    stat.set("todayActivity", 0).set("todayDungeonActivity", 0);
+}
+
 // The day that ends pays each member the prizes that the clan's points reached: the companions finish that
 // day first, and the player's share of the clan's figures turns over; the companions begin the new day before
 // the call (`playOwnCompanionsDay`). The day's caps start again, in a clan or out of one.
@@ -842,18 +849,19 @@ void startNewDay(Call& call) {
     Json clan = ownClan(call);
     if (!clan)
         return;
+    Json stat = call.player.objectAt("clanStat");
+    // One back after days away kept the points of the day he left, which are no part of the day that ended.
+    if (call.daysEnded > 1)
+        closeOwnDay(clan, stat);
     playCompanionsDay(call, clan, call.gameDayStart(call.now) - 1);
     const Json tables = call.lib()["clan"];
     const Json points = endedDaysPoints(call, clan);
     sendDaysPrize(call, "clanActivity", tables["activityReward"], points["activity"].asInt());
     sendDaysPrize(call, "clanDungeonActivity", tables["dungeonActivityReward"], points["dungeon"].asInt());
-    Json stat = call.player.objectAt("clanStat");
-    raise(clan, "activityPoints", -stat["todayActivity"].asInt());
-    raise(clan, "dungeonPoints", -stat["todayDungeonActivity"].asInt());
     stat.set("endedDay", Json::object({{"day", call.gameDayStart(call.now) - DAY},
                                        {"activity", stat["todayActivity"].asInt()},
                                        {"dungeon", stat["todayDungeonActivity"].asInt()}}));
-    stat.set("todayActivity", 0).set("todayDungeonActivity", 0);
+    closeOwnDay(clan, stat);
 }
 
 // Whatever a member asks, the clan's characters have first played their day up to now: the thresholds that

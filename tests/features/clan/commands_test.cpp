@@ -668,6 +668,32 @@ TEST_F(ClanCommands, ZonesMovedWestAnHourAtATimeTurnNoDayAndGiveTheDaysGiftsOnce
     });
 }
 
+// His points count in the clan's prize of the day that he earned them on: one back the next day finds them in
+// the prize of the day that ended, one back after a week finds the prize of yesterday without them.
+class ClanPrizeOnReturn : public ClanCommands, public testing::WithParamInterface<int> {};
+
+TEST_P(ClanPrizeOnReturn, HisPointsCountInThePrizeOfTheirOwnDayAlone) {
+    const int days = GetParam();
+    login(Profile::Veteran);
+    onServer([](sandbox::Call& call) { sandbox::addClanActivity(call, 1200, 0); });
+    const Json before = serverPlayer()["mail"]["letters"].clone();
+    quit();
+    skipTo(Scheduler::instance().unixTimeMs() + int64_t{days} * sandbox::DAY * 1000);
+    login(Profile::Veteran);
+    std::vector<int> prizes;
+    for (const Json& letter : serverPlayer()["mail"]["letters"].items())
+        if (letter["type"] == "clanActivity" && !before[letter["id"].asString()])
+            prizes.push_back(letter["params"]["points"].asInt());
+    ASSERT_EQ(prizes.size(), 1u);
+    // The companions' whole day comes to some 1,900 points, and his own to 1,440.
+    if (days == 1)
+        EXPECT_GE(prizes[0], 3000);
+    else
+        EXPECT_LT(prizes[0], 2000);
+}
+
+INSTANTIATE_TEST_SUITE_P(DaysAway, ClanPrizeOnReturn, testing::Values(1, 2, 7));
+
 // A clan saved while the companions kept a fixed day's figure, with no day beside it, loads on the points
 // that they have earned of today, and pays no threshold that today has paid already.
 TEST_F(ClanCommands, ASavedClanOfTheCompanionsFixedFiguresLoadsOnTheirDaySoFar) {

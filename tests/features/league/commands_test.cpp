@@ -315,6 +315,25 @@ TEST_F(LeagueCommands, AReturningPlayersDaysAwayCloseUnfoughtAndHisTriesAreWhole
     EXPECT_GE(days, 2 + 30) << "his two days before he left, and one for each day since";
 }
 
+// A year away closes a day for each day gone by, and the history keeps the newest of them only: the log
+// window makes a row for every day it holds.
+TEST_F(LeagueCommands, AYearAwayKeepsTheLastDaysOfTheHistory) {
+    login(Profile::Veteran);
+    quit();
+    skipTo(Scheduler::instance().unixTimeMs() + int64_t{400} * GameTimer::ONE_DAY * 1000);
+    login(Profile::Veteran);
+    IExpectant ready = model().log().getLogReady();
+    settle();
+    ASSERT_TRUE(ready.isReady());
+    std::vector<int64_t> days;
+    for (const Ref<Object>& entry : model().log().getLog())
+        if (as<ArenaLegueLogDayResult>(entry))
+            days.push_back(static_cast<int64_t>(dynamic_cast<ITimeData&>(*entry).time()));
+    ASSERT_EQ(days.size(), 60u);
+    EXPECT_TRUE(std::ranges::is_sorted(days));
+    EXPECT_GT(days.back(), serverNow() - GameTimer::ONE_DAY) << "yesterday's is the newest";
+}
+
 TEST_F(LeagueCommands, TheDaysEndWritesItsResultAndTomorrowsDefenceStands) {
     login(Profile::Veteran);
     service().setNewDefence(heroes({7, 8, 9, 10, 11}));
