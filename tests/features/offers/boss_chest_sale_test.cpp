@@ -63,6 +63,10 @@ TEST_F(BossChestSale, APackWhoseRetryComesAfterTheSaleCostsWhatTheServerChargedA
     EXPECT_EQ(player().starmoney(), gems - 270);
     EXPECT_TRUE(showsText(
         "The price changed while your purchase was on its way: it cost 270 Gems in place of 190 Gems."));
+    tap("button_ok");
+    ASSERT_EQ(topWindowName(), "bossChestReward");
+    waitUntil([] { return isShown("cost_button_more"); });
+    EXPECT_EQ(text("cost_button_more/tf_item_cost"), "270") << "the next pack offered at the sale's price";
     expectModelMatchesFreshLogin();
 }
 
