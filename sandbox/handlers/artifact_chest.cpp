@@ -94,7 +94,8 @@ Json artifactChestOpen(Call& call) {
                          {"xp", xp},
                          {"newLevel", reached > level ? reached : 0},
                          {"chestReward", rewards},
-                         {"levelUpReward", levelUps}});
+                         {"levelUpReward", levelUps},
+                         {"cost", price.clone()}});
 }
 
 /// The veteran has ten keys and has spent nearly enough gems for the hundred openings.

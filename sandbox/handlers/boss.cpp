@@ -221,6 +221,7 @@ Json bossOpenChest(Call& call) {
     if (amount == 100)
         require(state["starmoneySpent"].asInt() >= chestRule(call)["packX100UnlockStarmoney"].asInt(),
                 "NotAvailable", "a hundred chests are not open yet");
+    Json answer = Json::object();
     if (!free) {
         const Json regular = chestRule(call)["cost"][std::to_string(amount)];
         // A running boss chest sale sells the packs cheaper.
@@ -228,6 +229,7 @@ Json bossOpenChest(Call& call) {
             amount == 1 ? regular : offerPrice(call, "bossChest", std::to_string(amount), regular);
         charge(call, cost);
         state.set("starmoneySpent", state["starmoneySpent"].asInt() + cost["starmoney"].asInt());
+        answer.set("cost", cost.clone());
     }
     // The free chest is the next single one: a paid pack leaves it due.
     if (free)
@@ -237,7 +239,7 @@ Json bossOpenChest(Call& call) {
         reward = sum(reward, openOneChest(call, bossId));
     grant(call, reward);
     progress.set("chestsOpened", progress["chestsOpened"].asInt() + amount);
-    return Json::object({{"reward", reward}, {"boss", entryOf(call, boss)}, {"chests", chestInfo(call)}});
+    return answer.set("reward", reward).set("boss", entryOf(call, boss)).set("chests", chestInfo(call));
 }
 
 Json bossBuyTries(Call& call) {

@@ -22,13 +22,17 @@ Json chestBuy(Call& call) {
     require(chest.hasValue(), "NotFound", "there is no such chest");
     const bool free = call.args["free"].asBool();
     const bool pack = !free && call.args["pack"].asBool();
+    Json answer = Json::object();
     if (free) {
         Refillable openings(call, chest["freeRefill"].asInt());
         require(openings.canBuy(), "LimitReached", "there are no more free openings today");
         openings.spend(1);
         openings.countPurchase();
     } else {
-        charge(call, chestOpeningCost(call, chest, pack));
+        // The price of the moment it arrives, which the client may not have shown: the answer names it.
+        const Json cost = chestOpeningCost(call, chest, pack);
+        charge(call, cost);
+        answer.set("cost", cost.clone());
     }
 
     Json rewards = Json::array();
@@ -37,7 +41,7 @@ Json chestBuy(Call& call) {
         grant(call, reward);
         rewards.push(reward);
     }
-    return Json::object({{"rewards", rewards}});
+    return answer.set("rewards", rewards);
 }
 
 } // namespace

@@ -45,14 +45,15 @@ Json titanUseSummonCircle(Call& call) {
     const bool paid = call.args["paid"].asBool();
     const int amount = call.args["amount"].asInt();
     int summons = amount;
+    Json price;
     if (paid) {
         require(amount == 1 || amount == 10, "InvalidArgument", "gems buy one pack or ten");
         require(amount == 1 || call.player["summoningCircle"]["starmoneySpent"].asInt() >=
                                    call.rule("summoningCircle")["packX10UnlockStarmoney"].asInt(),
                 "NotAvailable", "the ten packs open once enough gems are spent on the circle");
         summons = amount * SUMMONS_A_PACK;
-        const Json price = offerPrice(call, "summoningCircle", "x" + toText(summons),
-                                      circle[amount == 1 ? "cost_pack" : "cost_pack_x10"]);
+        price = offerPrice(call, "summoningCircle", "x" + toText(summons),
+                           circle[amount == 1 ? "cost_pack" : "cost_pack_x10"]);
         charge(call, price);
         Json state = call.player.objectAt("summoningCircle");
         state.set("starmoneySpent", state["starmoneySpent"].asInt() + price["starmoney"].asInt());
@@ -61,7 +62,8 @@ Json titanUseSummonCircle(Call& call) {
                 "a summon takes a key, and there are not so many");
         const Json single =
             offerPrice(call, "summoningCircle", toText(circle["id"].asInt()), circle["cost_single"]);
-        charge(call, times(single, amount));
+        price = times(single, amount);
+        charge(call, price);
     }
 
     Json rewards = Json::array();
@@ -72,7 +74,8 @@ Json titanUseSummonCircle(Call& call) {
     }
     return Json::object({{"starmoneySpent", circleState(call)["starmoneySpent"]},
                          {"dungeonActivity", ownClan(call)["dungeonPoints"]},
-                         {"rewards", rewards}});
+                         {"rewards", rewards},
+                         {"cost", price.clone()}});
 }
 
 /// The veteran holds a dozen keys, and has spent one pack short of the ten packs.

@@ -1,9 +1,15 @@
 #include "game/server/command.h"
 
+#include "base/collections.h"
+#include "base/formatters.h"
 #include "base/game_timer.h"
 #include "base/logger.h"
+#include "base/translate.h"
 #include "display/stage.h"
+#include "game/core/game_core.h"
+#include "game/data/inventory.h"
 #include "game/player/player.h"
+#include "game/server/command_manager.h"
 #include "game/server/cost_command.h"
 #include "game/server/server_clock.h"
 
@@ -16,6 +22,15 @@ constexpr Logger logger("game.server::RPCCommandBase");
 void append(std::vector<Json>& list, const Json& elements) {
     for (const Json& element : elements.items())
         list.push_back(element);
+}
+
+/// "1 800 Gems", each item of the price so.
+std::string priceText(const ResourceListData& price) {
+    return join(mapped(price.outputDisplay(),
+                       [](const Ref<InventoryItem>& item) {
+                           return concat(NumberUtils::numberToString(item->amount()), " ", item->name());
+                       }),
+                ", ");
 }
 
 template <class T>
@@ -178,6 +193,21 @@ CommandRequirement CostCommand::prerequisiteCheck(Player& player) {
     CommandRequirement requirement = RPCCommandBase::prerequisiteCheck(player);
     requirement.cost = _cost;
     return requirement;
+}
+
+void CostCommand::takeCharged(const Json& charged) {
+    if (!charged.hasValue())
+        return;
+    ResourceListData price(charged);
+    const ResourceListData fixed = _cost.value_or(ResourceListData());
+    if (price.serialize() == fixed.serialize())
+        return;
+    logger.warn("charged another price", type(), charged.dump());
+    const std::string notice =
+        Translate::translateArgs("UI_SPECIALOFFER_PRICE_CHANGED", priceText(price), priceText(fixed));
+    _cost = std::move(price);
+    // Told once the purchase's own windows are up.
+    onComplete(this, [notice] { core().commandManager->signal_softError.dispatch(notice, {}); });
 }
 
 void CostCommand::clientExecute(Player& player) {

@@ -18,6 +18,11 @@ public:
     void clientExecute(Player& player) override;
 
 protected:
+    /// The server prices a purchase as it reaches it, so a sale that ends or starts while the purchase is on
+    /// its way has it charge another price than the one fixed here. Its answer names what it charged (a raw
+    /// price, absent from a free one): that becomes the cost, and the player is told of the change.
+    void takeCharged(const Json& charged);
+
     std::optional<ResourceListData> _cost;
     std::optional<RewardData> _reward;
 };

@@ -199,4 +199,36 @@ TEST_F(ArtifactChest, TheTimedSaleLeadsToTheChestAndChargesItsPriceForTenOpening
     expectModelMatchesFreshLogin();
 }
 
+// The ten are bought as the sale ends, and their request, lost on the way, goes again after the end: the
+// server charges the regular price, and the client takes what it charged and says so.
+TEST_F(ArtifactChest, TenOpeningsWhoseRetryComesAfterTheSaleCostWhatTheServerChargedAndSaySo) {
+    server().options().timedPacks = true;
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { call.player.set("registrationTime", call.now - 3 * 86400 + 30); });
+    restart();
+    GamePopupManager::closeAll();
+    tapOnSideBar("offer_172");
+    ASSERT_EQ(topWindowName(), "artifact_chest");
+    rest();
+    const int gems = player().starmoney();
+    const int level = player().artifactChest->level();
+    network().inject("artifactChestOpen", Fault::DropRequest);
+    tap(&element("cost_button_pack"));
+    wait(100);
+    sleepFor(60 * 1000);
+    settle();
+
+    ASSERT_EQ(player().artifactChest->level(), level + 1);
+    const int levelUpGems =
+        DataStorage::rule().artifactChestRule->getChestLelevById(level + 1)->levelUpReward.starmoney;
+    EXPECT_EQ(player().starmoney(), gems - 450 + levelUpGems);
+    EXPECT_TRUE(showsText(
+        "The price changed while your purchase was on its way: it cost 450 Gems in place of 315 Gems."));
+    tap("button_ok");
+    tap("button_ok");
+    ASSERT_EQ(topWindowName(), "artifact_chest_reward");
+    EXPECT_EQ(text("cost_button_again/tf_item_cost"), "450") << "the next ten offered at the sale's price";
+    expectModelMatchesFreshLogin();
+}
+
 } // namespace velmora::test

@@ -259,6 +259,30 @@ TEST_F(SummoningCircleSale, ThePackSellsAtTheSalePriceAndTheWindowsFollowItsEnd)
     expectModelMatchesFreshLogin();
 }
 
+// The pack is bought as the sale ends, and its request, lost on the way, goes again after the end: the
+// server charges the regular price, and the client takes what it charged and says so.
+TEST_F(SummoningCircleSale, APackWhoseRetryComesAfterTheSaleCostsWhatTheServerChargedAndSaysSo) {
+    openSale();
+    tap("btn_navigate");
+    ASSERT_EQ(topWindowName(), "summoning_circle");
+    const int gems = player().starmoney();
+    network().inject("titanUseSummonCircle", Fault::DropRequest);
+    tap(&element("cost_button_pack"));
+    wait(100);
+    sleepFor(60 * 1000);
+    settle();
+
+    const int regular = circle().cost_pack.starmoney;
+    EXPECT_EQ(player().starmoney(), gems - regular);
+    EXPECT_TRUE(showsText(concat("The price changed while your purchase was on its way: it cost ", regular,
+                                 " Gems in place of ", SALE_PACK, " Gems.")));
+    tap("button_ok");
+    ASSERT_EQ(topWindowName(), "summoning_circle_reward");
+    EXPECT_EQ(text("cost_button_again/tf_item_cost"), toText(regular))
+        << "the next pack offered at the sale's price";
+    expectModelMatchesFreshLogin();
+}
+
 TEST_F(SummoningCircleSale, TheSaleWindowOpensOnlyWhileTheSaleRuns) {
     openSale();
     wait(31000);

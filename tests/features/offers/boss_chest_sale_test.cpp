@@ -12,18 +12,23 @@ namespace {
 class BossChestSale : public GameTest {
 protected:
     /// Today's first boss has been beaten, so its chests are open; with or without the offers' sales.
-    void openChests(bool sale) {
+    /// `saleLeft` seconds before the sale's end, when it is given.
+    void openChests(bool sale, std::optional<int> saleLeft = {}) {
         login(Profile::Veteran);
         // The gems count the prices alone, with no super prize's among them.
         server().content().addSplit(Json::parse(R"({"rule": {"bossChest": {"superPrize": {"chance": 0}}}})"));
-        arrange([sale](sandbox::Call& call) {
+        arrange([sale, saleLeft](sandbox::Call& call) {
             call.player.set("specialOffersScheduled", sale);
+            if (saleLeft)
+                call.player.set("registrationTime", call.now - 3 * 86400 + *saleLeft);
             Json boss = call.player.objectAt("boss");
             for (const Json& entry : call.lib()["boss"]["list"].items())
                 boss.objectAt("bosses").set(
                     entry["id"].asString(),
                     Json::object({{"bossMapId", 2}, {"chestMapId", 2}, {"chestsOpened", 0}}));
         });
+        if (saleLeft)
+            restart();
         wait(1500);
         GamePopupManager::closeAll();
         PlayerBossData& boss = *player().boss;
@@ -41,6 +46,27 @@ TEST_F(BossChestSale, ThePackButtonsCrossOutTheRegularPriceAndTheServerChargesTh
     const int gems = player().starmoney();
     tap("cost_button_pack");
     EXPECT_EQ(player().starmoney(), gems - 190);
+    expectModelMatchesFreshLogin();
+}
+
+// The pack is bought as the sale ends, and its request, lost on the way, goes again after the end.
+TEST_F(BossChestSale, APackWhoseRetryComesAfterTheSaleCostsWhatTheServerChargedAndSaysSo) {
+    openChests(true, 30);
+    ASSERT_EQ(text("cost_button_pack/tf_new_cost"), "190");
+    const int gems = player().starmoney();
+    network().inject("bossOpenChest", Fault::DropRequest);
+    tap(&element("cost_button_pack"));
+    wait(100);
+    sleepFor(60 * 1000);
+    settle();
+
+    EXPECT_EQ(player().starmoney(), gems - 270);
+    EXPECT_TRUE(showsText(
+        "The price changed while your purchase was on its way: it cost 270 Gems in place of 190 Gems."));
+    tap("button_ok");
+    ASSERT_EQ(topWindowName(), "bossChestReward");
+    waitUntil([] { return isShown("cost_button_more"); });
+    EXPECT_EQ(text("cost_button_more/tf_item_cost"), "270") << "the next pack offered at the sale's price";
     expectModelMatchesFreshLogin();
 }
 

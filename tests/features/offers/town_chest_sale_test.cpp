@@ -49,6 +49,31 @@ TEST_F(TownChestSale, TheChestCarriesTheSaleAndItsPackButtonSellsAtTheSalePrice)
     expectModelMatchesFreshLogin();
 }
 
+// The pack is bought a moment before the sale ends, and its request, lost on the way, goes again after the
+// end: the server charges the regular price, and the client takes what it charged and says so.
+TEST_F(TownChestSale, APackWhoseRetryComesAfterTheSaleCostsWhatTheServerChargedAndSaysSo) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { call.player.set("registrationTime", call.now - 2 * 86400 + 30); });
+    restart();
+    toTown();
+    tap("button_chest");
+    ASSERT_EQ(text("offer_town_chest_pack_button/cost_button_pack/tf_new_cost"), "1 260");
+    const int gems = player().starmoney();
+    network().inject("chestBuy", Fault::DropRequest);
+    tap(&element("offer_town_chest_pack_button/cost_button_pack"));
+    wait(100);
+    sleepFor(60 * 1000);
+    settle();
+
+    EXPECT_EQ(player().starmoney(), gems - 1800);
+    EXPECT_TRUE(showsText(
+        "The price changed while your purchase was on its way: it cost 1 800 Gems in place of 1 260 Gems."));
+    tap("button_ok");
+    ASSERT_EQ(topWindowName(), "chest_reward");
+    EXPECT_EQ(text("cost_button_more/tf_item_cost"), "1 800") << "the next pack offered at the sale's price";
+    expectModelMatchesFreshLogin();
+}
+
 // On a change of user the first user's badge leaves with his offer, and the next user's sale finds the
 // town's chest.
 TEST_F(TownChestSale, TheNextUserOfTheAccountFindsHisOwnBadgeOverTheChest) {

@@ -115,6 +115,7 @@ void CommandBossOpenChest::readReward() {
 void CommandBossOpenChest::successHandler() {
     // Whoever listens to the completion sees the reward.
     readReward();
+    takeCharged(body()["cost"]);
     CostCommand::successHandler();
 }
 

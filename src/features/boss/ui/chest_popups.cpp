@@ -296,6 +296,8 @@ public:
     void dispose() override {
         _reveal.stop();
         dropLayer();
+        if (clip)
+            GameModel::player().specialOffer->signal_updated.removeAll(this);
         AssetPopup::dispose();
     }
 
@@ -316,6 +318,8 @@ private:
         clip->chest_animation->signal_completed.add(
             this, [this] { clip->chest_animation->gotoAndPlay(IDLE_FRAME); });
         mediator->signal_refill.add(this, [this] { startOpening(REOPEN_FRAME); });
+        GameModel::player().specialOffer->signal_updated.add(
+            this, [this] { showCost(*clip->cost_button_more, mediator->reBuyCost()); });
         startOpening(0);
     }
 
@@ -449,10 +453,13 @@ BossChestPopupMediator::BossChestPopupMediator(Player& player, PlayerBossEntry& 
 void BossChestPopupMediator::onOpened(CommandBossOpenChest& command) {
     // The reward window is refilled while it stays open.
     const RewardData reward = command.reward().value_or(RewardData());
+    auto reBuyCost = [chest = Ref<BossChestPopupMediator>(this), amount = _reopenAmount] {
+        return chest->cost(amount);
+    };
     if (BossChestRewardPopupMediator* window = _rewardWindow.get(); window && !window->disposed()) {
-        window->reopen(reward, _reopenCost);
+        window->reopen(reward, std::move(reBuyCost));
     } else {
-        const auto opened = make<BossChestRewardPopupMediator>(player, reward, _reopenCost, type());
+        const auto opened = make<BossChestRewardPopupMediator>(player, reward, std::move(reBuyCost), type());
         opened->reOpen.add(this, &BossChestPopupMediator::action_reopen);
         _rewardWindow = opened;
         opened->open(stashParams());
@@ -551,7 +558,7 @@ void BossChestPopupMediator::dispose() {
 }
 
 void BossChestPopupMediator::action_open(int amount, bool free) {
-    _reopenCost = cost(amount);
+    _reopenAmount = amount;
     core().commandManager->boss->bossOpenChest(*_boss, amount, free);
     stashClick(concat("open_", amount, free ? "_free" : ""));
     // The free chest is followed by a paid one.
@@ -566,7 +573,7 @@ void BossChestPopupMediator::action_reopen() {
 // The reward window
 
 BossChestRewardPopupMediator::BossChestRewardPopupMediator(Player& player, const RewardData& reward,
-                                                           Ref<InventoryItem> reBuyCost,
+                                                           ReBuyCost reBuyCost,
                                                            const BossTypeDescription& bossType)
     : PopupMediator(player), _bossType(bossType) {
     take(reward, std::move(reBuyCost));
@@ -617,13 +624,13 @@ BossChestRewardPopupMediator::splitAndShuffle(std::vector<Ref<InventoryItem>> st
     return stacks;
 }
 
-void BossChestRewardPopupMediator::take(const RewardData& reward, Ref<InventoryItem> reBuyCost) {
+void BossChestRewardPopupMediator::take(const RewardData& reward, ReBuyCost reBuyCost) {
     _stacks = makeStacks(reward);
     _merged = mergeStacks(_stacks);
     _reBuyCost = std::move(reBuyCost);
 }
 
-void BossChestRewardPopupMediator::reopen(const RewardData& reward, Ref<InventoryItem> reBuyCost) {
+void BossChestRewardPopupMediator::reopen(const RewardData& reward, ReBuyCost reBuyCost) {
     take(reward, std::move(reBuyCost));
     signal_refill.dispatch();
 }

@@ -54,7 +54,7 @@ private:
 
     Ref<PlayerBossEntry> _boss;
     WeakRef<class BossChestRewardPopupMediator> _rewardWindow;
-    Ref<InventoryItem> _reopenCost;
+    int _reopenAmount = 0;
     std::function<void()> _reopen;
 };
 
@@ -67,7 +67,10 @@ public:
     static constexpr int MAX_STACKS = 10;
     static constexpr int REOPEN_TIMEOUT = 2500;
 
-    BossChestRewardPopupMediator(Player& player, const RewardData& reward, Ref<InventoryItem> reBuyCost,
+    /// The price of the same opening again as it stands: the answer to an opening may end a sale.
+    using ReBuyCost = std::function<Ref<InventoryItem>()>;
+
+    BossChestRewardPopupMediator(Player& player, const RewardData& reward, ReBuyCost reBuyCost,
                                  const BossTypeDescription& bossType);
 
     /// Splits the reward into icons of at most `COIN_COUNT` each (more for a large amount, so that an item
@@ -85,9 +88,9 @@ public:
 
     const std::vector<Ref<InventoryItem>>& stacks() const { return _stacks; }
     const std::vector<Ref<InventoryItem>>& merged() const { return _merged; }
-    const Ref<InventoryItem>& reBuyCost() const { return _reBuyCost; }
+    Ref<InventoryItem> reBuyCost() const { return _reBuyCost(); }
 
-    void reopen(const RewardData& reward, Ref<InventoryItem> reBuyCost);
+    void reopen(const RewardData& reward, ReBuyCost reBuyCost);
 
     Ref<PopupBase> createPopup() override;
     Ref<ResourcePanelValueObjectGroup> resourcePanelList() override;
@@ -96,12 +99,12 @@ public:
     void action_buyMore();
 
 private:
-    void take(const RewardData& reward, Ref<InventoryItem> reBuyCost);
+    void take(const RewardData& reward, ReBuyCost reBuyCost);
 
     const BossTypeDescription& _bossType;
     std::vector<Ref<InventoryItem>> _stacks;
     std::vector<Ref<InventoryItem>> _merged;
-    Ref<InventoryItem> _reBuyCost;
+    ReBuyCost _reBuyCost;
 };
 
 } // namespace velmora

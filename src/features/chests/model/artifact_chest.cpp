@@ -132,6 +132,7 @@ void CommandArtifactChestOpen::successHandler() {
         }
     }
     _reward = std::move(reward);
+    takeCharged(body()["cost"]);
     CostCommand::successHandler();
 }
 

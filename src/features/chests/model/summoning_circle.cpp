@@ -80,6 +80,7 @@ void CommandTitanUseSummoningCircle::successHandler() {
     _dungeonActivity = body()["dungeonActivity"].asInt();
     _rewardList = mapped(body()["rewards"].items(), [](const Json& raw) { return RewardData(raw); });
     _reward = RewardData::merge(_rewardList);
+    takeCharged(body()["cost"]);
     CostCommand::successHandler();
 }
 

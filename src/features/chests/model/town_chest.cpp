@@ -114,6 +114,7 @@ CommandRequirement CommandChestBuy::prerequisiteCheck(Player& player) {
 void CommandChestBuy::successHandler() {
     _rewardList = mapped(body()["rewards"].items(), [](const Json& reward) { return RewardData(reward); });
     _reward = RewardData::merge(_rewardList);
+    takeCharged(body()["cost"]);
     onComplete(this, [this] { Tutorial::events().triggerEvent_chestBuy(chest, free, pack); });
     CostCommand::successHandler();
 }

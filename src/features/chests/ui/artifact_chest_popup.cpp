@@ -398,7 +398,7 @@ private:
         clip->tf_open_again->setText(translate(mediator->openAmount() == 1
                                                    ? "UI_DIALOG_ARTIFACT_CHEST_OPEN_SINGLE"
                                                    : "UI_DIALOG_ARTIFACT_CHEST_OPEN_AGAIN"));
-        showFirstCost(*clip->cost_button_again, mediator->reOpenCost());
+        followPrice(*clip->cost_button_again, [owner = mediator] { return owner->reOpenCost(); });
         clip->cost_button_again->signal_click.add(mediator.get(),
                                                   &ArtifactChestRewardPopupMediator::action_reOpen);
         whenDisplayed({mediator.get(), &ArtifactChestRewardPopupMediator::action_showLevelUpReward});

@@ -7,6 +7,7 @@
 #include "game/assets/atlas_storages.h"
 #include "game/assets/popup_theme.h"
 #include "game/data/item_description.h"
+#include "game/offers/player_offers.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
@@ -76,6 +77,14 @@ void showPayable(CostButton& button, ResourceListData price) {
     items.updateSignal().add(&button, show);
     items.addSignal().add(&button, show);
     followMoney({&button, show});
+}
+
+void followPrice(CostButton& button, std::function<ResourceListData()> price) {
+    Signal<>& offers = GameModel::player().specialOffer->signal_updated;
+    offers.removeAll(&button);
+    const auto show = [&button, price = std::move(price)] { showFirstCost(button, price()); };
+    offers.add(&button, show);
+    show();
 }
 
 MiniHeroStarDisplay::MiniHeroStarDisplay() : _stars(make<HeroStarDisplay>()) {

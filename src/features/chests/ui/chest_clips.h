@@ -26,6 +26,9 @@ void showPayable(CostButton& button, ResourceListData price);
 /// say whether they are payable; `stopFollowingMoney` with the delegate's owner ends it.
 void followMoney(const Delegate<>& show);
 void stopFollowingMoney(const Object* owner);
+/// `showFirstCost` of the price as it stands, at once and again whenever the player's offers change, for as
+/// long as the button lives: the answer to an opening may end the sale that set the price of the next one.
+void followPrice(CostButton& button, std::function<ResourceListData()> price);
 
 /// A small row of a hero's stars, sized by its width.
 class MiniHeroStarDisplay : public LayoutGroup {

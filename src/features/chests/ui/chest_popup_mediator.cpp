@@ -265,12 +265,8 @@ ChestRewardPopupValueObject::ChestRewardPopupValueObject(const ChestDescription&
                                                          Ref<RewardValueObjectList> rewards)
     : chest(&opened), pack(isPack), reward(std::move(rewards)) {}
 
-Ref<InventoryItem> ChestRewardPopupValueObject::reBuyCost() const {
-    return firstOf(pack ? packPrice(*chest) : singlePrice(*chest));
-}
-
-bool ChestRewardPopupValueObject::canPayReBuy() const {
-    return GameModel::player().canSpend(pack ? packPrice(*chest) : singlePrice(*chest));
+ResourceListData ChestRewardPopupValueObject::reBuyPrice() const {
+    return pack ? packPrice(*chest) : singlePrice(*chest);
 }
 
 ChestRewardPopupMediator::ChestRewardPopupMediator(Player& owner, Ref<ChestRewardPopupValueObject> reward)

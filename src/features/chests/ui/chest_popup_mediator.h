@@ -98,8 +98,7 @@ public:
     bool pack;
     Ref<RewardValueObjectList> reward;
     /// What opening the same way again will charge.
-    Ref<InventoryItem> reBuyCost() const;
-    bool canPayReBuy() const;
+    ResourceListData reBuyPrice() const;
 };
 
 /// The window that shows what an opening gave and can open again.

@@ -390,7 +390,7 @@ private:
             translate("UI_DIALOG_SUMMONING_CIRCLE_ALL_REWARDS"),
             {mediator.get(), &SummoningCircleRewardPopupMediator::action_showExtendedRewardsPopup});
         clip->tf_again->setText(translate("UI_DIALOG_SUMMONING_CIRCLE_AGAIN"));
-        showFirstCost(*clip->cost_button_again, mediator->reSummonCost());
+        followPrice(*clip->cost_button_again, [owner = mediator] { return owner->reSummonCost(); });
         clip->cost_button_again->signal_click.add(mediator.get(),
                                                   &SummoningCircleRewardPopupMediator::action_reSummon);
     }

@@ -325,11 +325,8 @@ private:
         const bool reBuy = !Tutorial::flags().hideChestReBuyButton();
         clip->cost_button_more->graphics()->setVisible(reBuy);
         clip->tf_open_pack->graphics()->setVisible(reBuy);
-        if (const Ref<InventoryItem> price = reward.reBuyCost(); reBuy && price)
-            clip->cost_button_more->setCost(*price);
         if (reBuy)
-            followMoney(
-                {this, [this] { clip->cost_button_more->showAffordable(mediator->reward().canPayReBuy()); }});
+            followPrice(*clip->cost_button_more, [owner = mediator] { return owner->reward().reBuyPrice(); });
         clip->cost_button_more->signal_click.add(mediator.get(), &ChestRewardPopupMediator::action_reBuy);
         clip->tf_open_pack->setText(Translate::translateArgs("UI_DIALOG_CHEST_BUTTON_GET_PACK",
                                                              multi ? reward.chest->packAmount : 1));
@@ -337,11 +334,6 @@ private:
                            AssetStorage::sound().heroUp()->play();
                            HeroRewardPopupHandler::instance().release();
                        }});
-    }
-
-    void dispose() override {
-        stopFollowingMoney(this);
-        ReleasesHeldRewards::dispose();
     }
 };
 
