@@ -92,6 +92,14 @@ bool PlayerSpecialOfferBundleCarousel::isActive() const {
                                [](const Ref<BundleModel>& bundle) { return bundle->available(); });
 }
 
+void PlayerSpecialOfferBundleCarousel::start(PlayerSpecialOfferData& data) {
+    PlayerSpecialOfferWithTimer::start(data);
+    // Only the login and the catalogue's refresh bring the catalogue beside the offers; the day's reset and
+    // the offers told of beside other answers do not.
+    if (!data.billingListBeside())
+        core().commandManager->playerCommands->updateBilllingsAndSpecialOffers();
+}
+
 void PlayerSpecialOfferBundleCarousel::stop(PlayerSpecialOfferData& data) {
     PlayerSpecialOfferWithTimer::stop(data);
     core().commandManager->playerCommands->updateBilllingsAndSpecialOffers();

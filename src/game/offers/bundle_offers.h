@@ -64,6 +64,8 @@ public:
     /// While the bundle model holds an available bundle of the offer.
     bool isActive() const override;
 
+    /// A run's bundles come with the catalogue: a run that an answer without it tells of asks for it.
+    void start(PlayerSpecialOfferData& data) override;
     /// Asks for the catalogue and the offers again, since the bundles end with the offer.
     void stop(PlayerSpecialOfferData& data) override;
 };

@@ -196,17 +196,17 @@ void PlayerSpecialOfferData::init(const Json& records) {
     hooks.reset();
     _entries.clear();
     _icons.clear();
-    apply(records);
+    apply(records, BillingList::Beside);
 }
 
-void PlayerSpecialOfferData::reset(const Json& records) {
+void PlayerSpecialOfferData::reset(const Json& records, BillingList billingList) {
     std::set<int> listed;
     for (const Json& record : records.items())
         listed.insert(record["id"].asInt());
     for (const auto& entry : std::vector(_entries.rbegin(), _entries.rend()))
         if (!listed.contains(entry->id()))
             removeOffer(entry->id());
-    apply(records);
+    apply(records, billingList);
     signal_updated.dispatch();
 }
 
@@ -216,17 +216,18 @@ void PlayerSpecialOfferData::onRpc_update(const RPCCommandBase& command) {
 }
 
 void PlayerSpecialOfferData::applyUpdates(const CommandResultSpecialOfferUpdateData& updates) {
-    bool changed = apply(Json(updates.updated));
+    bool changed = apply(Json(updates.updated), BillingList::Apart);
     for (int id : updates.ended)
         changed = removeOffer(id) || changed;
     if (changed)
         signal_updated.dispatch();
 }
 
-bool PlayerSpecialOfferData::apply(const Json& records) {
+bool PlayerSpecialOfferData::apply(const Json& records, BillingList billingList) {
     // The library takes the records first, so that a new entry finds its description when it starts.
     if (SpecialOfferManager* manager = offerManager())
         manager->acceptRecords(records);
+    _billingList = billingList;
     const int64_t now = serverNow();
     bool added = false;
     for (const Json& record : records.items()) {
@@ -248,6 +249,7 @@ bool PlayerSpecialOfferData::apply(const Json& records) {
             added = true;
         }
     }
+    _billingList = BillingList::Apart;
     return added;
 }
 

@@ -104,6 +104,10 @@ private:
     bool _alarmSet = false;
 };
 
+/// Whether the answer that brings offers brought the billing list ("billingGetAll") too, and with it the
+/// bundles of the offers that sell them.
+enum class BillingList : bool { Apart, Beside };
+
 /// The player's running offers: one entry per offer id, with the icons and decorations that they register.
 class PlayerSpecialOfferData : public Object {
 public:
@@ -119,10 +123,11 @@ public:
 
     PlayerSpecialOfferData();
 
-    /// A login's "offerGetAll": everything is replaced, and `signal_updated` does not fire.
+    /// A login's "offerGetAll", which comes with the billing list: everything is replaced, and
+    /// `signal_updated` does not fire.
     void init(const Json& records);
     /// A fresh "offerGetAll": the entries it lacks go.
-    void reset(const Json& records);
+    void reset(const Json& records, BillingList billingList = BillingList::Apart);
     /// The "specialOffers" and "endSpecialOffers" that came with a command.
     void onRpc_update(const RPCCommandBase& command);
     void applyUpdates(const CommandResultSpecialOfferUpdateData& updates);
@@ -149,6 +154,8 @@ public:
     void registerType(const std::string& kind, EntryFactory factory);
 
     // For the entries.
+    /// While records are applied: whether the answer that brought them brought the billing list too.
+    bool billingListBeside() const { return _billingList == BillingList::Beside; }
     void specialOfferEnded(PlayerSpecialOfferEntry& entry);
     void invalidateBillings();
     void addIcon(const Ref<SpecialOfferIconDescription>& icon);
@@ -157,13 +164,14 @@ public:
 
 private:
     /// Tells whether an entry was added.
-    bool apply(const Json& records);
+    bool apply(const Json& records, BillingList billingList);
     bool removeOffer(int id);
     void removeAll();
 
     std::vector<Ref<PlayerSpecialOfferEntry>> _entries;
     std::vector<Ref<SpecialOfferIconDescription>> _icons;
     std::map<const OfferType*, EntryFactory> _types;
+    BillingList _billingList = BillingList::Apart;
 };
 
 } // namespace velmora

@@ -387,6 +387,24 @@ TEST_F(Bundles, ACarouselsPackBoughtInOneRunIsOnSaleInTheNext) {
     });
 }
 
+// The veteran's carousel begins its next run at a day's turn, whose reset tells of the offer alone: a client
+// left open across it sells the run's packs as a fresh login does.
+TEST_F(Bundles, TheCarouselsNextRunBringsItsPacksToAClientLeftOpen) {
+    login(Profile::Veteran);
+    bool ended = false;
+    for (int day = 0; day < 8; ++day) {
+        turnTheDay(*this);
+        const bool running = player().specialOffer->getSpecialOfferById(110) != nullptr;
+        ended = ended || !running;
+        if (ended && running)
+            break;
+    }
+    ASSERT_TRUE(ended && player().specialOffer->getSpecialOfferById(110)) << "no new run within a week";
+    for (int id : {2, 3, 4})
+        EXPECT_TRUE(bundles().byId(id)->available()) << id;
+    expectModelMatchesFreshLogin();
+}
+
 // The game restarts in the same process; a carousel left open must not outlive the client that showed it.
 TEST_F(Bundles, ACarouselOpenAtAQuitOpensAgainInTheNextRun) {
     loginWithTheCarousel();

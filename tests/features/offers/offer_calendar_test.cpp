@@ -37,8 +37,9 @@ const Looker LOOKERS[] = {
     {"Veteran", Profile::Veteran, false, 0},         {"Returning", Profile::Veteran, true, 0},
 };
 
-/// Days after his start: past the first week, the welcome back and the quiz, and a year or two on.
-const int DAYS[] = {8, 12, 15, 20, 30, 100, 730};
+/// Days after his start: past the first week, the welcome back and the quiz, and a year or two on; the
+/// quarter days find the doubled gems between two runs, when they do not run back to back.
+const double DAYS[] = {8, 10.25, 12, 13.75, 15, 20, 30, 100, 730};
 
 /// The schedule row of the offer, in whichever schedule holds it.
 Json scheduleRow(const sandbox::Call& call, int offerId) {
@@ -85,9 +86,11 @@ TEST_P(OfferCalendar, EveryPlayerFindsDealsOnHisSideBarWeekAfterWeek) {
     if (const int level = GetParam().level; level != 0)
         arrange([level](sandbox::Call& call) { call.player.set("level", level); });
     const int64_t start = serverNow();
-    for (const int day : DAYS) {
+    for (const double day : DAYS) {
         SCOPED_TRACE(testing::Message() << "day " << day);
-        sleepFor((start + int64_t{day} * GameTimer::ONE_DAY - static_cast<int64_t>(serverNow())) * 1000);
+        sleepFor(
+            (start + static_cast<int64_t>(day * GameTimer::ONE_DAY) - static_cast<int64_t>(serverNow())) *
+            1000);
         GamePopupManager::closeAll();
         settle();
         const std::set<int> running = runningSideBarOffers();
@@ -115,22 +118,17 @@ protected:
     }
 };
 
-// The doubled gems come back half a week after they began, in the evening of a day whose reset told only of
-// their coming. The client keeps no alarm for an offer's start: it hears of the new run with its next answer,
-// as it heard of the first.
+// The doubled gems begin again as their run ends, in the morning, away from a day's turn. The client keeps no
+// alarm for an offer's start: the lists that it asks for at the run's end tell it of the next run at once.
 TEST_F(OfferRuns, ADealsNextRunReachesAClientLeftOpen) {
     skipTo(int64_t{1803888000} * 1000); // 2027-03-01 08:00 UTC
     login();
     ASSERT_TRUE(clientHas(101));
-    const int64_t firstStart = serverPlayer()["registrationTime"].asInt64();
-    skipToServerTime(static_cast<double>(core().events->specialOffer->model().byId(101).endTime()) + 1);
-    settle();
-    EXPECT_FALSE(clientHas(101));
-    skipToServerTime(static_cast<double>(firstStart + 84 * 3600 + 60));
-    complete(core().commandManager->request("missionGetAll"));
+    const int64_t firstEnd = core().events->specialOffer->model().byId(101).endTime();
+    skipToServerTime(static_cast<double>(firstEnd) + 1);
     settle();
     ASSERT_TRUE(clientHas(101));
-    EXPECT_EQ(core().events->specialOffer->model().byId(101).endTime(), firstStart + (84 + 72) * 3600);
+    EXPECT_EQ(core().events->specialOffer->model().byId(101).endTime(), firstEnd + 72 * 3600);
 }
 
 } // namespace

@@ -260,7 +260,7 @@ CommandBillingsGet::CommandBillingsGet(bool updateOffers) : RPCCommandBase("bill
 void CommandBillingsGet::clientExecute(Player& player) {
     player.billingData->update(body());
     if (const Json offers = result().data["offerGetAll"]; offers.isArray())
-        player.specialOffer->reset(offers);
+        player.specialOffer->reset(offers, BillingList::Beside);
     if (const Json quests = result().data["questGetPaymentDependent"]; quests.isArray())
         player.questData->addOrUpdateQuests(quests);
     RPCCommandBase::clientExecute(player);
