@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <limits>
 #include <optional>
 
 namespace velmora::sandbox {
@@ -127,16 +128,36 @@ Json drawAssortment(const Call& call, const Json& shop, int64_t start, int refre
     return slots;
 }
 
+/// The player's local time as the period last drawn began ("localPeriod"). A record kept before that was
+/// stored has none, and renews as it did.
+int64_t drawnLocalStart(const Json& record) {
+    return record["localPeriod"].asInt64(std::numeric_limits<int64_t>::min());
+}
+
+/// When the next assortment after the moment is drawn: at the first period that is later by the player's
+/// calendar than the one drawn. A move west may have put his periods some behind it.
+int64_t nextRenewal(const Call& call, const Json& shop, const Json& record, int64_t moment) {
+    int64_t next = periodEnd(call, shop, periodStart(call, shop, moment));
+    while (next > 0 && call.localTime(next) <= drawnLocalStart(record))
+        next = periodEnd(call, shop, next);
+    return next;
+}
+
 /// The player's record of the shop for the current period, drawn when the period is new. An assortment lasts
-/// until its refresh time, though a new time zone moves the periods, so that moving it renews nothing.
+/// until its refresh time, and a new time zone moves the periods as it moves the day: a period comes again
+/// only once it is later by the player's calendar than the one drawn, so that a move east renews at once
+/// where such a period has begun, and a move west, or zones moved to and fro, renews nothing twice.
 Json currentAssortment(Call& call, const Json& shop) {
     const int64_t start = periodStart(call, shop, call.now);
     Json record = call.player.objectAt("shops").objectAt(shop["id"].asString());
     const bool expired = record["refreshTime"].asInt64() == 0 || call.now >= record["refreshTime"].asInt64();
-    if (!record.has("period") || (record["period"].asInt64() != start && expired)) {
-        record.set("period", start).set("refreshes", 0).set("slots", drawAssortment(call, shop, start, 0));
-        record.set("refreshTime", periodEnd(call, shop, start));
-    }
+    if (record.has("period") && (record["period"].asInt64() == start || !expired))
+        return record;
+    if (record.has("period") && call.localTime(start) <= drawnLocalStart(record))
+        return record.set("refreshTime", nextRenewal(call, shop, record, call.now));
+    record.set("period", start).set("localPeriod", call.localTime(start)).set("refreshes", 0);
+    record.set("slots", drawAssortment(call, shop, start, 0))
+        .set("refreshTime", periodEnd(call, shop, start));
     return record;
 }
 
@@ -150,7 +171,7 @@ Json shopGet(Call& call) {
 
 Json shopGetNext(Call& call) {
     const Json shop = shopOf(call);
-    const int64_t next = periodEnd(call, shop, periodStart(call, shop, call.now));
+    const int64_t next = nextRenewal(call, shop, call.player["shops"][shop["id"].asString()], call.now);
     require(next > 0, "NotAvailable", "the shop is not renewed");
     return Json::object(
         {{"refreshTime", periodEnd(call, shop, next)}, {"slots", drawAssortment(call, shop, next, 0)}});

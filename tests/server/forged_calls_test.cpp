@@ -1,3 +1,4 @@
+#include "base/scheduler.h"
 #include "battle/headless/headless_battle.h"
 #include "features/heroes/model/hero_description.h"
 #include "sandbox/clans.h"
@@ -6,6 +7,8 @@
 #include "sandbox/server.h"
 #include "support/client/client_fixture.h"
 #include "support/client/time_skips.h"
+
+#include <set>
 
 // Calls that no honest client sends: counts past the whole numbers, claims the sandbox must not believe, ids
 // of what the player does not own. The sandbox refuses each, and the player keeps what they had.
@@ -245,6 +248,36 @@ bool emptySlot(const Json& hero, int slot) {
 
 // A piece of gear goes into an empty slot of the hero's own colour, once, and only when the hero has its
 // level.
+// A shop renewed at midnight draws one assortment a day, however its player hops between the farthest zones:
+// at ten UTC the day has begun fourteen hours east, at noon twelve hours west, and a hop west at ten and back
+// east at noon finds a midnight passed each time, but no day later by his calendar than the one drawn.
+TEST_F(ForgedCalls, AShopRenewsOnceADayHoweverTheZoneHopsAcrossTheDateLine) {
+    login(Profile::Veteran);
+    const std::string userId = serverPlayer()["id"].asString();
+    quit();
+    std::set<int64_t> assortments;
+    int64_t now = 0;
+    const auto visitIn = [&](int zone) {
+        server().act(userId, [&](sandbox::Call& call) {
+            answer(call, "setTimeZone", Json::object({{"timeZone", zone}}));
+            answer(call, "shopGet", Json::object({{"shopId", 3}}));
+            assortments.insert(call.player["shops"]["3"]["period"].asInt64());
+            now = call.now;
+        });
+    };
+    const auto skip = [](int64_t seconds) { Scheduler::instance().skip(seconds * 1000); };
+    visitIn(14);
+    skip(sandbox::DAY - (now - 10 * sandbox::HOUR) % sandbox::DAY + 30);
+    const int days = 4;
+    for (int day = 0; day < days; ++day) {
+        visitIn(-12);
+        skip(2 * sandbox::HOUR);
+        visitIn(14);
+        skip(22 * sandbox::HOUR);
+    }
+    EXPECT_LE(assortments.size(), days + 1);
+}
+
 TEST_F(ForgedCalls, GearGoesOnlyIntoAnEmptySlotOfAHeroOfItsLevel) {
     login();
     const Forgery forgeries[] = {

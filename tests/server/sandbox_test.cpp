@@ -94,6 +94,54 @@ TEST_F(Sandbox, StartsANewDayOnceAtTheUsersMidnight) {
     EXPECT_EQ(newDays, 1);
 }
 
+// A player who hops across the date line every three hours, between the farthest zones east and west, takes
+// each of his dates once: every turn of his day takes a later date, the days that it counts as ended are the
+// dates that it passed, and at the end he stands on a date that some zone keeps.
+TEST_F(Sandbox, ZonesHoppedAcrossTheDateLineTurnEachDateOnce) {
+    login();
+    const std::string userId = serverPlayer()["id"].asString();
+    quit();
+    struct Turn {
+        int64_t date;
+        int daysEnded;
+    };
+    std::vector<Turn> turns;
+    server().registry().onNewDay([&](sandbox::Call& call) {
+        if (call.userId() == userId)
+            turns.push_back({call.localTime(call.now) / sandbox::DAY, call.daysEnded});
+    });
+    const auto dateTaken = [](const sandbox::Call& call) {
+        return call.localTime(call.nextDayTs() - sandbox::DAY) / sandbox::DAY;
+    };
+    int64_t firstDate = 0;
+    server().act(userId, [&](sandbox::Call& call) { firstDate = dateTaken(call); });
+
+    const int hops = 6 * 8;
+    int64_t end = 0;
+    for (int hop = 0; hop < hops; ++hop) {
+        Scheduler::instance().skip(3 * sandbox::HOUR * 1000);
+        server().act(userId, [&](sandbox::Call& call) {
+            sandbox::Call move(call.batch(), "setTimeZone", Json::object({{"timeZone", hop % 2 ? -12 : 14}}));
+            server().registry().dispatch(move);
+            sandbox::Call next(call.batch(), "getTime", Json::object());
+            server().registry().dispatch(next);
+            end = call.now;
+        });
+    }
+
+    ASSERT_FALSE(turns.empty());
+    int64_t date = firstDate;
+    int ended = 0;
+    for (const Turn& turn : turns) {
+        EXPECT_GT(turn.date, date) << "a date taken again";
+        date = turn.date;
+        ended += turn.daysEnded;
+    }
+    EXPECT_EQ(ended, date - firstDate) << "a date lost or counted twice";
+    EXPECT_GE(date, (end - 12 * sandbox::HOUR) / sandbox::DAY);
+    EXPECT_LE(date, (end + 14 * sandbox::HOUR) / sandbox::DAY);
+}
+
 /// Every replay id that something the client can open names: the players' logs, the chat channels, the clan
 /// war's days and wars.
 std::set<std::string> listedReplays(sandbox::Call& call) {
