@@ -2,6 +2,7 @@
 #include "features/adventures/model/adventure_view_manager.h"
 #include "features/adventures/model/adventures_manager.h"
 #include "features/adventures/ui/adventure_keys.h"
+#include "features/chests/model/town_chest.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
@@ -41,6 +42,17 @@ GALLERY(adventures, map_bosses) {
     arrange([](sandbox::Call& call) {
         call.player.objectAt("adventure").set("cycleStart", call.now - day - 60);
     });
+    markShown();
+    view().navigator->navigateTo(AdventureWindowKeys::MAP, {}, harvest().id());
+}
+
+// The third day: the last fields' quests, the first of them ready, and the Rating button with the points.
+GALLERY(adventures, map_third_day) {
+    constexpr int64_t day = 24 * 3600;
+    arrange([](sandbox::Call& call) {
+        call.player.objectAt("adventure").set("cycleStart", call.now - 2 * day - 60);
+    });
+    complete(chestBuy(*DataStorage::chest().CHEST_TOWN, false, false));
     markShown();
     view().navigator->navigateTo(AdventureWindowKeys::MAP, {}, harvest().id());
 }

@@ -6,6 +6,7 @@
 #include "display/image.h"
 #include "display/sprite.h"
 #include "game/assets/popup_theme.h"
+#include "game/markers/red_markers.h"
 
 #include <deque>
 
@@ -69,6 +70,10 @@ void NotifyIconOwnerDefault::setIcon(const NotifyIcon& icon) {
 void NotifyIconOwnerDefault::dispose() {
     _image->removeFromParent(true);
     INotifyIconOwner::dispose();
+}
+
+void RedMarkerOwner::setIcon(const NotifyIcon& icon) {
+    _state.setValue(icon != NotifyIcon::EMPTY_ICON);
 }
 
 NotifyIconComponent& NotifyIconComponent::attachTo(Sprite& placer) {

@@ -9,6 +9,7 @@
 namespace velmora {
 
 class Image;
+class RedMarkerState;
 class Sprite;
 
 /// A kind of marker. Where several rules share a place, the highest priority shows.
@@ -73,6 +74,17 @@ public:
 private:
     Ref<Image> _image;
     Rect _bounds;
+};
+
+/// Hands the icon on to a button's red dot, which is lit for any icon but the empty one.
+class RedMarkerOwner : public INotifyIconOwner {
+public:
+    explicit RedMarkerOwner(RedMarkerState& state) : _state(state) {}
+
+    void setIcon(const NotifyIcon& icon) override;
+
+private:
+    RedMarkerState& _state;
 };
 
 /// Combines the rules of one place, which it owns, and shows the most important of their icons.

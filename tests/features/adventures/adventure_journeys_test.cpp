@@ -29,6 +29,8 @@
 #include "support/client/battle_fixture.h"
 #include "support/client/player_driver.h"
 
+#include <cmath>
+
 namespace velmora::test {
 
 namespace {
@@ -72,6 +74,11 @@ protected:
     void scrollToTheEnd() {
         for (int n = 0; n < 3; ++n)
             drag({1000, 300}, {100, 300});
+        // Flung past its end, the map springs back to it.
+        waitUntil([] {
+            const double right = element("sector$1").parent()->getBounds(nullptr).right();
+            return std::abs(right - stage().stageWidth()) < 1;
+        });
         rest();
     }
     void waitForServerTime(int64_t time) {
@@ -426,6 +433,34 @@ TEST_F(AdventureJourney, TheMapAndItsStoryFollowAResize) {
     }
     tap("top/button_close");
     EXPECT_NE(topWindowName(), "adventure_map");
+}
+
+// On the third day the last field holds two quests, and the buttons at the map's right stood over the second
+// once the Rating button had come with the first points. Scrolled to its end, no button covers a quest or a
+// boss, on any screen.
+TEST_F(AdventureJourney, TheButtonsOverTheMapLeaveTheLastFieldsQuestsClear) {
+    login(Profile::Veteran);
+    startRunIn(-2 * DAY - 60);
+    complete(chestBuy(*DataStorage::chest().CHEST_TOWN, false, false));
+    openMapAfterTheStory();
+    ASSERT_EQ(harvest().getAction("quest_3009")->state(), AdventureActionState::READY_TO_FARM);
+    ASSERT_TRUE(isShown("button_top")) << "the Rating button, with points to show";
+    for (const auto [width, height] : {std::pair{1136, 640}, std::pair{1024, 768}, std::pair{2340, 1080}}) {
+        SCOPED_TRACE(concat("at ", width, "x", height));
+        resizeScreen(width, height);
+        scrollToTheEnd();
+        for (int sector = 0; sector < 6; ++sector)
+            for (const char* spot : {"quest$0", "quest$1", "boss"}) {
+                const DisplayObject* target = find(concat("sector$", sector, "/", spot));
+                if (!target)
+                    continue;
+                const Rect place = target->getBounds(nullptr);
+                for (const char* button : {"button_shop", "button_top", "button_event", "button_rules"})
+                    if (const DisplayObject* over = find(button))
+                        EXPECT_FALSE(over->getBounds(nullptr).intersects(place))
+                            << button << " over sector " << sector << "'s " << spot;
+            }
+    }
 }
 
 // The spider's find hung at the top left, over the hint of whichever field the map showed there ("Opens

@@ -17,6 +17,7 @@
 #include "features/clan_war/ui/war/war_map.h"
 #include "features/heroes/model/hero_description.h"
 #include "features/heroes/model/unit_value_object.h"
+#include "features/home/ui/town_buttons.h"
 #include "features/teams/ui/gather_mediator.h"
 #include "features/teams/ui/gather_popups.h"
 #include "game/assets/asset_storage.h"
@@ -144,6 +145,27 @@ TEST_F(GlobalClanWarNewcomer, HisClanTakesPartOnceHeReachesTheWarsLevel) {
     tap("button_start");
     EXPECT_EQ(text("button_start"), "Save");
     expectModelMatchesFreshLogin();
+}
+
+// The clan town's War button is marked from the login on while a war behind it has tries for him, as that
+// war's Attack button is.
+TEST_F(GlobalClanWarJourneys, TheClanTownsWarButtonIsMarkedWhileAWarHasTriesForHim) {
+    const auto marked = [] {
+        return bound<HomeScreenGuiClipButton>("btn_clan_war").red_dot->container()->visible();
+    };
+    tap("btn_clan");
+    EXPECT_TRUE(marked()) << "a champion in the war between servers";
+    tap("btn_clan_war");
+    rest();
+    const auto attackDot =
+        shownObjects(element("global_clan_war/layout_buttons/button_attack_layout/button_attack_icon"));
+    EXPECT_EQ(attackDot.size(), 2u) << "the card's Attack, with its dot";
+    standDownAsChampion();
+    tap("btn_clan");
+    EXPECT_FALSE(marked()) << "no tries in either war";
+    arrange(sandbox::clanWarStartNow);
+    tap("btn_clan");
+    EXPECT_TRUE(marked()) << "this server's war under way";
 }
 
 TEST_F(GlobalClanWarJourneys, TheWarButtonOffersBothWarsAndTheEnemyMapShowsWhyHeMayNotAttack) {

@@ -333,7 +333,7 @@ TEST_F(ClanWarJourneys, TheTitanTeamGatheredClearsTheDefenceDot) {
     login(Profile::Veteran);
     openTheWar();
     leaveTheTutorial();
-    EXPECT_TRUE(isShown("button_defense_icon"));
+    EXPECT_EQ(shownObjects(element("button_defense_icon")).size(), 2u) << "the holder and its dot";
     tap("titan_team/button_gather");
     EXPECT_TRUE(player().heroes->teamData->getClanWarTeam(true, true).empty());
     const auto titans = player().titans->getList();
@@ -343,7 +343,7 @@ TEST_F(ClanWarJourneys, TheTitanTeamGatheredClearsTheDefenceDot) {
     settle();
     EXPECT_EQ(player().heroes->teamData->getClanWarTeam(true, true).size(),
               std::min<size_t>(3, titans.size()));
-    EXPECT_FALSE(isShown("button_defense_icon/Image"));
+    EXPECT_EQ(shownObjects(element("button_defense_icon")).size(), 1u) << "the dot's holder alone";
     expectModelMatchesFreshLogin();
 }
 

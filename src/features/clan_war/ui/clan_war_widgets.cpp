@@ -121,6 +121,16 @@ NotifyIcon ClanWarSetDefenderTeamsNotifyIconController::icon() const {
     return brief.clanWarEnable() && !brief.defendersSetted() ? NotifyIcon::NEW_ICON : NotifyIcon::EMPTY_ICON;
 }
 
+ClanWarButtonMarker::ClanWarButtonMarker() : _notify(make<NotifyIconComponent>(make<RedMarkerOwner>(state))) {
+    _notify->addController(make<ClanWarTriesIconController>())
+        .addController(make<ClanWarHaveTriesNotifyIconController>(clan_war::ClanWarType::GLOBAL));
+}
+
+void ClanWarButtonMarker::dispose() {
+    _notify->dispose();
+    Object::dispose();
+}
+
 ClanWarFlagRenderer::ClanWarFlagRenderer(bool right, bool buttonListIgnoreInLayout)
     : _right(right), _buttonListIgnoreInLayout(buttonListIgnoreInLayout) {}
 

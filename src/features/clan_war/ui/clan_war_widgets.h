@@ -6,6 +6,7 @@
 #include "features/clan/ui/clan_widgets.h"
 #include "features/clan_war/ui/clan_war_clips.h"
 #include "game/markers/notify_icons.h"
+#include "game/markers/red_markers.h"
 #include "game/ui/tiles/hero_portrait.h"
 #include "game/ui/widgets/clip_progress_bar.h"
 
@@ -74,6 +75,19 @@ public:
 
 private:
     const clan_war::ClanWarType& _type;
+};
+
+/// The red dot of the clan town's War button: lit while the Attack button of either war behind it would be.
+class ClanWarButtonMarker : public Object {
+public:
+    ClanWarButtonMarker();
+
+    RedMarkerState state;
+
+    void dispose() override;
+
+private:
+    Ref<NotifyIconComponent> _notify;
 };
 
 /// One side of a war: its clan's name, server, flag and points, and the button to its members.

@@ -3,6 +3,7 @@
 #include "features/chat/ui/chat_markers.h"
 #include "features/chat/ui/chat_popup.h"
 #include "features/clan/model/player_clan.h"
+#include "features/clan_war/ui/clan_war_widgets.h"
 #include "features/raids/model/raids_manager.h"
 #include "game/assets/popup_theme.h"
 #include "game/data/mechanic_storage.h"
@@ -97,6 +98,8 @@ void ClanScreen::dispose() {
         _buttons->dispose();
     if (_chatMarker)
         _chatMarker->dispose();
+    if (_warMarker)
+        _warMarker->dispose();
     AsyncPopupBase::dispose();
 }
 
@@ -112,15 +115,17 @@ void ClanScreen::onAssetLoaded() {
 
 void ClanScreen::addMenus() {
     _chatMarker = make<ChatNotifyIconController>();
+    _warMarker = make<ClanWarButtonMarker>();
     Route chat = Route::toKey(ChatPopup::WINDOW_NAME);
     chat.open = [](const PopupStashEventParams& source) {
         view().navigator->navigateTo(ChatPopup::WINDOW_NAME, source, ChatPopupData{chat_type::CLAN, {}});
     };
     add<CornerMenu>(CornerMenu::Side::Left, *_buttons,
                     existing({{"chat", std::move(chat), {}, &_chatMarker->state()}}));
-    add<CornerMenu>(CornerMenu::Side::Right, *_buttons,
-                    existing({{"clan_info", Route::toMechanic(MechanicStorage::CLAN)},
-                              {"clan_war", Route::toMechanic(MechanicStorage::CLAN_PVP)}}));
+    add<CornerMenu>(
+        CornerMenu::Side::Right, *_buttons,
+        existing({{"clan_info", Route::toMechanic(MechanicStorage::CLAN)},
+                  {"clan_war", Route::toMechanic(MechanicStorage::CLAN_PVP), {}, &_warMarker->state}}));
 
     _close = popupTheme().create<ClipButton>("town_close_button");
     _close->graphics()->setName("button_close");

@@ -41,6 +41,7 @@ private:
     Ref<ClanCityClip> _city;
     Ref<ClipButton> _close;
     Ref<class ChatNotifyIconController> _chatMarker;
+    Ref<class ClanWarButtonMarker> _warMarker;
     double _time = 0;
 };
 

@@ -150,21 +150,6 @@ NotifyIcon DailyBonusNotifyIconController::icon() const {
     return _player.dailyBonus->canFarm() ? NotifyIcon::PRIZE_ICON : NotifyIcon::EMPTY_ICON;
 }
 
-namespace {
-
-/// Hands the component's icon on to the button's red dot.
-class RedMarkerOwner : public INotifyIconOwner {
-public:
-    explicit RedMarkerOwner(RedMarkerState& state) : _state(state) {}
-
-    void setIcon(const NotifyIcon& icon) override { _state.setValue(icon != NotifyIcon::EMPTY_ICON); }
-
-private:
-    RedMarkerState& _state;
-};
-
-} // namespace
-
 EventsButtonMarker::EventsButtonMarker(Player& player)
     : _notify(make<NotifyIconComponent>(make<RedMarkerOwner>(state))) {
     _notify->addController(make<DailyBonusNotifyIconController>(player))
