@@ -4,6 +4,7 @@
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/reward.h"
+#include "game/player/avatar_data.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/player/refillables.h"
@@ -32,6 +33,14 @@ void PlayerClanData::subscribe() {
                              MessageList::CLAN_WAR_CHAMPION, MessageList::CLAN_WAR_ATTACK,
                              MessageList::CLAN_WAR_END_BATTLE, MessageList::CLAN_WAR_FARM_EMPTY})
         pushes.subscribe(type, {this, &PlayerClanData::forwardToWar});
+    for (const Signal<>* signal : {&_player.signal_update.nickname, &_player.avatarData->signal_updateAvatar,
+                                   &_player.borderData->signal_updateBorder, &_player.signal_update.level})
+        signal->add(this, &PlayerClanData::onOwnProfileChange);
+}
+
+void PlayerClanData::onOwnProfileChange() {
+    if (_clan)
+        _clan->internal_updateOwnProfile(*_player.getUserInfo());
 }
 
 void PlayerClanData::setClan(const Json& answer, int roleCode) {
