@@ -251,6 +251,33 @@ TEST_F(GlobalClanWarJourneys, AClansLongestTitleStaysOnItsBannerWithTheMembersBu
     EXPECT_EQ(bound<ClipLabel>("clan_war/attacker_info/tf_name").textFormat().size, 18);
 }
 
+// Both wars' cards show the clan's title as it now stands: while the card is open, and when it is opened
+// next.
+TEST_F(GlobalClanWarJourneys, BothWarCardsFollowTheClansNewTitle) {
+    onServer([](sandbox::Call& call) { sandbox::clanWarStartNow(call); });
+    tap("btn_clan");
+    tap("btn_clan_war");
+    rest();
+    const std::string title = player().clan->clan()->title();
+    ASSERT_EQ(text("global_clan_war/defender_info/tf_name"), title);
+    complete(core().commandManager->clan->clanUpdateTitle("Ember Guard"));
+    rest();
+    for (const char* card : {"clan_war", "global_clan_war"})
+        EXPECT_EQ(text(concat(card, "/defender_info/tf_name")), "Ember Guard") << card << " left open";
+    pressBack();
+    complete(core().commandManager->clan->clanUpdateTitle("Cinder Host"));
+    tap("btn_clan_war");
+    rest();
+    for (const char* card : {"clan_war", "global_clan_war"})
+        EXPECT_EQ(text(concat(card, "/defender_info/tf_name")), "Cinder Host") << card << " opened anew";
+    // So is a new flag, in both wars' copies of the clan.
+    complete(core().commandManager->clan->clanUpdate_icon(ClanIconValueObject{.iconShape = 30}));
+    EXPECT_EQ(player().clan->clanWarData->currentWar()->participant_us().info().icon().iconShape, 30);
+    EXPECT_EQ(
+        core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).currentWar->defense->clan()->icon().iconShape,
+        30);
+}
+
 // A card left open while this server's war starts shows the war once its status comes, as a card opened
 // then does, rather than counting on at 00:00:00.
 TEST_F(GlobalClanWarJourneys, TheLocalWarCardLeftOpenTurnsToTheWarAtItsStart) {
