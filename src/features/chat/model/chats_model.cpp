@@ -218,6 +218,22 @@ Ref<UserInfo> ChatsModel::getUser(const std::string& id) const {
     return found == _users.end() ? nullptr : found->second;
 }
 
+void ChatsModel::updateAuthor(const UserInfo& user) {
+    const Json looks = Json::object(
+        {{"name", user.nickname()}, {"avatarId", user.avatarId()}, {"borderId", user.borderId()}});
+    for (const auto& [type, model] : _models) {
+        bool changed = false;
+        for (const Ref<ChatLogMessage>& message : model->log())
+            if (UserInfo* author = message->initiator().get(); author && message->userId() == user.id()) {
+                // A partial record takes the moderator's mark away unless it carries it.
+                author->parse(looks.clone().set("isChatModerator", author->isChatModerator() ? 1 : 0));
+                changed = true;
+            }
+        if (changed)
+            chatLogUpdate(type);
+    }
+}
+
 void ChatsModel::addToBlackList(const std::string& id) {
     _blackList.insert(id);
     _signal_blackListUpdate.dispatch();
