@@ -8,6 +8,7 @@
 #include "features/clan/model/player_clan.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "game/core/game_core.h"
+#include "game/player/avatar_data.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/player/user_info.h"
@@ -150,6 +151,10 @@ void RatingsManager::onUser(const UserId&) {
         followClan();
     });
     followClan();
+    // The own rows name the player and his clan.
+    for (const Signal<>* signal : {&player.signal_update.nickname, &player.avatarData->signal_updateAvatar,
+                                   &player.borderData->signal_updateBorder})
+        signal->add(this, &RatingsManager::markAllRatings);
 }
 
 /// The clan's ratings go stale with its points too; a new clan brings its own signals.
@@ -161,12 +166,18 @@ void RatingsManager::followClan() {
         clan->dungeonActivityPoints.signal_update.add(this, [this](const int&) { markClanRatings(); });
         // A fetch of the clan's activity that finds new figures says so only here.
         clan->activityUpdateManager.invalidDataSignal.add(this, &RatingsManager::markClanRatings);
+        for (Signal<>* signal : {&clan->signal_titleUpdated, &clan->signal_iconUpdated})
+            signal->add(this, &RatingsManager::markAllRatings);
     }
 }
 
 void RatingsManager::markClanRatings() {
     setRatingInvalid(RatingType::CLAN);
     setRatingInvalid(RatingType::CLAN_DUNGEON);
+}
+
+void RatingsManager::markAllRatings() {
+    _nextFetch.clear();
 }
 
 RatingModel& RatingsManager::getOrCreate(const RatingType* type) {
