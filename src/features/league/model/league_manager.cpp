@@ -2,6 +2,8 @@
 
 #include "base/numbers.h"
 #include "features/battles/model/battle_expectant.h"
+#include "features/clan/model/own_clan.h"
+#include "features/clan/model/player_clan.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/league/model/league_commands.h"
 #include "features/ratings/model/ratings.h"
@@ -9,6 +11,7 @@
 #include "features/teams/model/teams_manager.h"
 #include "game/core/game_core.h"
 #include "game/data/mechanic_storage.h"
+#include "game/player/avatar_data.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/player/user_info.h"
@@ -164,6 +167,26 @@ void ArenaController::init() {
     model.tablesReadyInternal().isReady(this, &ArenaController::onTablesReady);
     model.log().validateLog.remove(this, &ArenaController::onValidateLog);
     model.log().validateLog.add(this, &ArenaController::onValidateLog);
+    Player& player = GameModel::player();
+    for (const Signal<>* signal : {&player.signal_update.nickname, &player.avatarData->signal_updateAvatar,
+                                   &player.borderData->signal_updateBorder})
+        signal->add(this, &ArenaController::markOwnRowsStale);
+    player.clan->signal_clanUpdate.add(this, &ArenaController::followClan);
+    followClan();
+}
+
+void ArenaController::followClan() {
+    if (ClanPrivateInfoValueObject* clan = GameModel::player().clan->clan())
+        for (Signal<>* signal : {&clan->signal_titleUpdated, &clan->signal_iconUpdated})
+            signal->add(this, &ArenaController::markOwnRowsStale);
+}
+
+void ArenaController::markOwnRowsStale() {
+    ArenaModel& model = _manager.model();
+    for (const ArenaLeagueDay* day : {ArenaLeagueDay::TODAY(), ArenaLeagueDay::YESTERDAY()})
+        if (ArenaLeagueTables* tables = model.getTable(day))
+            tables->markStale();
+    model.log().setValid(false);
 }
 
 void ArenaController::onValidate() {
