@@ -17,6 +17,7 @@
 #include "features/clan_war/ui/war/war_map.h"
 #include "features/heroes/model/hero_description.h"
 #include "features/heroes/model/unit_value_object.h"
+#include "features/profile/model/users_manager.h"
 #include "features/teams/ui/gather_mediator.h"
 #include "features/teams/ui/gather_popups.h"
 #include "game/assets/asset_storage.h"
@@ -276,6 +277,19 @@ TEST_F(GlobalClanWarJourneys, BothWarCardsFollowTheClansNewTitle) {
     EXPECT_EQ(
         core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).currentWar->defense->clan()->icon().iconShape,
         30);
+}
+
+// The war between servers, read again after the player's rename, names him anew among its users.
+TEST_F(GlobalClanWarJourneys, TheWarBetweenServersNamesThePlayerAnewAfterARename) {
+    clan_war::ClanWarModel& global = core().clanWar->getModel(clan_war::ClanWarType::GLOBAL);
+    global.getCurrentWar();
+    settle();
+    const UserId self = UserId::valueOf(Json(player().id()));
+    ASSERT_TRUE(global.currentWar->getUser(self));
+    complete(core().users->service().setName("Dawnkeeper"));
+    global.getCurrentWar();
+    settle();
+    EXPECT_EQ(global.currentWar->getUser(self)->nickname(), "Dawnkeeper");
 }
 
 // A card left open while this server's war starts shows the war once its status comes, as a card opened

@@ -11,6 +11,7 @@
 #include "features/heroes/model/hero_description.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
+#include "game/player/avatar_data.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/server/account/account_manager.h"
@@ -415,9 +416,18 @@ void ClanWarController::membersFromClan() {
 
 // The clan's record goes with a change of clan, and its signals with it.
 void ClanWarController::followOwnClan() {
-    if (ClanPrivateInfoValueObject* clan = GameModel::player().clan->clan())
+    Player& player = GameModel::player();
+    // The war's users name the player as its last answer did: the next reading asks anew.
+    for (const Signal<>* signal : {&player.signal_update.nickname, &player.avatarData->signal_updateAvatar,
+                                   &player.borderData->signal_updateBorder})
+        signal->add(this, &ClanWarController::onOwnProfile);
+    if (ClanPrivateInfoValueObject* clan = player.clan->clan())
         for (Signal<>* signal : {&clan->signal_titleUpdated, &clan->signal_iconUpdated})
             signal->add(this, &ClanWarController::onOwnClanLooks);
+}
+
+void ClanWarController::onOwnProfile() {
+    _model.currentWar->setValid(false);
 }
 
 /// The war's copy of the clan shows its new title and flag at once; the tourney's lists, which name it too,

@@ -202,6 +202,7 @@ private:
     ClanWarMap& mapOfDefence(const Json& body);
     void membersFromClan();
     void followOwnClan();
+    void onOwnProfile();
     void onOwnClanLooks();
     void lockDefence();
     void startClock();
