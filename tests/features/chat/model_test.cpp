@@ -1,4 +1,5 @@
 #include "base/game_timer.h"
+#include "features/arena/model/player_arena_data.h"
 #include "features/chat/model/chat_commands.h"
 #include "features/chat/model/chat_controller.h"
 #include "features/chat/model/chat_manager.h"
@@ -417,6 +418,25 @@ TEST_F(ChatModelTest, TheOwnChallengeLeavesThePauseSinceTheLastPost) {
     settle();
     EXPECT_EQ(chat().model().lastMessageTime(), posted);
     expectModelMatchesFreshLogin();
+}
+
+// The player's own challenge names him as he is now, in the channel and in the history asked for anew.
+TEST_F(ChatModelTest, ThePlayersChallengeFollowsHisRename) {
+    login(Profile::Veteran);
+    settle();
+    chat().service().sendChallenge(chat_type::TRAINING, {1, 2, 4}, "", false);
+    settle();
+    complete(core().users->service().setName("Dawnkeeper"));
+    const auto challenger = [this] {
+        for (const auto& message : channel(chat_type::TRAINING).log())
+            if (message->userId() == player().id() && message->challengeData())
+                return message->challengeData()->enemy()->nickname();
+        return std::string("no challenge");
+    };
+    EXPECT_EQ(challenger(), "Dawnkeeper");
+    core().commandManager->request("chatGetInfo");
+    settle();
+    EXPECT_EQ(challenger(), "Dawnkeeper") << "the server's history";
 }
 
 // The list's challenge is the older form, without its kind: the server takes it as one of heroes, and the

@@ -1,6 +1,7 @@
 #include "features/chat/model/chats_model.h"
 
 #include "base/strings.h"
+#include "features/arena/model/player_arena_data.h"
 #include "features/chat/model/chat_manager.h"
 #include "features/chat/model/chat_service.h"
 #include "features/chat/model/chat_utils.h"
@@ -224,9 +225,13 @@ void ChatsModel::updateAuthor(const UserInfo& user) {
     for (const auto& [type, model] : _models) {
         bool changed = false;
         for (const Ref<ChatLogMessage>& message : model->log())
-            if (UserInfo* author = message->initiator().get(); author && message->userId() == user.id()) {
-                // A partial record takes the moderator's mark away unless it carries it.
-                author->parse(looks.clone().set("isChatModerator", author->isChatModerator() ? 1 : 0));
+            if (message->userId() == user.id()) {
+                if (UserInfo* author = message->initiator().get())
+                    // A partial record takes the moderator's mark away unless it carries it.
+                    author->parse(looks.clone().set("isChatModerator", author->isChatModerator() ? 1 : 0));
+                // A challenge offers its author as the opponent.
+                if (const Ref<ChatMessageChallengeData>& challenge = message->challengeData())
+                    challenge->enemy()->parse(looks);
                 changed = true;
             }
         if (changed)
