@@ -220,18 +220,15 @@ Ref<UserInfo> ChatsModel::getUser(const std::string& id) const {
 }
 
 void ChatsModel::updateAuthor(const UserInfo& user) {
-    const Json looks = Json::object(
-        {{"name", user.nickname()}, {"avatarId", user.avatarId()}, {"borderId", user.borderId()}});
     for (const auto& [type, model] : _models) {
         bool changed = false;
         for (const Ref<ChatLogMessage>& message : model->log())
             if (message->userId() == user.id()) {
-                if (UserInfo* author = message->initiator().get())
-                    // A partial record takes the moderator's mark away unless it carries it.
-                    author->parse(looks.clone().set("isChatModerator", author->isChatModerator() ? 1 : 0));
+                if (const Ref<UserInfo>& author = message->initiator())
+                    author->takeLooksOf(user);
                 // A challenge offers its author as the opponent.
                 if (const Ref<ChatMessageChallengeData>& challenge = message->challengeData())
-                    challenge->enemy()->parse(looks);
+                    challenge->enemy()->takeLooksOf(user);
                 changed = true;
             }
         if (changed)

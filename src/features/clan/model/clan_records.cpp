@@ -94,9 +94,7 @@ void ClanMemberValueObject::internal_setRole(int code) {
 }
 
 void ClanMemberValueObject::internal_updateProfile(const UserInfo& user) {
-    setNickname(user.nickname());
-    setAvatarId(user.avatarId());
-    setBorderId(user.borderId());
+    takeLooksOf(user);
     setLevel(user.level());
     signal_updateProfile.dispatch(*this);
 }
