@@ -6,6 +6,7 @@
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/rule_storage.h"
+#include "game/player/avatar_data.h"
 #include "game/player/player.h"
 #include "game/player/user_info.h"
 #include "game/server/command_manager.h"
@@ -62,6 +63,19 @@ void PlayerMailData::init(const Json& body) {
     WSSClient& pushes = core().commandManager->messageClient();
     pushes.unsubscribe(MessageList::NEW_MAIL, {this, &PlayerMailData::onNewMail});
     pushes.subscribe(MessageList::NEW_MAIL, {this, &PlayerMailData::onNewMail});
+    for (const Signal<>* signal : std::initializer_list<const Signal<>*>{
+             &_player.signal_update.nickname, &_player.avatarData->signal_updateAvatar,
+             &_player.borderData->signal_updateBorder})
+        signal->add(this, &PlayerMailData::onOwnProfileChange);
+}
+
+/// The letters that the player has sent himself, as a leader's clan gift, name him as he is now.
+void PlayerMailData::onOwnProfileChange() {
+    const Ref<UserInfo> self = _player.getUserInfo();
+    for (const auto& [id, letter] : _letters)
+        if (letter->senderId() == self->id())
+            letter->user()->takeLooksOf(*self);
+    signal_mailUpdated.dispatch();
 }
 
 void PlayerMailData::update(const Json& body) {
