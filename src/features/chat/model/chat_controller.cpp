@@ -7,7 +7,6 @@
 #include "game/config/game_context.h"
 #include "game/core/game_core.h"
 #include "game/device/mobile_network.h"
-#include "game/player/avatar_data.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/server/command_manager.h"
@@ -37,9 +36,7 @@ void ChatController::init() {
         pushes.unsubscribe(std::string(type), {this, handler});
         pushes.subscribe(std::string(type), {this, handler});
     }
-    Player& player = GameModel::player();
-    for (const Signal<>* signal : {&player.signal_update.nickname, &player.avatarData->signal_updateAvatar,
-                                   &player.borderData->signal_updateBorder})
+    for (const Signal<>* signal : GameModel::player().looksSignals())
         signal->add(this, &ChatController::onOwnProfileChange);
 }
 

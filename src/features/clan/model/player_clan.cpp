@@ -4,7 +4,6 @@
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/reward.h"
-#include "game/player/avatar_data.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/player/refillables.h"
@@ -33,9 +32,9 @@ void PlayerClanData::subscribe() {
                              MessageList::CLAN_WAR_CHAMPION, MessageList::CLAN_WAR_ATTACK,
                              MessageList::CLAN_WAR_END_BATTLE, MessageList::CLAN_WAR_FARM_EMPTY})
         pushes.subscribe(type, {this, &PlayerClanData::forwardToWar});
-    for (const Signal<>* signal : {&_player.signal_update.nickname, &_player.avatarData->signal_updateAvatar,
-                                   &_player.borderData->signal_updateBorder, &_player.signal_update.level})
+    for (const Signal<>* signal : _player.looksSignals())
         signal->add(this, &PlayerClanData::onOwnProfileChange);
+    _player.signal_update.level.add(this, &PlayerClanData::onOwnProfileChange);
 }
 
 void PlayerClanData::onOwnProfileChange() {

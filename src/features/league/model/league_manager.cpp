@@ -11,7 +11,6 @@
 #include "features/teams/model/teams_manager.h"
 #include "game/core/game_core.h"
 #include "game/data/mechanic_storage.h"
-#include "game/player/avatar_data.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/player/user_info.h"
@@ -168,8 +167,7 @@ void ArenaController::init() {
     model.log().validateLog.remove(this, &ArenaController::onValidateLog);
     model.log().validateLog.add(this, &ArenaController::onValidateLog);
     Player& player = GameModel::player();
-    for (const Signal<>* signal : {&player.signal_update.nickname, &player.avatarData->signal_updateAvatar,
-                                   &player.borderData->signal_updateBorder})
+    for (const Signal<>* signal : player.looksSignals())
         signal->add(this, &ArenaController::markOwnRowsStale);
     player.clan->signal_clanUpdate.add(this, &ArenaController::followClan);
     followClan();

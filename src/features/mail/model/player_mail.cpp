@@ -6,7 +6,6 @@
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/rule_storage.h"
-#include "game/player/avatar_data.h"
 #include "game/player/player.h"
 #include "game/player/user_info.h"
 #include "game/server/command_manager.h"
@@ -63,9 +62,7 @@ void PlayerMailData::init(const Json& body) {
     WSSClient& pushes = core().commandManager->messageClient();
     pushes.unsubscribe(MessageList::NEW_MAIL, {this, &PlayerMailData::onNewMail});
     pushes.subscribe(MessageList::NEW_MAIL, {this, &PlayerMailData::onNewMail});
-    for (const Signal<>* signal : std::initializer_list<const Signal<>*>{
-             &_player.signal_update.nickname, &_player.avatarData->signal_updateAvatar,
-             &_player.borderData->signal_updateBorder})
+    for (const Signal<>* signal : _player.looksSignals())
         signal->add(this, &PlayerMailData::onOwnProfileChange);
 }
 

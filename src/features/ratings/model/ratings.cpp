@@ -8,7 +8,6 @@
 #include "features/clan/model/player_clan.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "game/core/game_core.h"
-#include "game/player/avatar_data.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/player/user_info.h"
@@ -152,8 +151,7 @@ void RatingsManager::onUser(const UserId&) {
     });
     followClan();
     // The own rows name the player and his clan.
-    for (const Signal<>* signal : {&player.signal_update.nickname, &player.avatarData->signal_updateAvatar,
-                                   &player.borderData->signal_updateBorder})
+    for (const Signal<>* signal : player.looksSignals())
         signal->add(this, &RatingsManager::markAllRatings);
 }
 

@@ -11,7 +11,6 @@
 #include "features/heroes/model/hero_description.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
-#include "game/player/avatar_data.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/server/account/account_manager.h"
@@ -418,8 +417,7 @@ void ClanWarController::membersFromClan() {
 void ClanWarController::followOwnClan() {
     Player& player = GameModel::player();
     // The war's users name the player as its last answer did: the next reading asks anew.
-    for (const Signal<>* signal : {&player.signal_update.nickname, &player.avatarData->signal_updateAvatar,
-                                   &player.borderData->signal_updateBorder})
+    for (const Signal<>* signal : player.looksSignals())
         signal->add(this, &ClanWarController::onOwnProfile);
     if (ClanPrivateInfoValueObject* clan = player.clan->clan())
         for (Signal<>* signal : {&clan->signal_titleUpdated, &clan->signal_iconUpdated})
