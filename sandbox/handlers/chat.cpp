@@ -256,6 +256,16 @@ Json chatGetInfo(Call& call) {
          {"blackList", state["blackList"].hasValue() ? state["blackList"].clone() : Json::array()}});
 }
 
+/// A challenge carries its author's record as it was posted: the history gives it as he is now, renamed or
+/// not.
+Json asNow(Call& call, const Json& message) {
+    Json copy = message.clone();
+    if (copy["data"]["user"].hasValue())
+        if (const Json author = call.user(message["userId"].asString()); !author.empty())
+            copy["data"].set("user", userSummary(author));
+    return copy;
+}
+
 Json history(Call& call, std::string_view type) {
     const Json room = channel(call, type);
     std::vector<Json> messages = room["messages"].items();
@@ -271,9 +281,10 @@ Json history(Call& call, std::string_view type) {
             if (const Json user = call.user(id); !user.empty())
                 users.set(id, chatUser(user));
         }
-    Json answer = Json::object({{"messages", mapped(messages, [](const Json& m) { return m.clone(); })},
-                                {"users", users},
-                                {"chatStatus", statusOf(call, type)}});
+    Json answer =
+        Json::object({{"messages", mapped(messages, [&call](const Json& m) { return asNow(call, m); })},
+                      {"users", users},
+                      {"chatStatus", statusOf(call, type)}});
     if (type == "vip") {
         answer.set("managers", supportRecords());
         chatState(call).set("vipOpen", withinWorkHours(call));

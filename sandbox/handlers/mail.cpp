@@ -142,14 +142,18 @@ void fillMailbox(Call& call, Profile profile) {
     }
 }
 
-/// The senders whom the letters name; the others are none of the client's business.
+/// The senders whom the letters name; the others are none of the client's business. A sender who is a user
+/// is named as he is now, renamed or not; the record kept with the letter stands for one whose account is
+/// gone.
 Json sendersOf(Call& call) {
     Json users = Json::object();
     const Json known = mailbox(call)["users"];
     for (const Json& letter : mailbox(call)["letters"].items()) {
         const std::string sender = letter["senderId"].asString();
-        if (known[sender].hasValue())
-            users.set(sender, known[sender].clone());
+        if (!known[sender].hasValue())
+            continue;
+        const Json user = call.user(sender);
+        users.set(sender, user.empty() ? known[sender].clone() : userSummary(user));
     }
     return users;
 }

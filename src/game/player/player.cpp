@@ -145,6 +145,10 @@ Ref<UserInfo> Player::getUserInfo() const {
     return make<UserInfo>(user);
 }
 
+std::array<const Signal<>*, 3> Player::looksSignals() const {
+    return {&signal_update.nickname, &avatarData->signal_updateAvatar, &borderData->signal_updateBorder};
+}
+
 ResourceListData Player::getInsufficientCost(const ResourceListData& cost) const {
     ResourceListData missing;
     missing.stamina = shortfall(cost.stamina, stamina());

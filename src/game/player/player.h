@@ -3,6 +3,7 @@
 #include "base/signal.h"
 #include "game/player/level_data.h"
 
+#include <array>
 #include <string>
 
 namespace velmora {
@@ -109,6 +110,8 @@ public:
     bool male() const;
     /// The player as others see them.
     Ref<UserInfo> getUserInfo() const;
+    /// Fired by a change of his name, avatar or border: of the copies that others' lists keep of him.
+    std::array<const Signal<>*, 3> looksSignals() const;
 
     int gold() const { return _gold; }
     int starmoney() const { return _starmoney; }

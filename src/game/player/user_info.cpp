@@ -49,6 +49,12 @@ UserInfo& UserInfo::parse(const Json& data) {
     return *this;
 }
 
+void UserInfo::takeLooksOf(const UserInfo& other) {
+    _nickname = other._nickname;
+    _avatarId = other._avatarId;
+    _borderId = other._borderId;
+}
+
 void UserInfo::setServerId(int serverId) {
     _serverId = serverId;
     _server = ServerId::valueOf(serverId);

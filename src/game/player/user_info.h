@@ -30,6 +30,9 @@ public:
 
     /// Reads a user object. What a partial one leaves out stays as it was, except the moderator flag.
     UserInfo& parse(const Json& data);
+    /// Takes the other's name, avatar and border: a copy of a user who has renamed himself or changed his
+    /// look.
+    void takeLooksOf(const UserInfo& other);
 
     const std::string& id() const { return _uid.alias(); }
     const UserId& uid() const { return _uid; }

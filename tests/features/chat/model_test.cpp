@@ -1,4 +1,5 @@
 #include "base/game_timer.h"
+#include "features/arena/model/player_arena_data.h"
 #include "features/chat/model/chat_commands.h"
 #include "features/chat/model/chat_controller.h"
 #include "features/chat/model/chat_manager.h"
@@ -8,6 +9,7 @@
 #include "features/clan/model/clan_commands.h"
 #include "features/clan/model/own_clan.h"
 #include "features/clan/model/player_clan.h"
+#include "features/profile/model/users_manager.h"
 #include "game/core/game_core.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
@@ -145,6 +147,33 @@ TEST_F(ChatModelTest, TextsGoOutAtOnceOrWaitAsVirtualMessagesUntilTheServersCopy
     // The companions answer every other text.
     EXPECT_EQ(std::vector(log.end() - 4, log.end()),
               (std::vector<std::string>{"First!", "Second", "Count me in.", "Third"}));
+    expectModelMatchesFreshLogin();
+}
+
+// The player's lines, those he wrote before a rename and those he writes after, show him as he is now, as
+// the history asked for anew does.
+TEST_F(ChatModelTest, ThePlayersLinesFollowHisRenameAndAvatar) {
+    login(Profile::Veteran);
+    settle();
+    EXPECT_TRUE(chat().service().action_send("Before", chat_type::CLAN));
+    settle();
+    int redrawn = 0;
+    chat().model().signal_updateChatLog().add(this, [&redrawn](const ChatType*) { ++redrawn; });
+    UserService& users = core().users->service();
+    complete(users.setName("Dawnkeeper"));
+    complete(users.setAvatar(5));
+    EXPECT_GT(redrawn, 0);
+    wait(5000);
+    EXPECT_TRUE(chat().service().action_send("After", chat_type::CLAN));
+    settle();
+    int own = 0;
+    for (const auto& message : channel(chat_type::CLAN).log())
+        if (message->userId() == player().id()) {
+            ++own;
+            EXPECT_EQ(message->initiator()->nickname(), "Dawnkeeper") << message->text();
+            EXPECT_EQ(message->initiator()->avatarId(), 5) << message->text();
+        }
+    EXPECT_GE(own, 2);
     expectModelMatchesFreshLogin();
 }
 
@@ -389,6 +418,25 @@ TEST_F(ChatModelTest, TheOwnChallengeLeavesThePauseSinceTheLastPost) {
     settle();
     EXPECT_EQ(chat().model().lastMessageTime(), posted);
     expectModelMatchesFreshLogin();
+}
+
+// The player's own challenge names him as he is now, in the channel and in the history asked for anew.
+TEST_F(ChatModelTest, ThePlayersChallengeFollowsHisRename) {
+    login(Profile::Veteran);
+    settle();
+    chat().service().sendChallenge(chat_type::TRAINING, {1, 2, 4}, "", false);
+    settle();
+    complete(core().users->service().setName("Dawnkeeper"));
+    const auto challenger = [this] {
+        for (const auto& message : channel(chat_type::TRAINING).log())
+            if (message->userId() == player().id() && message->challengeData())
+                return message->challengeData()->enemy()->nickname();
+        return std::string("no challenge");
+    };
+    EXPECT_EQ(challenger(), "Dawnkeeper");
+    core().commandManager->request("chatGetInfo");
+    settle();
+    EXPECT_EQ(challenger(), "Dawnkeeper") << "the server's history";
 }
 
 // The list's challenge is the older form, without its kind: the server takes it as one of heroes, and the

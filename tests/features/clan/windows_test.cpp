@@ -11,6 +11,7 @@
 #include "features/clan/ui/clan_info_popup.h"
 #include "features/clan/ui/clan_search_popup.h"
 #include "features/mail/model/player_mail.h"
+#include "features/profile/model/users_manager.h"
 #include "features/social/model/player_friends.h"
 #include "game/config/game_context.h"
 #include "game/core/game_core.h"
@@ -508,6 +509,31 @@ TEST_F(ClanWindows, AMembersNameOpensTheirCard) {
     EXPECT_EQ(text("tf_clan"), "Clan: " + player().clan->clan()->title());
     pressBack();
     EXPECT_EQ(topWindowName(), "clan_info");
+}
+
+// The player's own row follows his rename, avatar and border while the members page is open, and is so when
+// the window is opened next; the others learn it from the server.
+TEST_F(ClanWindows, ThePlayersOwnRowFollowsHisRenameAvatarAndBorder) {
+    login(Profile::Veteran);
+    auto window = make<ClanInfoPopupMediator>(player());
+    window->open();
+    rest();
+    int redrawn = 0;
+    window->signal_membersUpdate.add(this, [&redrawn] { ++redrawn; });
+    UserService& users = core().users->service();
+    complete(users.setName("Dawnkeeper"));
+    complete(users.setAvatar(5));
+    complete(users.setBorder(1));
+    EXPECT_EQ(redrawn, 3);
+    const ClanMemberValueObject& self = *player().clan->clan()->getMemberById(player().id());
+    EXPECT_EQ(self.nickname(), "Dawnkeeper");
+    EXPECT_EQ(self.avatarId(), 5);
+    EXPECT_EQ(self.borderId(), 1);
+    GamePopupManager::closeAll();
+    rest();
+    // The rename is the server's too: the client started anew finds it among the clan's members.
+    restart();
+    EXPECT_EQ(player().clan->clan()->getMemberById(player().id())->nickname(), "Dawnkeeper");
 }
 
 // The role names stand from the highest role down, and each field renames the role that it shows.

@@ -18,6 +18,7 @@
 #include "features/heroes/model/hero_description.h"
 #include "features/heroes/model/unit_value_object.h"
 #include "features/home/ui/town_buttons.h"
+#include "features/profile/model/users_manager.h"
 #include "features/teams/ui/gather_mediator.h"
 #include "features/teams/ui/gather_popups.h"
 #include "game/assets/asset_storage.h"
@@ -271,6 +272,46 @@ TEST_F(GlobalClanWarJourneys, AClansLongestTitleStaysOnItsBannerWithTheMembersBu
     EXPECT_LE(button.right(), card.right() + 1);
     // A short title keeps the size of its field.
     EXPECT_EQ(bound<ClipLabel>("clan_war/attacker_info/tf_name").textFormat().size, 18);
+}
+
+// Both wars' cards show the clan's title as it now stands: while the card is open, and when it is opened
+// next.
+TEST_F(GlobalClanWarJourneys, BothWarCardsFollowTheClansNewTitle) {
+    onServer([](sandbox::Call& call) { sandbox::clanWarStartNow(call); });
+    tap("btn_clan");
+    tap("btn_clan_war");
+    rest();
+    const std::string title = player().clan->clan()->title();
+    ASSERT_EQ(text("global_clan_war/defender_info/tf_name"), title);
+    complete(core().commandManager->clan->clanUpdateTitle("Ember Guard"));
+    rest();
+    for (const char* card : {"clan_war", "global_clan_war"})
+        EXPECT_EQ(text(concat(card, "/defender_info/tf_name")), "Ember Guard") << card << " left open";
+    pressBack();
+    complete(core().commandManager->clan->clanUpdateTitle("Cinder Host"));
+    tap("btn_clan_war");
+    rest();
+    for (const char* card : {"clan_war", "global_clan_war"})
+        EXPECT_EQ(text(concat(card, "/defender_info/tf_name")), "Cinder Host") << card << " opened anew";
+    // So is a new flag, in both wars' copies of the clan.
+    complete(core().commandManager->clan->clanUpdate_icon(ClanIconValueObject{.iconShape = 30}));
+    EXPECT_EQ(player().clan->clanWarData->currentWar()->participant_us().info().icon().iconShape, 30);
+    EXPECT_EQ(
+        core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).currentWar->defense->clan()->icon().iconShape,
+        30);
+}
+
+// The war between servers, read again after the player's rename, names him anew among its users.
+TEST_F(GlobalClanWarJourneys, TheWarBetweenServersNamesThePlayerAnewAfterARename) {
+    clan_war::ClanWarModel& global = core().clanWar->getModel(clan_war::ClanWarType::GLOBAL);
+    global.getCurrentWar();
+    settle();
+    const UserId self = UserId::valueOf(Json(player().id()));
+    ASSERT_TRUE(global.currentWar->getUser(self));
+    complete(core().users->service().setName("Dawnkeeper"));
+    global.getCurrentWar();
+    settle();
+    EXPECT_EQ(global.currentWar->getUser(self)->nickname(), "Dawnkeeper");
 }
 
 // A card left open while this server's war starts shows the war once its status comes, as a card opened

@@ -1,10 +1,17 @@
 #include "base/game_timer.h"
 #include "base/json.h"
+#include "features/clan/model/clan_commands.h"
+#include "features/clan/model/clan_records.h"
 #include "features/league/model/league_flags.h"
 #include "features/league/model/league_lib.h"
 #include "features/league/model/league_manager.h"
+#include "features/profile/model/users_manager.h"
 #include "game/core/game_core.h"
 #include "game/data/inventory.h"
+#include "game/player/game_model.h"
+#include "game/player/player.h"
+#include "game/player/user_info.h"
+#include "game/server/command_manager.h"
 #include "support/client/client_fixture.h"
 
 namespace velmora::test {
@@ -205,6 +212,34 @@ TEST(LeagueFlags, RewardedPlacesHaveAFlagEachAndOtherLeaguesNone) {
     EXPECT_EQ(flags.flags()[4].topArgs, (std::vector<int>{1}));
     for (const LeagueFlagState& flag : flags.flags())
         EXPECT_EQ(flag.frame, LeagueFlagState::OTHER_LEAGUE);
+}
+
+// The player's own row of his group, fetched a moment ago, comes anew after a rename, a new avatar or a new
+// title of his clan.
+TEST_F(LeagueModel, TheOwnRowOfTheGroupFollowsARenameOfThePlayerOrOfHisClan) {
+    login(Profile::Veteran);
+    model().getTablesReady();
+    settle();
+    ASSERT_TRUE(model().getTablesReady().isReady());
+    const auto ownRow = [this]() -> const UserInfo* {
+        ArenaLeagueTable* table =
+            model().getTable(ArenaLeagueDay::TODAY())->getLeagueTable(model().leagueId());
+        ArenaLeagueTableGroup* group = table ? table->getGroupData(model().groupNum()) : nullptr;
+        settle();
+        if (group)
+            for (const ArenaLeagueTableData& row : group->getList())
+                if (row.user && row.user->id() == GameModel::player().id())
+                    return row.user.get();
+        return nullptr;
+    };
+    ASSERT_NE(ownRow(), nullptr);
+    complete(core().users->service().setName("Dawnkeeper"));
+    EXPECT_EQ(ownRow()->nickname(), "Dawnkeeper");
+    complete(core().users->service().setAvatar(5));
+    EXPECT_EQ(ownRow()->avatarId(), 5);
+    complete(core().commandManager->clan->clanUpdateTitle("Ember Guard"));
+    ASSERT_TRUE(ownRow()->clanInfo());
+    EXPECT_EQ(ownRow()->clanInfo()->title(), "Ember Guard");
 }
 
 } // namespace

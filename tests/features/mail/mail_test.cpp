@@ -14,6 +14,7 @@
 #include "features/mail/model/mail_texts.h"
 #include "features/mail/model/player_mail.h"
 #include "features/mail/ui/mail_popup.h"
+#include "features/profile/model/users_manager.h"
 #include "game/config/config_manager.h"
 #include "game/config/lib.h"
 #include "game/core/game_core.h"
@@ -456,6 +457,29 @@ TEST_F(MailJourney, AClanGiftIsALetterFromTheLeaderWithTheRuleReward) {
         EXPECT_EQ(letters.items().front()["senderId"].asString(), player().id());
     });
     expectModelMatchesFreshLogin();
+}
+
+// The clan gift that the leader sends himself names him as he is after a rename: in the open mailbox, and in
+// the mailbox that the next start brings.
+TEST_F(MailJourney, TheLeadersGiftToHimselfFollowsHisRename) {
+    login(Profile::Veteran);
+    complete(core().commandManager->clan->clanSendGifts({player().id()}));
+    tap("btn_mail");
+    ASSERT_EQ(topWindowName(), "mail");
+    const auto giftSender = [this] {
+        for (const auto& row : window().data()->items())
+            if (row->mail()->type() == MailType::CLAN_GIFT)
+                return row->mail()->user()->nickname();
+        return std::string("no gift");
+    };
+    ASSERT_EQ(giftSender(), "Stormwarden");
+    complete(core().users->service().setName("Dawnkeeper"));
+    rest();
+    EXPECT_EQ(giftSender(), "Dawnkeeper");
+    EXPECT_TRUE(showsText("Dawnkeeper"));
+    restart();
+    tap("btn_mail");
+    EXPECT_EQ(giftSender(), "Dawnkeeper") << "the server's mailbox";
 }
 
 TEST_F(MailJourney, TheDayEndBringsTheOpenMailboxTheArenaRewardOfTheBetterPlace) {

@@ -3,15 +3,18 @@
 #include "base/formatters.h"
 #include "base/translate.h"
 #include "features/arena/model/player_arena_data.h"
+#include "features/clan/model/clan_commands.h"
 #include "features/clan/model/clan_records.h"
 #include "features/clan/model/own_clan.h"
 #include "features/clan/model/player_clan.h"
 #include "features/heroes/model/player_hero_data.h"
+#include "features/profile/model/users_manager.h"
 #include "features/ratings/model/ratings.h"
 #include "features/ratings/ui/rating_popup.h"
 #include "game/core/game_core.h"
 #include "game/player/player.h"
 #include "game/player/user_info.h"
+#include "game/server/command_manager.h"
 #include "game/ui/popups/popup_list.h"
 #include "game/ui/popups/popup_manager.h"
 #include "sandbox/call.h"
@@ -72,6 +75,26 @@ TEST_F(Ratings, TheClansTopsGoStaleWithTheClansPoints) {
         player().clan->clan()->activityUpdateManager.invalidDataSignal.dispatch();
         EXPECT_EQ(fetchOf(), fetched + 3) << type->alias << ": the activity fetch found new figures";
     }
+}
+
+// The own row shows the player, and the clan's row his clan, as they are named now: a top kept for a while is
+// asked for anew after a rename, a new avatar or a new title.
+TEST_F(Ratings, TheOwnRowsFollowARenameOfThePlayerOrOfHisClan) {
+    login(Profile::Veteran);
+    const auto fresh = [this](const RatingType* type) {
+        ratings().getRating(type);
+        settle();
+        return ratings().getRating(type).self();
+    };
+    fresh(RatingType::POWER);
+    fresh(RatingType::CLAN);
+    complete(core().users->service().setName("Dawnkeeper"));
+    EXPECT_EQ(fresh(RatingType::POWER)->user->nickname(), "Dawnkeeper");
+    complete(core().users->service().setAvatar(5));
+    EXPECT_EQ(fresh(RatingType::POWER)->user->avatarId(), 5);
+    complete(core().commandManager->clan->clanUpdateTitle("Ember Guard"));
+    EXPECT_EQ(fresh(RatingType::CLAN)->clan->title(), "Ember Guard");
+    EXPECT_EQ(fresh(RatingType::POWER)->user->clanInfo()->title(), "Ember Guard");
 }
 
 // The New Year's window and the raid's boss ask for these; a refusal would end in the error screen.

@@ -7,6 +7,8 @@
 #include "game/config/game_context.h"
 #include "game/core/game_core.h"
 #include "game/device/mobile_network.h"
+#include "game/player/game_model.h"
+#include "game/player/player.h"
 #include "game/server/command_manager.h"
 #include "game/server/push_client.h"
 
@@ -34,6 +36,12 @@ void ChatController::init() {
         pushes.unsubscribe(std::string(type), {this, handler});
         pushes.subscribe(std::string(type), {this, handler});
     }
+    for (const Signal<>* signal : GameModel::player().looksSignals())
+        signal->add(this, &ChatController::onOwnProfileChange);
+}
+
+void ChatController::onOwnProfileChange() {
+    _manager.model().updateAuthor(*GameModel::player().getUserInfo());
 }
 
 void ChatController::forceVipHistory() {

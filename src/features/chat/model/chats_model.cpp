@@ -1,6 +1,7 @@
 #include "features/chat/model/chats_model.h"
 
 #include "base/strings.h"
+#include "features/arena/model/player_arena_data.h"
 #include "features/chat/model/chat_manager.h"
 #include "features/chat/model/chat_service.h"
 #include "features/chat/model/chat_utils.h"
@@ -216,6 +217,23 @@ Ref<SupportMember> ChatsModel::getSupportMember(const std::string& id) const {
 Ref<UserInfo> ChatsModel::getUser(const std::string& id) const {
     const auto found = _users.find(id);
     return found == _users.end() ? nullptr : found->second;
+}
+
+void ChatsModel::updateAuthor(const UserInfo& user) {
+    for (const auto& [type, model] : _models) {
+        bool changed = false;
+        for (const Ref<ChatLogMessage>& message : model->log())
+            if (message->userId() == user.id()) {
+                if (const Ref<UserInfo>& author = message->initiator())
+                    author->takeLooksOf(user);
+                // A challenge offers its author as the opponent.
+                if (const Ref<ChatMessageChallengeData>& challenge = message->challengeData())
+                    challenge->enemy()->takeLooksOf(user);
+                changed = true;
+            }
+        if (changed)
+            chatLogUpdate(type);
+    }
 }
 
 void ChatsModel::addToBlackList(const std::string& id) {

@@ -109,6 +109,8 @@ public:
     /// Null when not met yet.
     Ref<SupportMember> getSupportMember(const std::string& id) const;
     Ref<UserInfo> getUser(const std::string& id) const;
+    /// The user's lines in every channel show his name, avatar and border as they now are.
+    void updateAuthor(const UserInfo& user);
 
     const std::set<std::string>& blackList() const { return _blackList; }
     const Json& settings() const { return _settings; }

@@ -93,6 +93,12 @@ void ClanMemberValueObject::internal_setRole(int code) {
     signal_updateRole.dispatch(*this);
 }
 
+void ClanMemberValueObject::internal_updateProfile(const UserInfo& user) {
+    takeLooksOf(user);
+    setLevel(user.level());
+    signal_updateProfile.dispatch(*this);
+}
+
 void ClanMemberValueObject::internal_addRawStat(const Json& entry) {
     _dungeonActivitySum = entry["dungeonActivitySum"].asInt();
     _todayDungeonActivity = entry["todayDungeonActivity"].asInt();

@@ -52,6 +52,7 @@ public:
     Signal<ClanMemberValueObject&> signal_updateRole;
     Signal<ClanMemberValueObject&> signal_updateStat;
     Signal<ClanMemberValueObject&> signal_updateOnline;
+    Signal<ClanMemberValueObject&> signal_updateProfile;
 
     ClanMemberValueObject(ClanBasicInfoValueObject& clan, const Json& data);
 
@@ -71,6 +72,8 @@ public:
 
     void setOnline(bool isOnline, int64_t lastTimeOnline);
     void internal_setRole(int code);
+    /// Takes the name, avatar, border and level that the user now shows.
+    void internal_updateProfile(const UserInfo& user);
     void internal_addRawStat(const Json& entry);
     void internal_setActivity(int activitySum, int todayActivity);
     void internal_setDungeonActivity(int dungeonActivitySum, int todayDungeonActivity);

@@ -246,6 +246,11 @@ void ClanPrivateInfoValueObject::internal_removeMember(std::string_view userId) 
     }
 }
 
+void ClanPrivateInfoValueObject::internal_updateOwnProfile(const UserInfo& player) {
+    if (ClanMemberValueObject* self = getMemberById(_playerId))
+        self->internal_updateProfile(player);
+}
+
 void ClanPrivateInfoValueObject::internal_updateTodayActivityOnMemberDismiss(int points) {
     activityPoints.setValue(points);
     signal_activityPointsUpdated.dispatch();

@@ -127,6 +127,8 @@ public:
     void internal_updateServerInfo(const Json& answer);
     void internal_addMember(Ref<ClanMemberValueObject> member);
     void internal_removeMember(std::string_view userId);
+    /// The player's own row follows his renames, which reach the others only with the next answer.
+    void internal_updateOwnProfile(const UserInfo& player);
     void internal_updateTodayActivityOnMemberDismiss(int points);
     void internal_handleActivityRewardMessage(const Json& body) {
         property_giftsCount.setValue(body["gifts"].asInt());

@@ -32,6 +32,14 @@ void PlayerClanData::subscribe() {
                              MessageList::CLAN_WAR_CHAMPION, MessageList::CLAN_WAR_ATTACK,
                              MessageList::CLAN_WAR_END_BATTLE, MessageList::CLAN_WAR_FARM_EMPTY})
         pushes.subscribe(type, {this, &PlayerClanData::forwardToWar});
+    for (const Signal<>* signal : _player.looksSignals())
+        signal->add(this, &PlayerClanData::onOwnProfileChange);
+    _player.signal_update.level.add(this, &PlayerClanData::onOwnProfileChange);
+}
+
+void PlayerClanData::onOwnProfileChange() {
+    if (_clan)
+        _clan->internal_updateOwnProfile(*_player.getUserInfo());
 }
 
 void PlayerClanData::setClan(const Json& answer, int roleCode) {

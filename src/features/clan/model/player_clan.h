@@ -54,6 +54,7 @@ private:
     void setRole(const ClanRole* role);
     void updateGiftMark();
     void subscribe();
+    void onOwnProfileChange();
 
     void onDismissMember(const SocketClientEvent& message);
     void onInfoUpdated(const SocketClientEvent& message);

@@ -513,6 +513,7 @@ void ClanInfoPopupMediator::watchClan() {
         member.signal_updateRole.add(this, announce);
         member.signal_updateOnline.add(this, announce);
         member.signal_updateStat.add(this, announce);
+        member.signal_updateProfile.add(this, announce);
     };
     for (const Ref<ClanMemberValueObject>& member : own->members())
         follow(*member);

@@ -309,6 +309,8 @@ void PlayerClanWarData::clearFollowedClan() {
     if (ClanPrivateInfoValueObject* old = _playerClan) {
         old->signal_newMember.removeAll(this);
         old->signal_dismissedMember.remove(this, &PlayerClanWarData::onDismissedMember);
+        for (Signal<>* signal : {&old->signal_titleUpdated, &old->signal_iconUpdated})
+            signal->remove(this, &PlayerClanWarData::onOwnClanLooks);
     }
     _playerClan = nullptr;
 }
@@ -330,10 +332,23 @@ void PlayerClanWarData::onClanChange() {
         _playerIsWarrior.setValue(clan->warriors.contains(UserId::valueOf(_player.id())));
         clan->signal_newMember.add(this, [](ClanMemberValueObject&) {});
         clan->signal_dismissedMember.add(this, &PlayerClanWarData::onDismissedMember);
+        for (Signal<>* signal : {&clan->signal_titleUpdated, &clan->signal_iconUpdated})
+            signal->add(this, &PlayerClanWarData::onOwnClanLooks);
     } else {
         _playerIsWarrior.setValue(false);
         _defendersInitialized = false;
     }
+}
+
+/// The war's copy of the clan, from the last status answer, shows its new title and flag at once.
+void PlayerClanWarData::onOwnClanLooks() {
+    if (!_currentWar || !_playerClan)
+        return;
+    ClanBasicInfoValueObject& us = _currentWar->participant_us().info();
+    if (us.id() != _playerClan->id())
+        return;
+    us.setupFromArguments(us.id(), _playerClan->title(), _playerClan->icon());
+    signal_currentWarGetInfo.dispatch();
 }
 
 void PlayerClanWarData::onDismissedMember(ClanMemberValueObject& member) {

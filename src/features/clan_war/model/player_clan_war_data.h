@@ -84,7 +84,7 @@ public:
     Signal<> signal_warriorsUpdate;
     Signal<const std::string&> signal_addWarrior;
     Signal<const std::string&> signal_removeWarrior;
-    /// After every status answer, and when the war's end passes.
+    /// After every status answer, when the war's end passes, and when the clan's title or flag changes.
     Signal<> signal_currentWarGetInfo;
     Signal<> signal_myTriesUpdate;
     Signal<> signal_attackAvaliableForMeUpdate;
@@ -167,6 +167,7 @@ private:
     void onClanChange();
     void onRoleChange() { signal_setDefenseAvaliableUpdate.dispatch(); }
     void onDismissedMember(ClanMemberValueObject& member);
+    void onOwnClanLooks();
     void onWarStart();
     void onWarEnd();
     void onFilled(CommandClanWarFillFortification& command);

@@ -2,6 +2,8 @@
 
 #include "base/numbers.h"
 #include "features/battles/model/battle_expectant.h"
+#include "features/clan/model/own_clan.h"
+#include "features/clan/model/player_clan.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/league/model/league_commands.h"
 #include "features/ratings/model/ratings.h"
@@ -164,6 +166,25 @@ void ArenaController::init() {
     model.tablesReadyInternal().isReady(this, &ArenaController::onTablesReady);
     model.log().validateLog.remove(this, &ArenaController::onValidateLog);
     model.log().validateLog.add(this, &ArenaController::onValidateLog);
+    Player& player = GameModel::player();
+    for (const Signal<>* signal : player.looksSignals())
+        signal->add(this, &ArenaController::markOwnRowsStale);
+    player.clan->signal_clanUpdate.add(this, &ArenaController::followClan);
+    followClan();
+}
+
+void ArenaController::followClan() {
+    if (ClanPrivateInfoValueObject* clan = GameModel::player().clan->clan())
+        for (Signal<>* signal : {&clan->signal_titleUpdated, &clan->signal_iconUpdated})
+            signal->add(this, &ArenaController::markOwnRowsStale);
+}
+
+void ArenaController::markOwnRowsStale() {
+    ArenaModel& model = _manager.model();
+    for (const ArenaLeagueDay* day : {ArenaLeagueDay::TODAY(), ArenaLeagueDay::YESTERDAY()})
+        if (ArenaLeagueTables* tables = model.getTable(day))
+            tables->markStale();
+    model.log().setValid(false);
 }
 
 void ArenaController::onValidate() {

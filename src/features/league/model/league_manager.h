@@ -71,6 +71,9 @@ private:
     void signCheckTableValidate(const ArenaLeagueDay& day);
     void checkGroupValidate(ArenaLeagueTableGroup& group);
     void onValidateLog();
+    void followClan();
+    /// The rows and the log name the player and his clan, which have changed.
+    void markOwnRowsStale();
 
     ArenaManager& _manager;
     Timer _validateTimeout;

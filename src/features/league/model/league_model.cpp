@@ -120,6 +120,11 @@ void ArenaLeagueTable::setGroupData(int groupNum, std::vector<ArenaLeagueTableDa
     _updateGroup.dispatch(groupNum);
 }
 
+void ArenaLeagueTable::markStale() {
+    for (auto& [number, group] : _groups)
+        group->setValid(false);
+}
+
 void ArenaLeagueTable::destroy() {
     _destroyed = true;
     validateSignal.clear();
@@ -152,6 +157,11 @@ void ArenaLeagueTables::createLeagueTable(const ArenaLeagueId* leagueId, int gro
             return;
         }
     _tables.emplace_back(leagueId, table);
+}
+
+void ArenaLeagueTables::markStale() {
+    for (auto& [league, table] : _tables)
+        table->markStale();
 }
 
 void ArenaLeagueTables::clean() {

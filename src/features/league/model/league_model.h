@@ -164,6 +164,8 @@ public:
     // Core.
     /// Rows for a group that the table no longer holds are dropped.
     void setGroupData(int groupNum, std::vector<ArenaLeagueTableData> rows);
+    /// Each group is fetched anew when next looked up.
+    void markStale();
     void destroy();
 
 private:
@@ -186,6 +188,7 @@ public:
 
     // Core.
     void createLeagueTable(const ArenaLeagueId* leagueId, int groupCount);
+    void markStale();
     void clean();
 
 private:

@@ -62,6 +62,17 @@ void PlayerMailData::init(const Json& body) {
     WSSClient& pushes = core().commandManager->messageClient();
     pushes.unsubscribe(MessageList::NEW_MAIL, {this, &PlayerMailData::onNewMail});
     pushes.subscribe(MessageList::NEW_MAIL, {this, &PlayerMailData::onNewMail});
+    for (const Signal<>* signal : _player.looksSignals())
+        signal->add(this, &PlayerMailData::onOwnProfileChange);
+}
+
+/// The letters that the player has sent himself, as a leader's clan gift, name him as he is now.
+void PlayerMailData::onOwnProfileChange() {
+    const Ref<UserInfo> self = _player.getUserInfo();
+    for (const auto& [id, letter] : _letters)
+        if (letter->senderId() == self->id())
+            letter->user()->takeLooksOf(*self);
+    signal_mailUpdated.dispatch();
 }
 
 void PlayerMailData::update(const Json& body) {

@@ -96,6 +96,7 @@ public:
 
 private:
     void onNewMail(const SocketClientEvent& event);
+    void onOwnProfileChange();
     void rebuildFallbackSender();
 
     const Player& _player;

@@ -150,6 +150,9 @@ void RatingsManager::onUser(const UserId&) {
         followClan();
     });
     followClan();
+    // The own rows name the player and his clan.
+    for (const Signal<>* signal : player.looksSignals())
+        signal->add(this, &RatingsManager::markAllRatings);
 }
 
 /// The clan's ratings go stale with its points too; a new clan brings its own signals.
@@ -161,12 +164,18 @@ void RatingsManager::followClan() {
         clan->dungeonActivityPoints.signal_update.add(this, [this](const int&) { markClanRatings(); });
         // A fetch of the clan's activity that finds new figures says so only here.
         clan->activityUpdateManager.invalidDataSignal.add(this, &RatingsManager::markClanRatings);
+        for (Signal<>* signal : {&clan->signal_titleUpdated, &clan->signal_iconUpdated})
+            signal->add(this, &RatingsManager::markAllRatings);
     }
 }
 
 void RatingsManager::markClanRatings() {
     setRatingInvalid(RatingType::CLAN);
     setRatingInvalid(RatingType::CLAN_DUNGEON);
+}
+
+void RatingsManager::markAllRatings() {
+    _nextFetch.clear();
 }
 
 RatingModel& RatingsManager::getOrCreate(const RatingType* type) {

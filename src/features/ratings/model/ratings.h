@@ -136,6 +136,7 @@ private:
     void ratingGet(RatingModel& model);
     void followClan();
     void markClanRatings();
+    void markAllRatings();
 
     std::map<const RatingType*, Ref<RatingModel>> _models;
     /// In milliseconds of the run-time clock.

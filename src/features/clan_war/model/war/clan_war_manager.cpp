@@ -322,7 +322,10 @@ void ClanWarController::reset() {
         timer->stop();
     _finishAsked = false;
     _model.briefInfo->currentBattle().update.removeAll(this);
-    GameModel::player().clan->ready().isReady(this, [this] { membersFromClan(); });
+    GameModel::player().clan->ready().isReady(this, [this] {
+        membersFromClan();
+        followOwnClan();
+    });
     _model.briefInfo->ready().isReady(this, [this] { startClock(); });
     _model.briefInfo->readyInternal().isReady(this, [this] { lockDefence(); });
 }
@@ -408,6 +411,35 @@ void ClanWarController::membersFromClan() {
     if (!clan || _model.nextWarDefence->ready().isReady())
         return;
     _model.nextWarDefence->setMembers({clan->guardsmen.begin(), clan->guardsmen.end()});
+}
+
+// The clan's record goes with a change of clan, and its signals with it.
+void ClanWarController::followOwnClan() {
+    Player& player = GameModel::player();
+    // The war's users name the player as its last answer did: the next reading asks anew.
+    for (const Signal<>* signal : player.looksSignals())
+        signal->add(this, &ClanWarController::onOwnProfile);
+    if (ClanPrivateInfoValueObject* clan = player.clan->clan())
+        for (Signal<>* signal : {&clan->signal_titleUpdated, &clan->signal_iconUpdated})
+            signal->add(this, &ClanWarController::onOwnClanLooks);
+}
+
+void ClanWarController::onOwnProfile() {
+    _model.currentWar->setValid(false);
+}
+
+/// The war's copy of the clan shows its new title and flag at once; the tourney's lists, which name it too,
+/// are asked for anew when next read.
+void ClanWarController::onOwnClanLooks() {
+    const ClanPrivateInfoValueObject* clan = GameModel::player().clan->clan();
+    _model.tourneyInfo->setValid(false);
+    _model.history->setValid(false);
+    ClanWarCurrentWar& war = *_model.currentWar;
+    const Ref<ClanBasicInfoValueObject>& ours = war.defense->clan();
+    if (!clan || !ours || ours->id() != clan->id())
+        return;
+    ours->setupFromArguments(clan->id(), clan->title(), clan->icon());
+    war.update.dispatch();
 }
 
 void ClanWarController::lockDefence() {

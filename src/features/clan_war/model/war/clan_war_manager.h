@@ -201,6 +201,9 @@ private:
     /// The enemy's map, and the points-maximum flag with it, unless the defending clan is ours.
     ClanWarMap& mapOfDefence(const Json& body);
     void membersFromClan();
+    void followOwnClan();
+    void onOwnProfile();
+    void onOwnClanLooks();
     void lockDefence();
     void startClock();
     void armWarClock();

@@ -272,6 +272,8 @@ protected:
         ClanWarModel& global = globalModel();
         for (const ClanWarMap* map : {global.currentWar->defense.get(), global.currentWar->attack.get()})
             map->pointsUpdate.add(this, &ClanWarsSelectComponent::showFlags);
+        // A fresh answer, or the clan's new title or flag.
+        global.currentWar->update.add(this, &ClanWarsSelectComponent::showFlags);
         global.briefInfo->myTriesUpdate.add(this, &ClanWarsSelectComponent::showLabels);
         // The clan's tries go down with each member's attack, which reaches the card as a push.
         global.currentWar->updateTries.add(this, [this](const UserId&) { showLabels(); });
@@ -281,6 +283,7 @@ protected:
         ClanWarModel& global = globalModel();
         for (const ClanWarMap* map : {global.currentWar->defense.get(), global.currentWar->attack.get()})
             map->pointsUpdate.removeAll(this);
+        global.currentWar->update.removeAll(this);
         global.briefInfo->myTriesUpdate.removeAll(this);
         global.currentWar->updateTries.removeAll(this);
     }
@@ -414,13 +417,17 @@ protected:
              {&war.signal_attackAvaliableForMeUpdate, &war.signal_myTriesUpdate, &war.hasActiveWarChange})
             trigger->add(this, &StandartClanWarsSelectComponent::showState);
         war.hasActiveWarChange.add(this, &StandartClanWarsSelectComponent::followPoints);
+        war.signal_currentWarGetInfo.add(this, [this] {
+            followPoints();
+            showState();
+        });
         followPoints();
     }
 
     void unsubscribe() override {
         PlayerClanWarData& war = localWar();
-        for (Signal<>* trigger :
-             {&war.signal_attackAvaliableForMeUpdate, &war.signal_myTriesUpdate, &war.hasActiveWarChange})
+        for (Signal<>* trigger : {&war.signal_attackAvaliableForMeUpdate, &war.signal_myTriesUpdate,
+                                  &war.hasActiveWarChange, &war.signal_currentWarGetInfo})
             trigger->removeAll(this);
         unfollowPoints();
     }
