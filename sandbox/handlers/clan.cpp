@@ -836,7 +836,17 @@ Json endedDaysPoints(Call& call, Json clan) {
 void closeOwnDay(Json clan, Json stat) {
     raise(clan, "activityPoints", -stat["todayActivity"].asInt());
     raise(clan, "dungeonPoints", -stat["todayDungeonActivity"].asInt());
-    stat.set("todayActivity", 0).set("todayDungeonActivity", 0);
+    stat.set("todayActivity", 0).set("todayDungeonActivity", 0).remove("pointsDayStart");
+}
+
+/// Whether the player's points were earned in the day that has ended: one back after days away kept those of
+/// the day he left, but a hop across the date line, late on his date, ends two dates at once, and the later
+/// of them by his new zone ran through nearly the hours of his own. Points kept from before their day was
+/// noted count as the day he left.
+bool earnedInTheEndedDay(Call& call, const Json& stat) {
+    const int64_t ended = call.gameDayStart(call.now) - DAY;
+    return call.daysEnded <= 1 ||
+           (stat.has("pointsDayStart") && std::abs(stat["pointsDayStart"].asInt64() - ended) < DAY / 2);
 }
 
 // The day that ends pays each member the prizes that the clan's points reached: the companions finish that
@@ -850,8 +860,7 @@ void startNewDay(Call& call) {
     if (!clan)
         return;
     Json stat = call.player.objectAt("clanStat");
-    // One back after days away kept the points of the day he left, which are no part of the day that ended.
-    if (call.daysEnded > 1)
+    if (!earnedInTheEndedDay(call, stat))
         closeOwnDay(clan, stat);
     playCompanionsDay(call, clan, call.gameDayStart(call.now) - 1);
     const Json tables = call.lib()["clan"];
@@ -982,11 +991,12 @@ void addClanActivity(Call& call, int activity, int dungeonActivity) {
     Json clan = ownClan(call);
     if ((activity == 0 && dungeonActivity == 0) || !clan)
         return;
-    const Json stat = call.player.objectAt("clanStat");
+    Json stat = call.player.objectAt("clanStat");
     const int before = clan["activityPoints"].asInt();
     raise(clan, "activityPoints", activity);
     countForToday(call, stat, false, activity);
     raise(stat, "todayActivity", activity);
+    stat.set("pointsDayStart", call.player["dayEnd"].asInt64() - DAY);
     raise(clan, "dungeonPoints", dungeonActivity);
     countForToday(call, stat, true, dungeonActivity);
     raise(stat, "todayDungeonActivity", dungeonActivity);

@@ -694,6 +694,33 @@ TEST_P(ClanPrizeOnReturn, HisPointsCountInThePrizeOfTheirOwnDayAlone) {
 
 INSTANTIATE_TEST_SUITE_P(DaysAway, ClanPrizeOnReturn, testing::Values(1, 2, 7));
 
+// A hop from twelve hours west of UTC to fourteen east, late on his date, ends two dates at once, though he
+// was never away: the day that ended by the new zone ran through nearly the same hours as the one he earned
+// his points in, and its prize counts them.
+TEST_F(ClanCommands, AHopAcrossTheDateLineCountsHisPointsInThePrizeOfTheDayThatEnded) {
+    login(Profile::Veteran);
+    const auto dispatch = [&](const std::string& name, Json args) {
+        onServer([&](sandbox::Call& call) {
+            sandbox::Call request(call.batch(), name, std::move(args));
+            call.batch().server.registry().dispatch(request);
+        });
+    };
+    dispatch("setTimeZone", Json::object({{"timeZone", -12}}));
+    skipToServerTime(static_cast<double>(serverPlayer()["dayEnd"].asInt64() - sandbox::HOUR));
+    dispatch("getTime", Json::object());
+    onServer([](sandbox::Call& call) { sandbox::addClanActivity(call, 1200, 0); });
+    const Json before = serverPlayer()["mail"]["letters"].clone();
+    dispatch("setTimeZone", Json::object({{"timeZone", 14}}));
+    dispatch("getTime", Json::object());
+    std::vector<int> prizes;
+    for (const Json& letter : serverPlayer()["mail"]["letters"].items())
+        if (letter["type"] == "clanActivity" && !before[letter["id"].asString()])
+            prizes.push_back(letter["params"]["points"].asInt());
+    ASSERT_EQ(prizes.size(), 1u);
+    // The companions' whole day comes to some 1,900 points, and his own to more than 1,200.
+    EXPECT_GE(prizes[0], 3000);
+}
+
 // A clan saved while the companions kept a fixed day's figure, with no day beside it, loads on the points
 // that they have earned of today, and pays no threshold that today has paid already.
 TEST_F(ClanCommands, ASavedClanOfTheCompanionsFixedFiguresLoadsOnTheirDaySoFar) {
