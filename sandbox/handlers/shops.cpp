@@ -145,8 +145,8 @@ int64_t nextRenewal(const Call& call, const Json& shop, const Json& record, int6
 
 /// The player's record of the shop for the current period, drawn when the period is new. An assortment lasts
 /// until its refresh time, and a new time zone moves the periods as it moves the day: a period comes again
-/// only once it is later by the player's calendar than the one drawn, so that a move east renews at once
-/// where such a period has begun, and a move west, or zones moved to and fro, renews nothing twice.
+/// only once it is later by the player's calendar than the one drawn, so that after a move east the next is
+/// drawn at the old one's refresh time, and a move west, or zones moved to and fro, renews nothing twice.
 Json currentAssortment(Call& call, const Json& shop) {
     const int64_t start = periodStart(call, shop, call.now);
     Json record = call.player.objectAt("shops").objectAt(shop["id"].asString());
