@@ -45,8 +45,10 @@ struct SampleLetter {
 };
 
 // Between them the two mailboxes show every kind of letter that the client words on its own and that this
-// game can send. A new account gets only what it could have earned on its first day: no arena places, no hero
-// promoted. No friend's daily gift either: friends come from a social network, and no player here has one.
+// game can send. None is of a type that the mail window hides (the rule "ignoredMailTypes"), since such a
+// letter's reward could never be taken. A new account gets only what it could have earned on its first day:
+// no arena places, no hero promoted. No friend's daily gift either: friends come from a social network, and
+// no player here has one.
 const SampleLetter SAMPLE_LETTERS[] = {
     // The veteran's arena places: his best is 21 in the arena and 48 in the grand arena.
     {"arena", NOBODY, 2, R"({"lastBest": 24, "best": 21})", R"({"starmoney": 40})", "", false, true},
@@ -87,7 +89,6 @@ const SampleLetter SAMPLE_LETTERS[] = {
     {"mass", NOBODY, 60, "{}", R"({"gold": 500})", "The servers will rest for an hour tomorrow at dawn.",
      true},
     {"tower", NOBODY, 32, "{}", R"({"coin": {"3": 80}})", "", false, true},
-    {"serverMerge", NOBODY, 100, "{}", R"({"gold": 1000})", "", false, true},
     {"gameUpdate", NOBODY, 70, "{}", "{}"},
 };
 

@@ -30,6 +30,7 @@
 #include "game/ui/popups/popup_manager.h"
 #include "game/ui/text/clip_label.h"
 #include "sandbox/call.h"
+#include "sandbox/mail.h"
 #include "support/client/player_driver.h"
 #include "support/client/time_skips.h"
 
@@ -258,6 +259,9 @@ TEST_F(MailJourney, TheCouncilsWelcomeNamesTheLevelAtWhichItsGuideOpens) {
 
 TEST_F(MailJourney, LettersAreReadCollectedAndCollectedAll) {
     login(Profile::Veteran);
+    arrange([](sandbox::Call& call) {
+        sandbox::postLetter(call, "serverMerge", Json::object(), Json::object({{"gold", 1000}}));
+    });
     tap("btn_mail");
     ASSERT_EQ(topWindowName(), "mail");
     const auto& rows = window().data()->items();
@@ -368,6 +372,25 @@ TEST_P(MailWording, EveryLetterReadsWithoutAKeyOrAPlaceholder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, MailWording, testing::Values(Profile::New, Profile::Veteran));
+
+// A sample letter of a type that the window hides would keep its reward out of the player's reach for good,
+// so the window lists every letter that the sandbox keeps for either profile.
+class MailSample : public MailJourney, public testing::WithParamInterface<Profile> {};
+
+TEST_P(MailSample, EveryLetterThatTheSandboxKeepsIsListed) {
+    login(GetParam());
+    tap("btn_mail");
+    ASSERT_EQ(topWindowName(), "mail");
+    std::vector<std::string> listed = rowTypes();
+    std::vector<std::string> kept;
+    for (const Json& letter : serverPlayer()["mail"]["letters"].items())
+        kept.push_back(letter["type"].asString());
+    std::ranges::sort(listed);
+    std::ranges::sort(kept);
+    EXPECT_EQ(listed, kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, MailSample, testing::Values(Profile::New, Profile::Veteran));
 
 TEST_F(MailJourney, ANewAccountHasNoRewardOfAFeatureStillLocked) {
     login();
