@@ -38,8 +38,9 @@ CommandDeadline SpecialOffersService::deadline(int64_t endTime, std::string noti
 
 void endWithOffer(RPCCommandBase& command, const PlayerSpecialOfferWithTimer* offer, std::string notice) {
     if (offer)
-        command.setDeadline(
+        return command.setDeadline(
             core().events->specialOffer->service().deadline(offer->endTime(), std::move(notice)));
+    command.setDeadline({CommandDeadline::LONG_PAST, std::move(notice)});
 }
 
 SpecialOfferController::SpecialOfferController(SpecialOffersLib& lib, SpecialOffersModel& model,

@@ -59,7 +59,8 @@ private:
     bool _scanning = false;
 };
 
-/// The command acts on the running offer, when there is one, and ends with it; see `deadline`.
+/// The command acts on the running offer and ends with it; see `deadline`. A window may outlive its offer, so
+/// with no offer running the command is past its end already, and told so unsent.
 void endWithOffer(RPCCommandBase& command, const PlayerSpecialOfferWithTimer* offer, std::string notice);
 
 /// The offers: their descriptions, the server's state of each, and the road by which they arrive.

@@ -47,6 +47,9 @@ struct CommandResult {
 /// When what a command acts on ends, such as a merchant's visit or an event, and what the player is told
 /// when the command comes too late for it.
 struct CommandDeadline {
+    /// An end time long gone, for a command on what has already ended: it is told so unsent.
+    static constexpr int64_t LONG_PAST = 1;
+
     /// Server time in seconds.
     int64_t endTime = 0;
     /// The locale key of the notice.

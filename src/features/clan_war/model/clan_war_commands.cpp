@@ -19,8 +19,7 @@ namespace {
 /// for again, so that they hide what no longer acts.
 void endWithThePlansLock(RPCCommandBase& command) {
     const PlayerClanWarData& war = *GameModel::player().clan->clanWarData;
-    constexpr int64_t LONG_PAST = 1;
-    command.setDeadline({war.defenseLocked() ? LONG_PAST : war.time_nextLock(),
+    command.setDeadline({war.defenseLocked() ? CommandDeadline::LONG_PAST : war.time_nextLock(),
                          "UI_CLAN_WAR_START_VIEW_TF_LOCK_TOOLTIP",
                          {nullptr, [] { GameModel::player().clan->clanWarData->action_getStatus(); }}});
 }

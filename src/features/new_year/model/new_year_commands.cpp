@@ -13,13 +13,9 @@ namespace velmora {
 
 namespace {
 
-/// The season's requests end with its offer. A window may outlive the offer, so a request made once the offer
-/// has gone is past its end already, and told so unsent.
+/// The season's requests end with its offer.
 void endWithSeason(RPCCommandBase& command, std::string notice) {
-    if (const PlayerSpecialOfferNewYear* offer = GameModel::player().ny->offer())
-        return endWithOffer(command, offer, std::move(notice));
-    constexpr int64_t LONG_PAST = 1;
-    command.setDeadline({LONG_PAST, std::move(notice)});
+    endWithOffer(command, GameModel::player().ny->offer(), std::move(notice));
 }
 
 } // namespace

@@ -28,12 +28,9 @@ namespace {
 constexpr Logger logger("game.quiz::PlayerQuizData");
 
 /// A request of the quiz ends with its offer. The question window outlives the offer, whose end closes only
-/// the way in, so a request made once the offer has gone is past its end already, and told so unsent.
+/// the way in.
 void endWithQuiz(RPCCommandBase& command) {
-    if (const PlayerSpecialOfferQuiz* offer = GameModel::player().quizData->offer())
-        return endWithOffer(command, offer, "UI_QUIZ_GONE");
-    constexpr int64_t LONG_PAST = 1;
-    command.setDeadline({LONG_PAST, "UI_QUIZ_GONE"});
+    endWithOffer(command, GameModel::player().quizData->offer(), "UI_QUIZ_GONE");
 }
 
 /// U+200E, which some question texts carry.

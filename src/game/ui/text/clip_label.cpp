@@ -63,36 +63,30 @@ void ClipLabel::resetSize() {
 }
 
 void ClipLabel::adjustSizeToFitWidth(double width) {
-    validate();
-    if (std::isnan(width))
-        width = roomForText();
-
-    const std::string shown = rendererText();
-    int size = _fontSize;
-    while (size > 1 && measureText(shown, size).x > width)
-        --size;
-    setWidth(textFormat().align == TextAlign::Left ? UNSET : width);
-    drawAtSize(size);
+    const Fit fit = shrinkToFit(width, 1);
+    setWidth(textFormat().align == TextAlign::Left ? UNSET : fit.width);
+    drawAtSize(fit.size);
 }
 
 void ClipLabel::fitWidthNoSmallerThan(int smallest, double width) {
+    const Fit fit = shrinkToFit(width, smallest);
+    // Held to the width, a line still too long is cut and ends in "...", as any label's.
+    const bool cut = measureText(rendererText(), fit.size).x > fit.width;
+    setWidth(cut || (!_autoSize && textFormat().align != TextAlign::Left) ? fit.width : UNSET);
+    drawAtSize(fit.size);
+}
+
+ClipLabel::Fit ClipLabel::shrinkToFit(double width, int smallest) {
     validate();
+    // An earlier fit leaves a left-aligned label only as wide as its text, so the field is asked again.
     if (std::isnan(width))
-        width = roomForText();
+        width = std::isnan(explicitWidth()) && !_autoSize && _clip ? textFieldWidth(*_clip) : actualWidth();
 
     const std::string shown = rendererText();
     int size = _fontSize;
     while (size > smallest && measureText(shown, size).x > width)
         --size;
-    // Held to the width, a line still too long is cut and ends in "...", as any label's.
-    const bool cut = measureText(shown, size).x > width;
-    setWidth(cut || (!_autoSize && textFormat().align != TextAlign::Left) ? width : UNSET);
-    drawAtSize(size);
-}
-
-// An earlier fit leaves a left-aligned label only as wide as its text, so the field is asked again.
-double ClipLabel::roomForText() const {
-    return std::isnan(explicitWidth()) && !_autoSize && _clip ? textFieldWidth(*_clip) : actualWidth();
+    return {width, size};
 }
 
 void ClipLabel::takeFieldSize() {

@@ -34,7 +34,13 @@ public:
     void fitWidthNoSmallerThan(int smallest, double width = UNSET);
 
 private:
-    double roomForText() const;
+    /// The width to fit, the label's room when unset, and the largest size from the label's own down to
+    /// `smallest` at which its text fits it.
+    struct Fit {
+        double width;
+        int size;
+    };
+    Fit shrinkToFit(double width, int smallest);
     void takeFieldSize();
     void drawAtSize(double size);
 
