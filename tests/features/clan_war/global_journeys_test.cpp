@@ -329,6 +329,26 @@ TEST_F(GlobalClanWarJourneys, TheLocalWarCardLeftOpenTurnsToTheWarAtItsStart) {
     EXPECT_TRUE(text("clan_war/tf_timer").find("00:00:00") == std::string::npos) << text("clan_war/tf_timer");
 }
 
+// A client's clock a little ahead of the server's asks for the war's status before the server has started
+// the war; the card asks once more a minute later rather than stay at 00:00:00.
+TEST_F(GlobalClanWarJourneys, TheLocalWarCardOfAClockAheadOfTheServersStillTurnsToTheWar) {
+    Scheduler::instance().runTurn([] {
+        GameTimer::instance().adjustServerTime((GameTimer::instance().currentServerTimeFrac() + 3) * 1000);
+    });
+    tap("btn_clan");
+    tap("btn_clan_war");
+    rest();
+    const int64_t start = player().clan->clanWarData->time_nextWar();
+    // The card asks at the start by its own clock, three seconds before the server's.
+    skipToServerTime(static_cast<double>(start) + 1);
+    rest();
+    ASSERT_TRUE(isShown("clan_war/panel_no_war"));
+    wait(60000);
+    settle();
+    EXPECT_FALSE(isShown("clan_war/panel_no_war"));
+    EXPECT_TRUE(isShown("clan_war/button_attack_layout/button_attack"));
+}
+
 // The card of the war between servers left open while the next war day starts shows both sides and the
 // player's tries, as a card opened then does, rather than empty banners and no tries.
 TEST_F(GlobalClanWarJourneys, TheGlobalWarCardLeftOpenShowsTheSidesAtTheWarsStart) {

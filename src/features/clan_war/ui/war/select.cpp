@@ -440,14 +440,22 @@ protected:
 private:
     /// The war's start has set the war running already, so the answer that brings the war changes none of
     /// the flags that the card follows: without showing it here, a card left open would count down to a
-    /// start that has passed, at 00:00:00, for as long as it stays open.
+    /// start that has passed, at 00:00:00, for as long as it stays open. A clock a little ahead of the
+    /// server's asks before the server has started the war, so an answer without it asks once more a
+    /// minute later, and a war that another answer has brought by then is shown.
     void askAtTheWarsStart() {
         if (localWar().currentWar())
-            return;
+            return showWar();
         localWar().action_getStatus()->onClientExecute(this, [this](RPCCommandBase&) {
-            followPoints();
-            showState();
+            showWar();
+            if (!localWar().currentWar() && !std::exchange(_askedAgain, true))
+                _statusTimer.start(60000, {this, &StandartClanWarsSelectComponent::askAtTheWarsStart});
         });
+    }
+
+    void showWar() {
+        followPoints();
+        showState();
     }
 
     /// The points that the war's windows take, or that a rival's attack takes, while the card waits under
@@ -469,6 +477,7 @@ private:
 
     Expectant _latch;
     Timer _statusTimer;
+    bool _askedAgain = false;
     std::vector<Ref<ClanWarParticipantValueObject>> _followedSides;
 };
 
