@@ -136,6 +136,24 @@ TEST_F(ShownBattle, OnlyADefenderWhoMeetsItsTwinLooksDifferent) {
     savePicture("battle_scene_twins_4x3");
 }
 
+// At 5:4 the sky stopped short of the screen's top, under a strip of the screen's bare colour.
+TEST_F(ShownBattle, EveryBattlegroundCoversTheScreenInEveryShape) {
+    for (int battleground : {1, 2, 3, 4, 10}) {
+        const Ref<BattleThread> thread = show(roster.battleRecord({1, 2}, {{3, 4}}), battleground);
+        for (auto [width, height] : {std::pair{1280, 1024}, {1024, 768}, {2560, 1080}, {1136, 640}}) {
+            SCOPED_TRACE(concat("battleground ", battleground, " at ", width, 'x', height));
+            resizeScreen(width, height);
+            frames(2);
+            const Rect field = scene().layers.background->getBounds(&stage());
+            EXPECT_LE(field.x, 0);
+            EXPECT_LE(field.y, 0);
+            EXPECT_GE(field.right(), stage().stageWidth());
+            EXPECT_GE(field.bottom(), stage().stageHeight());
+        }
+        closeBattleScreen();
+    }
+}
+
 TEST_F(ShownBattle, AUnitMarkedSoGoesWithoutBars) {
     const Ref<BattleThread> thread = show(roster.battleRecord({76, 1}, {{2, 3, 4}}));
     const BattleMediatorObjects& objects = *thread->objects();

@@ -153,6 +153,35 @@ TEST_F(Resources, ARowThatReachesTheCloseButtonEndsBeforeIt) {
     EXPECT_LE(lastPanel(1).right(), close.x);
 }
 
+// An offer's badge hangs under the gems' plate. On a 21:9 screen, whose corner lies far right of the window,
+// it hung over the close button below the row; the panels stand in a column beside the window instead.
+TEST_F(Resources, ABadgeUnderAPanelLeavesTheCloseButtonFree) {
+    resizeScreen(2560, 1080);
+    Sprite* window = windowWithATop();
+    auto* list = stage().add<PopupResourceList>();
+    list->keepClearOf(window);
+    for (const InventoryItemDescription* item : {pseudo().STARMONEY, pseudo().COIN})
+        list->addPanelItem(item);
+    frames();
+    auto* gems = dynamic_cast<PopupResourcePanelBase*>(list->getPanelItemByDesc(pseudo().STARMONEY));
+    ASSERT_NE(gems, nullptr);
+    const Rect plate = gems->graphics()->getBounds(gems->container());
+    Ref<Quad> badge = make<Quad>(plate.width, 30, 0x102030);
+    badge->setPosition(plate.x, plate.bottom());
+    gems->container()->addChild(badge);
+    // The button stands under the badge, as the window's did, too near the title for a row ending before it.
+    DisplayObject& close = element("button_close");
+    close.setX(close.x() + badge->getBounds(&stage()).x - close.getBounds(&stage()).x);
+    element("ribbon").setX(close.x() - 40 - element("ribbon").width());
+    list->keepClearOf(window);
+    frames();
+
+    const Rect closeBounds = close.getBounds(&stage());
+    EXPECT_FALSE(badge->getBounds(&stage()).intersects(closeBounds));
+    EXPECT_FALSE(list->getBounds(&stage()).intersects(closeBounds));
+    EXPECT_GE(list->getBounds(&stage()).x, window->getBounds(&stage()).right()) << "beside the window";
+}
+
 // Beside a close button at the top of the screen, a row keeps between the title and the button while it
 // reaches down to the title's ribbon, or to the title of a band without one; above a ribbon lower down, it
 // passes over it, rather than leave a panel alone in a second row.

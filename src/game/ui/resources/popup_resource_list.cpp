@@ -261,6 +261,7 @@ void PopupResourceList::reflow() {
         return place();
     }
     layOut(panels, Shape::Rows);
+    place();
     // Rows that reach down over a window's top give way to one row above its close button, made smaller, or
     // else to a column beside the window.
     if (const double scale = oneRowScale(); scale < 1) {
@@ -311,12 +312,15 @@ double PopupResourceList::oneRowScale() const {
 }
 
 std::optional<double> PopupResourceList::columnScale() const {
-    if (numChildren() < 2)
-        return std::nullopt;
     const UiScreenArea& area = screenData().uiArea();
     const std::optional<WindowTop> window = windowTop(area.top + _topOffset, height());
-    // Rows that keep to the window's top bar, beside its close button, leave its content free.
-    if (!window || area.top + _topOffset + height() <= window->closeBottom)
+    if (!window)
+        return std::nullopt;
+    // Rows that keep to the window's top bar, beside its close button, leave its content free. A row that
+    // stands over the button, as the badge under the gems does on a screen much wider than the window, goes
+    // to a column too, where one fits beside the window.
+    const bool overContent = numChildren() >= 2 && area.top + _topOffset + height() > window->closeBottom;
+    if (!overContent && !coversCloseButton(*window))
         return std::nullopt;
     double widest = 0;
     double tall = -ROW_GAP;
@@ -450,11 +454,12 @@ std::optional<PopupResourceList::WindowTop> PopupResourceList::windowTop(double 
     // A window that lays out its own top may keep its close button elsewhere, higher or lower, and its ribbon
     // off its middle, such as the hero window's over its left page.
     double closeBottom = close.y + CLOSE_WIDTH;
+    Rect closeBounds{close.x, close.y, CLOSE_WIDTH, CLOSE_WIDTH};
     if (const Sprite* sprite = as<Sprite>(window)) {
         if (const DisplayObject* button = sprite->findByName("button_close"); button && button->visible()) {
-            const Rect bounds = button->getBounds(parent());
-            close = {bounds.x, bounds.y};
-            closeBottom = bounds.bottom();
+            closeBounds = button->getBounds(parent());
+            close = closeBounds.topLeft();
+            closeBottom = closeBounds.bottom();
         }
         if (const DisplayObject* ribbon = shownRibbon(*sprite)) {
             const Rect bounds = ribbon->getBounds(parent());
@@ -465,6 +470,7 @@ std::optional<PopupResourceList::WindowTop> PopupResourceList::windowTop(double 
     if (close.y >= top + height)
         return std::nullopt;
     return WindowTop{.closeEdge = close.x - PANEL_GAP,
+                     .close = closeBounds,
                      .closeTop = close.y,
                      .closeBottom = closeBottom,
                      .right = window->getBounds(parent()).right(),
@@ -481,6 +487,14 @@ double PopupResourceList::clearRightEdge(double top) const {
     const bool overTitle =
         window->ribbonTop < top + height() && window->closeEdge - width() < window->ribbonEnd + PANEL_GAP;
     return overTitle ? NO_LIMIT : window->closeEdge;
+}
+
+bool PopupResourceList::coversCloseButton(const WindowTop& window) const {
+    for (const Ref<DisplayObject>& row : children())
+        for (const Ref<DisplayObject>& panel : static_cast<const Sprite&>(*row).children())
+            if (panel->getBounds(parent()).intersects(window.close))
+                return true;
+    return false;
 }
 
 double PopupResourceList::rowRoom(double rowHeight) const {

@@ -152,6 +152,8 @@ private:
     /// begins.
     struct WindowTop {
         double closeEdge;
+        /// The close button's own bounds.
+        Rect close;
         double closeTop;
         double closeBottom;
         /// The window's right edge.
@@ -162,6 +164,8 @@ private:
     /// Null when there is no window, or its top lies below panels of that height at that top.
     std::optional<WindowTop> windowTop(double top, double height) const;
     double clearRightEdge(double top) const;
+    /// True when a panel, or what hangs under it, stands over the window's close button.
+    bool coversCloseButton(const WindowTop& window) const;
     /// The width that one row of panels may take.
     double rowRoom(double rowHeight) const;
     /// A further row that reaches down to the window's close button, under a first row that keeps above it
