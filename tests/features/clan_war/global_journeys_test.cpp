@@ -372,6 +372,28 @@ TEST_F(GlobalClanWarJourneys, TheGlobalWarCardLeftOpenShowsTheSidesAtTheWarsStar
     EXPECT_EQ(text("global_clan_war/button_attack_layout/button_attack"), "Attack");
 }
 
+// The war's own screen left open while the next war day starts offers the attack with the player's tries, as
+// the screen opened then does, rather than "Watch the war" with no tries.
+TEST_F(GlobalClanWarJourneys, TheWarsScreenLeftOpenOffersTheAttackAtTheWarsStart) {
+    const clan_war::ClanWarBriefInfo& brief =
+        *core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).briefInfo;
+    skipToServerTime(brief.nearestWarEndTime() + 2);
+    rest();
+    ASSERT_FALSE(brief.hasCurrentWar());
+    tap("btn_clan");
+    tap("btn_clan_war");
+    rest();
+    tap("global_clan_war/button_details_layout/button_details");
+    rest();
+    ASSERT_EQ(topWindowName(), "globalClanWarStart");
+
+    skipToServerTime(brief.nextWarTime() + 1);
+    settle();
+    ASSERT_TRUE(brief.hasCurrentWar());
+    EXPECT_EQ(text("attack_block/tf_tries"), "Your tries: 2   Clan: 10");
+    EXPECT_EQ(text("attack_block/button_attack"), "Attack");
+}
+
 TEST_F(GlobalClanWarJourneys, TheLeaderNamesHimselfAChampionAndPlacesHisHeroTeams) {
     standDownAsChampion();
     tap("btn_clan");

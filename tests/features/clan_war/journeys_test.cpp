@@ -573,6 +573,23 @@ TEST_F(ClanWarJourneys, TheAttackWindowClosesWithTheWarAndATakeTooLateIsToldPlai
     EXPECT_EQ(serverPlayer()["clanWar"], before);
 }
 
+// The war map stands open as the war ends, and closes with it back onto the start screen, which tells of the
+// next war: left open, its buildings opened windows of slots that the ended war no longer has.
+TEST_F(ClanWarJourneys, TheWarMapClosesWithTheWarBackOntoTheStartScreen) {
+    login(Profile::Veteran);
+    startTheWar();
+    openTheWar();
+    leaveTheTutorial();
+    tap("button_attack");
+    ASSERT_NE(topWindow<ClanWarScreen>(), nullptr);
+    leaveTheTutorial();
+
+    skipToServerTime(static_cast<double>(war().currentWar()->endTime() + 1));
+    settle();
+    EXPECT_FALSE(war().hasActiveWar());
+    EXPECT_EQ(topWindowName(), ClanWarStartScreen::WINDOW_NAME);
+}
+
 // Both sides' fortifications stand on the war's field, as those of the war between servers do, not on the
 // town: our own on the field turned round, as the map's page of our side has it.
 TEST_F(ClanWarJourneys, AFortificationStandsOnTheWarsFieldTurnedRoundBehindOurOwn) {

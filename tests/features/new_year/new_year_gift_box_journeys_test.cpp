@@ -7,6 +7,7 @@
 #include "features/new_year/model/new_year_data.h"
 #include "features/new_year/new_year_season.h"
 #include "features/new_year/ui/gifts_popup.h"
+#include "features/new_year/ui/select_friend_popup.h"
 #include "features/new_year/ui/welcome_popup.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
@@ -14,6 +15,7 @@
 #include "game/player/player_inventory.h"
 #include "game/ui/game_view.h"
 #include "support/client/player_driver.h"
+#include "support/client/time_skips.h"
 
 namespace velmora::test {
 
@@ -163,22 +165,35 @@ TEST_F(NewYearGiftBoxJourney, AtTheSeasonsEndItsWindowsCloseAndTheGiftsWindowThe
     expectModelMatchesFreshLogin();
 }
 
-// The receiver's window stands open while the phone sleeps past the season's end; a send tapped as it wakes
-// is told plainly and costs nothing.
+// The receiver's window closes with the season, as the gifts window it came from does: left open, its every
+// send would be refused.
+TEST_F(NewYearGiftBoxJourney, TheReceiversWindowClosesWithTheSeason) {
+    loginInTheSeason(WEEK - 90);
+    openFromTheWelcome();
+    tap("gift_$0/btn_send");
+    ASSERT_EQ(topWindowName(), SelectFriendToSendNYGiftPopup::WINDOW_NAME);
+
+    sleepFor(120 * 1000);
+    rest();
+    EXPECT_NE(topWindowName(), SelectFriendToSendNYGiftPopup::WINDOW_NAME);
+    EXPECT_FALSE(player().ny->offer());
+}
+
+// A present sent in the season's last seconds, whose retry reaches the server after its end, is told plainly
+// and costs nothing.
 TEST_F(NewYearGiftBoxJourney, APresentSentAfterTheSeasonsEndIsToldPlainlyAndCostsNothing) {
     loginInTheSeason(WEEK - 90);
     openFromTheWelcome();
     tap("gift_$0/btn_send");
-    ASSERT_EQ(topWindowName(), "SelectFriendToSendNYGiftPopup");
+    ASSERT_EQ(topWindowName(), SelectFriendToSendNYGiftPopup::WINDOW_NAME);
     tapText(mate().nickname());
     const int ribbons = player().inventory->getItemCount(DataStorage::coin().getCoinById(RIBBON));
 
-    sleepFor(120 * 1000);
-    ASSERT_EQ(topWindowName(), "SelectFriendToSendNYGiftPopup");
+    skipToServerTime(static_cast<double>(player().ny->offer()->endTime() - 2));
+    network().inject("newYearGiftSend", Fault::DropRequest);
     tap("btn_send");
     settle();
 
-    EXPECT_TRUE(network().calls("newYearGiftSend").empty());
     EXPECT_EQ(player().inventory->getItemCount(DataStorage::coin().getCoinById(RIBBON)), ribbons);
     EXPECT_EQ(topWindowName(), "message_popup");
     EXPECT_TRUE(showsText("The New Year season ended before your present was sent. Nothing was spent."));

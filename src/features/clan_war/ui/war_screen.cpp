@@ -152,6 +152,16 @@ void ClanWarScreen::onAssetLoaded() {
     _clip->signal_turnComplete.add(this, &ClanWarScreen::followPage);
     setState(ClanWarScreenClip::PAGE_THEIRS, 0);
     followPage(ClanWarScreenClip::PAGE_THEIRS);
+
+    // The map is the war's: it closes as the war ends, as the other war's map does, back onto the start
+    // screen, which tells of the next war.
+    clanWarData().hasActiveWarChange.add(this, &ClanWarScreen::closeWhenTheWarEnds);
+    closeWhenTheWarEnds();
+}
+
+void ClanWarScreen::closeWhenTheWarEnds() {
+    if (!clanWarData().hasActiveWar())
+        close();
 }
 
 void ClanWarScreen::followPage(int page) {
@@ -200,6 +210,7 @@ void ClanWarScreen::setState(int state, double animationDuration) {
 }
 
 void ClanWarScreen::dispose() {
+    clanWarData().hasActiveWarChange.removeAll(this);
     if (_tutor)
         _tutor->dispose();
     AsyncPopupBase::dispose();

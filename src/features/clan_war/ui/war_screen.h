@@ -140,6 +140,7 @@ private:
     void onAssetLoaded() override;
     void showMaps();
     void followPage(int page);
+    void closeWhenTheWarEnds();
 
     Ref<ClanWarScreenMediator> _mediator;
     Ref<ClanWarScreenClip> _clip;

@@ -6,6 +6,7 @@
 #include "features/new_year/model/new_year_commands.h"
 #include "features/new_year/model/new_year_data.h"
 #include "features/new_year/model/new_year_lib.h"
+#include "features/new_year/ui/ny_popup_base.h"
 #include "features/social/model/player_friends.h"
 #include "game/assets/asset_storage.h"
 #include "game/assets/font_storage.h"
@@ -268,6 +269,9 @@ void SelectFriendToSendNYGiftPopup::onAssetLoaded() {
     ui.setTitle(translate("UI_DIALOG_NY_GIFTS_HEADER"));
     updateReceiver();
     updateAmount();
+    // A present is sent only in the season, so the window ends with it, as the gifts window it came from
+    // does. Last: it may close the window at once.
+    _closer = make<NYPopupCloseControler>(*this);
 }
 
 void SelectFriendToSendNYGiftPopup::buildList(GameScrollBar& bar) {
@@ -388,6 +392,8 @@ void SelectFriendToSendNYGiftPopup::dispose() {
     signal_receiverChange.removeAll(this);
     if (_tabGroup)
         _tabGroup->dispose();
+    if (_closer)
+        _closer->dispose();
 }
 
 } // namespace velmora

@@ -10,6 +10,7 @@ class GameScrollBar;
 class InventoryItem;
 class List;
 class NYGiftDescription;
+class NYPopupCloseControler;
 class PlayerFriendEntry;
 class SelectFriendToSendNYGiftPopupClip;
 class ToggleGroup;
@@ -91,6 +92,7 @@ private:
     int _selectedTab = 0;
     unsigned _giftAmount = 1;
     Ref<ToggleGroup> _tabGroup;
+    Ref<NYPopupCloseControler> _closer;
     Ref<SelectFriendToSendNYGiftPopupClip> _clip;
     Ref<List> _list;
 };

@@ -164,11 +164,7 @@ void ClanWarStartScreen::onAssetLoaded() {
     showDefenceState();
     ClanWarCurrentWar& war = model.getCurrentWar();
     // A member's attack takes one of the clan's tries as well as his own.
-    war.updateTries.add(this, [this](const UserId&) {
-        showAttackLabel();
-        showTries();
-    });
-    showAttackLabel();
+    war.updateTries.add(this, [this](const UserId&) { showAttack(); });
     const auto defence =
         make<NotifyIconComponent>(make<NotifyIconOwnerDefault>(middle.button_defense_icon->container()));
     defence->addController(make<ClanWarSetDefenderTeamsNotifyIconController>(_mediator->type));
@@ -176,8 +172,8 @@ void ClanWarStartScreen::onAssetLoaded() {
         make<NotifyIconComponent>(make<NotifyIconOwnerDefault>(attack.button_attack_icon->container()));
     tries->addController(make<ClanWarHaveTriesNotifyIconController>(_mediator->type));
     _dots = {defence, tries};
-    brief.myTriesUpdate.add(this, &ClanWarStartScreen::showTries);
-    showTries();
+    brief.myTriesUpdate.add(this, &ClanWarStartScreen::showAttack);
+    showAttack();
     GameTimer::instance().oneSecTimer.add(this, &ClanWarStartScreen::tick);
     tick();
     brief.hasCurrentWarChange.add(this, &ClanWarStartScreen::showWarState);
@@ -241,8 +237,14 @@ void ClanWarStartScreen::showWarState() {
     ClanWarStartScreenMiddleClip& middle = *_clip->middle;
     const bool war = _mediator->model().briefInfo->hasCurrentWar();
     middle.showWar(war);
+    showAttack();
+    // A war day that begins with the screen open brings its sides, its champions and the tries with it.
     if (war)
-        _mediator->model().getCurrentWar().ready().isReady(this, &ClanWarStartScreen::showFlags);
+        _mediator->model().getCurrentWar().ready().isReady(this, [this] {
+            showFlags();
+            showFighter();
+            showAttack();
+        });
     showDefenceState();
 }
 
@@ -311,6 +313,11 @@ void ClanWarStartScreen::showTries() {
     if (model.briefInfo->hasCurrentWar())
         _clip->middle->attack_block->tf_tries->setText(
             clanWarTriesText(model.briefInfo->myTries(), model.currentWar->clanTries()));
+}
+
+void ClanWarStartScreen::showAttack() {
+    showAttackLabel();
+    showTries();
 }
 
 /// With no tries left the war is still there to watch.

@@ -74,6 +74,8 @@ private:
     void showDefenceState();
     void showTeams();
     void showTeam(ClanWarDefenderTeamClip& panel, const UnitType& unitType);
+    /// The attack button's label and the tries beside it, which follow the player's tries.
+    void showAttack();
     void showTries();
     void showAttackLabel();
     void showFighter();
