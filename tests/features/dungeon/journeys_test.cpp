@@ -9,6 +9,7 @@
 #include "features/dungeon/ui/dungeon_screen.h"
 #include "features/dungeon/ui/titanite_progress_bar.h"
 #include "features/heroes/model/player_hero_data.h"
+#include "features/quests/ui/reward_popup.h"
 #include "features/titans/model/player_titan_data.h"
 #include "game/data/mechanic_storage.h"
 #include "game/player/player.h"
@@ -18,6 +19,7 @@
 #include "game/ui/widgets/clip_button.h"
 #include "sandbox/registry.h"
 #include "support/client/player_driver.h"
+#include "support/client/time_skips.h"
 
 namespace velmora::test {
 namespace {
@@ -275,6 +277,35 @@ TEST_F(DungeonJourneys, TheDungeonQuestIsCollectedFromTheScreenAndTheNextOneTake
     EXPECT_FALSE(isShown("button_finish")) << "a quest in progress cannot be collected";
     expectModelMatchesFreshLogin();
 }
+
+/// The veteran, and the veteran back after a month away with his welcome-back offers.
+class DungeonAcrossTheDay : public DungeonJourneys, public testing::WithParamInterface<bool> {
+protected:
+    DungeonAcrossTheDay() { server().options().returning = GetParam(); }
+};
+
+// The day's turn gives the player his quests anew while he stands in the dungeon; the one collected after it
+// is paid once, and its reward window closes back onto the dungeon.
+TEST_P(DungeonAcrossTheDay, TheDungeonQuestCollectedAfterTheDaysTurnLeavesThePlayerInTheDungeon) {
+    login(Profile::Veteran);
+    openDungeon();
+    turnTheDay(*this);
+    ASSERT_EQ(topWindowName(), DungeonScreenMediator::WINDOW_NAME);
+    EXPECT_EQ(text("tf_quest"), "Reach floor 10 of the clan dungeon (10/10)");
+    const int gems = player().starmoney();
+    tap("button_finish");
+    rest();
+    EXPECT_EQ(player().starmoney(), gems + 30);
+    EXPECT_EQ(topWindowName(), RewardPopup::WINDOW_NAME);
+    tap("button_ok");
+    rest();
+    EXPECT_EQ(topWindowName(), DungeonScreenMediator::WINDOW_NAME);
+    EXPECT_EQ(text("tf_quest"), "Reach floor 20 of the clan dungeon (13/20)");
+    EXPECT_EQ(network().calls("questFarm").size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(, DungeonAcrossTheDay, testing::Bool(),
+                         [](const auto& info) { return info.param ? "Returning" : "Veteran"; });
 
 TEST_F(DungeonJourneys, ADungeonNotOpenToThePlayerClosesWithAMessage) {
     login(Profile::Veteran);

@@ -36,6 +36,7 @@
 #include "support/client/battle_fixture.h"
 #include "support/client/player_driver.h"
 #include "support/client/sandbox_network.h"
+#include "support/client/time_skips.h"
 #include <gmock/gmock.h>
 
 namespace velmora::test {
@@ -312,9 +313,9 @@ TEST_F(Notifications, TheNotificationQuestPaysOnceItsRemindersAreChosen) {
     expectModelMatchesFreshLogin();
 
     // The next day the quest comes again for as long as the reminders stay on, and never beside its stand-in.
-    onServer([](sandbox::Call& call) { call.player.objectAt("questsDone").remove("10090"); });
-    restart();
-    ASSERT_TRUE(player().questData->getQuest(10090));
+    turnTheDay(*this);
+    ASSERT_TRUE(player().questData->getQuest(10090)) << "the day's turn gives it anew";
+    EXPECT_TRUE(player().questData->getQuest(10090)->canFarm());
     model().setNotificationQuestIsActive(true);
     const PlayerQuestList daily = player().questData->getDailyList();
     EXPECT_EQ(
