@@ -2,6 +2,7 @@
 
 #include "base/formatters.h"
 #include "base/translate.h"
+#include "display/filters.h"
 #include "game/data/level_storage.h"
 #include "game/player/avatar_data.h"
 #include "game/player/game_model.h"
@@ -17,6 +18,9 @@ void PlayerSummaryClip::setNode(const Node& node) {
     _portrait = PlayerPortraitClip::create();
     portrait_container->container()->addChild(_portrait->graphics());
     ringPart(graphics(), portrait_container->graphics());
+    // The experience sits on its bar, whose bright end can run through it: a dark rim keeps it readable on
+    // the fill and off it alike.
+    tf_experience->graphics()->setFilter(make<GlowFilter>(COLOR_BLACK, 2, 2, 1));
 
     Player& player = GameModel::player();
     PlayerUpdateSignalDispatcher& on = player.signal_update;
