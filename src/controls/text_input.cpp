@@ -143,7 +143,6 @@ void TextInput::draw(Invalid what) {
     const Point text = _editor->textSize();
     setMeasuredSize(std::max(text.x + CARET_WIDTH, _prompt->width()),
                     std::max(text.y, _editor->lineHeight()));
-    _field->setClipRect(localBounds());
     placeCaret();
     if (what & (Invalid::Data | Invalid::Styles | Invalid::State))
         showPrompt(!prompt().empty() && _text.empty() && !hasFocus());
@@ -183,6 +182,7 @@ void TextInput::placeCaret() {
     };
 
     const double spare = actualWidth() - text.x - CARET_WIDTH;
+    Rect view = localBounds();
     if (_isMultiline) {
         const double height = std::max(text.y, caret.y + lineHeight);
         _editor->setPosition(0, slide(_editor->y(), caret.y, lineHeight, actualHeight(), height));
@@ -190,11 +190,17 @@ void TextInput::placeCaret() {
         const double share = _format.align == TextAlign::Center ? 0.5 : _format.align == TextAlign::Right;
         _editor->setX(std::round(spare * share));
     } else if (!hasFocus()) {
-        // Left alone, a text longer than its field reads from its start, not from where the caret last was.
+        // Left alone, a text longer than its field reads from its start, not from where the caret last was,
+        // and stops after its last whole letter: a sliver of the next one at the edge reads as a stray mark.
         _editor->setX(0);
+        int fits = _editor->caretIndexAt({actualWidth(), 0});
+        if (fits > 0 && _editor->caretPosition(fits).x > actualWidth())
+            --fits;
+        view.width = _editor->caretPosition(fits).x;
     } else {
         _editor->setX(slide(_editor->x(), caret.x, CARET_WIDTH, actualWidth(), text.x + CARET_WIDTH));
     }
+    _field->setClipRect(view);
     _caret->setPosition(_editor->position() + caret);
     _caret->setHeight(lineHeight);
     _caret->setColor(_format.color);

@@ -2,6 +2,7 @@
 #include "controls/layout_group.h"
 #include "controls/text_input.h"
 #include "display/image.h"
+#include "display/text/text_block.h"
 #include "platform/application.h"
 #include "support/display/stage_fixture.h"
 
@@ -91,6 +92,25 @@ TEST_F(ControlTest, AnInputLongerThanItsFieldShowsItsStartUntilItIsClicked) {
     EXPECT_FALSE(input->hasFocus());
     tap({1, 20});
     EXPECT_EQ(input->caretIndex(), 0);
+}
+
+// Left alone, the role name "Keeper of the Lanterns" showed a sliver of its next letter at the field's edge.
+TEST_F(ControlTest, AnInputLongerThanItsFieldEndsAtItsLastWholeLetterUntilItIsClicked) {
+    TextInput* input = stage().add<TextInput>();
+    input->setSize(60, 40);
+    input->setText("Keeper of the Lanterns");
+    frames();
+    const auto* field = static_cast<Sprite*>(input->getChildAt(0));
+    const auto* text = static_cast<TextBlock*>(field->getChildAt(0));
+    const auto shownTo = [&] { return field->clipRect().value().right(); };
+    int whole = 0;
+    while (text->caretPosition(whole + 1).x <= 60)
+        ++whole;
+    EXPECT_EQ(shownTo(), text->caretPosition(whole).x);
+
+    tap({1, 20});
+    frames();
+    EXPECT_EQ(shownTo(), 60);
 }
 
 TEST_F(ControlTest, PastedLinesAndTabsKeepTheirWordsApart) {
