@@ -1,12 +1,19 @@
 #include "features/profile/ui/settings_popup.h"
 
+#include "features/profile/model/users_manager.h"
 #include "game/assets/popup_theme.h"
 #include "game/config/player_settings.h"
+#include "game/core/game_core.h"
 #include "game/player/game_model.h"
+#include "game/player/player.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/shell/error_controller.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
 
 namespace velmora {
 
@@ -30,6 +37,11 @@ public:
     Child<GuiClipContainer> notification_tab{this, "notification_tab"};
     Child<ClipButtonLabeled> button_support{this, "button_support"};
     Child<ClipButtonLabeled> button_promo_codes{this, "button_promo_codes"};
+    Child<ClipLabel> tf_time_zone_label{this, "tf_time_zone_label"};
+    Child<ClipButton> button_zone_minus{this, "button_zone_minus"};
+    Child<ClipLabel> tf_time_zone{this, "tf_time_zone"};
+    Child<ClipButton> button_zone_plus{this, "button_zone_plus"};
+    Child<ClipButtonLabeled> button_time_zone_apply{this, "button_time_zone_apply"};
 };
 
 namespace {
@@ -67,6 +79,14 @@ void fillNotifications(NotificationsSettingsTabClip& tab, const PlayerSettingsDa
     }
 }
 
+/// The whole hours the server takes as a zone.
+constexpr int WESTMOST_ZONE = -12;
+constexpr int EASTMOST_ZONE = 14;
+
+std::string zoneText(int zone) {
+    return std::string("UTC") + (zone < 0 ? "-" : "+") + std::to_string(std::abs(zone));
+}
+
 } // namespace
 
 Ref<SettingsPopupClip> create_dialog_settings() {
@@ -94,6 +114,22 @@ void SettingsPopup::load() {
     fillNotifications(*notifications, settings);
     clip->notification_tab->container()->addChild(notifications->graphics());
 
+    _timeZone = GameModel::player().timeZone();
+    clip->tf_time_zone_label->setText(Translate::translate("UI_SETTINGS_TIME_ZONE"));
+    clip->button_zone_minus->signal_click.add(this, [this, c = clip.get()] {
+        _timeZone = std::max(WESTMOST_ZONE, _timeZone - 1);
+        showTimeZone(*c);
+    });
+    clip->button_zone_plus->signal_click.add(this, [this, c = clip.get()] {
+        _timeZone = std::min(EASTMOST_ZONE, _timeZone + 1);
+        showTimeZone(*c);
+    });
+    // The account logs in again with the new zone, so this window goes with the rest.
+    clip->button_time_zone_apply->initialize(
+        Translate::translate("UI_SETTINGS_TIME_ZONE_APPLY"),
+        {this, [this] { core().users->service().setTimeZone(_timeZone); }});
+    showTimeZone(*clip);
+
     clip->button_promo_codes->initialize(
         Translate::translate("UI_SETTINGS_PROMO_CODES"),
         {this, [this] { view().navigator->navigateTo("promoCodes", stashClick("promo_codes")); }});
@@ -101,6 +137,13 @@ void SettingsPopup::load() {
         Translate::translate("UI_POPUP_SETTINGS_SUPPORT_BUTTON"),
         {this,
          [this] { view().navigator->navigateTo(ErrorController::SUPPORT_LINK, stashClick("support")); }});
+}
+
+void SettingsPopup::showTimeZone(SettingsPopupClip& clip) const {
+    clip.tf_time_zone->setText(zoneText(_timeZone));
+    clip.button_zone_minus->setEnabled(_timeZone > WESTMOST_ZONE);
+    clip.button_zone_plus->setEnabled(_timeZone < EASTMOST_ZONE);
+    clip.button_time_zone_apply->setEnabled(_timeZone != GameModel::player().timeZone());
 }
 
 } // namespace velmora
