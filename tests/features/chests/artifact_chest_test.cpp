@@ -212,18 +212,13 @@ TEST_F(ArtifactChest, TenOpeningsWhoseRetryComesAfterTheSaleCostWhatTheServerCha
     rest();
     const int gems = player().starmoney();
     const int level = player().artifactChest->level();
-    network().inject("artifactChestOpen", Fault::DropRequest);
-    tap(&element("cost_button_pack"));
-    wait(100);
-    sleepFor(60 * 1000);
-    settle();
+    buyAsTheSaleEnds("artifactChestOpen", "cost_button_pack");
 
     ASSERT_EQ(player().artifactChest->level(), level + 1);
     const int levelUpGems =
         DataStorage::rule().artifactChestRule->getChestLelevById(level + 1)->levelUpReward.starmoney;
     EXPECT_EQ(player().starmoney(), gems - 450 + levelUpGems);
-    EXPECT_TRUE(showsText(
-        "The price changed while your purchase was on its way: it cost 450 Gems in place of 315 Gems."));
+    EXPECT_TRUE(showsText(priceChangedNotice("450", "315")));
     tap("button_ok");
     tap("button_ok");
     ASSERT_EQ(topWindowName(), "artifact_chest_reward");

@@ -266,16 +266,11 @@ TEST_F(SummoningCircleSale, APackWhoseRetryComesAfterTheSaleCostsWhatTheServerCh
     tap("btn_navigate");
     ASSERT_EQ(topWindowName(), "summoning_circle");
     const int gems = player().starmoney();
-    network().inject("titanUseSummonCircle", Fault::DropRequest);
-    tap(&element("cost_button_pack"));
-    wait(100);
-    sleepFor(60 * 1000);
-    settle();
+    buyAsTheSaleEnds("titanUseSummonCircle", "cost_button_pack");
 
     const int regular = circle().cost_pack.starmoney;
     EXPECT_EQ(player().starmoney(), gems - regular);
-    EXPECT_TRUE(showsText(concat("The price changed while your purchase was on its way: it cost ", regular,
-                                 " Gems in place of ", SALE_PACK, " Gems.")));
+    EXPECT_TRUE(showsText(priceChangedNotice(toText(regular), toText(SALE_PACK))));
     tap("button_ok");
     ASSERT_EQ(topWindowName(), "summoning_circle_reward");
     EXPECT_EQ(text("cost_button_again/tf_item_cost"), toText(regular))

@@ -54,15 +54,10 @@ TEST_F(BossChestSale, APackWhoseRetryComesAfterTheSaleCostsWhatTheServerChargedA
     openChests(true, 30);
     ASSERT_EQ(text("cost_button_pack/tf_new_cost"), "190");
     const int gems = player().starmoney();
-    network().inject("bossOpenChest", Fault::DropRequest);
-    tap(&element("cost_button_pack"));
-    wait(100);
-    sleepFor(60 * 1000);
-    settle();
+    buyAsTheSaleEnds("bossOpenChest", "cost_button_pack");
 
     EXPECT_EQ(player().starmoney(), gems - 270);
-    EXPECT_TRUE(showsText(
-        "The price changed while your purchase was on its way: it cost 270 Gems in place of 190 Gems."));
+    EXPECT_TRUE(showsText(priceChangedNotice("270", "190")));
     tap("button_ok");
     ASSERT_EQ(topWindowName(), "bossChestReward");
     waitUntil([] { return isShown("cost_button_more"); });

@@ -59,15 +59,10 @@ TEST_F(TownChestSale, APackWhoseRetryComesAfterTheSaleCostsWhatTheServerChargedA
     tap("button_chest");
     ASSERT_EQ(text("offer_town_chest_pack_button/cost_button_pack/tf_new_cost"), "1 260");
     const int gems = player().starmoney();
-    network().inject("chestBuy", Fault::DropRequest);
-    tap(&element("offer_town_chest_pack_button/cost_button_pack"));
-    wait(100);
-    sleepFor(60 * 1000);
-    settle();
+    buyAsTheSaleEnds("chestBuy", "offer_town_chest_pack_button/cost_button_pack");
 
     EXPECT_EQ(player().starmoney(), gems - 1800);
-    EXPECT_TRUE(showsText(
-        "The price changed while your purchase was on its way: it cost 1 800 Gems in place of 1 260 Gems."));
+    EXPECT_TRUE(showsText(priceChangedNotice("1 800", "1 260")));
     tap("button_ok");
     ASSERT_EQ(topWindowName(), "chest_reward");
     EXPECT_EQ(text("cost_button_more/tf_item_cost"), "1 800") << "the next pack offered at the sale's price";

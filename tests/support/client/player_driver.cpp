@@ -152,6 +152,19 @@ void PlayerDriver::tap(std::string_view path) {
     tapWhenReachable(path, [path] { return find(path); });
 }
 
+void PlayerDriver::buyAsTheSaleEnds(const std::string& call, std::string_view button) {
+    network().inject(call, Fault::DropRequest);
+    tap(&element(button));
+    wait(100);
+    sleepFor(60 * 1000);
+    settle();
+}
+
+std::string priceChangedNotice(std::string_view charged, std::string_view clicked) {
+    return concat("The price changed while your purchase was on its way: it cost ", charged,
+                  " Gems in place of ", clicked, " Gems.");
+}
+
 void PlayerDriver::tapOnSideBar(const std::string& button) {
     waitUntil([&button] { return isShown(button) || isShown("offer_side_more"); });
     if (!isShown(button))

@@ -60,6 +60,9 @@ public:
     /// Taps a button of the town's side bar ("offer_<id>", "bundle_<id>"), from behind its more button if
     /// need be.
     void tapOnSideBar(const std::string& button);
+    /// Buys with the button a moment before a sale ends: the request `call` is lost on its way and goes again
+    /// once the phone has slept a minute, past the sale's end.
+    void buyAsTheSaleEnds(const std::string& call, std::string_view button);
 
     /// Lets time pass until no request is on its way and the top window is loaded and laid out.
     void rest();
@@ -73,6 +76,9 @@ private:
 };
 
 class GameTest : public testing::Test, public PlayerDriver, public Object {};
+
+/// What the player reads of a purchase that the server charged at another price than the one he clicked.
+std::string priceChangedNotice(std::string_view charged, std::string_view clicked);
 
 /// The object and everything inside it that is shown, parents first.
 std::vector<DisplayObject*> shownObjects(DisplayObject& root);
