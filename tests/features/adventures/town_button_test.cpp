@@ -8,6 +8,7 @@
 #include "game/ui/popups/popup_manager.h"
 #include "sandbox/adventure.h"
 #include "support/client/player_driver.h"
+#include "support/client/time_skips.h"
 
 namespace velmora::test {
 namespace {
@@ -79,6 +80,27 @@ TEST_F(AdventureTownButtonTime, TheNewYearsButtonCountsToTheEndOfThePhaseItOpens
     // The fair's shop has no countdown of its own.
     EXPECT_EQ(text("btn_adventure/tf_time"),
               TimeFormatter::getTimerStringConstrainedShort(2 * DAY - serverNow() % DAY));
+}
+
+// In the season the button outlives a run's end: the turn of the day begins the next run, whose tree it
+// counts, day by day, to the same fifth midnight as the window that it opens. Stale dates would hide it.
+TEST_F(AdventureTownButtonTime, AfterARunsEndTheButtonCountsTheNextRunsTree) {
+    constexpr int64_t TENTH_OF_DECEMBER = 1'796'860'800;
+    Scheduler::instance().useVirtualClock((TENTH_OF_DECEMBER + 12 * 3600) * 1000);
+    login(Profile::Veteran);
+    const auto runStart = [this] {
+        int64_t start = 0;
+        onServer([&start](sandbox::Call& call) { start = call.player["adventure"]["cycleStart"].asInt64(); });
+        return start;
+    };
+    ASSERT_EQ(runStart(), TENTH_OF_DECEMBER);
+
+    for (int day = 0; day < 7; ++day)
+        turnTheDay(*this);
+    ASSERT_EQ(runStart(), TENTH_OF_DECEMBER + 7 * DAY) << "the next run begins with the day";
+    EXPECT_EQ(townTimeAsTheWindowReadsIt(), "5 d");
+    turnTheDay(*this);
+    EXPECT_EQ(townTimeAsTheWindowReadsIt(), "4 d");
 }
 
 } // namespace
