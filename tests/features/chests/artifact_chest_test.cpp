@@ -246,6 +246,8 @@ TEST_F(ArtifactChest, TenOpeningsStillUnsentAtTheSalesEndAreNotBoughtAndSaySo) {
     EXPECT_TRUE(showsText(SALE_ENDED_UNSENT));
     tap("button_ok");
     EXPECT_EQ(topWindowName(), "artifact_chest");
+    EXPECT_EQ(text("cost_button_pack/tf_item_cost"), "450");
+    EXPECT_FALSE(isShown("cost_button_pack/block_old_cost")) << "the ended sale's price crossed out";
     expectModelMatchesFreshLogin();
 }
 

@@ -77,6 +77,8 @@ TEST_F(BossChestSale, APackStillUnsentAtTheSalesEndIsNotBoughtAndSaysSo) {
     EXPECT_TRUE(showsText(SALE_ENDED_UNSENT));
     tap("button_ok");
     EXPECT_EQ(topWindowName(), "bossChest");
+    EXPECT_EQ(text("cost_button_pack/tf_item_cost"), "270");
+    EXPECT_FALSE(isShown("cost_button_pack/block_old_cost")) << "the ended sale's price crossed out";
     expectModelMatchesFreshLogin();
 }
 

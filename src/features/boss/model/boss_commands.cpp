@@ -28,20 +28,27 @@ Json heroIds(const PlayerHeroList& heroes) {
     return mapped(heroes, [](const Ref<PlayerHeroEntry>& hero) { return hero->id(); });
 }
 
+Json chestPrices() {
+    return DataStorage::rule().getValue("bossChest")["cost"];
+}
+
 /// The price of so many chests from the rule "bossChest".
 std::optional<ReplacedCost> chestCost(int amount, bool free) {
     if (amount == 1 && free)
         return std::nullopt;
-    const Json prices = DataStorage::rule().getValue("bossChest")["cost"];
     if (amount == 1)
-        return ReplacedCost(ResourceListData(prices["1"]), 0);
-    // A running boss chest sale sells the packs cheaper.
-    const PlayerSpecialOfferCostReplaceData& offers = *GameModel::player().specialOffer->costReplace;
-    return amount == 100 ? offers.bossChestX100(ResourceListData(prices["100"]))
-                         : offers.bossChestX10(ResourceListData(prices["10"]));
+        return ReplacedCost(ResourceListData(chestPrices()["1"]), 0);
+    return bossChestPackCost(amount);
 }
 
 } // namespace
+
+// A running boss chest sale sells the packs cheaper.
+ReplacedCost bossChestPackCost(int amount) {
+    const PlayerSpecialOfferCostReplaceData& offers = *GameModel::player().specialOffer->costReplace;
+    const ResourceListData regular(chestPrices()[std::to_string(amount)]);
+    return amount == 100 ? offers.bossChestX100(regular) : offers.bossChestX10(regular);
+}
 
 void CommandBossGetCurrent::clientExecute(Player& player) {
     RPCCommandBase::clientExecute(player);
