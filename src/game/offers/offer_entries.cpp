@@ -57,7 +57,7 @@ void PlayerSpecialOfferCostReplaceTownChestPack::stop(PlayerSpecialOfferData& da
 
 bool PlayerSpecialOfferCostReplaceTownChestPack::pricesTownPack() const {
     const ChestDescription* town = DataStorage::chest().CHEST_TOWN;
-    return town && GameModel::player().specialOffer->costReplace->chestPackOffer(*town) == id();
+    return town && GameModel::player().specialOffer->costReplace->chestPack(*town).offerId() == id();
 }
 
 void PlayerSpecialOfferCostReplaceTownChestPack::decorate(PlayerSpecialOfferData& data) {

@@ -43,6 +43,13 @@ void endWithOffer(RPCCommandBase& command, const PlayerSpecialOfferWithTimer* of
     command.setDeadline({CommandDeadline::LONG_PAST, std::move(notice)});
 }
 
+void endWithSale(RPCCommandBase& command, int offerId) {
+    const auto* sale =
+        dynamic_cast<const PlayerSpecialOfferWithTimer*>(playerOffers().getSpecialOfferById(offerId));
+    if (sale && sale->hasEndTime())
+        endWithOffer(command, sale, "UI_SPECIALOFFER_GONE");
+}
+
 SpecialOfferController::SpecialOfferController(SpecialOffersLib& lib, SpecialOffersModel& model,
                                                SpecialOffersService& service)
     : _lib(lib), _model(model), _service(service) {

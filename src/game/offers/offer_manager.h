@@ -62,6 +62,10 @@ private:
 /// The command acts on the running offer and ends with it; see `deadline`. A window may outlive its offer, so
 /// with no offer running the command is past its end already, and told so unsent.
 void endWithOffer(RPCCommandBase& command, const PlayerSpecialOfferWithTimer* offer, std::string notice);
+/// A purchase at a sale's price goes no later than the sale ends: one still unsent by then is not sent, and
+/// the player is told. What reaches the server after the end is charged its price there, which the answer
+/// names. A regular price (offer 0) has no end.
+void endWithSale(RPCCommandBase& command, int offerId);
 
 /// The offers: their descriptions, the server's state of each, and the road by which they arrive.
 class SpecialOfferManager : public Object {

@@ -226,4 +226,29 @@ TEST_F(ArtifactChest, TenOpeningsWhoseRetryComesAfterTheSaleCostWhatTheServerCha
     expectModelMatchesFreshLogin();
 }
 
+// The ten are bought as the sale ends, and the phone sleeps past the end before they are sent.
+TEST_F(ArtifactChest, TenOpeningsStillUnsentAtTheSalesEndAreNotBoughtAndSaySo) {
+    server().options().timedPacks = true;
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { call.player.set("registrationTime", call.now - 3 * 86400 + 30); });
+    restart();
+    GamePopupManager::closeAll();
+    tapOnSideBar("offer_172");
+    ASSERT_EQ(topWindowName(), "artifact_chest");
+    rest();
+    const int gems = player().starmoney();
+    const int level = player().artifactChest->level();
+    buyAsThePhoneSleepsPastTheSaleEnd("cost_button_pack");
+
+    EXPECT_TRUE(network().calls("artifactChestOpen").empty());
+    EXPECT_EQ(player().starmoney(), gems);
+    EXPECT_EQ(player().artifactChest->level(), level);
+    EXPECT_TRUE(showsText(SALE_ENDED_UNSENT));
+    tap("button_ok");
+    EXPECT_EQ(topWindowName(), "artifact_chest");
+    EXPECT_EQ(text("cost_button_pack/tf_item_cost"), "450");
+    EXPECT_FALSE(isShown("cost_button_pack/block_old_cost")) << "the ended sale's price crossed out";
+    expectModelMatchesFreshLogin();
+}
+
 } // namespace velmora::test

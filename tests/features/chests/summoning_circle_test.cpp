@@ -278,6 +278,23 @@ TEST_F(SummoningCircleSale, APackWhoseRetryComesAfterTheSaleCostsWhatTheServerCh
     expectModelMatchesFreshLogin();
 }
 
+// The pack is bought as the sale ends, and the phone sleeps past the end before it is sent.
+TEST_F(SummoningCircleSale, APackStillUnsentAtTheSalesEndIsNotBoughtAndSaysSo) {
+    openSale();
+    tap("btn_navigate");
+    ASSERT_EQ(topWindowName(), "summoning_circle");
+    const int gems = player().starmoney();
+    buyAsThePhoneSleepsPastTheSaleEnd("cost_button_pack");
+
+    EXPECT_TRUE(network().calls("titanUseSummonCircle").empty());
+    EXPECT_EQ(player().starmoney(), gems);
+    EXPECT_TRUE(showsText(SALE_ENDED_UNSENT));
+    tap("button_ok");
+    EXPECT_EQ(topWindowName(), "summoning_circle");
+    EXPECT_EQ(text("cost_button_pack/tf_item_cost"), toText(circle().cost_pack.starmoney));
+    expectModelMatchesFreshLogin();
+}
+
 TEST_F(SummoningCircleSale, TheSaleWindowOpensOnlyWhileTheSaleRuns) {
     openSale();
     wait(31000);

@@ -65,6 +65,23 @@ TEST_F(BossChestSale, APackWhoseRetryComesAfterTheSaleCostsWhatTheServerChargedA
     expectModelMatchesFreshLogin();
 }
 
+// The pack is bought as the sale ends, and the phone sleeps past the end before it is sent.
+TEST_F(BossChestSale, APackStillUnsentAtTheSalesEndIsNotBoughtAndSaysSo) {
+    openChests(true, 30);
+    ASSERT_EQ(text("cost_button_pack/tf_new_cost"), "190");
+    const int gems = player().starmoney();
+    buyAsThePhoneSleepsPastTheSaleEnd("cost_button_pack");
+
+    EXPECT_TRUE(network().calls("bossOpenChest").empty());
+    EXPECT_EQ(player().starmoney(), gems);
+    EXPECT_TRUE(showsText(SALE_ENDED_UNSENT));
+    tap("button_ok");
+    EXPECT_EQ(topWindowName(), "bossChest");
+    EXPECT_EQ(text("cost_button_pack/tf_item_cost"), "270");
+    EXPECT_FALSE(isShown("cost_button_pack/block_old_cost")) << "the ended sale's price crossed out";
+    expectModelMatchesFreshLogin();
+}
+
 TEST_F(BossChestSale, WithoutASaleTheWindowKeepsItsOwnButtons) {
     openChests(false);
     EXPECT_FALSE(isShown("cost_button_pack/block_old_cost"));

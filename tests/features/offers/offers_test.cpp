@@ -336,9 +336,12 @@ TEST(CostReplace, ARunningOfferPricesTheBossChestPacksItNamesAndTheNewestWins) {
         "summoningCircle": {"3": {"cost": {"starmoney": 9}}, "x50": {"cost": {"starmoney": 400}}}})"));
     prices.addModifier(9, Json::parse(R"({"bossChest": {"10": {"cost": {"starmoney": 600}}}})"));
     EXPECT_EQ(prices.bossChestX10(regular).starmoney, 600);
+    EXPECT_EQ(prices.bossChestX10(regular).offerId(), 9) << "the sale whose end the purchase keeps to";
     EXPECT_EQ(prices.bossChestX100(regular).starmoney, 1000);
+    EXPECT_EQ(prices.bossChestX100(regular).offerId(), 0);
     prices.removeModifier(9);
     EXPECT_EQ(prices.bossChestX10(regular).starmoney, 700);
+    EXPECT_EQ(prices.bossChestX10(regular).offerId(), 7);
     prices.removeModifier(7);
     EXPECT_EQ(prices.bossChestX10(regular).starmoney, 1000);
 }

@@ -69,6 +69,27 @@ TEST_F(TownChestSale, APackWhoseRetryComesAfterTheSaleCostsWhatTheServerChargedA
     expectModelMatchesFreshLogin();
 }
 
+// The pack is bought a moment before the sale ends, and the phone sleeps past the end before it is sent: it
+// is not sent, nothing is charged, and the window offers the regular price.
+TEST_F(TownChestSale, APackStillUnsentAtTheSalesEndIsNotBoughtAndSaysSo) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { call.player.set("registrationTime", call.now - 2 * 86400 + 30); });
+    restart();
+    toTown();
+    tap("button_chest");
+    ASSERT_EQ(text("offer_town_chest_pack_button/cost_button_pack/tf_new_cost"), "1 260");
+    const int gems = player().starmoney();
+    buyAsThePhoneSleepsPastTheSaleEnd("offer_town_chest_pack_button/cost_button_pack");
+
+    EXPECT_TRUE(network().calls("chestBuy").empty());
+    EXPECT_EQ(player().starmoney(), gems);
+    EXPECT_TRUE(showsText(SALE_ENDED_UNSENT));
+    tap("button_ok");
+    EXPECT_EQ(topWindowName(), "chest");
+    EXPECT_EQ(text("cost_button_pack/tf_new_cost"), "1 800");
+    expectModelMatchesFreshLogin();
+}
+
 // On a change of user the first user's badge leaves with his offer, and the next user's sale finds the
 // town's chest.
 TEST_F(TownChestSale, TheNextUserOfTheAccountFindsHisOwnBadgeOverTheChest) {

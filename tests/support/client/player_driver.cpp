@@ -160,6 +160,16 @@ void PlayerDriver::buyAsTheSaleEnds(const std::string& call, std::string_view bu
     settle();
 }
 
+void PlayerDriver::buyAsThePhoneSleepsPastTheSaleEnd(std::string_view button) {
+    const Point center = centerOf(&element(button));
+    press(center);
+    frames();
+    // No frame more: the purchase has not left when the phone goes to sleep.
+    release(center);
+    sleepFor(60 * 1000);
+    settle();
+}
+
 std::string priceChangedNotice(std::string_view charged, std::string_view clicked) {
     return concat("The price changed while your purchase was on its way: it cost ", charged,
                   " Gems in place of ", clicked, " Gems.");

@@ -63,6 +63,9 @@ public:
     /// Buys with the button a moment before a sale ends: the request `call` is lost on its way and goes again
     /// once the phone has slept a minute, past the sale's end.
     void buyAsTheSaleEnds(const std::string& call, std::string_view button);
+    /// Buys with the button a moment before a sale ends, and the phone sleeps at once for a minute, past the
+    /// end, before the purchase has left.
+    void buyAsThePhoneSleepsPastTheSaleEnd(std::string_view button);
 
     /// Lets time pass until no request is on its way and the top window is loaded and laid out.
     void rest();
@@ -79,6 +82,9 @@ class GameTest : public testing::Test, public PlayerDriver, public Object {};
 
 /// What the player reads of a purchase that the server charged at another price than the one he clicked.
 std::string priceChangedNotice(std::string_view charged, std::string_view clicked);
+/// What the player reads of a purchase at a sale's price that the sale's end overtook before it was sent.
+inline constexpr std::string_view SALE_ENDED_UNSENT =
+    "The offer ended before your purchase reached it. Nothing was bought.";
 
 /// The object and everything inside it that is shown, parents first.
 std::vector<DisplayObject*> shownObjects(DisplayObject& root);

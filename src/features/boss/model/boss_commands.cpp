@@ -11,6 +11,7 @@
 #include "game/data/data_storage.h"
 #include "game/data/rule_storage.h"
 #include "game/offers/cost_replace.h"
+#include "game/offers/offer_manager.h"
 #include "game/offers/player_offers.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
@@ -27,20 +28,27 @@ Json heroIds(const PlayerHeroList& heroes) {
     return mapped(heroes, [](const Ref<PlayerHeroEntry>& hero) { return hero->id(); });
 }
 
+Json chestPrices() {
+    return DataStorage::rule().getValue("bossChest")["cost"];
+}
+
 /// The price of so many chests from the rule "bossChest".
-std::optional<ResourceListData> chestCost(int amount, bool free) {
+std::optional<ReplacedCost> chestCost(int amount, bool free) {
     if (amount == 1 && free)
         return std::nullopt;
-    const Json prices = DataStorage::rule().getValue("bossChest")["cost"];
     if (amount == 1)
-        return ResourceListData(prices["1"]);
-    // A running boss chest sale sells the packs cheaper.
-    const PlayerSpecialOfferCostReplaceData& offers = *GameModel::player().specialOffer->costReplace;
-    return amount == 100 ? offers.bossChestX100(ResourceListData(prices["100"]))
-                         : offers.bossChestX10(ResourceListData(prices["10"]));
+        return ReplacedCost(ResourceListData(chestPrices()["1"]), 0);
+    return bossChestPackCost(amount);
 }
 
 } // namespace
+
+// A running boss chest sale sells the packs cheaper.
+ReplacedCost bossChestPackCost(int amount) {
+    const PlayerSpecialOfferCostReplaceData& offers = *GameModel::player().specialOffer->costReplace;
+    const ResourceListData regular(chestPrices()[std::to_string(amount)]);
+    return amount == 100 ? offers.bossChestX100(regular) : offers.bossChestX10(regular);
+}
 
 void CommandBossGetCurrent::clientExecute(Player& player) {
     RPCCommandBase::clientExecute(player);
@@ -104,7 +112,10 @@ CommandBossOpenChest::CommandBossOpenChest(PlayerBossEntry& boss, int amount, bo
                   Json::object({{"bossId", boss.type()->id}, {"amount", amount}, {"free", free}})),
       _boss(boss),
       _amount(amount) {
-    _cost = chestCost(amount, free);
+    if (const std::optional<ReplacedCost> price = chestCost(amount, free)) {
+        _cost = *price;
+        endWithSale(*this, price->offerId());
+    }
 }
 
 void CommandBossOpenChest::readReward() {

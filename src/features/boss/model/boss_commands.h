@@ -2,6 +2,7 @@
 
 #include "features/battles/model/battle_results.h"
 #include "features/heroes/model/player_hero_entry.h"
+#include "game/offers/cost_replace.h"
 #include "game/player/player_commands.h"
 #include "game/server/cost_command.h"
 
@@ -65,6 +66,9 @@ private:
     PlayerBossEntry& _boss;
     Ref<BossBattleResultValueObject> _commandResult;
 };
+
+/// The price of 10 or 100 boss chests, as a running boss chest sale sets it.
+ReplacedCost bossChestPackCost(int amount);
 
 class CommandBossOpenChest : public CostCommand {
 public:

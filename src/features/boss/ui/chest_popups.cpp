@@ -145,6 +145,8 @@ public:
         if (_drops)
             _drops->dispose();
         _sale->dispose();
+        if (clip)
+            GameModel::player().specialOffer->signal_updated.removeAll(this);
         AssetPopup::dispose();
     }
 
@@ -214,10 +216,21 @@ private:
         clip->tf_open_pack100->setText(translate("UI_DIALOG_OUTLAND_CHEST_OPEN_PACK100"));
     }
 
-    void bindButtons() {
+    /// The prices as they stand: a sale that ends while the window is open takes its price with it, and the
+    /// sale's buttons then show the regular price alone.
+    void showPrices() {
         showCost(*clip->cost_button_single, mediator->cost(1));
-        showCost(*clip->cost_button_pack, mediator->cost(10));
-        showCost(*clip->cost_button_pack100, mediator->cost(100));
+        for (const auto& [button, amount] :
+             {std::pair{clip->cost_button_pack.get(), 10}, std::pair{clip->cost_button_pack100.get(), 100}}) {
+            showCost(*button, mediator->cost(amount));
+            if (auto* sale = dynamic_cast<CostButtonWithSale*>(button); sale && !mediator->onSale(amount))
+                sale->setOldCost(nullptr);
+        }
+    }
+
+    void bindButtons() {
+        showPrices();
+        GameModel::player().specialOffer->signal_updated.add(this, &BossChestPopup::showPrices);
         const auto opens = [this](int amount, bool free) {
             return [this, amount, free] { mediator->action_open(amount, free); };
         };
@@ -521,14 +534,14 @@ std::vector<Ref<InventoryItem>> BossChestPopupMediator::superPrizeItems() const 
 }
 
 Ref<InventoryItem> BossChestPopupMediator::cost(int amount) const {
-    const Json price = chestRule()["cost"][std::to_string(amount)];
     if (amount == 1)
-        return RewardData(price).outputDisplayFirst();
+        return RewardData(chestRule()["cost"]["1"]).outputDisplayFirst();
     // What a running boss chest sale charges, as the command does.
-    const PlayerSpecialOfferCostReplaceData& offers = *player.specialOffer->costReplace;
-    return (amount == 100 ? offers.bossChestX100(ResourceListData(price))
-                          : offers.bossChestX10(ResourceListData(price)))
-        .outputDisplayFirst();
+    return bossChestPackCost(amount).outputDisplayFirst();
+}
+
+bool BossChestPopupMediator::onSale(int amount) const {
+    return amount > 1 && bossChestPackCost(amount).offerId() != 0;
 }
 
 bool BossChestPopupMediator::hasFreeChest() const {

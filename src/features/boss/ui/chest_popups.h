@@ -38,6 +38,8 @@ public:
 
     /// The prices of 1, 10 and 100 chests.
     Ref<InventoryItem> cost(int amount) const;
+    /// Whether a running sale sets the price of 10 or 100 chests.
+    bool onSale(int amount) const;
     bool hasFreeChest() const;
     bool x100Available() const;
 

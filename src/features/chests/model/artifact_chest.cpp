@@ -5,7 +5,7 @@
 #include "game/data/description.h"
 #include "game/data/item_storages.h"
 #include "game/data/rule_storage.h"
-#include "game/offers/cost_replace.h"
+#include "game/offers/offer_manager.h"
 #include "game/offers/player_offers.h"
 #include "game/player/player.h"
 
@@ -92,33 +92,37 @@ void PlayerArtifactChest::setStarmoneySpent(int value) {
     signal_starmoneySpent.dispatch();
 }
 
-ResourceListData PlayerArtifactChest::getOpenCostX1(Player& player) const {
+ReplacedCost PlayerArtifactChest::getOpenCostX1(Player& player) const {
     return offers(player).artifactChestX1(orEmpty(rule().openCostX1));
 }
 
-ResourceListData PlayerArtifactChest::getOpenCostX10(Player& player) const {
+ReplacedCost PlayerArtifactChest::getOpenCostX10(Player& player) const {
     return offers(player).artifactChestX10(orEmpty(rule().openCostX10));
 }
 
-ResourceListData PlayerArtifactChest::getOpenCostX100(Player& player) const {
+ReplacedCost PlayerArtifactChest::getOpenCostX100(Player& player) const {
     return offers(player).artifactChestX100(orEmpty(rule().openCostX100));
 }
 
-ResourceListData PlayerArtifactChest::getOpenCostX10Free(Player& player) const {
+ReplacedCost PlayerArtifactChest::getOpenCostX10Free(Player& player) const {
     return offers(player).artifactChestX10Free(orEmpty(rule().openCostX10Free));
+}
+
+ReplacedCost PlayerArtifactChest::openCost(Player& player, int amount, bool free) const {
+    if (amount == 100)
+        return getOpenCostX100(player);
+    if (amount == 10)
+        return free ? getOpenCostX10Free(player) : getOpenCostX10(player);
+    return getOpenCostX1(player);
 }
 
 CommandArtifactChestOpen::CommandArtifactChestOpen(Player& player, int amount, bool free)
     : CostCommand("artifactChestOpen", Json::object({{"amount", amount}, {"free", free}})),
       _amount(amount),
       _free(free) {
-    const PlayerArtifactChest& chest = *player.artifactChest;
-    if (amount == 100)
-        _cost = chest.getOpenCostX100(player);
-    else if (amount == 10)
-        _cost = free ? chest.getOpenCostX10Free(player) : chest.getOpenCostX10(player);
-    else
-        _cost = chest.getOpenCostX1(player);
+    const ReplacedCost price = player.artifactChest->openCost(player, amount, free);
+    _cost = price;
+    endWithSale(*this, price.offerId());
 }
 
 void CommandArtifactChestOpen::successHandler() {

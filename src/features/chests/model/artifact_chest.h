@@ -3,6 +3,7 @@
 #include "base/signal.h"
 #include "features/chests/model/artifact_chest_drop.h"
 #include "game/data/reward.h"
+#include "game/offers/cost_replace.h"
 #include "game/server/cost_command.h"
 
 #include <map>
@@ -73,10 +74,12 @@ public:
     void setStarmoneySpent(int value);
 
     // The prices, as the offers replace them.
-    ResourceListData getOpenCostX1(Player& player) const;
-    ResourceListData getOpenCostX10(Player& player) const;
-    ResourceListData getOpenCostX100(Player& player) const;
-    ResourceListData getOpenCostX10Free(Player& player) const;
+    ReplacedCost getOpenCostX1(Player& player) const;
+    ReplacedCost getOpenCostX10(Player& player) const;
+    ReplacedCost getOpenCostX100(Player& player) const;
+    ReplacedCost getOpenCostX10Free(Player& player) const;
+    /// The price of opening `amount` times, with keys (`free`) or with gems.
+    ReplacedCost openCost(Player& player, int amount, bool free) const;
 
 private:
     int _level = 1;

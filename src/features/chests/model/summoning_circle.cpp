@@ -4,7 +4,7 @@
 #include "features/clan/model/player_clan.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
-#include "game/offers/cost_replace.h"
+#include "game/offers/offer_manager.h"
 #include "game/offers/player_offers.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
@@ -29,16 +29,24 @@ const PlayerSpecialOfferCostReplaceData& offers() {
 } // namespace
 
 // The packs are offered by their summons, whatever "pack_amount" says.
-ResourceListData ClanSummoningCircleDescription::getCostSingle() const {
+ReplacedCost ClanSummoningCircleDescription::getCostSingle() const {
     return offers().summoningCircleOpenSingle(cost_single, id);
 }
 
-ResourceListData ClanSummoningCircleDescription::getCostPack() const {
+ReplacedCost ClanSummoningCircleDescription::getCostPack() const {
     return offers().summoningCircleOpenPack(cost_pack, 5);
 }
 
-ResourceListData ClanSummoningCircleDescription::getCostPackX10() const {
+ReplacedCost ClanSummoningCircleDescription::getCostPackX10() const {
     return offers().summoningCircleOpenPack10(cost_pack_x10, 50);
+}
+
+ReplacedCost ClanSummoningCircleDescription::summonCost(bool paid, int amount) const {
+    if (paid)
+        return amount == 1 ? getCostPack() : getCostPackX10();
+    ReplacedCost price = getCostSingle();
+    price.multiply(std::max(1, amount));
+    return price;
 }
 
 void ClanSummoningCircleStorage::parseItem(const Json& item) {
@@ -58,14 +66,6 @@ const ClanSummoningCircleDescription& circle() {
     return *DataStorage::clanSummoningCircle().defaultCircle;
 }
 
-ResourceListData priceOf(bool paid, int amount) {
-    if (paid)
-        return amount == 1 ? circle().getCostPack() : circle().getCostPackX10();
-    ResourceListData price = circle().getCostSingle();
-    price.multiply(std::max(1, amount));
-    return price;
-}
-
 } // namespace
 
 CommandTitanUseSummoningCircle::CommandTitanUseSummoningCircle(bool paid, int amount)
@@ -73,7 +73,9 @@ CommandTitanUseSummoningCircle::CommandTitanUseSummoningCircle(bool paid, int am
                   Json::object({{"circleId", circle().id}, {"paid", paid}, {"amount", amount}})),
       _paid(paid),
       _amount(amount) {
-    _cost = priceOf(paid, amount);
+    const ReplacedCost price = circle().summonCost(paid, amount);
+    _cost = price;
+    endWithSale(*this, price.offerId());
 }
 
 void CommandTitanUseSummoningCircle::successHandler() {

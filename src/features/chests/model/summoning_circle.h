@@ -3,6 +3,7 @@
 #include "base/signal.h"
 #include "game/data/description.h"
 #include "game/data/reward.h"
+#include "game/offers/cost_replace.h"
 #include "game/server/cost_command.h"
 
 namespace velmora {
@@ -15,9 +16,11 @@ public:
     explicit ClanSummoningCircleDescription(const Json& data);
 
     // The prices, as the offers replace them.
-    ResourceListData getCostSingle() const;
-    ResourceListData getCostPack() const;
-    ResourceListData getCostPackX10() const;
+    ReplacedCost getCostSingle() const;
+    ReplacedCost getCostPack() const;
+    ReplacedCost getCostPackX10() const;
+    /// The price of a summon: `amount` packs with gems (`paid`), or `amount` summons with keys.
+    ReplacedCost summonCost(bool paid, int amount) const;
 
     /// One summon, in keys.
     ResourceListData cost_single;

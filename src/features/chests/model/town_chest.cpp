@@ -7,6 +7,7 @@
 #include "game/data/item_description.h"
 #include "game/data/rule_storage.h"
 #include "game/offers/cost_replace.h"
+#include "game/offers/offer_manager.h"
 #include "game/offers/player_offers.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
@@ -98,7 +99,9 @@ CommandChestBuy::CommandChestBuy(const ChestDescription& opened, bool isFree, bo
       pack(isPack) {
     if (!free) {
         const PlayerSpecialOfferCostReplaceData& offers = *GameModel::player().specialOffer->costReplace;
-        _cost = pack ? offers.chestPack(opened) : offers.chestOne(opened);
+        const ReplacedCost price = pack ? offers.chestPack(opened) : offers.chestOne(opened);
+        _cost = price;
+        endWithSale(*this, price.offerId());
     }
 }
 

@@ -43,15 +43,6 @@ int colorOf(const InventoryItem& item) {
     return item.item()->color ? item.item()->color->id : 0;
 }
 
-ResourceListData openCost(Player& player, int amount, bool free) {
-    const PlayerArtifactChest& chest = *player.artifactChest;
-    if (amount == 100)
-        return chest.getOpenCostX100(player);
-    if (amount == 10)
-        return free ? chest.getOpenCostX10Free(player) : chest.getOpenCostX10(player);
-    return chest.getOpenCostX1(player);
-}
-
 } // namespace
 
 ArtifactChestProgress artifactChestProgress(const PlayerArtifactChest& chest) {
@@ -218,7 +209,7 @@ PlayerArtifactChest& ArtifactChestRewardPopupMediator::artifactChest() const {
 }
 
 ResourceListData ArtifactChestRewardPopupMediator::reOpenCost() const {
-    return openCost(player, _openAmount, _free);
+    return player.artifactChest->openCost(player, _openAmount, _free);
 }
 
 InventoryItemList ArtifactChestRewardPopupMediator::mergedRewardsList() const {

@@ -8,6 +8,9 @@
 #include "game/data/data_storage.h"
 #include "game/data/item_description.h"
 #include "game/offers/hooks.h"
+#include "game/offers/player_offers.h"
+#include "game/player/game_model.h"
+#include "game/player/player.h"
 #include "game/tutorial/tutorial.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/popups/popup_background.h"
@@ -300,11 +303,17 @@ private:
         clip->tf_drop_pack3->setText(translate("UI_DIALOG_ARTIFACT_CHEST_DROP_DESC"));
     }
 
-    void bindButtons() {
+    /// The prices as they stand: a sale that ends while the window is open takes its price with it.
+    void showPrices() {
         showFirstCost(*clip->cost_button_single, mediator->openCostX1());
         showFirstCost(*clip->cost_button_pack_key, mediator->openCostX10Free());
         showSalePrice(*clip->cost_button_pack, mediator->openCostX10(), mediator->rule().openCostX10);
         showSalePrice(*clip->cost_button_pack100, mediator->openCostX100(), mediator->rule().openCostX100);
+    }
+
+    void bindButtons() {
+        showPrices();
+        GameModel::player().specialOffer->signal_updated.add(this, &ArtifactChestPopup::showPrices);
         const auto opens = [this](int amount, bool free) {
             return [this, amount, free] { mediator->action_open(amount, free); };
         };
@@ -353,6 +362,7 @@ private:
         if (clip) {
             clip->chest_info->hide();
             offerHooks().unregisterArtifactChestPopupClip(this);
+            GameModel::player().specialOffer->signal_updated.removeAll(this);
         }
         AssetPopup::dispose();
     }

@@ -43,15 +43,6 @@ Ref<ResourcePanelValueObjectGroup> withKeys(Ref<ResourcePanelValueObjectGroup> p
     return panels;
 }
 
-ResourceListData summonPrice(bool paid, int amount) {
-    const ClanSummoningCircleDescription& circle = *DataStorage::clanSummoningCircle().defaultCircle;
-    if (paid)
-        return amount == 1 ? circle.getCostPack() : circle.getCostPackX10();
-    ResourceListData price = circle.getCostSingle();
-    price.multiply(std::max(1, amount));
-    return price;
-}
-
 } // namespace
 
 SummoningCirclePopUpMediator::SummoningCirclePopUpMediator(Player& owner) : ClanPopupMediatorBase(owner) {
@@ -202,7 +193,7 @@ const ClanSummoningCircleDescription& SummoningCircleRewardPopupMediator::circle
 }
 
 ResourceListData SummoningCircleRewardPopupMediator::reSummonCost() const {
-    return summonPrice(_paid, _amount);
+    return DataStorage::clanSummoningCircle().defaultCircle->summonCost(_paid, _amount);
 }
 
 InventoryItemList SummoningCircleRewardPopupMediator::mergedRewardsList() const {
