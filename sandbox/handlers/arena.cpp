@@ -358,6 +358,11 @@ void enter(Call& call, const Arena& arena) {
     ids.insert(ids.begin() + static_cast<std::ptrdiff_t>(index), call.userId());
     setRanks(call, arena, ids);
     noteBest(call.player, arena, static_cast<int>(index) + 1);
+    // Enemies offered before he had a place were those of the ladder's foot: one who enters above the
+    // novices would find them below him, sure wins that no offer of his place holds.
+    Json state = call.player.objectAt(arena.key);
+    if (state["enemies"] != offeredIds(call, arena, state["draw"].asInt()))
+        state.remove("enemies");
     for (size_t below = index + 1; below < ids.size(); ++below)
         call.pushTo(ids[below], "arenaPlaceChanged",
                     Json::object({{"type", arena.key}, {"place", static_cast<int>(below) + 1}}));

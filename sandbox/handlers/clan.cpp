@@ -1021,6 +1021,7 @@ int periodActivity(Call& call, const Json& user, bool dungeon) {
 void dismissFromClan(Call& call, Json clan, const std::string& userId, const std::string& byUserId) {
     Json user = call.user(userId);
     raise(clan, "activityPoints", -user["clanStat"]["todayActivity"].asInt());
+    raise(clan, "dungeonPoints", -user["clanStat"]["todayDungeonActivity"].asInt());
     const Json body = Json::object(
         {{"userId", userId}, {"byUserId", byUserId}, {"activityPoints", clan["activityPoints"]}});
     pushToMembers(call, clan, "clanDismissMember", body);

@@ -5,6 +5,7 @@
 #include "sandbox/content.h"
 #include "sandbox/economy.h"
 #include "sandbox/server.h"
+#include "sandbox/units.h"
 #include "support/client/client_fixture.h"
 #include "support/client/time_skips.h"
 
@@ -276,6 +277,25 @@ TEST_F(ForgedCalls, AShopRenewsOnceADayHoweverTheZoneHopsAcrossTheDateLine) {
         skip(22 * sandbox::HOUR);
     }
     EXPECT_LE(assortments.size(), days + 1);
+}
+
+// Enemies asked for before the defence was set are those of the ladder's foot. A team past the novices'
+// levels enters above them, and the first offered would be a novice below him: a sure win.
+TEST_F(ForgedCalls, AnArenaAttackTakesOnlyEnemiesOfThePlaceThatThePlayerEntered) {
+    login();
+    const Json team = Json::array({1, 2, 3, 4, 5});
+    std::string novice;
+    onServer([&](sandbox::Call& call) {
+        call.player.set("level", 35);
+        for (const Json& id : team.items())
+            call.player.objectAt("heroes").set(id.asInt(), sandbox::makeUnit(call, id.asInt(), 35, 2, 4));
+        novice = answer(call, "arenaFindEnemies", Json::object()).items().front()["userId"].asString();
+        answer(call, "arenaSetHeroes", Json::object({{"heroes", team}}));
+        const std::vector<std::string> ladder = call.document("arena", "ladder")["arena"].asStrings();
+        ASSERT_GT(std::ranges::find(ladder, novice), std::ranges::find(ladder, call.userId()))
+            << "the novice stands below him";
+    });
+    EXPECT_EQ(refusal("arenaAttack", Json::object({{"userId", novice}, {"heroes", team}})), "NotAvailable");
 }
 
 TEST_F(ForgedCalls, GearGoesOnlyIntoAnEmptySlotOfAHeroOfItsLevel) {

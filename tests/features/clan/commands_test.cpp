@@ -125,6 +125,23 @@ TEST_F(ClanCommands, TheDaysCapsOutlastLeavingTheClan) {
     EXPECT_EQ(refusal("clanItemsForActivity", Json::object({{"items", stone}})), "");
 }
 
+// A member who leaves takes his points of the day out of both the clan's figures: the members take only their
+// own out as their days turn, so what he left there would count in every prize after.
+TEST_F(ClanCommands, ALeaverTakesHisPointsOfTheDayOutOfBothTheClansFigures) {
+    loginPastTheClanLevel();
+    complete(clans().clanJoin(clanId("Open Hearth")));
+    onServer([](sandbox::Call& call) {
+        sandbox::addClanActivity(call, 40, 25);
+        const Json clan = sandbox::ownClan(call);
+        const int activity = clan["activityPoints"].asInt();
+        const int dungeon = clan["dungeonPoints"].asInt();
+        sandbox::Call leave(call.batch(), "clanDismissMember", Json::object());
+        call.batch().server.registry().dispatch(leave);
+        EXPECT_EQ(clan["activityPoints"].asInt(), activity - 40);
+        EXPECT_EQ(clan["dungeonPoints"].asInt(), dungeon - 25);
+    });
+}
+
 // A founder may leave a clan that he founded while his wait from the last one ran: the wait goes on as it
 // was, on both sides, and neither starts it again.
 TEST_F(ClanCommands, LeavingAgainWhileTheWaitRunsLetsItRunOn) {
