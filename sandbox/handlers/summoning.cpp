@@ -40,10 +40,10 @@ Json paidForOwnedTitans(const Call& call, Json reward) {
 Json titanUseSummonCircle(Call& call) {
     // The circle is the clan's.
     requireClan(call);
-    const Json circle = call.lib()["clan"]["summoningCircle"][toText(call.args["circleId"].asInt())];
+    const Json circle = call.lib()["clan"]["summoningCircle"][toText(call.intArg("circleId"))];
     require(circle.hasValue(), "NotFound", "there is no such circle");
     const bool paid = call.args["paid"].asBool();
-    const int amount = call.args["amount"].asInt();
+    const int amount = call.intArg("amount");
     int summons = amount;
     Json price;
     if (paid) {

@@ -146,6 +146,10 @@ TEST_F(ForgedCalls, AreRefusedWithNothingTaken) {
              return Json();
          },
          "NotAvailable"},
+        // Read as one, it took one key for one summon: the count must be whole, as every other count is.
+        {"half a summon of the circle", "titanUseSummonCircle",
+         [](sandbox::Call&) { return Json::object({{"circleId", 1}, {"paid", false}, {"amount", 1.5}}); },
+         "InvalidArgument"},
         // The arenas' windows offer to skip the wait only while a battle is left to fight after it.
         {"a skip of the arena's wait with no battle left", "arenaSkipCooldown",
          [](sandbox::Call& call) { return waitWithNoBattleLeft(call, "arena_battle", "arena_cooldown"); },
