@@ -546,6 +546,35 @@ TEST_F(ForgedCalls, ARaidBattlesDamageIsWhatTheBossHimselfLost) {
     });
 }
 
+// An elite mission's battle may end after a raid has spent the day's last try: its win has no try to count.
+TEST_F(ForgedCalls, AnEliteWinAfterARaidTookTheLastTryIsRefused) {
+    login(Profile::Veteran);
+    Json args;
+    onServer([&](sandbox::Call& call) {
+        for (const Json& mission : call.lib()["mission"].items())
+            if (mission["isHeroic"].asBool() &&
+                call.player["missions"][mission["id"].asInt()]["stars"] == 3) {
+                const Json id = mission["id"];
+                call.player["missions"][id.asInt()].set("triesSpent", 2);
+                const Json started =
+                    answer(call, "missionStart", Json::object({{"id", id}, {"heroes", someHeroes(call)}}));
+                ASSERT_FALSE(started.has("error")) << started.dump();
+                const Json raid = answer(call, "missionRaid", Json::object({{"id", id}, {"times", 1}}));
+                ASSERT_FALSE(raid.has("error")) << raid.dump();
+                const battle::BattleTables& tables = call.batch().server.content().battleTables();
+                const battle::BattleOutcome fought =
+                    battle::runBattleRecord(started, tables.config(started["config"].asString()), tables);
+                ASSERT_TRUE(fought.win);
+                args = Json::object({{"id", id},
+                                     {"result", Json::object({{"win", true}, {"stars", fought.stars}})},
+                                     {"progress", fought.progress()}});
+                return;
+            }
+    });
+    ASSERT_TRUE(args.hasValue()) << "the veteran has won no elite mission with three stars";
+    EXPECT_EQ(refusal("missionEnd", args), "NotEnough");
+}
+
 TEST_F(ForgedCalls, AUserWhoMovedToAnotherServerPlaysThereAlone) {
     login(Profile::Veteran);
     EXPECT_EQ(refusal("userMigrate", Json::object({{"serverId", 2}})), "NotAvailable") << "he leads a clan";
