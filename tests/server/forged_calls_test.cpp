@@ -9,6 +9,7 @@
 #include "support/client/client_fixture.h"
 #include "support/client/time_skips.h"
 
+#include <chrono>
 #include <set>
 
 // Calls that no honest client sends: counts past the whole numbers, claims the sandbox must not believe, ids
@@ -573,6 +574,27 @@ TEST_F(ForgedCalls, AnEliteWinAfterARaidTookTheLastTryIsRefused) {
     });
     ASSERT_TRUE(args.hasValue()) << "the veteran has won no elite mission with three stars";
     EXPECT_EQ(refusal("missionEnd", args), "NotEnough");
+}
+
+// The daily bonus's month starts once: hopping west across the turn of the month, and east again, found a
+// month other than the one kept each time and opened its first day anew.
+TEST_F(ForgedCalls, ADailyBonusMonthStartsOnceHoweverTheZoneHopsAcrossItsTurn) {
+    login();
+    // An hour into a month by UTC: the month has begun fourteen hours east, and not yet twelve hours west.
+    using namespace std::chrono;
+    const year_month_day today{floor<days>(sys_seconds(seconds(serverNow())))};
+    const sys_days nextMonth{(today.year() / today.month() / 1) + months(1)};
+    skipToServerTime(static_cast<double>(nextMonth.time_since_epoch() / 1s + sandbox::HOUR));
+    onServer([&](sandbox::Call& call) {
+        answer(call, "setTimeZone", Json::object({{"timeZone", 14}}));
+        const Json taken = answer(call, "dailyBonusFarm", Json::object({{"vip", 0}}));
+        ASSERT_FALSE(taken.has("error")) << taken.dump();
+        answer(call, "setTimeZone", Json::object({{"timeZone", -12}}));
+    });
+    EXPECT_EQ(refusal("dailyBonusFarm", Json::object({{"vip", 0}})), "NotAvailable") << "in the month before";
+    onServer([&](sandbox::Call& call) { answer(call, "setTimeZone", Json::object({{"timeZone", 14}})); });
+    EXPECT_EQ(refusal("dailyBonusFarm", Json::object({{"vip", 0}})), "NotAvailable")
+        << "back in the new month";
 }
 
 TEST_F(ForgedCalls, AUserWhoMovedToAnotherServerPlaysThereAlone) {
