@@ -150,9 +150,12 @@ Json missionEnd(Call& call) {
     if (!verdict.win)
         return Json::object();
 
-    record.set("stars", std::max(record["stars"].asInt(), verdict.stars));
-    if (mission["isHeroic"].asBool())
+    // A raid may have spent the day's last try while this battle was being fought.
+    if (mission["isHeroic"].asBool()) {
+        require(eliteTriesLeft(call, record) > 0, "NotEnough", "no tries are left today");
         record.set("triesSpent", record["triesSpent"].asInt() + 1);
+    }
+    record.set("stars", std::max(record["stars"].asInt(), verdict.stars));
     charge(call, mission["normalMode"]["cost"]);
     addClanActivity(call, staminaOf(mission), 0);
     Json reward = runReward(call, mission, firstWin);

@@ -63,10 +63,16 @@ int heroOfTheMonth(const Call& call, const CalendarMonth& month) {
     return HEROES_OF_THE_MONTH[turn];
 }
 
+/// Months counted from the year 0, so that two compare.
+int monthCount(int year, int month) {
+    return year * 12 + month;
+}
+
+/// A month starts only once: a move west across the turn of the month finds the one before, which has ended.
 void startMonthIfDue(Call& call) {
     const CalendarMonth month = monthOf(call);
     Json state = call.player.objectAt("dailyBonus");
-    if (state["year"].asInt() == month.year && state["month"].asInt() == month.month)
+    if (monthCount(month.year, month.month) <= monthCount(state["year"].asInt(), state["month"].asInt()))
         return;
     state.set("year", month.year)
         .set("month", month.month)

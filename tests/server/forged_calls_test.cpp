@@ -9,6 +9,7 @@
 #include "support/client/client_fixture.h"
 #include "support/client/time_skips.h"
 
+#include <chrono>
 #include <set>
 
 // Calls that no honest client sends: counts past the whole numbers, claims the sandbox must not believe, ids
@@ -548,6 +549,56 @@ TEST_F(ForgedCalls, ARaidBattlesDamageIsWhatTheBossHimselfLost) {
         EXPECT_EQ(ended["damage"].asInt(), lost);
         EXPECT_LT(lost, before) << "the battle left the boss standing";
     });
+}
+
+// An elite mission's battle may end after a raid has spent the day's last try: its win has no try to count.
+TEST_F(ForgedCalls, AnEliteWinAfterARaidTookTheLastTryIsRefused) {
+    login(Profile::Veteran);
+    Json args;
+    onServer([&](sandbox::Call& call) {
+        for (const Json& mission : call.lib()["mission"].items())
+            if (mission["isHeroic"].asBool() &&
+                call.player["missions"][mission["id"].asInt()]["stars"] == 3) {
+                const Json id = mission["id"];
+                call.player["missions"][id.asInt()].set("triesSpent", 2);
+                const Json started =
+                    answer(call, "missionStart", Json::object({{"id", id}, {"heroes", someHeroes(call)}}));
+                ASSERT_FALSE(started.has("error")) << started.dump();
+                const Json raid = answer(call, "missionRaid", Json::object({{"id", id}, {"times", 1}}));
+                ASSERT_FALSE(raid.has("error")) << raid.dump();
+                const battle::BattleTables& tables = call.batch().server.content().battleTables();
+                const battle::BattleOutcome fought =
+                    battle::runBattleRecord(started, tables.config(started["config"].asString()), tables);
+                ASSERT_TRUE(fought.win);
+                args = Json::object({{"id", id},
+                                     {"result", Json::object({{"win", true}, {"stars", fought.stars}})},
+                                     {"progress", fought.progress()}});
+                return;
+            }
+    });
+    ASSERT_TRUE(args.hasValue()) << "the veteran has won no elite mission with three stars";
+    EXPECT_EQ(refusal("missionEnd", args), "NotEnough");
+}
+
+// The daily bonus's month starts once: hopping west across the turn of the month, and east again, found a
+// month other than the one kept each time and opened its first day anew.
+TEST_F(ForgedCalls, ADailyBonusMonthStartsOnceHoweverTheZoneHopsAcrossItsTurn) {
+    login();
+    // An hour into a month by UTC: the month has begun fourteen hours east, and not yet twelve hours west.
+    using namespace std::chrono;
+    const year_month_day today{floor<days>(sys_seconds(seconds(serverNow())))};
+    const sys_days nextMonth{(today.year() / today.month() / 1) + months(1)};
+    skipToServerTime(static_cast<double>(nextMonth.time_since_epoch() / 1s + sandbox::HOUR));
+    onServer([&](sandbox::Call& call) {
+        answer(call, "setTimeZone", Json::object({{"timeZone", 14}}));
+        const Json taken = answer(call, "dailyBonusFarm", Json::object({{"vip", 0}}));
+        ASSERT_FALSE(taken.has("error")) << taken.dump();
+        answer(call, "setTimeZone", Json::object({{"timeZone", -12}}));
+    });
+    EXPECT_EQ(refusal("dailyBonusFarm", Json::object({{"vip", 0}})), "NotAvailable") << "in the month before";
+    onServer([&](sandbox::Call& call) { answer(call, "setTimeZone", Json::object({{"timeZone", 14}})); });
+    EXPECT_EQ(refusal("dailyBonusFarm", Json::object({{"vip", 0}})), "NotAvailable")
+        << "back in the new month";
 }
 
 TEST_F(ForgedCalls, AUserWhoMovedToAnotherServerPlaysThereAlone) {
