@@ -420,6 +420,19 @@ GALLERY(clan_war, global_building_plan) {
         ->open();
 }
 
+// A hero slot of the war between servers holds two teams, and its row shows both.
+GALLERY(clan_war, global_building_plan_two_teams) {
+    arrange(sandbox::globalClanWarJoin);
+    core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).getNextWarDefence();
+    settle();
+    make<clan_war::ClanWarBuildingPlanPopupMediator>(clan_war::ClanWarType::GLOBAL,
+                                                     clan_war::ClanWarFortificationId::valueOf(1))
+        ->open();
+    rest();
+    tapText("Place my team");
+    rest();
+}
+
 } // namespace velmora::test
 
 namespace velmora::test {

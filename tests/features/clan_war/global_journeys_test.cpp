@@ -13,6 +13,7 @@
 #include "features/clan_war/model/war/clan_war_global_commands.h"
 #include "features/clan_war/model/war/clan_war_manager.h"
 #include "features/clan_war/ui/start_screen.h"
+#include "features/clan_war/ui/war/plan.h"
 #include "features/clan_war/ui/war/start.h"
 #include "features/clan_war/ui/war/war_map.h"
 #include "features/heroes/model/hero_description.h"
@@ -432,6 +433,31 @@ TEST_F(GlobalClanWarJourneys, TheLeaderNamesHimselfAChampionAndPlacesHisHeroTeam
         *core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).nextWarDefence;
     EXPECT_NE(plan.getTeam(player().getUserInfo()->uid(), UnitType::HERO).slotId(), nullptr);
     expectModelMatchesFreshLogin();
+}
+
+// A hero slot of the war between servers holds both of a champion's hero teams: its row shows them both, one
+// above the other, as its power counts both. A slot of one team keeps the one larger row.
+TEST_F(GlobalClanWarJourneys, AHeroSlotsRowShowsBothTeamsThatItsPowerCounts) {
+    core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).getNextWarDefence();
+    settle();
+    make<clan_war::ClanWarBuildingPlanPopupMediator>(clan_war::ClanWarType::GLOBAL,
+                                                     clan_war::ClanWarFortificationId::valueOf(1))
+        ->open();
+    rest();
+    tapText("Place my team");
+    rest();
+    for (const char* team : {"row$0/team_first", "row$0/team_second"})
+        EXPECT_TRUE(isShown(concat(team, "/hero$4"))) << team;
+    EXPECT_FALSE(isShown("row$0/team"));
+    tap("button_close");
+    make<clan_war::ClanWarBuildingPlanPopupMediator>(clan_war::ClanWarType::GLOBAL,
+                                                     clan_war::ClanWarFortificationId::valueOf(2))
+        ->open();
+    rest();
+    tapText("Place my team");
+    rest();
+    EXPECT_TRUE(isShown("row$0/team/hero$0")) << "a titan slot holds one team";
+    EXPECT_FALSE(isShown("row$0/team_second"));
 }
 
 // News of the clan resets the war's models under the open plan, as the first call of a new day does: a row

@@ -224,7 +224,17 @@ void ClanWarPlanSlotRowClip::setDefender(const std::string& slot, const std::opt
     tf_power->setText(
         defender ? Translate::translateArgs("UI_CLAN_WAR_TEAM_POWER", NumberUtils::numberToString(power))
                  : "");
-    team->graphics()->setVisible(bool(defender));
+    _defended = bool(defender);
+}
+
+void ClanWarPlanSlotRowClip::setTeams(const UnitValueObjects& first, const UnitValueObjects& second) {
+    const bool two = !second.empty();
+    team->setUnitTeam(two ? UnitValueObjects() : first);
+    team_first->setUnitTeam(two ? first : UnitValueObjects());
+    team_second->setUnitTeam(second);
+    team->graphics()->setVisible(_defended && !two);
+    team_first->graphics()->setVisible(_defended && two);
+    team_second->graphics()->setVisible(_defended && two);
 }
 
 void ClanWarPlanSlotRowClip::setButtons(bool place, bool choose, bool remove) {

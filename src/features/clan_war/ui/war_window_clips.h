@@ -182,6 +182,9 @@ public:
     Child<ClipLabel> tf_defender{this, "tf_defender"};
     Child<ClipLabel> tf_power{this, "tf_power"};
     Child<MiniHeroTeamRenderer> team{this, "team", MiniHeroTeamRenderer::atStart()};
+    /// A slot of two teams, one above the other, in place of `team`.
+    Child<MiniHeroTeamRenderer> team_first{this, "team_first", MiniHeroTeamRenderer::atStart()};
+    Child<MiniHeroTeamRenderer> team_second{this, "team_second", MiniHeroTeamRenderer::atStart()};
     Child<ClipButtonLabeled> button_place{this, "button_place"};
     Child<ClipButtonLabeled> button_choose{this, "button_choose"};
     Child<ClipButtonLabeled> button_remove{this, "button_remove"};
@@ -197,7 +200,12 @@ public:
     void setActions(const Delegate<>& place, const Delegate<>& choose, const Delegate<>& remove);
     /// None for an empty slot, whose team and power stay hidden.
     void setDefender(const std::string& slot, const std::optional<std::string>& defender, int power);
+    /// The defender's team; a second one, where the slot holds it, shows both teams in the smaller rows.
+    void setTeams(const UnitValueObjects& first, const UnitValueObjects& second);
     void setButtons(bool place, bool choose, bool remove);
+
+private:
+    bool _defended = false;
 };
 
 /// A fortification's plan: its name and reward, and a list of its slots whose rows are made from the template

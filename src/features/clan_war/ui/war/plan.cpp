@@ -227,7 +227,7 @@ void ClanWarPlanListRenderer::show() {
         return;
     const ClanWarPlanSlotRow shown = _owner->row(data());
     _clip->setDefender(shown.slot, shown.defender, shown.power);
-    _clip->team->setUnitTeam(shown.team);
+    _clip->setTeams(shown.team, shown.secondTeam);
     _clip->setButtons(shown.place, shown.choose, shown.remove);
 }
 
@@ -308,7 +308,8 @@ ClanWarPlanSlotRow ClanWarBuildingPlanPopupMediator::row(size_t index) const {
             unitPortraits(slot.getTeamByOrder(0)),
             canSetupUser(slot),
             mayManagePlan(type),
-            canRemoveUser(slot)};
+            canRemoveUser(slot),
+            unitPortraits(slot.getTeamByOrder(1))};
 }
 
 bool ClanWarBuildingPlanPopupMediator::canSetupUser(const ClanWarSlot& slot) const {

@@ -46,6 +46,8 @@ struct ClanWarPlanSlotRow {
     bool place = false;
     bool choose = false;
     bool remove = false;
+    /// The slot's second team, where it holds two: the row then shows both, smaller.
+    UnitValueObjects secondTeam;
 };
 
 /// The plan of one fortification of a kind of war: its name and reward, and a row a slot with its defender,
