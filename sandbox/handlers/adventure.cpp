@@ -489,7 +489,8 @@ std::vector<Json> adventureQuestsDue(const Call& call) {
 // wait and then begin, as the static data that it read at login says. It begins on the first day that
 // `renewCycle` opens it, since a call on that day does, and not a day earlier as a run seen at once would.
 // A next run of the same adventure cannot be told ahead, for the client holds one set of dates for each: it
-// asks again at the midnight that ends a run, and takes these dates once the next has begun.
+// asks again at the midnight that ends a run, and once a next run has begun takes its dates, which replace
+// those foreseen.
 Json adventureSplit(Call& call) {
     Json dates = Json::object();
     const auto date = [&dates](const Phase& phase, int64_t from) {

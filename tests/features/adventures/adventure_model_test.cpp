@@ -201,6 +201,64 @@ TEST_F(AdventureModelTest, TheSameAdventuresNextRunShowsInARunningClient) {
     expectModelMatchesFreshLogin();
 }
 
+// A run that gives way to the other adventure's: the client foresaw the next run from the day on which it
+// would begin, whose first phase starts a day earlier once begun; a clock that jumps past the end by more
+// than a day begins it later, or another adventure's, and a second New Year's run may come between. The
+// running client shows the run that the server opened as a fresh login does.
+struct RunIntoTheOther {
+    const char* name;
+    /// The midnight of the player's first login, which begins his first run.
+    int64_t firstDay;
+    /// The runs that the client stays running through.
+    int runs;
+    /// How far past the last run's end the clock jumps.
+    int64_t pastTheEnd;
+
+    friend void PrintTo(const RunIntoTheOther& run, std::ostream* out) { *out << run.name; }
+};
+
+class AdventureRunIntoTheOther : public AdventureModelTest,
+                                 public testing::WithParamInterface<RunIntoTheOther> {};
+
+TEST_P(AdventureRunIntoTheOther, TheRunningClientShowsTheNextRunAsAFreshLoginDoes) {
+    const RunIntoTheOther& run = GetParam();
+    Scheduler::instance().useVirtualClock((run.firstDay + 12 * 3600) * 1000);
+    login(Profile::Veteran);
+    const auto serverRun = [this] {
+        int id = 0;
+        onServer([&id](sandbox::Call& call) { id = call.player["adventure"]["id"].asInt(); });
+        return id;
+    };
+    const int first = serverRun();
+    for (int n = 1; n <= run.runs; ++n) {
+        const AdventureModel* active = adventures().model->getActive();
+        ASSERT_NE(active, nullptr) << "run " << n;
+        skipToServerTime(active->desc->endTime + (n == run.runs ? run.pastTheEnd : 0));
+        wait(3000);
+        settle();
+    }
+    const int next = serverRun();
+    ASSERT_NE(next, first) << "the server opened the other adventure";
+    const AdventureModel* active = adventures().model->getActive();
+    ASSERT_NE(active, nullptr) << "the client shows no run";
+    EXPECT_EQ(active->id(), next);
+    EXPECT_TRUE(isShown("adventure_town_button/btn_adventure"));
+    expectModelMatchesFreshLogin();
+}
+
+constexpr int64_t DAY = GameTimer::ONE_DAY;
+constexpr int64_t NOVEMBER_27 = 1'795'737'600;
+constexpr int64_t JANUARY_3 = 1'798'934'400;
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, AdventureRunIntoTheOther,
+    testing::Values(RunIntoTheOther{"NewYearIntoHarvestAtTheTurnOfTheDay", JANUARY_3 + 2 * DAY, 1, 0},
+                    RunIntoTheOther{"NewYearPastItsSeasonByTwoDaysAndAHalf", JANUARY_3, 1, 5 * DAY / 2},
+                    RunIntoTheOther{"NewYearIntoHarvestByTwoDaysAndAHalf", JANUARY_3 + DAY, 1, 5 * DAY / 2},
+                    RunIntoTheOther{"SecondNewYearIntoHarvest", JANUARY_3, 2, 0},
+                    RunIntoTheOther{"HarvestIntoNewYearByADayAndAHalf", NOVEMBER_27, 1, 3 * DAY / 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The rating's top is the active adventure's; a new best place makes it stale, and with no adventure on
 // there is no top to ask for.
 TEST_F(AdventureModelTest, TheRatingAsksForTheActiveAdventuresTopAndThePushMakesItStale) {

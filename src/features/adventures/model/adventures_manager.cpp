@@ -117,7 +117,10 @@ void AdventuresController::followRunEnds() {
 
 // The login's splits date another adventure's next run, but the static data holds one set of dates for each
 // adventure: the next run of an ended one takes those of the splits that the server hands over once it has
-// begun, and a fresh model follows it, as a fresh login's does.
+// begun, and a fresh model follows it, as a fresh login's does. Every adventure takes them, not only those
+// awaited: the run that the server opens may be another than the one foreseen, or begin later than foreseen
+// when the clock jumped past the end, and the foreseen run is dated from its first day, which a begun run's
+// first phase precedes.
 void AdventuresController::askForNextRuns() {
     core().commandManager->request("splitGetAll")->onComplete(this, [this](RPCCommandBase& command) {
         const Json dates = Lib::mergedSplits(command.body())["adventure"]["phase"];
@@ -127,16 +130,14 @@ void AdventuresController::askForNextRuns() {
                 return dates.has(std::to_string(phase->id));
             });
         };
-        std::vector<int> begun, gone;
-        for (const int id : _awaitingNextRun) {
+        std::erase_if(_awaitingNextRun, [this, &dated](const int id) {
             const AdventureDesc* adventure = _manager.lib->byId(id);
-            if (!adventure || !dated(*adventure))
-                gone.push_back(id);
-            else if (_manager.lib->redate(id, dates))
-                begun.push_back(id);
-        }
-        for (const int id : gone)
-            _awaitingNextRun.erase(id);
+            return !adventure || !dated(*adventure);
+        });
+        std::vector<int> begun;
+        for (const AdventureDesc* adventure : _manager.lib->getAll())
+            if (_manager.lib->redate(adventure->id, dates))
+                begun.push_back(adventure->id);
         if (begun.empty())
             return;
         for (const int id : begun) {
