@@ -471,6 +471,17 @@ TEST_F(ArenaJourney, FullTriesAreNotSoldAgain) {
     EXPECT_TRUE(network().calls("grandBuyBattles").empty());
 }
 
+// The player's place and his power head the window side by side: their labels stand on one line, however
+// large the figure under each.
+TEST_F(ArenaJourney, ThePlaceAndThePowerAreLabelledOnOneLine) {
+    login(Profile::Veteran);
+    GamePopupManager::closeAll();
+    tap("button_arena");
+    ASSERT_EQ(topWindowName(), "arena");
+    EXPECT_NEAR(element("tf_label_place").getBounds(&stage()).y,
+                element("tf_label_my_power").getBounds(&stage()).y, 1);
+}
+
 TEST_F(ArenaJourney, TheArenaButtonsLeadToTheirShopsAndTheRating) {
     login(Profile::Veteran);
     GamePopupManager::closeAll();
