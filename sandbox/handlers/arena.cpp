@@ -586,7 +586,7 @@ void rivalAttacks(Call& call, const Arena& arena) {
 
 /// The day's reward of the better of the two places comes by mail, as the rules windows promise it, dated as
 /// given; a player who stands in the grand arena alone has his grand place's. The letter "top" speaks
-/// of an arena place, so his comes in words of its own.
+/// of an arena place, so his comes in words of its own, under the same title.
 void sendDailyReward(Call& call, int64_t dayEnd) {
     const int place = ownPlace(call, CLASSIC);
     const int grand = ownPlace(call, GRAND);
@@ -598,7 +598,8 @@ void sendDailyReward(Call& call, int64_t dayEnd) {
         return;
     const Json reward = row["arenaPlaceDailyReward"];
     if (place == 0) {
-        postLetter(call, "mass", Json::object(), reward, GAME_SENDER,
+        postLetter(call, "mass", Json::object({{"titleIdent", "LIB_MAIL_TYPE_TOP_DEFAULT_TITLE"}}), reward,
+                   GAME_SENDER,
                    concat("Today you ended at place ", grand, " in the Grand Arena. Here is your reward."))
             .set("ctime", dayEnd);
         return;

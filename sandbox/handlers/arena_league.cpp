@@ -36,6 +36,9 @@ constexpr int QUALIFICATION = 1;
 /// and short enough for the log window, which makes a row of each at once, after a year away.
 constexpr size_t DAYS_KEPT = 60;
 constexpr const char* BATTLE_TYPE = "arena_league";
+// The league's letters are the Council's own, titled by what they pay for rather than as its news.
+constexpr const char* DAY_LETTER_TITLE = "ARENA_LEAGUE_MAIL_DAY_TITLE";
+constexpr const char* DEFENCE_LETTER_TITLE = "ARENA_LEAGUE_MAIL_DEFENCE_TITLE";
 /// The player steers an attack under the league's own battle config; an instant battle is fought on auto, as
 /// the client replays it, so that both fight the same battle.
 constexpr const char* ATTACK_CONFIG = "pvp_manual";
@@ -278,7 +281,7 @@ void sendDayReward(Call& call, const Json& reward, int place) {
     if (!reward.hasValue())
         return;
     const std::string ended = place > 0 ? concat(" at place ", place) : std::string();
-    postLetter(call, "mass", Json::object(), reward, GAME_SENDER,
+    postLetter(call, "mass", Json::object({{"titleIdent", DAY_LETTER_TITLE}}), reward, GAME_SENDER,
                concat("Your day in the league arena ended", ended, ". Here is its reward."));
 }
 
@@ -444,7 +447,7 @@ void noteDefence(Call& call, const std::string& defenderId, bool attackerWon, co
     logBattle(call, defender, replay);
     const Json reward = leagueOf(call, defender["league"]["league"].asInt())["defReward"];
     if (!attackerWon && reward.hasValue())
-        sendGameLetter(call, defender, "mass", Json::object(), reward,
+        sendGameLetter(call, defender, "mass", Json::object({{"titleIdent", DEFENCE_LETTER_TITLE}}), reward,
                        concat("Your defence in the league arena held against ",
                               call.player["name"].asString(), ". Here is its reward."));
 }

@@ -16,6 +16,8 @@
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
 #include "game/player/refillables.h"
+#include "game/ui/popups/popup_manager.h"
+#include "game/ui/resources/popup_resource_list.h"
 #include "game/ui/widgets/clip_button.h"
 #include "sandbox/arena.h"
 #include "sandbox/economy.h"
@@ -457,6 +459,28 @@ TEST_F(ArenaJourney, TheVeteranCollectsHisCoinsAndLooksBackOverHisGrandBattles) 
     expectModelMatchesFreshLogin();
 }
 
+// Back after weeks away, the player collects a heap of coins whose panel widens as they land: it stays on the
+// row of the gems beside it, though the row was laid out again while a landing coin had knocked its icon up.
+TEST_F(ArenaJourney, CoinsCollectedLeaveTheirPanelOnItsRow) {
+    server().options().returning = true;
+    login(Profile::Veteran);
+    GamePopupManager::closeAll();
+    tap("button_grand");
+    const PopupResourceList& bar = *GamePopupManager::instance().resourcePanel().panel();
+    ASSERT_EQ(bar.numChildren(), 1);
+    const auto& row = static_cast<const Sprite&>(*bar.getChildAt(0));
+    ASSERT_EQ(row.numChildren(), 2);
+    const DisplayObject& coins = *row.getChildAt(1);
+    const Rect before = coins.getBounds(&stage());
+    tap("button_collect");
+    wait(5000);
+    rest();
+    const Rect after = coins.getBounds(&stage());
+    EXPECT_GT(after.width, before.width) << "the amount has a digit more";
+    EXPECT_EQ(after.y, before.y);
+    EXPECT_EQ(after.y, row.getChildAt(0)->getBounds(&stage()).y);
+}
+
 TEST_F(ArenaJourney, FullTriesAreNotSoldAgain) {
     login(Profile::Veteran);
     GamePopupManager::closeAll();
@@ -469,6 +493,17 @@ TEST_F(ArenaJourney, FullTriesAreNotSoldAgain) {
     EXPECT_TRUE(showsText("Your battles are full already: fight before you buy more."));
     EXPECT_NE(topWindowName(), "grand_arena_battle");
     EXPECT_TRUE(network().calls("grandBuyBattles").empty());
+}
+
+// The player's place and his power head the window side by side: their labels stand on one line, however
+// large the figure under each.
+TEST_F(ArenaJourney, ThePlaceAndThePowerAreLabelledOnOneLine) {
+    login(Profile::Veteran);
+    GamePopupManager::closeAll();
+    tap("button_arena");
+    ASSERT_EQ(topWindowName(), "arena");
+    EXPECT_NEAR(element("tf_label_place").getBounds(&stage()).y,
+                element("tf_label_my_power").getBounds(&stage()).y, 1);
 }
 
 TEST_F(ArenaJourney, TheArenaButtonsLeadToTheirShopsAndTheRating) {

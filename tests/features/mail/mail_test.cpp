@@ -392,6 +392,22 @@ TEST_P(MailSample, EveryLetterThatTheSandboxKeepsIsListed) {
 
 INSTANTIATE_TEST_SUITE_P(Profiles, MailSample, testing::Values(Profile::New, Profile::Veteran));
 
+// Back after weeks away, a player finds the letter of the league's day that he left on; it names the league
+// in its title, as the arena's daily letters beside it name theirs, not as the Council's news.
+TEST_F(MailJourney, AReturningPlayersLeagueDaysAreTitledAsTheLeagues) {
+    server().options().returning = true;
+    login(Profile::Veteran);
+    int days = 0;
+    for (const Json& kept : serverPlayer()["mail"]["letters"].items()) {
+        const PlayerMailEntry& letter = *player().mail->getById(kept["id"].asInt());
+        if (!PlayerMailEntryTranslation::translateText(letter).starts_with("Your day in the league arena"))
+            continue;
+        ++days;
+        EXPECT_EQ(PlayerMailEntryTranslation::translateTitle(letter), "Daily league reward");
+    }
+    EXPECT_EQ(days, 1) << "the day he left, the last that he fought in";
+}
+
 TEST_F(MailJourney, ANewAccountHasNoRewardOfAFeatureStillLocked) {
     login();
     tap("btn_mail");

@@ -55,7 +55,7 @@ public:
             return;
         showAmount();
         if (animate)
-            playPanelArrival(*icon->graphics(), _iconPlace, angle);
+            playPanelArrival(*graphics(), *icon->graphics(), _iconPlace, angle);
     }
 
 protected:

@@ -68,12 +68,19 @@ int PanelLocks::shown(int amount) const {
     return std::max(amount, 0);
 }
 
-void playPanelArrival(DisplayObject& icon, Point rest, double angle) {
+void playPanelArrival(DisplayObject& panel, DisplayObject& icon, Point rest, double angle) {
     constexpr double KNOCK = 8;
     const double direction = std::isnan(angle) ? -std::numbers::pi / 2 : angle;
     animationClock().removeTweens(&icon);
     icon.setPosition(rest.x + KNOCK * std::cos(direction), rest.y + KNOCK * std::sin(direction));
-    tween(&icon, 0.3, Ease::OutBack)->moveTo(rest.x, rest.y);
+    // A row that laid the panel out meanwhile, as its amount grew, measured it with the icon out of its
+    // place, and lays it out again once the icon is back.
+    tween(&icon, 0.3, Ease::OutBack)
+        ->moveTo(rest.x, rest.y)
+        ->onComplete(&icon, [moved = WeakRef<DisplayObject>(&panel)] {
+            if (moved.get())
+                announceResize(*moved);
+        });
 }
 
 PopupResourcePanelBase::PopupResourcePanelBase() = default;
@@ -182,7 +189,7 @@ void PopupResourcePanelItem::unlock(LockKey key, bool animate, double angle) {
         return;
     updateAmount();
     if (animate)
-        playPanelArrival(*icon_marker->graphics(), _iconPlace, angle);
+        playPanelArrival(*graphics(), *icon_marker->graphics(), _iconPlace, angle);
 }
 
 void PopupResourcePanelItem::applyTextValue() {

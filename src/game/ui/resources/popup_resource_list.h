@@ -31,7 +31,7 @@ private:
 };
 
 /// Knocks a panel's icon away from where a reward came from, and lets it spring back to its place.
-void playPanelArrival(DisplayObject& icon, Point rest, double angle);
+void playPanelArrival(DisplayObject& panel, DisplayObject& icon, Point rest, double angle);
 
 /// One resource over a window: its icon, the amount, and a plus sign when more can be had.
 class PopupResourcePanelBase : public ClipButton {
