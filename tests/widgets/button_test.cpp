@@ -1,5 +1,6 @@
 #include "base/strings.h"
 #include "display/filters.h"
+#include "game/assets/popup_theme.h"
 #include "game/ui/tiles/cost_button.h"
 #include "game/ui/widgets/auto_size.h"
 #include "game/ui/widgets/clip_button.h"
@@ -71,6 +72,31 @@ TEST_F(ButtonTest, APassingMouseLeavesItsFilter) {
     hover(INSIDE);
     hover(OUTSIDE);
     EXPECT_NE(button->graphics()->filter(), nullptr);
+}
+
+// Greyed with all it holds, its text too, and deaf to the mouse until it is enabled again.
+TEST_F(ButtonTest, ADisabledButtonIsGreyedAndIgnoresTheMouse) {
+    const auto button = show<LoggingButton>(put("", skin()));
+    const auto greyed = [&] { return as<DisabledColorFilter>(button->graphics()->filter()) != nullptr; };
+    button->setEnabled(false);
+    EXPECT_TRUE(greyed());
+    hover(INSIDE);
+    press(INSIDE);
+    EXPECT_TRUE(greyed());
+    release(INSIDE);
+    hover(OUTSIDE);
+    EXPECT_TRUE(greyed());
+    EXPECT_EQ(button->log, "");
+
+    button->setEnabled(true);
+    EXPECT_EQ(button->graphics()->filter(), nullptr);
+    tap(INSIDE);
+    EXPECT_EQ(button->log, "sound click ");
+
+    const auto shownOnly = show<ClipButton>(put("", skin()));
+    shownOnly->keepColoursWhenDisabled();
+    shownOnly->setEnabled(false);
+    EXPECT_EQ(shownOnly->graphics()->filter(), nullptr);
 }
 
 TEST_F(ButtonTest, AScaledButtonStretchesItsSkinHitZoneAndLabel) {

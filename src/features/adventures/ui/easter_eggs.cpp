@@ -29,6 +29,11 @@ bool inWindow(const AdventureAction& action, const std::string& windowName) {
 
 } // namespace
 
+// A found egg plays its animation in full colour, disabled.
+AnimatedButton::AnimatedButton() {
+    keepColoursWhenDisabled();
+}
+
 void AnimatedButton::setNode(const Node& node) {
     ClipButton::setNode(node);
     reset();

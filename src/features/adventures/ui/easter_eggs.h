@@ -20,6 +20,8 @@ class AnimatedButton : public ClipButton {
 public:
     Signal<> complete;
 
+    AnimatedButton();
+
     OptionalChild<GuiAnimation> idle{this, "idle"};
     OptionalChild<GuiAnimation> collected{this, "collected"};
 

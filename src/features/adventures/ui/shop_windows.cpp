@@ -14,7 +14,6 @@
 #include "features/shops/model/shop_service.h"
 #include "features/shops/ui/shop_grid.h"
 #include "features/skins/model/skin_description.h"
-#include "game/assets/popup_theme.h"
 #include "game/config/settings.h"
 #include "game/core/game_core.h"
 #include "game/offers/offer_manager.h"
@@ -260,7 +259,6 @@ private:
         const bool bought = _slot->bought;
         hero_view->info_button->graphics()->setVisible(!bought);
         hero_view->setEnabled(!bought);
-        RsxPopupTheme::setDisabledFilter(hero_view->graphics(), bought);
     }
 };
 

@@ -139,6 +139,8 @@ private:
 
     void updateReroll(bool blocked) {
         DisplayObject* button = clip->button_rerollEnemies->graphics();
+        // Its fade is its disabled look.
+        clip->button_rerollEnemies->keepColoursWhenDisabled();
         clip->button_rerollEnemies->setEnabled(!blocked);
         animationClock().removeTweens(button);
         tween(button, REROLL_FADE_SECONDS)->fadeTo(blocked ? REROLL_DISABLED_ALPHA : 1);

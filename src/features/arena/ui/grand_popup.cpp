@@ -204,7 +204,7 @@ private:
         clip->tf_placement_amount->setText(
             Translate::translateArgs("UI_DIALOG_GRAND_PLACEMENT_REWARD", mediator->coinsByHour()));
         const bool placed = mediator->place() != 0;
-        setAvailable(*clip->button_start, placed);
+        clip->button_start->setEnabled(placed);
         updateCollect();
         // Without a place both are out of reach, and fade to half besides the disabled look.
         for (ClipButtonLabeled* button : {clip->button_start.get(), clip->button_collect.get()})
@@ -239,13 +239,7 @@ private:
 
     /// Only a placed player with coins waiting has something to collect.
     void updateCollect() {
-        setAvailable(*clip->button_collect, mediator->place() != 0 && mediator->farmableCoins() > 0);
-    }
-
-    // A button that cannot act wears the theme's disabled look, as everywhere else.
-    static void setAvailable(ClipButtonLabeled& button, bool available) {
-        button.setEnabled(available);
-        RsxPopupTheme::setDisabledFilter(button.graphics(), !available);
+        clip->button_collect->setEnabled(mediator->place() != 0 && mediator->farmableCoins() > 0);
     }
 
     void tick() override {

@@ -31,7 +31,6 @@ public:
         tf_hint->setText(translate(key + (isOpen ? "_HINT" : "_CLOSED")));
         button_go->initialize(translate("UI_ARTIFACT_SOURCE_GO"), go);
         button_go->setEnabled(isOpen);
-        RsxPopupTheme::setDisabledFilter(button_go->graphics(), !isOpen);
     }
 };
 

@@ -29,6 +29,9 @@ constexpr Color LACKING_COLOR = 0xFF7D6B;
 
 class RecipeLineClip : public ClipButton {
 public:
+    // A line of gold is not a way to its item: it takes no taps, but it is no less there.
+    RecipeLineClip() { keepColoursWhenDisabled(); }
+
     Child<InventoryItemIcon> icon{this, "icon"};
     Child<SpecialClipLabel> tf_amount{this, "tf_amount"};
 };

@@ -22,7 +22,6 @@
 #include "features/heroes/ui/skill_tooltip.h"
 #include "features/skins/model/skin_description.h"
 #include "game/assets/asset_storage.h"
-#include "game/assets/popup_theme.h"
 #include "game/assets/rsx_asset_storage.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
@@ -313,7 +312,6 @@ protected:
         if (!mediator->bundle().available()) {
             clip->button_to_store->setLabel(translate("LIB_SPECIALOFFER_SOLD_OUT"));
             clip->button_to_store->setEnabled(false);
-            RsxPopupTheme::setDisabledFilter(clip->button_to_store->graphics(), true);
         }
         const InventoryItemList rewards = mediator->rewardList();
         clip->reward_item.showFirst(

@@ -10,7 +10,6 @@
 #include "features/chat/model/chats_model.h"
 #include "features/chat/ui/chat_popup.h"
 #include "features/profile/model/users_manager.h"
-#include "game/assets/popup_theme.h"
 #include "game/assets/rsx_game_asset.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
@@ -396,7 +395,6 @@ void ChatContentBase::setInputEnabled(bool enabled) {
     tf_message_input->setEditable(enabled);
     tf_message_input->setEnabled(enabled);
     button_send->setEnabled(enabled);
-    RsxPopupTheme::setDisabledFilter(button_send->graphics(), !enabled);
 }
 
 void ChatContentBase::setPrompt(const std::string& text) {

@@ -72,7 +72,7 @@ private:
             clip->button_buy_points->setCost(*cost);
         clip->button_buy_points->signal_click.add(mediator,
                                                   &ClanActivityRewardPopupMediator::action_purchasePoints);
-        setUsable(*clip->button_buy_points, mediator->paidPointsAvailable());
+        clip->button_buy_points->setEnabled(mediator->paidPointsAvailable());
         clip->tf_ways->setText(translate("UI_CLAN_ACTIVITY_WAYS"));
         clip->tf_items->setText(translate("UI_CLAN_ACTIVITY_ITEMS_WAY"));
         clip->tf_campaign->setText(translate("UI_CLAN_ACTIVITY_CAMPAIGN_WAY"));
@@ -194,7 +194,7 @@ private:
         clip->tf_left->setText(
             translateArgs("UI_CLAN_ITEMS_LEFT", NumberUtils::numberToString(mediator->pointsLeftToday())));
         clip->button_give->setCost(*make<InventoryItem>(DataStorage::pseudo().COIN, mediator->goldCost()));
-        setUsable(*clip->button_give, mediator->canHandIn());
+        clip->button_give->setEnabled(mediator->canHandIn());
     }
 };
 

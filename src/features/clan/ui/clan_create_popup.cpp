@@ -95,15 +95,15 @@ private:
 
     void showLevel() {
         clip->tf_min_level->setText(toText(mediator->minLevel()));
-        setUsable(*clip->button_minus, mediator->minLevelCanDecrease());
-        setUsable(*clip->button_plus, mediator->minLevelCanIncrease());
+        clip->button_minus->setEnabled(mediator->minLevelCanDecrease());
+        clip->button_plus->setEnabled(mediator->minLevelCanIncrease());
     }
 
     void showFlag() { clip->flag->setFlag(mediator->icon(), 120); }
 
     void showVerdict() {
         clip->tf_problem->setText(mediator->validationResultMessage());
-        setUsable(*clip->button_create, mediator->isValidInput());
+        clip->button_create->setEnabled(mediator->isValidInput());
     }
 };
 

@@ -331,11 +331,11 @@ private:
         const bool editSettings = role && role->permission_edit_settings;
         for (ClipButton* button : {static_cast<ClipButton*>(settings.button_title.get()),
                                    static_cast<ClipButton*>(settings.button_role_names.get())})
-            setUsable(*button, editTitle);
+            button->setEnabled(editTitle);
         for (ClipButton* button : {static_cast<ClipButton*>(settings.button_save.get()),
                                    settings.button_minus.get(), settings.button_plus.get()})
-            setUsable(*button, editSettings);
-        setUsable(*settings.button_flag, role && role->permission_edit_banner);
+            button->setEnabled(editSettings);
+        settings.button_flag->setEnabled(role && role->permission_edit_banner);
         // What a member may not change, he may not type into either, and the page says who may.
         settings.input_title->setEditable(editTitle);
         for (const Ref<ClipInput>& input : settings.input_role)
@@ -346,7 +346,7 @@ private:
         settings.tf_min_level->setText(toText(_minLevel));
         settings.tf_black_list->setText(
             translateArgs("UI_CLAN_INFO_BLACK_LIST_TITLE", clan.blackList.userIds().size()));
-        setUsable(*settings.button_lift, !clan.blackList.userIds().empty());
+        settings.button_lift->setEnabled(!clan.blackList.userIds().empty());
         const bool leads = role && role->code == ClanRole::CODE_LEADER;
         // A leader with members is shown the way out too: the button tells him to hand over the lead first.
         showIf(*settings.button_leave, !leads || clan.membersCount() > 1);
@@ -388,7 +388,7 @@ private:
                 continue;
             button.initialize(mediator->roleName(role),
                               {this, [this, role] { mediator->action_select(role); }});
-            setUsable(button, role != mediator->member().clanRoleDesc());
+            button.setEnabled(role != mediator->member().clanRoleDesc());
         }
     }
 };

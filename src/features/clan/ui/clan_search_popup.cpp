@@ -151,7 +151,7 @@ private:
         list.setDataProvider(mediator->membersListCollection());
         clip->button_join->initialize(translate("UI_CLAN_LIST_JOIN"),
                                       {mediator, &ClanPublicInfoPopupMediator::action_join});
-        setUsable(*clip->button_join, mediator->canJoin());
+        clip->button_join->setEnabled(mediator->canJoin());
         clip->tf_reason->setText(mediator->canJoinMessage());
     }
 };

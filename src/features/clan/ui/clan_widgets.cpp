@@ -5,7 +5,6 @@
 #include "base/translate.h"
 #include "features/clan/ui/clan_flag.h"
 #include "features/home/ui/home_screen.h"
-#include "game/assets/popup_theme.h"
 #include "game/assets/rsx_game_asset.h"
 #include "game/core/game_core.h"
 #include "game/server/command_manager.h"
@@ -36,11 +35,6 @@ std::string lastSeen(int64_t lastTimeOnline) {
 
 ClanCommandList& clanCommands() {
     return *core().commandManager->clan;
-}
-
-void setUsable(ClipButton& button, bool usable) {
-    button.setEnabled(usable);
-    RsxPopupTheme::setDisabledFilter(button.graphics(), !usable);
 }
 
 void goOnAfterJoining(const Delegate<>& launchAfterJoin) {

@@ -13,8 +13,6 @@ class ClipLabel;
 class RsxGameAsset;
 
 ClanCommandList& clanCommands();
-/// Dims a button that cannot be used, and lets it take no taps.
-void setUsable(ClipButton& button, bool usable);
 /// Where a player goes who has just joined or founded a clan: `launchAfterJoin` when there is one, else the
 /// clan's town with every window closed.
 void goOnAfterJoining(const Delegate<>& launchAfterJoin);

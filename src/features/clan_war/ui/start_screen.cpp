@@ -23,7 +23,6 @@
 #include "features/teams/model/player_team_data.h"
 #include "features/titans/model/player_titan_data.h"
 #include "game/assets/asset_storage.h"
-#include "game/assets/popup_theme.h"
 #include "game/assets/rsx_asset_storage.h"
 #include "game/assets/rsx_game_asset.h"
 #include "game/core/game_core.h"
@@ -545,7 +544,6 @@ void ClanWarStartScreen::setTeamRendererData(ClanWarDefenderTeamClip& panel, con
     panel.setUnitTeam(team);
     panel.button_gather->graphics()->setVisible(team.empty() || !defenseLocked);
     panel.button_gather->setEnabled(!defenseLocked);
-    RsxPopupTheme::setDisabledFilter(panel.button_gather->graphics(), defenseLocked);
 }
 
 void ClanWarStartScreen::onActivate() {

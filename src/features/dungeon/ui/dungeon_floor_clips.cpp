@@ -181,6 +181,8 @@ void DungeonBattleFloorWithStairsClip::dispose() {
 
 void DungeonLeverFloorClip::setNode(const Node& node) {
     DungeonBattleFloorWithStairsClip::setNode(node);
+    // A lever that may not be pulled is simply unlit.
+    save_display_button->button->keepColoursWhenDisabled();
     save_display_button->button->setEnabled(false);
     stopSave();
 }

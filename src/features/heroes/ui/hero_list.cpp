@@ -307,6 +307,8 @@ void HeroListDialogItemClip::setNode(const Node& node) {
     for (const Ref<DisplayObject>& part : container()->children())
         part->setTouchable(part == bg_button->graphics() || part == button_summon->graphics());
     bg_button->ringPart(bg_button->graphics(), portrait->graphics());
+    // A hero ready to be summoned takes the summon button's click, in full colour.
+    bg_button->keepColoursWhenDisabled();
     button_summon->setLabel(translate("UI_DIALOG_HERO_LIST_SUMMON"));
     tf_fragment_label->setText(translate("UI_DIALOG_HERO_LIST_ITEM_FRAGMENT_COUNT"));
 }

@@ -85,11 +85,6 @@ public:
     HeroPopupMiniHeroListItemRune() : HeroPopupMiniHeroListItem(false) {}
 };
 
-void enable(ClipButton& button, bool enabled) {
-    button.setEnabled(enabled);
-    RsxPopupTheme::setDisabledFilter(button.graphics(), !enabled);
-}
-
 } // namespace
 
 HeroPopupMiniHeroList::HeroPopupMiniHeroList(LayoutGroup* parentLayout, ClipButton* left, ClipButton* right,
@@ -145,8 +140,8 @@ void HeroPopupMiniHeroList::scrollByPages(int pages) {
 }
 
 void HeroPopupMiniHeroList::refreshExternalScrollElements() {
-    enable(*_left, !horizontal().isAtStart());
-    enable(*_right, !horizontal().isAtEnd());
+    _left->setEnabled(!horizontal().isAtStart());
+    _right->setEnabled(!horizontal().isAtEnd());
 }
 
 HeroPopupMiniHeroListItemClip::HeroPopupMiniHeroListItemClip() = default;

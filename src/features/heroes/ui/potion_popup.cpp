@@ -100,13 +100,8 @@ private:
     void updateButtons() {
         const bool owned = _mediator->property_hasConsumable().value();
         const InventoryItemCountProxy* selected = _mediator->selected();
-        setUsable(*_clip->button_use, owned && selected && selected->amount() > 0);
-        setUsable(*_clip->button_level, owned);
-    }
-
-    static void setUsable(ClipButton& button, bool usable) {
-        button.setEnabled(usable);
-        RsxPopupTheme::setDisabledFilter(button.graphics(), !usable);
+        _clip->button_use->setEnabled(owned && selected && selected->amount() > 0);
+        _clip->button_level->setEnabled(owned);
     }
 
     void commitData() override {

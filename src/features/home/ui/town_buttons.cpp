@@ -41,7 +41,10 @@ void run(GuiAnimation& animation, bool running) {
 
 } // namespace
 
-HomeScreenGuiClipButton::HomeScreenGuiClipButton() = default;
+// A disabled town button hides its label and plate instead.
+HomeScreenGuiClipButton::HomeScreenGuiClipButton() {
+    keepColoursWhenDisabled();
+}
 
 void HomeScreenGuiClipButton::setNode(const Node& node) {
     ClipButton::setNode(node);

@@ -56,6 +56,9 @@ std::vector<std::string> reachableShopsSelling(const InventoryItem& item) {
 
 class MissionDropClip : public ClipButton {
 public:
+    // A closed place fades its texts and shows a lock.
+    MissionDropClip() { keepColoursWhenDisabled(); }
+
     Child<ClipLabel> tf_name{this, "tf_name"};
     Child<ClipLabel> tf_world{this, "tf_world"};
     Child<ClipSprite> icon_go{this, "icon_go"};

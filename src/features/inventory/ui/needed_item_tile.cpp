@@ -12,7 +12,9 @@ constexpr Color LACKING = 0xFF7D6B;
 
 } // namespace
 
-NeededItemTile::NeededItemTile() = default;
+NeededItemTile::NeededItemTile() {
+    keepColoursWhenDisabled();
+}
 
 void NeededItemTile::setData(Ref<InventoryItemValueObject> data) {
     if (_data)

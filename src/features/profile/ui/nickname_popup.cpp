@@ -76,7 +76,6 @@ private:
     void showVerdict() {
         clip->tf_problem->setText(mediator->validateResultMessage());
         _confirm->setEnabled(mediator->isValidInput());
-        RsxPopupTheme::setDisabledFilter(_confirm->graphics(), !mediator->isValidInput());
     }
 
     void confirm() {

@@ -11,7 +11,10 @@
 
 namespace velmora {
 
-PlayerSummaryClip::PlayerSummaryClip() = default;
+// The profile window disables the summary that it only shows.
+PlayerSummaryClip::PlayerSummaryClip() {
+    keepColoursWhenDisabled();
+}
 
 void PlayerSummaryClip::setNode(const Node& node) {
     ClipButton::setNode(node);

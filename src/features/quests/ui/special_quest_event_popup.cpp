@@ -137,8 +137,11 @@ class QuestEventList : public GameScrolledAlphaGradientList {
 public:
     QuestEventList(ClipButton* arrowUp, ClipButton* arrowDown) : GameScrolledAlphaGradientList(nullptr, 10) {
         _arrows = {arrowUp, arrowDown};
-        for (ClipButton* arrow : _arrows)
+        for (ClipButton* arrow : _arrows) {
+            // An arrow with nothing beyond it fades.
+            arrow->keepColoursWhenDisabled();
             setArrow(*arrow, false, false);
+        }
         arrowUp->signal_click.add(this, [this] { page(-1); });
         arrowDown->signal_click.add(this, [this] { page(1); });
     }

@@ -334,6 +334,8 @@ public:
             return;
         DisplayObject* button = clip->button_ok->graphics();
         animationClock().removeTweens(button);
+        // Its fade is its disabled look.
+        clip->button_ok->keepColoursWhenDisabled();
         clip->button_ok->setEnabled(false);
         tween(button, LOCK_FADE)->fadeTo(0.5);
         tween(button, LOCK_FADE)->delay(LOCK_FADE + LOCK_PAUSE)->fadeTo(1)->onComplete(this, [this] {

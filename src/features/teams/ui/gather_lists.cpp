@@ -49,6 +49,8 @@ public:
 void TeamGatherPopupHeroRenderer::initialize() {
     _clip = popupTheme().create<TeamGatherTileClip>("team_gather_tile");
     _clip->signal_click.add(this, [this] { data()->select(); });
+    // An empty place fades its plate instead.
+    _clip->keepColoursWhenDisabled();
     _portrait = _clip->portrait;
     addChild(_clip->graphics());
     const Rect card = _clip->bg_up->graphics()->bounds();

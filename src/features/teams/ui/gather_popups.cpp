@@ -129,7 +129,6 @@ void TeamGatherPopup::createLists() {
 
 void TeamGatherPopup::updateStartButton() {
     clip->button_start->setEnabled(!mediator->isEmptyTeam());
-    RsxPopupTheme::setDisabledFilter(clip->button_start->graphics(), mediator->isEmptyTeam());
 }
 
 void TeamGatherPopup::showEnemy(const std::string& caption, int power, UnitValueObjects team,

@@ -143,6 +143,9 @@ private:
 /// A candidate hero: its portrait and bars, greyed when the buff cannot take it.
 class TowerBuffSelectHeroItemClip : public ClipButton {
 public:
+    // A hero that the buff cannot take greys its portrait and fades.
+    TowerBuffSelectHeroItemClip() { keepColoursWhenDisabled(); }
+
     Child<HeroPortrait> portrait{this, "portrait"};
     /// Holds the hero's state bars.
     Child<GuiClipContainer> bars{this, "bars"};
@@ -251,10 +254,7 @@ private:
         TowerBuffSelectHeroPopupMediator* selection = mediator;
         list.setItemRendererFactory([selection] { return make<TowerBuffSelectHeroRenderer>(selection); });
         list.setItems(mediator->heroes());
-        mediator->selection().onValue(this, [this](const int& id) {
-            clip->button_ok->setEnabled(id != 0);
-            RsxPopupTheme::setDisabledFilter(clip->button_ok->graphics(), id == 0);
-        });
+        mediator->selection().onValue(this, [this](const int& id) { clip->button_ok->setEnabled(id != 0); });
     }
 };
 

@@ -28,6 +28,9 @@ TowerCommandList& commands() {
 /// One chest: closed with the next price on it, or open with what it gave.
 class TowerChestCard : public ClipButton {
 public:
+    // An opened chest shows what it gave.
+    TowerChestCard() { keepColoursWhenDisabled(); }
+
     Child<ClipSprite> chest_closed{this, "chest_closed"};
     Child<ClipSprite> chest_open{this, "chest_open"};
     Child<CostPanel> cost{this, "cost"};
@@ -141,7 +144,6 @@ private:
         for (size_t n = 0; n < clip->chest.size() && n < chests.size(); ++n)
             clip->chest[n]->show(*chests[n]);
         clip->button_next->setEnabled(mediator->canProceed());
-        RsxPopupTheme::setDisabledFilter(clip->button_next->graphics(), !mediator->canProceed());
     }
 
     /// What a chest has just given flies from it to the counters.

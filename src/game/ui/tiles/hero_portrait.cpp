@@ -179,7 +179,10 @@ void HeroPortrait::commitData() {
     update_level();
 }
 
-MiniHeroPortraitClip::MiniHeroPortraitClip() = default;
+// A team's portraits are disabled to be shown only.
+MiniHeroPortraitClip::MiniHeroPortraitClip() {
+    keepColoursWhenDisabled();
+}
 
 void MiniHeroPortraitClip::setNode(const Node& node) {
     ClipButton::setNode(node);

@@ -20,7 +20,10 @@ constexpr double BASELINE = 0.75;
 
 } // namespace
 
-InventoryItemIcon::InventoryItemIcon() = default;
+// An icon that is only shown is disabled; one that cannot be picked greys its picture alone.
+InventoryItemIcon::InventoryItemIcon() {
+    keepColoursWhenDisabled();
+}
 
 Ref<InventoryItemIcon> create_inventory_item_icon() {
     return popupTheme().create<InventoryItemIcon>("inventory_item_icon");

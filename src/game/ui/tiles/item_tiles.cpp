@@ -77,7 +77,10 @@ void RewardItemClip::setData(Ref<InventoryItem> item) {
     TooltipHelper::setTooltip(graphics(), TooltipVO::item(_item));
 }
 
-PlayerInventoryItemTile::PlayerInventoryItemTile() : ItemTileParts(this) {}
+// Its window disables a tile that it only shows.
+PlayerInventoryItemTile::PlayerInventoryItemTile() : ItemTileParts(this) {
+    keepColoursWhenDisabled();
+}
 
 void PlayerInventoryItemTile::setNode(const Node& node) {
     ClipButton::setNode(node);

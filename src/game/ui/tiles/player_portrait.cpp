@@ -71,7 +71,10 @@ void AvatarDescRenderer::applyDirection() {
 }
 
 PlayerPortraitClip::PlayerPortraitClip(bool doNotShowLeagueBorder)
-    : _doNotShowLeagueBorder(doNotShowLeagueBorder) {}
+    : _doNotShowLeagueBorder(doNotShowLeagueBorder) {
+    // A portrait is a picture until a window makes it a button.
+    keepColoursWhenDisabled();
+}
 
 Ref<PlayerPortraitClip> PlayerPortraitClip::create() {
     return popupTheme().create<PlayerPortraitClip>("playerPortraitClip");

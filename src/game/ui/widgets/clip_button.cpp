@@ -66,10 +66,17 @@ void ClipButton::setupState(ButtonState state, bool newTouch) {
     const bool wasHovered = std::exchange(_isHovered, state == ButtonState::Hover);
     if (_isHovered || (wasHovered && state == ButtonState::Up))
         return;
-    const bool down = state == ButtonState::Down;
-    container()->setFilter(down ? ColorMatrixFilter::brightness(PRESSED_BRIGHTNESS) : nullptr);
-    if (down && newTouch)
+    container()->setFilter(filterFor(state));
+    if (state == ButtonState::Down && newTouch)
         playClickSound();
+}
+
+Ref<Filter> ClipButton::filterFor(ButtonState state) const {
+    if (state == ButtonState::Down)
+        return ColorMatrixFilter::brightness(PRESSED_BRIGHTNESS);
+    if (state == ButtonState::Disabled && _greysWhenDisabled)
+        return RsxPopupTheme::filter_disabled();
+    return nullptr;
 }
 
 Ref<TouchButtonController> ClipButton::createTouchController() {

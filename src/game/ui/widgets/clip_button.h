@@ -26,9 +26,12 @@ public:
     void setNode(const Node& node) override;
     void dispose() override;
 
-    /// A disabled button takes no touches; it looks as before (see `RsxPopupTheme::setDisabledFilter`).
+    /// A disabled button takes no touches and wears the theme's disabled look, its text with it.
     bool isEnabled() const { return controller->isEnabled(); }
     virtual void setEnabled(bool enabled) { controller->setEnabled(enabled); }
+    /// For a tile or portrait that is disabled only to be shown, and for a part that shows in its own way
+    /// that it cannot act: disabled, it keeps its colours.
+    void keepColoursWhenDisabled() { _greysWhenDisabled = false; }
     /// Dresses the button in the theme's `skin_<name>`, as a layout's `skin` does, for a button whose part in
     /// its window changes.
     void setSkin(std::string_view name);
@@ -52,7 +55,10 @@ protected:
     Ref<TouchButtonController> controller;
 
 private:
+    Ref<Filter> filterFor(ButtonState state) const;
+
     bool _isHovered = false;
+    bool _greysWhenDisabled = true;
 };
 
 /// The background of a tile, as a button.

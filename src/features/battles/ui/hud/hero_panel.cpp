@@ -18,7 +18,10 @@
 
 namespace velmora {
 
-BattleHeroPanelClip::BattleHeroPanelClip(Ref<BattleHeroControllerWithPanel> hero) : _hero(std::move(hero)) {}
+// Its glow says when it can act, and its bars stay readable while it cannot.
+BattleHeroPanelClip::BattleHeroPanelClip(Ref<BattleHeroControllerWithPanel> hero) : _hero(std::move(hero)) {
+    keepColoursWhenDisabled();
+}
 
 void BattleHeroPanelClip::setNode(const Node& node) {
     ClipButton::setNode(node);

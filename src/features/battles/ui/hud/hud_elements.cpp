@@ -44,7 +44,10 @@ Ref<BattleGUIProgressbarBlock> create_hero_state_bars_block() {
     return popupTheme().create<BattleGUIProgressbarBlock>("hero_state_bars_block");
 }
 
-BattleGuiToggleButton::BattleGuiToggleButton() = default;
+// The view fades a toggle that cannot act.
+BattleGuiToggleButton::BattleGuiToggleButton() {
+    keepColoursWhenDisabled();
+}
 
 void BattleGuiToggleButton::initialize(std::string text, const Delegate<IToggleElement&>& onToggle,
                                        bool initialValue) {
@@ -130,7 +133,10 @@ void BattleTeamEffectBar::cleanUpBattle() {
     graphics->removeChildren(true);
 }
 
-BattleTeamSkillIcon::BattleTeamSkillIcon(const battle::CustomAbilityProxy& ability) : _ability(ability) {}
+// Its glow says when it is ready, and its bar fills in colour until then.
+BattleTeamSkillIcon::BattleTeamSkillIcon(const battle::CustomAbilityProxy& ability) : _ability(ability) {
+    keepColoursWhenDisabled();
+}
 
 void BattleTeamSkillIcon::setNode(const Node& node) {
     ClipButton::setNode(node);

@@ -18,7 +18,6 @@
 #include "features/shops/model/single_shop_data.h"
 #include "features/shops/ui/single_shop_popup.h"
 #include "game/assets/asset_storage.h"
-#include "game/assets/popup_theme.h"
 #include "game/assets/rsx_asset_storage.h"
 #include "game/assets/rsx_game_asset.h"
 #include "game/core/game_core.h"
@@ -305,7 +304,6 @@ void ClanWarStartScreen::showTeam(ClanWarDefenderTeamClip& panel, const UnitType
     const bool open = model.briefInfo->nextWarDefenceEnable();
     panel.button_gather->graphics()->setVisible(units.empty() || open);
     panel.button_gather->setEnabled(open);
-    RsxPopupTheme::setDisabledFilter(panel.button_gather->graphics(), !open);
 }
 
 void ClanWarStartScreen::showTries() {

@@ -17,7 +17,6 @@
 #include "features/heroes/model/unit_value_object.h"
 #include "features/teams/ui/gather_mediator.h"
 #include "game/assets/asset_storage.h"
-#include "game/assets/popup_theme.h"
 #include "game/assets/rsx_asset_storage.h"
 #include "game/assets/rsx_game_asset.h"
 #include "game/core/game_core.h"
@@ -387,7 +386,6 @@ private:
             row.button_attack->graphics()->setVisible(bool(slot.defenderId()));
             // Greyed with its reason beside it while the slot cannot be attacked.
             row.button_attack->setEnabled(refusal.empty());
-            RsxPopupTheme::setDisabledFilter(row.button_attack->graphics(), !refusal.empty());
         });
         clip->tf_total->setText(concat("+", mediator->pointsFarmed()));
         const bool locked = mediator->tierLocked();
