@@ -116,12 +116,21 @@ Json refund(Call& call, Json receipt, const std::string& token) {
                      "This pack is no longer on sale, so the store has refunded the purchase.");
 }
 
+/// The user who now plays for the receipt's buyer: the buyer, or the user he became by moving to another
+/// server, as the one he left plays no more. Each move makes a new user, so the trail ends.
+std::string buyerNow(Call& call, const Json& receipt) {
+    std::string user = receipt["user"].asString();
+    while (const Json movedTo = call.user(user)[MOVED_TO])
+        user = movedTo.asString();
+    return user;
+}
+
 Json completeTransaction(Call& call) {
     // The price, currency and country that the client sends are its own word; the catalogue decides.
     const std::string token = call.textArg("receipt");
     Json receipt = call.document("storeReceipt", token);
     require(!receipt.empty(), "InvalidReceipt", "the store issued no such receipt");
-    if (receipt["user"].asString() != call.userId())
+    if (buyerNow(call, receipt) != call.userId())
         return softError("NotYours", "This purchase belongs to another character of this account. It will "
                                      "be credited when that character plays.");
     require(!call.player["billing"]["refunded"].asBool(), "RefunderBlocked",

@@ -92,6 +92,14 @@ std::array<Section, 3> sections(const Call& call) {
             Section{"welcomeBackSchedule", "returningPlayer", returned}};
 }
 
+/// When a code started the row's offer, while the run that it started lasts; 0 with no code, and once that
+/// run is over, when an offer that comes again goes on by its own calendar.
+int64_t codeStart(const Call& call, const Json& row, const Json& state) {
+    const int64_t granted = state["grantedAt"].asInt64();
+    const int64_t length = row["to"].asInt64() - row["from"].asInt64();
+    return granted != 0 && call.now < granted + length ? granted : 0;
+}
+
 /// How long after its section's start a row's requirement first held: the moment that its run counts from.
 /// One that holds now but has not been noted yet holds from now on. An offer told of before these moments
 /// were noted ran from the section's start.
@@ -111,7 +119,7 @@ void noteOpenings(Call& call) {
             continue;
         for (const Json& row : call.lib()[section].items()) {
             const Json state = call.player["specialOffers"][row["offer"].asInt()];
-            if (!row["requirement"].hasValue() || state.has("openedAfter") || state["grantedAt"] ||
+            if (!row["requirement"].hasValue() || state.has("openedAfter") || codeStart(call, row, state) ||
                 (!state["announced"] && !meets(call, row["requirement"])))
                 continue;
             offerState(call, row["offer"].asInt()).set("openedAfter", openedAfter(call, state, counted));
@@ -130,10 +138,10 @@ void noteOpeningsAtStart(Call& call, Profile) {
 
 /// The rows of the schedules. A row that names an offer as "unlockedBy" starts when the player buys that
 /// offer's product, and "to" counts from then. An offer that a code started runs from then for as long as its
-/// row lasts, for any player. A row with a "requirement" waits until the player meets it, so that a new
-/// player is not met by deals for buildings still closed to them, and counts from then: a player who reaches
-/// a deal's level late still meets the whole of it. An offer that the client has heard of but whose
-/// requirement no longer holds comes as held, to be ended.
+/// row lasts, for any player, and then by its row again. A row with a "requirement" waits until the player
+/// meets it, so that a new player is not met by deals for buildings still closed to them, and counts from
+/// then: a player who reaches a deal's level late still meets the whole of it. An offer that the client has
+/// heard of but whose requirement no longer holds comes as held, to be ended.
 std::vector<Run> schedule(const Call& call) {
     std::vector<Run> runs;
     for (const auto& [section, flag, counted] : sections(call)) {
@@ -141,7 +149,7 @@ std::vector<Run> schedule(const Call& call) {
         for (const Json& row : call.lib()[section].items()) {
             const Json offer = scheduledOffer(call, row);
             const Json state = call.player["specialOffers"][row["offer"].asInt()];
-            const int64_t granted = state["grantedAt"].asInt64();
+            const int64_t granted = codeStart(call, row, state);
             const bool held = granted == 0 && scheduled && !meets(call, row["requirement"]);
             if (granted == 0 && (!scheduled || (held && !state["announced"])))
                 continue;

@@ -5,6 +5,7 @@
 #include "sandbox/content.h"
 #include "sandbox/economy.h"
 #include "sandbox/server.h"
+#include "sandbox/test_store.h"
 #include "sandbox/units.h"
 #include "support/client/client_fixture.h"
 #include "support/client/time_skips.h"
@@ -616,6 +617,32 @@ TEST_F(ForgedCalls, AUserWhoMovedToAnotherServerPlaysThereAlone) {
     EXPECT_EQ(refusal("userChange", Json::object({{"id", moved}})), "Migrated");
     EXPECT_EQ(refusal("userMigrate", Json::object({{"serverId", 3}})), "Migrated") << "a second copy of it";
     EXPECT_EQ(refusal("serverGetAll", Json::object()), "") << "its account's calls still go through";
+}
+
+// A purchase whose confirmation had not reached the server when its user moved waits in the account's queue;
+// the user left behind plays no more, so the one he became takes it, once.
+TEST_F(ForgedCalls, APurchaseUnconfirmedAsItsUserMovedIsTheNewUsersOnce) {
+    login(Profile::Veteran);
+    onServer([](sandbox::Call& call) {
+        const Json order = Json::object({{"op", "purchase"},
+                                         {"account", call.player["accountId"].clone()},
+                                         {"user", call.userId()},
+                                         {"productId", "velmora.gems.100"},
+                                         {"order", "1"}});
+        const Json receipt = sandbox::TestStore(call.batch().documents, call.lib()).answer(order)["receipt"];
+        answer(call, "clanDisband", Json::object());
+        answer(call, "userMigrate", Json::object({{"serverId", 2}}));
+        sandbox::Call moved(call.batch(), "billingCompleteMobileTransaction",
+                            Json::object({{"receipt", receipt.clone()}}));
+        moved.player = call.document("user", call.player[sandbox::MOVED_TO].asString());
+        const int gems = moved.player["starMoney"].asInt();
+        call.batch().server.registry().dispatch(moved);
+        EXPECT_FALSE(moved.response.has("softError")) << moved.response.dump();
+        EXPECT_GT(moved.player["starMoney"].asInt(), gems);
+
+        call.batch().server.registry().dispatch(moved);
+        EXPECT_EQ(moved.response["error"], "Already: completed");
+    });
 }
 
 } // namespace

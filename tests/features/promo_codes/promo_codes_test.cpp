@@ -12,10 +12,14 @@
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/ui/popups/popup_manager.h"
+#include "sandbox/offers.h"
+#include "sandbox/server.h"
 #include "support/client/player_driver.h"
 
 namespace velmora::test {
 namespace {
+
+constexpr int64_t DAY_MS = sandbox::DAY * 1000;
 
 class PromoCodes : public GameTest {
 protected:
@@ -201,6 +205,35 @@ TEST_F(PromoCodes, ACodeStartsTheQuizForAVeteranWhoThenPlaysIt) {
     rest();
     EXPECT_EQ(topWindowName(), "quiz_question");
     expectModelMatchesFreshLogin();
+}
+
+// A code starts a weekly sale out of its week for the sale's own length; after that, the sale keeps its week.
+// The veteran's week starts at his registration: the circle's sale runs three days of it, the skins' four.
+TEST_F(PromoCodes, AWeeklySaleThatACodeStartedComesAgainInItsOwnWeeks) {
+    server().options().specialOffers = true;
+    server().options().timedPacks = true;
+    login(Profile::Veteran);
+    const auto running = [this] {
+        std::vector<int> offers;
+        onServer([&](sandbox::Call& call) {
+            for (const int offer : {130, 171})
+                if (sandbox::offerRunning(call, offer))
+                    offers.push_back(offer);
+        });
+        return offers;
+    };
+    const std::vector<int> both = {130, 171};
+    ASSERT_EQ(running(), both) << "each runs from the first day of the veteran's week";
+    sleepFor(4 * DAY_MS);
+    ASSERT_TRUE(running().empty());
+    onServer([](sandbox::Call& call) {
+        sandbox::Call redeem(call.batch(), "freebieCheck", Json::object({{"giftId", "dealsweek"}}));
+        redeem.player = call.player;
+        call.batch().server.registry().dispatch(redeem);
+    });
+    EXPECT_EQ(running(), both) << "the code's run";
+    sleepFor(DAY_MS * 9 / 2);
+    EXPECT_EQ(running(), both) << "the second week, after the code's run";
 }
 
 // The timed packs ended long before a veteran came back; a code starts them again, and each card of its
