@@ -1,3 +1,4 @@
+#include "base/collections.h"
 #include "base/scheduler.h"
 #include "battle/headless/headless_battle.h"
 #include "features/heroes/model/hero_description.h"
@@ -282,6 +283,28 @@ TEST_F(ForgedCalls, AShopRenewsOnceADayHoweverTheZoneHopsAcrossTheDateLine) {
         skip(22 * sandbox::HOUR);
     }
     EXPECT_LE(assortments.size(), days + 1);
+}
+
+// The debug console's call has the caller's clan take part in the war between servers, with its companions as
+// champions, armed for it. Another player of the clan keeps the heroes and titans he had.
+TEST_F(ForgedCalls, TheWarTestCallArmsNoOtherPlayerOfTheClan) {
+    login(Profile::Veteran);
+    onServer([](sandbox::Call& call) {
+        const Json clan = sandbox::ownClan(call);
+        const std::vector<std::string> members = clan["members"].asStrings();
+        const auto mate = std::ranges::find_if(members, [&](const auto& id) { return id != call.userId(); });
+        ASSERT_NE(mate, members.end());
+        Json other = call.user(*mate);
+        other.remove("hoursAway");
+        other.set("heroes", Json::object({{"1", sandbox::makeUnit(call, 1, 10, 1, 1)}}))
+            .set("titans", Json::object());
+        answer(call, "globalClanWarTestMakeWar",
+               Json::object({{"attackersId", clan["id"]}, {"defendersId", 0}}));
+        ASSERT_TRUE(sandbox::ownClan(call)["globalWar"]["enabled"].asBool());
+        EXPECT_EQ(call.user(*mate)["heroes"].keys(), std::vector<std::string>{"1"});
+        EXPECT_EQ(call.user(*mate)["titans"].size(), 0u);
+        EXPECT_FALSE(velmora::contains(sandbox::ownClan(call)["guardsmen"].asStrings(), *mate));
+    });
 }
 
 // Enemies asked for before the defence was set are those of the ladder's foot. A team past the novices'
