@@ -2,6 +2,7 @@
 #include "base/scheduler.h"
 #include "battle/headless/headless_battle.h"
 #include "features/heroes/model/hero_description.h"
+#include "features/new_year/new_year_season.h"
 #include "sandbox/clans.h"
 #include "sandbox/content.h"
 #include "sandbox/economy.h"
@@ -161,6 +162,16 @@ TEST_F(ForgedCalls, AreRefusedWithNothingTaken) {
              return waitWithNoBattleLeft(call, "grand_arena_battle", "grand_arena_cooldown");
          },
          "NotAvailable"},
+        // Read as one, it sent one box for one box's price: the count must be whole here too.
+        {"half a present of the New Year", "newYearGiftSend",
+         [](sandbox::Call& call) {
+             startSeason(call);
+             const std::vector<std::string> members = sandbox::ownClan(call)["members"].asStrings();
+             const auto mate =
+                 std::ranges::find_if(members, [&](const auto& id) { return id != call.userId(); });
+             return Json::object({{"userId", *mate}, {"giftNum", 1}, {"amount", 1.5}, {"inReplayTo", 0}});
+         },
+         "InvalidArgument"},
     };
     for (const Forgery& forgery : forgeries) {
         Json args;
