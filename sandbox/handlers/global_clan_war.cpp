@@ -1155,14 +1155,13 @@ void announceWinner(Call& call) {
 }
 
 /// The clan takes part from now on, with the player's companions as its champions, against the clan of
-/// another server.
+/// another server. Another player of the clan is given nothing: his heroes are his own to earn.
 void enrolClan(Call& call, Json clan) {
     globalState(clan).set("enabled", true).set("crownedTourney", tourneyId(call.now) - 1);
     std::vector<std::string> guardsmen;
     int index = 0;
     for (const std::string& id : clan["members"].asStrings())
-        if (id != call.userId()) {
-            Json companion = call.user(id);
+        if (Json companion = call.user(id); id != call.userId() && isCompanion(companion)) {
             giveUnits(call, companion, 10 + index++, std::max(30, companion["level"].asInt()));
             armForWar(call, companion);
             if (guardsmen.size() < 4)

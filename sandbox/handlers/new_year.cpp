@@ -261,8 +261,11 @@ Json newYearGiftSend(Call& call) {
     const int libId = call.intArg("giftNum");
     const Json box = giftBox(call, libId);
     require(box.hasValue(), "NotFound", "no such gift");
-    const int64_t amount = call.arg("amount").asInt64();
-    require(amount >= 1, "InvalidArgument", "no gift to send");
+    // Read whole, a fraction would send the boxes below it and be taken as sound.
+    const Json requested = call.arg("amount");
+    const int64_t amount = requested.asInt64();
+    require(amount >= 1 && requested.asNumber() == static_cast<double>(amount), "InvalidArgument",
+            "no whole number of gifts to send");
     // The window's amount has no bound of its own, so that too many is the player's mistake, told softly.
     if (amount > MAX_GIFTS)
         return softError("NotAvailable",

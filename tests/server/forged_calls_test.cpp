@@ -1,6 +1,8 @@
+#include "base/collections.h"
 #include "base/scheduler.h"
 #include "battle/headless/headless_battle.h"
 #include "features/heroes/model/hero_description.h"
+#include "features/new_year/new_year_season.h"
 #include "sandbox/clans.h"
 #include "sandbox/content.h"
 #include "sandbox/economy.h"
@@ -161,6 +163,16 @@ TEST_F(ForgedCalls, AreRefusedWithNothingTaken) {
              return waitWithNoBattleLeft(call, "grand_arena_battle", "grand_arena_cooldown");
          },
          "NotAvailable"},
+        // Read as one, it sent one box for one box's price: the count must be whole here too.
+        {"half a present of the New Year", "newYearGiftSend",
+         [](sandbox::Call& call) {
+             startSeason(call);
+             const std::vector<std::string> members = sandbox::ownClan(call)["members"].asStrings();
+             const auto mate =
+                 std::ranges::find_if(members, [&](const auto& id) { return id != call.userId(); });
+             return Json::object({{"userId", *mate}, {"giftNum", 1}, {"amount", 1.5}, {"inReplayTo", 0}});
+         },
+         "InvalidArgument"},
     };
     for (const Forgery& forgery : forgeries) {
         Json args;
@@ -283,6 +295,28 @@ TEST_F(ForgedCalls, AShopRenewsOnceADayHoweverTheZoneHopsAcrossTheDateLine) {
         skip(22 * sandbox::HOUR);
     }
     EXPECT_LE(assortments.size(), days + 1);
+}
+
+// The debug console's call has the caller's clan take part in the war between servers, with its companions as
+// champions, armed for it. Another player of the clan keeps the heroes and titans he had.
+TEST_F(ForgedCalls, TheWarTestCallArmsNoOtherPlayerOfTheClan) {
+    login(Profile::Veteran);
+    onServer([](sandbox::Call& call) {
+        const Json clan = sandbox::ownClan(call);
+        const std::vector<std::string> members = clan["members"].asStrings();
+        const auto mate = std::ranges::find_if(members, [&](const auto& id) { return id != call.userId(); });
+        ASSERT_NE(mate, members.end());
+        Json other = call.user(*mate);
+        other.remove("hoursAway");
+        other.set("heroes", Json::object({{"1", sandbox::makeUnit(call, 1, 10, 1, 1)}}))
+            .set("titans", Json::object());
+        answer(call, "globalClanWarTestMakeWar",
+               Json::object({{"attackersId", clan["id"]}, {"defendersId", 0}}));
+        ASSERT_TRUE(sandbox::ownClan(call)["globalWar"]["enabled"].asBool());
+        EXPECT_EQ(call.user(*mate)["heroes"].keys(), std::vector<std::string>{"1"});
+        EXPECT_EQ(call.user(*mate)["titans"].size(), 0u);
+        EXPECT_FALSE(velmora::contains(sandbox::ownClan(call)["guardsmen"].asStrings(), *mate));
+    });
 }
 
 // Enemies asked for before the defence was set are those of the ladder's foot. A team past the novices'
