@@ -87,7 +87,11 @@ class BattleInterfaceSheet : public PopupBase {
         put(gui.create_waveCounter())->setWaveNumber(2, 3);
 
         newRow();
-        put(gui.create_toggleLabeledButton())->label->setText("Auto");
+        for (const bool on : {false, true}) {
+            const auto button = put(gui.create_toggleLabeledButton());
+            button->label->setText("Auto");
+            button->setIsSelectedSilently(on);
+        }
         put(gui.create_toggleSpeedUpButton());
         put(gui.create_toggleSoundButton());
         put(gui.create_togglePlayPauseButton())->setIsSelectedSilently(true);
