@@ -161,7 +161,8 @@ TEST_F(BossWindows, AMissingRecommendedHeroIsOfferedBlockedAndTheTeamIsKeptForTh
     waitUntil([] { return isShown("button_continue") || !isBattleShown(); }, 900000);
 }
 
-// Tuesday offers one boss and Wednesday two; an open timetable follows the day's turn.
+// Tuesday offers one boss and Wednesday two; an open timetable follows the day's turn, and a boss not on
+// offer says when he comes.
 TEST_F(BossWindows, TheOpenTimetableOffersTheNewDaysBossesOnceTheDayTurns) {
     login(Profile::Veteran);
     constexpr int64_t day = 86400;
@@ -182,12 +183,20 @@ TEST_F(BossWindows, TheOpenTimetableOffersTheNewDaysBossesOnceTheDayTurns) {
     tap("button_boss");
     ASSERT_EQ(topWindowName(), "bossTimetable");
     EXPECT_EQ(choices(), 1);
+    const auto nextDays = [] {
+        std::vector<std::string> shown;
+        while (isShown(concat("tf_next_day#", shown.size())))
+            shown.push_back(text(concat("tf_next_day#", shown.size())));
+        return shown;
+    };
+    EXPECT_THAT(nextDays(), testing::ElementsAre("Here again tomorrow", "Here again on Saturday"));
 
     wait(61000);
     settle();
     rest();
     ASSERT_EQ(boss().getTodayBosses().size(), 2u);
     EXPECT_EQ(choices(), 2);
+    EXPECT_THAT(nextDays(), testing::ElementsAre("Here again on Saturday"));
     tap("button_start#1");
     ASSERT_EQ(topWindowName(), "bossMap");
     EXPECT_EQ(&current(), boss().getTodayBosses()[1]);

@@ -51,6 +51,15 @@ void openHero(Player& player, const BossRecommendedHeroValueObject& hero,
     OpenHeroPopUpCommand{.player = player, .hero = hero.hero(), .source = source}.execute();
 }
 
+/// 1 for Monday to 7 for Sunday, of the game day now running. The day starts at the player's midnight, so its
+/// noon falls on the same date in UTC for every time zone of the world.
+int gameWeekDay() {
+    constexpr int64_t DAY = GameTimer::ONE_DAY;
+    const int64_t noon = GameTimer::instance().getPreviousRelativeMidnight(serverNow()) + DAY / 2;
+    constexpr int THURSDAY = 3; // 1 January 1970, counted from Monday as 0
+    return static_cast<int>((noon / DAY + THURSDAY) % 7) + 1;
+}
+
 /// "2/3".
 std::string triesText(const PlayerRefillableEntry* tries) {
     return tries ? concat(tries->value(), "/", tries->maxValue()) : "0/0";
@@ -88,6 +97,7 @@ public:
     Child<ClipButton> button_recommended{this, "button_recommended"};
     Child<ClipButtonLabeled> button_start{this, "button_start"};
     Child<ClipLabel> tf_requirements{this, "tf_requirements"};
+    Child<ClipLabel> tf_next_day{this, "tf_next_day"};
     Child<GuiClipContainer> marker_icon{this, "marker_icon"};
     Child<InventoryItemIcon> image_coin{this, "image_coin"};
 
@@ -132,9 +142,10 @@ public:
     }
 
 private:
-    /// The start button and the chest marker are for today's bosses alone.
+    /// The start button and the chest marker are for today's bosses alone; the others say when they come.
     void showToday() {
         button_start->graphics()->setVisible(_panel->isAvailableToday() && !_locked);
+        showNextDay();
         if (_marker)
             _marker->dispose();
         _marker = nullptr;
@@ -145,6 +156,12 @@ private:
             _marker = make<NotifyIconComponent>(make<NotifyIconOwnerDefault>(marker_icon->container()));
             _marker->addController(make<BossChestNotifyIconController>(GameModel::player(), *entry));
         }
+    }
+
+    /// In the start button's place, where the requirements do not stand.
+    void showNextDay() {
+        tf_next_day->setText(_panel->nextDayText());
+        tf_next_day->setVisible(!_locked && !tf_next_day->text().empty());
     }
 
     void showLevel() { boss_info->setData(_panel->boss(), std::to_string(_panel->bossLevel())); }
@@ -164,6 +181,7 @@ private:
             return;
         _locked = true;
         tf_requirements->setVisible(true);
+        tf_next_day->setVisible(false);
         button_start->graphics()->setVisible(false);
         graphics()->setTouchable(false);
         graphics()->setAlpha(LOCKED_ALPHA);
@@ -174,6 +192,7 @@ private:
     void unlock() {
         _locked = false;
         tf_requirements->setVisible(false);
+        showNextDay();
         button_start->graphics()->setVisible(_panel->isAvailableToday());
         graphics()->setTouchable(true);
         graphics()->setAlpha(1);
@@ -506,6 +525,17 @@ std::string BossTimetablePopupValueObjectBase::dayName() const {
 
 bool BossTimetablePopupValueObjectBase::isAvailableToday() const {
     return _player.boss->isBossAvailableToday(_boss);
+}
+
+std::string BossTimetablePopupValueObjectBase::nextDayText() const {
+    if (isAvailableToday() || _days.empty())
+        return {};
+    const int today = gameWeekDay();
+    const auto daysUntil = [today](int day) { return (day - today + 6) % 7 + 1; };
+    const int next = *std::ranges::min_element(_days, {}, daysUntil);
+    if (daysUntil(next) == 1)
+        return translate("UI_DIALOG_BOSS_NEXT_TOMORROW");
+    return translateArgs("UI_DIALOG_BOSS_NEXT_DAY", translate(concat("DAY_OF_WEEK_", next)));
 }
 
 bool BossTimetablePopupValueObjectBase::isSelected() const {

@@ -48,6 +48,8 @@ public:
     std::string description() const;
     std::string dayName() const;
     bool isAvailableToday() const;
+    /// When the boss comes next, for a boss not offered today; empty for one that is.
+    std::string nextDayText() const;
     bool isSelected() const;
     const BossRecommendedHeroes& heroes() const { return _heroes; }
     const std::string& iconAssetTexture() const;
