@@ -102,6 +102,28 @@ TEST_F(ForgedCalls, TheBossAndTheClanWarOpenWithTheirFeatures) {
     }
 }
 
+// Only a manager takes a slot from the member who holds it: a member who named it under a key written
+// otherwise, "01" for "1", found no holder there and put his own team in its place.
+TEST_F(ForgedCalls, AMemberTakesNoOnesSlotUnderAKeyWrittenOtherwise) {
+    login(Profile::Veteran);
+    onServer([](sandbox::Call& call) {
+        call.player.set("clanRole", sandbox::MEMBER);
+        const Json plan = sandbox::ownClan(call)["clanWar"]["plan"];
+        std::string slotId;
+        for (const std::string& id : sandbox::slotIdsOfType(call, "hero"))
+            if (slotId.empty() && plan[id].isString() && plan[id].asString() != call.userId())
+                slotId = id;
+        ASSERT_FALSE(slotId.empty()) << "no clanmate holds a hero slot";
+        const std::string holder = plan[slotId].asString();
+        for (const std::string& key : {"0" + slotId, slotId + ".0"}) {
+            sandbox::Call request(call.batch(), "clanWarFillFortification",
+                                  Json::object({{"slots", Json::object({{key, call.userId()}})}}));
+            call.batch().server.registry().dispatch(request);
+            EXPECT_EQ(plan[slotId].asString(), holder) << key;
+        }
+    });
+}
+
 // The league caps the tries of the whole clan, which the sample clans' few champions never reach; with enough
 // champions who have spent theirs, the one who has tries left finds none left to the clan.
 TEST_F(ForgedCalls, TheClanWarsCapOfTriesBindsTheWholeClan) {
