@@ -44,6 +44,16 @@ TEST_F(ForgedCalls, ArgumentsOfAShapeThatNoWindowSendsAreRefused) {
              return Json::object({{"roleNames", Json::object({{"owner", Json::array({1})}})}});
          },
          "InvalidArgument"},
+        // Written out as text, they were taken: a number for a title, an object for the clan's news or a
+        // message.
+        {"a clan's title that is no text", "clanUpdateTitle",
+         [](sandbox::Call&) { return Json::object({{"title", 123456}}); }, "InvalidArgument"},
+        {"a clan's news that is no text", "clanUpdate",
+         [](sandbox::Call&) { return Json::object({{"news", Json::object({{"a", 1}})}}); },
+         "InvalidArgument"},
+        {"a chat message that is no text", "chatSendText",
+         [](sandbox::Call&) { return Json::object({{"chatType", "clan"}, {"text", 12345}}); },
+         "InvalidArgument"},
         // The windows ask for the leagues of the static data; a table of another was made up, and the
         // points of one far enough off ran past the whole numbers.
         {"the table of a league past the last", "clanWarGetLeagueTop",
