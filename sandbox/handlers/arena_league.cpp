@@ -14,8 +14,8 @@
 // The league arena. A user's document keeps his standing under "league": "league", "group" (0 in the
 // qualification league, which has no groups), "points", "tries", "bought", "fights", "day" (the start of the
 // game day that they count), "defence" and "newDefence" (hero ids; the new one stands from the next day),
-// "enemies" (those offered today, with their "multiplier"), "history" (the last finished days, oldest first)
-// and "log" (replay ids, oldest first).
+// "enemies" (those offered for the next battle, with their "multiplier"), "history" (the last finished days,
+// oldest first) and "log" (replay ids, oldest first).
 //
 // The groups are one document, {"<league>/<group>": [user ids]}, filled by the arenas' rivals, the
 // strongest in the top league. A rival's points are not stored: they grow through the period from a base of
@@ -460,7 +460,9 @@ Outcome settle(Call& call, const Json& enemy, bool win, Json replay) {
     const int before = own["points"].asInt();
     const int after = win ? before + rule["winPoints"].asInt() * std::max(1, enemy["multiplier"].asInt())
                           : std::max(0, before - rule["lossPoints"].asInt());
-    own.set("points", after).set("fights", own["fights"].asInt() + 1);
+    // The offer was made for the place before the battle: the client asks for a new one after each, and a
+    // rival worth double for being above stays so no longer once the player has passed him.
+    own.set("points", after).set("fights", own["fights"].asInt() + 1).set("enemies", Json::array());
     const Json reward = win ? league["winReward"].clone()
                             : scaled(league["winReward"], rule["failAttackRewardPercent"].asNumber());
     grant(call, reward);

@@ -228,7 +228,9 @@ void post(Call& call, std::string_view type, const Json& message) {
 }
 
 std::string checkedText(Call& call, bool allowEmpty) {
-    const std::string text = call.args["text"].asString();
+    const Json given = call.args["text"];
+    require(!given.hasValue() || given.isString(), "InvalidArgument", "the text is no text");
+    const std::string text = given.asString();
     const Json rule = call.rule("chat");
     const int length = static_cast<int>(utf8Length(text));
     require(length <= rule["maxMessageLength"].asInt() &&

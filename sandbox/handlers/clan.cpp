@@ -142,6 +142,7 @@ int maxMembers(Call& call, const Json& clan) {
 
 /// The sandbox refuses what the client would not send: a title of the wrong length, or only blanks.
 std::string checkedTitle(Call& call, std::string_view key = "title") {
+    require(call.arg(key).isString(), "InvalidArgument", "the title is no text");
     const std::string title = call.textArg(key);
     const int length = static_cast<int>(decodeUtf8(title).size());
     require(title.find_first_not_of(" \t\n\r") != std::string::npos, "InvalidArgument", "the title is blank");
@@ -151,8 +152,11 @@ std::string checkedTitle(Call& call, std::string_view key = "title") {
     return title;
 }
 
+/// A text that may be left out; a value of another type is no text, though it could be written as one.
 std::string checkedText(Call& call, std::string_view key) {
-    const std::string text = call.args[key].asString();
+    const Json given = call.args[key];
+    require(!given.hasValue() || given.isString(), "InvalidArgument", concat("\"", key, "\" is no text"));
+    const std::string text = given.asString();
     require(static_cast<int>(decodeUtf8(text).size()) <= clanRule(call)["maxDescriptionLength"].asInt(),
             "InvalidArgument", concat("\"", key, "\" is too long"));
     return text;

@@ -791,10 +791,12 @@ Json setDefenceTeam(Call& call) {
 Json fillFortification(Call& call) {
     requireMechanic(call, MECHANIC);
     Json clan = requireClan(call);
-    const auto [slotId, userId, manager] = readPlanChange(call);
+    const auto [slotKey, userId, manager] = readPlanChange(call);
     require(!planLocked(call), "NotAvailable", "the plan is locked until the war starts");
-    const Json slot = findRecord(fortificationSlots(call), "id", Json(slotId).asInt());
-    require(slot.hasValue(), "InvalidArgument", concat("there is no slot ", slotId));
+    const Json slot = findRecord(fortificationSlots(call), "id", Json(slotKey).asInt());
+    require(slot.hasValue(), "InvalidArgument", concat("there is no slot ", slotKey));
+    // The slot under its own id: "01" names slot 1 too, and its holder is kept under "1".
+    const std::string slotId = slot["id"].asString();
     Json plan = warState(clan).objectAt("plan");
     const Json current = plan[slotId];
     Json changes = Json::object();

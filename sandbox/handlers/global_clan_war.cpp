@@ -740,8 +740,8 @@ Json takeEmptySlots(Call& call) {
     return Json::object({{"points", ours["points"]}, {"arePointsMax", allTaken(theirs, KIND)}});
 }
 
-/// The call's teams: one for each team that defends the slot, of units that the player owns of the slot's
-/// kind, none in two teams; a team already beaten may be met with none.
+/// The call's teams: one for each team that defends the slot, each of one to five units that the player owns
+/// of the slot's kind, none in two teams; a team already beaten may be met with none.
 void requireAttackTeams(Call& call, const Json& entry, std::string_view kind) {
     const std::vector<Json> teams = call.arg("teams").items();
     require(teams.size() == entry["teams"].size(), "InvalidArgument", "one team for each defending team");
@@ -750,6 +750,10 @@ void requireAttackTeams(Call& call, const Json& entry, std::string_view kind) {
         const std::vector<int> units = teams[n].asInts();
         require(entry["beaten"][static_cast<int64_t>(n)].asBool() || !units.empty(), "InvalidArgument",
                 "a team for each standing defender");
+        // Checked now, though its battle comes later: a team that the battle would refuse then left the slot
+        // in battle, and the try spent, until the attack's time ran out.
+        if (!units.empty())
+            requireTeam(units);
         for (const int id : units) {
             ownedUnitOfKind(call, kind, id);
             require(seen.insert(id).second, "InvalidArgument", "a unit in two teams");

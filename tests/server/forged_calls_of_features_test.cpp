@@ -44,6 +44,16 @@ TEST_F(ForgedCalls, ArgumentsOfAShapeThatNoWindowSendsAreRefused) {
              return Json::object({{"roleNames", Json::object({{"owner", Json::array({1})}})}});
          },
          "InvalidArgument"},
+        // Written out as text, they were taken: a number for a title, an object for the clan's news or a
+        // message.
+        {"a clan's title that is no text", "clanUpdateTitle",
+         [](sandbox::Call&) { return Json::object({{"title", 123456}}); }, "InvalidArgument"},
+        {"a clan's news that is no text", "clanUpdate",
+         [](sandbox::Call&) { return Json::object({{"news", Json::object({{"a", 1}})}}); },
+         "InvalidArgument"},
+        {"a chat message that is no text", "chatSendText",
+         [](sandbox::Call&) { return Json::object({{"chatType", "clan"}, {"text", 12345}}); },
+         "InvalidArgument"},
         // The windows ask for the leagues of the static data; a table of another was made up, and the
         // points of one far enough off ran past the whole numbers.
         {"the table of a league past the last", "clanWarGetLeagueTop",
@@ -100,6 +110,28 @@ TEST_F(ForgedCalls, TheBossAndTheClanWarOpenWithTheirFeatures) {
         onServer([&](sandbox::Call& call) { call.player.set("level", opening - 1); });
         EXPECT_EQ(refusal(c.name, args), "NotAvailable") << c.name << " at team level " << opening - 1;
     }
+}
+
+// Only a manager takes a slot from the member who holds it: a member who named it under a key written
+// otherwise, "01" for "1", found no holder there and put his own team in its place.
+TEST_F(ForgedCalls, AMemberTakesNoOnesSlotUnderAKeyWrittenOtherwise) {
+    login(Profile::Veteran);
+    onServer([](sandbox::Call& call) {
+        call.player.set("clanRole", sandbox::MEMBER);
+        const Json plan = sandbox::ownClan(call)["clanWar"]["plan"];
+        std::string slotId;
+        for (const std::string& id : sandbox::slotIdsOfType(call, "hero"))
+            if (slotId.empty() && plan[id].isString() && plan[id].asString() != call.userId())
+                slotId = id;
+        ASSERT_FALSE(slotId.empty()) << "no clanmate holds a hero slot";
+        const std::string holder = plan[slotId].asString();
+        for (const std::string& key : {"0" + slotId, slotId + ".0"}) {
+            sandbox::Call request(call.batch(), "clanWarFillFortification",
+                                  Json::object({{"slots", Json::object({{key, call.userId()}})}}));
+            call.batch().server.registry().dispatch(request);
+            EXPECT_EQ(plan[slotId].asString(), holder) << key;
+        }
+    });
 }
 
 // The league caps the tries of the whole clan, which the sample clans' few champions never reach; with enough

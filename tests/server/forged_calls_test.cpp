@@ -636,6 +636,38 @@ TEST_F(ForgedCalls, ADailyBonusMonthStartsOnceHoweverTheZoneHopsAcrossItsTurn) {
         << "back in the new month";
 }
 
+// The league arena's offer is made for the player's place, and the client asks for another after each battle:
+// kept, it let him beat the rival worth double again once he had passed him.
+TEST_F(ForgedCalls, ALeagueArenaOfferServesOneBattle) {
+    login(Profile::Veteran);
+    // Two hours into the next day, well inside its period.
+    int64_t nextDay = 0;
+    onServer([&](sandbox::Call& call) { nextDay = call.nextDayTs(); });
+    skipToServerTime(static_cast<double>(nextDay + 2 * sandbox::HOUR));
+    Json args;
+    onServer([&](sandbox::Call& call) {
+        const Json doubled = answer(call, "arenaLeagueFindEnemies", Json::object())[0];
+        ASSERT_EQ(doubled["pointsMultiplier"].asInt(), 2);
+        args = Json::object({{"userId", doubled["userId"]}, {"heroes", someHeroes(call)}});
+        const Json record = answer(call, "arenaLeagueAttack", args)["battle"];
+        ASSERT_TRUE(record.hasValue());
+        const battle::BattleTables& tables = call.batch().server.content().battleTables();
+        const battle::BattleOutcome fought =
+            battle::runBattleRecord(record, tables.config(record["config"].asString()), tables);
+        const Json ended =
+            answer(call, "arenaLeagueEndBattle",
+                   Json::object({{"result", Json::object({{"win", fought.win}, {"stars", fought.stars}})},
+                                 {"progress", fought.progress()}}));
+        ASSERT_FALSE(ended.has("error")) << ended.dump();
+    });
+    EXPECT_EQ(refusal("arenaLeagueAttack", args), "NotAvailable") << "the offer of the battle before";
+    onServer([&](sandbox::Call& call) { answer(call, "arenaLeagueFindEnemies", Json::object()); });
+    const Json offered = serverPlayer()["league"]["enemies"];
+    ASSERT_FALSE(offered.empty());
+    args.set("userId", offered[0]["id"]);
+    EXPECT_EQ(refusal("arenaLeagueAttack", args), "") << "a new offer";
+}
+
 TEST_F(ForgedCalls, AUserWhoMovedToAnotherServerPlaysThereAlone) {
     login(Profile::Veteran);
     EXPECT_EQ(refusal("userMigrate", Json::object({{"serverId", 2}})), "NotAvailable") << "he leads a clan";

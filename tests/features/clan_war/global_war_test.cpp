@@ -343,6 +343,32 @@ TEST_F(GlobalClanWar, AnAttackIsRefusedToAChampionWithoutTriesAndToOneWhoIsNone)
     }
 }
 
+// An attack's later teams fight only after its first battle: one that its battle would refuse, such as a team
+// of six, was taken with the try, and the slot stood in battle for no one until the attack's time ran out.
+TEST_F(GlobalClanWar, AnAttackWithATeamOfSixAmongItsTeamsIsRefusedAtOnce) {
+    becomeAChampionForTheNextWar();
+    Json args;
+    onServer([&](sandbox::Call& call) {
+        const Json war = sandbox::globalClanWarOf(call);
+        const std::string enemy = war["clans"][0] == sandbox::ownClan(call)["id"]
+                                      ? war["clans"][1].asString()
+                                      : war["clans"][0].asString();
+        std::vector<int> heroes;
+        for (const std::string& id : call.player["heroes"].keys())
+            heroes.push_back(std::stoi(id));
+        ASSERT_GE(heroes.size(), 11u);
+        for (const Json& slot : call.lib()["clanWar"]["fortificationSlot"].items())
+            if (slot["fortificationId"].asInt() == 1 &&
+                war["sides"][enemy]["slots"][slot["id"].asString()]["teams"].size() == 2)
+                args = Json::object(
+                    {{"slotId", slot["id"]},
+                     {"teams", Json::array({std::vector(heroes.begin(), heroes.begin() + 5),
+                                            std::vector(heroes.begin() + 5, heroes.begin() + 11)})}});
+    });
+    ASSERT_TRUE(args.hasValue()) << "no slot of two teams stands in the enemy's first fortification";
+    EXPECT_EQ(refusal("globalClanWarAttack", args), "InvalidArgument");
+}
+
 // A champion's tries are a war's: those he spent come back with the next day's war, to a client left running
 // as to the server.
 TEST_F(GlobalClanWar, TheTriesSpentComeBackWithTheNextDaysWar) {
