@@ -141,6 +141,9 @@ void ClanWarFlagRenderer::setData(const ClanWarParticipantValueObject& side) {
 }
 
 void ClanWarFlagRenderer::setData(const ClanBasicInfoValueObject& clan, int pointsEarned) {
+    // The name is fitted to its text each time, though a fill under a window stopped it sizing itself: held
+    // to its field's width, it would push the members button off its place beside the name.
+    tf_name->setAutoSize(true);
     tf_name->setText(escapeMarkup(clan.title()));
     // A title of twenty wide letters ran past the banner and pushed the members button off it.
     tf_name->fitWidthNoSmallerThan(SMALLEST_NAME_SIZE, tf_name->assetWidth());
