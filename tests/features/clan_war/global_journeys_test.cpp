@@ -460,6 +460,21 @@ TEST_F(GlobalClanWarJourneys, AHeroSlotsRowShowsBothTeamsThatItsPowerCounts) {
     EXPECT_FALSE(isShown("row$0/team_second"));
 }
 
+// The start screen of the war between servers shows both of his hero defence teams, which a hero slot holds,
+// each in a row of its own; this server's war, whose slots hold one, keeps its one row.
+TEST_F(GlobalClanWarJourneys, TheStartScreensHeroPanelShowsBothOfHisHeroTeams) {
+    make<clan_war::ClanWarStartScreenMediator>(clan_war::ClanWarType::GLOBAL)->open();
+    rest();
+    for (const char* row : {"middle/hero_team/team", "middle/hero_team/team_second"})
+        EXPECT_TRUE(isShown(concat(row, "/hero$4"))) << row;
+    EXPECT_FALSE(isShown("middle/titan_team/team_second")) << "a titan slot holds one team";
+    GamePopupManager::closeAll();
+    make<ClanWarStartScreenMediator>(player())->open();
+    rest();
+    EXPECT_TRUE(isShown("middle/hero_team/team/hero$0"));
+    EXPECT_FALSE(isShown("middle/hero_team/team_second"));
+}
+
 // News of the clan resets the war's models under the open plan, as the first call of a new day does: a row
 // tapped afterwards places the team in the plan's slot as it is now.
 TEST_F(GlobalClanWarJourneys, AFortificationsPlanStillPlacesTheTeamAfterTheWarsModelsWereReset) {

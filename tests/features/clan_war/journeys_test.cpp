@@ -490,6 +490,7 @@ TEST_F(ClanWarJourneys, TheWarStartsAndThePlayerTakesTheEnemysEmptyFortification
     leaveTheTutorial();
     // The map tells what the fortification gives with its slots, as its window does.
     EXPECT_EQ(text("maps/enemy_map/building$1/tf_points"), "120");
+    const double membersButton = element("vs_header/attacker_info/button_list").getBounds(nullptr).x;
     tap("maps/enemy_map/building$1/button");
     tap("button_take");
     EXPECT_EQ(war().currentWar()->participant_us().pointsEarned(), 120);
@@ -499,9 +500,11 @@ TEST_F(ClanWarJourneys, TheWarStartsAndThePlayerTakesTheEnemysEmptyFortification
     // The fallen fortification's own points count among those its window says were taken.
     EXPECT_TRUE(showsText("Points taken: 120 of 120"));
     // The enemy's banner, refilled with the points while the fortification's window covered the map, keeps
-    // the clan's name and its members button.
+    // the clan's name and its members button, where it stood beside the name.
     tap("button_close");
+    rest();
     EXPECT_EQ(text("vs_header/attacker_info/tf_name"), "Red Talon");
+    EXPECT_EQ(element("vs_header/attacker_info/button_list").getBounds(nullptr).x, membersButton);
     tap("vs_header/attacker_info/button_list");
     EXPECT_TRUE(showsText("Red Talon"));
     EXPECT_FALSE(showsText("(you)"));

@@ -141,6 +141,9 @@ void ClanWarFlagRenderer::setData(const ClanWarParticipantValueObject& side) {
 }
 
 void ClanWarFlagRenderer::setData(const ClanBasicInfoValueObject& clan, int pointsEarned) {
+    // The name is fitted to its text each time, though a fill under a window stopped it sizing itself: held
+    // to its field's width, it would push the members button off its place beside the name.
+    tf_name->setAutoSize(true);
     tf_name->setText(escapeMarkup(clan.title()));
     // A title of twenty wide letters ran past the banner and pushed the members button off it.
     tf_name->fitWidthNoSmallerThan(SMALLEST_NAME_SIZE, tf_name->assetWidth());
@@ -187,14 +190,23 @@ void ClanWarDefenderTeamClip::setNode(const Node& node) {
     GuiClipNestedContainer::setNode(node);
     button_gather->setLabel(translate("UI_CLAN_WAR_START_VIEW_GATHER"));
     team->setReversed(true);
+    if (team_second)
+        team_second->setReversed(true);
 }
 
-void ClanWarDefenderTeamClip::setUnitTeam(const UnitValueObjects& units) {
-    team->setUnitTeam(units);
-    const size_t shown = std::min(units.size(), empty.size());
-    for (size_t i = 0; i < empty.size(); ++i)
-        if (empty[i])
-            empty[i]->graphics()->setVisible(i < empty.size() - shown);
+void ClanWarDefenderTeamClip::setUnitTeams(const UnitValueObjects& first, const UnitValueObjects& second) {
+    fillRow(*team, empty, first);
+    if (team_second)
+        fillRow(*team_second, empty_second, second);
+}
+
+void ClanWarDefenderTeamClip::fillRow(MiniHeroTeamRenderer& row, const std::vector<Ref<ClipSprite>>& places,
+                                      const UnitValueObjects& units) {
+    row.setUnitTeam(units);
+    const size_t shown = std::min(units.size(), places.size());
+    for (size_t i = 0; i < places.size(); ++i)
+        if (places[i])
+            places[i]->graphics()->setVisible(i < places.size() - shown);
 }
 
 ClanWarMapAssetHold::ClanWarMapAssetHold() : _asset(AssetStorage::rsx().getByName(ASSET)) {

@@ -150,13 +150,21 @@ public:
     Child<MiniHeroTeamRenderer> team{this, "team"};
     Child<ClipButtonLabeled> button_gather{this, "button_gather"};
     Children<ClipSprite> empty{this, "empty"};
+    /// The row of a slot's second team, in the panels whose slots hold two.
+    OptionalChild<MiniHeroTeamRenderer> team_second{this, "team_second"};
+    Children<ClipSprite, false> empty_second{this, "empty_second"};
 
     ClanWarDefenderTeamClip();
     ~ClanWarDefenderTeamClip() override;
 
     void setNode(const Node& node) override;
-    /// Fills from the last portrait backwards; the portraits left over show their empty place.
-    void setUnitTeam(const UnitValueObjects& units);
+    /// Each row fills from its last portrait backwards; the portraits left over show their empty place. A
+    /// panel without a second row shows the first team alone.
+    void setUnitTeams(const UnitValueObjects& first, const UnitValueObjects& second = {});
+
+private:
+    static void fillRow(MiniHeroTeamRenderer& row, const std::vector<Ref<ClipSprite>>& places,
+                        const UnitValueObjects& units);
 };
 
 /// The war map's asset, asked for while a start screen is read, so that the map comes up at once from there.

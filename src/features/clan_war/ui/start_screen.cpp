@@ -541,7 +541,7 @@ void ClanWarStartScreen::setupTeamRenderer(ClanWarDefenderTeamClip& panel, bool 
 /// The team shows itself; an empty one shows the gather button instead, which a locked plan disables.
 void ClanWarStartScreen::setTeamRendererData(ClanWarDefenderTeamClip& panel, const UnitValueObjects& team,
                                              bool defenseLocked) {
-    panel.setUnitTeam(team);
+    panel.setUnitTeams(team);
     panel.button_gather->graphics()->setVisible(team.empty() || !defenseLocked);
     panel.button_gather->setEnabled(!defenseLocked);
 }

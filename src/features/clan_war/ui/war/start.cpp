@@ -295,12 +295,13 @@ void ClanWarStartScreen::showTeams() {
     showTeam(*_clip->middle->titan_team, UnitType::TITAN);
 }
 
-/// The first team of the kind as the plan holds it; a locked plan keeps its gathering closed.
+/// The teams of the kind as the plan holds them, the second where the panel has its row; a locked plan keeps
+/// their gathering closed.
 void ClanWarStartScreen::showTeam(ClanWarDefenderTeamClip& panel, const UnitType& unitType) {
     const ClanWarModel& model = _mediator->model();
-    const UnitValueObjects units =
-        unitPortraits(model.nextWarDefence->getTeam(self(), unitType).getTeamByOrder(0));
-    panel.setUnitTeam(units);
+    const ClanWarTeam& teams = model.nextWarDefence->getTeam(self(), unitType);
+    const UnitValueObjects units = unitPortraits(teams.getTeamByOrder(0));
+    panel.setUnitTeams(units, unitPortraits(teams.getTeamByOrder(1)));
     const bool open = model.briefInfo->nextWarDefenceEnable();
     panel.button_gather->graphics()->setVisible(units.empty() || open);
     panel.button_gather->setEnabled(open);
