@@ -57,7 +57,19 @@ TEST(ArtifactChestRule, ReadsLevelsDropsAndPrices) {
     EXPECT_EQ(rule.dropItems[0].multiplier, 3);
 }
 
-using ArtifactChest = GameTest;
+class ArtifactChest : public GameTest {
+protected:
+    /// The veteran opens the chest from his timed sale, half a minute before the sale's end.
+    void openFromTheSaleAsItEnds() {
+        server().options().timedPacks = true;
+        login(Profile::Veteran);
+        arrange([](sandbox::Call& call) { call.player.set("registrationTime", call.now - 3 * 86400 + 30); });
+        restart();
+        GamePopupManager::closeAll();
+        tapOnSideBar("offer_172");
+        rest();
+    }
+};
 
 TEST_F(ArtifactChest, EachAmountAndModeChargesItsOwnPrice) {
     login(Profile::Veteran);
@@ -202,14 +214,8 @@ TEST_F(ArtifactChest, TheTimedSaleLeadsToTheChestAndChargesItsPriceForTenOpening
 // The ten are bought as the sale ends, and their request, lost on the way, goes again after the end: the
 // server charges the regular price, and the client takes what it charged and says so.
 TEST_F(ArtifactChest, TenOpeningsWhoseRetryComesAfterTheSaleCostWhatTheServerChargedAndSaySo) {
-    server().options().timedPacks = true;
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) { call.player.set("registrationTime", call.now - 3 * 86400 + 30); });
-    restart();
-    GamePopupManager::closeAll();
-    tapOnSideBar("offer_172");
+    openFromTheSaleAsItEnds();
     ASSERT_EQ(topWindowName(), "artifact_chest");
-    rest();
     const int gems = player().starmoney();
     const int level = player().artifactChest->level();
     buyAsTheSaleEnds("artifactChestOpen", "cost_button_pack");
@@ -228,14 +234,8 @@ TEST_F(ArtifactChest, TenOpeningsWhoseRetryComesAfterTheSaleCostWhatTheServerCha
 
 // The ten are bought as the sale ends, and the phone sleeps past the end before they are sent.
 TEST_F(ArtifactChest, TenOpeningsStillUnsentAtTheSalesEndAreNotBoughtAndSaySo) {
-    server().options().timedPacks = true;
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) { call.player.set("registrationTime", call.now - 3 * 86400 + 30); });
-    restart();
-    GamePopupManager::closeAll();
-    tapOnSideBar("offer_172");
+    openFromTheSaleAsItEnds();
     ASSERT_EQ(topWindowName(), "artifact_chest");
-    rest();
     const int gems = player().starmoney();
     const int level = player().artifactChest->level();
     buyAsThePhoneSleepsPastTheSaleEnd("cost_button_pack");

@@ -26,6 +26,15 @@ protected:
         pressBack();
         waitUntil([] { return isShown("offer_town_chest_sale_small"); });
     }
+
+    /// The veteran opens the town's chest half a minute before his sale's end.
+    void openTheChestAsTheSaleEnds() {
+        login(Profile::Veteran);
+        arrange([](sandbox::Call& call) { call.player.set("registrationTime", call.now - 2 * 86400 + 30); });
+        restart();
+        toTown();
+        tap("button_chest");
+    }
 };
 
 TEST_F(TownChestSale, TheChestCarriesTheSaleAndItsPackButtonSellsAtTheSalePrice) {
@@ -52,11 +61,7 @@ TEST_F(TownChestSale, TheChestCarriesTheSaleAndItsPackButtonSellsAtTheSalePrice)
 // The pack is bought a moment before the sale ends, and its request, lost on the way, goes again after the
 // end: the server charges the regular price, and the client takes what it charged and says so.
 TEST_F(TownChestSale, APackWhoseRetryComesAfterTheSaleCostsWhatTheServerChargedAndSaysSo) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) { call.player.set("registrationTime", call.now - 2 * 86400 + 30); });
-    restart();
-    toTown();
-    tap("button_chest");
+    openTheChestAsTheSaleEnds();
     ASSERT_EQ(text("offer_town_chest_pack_button/cost_button_pack/tf_new_cost"), "1 260");
     const int gems = player().starmoney();
     buyAsTheSaleEnds("chestBuy", "offer_town_chest_pack_button/cost_button_pack");
@@ -72,11 +77,7 @@ TEST_F(TownChestSale, APackWhoseRetryComesAfterTheSaleCostsWhatTheServerChargedA
 // The pack is bought a moment before the sale ends, and the phone sleeps past the end before it is sent: it
 // is not sent, nothing is charged, and the window offers the regular price.
 TEST_F(TownChestSale, APackStillUnsentAtTheSalesEndIsNotBoughtAndSaysSo) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) { call.player.set("registrationTime", call.now - 2 * 86400 + 30); });
-    restart();
-    toTown();
-    tap("button_chest");
+    openTheChestAsTheSaleEnds();
     ASSERT_EQ(text("offer_town_chest_pack_button/cost_button_pack/tf_new_cost"), "1 260");
     const int gems = player().starmoney();
     buyAsThePhoneSleepsPastTheSaleEnd("offer_town_chest_pack_button/cost_button_pack");

@@ -244,9 +244,12 @@ const AdventureDesc* AdventuresLib::byId(AdventureId id) const {
     return found ? found->get() : nullptr;
 }
 
-bool AdventuresLib::redate(AdventureId id, const Json& phaseDates) {
-    const auto* found = _adventures.get(id);
-    return found && (*found)->redate(phaseDates);
+std::vector<AdventureId> AdventuresLib::redate(const Json& phaseDates) {
+    std::vector<AdventureId> moved;
+    for (const auto& [id, adventure] : _adventures)
+        if (adventure->redate(phaseDates))
+            moved.push_back(id);
+    return moved;
 }
 
 const AdventureDesc& AdventuresLib::get(AdventureId id) const {

@@ -260,9 +260,9 @@ public:
     /// Throws for an id that the static data lacks.
     const AdventureDesc& get(AdventureId id) const;
     std::vector<const AdventureDesc*> getAll() const;
-    /// Dates the adventure's phases by a split that the server hands over, as its next run begins: the
-    /// static data holds one set of dates for each adventure. False when that moves none of them.
-    bool redate(AdventureId id, const Json& phaseDates);
+    /// Dates the adventures' phases by a split that the server hands over, as a next run begins: the static
+    /// data holds one set of dates for each adventure. The adventures whose dates that moves.
+    std::vector<AdventureId> redate(const Json& phaseDates);
 
 private:
     OrderedMap<AdventureId, std::shared_ptr<AdventureDesc>> _adventures;

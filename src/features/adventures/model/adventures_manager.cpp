@@ -134,13 +134,10 @@ void AdventuresController::askForNextRuns() {
             const AdventureDesc* adventure = _manager.lib->byId(id);
             return !adventure || !dated(*adventure);
         });
-        std::vector<int> begun;
-        for (const AdventureDesc* adventure : _manager.lib->getAll())
-            if (_manager.lib->redate(adventure->id, dates))
-                begun.push_back(adventure->id);
-        if (begun.empty())
+        const std::vector<AdventureId> moved = _manager.lib->redate(dates);
+        if (moved.empty())
             return;
-        for (const int id : begun) {
+        for (const AdventureId id : moved) {
             _awaitingNextRun.erase(id);
             _manager.model->beginNextRun(id);
         }

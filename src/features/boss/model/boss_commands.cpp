@@ -28,25 +28,14 @@ Json heroIds(const PlayerHeroList& heroes) {
     return mapped(heroes, [](const Ref<PlayerHeroEntry>& hero) { return hero->id(); });
 }
 
-Json chestPrices() {
-    return DataStorage::rule().getValue("bossChest")["cost"];
-}
-
-/// The price of so many chests from the rule "bossChest".
-std::optional<ReplacedCost> chestCost(int amount, bool free) {
-    if (amount == 1 && free)
-        return std::nullopt;
-    if (amount == 1)
-        return ReplacedCost(ResourceListData(chestPrices()["1"]), 0);
-    return bossChestPackCost(amount);
-}
-
 } // namespace
 
-// A running boss chest sale sells the packs cheaper.
-ReplacedCost bossChestPackCost(int amount) {
+ReplacedCost bossChestCost(int amount) {
+    const ResourceListData regular(DataStorage::rule().getValue("bossChest")["cost"][std::to_string(amount)]);
+    if (amount == 1)
+        return {regular, 0};
+    // A running boss chest sale sells the packs cheaper.
     const PlayerSpecialOfferCostReplaceData& offers = *GameModel::player().specialOffer->costReplace;
-    const ResourceListData regular(chestPrices()[std::to_string(amount)]);
     return amount == 100 ? offers.bossChestX100(regular) : offers.bossChestX10(regular);
 }
 
@@ -112,10 +101,11 @@ CommandBossOpenChest::CommandBossOpenChest(PlayerBossEntry& boss, int amount, bo
                   Json::object({{"bossId", boss.type()->id}, {"amount", amount}, {"free", free}})),
       _boss(boss),
       _amount(amount) {
-    if (const std::optional<ReplacedCost> price = chestCost(amount, free)) {
-        _cost = *price;
-        endWithSale(*this, price->offerId());
-    }
+    if (amount == 1 && free)
+        return; // a free chest costs nothing
+    const ReplacedCost price = bossChestCost(amount);
+    _cost = price;
+    endWithSale(*this, price.offerId());
 }
 
 void CommandBossOpenChest::readReward() {

@@ -67,8 +67,9 @@ private:
     Ref<BossBattleResultValueObject> _commandResult;
 };
 
-/// The price of 10 or 100 boss chests, as a running boss chest sale sets it.
-ReplacedCost bossChestPackCost(int amount);
+/// The price of 1, 10 or 100 boss chests from the rule "bossChest", as a running boss chest sale sets the
+/// packs'.
+ReplacedCost bossChestCost(int amount);
 
 class CommandBossOpenChest : public CostCommand {
 public:

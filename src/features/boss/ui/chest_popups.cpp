@@ -533,15 +533,13 @@ std::vector<Ref<InventoryItem>> BossChestPopupMediator::superPrizeItems() const 
     return items;
 }
 
+// What a running boss chest sale charges, as the command does.
 Ref<InventoryItem> BossChestPopupMediator::cost(int amount) const {
-    if (amount == 1)
-        return RewardData(chestRule()["cost"]["1"]).outputDisplayFirst();
-    // What a running boss chest sale charges, as the command does.
-    return bossChestPackCost(amount).outputDisplayFirst();
+    return bossChestCost(amount).outputDisplayFirst();
 }
 
 bool BossChestPopupMediator::onSale(int amount) const {
-    return amount > 1 && bossChestPackCost(amount).offerId() != 0;
+    return bossChestCost(amount).offerId() != 0;
 }
 
 bool BossChestPopupMediator::hasFreeChest() const {

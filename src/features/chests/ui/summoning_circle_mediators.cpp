@@ -193,7 +193,7 @@ const ClanSummoningCircleDescription& SummoningCircleRewardPopupMediator::circle
 }
 
 ResourceListData SummoningCircleRewardPopupMediator::reSummonCost() const {
-    return DataStorage::clanSummoningCircle().defaultCircle->summonCost(_paid, _amount);
+    return circle().summonCost(_paid, _amount);
 }
 
 InventoryItemList SummoningCircleRewardPopupMediator::mergedRewardsList() const {

@@ -77,9 +77,9 @@ void playPanelArrival(DisplayObject& panel, DisplayObject& icon, Point rest, dou
     // place, and lays it out again once the icon is back.
     tween(&icon, 0.3, Ease::OutBack)
         ->moveTo(rest.x, rest.y)
-        ->onComplete(&icon, [moved = WeakRef<DisplayObject>(&panel)] {
-            if (moved.get())
-                announceResize(*moved);
+        ->onComplete(&icon, [panel = WeakRef<DisplayObject>(&panel)] {
+            if (panel.get())
+                announceResize(*panel);
         });
 }
 

@@ -30,7 +30,8 @@ private:
     std::map<IPanelItem::LockKey, int> _amounts;
 };
 
-/// Knocks a panel's icon away from where a reward came from, and lets it spring back to its place.
+/// Knocks a panel's icon away from where a reward came from, and lets it spring back to its place; then the
+/// panel's row lays it out again.
 void playPanelArrival(DisplayObject& panel, DisplayObject& icon, Point rest, double angle);
 
 /// One resource over a window: its icon, the amount, and a plus sign when more can be had.
