@@ -22,6 +22,11 @@ GALLERY(forge, symbols) {
         tap("material_6/icon");
 }
 
+// Nothing chosen yet: neither way to enchant can act.
+GALLERY(forge, runes_nothing_chosen) {
+    PopupList::instance().dialog_runes(firstHero());
+}
+
 GALLERY(forge, elements) {
     PopupList::instance().dialog_runes(firstHero(), {}, "tab_elements");
 }

@@ -13,6 +13,12 @@ GALLERY(promo_codes, redeem) {
     type("tf_input_name", "welcome2027");
 }
 
+// With no code typed there is nothing to activate.
+GALLERY(promo_codes, empty) {
+    tap("btn_settings");
+    tap("button_promo_codes");
+}
+
 GALLERY(promo_codes, refused) {
     tap("btn_settings");
     tap("button_promo_codes");

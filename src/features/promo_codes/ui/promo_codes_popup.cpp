@@ -402,6 +402,8 @@ void PromoCodesPopup::load() {
     _clip->tf_valid_status->setText({});
     _clip->tf_valid_status->setVisible(false);
     showCommunity();
+    // With no code typed it fades instead of greying.
+    _clip->button_activate->keepColoursWhenDisabled();
     _clip->button_activate->initialize(translate("UI_HEROCODES_BUTTON"), {this, &PromoCodesPopup::activate});
     _clip->tf_input_name->signal_change.add(this, &PromoCodesPopup::onTyped);
     _clip->tf_input_name->signal_enter.add(this, [] {

@@ -187,6 +187,9 @@ void HeroRuneTabContent::initialize(RsxGameAsset& asset, bool showHeroList) {
     _clip->tf_label_enchant_gem->setText(translate("UI_DIALOG_HERO_RUNE_ENCHANT_GEM"));
     _clip->button_go->initialize(translate("UI_DIALOG_HERO_RUNE_TO_REWARDS"),
                                  {&mediator, &HeroRunePopupMediator::action_toActivityRewards});
+    // A way to enchant that cannot act fades, with its cost, instead of greying.
+    for (ClipButton* button : {_clip->button_enchant.get(), _clip->button_enchant_gem.get()})
+        button->keepColoursWhenDisabled();
     _clip->button_enchant->initialize(translate("UI_DIALOG_HERO_RUNE_ENCHANT"),
                                       {&mediator, &HeroRunePopupMediator::action_enchant});
     _clip->button_enchant_gem->initialize(translate("UI_DIALOG_HERO_RUNE_ENCHANT_LEVEL"),

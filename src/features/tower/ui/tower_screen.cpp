@@ -371,6 +371,9 @@ protected:
             return;
         setName(_row->desc() ? concat("floor_", _row->number()) : "basement");
         _clip = createFloorClip(*_row);
+        // A floor the team has not reached, or has left, is still part of the tower that it climbs: its altar
+        // or chest keeps its colours, as a battle floor's door does.
+        _clip->button->keepColoursWhenDisabled();
         _clip->graphics()->setScale(_scale);
         addChild(_clip->graphics());
         if (!_row->desc())
