@@ -235,8 +235,11 @@ Json fireworksLaunch(Call& call) {
     grant(call, action["reward"]);
     const Json launch =
         launchSeenByOthers(call.player, call.arg("hideName").asBool(), call.arg("hideClan").asBool());
+    // The server's other players; one who moved to another server plays no more, and would take a share
+    // that no one ever sees.
     std::vector<Json> others = filtered(call.documents("user"), [&](const Json& user) {
-        return user["serverId"] == call.player["serverId"] && user["id"] != call.player["id"];
+        return user["serverId"] == call.player["serverId"] && user["id"] != call.player["id"] &&
+               !user.has(MOVED_TO);
     });
     // The whole server sees the sky light up.
     for (const Json& user : others)
