@@ -96,9 +96,10 @@ void sendSystemGift(Call& call, const std::string& to, int libId, const std::str
     call.pushTo(to, "nyGiftSend", Json::object({{"userId", SYSTEM_SENDER}, {"amount", 1}}));
 }
 
-std::vector<Json> giftsWhere(Call& call, std::string_view key, const std::string& userId) {
-    return filtered(call.documents("nyGift"),
-                    [&](const Json& gift) { return gift[key].asString() == userId; });
+/// The gifts that the user sent ("from") or received ("to"). Read after every call, so the database picks
+/// them out of however many the server holds.
+std::vector<Json> giftsWhere(Call& call, const std::string& key, const std::string& userId) {
+    return call.documentsWhere("nyGift", key, userId);
 }
 
 int giftsToOpen(Call& call) {
