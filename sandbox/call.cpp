@@ -92,6 +92,12 @@ std::vector<Json> Call::documents(const std::string& kind) {
     return mapped(_batch.documents.ids(kind), [&](const std::string& id) { return document(kind, id); });
 }
 
+std::vector<Json> Call::documentsWhere(const std::string& kind, const std::string& key,
+                                       const std::string& value) {
+    return mapped(_batch.documents.idsWhere(kind, key, value),
+                  [&](const std::string& id) { return document(kind, id); });
+}
+
 void Call::drop(const std::string& kind, const std::string& id) {
     _batch.documents.remove(kind, id);
 }

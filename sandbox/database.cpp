@@ -1,5 +1,6 @@
 #include "sandbox/database.h"
 
+#include "base/collections.h"
 #include "base/strings.h"
 
 #include <sqlite3.h>
@@ -111,6 +112,24 @@ std::vector<std::string> Transaction::ids(const std::string& kind) {
             std::erase(ids, key.second);
         else if (!entry.stored)
             ids.push_back(key.second);
+    }
+    return ids;
+}
+
+std::vector<std::string> Transaction::idsWhere(const std::string& kind, const std::string& key,
+                                               const std::string& value) {
+    auto ids = _database.query(
+        "SELECT id FROM documents WHERE kind = ? AND json_extract(body, ?) = ? ORDER BY rowid",
+        {kind, concat("$.", key), value});
+    const Json wanted(value);
+    for (const auto& [document, entry] : _documents) {
+        if (document.first != kind)
+            continue;
+        const bool listed = contains(ids, document.second);
+        if (listed && entry.value[key] != wanted)
+            std::erase(ids, document.second);
+        else if (!listed && entry.value[key] == wanted)
+            ids.push_back(document.second);
     }
     return ids;
 }

@@ -54,6 +54,11 @@ public:
     Json document(const std::string& kind, const std::string& id);
     /// The ids of a kind's documents, oldest first.
     std::vector<std::string> ids(const std::string& kind);
+    /// The ids of a kind's documents whose member `key` (a plain name) holds the text `value`, in the order
+    /// of `ids`; the database picks them out without handing over the others. One that this transaction has
+    /// read is judged as it stands now, and comes after the stored ones if it matches only now.
+    std::vector<std::string> idsWhere(const std::string& kind, const std::string& key,
+                                      const std::string& value);
     /// The ids of a kind's documents that this transaction has read or made.
     std::vector<std::string> loaded(const std::string& kind) const;
     /// Deletes a document. Handles to its value keep what they hold, for whatever else refers to it.

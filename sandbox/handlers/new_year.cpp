@@ -96,9 +96,10 @@ void sendSystemGift(Call& call, const std::string& to, int libId, const std::str
     call.pushTo(to, "nyGiftSend", Json::object({{"userId", SYSTEM_SENDER}, {"amount", 1}}));
 }
 
-std::vector<Json> giftsWhere(Call& call, std::string_view key, const std::string& userId) {
-    return filtered(call.documents("nyGift"),
-                    [&](const Json& gift) { return gift[key].asString() == userId; });
+/// The gifts that the user sent ("from") or received ("to"). Read after every call, so the database picks
+/// them out of however many the server holds.
+std::vector<Json> giftsWhere(Call& call, const std::string& key, const std::string& userId) {
+    return call.documentsWhere("nyGift", key, userId);
 }
 
 int giftsToOpen(Call& call) {
@@ -235,8 +236,11 @@ Json fireworksLaunch(Call& call) {
     grant(call, action["reward"]);
     const Json launch =
         launchSeenByOthers(call.player, call.arg("hideName").asBool(), call.arg("hideClan").asBool());
+    // The server's other players; one who moved to another server plays no more, and would take a share
+    // that no one ever sees.
     std::vector<Json> others = filtered(call.documents("user"), [&](const Json& user) {
-        return user["serverId"] == call.player["serverId"] && user["id"] != call.player["id"];
+        return user["serverId"] == call.player["serverId"] && user["id"] != call.player["id"] &&
+               !user.has(MOVED_TO);
     });
     // The whole server sees the sky light up.
     for (const Json& user : others)

@@ -95,10 +95,10 @@ int rivalValue(std::string_view type, int index) {
 }
 
 /// The New Year's gift boxes that the player sent, or received and opened.
-int giftsCounted(Call& call, std::string_view side, bool openedOnly) {
-    return static_cast<int>(std::ranges::count_if(call.documents("nyGift"), [&](const Json& gift) {
-        return gift[side].asString() == call.userId() && (!openedOnly || gift["opened"].asInt());
-    }));
+int giftsCounted(Call& call, const std::string& side, bool openedOnly) {
+    return static_cast<int>(
+        std::ranges::count_if(call.documentsWhere("nyGift", side, call.userId()),
+                              [&](const Json& gift) { return !openedOnly || gift["opened"].asInt(); }));
 }
 
 Json userTop(Call& call, const std::string& type) {

@@ -470,6 +470,29 @@ TEST(SandboxDatabase, KeepsWhatWasCommittedAndNothingElse) {
     EXPECT_EQ(database.findAnswer("request"), "answer");
 }
 
+// The database picks out the stored documents; what the transaction has done to its own copies counts over
+// that.
+TEST(SandboxDatabase, PicksOutTheDocumentsOfAMemberAsTheTransactionSeesThem) {
+    sandbox::Database database(":memory:");
+    sandbox::Transaction made(database);
+    for (const char* id : {"1", "2", "4", "10"})
+        made.document("gift", id).set("to", "a");
+    made.document("gift", "3").set("to", "b");
+    made.document("clan", "1").set("to", "a");
+    made.commit();
+
+    sandbox::Transaction step(database);
+    step.remove("gift", "1");
+    step.document("gift", "2").set("to", "b");
+    step.document("gift", "3").set("to", "a");
+    step.document("gift", "4");
+    step.document("gift", "5").set("to", "a");
+    EXPECT_THAT(step.idsWhere("gift", "to", "a"), ElementsAre("10", "4", "3", "5"))
+        << "the stored in their order, then those that match only now";
+    EXPECT_THAT(step.idsWhere("gift", "to", "b"), ElementsAre("2"));
+    EXPECT_THAT(step.idsWhere("gift", "from", "a"), ElementsAre());
+}
+
 /// Notes every row that anything writes into the documents of a sandbox's database file, as "kind:id".
 class WriteLog {
 public:

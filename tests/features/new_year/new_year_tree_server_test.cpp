@@ -120,6 +120,28 @@ TEST_F(NewYearTreeServer, FireworksNeverNameWhatTheLauncherHid) {
     }
 }
 
+// A player who moved to another server plays no more here: he is told of no launch, and takes no share
+// from those who still play.
+TEST_F(NewYearTreeServer, APlayerWhoMovedAwayIsNoRecipientOfFireworks) {
+    arrange([](sandbox::Call& call) {
+        call.document("user", STRANGER).set(sandbox::MOVED_TO, "930003");
+        call.player.set("starMoney", 100000);
+    });
+    // Ten shares among the server's two hundred or so: enough launches that each player has his.
+    bool told = false;
+    for (int n = 0; n < 150; ++n) {
+        const auto pushes =
+            pushesOf("fireworksLaunch", Json::object({{"hideName", false}, {"hideClan", false}}));
+        for (const char* type : {"fireworks", "newMail"})
+            told = told || has(pushes, concat("account-", STRANGER), type);
+    }
+    EXPECT_FALSE(told);
+    onServer([](sandbox::Call& call) {
+        EXPECT_FALSE(call.document("user", STRANGER).has("mail"));
+        EXPECT_TRUE(call.document("user", CLANMATE).has("mail")) << "the shares go to those who play";
+    });
+}
+
 // The fireworks are launched at the clan's tree, which a player outside a clan cannot reach.
 TEST_F(NewYearTreeServer, TheTreeAndItsFireworksAreTheClans) {
     arrange([](sandbox::Call& call) {
