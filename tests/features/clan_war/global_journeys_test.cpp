@@ -12,6 +12,7 @@
 #include "features/clan_war/model/player_clan_war_data.h"
 #include "features/clan_war/model/war/clan_war_global_commands.h"
 #include "features/clan_war/model/war/clan_war_manager.h"
+#include "features/clan_war/ui/clan_war_widgets.h"
 #include "features/clan_war/ui/start_screen.h"
 #include "features/clan_war/ui/war/plan.h"
 #include "features/clan_war/ui/war/start.h"
@@ -1343,6 +1344,26 @@ TEST_F(GlobalClanWarJourneys, TheLogOfTourneysOpensThePastDaysBattlesWithoutRepl
     EXPECT_FALSE(showsText("Replay"));
     tapText("Their attacks");
     EXPECT_FALSE(showsText("No battles."));
+    expectModelMatchesFreshLogin();
+}
+
+// A companion's attack in this server's war reaches the open card as a push alone: the clan's tries on it
+// drop by the one he spent, as the server counts them.
+TEST_F(GlobalClanWarJourneys, ACompanionsAttackTakesATryFromTheClanOnTheLocalWarsOpenCard) {
+    arrange(sandbox::clanWarStartNow);
+    tap("btn_clan");
+    tap("btn_clan_war");
+    rest();
+    const PlayerClanWarCurrentInfo& war = *player().clan->clanWarData->currentWar();
+    const int before = war.participant_us().tries()->displayValue_triesLeft().value();
+    ASSERT_EQ(text("clan_war/tf_attempts"), clanWarTriesText(2, before));
+    // The companions' attacks fall due as the war runs, and are fought at the next call that is not the
+    // war's.
+    skipToServerTime(static_cast<double>(serverNow() + 31 * 60));
+    complete(core().commandManager->clan->clanGetActivityStat());
+    rest();
+    ASSERT_EQ(war.participant_us().tries()->displayValue_triesLeft().value(), before - 1);
+    EXPECT_EQ(text("clan_war/tf_attempts"), clanWarTriesText(2, before - 1));
     expectModelMatchesFreshLogin();
 }
 

@@ -88,11 +88,17 @@ public:
     Child<ClipButtonLabeled> button_share{this, "button_share"};
 };
 
+/// A line of a day's log in a battle's place, on its own plate.
+class ClanWarDayNoteClip : public GuiClipNestedContainer {
+public:
+    Child<ClipLabel> tf_note{this, "tf_note"};
+};
+
 /// A row of a day's log: a battle, or a line in its place.
 class ClanWarDayRowClip : public GuiClipNestedContainer {
 public:
     Child<ClanWarDayBattleClip> battle{this, "battle"};
-    Child<ClipLabel> tf_note{this, "tf_note"};
+    Child<ClanWarDayNoteClip> note{this, "note"};
 };
 
 /// A war day's log: a tab for each side's attacks, both clans, the date and the battles.

@@ -411,14 +411,14 @@ private:
         const ClanWarLogBattleEntry& record = *row.record;
         const bool battle = row.kind == ClanWarLogBattleValueObjectBase::BATTLE;
         _clip->battle->graphics()->setVisible(battle);
-        _clip->tf_note->setVisible(!battle);
+        _clip->note->graphics()->setVisible(!battle);
         const ClanWarSlotDescription* slot = record.slotDesc();
         const std::string place = slot ? slot->fortificationDesc->name() : "";
         if (row.kind == ClanWarLogBattleValueObjectBase::FREE)
-            _clip->tf_note->setText(
+            _clip->note->tf_note->setText(
                 translateArgs("UI_CLAN_WAR_LOG_FREE", nameOf(record.attacker()), row.count, place));
         if (row.kind == ClanWarLogBattleValueObjectBase::CAPTURE)
-            _clip->tf_note->setText(
+            _clip->note->tf_note->setText(
                 translateArgs("UI_CLAN_WAR_LOG_CAPTURE", place, record.fortificationPoints()));
         if (!battle)
             return;

@@ -118,7 +118,7 @@ public:
         DisplayObject& replay = *battle.button_replay->graphics();
         const DisplayObject& share = *battle.button_share->graphics();
         replay.setX(share.x() + share.width() - replay.width());
-        _clip->tf_note->setVisible(false);
+        _clip->note->graphics()->setVisible(false);
     }
 
 private:

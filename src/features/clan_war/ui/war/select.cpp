@@ -459,7 +459,8 @@ private:
     }
 
     /// The points that the war's windows take, or that a rival's attack takes, while the card waits under
-    /// them.
+    /// them; and the clan's tries, which a companion's attack spends with a push that changes none of the
+    /// player's own.
     void followPoints() {
         unfollowPoints();
         if (const PlayerClanWarCurrentInfo* war = localWar().currentWar())
@@ -467,12 +468,21 @@ private:
         for (const Ref<ClanWarParticipantValueObject>& side : _followedSides)
             if (const IntProperty* points = side->property_points())
                 points->signal_update.add(this, [this](int) { showFlags(); });
+        if (const PlayerClanWarParticipantTries* tries = ourTries())
+            tries->displayValue_triesLeft().signal_update.add(this, [this](int) { showLabels(); });
     }
 
     void unfollowPoints() {
+        if (const PlayerClanWarParticipantTries* tries = ourTries())
+            tries->displayValue_triesLeft().signal_update.removeAll(this);
         for (const Ref<ClanWarParticipantValueObject>& side : std::exchange(_followedSides, {}))
             if (const IntProperty* points = side->property_points())
                 points->signal_update.removeAll(this);
+    }
+
+    /// The tries of the clan's side among the followed ones, which come ours first.
+    const PlayerClanWarParticipantTries* ourTries() const {
+        return _followedSides.empty() ? nullptr : _followedSides.front()->tries();
     }
 
     Expectant _latch;
