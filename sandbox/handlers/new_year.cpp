@@ -261,7 +261,8 @@ Json newYearGiftSend(Call& call) {
     const std::string receiver = call.arg("userId").asString();
     if (receiver == call.userId())
         return softError("NotAvailable", "Presents go to other players: choose someone else to receive it.");
-    require(call.document("user", receiver).has("id"), "NotFound", "no such player");
+    const Json receiverUser = call.document("user", receiver);
+    require(receiverUser.has("id"), "NotFound", "no such player");
     const int libId = call.intArg("giftNum");
     const Json box = giftBox(call, libId);
     require(box.hasValue(), "NotFound", "no such gift");
@@ -284,6 +285,12 @@ Json newYearGiftSend(Call& call) {
         require(contains(ownClan(call)["members"].asStrings(), receiver), "NotFound",
                 "the receiver is no member of the clan");
     }
+    // One who moved to another server plays here no more, and a present would wait for him unopened for good.
+    // His old present still names him, so the gifts window offers to answer it: the player is only told.
+    if (receiverUser.has(MOVED_TO))
+        return softError("NotFound", concat(receiverUser["name"].asString(),
+                                            " has moved to another server, where presents cannot reach them. "
+                                            "Nothing was spent."));
     // The price is the first of the box's items, once a box.
     const Json price = firstItem(box["cost"]);
     require(price.hasValue(), "NotAvailable", "the gift has no price");

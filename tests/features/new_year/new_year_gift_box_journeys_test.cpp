@@ -14,6 +14,8 @@
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
 #include "game/ui/game_view.h"
+#include "sandbox/clans.h"
+#include "sandbox/registry.h"
 #include "support/client/player_driver.h"
 #include "support/client/time_skips.h"
 
@@ -197,6 +199,43 @@ TEST_F(NewYearGiftBoxJourney, APresentSentAfterTheSeasonsEndIsToldPlainlyAndCost
     EXPECT_EQ(player().inventory->getItemCount(DataStorage::coin().getCoinById(RIBBON)), ribbons);
     EXPECT_EQ(topWindowName(), "message_popup");
     EXPECT_TRUE(showsText("The New Year season ended before your present was sent. Nothing was spent."));
+}
+
+// A mate who left the clan and moved to another server plays here no more: an answer to his present would
+// wait unopened for good, so it is told plainly, costs nothing and leaves the present to answer.
+TEST_F(NewYearGiftBoxJourney, AnAnswerToAPlayerWhoMovedAwayIsToldPlainlyAndCostsNothing) {
+    loginInTheSeason();
+    openFromTheWelcome();
+    openTab("Received");
+    tap("btn_open");
+    ASSERT_TRUE(isShown("info_content/btn_send"));
+    const auto opened = std::ranges::find_if(gifts().gifts, [](const auto& gift) { return gift->opened(); });
+    ASSERT_NE(opened, gifts().gifts.end());
+    const Ref<NewYearGiftData> present = *opened;
+    const std::string sender = std::to_string(present->fromId);
+    std::string name;
+    size_t sent = 0;
+    onServer([&](sandbox::Call& call) {
+        sandbox::dismissFromClan(call, sandbox::ownClan(call), sender, sender);
+        Json moved = call.document("user", sender);
+        moved.set(sandbox::MOVED_TO, "930003");
+        name = moved["name"].asString();
+        sent = call.documentsWhere("nyGift", "from", call.userId()).size();
+    });
+    settle();
+    const int ribbons = player().inventory->getItemCount(DataStorage::coin().getCoinById(RIBBON));
+
+    tap("info_content/btn_send");
+    settle();
+    EXPECT_EQ(topWindowName(), "message_popup");
+    EXPECT_TRUE(showsText(concat(name, " has moved to another server, where presents cannot reach them. ",
+                                 "Nothing was spent.")));
+    EXPECT_EQ(player().inventory->getItemCount(DataStorage::coin().getCoinById(RIBBON)), ribbons);
+    EXPECT_FALSE(present->hasReplyGift());
+    onServer([&](sandbox::Call& call) {
+        EXPECT_EQ(call.documentsWhere("nyGift", "from", call.userId()).size(), sent) << "no present sent";
+        EXPECT_EQ(call.player["inventory"]["coin"][std::to_string(RIBBON)].asInt(), ribbons);
+    });
 }
 
 } // namespace
