@@ -28,6 +28,11 @@
 namespace velmora::test {
 namespace {
 
+/// The pack's text once its gift is taken, with the store's price and the bonuses that it unlocks.
+constexpr const char* PACK_TEXT =
+    "Only now, for 1,99 USD. It also unlocks two bonuses: double gems in the bank "
+    "and ten town chests at a sale price.";
+
 class WelcomeBack : public GameTest {
 protected:
     WelcomeBack() { server().options().returning = true; }
@@ -45,7 +50,7 @@ TEST_F(WelcomeBack, AReturningPlayerTakesTheGiftBuysThePackAndGetsTheBonuses) {
     EXPECT_EQ(player().starmoney(), gems + 200);
     tap("button_ok");
     ASSERT_EQ(topWindowName(), "offer_welcome_back");
-    EXPECT_EQ(text("tf_description"), "Only now, for 1,99 USD, and it unlocks two bonuses.");
+    EXPECT_EQ(text("tf_description"), PACK_TEXT);
     EXPECT_TRUE(isShown("button_close"));
 
     tap("button_buy");
@@ -81,7 +86,7 @@ TEST_F(WelcomeBack, TheGiftIsPaidOnceAndNotAfterThePurchase) {
     GamePopupManager::closeAll();
     tapOnSideBar("offer_120");
     ASSERT_EQ(topWindowName(), "offer_welcome_back");
-    EXPECT_EQ(text("tf_description"), "Only now, for 1,99 USD, and it unlocks two bonuses.");
+    EXPECT_EQ(text("tf_description"), PACK_TEXT);
     EXPECT_TRUE(isShown("button_close"));
 
     tap("button_buy");
@@ -213,8 +218,7 @@ TEST_F(WelcomeBack, TheSaleWaitsUnderTheSpinnerUntilTheStoreTellsItsPrice) {
         const bool onTop = topWindowName() == "offer_welcome_back";
         waited |=
             onTop && view().lockScreen->spiner->isLocked() && core().commandManager->rpcClient().isIdle();
-        return onTop && !view().lockScreen->spiner->isLocked() &&
-               text("tf_description") == "Only now, for 1,99 USD, and it unlocks two bonuses.";
+        return onTop && !view().lockScreen->spiner->isLocked() && text("tf_description") == PACK_TEXT;
     });
     EXPECT_TRUE(waited) << "the price was missing at first";
     settle();
