@@ -37,6 +37,9 @@ constexpr int WIDEST_STEP = 5;
 constexpr int GRAND_COIN = 2;
 /// The arena's letter for a new best place pays so many gems for each place above the old best.
 constexpr int BEST_PLACE_GEMS = 10;
+/// The title of the letter "top", which a player who stands in the grand arena alone has too, in words of
+/// its own.
+constexpr const char* DAILY_LETTER_TITLE = "LIB_MAIL_TYPE_TOP_DEFAULT_TITLE";
 
 constexpr int VETERAN_PLACE = 37;
 constexpr int VETERAN_BEST = 21;
@@ -598,8 +601,7 @@ void sendDailyReward(Call& call, int64_t dayEnd) {
         return;
     const Json reward = row["arenaPlaceDailyReward"];
     if (place == 0) {
-        postLetter(call, "mass", Json::object({{"titleIdent", "LIB_MAIL_TYPE_TOP_DEFAULT_TITLE"}}), reward,
-                   GAME_SENDER,
+        postLetter(call, "mass", Json::object({{"titleIdent", DAILY_LETTER_TITLE}}), reward, GAME_SENDER,
                    concat("Today you ended at place ", grand, " in the Grand Arena. Here is your reward."))
             .set("ctime", dayEnd);
         return;
