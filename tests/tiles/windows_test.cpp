@@ -24,6 +24,7 @@
 #include "game/ui/popups/popup.h"
 #include "game/ui/resources/popup_resource_list.h"
 #include "game/ui/resources/reward_animations.h"
+#include "game/ui/tiles/item_tiles.h"
 #include "sandbox/call.h"
 #include "sandbox/economy.h"
 #include "sandbox/registry.h"
@@ -107,6 +108,21 @@ TEST_F(RewardWindow, ARaidDrawsItsRunsUnderTheirNumbersAndLightsItsBonus) {
     EXPECT_FALSE(isShown("bonus_glow#1"));
     EXPECT_TRUE(showsText("Raid bonus"));
     waitUntil([&] { return panels().getPanels().at(coin)->tf_value->text() == "90"; }, 4000);
+}
+
+// An elite mission's run brings five kinds of reward, and its row shows them all without a scroll.
+TEST_F(RewardWindow, ARaidRowShowsTheFiveRewardsOfAnEliteRunWhole) {
+    login();
+    const RewardData run(Json::parse(R"({"gold": 2980, "experience": 12, "gear": {"20": 1, "23": 1},
+        "fragmentHero": {"11": 5}})"));
+    player().takeReward(run);
+    openPopup<MultiRewardGroupedPopup>({}, make<RaidRewardValueObjectList>(std::vector{run}, RewardData()));
+    waitUntil([] { return isShown("bonus_icon"); });
+    const auto* items = dynamic_cast<const RewardList*>(&element("layout_item_list"));
+    ASSERT_NE(items, nullptr);
+    ASSERT_NE(items->dataProvider(), nullptr);
+    EXPECT_EQ(items->dataProvider()->length(), 5);
+    EXPECT_EQ(items->maxHorizontalScrollPosition(), 0);
 }
 
 // A raid that brought no bonus says so, and lights nothing.

@@ -273,6 +273,26 @@ TEST_F(LeagueJourney, AFightEndsOnItsHonestResultAndTheModelFollowsTheServer) {
     expectModelMatchesFreshLogin();
 }
 
+// Leaving a league battle lets the team fight the rest of it unseen, so the pause window offers to finish it,
+// and the result is the battle's own, a victory as readily as a defeat.
+TEST_F(LeagueJourney, ThePauseWindowOffersToFinishTheBattleThatLeavingFightsOut) {
+    login(Profile::Veteran);
+    openHub();
+    tap("start_button");
+    rest();
+    tap("btn_attack");
+    waitUntil(isBattleShown);
+    tap("button_pause");
+    rest();
+    EXPECT_EQ(text("tf_notice"), "If you finish now, your team fights the rest on its own.");
+    tapText("Finish");
+    waitUntil([] { return !isBattleShown(); });
+    rest();
+    ASSERT_EQ(topWindowName(), "arenaLeagueResult");
+    EXPECT_EQ(text("tf_header"), model().points() > 140 ? "Victory!" : "Defeat");
+    EXPECT_EQ(network().calls("arenaLeagueEndBattle").size(), 1u);
+}
+
 // The team set up by the button beside the enemies is the client's until an attack names it: the server
 // keeps the team of each attack, and a restart before one brings back the server's.
 TEST_F(LeagueJourney, ATeamSetUpBesideTheEnemiesReachesTheServerWithTheNextAttack) {

@@ -167,8 +167,9 @@ Ref<BattlePausePopupMediator> BattleGuiClanWarMediator::createPausePopup() const
     return make<BattlePausePopupMediator>(Leaving::FinishOnAuto);
 }
 
+// Leaving a league battle fights the rest of it unseen, and its true outcome counts, as in the clan war.
 Ref<BattlePausePopupMediator> BattleGuiArenaLeagueMediator::createPausePopup() const {
-    return make<BattlePausePopupMediator>(Leaving::Forfeit);
+    return make<BattlePausePopupMediator>(Leaving::FinishOnAuto);
 }
 
 } // namespace velmora

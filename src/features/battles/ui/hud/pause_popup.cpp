@@ -21,7 +21,6 @@ LeavingTexts textsOf(Leaving leaving) {
     case Leaving::Replay: return {"UI_POPUP_BATTLE_PAUSE_EXIT", "UI_POPUP_BATTLE_PAUSE_EXIT_NOTICE"};
     case Leaving::FinishOnAuto:
         return {"UI_POPUP_BATTLE_PAUSE_FINISH", "UI_POPUP_BATTLE_PAUSE_FINISH_NOTICE"};
-    case Leaving::Forfeit: return {"UI_POPUP_BATTLE_PAUSE_RETREAT", "UI_POPUP_BATTLE_PAUSE_FORFEIT_NOTICE"};
     default: return {"UI_POPUP_BATTLE_PAUSE_RETREAT", "UI_POPUP_BATTLE_PAUSE_RETREAT_NOTICE"};
     }
 }

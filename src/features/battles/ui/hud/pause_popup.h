@@ -8,7 +8,7 @@ namespace velmora {
 class BattlePausePopupMediator : public PopupMediator {
 public:
     /// What leaving this battle means.
-    enum class Leaving { Retreat, Replay, FinishOnAuto, Forfeit };
+    enum class Leaving { Retreat, Replay, FinishOnAuto };
 
     Signal<> signal_continue;
     Signal<> signal_retreat;
