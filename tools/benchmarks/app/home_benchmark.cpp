@@ -22,16 +22,24 @@ namespace {
 
 using test::StageDriver;
 
-/// The advanced account's home screen, drawn once. Drawing is what unpacks and uploads its pictures.
+/// The advanced account's home screen, drawn once into a window. Drawing is what unpacks and uploads its
+/// pictures, and the screen's renderer keeps them as long as the game's does.
 class Home : public test::TestClient {
 public:
     Home() {
         login(test::Profile::Veteran);
         wait(2000);
-        StageDriver::picture();
+        screen = make<Screen>(window, &StageDriver::stage());
+        StageDriver::stage().setViewport(Stage::DESIGN_WIDTH, Stage::DESIGN_HEIGHT);
+        paint();
         // Buildings are hit by their pixels, which brings those back into memory.
         StageDriver::hover({568, 420});
     }
+
+    void paint() { window.signal_paint.dispatch(); }
+
+    Window& window = test::offscreenWindow();
+    Ref<Screen> screen;
 };
 
 /// From a launch with a warm cache until the home screen is ready and drawn, on real time and real sockets.
@@ -72,18 +80,16 @@ double residentMegabytes() {
     return resident * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6;
 }
 
-// First, while no other figure has grown the process.
+// tools/bench runs it in a process of its own, which no other figure has grown.
 const Figure homeMemory("home_memory", "MB", [] {
     const Home home;
     return residentMegabytes();
 });
 
 const Figure homeDrawCalls("home_draw_calls", "calls", [] {
-    const Home home;
+    Home home;
     // Only a screen counts its draw calls.
-    const Ref<Screen> screen = make<Screen>(test::offscreenWindow(), &StageDriver::stage());
-    StageDriver::stage().setViewport(Stage::DESIGN_WIDTH, Stage::DESIGN_HEIGHT);
-    test::offscreenWindow().signal_paint.dispatch();
+    home.paint();
     return StageDriver::stage().renderStats().drawCalls;
 });
 
@@ -96,13 +102,10 @@ double processCpuMs() {
 
 /// Frames of the advanced account's home screen left alone, drawn into a window as the game draws them.
 double idleTownMs() {
-    const Home home;
-    Window& window = test::offscreenWindow();
-    const Ref<Screen> screen = make<Screen>(window, &StageDriver::stage());
-    StageDriver::stage().setViewport(Stage::DESIGN_WIDTH, Stage::DESIGN_HEIGHT);
+    Home home;
     const auto frame = [&] {
         StageDriver::frames();
-        window.signal_paint.dispatch();
+        home.paint();
         glFinish();
     };
     for (int i = 0; i < 10; ++i)
