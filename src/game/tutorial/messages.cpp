@@ -209,6 +209,11 @@ void TutorialMessageLayer::place() {
     const UiScreenArea& area = screenData().uiArea();
     double x = area.left + std::trunc((area.width - box.width) * _relative.x + MESSAGE_BORDER);
     double y = area.top + std::trunc((area.height - box.height) * _relative.y + MESSAGE_BORDER);
+    // A negative share tucks the speaker into a corner, his glow past the edge; on a taller or wider screen
+    // the same share reaches further out, so the panel, which holds what is to be read, is kept on it.
+    const Rect panel = _current->panel->graphics()->getBounds(shown);
+    x += std::max(0.0, MESSAGE_BORDER - (x + panel.x - own.x));
+    y += std::max(0.0, MESSAGE_BORDER - (y + panel.y - own.y));
     // What is drawn must keep clear of the target, not the rectangle round it: below a button that stands
     // beside the speaker the panel fits, where the empty corner above the panel would not.
     const std::vector<Rect> parts = _current->shownParts();

@@ -814,6 +814,33 @@ TEST_F(Tour, AtTheTitansLevelAPlayerWithoutAClanIsNotHeldAtTheGuild) {
     }
 }
 
+// The message in the clan's town stands in its top left corner, tucked past the edge of its free room; the
+// taller or wider the screen, the further out that share reaches, yet the panel stays on it.
+TEST_F(Tour, AtTheTitansLevelTheMessageInTheClansTownStaysOnScreensOfEveryShape) {
+    login();
+    const int titansLevel = MechanicStorage::CLAN_DUNGEON->teamLevel;
+    arrange([titansLevel](sandbox::Call& call) {
+        call.player.set("level", titansLevel);
+        call.player.objectAt("tutorial").set(1, 21).set(2, 5).set(3, 5).set(4, 4).set(5, 5);
+        sandbox::enrol(sandbox::clanTitled(call, "Open Hearth"), call.player, sandbox::MEMBER);
+    });
+    tap("btn_clan");
+    ASSERT_TRUE(says(23));
+    for (const auto [width, height] :
+         {std::pair{1136, 640}, std::pair{1024, 768}, std::pair{1280, 1024}, std::pair{2560, 1080}}) {
+        SCOPED_TRACE(concat(width, "x", height));
+        resizeScreen(width, height);
+        for (const Rect& panel : messageBounds(false)) {
+            EXPECT_GE(panel.x, 0);
+            EXPECT_GE(panel.y, 0);
+        }
+        expectTheTownInSight();
+        EXPECT_TRUE(element("button_titanhall").getBounds(nullptr).contains(litCircle().first));
+    }
+    tap("button_titanhall");
+    EXPECT_EQ(topWindowName(), "titanList");
+}
+
 // Mission 4 completes Borrum's soul stones, and the three starting heroes cannot beat the first world's
 // boss alone: once it is won, the tour leads from the mission back through the town to the list of heroes
 // and lights Borrum's Summon, then the summon window's, and the chain ends when he has joined.
