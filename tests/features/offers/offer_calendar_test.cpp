@@ -118,8 +118,8 @@ protected:
     }
 };
 
-// The doubled gems begin again as their run ends, in the morning, away from a day's turn. The client keeps no
-// alarm for an offer's start: the lists that it asks for at the run's end tell it of the next run at once.
+// The doubled gems begin again as their run ends, in the morning, away from a day's turn. They need no alarm
+// for their start: the lists that the client asks for at the run's end tell it of the next run at once.
 TEST_F(OfferRuns, ADealsNextRunReachesAClientLeftOpen) {
     skipTo(int64_t{1803888000} * 1000); // 2027-03-01 08:00 UTC
     login();
@@ -129,6 +129,28 @@ TEST_F(OfferRuns, ADealsNextRunReachesAClientLeftOpen) {
     settle();
     ASSERT_TRUE(clientHas(101));
     EXPECT_EQ(core().events->specialOffer->model().byId(101).endTime(), firstEnd + 72 * 3600);
+}
+
+// A weekly sale begins days after its last run ended, at the hour of the player's registration, when no other
+// offer ends: a client left open in the town shows it within half a minute, not at the next day's turn or the
+// next call. (Four weeks after the registration no once-only offer ends, nor do the doubled gems.)
+TEST_F(OfferRuns, AWeeklySaleReachesAClientLeftOpenAtItsStart) {
+    constexpr int TRIPLE_SKINS = 130;
+    server().options().timedPacks = true;
+    skipTo(int64_t{1803888000} * 1000); // 2027-03-01 08:00 UTC
+    login(Profile::Veteran);
+    // Registered at ten in the morning: the sale's last run ended three days ago, the next begins at ten.
+    arrange(
+        [](sandbox::Call& call) { call.player.set("registrationTime", call.now - 28 * 86400 + 2 * 3600); });
+    ASSERT_FALSE(clientHas(TRIPLE_SKINS));
+    const int64_t start =
+        serverNow() + core().events->specialOffer->lib().getById(TRIPLE_SKINS)->timeToStart();
+    skipToServerTime(static_cast<double>(start) - 60);
+    settle();
+    ASSERT_FALSE(clientHas(TRIPLE_SKINS));
+    skipToServerTime(static_cast<double>(start) + 31);
+    settle();
+    EXPECT_TRUE(clientHas(TRIPLE_SKINS));
 }
 
 } // namespace
