@@ -92,15 +92,28 @@ void PlayerArtifactChest::setStarmoneySpent(int value) {
     signal_starmoneySpent.dispatch();
 }
 
+ReplacedCost PlayerArtifactChest::getOpenCostX1(Player& player) const {
+    return offers(player).artifactChestX1(orEmpty(rule().openCostX1));
+}
+
+ReplacedCost PlayerArtifactChest::getOpenCostX10(Player& player) const {
+    return offers(player).artifactChestX10(orEmpty(rule().openCostX10));
+}
+
+ReplacedCost PlayerArtifactChest::getOpenCostX100(Player& player) const {
+    return offers(player).artifactChestX100(orEmpty(rule().openCostX100));
+}
+
+ReplacedCost PlayerArtifactChest::getOpenCostX10Free(Player& player) const {
+    return offers(player).artifactChestX10Free(orEmpty(rule().openCostX10Free));
+}
+
 ReplacedCost PlayerArtifactChest::openCost(Player& player, int amount, bool free) const {
-    const PlayerSpecialOfferCostReplaceData& prices = offers(player);
-    const ArtifactChestRule& chest = rule();
     if (amount == 100)
-        return prices.artifactChestX100(orEmpty(chest.openCostX100));
+        return getOpenCostX100(player);
     if (amount == 10)
-        return free ? prices.artifactChestX10Free(orEmpty(chest.openCostX10Free))
-                    : prices.artifactChestX10(orEmpty(chest.openCostX10));
-    return prices.artifactChestX1(orEmpty(chest.openCostX1));
+        return free ? getOpenCostX10Free(player) : getOpenCostX10(player);
+    return getOpenCostX1(player);
 }
 
 CommandArtifactChestOpen::CommandArtifactChestOpen(Player& player, int amount, bool free)

@@ -73,7 +73,12 @@ public:
     int starmoneySpent() const { return _starmoneySpent; }
     void setStarmoneySpent(int value);
 
-    /// The price of opening `amount` times, with keys (`free`) or with gems, as the offers replace it.
+    // The prices, as the offers replace them.
+    ReplacedCost getOpenCostX1(Player& player) const;
+    ReplacedCost getOpenCostX10(Player& player) const;
+    ReplacedCost getOpenCostX100(Player& player) const;
+    ReplacedCost getOpenCostX10Free(Player& player) const;
+    /// The price of opening `amount` times, with keys (`free`) or with gems.
     ReplacedCost openCost(Player& player, int amount, bool free) const;
 
 private:

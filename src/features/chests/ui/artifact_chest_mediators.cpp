@@ -91,8 +91,20 @@ PlayerArtifactChest& ArtifactChestPopupMediator::artifactChest() const {
     return *player.artifactChest;
 }
 
-ResourceListData ArtifactChestPopupMediator::openCost(int amount, bool free) const {
-    return artifactChest().openCost(player, amount, free);
+ResourceListData ArtifactChestPopupMediator::openCostX1() const {
+    return artifactChest().getOpenCostX1(player);
+}
+
+ResourceListData ArtifactChestPopupMediator::openCostX10() const {
+    return artifactChest().getOpenCostX10(player);
+}
+
+ResourceListData ArtifactChestPopupMediator::openCostX100() const {
+    return artifactChest().getOpenCostX100(player);
+}
+
+ResourceListData ArtifactChestPopupMediator::openCostX10Free() const {
+    return artifactChest().getOpenCostX10Free(player);
 }
 
 bool ArtifactChestPopupMediator::x100Avaliable() const {

@@ -41,8 +41,10 @@ public:
 
     const ArtifactChestRule& rule() const { return _rule; }
     PlayerArtifactChest& artifactChest() const;
-    /// As `PlayerArtifactChest::openCost`.
-    ResourceListData openCost(int amount, bool free) const;
+    ResourceListData openCostX1() const;
+    ResourceListData openCostX10() const;
+    ResourceListData openCostX100() const;
+    ResourceListData openCostX10Free() const;
     ArtifactChestProgress progress() const { return artifactChestProgress(artifactChest()); }
     bool x100Avaliable() const;
     int artifactChestKeysAmount() const;

@@ -305,11 +305,10 @@ private:
 
     /// The prices as they stand: a sale that ends while the window is open takes its price with it.
     void showPrices() {
-        showFirstCost(*clip->cost_button_single, mediator->openCost(1, false));
-        showFirstCost(*clip->cost_button_pack_key, mediator->openCost(10, true));
-        showSalePrice(*clip->cost_button_pack, mediator->openCost(10, false), mediator->rule().openCostX10);
-        showSalePrice(*clip->cost_button_pack100, mediator->openCost(100, false),
-                      mediator->rule().openCostX100);
+        showFirstCost(*clip->cost_button_single, mediator->openCostX1());
+        showFirstCost(*clip->cost_button_pack_key, mediator->openCostX10Free());
+        showSalePrice(*clip->cost_button_pack, mediator->openCostX10(), mediator->rule().openCostX10);
+        showSalePrice(*clip->cost_button_pack100, mediator->openCostX100(), mediator->rule().openCostX100);
     }
 
     void bindButtons() {
