@@ -42,6 +42,11 @@ ReplacedCost PlayerSpecialOfferCostReplaceData::summoningCircleOpenPack(const Re
     return replaced("summoningCircle", "x" + std::to_string(summons), regular);
 }
 
+ReplacedCost PlayerSpecialOfferCostReplaceData::summoningCircleOpenPack10(const ResourceListData& regular,
+                                                                          int summons) const {
+    return replaced("summoningCircle", "x" + std::to_string(summons), regular);
+}
+
 ReplacedCost PlayerSpecialOfferCostReplaceData::artifactChestX1(const ResourceListData& regular) const {
     return replaced("artifactChest", "x1", regular);
 }

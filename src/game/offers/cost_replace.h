@@ -39,6 +39,7 @@ public:
     ReplacedCost summoningCircleOpenSingle(const ResourceListData& regular, int circleId) const;
     /// A pack of `summons` summons, under "summoningCircle" by "x5" or "x50".
     ReplacedCost summoningCircleOpenPack(const ResourceListData& regular, int summons) const;
+    ReplacedCost summoningCircleOpenPack10(const ResourceListData& regular, int summons) const;
     // The artifact chest's ways to open, under "artifactChest" by "x1", "x10", "x100" and "x10Free".
     ReplacedCost artifactChestX1(const ResourceListData& regular) const;
     ReplacedCost artifactChestX10(const ResourceListData& regular) const;

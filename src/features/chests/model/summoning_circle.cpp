@@ -38,7 +38,7 @@ ReplacedCost ClanSummoningCircleDescription::getCostPack() const {
 }
 
 ReplacedCost ClanSummoningCircleDescription::getCostPackX10() const {
-    return offers().summoningCircleOpenPack(cost_pack_x10, 50);
+    return offers().summoningCircleOpenPack10(cost_pack_x10, 50);
 }
 
 ReplacedCost ClanSummoningCircleDescription::summonCost(bool paid, int amount) const {
