@@ -106,8 +106,7 @@ std::vector<Ref<NYGiftsPopupTabRendererVO>> NYGiftsPopupMediator::tabsListCollec
 }
 
 Ref<CommandNYGiftGet> NYGiftsPopupMediator::getGifts(int type) {
-    const auto command = make<CommandNYGiftGet>(type);
-    executeRPCCommand(command);
+    const auto command = sendCommand<CommandNYGiftGet>(type);
     command->onClientExecute(this, [this](CommandNYGiftGet& answered) {
         gifts.clear();
         const Json& body = answered.body();
@@ -148,8 +147,7 @@ void NYGiftsPopupMediator::action_openHeroPopup(const HeroDescription* hero) {
 Ref<CommandNYGiftOpen> NYGiftsPopupMediator::action_giftOpen(NewYearGiftData* gift) {
     if (!gift)
         return nullptr;
-    const auto command = make<CommandNYGiftOpen>(Ref<NewYearGiftData>(gift));
-    executeRPCCommand(command);
+    const auto command = sendCommand<CommandNYGiftOpen>(Ref<NewYearGiftData>(gift));
     command->onClientExecute(this, [this](CommandNYGiftOpen& opened) {
         // The reward first, so that the row that wakes on the opening finds it in place.
         for (const Ref<NewYearGiftData>& listed : gifts)

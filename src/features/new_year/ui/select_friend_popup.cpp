@@ -363,10 +363,8 @@ void SelectFriendToSendNYGiftPopup::action_sendGift() {
             ->open();
         return;
     }
-    const auto command =
-        make<CommandNYGiftSend>(_selectedFriend->user(), _gift, static_cast<int>(_giftAmount));
-    executeRPCCommand(command);
-    command->onClientExecute(this, &SelectFriendToSendNYGiftPopup::onSent);
+    sendCommand<CommandNYGiftSend>(_selectedFriend->user(), _gift, static_cast<int>(_giftAmount))
+        ->onClientExecute(this, &SelectFriendToSendNYGiftPopup::onSent);
 }
 
 void SelectFriendToSendNYGiftPopup::onSent(CommandNYGiftSend& command) {
