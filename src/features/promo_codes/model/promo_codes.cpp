@@ -65,8 +65,7 @@ void PromoCodesManager::init(const Json&) {
 }
 
 Ref<RPCCommandGetPromoCode> PromoCodesManager::execute(std::string code) {
-    auto command = make<RPCCommandGetPromoCode>(std::move(code), *this);
-    executeRPCCommand(command);
+    const auto command = sendCommand<RPCCommandGetPromoCode>(std::move(code), *this);
     // The command's own latch must not hold the command: a code that the server refuses never sets it, and
     // the command would keep itself for ever. The latch calls back only while its command lives.
     command->ready().isReady(this, [this, raw = command.get()] { onAnswer(*raw); });
