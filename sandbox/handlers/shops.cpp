@@ -143,22 +143,26 @@ int64_t nextRenewal(const Call& call, const Json& shop, const Json& record, int6
     return next;
 }
 
-/// The player's record of the shop for the current period, drawn when the period is new. An assortment lasts
-/// until its refresh time, and a new time zone moves the periods as it moves the day: a period comes again
-/// only once it is later by the player's calendar than the one drawn, so that after a move east the next is
-/// drawn at the old one's refresh time, and a move west, or zones moved to and fro, renews nothing twice.
-Json currentAssortment(Call& call, const Json& shop) {
-    const int64_t start = periodStart(call, shop, call.now);
-    Json record = call.player.objectAt("shops").objectAt(shop["id"].asString());
-    const bool expired = record["refreshTime"].asInt64() == 0 || call.now >= record["refreshTime"].asInt64();
+/// The player's record of the shop as it stands at the moment, drawn anew when the period is new. An
+/// assortment lasts until its refresh time, and a new time zone moves the periods as it moves the day: a
+/// period comes again only once it is later by the player's calendar than the one drawn, so that after a move
+/// east the next is drawn at the old one's refresh time, and a move west, or zones moved to and fro, renews
+/// nothing twice.
+Json assortmentAt(const Call& call, const Json& shop, Json record, int64_t moment) {
+    const int64_t start = periodStart(call, shop, moment);
+    const bool expired = record["refreshTime"].asInt64() == 0 || moment >= record["refreshTime"].asInt64();
     if (record.has("period") && (record["period"].asInt64() == start || !expired))
         return record;
     if (record.has("period") && call.localTime(start) <= drawnLocalStart(record))
-        return record.set("refreshTime", nextRenewal(call, shop, record, call.now));
+        return record.set("refreshTime", nextRenewal(call, shop, record, moment));
     record.set("period", start).set("localPeriod", call.localTime(start)).set("refreshes", 0);
     record.set("slots", drawAssortment(call, shop, start, 0))
         .set("refreshTime", periodEnd(call, shop, start));
     return record;
+}
+
+Json currentAssortment(Call& call, const Json& shop) {
+    return assortmentAt(call, shop, call.player.objectAt("shops").objectAt(shop["id"].asString()), call.now);
 }
 
 Json answer(const Json& record) {
@@ -169,12 +173,15 @@ Json shopGet(Call& call) {
     return answer(currentAssortment(call, shopOf(call)));
 }
 
+/// What the shop will be renewed to at the refresh time of the goods that the client holds, which it puts up
+/// then without a request. That is not always the period after the one that holds the moment: a zone moved
+/// since those goods were drawn may begin its next period before their end, or after it.
 Json shopGetNext(Call& call) {
     const Json shop = shopOf(call);
-    const int64_t next = nextRenewal(call, shop, call.player["shops"][shop["id"].asString()], call.now);
-    require(next > 0, "NotAvailable", "the shop is not renewed");
-    return Json::object(
-        {{"refreshTime", periodEnd(call, shop, next)}, {"slots", drawAssortment(call, shop, next, 0)}});
+    require(shop["resetTimes"].hasValue(), "NotAvailable", "the shop is not renewed");
+    const Json record = call.player["shops"][shop["id"].asString()];
+    const Json held = assortmentAt(call, shop, record.hasValue() ? record.clone() : Json::object(), call.now);
+    return answer(assortmentAt(call, shop, held.clone(), held["refreshTime"].asInt64()));
 }
 
 /// The slot of an assortment that the call names; the client says which assortment it saw by its refresh

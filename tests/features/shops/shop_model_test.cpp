@@ -287,6 +287,44 @@ TEST_F(ShopModels, ANewTimeZoneMovesTheRenewalsButRenewsNothingBeforeItsTime) {
     expectModelMatchesFreshLogin();
 }
 
+/// A move of an hour east or west, whose merchant's hours no longer fall on those that his goods were drawn
+/// by.
+class ShopsAfterAMove : public ShopModels, public testing::WithParamInterface<int> {
+protected:
+    // A move west closes the league's day under way, whose letter only a fresh login sees: this player has
+    // never fought there.
+    ShopsAfterAMove() { server().options().leaguesUnplayed = true; }
+};
+
+// The goods fetched ahead are those that the server renews the shop to at the held goods' refresh time,
+// though the new zone has moved its periods since those were drawn: they are put up then, and what is bought
+// from them is sold. Asked for just before that time, when no period of the new zone begins in between.
+TEST_P(ShopsAfterAMove, TheGoodsFetchedAheadAreThoseThatComeAtTheHeldGoodsEnd) {
+    complete(core().users->service().setTimeZone(GetParam()));
+    settle();
+    Scheduler::instance().skip((merchant().getTimeLeft() - SERVER_CLOCK_LEEWAY - 2) * int64_t(1000));
+    settle();
+    core().shop->model->takeNextShop(ShopType::MERCHANT);
+    service().shopGetNext(ShopType::MERCHANT);
+    settle();
+    ASSERT_TRUE(core().shop->model->nextShop(ShopType::MERCHANT));
+
+    Scheduler::instance().skip((SERVER_CLOCK_LEEWAY + 3) * 1000);
+    settle();
+    const Ref<ShopSlotValueObject> slot = slotPricedIn(true);
+    service().slotBuy(slot);
+    settle();
+
+    EXPECT_THAT(takeErrors(), testing::IsEmpty());
+    EXPECT_TRUE(slot->bought);
+    expectModelMatchesFreshLogin();
+}
+
+INSTANTIATE_TEST_SUITE_P(OneHour, ShopsAfterAMove, testing::Values(-1, 1),
+                         [](const testing::TestParamInfo<int>& zone) {
+                             return std::string(zone.param < 0 ? "West" : "East");
+                         });
+
 TEST_F(ShopModels, AFailedRenewalIsTriedAgainAMinuteLater) {
     Scheduler::instance().skip((merchant().getTimeLeft() - 2) * int64_t(1000));
     settle();
