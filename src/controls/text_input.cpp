@@ -8,6 +8,7 @@
 #include "platform/application.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace velmora {
 namespace {
@@ -231,13 +232,20 @@ void TextInput::onKeyDown(KeyEvent& event) {
         const double down = (lines + 0.5) * _editor->lineHeight();
         return _editor->caretIndexAt(_editor->caretPosition(_caretIndex) + Point{0, down});
     };
+    // In a field of several lines, Home and End keep to the caret's line, as in any editor.
+    const auto lineEdge = [this](bool end) {
+        if (!_isMultiline)
+            return end ? static_cast<int>(utf8Length(_text)) : 0;
+        const double middle = _editor->caretPosition(_caretIndex).y + 0.5 * _editor->lineHeight();
+        return _editor->caretIndexAt({end ? std::numeric_limits<double>::max() : 0.0, middle});
+    };
     validate();
     if (event.key == Key::Left || event.key == Key::Right)
         moveCaret(_caretIndex + (event.key == Key::Left ? -1 : 1));
     else if (_isMultiline && (event.key == Key::Up || event.key == Key::Down))
         moveCaret(lineAway(event.key == Key::Up ? -1 : 1));
     else if (event.key == Key::Home || event.key == Key::End)
-        moveCaret(event.key == Key::Home ? 0 : static_cast<int>(_text.size()));
+        moveCaret(lineEdge(event.key == Key::End));
     else if (event.key == Key::Backspace)
         replace(_caretIndex - 1, _caretIndex, {});
     else if (event.key == Key::Delete)

@@ -113,6 +113,29 @@ TEST_F(ControlTest, AnInputLongerThanItsFieldEndsAtItsLastWholeLetterUntilItIsCl
     EXPECT_EQ(shownTo(), 60);
 }
 
+// Home and End in the clan's description went to the start and the end of the whole text.
+TEST_F(ControlTest, HomeAndEndKeepToTheCaretsLineInAFieldOfSeveralLines) {
+    TextInput* input = stage().add<TextInput>();
+    input->setSize(200, 120);
+    input->setMultiline(true);
+    input->setText("one\ntwo\nthree");
+    frames();
+    input->setFocus();
+    input->setCaretIndex(5);
+    pressKey(Key::Home);
+    EXPECT_EQ(input->caretIndex(), 4);
+    pressKey(Key::End);
+    EXPECT_EQ(input->caretIndex(), 7);
+
+    input->setMultiline(false);
+    input->setText("one two");
+    input->setCaretIndex(4);
+    pressKey(Key::Home);
+    EXPECT_EQ(input->caretIndex(), 0);
+    pressKey(Key::End);
+    EXPECT_EQ(input->caretIndex(), 7);
+}
+
 TEST_F(ControlTest, PastedLinesAndTabsKeepTheirWordsApart) {
     TextInput* input = stage().add<TextInput>();
     input->setSize(200, 40);

@@ -436,7 +436,9 @@ TEST_F(ProfileWindows, ANicknameIsCheckedAndChanged) {
     const std::pair<std::string, std::string> refusals[] = {
         {player().nickname(), ""},
         {"Al", "That name is too short."},
-        {"A!", "Use only letters, digits, blanks, _ and -."},
+        {"A!", "Use only the letters A to Z, digits, blanks, _ and -."},
+        // Told to use letters, a player who typed his own alphabet's would not see what was wrong.
+        {"Ωмега", "Use only the letters A to Z, digits, blanks, _ and -."},
         {std::string(17, 'a'), "That name is too long."}};
     for (const auto& [name, message] : refusals) {
         mediator->action_checkInput(name);

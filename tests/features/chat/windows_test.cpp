@@ -496,6 +496,24 @@ TEST_F(ChatWindows, WithoutAClanTheClanRoomsLeadToTheClansAndTheServerTabStays) 
     EXPECT_NE(topWindowName(), "chats") << "the clans' way in is open";
 }
 
+// Escape while typing closed the window, and what had been typed went with it.
+TEST_F(ChatWindows, EscapeWhileTypingLeavesTheFieldAndKeepsTheWindow) {
+    login(Profile::Veteran);
+    view().navigator->navigateTo(ChatPopup::WINDOW_NAME);
+    rest();
+    tap("tf_message_input");
+    typeText("Half a thought");
+    pressKey(Key::Back);
+    rest();
+    EXPECT_EQ(TextInput::focused(), nullptr);
+    ASSERT_EQ(topWindowName(), ChatPopup::WINDOW_NAME);
+    EXPECT_EQ(bound<ClipInput>("tf_message_input").text(), "Half a thought");
+
+    pressKey(Key::Back);
+    rest();
+    EXPECT_NE(topWindowName(), ChatPopup::WINDOW_NAME);
+}
+
 TEST_F(ChatWindows, TypingSendsStartOnceAndStopAfterAPause) {
     login(Profile::Veteran);
     view().navigator->navigateTo(ChatPopup::WINDOW_NAME_VIP);

@@ -359,7 +359,6 @@ TEST_F(ConsoleWindow, OpensTheGamesOwnWindowsAndRefusesThoseNotOpenYet) {
         {"testDialog_titanReward 4001", "titan_reward"},
         {"testDialog_heroRuneList", "heroes_rune"},
         {"testDialog_clanEditIcon", "clan_edit_icon"},
-        {"testDialog_clan_search", "clan_search_popup"},
         {"testDialog_clan_info", "clan_info"},
         {"testDialog_clan_itemForActivity", "clan_items_for_activity"},
         {"message", "message_popup"},
@@ -406,6 +405,18 @@ TEST_F(ConsoleWindow, OpensTheRunningAdventuresMapAndTreeOrSaysThereIsNone) {
     EXPECT_EQ(topWindowName(), "NYTreeUpgradePopup") << logText();
 }
 
+// The search opened for a clan's member, and its "Found a clan" ended the game on the sandbox's refusal.
+TEST_F(ConsoleWindow, OpensTheClanSearchOnlyOutsideAClan) {
+    open();
+    enter("testDialog_clan_search");
+    EXPECT_EQ(logText(), "the player is in a clan already");
+    EXPECT_EQ(GamePopupManager::instance().popupCount(), 0);
+
+    complete(core().commandManager->clan->clanDisband());
+    enter("testDialog_clan_search");
+    EXPECT_EQ(topWindowName(), "clan_search_popup");
+}
+
 // The tree opened for a player who had left his clan, and each decoration met the server's refusal.
 TEST_F(ConsoleWindow, OpensNoTreeOutsideAClan) {
     complete(core().commandManager->clan->clanDisband());
@@ -443,6 +454,7 @@ protected:
 TEST_F(ConsoleOfANewPlayer, SaysWhyThereIsNothingToOpen) {
     const std::pair<const char*, const char*> cases[] = {
         {"testDialog_clan_info", "the player is in no clan"},
+        {"testDialog_clan_search", "the clan opens at team level 15, and the player's team is at 1"},
         {"testDialog_tower", "the tower opens at team level 18, and the player's team is at 1"},
         {"textDialog_missionStart",
          "mission 35's world opens at team level 30, and the player's team is at 1"},

@@ -202,6 +202,14 @@ Result noClan() {
     return std::nullopt;
 }
 
+/// The search's own buttons found and join a clan, which the sandbox allows only outside one and once the
+/// clans are open.
+Result noClanSearch() {
+    if (GameModel::player().clan->clan())
+        return "the player is in a clan already";
+    return opensAt(MechanicStorage::CLAN, "the clan")();
+}
+
 /// A victory of the player's first five heroes, each with some experience.
 Ref<MissionBattleResultValueObject> madeUpMissionVictory() {
     Ref<MultiBattleResult> outcome = make<MultiBattleResult>();
@@ -765,10 +773,11 @@ std::vector<ConsoleCommand> consoleCommands() {
                 return std::nullopt;
             }),
         command("testDialog_clan_search", "Окно поиска клана",
-                [](const Args&) -> Result {
-                    make<ClanSearchPopupMediator>(GameModel::player())->open();
-                    return std::nullopt;
-                }),
+                gated(noClanSearch,
+                      [](const Args&) -> Result {
+                          make<ClanSearchPopupMediator>(GameModel::player())->open();
+                          return std::nullopt;
+                      })),
         command("testDialog_clan_info", "Окно инфо по клану",
                 gated(noClan,
                       [](const Args&) -> Result {

@@ -2,6 +2,7 @@
 
 #include "base/global.h"
 #include "base/logger.h"
+#include "controls/text_input.h"
 #include "display/image.h"
 #include "display/stage.h"
 #include "game/assets/popup_theme.h"
@@ -388,6 +389,12 @@ void GamePopupManager::onKeyDown(KeyEvent& event) {
     // platform's sheet stands over the lock, and takes the key first.
     if (view().lockScreen->holdsKeys())
         return event.consume();
+    // A field being typed in takes the key first, as a phone's back key puts its keyboard away: the field
+    // is left, and the window with what was typed in it stays until the key comes again.
+    if (TextInput* input = TextInput::focused()) {
+        event.consume();
+        return input->clearFocus();
+    }
     if (!_active)
         return;
     event.consume();
