@@ -10,6 +10,7 @@
 #include "features/campaign/model/mission_description.h"
 #include "features/chests/model/town_chest.h"
 #include "features/heroes/model/player_hero_data.h"
+#include "features/quests/model/quest_entries.h"
 #include "features/teams/model/team_resolver.h"
 #include "game/assets/asset_storage.h"
 #include "game/assets/rsx_asset_storage.h"
@@ -347,10 +348,15 @@ TEST_F(AdventureJourney, AFindIsCollectedWithATapAndTheNextOfItsPlacerShows) {
     openMapAfterTheStory();
     ASSERT_EQ(harvest().getAction("quest_3102")->state(), AdventureActionState::READY_TO_FARM);
     const int before = acorns();
+    const int gold = player().gold();
+    const auto* find = harvest().getAction("quest_3101")->payloadAs<AdventureActionPayloadQuest>();
+    const RewardData reward = find->getModel()->reward();
     tap("find_placer_spider");
-    wait(3000);
+    // The acorns fly from the find; its gold, which no icon carries, reaches its counter at once.
+    expectCountersFreeOnceLanded(reward);
     EXPECT_EQ(harvest().getAction("quest_3101")->state(), AdventureActionState::COMPLETED);
     EXPECT_EQ(acorns(), before + 5);
+    EXPECT_EQ(player().gold(), gold + 1000);
     ASSERT_TRUE(isShown("find_placer_spider")) << "the second find of the placer";
 
     // An error that a feature takes, as one that leads to the critical error ends everything anyway.

@@ -175,9 +175,12 @@ void AdventureEasterEggsPlacerController::tryToShrink() {
 }
 
 void AdventureEasterEggsPlacerController::onShrunk() {
-    if (RewardAnimations* animations = _rewardAnimations.get())
+    // The first item flies from the find; the rest, which no icon carries, would hold their counters back.
+    if (RewardAnimations* animations = _rewardAnimations.get()) {
         if (const Ref<InventoryItem> first = _reward.outputDisplayFirst())
             animations->animItem(*_button->getHit(), *first, _reward);
+        animations->unlockUnflown(_reward);
+    }
     _button->complete.addOnce(this, &AdventureEasterEggsPlacerController::onCompleted);
     _button->forceComplete();
     _button->play();
