@@ -610,7 +610,9 @@ Json clanSendGifts(Call& call) {
 
 /// Rune stones give a tenth of their enchanting value, and each point costs the rule's gold.
 Json clanItemsForActivity(Call& call) {
-    requireClan(call);
+    // A member dismissed, or whose clan was disbanded, as he handed them in keeps his stones and is told so.
+    if (!ownClan(call))
+        return softError("NotAvailable", "You are no longer in a clan, so nothing was handed in.");
     const Json items = call.arg("items");
     require(!items["gold"] && items.keys() == std::vector<std::string>{"consumable"}, "InvalidArgument",
             "only rune stones count");

@@ -821,6 +821,35 @@ TEST_F(ClanCommands, ItemsForActivityChargeTheGoldThatTheRequestLeavesOut) {
     expectModelMatchesFreshLogin();
 }
 
+// The member is dismissed at the moment that he hands in rune stones: he keeps the stones and the gold, and
+// is told that he is no longer in a clan.
+TEST_F(ClanCommands, StonesHandedInAsTheMemberIsDismissedStayHisAndHeIsToldWhy) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { call.player.set("clanRole", ClanRole::CODE_MEMBER); });
+    const ConsumableDescription* stone = DataStorage::consumable().getById(6);
+    const int stones = player().inventory->getItemCount(stone);
+    ResourceListData handedIn;
+    handedIn.addInventoryItem(stone, 1);
+    handedIn.gold = 400;
+    const int gold = player().gold();
+    onServer([](sandbox::Call& call) {
+        const Json clan = sandbox::ownClan(call);
+        sandbox::dismissFromClan(call, clan, call.userId(), clan["members"].asStrings().back());
+    });
+    std::string shown;
+    core().commandManager->signal_softError.add(
+        this, [&](const std::string& text, const std::string&) { shown = text; });
+
+    const auto handing = clans().clanItemsForActivity(handedIn);
+    settle();
+    EXPECT_TRUE(handing->softErrorExpectant().isReady());
+    EXPECT_EQ(shown, "You are no longer in a clan, so nothing was handed in.");
+    EXPECT_EQ(membership().clan(), nullptr);
+    EXPECT_EQ(player().gold(), gold);
+    EXPECT_EQ(player().inventory->getItemCount(stone), stones);
+    expectModelMatchesFreshLogin();
+}
+
 TEST_F(ClanCommands, TheNextDungeonThresholdMustBeAbove) {
     login(Profile::Veteran);
     const ClanDungeonActivityRewardStorage& dungeon = DataStorage::clanDungeonActivityReward();
