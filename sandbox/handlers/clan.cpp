@@ -480,6 +480,18 @@ Json clanUpdateRoleNames(Call& call) {
     return {};
 }
 
+/// A soft refusal when a user named has left the clan a moment before, as his leaving may cross a clanmate's
+/// click: he is in no clan now. Absent otherwise, also for one who never was a member.
+Json leftAlready(Call& call, const Json& clan, const std::vector<std::string>& userIds) {
+    for (const std::string& id : userIds) {
+        const Json user = call.document("user", id);
+        if (!user.empty() && !user["clanId"].hasValue() && !contains(clan["members"].asStrings(), id))
+            return softError("NotFound",
+                             concat(user["name"].asString(), " is no longer a member of the clan."));
+    }
+    return {};
+}
+
 /// Json of a member of the player's own clan, other than the player.
 Json otherMember(Call& call, const Json& clan, const std::string& userId) {
     require(userId != call.userId(), "InvalidArgument", "that is the player");
@@ -496,6 +508,8 @@ void giveRole(Call& call, Json clan, Json member, int role) {
 /// The leader's role is handed over: the clan has one leader, and the former one stays on as an officer.
 Json clanChangeRole(Call& call) {
     Json clan = clanWhereAllowed(call, "permission_edit_admin_rank");
+    if (Json refusal = leftAlready(call, clan, {call.textArg("id")}); refusal.hasValue())
+        return refusal;
     Json member = otherMember(call, clan, call.textArg("id"));
     const int role = call.intArg("newRole");
     require(role == MEMBER || role == OFFICER || role == WARLORD || role == LEADER, "InvalidArgument",
@@ -524,6 +538,8 @@ Json clanDismissMember(Call& call) {
     }
     clan = clanWhereAllowed(call, "permission_dismiss_member");
     const std::string userId = call.textArg("id");
+    if (Json refusal = leftAlready(call, clan, {userId}); refusal.hasValue())
+        return refusal;
     requireOutranks(call, otherMember(call, clan, userId));
     dismissFromClan(call, clan, userId, call.userId());
     return {};
@@ -576,6 +592,8 @@ Json clanGetLog(Call& call) {
 Json clanSendGifts(Call& call) {
     Json clan = clanWhereAllowed(call, "permission_disband");
     const std::vector<std::string> ids = call.arg("ids").asStrings();
+    if (Json refusal = leftAlready(call, clan, ids); refusal.hasValue())
+        return refusal;
     require(!ids.empty() && static_cast<int>(ids.size()) <= clan["giftsCount"].asInt(), "NotEnough",
             "not so many gifts");
     std::vector<std::string> sorted = ids;
@@ -592,7 +610,9 @@ Json clanSendGifts(Call& call) {
 
 /// Rune stones give a tenth of their enchanting value, and each point costs the rule's gold.
 Json clanItemsForActivity(Call& call) {
-    requireClan(call);
+    // A member dismissed, or whose clan was disbanded, as he handed them in keeps his stones and is told so.
+    if (!ownClan(call))
+        return softError("NotAvailable", "You are no longer in a clan, so nothing was handed in.");
     const Json items = call.arg("items");
     require(!items["gold"] && items.keys() == std::vector<std::string>{"consumable"}, "InvalidArgument",
             "only rune stones count");

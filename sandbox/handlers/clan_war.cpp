@@ -747,23 +747,29 @@ Json enableWarrior(Call& call) {
     require(mayNameChampions(call, call.player), "NotPermitted", "the player's role may not name champions");
     require(!planLocked(call), "NotAvailable", "the plan is locked until the war starts");
     std::vector<std::string> warriors = clan["warriors"].asStrings();
+    std::vector<std::pair<std::string, bool>> changes;
     for (const JsonMember& entry : call.arg("users").members()) {
         require(isMember(clan, entry.key), "InvalidArgument", concat(entry.key, " is not a member"));
         const bool champion = entry.value.asBool();
         if (champion == contains(warriors, entry.key))
             continue;
-        if (champion) {
+        if (champion)
             warriors.push_back(entry.key);
-        } else {
+        else
             std::erase(warriors, entry.key);
-            if (const Json freed = leavePlan(clan, entry.key); !freed.empty())
-                pushToMembers(call, clan, "clanWarFillFortification", Json::object({{"slots", freed}}));
-        }
-        pushToMembers(call, clan, "clanWarChampion",
-                      Json::object({{"userId", entry.key}, {"isChampion", champion}}));
+        changes.emplace_back(entry.key, champion);
     }
-    require(static_cast<int>(warriors.size()) <= maxChampions(call, clan), "LimitReached",
-            "the league allows no more champions");
+    // A clanmate may have named the last champion a moment before: told plainly, nothing changes.
+    if (static_cast<int>(warriors.size()) > maxChampions(call, clan))
+        return softError("LimitReached",
+                         "The league allows no more champions: a clanmate has just named the last one.");
+    for (const auto& [userId, champion] : changes) {
+        if (!champion)
+            if (const Json freed = leavePlan(clan, userId); !freed.empty())
+                pushToMembers(call, clan, "clanWarFillFortification", Json::object({{"slots", freed}}));
+        pushToMembers(call, clan, "clanWarChampion",
+                      Json::object({{"userId", userId}, {"isChampion", champion}}));
+    }
     clan.set("warriors", warriors);
     return {};
 }
@@ -859,7 +865,9 @@ Json takeEmptySlots(Call& call) {
             firstOfFortification(call, rows, slot).set("fortificationPoints", bonus);
         taken.push_back(slot["id"].asInt());
     }
-    require(!taken.empty(), "NotAvailable", "no open slot is empty");
+    // A clanmate's take a moment before leaves nothing: told plainly, no try is spent.
+    if (taken.empty())
+        return softError("NotAvailable", "Another member of your clan has just taken the empty slots.");
     for (const Json& row : rows)
         logRow(war, us, row);
     spendTry(ours, call.userId());

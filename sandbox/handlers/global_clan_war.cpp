@@ -623,8 +623,11 @@ Json enableWarrior(Call& call) {
     const bool enable = call.arg("enable").asBool();
     std::vector<std::string> guardsmen = clan["guardsmen"].asStrings();
     if (enable && !contains(guardsmen, userId)) {
-        require(static_cast<int>(guardsmen.size()) < rule(call)["maxGuardsmen"].asInt(), "LimitReached",
-                "the clan has all the champions it may have");
+        // A clanmate may have named the last champion a moment before: told plainly, nothing changes.
+        if (static_cast<int>(guardsmen.size()) >= rule(call)["maxGuardsmen"].asInt())
+            return softError("LimitReached",
+                             "The clan has all the champions it may have: a clanmate has just "
+                             "named the last one.");
         guardsmen.push_back(userId);
     } else if (!enable) {
         std::erase(guardsmen, userId);

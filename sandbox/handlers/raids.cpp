@@ -342,7 +342,10 @@ Json clanRaidEndBattle(Call& call) {
     // A battle begun before the week turned was fought against that week's boss, and its try was that week's.
     const bool ofThisWeek = weekStart(open["startTime"].asInt64()) == weekStart(call.now);
     Json state = stageState(call, clan, stage);
-    state.set("holdUntil", 0);
+    // Only the holder's end frees the boss: a battle that ended after its hold ran out leaves the hold of the
+    // member who has taken the boss since.
+    if (state["holder"].asString() == call.userId())
+        state.set("holdUntil", 0);
     if (!verdict.valid) {
         Json used = usedTries(call);
         if (ofThisWeek)

@@ -212,6 +212,36 @@ TEST_F(ClanCommands, ALeaderRunsTheClanAndTheServerChecksTheRoleOfWhoeverAsks) {
     EXPECT_NE(membership().clan()->title(), "Mutiny");
 }
 
+// A member leaves at the moment that the leader acts on him: the leader's promotion, dismissal and gift are
+// each told plainly that he has gone, no gift is spent, and the leader's model is a fresh login's.
+TEST_F(ClanCommands, WhatTheLeaderDoesToAMemberWhoHasJustLeftIsToldThatHeHasGone) {
+    login(Profile::Veteran);
+    const auto& leaver = *membership().clan()->members().back();
+    const std::string id = leaver.id(), name = leaver.nickname();
+    int gifts = 0;
+    onServer([&](sandbox::Call& call) { gifts = sandbox::ownClan(call)["giftsCount"].asInt(); });
+    server().act(id, [](sandbox::Call& call) {
+        sandbox::Call leave(call.batch(), "clanDismissMember", Json::object());
+        call.batch().server.registry().dispatch(leave);
+    });
+    std::vector<std::string> shown;
+    core().commandManager->signal_softError.add(
+        this, [&](const std::string& text, const std::string&) { shown.push_back(text); });
+
+    const Ref<RPCCommandBase> commands[] = {
+        clans().clanChangeRole(id, *DataStorage::clanRole().getByCode(ClanRole::CODE_OFFICER)),
+        clans().clanDismissMember(id), clans().clanSendGifts({id})};
+    settle();
+    for (const Ref<RPCCommandBase>& command : commands)
+        EXPECT_TRUE(command->softErrorExpectant().isReady()) << command->type();
+    EXPECT_THAT(shown, testing::ElementsAre(name + " is no longer a member of the clan.",
+                                            name + " is no longer a member of the clan.",
+                                            name + " is no longer a member of the clan."));
+    EXPECT_EQ(membership().clan()->getMemberById(id), nullptr);
+    onServer([&](sandbox::Call& call) { EXPECT_EQ(sandbox::ownClan(call)["giftsCount"].asInt(), gifts); });
+    expectModelMatchesFreshLogin();
+}
+
 // Whatever the window offers, the sandbox lets a role do to another member only what its rights allow, and
 // only to a member of a lower role of its own clan; the leader alone hands over the lead.
 TEST_F(ClanCommands, TheSandboxRefusesWhatTheCallersRoleDoesNotAllow) {
@@ -788,6 +818,35 @@ TEST_F(ClanCommands, ItemsForActivityChargeTheGoldThatTheRequestLeavesOut) {
     EXPECT_EQ(player().gold(), gold - 400);
     EXPECT_EQ(player().inventory->getItemCount(stone), stones - 1);
     EXPECT_EQ(membership().clan()->activityPoints.value(), activity + 4);
+    expectModelMatchesFreshLogin();
+}
+
+// The member is dismissed at the moment that he hands in rune stones: he keeps the stones and the gold, and
+// is told that he is no longer in a clan.
+TEST_F(ClanCommands, StonesHandedInAsTheMemberIsDismissedStayHisAndHeIsToldWhy) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { call.player.set("clanRole", ClanRole::CODE_MEMBER); });
+    const ConsumableDescription* stone = DataStorage::consumable().getById(6);
+    const int stones = player().inventory->getItemCount(stone);
+    ResourceListData handedIn;
+    handedIn.addInventoryItem(stone, 1);
+    handedIn.gold = 400;
+    const int gold = player().gold();
+    onServer([](sandbox::Call& call) {
+        const Json clan = sandbox::ownClan(call);
+        sandbox::dismissFromClan(call, clan, call.userId(), clan["members"].asStrings().back());
+    });
+    std::string shown;
+    core().commandManager->signal_softError.add(
+        this, [&](const std::string& text, const std::string&) { shown = text; });
+
+    const auto handing = clans().clanItemsForActivity(handedIn);
+    settle();
+    EXPECT_TRUE(handing->softErrorExpectant().isReady());
+    EXPECT_EQ(shown, "You are no longer in a clan, so nothing was handed in.");
+    EXPECT_EQ(membership().clan(), nullptr);
+    EXPECT_EQ(player().gold(), gold);
+    EXPECT_EQ(player().inventory->getItemCount(stone), stones);
     expectModelMatchesFreshLogin();
 }
 

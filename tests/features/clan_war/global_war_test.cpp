@@ -280,6 +280,51 @@ TEST_F(GlobalClanWar, AWarAgesAheadIsOnlyFarOff) {
     EXPECT_EQ(network().calls("globalClanWarGetBriefInfo").size(), asked);
 }
 
+// A warlord names the clan's last champion a moment before the leader names another: the leader is told why,
+// no one else becomes a champion, and his model is a fresh login's.
+TEST_F(GlobalClanWar, TheSecondOfTwoClanmatesNamingTheLastChampionIsToldWhy) {
+    waitForAnOpenPlan();
+    // Two more members, so that more stand outside the plan than it has room for.
+    std::vector<std::string> others;
+    int room = 0;
+    arrange([&](sandbox::Call& call) {
+        Json clan = sandbox::ownClan(call);
+        for (const char* id : {"930001", "930002"}) {
+            Json mate = call.document("user", id);
+            mate.merge(call.player.clone()).set("id", id).set("accountId", concat("account-", id));
+            sandbox::enrol(clan, mate, sandbox::MEMBER);
+        }
+        for (const std::string& id : clan["members"].asStrings())
+            if (!contains(clan["guardsmen"].asStrings(), id))
+                others.push_back(id);
+        room =
+            call.rule("globalClanWar")["maxGuardsmen"].asInt() - static_cast<int>(clan["guardsmen"].size());
+    });
+    ASSERT_GT(static_cast<int>(others.size()), room);
+    ASSERT_GT(room, 0);
+    const std::string warlord = others.front();
+    arrange([&](sandbox::Call& call) { call.user(warlord).set("clanRole", sandbox::WARLORD); });
+    for (int n = 0; n < room; ++n)
+        server().act(warlord, [&](sandbox::Call& call) {
+            sandbox::Call name(call.batch(), "globalClanWarEnableWarrior",
+                               Json::object({{"userId", others[n]}, {"enable", true}}));
+            call.batch().server.registry().dispatch(name);
+        });
+    std::string shown;
+    core().commandManager->signal_softError.add(
+        this, [&](const std::string& text, const std::string&) { shown = text; });
+
+    const std::string late = others[room];
+    service().enableMember(UserId::valueOf(Json(late)), true);
+    settle();
+    EXPECT_EQ(shown, "The clan has all the champions it may have: a clanmate has just named the last one.");
+    EXPECT_FALSE(loadedDefence().isUserMember(UserId::valueOf(Json(late))));
+    onServer([&](sandbox::Call& call) {
+        EXPECT_FALSE(contains(sandbox::ownClan(call)["guardsmen"].asStrings(), late));
+    });
+    expectModelMatchesFreshLogin();
+}
+
 TEST_F(GlobalClanWar, TheSandboxRefusesChangesOutsideTheRules) {
     waitForAnOpenPlan();
     const Json slots = serverPlayer()["heroes"];

@@ -168,14 +168,12 @@ TEST_F(ClanWarModel, TheSandboxChecksEveryChangeOfThePlanItself) {
         if (!war().getUserIsWarrior(member->id()))
             members.push_back(member->id());
     ASSERT_GE(members.size(), 2u);
-    const Json past = Json::object({{members[0], true}, {members[1], true}});
     struct Case {
         const char* name;
         Json args;
         const char* error;
     };
     for (const Case& ask : std::initializer_list<Case>{
-             {"clanWarEnableWarrior", Json::object({{"users", past}}), "LimitReached"},
              {"clanWarEnableWarrior", Json::object({{"users", Json::object({{"900000000", true}})}}),
               "InvalidArgument"},
              {"clanWarFillFortification", Json::object({{"slots", Json::object({{"9", outsider}})}}),
@@ -197,6 +195,71 @@ TEST_F(ClanWarModel, TheSandboxChecksEveryChangeOfThePlanItself) {
              {"clanWarTakeEmptySlots", Json::object(), "NotAvailable"},
          })
         EXPECT_EQ(refusal(ask.name, ask.args), ask.error) << ask.name << " " << ask.args.dump();
+}
+
+// Two clanmates act on one thing of the war at the same moment, and the other's call reaches the sandbox
+// first: the player's is told plainly why it does nothing, nothing is spent, and his model is a fresh
+// login's.
+TEST_F(ClanWarModel, TheSecondOfTwoClanmatesActingOnTheWarAtOnceIsToldWhyAndKeepsWhatHeHad) {
+    login(Profile::Veteran);
+    // The message that the player sees, from a command manager that each restart makes anew.
+    std::string shown;
+    const auto watchMessages = [&] {
+        shown.clear();
+        core().commandManager->signal_softError.add(
+            this, [&](const std::string& text, const std::string&) { shown = text; });
+    };
+    const auto asClanmate = [&](const std::string& userId, const char* name, const Json& args) {
+        server().act(userId, [&](sandbox::Call& call) {
+            sandbox::Call request(call.batch(), name, args);
+            call.batch().server.registry().dispatch(request);
+            ASSERT_FALSE(request.response.has("softError")) << request.response.dump();
+        });
+    };
+
+    // The league's last place among the champions: a warlord names one, the leader another.
+    std::vector<std::string> outsiders;
+    for (const auto& member : war().playerClan()->members())
+        if (!war().getUserIsWarrior(member->id()))
+            outsiders.push_back(member->id());
+    ASSERT_GE(outsiders.size(), 2u);
+    const std::string warlord = outsiders[0];
+    arrange([&](sandbox::Call& call) { call.user(warlord).set("clanRole", sandbox::WARLORD); });
+    asClanmate(warlord, "clanWarEnableWarrior", Json::object({{"users", Json::object({{warlord, true}})}}));
+    watchMessages();
+    const auto naming = war().action_clanWarEnableWarrior({outsiders[1]}, {});
+    settle();
+    EXPECT_TRUE(naming->softErrorExpectant().isReady());
+    EXPECT_EQ(shown, "The league allows no more champions: a clanmate has just named the last one.");
+    EXPECT_FALSE(war().getUserIsWarrior(outsiders[1]));
+    EXPECT_EQ(war().warriorsCount(), 6);
+    expectModelMatchesFreshLogin();
+
+    // The enemy's empty slots: a champion of the clan takes them, and the player's take finds none.
+    waitForTheWar();
+    std::string champion;
+    for (const auto& member : war().playerClan()->members())
+        if (member->id() != war().playerId() && war().getUserIsWarrior(member->id()))
+            champion = member->id();
+    asClanmate(champion, "clanWarTakeEmptySlots", Json::object());
+    const auto triesLeft = [&] {
+        int left = 0;
+        onServer([&](sandbox::Call& call) {
+            left = sandbox::clanWarOf(
+                       call)["sides"][sandbox::ownClan(call)["id"].asString()]["tries"][call.userId()]
+                       .asInt();
+        });
+        return left;
+    };
+    const int before = triesLeft();
+    ASSERT_GT(before, 0);
+    watchMessages();
+    const auto take = core().commandManager->clanWar->clanWarTakeEmptySlots();
+    settle();
+    EXPECT_TRUE(take->softErrorExpectant().isReady());
+    EXPECT_EQ(shown, "Another member of your clan has just taken the empty slots.");
+    EXPECT_EQ(triesLeft(), before);
+    expectModelMatchesFreshLogin();
 }
 
 TEST_F(ClanWarModel, TakingEmptySlotsIsRefusedToAChampionWithoutTriesAndToOneWhoIsNone) {

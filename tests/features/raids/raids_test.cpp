@@ -371,6 +371,52 @@ TEST_F(Raids, ABossTakenByOneMemberIsNewsForTheWholeClan) {
     EXPECT_THAT(told, testing::UnorderedElementsAre(serverPlayer()["accountId"].asString(), "account-mate"));
 }
 
+// The player's battle ends after its hold ran out, and a clanmate has taken the boss since: the late end
+// leaves the clanmate's hold, so that no third member fights the boss beside him.
+TEST_F(Raids, ALateEndLeavesTheHoldOfTheClanmateWhoTookTheBossSince) {
+    login(Profile::Veteran);
+    Scheduler::instance().skip(60000);
+    int recommended = 0;
+    for (const Ref<PlayerHeroEntry>& hero : player().heroes->getList())
+        if (contains(stage().desc.boss->recommendedHeroes, hero->hero()))
+            recommended = hero->hero()->id;
+    constexpr const char* CLANMATE = "930001";
+    const auto start = [&](sandbox::Call& call, const Json& user) {
+        sandbox::Call request(call.batch(), "clanRaidStartBattle",
+                              Json::object({{"raidId", 1}, {"heroes", Json::array({recommended})}}));
+        request.player = user;
+        server().registry().dispatch(request);
+        return request.response;
+    };
+    onServer([&](sandbox::Call& call) {
+        Json mate = call.document("user", CLANMATE);
+        mate.merge(call.player.clone()).set("id", CLANMATE).set("accountId", "account-mate");
+        sandbox::enrol(sandbox::ownClan(call), mate, sandbox::MEMBER);
+        ASSERT_FALSE(start(call, call.player).has("error"));
+    });
+    // Past the player's hold, to a minute that no companion holds.
+    Scheduler::instance().skip(100000);
+    bool taken = false;
+    for (int minute = 0; minute < 60 && !taken; ++minute, Scheduler::instance().skip(60000))
+        onServer(
+            [&](sandbox::Call& call) { taken = !start(call, call.document("user", CLANMATE)).has("error"); });
+    ASSERT_TRUE(taken);
+
+    std::vector<int> holders;
+    onServer([&](sandbox::Call& call) {
+        sandbox::Call end(call.batch(), "clanRaidEndBattle",
+                          Json::object({{"id", stage().desc.boss->id},
+                                        {"result", Json::object({{"win", false}, {"stars", 0}})},
+                                        {"progress", Json::array()}}));
+        server().registry().dispatch(end);
+        sandbox::Call look(call.batch(), "clanRaidGetAll", Json::object());
+        server().registry().dispatch(look);
+        for (const Json& raid : look.response["raids"].items())
+            holders.push_back(raid["blockUserId"].asInt());
+    });
+    EXPECT_TRUE(contains(holders, 930001));
+}
+
 // A start that the client never hears the end of, as when it is killed, goes with the client that sent it.
 TEST_F(Raids, AStartCutOffByAKillIsFreedWithItsClient) {
     login(Profile::Veteran);
