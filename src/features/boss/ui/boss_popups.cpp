@@ -33,6 +33,7 @@
 #include "game/ui/widgets/clip_list.h"
 
 #include <algorithm>
+#include <array>
 
 namespace velmora {
 
@@ -344,6 +345,7 @@ public:
 
 class BossMapScreenClip : public PopupClipBase {
 public:
+    Child<GuiClipScale3Image> ribbon_image{this, "ribbon_image"};
     Child<ClipLabel> tf_header{this, "tf_header"};
     Child<ClipLabel> tf_location{this, "tf_location"};
     Child<BossMapScreenBossClipBase> boss_info{this, "boss_info"};
@@ -390,6 +392,11 @@ private:
         const FullScreenPopupParams screen = takeFullScreen();
         screen.cover(*clip->bg->graphics());
         clip->button_close->graphics()->setPosition(screen.closeButtonPosition());
+        // The boss's name and land keep to the top of the safe area, as the titles of the other maps do.
+        const std::array<DisplayObject*, 3> title{clip->ribbon_image->graphics(), clip->tf_header->graphics(),
+                                                  clip->tf_location->graphics()};
+        for (DisplayObject* part : title)
+            _layout.moveBy(*part, 0, screen.uiTop());
         // The bar keeps to the foot of the safe area, and its shade reaches the screen's edges and foot.
         DisplayObject* bar = clip->bottom_bar->graphics();
         _layout.moveBy(*bar, 0, screen.uiBottom() - screen.baseHeight);

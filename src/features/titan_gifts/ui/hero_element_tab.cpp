@@ -28,8 +28,8 @@ using Translate::translate;
 
 namespace {
 
-/// So that the circle fits the page above the bonus.
-constexpr double CIRCLE_SCALE = 0.52;
+/// So that the circle fits the page above the bonus, clear of its panel's edges.
+constexpr double CIRCLE_SCALE = 0.47;
 constexpr uint32_t TITLE_COLOR = 0xF9F6E3;
 
 PopupStashEventParams heroWindow() {
