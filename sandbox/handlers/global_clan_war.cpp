@@ -958,13 +958,22 @@ Json tourneyInfo(Call& call) {
     std::vector<int> totals(clans.size(), 0);
     const int count = static_cast<int>(clans.size());
     for (int day = 1; day <= today; ++day) {
-        const DayOfWar war = dayOfWar(call, clan, clans, dayStart(call.now) - int64_t{today - day} * DAY);
-        // Round robin with the player's clan fixed, turned so that it meets the day's enemy.
-        const int turn = static_cast<int>(war.enemy) - 1;
-        const auto rotated = [&](int k) { return 1 + ((k + turn) % (count - 1)); };
+        const int64_t time = dayStart(call.now) - int64_t{today - day} * DAY;
+        const DayOfWar war = dayOfWar(call, clan, clans, time);
+        const int enemy = static_cast<int>(war.enemy);
+        // The player's clan meets the day's enemy; the other clans pair off in a round robin of their own,
+        // turned day by day: the first of them stays, and the rest go round it.
+        std::vector<int> others;
+        for (int n = 1; n < count; ++n)
+            if (n != enemy)
+                others.push_back(n);
+        const int64_t ring = static_cast<int64_t>(others.size()) - 1;
+        const auto around = [&](int64_t k) {
+            return others[1 + static_cast<size_t>((k + time / DAY) % ring)];
+        };
         for (int pair = 0; pair < count / 2; ++pair) {
-            const int first = pair == 0 ? 0 : rotated(pair);
-            const int second = pair == 0 ? rotated(0) : rotated(count - 1 - pair);
+            const int first = pair == 0 ? 0 : pair == 1 ? others[0] : around(pair - 1);
+            const int second = pair == 0 ? enemy : pair == 1 ? around(0) : around(ring + 1 - pair);
             const bool fought = pair == 0 && war.points;
             const int attackPoints = fought ? war.points->first : samplePoints(tourney, day, first);
             const int defenderPoints = fought ? war.points->second : samplePoints(tourney, day, second);

@@ -933,6 +933,19 @@ TEST_F(GlobalClanWar, AWarDayIsToldAsItWasFoughtOnTheDaysAfterIt) {
                 }
             EXPECT_EQ(rows, 1) << later;
         }
+        // Each day every clan of the tourney meets one other, and the other clans' pairs change from day to
+        // day.
+        std::map<const ClanWarTourneyDayId*, std::set<int>> clansOfDay;
+        std::set<std::pair<int, int>> pairs;
+        for (const Ref<ClanWarLogInfo>& row : table.getLog()) {
+            std::set<int>& met = clansOfDay[row->tournayDay()];
+            met.insert({row->attackClan()->id(), row->defenderClan()->id()});
+            if (row->index() > 0)
+                pairs.insert({row->attackClan()->id(), row->defenderClan()->id()});
+        }
+        for (const auto& [tourneyDay, met] : clansOfDay)
+            EXPECT_EQ(met.size(), table.getTop().size()) << later;
+        EXPECT_EQ(pairs.size(), 3 * clansOfDay.size()) << later;
     }
 }
 
