@@ -210,12 +210,12 @@ Json sideAtStart(Call& call, const Json& clan) {
     return side;
 }
 
-/// Sets two clans against each other from now to the end of the day.
-Json startWar(Call& call, Json attackers, Json defenders) {
+/// Sets two clans against each other from `start`, the war's hour or now, to the end of the day.
+Json startWar(Call& call, Json attackers, Json defenders, int64_t start) {
     const int id = call.nextId("clanWar");
     Json war = call.document("clanWar", toText(id));
     war.set("id", id).set("attackers", attackers["id"]).set("defenders", defenders["id"]);
-    war.set("start", call.now).set("end", dayStart(call.now) + DAY).set("day", seasonOf(call.now));
+    war.set("start", start).set("end", dayStart(call.now) + DAY).set("day", seasonOf(call.now));
     war.set("rivalAttacks", 0).set("companionAttacks", 0);
     for (Json clan : {attackers, defenders}) {
         war.objectAt("sides").set(clan["id"].asString(), sideAtStart(call, clan));
@@ -690,8 +690,10 @@ void advance(Call& call) {
     if (war.hasValue() || call.now < start || warState(clan)["matchedDay"].asInt64() == dayStart(call.now) ||
         occupiedSlots(clan) < minimum)
         return;
+    // Matched at the clan's first call of the day, the war still runs from its hour, and the rival's attacks
+    // due since then are fought as the next call finds them.
     if (!isRival(call, clan))
-        startWar(call, rivalFor(call, clan), clan);
+        startWar(call, rivalFor(call, clan), clan, start);
 }
 
 Json briefInfo(Call& call) {
@@ -970,7 +972,7 @@ Json makeWar(Call& call) {
     require(!defenders.empty() && attackers["id"] != defenders["id"], "NotFound", "there is no such rival");
     require(!warState(attackers)["war"].hasValue() && !warState(defenders)["war"].hasValue(), "NotAvailable",
             "a clan is at war already");
-    startWar(call, attackers, defenders);
+    startWar(call, attackers, defenders, call.now);
     return {};
 }
 
@@ -1409,7 +1411,7 @@ void clanWarCharactersJoinIn(Call& call, Json clan) {
 void clanWarStartNow(Call& call) {
     Json clan = ownClan(call);
     if (clan.hasValue() && !isRival(call, clan) && !warDocument(call, clan).hasValue())
-        startWar(call, rivalFor(call, clan), clan);
+        startWar(call, rivalFor(call, clan), clan, call.now);
 }
 
 void clanWarRivalAttacks(Call& call) {

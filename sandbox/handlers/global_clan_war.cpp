@@ -234,6 +234,20 @@ Json dayReward(Call& call, const Json& war, int clanId, bool won) {
     return times(rule(call)["baseReward"], factor * rate);
 }
 
+/// The history tells the tourney under way and the two before it.
+constexpr int HISTORY_DAYS = TOURNEY_DAYS * 3;
+
+/// A war day that has ended stays in the clan's state as it was fought, its enemy and both sides' points, for
+/// the history and the tourney to tell once the war's document has gone. Days older than the history's go.
+void keepFoughtDay(Call& call, const Json& clan, const Json& war, int ours, int theirs) {
+    Json days = globalState(clan).objectAt("days");
+    days.set(toText(dayStart(war["start"].asInt64())),
+             Json::object({{"enemy", enemyOf(war, clan["id"].asInt())}, {"ours", ours}, {"theirs", theirs}}));
+    for (const std::string& key : days.keys())
+        if (Json(key).asInt64() < dayStart(call.now) - int64_t{HISTORY_DAYS} * DAY)
+            days.remove(key);
+}
+
 /// Once a war day has ended, every member of the clan gets its reward by letter, once: the war's document
 /// keeps that it was paid, and the enemy's attacks due before its end are fought first.
 void payEndedWar(Call& call, const Json& clan) {
@@ -248,6 +262,7 @@ void payEndedWar(Call& call, const Json& clan) {
     const int us = clan["id"].asInt();
     const int ours = warSide(war, us)["points"].asInt();
     const int theirs = warSide(war, enemyOf(war, us))["points"].asInt();
+    keepFoughtDay(call, clan, war, ours, theirs);
     const char* result = ours > theirs ? "win" : ours < theirs ? "lose" : "draw";
     const Json reward = dayReward(call, war, us, ours > theirs);
     const Json champions = warSide(war, us)["tries"];
@@ -883,6 +898,36 @@ int samplePoints(int tourney, int day, int clanIndex) {
     return 60 + (tourney * 37 + day * 23 + clanIndex * 41) % 140;
 }
 
+/// The clan's war of the day that holds the time: its enemy's place among the tourney's clans and, for a war
+/// that it fought, both sides' points, its own first, as they stand or as the day ended.
+struct DayOfWar {
+    size_t enemy;
+    std::optional<std::pair<int, int>> points;
+};
+
+/// A day that the clan fought is told as it was fought. A day to come meets the sample's enemy, whom the clan
+/// meets every day; a past day without a war of the clan's is a sample war against one of the tourney's
+/// clans, the same whenever it is asked for.
+DayOfWar dayOfWar(Call& call, const Json& clan, const Json& clans, int64_t time) {
+    int enemyId = 0;
+    std::optional<std::pair<int, int>> points;
+    if (const Json kept = clan["globalWar"]["days"][toText(dayStart(time))]; kept.hasValue()) {
+        enemyId = kept["enemy"].asInt();
+        points = {kept["ours"].asInt(), kept["theirs"].asInt()};
+    } else if (const Json war = warDocument(call, clan);
+               war.hasValue() && dayStart(war["start"].asInt64()) == dayStart(time)) {
+        const int us = clan["id"].asInt();
+        enemyId = enemyOf(war, us);
+        points = {warSide(war, us)["points"].asInt(), warSide(war, enemyId)["points"].asInt()};
+    }
+    for (size_t n = 1; points && n < clans.size(); ++n)
+        if (clans[n]["id"].asInt() == enemyId)
+            return {n, points};
+    if (time >= dayStart(call.now))
+        return {1, std::nullopt};
+    return {1 + static_cast<size_t>(time / DAY) % (clans.size() - 1), std::nullopt};
+}
+
 Json tourneyDayInfo(Call& call) {
     requireWarClan(call);
     const int day = tourneyDay(call.now);
@@ -912,23 +957,29 @@ Json tourneyInfo(Call& call) {
     const Json clans = tourneyClans(call, clan);
     const int tourney = tourneyId(call.now);
     const int today = tourneyDay(call.now);
-    const Json war = warDocument(call, clan);
     Json log = Json::array();
     std::vector<int> totals(clans.size(), 0);
     const int count = static_cast<int>(clans.size());
-    for (int day = 1; day <= today; ++day)
+    for (int day = 1; day <= today; ++day) {
+        const int64_t time = dayStart(call.now) - int64_t{today - day} * DAY;
+        const DayOfWar war = dayOfWar(call, clan, clans, time);
+        const int enemy = static_cast<int>(war.enemy);
+        // The player's clan meets the day's enemy; the other clans pair off in a round robin of their own,
+        // turned day by day: the first of them stays, and the rest go round it.
+        std::vector<int> others;
+        for (int n = 1; n < count; ++n)
+            if (n != enemy)
+                others.push_back(n);
+        const int64_t ring = static_cast<int64_t>(others.size()) - 1;
+        const auto around = [&](int64_t k) {
+            return others[1 + static_cast<size_t>((k + time / DAY) % ring)];
+        };
         for (int pair = 0; pair < count / 2; ++pair) {
-            // Round robin with the player's clan fixed: its enemy of a day is the one the history names.
-            const auto rotated = [&](int k) { return 1 + ((k + today - day) % (count - 1)); };
-            const int first = pair == 0 ? 0 : rotated(pair);
-            const int second = pair == 0 ? rotated(0) : rotated(count - 1 - pair);
-            const bool live = day == today && pair == 0 && war.hasValue();
-            int attackPoints = samplePoints(tourney, day, first);
-            int defenderPoints = samplePoints(tourney, day, second);
-            if (live) {
-                attackPoints = warSide(war, clan["id"].asInt())["points"].asInt();
-                defenderPoints = warSide(war, enemyOf(war, clan["id"].asInt()))["points"].asInt();
-            }
+            const int first = pair == 0 ? 0 : pair == 1 ? others[0] : around(pair - 1);
+            const int second = pair == 0 ? enemy : pair == 1 ? around(0) : around(ring + 1 - pair);
+            const bool fought = pair == 0 && war.points;
+            const int attackPoints = fought ? war.points->first : samplePoints(tourney, day, first);
+            const int defenderPoints = fought ? war.points->second : samplePoints(tourney, day, second);
             Json row = Json::object({{"attackClan", clans[first].clone()},
                                      {"defenderClan", clans[second].clone()},
                                      {"day", day},
@@ -936,7 +987,7 @@ Json tourneyInfo(Call& call) {
                                      {"isFinals", day == TOURNEY_DAYS},
                                      {"isToday", day == today},
                                      {"index", pair}});
-            if (day < today || live)
+            if (day < today || fought)
                 row.set("attackPoints", attackPoints).set("defenderPoints", defenderPoints);
             if (day < today) {
                 totals[static_cast<size_t>(first)] += attackPoints;
@@ -944,6 +995,7 @@ Json tourneyInfo(Call& call) {
             }
             log.push(row);
         }
+    }
     return Json::object({{"top", tourneyTop(clans, totals)}, {"log", log}});
 }
 
@@ -959,9 +1011,11 @@ Json history(Call& call) {
         if (current && !warRuns(call))
             continue;
         const int day = tourneyDay(time);
-        const size_t enemyIndex = 1 + static_cast<size_t>(back) % (clans.size() - 1);
-        const int ours = samplePoints(tourneyId(time), day, 0);
-        const int theirs = samplePoints(tourneyId(time), day, static_cast<int>(enemyIndex));
+        const DayOfWar war = dayOfWar(call, clan, clans, time);
+        const size_t enemyIndex = war.enemy;
+        const int ours = war.points ? war.points->first : samplePoints(tourneyId(time), day, 0);
+        const int theirs = war.points ? war.points->second
+                                      : samplePoints(tourneyId(time), day, static_cast<int>(enemyIndex));
         days.push(Json::object({{"timestamp", time},
                                 {"tourneyId", tourneyId(time)},
                                 {"day", day},
@@ -1129,13 +1183,16 @@ Json tourneyWinner(Call& call, int tourney) {
     const Json clan = announcingClan(call);
     if (!clan.hasValue())
         return otherClanCard(call, OTHER_CLANS[static_cast<size_t>(tourney) % std::size(OTHER_CLANS)]);
+    // A final that the clan fought is paid first, and so kept as it was fought.
+    payEndedWar(call, clan);
     const Json clans = tourneyClans(call, clan);
-    const int64_t finalDay = int64_t{tourney} * TOURNEY_DAYS + TOURNEY_DAYS - 1;
-    const int64_t back = dayStart(call.now) / DAY - finalDay;
-    const size_t enemyIndex = 1 + static_cast<size_t>(back) % (clans.size() - 1);
-    const bool won = samplePoints(tourney, TOURNEY_DAYS, 0) >
-                     samplePoints(tourney, TOURNEY_DAYS, static_cast<int>(enemyIndex));
-    return clans[won ? 0 : enemyIndex];
+    const DayOfWar finalDay =
+        dayOfWar(call, clan, clans, (int64_t{tourney} * TOURNEY_DAYS + TOURNEY_DAYS - 1) * DAY);
+    const bool won = finalDay.points
+                         ? finalDay.points->first > finalDay.points->second
+                         : samplePoints(tourney, TOURNEY_DAYS, 0) >
+                               samplePoints(tourney, TOURNEY_DAYS, static_cast<int>(finalDay.enemy));
+    return clans[won ? 0 : finalDay.enemy];
 }
 
 /// A clan that won the last tourney's final wears the victors' border on its flag from then on, with a cup,

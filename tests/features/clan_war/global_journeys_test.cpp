@@ -971,6 +971,29 @@ TEST_F(GlobalClanWarJourneys, TheWarMapsLogShowsTheDaysBattlesOfThePageItIsOpene
     expectModelMatchesFreshLogin();
 }
 
+// The log opened on a copy of the history gone stale shows the fresh one once it comes: the day that has
+// ended since reads with its points, not as a war still on.
+TEST_F(GlobalClanWarJourneys, TheLogOpenedOnAStaleHistoryShowsTheDayEndedSince) {
+    const auto openTheLog = [this] {
+        GamePopupManager::closeAll();
+        tap("btn_clan");
+        tap("btn_clan_war");
+        rest();
+        tap("global_clan_war/button_details_layout/button_details");
+        rest();
+        tapText("Battle log");
+        settle();
+        EXPECT_EQ(topWindowName(), "globalClanWarLog");
+    };
+    openTheLog();
+    EXPECT_TRUE(showsText("The war is on!"));
+    skipToServerTime(core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).briefInfo->nearestWarEndTime() +
+                     60);
+    rest();
+    openTheLog();
+    EXPECT_FALSE(showsText("The war is on!"));
+}
+
 // An enemy's attack that beat one of a slot's teams and not the other is lost with the points it took, and
 // its replay is the battle that held the slot, as the row says, not the one that he won after it.
 TEST_F(GlobalClanWarJourneys, ALostAttackShowsThePointsItTookAndReplaysTheBattleThatHeld) {

@@ -38,7 +38,10 @@ using clan_war::ClanWarSlotId;
 using clan_war::ClanWarSlotState;
 using clan_war::ClanWarTeams;
 using clan_war::ClanWarTier;
+using clan_war::ClanWarTourneyDay;
+using clan_war::ClanWarTourneyDayId;
 using clan_war::ClanWarTourneyDayInfo;
+using clan_war::ClanWarTourneyId;
 using clan_war::ClanWarTourneyInfo;
 using clan_war::ClanWarType;
 using clan_war::ClanWarUnitTeam;
@@ -917,6 +920,78 @@ TEST_F(GlobalClanWar, DaysOfWarLeaveOnlyTodaysWarAndTheOneBefore) {
         EXPECT_EQ(call.documents("globalClanWar").size(), 2u);
         EXPECT_TRUE(sandbox::globalClanWarOf(call).hasValue());
     });
+}
+
+// A war day is told as it was fought, against the enemy that the clan met and with both sides' points, by the
+// history and the tourney's table on every day after it, its war's document kept or gone; and a final lost
+// crowns the enemy.
+TEST_F(GlobalClanWar, AWarDayIsToldAsItWasFoughtOnTheDaysAfterIt) {
+    constexpr int64_t DAY = 86400;
+    int enemyId = 0;
+    // The day's war under way ends with these points: the enemy's champions attack no more.
+    const auto endTodayAt = [&](int ours, int theirs) {
+        int64_t day = 0;
+        onServer([&](sandbox::Call& call) {
+            Json war = sandbox::globalClanWarOf(call);
+            enemyId = war["clans"][1].asInt();
+            war["sides"][sandbox::ownClan(call)["id"].asString()].set("points", ours);
+            Json enemy = war["sides"][toText(enemyId)];
+            enemy.set("points", theirs);
+            for (const std::string& champion : enemy["tries"].keys())
+                enemy["tries"].set(champion, 0);
+            day = war["start"].asInt64() / DAY * DAY;
+        });
+        return day;
+    };
+    waitForTheNextWar();
+    while (serverNow() / DAY % 5 != 4)
+        waitForTheNextWar();
+    const std::map<int64_t, std::pair<int, int>> fought = {
+        {endTodayAt(30, 70), {30, 70}}, {(waitForTheNextWar(), endTodayAt(50, 20)), {50, 20}}};
+    for (int later = 1; later <= 3; ++later) {
+        waitForTheNextWar();
+        EXPECT_FALSE(player().clan->clan()->icon().borderId) << "the final was lost";
+        model().getHistory().setValid(false);
+        model().getTourneyInfo().setValid(false);
+        ClanWarHistory& history = model().getHistory();
+        ClanWarTourneyInfo& table = model().getTourneyInfo();
+        settle();
+        for (const auto& [day, points] : fought) {
+            const ClanWarTourneyDay* told = nullptr;
+            for (const ClanWarTourneyId* tourney : history.getTourneys())
+                for (const Ref<ClanWarTourneyDay>& one : history.getTourneyDays(tourney))
+                    if (one->timestamp == static_cast<double>(day))
+                        told = one.get();
+            ASSERT_TRUE(told) << later;
+            EXPECT_EQ(told->enemy->id(), enemyId) << later;
+            EXPECT_EQ(std::pair(told->ourPoints, told->enemyPoints), points) << later;
+            EXPECT_EQ(told->isWinner, points.first > points.second) << later;
+            if (day / DAY / 5 != serverNow() / DAY / 5)
+                continue;
+            const auto* tourneyDay = ClanWarTourneyDayId::valueOf(static_cast<int>(day / DAY % 5) + 1);
+            int rows = 0;
+            for (const Ref<ClanWarLogInfo>& row : table.getLog())
+                if (row->tournayDay() == tourneyDay && row->index() == 0) {
+                    ++rows;
+                    EXPECT_EQ(row->defenderClan()->id(), enemyId) << later;
+                    EXPECT_EQ(std::pair(row->attackPoints(), row->defenderPoints()), points) << later;
+                }
+            EXPECT_EQ(rows, 1) << later;
+        }
+        // Each day every clan of the tourney meets one other, and the other clans' pairs change from day to
+        // day.
+        std::map<const ClanWarTourneyDayId*, std::set<int>> clansOfDay;
+        std::set<std::pair<int, int>> pairs;
+        for (const Ref<ClanWarLogInfo>& row : table.getLog()) {
+            std::set<int>& met = clansOfDay[row->tournayDay()];
+            met.insert({row->attackClan()->id(), row->defenderClan()->id()});
+            if (row->index() > 0)
+                pairs.insert({row->attackClan()->id(), row->defenderClan()->id()});
+        }
+        for (const auto& [tourneyDay, met] : clansOfDay)
+            EXPECT_EQ(met.size(), table.getTop().size()) << later;
+        EXPECT_EQ(pairs.size(), 3 * clansOfDay.size()) << later;
+    }
 }
 
 TEST_F(GlobalClanWar, TheTourneyAndItsHistoryAreAskedForOnceWhileFresh) {

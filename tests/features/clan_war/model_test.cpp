@@ -317,6 +317,21 @@ TEST_F(ClanWarModel, AWarStartsAtTheHourAndItsPushesMoveBothMaps) {
     expectModelMatchesFreshLogin();
 }
 
+// A war runs from its hour, though the clan's first call of the day comes later: one who comes three hours
+// late finds the rival's attacks of those hours fought, and not a war that starts as he comes.
+TEST_F(ClanWarModel, AWarMatchedLateRunsFromItsHourWithTheRivalsAttacksSinceThen) {
+    login(Profile::Veteran);
+    const int64_t hour = war().time_nextWar();
+    Scheduler::instance().skip((hour + 3 * 3600 - serverNow()) * 1000);
+    complete(war().action_getStatus());
+    ASSERT_TRUE(war().hasActiveWar());
+    onServer([&](sandbox::Call& call) {
+        const Json fought = sandbox::clanWarOf(call);
+        EXPECT_EQ(fought["start"].asInt64(), hour);
+        EXPECT_EQ(fought["rivalAttacks"].asInt(), 3 * 3);
+    });
+}
+
 // A rival clan left without champions has nobody to attack with, and its attack changes nothing.
 TEST_F(ClanWarModel, ARivalWithoutChampionsAttacksNobody) {
     login(Profile::Veteran);

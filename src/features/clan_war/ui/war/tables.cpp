@@ -286,8 +286,20 @@ private:
         list.setRecycling(false);
         list.setItemRendererFactory(
             [owner = mediator.get()] { return make<ClanWarLogTourneyRenderer>(*owner); });
-        mediator->history().ready().isReady(this, [this] { show(); });
+        // A copy gone stale shows at once, and the fresh one, asked for as the window opened, once it comes.
+        mediator->history().ready().isReady(this, [this] {
+            show();
+            history().update.add(this, &ClanWarLogPopup::show);
+        });
     }
+
+    void dispose() override {
+        history().update.removeAll(this);
+        AssetPopup::dispose();
+    }
+
+    /// The history as the model holds it, without asking for it again.
+    ClanWarHistory& history() const { return *core().clanWar->getModel(mediator->type).history; }
 
     void show() {
         std::vector<const ClanWarTourneyId*> tourneys;
