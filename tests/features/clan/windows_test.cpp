@@ -597,6 +597,30 @@ TEST_F(ClanWindows, TheLeaderIsToldThatUnchangedNamesOrFlagCostNothing) {
     EXPECT_EQ(player().starmoney(), starmoney);
 }
 
+// A role's name of blanks alone would show as nothing: the window asks for a name and sends nothing, and the
+// sandbox refuses such a name sent past the window before its price is taken.
+TEST_F(ClanWindows, ARoleNameOfBlanksAloneIsRefusedOnBothSides) {
+    login(Profile::Veteran);
+    make<ClanInfoPopupMediator>(player())->open();
+    rest();
+    tapText("Settings");
+    const int starmoney = player().starmoney();
+    bound<ClipInput>("input_role$2").setText("   ");
+    tap("button_role_names");
+    EXPECT_TRUE(showsText("Give each role a name, or clear its box to keep the name it has."));
+    rest();
+    EXPECT_TRUE(network().calls("clanUpdateRoleNames").empty());
+
+    for (const char* name : {"   ", "\t\n", ""})
+        EXPECT_EQ(
+            refusal("clanUpdateRoleNames",
+                    Json::object({{"roleNames", Json::object({{"officer", name}, {"member", "Rank"}})}})),
+            "InvalidArgument")
+            << '"' << name << '"';
+    EXPECT_EQ(player().starmoney(), starmoney);
+    expectModelMatchesFreshLogin();
+}
+
 // Clicked again before the answer, a paid change is bought once; sent again past the window, the same title
 // is refused by the sandbox before its price is taken.
 TEST_F(ClanWindows, APaidChangeClickedTwiceIsBoughtOnce) {
