@@ -597,6 +597,27 @@ TEST_F(ClanWindows, TheLeaderIsToldThatUnchangedNamesOrFlagCostNothing) {
     EXPECT_EQ(player().starmoney(), starmoney);
 }
 
+// A click within a box's plate but off its text, up to the plate's corners, types in that box.
+TEST_F(ClanWindows, AClickAnywhereOnASettingsBoxTypesInIt) {
+    login(Profile::Veteran);
+    make<ClanInfoPopupMediator>(player())->open();
+    rest();
+    tapText("Settings");
+    for (const char* name : {"input_title", "input_description", "input_role$0", "input_role$3"}) {
+        ClipInput& input = bound<ClipInput>(name);
+        const DisplayObject& plate = *input.parent()->getChildAt(input.parent()->getChildIndex(&input) - 1);
+        const Rect drawn = plate.getBounds(nullptr);
+        ASSERT_FALSE(input.getBounds(nullptr).contains(drawn.topLeft() + Point{2, 2})) << name;
+        for (const Point corner :
+             {drawn.topLeft() + Point{2, 2}, Point{drawn.right() - 2, drawn.bottom() - 2}}) {
+            input.setText("");
+            StageDriver::tap(corner);
+            typeText("Rook");
+            EXPECT_EQ(input.text(), "Rook") << name << " at " << corner.x << "," << corner.y;
+        }
+    }
+}
+
 // A role's name of blanks alone would show as nothing: the window asks for a name and sends nothing, and the
 // sandbox refuses such a name sent past the window before its price is taken.
 TEST_F(ClanWindows, ARoleNameOfBlanksAloneIsRefusedOnBothSides) {
