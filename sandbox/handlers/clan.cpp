@@ -472,6 +472,7 @@ Json clanUpdateRoleNames(Call& call) {
         if (const Json given = call.args["roleNames"][key]; given.hasValue()) {
             require(given.isString(), "InvalidArgument", "a role name is a text");
             const std::string name = given.asString();
+            require(!trim(name).empty(), "InvalidArgument", "a role name is blank");
             require(static_cast<int>(decodeUtf8(name).size()) <= clanRule(call)["maxTitleLength"].asInt(),
                     "InvalidArgument", "the role name is too long");
             names.set(key, name);

@@ -150,11 +150,12 @@ void TextInput::draw(Invalid what) {
 }
 
 DisplayObject* TextInput::hitTestContent(Point point) {
-    Rect area = localBounds();
-    const double width = std::max(area.width, _minTouchWidth);
-    const double height = std::max(area.height, _minTouchHeight);
-    area = {area.x - (width - area.width) / 2, area.y - (height - area.height) / 2, width, height};
-    return area.contains(point) ? this : nullptr;
+    if (localBounds().contains(point))
+        return this;
+    const DisplayObject* box = _box;
+    const bool onBox = box && box->stage() && box->stage() == stage() &&
+                       box->localBounds().contains(matrixTo(box).transform(point));
+    return onBox ? this : nullptr;
 }
 
 void TextInput::onAddedToStage() {

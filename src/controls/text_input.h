@@ -45,11 +45,8 @@ public:
     bool isEditable() const { return _isEditable; }
     void setEditable(bool editable);
 
-    /// The field takes touches over at least this much, about its middle: on the background it sits in, say.
-    void setMinTouchSize(double width, double height) {
-        _minTouchWidth = width;
-        _minTouchHeight = height;
-    }
+    /// The box the field is drawn on: a click anywhere on it, margin and all, is one on the field.
+    void setBox(DisplayObject* box) { _box = box; }
 
     bool hasFocus() const { return focused() == this; }
     /// Off the stage, the input takes the focus when it gets there.
@@ -84,12 +81,11 @@ private:
     Ref<SystemText> _editor;
     Ref<Quad> _caret;
     Ref<Label> _prompt;
+    WeakRef<DisplayObject> _box;
     double _blinkTime = 0;
     /// In code points.
     int _caretIndex = 0;
     int _maxChars = 0;
-    double _minTouchWidth = 0;
-    double _minTouchHeight = 0;
     bool _isMultiline = false;
     bool _isEditable = true;
     bool _wantsFocus = false;

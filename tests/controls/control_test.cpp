@@ -76,6 +76,34 @@ TEST_F(ControlTest, AnInputEditsWithinItsLimits) {
     EXPECT_EQ(TextInput::focused(), nullptr);
 }
 
+// A field drawn on a box takes a click anywhere on the box, as far as its corners, and no further.
+TEST_F(ControlTest, AnInputTakesClicksOnTheBoxItIsDrawnOn) {
+    Sprite* plate = stage().add<Sprite>();
+    plate->setPosition(100, 100);
+    plate->setScale(2);
+    Quad* box = plate->add<Quad>(150, 30);
+    TextInput* input = plate->add<TextInput>();
+    input->setSize(120, 14);
+    input->setPosition(14, 8);
+    input->setBox(box);
+    frames();
+
+    for (const Point corner : {Point{102, 102}, {398, 158}}) {
+        tap(corner);
+        EXPECT_TRUE(input->hasFocus()) << corner.x;
+        tap({600, 600});
+        EXPECT_FALSE(input->hasFocus()) << corner.x;
+    }
+    tap({404, 130});
+    EXPECT_FALSE(input->hasFocus());
+
+    box->removeFromParent(true);
+    tap({102, 102});
+    EXPECT_FALSE(input->hasFocus());
+    tap(input);
+    EXPECT_TRUE(input->hasFocus());
+}
+
 // A saved role name longer than its field opened showing its end, "f the Lanterns"; clicked at its left edge
 // the caret went into the middle of it.
 TEST_F(ControlTest, AnInputLongerThanItsFieldShowsItsStartUntilItIsClicked) {

@@ -7,11 +7,15 @@
 namespace velmora::test {
 namespace {
 
+// With a command line long enough to reach the log names: it scrolls short of them.
 GALLERY(debug, console) {
     clientConfig.console = true;
     arrange([](sandbox::Call&) {});
     pressKey(Key::Backquote);
     tap("log_group_console");
+    type("log_console/console_input", "testDialog_clan_search testDialog_clan_info testDialog_rate_us "
+                                      "testVerification testBalance testDialog_promo_codes testDialog_mail "
+                                      "testDialog_clan_search testDialog_clan_info testDialog_rate_us");
 }
 
 GALLERY(debug, battle_verification) {

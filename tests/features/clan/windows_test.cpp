@@ -597,6 +597,51 @@ TEST_F(ClanWindows, TheLeaderIsToldThatUnchangedNamesOrFlagCostNothing) {
     EXPECT_EQ(player().starmoney(), starmoney);
 }
 
+// A click within a box's plate but off its text, up to the plate's corners, types in that box.
+TEST_F(ClanWindows, AClickAnywhereOnASettingsBoxTypesInIt) {
+    login(Profile::Veteran);
+    make<ClanInfoPopupMediator>(player())->open();
+    rest();
+    tapText("Settings");
+    for (const char* name : {"input_title", "input_description", "input_role$0", "input_role$3"}) {
+        ClipInput& input = bound<ClipInput>(name);
+        const DisplayObject& plate = *input.parent()->getChildAt(input.parent()->getChildIndex(&input) - 1);
+        const Rect drawn = plate.getBounds(nullptr);
+        ASSERT_FALSE(input.getBounds(nullptr).contains(drawn.topLeft() + Point{2, 2})) << name;
+        for (const Point corner :
+             {drawn.topLeft() + Point{2, 2}, Point{drawn.right() - 2, drawn.bottom() - 2}}) {
+            input.setText("");
+            StageDriver::tap(corner);
+            typeText("Rook");
+            EXPECT_EQ(input.text(), "Rook") << name << " at " << corner.x << "," << corner.y;
+        }
+    }
+}
+
+// A role's name of blanks alone would show as nothing: the window asks for a name and sends nothing, and the
+// sandbox refuses such a name sent past the window before its price is taken.
+TEST_F(ClanWindows, ARoleNameOfBlanksAloneIsRefusedOnBothSides) {
+    login(Profile::Veteran);
+    make<ClanInfoPopupMediator>(player())->open();
+    rest();
+    tapText("Settings");
+    const int starmoney = player().starmoney();
+    bound<ClipInput>("input_role$2").setText("   ");
+    tap("button_role_names");
+    EXPECT_TRUE(showsText("Give each role a name, or clear its box to keep the name it has."));
+    rest();
+    EXPECT_TRUE(network().calls("clanUpdateRoleNames").empty());
+
+    for (const char* name : {"   ", "\t\n", ""})
+        EXPECT_EQ(
+            refusal("clanUpdateRoleNames",
+                    Json::object({{"roleNames", Json::object({{"officer", name}, {"member", "Rank"}})}})),
+            "InvalidArgument")
+            << '"' << name << '"';
+    EXPECT_EQ(player().starmoney(), starmoney);
+    expectModelMatchesFreshLogin();
+}
+
 // Clicked again before the answer, a paid change is bought once; sent again past the window, the same title
 // is refused by the sandbox before its price is taken.
 TEST_F(ClanWindows, APaidChangeClickedTwiceIsBoughtOnce) {

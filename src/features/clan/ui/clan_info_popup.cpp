@@ -2,6 +2,7 @@
 
 #include "base/formatters.h"
 #include "base/game_timer.h"
+#include "base/strings.h"
 #include "controls/layout.h"
 #include "features/clan/model/clan_commands.h"
 #include "features/clan/model/clan_rules.h"
@@ -637,6 +638,10 @@ void ClanInfoPopupMediator::action_saveRoleNames(const std::vector<std::string>&
             static_cast<size_t>(std::ranges::find(ROLE_NAME_CODES, code) - std::begin(ROLE_NAME_CODES));
         return index < names.size() ? names[index] : std::string();
     };
+    // An empty field keeps its role's name; blanks alone would name the role with nothing to read.
+    if (std::ranges::any_of(names,
+                            [](const std::string& typed) { return !typed.empty() && trim(typed).empty(); }))
+        return PopupList::instance().message(translate("UI_CLAN_INFO_ROLE_NAME_BLANK"));
     // The names that the roles already have would cost the price for nothing.
     const bool renames =
         clan() && std::ranges::any_of(ROLE_NAME_CODES, [&](int code) {

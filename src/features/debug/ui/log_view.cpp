@@ -281,7 +281,9 @@ void LogView::construct() {
     _input->setTextFormat({.size = FONT_SIZE, .color = style.fontColor});
     _input->setX(14);
     _input->setY(_height - 21);
-    _input->setWidth(_width - 20);
+    // It ends where the log names begin, whose last line lies level with it: a long command would run under
+    // them.
+    _input->setWidth(_width - LOG_NAMES_WIDTH - textPadding - _input->x());
     _input->setHeight(20);
     _panel->addChild(_input);
     _input->signal_change.add(this, &LogView::onInputChanged);

@@ -31,6 +31,14 @@ void ClipInput::setNode(const Node& node) {
     setFilter(LabelStyle::createDropShadowFilter());
 }
 
+void ClipInput::onAddedToStage() {
+    TextInput::onAddedToStage();
+    Sprite* holder = parent();
+    const int index = holder ? holder->getChildIndex(this) : -1;
+    DisplayObject* beneath = index > 0 ? holder->getChildAt(index - 1) : nullptr;
+    setBox(beneath && beneath->bounds().contains(bounds().center()) ? beneath : nullptr);
+}
+
 Ref<Label> ClipInput::createPrompt() {
     return make<GameLabel>();
 }

@@ -6,7 +6,8 @@
 
 namespace velmora {
 
-/// A text input that takes its format, size and place from a text field of a clip.
+/// A text input that takes its format, size and place from a text field of a clip. The picture drawn just
+/// beneath the field, under its middle, is its box (`setBox`): a layout's plate, say.
 class ClipInput : public TextInput, public IGuiClip {
 public:
     /// With `autoSize` it keeps its own size instead of the field's.
@@ -20,6 +21,7 @@ public:
 
 protected:
     Ref<Label> createPrompt() override;
+    void onAddedToStage() override;
     void showPrompt(bool visible) override;
 
 private:
