@@ -150,7 +150,11 @@ void TextInput::draw(Invalid what) {
 }
 
 DisplayObject* TextInput::hitTestContent(Point point) {
-    if (localBounds().contains(point))
+    Rect area = localBounds();
+    const double width = std::max(area.width, _minTouchWidth);
+    const double height = std::max(area.height, _minTouchHeight);
+    area = {area.x - (width - area.width) / 2, area.y - (height - area.height) / 2, width, height};
+    if (area.contains(point))
         return this;
     const DisplayObject* box = _box;
     const bool onBox = box && box->stage() && box->stage() == stage() &&

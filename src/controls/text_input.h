@@ -45,6 +45,11 @@ public:
     bool isEditable() const { return _isEditable; }
     void setEditable(bool editable);
 
+    /// The field takes touches over at least this much, about its middle.
+    void setMinTouchSize(double width, double height) {
+        _minTouchWidth = width;
+        _minTouchHeight = height;
+    }
     /// The box the field is drawn on: a click anywhere on it, margin and all, is one on the field.
     void setBox(DisplayObject* box) { _box = box; }
 
@@ -86,6 +91,8 @@ private:
     /// In code points.
     int _caretIndex = 0;
     int _maxChars = 0;
+    double _minTouchWidth = 0;
+    double _minTouchHeight = 0;
     bool _isMultiline = false;
     bool _isEditable = true;
     bool _wantsFocus = false;

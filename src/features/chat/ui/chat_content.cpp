@@ -292,6 +292,7 @@ void ChatContentBase::setNode(const Node& node) {
     TabContentClip::setNode(node);
     tf_message_input->setMaxChars(static_cast<int>(DataStorage::rule().chatRule->maxMessageLength));
     tf_message_input->setPromptShowDelay(0.3);
+    tf_message_input->setMinTouchSize(message_bg->graphics()->width(), message_bg->graphics()->height());
     button_send->setLabel(translate("UI_POPUP_CHAT_SEND"));
     if (title_tf)
         title_tf->setWordWrap(true);
