@@ -11,9 +11,11 @@
 #include "features/battles/model/mode_threads.h"
 #include "features/battles/ui/battle_controller.h"
 #include "features/battles/ui/battle_screen.h"
+#include "features/battles/ui/scene/battle_asset.h"
 #include "features/battles/ui/scene/battle_hero.h"
 #include "features/battles/ui/scene/battle_mediator_objects.h"
 #include "features/battles/ui/scene/battle_scene.h"
+#include "features/battles/ui/scene/fx/fx_rules.h"
 #include "features/battles/ui/scene/fx/skill_fx.h"
 #include "game/assets/hero_assets.h"
 #include "game/data/data_storage.h"
@@ -189,6 +191,31 @@ TEST_F(ShownBattle, AVampiresMarkFacesAwayFromTheWayItsBearerFaced) {
         return status && status->graphics()->scaleX() < 0;
     };
     EXPECT_EQ(std::ranges::count_if(scene().fx(), mirrored), 1);
+}
+
+// The emblems went onto the page in the order of their skills' addresses, which differ from run to run, and
+// an emblem drawn from another place on the page is smoothed a shade differently.
+TEST_F(ShownBattle, AWavesEmblemsGoOntoItsPageInTheTeamsOrder) {
+    const Ref<BattleThread> thread = show(roster.battleRecord({1, 2, 3, 4, 5}, {{6, 7, 8, 9, 10}}));
+    BattleAsset& asset = *thread->getBattles().front();
+    const auto graphics = make<BattleGraphicsProvider>(asset);
+    std::vector<const Texture*> emblems;
+    for (const battle::BattleTeamDescription* team : {&asset.playerBattleTeam(), &asset.enemyBattleTeam()})
+        for (const battle::BattleHeroDescription* hero : team->heroes)
+            for (const battle::BattleSkillDescription* skill : hero->skills)
+                if (const Texture* emblem = graphics->lookOf(skill).emblem.get();
+                    emblem && !contains(emblems, emblem))
+                    emblems.push_back(emblem);
+    ASSERT_GT(emblems.size(), 5u);
+
+    // Pictures of one size lie along a shelf of the page in the order given, and on lower shelves after it.
+    const auto place = [](const Texture* emblem) { return std::pair{emblem->uv().y, emblem->uv().x}; };
+    for (std::size_t i = 1; i < emblems.size(); ++i) {
+        const Texture* before = emblems[i - 1];
+        EXPECT_EQ(&emblems[i]->root(), &before->root());
+        if (emblems[i]->width() == before->width() && emblems[i]->height() == before->height())
+            EXPECT_GT(place(emblems[i]), place(before)) << "emblem " << i;
+    }
 }
 
 TEST_F(ShownBattle, AnUltimateStopsEverybodyButItsCaster) {

@@ -127,11 +127,14 @@ GALLERY(clan_war, building_plan) {
 }
 
 // A fortification of four slots scrolls, and its rows make room for the list's bar. The sample data gives
-// each fortification three, so the fourth is another's, which keeps its own number.
+// each fortification three, so the barracks get a fourth here, in the sandbox's data as in the client's.
 GALLERY(clan_war, building_plan_four_slots) {
-    std::vector<ClanWarPlanSlotValueObject*> slots = player().clan->clanWarData->getSlots(fortification(3));
-    slots.push_back(player().clan->clanWarData->getSlots(fortification(5)).front());
-    make<ClanWarBuildingPlanPopupMediator>(fortification(3), slots)->open();
+    server().content().addSplit(Json::parse(
+        R"({"clanWar": {"fortificationSlot": {"19": {"id": 19, "fortificationId": 3, "type": "hero"}}}})"));
+    arrange([](sandbox::Call&) {});
+    make<ClanWarBuildingPlanPopupMediator>(fortification(3),
+                                           player().clan->clanWarData->getSlots(fortification(3)))
+        ->open();
 }
 
 GALLERY(clan_war, champions) {

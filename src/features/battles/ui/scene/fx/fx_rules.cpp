@@ -67,29 +67,33 @@ FxLook readLook(const HeroClipAssetDataProvider& figure, int tier) {
 
 BattleGraphicsProvider::BattleGraphicsProvider(BattleAsset& asset)
     : _asset(&asset), _common(asset.commonAssets().at(0)) {
+    std::vector<const battle::BattleSkillDescription*> skills;
     if (!asset.heroAssets().empty())
         for (const battle::BattleTeamDescription* team :
              {&asset.playerBattleTeam(), &asset.enemyBattleTeam()})
             for (const battle::BattleHeroDescription* hero : team->heroes)
-                for (const battle::BattleSkillDescription* skill : hero->skills)
+                for (const battle::BattleSkillDescription* skill : hero->skills) {
                     lookOf(skill);
+                    skills.push_back(skill);
+                }
     FxShapes::Textures shapes = FxShapes::texturesOf(*_common);
-    gatherOnOnePage(shapes);
+    gatherOnOnePage(shapes, skills);
     _shapes = make<FxShapes>(std::move(shapes));
 }
 
-void BattleGraphicsProvider::gatherOnOnePage(FxShapes::Textures& shapes) {
+void BattleGraphicsProvider::gatherOnOnePage(FxShapes::Textures& shapes,
+                                             std::span<const battle::BattleSkillDescription* const> skills) {
     std::vector<const Texture*> pictures(shapes.begin(), shapes.end());
-    for (const auto& [skill, look] : _looks)
-        pictures.push_back(look.emblem);
+    for (const battle::BattleSkillDescription* skill : skills)
+        pictures.push_back(_looks.at(skill).emblem);
     const std::vector<Ref<Texture>> copies = copyOntoOnePage(pictures);
     for (std::size_t i = 0; i < shapes.size(); ++i)
         if (copies[i])
             shapes[i] = copies[i];
     std::size_t next = shapes.size();
-    for (auto& [skill, look] : _looks)
+    for (const battle::BattleSkillDescription* skill : skills)
         if (const Ref<Texture>& copy = copies[next++])
-            look.emblem = copy;
+            _looks.at(skill).emblem = copy;
 }
 
 ClipSound* BattleGraphicsProvider::commonSound(std::string_view name) const {

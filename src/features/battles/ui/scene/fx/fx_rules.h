@@ -4,6 +4,7 @@
 
 #include <map>
 #include <optional>
+#include <span>
 
 namespace velmora {
 
@@ -26,9 +27,12 @@ public:
     FxLook lookOf(const battle::BattleSkillDescription* skill, std::string_view name = {});
 
 private:
-    /// Copies the shapes and the emblems of the looks known so far onto one page. An fx ends with its emblem,
-    /// so fx that overlap would otherwise take turns between two pages, a draw call each time.
-    void gatherOnOnePage(FxShapes::Textures& shapes);
+    /// Copies the shapes and the emblems of the skills' looks onto one page. An fx ends with its emblem, so
+    /// fx that overlap would otherwise take turns between two pages, a draw call each time. The emblems go on
+    /// in the skills' order, which unlike their addresses is the same in every run: so is the page, and the
+    /// smoothing of every emblem drawn from it.
+    void gatherOnOnePage(FxShapes::Textures& shapes,
+                         std::span<const battle::BattleSkillDescription* const> skills);
 
     Ref<BattleAsset> _asset;
     Ref<RsxGameAsset> _common;
