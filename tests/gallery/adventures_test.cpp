@@ -2,6 +2,7 @@
 #include "features/adventures/model/adventure_view_manager.h"
 #include "features/adventures/model/adventures_manager.h"
 #include "features/adventures/ui/adventure_keys.h"
+#include "features/battles/model/battle_thread.h"
 #include "features/chests/model/town_chest.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
@@ -109,6 +110,22 @@ GALLERY(adventures, rating_take) {
     arrange([](sandbox::Call& call) { call.player.objectAt("adventure").set("bestPlace", 7); });
     view().navigator->navigateTo(AdventureWindowKeys::RATING, {}, Ref<AdventureModel>(&harvest()));
     tap("button_take");
+}
+
+// Elder Gnarl's stance asks for no bar at the top of the screen: the bar over his head shows his health, as
+// Lord Cinder's does; Mother Silk's puts hers at the top.
+GALLERY(adventures, boss_battle) {
+    showTimeMs = 2000;
+    arrange([](sandbox::Call& call) {
+        call.player.objectAt("adventure").set("cycleStart", call.now - 24 * 3600 - 60);
+    });
+    view().navigator->navigateTo(AdventureWindowKeys::BOSS, {},
+                                 Ref<AdventureAction>(harvest().getAction("boss_501")));
+    tap("button_fight");
+    for (const char* hero : {"unit_1", "unit_2", "unit_3"})
+        tap(hero);
+    tap("button_start");
+    waitUntil(isBattleShown);
 }
 
 } // namespace velmora::test

@@ -36,6 +36,22 @@ TEST_F(HomeWindows, ARefillTellsItsCallerAndCloses) {
     expectModelMatchesFreshLogin();
 }
 
+TEST_F(HomeWindows, TheEnergyWindowCountsThePotionsHeldDownToTheLastOne) {
+    login(Profile::New);
+    arrange([](sandbox::Call& call) {
+        call.player.objectAt("inventory").set("consumable", Json::parse(R"({"8": 2})"));
+    });
+    make<StaminaRefillPopupMediator>(false)->open();
+    rest();
+    EXPECT_EQ(text("potion/item_counter"), "2");
+    tap("button_drink");
+    EXPECT_EQ(text("potion/item_counter"), "1") << "a single potion is counted too";
+    tap("button_drink");
+    EXPECT_FALSE(isShown("potion"));
+    EXPECT_TRUE(showsText("You have no energy potions."));
+    expectModelMatchesFreshLogin();
+}
+
 TEST_F(HomeWindows, AlchemyChargesWhatItShowsAndStopsAtTheDailyLimit) {
     login(Profile::Veteran);
     gameNavigator().navigateToRefillable(DataStorage::refillable().ALCHEMY);

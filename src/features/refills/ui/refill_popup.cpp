@@ -85,7 +85,8 @@ private:
 
 class StaminaRefillPopupClip : public RefillPopupClip {
 public:
-    Child<RewardItemClip> potion{this, "potion"};
+    /// Counts the potions held, even a single one.
+    Child<InventoryItemRenderer> potion{this, "potion"};
     Child<ClipLabel> tf_potion{this, "tf_potion"};
     Child<ClipLabel> tf_no_potions{this, "tf_no_potions"};
     Child<ClipButtonLabeled> button_drink{this, "button_drink"};
