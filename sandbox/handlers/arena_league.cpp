@@ -52,8 +52,10 @@ constexpr int VETERAN_FIGHTS = 4;
 
 // The calendar.
 
+/// The start of the date that the player's day last took, as it begins in his zone now: a move of his zone
+/// moves the day's end with his midnight, and the day closes only as his day turns.
 int64_t dayStart(const Call& call) {
-    return call.gameDayStart(call.now);
+    return call.nextDayTs() - DAY;
 }
 
 int64_t periodEnd(int64_t day) {
@@ -285,12 +287,12 @@ void sendDayReward(Call& call, const Json& reward, int place) {
                concat("Your day in the league arena ended", ended, ". Here is its reward."));
 }
 
-/// Closes the days that have passed since the standing was last counted, one history entry each.
-void closeDays(Call& call) {
+/// Closes the days that ended as the player's day turned, one history entry each: the one that the standing
+/// counts, from its own start, then the whole days that he missed, each starting a day before the next.
+void closeDays(Call& call, int count) {
     Json own = state(call);
-    if (!own.has("day"))
-        return;
-    for (int64_t day = own["day"].asInt64(); day < dayStart(call); day += DAY) {
+    for (int left = count - 1; left >= 0; --left) {
+        const int64_t day = own["day"].asInt64();
         const int league = own["league"].asInt();
         const int group = own["group"].asInt();
         const int place =
@@ -314,7 +316,7 @@ void closeDays(Call& call) {
             own.set("qualCount", own["qualCount"].asInt() + 1);
         if (next != league)
             moveTo(call, next);
-        startDay(own, call, day + DAY);
+        startDay(own, call, dayStart(call) - left * DAY);
     }
     Json history = own["history"];
     while (history.size() > DAYS_KEPT)
@@ -329,7 +331,8 @@ Json enter(Call& call) {
         own.set("league", QUALIFICATION).set("group", 0).set("newDefence", Json::array());
         startDay(own, call, dayStart(call));
     }
-    closeDays(call);
+    // The day's turn closed the days before; a move of the zone since moved this one's start.
+    own.set("day", dayStart(call));
     return own;
 }
 
@@ -762,7 +765,7 @@ void registerArenaLeague(Registry& registry) {
         if (!state(call).has("day"))
             return;
         writeVeteranPast(call);
-        closeDays(call);
+        closeDays(call, call.daysEnded);
     });
     registry.on("arenaLeagueGetInfo", arenaLeagueGetInfo);
     registry.on("arenaLeagueFindEnemies", arenaLeagueFindEnemies);

@@ -211,6 +211,59 @@ void armRivalsUnfightably(sandbox::Call& call) {
         }
 }
 
+// The league arena's day turns with the player's: a move of his zone within a date closes nothing and takes
+// the day's end to his new midnight, a hop east across midnight and back closes that date once, and each day
+// that he was away closes once.
+TEST_F(Sandbox, TheLeaguesDayClosesOnceAtTheMidnightOfTheZoneMovedTo) {
+    login(Profile::Veteran);
+    const std::string userId = serverPlayer()["id"].asString();
+    quit();
+    int64_t now = 0;
+    int64_t base = 0; // a UTC midnight, the day after the first call
+    server().act(userId, [&](sandbox::Call& call) {
+        answer(call, "setTimeZone", Json::object({{"timeZone", 0}}));
+        now = call.now;
+        base = (now / sandbox::DAY + 1) * sandbox::DAY;
+    });
+    constexpr int64_t H = sandbox::HOUR;
+    constexpr int NO_MOVE = 99;
+    const struct {
+        int64_t at; // after base
+        int zone;
+        int closed;
+        int64_t dayStart; // after base
+        const char* what;
+    } steps[] = {
+        {12 * H, NO_MOVE, 1, 0, "the first midnight"},
+        {12 * H, -3, 0, 3 * H, "a move west at noon"},
+        {27 * H - 60, NO_MOVE, 0, 3 * H, "just before the new midnight"},
+        {27 * H, NO_MOVE, 1, 27 * H, "at the new midnight"},
+        {39 * H, 2, 0, 22 * H, "a move east at noon"},
+        {46 * H, NO_MOVE, 1, 46 * H, "at the midnight east"},
+        {69 * H, 5, 1, 67 * H, "a hop east across midnight"},
+        {69 * H + 60, 2, 0, 70 * H, "and back west"},
+        {70 * H, NO_MOVE, 0, 70 * H, "at the midnight of the date taken already"},
+        {94 * H, NO_MOVE, 1, 94 * H, "at the next midnight"},
+        {94 * H + 3 * sandbox::DAY + 5 * H, NO_MOVE, 3, 94 * H + 3 * sandbox::DAY, "three days away"},
+    };
+    size_t closed = 0;
+    server().act(userId, [&](sandbox::Call& call) { closed = call.player["league"]["history"].size(); });
+    for (const auto& step : steps) {
+        Scheduler::instance().skip((base + step.at - now) * 1000);
+        server().act(userId, [&](sandbox::Call& call) {
+            if (step.zone != NO_MOVE)
+                answer(call, "setTimeZone", Json::object({{"timeZone", step.zone}}));
+            const Json info = answer(call, "arenaLeagueGetInfo", Json::object());
+            const Json league = call.player["league"];
+            EXPECT_EQ(league["history"].size(), closed + step.closed) << step.what << ": the days closed";
+            EXPECT_EQ(league["day"].asInt64() - base, step.dayStart) << step.what << ": the day's start";
+            EXPECT_EQ(info["nextStartTime"].asInt64(), call.nextDayTs()) << step.what;
+            closed = league["history"].size();
+            now = call.now;
+        });
+    }
+}
+
 TEST_F(Sandbox, ABattleThatTheEngineRefusesIsRefusedWithNothingSpentOrLeftUnfoughtWhenUnasked) {
     login(Profile::Veteran);
     Json enemy;
