@@ -49,11 +49,12 @@ public:
         const int result = sqlite3_open(path.c_str(), &connection);
         _connection.reset(connection);
         check(result);
+        // Before the first write, which a full disk fails, leaving the file behind.
+        fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
         sqlite3_busy_timeout(connection, BUSY_TIMEOUT_MS);
         // With a rollback journal and secure deletion, no file keeps a value that was removed.
         execute("PRAGMA secure_delete = ON; PRAGMA synchronous = NORMAL;"
                 "CREATE TABLE IF NOT EXISTS entries (key TEXT PRIMARY KEY, value TEXT NOT NULL)");
-        fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
     }
 
     std::map<std::string, std::string> readAll() {

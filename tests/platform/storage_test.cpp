@@ -4,6 +4,8 @@
 #include <csignal>
 #include <filesystem>
 #include <gmock/gmock.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -89,6 +91,26 @@ TEST_F(Storage, AStoreThatCannotOpenWorksInMemoryAndSaysSo) {
     EXPECT_FALSE(store.persistent());
     EXPECT_FALSE(store.flush());
     EXPECT_EQ(store.get("key"), Json(1));
+}
+
+TEST_F(Storage, AStoreThatAFullDiskStoppedIsStillTheUsersAlone) {
+    const pid_t child = fork();
+    if (child == 0) {
+        // The disk is full from the first byte on.
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit full{0, 0};
+        setrlimit(RLIMIT_FSIZE, &full);
+        umask(022);
+        Stores stores(data);
+        bool reported = false;
+        stores.signal_problem.add(nullptr, [&] { reported = true; });
+        _exit(!stores.open("game").persistent() && reported ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(fs::status(data.resolve("stores/game.sqlite")).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(Storage, ARemovedOrReplacedValueLeavesNoTraceOnDisk) {
