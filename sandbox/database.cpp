@@ -30,9 +30,11 @@ Database::Database(const std::string& path) {
         query("PRAGMA synchronous = NORMAL");
         query("CREATE TABLE IF NOT EXISTS documents (kind TEXT, id TEXT, body TEXT, PRIMARY KEY (kind, id))");
         query("CREATE TABLE IF NOT EXISTS answers (key TEXT PRIMARY KEY, body TEXT)");
-    } catch (...) {
+    } catch (const std::runtime_error& error) {
         sqlite3_close(_handle);
-        throw;
+        throw std::runtime_error(concat(error.what(), " in ", path,
+                                        "; stop any other sandbox that uses the file, or move it aside to "
+                                        "start with no accounts"));
     }
 }
 

@@ -2,8 +2,10 @@
 #include "base/scheduler.h"
 #include "game/server/command_manager.h"
 #include "game/server/rpc/rpc_client.h"
+#include "platform/files.h"
 #include "sandbox/battles.h"
 #include "sandbox/clans.h"
+#include "sandbox/content.h"
 #include "sandbox/database.h"
 #include "sandbox/economy.h"
 #include "sandbox/requirements.h"
@@ -15,6 +17,8 @@
 
 #include <sqlite3.h>
 
+#include <filesystem>
+#include <functional>
 #include <set>
 
 namespace velmora::test {
@@ -450,6 +454,39 @@ TEST(SandboxUpgrade, TheBattlesThatAnAttackKeepsLoseTheCountOfTheirHolders) {
         EXPECT_FALSE(kept[0].has("heldBy"));
         EXPECT_EQ(kept[0]["seed"].asInt(), 41) << "the battle itself stays";
     }
+}
+
+TEST(SandboxFiles, ADamagedOrBusyFileStopsTheStartNamingTheFileAndWhatToDo) {
+    const auto failureOf = [](const std::function<void()>& start) {
+        try {
+            start();
+        } catch (const std::runtime_error& error) {
+            return std::string(error.what());
+        }
+        return std::string("no failure");
+    };
+    using testing::AllOf;
+    using testing::HasSubstr;
+
+    const TempDir folder;
+    const std::string database = folder.write("accounts.sqlite", std::string(5000, '?'));
+    EXPECT_THAT(failureOf([&] { sandbox::Database opened(database); }),
+                AllOf(HasSubstr(database), HasSubstr("move it aside")));
+
+    std::filesystem::remove(database);
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(database.c_str(), &holder), SQLITE_OK);
+    sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+    EXPECT_THAT(failureOf([&] { sandbox::Database opened(database); }),
+                AllOf(HasSubstr("locked"), HasSubstr(database), HasSubstr("stop any other sandbox")));
+    sqlite3_close(holder);
+
+    const std::string packed = *readWholeFile(contentDir() + "/static/lib.json.gz");
+    folder.write("content/static/index.json.gz", "index");
+    folder.write("content/static/asset_lib.json", "{}");
+    const std::string lib = folder.write("content/static/lib.json.gz", packed.substr(0, packed.size() / 2));
+    EXPECT_THAT(failureOf([&] { sandbox::Content opened(folder.path() + "/content"); }),
+                AllOf(HasSubstr(lib), HasSubstr("pack the content again")));
 }
 
 TEST(SandboxDatabase, KeepsWhatWasCommittedAndNothingElse) {
