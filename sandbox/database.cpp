@@ -30,6 +30,12 @@ Database::Database(const std::string& path) {
         query("PRAGMA synchronous = NORMAL");
         query("CREATE TABLE IF NOT EXISTS documents (kind TEXT, id TEXT, body TEXT, PRIMARY KEY (kind, id))");
         query("CREATE TABLE IF NOT EXISTS answers (key TEXT PRIMARY KEY, body TEXT)");
+        // A file that another process holds, or that is damaged past its first pages, says so here rather
+        // than at the first request.
+        query("BEGIN IMMEDIATE");
+        query("ROLLBACK");
+        if (const auto damage = query("PRAGMA quick_check"); damage != std::vector<std::string>{"ok"})
+            throw std::runtime_error(concat("sandbox database: ", damage.front()));
     } catch (const std::runtime_error& error) {
         sqlite3_close(_handle);
         throw std::runtime_error(concat(error.what(), " in ", path,

@@ -469,17 +469,28 @@ TEST(SandboxFiles, ADamagedOrBusyFileStopsTheStartNamingTheFileAndWhatToDo) {
     using testing::HasSubstr;
 
     const TempDir folder;
-    const std::string database = folder.write("accounts.sqlite", std::string(5000, '?'));
-    EXPECT_THAT(failureOf([&] { sandbox::Database opened(database); }),
-                AllOf(HasSubstr(database), HasSubstr("move it aside")));
-
-    std::filesystem::remove(database);
+    const std::string database = folder.path() + "/accounts.sqlite";
+    {
+        sandbox::Database filled(database);
+        sandbox::Transaction writing(filled);
+        for (int id = 0; id < 200; ++id)
+            writing.document("user", std::to_string(id)).set("name", std::string(500, 'x'));
+        writing.commit();
+    }
     sqlite3* holder = nullptr;
     ASSERT_EQ(sqlite3_open(database.c_str(), &holder), SQLITE_OK);
     sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
     EXPECT_THAT(failureOf([&] { sandbox::Database opened(database); }),
                 AllOf(HasSubstr("locked"), HasSubstr(database), HasSubstr("stop any other sandbox")));
     sqlite3_close(holder);
+
+    const std::string sound = *readWholeFile(database);
+    for (const std::string& damaged : {std::string(5000, '?'), sound.substr(0, sound.size() / 2)}) {
+        folder.write("accounts.sqlite", damaged);
+        std::filesystem::remove(database + "-wal");
+        EXPECT_THAT(failureOf([&] { sandbox::Database opened(database); }),
+                    AllOf(HasSubstr(database), HasSubstr("move it aside")));
+    }
 
     const std::string packed = *readWholeFile(contentDir() + "/static/lib.json.gz");
     folder.write("content/static/index.json.gz", "index");
