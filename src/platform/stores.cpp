@@ -184,13 +184,31 @@ bool KeyValueStore::flush() {
     if (!_database || _changed.empty())
         return _changed.empty();
     try {
-        _database->write(_changed, _values);
-    } catch (const StorageError& error) {
+        try {
+            _database->write(_changed, _values);
+        } catch (const CorruptStore& damage) {
+            rewrite(damage);
+        }
+    } catch (const std::runtime_error& error) {
         _owner.report(concat("The store \"", _name, "\" cannot be written: ", error.what()));
         return false;
     }
     _changed.clear();
     return true;
+}
+
+void KeyValueStore::rewrite(const StorageError& damage) {
+    // Every value is still here, so a file damaged since it was read loses nothing.
+    _database.reset();
+    const std::string path = _owner._directory.resolve("stores/" + fileNameOf(_name));
+    _owner.report(concat("The store \"", _name, "\" is corrupt (", damage.what(), ") and was set aside as ",
+                         setAside(path), "; it is written afresh"));
+    auto database = std::make_unique<Database>(path);
+    std::set<std::string> keys;
+    for (const auto& [key, value] : _values)
+        keys.insert(key);
+    database->write(keys, _values);
+    _database = std::move(database);
 }
 
 Stores::Stores(Directory directory) : _directory(std::move(directory)) {}

@@ -3,6 +3,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <gmock/gmock.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -77,6 +78,28 @@ TEST_F(Storage, ACorruptStoreIsSetAsideReportedAndStartedAfresh) {
         EXPECT_EQ(readWholeFile(problems[0].substr(problems[0].find(dir.path()))), damaged);
         EXPECT_TRUE(Stores(data).open("game").get("new").isNull());
     }
+}
+
+TEST_F(Storage, AStoreDamagedWhileOpenIsWrittenAfreshWithEveryValue) {
+    std::vector<std::string> problems;
+    {
+        Stores stores(data);
+        stores.signal_problem.add(nullptr, [&](const std::string& problem) { problems.push_back(problem); });
+        KeyValueStore& store = stores.open("game");
+        store.set("settings", Json::object({{"sound", false}}));
+        ASSERT_TRUE(store.flush());
+        // In place, as another program would, under the open connection.
+        std::ofstream(data.resolve("stores/game.sqlite"), std::ios::binary) << std::string(5000, '?');
+        store.set("progress", 2);
+        EXPECT_TRUE(store.flush());
+    }
+    EXPECT_THAT(problems, ElementsAre(HasSubstr("set aside")));
+
+    Stores stores(data);
+    stores.signal_problem.add(nullptr, [](const std::string& problem) { ADD_FAILURE() << problem; });
+    const KeyValueStore& store = stores.open("game");
+    EXPECT_EQ(store.get("settings").dump(), R"({"sound":false})");
+    EXPECT_EQ(store.get("progress"), Json(2));
 }
 
 TEST_F(Storage, AStoreThatCannotOpenWorksInMemoryAndSaysSo) {
