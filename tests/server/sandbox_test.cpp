@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <functional>
 #include <set>
+#include <thread>
 
 namespace velmora::test {
 namespace {
@@ -498,6 +499,21 @@ TEST(SandboxFiles, ADamagedOrBusyFileStopsTheStartNamingTheFileAndWhatToDo) {
     const std::string lib = folder.write("content/static/lib.json.gz", packed.substr(0, packed.size() / 2));
     EXPECT_THAT(failureOf([&] { sandbox::Content opened(folder.path() + "/content"); }),
                 AllOf(HasSubstr(lib), HasSubstr("pack the content again")));
+}
+
+TEST(SandboxDatabase, WaitsOutAnotherProcesssShortLock) {
+    const TempDir folder;
+    const std::string path = folder.path() + "/accounts.sqlite";
+    sandbox::Database(path).findAnswer("request");
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread release([holder] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        sqlite3_close(holder);
+    });
+    EXPECT_NO_THROW(sandbox::Database(path).findAnswer("request"));
+    release.join();
 }
 
 TEST(SandboxDatabase, KeepsWhatWasCommittedAndNothingElse) {
