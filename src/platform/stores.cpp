@@ -137,7 +137,7 @@ void KeyValueStore::load() {
         _database = std::move(database);
     };
     try {
-        const std::string path = _owner._directory.resolve("stores/" + fileNameOf(_name));
+        const std::string path = file();
         try {
             openFile(path);
         } catch (const CorruptStore& damage) {
@@ -146,8 +146,14 @@ void KeyValueStore::load() {
             openFile(path);
         }
     } catch (const std::runtime_error& error) {
-        _owner.report(concat("The store \"", _name, "\" cannot be opened: ", error.what()));
+        _owner.report(concat("The store \"", _name, "\" cannot be opened (", error.what(),
+                             "): its values last for this run only. Check that ", _owner._directory.root(),
+                             "/stores/ can be read and written."));
     }
+}
+
+std::string KeyValueStore::file() const {
+    return _owner._directory.resolve("stores/" + fileNameOf(_name));
 }
 
 bool KeyValueStore::has(const std::string& key) const {
@@ -190,7 +196,9 @@ bool KeyValueStore::flush() {
             rewrite(damage);
         }
     } catch (const std::runtime_error& error) {
-        _owner.report(concat("The store \"", _name, "\" cannot be written: ", error.what()));
+        _owner.report(concat("The store \"", _name, "\" cannot be written (", error.what(),
+                             "): its changes are tried again at the next save. Check that ", file(),
+                             " and its folder can be written and that the disk has room."));
         return false;
     }
     _changed.clear();
@@ -200,7 +208,7 @@ bool KeyValueStore::flush() {
 void KeyValueStore::rewrite(const StorageError& damage) {
     // Every value is still here, so a file damaged since it was read loses nothing.
     _database.reset();
-    const std::string path = _owner._directory.resolve("stores/" + fileNameOf(_name));
+    const std::string path = file();
     _owner.report(concat("The store \"", _name, "\" is corrupt (", damage.what(), ") and was set aside as ",
                          setAside(path), "; it is written afresh"));
     auto database = std::make_unique<Database>(path);

@@ -37,6 +37,8 @@ private:
 
     KeyValueStore(class Stores& owner, std::string name);
     void load();
+    /// Throws `StorageError` when the directory has no root.
+    std::string file() const;
     /// Sets a damaged file aside and writes every value to a new one.
     void rewrite(const StorageError& damage);
 

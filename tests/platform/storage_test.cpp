@@ -14,6 +14,7 @@ namespace velmora::test {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::AllOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
 
@@ -105,12 +106,13 @@ TEST_F(Storage, AStoreDamagedWhileOpenIsWrittenAfreshWithEveryValue) {
 TEST_F(Storage, AStoreThatCannotOpenWorksInMemoryAndSaysSo) {
     dir.write("stores", "a file where the folder should be");
     Stores stores(data);
-    int problems = 0;
-    stores.signal_problem.add(nullptr, [&] { ++problems; });
+    std::vector<std::string> problems;
+    stores.signal_problem.add(nullptr, [&](const std::string& problem) { problems.push_back(problem); });
     KeyValueStore& store = stores.open("game");
     store.set("key", 1);
 
-    EXPECT_EQ(problems, 1);
+    EXPECT_THAT(problems,
+                ElementsAre(AllOf(HasSubstr(data.resolve("stores")), HasSubstr("for this run only"))));
     EXPECT_FALSE(store.persistent());
     EXPECT_FALSE(store.flush());
     EXPECT_EQ(store.get("key"), Json(1));
