@@ -42,8 +42,8 @@ Database::Database(const std::string& path) {
     } catch (const std::runtime_error& error) {
         sqlite3_close(_handle);
         throw std::runtime_error(concat(error.what(), " in ", path,
-                                        "; stop any other sandbox that uses the file, or move it aside to "
-                                        "start with no accounts"));
+                                        "; stop any other sandbox that uses the file, or move it aside, with "
+                                        "the client's data folder, to start as a new player"));
     }
 }
 
