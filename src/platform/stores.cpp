@@ -206,11 +206,13 @@ bool KeyValueStore::flush() {
 }
 
 void KeyValueStore::rewrite(const StorageError& damage) {
-    // Every value is still here, so a file damaged since it was read loses nothing.
-    _database.reset();
+    // Every value is still here, so a file damaged since it was read loses nothing. One that cannot be set
+    // aside stays open, for the next flush to try again.
     const std::string path = file();
+    const std::string kept = setAside(path);
+    _database.reset();
     _owner.report(concat("The store \"", _name, "\" is corrupt (", damage.what(), ") and was set aside as ",
-                         setAside(path), "; it is written afresh"));
+                         kept, "; it is written afresh"));
     auto database = std::make_unique<Database>(path);
     std::set<std::string> keys;
     for (const auto& [key, value] : _values)
