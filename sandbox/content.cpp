@@ -21,8 +21,18 @@ Json unpack(const std::string& bytes) {
 
 Content::Content(const std::string& directory) : _directory(directory + "/static") {
     _version = md5Hex(require(INDEX_FILE));
-    _assetLib = unpack(require("asset_lib.json"));
-    _lib = unpack(require("lib.json.gz"));
+    _assetLib = requireJson("asset_lib.json");
+    _lib = requireJson("lib.json.gz");
+}
+
+Json Content::requireJson(std::string_view path) const {
+    const std::string bytes = require(path);
+    try {
+        return unpack(bytes);
+    } catch (const std::runtime_error& damage) {
+        throw std::runtime_error(
+            concat(_directory, "/", path, " is damaged (", damage.what(), "); pack the content again"));
+    }
 }
 
 bool Content::isTextKey(const std::string& key) const {

@@ -46,6 +46,8 @@ public:
 
 private:
     std::string require(std::string_view path) const;
+    /// Throws when the file is missing, or is not packed JSON, with its name and what to do.
+    Json requireJson(std::string_view path) const;
 
     std::string _directory;
     std::string _version;

@@ -15,6 +15,8 @@ namespace {
 
 /// The veteran's requests read some 300, most of them small or missing; a user's own is some 30 kB of text.
 constexpr size_t MOST_KEPT_DOCUMENTS = 500;
+/// Long enough for another program's look into the file, short enough that a client's call does not time out.
+constexpr int BUSY_TIMEOUT_MS = 2000;
 
 [[noreturn]] void failOn(sqlite3* handle) {
     throw std::runtime_error(concat("sandbox database: ", sqlite3_errmsg(handle)));
@@ -26,13 +28,22 @@ Database::Database(const std::string& path) {
     try {
         if (sqlite3_open(path.c_str(), &_handle) != SQLITE_OK)
             failOn(_handle);
+        sqlite3_busy_timeout(_handle, BUSY_TIMEOUT_MS);
         query("PRAGMA journal_mode = WAL");
         query("PRAGMA synchronous = NORMAL");
         query("CREATE TABLE IF NOT EXISTS documents (kind TEXT, id TEXT, body TEXT, PRIMARY KEY (kind, id))");
         query("CREATE TABLE IF NOT EXISTS answers (key TEXT PRIMARY KEY, body TEXT)");
-    } catch (...) {
+        // A file that another process holds, or that is damaged past its first pages, says so here rather
+        // than at the first request.
+        query("BEGIN IMMEDIATE");
+        query("ROLLBACK");
+        if (const auto damage = query("PRAGMA quick_check"); damage != std::vector<std::string>{"ok"})
+            throw std::runtime_error(concat("sandbox database: ", damage.front()));
+    } catch (const std::runtime_error& error) {
         sqlite3_close(_handle);
-        throw;
+        throw std::runtime_error(concat(error.what(), " in ", path,
+                                        "; stop any other sandbox that uses the file, or move it aside, with "
+                                        "the client's data folder, to start as a new player"));
     }
 }
 

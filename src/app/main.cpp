@@ -29,10 +29,11 @@ struct Options {
 
 Directories findDirectories(const Options& options) {
     const std::string shipped = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "content/app";
-    if (!std::filesystem::exists(shipped + "/preloader/staticConfig.json"))
-        throw ConfigError("the game's own files are missing from " + shipped);
-    return options.dataDirectory.empty() ? Directories::xdg("velmora", shipped)
-                                         : Directories::under(options.dataDirectory, shipped);
+    Directories directories = options.dataDirectory.empty()
+                                  ? Directories::xdg("velmora", shipped)
+                                  : Directories::under(options.dataDirectory, shipped);
+    ClientConfig::checkShippedFiles(directories);
+    return directories;
 }
 
 ExitRequest play(Window& window, const Options& options) {

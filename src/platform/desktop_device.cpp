@@ -38,15 +38,23 @@ Json textOrNothing(const std::string& text) {
     return text.empty() ? Json() : Json(text);
 }
 
+constexpr std::string_view DEVICE_ID_DIGITS = "0123456789abcdef";
+
+/// Only what this program writes: the server refuses anything else at every start.
+bool isDeviceId(std::string_view text) {
+    return text.size() == DEVICE_ID_LENGTH &&
+           text.find_first_not_of(DEVICE_ID_DIGITS) == std::string_view::npos;
+}
+
 /// Random rather than the machine's own id, which would follow the user from program to program.
 std::string loadDeviceId(const Directory& data) {
     try {
-        if (auto stored = data.read(DEVICE_ID_FILE); stored && stored->size() == DEVICE_ID_LENGTH)
+        if (auto stored = data.read(DEVICE_ID_FILE); stored && isDeviceId(*stored))
             return *stored;
         std::random_device random;
         std::string id(DEVICE_ID_LENGTH, '0');
         for (char& digit : id)
-            digit = "0123456789abcdef"[random() % 16];
+            digit = DEVICE_ID_DIGITS[random() % DEVICE_ID_DIGITS.size()];
         data.write(DEVICE_ID_FILE, id);
         return id;
     } catch (const StorageError& error) {

@@ -49,11 +49,12 @@ public:
         const int result = sqlite3_open(path.c_str(), &connection);
         _connection.reset(connection);
         check(result);
+        // Before the first write, which a full disk fails, leaving the file behind.
+        fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
         sqlite3_busy_timeout(connection, BUSY_TIMEOUT_MS);
         // With a rollback journal and secure deletion, no file keeps a value that was removed.
         execute("PRAGMA secure_delete = ON; PRAGMA synchronous = NORMAL;"
                 "CREATE TABLE IF NOT EXISTS entries (key TEXT PRIMARY KEY, value TEXT NOT NULL)");
-        fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
     }
 
     std::map<std::string, std::string> readAll() {
@@ -136,7 +137,7 @@ void KeyValueStore::load() {
         _database = std::move(database);
     };
     try {
-        const std::string path = _owner._directory.resolve("stores/" + fileNameOf(_name));
+        const std::string path = file();
         try {
             openFile(path);
         } catch (const CorruptStore& damage) {
@@ -145,8 +146,14 @@ void KeyValueStore::load() {
             openFile(path);
         }
     } catch (const std::runtime_error& error) {
-        _owner.report(concat("The store \"", _name, "\" cannot be opened: ", error.what()));
+        _owner.report(concat("The store \"", _name, "\" cannot be opened (", error.what(),
+                             "): its values last for this run only. Check that ", _owner._directory.root(),
+                             "/stores/ can be read and written."));
     }
+}
+
+std::string KeyValueStore::file() const {
+    return _owner._directory.resolve("stores/" + fileNameOf(_name));
 }
 
 bool KeyValueStore::has(const std::string& key) const {
@@ -183,13 +190,35 @@ bool KeyValueStore::flush() {
     if (!_database || _changed.empty())
         return _changed.empty();
     try {
-        _database->write(_changed, _values);
-    } catch (const StorageError& error) {
-        _owner.report(concat("The store \"", _name, "\" cannot be written: ", error.what()));
+        try {
+            _database->write(_changed, _values);
+        } catch (const CorruptStore& damage) {
+            rewrite(damage);
+        }
+    } catch (const std::runtime_error& error) {
+        _owner.report(concat("The store \"", _name, "\" cannot be written (", error.what(),
+                             "): its changes are tried again at the next save. Check that ", file(),
+                             " and its folder can be written and that the disk has room."));
         return false;
     }
     _changed.clear();
     return true;
+}
+
+void KeyValueStore::rewrite(const StorageError& damage) {
+    // Every value is still here, so a file damaged since it was read loses nothing. One that cannot be set
+    // aside stays open, for the next flush to try again.
+    const std::string path = file();
+    const std::string kept = setAside(path);
+    _database.reset();
+    _owner.report(concat("The store \"", _name, "\" is corrupt (", damage.what(), ") and was set aside as ",
+                         kept, "; it is written afresh"));
+    auto database = std::make_unique<Database>(path);
+    std::set<std::string> keys;
+    for (const auto& [key, value] : _values)
+        keys.insert(key);
+    database->write(keys, _values);
+    _database = std::move(database);
 }
 
 Stores::Stores(Directory directory) : _directory(std::move(directory)) {}

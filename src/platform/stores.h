@@ -25,7 +25,8 @@ public:
     /// Once flushed, the value is gone from the disk too.
     void remove(const std::string& key);
     void clear();
-    /// Writes all changes or none. A failure is reported through `Stores`, and the next flush tries again.
+    /// Writes all changes or none. A failure is reported through `Stores`, and the next flush tries again; a
+    /// file damaged since it was read is set aside and written afresh.
     bool flush();
     /// False when the file could not be opened: the values then last for this run only.
     bool persistent() const { return _database != nullptr; }
@@ -36,6 +37,10 @@ private:
 
     KeyValueStore(class Stores& owner, std::string name);
     void load();
+    /// Throws `StorageError` when the directory has no root.
+    std::string file() const;
+    /// Sets a damaged file aside and writes every value to a new one.
+    void rewrite(const StorageError& damage);
 
     Stores& _owner;
     std::string _name;

@@ -9,6 +9,7 @@
 namespace velmora::test {
 namespace {
 
+using testing::AllOf;
 using testing::HasSubstr;
 using testing::ThrowsMessage;
 
@@ -79,6 +80,23 @@ TEST(ConfigurationFile, TheUsersWinsAndMistakesAreNamed) {
         dir.write("config/velmora.json", text);
         EXPECT_THAT(find, ThrowsMessage<ConfigError>(HasSubstr(complaint)));
     }
+}
+
+TEST(ConfigurationFile, TheGamesOwnStartUpFileMissingOrDamagedIsNamed) {
+    const TempDir dir;
+    const Directories places = Directories::under(dir.path(), dir.path() + "/app");
+    const auto check = [&] { ClientConfig::checkShippedFiles(places); };
+    EXPECT_THAT(check, ThrowsMessage<ConfigError>(HasSubstr("missing from " + dir.path() + "/app")));
+
+    for (const std::string text : {"{\"translate\": {\"KEY\": \"te", "[]", ""}) {
+        dir.write("app/preloader/staticConfig.json", text);
+        EXPECT_THAT(check,
+                    ThrowsMessage<ConfigError>(AllOf(HasSubstr("app/preloader/staticConfig.json is damaged"),
+                                                     HasSubstr("build the game again"))))
+            << text;
+    }
+    dir.write("app/preloader/staticConfig.json", R"({"translate": {}, "rule": {}})");
+    EXPECT_NO_THROW(check());
 }
 
 TEST(DeviceSettings, AreKeptPerUserAndWrittenTogether) {

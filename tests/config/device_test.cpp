@@ -54,12 +54,21 @@ TEST_F(Device, WithoutItsExtensionEveryFactHasAFallback) {
     EXPECT_EQ(device.deviceId(), "");
 }
 
-TEST_F(Device, ADesktopKeepsItsIdFromRunToRun) {
+TEST_F(Device, ADesktopKeepsItsIdFromRunToRunAndReplacesADamagedOne) {
     const auto deviceId = [&] {
-        return makeDesktopDeviceData(platform.directories.data)->call("device_id", {});
+        return makeDesktopDeviceData(platform.directories.data)->call("device_id", {}).asString();
     };
-    EXPECT_EQ(deviceId().asString().size(), 32);
-    EXPECT_EQ(deviceId(), deviceId());
+    const std::string kept = deviceId();
+    EXPECT_THAT(kept, testing::MatchesRegex("[0-9a-f]{32}"));
+    EXPECT_EQ(deviceId(), kept);
+
+    for (const std::string& damaged :
+         {std::string(), kept.substr(0, 16), std::string(31, 'a') + '\xff', std::string(32, '\0')}) {
+        platform.directories.data.write("device-id", damaged);
+        const std::string replaced = deviceId();
+        EXPECT_THAT(replaced, testing::MatchesRegex("[0-9a-f]{32}")) << testing::PrintToString(damaged);
+        EXPECT_EQ(deviceId(), replaced);
+    }
 }
 
 TEST_F(Device, TheAdvertisingIdNeverArrivesInsideTheCall) {

@@ -3,7 +3,10 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <gmock/gmock.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +14,7 @@ namespace velmora::test {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::AllOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
 
@@ -77,18 +81,61 @@ TEST_F(Storage, ACorruptStoreIsSetAsideReportedAndStartedAfresh) {
     }
 }
 
+TEST_F(Storage, AStoreDamagedWhileOpenIsWrittenAfreshWithEveryValue) {
+    std::vector<std::string> problems;
+    {
+        Stores stores(data);
+        stores.signal_problem.add(nullptr, [&](const std::string& problem) { problems.push_back(problem); });
+        KeyValueStore& store = stores.open("game");
+        store.set("settings", Json::object({{"sound", false}}));
+        ASSERT_TRUE(store.flush());
+        // In place, as another program would, under the open connection.
+        std::ofstream(data.resolve("stores/game.sqlite"), std::ios::binary) << std::string(5000, '?');
+        store.set("progress", 2);
+        EXPECT_TRUE(store.flush());
+    }
+    EXPECT_THAT(problems, ElementsAre(HasSubstr("set aside")));
+
+    Stores stores(data);
+    stores.signal_problem.add(nullptr, [](const std::string& problem) { ADD_FAILURE() << problem; });
+    const KeyValueStore& store = stores.open("game");
+    EXPECT_EQ(store.get("settings").dump(), R"({"sound":false})");
+    EXPECT_EQ(store.get("progress"), Json(2));
+}
+
 TEST_F(Storage, AStoreThatCannotOpenWorksInMemoryAndSaysSo) {
     dir.write("stores", "a file where the folder should be");
     Stores stores(data);
-    int problems = 0;
-    stores.signal_problem.add(nullptr, [&] { ++problems; });
+    std::vector<std::string> problems;
+    stores.signal_problem.add(nullptr, [&](const std::string& problem) { problems.push_back(problem); });
     KeyValueStore& store = stores.open("game");
     store.set("key", 1);
 
-    EXPECT_EQ(problems, 1);
+    EXPECT_THAT(problems,
+                ElementsAre(AllOf(HasSubstr(data.resolve("stores")), HasSubstr("for this run only"))));
     EXPECT_FALSE(store.persistent());
     EXPECT_FALSE(store.flush());
     EXPECT_EQ(store.get("key"), Json(1));
+}
+
+TEST_F(Storage, AStoreThatAFullDiskStoppedIsStillTheUsersAlone) {
+    const pid_t child = fork();
+    if (child == 0) {
+        // The disk is full from the first byte on.
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit full{0, 0};
+        setrlimit(RLIMIT_FSIZE, &full);
+        umask(022);
+        Stores stores(data);
+        bool reported = false;
+        stores.signal_problem.add(nullptr, [&] { reported = true; });
+        _exit(!stores.open("game").persistent() && reported ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(fs::status(data.resolve("stores/game.sqlite")).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(Storage, ARemovedOrReplacedValueLeavesNoTraceOnDisk) {

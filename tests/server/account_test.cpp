@@ -92,6 +92,43 @@ TEST_F(Account, AReinstalledClientFindsItsAccountByDevice) {
     EXPECT_EQ(accountId(), first);
 }
 
+TEST_F(Account, AMistypedAccountIdOrAnUnreadableKeyFallsBackToTheDevice) {
+    prepareDevice = [](Platform& platform) { platform.deviceDataExtension = make<KnownDevice>(); };
+    login();
+    const std::string first = accountId();
+    const std::string keyFile = deviceDirectory() + "/data/secret.key";
+    struct Damage {
+        std::function<void(Platform&)> done;
+        bool isReported;
+    };
+    const std::vector<Damage> damages = {
+        {[](Platform& platform) {
+             platform.stores.open("com.quorbel.dunmarch").set("accountId", Json::array({1, 2}));
+         },
+         false},
+        // A folder in its place cannot be read, whoever runs the test.
+        {[&](Platform&) {
+             std::filesystem::remove(keyFile);
+             std::filesystem::create_directory(keyFile);
+         },
+         true},
+    };
+    for (const Damage& damage : damages) {
+        quit();
+        prepareDevice = [&](Platform& platform) {
+            platform.deviceDataExtension = make<KnownDevice>();
+            damage.done(platform);
+        };
+        login();
+        EXPECT_EQ(accountId(), first);
+        const std::vector<std::string> errors = takeErrors();
+        if (damage.isReported)
+            EXPECT_THAT(errors, Contains("credentials not read"));
+        else
+            EXPECT_THAT(errors, IsEmpty());
+    }
+}
+
 TEST_F(Account, TheOlderStoreIsMovedOnceAndNeverOverwritesNewerCredentials) {
     login();
     const std::string id = accountId();

@@ -2,8 +2,10 @@
 #include "base/scheduler.h"
 #include "game/server/command_manager.h"
 #include "game/server/rpc/rpc_client.h"
+#include "platform/files.h"
 #include "sandbox/battles.h"
 #include "sandbox/clans.h"
+#include "sandbox/content.h"
 #include "sandbox/database.h"
 #include "sandbox/economy.h"
 #include "sandbox/requirements.h"
@@ -15,7 +17,10 @@
 
 #include <sqlite3.h>
 
+#include <filesystem>
+#include <functional>
 #include <set>
+#include <thread>
 
 namespace velmora::test {
 namespace {
@@ -503,6 +508,65 @@ TEST(SandboxUpgrade, TheBattlesThatAnAttackKeepsLoseTheCountOfTheirHolders) {
         EXPECT_FALSE(kept[0].has("heldBy"));
         EXPECT_EQ(kept[0]["seed"].asInt(), 41) << "the battle itself stays";
     }
+}
+
+TEST(SandboxFiles, ADamagedOrBusyFileStopsTheStartNamingTheFileAndWhatToDo) {
+    const auto failureOf = [](const std::function<void()>& start) {
+        try {
+            start();
+        } catch (const std::runtime_error& error) {
+            return std::string(error.what());
+        }
+        return std::string("no failure");
+    };
+    using testing::AllOf;
+    using testing::HasSubstr;
+
+    const TempDir folder;
+    const std::string database = folder.path() + "/accounts.sqlite";
+    {
+        sandbox::Database filled(database);
+        sandbox::Transaction writing(filled);
+        for (int id = 0; id < 200; ++id)
+            writing.document("user", std::to_string(id)).set("name", std::string(500, 'x'));
+        writing.commit();
+    }
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(database.c_str(), &holder), SQLITE_OK);
+    sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+    EXPECT_THAT(failureOf([&] { sandbox::Database opened(database); }),
+                AllOf(HasSubstr("locked"), HasSubstr(database), HasSubstr("stop any other sandbox")));
+    sqlite3_close(holder);
+
+    const std::string sound = *readWholeFile(database);
+    for (const std::string& damaged : {std::string(5000, '?'), sound.substr(0, sound.size() / 2)}) {
+        folder.write("accounts.sqlite", damaged);
+        std::filesystem::remove(database + "-wal");
+        EXPECT_THAT(failureOf([&] { sandbox::Database opened(database); }),
+                    AllOf(HasSubstr(database), HasSubstr("move it aside")));
+    }
+
+    const std::string packed = *readWholeFile(contentDir() + "/static/lib.json.gz");
+    folder.write("content/static/index.json.gz", "index");
+    folder.write("content/static/asset_lib.json", "{}");
+    const std::string lib = folder.write("content/static/lib.json.gz", packed.substr(0, packed.size() / 2));
+    EXPECT_THAT(failureOf([&] { sandbox::Content opened(folder.path() + "/content"); }),
+                AllOf(HasSubstr(lib), HasSubstr("pack the content again")));
+}
+
+TEST(SandboxDatabase, WaitsOutAnotherProcesssShortLock) {
+    const TempDir folder;
+    const std::string path = folder.path() + "/accounts.sqlite";
+    sandbox::Database(path).findAnswer("request");
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread release([holder] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        sqlite3_close(holder);
+    });
+    EXPECT_NO_THROW(sandbox::Database(path).findAnswer("request"));
+    release.join();
 }
 
 TEST(SandboxDatabase, KeepsWhatWasCommittedAndNothingElse) {

@@ -6,6 +6,8 @@
 #include "platform/endpoint.h"
 #include "platform/platform.h"
 
+#include <filesystem>
+
 namespace velmora {
 
 namespace {
@@ -107,6 +109,30 @@ ClientConfig ClientConfig::load(const std::string& path) {
 ClientConfig ClientConfig::find(const Directories& directories) {
     const bool packaged = !directories.config.exists(FILE_NAME) && directories.application.exists(FILE_NAME);
     return load((packaged ? directories.application : directories.config).resolve(FILE_NAME));
+}
+
+void ClientConfig::checkShippedFiles(const Directories& directories) {
+    constexpr std::string_view STARTUP_FILE = "preloader/staticConfig.json";
+    const Directory& shipped = directories.application;
+    std::optional<std::string> text;
+    try {
+        text = shipped.read(STARTUP_FILE);
+    } catch (const StorageError& error) {
+        throw ConfigError(concat("the game's own files cannot be read: ", error.what()));
+    }
+    if (!text)
+        throw ConfigError(concat("the game's own files are missing from ", shipped.root()));
+    std::string damage = "not a JSON object";
+    try {
+        if (Json::parse(*text).isObject())
+            return;
+    } catch (const JsonError& error) {
+        damage = error.what();
+    }
+    // The packer marks a finished packing in the folder above, so only deleting that folder packs it again.
+    const std::string packed = std::filesystem::path(shipped.root()).parent_path().string();
+    throw ConfigError(concat(shipped.resolve(STARTUP_FILE), " is damaged (", damage, "); delete ", packed,
+                             " and build the game again"));
 }
 
 const ClientConfig& ClientConfig::instance() {

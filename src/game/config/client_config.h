@@ -43,6 +43,9 @@ struct ClientConfig {
     static ClientConfig load(const std::string& path);
     /// The user's file, or else the one shipped with the application.
     static ClientConfig find(const Directories& directories);
+    /// That the start-up files shipped with the application are there and sound: without them, not even an
+    /// error window has its texts.
+    static void checkShippedFiles(const Directories& directories);
 
     /// The installed configuration. When none was installed, the platform's directories are searched.
     static const ClientConfig& instance();

@@ -1,5 +1,6 @@
 #include "game/server/account/credential_store.h"
 
+#include "base/strings.h"
 #include "game/config/game_context.h"
 #include "game/config/settings.h"
 #include "game/core/error_reports.h"
@@ -15,8 +16,21 @@ constexpr const char* ACCOUNT_ID = "accountId";
 constexpr const char* AUTH_KEY = "authKey";
 constexpr const char* SYNC_ID = "localSyncId";
 
+/// Empty for a value of another type, which no version wrote and no server would know.
 std::string setting(const char* key) {
-    return core().settings->local().get(key, {}, true).asString();
+    const Json value = core().settings->local().get(key, {}, true);
+    return value.isString() || value.isNumber() ? value.asString() : "";
+}
+
+/// Without its key the auth key is lost for this run only, and the account is then looked up by the device.
+std::string revealed(const std::string& sealed) {
+    try {
+        return Platform::instance().secrets.reveal(sealed).value_or("");
+    } catch (const StorageError& error) {
+        reportError("credentials not read", {},
+                    concat(error.what(), "; the saved account comes back once the file can be read"));
+        return {};
+    }
 }
 
 void setSetting(const char* key, const std::string& value) {
@@ -26,7 +40,7 @@ void setSetting(const char* key, const std::string& value) {
 StoredCredentials loadFromSettings() {
     StoredCredentials stored{setting(ACCOUNT_ID), setting(AUTH_KEY), setting(SYNC_ID)};
     if (SecretStore::isProtected(stored.authKey))
-        stored.authKey = Platform::instance().secrets.reveal(stored.authKey).value_or("");
+        stored.authKey = revealed(stored.authKey);
     else if (!stored.authKey.empty())
         CredentialStore::save(stored);
     return stored;
