@@ -481,12 +481,22 @@ Json clanUpdateRoleNames(Call& call) {
     return {};
 }
 
+/// Whether the clan's log tells that the user left it or was dismissed from it.
+bool leftFrom(const Json& clan, const std::string& userId) {
+    return std::ranges::any_of(clan["log"].items(), [&](const Json& entry) {
+        return (entry["type"] == "leave" || entry["type"] == "dismiss") &&
+               entry["userId"].asString() == userId;
+    });
+}
+
 /// A soft refusal when a user named has left the clan a moment before, as his leaving may cross a clanmate's
-/// click: he is in no clan now. Absent otherwise, also for one who never was a member.
+/// click: he is in no clan now, and the clan's log tells his going. Absent otherwise, also for one who never
+/// was a member, who is refused as any stranger.
 Json leftAlready(Call& call, const Json& clan, const std::vector<std::string>& userIds) {
     for (const std::string& id : userIds) {
         const Json user = call.document("user", id);
-        if (!user.empty() && !user["clanId"].hasValue() && !contains(clan["members"].asStrings(), id))
+        if (!user.empty() && !user["clanId"].hasValue() && !contains(clan["members"].asStrings(), id) &&
+            leftFrom(clan, id))
             return softError("NotFound",
                              concat(user["name"].asString(), " is no longer a member of the clan."));
     }

@@ -73,6 +73,12 @@ Json waitWithNoBattleLeft(sandbox::Call& call, std::string_view battles, std::st
     return Json::object();
 }
 
+/// A player in no clan, who has never been in the caller's.
+std::string stranger(sandbox::Call& call) {
+    call.document("user", "stranger").set("id", "stranger").set("name", "Stranger");
+    return "stranger";
+}
+
 struct Forgery {
     const char* what;
     const char* name;
@@ -163,6 +169,17 @@ TEST_F(ForgedCalls, AreRefusedWithNothingTaken) {
              return waitWithNoBattleLeft(call, "grand_arena_battle", "grand_arena_cooldown");
          },
          "NotAvailable"},
+        // A clanmate who has just left is told so softly; a stranger in no clan was never a member.
+        {"a promotion of a stranger in no clan", "clanChangeRole",
+         [](sandbox::Call& call) {
+             return Json::object({{"id", stranger(call)}, {"newRole", sandbox::OFFICER}});
+         },
+         "NotFound"},
+        {"a dismissal of a stranger in no clan", "clanDismissMember",
+         [](sandbox::Call& call) { return Json::object({{"id", stranger(call)}}); }, "NotFound"},
+        {"a gift for a stranger in no clan", "clanSendGifts",
+         [](sandbox::Call& call) { return Json::object({{"ids", Json::array({stranger(call)})}}); },
+         "NotFound"},
         // Read as one, it sent one box for one box's price: the count must be whole here too.
         {"half a present of the New Year", "newYearGiftSend",
          [](sandbox::Call& call) {
