@@ -517,7 +517,7 @@ TEST_F(Bank, CollectingTakesTheDailyRewardAndTheZeppelinGiftInOneCall) {
     const int gold = player().gold();
     tap("button_collect");
     EXPECT_EQ(player().starmoney(), gems + 20);
-    EXPECT_EQ(player().gold(), gold + 30000);
+    EXPECT_EQ(player().gold(), gold + 20000) << "the airship's gift alone pays gold";
     EXPECT_FALSE(isShown("button_collect"));
     ASSERT_EQ(network().calls("zeppelinGiftFarm").size(), 1u);
     expectModelMatchesFreshLogin();
@@ -636,6 +636,33 @@ TEST_F(Bank, TheActivationWindowCaptionsEachGiftAndFoldsThemAwayWithoutALevel) {
     EXPECT_FALSE(isShown("daily_panel"));
     EXPECT_LT(element("dialog_frame").height(), withGifts - level.height);
     EXPECT_GE(element("button_ok").getBounds(nullptr).y, element("tf_message").getBounds(nullptr).bottom());
+}
+
+// The window that greets a subscription just bought has one tile for the day's gift, so that tile is all of
+// it: the gems a day that the bank sold, and all that collecting the gift pays.
+TEST_F(Bank, TheNewSubscriptionsOneDailyTileIsAllThatTheDayPays) {
+    login(Profile::New);
+    openBank();
+    tap("billings_item$0");
+    buyInTestStore();
+    rest();
+    ASSERT_TRUE(player().subscription->subscriptionInfo().isActive());
+    ASSERT_TRUE(player().subscription->currentZeppelinGift().reward().isEmpty())
+        << "the airship is still shut";
+    const Ref<InventoryItem> tile = make<SubscriptionActivateRewardPopupMediator>(player())->dailyReward;
+    ASSERT_NE(tile, nullptr);
+    const int gemsADay = DataStorage::subscription().theSubscription()->dailyReward.starmoney;
+    EXPECT_EQ(player().subscription->dailyReward().reward().outputDisplay().size(), 1u);
+    EXPECT_EQ(tile->amount(), gemsADay);
+
+    const int gems = player().starmoney();
+    const int gold = player().gold();
+    make<SubscriptionPopupMediator>()->open();
+    rest();
+    tap("button_collect");
+    EXPECT_EQ(player().starmoney(), gems + gemsADay);
+    EXPECT_EQ(player().gold(), gold);
+    expectModelMatchesFreshLogin();
 }
 
 // Without a subscription the time left folds away; one bought from the bank over the window brings it back.
