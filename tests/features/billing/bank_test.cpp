@@ -587,11 +587,37 @@ TEST_F(Bank, ASubscriptionThatEndsTakesItsDailyGiftAlongOnTheClock) {
     const int gems = player().starmoney();
     const int gold = player().gold();
     tap("button_collect");
-    // The airship's 20 000 gold, without the day's 20 gems and 10 000 gold.
+    // The airship's 20 000 gold, without the day's 20 gems.
     EXPECT_EQ(player().starmoney(), gems);
     EXPECT_EQ(player().gold(), gold + 20000);
     EXPECT_FALSE(serverPlayer()["billing"]["subscription"]["dailyFarmed"].asBool());
     expectModelMatchesFreshLogin();
+}
+
+// The time left reads in hours, which pass with no answer to tell of them: the airship's counter and the
+// subscription window follow the clock while they stay open, as the bank's tile does.
+TEST_F(Bank, TheTimeLeftOfTheSubscriptionFollowsTheClockInTheOpenWindows) {
+    login(Profile::Veteran);
+    int64_t end = 0;
+    arrange([&](sandbox::Call& call) {
+        end = call.now + 20 * 24 * 3600 + 600;
+        call.player["billing"]["subscription"].set("renewTime", end - 3 * 24 * 3600).set("endTime", end);
+    });
+    ASSERT_LT(serverNow() + 700, GameTimer::instance().nextDayTimestamp())
+        << "the day's turn would reopen both";
+    gameNavigator().navigateToMechanic(MechanicStorage::ZEPPELIN);
+    rest();
+    ASSERT_EQ(text("btn_subscription/tf_status"), "Active: 20 d");
+    skipToServerTime(end - 20 * 24 * 3600 + 1);
+    wait(1100);
+    EXPECT_EQ(text("btn_subscription/tf_status"), "Active: 19 d 23 h");
+
+    gameNavigator().navigateToMechanic(MechanicStorage::SUBSCRIPTION);
+    rest();
+    ASSERT_EQ(text("tf_time_left"), "Time left: 19 d 23 h");
+    skipToServerTime(end - (19 * 24 + 23) * 3600 + 1);
+    wait(1100);
+    EXPECT_EQ(text("tf_time_left"), "Time left: 19 d 22 h");
 }
 
 // A player who never subscribed has no airship gift yet: the daily gift and the bank's button stand in the
