@@ -517,7 +517,7 @@ TEST_F(Bank, CollectingTakesTheDailyRewardAndTheZeppelinGiftInOneCall) {
     const int gold = player().gold();
     tap("button_collect");
     EXPECT_EQ(player().starmoney(), gems + 20);
-    EXPECT_EQ(player().gold(), gold + 30000);
+    EXPECT_EQ(player().gold(), gold + 20000) << "the airship's gift alone pays gold";
     EXPECT_FALSE(isShown("button_collect"));
     ASSERT_EQ(network().calls("zeppelinGiftFarm").size(), 1u);
     expectModelMatchesFreshLogin();
@@ -587,11 +587,37 @@ TEST_F(Bank, ASubscriptionThatEndsTakesItsDailyGiftAlongOnTheClock) {
     const int gems = player().starmoney();
     const int gold = player().gold();
     tap("button_collect");
-    // The airship's 20 000 gold, without the day's 20 gems and 10 000 gold.
+    // The airship's 20 000 gold, without the day's 20 gems.
     EXPECT_EQ(player().starmoney(), gems);
     EXPECT_EQ(player().gold(), gold + 20000);
     EXPECT_FALSE(serverPlayer()["billing"]["subscription"]["dailyFarmed"].asBool());
     expectModelMatchesFreshLogin();
+}
+
+// The time left reads in hours, which pass with no answer to tell of them: the airship's counter and the
+// subscription window follow the clock while they stay open, as the bank's tile does.
+TEST_F(Bank, TheTimeLeftOfTheSubscriptionFollowsTheClockInTheOpenWindows) {
+    login(Profile::Veteran);
+    int64_t end = 0;
+    arrange([&](sandbox::Call& call) {
+        end = call.now + 20 * 24 * 3600 + 600;
+        call.player["billing"]["subscription"].set("renewTime", end - 3 * 24 * 3600).set("endTime", end);
+    });
+    ASSERT_LT(serverNow() + 700, GameTimer::instance().nextDayTimestamp())
+        << "the day's turn would reopen both";
+    gameNavigator().navigateToMechanic(MechanicStorage::ZEPPELIN);
+    rest();
+    ASSERT_EQ(text("btn_subscription/tf_status"), "Active: 20 d");
+    skipToServerTime(end - 20 * 24 * 3600 + 1);
+    wait(1100);
+    EXPECT_EQ(text("btn_subscription/tf_status"), "Active: 19 d 23 h");
+
+    gameNavigator().navigateToMechanic(MechanicStorage::SUBSCRIPTION);
+    rest();
+    ASSERT_EQ(text("tf_time_left"), "Time left: 19 d 23 h");
+    skipToServerTime(end - (19 * 24 + 23) * 3600 + 1);
+    wait(1100);
+    EXPECT_EQ(text("tf_time_left"), "Time left: 19 d 22 h");
 }
 
 // A player who never subscribed has no airship gift yet: the daily gift and the bank's button stand in the
@@ -636,6 +662,33 @@ TEST_F(Bank, TheActivationWindowCaptionsEachGiftAndFoldsThemAwayWithoutALevel) {
     EXPECT_FALSE(isShown("daily_panel"));
     EXPECT_LT(element("dialog_frame").height(), withGifts - level.height);
     EXPECT_GE(element("button_ok").getBounds(nullptr).y, element("tf_message").getBounds(nullptr).bottom());
+}
+
+// The window that greets a subscription just bought has one tile for the day's gift, so that tile is all of
+// it: the gems a day that the bank sold, and all that collecting the gift pays.
+TEST_F(Bank, TheNewSubscriptionsOneDailyTileIsAllThatTheDayPays) {
+    login(Profile::New);
+    openBank();
+    tap("billings_item$0");
+    buyInTestStore();
+    rest();
+    ASSERT_TRUE(player().subscription->subscriptionInfo().isActive());
+    ASSERT_TRUE(player().subscription->currentZeppelinGift().reward().isEmpty())
+        << "the airship is still shut";
+    const Ref<InventoryItem> tile = make<SubscriptionActivateRewardPopupMediator>(player())->dailyReward;
+    ASSERT_NE(tile, nullptr);
+    const int gemsADay = DataStorage::subscription().theSubscription()->dailyReward.starmoney;
+    EXPECT_EQ(player().subscription->dailyReward().reward().outputDisplay().size(), 1u);
+    EXPECT_EQ(tile->amount(), gemsADay);
+
+    const int gems = player().starmoney();
+    const int gold = player().gold();
+    make<SubscriptionPopupMediator>()->open();
+    rest();
+    tap("button_collect");
+    EXPECT_EQ(player().starmoney(), gems + gemsADay);
+    EXPECT_EQ(player().gold(), gold);
+    expectModelMatchesFreshLogin();
 }
 
 // Without a subscription the time left folds away; one bought from the bank over the window brings it back.

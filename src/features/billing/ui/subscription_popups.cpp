@@ -1,5 +1,6 @@
 #include "features/billing/ui/subscription_popups.h"
 
+#include "base/game_timer.h"
 #include "features/billing/model/subscription.h"
 #include "features/billing/ui/bank_popup.h"
 #include "game/core/game_core.h"
@@ -63,6 +64,8 @@ private:
         clip->button_buy->initialize(translate("UI_DIALOG_SUBSCRIPTION_BUY"),
                                      {mediator, &SubscriptionPopupMediator::action_buy});
         GameModel::player().subscription->signal_updated.add(this, &SubscriptionPopup::update);
+        // The time left reads in hours, which pass with no answer to tell of them.
+        GameTimer::instance().oneSecTimer.add(this, &SubscriptionPopup::showTimeLeftText);
         update();
     }
 
@@ -72,9 +75,7 @@ private:
         const bool active = info.hasCurrent();
         clip->tf_state->setText(
             translate(active ? "UI_DIALOG_SUBSCRIPTION_ACTIVE" : "UI_DIALOG_SUBSCRIPTION_INACTIVE"));
-        clip->tf_time_left->setText(
-            active ? Translate::translateArgs("UI_DIALOG_SUBSCRIPTION_TIME_LEFT", info.localeTimeLeft())
-                   : "");
+        showTimeLeftText();
         showTimeLeft(active);
         clip->daily_panel->daily_reward->setItems(active ? data.dailyReward().reward().outputDisplay()
                                                          : firstDailyGift().outputDisplay());
@@ -86,6 +87,14 @@ private:
         clip->button_buy->graphics()->setVisible(info.buyAvailable());
         // Alone it is the window's own action; beside the gift it leads elsewhere.
         clip->button_buy->setSkin(data.canFarm() ? "brown" : "green");
+    }
+
+    void showTimeLeftText() {
+        const PlayerSubscriptionInfoValueObject& info = GameModel::player().subscription->subscriptionInfo();
+        clip->tf_time_left->setText(
+            info.hasCurrent()
+                ? Translate::translateArgs("UI_DIALOG_SUBSCRIPTION_TIME_LEFT", info.localeTimeLeft())
+                : "");
     }
 
     /// Without a subscription the time left has no band; it opens again when one starts while the window is

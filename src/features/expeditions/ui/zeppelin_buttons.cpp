@@ -1,5 +1,6 @@
 #include "features/expeditions/ui/zeppelin_buttons.h"
 
+#include "base/game_timer.h"
 #include "base/translate.h"
 #include "features/billing/model/subscription.h"
 #include "features/expeditions/model/player_expedition.h"
@@ -69,6 +70,8 @@ void ZeppelinPopupCharactersButton::update(const std::vector<Ref<PlayerExpeditio
 void ZeppelinPopupSubscriptionButton::bind(Player& player) {
     _subscription = player.subscription;
     player.subscription->signal_updated.add(this, [this](PlayerSubscriptionData&) { update(); });
+    // The time left reads in hours, which pass with no answer to tell of them.
+    GameTimer::instance().oneSecTimer.add(this, &ZeppelinPopupSubscriptionButton::update);
     update();
 }
 
@@ -84,6 +87,7 @@ void ZeppelinPopupSubscriptionButton::update() {
 void ZeppelinPopupSubscriptionButton::dispose() {
     if (PlayerSubscriptionData* subscription = _subscription.get())
         subscription->signal_updated.removeAll(this);
+    GameTimer::instance().oneSecTimer.removeAll(this);
     ZeppelinPopupButtonBase::dispose();
 }
 
