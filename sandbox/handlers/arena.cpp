@@ -352,23 +352,29 @@ size_t entryIndex(const Call& call, const std::vector<std::string>& ids) {
     return static_cast<size_t>(std::ranges::find(ids, rivalId(RIVALS)) - ids.begin());
 }
 
+/// Puts the player in the ladder at that index; those below him, whom it moves down a place, are told.
+void insertAt(Call& call, const Arena& arena, size_t index) {
+    std::vector<std::string> ids = ranks(call, arena);
+    index = std::min(index, ids.size());
+    ids.insert(ids.begin() + static_cast<std::ptrdiff_t>(index), call.userId());
+    setRanks(call, arena, ids);
+    for (size_t below = index + 1; below < ids.size(); ++below)
+        call.pushTo(ids[below], "arenaPlaceChanged",
+                    Json::object({{"type", arena.key}, {"place", static_cast<int>(below) + 1}}));
+}
+
 /// Puts a newcomer in the ladder; the players whom he enters above are told of their places.
 void enter(Call& call, const Arena& arena) {
     if (ownPlace(call, arena) > 0)
         return;
-    std::vector<std::string> ids = ranks(call, arena);
-    const size_t index = entryIndex(call, ids);
-    ids.insert(ids.begin() + static_cast<std::ptrdiff_t>(index), call.userId());
-    setRanks(call, arena, ids);
+    const size_t index = entryIndex(call, ranks(call, arena));
+    insertAt(call, arena, index);
     noteBest(call.player, arena, static_cast<int>(index) + 1);
     // Enemies offered before he had a place were those of the ladder's foot: one who enters above the
     // novices would find them below him, sure wins that no offer of his place holds.
     Json state = call.player.objectAt(arena.key);
     if (state["enemies"] != offeredIds(call, arena, state["draw"].asInt()))
         state.remove("enemies");
-    for (size_t below = index + 1; below < ids.size(); ++below)
-        call.pushTo(ids[below], "arenaPlaceChanged",
-                    Json::object({{"type", arena.key}, {"place", static_cast<int>(below) + 1}}));
 }
 
 // Battles.
@@ -805,12 +811,10 @@ void startArenas(Call& call, Profile profile) {
         .set("coin", 0)
         .set("coinTime", lastPlayed - VETERAN_COIN_HOURS * HOUR);
     saveTeams(call, GRAND.key, best);
+    // Another player who stands below his places is moved down by his coming, and told so.
     for (const auto& [arena, place] :
-         {std::pair(CLASSIC, VETERAN_PLACE), std::pair(GRAND, VETERAN_GRAND_PLACE)}) {
-        std::vector<std::string> ids = ranks(call, arena);
-        ids.insert(ids.begin() + std::min<size_t>(place - 1, ids.size()), call.userId());
-        setRanks(call, arena, ids);
-    }
+         {std::pair(CLASSIC, VETERAN_PLACE), std::pair(GRAND, VETERAN_GRAND_PLACE)})
+        insertAt(call, arena, static_cast<size_t>(place - 1));
     for (const Arena& arena : {CLASSIC, GRAND})
         writeVeteranPast(call, arena);
     // The veteran has spent the day's tries, and comes back to buy more.

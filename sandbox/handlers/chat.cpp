@@ -391,19 +391,31 @@ void answerInVip(Call& call, const Json& room, const std::string& text) {
         call.push("openChatMark", Json::object({{"chatType", "vip"}}));
 }
 
+/// A channel that has closed to the player since his window showed it open: a moderator has banned him from
+/// the server chat, he has left or lost his clan, or his role no longer announces. Each can happen while his
+/// text is on its way, so he is told why and nothing is posted.
+Json closedSinceOpened(Call& call, std::string_view type) {
+    if (type == "server" && chatState(call)["banUntil"].asInt64() > call.now)
+        return softError("Banned",
+                         "A moderator has closed the server chat to you for a while, so your message "
+                         "was not sent. The chat says when you may write again.");
+    if (isClanChannel(type) && !ownClan(call).hasValue())
+        return softError("NotAvailable", "You are no longer in a clan, so your message was not sent.");
+    if (type == "announcement" && !roleAllows(call, call.player, "permission_announcement"))
+        return softError("NotPermitted",
+                         "Your role in the clan no longer allows announcements, so yours was not sent.");
+    return {};
+}
+
 Json chatSendText(Call& call) {
+    if (Json closed = closedSinceOpened(call, call.textArg("chatType")); closed.hasValue())
+        return closed;
     const std::string type = checkedType(call);
     const std::string text = checkedText(call, false);
     // Line breaks and tabs too: the chat's input never sends them, and a row of them shows others nothing.
     require(text.find_first_not_of(" \t\n\r") != std::string::npos, "InvalidArgument", "the text is blank");
-    if (type == "server") {
-        require(chatState(call)["banUntil"].asInt64() <= call.now, "Banned",
-                "the player is banned from the server chat");
+    if (type == "server")
         require(mechanicOpen(call, "chat"), "NotAvailable", "the server chat needs a higher team level");
-    }
-    if (type == "announcement")
-        require(roleAllows(call, call.player, "permission_announcement"), "NotPermitted",
-                "the player's role may not announce");
     if (type == "vip")
         require(vipAvailable(call), "NotAvailable", "the VIP chat is closed to the player");
     checkPause(call);
@@ -471,6 +483,8 @@ Json challengeData(const Call& call, const Json& user, const std::vector<int>& i
 }
 
 Json chatSendChallenge(Call& call) {
+    if (Json closed = closedSinceOpened(call, call.textArg("chatType")); closed.hasValue())
+        return closed;
     const std::string type = checkedType(call);
     require(type == "training", "InvalidArgument", "challenges go to the training channel");
     // The older form names no kind, and is a challenge of heroes.
@@ -516,6 +530,8 @@ Json chatAcceptChallenge(Call& call) {
 }
 
 Json chatSendReplay(Call& call) {
+    if (Json closed = closedSinceOpened(call, call.textArg("chatType")); closed.hasValue())
+        return closed;
     const std::string type = checkedType(call);
     require(type == "clan", "InvalidArgument", "replays go to the clan channel");
     const std::string text = checkedText(call, true);

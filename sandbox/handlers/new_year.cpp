@@ -157,6 +157,19 @@ void requireAnswerable(const Json& gift, const Call& call, const std::string& re
             "the gift cannot be answered");
 }
 
+/// A soft refusal of a present to a clanmate when either of them has just left the clan: the leaving may
+/// cross the click, as the gifts window still offers him. Absent otherwise.
+Json leftTheClan(Call& call, const Json& receiver) {
+    if (!ownClan(call).hasValue())
+        return softError("NotAvailable", "You are no longer in a clan, so the present was not sent. "
+                                         "Nothing was spent.");
+    if (!receiver["clanId"].hasValue())
+        return softError("NotFound", concat(receiver["name"].asString(),
+                                            " is no longer a member of the clan, so the present was not "
+                                            "sent. Nothing was spent."));
+    return {};
+}
+
 // Handlers
 
 Json newYearGetInfo(Call& call) {
@@ -280,6 +293,8 @@ Json newYearGiftSend(Call& call) {
     if (answered != 0) {
         original = call.document("nyGift", std::to_string(answered));
         requireAnswerable(original, call, receiver);
+    } else if (Json refusal = leftTheClan(call, receiverUser); refusal.hasValue()) {
+        return refusal;
     } else {
         // The gifts window offers the clan's members; anyone else is reached only by answering his gift.
         require(contains(ownClan(call)["members"].asStrings(), receiver), "NotFound",

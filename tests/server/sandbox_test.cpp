@@ -380,6 +380,8 @@ TEST_F(Sandbox, ATextWaitsForThePauseAndABanClosesOnlyTheServerChannelUntilItEnd
             std::string refused;
             try {
                 call.batch().server.registry().dispatch(request);
+                // A ban may come as the text is on its way, so the player is told of it softly.
+                refused = request.response["softError"]["name"].asString();
             } catch (const sandbox::CallError& error) {
                 refused = error.name;
             }

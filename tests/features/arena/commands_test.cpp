@@ -194,6 +194,23 @@ TEST_F(ArenaCommands, ANewBestPlaceInTheArenaIsRewardedByLetter) {
 
 // The wait restarts on the server when it runs the attack, before the client hears of it on a clock that runs
 // behind; a login late in its second leaves the most behind. The client must not see the wait over first.
+// Another veteran who starts while the player plays stands at the same places of both ladders, and moves him
+// down a place in each: the player's client hears of it, as of any place lost.
+TEST_F(ArenaCommands, AVeteranWhoStartsAboveThePlayerMovesHimDownAndHeIsTold) {
+    login(Profile::Veteran);
+    const int place = player().arena->getPlace();
+    const int grandPlace = player().grand->getPlace();
+    onServer([](sandbox::Call& call) {
+        sandbox::Call other(call.batch(), "registration",
+                            Json::object({{"deviceId", "another-device"}, {"timeZone", 0}}));
+        call.batch().server.registry().dispatch(other);
+    });
+    settle();
+    EXPECT_EQ(player().arena->getPlace(), place + 1);
+    EXPECT_EQ(player().grand->getPlace(), grandPlace + 1);
+    expectModelMatchesFreshLogin();
+}
+
 TEST_F(ArenaCommands, TheWaitIsNotOverHereBeforeItIsOverOnTheServer) {
     login(Profile::Veteran);
     skipTo((Scheduler::instance().unixTimeMs() / 1000 + 1) * 1000 + 800);

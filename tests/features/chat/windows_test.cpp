@@ -1,6 +1,9 @@
 #include "base/scheduler.h"
+#include "features/chat/model/chat_commands.h"
 #include "features/chat/model/chat_manager.h"
+#include "features/chat/model/chat_service.h"
 #include "features/chat/model/chat_types.h"
+#include "features/chat/model/chat_utils.h"
 #include "features/chat/model/chats_model.h"
 #include "features/chat/ui/chat_content.h"
 #include "features/chat/ui/chat_markers.h"
@@ -63,7 +66,7 @@ TEST_F(ChatWindows, TheSandboxChecksRightsRolesAndLimitsWhateverTheClientSends) 
         {"chatAcceptChallenge", Json::object({{"messageId", 999}, {"heroes", Json::array({1})}})},
     };
     for (const auto& [name, args] : refused)
-        EXPECT_NE(refusal(name, args), "") << name << " " << args.dump();
+        EXPECT_NE(anyRefusal(name, args), "") << name << " " << args.dump();
     // The veteran's hero 3 has fallen in the clan dungeon, and the challenge's team greys him out.
     const auto challenge = [](int third) {
         return Json::object({{"chatType", "training"},
@@ -471,7 +474,7 @@ TEST_F(ChatWindows, AServerChatBanEndsOnItsTimeAndTheTabShownAfterItTakesTextAga
     EXPECT_FALSE(input.isEditable());
     EXPECT_NE(input.prompt().find("You may write again from"), std::string::npos) << input.prompt();
     const Json text = Json::object({{"chatType", "server"}, {"text", "Am I heard?"}});
-    EXPECT_EQ(refusal("chatSendText", text), "Banned");
+    EXPECT_EQ(anyRefusal("chatSendText", text), "Banned");
 
     wait(601 * 1000);
     tapText("Training");
@@ -479,6 +482,53 @@ TEST_F(ChatWindows, AServerChatBanEndsOnItsTimeAndTheTabShownAfterItTakesTextAga
     EXPECT_TRUE(input.isEditable());
     EXPECT_EQ(input.prompt(), "Write a message…");
     EXPECT_EQ(refusal("chatSendText", text), "");
+}
+
+// A moderator's ban and a clan left can each close a channel while the player's text is on its way there: he
+// is told why, and nothing is posted. (His pause still runs from the refused text, as the client starts it
+// at once, so his model differs from a fresh login's by that time alone.)
+TEST_F(ChatWindows, ATextSentAsItsChannelClosesIsRefusedWithTheReason) {
+    login(Profile::Veteran);
+    // A clanmate leads, and may dismiss him.
+    std::string leader;
+    arrange([&](sandbox::Call& call) {
+        leader = sandbox::ownClan(call)["members"].asStrings().back();
+        call.user(leader).set("clanRole", sandbox::LEADER);
+        call.player.set("clanRole", sandbox::MEMBER);
+    });
+    std::vector<std::string> shown;
+    core().commandManager->signal_softError.add(
+        this, [&](const std::string& text, const std::string&) { shown.push_back(text); });
+    const auto rows = [this](const ChatType* type, const std::string& text) {
+        return std::ranges::count_if(channel(type).log(),
+                                     [&](const auto& message) { return message->text() == text; });
+    };
+
+    // The second text waits for the pause, and the ban comes meanwhile.
+    ChatService& service = core().chat->service();
+    service.action_send("Good evening", chat_type::SERVER);
+    settle();
+    service.action_send("Anyone awake?", chat_type::SERVER);
+    ASSERT_EQ(service.queuedCount(), 1u);
+    onServer([](sandbox::Call& call) {
+        const int64_t until = call.now + 600;
+        call.player.objectAt("chat").set("banUntil", until);
+        call.push("chatBan", Json::object({{"userId", call.userId()}, {"banUntil", until}}));
+    });
+    wait(DataStorage::rule().chatRule->minTimeoutSeconds * 1000 + 1000);
+    settle();
+    server().act(leader, [this](sandbox::Call& call) {
+        sandbox::Call dismiss(call.batch(), "clanDismissMember", Json::object({{"id", player().id()}}));
+        call.batch().server.registry().dispatch(dismiss);
+    });
+    core().commandManager->chat->chatSendText("Back in a moment", chat_type::CLAN);
+    settle();
+
+    EXPECT_THAT(shown, testing::ElementsAre(testing::HasSubstr("closed the server chat to you"),
+                                            "You are no longer in a clan, so your message was not sent."));
+    EXPECT_EQ(rows(chat_type::SERVER, "Anyone awake?"), 0) << "neither posted nor left pending";
+    EXPECT_EQ(player().clan->clan(), nullptr);
+    EXPECT_TRUE(core().chat->utils().isBanned(channel(chat_type::SERVER)));
 }
 
 TEST_F(ChatWindows, WithoutAClanTheClanRoomsLeadToTheClansAndTheServerTabStays) {

@@ -201,6 +201,36 @@ TEST_F(NewYearGiftBoxJourney, APresentSentAfterTheSeasonsEndIsToldPlainlyAndCost
     EXPECT_TRUE(showsText("The New Year season ended before your present was sent. Nothing was spent."));
 }
 
+// A mate who leaves the clan as the player sends him a present is still offered by the window, his leaving
+// being on its way: the player is told plainly, nothing is spent and no present is made.
+TEST_F(NewYearGiftBoxJourney, APresentToAMateWhoHasJustLeftTheClanIsToldPlainlyAndCostsNothing) {
+    loginInTheSeason();
+    openFromTheWelcome();
+    tap("gift_$0/btn_send");
+    ASSERT_EQ(topWindowName(), SelectFriendToSendNYGiftPopup::WINDOW_NAME);
+    const std::string leaver = mate().id(), name = mate().nickname();
+    tapText(name);
+    const int ribbons = player().inventory->getItemCount(DataStorage::coin().getCoinById(RIBBON));
+    size_t sent = 0;
+    server().act(leaver, [&](sandbox::Call& call) {
+        sandbox::Call leave(call.batch(), "clanDismissMember", Json::object());
+        call.batch().server.registry().dispatch(leave);
+        sent = call.documentsWhere("nyGift", "to", leaver).size();
+    });
+
+    tap("btn_send");
+    settle();
+    EXPECT_EQ(topWindowName(), "message_popup");
+    EXPECT_TRUE(showsText(concat(name, " is no longer a member of the clan, so the present was not sent. ",
+                                 "Nothing was spent.")));
+    EXPECT_EQ(player().inventory->getItemCount(DataStorage::coin().getCoinById(RIBBON)), ribbons);
+    onServer([&](sandbox::Call& call) {
+        EXPECT_EQ(call.documentsWhere("nyGift", "to", leaver).size(), sent) << "no present made";
+        EXPECT_EQ(call.player["inventory"]["coin"][std::to_string(RIBBON)].asInt(), ribbons);
+    });
+    expectModelMatchesFreshLogin();
+}
+
 // A mate who left the clan and moved to another server plays here no more: an answer to his present would
 // wait unopened for good, so it is told plainly, costs nothing and leaves the present to answer.
 TEST_F(NewYearGiftBoxJourney, AnAnswerToAPlayerWhoMovedAwayIsToldPlainlyAndCostsNothing) {

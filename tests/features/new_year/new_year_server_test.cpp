@@ -111,7 +111,8 @@ TEST_F(NewYearServer, TheSandboxChecksWhatTheClientLeavesToIt) {
         const char* error;
     } cases[] = {
         {"newYearGiftSend", gift(Json::object({{"userId", "123456789"}})), "NotFound"},
-        // The window offers the clan's members, and a stranger only to answer his gift.
+        // The window offers the clan's members, and a stranger only to answer his gift. One in no clan is
+        // told of softly, as a mate who has just left would be.
         {"newYearGiftSend", gift(Json::object({{"userId", stranger}})), "NotFound"},
         {"newYearGiftSend", gift(Json::object({{"amount", 0}})), "InvalidArgument"},
         {"newYearGiftSend", gift(Json::object({{"giftNum", 99}})), "NotFound"},
@@ -123,7 +124,7 @@ TEST_F(NewYearServer, TheSandboxChecksWhatTheClientLeavesToIt) {
         {"newYearDecorateTree", Json::object({{"optionId", 1}, {"amount", 1001}}), "InvalidArgument"},
     };
     for (const auto& refused : cases)
-        EXPECT_EQ(refusal(refused.name, refused.args), refused.error)
+        EXPECT_EQ(anyRefusal(refused.name, refused.args), refused.error)
             << refused.name << " " << refused.args.dump();
 
     // A gift to oneself, and more than one sending may hold, are refused softly, and cost nothing.

@@ -191,12 +191,22 @@ void TestClient::takeClanRole(int role) {
 }
 
 std::string TestClient::refusal(const std::string& name, Json args) {
+    return refusalOf(name, std::move(args), false);
+}
+
+std::string TestClient::anyRefusal(const std::string& name, Json args) {
+    return refusalOf(name, std::move(args), true);
+}
+
+std::string TestClient::refusalOf(const std::string& name, Json args, bool soft) {
     std::string error;
     onServer([&](sandbox::Call& call) {
         sandbox::Call request(call.batch(), name, args);
         request.player = call.player.clone();
         try {
             server().registry().dispatch(request);
+            if (soft)
+                error = request.response["softError"]["name"].asString();
         } catch (const sandbox::CallError& refused) {
             error = refused.name;
         }

@@ -78,6 +78,8 @@ public:
     /// The name of the error with which the sandbox refuses the call on a copy of the player's document;
     /// empty when it takes it. The player's own document is left as it was.
     std::string refusal(const std::string& name, Json args);
+    /// The same, and a soft error's name too: the refusal that tells a player why.
+    std::string anyRefusal(const std::string& name, Json args);
     /// The player's clan gives him that role, as its leader does, and the client hears of it.
     void takeClanRole(int role);
     /// A copy of the player's document in the sandbox.
@@ -95,6 +97,7 @@ public:
 
 private:
     void expectComplete(const RPCCommandBase& command);
+    std::string refusalOf(const std::string& name, Json args, bool soft);
     std::string untakenErrors() const;
     /// Where in the kept reports the first one not yet taken stands.
     size_t firstUntaken() const;

@@ -99,9 +99,10 @@ CommandChatSetSettings::CommandChatSetSettings(const Json& settings) : RPCComman
     _isImmediate = false;
 }
 
-void ChatCommandList::chatSendText(const std::string& text, const ChatType* chatType) {
-    sendCommand<CommandChatSendText>(text, chatType);
+Ref<CommandChatSendText> ChatCommandList::chatSendText(const std::string& text, const ChatType* chatType) {
+    auto command = sendCommand<CommandChatSendText>(text, chatType);
     noteLastMessageTime();
+    return command;
 }
 
 void ChatCommandList::chatBan(const std::string& userId, uint32_t banId) {

@@ -100,7 +100,7 @@ public:
 /// The chat's list on the command manager. Posting notes the time of the player's last message.
 class ChatCommandList : public Object {
 public:
-    void chatSendText(const std::string& text, const ChatType* chatType);
+    Ref<CommandChatSendText> chatSendText(const std::string& text, const ChatType* chatType);
     void chatBan(const std::string& userId, uint32_t banId);
     Ref<CommandChatAcceptChallenge> chatAcceptChallenge(int messageId, const std::vector<int>& heroes,
                                                         bool isTitanBattle, Ref<UserInfo> attacker,

@@ -44,12 +44,14 @@ void ChatService::reset() {
     onUnSubscribeTimer();
     // The texts that one account queued must not go out under the next.
     _timer.stop();
-    for (const Ref<ChatLogMessage>& queued : _queue) {
-        ChatModel& model = chats().getModel(queued->chatType());
-        model.removeVirtualMessage(*queued);
-        chats().chatLogUpdate(queued->chatType());
-    }
+    for (const Ref<ChatLogMessage>& queued : _queue)
+        withdraw(*queued);
     _queue.clear();
+}
+
+void ChatService::withdraw(const ChatLogMessage& queued) {
+    chats().getModel(queued.chatType()).removeVirtualMessage(queued);
+    chats().chatLogUpdate(queued.chatType());
 }
 
 Ref<CommandGuildMasterChatSubscribe> ChatService::guildMasterChatSubscribe(const ChatType* chatType,
@@ -255,7 +257,11 @@ void ChatService::onQueueTimer() {
         return;
     const Ref<ChatLogMessage> next = _queue.front();
     _queue.pop_front();
-    core().commandManager->chat->chatSendText(next->text(), next->chatType());
+    const auto sent = core().commandManager->chat->chatSendText(next->text(), next->chatType());
+    // A ban or a clan left while the text waited refuses it: its pending row goes, as it would never come.
+    const auto refused = [this, next] { withdraw(*next); };
+    sent->softErrorExpectant().isReady(this, refused);
+    sent->errorExpectant().isReady(this, refused);
     if (!_queue.empty())
         startQueueTimer();
 }

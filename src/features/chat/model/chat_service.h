@@ -59,6 +59,8 @@ private:
     void onUnSubscribeTimer();
     void startQueueTimer();
     void onQueueTimer();
+    /// Takes a queued text's pending row out of its channel's log.
+    void withdraw(const ChatLogMessage& queued);
     void releaseGuildMasterCommand();
     Ref<UserInfo> historyInitiator(const ChatLogMessage& message, const Json& entry, const Json& users) const;
 
