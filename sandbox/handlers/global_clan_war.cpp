@@ -1084,15 +1084,17 @@ Json tellingBattle(const Json& row) {
 }
 
 /// The battles of a day: the war under way's with their replays, an ended day that the clan fought as it kept
-/// them (none for a day kept before its battles were), and a sample war's made up.
+/// them, and a sample war's made up. A day kept before its battles were has them no more, and says so.
 Json dayHistory(Call& call) {
     const Json clan = requireWarClan(call);
     const int64_t time = call.arg("timestamp").asInt64();
     if (time < dayStart(call.now)) {
-        if (const Json kept = globalState(clan)["days"][toText(dayStart(time))]; kept.hasValue())
-            return Json::object(
-                {{"battles", kept["battles"].hasValue() ? kept["battles"].clone() : Json::array()}});
-        return Json::object({{"battles", pastBattles(call, clan, time)}});
+        const Json kept = globalState(clan)["days"][toText(dayStart(time))];
+        if (!kept.hasValue())
+            return Json::object({{"battles", pastBattles(call, clan, time)}});
+        if (!kept["battles"].hasValue())
+            return Json::object({{"battles", Json::array()}, {"kept", false}});
+        return Json::object({{"battles", kept["battles"].clone()}});
     }
     Json battles = Json::array();
     const Json war = warDocument(call, clan);

@@ -1037,6 +1037,16 @@ TEST_F(GlobalClanWar, AnEndedDayTellsItsOwnBattlesAndTheNextIsUnderWayBeforeItsW
         EXPECT_FALSE(record.battle.hasValue());
     }
     EXPECT_EQ(told, fought);
+    EXPECT_TRUE(ended.recordsKept);
+    // A day kept before its battles were has none to tell, and says so rather than make them up.
+    onServer([day](sandbox::Call& call) {
+        sandbox::ownClan(call)["globalWar"]["days"][toText(day)].remove("battles");
+    });
+    ended.setRecordsValid(false);
+    ended.getRecords();
+    settle();
+    EXPECT_TRUE(ended.getRecords().empty());
+    EXPECT_FALSE(ended.recordsKept);
 }
 
 TEST_F(GlobalClanWar, TheTourneyAndItsHistoryAreAskedForOnceWhileFresh) {
