@@ -237,12 +237,29 @@ Json dayReward(Call& call, const Json& war, int clanId, bool won) {
 /// The history tells the tourney under way and the two before it.
 constexpr int HISTORY_DAYS = TOURNEY_DAYS * 3;
 
-/// A war day that has ended stays in the clan's state as it was fought, its enemy and both sides' points, for
-/// the history and the tourney to tell once the war's document has gone. Days older than the history's go.
+/// One attack of a war's log as the day's log tells it, without its replay.
+Json battleOfLog(Call& call, const Json& clan, const Json& row) {
+    return Json::object({{"ourAttack", row["attackingClanId"] == clan["id"]},
+                         {"attacker", userSummary(call.user(row["attackerId"].asString()))},
+                         {"defender", userSummary(call.user(row["defenderId"].asString()))},
+                         {"slotId", row["slotId"]},
+                         {"isHero", row["isHero"]},
+                         {"win", row["win"]},
+                         {"points", row["points"]}});
+}
+
+/// A war day that has ended stays in the clan's state as it was fought, its enemy, both sides' points and its
+/// battles as the day's log tells them, for the history, the tourney and the day's log to tell once the war's
+/// document has gone. Only the war of the day keeps replays. Days older than the history's go.
 void keepFoughtDay(Call& call, const Json& clan, const Json& war, int ours, int theirs) {
     Json days = globalState(clan).objectAt("days");
     days.set(toText(dayStart(war["start"].asInt64())),
-             Json::object({{"enemy", enemyOf(war, clan["id"].asInt())}, {"ours", ours}, {"theirs", theirs}}));
+             Json::object({{"enemy", enemyOf(war, clan["id"].asInt())},
+                           {"ours", ours},
+                           {"theirs", theirs},
+                           {"battles", mapped(war["log"].items(), [&](const Json& row) {
+                                return battleOfLog(call, clan, row);
+                            })}}));
     for (const std::string& key : days.keys())
         if (Json(key).asInt64() < dayStart(call.now) - int64_t{HISTORY_DAYS} * DAY)
             days.remove(key);
@@ -298,10 +315,10 @@ Json currentWar(Call& call, const Json& clan) {
     war.set("clans", Json::array({clan["id"], enemy["id"]})).set("rivalAttacks", 0);
     for (const Json& side : {clan, enemy})
         war.objectAt("sides").set(side["id"].asString(), sideAtStart(call, side));
-    // Past days' battles are made up when asked for, so an ended war is read only to settle an attack begun
-    // in it: the war before stays for that, and the one before it goes. The enemy meets every clan that takes
-    // part, so the wars are the clan's alone to keep: were the enemy's to go by its own, another clan's
-    // pairing would drop a war still under way.
+    // An ended day keeps what the history tells of it in the clan's state as it is paid, so an ended war is
+    // read only to settle an attack begun in it: the war before stays for that, and the one before it goes.
+    // The enemy meets every clan that takes part, so the wars are the clan's alone to keep: were the enemy's
+    // to go by its own, another clan's pairing would drop a war still under way.
     if (const Json older = globalState(clan)["lastWar"]; older.hasValue())
         call.drop("globalClanWar", older.asString());
     globalState(clan).set("lastWar", globalState(clan)["war"].clone()).set("war", id);
@@ -1004,12 +1021,11 @@ Json history(Call& call) {
     const Json clans = tourneyClans(call, clan);
     const int64_t today = dayStart(call.now);
     Json days = Json::array();
-    // The tourney under way, then the two before it, each day with one enemy.
+    // The tourney under way, then the two before it, each day with one enemy. Today is the day under way from
+    // its first hour, its war to come or on: the clan is in the tourney still.
     for (int back = 0; back < TOURNEY_DAYS * 2 + tourneyDay(call.now); ++back) {
         const int64_t time = today - int64_t{back} * DAY;
         const bool current = back == 0;
-        if (current && !warRuns(call))
-            continue;
         const int day = tourneyDay(time);
         const DayOfWar war = dayOfWar(call, clan, clans, time);
         const size_t enemyIndex = war.enemy;
@@ -1029,8 +1045,8 @@ Json history(Call& call) {
     return Json::object({{"days", days}});
 }
 
-/// The battles of a past war day, the same at every asking: the clan's champions against the enemy's. Only
-/// the war of the day keeps its replays.
+/// The battles of a past day's sample war, the same at every asking: the clan's champions against the
+/// enemy's.
 Json pastBattles(Call& call, const Json& clan, int64_t time) {
     Json battles = Json::array();
     const std::vector<std::string> champions = clan["guardsmen"].asStrings();
@@ -1067,24 +1083,24 @@ Json tellingBattle(const Json& row) {
     return fought.empty() ? Json() : fought.back();
 }
 
+/// The battles of a day: the war under way's with their replays, an ended day that the clan fought as it kept
+/// them, and a sample war's made up. A day kept before its battles were has them no more, and says so.
 Json dayHistory(Call& call) {
     const Json clan = requireWarClan(call);
     const int64_t time = call.arg("timestamp").asInt64();
-    if (time < dayStart(call.now))
-        return Json::object({{"battles", pastBattles(call, clan, time)}});
+    if (time < dayStart(call.now)) {
+        const Json kept = globalState(clan)["days"][toText(dayStart(time))];
+        if (!kept.hasValue())
+            return Json::object({{"battles", pastBattles(call, clan, time)}});
+        if (!kept["battles"].hasValue())
+            return Json::object({{"battles", Json::array()}, {"kept", false}});
+        return Json::object({{"battles", kept["battles"].clone()}});
+    }
     Json battles = Json::array();
     const Json war = warDocument(call, clan);
     if (war.hasValue() && dayStart(war["start"].asInt64()) == time)
-        for (const Json& row : war["log"].items()) {
-            battles.push(Json::object({{"ourAttack", row["attackingClanId"] == clan["id"]},
-                                       {"attacker", userSummary(call.user(row["attackerId"].asString()))},
-                                       {"defender", userSummary(call.user(row["defenderId"].asString()))},
-                                       {"slotId", row["slotId"]},
-                                       {"isHero", row["isHero"]},
-                                       {"win", row["win"]},
-                                       {"points", row["points"]},
-                                       {"battle", tellingBattle(row).clone()}}));
-        }
+        for (const Json& row : war["log"].items())
+            battles.push(battleOfLog(call, clan, row).set("battle", tellingBattle(row).clone()));
     return Json::object({{"battles", battles}});
 }
 

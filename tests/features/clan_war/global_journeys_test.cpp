@@ -992,6 +992,9 @@ TEST_F(GlobalClanWarJourneys, TheLogOpenedOnAStaleHistoryShowsTheDayEndedSince) 
     rest();
     openTheLog();
     EXPECT_FALSE(showsText("The war is on!"));
+    // The day under way before its war is to come: the clan is not out of the tourney.
+    EXPECT_TRUE(showsText("The war is still to come"));
+    EXPECT_FALSE(showsText("The clan was out"));
 }
 
 // An enemy's attack that beat one of a slot's teams and not the other is lost with the points it took, and

@@ -994,6 +994,61 @@ TEST_F(GlobalClanWar, AWarDayIsToldAsItWasFoughtOnTheDaysAfterIt) {
     }
 }
 
+// Once its war has ended, a day that the clan fought tells its own battles, without their replays; the next
+// day is under way from its first hour, before its war: the clan is in the tourney still.
+TEST_F(GlobalClanWar, AnEndedDayTellsItsOwnBattlesAndTheNextIsUnderWayBeforeItsWar) {
+    constexpr int64_t DAY = 86400;
+    waitForTheNextWar();
+    std::string warId;
+    int64_t day = 0;
+    onServer([&](sandbox::Call& call) {
+        const Json war = sandbox::globalClanWarOf(call);
+        warId = war["id"].asString();
+        day = war["start"].asInt64() / DAY * DAY;
+    });
+    // The day is paid at the first call about the war after its end, with the enemy's attacks due till then.
+    skipToServerTime(model().briefInfo->nearestWarEndTime() + 60);
+    std::vector<std::tuple<std::string, int, bool>> fought;
+    onServer([&](sandbox::Call& call) {
+        sandbox::globalClanWarOf(call);
+        for (const Json& row : call.document("globalClanWar", warId)["log"].items())
+            fought.emplace_back(call.user(row["attackerId"].asString())["name"].asString(),
+                                row["points"].asInt(), row["win"].asBool());
+    });
+    ASSERT_FALSE(fought.empty());
+    model().getHistory().setValid(false);
+    ClanWarHistory& history = model().getHistory();
+    settle();
+    std::map<double, ClanWarTourneyDay*> days;
+    for (const ClanWarTourneyId* tourney : history.getTourneys())
+        for (const Ref<ClanWarTourneyDay>& one : history.getTourneyDays(tourney))
+            days[one->timestamp] = one.get();
+    ASSERT_FALSE(model().briefInfo->hasCurrentWar());
+    ASSERT_FALSE(days.empty());
+    EXPECT_EQ(days.rbegin()->first, static_cast<double>(serverNow() / DAY * DAY));
+    EXPECT_TRUE(days.rbegin()->second->isCurrent);
+    ASSERT_TRUE(days.contains(static_cast<double>(day)));
+    ClanWarTourneyDay& ended = *days[static_cast<double>(day)];
+    ended.getRecords();
+    settle();
+    std::vector<std::tuple<std::string, int, bool>> told;
+    for (const clan_war::ClanWarDayBattleRecord& record : ended.getRecords()) {
+        told.emplace_back(record.attacker->nickname(), record.points, record.win);
+        EXPECT_FALSE(record.battle.hasValue());
+    }
+    EXPECT_EQ(told, fought);
+    EXPECT_TRUE(ended.recordsKept);
+    // A day kept before its battles were has none to tell, and says so rather than make them up.
+    onServer([day](sandbox::Call& call) {
+        sandbox::ownClan(call)["globalWar"]["days"][toText(day)].remove("battles");
+    });
+    ended.setRecordsValid(false);
+    ended.getRecords();
+    settle();
+    EXPECT_TRUE(ended.getRecords().empty());
+    EXPECT_FALSE(ended.recordsKept);
+}
+
 TEST_F(GlobalClanWar, TheTourneyAndItsHistoryAreAskedForOnceWhileFresh) {
     ClanWarTourneyDayInfo& day = model().getTourneyDayInfo();
     ClanWarTourneyInfo& table = model().getTourneyInfo();

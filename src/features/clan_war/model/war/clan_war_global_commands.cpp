@@ -228,6 +228,7 @@ void CommandClanWarGetDayHistory::clientExecute(Player& player) {
         record.points = row["points"].asInt();
         record.battle = row["battle"].clone();
     }
+    _day->recordsKept = body()["kept"].asBool(true);
     _day->setRecords(std::move(records));
 }
 

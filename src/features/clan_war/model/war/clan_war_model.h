@@ -573,6 +573,8 @@ public:
     Ref<ClanUserInfoValueObject> enemy;
     int ourPoints = 0;
     int enemyPoints = 0;
+    /// False for an ended day whose battles the server keeps no more.
+    bool recordsKept = true;
 
     Signal<> recordsUpdate;
     /// Asks for the records when they are not valid.

@@ -190,8 +190,9 @@ private:
         clip->list->list->setItems(battles);
         // Nothing to say while the day or its battles are on their way.
         const bool waiting = !mediator->dayGiven() || (day && !day->recordsReady());
-        clip->tf_empty->setText(
-            translate(day ? "UI_CLAN_WAR_LOG_DAY_EMPTY" : "UI_GLOBAL_CLAN_WAR_DAY_LOG_NO_WAR"));
+        clip->tf_empty->setText(translate(!day               ? "UI_GLOBAL_CLAN_WAR_DAY_LOG_NO_WAR"
+                                          : day->recordsKept ? "UI_CLAN_WAR_LOG_DAY_EMPTY"
+                                                             : "UI_GLOBAL_CLAN_WAR_DAY_LOG_NOT_KEPT"));
         clip->tf_empty->setVisible(!waiting && battles.empty());
         // The longer tab sets the height, so that the tabs stay put as the player turns between them.
         if (clip->fitRows(mediator->longestTab())) {

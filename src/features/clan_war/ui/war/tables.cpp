@@ -192,6 +192,10 @@ void ClanWarLogPopupMediator::action_openDay(ClanWarTourneyDay& day) {
     window->setDay(&day, ClanWarDayLogPopupMediator::TAB_OURS);
 }
 
+bool ClanWarLogPopupMediator::warRuns() const {
+    return core().clanWar->getModel(type).briefInfo->hasCurrentWar();
+}
+
 std::string ClanWarLogPopupMediator::closingLine(const ClanWarTourneyId* tourney) const {
     auto days = core().clanWar->getModel(type).history->getTourneyDays(tourney);
     if (days.empty())
@@ -248,7 +252,8 @@ private:
                               day->tourneyDayId ? day->tourneyDayId->alias() : 0),
                 clanName(day->enemy),
                 day->isCurrent
-                    ? translate("UI_CLAN_WAR_SELECT_WAR_RUNS")
+                    ? translate(_mediator && _mediator->warRuns() ? "UI_CLAN_WAR_SELECT_WAR_RUNS"
+                                                                  : "UI_GLOBAL_CLAN_WAR_LOG_DAY_TO_COME")
                     : concat(day->ourPoints, " : ", day->enemyPoints, "  ",
                              translate(day->isWinner ? "UI_CLAN_WAR_BATTLE_WON" : "UI_CLAN_WAR_BATTLE_LOST")),
                 [owner = _mediator, day] {

@@ -29,6 +29,8 @@ public:
     std::vector<const ClanWarTourneyId*> tourneys() const;
     /// Opens the day's battles, on the clan's attacks.
     void action_openDay(ClanWarTourneyDay& day);
+    /// Whether the day under way has its war on, or has it still to come.
+    bool warRuns() const;
     /// The line that closes a tourney; empty while it runs.
     std::string closingLine(const ClanWarTourneyId* tourney) const;
 };
