@@ -2,6 +2,7 @@
 
 #include "base/global.h"
 #include "base/strings.h"
+#include "controls/symbol_bounds.h"
 #include "display/image.h"
 #include "display/stage.h"
 #include "display/text/text_block.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace velmora {
 namespace {
@@ -219,7 +221,14 @@ void TextInput::blink(double seconds) {
 
 void TextInput::onTouch(TouchEvent& event) {
     if (const Touch* touch = event.getTouch(this, TouchPhase::Ended); touch && isTouchOver(*touch, *this)) {
-        moveCaret(_editor->caretIndexAt(touch->location(_editor)));
+        // A click inside a symbol drawn in several glyphs puts the caret on its nearer side.
+        const Point at = touch->location(_editor);
+        const int index = _editor->caretIndexAt(at);
+        moveCaret(index);
+        const int after = symbolAway(_caretIndex, 1);
+        const auto distance = [&](int caret) { return std::abs(_editor->caretPosition(caret).x - at.x); };
+        if (index != _caretIndex && distance(after) < distance(_caretIndex))
+            moveCaret(after);
         setFocus();
     }
 }
@@ -246,15 +255,15 @@ void TextInput::onKeyDown(KeyEvent& event) {
     };
     validate();
     if (event.key == Key::Left || event.key == Key::Right)
-        moveCaret(_caretIndex + (event.key == Key::Left ? -1 : 1));
+        moveCaret(symbolAway(_caretIndex, event.key == Key::Left ? -1 : 1));
     else if (_isMultiline && (event.key == Key::Up || event.key == Key::Down))
         moveCaret(lineAway(event.key == Key::Up ? -1 : 1));
     else if (event.key == Key::Home || event.key == Key::End)
         moveCaret(lineEdge(event.key == Key::End));
     else if (event.key == Key::Backspace)
-        replace(_caretIndex - 1, _caretIndex, {});
+        replace(symbolAway(_caretIndex, -1), _caretIndex, {});
     else if (event.key == Key::Delete)
-        replace(_caretIndex, _caretIndex + 1, {});
+        replace(_caretIndex, symbolAway(_caretIndex, 1), {});
     else if (event.key == Key::Enter && _isMultiline)
         onTyped("\n");
     else if (event.key == Key::Enter)
@@ -287,15 +296,29 @@ void TextInput::onTyped(const std::string& typed) {
     });
     if (_maxChars > 0) {
         const int room = std::max(0, _maxChars - static_cast<int>(utf8Length(_text)));
-        accepted.resize(std::min<size_t>(accepted.size(), room));
+        if (std::cmp_greater(accepted.size(), room)) {
+            const std::vector<int> bounds = symbolBounds(accepted);
+            accepted.resize(*std::prev(std::ranges::upper_bound(bounds, room)));
+        }
     }
     replace(_caretIndex, _caretIndex, accepted);
 }
 
 void TextInput::moveCaret(int index) {
-    _caretIndex = std::clamp(index, 0, static_cast<int>(utf8Length(_text)));
+    const std::vector<int> bounds = symbolBounds(decodeUtf8(_text));
+    _caretIndex = *std::prev(std::ranges::upper_bound(bounds, std::max(index, 0)));
     _blinkTime = 0;
     invalidate(Invalid::Scroll);
+}
+
+int TextInput::symbolAway(int index, int direction) const {
+    const std::vector<int> bounds = symbolBounds(decodeUtf8(_text));
+    if (direction < 0) {
+        const auto at = std::ranges::lower_bound(bounds, index);
+        return at == bounds.begin() ? 0 : *std::prev(at);
+    }
+    const auto after = std::ranges::upper_bound(bounds, index);
+    return after == bounds.end() ? bounds.back() : *after;
 }
 
 void TextInput::replace(int from, int to, const std::u32string& inserted) {

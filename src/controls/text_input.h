@@ -24,9 +24,11 @@ public:
     const std::string& text() const { return _text; }
     /// Is not held to the limits below, and puts the caret at the end.
     void setText(std::string text);
-    /// Where the caret stands, in characters from the start.
+    /// Where the caret stands, in code points from the start. It stands only between symbols: the caret, the
+    /// arrows, Backspace and Delete step over a letter with its accents or an emoji with its modifiers at
+    /// once.
     int caretIndex() const { return _caretIndex; }
-    /// Kept within the text.
+    /// Kept within the text, at the start of the symbol that the index falls in.
     void setCaretIndex(int index) { moveCaret(index); }
     const SystemTextFormat& textFormat() const { return _format; }
     void setTextFormat(const SystemTextFormat& format) { change(_format, format, Invalid::Styles); }
@@ -37,6 +39,7 @@ public:
     void setPrompt(std::string prompt);
     Label& promptLabel() const { return *_prompt; }
 
+    /// In code points, as the server counts a text; typing stops short of a symbol that would not fit whole.
     /// 0 is no limit.
     void setMaxChars(int count) { _maxChars = count; }
     /// The characters that may be typed, as in "0-9a-f". A caret switches between allowing and forbidding
@@ -77,6 +80,8 @@ private:
     void onKeyDown(KeyEvent& event);
     void onTyped(const std::string& typed);
     void moveCaret(int index);
+    /// The nearest bound between symbols after (1) or before (-1) the index.
+    int symbolAway(int index, int direction) const;
     void replace(int from, int to, const std::u32string& inserted);
 
     std::string _text;
@@ -88,7 +93,7 @@ private:
     Ref<Label> _prompt;
     WeakRef<DisplayObject> _box;
     double _blinkTime = 0;
-    /// In code points.
+    /// In code points, always at a symbol's start.
     int _caretIndex = 0;
     int _maxChars = 0;
     double _minTouchWidth = 0;

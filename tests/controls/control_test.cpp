@@ -1,3 +1,4 @@
+#include "base/strings.h"
 #include "controls/layout.h"
 #include "controls/layout_group.h"
 #include "controls/text_input.h"
@@ -178,6 +179,53 @@ TEST_F(ControlTest, PastedLinesAndTabsKeepTheirWordsApart) {
         Application::instance().setClipboardText(pasted);
         pressKey({.key = keyOf('V'), .control = true});
         EXPECT_EQ(input->text(), kept) << pasted;
+    }
+}
+
+// A skin tone, a joined family or a flag took a press for each of its code points, and a press between them
+// left half a symbol in the text, which was then sent.
+TEST_F(ControlTest, AnInputStepsOverWholeSymbols) {
+    TextInput* input = stage().add<TextInput>();
+    input->setSize(400, 40);
+    frames();
+    input->setFocus();
+    for (const std::string symbol : {"👍🏽", "❤️", "🇫🇷", "👨‍👩‍👧", "e\u0301", "b", "ж"}) {
+        const int length = static_cast<int>(utf8Length(symbol));
+        const std::string text = "x" + symbol + "y";
+        input->setText(text);
+        pressKey(Key::Left);
+        pressKey(Key::Left);
+        EXPECT_EQ(input->caretIndex(), 1) << symbol;
+        pressKey(Key::Right);
+        EXPECT_EQ(input->caretIndex(), 1 + length) << symbol;
+        pressKey(Key::Backspace);
+        EXPECT_EQ(input->text(), "xy") << symbol;
+
+        input->setText(text);
+        input->setCaretIndex(length);
+        EXPECT_EQ(input->caretIndex(), length > 1 ? 1 : length) << symbol;
+        input->setCaretIndex(1);
+        pressKey(Key::Delete);
+        EXPECT_EQ(input->text(), "xy") << symbol;
+
+        // A click past the middle of the symbol's last glyph puts the caret after it, one before it before.
+        input->setText(text);
+        const auto laidOut = make<SystemText>();
+        laidOut->setFormat(input->textFormat());
+        laidOut->setText(text);
+        const double last = laidOut->caretPosition(length).x;
+        const double end = laidOut->caretPosition(length + 1).x;
+        tap({(last + end) / 2 + 1, 10});
+        EXPECT_EQ(input->caretIndex(), 1 + length) << symbol;
+        tap({(last + end) / 2 - 1, 10});
+        EXPECT_EQ(input->caretIndex(), length > 1 ? 1 + length : 1) << symbol;
+
+        // The limit counts code points, as the server does, and takes no part of a symbol.
+        input->setText({});
+        input->setMaxChars(length);
+        typeText("x" + symbol);
+        EXPECT_EQ(input->text(), "x") << symbol;
+        input->setMaxChars(0);
     }
 }
 

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+namespace velmora {
+
+/// Where the symbols of a text begin, as a reader counts them: a letter with its accents, an emoji with its
+/// skin tone or its joined figures, a flag's two letters. In code points, ascending, from 0 to the text's
+/// length.
+std::vector<int> symbolBounds(std::u32string_view text);
+
+} // namespace velmora
