@@ -106,7 +106,7 @@ std::string checkedType(Call& call) {
     require(type == "server" || type == "vip" || isClanChannel(type), "InvalidArgument",
             concat("no channel \"", type, "\""));
     if (isClanChannel(type))
-        require(ownClan(call).hasValue(), "NotAvailable", "the clan channels are for clan members");
+        requireClan(call);
     return type;
 }
 
@@ -402,8 +402,7 @@ Json chatSendText(Call& call) {
         require(mechanicOpen(call, "chat"), "NotAvailable", "the server chat needs a higher team level");
     }
     if (type == "announcement")
-        require(roleAllows(call, call.player, "permission_announcement"), "NotPermitted",
-                "the player's role may not announce");
+        requireRight(call, "permission_announcement");
     if (type == "vip")
         require(vipAvailable(call), "NotAvailable", "the VIP chat is closed to the player");
     checkPause(call);
@@ -496,7 +495,7 @@ Json findMessage(Call& call, std::string_view type, int id) {
 }
 
 Json chatAcceptChallenge(Call& call) {
-    require(ownClan(call).hasValue(), "NotAvailable", "challenges are for clan members");
+    requireClan(call);
     requireMechanic(call, "challenge");
     const Json challenge = findMessage(call, "training", call.intArg("messageId"));
     require(challenge["messageType"] == "challenge", "NotFound", "no such challenge");

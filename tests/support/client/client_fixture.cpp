@@ -197,6 +197,7 @@ std::string TestClient::refusal(const std::string& name, Json args) {
         request.player = call.player.clone();
         try {
             server().registry().dispatch(request);
+            error = request.response["softError"]["message"].asString();
         } catch (const sandbox::CallError& refused) {
             error = refused.name;
         }
