@@ -88,6 +88,7 @@ Json warClan(Call& call) {
 /// Below the war's team level a member of a clan that takes part has no part in it himself.
 Json requireWarClan(Call& call) {
     requireMechanic(call, MECHANIC);
+    requireClan(call);
     const Json clan = warClan(call);
     require(clan.hasValue(), "NotAvailable", "the player's clan takes no part in the war between servers");
     return clan;
