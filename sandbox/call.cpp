@@ -16,6 +16,11 @@ Json softError(std::string_view name, std::string_view message) {
     return Json::object({{"softError", Json::object({{"name", name}, {"message", message}})}});
 }
 
+void requireOrTell(bool condition, std::string_view errorName, std::string_view message) {
+    if (!condition)
+        throw SoftRefusal(std::string(errorName), std::string(message));
+}
+
 Json userSummary(const Json& user) {
     Json summary = Json::object();
     for (const char* key : {"id", "name", "serverId", "accountId", "lastLoginTime", "level", "experience",

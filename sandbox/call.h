@@ -21,6 +21,19 @@ void require(bool condition, std::string_view errorName, std::string_view descri
 /// The response that shows the player a message and leaves their model alone. It undoes nothing.
 Json softError(std::string_view name, std::string_view message);
 
+/// A `softError` raised by a check that handlers share, such as the player's clan and role: the registry
+/// answers the call with it. Like the answer itself it undoes nothing, so such a check comes before any
+/// change.
+struct SoftRefusal : std::runtime_error {
+    SoftRefusal(std::string name, const std::string& message)
+        : std::runtime_error(message), name(std::move(name)) {}
+    std::string name;
+};
+
+/// Answers the call with a soft error unless the condition holds, for what the player may rightly meet when a
+/// clanmate's change crosses his click.
+void requireOrTell(bool condition, std::string_view errorName, std::string_view message);
+
 // Spans of `Call::now`, in seconds.
 constexpr int64_t HOUR = 3600;
 constexpr int64_t DAY = 24 * HOUR;

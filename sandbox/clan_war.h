@@ -66,11 +66,9 @@ Json warSide(Json war, int clanId);
 struct PlanChange {
     std::string slotKey;
     Json userId;
-    /// Whether the player may name champions, and so place or remove others.
-    bool manager;
 };
-/// Refuses a change of more than one slot, a member who is not named by his id, and the placing of another
-/// member's team by a player who may not name champions.
+/// Refuses a change of more than one slot and a member who is not named by his id; the placing of another
+/// member's team by a player whose role may not name champions is answered softly.
 PlanChange readPlanChange(const Call& call);
 /// Places a member's team in a slot of a plan, and takes it out of any other slot of the same kind: a team
 /// stands in one slot at a time. Each slot that changes is noted in `changes`.

@@ -18,8 +18,11 @@ constexpr int LEADER = 255;
 
 /// The player's clan; absent outside one.
 Json ownClan(Call& call);
-/// The player's clan; refuses the call outside one.
+/// The player's clan; outside one, the call is answered softly that he is no longer in a clan.
 Json requireClan(Call& call);
+/// Answers the call softly unless the player's role has the right, such as "permission_disband"; refuses it
+/// outright when no role has it.
+void requireRight(const Call& call, std::string_view permission);
 /// Whether the user is one of the sandbox's own characters, whom no one plays (a clan's companion, a rival
 /// clan's member): such a user has "hoursAway", how long ago he was last in the game.
 bool isCompanion(const Json& user);
@@ -58,8 +61,8 @@ void pushToMembers(Call& call, const Json& clan, const std::string& type, const 
 /// Whether the clans' role table gives the user's role the right, such as "permission_announcement". What
 /// a member may do is read there; only who outranks whom goes by the roles' codes.
 bool roleAllows(const Call& call, const Json& user, std::string_view permission);
-/// Whether the user's role may name the clan's champions in a war.
-bool mayNameChampions(const Call& call, const Json& user);
+/// The right of a role to name the clan's champions in a war and to place the others' teams.
+constexpr const char* NAME_CHAMPIONS = "permission_edit_champion_status";
 
 // The calendar of the clan wars, on the server's clock: a war every day from the hour of the rule's
 // "startHour" to the end of the day.

@@ -24,7 +24,11 @@ void Registry::dispatch(Call& call) const {
         for (const Hook& hook : _beforeCallHooks)
             hook(call);
     }
-    call.response = entry->handler(call);
+    try {
+        call.response = entry->handler(call);
+    } catch (const SoftRefusal& refusal) {
+        call.response = softError(refusal.name, refusal.what());
+    }
     if (asUser)
         for (const Hook& hook : _afterCallHooks)
             hook(call);

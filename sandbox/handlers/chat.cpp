@@ -106,7 +106,7 @@ std::string checkedType(Call& call) {
     require(type == "server" || type == "vip" || isClanChannel(type), "InvalidArgument",
             concat("no channel \"", type, "\""));
     if (isClanChannel(type))
-        require(ownClan(call).hasValue(), "NotAvailable", "the clan channels are for clan members");
+        requireClan(call);
     return type;
 }
 
@@ -510,7 +510,7 @@ Json findMessage(Call& call, std::string_view type, int id) {
 }
 
 Json chatAcceptChallenge(Call& call) {
-    require(ownClan(call).hasValue(), "NotAvailable", "challenges are for clan members");
+    requireClan(call);
     requireMechanic(call, "challenge");
     const Json challenge = findMessage(call, "training", call.intArg("messageId"));
     require(challenge["messageType"] == "challenge", "NotFound", "no such challenge");

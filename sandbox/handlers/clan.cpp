@@ -108,14 +108,14 @@ void countForToday(Call& call, Json stat, bool dungeon, int points) {
 
 // Roles and rights.
 
+/// What a member is told whose role was lowered as he clicked.
+constexpr const char* ROLE_LOST = "Your role in the clan no longer allows this.";
+
 /// The player's clan, which the player's role allows to be changed so. The right to change the settings is
 /// the right to change the title.
 Json clanWhereAllowed(Call& call, std::string_view permission) {
     const Json clan = requireClan(call);
-    const std::string_view key =
-        permission == "permission_edit_settings" ? "permission_edit_title" : permission;
-    require(roleAllows(call, call.player, key), "NotPermitted",
-            concat("the player's role lacks ", permission));
+    requireRight(call, permission == "permission_edit_settings" ? "permission_edit_title" : permission);
     return clan;
 }
 
@@ -123,10 +123,12 @@ int rank(int role) {
     return role == LEADER ? 5 : role;
 }
 
-/// Only one of a higher role may dismiss or bar a member.
+/// Only one of a higher role may dismiss or bar a member. Either role may have changed as the player clicked;
+/// the player himself is no one that a window offers.
 void requireOutranks(Call& call, const Json& member) {
-    require(rank(member["clanRole"].asInt()) < rank(call.player["clanRole"].asInt()), "NotPermitted",
-            "the member's role is as high");
+    require(member["id"] != call.player["id"], "NotPermitted", "that is the player");
+    requireOrTell(rank(member["clanRole"].asInt()) < rank(call.player["clanRole"].asInt()), "NotPermitted",
+                  ROLE_LOST);
 }
 
 // The static data's numbers.
@@ -529,8 +531,8 @@ Json clanChangeRole(Call& call) {
             "only the leader hands over the lead");
     // Whatever roles the static data lets give roles, none gives one as high as its own, but the lead.
     requireOutranks(call, member);
-    require(role == LEADER || rank(role) < rank(call.player["clanRole"].asInt()), "NotPermitted",
-            "the role is as high as the player's");
+    requireOrTell(role == LEADER || rank(role) < rank(call.player["clanRole"].asInt()), "NotPermitted",
+                  ROLE_LOST);
     giveRole(call, clan, member, role);
     if (role == LEADER) {
         clan.set("ownerId", member["id"]);
@@ -980,10 +982,23 @@ Json ownClan(Call& call) {
     return call.player["clanId"] ? call.document("clan", call.player["clanId"].asString()) : Json();
 }
 
+// A clan is left, disbanded or its member's role lowered by others, at any moment: a call of one who is in no
+// clan now, or whose role lacks the right now, may have been sent a moment before, and is told so softly. A
+// right that no role has is offered by no window.
+
 Json requireClan(Call& call) {
     const Json clan = ownClan(call);
-    require(clan.hasValue(), "NotAvailable", "the player is in no clan");
+    requireOrTell(clan.hasValue(), "NotAvailable", "You are no longer in a clan.");
     return clan;
+}
+
+void requireRight(const Call& call, std::string_view permission) {
+    if (roleAllows(call, call.player, permission))
+        return;
+    require(std::ranges::any_of(call.lib()["clan"]["role"].items(),
+                                [&](const Json& role) { return role[permission].asBool(); }),
+            "NotPermitted", concat("no role has ", permission));
+    requireOrTell(false, "NotPermitted", ROLE_LOST);
 }
 
 int64_t dayStart(int64_t time) {
@@ -1134,10 +1149,6 @@ bool isCompanion(const Json& user) {
 
 bool roleAllows(const Call& call, const Json& user, std::string_view permission) {
     return findRecord(call.lib()["clan"]["role"], "code", user["clanRole"].asInt())[permission].asBool();
-}
-
-bool mayNameChampions(const Call& call, const Json& user) {
-    return roleAllows(call, user, "permission_edit_champion_status");
 }
 
 } // namespace velmora::sandbox

@@ -746,7 +746,7 @@ Json leavePlan(Json clan, const std::string& userId) {
 Json enableWarrior(Call& call) {
     requireMechanic(call, MECHANIC);
     Json clan = requireClan(call);
-    require(mayNameChampions(call, call.player), "NotPermitted", "the player's role may not name champions");
+    requireRight(call, NAME_CHAMPIONS);
     require(!planLocked(call), "NotAvailable", "the plan is locked until the war starts");
     std::vector<std::string> warriors = clan["warriors"].asStrings();
     std::vector<std::pair<std::string, bool>> changes;
@@ -799,7 +799,7 @@ Json setDefenceTeam(Call& call) {
 Json fillFortification(Call& call) {
     requireMechanic(call, MECHANIC);
     Json clan = requireClan(call);
-    const auto [slotKey, userId, manager] = readPlanChange(call);
+    const auto [slotKey, userId] = readPlanChange(call);
     require(!planLocked(call), "NotAvailable", "the plan is locked until the war starts");
     const Json slot = findRecord(fortificationSlots(call), "id", Json(slotKey).asInt());
     require(slot.hasValue(), "InvalidArgument", concat("there is no slot ", slotKey));
@@ -809,8 +809,9 @@ Json fillFortification(Call& call) {
     const Json current = plan[slotId];
     Json changes = Json::object();
     if (!userId.hasValue()) {
-        require(manager || current.asString() == call.userId(), "NotPermitted",
-                "only a manager empties another's slot");
+        // Only a manager empties another's slot.
+        if (current.asString() != call.userId())
+            requireRight(call, NAME_CHAMPIONS);
         plan.set(slotId, nullptr);
         changes.set(slotId, nullptr);
     } else {
@@ -1284,10 +1285,10 @@ PlanChange readPlanChange(const Call& call) {
     require(slots.size() == 1, "InvalidArgument", "one slot at a time");
     const Json userId = slots[0].value;
     require(userId.isNull() || userId.isString(), "InvalidArgument", "a slot takes a member's id or null");
-    const bool manager = mayNameChampions(call, call.player);
-    require(manager || !userId.hasValue() || userId.asString() == call.userId(), "NotPermitted",
-            "only a manager places another member's team");
-    return {slots[0].key, userId, manager};
+    // Only a manager places another member's team.
+    if (userId.hasValue() && userId.asString() != call.userId())
+        requireRight(call, NAME_CHAMPIONS);
+    return {slots[0].key, userId};
 }
 
 void placeInPlan(Call& call, Json plan, const Json& slot, const std::string& userId, Json changes) {

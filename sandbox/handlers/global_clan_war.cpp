@@ -88,6 +88,7 @@ Json warClan(Call& call) {
 /// Below the war's team level a member of a clan that takes part has no part in it himself.
 Json requireWarClan(Call& call) {
     requireMechanic(call, MECHANIC);
+    requireClan(call);
     const Json clan = warClan(call);
     require(clan.hasValue(), "NotAvailable", "the player's clan takes no part in the war between servers");
     return clan;
@@ -647,7 +648,7 @@ Json getInfo(Call& call) {
 /// name champions, whether or not his clan takes part and the plan is open.
 Json enableWarrior(Call& call) {
     requireClan(call);
-    require(mayNameChampions(call, call.player), "NotPermitted", "the player's role may not name champions");
+    requireRight(call, NAME_CHAMPIONS);
     Json clan = requireWarClan(call);
     require(!planLocked(call), "NotAvailable", "the plan is locked until the war starts");
     const std::string userId = call.textArg("userId");
@@ -684,7 +685,9 @@ Json fillFortification(Call& call) {
     const std::string slotId = slot["id"].asString();
     Json plan = globalState(clan).objectAt("plan");
     const Json holder = plan[slotId];
-    const bool manager = change.manager;
+    // Only a manager replaces or removes another member.
+    if (holder.hasValue() && holder != call.userId())
+        requireRight(call, NAME_CHAMPIONS);
     Json changes = Json::object();
     if (change.userId.hasValue()) {
         const std::string userId = change.userId.asString();
@@ -692,12 +695,8 @@ Json fillFortification(Call& call) {
         require(static_cast<int>(teamIdsOf(call.user(userId), kindOfSlot(slot)).size()) ==
                     slotSize(call, kindOfSlot(slot)),
                 "InvalidArgument", "the champion has no defence of the slot's kind");
-        require(!holder.hasValue() || manager || holder == call.userId(), "NotPermitted",
-                "only a manager replaces another member");
         placeInPlan(call, plan, slot, userId, changes);
     } else {
-        require(!holder.hasValue() || manager || holder == call.userId(), "NotPermitted",
-                "only a manager removes another member");
         plan.set(slotId, nullptr);
         changes.set(slotId, nullptr);
     }

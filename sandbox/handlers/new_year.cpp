@@ -180,8 +180,7 @@ Json newYearGetInfo(Call& call) {
 }
 
 Json newYearDecorateTree(Call& call) {
-    Json clan = ownClan(call);
-    require(clan.hasValue(), "NotAvailable", "the tree is the clan's");
+    Json clan = requireClan(call);
     const int optionId = call.intArg("optionId");
     const Json option = nyRule(call)["decorateActions"][std::to_string(optionId)];
     // The fireworks' action is the price of a launch, which the tree window sends as one; hung on the tree
@@ -243,7 +242,7 @@ Json fireworksLaunch(Call& call) {
     const Json action = nyRule(call)["decorateActions"][fireworks["decorateAction"].asString()];
     require(action.hasValue(), "NotAvailable", "there are no fireworks");
     // They are launched from the clan's tree, as its level in the answer says.
-    require(ownClan(call).hasValue(), "NotAvailable", "the fireworks are the clan's");
+    requireClan(call);
     require(offerTypeRunning(call, "newYear"), "NotAvailable", "the season is over");
     charge(call, action["cost"]);
     grant(call, action["reward"]);

@@ -73,12 +73,6 @@ void ensureWeek(Call& call) {
         call.response = call.response.clone().push(split);
 }
 
-Json clanOrRefuse(Call& call) {
-    const Json clan = ownClan(call);
-    require(clan.hasValue(), "NotAvailable", "the raids are for members of a clan");
-    return clan;
-}
-
 Json bossOf(const Call& call, const Json& stage) {
     return findRecord(raidSection(call)["boss"], "id", stage["stageData"]["raidboss"]);
 }
@@ -260,7 +254,7 @@ int triesLeft(Call& call, const Json& stage) {
 // Handlers
 
 Json clanRaidGetAll(Call& call) {
-    Json clan = clanOrRefuse(call);
+    Json clan = requireClan(call);
     Json raids = Json::array();
     Json tries = Json::object();
     for (const Json& stage : stagesOf(call)) {
@@ -272,7 +266,7 @@ Json clanRaidGetAll(Call& call) {
 }
 
 Json clanGetRaidStat(Call& call) {
-    Json clan = clanOrRefuse(call);
+    Json clan = requireClan(call);
     for (const Json& stage : stagesOf(call))
         settle(call, clan, stage);
     Json stat = Json::array();
@@ -287,7 +281,7 @@ Json clanGetRaidStat(Call& call) {
 }
 
 Json clanRaidStartBattle(Call& call) {
-    Json clan = clanOrRefuse(call);
+    Json clan = requireClan(call);
     // What a member below the raid's level may do is see the clan's raid, not fight in it.
     requireMechanic(call, "raid");
     const Json stage = openStage(call, call.intArg("raidId"));
@@ -331,7 +325,7 @@ int damageDealt(const Json& record, int left) {
 }
 
 Json clanRaidEndBattle(Call& call) {
-    Json clan = clanOrRefuse(call);
+    Json clan = requireClan(call);
     const Json open = openBattle(call, BATTLE);
     require(open.hasValue(), "NotFound", "no raid battle is being fought");
     const Json stage = findRecord(raidSection(call)["stage"], "id", Json(open["typeId"].asString()).asInt());

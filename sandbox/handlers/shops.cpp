@@ -1,5 +1,6 @@
 #include "base/strings.h"
 #include "sandbox/bundles.h"
+#include "sandbox/clans.h"
 #include "sandbox/economy.h"
 #include "sandbox/registry.h"
 #include "sandbox/requirements.h"
@@ -52,9 +53,12 @@ bool shopAvailable(const Call& call, const Json& shop) {
     return meets(call, shop["requirements"]);
 }
 
-Json shopOf(const Call& call) {
+Json shopOf(Call& call) {
     const Json shop = findRecord(call.lib()["shop"], "id", call.intArg("shopId"));
     require(shop.hasValue(), "NotFound", "there is no such shop");
+    // The clan's shop is open to its members, one of whom may be dismissed as he buys.
+    if (shop["requirements"]["inClan"].hasValue())
+        requireClan(call);
     require(shopAvailable(call, shop), "NotAvailable",
             concat("the shop ", shop["ident"].asString(), " is closed"));
     return shop;

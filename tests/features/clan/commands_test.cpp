@@ -30,6 +30,9 @@ protected:
     ClanCommandList& clans() const { return *core().commandManager->clan; }
 };
 
+/// What the sandbox tells a member whose role lacks the right, since it may have been lowered as he clicked.
+constexpr const char* ROLE_LOST = "Your role in the clan no longer allows this.";
+
 TEST_F(ClanCommands, TheRecommendedClansAdmitThePlayerAndTheSearchTakesTheTitleAsText) {
     loginPastTheClanLevel();
     auto recommended = complete(clans().clanGetRecommended());
@@ -206,9 +209,10 @@ TEST_F(ClanCommands, ALeaderRunsTheClanAndTheServerChecksTheRoleOfWhoeverAsks) {
     expectModelMatchesFreshLogin();
 
     arrange([](sandbox::Call& call) { call.player.set("clanRole", ClanRole::CODE_MEMBER); });
-    clans().clanUpdateTitle("Mutiny");
+    const auto mutiny = clans().clanUpdateTitle("Mutiny");
     settle();
-    EXPECT_EQ(takeErrors().size(), 1u);
+    EXPECT_TRUE(mutiny->softErrorExpectant().isReady());
+    EXPECT_TRUE(takeErrors().empty());
     EXPECT_NE(membership().clan()->title(), "Mutiny");
 }
 
@@ -243,7 +247,8 @@ TEST_F(ClanCommands, WhatTheLeaderDoesToAMemberWhoHasJustLeftIsToldThatHeHasGone
 }
 
 // Whatever the window offers, the sandbox lets a role do to another member only what its rights allow, and
-// only to a member of a lower role of its own clan; the leader alone hands over the lead.
+// only to a member of a lower role of its own clan; the leader alone hands over the lead. A role short of the
+// right is told so softly, since it may have been lowered as the player clicked.
 TEST_F(ClanCommands, TheSandboxRefusesWhatTheCallersRoleDoesNotAllow) {
     login(Profile::Veteran);
     auto idOf = [this](std::string_view name) {
@@ -266,20 +271,20 @@ TEST_F(ClanCommands, TheSandboxRefusesWhatTheCallersRoleDoesNotAllow) {
         const char* name;
         std::string id;
         Json newRole;
-        const char* refusal;
+        const char* answer;
     } cases[] = {
-        {ClanRole::CODE_MEMBER, "clanDismissMember", member, none, "NotPermitted"},
-        {ClanRole::CODE_MEMBER, "clanAddToBlackList", member, none, "NotPermitted"},
-        {ClanRole::CODE_MEMBER, "clanRemoveFromBlackList", member, none, "NotPermitted"},
-        {ClanRole::CODE_MEMBER, "clanChangeRole", member, ClanRole::CODE_OFFICER, "NotPermitted"},
-        {ClanRole::CODE_OFFICER, "clanDismissMember", officer, none, "NotPermitted"},
-        {ClanRole::CODE_OFFICER, "clanDismissMember", warlord, none, "NotPermitted"},
-        {ClanRole::CODE_OFFICER, "clanAddToBlackList", officer, none, "NotPermitted"},
-        {ClanRole::CODE_OFFICER, "clanAddToBlackList", warlord, none, "NotPermitted"},
-        {ClanRole::CODE_OFFICER, "clanChangeRole", member, ClanRole::CODE_OFFICER, "NotPermitted"},
-        {ClanRole::CODE_OFFICER, "clanDisband", "", none, "NotPermitted"},
-        {ClanRole::CODE_WARLORD, "clanChangeRole", member, ClanRole::CODE_LEADER, "NotPermitted"},
-        {ClanRole::CODE_WARLORD, "clanSendGifts", member, none, "NotPermitted"},
+        {ClanRole::CODE_MEMBER, "clanDismissMember", member, none, ROLE_LOST},
+        {ClanRole::CODE_MEMBER, "clanAddToBlackList", member, none, ROLE_LOST},
+        {ClanRole::CODE_MEMBER, "clanRemoveFromBlackList", member, none, ROLE_LOST},
+        {ClanRole::CODE_MEMBER, "clanChangeRole", member, ClanRole::CODE_OFFICER, ROLE_LOST},
+        {ClanRole::CODE_OFFICER, "clanDismissMember", officer, none, ROLE_LOST},
+        {ClanRole::CODE_OFFICER, "clanDismissMember", warlord, none, ROLE_LOST},
+        {ClanRole::CODE_OFFICER, "clanAddToBlackList", officer, none, ROLE_LOST},
+        {ClanRole::CODE_OFFICER, "clanAddToBlackList", warlord, none, ROLE_LOST},
+        {ClanRole::CODE_OFFICER, "clanChangeRole", member, ClanRole::CODE_OFFICER, ROLE_LOST},
+        {ClanRole::CODE_OFFICER, "clanDisband", "", none, ROLE_LOST},
+        {ClanRole::CODE_WARLORD, "clanChangeRole", member, ClanRole::CODE_LEADER, ROLE_LOST},
+        {ClanRole::CODE_WARLORD, "clanSendGifts", member, none, ROLE_LOST},
         {ClanRole::CODE_LEADER, "clanAddToBlackList", self, none, "NotPermitted"},
         {ClanRole::CODE_LEADER, "clanAddToBlackList", "-7", none, "NotFound"},
         {ClanRole::CODE_LEADER, "clanDismissMember", self, none, "InvalidArgument"},
@@ -307,8 +312,9 @@ TEST_F(ClanCommands, TheSandboxRefusesWhatTheCallersRoleDoesNotAllow) {
     expectModelMatchesFreshLogin();
 }
 
-// A plain member who sends what his window hides is refused each time, and the clan stays as it was: its
-// settings, news, flag and role names, its gifts, its very being, and the war's champions.
+// A plain member who sends what his window hides is told each time that his role does not allow it, and the
+// clan stays as it was: its settings, news, flag and role names, its gifts, its very being, and the war's
+// champions.
 TEST_F(ClanCommands, ThePlainMemberIsRefusedEveryChangeOfTheClan) {
     login(Profile::Veteran);
     arrange([](sandbox::Call& call) { call.player.set("clanRole", ClanRole::CODE_MEMBER); });
@@ -334,7 +340,7 @@ TEST_F(ClanCommands, ThePlainMemberIsRefusedEveryChangeOfTheClan) {
         {"globalClanWarEnableWarrior", Json::object({{"userId", player().id()}, {"enable", true}})},
     };
     for (const auto& [name, args] : cases)
-        EXPECT_EQ(refusal(name, args), "NotPermitted") << name << " " << args.dump();
+        EXPECT_EQ(refusal(name, args), ROLE_LOST) << name << " " << args.dump();
     EXPECT_EQ(membership().clan()->title(), "Lantern Watch");
     expectModelMatchesFreshLogin();
 }
@@ -373,9 +379,8 @@ TEST_F(ClanCommands, ThePlainMemberIsToldOfHisRoleBeforeThePlansLock) {
         SCOPED_TRACE(war.enable);
         skipTo(war.locked * 1000);
         settle();
-        EXPECT_EQ(refusal(war.enable, war.enableArgs), "NotPermitted");
-        EXPECT_EQ(refusal(war.fill, Json::object({{"slots", Json::object({{slot, other}})}})),
-                  "NotPermitted");
+        EXPECT_EQ(refusal(war.enable, war.enableArgs), ROLE_LOST);
+        EXPECT_EQ(refusal(war.fill, Json::object({{"slots", Json::object({{slot, other}})}})), ROLE_LOST);
         EXPECT_EQ(refusal(war.fill, Json::object({{"slots", Json::object({{slot, self}})}})), "NotAvailable");
     }
     expectModelMatchesFreshLogin();

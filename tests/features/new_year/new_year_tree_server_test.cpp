@@ -142,14 +142,15 @@ TEST_F(NewYearTreeServer, APlayerWhoMovedAwayIsNoRecipientOfFireworks) {
     });
 }
 
-// The fireworks are launched at the clan's tree, which a player outside a clan cannot reach.
+// The fireworks are launched at the clan's tree, which a player outside a clan cannot reach: he is told that
+// he is in none, as one dismissed while the tree's window stood open is.
 TEST_F(NewYearTreeServer, TheTreeAndItsFireworksAreTheClans) {
     arrange([](sandbox::Call& call) {
         sandbox::dismissFromClan(call, sandbox::ownClan(call), call.userId(), call.userId());
     });
-    EXPECT_EQ(refusal("newYearDecorateTree", Json::object({{"optionId", 1}, {"amount", 1}})), "NotAvailable");
-    EXPECT_EQ(refusal("fireworksLaunch", Json::object({{"hideName", false}, {"hideClan", false}})),
-              "NotAvailable");
+    const std::string told = "You are no longer in a clan.";
+    EXPECT_EQ(refusal("newYearDecorateTree", Json::object({{"optionId", 1}, {"amount", 1}})), told);
+    EXPECT_EQ(refusal("fireworksLaunch", Json::object({{"hideName", false}, {"hideClan", false}})), told);
 }
 
 TEST_F(NewYearTreeServer, TheTreeTheFireworksAndThePresentsEndWithTheSeason) {

@@ -439,9 +439,12 @@ TEST_F(Raids, AFailedStatisticsRequestIsAskedAgain) {
     RaidModel& raid = *raids().model().getAll().front();
     const Json clanId = serverPlayer()["clanId"];
     onServer([](sandbox::Call& call) { call.player.remove("clanId"); });
+    std::string shown;
+    core().commandManager->signal_softError.add(
+        this, [&](const std::string& text, const std::string&) { shown = text; });
     raid.getStat();
     settle();
-    EXPECT_EQ(takeErrors().size(), 1u) << "refused outside the clan";
+    EXPECT_EQ(shown, "You are no longer in a clan.") << "refused outside the clan";
     EXPECT_FALSE(raid.getStatValid());
     onServer([clanId](sandbox::Call& call) { call.player.set("clanId", clanId); });
     raid.getStat();

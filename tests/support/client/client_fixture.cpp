@@ -205,8 +205,7 @@ std::string TestClient::refusalOf(const std::string& name, Json args, bool soft)
         request.player = call.player.clone();
         try {
             server().registry().dispatch(request);
-            if (soft)
-                error = request.response["softError"]["name"].asString();
+            error = request.response["softError"][soft ? "name" : "message"].asString();
         } catch (const sandbox::CallError& refused) {
             error = refused.name;
         }

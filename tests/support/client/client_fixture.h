@@ -75,10 +75,11 @@ public:
     /// Does something in the sandbox on the player's behalf, such as `call.push(...)`. The client is not
     /// told.
     void onServer(const sandbox::Registry::Hook& action);
-    /// The name of the error with which the sandbox refuses the call on a copy of the player's document;
-    /// empty when it takes it. The player's own document is left as it was.
+    /// The name of the error with which the sandbox refuses the call on a copy of the player's document, or
+    /// the message of the soft error that it answers with; empty when it takes it. The player's own document
+    /// is left as it was.
     std::string refusal(const std::string& name, Json args);
-    /// The same, and a soft error's name too: the refusal that tells a player why.
+    /// The same, with a soft error's name in place of its message.
     std::string anyRefusal(const std::string& name, Json args);
     /// The player's clan gives him that role, as its leader does, and the client hears of it.
     void takeClanRole(int role);
