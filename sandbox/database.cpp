@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 
@@ -22,9 +23,28 @@ constexpr int BUSY_TIMEOUT_MS = 2000;
     throw std::runtime_error(concat("sandbox database: ", sqlite3_errmsg(handle)));
 }
 
+/// The database's own words for a file that it cannot open say nothing of why; these do.
+void prepareFolderOf(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::create_directories(fs::absolute(path).parent_path(), error);
+    if (error)
+        throw std::runtime_error(
+            concat("sandbox database: cannot make the folder of ", path, ": ", error.message()));
+    // Links are resolved before the file is opened, so it is the real path that must fit.
+    const fs::path real = fs::weakly_canonical(path, error);
+    const size_t length = error ? fs::absolute(path).string().size() : real.string().size();
+    const auto longest = static_cast<size_t>(sqlite3_vfs_find(nullptr)->mxPathname);
+    if (length >= longest)
+        throw std::runtime_error(concat("sandbox database: the path of ", path, " is too long (", length,
+                                        " bytes, where the database allows ", longest - 1,
+                                        "); give --database a shorter one"));
+}
+
 } // namespace
 
 Database::Database(const std::string& path) {
+    prepareFolderOf(path);
     try {
         if (sqlite3_open(path.c_str(), &_handle) != SQLITE_OK)
             failOn(_handle);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -167,6 +168,31 @@ void Directory::write(std::string_view path, std::string_view bytes, Durability 
 
 bool Directory::remove(std::string_view path) const {
     return exists(path) && ::unlink(resolve(path).c_str()) == 0;
+}
+
+std::optional<FolderLock> FolderLock::take(const Directory& folder) {
+    const std::string path = folder.resolve("in-use.lock");
+    std::error_code error;
+    fs::create_directories(folder.root(), error);
+    if (error)
+        throw StorageError(concat("cannot make the folder ", folder.root(), ": ", error.message()));
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        throw lastError("open", path);
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        return FolderLock(fd);
+    const bool isHeld = errno == EWOULDBLOCK;
+    const StorageError failure = lastError("lock", path);
+    ::close(fd);
+    if (isHeld)
+        return std::nullopt;
+    throw failure;
+}
+
+FolderLock::~FolderLock() {
+    // Closing the file lets the lock go.
+    if (_fd >= 0)
+        ::close(_fd);
 }
 
 Directories Directories::xdg(std::string_view name, std::string applicationDirectory) {

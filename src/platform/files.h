@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace velmora {
 
@@ -64,6 +65,23 @@ public:
 
 private:
     std::string _root;
+};
+
+/// Keeps other processes out of a folder for as long as it lives. The lock goes with the process, so one that
+/// was killed leaves nothing behind to clear.
+class FolderLock {
+public:
+    /// Nothing when another process holds the folder. Throws `StorageError` when it cannot be locked at all.
+    static std::optional<FolderLock> take(const Directory& folder);
+
+    FolderLock(FolderLock&& other) noexcept : _fd(std::exchange(other._fd, -1)) {}
+    FolderLock& operator=(FolderLock&&) = delete;
+    ~FolderLock();
+
+private:
+    explicit FolderLock(int fd) : _fd(fd) {}
+
+    int _fd;
 };
 
 /// Where the program keeps things.

@@ -185,6 +185,35 @@ TEST_F(Storage, NoPathLeavesItsDirectory) {
     EXPECT_EQ(cache.read("a/absent"), std::nullopt);
 }
 
+TEST_F(Storage, AFolderInUseIsRefusedToAnotherUntilItsHolderLetsGo) {
+    const Directory folder(dir.path() + "/not yet made");
+    std::optional<FolderLock> first = FolderLock::take(folder);
+    ASSERT_TRUE(first);
+    // Another process is refused; the lock is the open file's, so a second one of this process stands in.
+    EXPECT_FALSE(FolderLock::take(folder));
+    const std::optional<FolderLock> moved = std::move(first);
+    first.reset();
+    EXPECT_FALSE(FolderLock::take(folder)) << "a moved lock still holds";
+}
+
+TEST_F(Storage, AFolderWhosePathIsTooLongForTheStoresIsRefusedBeforeAnyIsOpened) {
+    std::string fits = dir.path();
+    while (fits.size() < 400)
+        fits += "/ünïcødé 'name' $x";
+    EXPECT_NO_THROW(Stores::checkPathLength(Directory(fits)));
+    Stores stores{Directory(fits)};
+    stores.signal_problem.add(nullptr, [](const std::string& problem) { ADD_FAILURE() << problem; });
+    stores.open("game.mediator.gui.popup.AutoPopupMediator").set("key", 1);
+
+    // Through a link, the real path is the one that counts.
+    const std::string tooLong = fits + "/" + std::string(100, 'x');
+    fs::create_directories(tooLong);
+    fs::create_symlink(tooLong, dir.path() + "/link");
+    for (const std::string& root : {tooLong, dir.path() + "/link"})
+        EXPECT_THAT([&] { Stores::checkPathLength(Directory(root)); },
+                    testing::ThrowsMessage<StorageError>(AllOf(HasSubstr(root), HasSubstr("too long"))));
+}
+
 TEST_F(Storage, AFileIsReadWholeWhateverSizeItTells) {
     for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{65537}, std::size_t{300000}}) {
         std::string bytes(size, 'x');

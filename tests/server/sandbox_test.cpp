@@ -546,6 +546,14 @@ TEST(SandboxFiles, ADamagedOrBusyFileStopsTheStartNamingTheFileAndWhatToDo) {
                     AllOf(HasSubstr(database), HasSubstr("move it aside")));
     }
 
+    // A folder not made yet is made; a path longer than the database can open says so, not "unable to open".
+    EXPECT_NO_THROW(sandbox::Database(folder.path() + "/not yet/made/accounts.sqlite"));
+    const std::string tooLong =
+        folder.path() + "/" + std::string(250, 'x') + "/" + std::string(250, 'y') + "/a.sqlite";
+    EXPECT_THAT(
+        failureOf([&] { sandbox::Database opened(tooLong); }),
+        AllOf(HasSubstr(tooLong), HasSubstr("too long"), testing::Not(HasSubstr("stop any other sandbox"))));
+
     const std::string packed = *readWholeFile(contentDir() + "/static/lib.json.gz");
     folder.write("content/static/index.json.gz", "index");
     folder.write("content/static/asset_lib.json", "{}");
