@@ -6,9 +6,13 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace velmora::sandbox {
 
@@ -41,11 +45,32 @@ void prepareFolderOf(const std::string& path) {
                                         "); give --database a shorter one"));
 }
 
+/// Each sandbox keeps documents parsed from one request to the next, so two on one file would write over each
+/// other's players. The lock is the process's: other processes meet it, its own connections do not.
+int holdAgainstOtherSandboxes(const std::string& path) {
+    const std::string lockFile = path + ".lock";
+    const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        throw std::runtime_error(
+            concat("sandbox database: cannot open ", lockFile, ": ", std::strerror(errno)));
+    struct flock whole{};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    if (::fcntl(fd, F_SETLK, &whole) == 0)
+        return fd;
+    ::close(fd);
+    throw std::runtime_error("sandbox database: another sandbox has it open");
+}
+
 } // namespace
 
 Database::Database(const std::string& path) {
-    prepareFolderOf(path);
+    const bool isFile = path != ":memory:";
+    if (isFile)
+        prepareFolderOf(path);
     try {
+        if (isFile)
+            _lock = holdAgainstOtherSandboxes(path);
         if (sqlite3_open(path.c_str(), &_handle) != SQLITE_OK)
             failOn(_handle);
         sqlite3_busy_timeout(_handle, BUSY_TIMEOUT_MS);
@@ -61,6 +86,8 @@ Database::Database(const std::string& path) {
             throw std::runtime_error(concat("sandbox database: ", damage.front()));
     } catch (const std::runtime_error& error) {
         sqlite3_close(_handle);
+        if (_lock >= 0)
+            ::close(_lock);
         throw std::runtime_error(concat(error.what(), " in ", path,
                                         "; stop any other sandbox that uses the file, or move it aside, with "
                                         "the client's data folder, to start as a new player"));
@@ -69,6 +96,8 @@ Database::Database(const std::string& path) {
 
 Database::~Database() {
     sqlite3_close(_handle);
+    if (_lock >= 0)
+        ::close(_lock);
 }
 
 std::optional<std::string> Database::findAnswer(const std::string& key) {
