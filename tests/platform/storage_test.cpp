@@ -214,6 +214,21 @@ TEST_F(Storage, AFolderWhosePathIsTooLongForTheStoresIsRefusedBeforeAnyIsOpened)
                     testing::ThrowsMessage<StorageError>(AllOf(HasSubstr(root), HasSubstr("too long"))));
 }
 
+TEST_F(Storage, AFolderGivenAsALinkToOneNotMadeYetIsMadeWhereItPoints) {
+    // A link of a link, the first one relative; the stores and the files alike keep their values in it.
+    fs::create_symlink("second link", dir.path() + "/first link");
+    fs::create_symlink(dir.path() + "/not made/yet", dir.path() + "/second link");
+    const Directory linked(dir.path() + "/first link/data");
+    linked.write("device-id", "1234");
+    {
+        Stores stores(linked);
+        stores.signal_problem.add(nullptr, [](const std::string& problem) { ADD_FAILURE() << problem; });
+        stores.open("game").set("key", 1);
+    }
+    EXPECT_EQ(readWholeFile(dir.path() + "/not made/yet/data/device-id"), "1234");
+    EXPECT_EQ(Stores(Directory(dir.path() + "/first link/data")).open("game").get("key"), Json(1));
+}
+
 TEST_F(Storage, AFileIsReadWholeWhateverSizeItTells) {
     for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{65537}, std::size_t{300000}}) {
         std::string bytes(size, 'x');
