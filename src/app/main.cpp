@@ -45,19 +45,25 @@ Directories findDirectories(const Options& options) {
     return directories;
 }
 
-/// Two clients on one folder would each make an account of their own and write over each other's settings.
-std::optional<FolderLock> claimDataFolder(const Directories& directories) {
+std::optional<FolderLock> lockDataFolder(const Directory& data) {
     try {
-        if (std::optional<FolderLock> lock = FolderLock::take(directories.data))
-            return lock;
+        return FolderLock::take(data);
     } catch (const StorageError& error) {
-        // A folder that cannot be written is told of by the stores; the game still plays, keeping nothing.
-        std::fprintf(stderr, "velmora: %s\n", error.what());
-        return std::nullopt;
+        // Without its folder the game would keep nothing from one run to the next.
+        throw StorageError(
+            concat(error.what(), "; give the game a folder that can be made, with --data-dir"));
     }
-    throw StorageError(concat(directories.data.root(),
-                              " is in use by another Velmora client: close that one first, or give this one "
-                              "another folder with --data-dir"));
+}
+
+/// Two clients on one folder would each make an account of their own and write over each other's settings.
+FolderLock claimDataFolder(const Directories& directories) {
+    std::optional<FolderLock> lock = lockDataFolder(directories.data);
+    if (!lock)
+        throw StorageError(
+            concat(directories.data.root(),
+                   " is in use by another Velmora client: close that one first, or give this one "
+                   "another folder with --data-dir"));
+    return std::move(*lock);
 }
 
 ExitRequest play(Window& window, const Options& options) {
@@ -76,7 +82,7 @@ ExitRequest play(Window& window, const Options& options) {
 void playUntilQuit(const Options& options) {
     // What is wrong with the files is said before a window opens.
     const Directories directories = findDirectories(options);
-    const std::optional<FolderLock> lock = claimDataFolder(directories);
+    const FolderLock lock = claimDataFolder(directories);
     ClientConfig config =
         options.configFile.empty() ? ClientConfig::find(directories) : ClientConfig::load(options.configFile);
     config.console = config.console || options.console;

@@ -199,22 +199,20 @@ bool Directory::remove(std::string_view path) const {
 }
 
 std::optional<FolderLock> FolderLock::take(const Directory& folder) {
-    const std::string path = folder.resolve("in-use.lock");
     std::error_code error;
     fs::create_directories(folder.root(), error);
     if (error)
         throw StorageError(concat("cannot make the folder ", folder.root(), ": ", error.message()));
+    const std::string path = folder.resolve("in-use.lock");
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // What a folder that cannot be written keeps is for the stores to say.
     if (fd < 0)
-        throw lastError("open", path);
+        return FolderLock(-1);
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
         return FolderLock(fd);
     const bool isHeld = errno == EWOULDBLOCK;
-    const StorageError failure = lastError("lock", path);
     ::close(fd);
-    if (isHeld)
-        return std::nullopt;
-    throw failure;
+    return isHeld ? std::nullopt : std::optional(FolderLock(-1));
 }
 
 FolderLock::~FolderLock() {

@@ -71,7 +71,9 @@ private:
 /// was killed leaves nothing behind to clear.
 class FolderLock {
 public:
-    /// Nothing when another process holds the folder. Throws `StorageError` when it cannot be locked at all.
+    /// Makes the folder as needed. Nothing when another process holds it; a lock that holds nothing when the
+    /// folder takes no lock (read-only, or on a file system without locks). Throws `StorageError` when there
+    /// is no such folder and none can be made.
     static std::optional<FolderLock> take(const Directory& folder);
 
     FolderLock(FolderLock&& other) noexcept : _fd(std::exchange(other._fd, -1)) {}

@@ -194,6 +194,10 @@ TEST_F(Storage, AFolderInUseIsRefusedToAnotherUntilItsHolderLetsGo) {
     const std::optional<FolderLock> moved = std::move(first);
     first.reset();
     EXPECT_FALSE(FolderLock::take(folder)) << "a moved lock still holds";
+
+    dir.write("a file", "");
+    EXPECT_THAT([&] { FolderLock::take(Directory(dir.path() + "/a file/data")); },
+                testing::ThrowsMessage<StorageError>(HasSubstr(dir.path() + "/a file/data")));
 }
 
 TEST_F(Storage, AFolderWhosePathIsTooLongForTheStoresIsRefusedBeforeAnyIsOpened) {
