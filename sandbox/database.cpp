@@ -6,8 +6,13 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace velmora::sandbox {
 
@@ -22,10 +27,50 @@ constexpr int BUSY_TIMEOUT_MS = 2000;
     throw std::runtime_error(concat("sandbox database: ", sqlite3_errmsg(handle)));
 }
 
+/// The database's own words for a file that it cannot open say nothing of why; these do.
+void prepareFolderOf(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::create_directories(fs::absolute(path).parent_path(), error);
+    if (error)
+        throw std::runtime_error(
+            concat("sandbox database: cannot make the folder of ", path, ": ", error.message()));
+    // Links are resolved before the file is opened, so it is the real path that must fit.
+    const fs::path real = fs::weakly_canonical(path, error);
+    const size_t length = error ? fs::absolute(path).string().size() : real.string().size();
+    const auto longest = static_cast<size_t>(sqlite3_vfs_find(nullptr)->mxPathname);
+    if (length >= longest)
+        throw std::runtime_error(concat("sandbox database: the path of ", path, " is too long (", length,
+                                        " bytes, where the database allows ", longest - 1,
+                                        "); give --database a shorter one"));
+}
+
+/// Each sandbox keeps documents parsed from one request to the next, so two on one file would write over each
+/// other's players. The lock is the process's: other processes meet it, its own connections do not.
+int holdAgainstOtherSandboxes(const std::string& path) {
+    const std::string lockFile = path + ".lock";
+    const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        throw std::runtime_error(
+            concat("sandbox database: cannot open ", lockFile, ": ", std::strerror(errno)));
+    struct flock whole{};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    if (::fcntl(fd, F_SETLK, &whole) == 0)
+        return fd;
+    ::close(fd);
+    throw std::runtime_error("sandbox database: another sandbox has it open");
+}
+
 } // namespace
 
 Database::Database(const std::string& path) {
+    const bool isFile = path != ":memory:";
+    if (isFile)
+        prepareFolderOf(path);
     try {
+        if (isFile)
+            _lock = holdAgainstOtherSandboxes(path);
         if (sqlite3_open(path.c_str(), &_handle) != SQLITE_OK)
             failOn(_handle);
         sqlite3_busy_timeout(_handle, BUSY_TIMEOUT_MS);
@@ -41,6 +86,8 @@ Database::Database(const std::string& path) {
             throw std::runtime_error(concat("sandbox database: ", damage.front()));
     } catch (const std::runtime_error& error) {
         sqlite3_close(_handle);
+        if (_lock >= 0)
+            ::close(_lock);
         throw std::runtime_error(concat(error.what(), " in ", path,
                                         "; stop any other sandbox that uses the file, or move it aside, with "
                                         "the client's data folder, to start as a new player"));
@@ -49,6 +96,8 @@ Database::Database(const std::string& path) {
 
 Database::~Database() {
     sqlite3_close(_handle);
+    if (_lock >= 0)
+        ::close(_lock);
 }
 
 std::optional<std::string> Database::findAnswer(const std::string& key) {

@@ -40,6 +40,8 @@ private:
     void keep(const Key& key, Kept document);
 
     sqlite3* _handle = nullptr;
+    /// Held while the sandbox runs, so that another process's sandbox stops at its start.
+    int _lock = -1;
     /// The documents that the latest requests read and left as they were, so that the next ones need not
     /// parse them again. Nothing else changes them: a transaction takes one out and brings it back unchanged.
     std::map<Key, Kept> _kept;

@@ -2,18 +2,21 @@
 #include "base/global.h"
 #include "base/logger.h"
 #include "base/scheduler.h"
+#include "base/strings.h"
 #include "display/screen.h"
 #include "display/stage.h"
 #include "game/config/client_config.h"
 #include "platform/application.h"
 #include "platform/event_loop.h"
 #include "platform/platform.h"
+#include "platform/stores.h"
 #include "platform/window.h"
 
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 
 namespace {
 
@@ -33,7 +36,34 @@ Directories findDirectories(const Options& options) {
                                   ? Directories::xdg("velmora", shipped)
                                   : Directories::under(options.dataDirectory, shipped);
     ClientConfig::checkShippedFiles(directories);
+    try {
+        Stores::checkPathLength(directories.data);
+    } catch (const StorageError& error) {
+        throw StorageError(
+            concat(error.what(), "; give the game a folder with a shorter path, with --data-dir"));
+    }
     return directories;
+}
+
+std::optional<FolderLock> lockDataFolder(const Directory& data) {
+    try {
+        return FolderLock::take(data);
+    } catch (const StorageError& error) {
+        // Without its folder the game would keep nothing from one run to the next.
+        throw StorageError(
+            concat(error.what(), "; give the game a folder that can be made, with --data-dir"));
+    }
+}
+
+/// Two clients on one folder would each make an account of their own and write over each other's settings.
+FolderLock claimDataFolder(const Directories& directories) {
+    std::optional<FolderLock> lock = lockDataFolder(directories.data);
+    if (!lock)
+        throw StorageError(
+            concat(directories.data.root(),
+                   " is in use by another Velmora client: close that one first, or give this one "
+                   "another folder with --data-dir"));
+    return std::move(*lock);
 }
 
 ExitRequest play(Window& window, const Options& options) {
@@ -52,6 +82,7 @@ ExitRequest play(Window& window, const Options& options) {
 void playUntilQuit(const Options& options) {
     // What is wrong with the files is said before a window opens.
     const Directories directories = findDirectories(options);
+    const FolderLock lock = claimDataFolder(directories);
     ClientConfig config =
         options.configFile.empty() ? ClientConfig::find(directories) : ClientConfig::load(options.configFile);
     config.console = config.console || options.console;

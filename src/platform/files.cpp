@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -68,6 +69,33 @@ Directory xdgDirectory(const char* variable, std::string_view fallback, std::str
     return Directory(concat(home, "/", fallback, "/", name));
 }
 
+/// A folder given as a link to one not made yet is made where the link points; the folder functions would
+/// otherwise meet the link itself and fail.
+fs::path throughDanglingLinks(fs::path path) {
+    // Bounded, as the system bounds links that lead to links.
+    for (int hops = 0; hops < 40; ++hops) {
+        fs::path walked;
+        bool followed = false;
+        for (auto step = path.begin(); step != path.end() && !followed; ++step) {
+            walked /= *step;
+            std::error_code unknown;
+            if (!fs::is_symlink(fs::symlink_status(walked, unknown)) || fs::exists(walked, unknown))
+                continue;
+            const fs::path target = fs::read_symlink(walked, unknown);
+            if (unknown)
+                return path;
+            fs::path next = target.is_absolute() ? target : walked.parent_path() / target;
+            for (auto rest = std::next(step); rest != path.end(); ++rest)
+                next /= *rest;
+            path = next.lexically_normal();
+            followed = true;
+        }
+        if (!followed)
+            break;
+    }
+    return path;
+}
+
 } // namespace
 
 bool isContainedPath(std::string_view relativePath) {
@@ -125,7 +153,8 @@ std::optional<std::string> readWholeFile(const std::string& path) {
     return std::move(file->bytes);
 }
 
-Directory::Directory(std::string root) : _root(fs::absolute(root).lexically_normal().string()) {
+Directory::Directory(std::string root)
+    : _root(throughDanglingLinks(fs::absolute(root).lexically_normal()).string()) {
     if (_root.size() > 1 && _root.back() == '/')
         _root.pop_back();
 }
@@ -167,6 +196,29 @@ void Directory::write(std::string_view path, std::string_view bytes, Durability 
 
 bool Directory::remove(std::string_view path) const {
     return exists(path) && ::unlink(resolve(path).c_str()) == 0;
+}
+
+std::optional<FolderLock> FolderLock::take(const Directory& folder) {
+    std::error_code error;
+    fs::create_directories(folder.root(), error);
+    if (error)
+        throw StorageError(concat("cannot make the folder ", folder.root(), ": ", error.message()));
+    const std::string path = folder.resolve("in-use.lock");
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // What a folder that cannot be written keeps is for the stores to say.
+    if (fd < 0)
+        return FolderLock(-1);
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        return FolderLock(fd);
+    const bool isHeld = errno == EWOULDBLOCK;
+    ::close(fd);
+    return isHeld ? std::nullopt : std::optional(FolderLock(-1));
+}
+
+FolderLock::~FolderLock() {
+    // Closing the file lets the lock go.
+    if (_fd >= 0)
+        ::close(_fd);
 }
 
 Directories Directories::xdg(std::string_view name, std::string applicationDirectory) {

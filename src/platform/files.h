@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace velmora {
 
@@ -64,6 +65,25 @@ public:
 
 private:
     std::string _root;
+};
+
+/// Keeps other processes out of a folder for as long as it lives. The lock goes with the process, so one that
+/// was killed leaves nothing behind to clear.
+class FolderLock {
+public:
+    /// Makes the folder as needed. Nothing when another process holds it; a lock that holds nothing when the
+    /// folder takes no lock (read-only, or on a file system without locks). Throws `StorageError` when there
+    /// is no such folder and none can be made.
+    static std::optional<FolderLock> take(const Directory& folder);
+
+    FolderLock(FolderLock&& other) noexcept : _fd(std::exchange(other._fd, -1)) {}
+    FolderLock& operator=(FolderLock&&) = delete;
+    ~FolderLock();
+
+private:
+    explicit FolderLock(int fd) : _fd(fd) {}
+
+    int _fd;
 };
 
 /// Where the program keeps things.

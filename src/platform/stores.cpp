@@ -14,6 +14,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int BUSY_TIMEOUT_MS = 2000;
+/// What a store's file needs below the folder: "stores/", and more than the longest name that the game gives.
+constexpr size_t STORE_PATH_ROOM = 80;
 
 class CorruptStore : public StorageError {
 public:
@@ -222,6 +224,17 @@ void KeyValueStore::rewrite(const StorageError& damage) {
 }
 
 Stores::Stores(Directory directory) : _directory(std::move(directory)) {}
+
+void Stores::checkPathLength(const Directory& directory) {
+    // The database resolves links before it opens a file, so it is the real path that must fit.
+    std::error_code unresolved;
+    const fs::path real = fs::weakly_canonical(directory.root(), unresolved);
+    const size_t length = unresolved ? directory.root().size() : real.string().size();
+    const auto longest = static_cast<size_t>(sqlite3_vfs_find(nullptr)->mxPathname);
+    if (length + STORE_PATH_ROOM > longest)
+        throw StorageError(concat("the path of ", directory.root(), " is too long for the stores below it (",
+                                  length, " bytes, where they allow ", longest - STORE_PATH_ROOM, ")"));
+}
 
 Stores::~Stores() {
     for (const auto& [name, store] : _stores)

@@ -56,6 +56,8 @@ public:
     Signal<const std::string&> signal_problem;
 
     explicit Stores(Directory directory);
+    /// Throws `StorageError` when the folder's path is too long for a store's file below it to be opened.
+    static void checkPathLength(const Directory& directory);
     /// Flushes every store.
     ~Stores();
 

@@ -185,6 +185,54 @@ TEST_F(Storage, NoPathLeavesItsDirectory) {
     EXPECT_EQ(cache.read("a/absent"), std::nullopt);
 }
 
+TEST_F(Storage, AFolderInUseIsRefusedToAnotherUntilItsHolderLetsGo) {
+    const Directory folder(dir.path() + "/not yet made");
+    std::optional<FolderLock> first = FolderLock::take(folder);
+    ASSERT_TRUE(first);
+    // Another process is refused; the lock is the open file's, so a second one of this process stands in.
+    EXPECT_FALSE(FolderLock::take(folder));
+    const std::optional<FolderLock> moved = std::move(first);
+    first.reset();
+    EXPECT_FALSE(FolderLock::take(folder)) << "a moved lock still holds";
+
+    dir.write("a file", "");
+    EXPECT_THAT([&] { FolderLock::take(Directory(dir.path() + "/a file/data")); },
+                testing::ThrowsMessage<StorageError>(HasSubstr(dir.path() + "/a file/data")));
+}
+
+TEST_F(Storage, AFolderWhosePathIsTooLongForTheStoresIsRefusedBeforeAnyIsOpened) {
+    std::string fits = dir.path();
+    while (fits.size() < 400)
+        fits += "/ünïcødé 'name' $x";
+    EXPECT_NO_THROW(Stores::checkPathLength(Directory(fits)));
+    Stores stores{Directory(fits)};
+    stores.signal_problem.add(nullptr, [](const std::string& problem) { ADD_FAILURE() << problem; });
+    stores.open("game.mediator.gui.popup.AutoPopupMediator").set("key", 1);
+
+    // Through a link, the real path is the one that counts.
+    const std::string tooLong = fits + "/" + std::string(100, 'x');
+    fs::create_directories(tooLong);
+    fs::create_symlink(tooLong, dir.path() + "/link");
+    for (const std::string& root : {tooLong, dir.path() + "/link"})
+        EXPECT_THAT([&] { Stores::checkPathLength(Directory(root)); },
+                    testing::ThrowsMessage<StorageError>(AllOf(HasSubstr(root), HasSubstr("too long"))));
+}
+
+TEST_F(Storage, AFolderGivenAsALinkToOneNotMadeYetIsMadeWhereItPoints) {
+    // A link of a link, the first one relative; the stores and the files alike keep their values in it.
+    fs::create_symlink("second link", dir.path() + "/first link");
+    fs::create_symlink(dir.path() + "/not made/yet", dir.path() + "/second link");
+    const Directory linked(dir.path() + "/first link/data");
+    linked.write("device-id", "1234");
+    {
+        Stores stores(linked);
+        stores.signal_problem.add(nullptr, [](const std::string& problem) { ADD_FAILURE() << problem; });
+        stores.open("game").set("key", 1);
+    }
+    EXPECT_EQ(readWholeFile(dir.path() + "/not made/yet/data/device-id"), "1234");
+    EXPECT_EQ(Stores(Directory(dir.path() + "/first link/data")).open("game").get("key"), Json(1));
+}
+
 TEST_F(Storage, AFileIsReadWholeWhateverSizeItTells) {
     for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{65537}, std::size_t{300000}}) {
         std::string bytes(size, 'x');

@@ -17,10 +17,13 @@
 
 #include <sqlite3.h>
 
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <set>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 namespace velmora::test {
 namespace {
@@ -540,6 +543,25 @@ TEST(SandboxFiles, ADamagedOrBusyFileStopsTheStartNamingTheFileAndWhatToDo) {
                 AllOf(HasSubstr("locked"), HasSubstr(database), HasSubstr("stop any other sandbox")));
     sqlite3_close(holder);
 
+    // Another sandbox that has the file open, idle between requests, stops this one too.
+    int started[2];
+    ASSERT_EQ(pipe(started), 0);
+    const pid_t other = fork();
+    if (other == 0) {
+        const sandbox::Database running(database);
+        if (write(started[1], "!", 1) == 1)
+            pause();
+        _exit(1);
+    }
+    char signal = 0;
+    ASSERT_EQ(read(started[0], &signal, 1), 1);
+    EXPECT_THAT(
+        failureOf([&] { sandbox::Database opened(database); }),
+        AllOf(HasSubstr("another sandbox"), HasSubstr(database), HasSubstr("stop any other sandbox")));
+    kill(other, SIGKILL);
+    waitpid(other, nullptr, 0);
+    EXPECT_NO_THROW(sandbox::Database{database}) << "a killed sandbox leaves nothing to clear";
+
     const std::string sound = *readWholeFile(database);
     for (const std::string& damaged : {std::string(5000, '?'), sound.substr(0, sound.size() / 2)}) {
         folder.write("accounts.sqlite", damaged);
@@ -547,6 +569,14 @@ TEST(SandboxFiles, ADamagedOrBusyFileStopsTheStartNamingTheFileAndWhatToDo) {
         EXPECT_THAT(failureOf([&] { sandbox::Database opened(database); }),
                     AllOf(HasSubstr(database), HasSubstr("move it aside")));
     }
+
+    // A folder not made yet is made; a path longer than the database can open says so, not "unable to open".
+    EXPECT_NO_THROW(sandbox::Database(folder.path() + "/not yet/made/accounts.sqlite"));
+    const std::string tooLong =
+        folder.path() + "/" + std::string(250, 'x') + "/" + std::string(250, 'y') + "/a.sqlite";
+    EXPECT_THAT(
+        failureOf([&] { sandbox::Database opened(tooLong); }),
+        AllOf(HasSubstr(tooLong), HasSubstr("too long"), testing::Not(HasSubstr("stop any other sandbox"))));
 
     const std::string packed = *readWholeFile(contentDir() + "/static/lib.json.gz");
     folder.write("content/static/index.json.gz", "index");
