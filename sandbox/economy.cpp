@@ -323,6 +323,12 @@ void Refillable::buy() {
     refill();
 }
 
+Json Refillable::buyAnswered() {
+    const Json price = atLevel(_description["refillCost"], boughtToday()).clone();
+    buy();
+    return Json::object({{"cost", price}});
+}
+
 void Refillable::refill() {
     countPurchase();
     add(_description["refillAmount"] ? _description["refillAmount"].asInt() : maxValue());

@@ -76,6 +76,9 @@ public:
     /// Charges the price of today's next purchase and refills. The daily limit is the caller's to check; a
     /// purchase beyond it is answered with `limitReached()`.
     void buy();
+    /// Buys as `buy()` does, and answers with the price charged: a purchase met after the day's turn pays
+    /// the new day's first price, not the one its client showed.
+    Json buyAnswered();
     /// Counts a purchase and adds what it buys.
     void refill();
     /// Counts a purchase and no more, as a free opening of a chest does.

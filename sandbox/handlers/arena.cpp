@@ -508,8 +508,7 @@ Json buyRefill(Call& call, const Arena& arena, std::string_view ident) {
     if (ident == arena.cooldown)
         require(Refillable(call, arena.tries).value() > 0, "NotAvailable",
                 "no battle is left after the wait");
-    refillable.buy();
-    return {};
+    return refillable.buyAnswered();
 }
 
 Json grandFindEnemies(Call& call) {

@@ -510,7 +510,9 @@ Json findMessage(Call& call, std::string_view type, int id) {
 }
 
 Json chatAcceptChallenge(Call& call) {
-    requireClan(call);
+    // He may have left his clan, or been dismissed, as his acceptance was on its way.
+    if (!ownClan(call).hasValue())
+        return softError("NotAvailable", "You are no longer in a clan, so the challenge was not taken up.");
     requireMechanic(call, "challenge");
     const Json challenge = findMessage(call, "training", call.intArg("messageId"));
     require(challenge["messageType"] == "challenge", "NotFound", "no such challenge");

@@ -13,13 +13,11 @@ Json buyStamina(Call& call) {
     Refillable stamina(call, "stamina");
     if (call.player["useEnergyBuyLimit"] && !stamina.canBuy())
         return limitReached();
-    stamina.buy();
-    return {};
+    return stamina.buyAnswered();
 }
 
 Json buySkillPoints(Call& call) {
-    Refillable(call, "skill_point").buy();
-    return {};
+    return Refillable(call, "skill_point").buyAnswered();
 }
 
 int rollCrit(Call& call) {

@@ -24,10 +24,12 @@ CommandRequirement RefillableRefillCommand::prerequisiteCheck(Player& player) {
 }
 
 // Priced again by the purchases answered before it, as the server priced it: a second one may have been sent
-// while the first waited for its answer, at the price that the first paid.
+// while the first waited for its answer, at the price that the first paid. An answer that names its price
+// has the last word, as the day may have turned on the server while the purchase was on its way.
 void RefillableRefillCommand::clientExecute(Player& player) {
     PlayerRefillableEntry* entry = getPlayerRefillable(player);
     _cost = entry->refillCost();
+    takeCharged(body()["cost"]);
     player.refillable->refill(entry);
     CostCommand::clientExecute(player);
 }

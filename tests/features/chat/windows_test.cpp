@@ -484,18 +484,25 @@ TEST_F(ChatWindows, AServerChatBanEndsOnItsTimeAndTheTabShownAfterItTakesTextAga
     EXPECT_EQ(refusal("chatSendText", text), "");
 }
 
-// A moderator's ban and a clan left can each close a channel while the player's text is on its way there: he
-// is told why, and nothing is posted. (His pause still runs from the refused text, as the client starts it
-// at once, so his model differs from a fresh login's by that time alone.)
+// A moderator's ban and a clan left can each close a channel while the player's text, or his acceptance of a
+// challenge, is on its way there: he is told why, and nothing is posted or fought. (His pause still runs from
+// the refused text, as the client starts it at once, so his model differs from a fresh login's by that time
+// alone.)
 TEST_F(ChatWindows, ATextSentAsItsChannelClosesIsRefusedWithTheReason) {
     login(Profile::Veteran);
     // A clanmate leads, and may dismiss him.
     std::string leader;
+    int challenge = 0;
     arrange([&](sandbox::Call& call) {
         leader = sandbox::ownClan(call)["members"].asStrings().back();
         call.user(leader).set("clanRole", sandbox::LEADER);
         call.player.set("clanRole", sandbox::MEMBER);
+        const Json training = call.document("chat", "training_" + call.player["clanId"].asString());
+        for (const Json& message : training["messages"].items())
+            if (message["data"]["type"] == "hero" && message["userId"].asString() != call.userId())
+                challenge = message["id"].asInt();
     });
+    ASSERT_NE(challenge, 0);
     std::vector<std::string> shown;
     core().commandManager->signal_softError.add(
         this, [&](const std::string& text, const std::string&) { shown.push_back(text); });
@@ -522,10 +529,15 @@ TEST_F(ChatWindows, ATextSentAsItsChannelClosesIsRefusedWithTheReason) {
         call.batch().server.registry().dispatch(dismiss);
     });
     core().commandManager->chat->chatSendText("Back in a moment", chat_type::CLAN);
+    const auto accepted = core().commandManager->chat->chatAcceptChallenge(challenge, {1, 2, 4}, false,
+                                                                           player().getUserInfo(), nullptr);
     settle();
 
-    EXPECT_THAT(shown, testing::ElementsAre(testing::HasSubstr("closed the server chat to you"),
-                                            "You are no longer in a clan, so your message was not sent."));
+    EXPECT_THAT(shown,
+                testing::ElementsAre(testing::HasSubstr("closed the server chat to you"),
+                                     "You are no longer in a clan, so your message was not sent.",
+                                     "You are no longer in a clan, so the challenge was not taken up."));
+    EXPECT_TRUE(accepted->softErrorExpectant().isReady());
     EXPECT_EQ(rows(chat_type::SERVER, "Anyone awake?"), 0) << "neither posted nor left pending";
     EXPECT_EQ(player().clan->clan(), nullptr);
     EXPECT_TRUE(core().chat->utils().isBanned(channel(chat_type::SERVER)));

@@ -169,6 +169,33 @@ TEST_F(Refills, PurchasesThatWaitTogetherPayTheirOwnStepsOfThePrice) {
     expectModelMatchesFreshLogin();
 }
 
+// A purchase made just before the day's end and met by the server just after it is charged the new day's
+// first price, not the next price of the day that the client still showed.
+TEST_F(Refills, APurchaseThatMeetsTheNewDayOnItsWayPaysWhatTheServerCharged) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { call.player.set("starMoney", 10000).set("vipPoints", 100000); });
+    const std::vector<std::pair<std::string, std::function<void()>>> purchases = {
+        {"energy", [] { refillableStaminaBuy(); }},
+        {"alchemy", [] { refillableGoldBuy(false); }},
+    };
+    for (const auto& [what, buy] : purchases) {
+        // The day's price has risen.
+        for (int bought = 0; bought < 3; ++bought)
+            buy();
+        settle();
+        ASSERT_EQ(player().starmoney(), serverPlayer()["starMoney"].asInt()) << what;
+
+        skipTo(GameTimer::instance().nextDayTimestamp() * 1000 - SandboxNetwork::LATENCY_MS / 2);
+        buy();
+        // The client's own turn of the day follows, and its reset is answered after the purchase.
+        wait(3000);
+        settle();
+
+        EXPECT_EQ(player().starmoney(), serverPlayer()["starMoney"].asInt()) << what;
+        expectModelMatchesFreshLogin();
+    }
+}
+
 TEST_F(Refills, APurchaseLeavesRoomForOneWhoseAnswerIsSlow) {
     login(Profile::Veteran);
     const PlayerAlchemyRefillableEntry& alchemy = *refillables().alchemy();

@@ -320,6 +320,32 @@ TEST_P(ShopsAfterAMove, TheGoodsFetchedAheadAreThoseThatComeAtTheHeldGoodsEnd) {
     expectModelMatchesFreshLogin();
 }
 
+// A slot bought after the goods were fetched ahead, and before the held goods' end, is still sold once those
+// come up: a move west has the server go on with the held goods then, and the copy fetched ahead was made
+// before the buy. A move east brings new goods, which sell it anew.
+TEST_P(ShopsAfterAMove, ASlotBoughtAfterTheFetchAheadIsSoldInTheGoodsThatComeNext) {
+    complete(core().users->service().setTimeZone(GetParam()));
+    settle();
+    Scheduler::instance().skip((merchant().getTimeLeft() - SERVER_CLOCK_LEEWAY - 2) * int64_t(1000));
+    settle();
+    core().shop->model->takeNextShop(ShopType::MERCHANT);
+    service().shopGetNext(ShopType::MERCHANT);
+    settle();
+    ASSERT_TRUE(core().shop->model->nextShop(ShopType::MERCHANT));
+    const Ref<ShopSlotValueObject> slot = slotPricedIn(true);
+    service().slotBuy(slot);
+    settle();
+    ASSERT_TRUE(slot->bought);
+    EXPECT_EQ(core().shop->model->nextShop(ShopType::MERCHANT) != nullptr, GetParam() > 0)
+        << "the goods going on are fetched ahead anew, new ones are kept";
+
+    Scheduler::instance().skip((SERVER_CLOCK_LEEWAY + 3) * 1000);
+    settle();
+
+    EXPECT_THAT(takeErrors(), testing::IsEmpty());
+    expectModelMatchesFreshLogin();
+}
+
 INSTANTIATE_TEST_SUITE_P(OneHour, ShopsAfterAMove, testing::Values(-1, 1),
                          [](const testing::TestParamInfo<int>& zone) {
                              return std::string(zone.param < 0 ? "West" : "East");

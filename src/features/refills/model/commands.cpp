@@ -34,9 +34,9 @@ CommandAlchemyUse::CommandAlchemyUse(bool multiUse)
     : CostCommand("refillableAlchemyUse", Json::object({{"multi", multiUse}})),
       _uses(multiUse ? MULTI_ROLL : 1) {}
 
-void CommandAlchemyUse::priceAt(const PlayerAlchemyRefillableEntry& alchemy) {
+void CommandAlchemyUse::priceAt(const PlayerAlchemyRefillableEntry& alchemy, int attempt) {
     // All ten uses go at the price of the first.
-    _cost = alchemy.getCostForAttempt(alchemy.refillCount());
+    _cost = alchemy.getCostForAttempt(attempt);
     _cost->multiply(_uses);
 }
 
@@ -44,7 +44,7 @@ CommandRequirement CommandAlchemyUse::prerequisiteCheck(Player& player) {
     const PlayerAlchemyRefillableEntry* alchemy = player.refillable->alchemy();
     if (!alchemy)
         return {.invalid = true};
-    priceAt(*alchemy);
+    priceAt(*alchemy, alchemy->refillCount());
 
     CommandRequirement requirement = CostCommand::prerequisiteCheck(player);
     const int limit = alchemy->maxRefillCount();
@@ -53,13 +53,15 @@ CommandRequirement CommandAlchemyUse::prerequisiteCheck(Player& player) {
     return requirement;
 }
 
-// Priced again by the uses answered before it, as the server priced it: another may have been sent while the
-// one before waited for its answer.
+// Priced by the day's count of the answer's first use, as the server priced it: another use may have been
+// sent while the one before waited for its answer, and the day may have turned on the server meanwhile.
 void CommandAlchemyUse::successHandler() {
-    if (const PlayerAlchemyRefillableEntry* alchemy = GameModel::player().refillable->alchemy())
-        priceAt(*alchemy);
+    const std::vector<Json> uses = body().items();
+    const PlayerAlchemyRefillableEntry* alchemy = GameModel::player().refillable->alchemy();
+    if (alchemy && !uses.empty())
+        priceAt(*alchemy, uses.front()["tryNumber"].asInt() - 1);
     _reward.emplace();
-    for (const Json& use : body().items()) {
+    for (const Json& use : uses) {
         _rewardList.push_back({RewardData(use["reward"]), _cost.value_or(ResourceListData()),
                                use["crit"].asInt(), use["tryNumber"].asInt()});
         _reward->add(_rewardList.back().reward);

@@ -43,7 +43,8 @@ protected:
     void successHandler() override;
 
 private:
-    void priceAt(const PlayerAlchemyRefillableEntry& alchemy);
+    /// The price of all its uses, by the day's count of purchases before the first.
+    void priceAt(const PlayerAlchemyRefillableEntry& alchemy, int attempt);
 
     int _uses;
     std::vector<AlchemyRewardValueObject> _rewardList;

@@ -123,6 +123,7 @@ void ShopController::init() {
     // The clan's shop opens and closes with the membership.
     player.clan->signal_clanUpdate.add(this, &ShopController::closeUnavailable);
     _manager.model->updateSignal.add(this, &ShopController::arm);
+    _manager.model->boughtSignal.add(this, &ShopController::onBought);
     GameModel::instance().ready().isReady(
         this, [this] { Application::instance().signal_activate.add(this, &ShopController::renewAvailable); });
 }
@@ -193,6 +194,28 @@ void ShopController::arm(ShopModel& shop) {
                                           if (_manager.utils->isShopAvailable(held->type))
                                               _manager.service->shopGetNext(held->type);
                                       }});
+}
+
+// A zone moved west has the server go on with the held goods past their refresh time, and the goods fetched
+// ahead are then a copy of them made before this buy, which would sell the slot again once put up. Goods
+// ahead that sell all the same things in the same slots are fetched again, at a random moment before the end
+// as any are, so that the server says what is sold. New goods seldom match unless the shop's are fixed.
+void ShopController::onBought(ShopSlotValueObject& bought) {
+    const NextShopData* next = _manager.model->nextShop(bought.shopType);
+    ShopModel* shop = _manager.model->getShopByType(bought.shopType);
+    if (!next || !shop)
+        return;
+    const auto sameGoods = [](const ShopSlotValueObject& one, const ShopSlotValueObject& other) {
+        return one.id == other.id && one.cost.serialize() == other.cost.serialize() &&
+               one.reward.serialize() == other.reward.serialize();
+    };
+    const bool goesOn =
+        std::ranges::equal(next->slots, shop->getSlots(),
+                           [&](const auto& one, const auto& other) { return sameGoods(*one, *other); });
+    if (!goesOn)
+        return;
+    _manager.model->takeNextShop(bought.shopType);
+    arm(*shop);
 }
 
 void ShopController::renew(ShopModel& shop, bool retry) {

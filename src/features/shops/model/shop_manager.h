@@ -53,6 +53,8 @@ public:
     void arm(ShopModel& shop);
 
 private:
+    /// Fetches ahead anew when the goods held ahead may be the bought slot's own goods going on.
+    void onBought(ShopSlotValueObject& bought);
     void renew(ShopModel& shop, bool retry);
     void renewPast(ShopModel& shop);
     void renewAvailable();
