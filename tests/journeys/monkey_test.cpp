@@ -672,7 +672,7 @@ private:
             if (DisplayObject* launch = find("btn_send"); launch && onScreen(*launch) && reachable(*launch))
                 return launch;
         if (window == "GrandSelectEnemyPopup" && upTo(2) == 0)
-            if (DisplayObject* attack = weakestRivalsAttack())
+            if (DisplayObject* attack = rivalsAttack())
                 return attack;
         return deepModeStep();
     }
@@ -717,10 +717,12 @@ private:
     }
 
     /// A player who means to win the grand attack picks the rival of the least power: the veteran's best
-    /// fifteen beat the weakest of the three offered, seldom the strongest.
-    static DisplayObject* weakestRivalsAttack() {
-        DisplayObject* weakest = nullptr;
-        long long least = 0;
+    /// fifteen beat the weakest of the three offered, seldom the strongest. Now and then he tries his
+    /// strength on the strongest, and his last battle, lost, ends the attack in its defeat.
+    DisplayObject* rivalsAttack() {
+        const bool weakest = upTo(3) != 0;
+        DisplayObject* chosen = nullptr;
+        long long chosenPower = 0;
         for (DisplayObject* shown : shownObjects(foreground()))
             if (shown->name() == "tf_power")
                 if (const auto* label = as<Label>(shown)) {
@@ -730,10 +732,11 @@ private:
                     DisplayObject* attack = attackBeside(*shown);
                     if (digits.empty() || !attack || !reachable(*attack))
                         continue;
-                    if (const long long power = std::stoll(digits); !weakest || power < least)
-                        weakest = attack, least = power;
+                    if (const long long power = std::stoll(digits);
+                        !chosen || (weakest ? power < chosenPower : power > chosenPower))
+                        chosen = attack, chosenPower = power;
                 }
-        return weakest;
+        return chosen;
     }
 
     /// The attack button of the rival's panel that shows the part.
@@ -1044,6 +1047,8 @@ private:
         case 1:
             note("go straight to the grand arena");
             gameNavigator().navigateToMechanic(MechanicStorage::GRAND);
+            if (upTo(2) == 0)
+                fightTheGrandAttackToItsEnd();
             break;
         case 2:
             // The leagues have no building: the arena leads to them, once the player's level opens them. Half
@@ -1412,6 +1417,47 @@ private:
             wait(500);
         if (topWindowName() == "BattleScreen" && !errorScreen())
             waitOutTheBattle();
+    }
+
+    /// A player who came for the grand arena attacks a rival: he chooses one, fills each of the three teams
+    /// in the picker, starts, and fights each battle to its end on auto, going on from each score to the
+    /// next, to the attack's end: its final score, or its defeat, where he lost the last battle. The random
+    /// walk seldom gets through three teams and three battles before the way home. Without tries, or while
+    /// the arena waits, the start opens what refills them, and the random taps go on from there, as they do
+    /// where a fault stopped the way.
+    void fightTheGrandAttackToItsEnd() {
+        const std::string ARENA = "grandArena", RIVALS = "GrandSelectEnemyPopup",
+                          PICKER = "GrandAttackTeamGatherPopup";
+        if (!waitForWindow(ARENA) || !waitForPart("button_start") || !headFor("button_start", ARENA) ||
+            !waitForWindow(RIVALS) || !waitForPart("tf_power"))
+            return;
+        DisplayObject* attack = rivalsAttack();
+        if (!attack)
+            return;
+        tapInto(*attack);
+        if (!waitForWindow(PICKER))
+            return;
+        // A hero at a time, and the start once the team is full; the picker then moves to the next team.
+        for (int step = 0; step < 40 && topWindowName() == PICKER; ++step) {
+            DisplayObject* next = teamStep();
+            if (!next || !reachable(*next))
+                break;
+            note(concat("tap ", pathOf(*next)));
+            StageDriver::tap(next);
+            wait(1000);
+        }
+        for (int battle = 0; battle < 3 && waitForWindow("BattleScreen"); ++battle) {
+            waitOutTheBattle();
+            if (HasFatalFailure())
+                return;
+            seeTheTopWindow();
+            DisplayObject* next = nextGrandBattle();
+            if (!next)
+                return;
+            note("on to the grand attack's next battle");
+            StageDriver::tap(next);
+            wait(1000);
+        }
     }
 
     /// The skins of one of his heroes, as a skin's quest takes a player to them: among the many tabs of the
