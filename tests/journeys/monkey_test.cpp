@@ -23,6 +23,7 @@
 #include "features/new_year/model/new_year_data.h"
 #include "features/new_year/model/new_year_lib.h"
 #include "features/new_year/ui/gifts_popup.h"
+#include "features/quests/model/daily_bonus.h"
 #include "features/teams/ui/gather_mediator.h"
 #include "features/tower/model/player_tower.h"
 #include "features/tower/ui/buff_floor.h"
@@ -653,11 +654,16 @@ private:
             return step;
         if (window == "BattleScreen")
             return autoButton();
-        // He taps today's tile for its reward, and once that has come, again for its second take.
+        // He taps today's tile for its reward, and once that has come, again for its second take: the
+        // reward's window, where it shows over the bonus, he first closes.
         if (window == "special_quest")
             if (DisplayObject* day = dayWithASecondTake()) {
                 tapInto(*day);
                 wait(4 * SandboxNetwork::LATENCY_MS);
+                if (topWindowName() != window && topWindow() && !errorScreen()) {
+                    seeTheTopWindow();
+                    back();
+                }
                 if (topWindowName() == window)
                     return dayWithASecondTake();
             }
@@ -675,6 +681,14 @@ private:
             if (DisplayObject* attack = rivalsAttack())
                 return attack;
         return deepModeStep();
+    }
+
+    /// Today's bonus has a second take, which the player's VIP level is below, and he has yet to be told so.
+    bool secondTakeIsBeyondHim() const {
+        const PlayerDailyBonusData& bonus = *GameModel::player().dailyBonus;
+        const DailyBonusDescription* today = bonus.today();
+        return today && bonus.availableDouble && bonus.vipLevel() < today->vipLevelDouble &&
+               !_windowsSeen.contains("daily_bonus_vip_needed");
     }
 
     /// Today's tile of the daily bonus while it is open and shows a VIP's second take: a player taps it for
@@ -1023,6 +1037,13 @@ private:
         // times, and the wheel's twelfth share of them would seldom come.
         if (_world.climbedFar && upTo(3) == 0) {
             climbTheTower();
+            return wait(upTo(800));
+        }
+        // Below the VIP level of today's second take, half the time, to the daily bonus, until he has learnt
+        // which level it needs: the day's reset takes the chance away, and the bonus is one place of many.
+        if (secondTakeIsBeyondHim() && upTo(2) == 0) {
+            note("go straight to the daily bonus");
+            view().navigator->navigateTo("daily_bonus");
             return wait(upTo(800));
         }
         // A member of a clan goes to its wars a fifth of the time more: their ways in are four, and each of
@@ -1594,11 +1615,15 @@ private:
     void missSomeBonusDays() {
         note("the veteran has missed some days of the daily bonus");
         setOut([](sandbox::Call& call) {
+            using namespace std::chrono;
+            // Today's date on his phone; his progress, a new month's first day at the start, is no guide.
+            const year_month_day date{floor<days>(sys_seconds{seconds(call.localTime(call.now))})};
+            const int today = static_cast<int>(static_cast<unsigned>(date.day()));
             Json state = call.player.objectAt("dailyBonus");
             int day = 0;
             for (const Json& entry : call.lib()["dailyBonusStatic"].items())
                 if (const int number = entry["day"].asInt();
-                    entry["vipLevelDouble"].asInt() > 0 && number <= state["currentDay"].asInt())
+                    entry["vipLevelDouble"].asInt() > 0 && number < today)
                     day = std::max(day, number);
             if (day > 0)
                 state.set("currentDay", day).set("availableToday", true).set("availableVip", true);
