@@ -23,6 +23,7 @@
 #include "features/new_year/model/new_year_data.h"
 #include "features/new_year/model/new_year_lib.h"
 #include "features/new_year/ui/gifts_popup.h"
+#include "features/quests/model/daily_bonus.h"
 #include "features/teams/ui/gather_mediator.h"
 #include "features/tower/model/player_tower.h"
 #include "features/tower/ui/buff_floor.h"
@@ -653,11 +654,16 @@ private:
             return step;
         if (window == "BattleScreen")
             return autoButton();
-        // He taps today's tile for its reward, and once that has come, again for its second take.
+        // He taps today's tile for its reward, and once that has come, again for its second take: the
+        // reward's window, where it shows over the bonus, he first closes.
         if (window == "special_quest")
             if (DisplayObject* day = dayWithASecondTake()) {
                 tapInto(*day);
                 wait(4 * SandboxNetwork::LATENCY_MS);
+                if (topWindowName() != window && topWindow() && !errorScreen()) {
+                    seeTheTopWindow();
+                    back();
+                }
                 if (topWindowName() == window)
                     return dayWithASecondTake();
             }
@@ -672,9 +678,17 @@ private:
             if (DisplayObject* launch = find("btn_send"); launch && onScreen(*launch) && reachable(*launch))
                 return launch;
         if (window == "GrandSelectEnemyPopup" && upTo(2) == 0)
-            if (DisplayObject* attack = weakestRivalsAttack())
+            if (DisplayObject* attack = rivalsAttack())
                 return attack;
         return deepModeStep();
+    }
+
+    /// Today's bonus has a second take, which the player's VIP level is below, and he has yet to be told so.
+    bool secondTakeIsBeyondHim() const {
+        const PlayerDailyBonusData& bonus = *GameModel::player().dailyBonus;
+        const DailyBonusDescription* today = bonus.today();
+        return today && bonus.availableDouble && bonus.vipLevel() < today->vipLevelDouble &&
+               !_windowsSeen.contains("daily_bonus_vip_needed");
     }
 
     /// Today's tile of the daily bonus while it is open and shows a VIP's second take: a player taps it for
@@ -717,10 +731,12 @@ private:
     }
 
     /// A player who means to win the grand attack picks the rival of the least power: the veteran's best
-    /// fifteen beat the weakest of the three offered, seldom the strongest.
-    static DisplayObject* weakestRivalsAttack() {
-        DisplayObject* weakest = nullptr;
-        long long least = 0;
+    /// fifteen beat the weakest of the three offered, seldom the strongest. Now and then he tries his
+    /// strength on the strongest, and his last battle, lost, ends the attack in its defeat.
+    DisplayObject* rivalsAttack() {
+        const bool weakest = upTo(3) != 0;
+        DisplayObject* chosen = nullptr;
+        long long chosenPower = 0;
         for (DisplayObject* shown : shownObjects(foreground()))
             if (shown->name() == "tf_power")
                 if (const auto* label = as<Label>(shown)) {
@@ -730,10 +746,11 @@ private:
                     DisplayObject* attack = attackBeside(*shown);
                     if (digits.empty() || !attack || !reachable(*attack))
                         continue;
-                    if (const long long power = std::stoll(digits); !weakest || power < least)
-                        weakest = attack, least = power;
+                    if (const long long power = std::stoll(digits);
+                        !chosen || (weakest ? power < chosenPower : power > chosenPower))
+                        chosen = attack, chosenPower = power;
                 }
-        return weakest;
+        return chosen;
     }
 
     /// The attack button of the rival's panel that shows the part.
@@ -1022,6 +1039,13 @@ private:
             climbTheTower();
             return wait(upTo(800));
         }
+        // Below the VIP level of today's second take, half the time, to the daily bonus, until he has learnt
+        // which level it needs: the day's reset takes the chance away, and the bonus is one place of many.
+        if (secondTakeIsBeyondHim() && upTo(2) == 0) {
+            note("go straight to the daily bonus");
+            view().navigator->navigateTo("daily_bonus");
+            return wait(upTo(800));
+        }
         // A member of a clan goes to its wars a fifth of the time more: their ways in are four, and each of
         // them leads through a start screen and its tour before a plan or a map.
         if (GameModel::player().clan->clan() && upTo(5) == 0) {
@@ -1044,6 +1068,8 @@ private:
         case 1:
             note("go straight to the grand arena");
             gameNavigator().navigateToMechanic(MechanicStorage::GRAND);
+            if (upTo(2) == 0)
+                fightTheGrandAttackToItsEnd();
             break;
         case 2:
             // The leagues have no building: the arena leads to them, once the player's level opens them. Half
@@ -1414,6 +1440,47 @@ private:
             waitOutTheBattle();
     }
 
+    /// A player who came for the grand arena attacks a rival: he chooses one, fills each of the three teams
+    /// in the picker, starts, and fights each battle to its end on auto, going on from each score to the
+    /// next, to the attack's end: its final score, or its defeat, where he lost the last battle. The random
+    /// walk seldom gets through three teams and three battles before the way home. Without tries, or while
+    /// the arena waits, the start opens what refills them, and the random taps go on from there, as they do
+    /// where a fault stopped the way.
+    void fightTheGrandAttackToItsEnd() {
+        const std::string ARENA = "grandArena", RIVALS = "GrandSelectEnemyPopup",
+                          PICKER = "GrandAttackTeamGatherPopup";
+        if (!waitForWindow(ARENA) || !waitForPart("button_start") || !headFor("button_start", ARENA) ||
+            !waitForWindow(RIVALS) || !waitForPart("tf_power"))
+            return;
+        DisplayObject* attack = rivalsAttack();
+        if (!attack)
+            return;
+        tapInto(*attack);
+        if (!waitForWindow(PICKER))
+            return;
+        // A hero at a time, and the start once the team is full; the picker then moves to the next team.
+        for (int step = 0; step < 40 && topWindowName() == PICKER; ++step) {
+            DisplayObject* next = teamStep();
+            if (!next || !reachable(*next))
+                break;
+            note(concat("tap ", pathOf(*next)));
+            StageDriver::tap(next);
+            wait(1000);
+        }
+        for (int battle = 0; battle < 3 && waitForWindow("BattleScreen"); ++battle) {
+            waitOutTheBattle();
+            if (HasFatalFailure())
+                return;
+            seeTheTopWindow();
+            DisplayObject* next = nextGrandBattle();
+            if (!next)
+                return;
+            note("on to the grand attack's next battle");
+            StageDriver::tap(next);
+            wait(1000);
+        }
+    }
+
     /// The skins of one of his heroes, as a skin's quest takes a player to them: among the many tabs of the
     /// hero window and the tiles of its list, the skin shop and its way through the store lie too deep. Half
     /// the time he came for the skin on sale, and opens its shop at once.
@@ -1548,11 +1615,15 @@ private:
     void missSomeBonusDays() {
         note("the veteran has missed some days of the daily bonus");
         setOut([](sandbox::Call& call) {
+            using namespace std::chrono;
+            // Today's date on his phone; his progress, a new month's first day at the start, is no guide.
+            const year_month_day date{floor<days>(sys_seconds{seconds(call.localTime(call.now))})};
+            const int today = static_cast<int>(static_cast<unsigned>(date.day()));
             Json state = call.player.objectAt("dailyBonus");
             int day = 0;
             for (const Json& entry : call.lib()["dailyBonusStatic"].items())
                 if (const int number = entry["day"].asInt();
-                    entry["vipLevelDouble"].asInt() > 0 && number <= state["currentDay"].asInt())
+                    entry["vipLevelDouble"].asInt() > 0 && number < today)
                     day = std::max(day, number);
             if (day > 0)
                 state.set("currentDay", day).set("availableToday", true).set("availableVip", true);

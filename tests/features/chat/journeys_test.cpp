@@ -190,6 +190,27 @@ TEST_F(ChatJourney, HiddenPlayersAreShownAgainOneByOneOrAllAtOnce) {
     expectModelMatchesFreshLogin();
 }
 
+// A login again within the run, as the error screen's Reload makes, takes the server's list of hidden players
+// as it stands: one whom the server no longer hides, such as after a clear whose answer was lost, shows
+// again. The login once added the server's list to the one it held, and the player stayed hidden until the
+// next start.
+TEST_F(ChatJourney, ALoginAgainShowsAPlayerWhomTheServerNoLongerHides) {
+    login(Profile::Veteran);
+    openFromTheClanTown();
+    tapText("Server");
+    rest();
+    const std::string author = last(chat_type::SERVER).userId();
+    complete(sendCommand<CommandChatBlackListAdd>(author));
+    ASSERT_TRUE(chats().blackList().contains(author));
+    onServer([](sandbox::Call& call) { call.player.objectAt("chat").set("blackList", Json::array()); });
+
+    core().account->service().restart("uncaughtError");
+    settle();
+
+    EXPECT_TRUE(chats().blackList().empty());
+    expectModelMatchesFreshLogin();
+}
+
 // The list of hidden players draws its bar only while its rows overflow, and takes it away as they go.
 TEST_F(ChatJourney, TheHiddenPlayersBarShowsOnlyWhileTheRowsOverflow) {
     login(Profile::Veteran);

@@ -167,6 +167,8 @@ void ChatsModel::init(const Json& data) {
             _settings = settings.clone();
         getModel(chat_type::SERVER).setBanUntil(data["banUntil"].asNumber());
         _lastMessageTime = data["lastMessageTime"].asNumber();
+        // The server's list as it stands: a login again within the run follows what this one missed.
+        _blackList.clear();
         for (const Json& id : data["blackList"].items())
             _blackList.insert(id.asString());
     }
