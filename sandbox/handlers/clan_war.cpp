@@ -869,7 +869,7 @@ Json takeEmptySlots(Call& call) {
     }
     // A clanmate's take a moment before leaves nothing: told plainly, no try is spent.
     if (taken.empty())
-        return softError("NotAvailable", "Another member of your clan has just taken the empty slots.");
+        return softError("NotAvailable", "A clanmate has just taken the empty slots. Nothing was spent.");
     for (const Json& row : rows)
         logRow(war, us, row);
     spendTry(ours, call.userId());

@@ -286,8 +286,9 @@ Json newYearGiftSend(Call& call) {
             "no whole number of gifts to send");
     // The window's amount has no bound of its own, so that too many is the player's mistake, told softly.
     if (amount > MAX_GIFTS)
-        return softError("NotAvailable",
-                         "No more than " + std::to_string(MAX_GIFTS) + " presents go in one sending.");
+        return softError("NotAvailable", "No more than " + std::to_string(MAX_GIFTS) +
+                                             " presents go in one sending: send the rest in another. "
+                                             "Nothing was spent.");
     const int answered = call.arg("inReplayTo").asInt();
     Json original;
     if (answered != 0) {
