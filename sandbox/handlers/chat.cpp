@@ -66,7 +66,7 @@ struct SupportMemberSample {
 
 constexpr SupportMemberSample SUPPORT[] = {
     {"m1", "Aria <Support>", "Aria", "Lindqvist", "Senior support agent", "Ten years of helping heroes."},
-    {"m2", "Tobin", "Tobin", "Reyes", "Support agent", "Ask me about titans and the clan war."},
+    {"m2", "Tobin", "Tobin", "Reyes", "Support agent", "Ask me about titans and the Clan War."},
 };
 
 constexpr const char* SUPPORT_ANSWERS[] = {
