@@ -626,14 +626,14 @@ Json clanItemsForActivity(Call& call) {
         return softError("NotAvailable", "You are no longer in a clan, so nothing was handed in.");
     const Json items = call.arg("items");
     require(!items["gold"] && items.keys() == std::vector<std::string>{"consumable"}, "InvalidArgument",
-            "only rune stones count");
+            "only runestones count");
     // Charged first, so that the points count only stones that the player has.
     charge(call, items);
     int64_t points = 0;
     for (const JsonMember& entry : items["consumable"].members()) {
         const Json item = describeItem(call, "consumable", Json(entry.key).asInt());
         require(item["rewardType"] == "enchantValue" && entry.value.asInt() > 0, "InvalidArgument",
-                "only rune stones count");
+                "only runestones count");
         points += int64_t{item["enchantValue"].asInt() / 10} * entry.value.asInt();
     }
     Json stat = call.player.objectAt("clanStat");
