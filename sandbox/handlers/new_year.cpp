@@ -273,7 +273,9 @@ Json newYearGiftSend(Call& call) {
     require(offerTypeRunning(call, "newYear"), "NotAvailable", "the season is over");
     const std::string receiver = call.arg("userId").asString();
     if (receiver == call.userId())
-        return softError("NotAvailable", "Presents go to other players: choose someone else to receive it.");
+        return softError(
+            "NotAvailable",
+            "Presents go to other players: choose someone else to receive it. Nothing was spent.");
     const Json receiverUser = call.document("user", receiver);
     require(receiverUser.has("id"), "NotFound", "no such player");
     const int libId = call.intArg("giftNum");
