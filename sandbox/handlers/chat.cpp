@@ -17,8 +17,8 @@ namespace {
 constexpr int FIRST_CHATTER_ID = 910000;
 constexpr size_t HISTORY_SENT = 100;
 
-constexpr const char* CHATTERS[] = {"Quillfeather", "Brannock", "Seraphine", "Dunmore",
-                                    "Wrenna",       "Halvard",  "Liora",     "Corvin"};
+constexpr const char* CHATTERS[] = {"Quillfeather", "Brennard", "Seralind", "Dunmore",
+                                    "Wrenna",       "Halvard",  "Liora",    "Corvin"};
 
 constexpr const char* SERVER_LINES[] = {
     "Good morning, everyone!",

@@ -771,10 +771,10 @@ constexpr SampleClan SAMPLE_CLANS[] = {
 };
 
 constexpr const char* COMPANION_NAMES[] = {
-    "Brightwater", "Fenwick", "Corabel", "Hollin",  "Marisol", "Quillon", "Tamsin",  "Wexley", "Juniper",
-    "Rookwood",    "Saffra",  "Dorran",  "Elowen",  "Kestrel", "Bramble", "Ysolde",  "Harrow", "Linnea",
-    "Oswin",       "Perrin",  "Vesna",   "Caldor",  "Isolde",  "Thistle", "Garrick", "Maren",  "Nettle",
-    "Albrecht",    "Sorrel",  "Wilder",  "Aveline", "Torvald", "Ondine",
+    "Brightwater", "Fenwick", "Corabel", "Hollin",  "Marisol",  "Quillon", "Tamsin", "Wexley", "Juniper",
+    "Rookwood",    "Saffra",  "Dorran",  "Elowen",  "Feldric",  "Bramble", "Ysolde", "Harrow", "Linnea",
+    "Oswin",       "Perrin",  "Vesna",   "Caldor",  "Rosalind", "Thistle", "Corrin", "Maren",  "Nettle",
+    "Albrecht",    "Sorrel",  "Wilder",  "Aveline", "Torben",   "Ondine",
 };
 
 /// The clans of the player's server that others run, made with the first user of the server.

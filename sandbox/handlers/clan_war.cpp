@@ -52,7 +52,7 @@ constexpr RivalSample RIVALS[] = {
     {RIVAL_TITLE,
      "We fight every war, and we fight to win.",
      {0, 7, 6, 1, 17},
-     {"Kaelthorn", "Vexmoor", "Brannoc", "Sylrith", "Grimhollow", "Tarquin", "Mordwyn", "Ravenna"}},
+     {"Kaelthorn", "Vexmoor", "Dravick", "Sylrith", "Grimhollow", "Tarquin", "Mordwyn", "Ravenna"}},
     {"Grey Fang",
      "Hunters of the high passes. No war goes unfought.",
      {4, 1, 2, 6, 29},

@@ -45,8 +45,8 @@ struct Opponent {
 };
 
 constexpr Opponent OPPONENTS[] = {
-    {"Brannoch", 3}, {"Silvermere", 5}, {"Kestrel", 2}, {"Wyndham", 7},
-    {"Corvina", 4},  {"Harrowgate", 6}, {"Marlowe", 8}, {"Quillon", 1},
+    {"Ashcombe", 3}, {"Silvermere", 5}, {"Feldric", 2}, {"Wyndham", 7},
+    {"Corvina", 4},  {"Harrowgate", 6}, {"Marwen", 8},  {"Quillon", 1},
 };
 
 Json rule(const Call& call) {
