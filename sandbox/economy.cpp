@@ -250,7 +250,7 @@ Json atLevel(const Json& list, int level) {
 }
 
 Json limitReached() {
-    return softError("LimitReached", "You cannot buy any more today.");
+    return softError("LimitReached", "You cannot buy any more today. Nothing was bought.");
 }
 
 Refillable::Refillable(Call& call, int id) : Refillable(call, Record{call.describe("refillable", id)}) {}

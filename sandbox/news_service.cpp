@@ -23,8 +23,10 @@ constexpr Post POSTS[] = {
      "eveningpass for an evening's pack, quiznight for a round of the quiz, and dealsweek to bring the "
      "week's deals back."},
     {1798441200, "Balance notes", "Healers of the Star Court mend a little more in long battles."},
-    {1798182000, "Tower season", "The tower's rewards were renewed for the winter season."},
-    {1797922800, "Clan wars return", "Sign your clan up before the weekend for the next league round."},
+    {1798182000, "Tower season", "The Tower's rewards were renewed for the winter season."},
+    {1797922800, "The Clan War returns",
+     "Name your champions and place their teams before the war's hour: each day your clan meets a rival of "
+     "its league."},
     {1797663600, "Welcome, heroes",
      "Thank you for playing Velmora! Codes for gifts are posted here now and then; the first is "
      "welcome2027."},

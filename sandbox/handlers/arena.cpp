@@ -502,8 +502,10 @@ Json buyRefill(Call& call, const Arena& arena, std::string_view ident) {
     if (!refillable.canBuy())
         return limitReached();
     if (refillable.value() >= refillable.maxValue())
-        return softError("Full", ident == arena.cooldown ? "You may fight again already."
-                                                         : "Your battles are full already.");
+        return softError("Full", ident == arena.cooldown
+                                     ? "The rest is over already: you may fight again. Nothing was bought."
+                                     : "Your battles are full already: fight before you buy more. "
+                                       "Nothing was bought.");
     // The window offers the skip only while a battle is left to fight after it.
     if (ident == arena.cooldown)
         require(Refillable(call, arena.tries).value() > 0, "NotAvailable",

@@ -284,7 +284,7 @@ void sendDayReward(Call& call, const Json& reward, int place) {
         return;
     const std::string ended = place > 0 ? concat(" at place ", place) : std::string();
     postLetter(call, "mass", Json::object({{"titleIdent", DAY_LETTER_TITLE}}), reward, GAME_SENDER,
-               concat("Your day in the league arena ended", ended, ". Here is its reward."));
+               concat("Your day in the leagues ended", ended, ". Here is your reward."));
 }
 
 /// Closes the days that ended as the player's day turned, one history entry each: the one that the standing
@@ -451,8 +451,8 @@ void noteDefence(Call& call, const std::string& defenderId, bool attackerWon, co
     const Json reward = leagueOf(call, defender["league"]["league"].asInt())["defReward"];
     if (!attackerWon && reward.hasValue())
         sendGameLetter(call, defender, "mass", Json::object({{"titleIdent", DEFENCE_LETTER_TITLE}}), reward,
-                       concat("Your defence in the league arena held against ",
-                              call.player["name"].asString(), ". Here is its reward."));
+                       concat("Your league defence held against ", call.player["name"].asString(),
+                              ". Here is its reward."));
 }
 
 /// Points by the enemy's multiplier on a win, a smaller loss that stops at 0, and the reward of either.

@@ -17,16 +17,16 @@ namespace {
 constexpr int FIRST_CHATTER_ID = 910000;
 constexpr size_t HISTORY_SENT = 100;
 
-constexpr const char* CHATTERS[] = {"Quillfeather", "Brannock", "Seraphine", "Dunmore",
-                                    "Wrenna",       "Halvard",  "Liora",     "Corvin"};
+constexpr const char* CHATTERS[] = {"Quillfeather", "Brennard", "Seralind", "Dunmore",
+                                    "Wrenna",       "Halvard",  "Liora",    "Corvin"};
 
 constexpr const char* SERVER_LINES[] = {
     "Good morning, everyone!",
-    "Who else is stuck on the tower's thirtieth floor?",
+    "Who else is stuck on the Tower's thirtieth floor?",
     "Titans first, then the campaign: that is my order every day.",
     "Our clan is recruiting, level 30 and up. Ask me!",
     "The merchant has experience potions today.",
-    "Does anyone know when the next grand arena season starts?",
+    "Does anyone know when the Grand Arena pays for the day?",
     "The guide at https://guides.velmora.example/titans/elements?lang=en helped me a lot.",
     "Old notes are on ftp://files.velmora.example/notes, but they are out of date.",
     "Just pulled a legendary from the summoning circle!",
@@ -66,7 +66,7 @@ struct SupportMemberSample {
 
 constexpr SupportMemberSample SUPPORT[] = {
     {"m1", "Aria <Support>", "Aria", "Lindqvist", "Senior support agent", "Ten years of helping heroes."},
-    {"m2", "Tobin", "Tobin", "Reyes", "Support agent", "Ask me about titans and the clan war."},
+    {"m2", "Tobin", "Tobin", "Reyes", "Support agent", "Ask me about titans and the Clan War."},
 };
 
 constexpr const char* SUPPORT_ANSWERS[] = {

@@ -628,14 +628,14 @@ Json clanItemsForActivity(Call& call) {
         return softError("NotAvailable", "You are no longer in a clan, so nothing was handed in.");
     const Json items = call.arg("items");
     require(!items["gold"] && items.keys() == std::vector<std::string>{"consumable"}, "InvalidArgument",
-            "only rune stones count");
+            "only runestones count");
     // Charged first, so that the points count only stones that the player has.
     charge(call, items);
     int64_t points = 0;
     for (const JsonMember& entry : items["consumable"].members()) {
         const Json item = describeItem(call, "consumable", Json(entry.key).asInt());
         require(item["rewardType"] == "enchantValue" && entry.value.asInt() > 0, "InvalidArgument",
-                "only rune stones count");
+                "only runestones count");
         points += int64_t{item["enchantValue"].asInt() / 10} * entry.value.asInt();
     }
     Json stat = call.player.objectAt("clanStat");
@@ -773,10 +773,10 @@ constexpr SampleClan SAMPLE_CLANS[] = {
 };
 
 constexpr const char* COMPANION_NAMES[] = {
-    "Brightwater", "Fenwick", "Corabel", "Hollin",  "Marisol", "Quillon", "Tamsin",  "Wexley", "Juniper",
-    "Rookwood",    "Saffra",  "Dorran",  "Elowen",  "Kestrel", "Bramble", "Ysolde",  "Harrow", "Linnea",
-    "Oswin",       "Perrin",  "Vesna",   "Caldor",  "Isolde",  "Thistle", "Garrick", "Maren",  "Nettle",
-    "Albrecht",    "Sorrel",  "Wilder",  "Aveline", "Torvald", "Ondine",
+    "Brightwater", "Fenwick", "Corabel", "Hollin",  "Marisol",  "Quillon", "Tamsin", "Wexley", "Juniper",
+    "Rookwood",    "Saffra",  "Dorran",  "Elowen",  "Feldric",  "Bramble", "Ysolde", "Harrow", "Linnea",
+    "Oswin",       "Perrin",  "Vesna",   "Caldor",  "Rosalind", "Thistle", "Corrin", "Maren",  "Nettle",
+    "Albrecht",    "Sorrel",  "Wilder",  "Aveline", "Torben",   "Ondine",
 };
 
 /// The clans of the player's server that others run, made with the first user of the server.

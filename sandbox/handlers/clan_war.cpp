@@ -52,7 +52,7 @@ constexpr RivalSample RIVALS[] = {
     {RIVAL_TITLE,
      "We fight every war, and we fight to win.",
      {0, 7, 6, 1, 17},
-     {"Kaelthorn", "Vexmoor", "Brannoc", "Sylrith", "Grimhollow", "Tarquin", "Mordwyn", "Ravenna"}},
+     {"Kaelthorn", "Vexmoor", "Dravick", "Sylrith", "Grimhollow", "Tarquin", "Mordwyn", "Ravenna"}},
     {"Grey Fang",
      "Hunters of the high passes. No war goes unfought.",
      {4, 1, 2, 6, 29},
@@ -870,7 +870,7 @@ Json takeEmptySlots(Call& call) {
     }
     // A clanmate's take a moment before leaves nothing: told plainly, no try is spent.
     if (taken.empty())
-        return softError("NotAvailable", "Another member of your clan has just taken the empty slots.");
+        return softError("NotAvailable", "A clanmate has just taken the empty slots. Nothing was spent.");
     for (const Json& row : rows)
         logRow(war, us, row);
     spendTry(ours, call.userId());

@@ -31,7 +31,7 @@ constexpr const char* BATTLE_TYPE = "globalClanWar";
 constexpr const char* ENEMY_TITLE = "Frostveil";
 /// The clan border of the static data that the flag of a tourney's winner wears.
 constexpr int VICTORS_BORDER = 0;
-constexpr const char* ENEMY_NAMES[] = {"Isolde", "Brenvar", "Quillon", "Maeve",
+constexpr const char* ENEMY_NAMES[] = {"Aldwyn", "Brenvar", "Quillon", "Maeve",
                                        "Torsk",  "Eluned",  "Harrow",  "Vesna"};
 
 /// The other clans of the tourney, on the two other sandbox servers.

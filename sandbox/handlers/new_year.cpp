@@ -272,7 +272,9 @@ Json newYearGiftSend(Call& call) {
     require(offerTypeRunning(call, "newYear"), "NotAvailable", "the season is over");
     const std::string receiver = call.arg("userId").asString();
     if (receiver == call.userId())
-        return softError("NotAvailable", "Presents go to other players: choose someone else to receive it.");
+        return softError(
+            "NotAvailable",
+            "Presents go to other players: choose someone else to receive it. Nothing was spent.");
     const Json receiverUser = call.document("user", receiver);
     require(receiverUser.has("id"), "NotFound", "no such player");
     const int libId = call.intArg("giftNum");
@@ -285,8 +287,9 @@ Json newYearGiftSend(Call& call) {
             "no whole number of gifts to send");
     // The window's amount has no bound of its own, so that too many is the player's mistake, told softly.
     if (amount > MAX_GIFTS)
-        return softError("NotAvailable",
-                         "No more than " + std::to_string(MAX_GIFTS) + " presents go in one sending.");
+        return softError("NotAvailable", "No more than " + std::to_string(MAX_GIFTS) +
+                                             " presents go in one sending: send the rest in another. "
+                                             "Nothing was spent.");
     const int answered = call.arg("inReplayTo").asInt();
     Json original;
     if (answered != 0) {

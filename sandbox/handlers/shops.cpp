@@ -206,7 +206,8 @@ Json shopBuy(Call& call) {
     // been renewed, which the client cannot foresee: nothing is sold, and the player is told.
     const int64_t named = call.arg("refreshTime").asInt64();
     if (named > 0 && named <= call.now && named < assortment["refreshTime"].asInt64())
-        return softError("NotAvailable", "The shop has new goods, and this one is no longer on sale.");
+        return softError("NotAvailable",
+                         "New goods came in before your purchase reached the shop. Nothing was bought.");
     Json slot = slotOf(call, assortment);
     require(!slot["bought"].asBool(), "NotAvailable", "the slot is sold");
     charge(call, slot["cost"]);

@@ -45,8 +45,8 @@ struct Opponent {
 };
 
 constexpr Opponent OPPONENTS[] = {
-    {"Brannoch", 3}, {"Silvermere", 5}, {"Kestrel", 2}, {"Wyndham", 7},
-    {"Corvina", 4},  {"Harrowgate", 6}, {"Marlowe", 8}, {"Quillon", 1},
+    {"Ashcombe", 3}, {"Silvermere", 5}, {"Feldric", 2}, {"Wyndham", 7},
+    {"Corvina", 4},  {"Harrowgate", 6}, {"Marwen", 8},  {"Quillon", 1},
 };
 
 Json rule(const Call& call) {
@@ -644,7 +644,8 @@ Json towerOpenChest(Call& call) {
     const int opened = chestsOpenedOn(floor);
     // The client sends a locked chest as well: the player is told why it stays shut, and nothing is spent.
     if (const int third = call.rule("vip")["tower3rdChest"].asInt(); opened >= 2 && vipLevel(call) < third)
-        return softError("NotAvailable", concat("The third chest opens at VIP ", third, "."));
+        return softError("NotAvailable",
+                         concat("The third chest opens at VIP ", third, ". Nothing was spent."));
     charge(call, floorDescription(call, climb["floorNumber"].asInt())["floorData"]["cost"][opened + 1]);
     const Json chest = openChest(call, climb, num);
     grantGoldBuffs(call, climb);

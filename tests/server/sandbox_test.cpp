@@ -917,7 +917,7 @@ TEST(SandboxWorld, APlayerAttackedInTheLeagueHasTheDefenceInHisLogAndItsRewardWh
     const auto letters = [&] {
         std::vector<Json> held;
         for (const Json& letter : defender.send("mailGetAll")["letters"].items())
-            if (letter["message"].asString().starts_with("Your defence in the league arena held"))
+            if (letter["message"].asString().starts_with("Your league defence held"))
                 held.push_back(letter);
         return held;
     };

@@ -257,7 +257,7 @@ TEST_F(ClanWarModel, TheSecondOfTwoClanmatesActingOnTheWarAtOnceIsToldWhyAndKeep
     const auto take = core().commandManager->clanWar->clanWarTakeEmptySlots();
     settle();
     EXPECT_TRUE(take->softErrorExpectant().isReady());
-    EXPECT_EQ(shown, "Another member of your clan has just taken the empty slots.");
+    EXPECT_EQ(shown, "A clanmate has just taken the empty slots. Nothing was spent.");
     EXPECT_EQ(triesLeft(), before);
     expectModelMatchesFreshLogin();
 }

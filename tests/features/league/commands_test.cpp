@@ -393,7 +393,7 @@ TEST_F(LeagueCommands, TheDaysEndPaysByLetterTheRewardOfItsFlag) {
         const MailLetters letters = player().mail->getFilteredList(IncludeMailTypeFilter({MailType::MASS}));
         std::vector<Ref<PlayerMailEntry>> paid;
         std::ranges::copy_if(letters, std::back_inserter(paid), [](const Ref<PlayerMailEntry>& letter) {
-            return letter->message().starts_with("Your day in the league arena ended");
+            return letter->message().starts_with("Your day in the leagues ended");
         });
         if (day.paidLeague == 0) {
             EXPECT_TRUE(paid.empty());

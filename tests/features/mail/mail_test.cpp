@@ -400,7 +400,7 @@ TEST_F(MailJourney, AReturningPlayersLeagueDaysAreTitledAsTheLeagues) {
     int days = 0;
     for (const Json& kept : serverPlayer()["mail"]["letters"].items()) {
         const PlayerMailEntry& letter = *player().mail->getById(kept["id"].asInt());
-        if (!PlayerMailEntryTranslation::translateText(letter).starts_with("Your day in the league arena"))
+        if (!PlayerMailEntryTranslation::translateText(letter).starts_with("Your day in the leagues"))
             continue;
         ++days;
         EXPECT_EQ(PlayerMailEntryTranslation::translateTitle(letter), "Daily league reward");

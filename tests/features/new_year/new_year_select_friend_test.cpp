@@ -94,7 +94,8 @@ TEST_F(NewYearSelectFriend, ThreeBoxesToAMateCostThreePricesAndEarnThreeRewards)
     EXPECT_FALSE(isShown("tf_receiver_chosen"));
     // The server still hears of it, and its refusal tells the player what to do.
     tap("btn_send");
-    EXPECT_TRUE(showsText("Presents go to other players: choose someone else to receive it."));
+    EXPECT_TRUE(
+        showsText("Presents go to other players: choose someone else to receive it. Nothing was spent."));
     tap("button_ok");
     tapText(mate().nickname());
     EXPECT_FALSE(isShown("tf_warning"));

@@ -364,7 +364,7 @@ TEST_F(TowerCommands, TheServerTakesNothingOnTrust) {
     settle();
     ASSERT_TRUE(locked->softError());
     EXPECT_EQ(locked->softError()->name, "NotAvailable");
-    EXPECT_EQ(locked->softError()->message, "The third chest opens at VIP 3.");
+    EXPECT_EQ(locked->softError()->message, "The third chest opens at VIP 3. Nothing was spent.");
     EXPECT_FALSE(serverPlayer()["tower"]["floor"]["chests"][2]["opened"].asBool());
 }
 

@@ -358,7 +358,7 @@ TEST_F(TowerJourney, ChestsOpenAtRisingPricesAndTheThirdWaitsForItsVipLevel) {
     tap("chest$2");
     rest();
     EXPECT_EQ(network().calls("towerOpenChest").size(), opened + 1) << "the server decides";
-    EXPECT_TRUE(showsText("The third chest opens at VIP 3."));
+    EXPECT_TRUE(showsText("The third chest opens at VIP 3. Nothing was spent."));
     EXPECT_EQ(player().starmoney(), gems - 20) << "a refused chest costs nothing";
     EXPECT_EQ(as<PlayerTowerChestFloor>(tower().currentFloor())->chestsOpened(), 2);
     tap("button_ok");
