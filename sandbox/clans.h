@@ -20,8 +20,8 @@ constexpr int LEADER = 255;
 Json ownClan(Call& call);
 /// The player's clan; outside one, the call is answered softly that he is no longer in a clan.
 Json requireClan(Call& call);
-/// Answers the call softly unless the player's role has the right, such as "permission_disband"; refuses it
-/// outright when no role has it.
+/// Answers the call softly unless the player's role has the right, such as "permission_dismiss_member";
+/// refuses it outright when no role below the lead has it, as no one but the leader takes the lead from him.
 void requireRight(const Call& call, std::string_view permission);
 /// Whether the user is one of the sandbox's own characters, whom no one plays (a clan's companion, a rival
 /// clan's member): such a user has "hoursAway", how long ago he was last in the game.
@@ -44,6 +44,8 @@ void playCompanionsDay(Call& call, Json clan, int64_t time);
 int periodActivity(Call& call, const Json& user, bool dungeon);
 /// Takes a member out of their clan, as `byUserId` did, and tells the members.
 void dismissFromClan(Call& call, Json clan, const std::string& userId, const std::string& byUserId);
+/// Whether the clan's log tells that the user left it or was dismissed from it.
+bool leftFrom(const Json& clan, const std::string& userId);
 /// Gives a member of a clan that role, as its leader did, and tells the members.
 void giveClanRole(Call& call, const std::string& userId, int role);
 /// Ends the clan, as its leader `byUserId` did. The client knows no push of its own for it: each member is

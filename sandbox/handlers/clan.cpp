@@ -483,14 +483,6 @@ Json clanUpdateRoleNames(Call& call) {
     return {};
 }
 
-/// Whether the clan's log tells that the user left it or was dismissed from it.
-bool leftFrom(const Json& clan, const std::string& userId) {
-    return std::ranges::any_of(clan["log"].items(), [&](const Json& entry) {
-        return (entry["type"] == "leave" || entry["type"] == "dismiss") &&
-               entry["userId"].asString() == userId;
-    });
-}
-
 /// A soft refusal when a user named has left the clan a moment before, as his leaving may cross a clanmate's
 /// click: he is in no clan now, and the clan's log tells his going. Absent otherwise, also for one who never
 /// was a member, who is refused as any stranger.
@@ -949,6 +941,13 @@ void countGifts(Call& call, Json clan, int before, int64_t today) {
 
 } // namespace
 
+bool leftFrom(const Json& clan, const std::string& userId) {
+    return std::ranges::any_of(clan["log"].items(), [&](const Json& entry) {
+        return (entry["type"] == "leave" || entry["type"] == "dismiss") &&
+               entry["userId"].asString() == userId;
+    });
+}
+
 void playCompanionsDay(Call& call, Json clan, int64_t time) {
     const int before = bringCompanionsTo(call, clan, time);
     countGifts(call, clan, before, call.gameDayStart(time));
@@ -983,8 +982,9 @@ Json ownClan(Call& call) {
 }
 
 // A clan is left, disbanded or its member's role lowered by others, at any moment: a call of one who is in no
-// clan now, or whose role lacks the right now, may have been sent a moment before, and is told so softly. A
-// right that no role has is offered by no window.
+// clan now, or whose role lacks the right now, may have been sent a moment before, and is told so softly. The
+// lead is given up by no one but its holder, so a right that the lead alone has, or that no role has, was
+// never the caller's to lose, and no window offered it.
 
 Json requireClan(Call& call) {
     const Json clan = ownClan(call);
@@ -996,8 +996,10 @@ void requireRight(const Call& call, std::string_view permission) {
     if (roleAllows(call, call.player, permission))
         return;
     require(std::ranges::any_of(call.lib()["clan"]["role"].items(),
-                                [&](const Json& role) { return role[permission].asBool(); }),
-            "NotPermitted", concat("no role has ", permission));
+                                [&](const Json& role) {
+                                    return role["code"].asInt() != LEADER && role[permission].asBool();
+                                }),
+            "NotPermitted", concat("no role below the lead has ", permission));
     requireOrTell(false, "NotPermitted", ROLE_LOST);
 }
 

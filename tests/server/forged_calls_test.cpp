@@ -180,6 +180,14 @@ TEST_F(ForgedCalls, AreRefusedWithNothingTaken) {
         {"a gift for a stranger in no clan", "clanSendGifts",
          [](sandbox::Call& call) { return Json::object({{"ids", Json::array({stranger(call)})}}); },
          "NotFound"},
+        // A mate who has just left is told so softly, as the clan's log tells his going.
+        {"a New Year present for a stranger in no clan", "newYearGiftSend",
+         [](sandbox::Call& call) {
+             startSeason(call);
+             return Json::object(
+                 {{"userId", stranger(call)}, {"giftNum", 1}, {"amount", 1}, {"inReplayTo", 0}});
+         },
+         "NotFound"},
         // Read as one, it sent one box for one box's price: the count must be whole here too.
         {"half a present of the New Year", "newYearGiftSend",
          [](sandbox::Call& call) {

@@ -209,10 +209,10 @@ TEST_F(ClanCommands, ALeaderRunsTheClanAndTheServerChecksTheRoleOfWhoeverAsks) {
     expectModelMatchesFreshLogin();
 
     arrange([](sandbox::Call& call) { call.player.set("clanRole", ClanRole::CODE_MEMBER); });
-    const auto mutiny = clans().clanUpdateTitle("Mutiny");
+    // The title is the lead's alone, which no one but the leader takes from him: no window offered it.
+    clans().clanUpdateTitle("Mutiny");
     settle();
-    EXPECT_TRUE(mutiny->softErrorExpectant().isReady());
-    EXPECT_TRUE(takeErrors().empty());
+    EXPECT_EQ(takeErrors().size(), 1u);
     EXPECT_NE(membership().clan()->title(), "Mutiny");
 }
 
@@ -248,7 +248,8 @@ TEST_F(ClanCommands, WhatTheLeaderDoesToAMemberWhoHasJustLeftIsToldThatHeHasGone
 
 // Whatever the window offers, the sandbox lets a role do to another member only what its rights allow, and
 // only to a member of a lower role of its own clan; the leader alone hands over the lead. A role short of the
-// right is told so softly, since it may have been lowered as the player clicked.
+// right is told so softly, since it may have been lowered as the player clicked; a right of the lead alone is
+// refused outright, as no one lowers the leader.
 TEST_F(ClanCommands, TheSandboxRefusesWhatTheCallersRoleDoesNotAllow) {
     login(Profile::Veteran);
     auto idOf = [this](std::string_view name) {
@@ -276,15 +277,15 @@ TEST_F(ClanCommands, TheSandboxRefusesWhatTheCallersRoleDoesNotAllow) {
         {ClanRole::CODE_MEMBER, "clanDismissMember", member, none, ROLE_LOST},
         {ClanRole::CODE_MEMBER, "clanAddToBlackList", member, none, ROLE_LOST},
         {ClanRole::CODE_MEMBER, "clanRemoveFromBlackList", member, none, ROLE_LOST},
-        {ClanRole::CODE_MEMBER, "clanChangeRole", member, ClanRole::CODE_OFFICER, ROLE_LOST},
+        {ClanRole::CODE_MEMBER, "clanChangeRole", member, ClanRole::CODE_OFFICER, "NotPermitted"},
         {ClanRole::CODE_OFFICER, "clanDismissMember", officer, none, ROLE_LOST},
         {ClanRole::CODE_OFFICER, "clanDismissMember", warlord, none, ROLE_LOST},
         {ClanRole::CODE_OFFICER, "clanAddToBlackList", officer, none, ROLE_LOST},
         {ClanRole::CODE_OFFICER, "clanAddToBlackList", warlord, none, ROLE_LOST},
-        {ClanRole::CODE_OFFICER, "clanChangeRole", member, ClanRole::CODE_OFFICER, ROLE_LOST},
-        {ClanRole::CODE_OFFICER, "clanDisband", "", none, ROLE_LOST},
-        {ClanRole::CODE_WARLORD, "clanChangeRole", member, ClanRole::CODE_LEADER, ROLE_LOST},
-        {ClanRole::CODE_WARLORD, "clanSendGifts", member, none, ROLE_LOST},
+        {ClanRole::CODE_OFFICER, "clanChangeRole", member, ClanRole::CODE_OFFICER, "NotPermitted"},
+        {ClanRole::CODE_OFFICER, "clanDisband", "", none, "NotPermitted"},
+        {ClanRole::CODE_WARLORD, "clanChangeRole", member, ClanRole::CODE_LEADER, "NotPermitted"},
+        {ClanRole::CODE_WARLORD, "clanSendGifts", member, none, "NotPermitted"},
         {ClanRole::CODE_LEADER, "clanAddToBlackList", self, none, "NotPermitted"},
         {ClanRole::CODE_LEADER, "clanAddToBlackList", "-7", none, "NotFound"},
         {ClanRole::CODE_LEADER, "clanDismissMember", self, none, "InvalidArgument"},
@@ -312,9 +313,10 @@ TEST_F(ClanCommands, TheSandboxRefusesWhatTheCallersRoleDoesNotAllow) {
     expectModelMatchesFreshLogin();
 }
 
-// A plain member who sends what his window hides is told each time that his role does not allow it, and the
-// clan stays as it was: its settings, news, flag and role names, its gifts, its very being, and the war's
-// champions.
+// A plain member who sends what his window hides is refused each time, and the clan stays as it was: its
+// settings, news, flag and role names, its gifts, its very being, and the war's champions. What the lead
+// alone may do is refused outright; the champions, which a warlord names, he is told that his role no longer
+// allows.
 TEST_F(ClanCommands, ThePlainMemberIsRefusedEveryChangeOfTheClan) {
     login(Profile::Veteran);
     arrange([](sandbox::Call& call) { call.player.set("clanRole", ClanRole::CODE_MEMBER); });
@@ -327,20 +329,23 @@ TEST_F(ClanCommands, ThePlainMemberIsRefusedEveryChangeOfTheClan) {
     const struct {
         const char* name;
         Json args;
+        const char* answer;
     } cases[] = {
-        {"clanUpdate", Json::object({{"news", "Mutiny at dawn"}})},
-        {"clanUpdate", Json::object({{"description", "Ours now"}, {"minLevel", 60}})},
-        {"clanUpdateTitle", Json::object({{"title", "Mutiny"}})},
-        {"clanUpdateIcon", Json::object({{"icon", icon}})},
-        {"clanUpdateRoleNames", Json::object({{"roleNames", Json::object({{"owner", "Usurper"}})}})},
-        {"clanDisband", Json::object()},
-        {"clanSendGifts", Json::object({{"ids", Json::array({other})}})},
-        {"clanWarEnableWarrior", Json::object({{"users", Json::object({{other, false}})}})},
+        {"clanUpdate", Json::object({{"news", "Mutiny at dawn"}}), "NotPermitted"},
+        {"clanUpdate", Json::object({{"description", "Ours now"}, {"minLevel", 60}}), "NotPermitted"},
+        {"clanUpdateTitle", Json::object({{"title", "Mutiny"}}), "NotPermitted"},
+        {"clanUpdateIcon", Json::object({{"icon", icon}}), "NotPermitted"},
+        {"clanUpdateRoleNames", Json::object({{"roleNames", Json::object({{"owner", "Usurper"}})}}),
+         "NotPermitted"},
+        {"clanDisband", Json::object(), "NotPermitted"},
+        {"clanSendGifts", Json::object({{"ids", Json::array({other})}}), "NotPermitted"},
+        {"clanWarEnableWarrior", Json::object({{"users", Json::object({{other, false}})}}), ROLE_LOST},
         // His clan takes no part in the war between servers here, which his role is told of first.
-        {"globalClanWarEnableWarrior", Json::object({{"userId", player().id()}, {"enable", true}})},
+        {"globalClanWarEnableWarrior", Json::object({{"userId", player().id()}, {"enable", true}}),
+         ROLE_LOST},
     };
-    for (const auto& [name, args] : cases)
-        EXPECT_EQ(refusal(name, args), ROLE_LOST) << name << " " << args.dump();
+    for (const auto& [name, args, answer] : cases)
+        EXPECT_EQ(refusal(name, args), answer) << name << " " << args.dump();
     EXPECT_EQ(membership().clan()->title(), "Lantern Watch");
     expectModelMatchesFreshLogin();
 }

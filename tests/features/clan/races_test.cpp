@@ -117,8 +117,10 @@ TEST_F(ClanRaces, AMemberWhoseClanOrRoleWentAsHeActedIsToldWhyAndKeepsWhatHeHad)
          "You are no longer in a clan, so nothing was handed in."},
         {"shop", Race::Dismissed, [this] { buyInTheClansShop(); }, NO_CLAN},
         {"shop", Race::Disbanded, [this] { buyInTheClansShop(); }, NO_CLAN},
-        {"chat", Race::Disbanded, [this] { chatIn(chat_type::CLAN); }, NO_CLAN},
-        {"chat", Race::Demoted, [this] { chatIn(chat_type::ANNOUNCEMENT); }, ROLE_LOST},
+        {"chat", Race::Disbanded, [this] { chatIn(chat_type::CLAN); },
+         "You are no longer in a clan, so your message was not sent."},
+        {"chat", Race::Demoted, [this] { chatIn(chat_type::ANNOUNCEMENT); },
+         "Your role in the clan no longer allows announcements, so yours was not sent."},
     };
     std::vector<std::string> shown;
     for (const auto& [family, race, act, told] : cases) {

@@ -111,8 +111,7 @@ TEST_F(NewYearServer, TheSandboxChecksWhatTheClientLeavesToIt) {
         const char* error;
     } cases[] = {
         {"newYearGiftSend", gift(Json::object({{"userId", "123456789"}})), "NotFound"},
-        // The window offers the clan's members, and a stranger only to answer his gift. One in no clan is
-        // told of softly, as a mate who has just left would be.
+        // The window offers the clan's members, and a stranger only to answer his gift.
         {"newYearGiftSend", gift(Json::object({{"userId", stranger}})), "NotFound"},
         {"newYearGiftSend", gift(Json::object({{"amount", 0}})), "InvalidArgument"},
         {"newYearGiftSend", gift(Json::object({{"giftNum", 99}})), "NotFound"},
