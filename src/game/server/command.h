@@ -127,7 +127,9 @@ public:
     RPCCommandBase* onError(const Owner& owner, F handler) {
         return onError(Listener(owner, std::move(handler)));
     }
-    /// An error of either kind: one that leads to the error screen, or one that the player is told of.
+    /// An error of either kind: one that leads to the error screen, or one that the player is told of. It
+    /// comes after the error's own handling, as `onError` does; the signals, listened to before the command
+    /// is sent, come before it.
     RPCCommandBase* onRefused(const Listener& listener) {
         listen(_failed, listener);
         return listen(_softFailed, listener);
