@@ -127,6 +127,17 @@ public:
     RPCCommandBase* onError(const Owner& owner, F handler) {
         return onError(Listener(owner, std::move(handler)));
     }
+    /// An error of either kind: one that leads to the error screen, or one that the player is told of. It
+    /// comes after the error's own handling, as `onError` does; the signals, listened to before the command
+    /// is sent, come before it.
+    RPCCommandBase* onRefused(const Listener& listener) {
+        listen(_failed, listener);
+        return listen(_softFailed, listener);
+    }
+    template <class Owner, class F>
+    RPCCommandBase* onRefused(const Owner& owner, F handler) {
+        return onRefused(Listener(owner, std::move(handler)));
+    }
 
     /// A command sent before its deadline may reach the server after it, as a retry does once the phone has
     /// slept, and be refused. The server has applied nothing, so the player is told plainly that it has

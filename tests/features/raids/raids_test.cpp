@@ -48,6 +48,14 @@ protected:
     static RaidsManager& raids() { return *core().raids; }
     static RaidStage& stage() { return *raids().model().getAll().front()->getActive(); }
     static int health() { return stage().boss().state->hp; }
+    /// One of the player's heroes whom the boss recommends.
+    int recommendedHero() {
+        int id = 0;
+        for (const Ref<PlayerHeroEntry>& hero : player().heroes->getList())
+            if (contains(stage().desc.boss->recommendedHeroes, hero->hero()))
+                id = hero->hero()->id;
+        return id;
+    }
 
     void openRaid() {
         tap("button_clan");
@@ -333,10 +341,7 @@ TEST_F(Raids, TheServerFightsTheBossWithItsRecommendedHeroesOnly) {
 TEST_F(Raids, TheServerRefusesAStartBelowTheRaidsTeamLevel) {
     login(Profile::Veteran);
     Scheduler::instance().skip(60000);
-    int recommended = 0;
-    for (const Ref<PlayerHeroEntry>& hero : player().heroes->getList())
-        if (contains(stage().desc.boss->recommendedHeroes, hero->hero()))
-            recommended = hero->hero()->id;
+    const int recommended = recommendedHero();
     const int level = MechanicStorage::RAID->teamLevel;
     onServer([level](sandbox::Call& call) { call.player.set("level", level - 1); });
     EXPECT_EQ(
@@ -348,10 +353,7 @@ TEST_F(Raids, TheServerRefusesAStartBelowTheRaidsTeamLevel) {
 TEST_F(Raids, ABossTakenByOneMemberIsNewsForTheWholeClan) {
     login(Profile::Veteran);
     Scheduler::instance().skip(60000);
-    int recommended = 0;
-    for (const Ref<PlayerHeroEntry>& hero : player().heroes->getList())
-        if (contains(stage().desc.boss->recommendedHeroes, hero->hero()))
-            recommended = hero->hero()->id;
+    const int recommended = recommendedHero();
     std::vector<std::string> told;
     onServer([&](sandbox::Call& call) {
         constexpr const char* CLANMATE = "930001";
@@ -376,10 +378,7 @@ TEST_F(Raids, ABossTakenByOneMemberIsNewsForTheWholeClan) {
 TEST_F(Raids, ALateEndLeavesTheHoldOfTheClanmateWhoTookTheBossSince) {
     login(Profile::Veteran);
     Scheduler::instance().skip(60000);
-    int recommended = 0;
-    for (const Ref<PlayerHeroEntry>& hero : player().heroes->getList())
-        if (contains(stage().desc.boss->recommendedHeroes, hero->hero()))
-            recommended = hero->hero()->id;
+    const int recommended = recommendedHero();
     constexpr const char* CLANMATE = "930001";
     const auto start = [&](sandbox::Call& call, const Json& user) {
         sandbox::Call request(call.batch(), "clanRaidStartBattle",

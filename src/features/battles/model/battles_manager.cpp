@@ -15,8 +15,7 @@ namespace velmora {
 namespace {
 
 bool isOnItsWay(const RPCCommandBase* command) {
-    return command && !command->completeExpectant().isReady() && !command->errorExpectant().isReady() &&
-           !command->softErrorExpectant().isReady();
+    return command && !command->isAnswered();
 }
 
 void showChallenge(const Json& record, bool isTitanBattle, Ref<UserInfo> attacker, Ref<UserInfo> defender) {

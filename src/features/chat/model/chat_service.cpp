@@ -259,9 +259,7 @@ void ChatService::onQueueTimer() {
     _queue.pop_front();
     const auto sent = core().commandManager->chat->chatSendText(next->text(), next->chatType());
     // A ban or a clan left while the text waited refuses it: its pending row goes, as it would never come.
-    const auto refused = [this, next] { withdraw(*next); };
-    sent->softErrorExpectant().isReady(this, refused);
-    sent->errorExpectant().isReady(this, refused);
+    sent->onRefused(this, [this, next] { withdraw(*next); });
     if (!_queue.empty())
         startQueueTimer();
 }

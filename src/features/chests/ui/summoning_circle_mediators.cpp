@@ -138,8 +138,7 @@ void SummoningCirclePopUpMediator::action_summon(bool paid, int amount) {
             HeroRewardPopupHandler::instance().addListenerTakeReward();
         HeroRewardPopupHandler::instance().release();
     };
-    command->onError(&handler, failed);
-    command->softErrorExpectant().isReady(&handler, failed);
+    command->onRefused(&handler, failed);
 }
 
 void SummoningCirclePopUpMediator::onSummoned(CommandTitanUseSummoningCircle& command) {

@@ -52,8 +52,7 @@ void ClanActivityUpdateManager::requestUpdate() {
         return;
     const Ref<RPCCommandBase> command = sendCommand("clanGetActivityStat");
     command->onComplete(this, &ClanActivityUpdateManager::onAnswer)
-        ->onError(this, &ClanActivityUpdateManager::onRequestEnded);
-    command->signal_soft_error.add(this, &ClanActivityUpdateManager::onRequestEnded);
+        ->onRefused(this, &ClanActivityUpdateManager::onRequestEnded);
 }
 
 // Only the server knows whether the upgrade was the day's first: the flag may be from before a new day.

@@ -43,9 +43,7 @@ void HeroRewardPopupHandler::release() {
 
 void HeroRewardPopupHandler::holdFor(RPCCommandBase& command) {
     hold();
-    const auto failed = [] { instance().release(); };
-    command.onError(this, failed);
-    command.softErrorExpectant().isReady(this, failed);
+    command.onRefused(this, [] { instance().release(); });
 }
 
 void HeroRewardPopupHandler::addListenerTakeReward() {

@@ -144,8 +144,7 @@ void PlayerQuizData::action_quizNavigateTo(const PopupStashEventParams& source) 
             const Ref<CommandQuizGetInfo> asking = sendCommand<CommandQuizGetInfo>();
             _asking = asking;
             asking->onClientExecute(this, &PlayerQuizData::onInfo);
-            asking->onError(this, [this] { _asking = nullptr; });
-            asking->signal_soft_error.add(this, [this] { _asking = nullptr; });
+            asking->onRefused(this, [this] { _asking = nullptr; });
         }
         return;
     }

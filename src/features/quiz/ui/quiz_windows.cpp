@@ -387,9 +387,7 @@ void QuizQuestionPopupMediator::action_select(const QuizAnswerValueObject& answe
     // One past the quiz's end fails as it is sent, and its error listener lets it go at once.
     const Ref<CommandQuizAnswer> answering = player.quizData->action_answer(answer);
     _answering = answering;
-    const auto again = [this] { _answering = nullptr; };
-    answering->onError(this, again);
-    answering->signal_soft_error.add(this, again);
+    answering->onRefused(this, [this] { _answering = nullptr; });
     // After the model's own listener, which has let the question go.
     answering->onClientExecute(
         this, [this](CommandQuizAnswer& command) { signal_rewardReceived.dispatch(command); });

@@ -234,8 +234,7 @@ void ShopController::renew(ShopModel& shop, bool retry) {
             _refreshTimers[held->type].start(RETRY_MS, {this, [this, held] { renew(*held, true); }});
     };
     const Ref<CommandShopGet> command = _manager.service->shopGet(shop.type);
-    command->onError(this, retryLater);
-    command->signal_soft_error.addOnce(this, retryLater);
+    command->onRefused(this, retryLater);
 }
 
 /// A shop found past its refresh time is renewed at once. An answer whose refresh time is itself past would

@@ -100,9 +100,8 @@ void ShopService::slotBuy(Ref<ShopSlotValueObject> slot) {
         releaseBuy();
         _model->boughtSignal.dispatch(*done.slot);
     });
-    command->onError(this, &ShopService::releaseBuy);
-    // The server's message is shown, and the next buy must still go out.
-    command->signal_soft_error.addOnce(this, &ShopService::releaseBuy);
+    // After a soft error the server's message is shown, and the next buy must still go out.
+    command->onRefused(this, &ShopService::releaseBuy);
     executeRPCCommand(command);
 }
 
@@ -119,8 +118,7 @@ void ShopService::shopRefresh(std::string_view shopType) {
         if (ShopModel* shop = _model->getShopByType(done.shop))
             shop->update(done.slots, done.refreshTime);
     });
-    command->onError(this, &ShopService::releaseRefresh);
-    command->signal_soft_error.addOnce(this, &ShopService::releaseRefresh);
+    command->onRefused(this, &ShopService::releaseRefresh);
     executeRPCCommand(command);
 }
 

@@ -54,16 +54,13 @@ void ClanWarServiceLocal::expectLoad() {
 namespace {
 
 bool inFlight(const RPCCommandBase* command) {
-    return command && !command->completeExpectant().isReady() && !command->errorExpectant().isReady() &&
-           !command->softErrorExpectant().isReady();
+    return command && !command->isAnswered();
 }
 
 /// Calls back once the command has ended, well or not.
 template <class Callback>
 void onEnd(RPCCommandBase& command, Object* owner, Callback callback) {
-    command.completeExpectant().isReady(owner, callback);
-    command.errorExpectant().isReady(owner, callback);
-    command.softErrorExpectant().isReady(owner, callback);
+    command.onComplete(owner, callback)->onRefused(owner, callback);
 }
 
 } // namespace
