@@ -59,18 +59,21 @@ int holdAgainstOtherSandboxes(const std::string& path) {
     if (::fcntl(fd, F_SETLK, &whole) == 0)
         return fd;
     ::close(fd);
-    throw std::runtime_error("sandbox database: another sandbox has it open");
+    // Most often the other one is the sandbox of a game that ./run started on the same data folder.
+    throw std::runtime_error(concat("sandbox database: another sandbox has ", path,
+                                    " open; if it is that of a game still running on the same data folder, "
+                                    "close that game first, or give ./run another folder with --data-dir"));
 }
 
 } // namespace
 
 Database::Database(const std::string& path) {
     const bool isFile = path != ":memory:";
-    if (isFile)
+    if (isFile) {
         prepareFolderOf(path);
+        _lock = holdAgainstOtherSandboxes(path);
+    }
     try {
-        if (isFile)
-            _lock = holdAgainstOtherSandboxes(path);
         if (sqlite3_open(path.c_str(), &_handle) != SQLITE_OK)
             failOn(_handle);
         sqlite3_busy_timeout(_handle, BUSY_TIMEOUT_MS);

@@ -58,7 +58,9 @@ TEST(ConfigurationFile, TheUsersWinsAndMistakesAreNamed) {
     const TempDir dir;
     const Directories places = Directories::under(dir.path(), dir.path() + "/app");
     const auto find = [&] { return ClientConfig::find(places); };
-    EXPECT_THAT(find, ThrowsMessage<ConfigError>(HasSubstr("config/velmora.json: there is no such")));
+    // Neither file: the client started on its own says how to give it a server.
+    EXPECT_THAT(find, ThrowsMessage<ConfigError>(AllOf(HasSubstr("config/velmora.json: there is no such"),
+                                                       HasSubstr("--config FILE"), HasSubstr("./run"))));
 
     dir.write("app/velmora.json", R"({"rpcURL": "https://shipped/api"})");
     EXPECT_EQ(find().rpcURL, "https://shipped/api/");

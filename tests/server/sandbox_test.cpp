@@ -555,9 +555,10 @@ TEST(SandboxFiles, ADamagedOrBusyFileStopsTheStartNamingTheFileAndWhatToDo) {
     }
     char signal = 0;
     ASSERT_EQ(read(started[0], &signal, 1), 1);
-    EXPECT_THAT(
-        failureOf([&] { sandbox::Database opened(database); }),
-        AllOf(HasSubstr("another sandbox"), HasSubstr(database), HasSubstr("stop any other sandbox")));
+    // Moving the file aside would only start a new player; the game that holds it is what to close.
+    EXPECT_THAT(failureOf([&] { sandbox::Database opened(database); }),
+                AllOf(HasSubstr("another sandbox"), HasSubstr(database), HasSubstr("close that game first"),
+                      HasSubstr("--data-dir"), testing::Not(HasSubstr("move it aside"))));
     kill(other, SIGKILL);
     waitpid(other, nullptr, 0);
     EXPECT_NO_THROW(sandbox::Database{database}) << "a killed sandbox leaves nothing to clear";

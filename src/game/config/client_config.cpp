@@ -107,8 +107,13 @@ ClientConfig ClientConfig::load(const std::string& path) {
 }
 
 ClientConfig ClientConfig::find(const Directories& directories) {
-    const bool packaged = !directories.config.exists(FILE_NAME) && directories.application.exists(FILE_NAME);
-    return load((packaged ? directories.application : directories.config).resolve(FILE_NAME));
+    const bool own = directories.config.exists(FILE_NAME);
+    if (!own && !directories.application.exists(FILE_NAME))
+        // Started on its own, the client has no server until one is named.
+        throw ConfigError(concat(directories.config.resolve(FILE_NAME),
+                                 ": there is no such configuration file; name the server with --config FILE, "
+                                 "or play with ./run, which starts a sandbox for the client"));
+    return load((own ? directories.config : directories.application).resolve(FILE_NAME));
 }
 
 void ClientConfig::checkShippedFiles(const Directories& directories) {
