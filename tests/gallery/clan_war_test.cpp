@@ -34,6 +34,7 @@
 #include "sandbox/global_clan_war.h"
 #include "support/client/battle_fixture.h"
 #include "support/client/gallery.h"
+#include "support/client/time_skips.h"
 #include "support/display/stage_fixture.h"
 
 namespace velmora::test {
@@ -459,6 +460,16 @@ GALLERY(clan_war, global_table) {
 
 GALLERY(clan_war, global_log) {
     arrange(sandbox::globalClanWarJoin);
+    make<clan_war::ClanWarLogPopupMediator>(clan_war::ClanWarType::GLOBAL)->open();
+    settle();
+}
+
+// After the day's war has ended, the next day is under way with its war still to come.
+GALLERY(clan_war, global_log_war_to_come) {
+    arrange(sandbox::globalClanWarJoin);
+    skipToServerTime(core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).briefInfo->nearestWarEndTime() +
+                     60);
+    settle();
     make<clan_war::ClanWarLogPopupMediator>(clan_war::ClanWarType::GLOBAL)->open();
     settle();
 }
