@@ -58,8 +58,13 @@ int holdAgainstOtherSandboxes(const std::string& path) {
     whole.l_whence = SEEK_SET;
     if (::fcntl(fd, F_SETLK, &whole) == 0)
         return fd;
+    const int failure = errno;
     ::close(fd);
-    throw std::runtime_error("sandbox database: another sandbox has it open");
+    // Only these say that another process holds it; the rest are the file system's, which takes no lock.
+    if (failure == EAGAIN || failure == EACCES)
+        throw std::runtime_error("sandbox database: another sandbox has it open");
+    throw std::runtime_error(concat("sandbox database: cannot lock ", lockFile, ": ", std::strerror(failure),
+                                    " (its file system may take no locks)"));
 }
 
 } // namespace
