@@ -58,11 +58,17 @@ int holdAgainstOtherSandboxes(const std::string& path) {
     whole.l_whence = SEEK_SET;
     if (::fcntl(fd, F_SETLK, &whole) == 0)
         return fd;
+    const int failure = errno;
     ::close(fd);
-    // Most often the other one is the sandbox of a game that ./run started on the same data folder.
-    throw std::runtime_error(concat("sandbox database: another sandbox has ", path,
-                                    " open; if it is that of a game still running on the same data folder, "
-                                    "close that game first, or give ./run another folder with --data-dir"));
+    // Only these say that another process holds it, most often the sandbox of a game that ./run started on
+    // the same data folder; the rest are the file system's, which takes no lock.
+    if (failure == EAGAIN || failure == EACCES)
+        throw std::runtime_error(
+            concat("sandbox database: another sandbox has ", path,
+                   " open; if it is that of a game still running on the same data folder, "
+                   "close that game first, or give ./run another folder with --data-dir"));
+    throw std::runtime_error(concat("sandbox database: cannot lock ", lockFile, ": ", std::strerror(failure),
+                                    " (its file system may take no locks)"));
 }
 
 } // namespace
