@@ -387,10 +387,12 @@ Json adventureGiftSend(Call& call) {
     const Json gift = phase->row["phaseData"]["gift"][key];
     int receivers = 1;
     if (gift["forClan"].asBool()) {
-        const Json clan = ownClan(call);
-        require(clan.hasValue(), "NotAvailable", "the player has no clan");
+        // The window counted the members it showed: since then the player may have been dismissed, or the
+        // last of the others may have left.
+        const Json clan = requireClan(call);
         receivers = static_cast<int>(clan["members"].size()) - 1;
-        require(receivers > 0, "NotAvailable", "the clan has nobody else");
+        requireOrTell(receivers > 0, "NotAvailable",
+                      "No one else is in the clan now, so no present was sent. Nothing was spent.");
         charge(call, times(gift["cost"], receivers));
         grantWithPoints(call, gift["reward"]);
         sendClanPresents(call, clan);

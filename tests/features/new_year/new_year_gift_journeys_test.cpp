@@ -146,7 +146,33 @@ TEST_F(NewYearGiftJourney, TheSandboxPricesEachClanSendFromThePlayersOwnClan) {
         call.player.objectAt("inventory").objectAt("coin").set(SNOWFLAKE, 100);
         sandbox::ownClan(call).set("members", Json::array({call.userId()}));
     });
-    EXPECT_EQ(refusal("adventureGiftSend", send), "NotAvailable");
+    EXPECT_EQ(refusal("adventureGiftSend", send),
+              "No one else is in the clan now, so no present was sent. Nothing was spent.");
+    onServer([](sandbox::Call& call) {
+        sandbox::dismissFromClan(call, sandbox::ownClan(call), call.userId(), call.userId());
+    });
+    EXPECT_EQ(refusal("adventureGiftSend", send), "You are no longer in a clan.");
+}
+
+// The clan's window counted the other members when it opened; as its button is clicked the last of them has
+// left: the player reads why nothing was sent, keeps his snowflakes and plays on.
+TEST_F(NewYearGiftJourney, AClanGiftSentAsTheLastOfTheOthersLeavesIsToldWhyAndCostsNothing) {
+    openFromTheTree("button_guild");
+    ASSERT_EQ(topWindowName(), "new_year_guild_gift");
+    const int before = snowflakes();
+    onServer([](sandbox::Call& call) {
+        const Json clan = sandbox::ownClan(call);
+        for (const std::string& member : clan["members"].asStrings())
+            if (member != call.userId())
+                sandbox::dismissFromClan(call, clan, member, member);
+    });
+    tap("button_buy_one");
+    waitUntil([] {
+        return showsText("No one else is in the clan now, so no present was sent. Nothing was spent.");
+    });
+    EXPECT_TRUE(takeErrors().empty()) << "no error screen";
+    EXPECT_EQ(snowflakes(), before);
+    expectModelMatchesFreshLogin();
 }
 
 } // namespace
