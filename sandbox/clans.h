@@ -44,7 +44,8 @@ void playCompanionsDay(Call& call, Json clan, int64_t time);
 int periodActivity(Call& call, const Json& user, bool dungeon);
 /// Takes a member out of their clan, as `byUserId` did, and tells the members.
 void dismissFromClan(Call& call, Json clan, const std::string& userId, const std::string& byUserId);
-/// Whether the clan's log tells that the user left it or was dismissed from it.
+/// Whether the user has gone from the clan: he is no member of it now, and its log tells that he left it or
+/// was dismissed from it. Where he is now does not matter, as one who leaves may join another clan at once.
 bool leftFrom(const Json& clan, const std::string& userId);
 /// Gives a member of a clan that role, as its leader did, and tells the members.
 void giveClanRole(Call& call, const std::string& userId, int role);

@@ -484,13 +484,12 @@ Json clanUpdateRoleNames(Call& call) {
 }
 
 /// A soft refusal when a user named has left the clan a moment before, as his leaving may cross a clanmate's
-/// click: he is in no clan now, and the clan's log tells his going. Absent otherwise, also for one who never
-/// was a member, who is refused as any stranger.
+/// click, even if he has joined another clan since. Absent otherwise, also for one who never was a member,
+/// who is refused as any stranger.
 Json leftAlready(Call& call, const Json& clan, const std::vector<std::string>& userIds) {
     for (const std::string& id : userIds) {
         const Json user = call.document("user", id);
-        if (!user.empty() && !user["clanId"].hasValue() && !contains(clan["members"].asStrings(), id) &&
-            leftFrom(clan, id))
+        if (!user.empty() && leftFrom(clan, id))
             return softError("NotFound",
                              concat(user["name"].asString(), " is no longer a member of the clan."));
     }
@@ -942,10 +941,11 @@ void countGifts(Call& call, Json clan, int before, int64_t today) {
 } // namespace
 
 bool leftFrom(const Json& clan, const std::string& userId) {
-    return std::ranges::any_of(clan["log"].items(), [&](const Json& entry) {
-        return (entry["type"] == "leave" || entry["type"] == "dismiss") &&
-               entry["userId"].asString() == userId;
-    });
+    return !contains(clan["members"].asStrings(), userId) &&
+           std::ranges::any_of(clan["log"].items(), [&](const Json& entry) {
+               return (entry["type"] == "leave" || entry["type"] == "dismiss") &&
+                      entry["userId"].asString() == userId;
+           });
 }
 
 void playCompanionsDay(Call& call, Json clan, int64_t time) {

@@ -158,14 +158,14 @@ void requireAnswerable(const Json& gift, const Call& call, const std::string& re
 }
 
 /// A soft refusal of a present to a clanmate when either of them has just left the clan: the leaving may
-/// cross the click, as the gifts window still offers him. Absent otherwise, also for one in no clan who was
-/// never a member of the player's, whom no window offers.
+/// cross the click, as the gifts window still offers him, even if he has joined another clan since. Absent
+/// otherwise, also for one who was never a member of the player's, whom no window offers.
 Json leftTheClan(Call& call, const Json& receiver) {
     const Json clan = ownClan(call);
     if (!clan.hasValue())
         return softError("NotAvailable", "You are no longer in a clan, so the present was not sent. "
                                          "Nothing was spent.");
-    if (!receiver["clanId"].hasValue() && leftFrom(clan, receiver["id"].asString()))
+    if (leftFrom(clan, receiver["id"].asString()))
         return softError("NotFound", concat(receiver["name"].asString(),
                                             " is no longer a member of the clan, so the present was not "
                                             "sent. Nothing was spent."));

@@ -79,6 +79,11 @@ std::string stranger(sandbox::Call& call) {
     return "stranger";
 }
 
+/// A member of another clan, whom the caller's clan's log never names.
+std::string strangerInAClan(sandbox::Call& call) {
+    return sandbox::clanTitled(call, "Open Hearth")["members"].asStrings().front();
+}
+
 struct Forgery {
     const char* what;
     const char* name;
@@ -169,7 +174,7 @@ TEST_F(ForgedCalls, AreRefusedWithNothingTaken) {
              return waitWithNoBattleLeft(call, "grand_arena_battle", "grand_arena_cooldown");
          },
          "NotAvailable"},
-        // A clanmate who has just left is told so softly; a stranger in no clan was never a member.
+        // A clanmate who has just left is told so softly; a stranger, in a clan or none, was never a member.
         {"a promotion of a stranger in no clan", "clanChangeRole",
          [](sandbox::Call& call) {
              return Json::object({{"id", stranger(call)}, {"newRole", sandbox::OFFICER}});
@@ -180,12 +185,30 @@ TEST_F(ForgedCalls, AreRefusedWithNothingTaken) {
         {"a gift for a stranger in no clan", "clanSendGifts",
          [](sandbox::Call& call) { return Json::object({{"ids", Json::array({stranger(call)})}}); },
          "NotFound"},
-        // A mate who has just left is told so softly, as the clan's log tells his going.
+        {"a promotion of a member of another clan", "clanChangeRole",
+         [](sandbox::Call& call) {
+             return Json::object({{"id", strangerInAClan(call)}, {"newRole", sandbox::OFFICER}});
+         },
+         "NotFound"},
+        {"a dismissal of a member of another clan", "clanDismissMember",
+         [](sandbox::Call& call) { return Json::object({{"id", strangerInAClan(call)}}); }, "NotFound"},
+        {"a gift for a member of another clan", "clanSendGifts",
+         [](sandbox::Call& call) { return Json::object({{"ids", Json::array({strangerInAClan(call)})}}); },
+         "NotFound"},
+        // A mate who has just left is told so softly, as the clan's log tells his going; no log names a
+        // stranger.
         {"a New Year present for a stranger in no clan", "newYearGiftSend",
          [](sandbox::Call& call) {
              startSeason(call);
              return Json::object(
                  {{"userId", stranger(call)}, {"giftNum", 1}, {"amount", 1}, {"inReplayTo", 0}});
+         },
+         "NotFound"},
+        {"a New Year present for a member of another clan", "newYearGiftSend",
+         [](sandbox::Call& call) {
+             startSeason(call);
+             return Json::object(
+                 {{"userId", strangerInAClan(call)}, {"giftNum", 1}, {"amount", 1}, {"inReplayTo", 0}});
          },
          "NotFound"},
         // Read as one, it sent one box for one box's price: the count must be whole here too.

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "clan_fixture.h"
+#include "features/clan/join_at_once.h"
 #include "features/clan/model/clan_activity_rewards.h"
 #include "features/clan/model/clan_commands.h"
 #include "features/clan/model/clan_value_object.h"
@@ -217,31 +218,43 @@ TEST_F(ClanCommands, ALeaderRunsTheClanAndTheServerChecksTheRoleOfWhoeverAsks) {
 }
 
 // A member leaves at the moment that the leader acts on him: the leader's promotion, dismissal and gift are
-// each told plainly that he has gone, no gift is spent, and the leader's model is a fresh login's.
+// each told plainly that he has gone, no gift is spent, and the leader's model is a fresh login's. So too for
+// one who joins another clan at once, the wait after his former clan skipped.
 TEST_F(ClanCommands, WhatTheLeaderDoesToAMemberWhoHasJustLeftIsToldThatHeHasGone) {
     login(Profile::Veteran);
-    const auto& leaver = *membership().clan()->members().back();
-    const std::string id = leaver.id(), name = leaver.nickname();
+    const auto& members = membership().clan()->members();
+    const struct {
+        std::string id, name;
+        bool joinsAnother;
+    } leavers[] = {{members.back()->id(), members.back()->nickname(), false},
+                   {members[members.size() - 2]->id(), members[members.size() - 2]->nickname(), true}};
     int gifts = 0;
     onServer([&](sandbox::Call& call) { gifts = sandbox::ownClan(call)["giftsCount"].asInt(); });
-    server().act(id, [](sandbox::Call& call) {
-        sandbox::Call leave(call.batch(), "clanDismissMember", Json::object());
-        call.batch().server.registry().dispatch(leave);
-    });
+    for (const auto& leaver : leavers)
+        server().act(leaver.id, [&](sandbox::Call& call) {
+            sandbox::Call leave(call.batch(), "clanDismissMember", Json::object());
+            call.batch().server.registry().dispatch(leave);
+            if (leaver.joinsAnother) {
+                joinAtOnce(call, "Open Hearth");
+                EXPECT_TRUE(call.document("user", leaver.id)["clanId"].hasValue()) << "joined at once";
+            }
+        });
     std::vector<std::string> shown;
     core().commandManager->signal_softError.add(
         this, [&](const std::string& text, const std::string&) { shown.push_back(text); });
 
-    const Ref<RPCCommandBase> commands[] = {
-        clans().clanChangeRole(id, *DataStorage::clanRole().getByCode(ClanRole::CODE_OFFICER)),
-        clans().clanDismissMember(id), clans().clanSendGifts({id})};
-    settle();
-    for (const Ref<RPCCommandBase>& command : commands)
-        EXPECT_TRUE(command->softErrorExpectant().isReady()) << command->type();
-    EXPECT_THAT(shown, testing::ElementsAre(name + " is no longer a member of the clan.",
-                                            name + " is no longer a member of the clan.",
-                                            name + " is no longer a member of the clan."));
-    EXPECT_EQ(membership().clan()->getMemberById(id), nullptr);
+    for (const auto& leaver : leavers) {
+        shown.clear();
+        const Ref<RPCCommandBase> commands[] = {
+            clans().clanChangeRole(leaver.id, *DataStorage::clanRole().getByCode(ClanRole::CODE_OFFICER)),
+            clans().clanDismissMember(leaver.id), clans().clanSendGifts({leaver.id})};
+        settle();
+        for (const Ref<RPCCommandBase>& command : commands)
+            EXPECT_TRUE(command->softErrorExpectant().isReady()) << command->type() << " " << leaver.name;
+        const std::string gone = leaver.name + " is no longer a member of the clan.";
+        EXPECT_THAT(shown, testing::ElementsAre(gone, gone, gone));
+        EXPECT_EQ(membership().clan()->getMemberById(leaver.id), nullptr);
+    }
     onServer([&](sandbox::Call& call) { EXPECT_EQ(sandbox::ownClan(call)["giftsCount"].asInt(), gifts); });
     expectModelMatchesFreshLogin();
 }

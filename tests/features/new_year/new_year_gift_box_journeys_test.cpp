@@ -1,6 +1,7 @@
 // The season's gift boxes in the running client: sending them, opening and answering the ones received, the
 // list of those sent, and the window after the season.
 
+#include "features/clan/join_at_once.h"
 #include "features/clan/model/clan_records.h"
 #include "features/clan/model/player_clan.h"
 #include "features/heroes/model/hero_description.h"
@@ -61,6 +62,37 @@ protected:
             DataStorage::hero().getHeroById(player().ny->eventHeroId()));
     }
     bool receivedTabGlows() { return isShown("red_dot"); }
+    /// Sends a present to a mate who leaves the clan as the player clicks, and, if so, joins another at once.
+    void sendToAMateWhoLeaves(bool joinsAnother) {
+        loginInTheSeason();
+        openFromTheWelcome();
+        tap("gift_$0/btn_send");
+        ASSERT_EQ(topWindowName(), SelectFriendToSendNYGiftPopup::WINDOW_NAME);
+        const std::string leaver = mate().id(), name = mate().nickname();
+        tapText(name);
+        const int ribbons = player().inventory->getItemCount(DataStorage::coin().getCoinById(RIBBON));
+        size_t sent = 0;
+        server().act(leaver, [&](sandbox::Call& call) {
+            sandbox::Call leave(call.batch(), "clanDismissMember", Json::object());
+            call.batch().server.registry().dispatch(leave);
+            if (joinsAnother)
+                joinAtOnce(call, "Open Hearth");
+            sent = call.documentsWhere("nyGift", "to", leaver).size();
+        });
+
+        tap("btn_send");
+        settle();
+        EXPECT_EQ(topWindowName(), "message_popup");
+        EXPECT_TRUE(
+            showsText(concat(name, " is no longer a member of the clan, so the present was not sent. ",
+                             "Nothing was spent.")));
+        EXPECT_EQ(player().inventory->getItemCount(DataStorage::coin().getCoinById(RIBBON)), ribbons);
+        onServer([&](sandbox::Call& call) {
+            EXPECT_EQ(call.documentsWhere("nyGift", "to", leaver).size(), sent) << "no present made";
+            EXPECT_EQ(call.player["inventory"]["coin"][std::to_string(RIBBON)].asInt(), ribbons);
+        });
+        expectModelMatchesFreshLogin();
+    }
 };
 
 TEST_F(NewYearGiftBoxJourney, ThreeBoxesToAMateEarnTheirFragmentsAndHisAnswersLightTheReceivedTab) {
@@ -204,31 +236,12 @@ TEST_F(NewYearGiftBoxJourney, APresentSentAfterTheSeasonsEndIsToldPlainlyAndCost
 // A mate who leaves the clan as the player sends him a present is still offered by the window, his leaving
 // being on its way: the player is told plainly, nothing is spent and no present is made.
 TEST_F(NewYearGiftBoxJourney, APresentToAMateWhoHasJustLeftTheClanIsToldPlainlyAndCostsNothing) {
-    loginInTheSeason();
-    openFromTheWelcome();
-    tap("gift_$0/btn_send");
-    ASSERT_EQ(topWindowName(), SelectFriendToSendNYGiftPopup::WINDOW_NAME);
-    const std::string leaver = mate().id(), name = mate().nickname();
-    tapText(name);
-    const int ribbons = player().inventory->getItemCount(DataStorage::coin().getCoinById(RIBBON));
-    size_t sent = 0;
-    server().act(leaver, [&](sandbox::Call& call) {
-        sandbox::Call leave(call.batch(), "clanDismissMember", Json::object());
-        call.batch().server.registry().dispatch(leave);
-        sent = call.documentsWhere("nyGift", "to", leaver).size();
-    });
+    sendToAMateWhoLeaves(false);
+}
 
-    tap("btn_send");
-    settle();
-    EXPECT_EQ(topWindowName(), "message_popup");
-    EXPECT_TRUE(showsText(concat(name, " is no longer a member of the clan, so the present was not sent. ",
-                                 "Nothing was spent.")));
-    EXPECT_EQ(player().inventory->getItemCount(DataStorage::coin().getCoinById(RIBBON)), ribbons);
-    onServer([&](sandbox::Call& call) {
-        EXPECT_EQ(call.documentsWhere("nyGift", "to", leaver).size(), sent) << "no present made";
-        EXPECT_EQ(call.player["inventory"]["coin"][std::to_string(RIBBON)].asInt(), ribbons);
-    });
-    expectModelMatchesFreshLogin();
+// So too when he joins another clan at once, the wait after his former clan skipped.
+TEST_F(NewYearGiftBoxJourney, APresentToAMateWhoHasJustMovedToAnotherClanIsToldPlainlyAndCostsNothing) {
+    sendToAMateWhoLeaves(true);
 }
 
 // A mate who left the clan and moved to another server plays here no more: an answer to his present would
