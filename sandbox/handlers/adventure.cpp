@@ -393,10 +393,12 @@ Json adventureGiftSend(Call& call) {
         receivers = static_cast<int>(clan["members"].size()) - 1;
         requireOrTell(receivers > 0, "NotAvailable",
                       "No one else is in the clan now, so no present was sent. Nothing was spent.");
-        charge(call, times(gift["cost"], receivers));
+        // Priced by the members now, who may be more or fewer than the window showed: the answer names it.
+        const Json cost = times(gift["cost"], receivers);
+        charge(call, cost);
         grantWithPoints(call, gift["reward"]);
         sendClanPresents(call, clan);
-        return Json::object({{"rewards", Json::array({gift["reward"].clone()})}});
+        return Json::object({{"rewards", Json::array({gift["reward"].clone()})}, {"cost", cost.clone()}});
     }
     charge(call, gift["cost"]);
     // A batch holds so many gifts, each opened on its own.

@@ -175,5 +175,31 @@ TEST_F(NewYearGiftJourney, AClanGiftSentAsTheLastOfTheOthersLeavesIsToldWhyAndCo
     expectModelMatchesFreshLogin();
 }
 
+// The window priced the present for the others it counted; as the send reaches the sandbox one of them has
+// left: the sandbox charges for those in the clan then, and the player is told what it cost.
+TEST_F(NewYearGiftJourney, AClanGiftSentAsAMemberLeavesCostsWhatTheSandboxChargedAndSaysSo) {
+    const int others = player().clan->clan()->membersCount() - 1;
+    ASSERT_GT(others, 1);
+    openFromTheTree("button_guild");
+    ASSERT_EQ(topWindowName(), "new_year_guild_gift");
+    const int before = snowflakes();
+    bool leaving = true;
+    server().registry().beforeCall([&leaving](sandbox::Call& call) {
+        if (call.name != "adventureGiftSend" || !std::exchange(leaving, false))
+            return;
+        const Json clan = sandbox::ownClan(call);
+        const std::string leaver = clan["members"].asStrings().back();
+        sandbox::dismissFromClan(call, clan, leaver, leaver);
+    });
+    tap("button_buy_one");
+    waitUntil([] { return showsText("The price changed"); });
+    EXPECT_TRUE(showsText(concat("it cost ", 5 * (others - 1))));
+    EXPECT_EQ(snowflakes(), before - 5 * (others - 1));
+    tap("button_ok");
+    waitUntil([] { return showsText("Presents sent!"); });
+    EXPECT_TRUE(takeErrors().empty()) << "no error screen";
+    expectModelMatchesFreshLogin();
+}
+
 } // namespace
 } // namespace velmora::test

@@ -243,6 +243,8 @@ void RPCCommandAdventureGiftSend::clientExecute(Player& player) {
     _reward.emplace();
     for (const RewardData& reward : rewards)
         _reward->add(reward);
+    // A clan present is charged for the members in the clan as it arrives.
+    takeCharged(body()["cost"]);
     CostCommand::clientExecute(player);
     if (auto* payload = _gift->payloadAs<AdventureActionPayloadGift>())
         payload->onRewardTake(rewards, *_gift);
