@@ -188,8 +188,9 @@ TEST_F(NewYearGiftJourney, AClanGiftSentAsAMemberLeavesCostsWhatTheSandboxCharge
         if (call.name != "adventureGiftSend" || !std::exchange(leaving, false))
             return;
         const Json clan = sandbox::ownClan(call);
-        const std::string leaver = clan["members"].asStrings().back();
-        sandbox::dismissFromClan(call, clan, leaver, leaver);
+        for (const std::string& member : clan["members"].asStrings())
+            if (member != call.userId())
+                return sandbox::dismissFromClan(call, clan, member, member);
     });
     tap("button_buy_one");
     waitUntil([] { return showsText("The price changed"); });
