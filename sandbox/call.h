@@ -54,8 +54,7 @@ public:
     /// Seconds since the Unix epoch.
     const int64_t now;
     /// The user's document. Its top level holds the members of the user object ("id", "name", "level",
-    /// "gold",
-    /// ...); each feature keeps its own state under a key of its own.
+    /// "gold" and the rest); each feature keeps its own state under a key of its own.
     Json player;
     /// What the handler answered, for the `afterCall` hooks.
     Json response;

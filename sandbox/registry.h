@@ -44,7 +44,8 @@ public:
     /// older sandbox saved into today's shape. It finds them already there as often as not.
     void onOpen(Hook hook) { _openHooks.push_back(std::move(hook)); }
 
-    /// Runs a call's handler with the hooks around it.
+    /// Runs a call's handler with the hooks around it. A `SoftRefusal` of the handler's checks becomes the
+    /// call's soft error, which the `afterCall` hooks see as its response.
     void dispatch(Call& call) const;
     void buildProfile(Call& call, Profile profile) const;
     void upgrade(Call& call) const;

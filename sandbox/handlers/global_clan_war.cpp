@@ -919,6 +919,12 @@ int samplePoints(int tourney, int day, int clanIndex) {
 struct DayOfWar {
     size_t enemy;
     std::optional<std::pair<int, int>> points;
+
+    /// Both sides' points, the clan's first: as fought, or else the sample war's of that day.
+    std::pair<int, int> score(int tourney, int day) const {
+        return points.value_or(
+            std::pair{samplePoints(tourney, day, 0), samplePoints(tourney, day, static_cast<int>(enemy))});
+    }
 };
 
 /// A day that the clan fought is told as it was fought. A day to come meets the sample's enemy, whom the clan
@@ -1027,17 +1033,14 @@ Json history(Call& call) {
         const bool current = back == 0;
         const int day = tourneyDay(time);
         const DayOfWar war = dayOfWar(call, clan, clans, time);
-        const size_t enemyIndex = war.enemy;
-        const int ours = war.points ? war.points->first : samplePoints(tourneyId(time), day, 0);
-        const int theirs = war.points ? war.points->second
-                                      : samplePoints(tourneyId(time), day, static_cast<int>(enemyIndex));
+        const auto [ours, theirs] = war.score(tourneyId(time), day);
         days.push(Json::object({{"timestamp", time},
                                 {"tourneyId", tourneyId(time)},
                                 {"day", day},
                                 {"isCurrent", current},
                                 {"isFinal", day == TOURNEY_DAYS},
                                 {"isWinner", !current && ours > theirs},
-                                {"enemy", clans[enemyIndex].clone()},
+                                {"enemy", clans[war.enemy].clone()},
                                 {"ourPoints", current ? 0 : ours},
                                 {"enemyPoints", current ? 0 : theirs}}));
     }
@@ -1203,11 +1206,8 @@ Json tourneyWinner(Call& call, int tourney) {
     const Json clans = tourneyClans(call, clan);
     const DayOfWar finalDay =
         dayOfWar(call, clan, clans, (int64_t{tourney} * TOURNEY_DAYS + TOURNEY_DAYS - 1) * DAY);
-    const bool won = finalDay.points
-                         ? finalDay.points->first > finalDay.points->second
-                         : samplePoints(tourney, TOURNEY_DAYS, 0) >
-                               samplePoints(tourney, TOURNEY_DAYS, static_cast<int>(finalDay.enemy));
-    return clans[won ? 0 : finalDay.enemy];
+    const auto [ours, theirs] = finalDay.score(tourney, TOURNEY_DAYS);
+    return clans[ours > theirs ? 0 : finalDay.enemy];
 }
 
 /// A clan that won the last tourney's final wears the victors' border on its flag from then on, with a cup,

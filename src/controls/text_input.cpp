@@ -326,7 +326,10 @@ void TextInput::replace(int from, int to, const std::u32string& inserted) {
     if (from < 0 || to > static_cast<int>(characters.size()) || (from == to && inserted.empty()))
         return;
     _text = encodeUtf8(characters.replace(from, to - from, inserted));
-    moveCaret(from + static_cast<int>(inserted.size()));
+    // What was typed may join the symbol after it, as a letter before a lone accent does: the caret goes
+    // after the joined symbol, not back before what was typed.
+    const int after = from + static_cast<int>(inserted.size());
+    moveCaret(inserted.empty() ? after : symbolAway(after - 1, 1));
     invalidate(Invalid::Data);
     signal_change.dispatch();
 }

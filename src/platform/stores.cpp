@@ -189,14 +189,13 @@ void KeyValueStore::clear() {
 }
 
 bool KeyValueStore::flush() {
-    if (!_database || _changed.empty())
+    if (_changed.empty() || (!_database && !_afreshDue))
         return _changed.empty();
     try {
-        try {
-            _database->write(_changed, _values);
-        } catch (const CorruptStore& damage) {
-            rewrite(damage);
-        }
+        if (_afreshDue)
+            writeAfresh();
+        else
+            writeChanges();
     } catch (const std::runtime_error& error) {
         _owner.report(concat("The store \"", _name, "\" cannot be written (", error.what(),
                              "): its changes are tried again at the next save. Check that ", file(),
@@ -207,20 +206,29 @@ bool KeyValueStore::flush() {
     return true;
 }
 
-void KeyValueStore::rewrite(const StorageError& damage) {
-    // Every value is still here, so a file damaged since it was read loses nothing. One that cannot be set
-    // aside stays open, for the next flush to try again.
-    const std::string path = file();
-    const std::string kept = setAside(path);
-    _database.reset();
-    _owner.report(concat("The store \"", _name, "\" is corrupt (", damage.what(), ") and was set aside as ",
-                         kept, "; it is written afresh"));
-    auto database = std::make_unique<Database>(path);
+void KeyValueStore::writeChanges() {
+    try {
+        _database->write(_changed, _values);
+    } catch (const CorruptStore& damage) {
+        // Every value is still here, so a file damaged since it was read loses nothing. One that cannot be
+        // set aside stays open, for the next flush to try again.
+        const std::string kept = setAside(file());
+        _database.reset();
+        _afreshDue = true;
+        _owner.report(concat("The store \"", _name, "\" is corrupt (", damage.what(),
+                             ") and was set aside as ", kept, "; it is written afresh"));
+        writeAfresh();
+    }
+}
+
+void KeyValueStore::writeAfresh() {
+    auto database = std::make_unique<Database>(file());
     std::set<std::string> keys;
     for (const auto& [key, value] : _values)
         keys.insert(key);
     database->write(keys, _values);
     _database = std::move(database);
+    _afreshDue = false;
 }
 
 Stores::Stores(Directory directory) : _directory(std::move(directory)) {}

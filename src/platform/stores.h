@@ -29,7 +29,7 @@ public:
     /// file damaged since it was read is set aside and written afresh.
     bool flush();
     /// False when the file could not be opened: the values then last for this run only.
-    bool persistent() const { return _database != nullptr; }
+    bool persistent() const { return _database != nullptr || _afreshDue; }
 
 private:
     friend class Stores;
@@ -39,14 +39,17 @@ private:
     void load();
     /// Throws `StorageError` when the directory has no root.
     std::string file() const;
-    /// Sets a damaged file aside and writes every value to a new one.
-    void rewrite(const StorageError& damage);
+    /// The changes, or, when the file has been damaged since it was read, every value to a new one.
+    void writeChanges();
+    /// Every value to a new file, in place of one set aside; until it is written, each flush tries again.
+    void writeAfresh();
 
     Stores& _owner;
     std::string _name;
     std::unique_ptr<Database> _database;
     std::map<std::string, std::string> _values;
     std::set<std::string> _changed;
+    bool _afreshDue = false;
 };
 
 /// The named stores of one directory. A corrupt one is set aside, reported and started afresh.

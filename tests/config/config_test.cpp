@@ -97,8 +97,11 @@ TEST(ConfigurationFile, TheGamesOwnStartUpFileMissingOrDamagedIsNamed) {
                                                      HasSubstr("build the game again"))))
             << text;
     }
-    dir.write("app/preloader/staticConfig.json", R"({"translate": {}, "rule": {}})");
-    EXPECT_NO_THROW(check());
+    // Sound as the game reads it: a byte-order mark before the object is no damage.
+    for (const std::string text : {R"({"translate": {}, "rule": {}})", "\xEF\xBB\xBF{\"rule\": {}}"}) {
+        dir.write("app/preloader/staticConfig.json", text);
+        EXPECT_NO_THROW(check()) << text;
+    }
 }
 
 TEST(DeviceSettings, AreKeptPerUserAndWrittenTogether) {

@@ -229,5 +229,28 @@ TEST_F(ControlTest, AnInputStepsOverWholeSymbols) {
     }
 }
 
+TEST_F(ControlTest, WhatIsTypedBeforeASymbolThatJoinsItLeavesTheCaretAfterThem) {
+    TextInput* input = stage().add<TextInput>();
+    input->setSize(400, 40);
+    frames();
+    input->setFocus();
+    struct Case {
+        std::string text, typed;
+        int caret;
+        std::string thenX;
+    };
+    // A lone accent at the start takes the letter typed before it, and a flag's letter the one before it.
+    for (const Case& joining :
+         {Case{"\u0301y", "e", 2, "e\u0301xy"},
+          Case{"\U0001F1EB\U0001F1F7", "\U0001F1E9", 2, "\U0001F1E9\U0001F1EBx\U0001F1F7"}}) {
+        input->setText(joining.text);
+        input->setCaretIndex(0);
+        typeText(joining.typed);
+        EXPECT_EQ(input->caretIndex(), joining.caret) << joining.thenX;
+        typeText("x");
+        EXPECT_EQ(input->text(), joining.thenX);
+    }
+}
+
 } // namespace
 } // namespace velmora

@@ -103,6 +103,36 @@ TEST_F(Storage, AStoreDamagedWhileOpenIsWrittenAfreshWithEveryValue) {
     EXPECT_EQ(store.get("progress"), Json(2));
 }
 
+TEST_F(Storage, AStoreDamagedWhileOpenThatTheDiskCannotTakeAfreshIsWrittenAtTheNextFlush) {
+    const pid_t child = fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        Stores stores(data);
+        KeyValueStore& store = stores.open("game");
+        store.set("settings", 1);
+        const bool sound = store.flush();
+        std::ofstream(data.resolve("stores/game.sqlite"), std::ios::binary) << std::string(5000, '?');
+        store.set("progress", 2);
+        // The disk is full as the damaged file is set aside, and has room again by the next flush.
+        rlimit room{};
+        getrlimit(RLIMIT_FSIZE, &room);
+        const rlimit full{0, room.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &full);
+        const bool whileFull = store.flush();
+        setrlimit(RLIMIT_FSIZE, &room);
+        _exit(sound && !whileFull && store.flush() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    Stores stores(data);
+    stores.signal_problem.add(nullptr, [](const std::string& problem) { ADD_FAILURE() << problem; });
+    const KeyValueStore& store = stores.open("game");
+    EXPECT_EQ(store.get("settings"), Json(1));
+    EXPECT_EQ(store.get("progress"), Json(2));
+}
+
 TEST_F(Storage, AStoreThatCannotOpenWorksInMemoryAndSaysSo) {
     dir.write("stores", "a file where the folder should be");
     Stores stores(data);

@@ -3,6 +3,7 @@
 #include "base/global.h"
 #include "base/json.h"
 #include "base/strings.h"
+#include "game/assets/loading/loader_threads.h"
 #include "platform/endpoint.h"
 #include "platform/platform.h"
 
@@ -117,7 +118,6 @@ ClientConfig ClientConfig::find(const Directories& directories) {
 }
 
 void ClientConfig::checkShippedFiles(const Directories& directories) {
-    constexpr std::string_view STARTUP_FILE = "preloader/staticConfig.json";
     const Directory& shipped = directories.application;
     std::optional<std::string> text;
     try {
@@ -128,10 +128,11 @@ void ClientConfig::checkShippedFiles(const Directories& directories) {
     if (!text)
         throw ConfigError(concat("the game's own files are missing from ", shipped.root()));
     std::string damage = "not a JSON object";
+    // Read as its loader reads it, so that what the game would load passes.
     try {
-        if (Json::parse(*text).isObject())
+        if (GZIPLoaderThread::decode(*text).isObject())
             return;
-    } catch (const JsonError& error) {
+    } catch (const std::runtime_error& error) {
         damage = error.what();
     }
     // The packer marks a finished packing in the folder above, so only deleting that folder packs it again.

@@ -18,6 +18,8 @@ public:
 /// The endpoints and keys of this installation, as docs/configuration.md describes them.
 struct ClientConfig {
     static constexpr std::string_view FILE_NAME = "velmora.json";
+    /// The texts and rules shipped with the application, which serve before anything is downloaded.
+    static constexpr const char* STARTUP_FILE = "preloader/staticConfig.json";
 
     /// Ends in a slash.
     std::string rpcURL = {};

@@ -23,7 +23,6 @@ namespace {
 
 constexpr Logger logger("gameCore.config::MobileIndexLoader");
 
-constexpr const char* STATIC_CONFIG = "preloader/staticConfig.json";
 constexpr const char* INDEX_VERSION_SETTING = "develop-indexVersion";
 constexpr const char* INDEX_URL = "currentVersionIndex";
 constexpr const char* STATIC_URL = "staticVersionUrl";
@@ -159,7 +158,8 @@ void Index::setData(Json index, Json assetSection) {
 class StaticConfigLoader : public ConfigFileLoader {
 public:
     StaticConfigLoader(Lib& lib, Locale& locale, Expectant& staticReady)
-        : ConfigFileLoader(AssetFile::fromFile(STATIC_CONFIG), "static config loading error", nullptr),
+        : ConfigFileLoader(AssetFile::fromFile(ClientConfig::STARTUP_FILE), "static config loading error",
+                           nullptr),
           _lib(lib),
           _locale(locale),
           _staticReady(staticReady) {}

@@ -146,8 +146,7 @@ void AdventureEasterEggsPlacerController::onTap() {
     _button->stop();
     if (!run.sent())
         return onRefused();
-    _farm->onError(this, &AdventureEasterEggsPlacerController::onRefused);
-    _farm->signal_soft_error.add(this, &AdventureEasterEggsPlacerController::onRefused);
+    _farm->onRefused(this, &AdventureEasterEggsPlacerController::onRefused);
     run.complete.isReady(this, &AdventureEasterEggsPlacerController::onFarmed);
     Tween* grow = tween(_button->graphics(), 0.2, Ease::OutCubic);
     scaleAboutHit(*grow, GROWN);

@@ -312,9 +312,7 @@ void NewYearPopup::onGrow() {
     // button takes the next tap.
     if (!run.sent())
         return forgetAwaited();
-    const Ref<RPCCommandBase> command = run.command;
-    command->onError(this, [this] { forgetAwaited(); });
-    command->signal_soft_error.add(this, [this](AnyCommand) { forgetAwaited(); });
+    run.command->onRefused(this, &NewYearPopup::forgetAwaited);
 }
 
 void NewYearPopup::onGrown() {

@@ -609,8 +609,7 @@ void DungeonScreenMediator::action_initiateSaving(DungeonFloorValueObject*) {
 void DungeonScreenMediator::action_save() {
     _saving = true;
     const Ref<CommandDungeonSaveProgress> save = dungeon().action_saveProgress();
-    save->onError(this, &DungeonScreenMediator::onSaveFailed);
-    save->signal_soft_error.add(this, &DungeonScreenMediator::onSaveFailed);
+    save->onRefused(this, &DungeonScreenMediator::onSaveFailed);
 }
 
 /// The lever is usable again, and the next floor change is a walk, not the end of a save.

@@ -71,10 +71,13 @@ public:
     const Json& data() const { return _data; }
     IExpectant ready() const { return _ready; }
 
+    /// A file's bytes as JSON: gunzipped when compressed, and past a byte-order mark. Throws `DataError` or
+    /// `JsonError`.
+    static Json decode(std::string_view bytes);
+
 protected:
     void onAssetLoaded() override;
-    // These throw `DataError` or `JsonError`.
-    static Json decode(std::string_view bytes);
+    /// The loaded file's bytes, decoded; throws as `decode` does.
     Json decodeFile() const;
     void setData(Json data);
 
