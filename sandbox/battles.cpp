@@ -106,6 +106,10 @@ Json openBattle(const Call& call, std::string_view type) {
     return call.player[OPEN_BATTLES][type];
 }
 
+void closeBattle(Json user, std::string_view type) {
+    user[OPEN_BATTLES].remove(type);
+}
+
 Verdict judgeBattle(Call& call, std::string_view type) {
     Json record = openBattle(call, type);
     require(record.hasValue(), "NotFound", concat("no battle of type ", type, " is being fought"));

@@ -1,10 +1,17 @@
 #pragma once
 
+#include "sandbox/call.h"
+
 #include <cstdint>
+#include <string>
 
 namespace velmora::sandbox {
 
 /// Minutes from one companion's hold on a raid boss to the next one's: companion k holds it in minute 7k.
 inline constexpr int64_t RAID_HOLD_SPACING = 7;
+
+/// A member's raid battle under way ends as he goes from the clan: the boss that he holds is free to the
+/// others, and the battle is no longer his to end, in this clan or another that he joins.
+void raidMemberLeaves(Call& call, Json clan, const std::string& userId);
 
 } // namespace velmora::sandbox

@@ -6,6 +6,7 @@
 #include "sandbox/economy.h"
 #include "sandbox/global_clan_war.h"
 #include "sandbox/mail.h"
+#include "sandbox/raids.h"
 #include "sandbox/registry.h"
 #include "sandbox/server.h"
 
@@ -1086,6 +1087,7 @@ void dismissFromClan(Call& call, Json clan, const std::string& userId, const std
     chatMemberLeaves(call, clan, userId);
     clanWarMemberLeaves(clan, userId);
     globalClanWarMemberLeaves(call, clan, userId);
+    raidMemberLeaves(call, clan, userId);
     leaveClan(user);
     emptyCooldown(call, user);
 }

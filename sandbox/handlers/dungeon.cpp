@@ -318,7 +318,7 @@ Json dungeonStartBattle(Call& call) {
     carryWounds(team, dungeon["states"][heroes ? "heroes" : "titans"]);
     saveTeam(call, heroes ? "dungeon_hero" : concat("dungeon_", enemy["attacker"].asString()), ids);
     // One battle at a time: a start drops the other kind's.
-    call.player["openBattles"].remove(heroes ? TITAN_BATTLE : HERO_BATTLE);
+    closeBattle(call.player, heroes ? TITAN_BATTLE : HERO_BATTLE);
     return issueBattle(call,
                        {heroes ? HERO_BATTLE : TITAN_BATTLE, heroes ? "tower" : "titan_tower", team,
                         Json::array({enemyTeam(call, enemy["units"])}), dungeon["floorNumber"].asString()});

@@ -458,7 +458,7 @@ void fileOutcome(Call& call, Json war, const Outcome& outcome) {
 /// hear of it.
 void settleAttack(Call& call, Json attacker, Json attack) {
     const std::string attackerId = attacker["id"].asString();
-    attacker["openBattles"].remove(BATTLE_TYPE);
+    closeBattle(attacker, BATTLE_TYPE);
     Json war = call.document("globalClanWar", attack["warId"].asString());
     const int ours = attack["attackingClanId"].asInt();
     Json attacking = warSide(war, ours);

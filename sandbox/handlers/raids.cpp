@@ -362,6 +362,13 @@ Json clanRaidEndBattle(Call& call) {
 
 } // namespace
 
+void raidMemberLeaves(Call& call, Json clan, const std::string& userId) {
+    closeBattle(call.user(userId), BATTLE);
+    for (Json state : clan["raid"]["stages"].items())
+        if (state["holder"].asString() == userId)
+            state.set("holdUntil", 0);
+}
+
 void registerRaids(Registry& registry) {
     // A new player's first login already sees the week's stages; after a restart of the sandbox, or a change
     // of week, the next call brings them for the login after it.

@@ -592,31 +592,52 @@ TEST_F(ForgedCalls, AMissionThatDidNotReplayAsClaimedCountsForNoQuest) {
     });
 }
 
+/// A battle of the clan raid's open stage, begun by the player with the boss's recommended heroes whom he
+/// has.
+struct RaidBattle {
+    Json stage;
+    Json boss;
+    Json started;
+};
+
+RaidBattle startRaidBattle(sandbox::Call& call) {
+    RaidBattle raid;
+    for (const Json& candidate : call.lib()["raid"]["stage"].items())
+        if (candidate["startDate"].asInt64() <= call.now && call.now < candidate["endDate"].asInt64())
+            raid.stage = candidate;
+    if (!raid.stage.hasValue())
+        return raid;
+    raid.boss = sandbox::findRecord(call.lib()["raid"]["boss"], "id", raid.stage["stageData"]["raidboss"]);
+    Json heroes = Json::array();
+    for (const int id : raid.boss["recommendedHeroes"].asInts())
+        if (call.player["heroes"][id] && heroes.size() < 5)
+            heroes.push(id);
+    raid.started = answer(call, "clanRaidStartBattle",
+                          Json::object({{"raidId", raid.stage["raidId"]}, {"heroes", heroes}}));
+    return raid;
+}
+
+battle::BattleOutcome fight(sandbox::Call& call, const Json& record) {
+    const battle::BattleTables& tables = call.batch().server.content().battleTables();
+    return battle::runBattleRecord(record, tables.config(record["config"].asString()), tables);
+}
+
+/// A skip to a minute of the next hour that no companion holds the raid's boss in.
+double aMinuteNoCompanionHolds(double now) {
+    return static_cast<double>((static_cast<int64_t>(now) / sandbox::HOUR + 1) * sandbox::HOUR + 90);
+}
+
 // The replay reads each unit's end under its place in the team, so a progress may name other units before the
 // boss: a fallen one first would have counted the boss's whole health as the battle's damage.
 TEST_F(ForgedCalls, ARaidBattlesDamageIsWhatTheBossHimselfLost) {
     login(Profile::Veteran);
-    // A minute that no companion holds.
-    skipToServerTime(static_cast<double>((serverNow() / sandbox::HOUR + 1) * sandbox::HOUR + 90));
+    skipToServerTime(aMinuteNoCompanionHolds(serverNow()));
     onServer([](sandbox::Call& call) {
-        Json stage;
-        for (const Json& candidate : call.lib()["raid"]["stage"].items())
-            if (candidate["startDate"].asInt64() <= call.now && call.now < candidate["endDate"].asInt64())
-                stage = candidate;
+        const auto [stage, boss, started] = startRaidBattle(call);
         ASSERT_TRUE(stage.hasValue());
-        const Json boss =
-            sandbox::findRecord(call.lib()["raid"]["boss"], "id", stage["stageData"]["raidboss"]);
-        Json heroes = Json::array();
-        for (const int id : boss["recommendedHeroes"].asInts())
-            if (call.player["heroes"][id] && heroes.size() < 5)
-                heroes.push(id);
-        const Json started = answer(call, "clanRaidStartBattle",
-                                    Json::object({{"raidId", stage["raidId"]}, {"heroes", heroes}}));
         ASSERT_FALSE(started.has("error")) << started.dump();
         const Json record = started["battle"];
-        const battle::BattleTables& tables = call.batch().server.content().battleTables();
-        const battle::BattleOutcome fought =
-            battle::runBattleRecord(record, tables.config(record["config"].asString()), tables);
+        const battle::BattleOutcome fought = fight(call, record);
         Json progress = fought.progress();
         Json ends = progress[progress.size() - 1]["defenders"];
         const Json own = ends["heroes"];
@@ -631,6 +652,49 @@ TEST_F(ForgedCalls, ARaidBattlesDamageIsWhatTheBossHimselfLost) {
         ASSERT_FALSE(ended.has("error")) << ended.dump();
         EXPECT_EQ(ended["damage"].asInt(), lost);
         EXPECT_LT(lost, before) << "the battle left the boss standing";
+    });
+}
+
+/// The raid's record of the stage in the answer of "clanRaidGetAll", asked by that member of his clan.
+Json raidRecord(sandbox::Call& call, const Json& member, const Json& stage) {
+    sandbox::Call look(call.batch(), "clanRaidGetAll", Json::object());
+    look.player = member;
+    call.batch().server.registry().dispatch(look);
+    return sandbox::findRecord(look.response["raids"], "stageId", stage["id"]);
+}
+
+// A member who leaves his clan, or is dismissed, in the middle of a raid battle takes it with him: the boss
+// he held is free to his former clanmates at once, and the battle, ended in a clan he has joined since, takes
+// nothing off that clan's boss, which it never fought.
+TEST_F(ForgedCalls, ARaidBattleUnderWayAsItsMemberLeavesTheClanGoesWithHim) {
+    login(Profile::Veteran);
+    skipToServerTime(aMinuteNoCompanionHolds(serverNow()));
+    onServer([](sandbox::Call& call) {
+        const auto [stage, boss, started] = startRaidBattle(call);
+        ASSERT_FALSE(started.has("error")) << started.dump();
+        Json former = sandbox::ownClan(call);
+        const Json mate = call.document("user", former["members"].asStrings().back());
+        ASSERT_NE(mate["id"].asString(), call.userId());
+        ASSERT_EQ(raidRecord(call, mate, stage)["blockUserId"].asString(), call.userId());
+        sandbox::dismissFromClan(call, former, call.userId(), call.userId());
+        EXPECT_NE(raidRecord(call, mate, stage)["blockUserId"].asString(), call.userId())
+            << "the boss is free to the clan he has left";
+
+        Json joined = sandbox::clanTitled(call, "Open Hearth");
+        sandbox::enrol(joined, call.player, sandbox::MEMBER);
+        const int health = raidRecord(call, call.player, stage)["enemy"][0]["state"]["hp"].asInt();
+        const battle::BattleOutcome fought = fight(call, started["battle"]);
+        std::string refused;
+        try {
+            answer(call, "clanRaidEndBattle",
+                   Json::object({{"id", boss["id"]},
+                                 {"result", Json::object({{"win", fought.win}, {"stars", fought.stars}})},
+                                 {"progress", fought.progress()}}));
+        } catch (const sandbox::CallError& error) {
+            refused = error.name;
+        }
+        EXPECT_EQ(refused, "NotFound");
+        EXPECT_EQ(raidRecord(call, call.player, stage)["enemy"][0]["state"]["hp"].asInt(), health);
     });
 }
 

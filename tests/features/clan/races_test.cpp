@@ -25,6 +25,7 @@
 #include "support/client/client_fixture.h"
 
 #include <functional>
+#include <map>
 
 namespace velmora::test {
 namespace {
@@ -41,36 +42,40 @@ protected:
     /// and the game starts again: what the leader does to him then comes from another. A clan disbanded by
     /// an earlier case is gone, so each takes the first clan that is left.
     void joinAsWarlord() {
-        arrange([this](sandbox::Call& call) {
-            if (const Json own = sandbox::ownClan(call))
-                sandbox::dismissFromClan(call, own, call.userId(), call.userId());
-            for (Json clan : call.documents("clan")) {
-                const std::vector<std::string> members = clan["members"].asStrings();
-                if (members.size() < 2 || clan["serverId"] != call.player["serverId"])
-                    continue;
-                _leader = members.front();
-                _member = members.back();
-                call.user(_leader).set("clanRole", sandbox::LEADER);
-                call.user(_member).set("clanRole", sandbox::MEMBER);
-                clan.set("ownerId", _leader);
-                sandbox::enrol(clan, call.player, sandbox::WARLORD);
-                return;
-            }
-        });
+        arrange([this](sandbox::Call& call) { enrolAsWarlord(call); });
         ASSERT_NE(membership().clan(), nullptr);
+    }
+
+    void enrolAsWarlord(sandbox::Call& call) {
+        if (const Json own = sandbox::ownClan(call))
+            sandbox::dismissFromClan(call, own, call.userId(), call.userId());
+        for (Json clan : call.documents("clan")) {
+            const std::vector<std::string> members = clan["members"].asStrings();
+            if (members.size() < 2 || clan["serverId"] != call.player["serverId"])
+                continue;
+            _leader = members.front();
+            _member = members.back();
+            call.user(_leader).set("clanRole", sandbox::LEADER);
+            call.user(_member).set("clanRole", sandbox::MEMBER);
+            clan.set("ownerId", _leader);
+            sandbox::enrol(clan, call.player, sandbox::WARLORD);
+            return;
+        }
     }
 
     /// What the leader does as the player's call is on its way; the client hears of it only afterwards.
     void race(Race race) {
-        onServer([&](sandbox::Call& call) {
-            Json clan = sandbox::ownClan(call);
-            if (race == Race::Disbanded)
-                sandbox::disbandClan(call, clan, _leader);
-            else if (race == Race::Dismissed)
-                sandbox::dismissFromClan(call, clan, call.userId(), _leader);
-            else
-                sandbox::giveClanRole(call, call.userId(), sandbox::MEMBER);
-        });
+        onServer([&](sandbox::Call& call) { raceOnServer(call, race); });
+    }
+
+    void raceOnServer(sandbox::Call& call, Race race) const {
+        Json clan = sandbox::ownClan(call);
+        if (race == Race::Disbanded)
+            sandbox::disbandClan(call, clan, _leader);
+        else if (race == Race::Dismissed)
+            sandbox::dismissFromClan(call, clan, call.userId(), _leader);
+        else
+            sandbox::giveClanRole(call, call.userId(), sandbox::MEMBER);
     }
 
     ClanCommandList& clans() const { return *core().commandManager->clan; }
@@ -141,6 +146,134 @@ TEST_F(ClanRaces, AMemberWhoseClanOrRoleWentAsHeActedIsToldWhyAndKeepsWhatHeHad)
         expectModelMatchesFreshLogin();
         core().commandManager->signal_softError.removeAll(this);
         shown.clear();
+    }
+}
+
+/// The sandbox's answer to a request of the player, made within the call.
+Json answer(sandbox::Call& call, const std::string& name, Json args) {
+    sandbox::Call request(call.batch(), name, std::move(args));
+    call.batch().server.registry().dispatch(request);
+    return request.response;
+}
+
+/// Every document of every kind that the sandbox keeps, as text by kind and id, the request's own changes
+/// included: those it has read or made, and all that are stored.
+std::map<std::string, std::string> everyDocument(sandbox::Call& call) {
+    std::map<std::string, std::string> all;
+    for (const char* kind :
+         {"account",  "arena",         "chat",       "clan",         "clanWar", "clanWarDay", "clanWarRival",
+          "device",   "globalClanWar", "league",     "nyGift",       "replay",  "sampleChat", "sampleClans",
+          "sequence", "storeOrder",    "storeQueue", "storeReceipt", "sync",    "user"}) {
+        std::vector<std::string> ids = call.batch().documents.ids(kind);
+        std::ranges::copy(call.batch().documents.loaded(kind), std::back_inserter(ids));
+        for (const std::string& id : ids)
+            all[concat(kind, " ", id)] = call.document(kind, id).dump();
+    }
+    return all;
+}
+
+/// The documents that differ between the two, or that only one has.
+std::vector<std::string> changed(const std::map<std::string, std::string>& before,
+                                 const std::map<std::string, std::string>& after) {
+    std::vector<std::string> keys;
+    for (const auto& [key, text] : after)
+        if (const auto was = before.find(key); was == before.end() ? text != "{}" : was->second != text)
+            keys.push_back(key);
+    for (const auto& [key, text] : before)
+        if (!after.contains(key))
+            keys.push_back(key);
+    return keys;
+}
+
+Json someHeroes(const sandbox::Call& call) {
+    Json ids = Json::array();
+    for (const std::string& id : call.player["heroes"].keys())
+        if (ids.size() < 5)
+            ids.push(Json(id).asInt());
+    return ids;
+}
+
+int clanShopId(const sandbox::Call& call) {
+    for (const Json& shop : call.lib()["shop"].items())
+        if (shop["requirements"]["inClan"].hasValue())
+            return shop["id"].asInt();
+    return 0;
+}
+
+// A soft answer undoes nothing that its call did before it, so every check that answers softly must come
+// before any change: each call, refused softly in a race, leaves every document as it was and tells no one.
+TEST_F(ClanRaces, ACallAnsweredSoftlyInARaceChangesNoDocumentAndSendsNoPush) {
+    login(Profile::Veteran);
+    using Args = std::function<Json(sandbox::Call&)>;
+    const auto none = [](sandbox::Call&) { return Json::object(); };
+    const auto aTeam = [](sandbox::Call& call) {
+        return Json::object({{"type", "clanDefence_heroes"}, {"team", someHeroes(call)}});
+    };
+    const struct {
+        const char* name;
+        Race race;
+        Args args;
+    } cases[] = {
+        {"clanDismissMember", Race::Demoted,
+         [this](sandbox::Call&) { return Json::object({{"id", _member}}); }},
+        {"clanDismissMember", Race::Dismissed, none},
+        {"clanGetLog", Race::Disbanded, none},
+        {"clanItemsForActivity", Race::Dismissed,
+         [](sandbox::Call&) { return Json::parse(R"({"items": {"consumable": {"6": 1}}})"); }},
+        {"clanWarEnableWarrior", Race::Demoted,
+         [this](sandbox::Call&) { return Json::object({{"users", Json::object({{_member, true}})}}); }},
+        {"clanWarSetDefenceTeam", Race::Dismissed, aTeam},
+        {"clanWarFillFortification", Race::Demoted,
+         [this](sandbox::Call&) { return Json::object({{"slots", Json::object({{"1", _member}})}}); }},
+        {"clanWarTakeEmptySlots", Race::Dismissed, none},
+        {"clanWarGetInfo", Race::Dismissed, none},
+        {"globalClanWarGetInfo", Race::Dismissed, none},
+        {"globalClanWarEnableWarrior", Race::Demoted,
+         [this](sandbox::Call&) { return Json::object({{"userId", _member}, {"enable", true}}); }},
+        {"globalClanWarEndBattle", Race::Dismissed, none},
+        {"clanRaidGetAll", Race::Dismissed, none},
+        {"clanRaidStartBattle", Race::Dismissed,
+         [](sandbox::Call& call) { return Json::object({{"raidId", 1}, {"heroes", someHeroes(call)}}); }},
+        {"shopBuy", Race::Dismissed,
+         [](sandbox::Call& call) {
+             return Json::object({{"shopId", clanShopId(call)}, {"slot", 1}, {"refreshTime", 0}});
+         }},
+        {"shopRefresh", Race::Dismissed,
+         [](sandbox::Call& call) { return Json::object({{"shopId", clanShopId(call)}}); }},
+        {"titanUseSummonCircle", Race::Dismissed,
+         [](sandbox::Call&) { return Json::object({{"circleId", 1}, {"paid", false}, {"amount", 1}}); }},
+        {"newYearDecorateTree", Race::Dismissed,
+         [](sandbox::Call&) { return Json::object({{"optionId", 1}, {"amount", 1}}); }},
+        {"fireworksLaunch", Race::Dismissed,
+         [](sandbox::Call&) { return Json::object({{"hideName", false}, {"hideClan", false}}); }},
+        {"chatSendText", Race::Disbanded,
+         [](sandbox::Call&) { return Json::object({{"chatType", "clan"}, {"text", "Muster!"}}); }},
+        {"chatSendText", Race::Demoted,
+         [](sandbox::Call&) { return Json::object({{"chatType", "announcement"}, {"text", "Muster!"}}); }},
+        {"chatSendChallenge", Race::Dismissed,
+         [](sandbox::Call& call) {
+             return Json::object({{"chatType", "training"}, {"heroes", someHeroes(call)}, {"text", ""}});
+         }},
+        {"chatAcceptChallenge", Race::Dismissed,
+         [](sandbox::Call& call) { return Json::object({{"messageId", 1}, {"heroes", someHeroes(call)}}); }},
+    };
+    for (const auto& [name, race, args] : cases) {
+        SCOPED_TRACE(concat(name, " ", RACES[static_cast<int>(race)]));
+        onServer([&](sandbox::Call& call) {
+            enrolAsWarlord(call);
+            raceOnServer(call, race);
+        });
+        // A call of any kind first, for the day's turn and what every call brings.
+        onServer([](sandbox::Call& call) { answer(call, "heroGetAll", Json::object()); });
+        onServer([&](sandbox::Call& call) {
+            const Json request = args(call);
+            const std::map<std::string, std::string> before = everyDocument(call);
+            const size_t pushes = call.batch().pushes.size();
+            const Json response = answer(call, name, request);
+            EXPECT_TRUE(response.has("softError")) << response.dump();
+            EXPECT_EQ(changed(before, everyDocument(call)), std::vector<std::string>{});
+            EXPECT_EQ(call.batch().pushes.size(), pushes);
+        });
     }
 }
 

@@ -119,6 +119,30 @@ TEST_F(Raids, ABattleEndsByItselfAndItsDamageAndRewardAreShown) {
     expectModelMatchesFreshLogin();
 }
 
+// A member dismissed while he fights the boss meets his battle's end as one no longer in the clan: he is told
+// so, and the battle screen, which no result will reach, goes.
+TEST_F(Raids, ABattleFoughtAsItsMemberIsDismissedEndsWithAMessage) {
+    login(Profile::Veteran);
+    Scheduler::instance().skip(60000);
+    openRaid();
+    gatherAndStart();
+    waitUntil(isBattleShown);
+    std::vector<std::string> shown;
+    core().commandManager->signal_softError.add(
+        this, [&](const std::string& text, const std::string&) { shown.push_back(text); });
+    onServer([](sandbox::Call& call) {
+        Json clan = sandbox::ownClan(call);
+        sandbox::dismissFromClan(call, clan, call.userId(), clan["members"].asStrings().back());
+    });
+    waitUntil([this] { return !network().calls("clanRaidEndBattle").empty(); }, 900000);
+    rest();
+    EXPECT_EQ(shown, std::vector<std::string>{"You are no longer in a clan."});
+    EXPECT_TRUE(takeErrors().empty()) << "no error screen";
+    EXPECT_FALSE(isBattleShown());
+    expectModelMatchesFreshLogin();
+    core().commandManager->signal_softError.removeAll(this);
+}
+
 // The boss stands much taller than a hero: the numbers over its head keep below the clock and its bar.
 TEST_F(Raids, TheNumbersOverTheBossStayBelowTheTopOfTheScreen) {
     login(Profile::Veteran);

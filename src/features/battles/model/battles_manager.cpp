@@ -30,8 +30,12 @@ void showChallenge(const Json& record, bool isTitanBattle, Ref<UserInfo> attacke
 
 } // namespace
 
+// A soft answer, such as the one to a member who has left his clan as he fought its boss, ends the battle
+// with no result, as an invalid one does: its screen closes under the server's message.
 RPCCommandBattleEnd::RPCCommandBattleEnd(std::string name, Json args, const BattleThread& thread)
-    : CostCommand(std::move(name), std::move(args)), _outcome(thread.battleResult()) {}
+    : CostCommand(std::move(name), std::move(args)), _outcome(thread.battleResult()) {
+    softErrorExpectant().isReady(this, [this] { completeWithInvalid(); });
+}
 
 CommandRequirement RPCCommandBattleEnd::prerequisiteCheck(Player& player) {
     rpcRequest.writeParam("result", _outcome->result());
