@@ -204,9 +204,10 @@ Json missionBuyTries(Call& call) {
     require(bought < atLevel(tries["maxRefillCount"], vipLevel(call)).asInt(), "NotAvailable",
             "no more tries can be bought today");
     require(record["triesSpent"].asInt() > 0, "NotAvailable", "every try of the day is still left");
-    charge(call, atLevel(tries["refillCost"], bought));
+    const Json price = atLevel(tries["refillCost"], bought).clone();
+    charge(call, price);
     record.set("triesSpent", 0).set("resetToday", bought + 1);
-    return {};
+    return Json::object({{"cost", price}});
 }
 
 Json missionBuyRaidTickets(Call& call) {

@@ -1,8 +1,12 @@
 #include "base/game_timer.h"
+#include "features/boss/model/boss_commands.h"
 #include "features/campaign/model/mission_commands.h"
+#include "features/campaign/model/mission_description.h"
+#include "features/campaign/model/player_missions.h"
 #include "features/campaign/ui/mission_enter.h"
 #include "features/inventory/model/commands.h"
 #include "features/refills/model/commands.h"
+#include "features/shops/model/shop_manager.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/player/player.h"
@@ -193,6 +197,39 @@ TEST_F(Refills, APurchaseThatMeetsTheNewDayOnItsWayPaysWhatTheServerCharged) {
 
         EXPECT_EQ(player().starmoney(), serverPlayer()["starMoney"].asInt()) << what;
         expectModelMatchesFreshLogin();
+    }
+}
+
+// The account's other client may have bought one of the day's purchases a moment before, unseen by this one,
+// whose price then is the step below the one the server charges.
+TEST_F(Refills, TriesAndRefreshesBoughtMeanwhileInAnotherClientLeaveTheBalanceAsTheServerCharged) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { call.player.set("starMoney", 10000).set("vipPoints", 100000); });
+    constexpr int ELITE = 27;
+    complete(core().commandManager->mission->missionRaid(*DataStorage::mission().getMissionById(ELITE), 3));
+    const struct {
+        const char* what;
+        sandbox::Registry::Hook boughtElsewhere;
+        std::function<void()> buy;
+    } cases[] = {
+        {"the boss's tries",
+         [](sandbox::Call& call) { sandbox::Refillable(call, "boss_battle").countPurchase(); },
+         [] { core().commandManager->boss->refillableBossBuyTries(); }},
+        {"the merchant's refresh",
+         [](sandbox::Call& call) { sandbox::Refillable(call, "shop_merchant_refresh").countPurchase(); },
+         [] { core().shop->service->shopRefresh(ShopType::MERCHANT); }},
+        {"an elite mission's tries",
+         [](sandbox::Call& call) { call.player["missions"][ELITE].set("resetToday", 1); },
+         [this] {
+             core().commandManager->mission->missionBuyEliteTries(
+                 *player().missions->eliteMissionGetById(ELITE));
+         }},
+    };
+    for (const auto& [what, boughtElsewhere, buy] : cases) {
+        onServer(boughtElsewhere);
+        buy();
+        settle();
+        EXPECT_EQ(player().starmoney(), serverPlayer()["starMoney"].asInt()) << what;
     }
 }
 

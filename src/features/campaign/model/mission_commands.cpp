@@ -159,7 +159,10 @@ CommandRequirement CommandMissionBuyTries::prerequisiteCheck(Player& player) {
     return requirement;
 }
 
+// The price charged, as the answer names it, follows the purchases that the server counted, which the
+// account's other client may have added to.
 void CommandMissionBuyTries::clientExecute(Player& player) {
+    takeCharged(body()["cost"]);
     player.missions->missionEliteRefill(_entry->id());
     CostCommand::clientExecute(player);
 }
