@@ -181,6 +181,8 @@ TEST_F(Refills, APurchaseThatMeetsTheNewDayOnItsWayPaysWhatTheServerCharged) {
     const std::vector<std::pair<std::string, std::function<void()>>> purchases = {
         {"energy", [] { refillableStaminaBuy(); }},
         {"alchemy", [] { refillableGoldBuy(false); }},
+        {"boss", [] { core().commandManager->boss->refillableBossBuyTries(); }},
+        {"shop", [] { core().shop->service->shopRefresh(ShopType::MERCHANT); }},
     };
     for (const auto& [what, buy] : purchases) {
         // The day's price has risen.
