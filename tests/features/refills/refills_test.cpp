@@ -4,6 +4,7 @@
 #include "features/campaign/model/mission_description.h"
 #include "features/campaign/model/player_missions.h"
 #include "features/campaign/ui/mission_enter.h"
+#include "features/clan/model/clan_commands.h"
 #include "features/inventory/model/commands.h"
 #include "features/refills/model/commands.h"
 #include "features/shops/model/shop_manager.h"
@@ -232,6 +233,72 @@ TEST_F(Refills, TriesAndRefreshesBoughtMeanwhileInAnotherClientLeaveTheBalanceAs
         buy();
         settle();
         EXPECT_EQ(player().starmoney(), serverPlayer()["starMoney"].asInt()) << what;
+    }
+}
+
+// Tries or a wait bought back on the day's turn, or by the account's other client, while the purchase was on
+// its way: the player is told, pays nothing and sees what the server counts.
+TEST_F(Refills, TriesOrAWaitThatCameBackOnThePurchasesWayAreToldOfAndCostNothing) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) {
+        call.player.set("starMoney", 10000).set("vipPoints", 100000);
+        sandbox::Refillable(call, "clanReenter_cooldown").spend(1);
+    });
+    constexpr int ELITE = 27;
+    const auto raid = [this] {
+        complete(
+            core().commandManager->mission->missionRaid(*DataStorage::mission().getMissionById(ELITE), 3));
+    };
+    const auto buyTries = [this] {
+        core().commandManager->mission->missionBuyEliteTries(*player().missions->eliteMissionGetById(ELITE));
+    };
+    const std::string triesBack = "The tries of this mission are back already. Nothing was bought.";
+    const struct {
+        const char* what;
+        std::function<void()> meanwhile;
+        std::function<void()> buy;
+        std::string told;
+    } cases[] = {
+        {"the day turns",
+         [&] {
+             raid();
+             skipTo(GameTimer::instance().nextDayTimestamp() * 1000 - SandboxNetwork::LATENCY_MS / 2);
+         },
+         buyTries, triesBack},
+        {"the other client buys the tries",
+         [&] {
+             raid();
+             onServer([](sandbox::Call& call) { call.player["missions"][ELITE].set("triesSpent", 0); });
+         },
+         buyTries, triesBack},
+        {"the other client buys the day's last tries",
+         [&] {
+             raid();
+             onServer([](sandbox::Call& call) { call.player["missions"][ELITE].set("resetToday", 100); });
+         },
+         buyTries, "You cannot buy any more today. Nothing was bought."},
+        {"the other client pays the clan's wait",
+         [this] {
+             onServer([](sandbox::Call& call) { sandbox::Refillable(call, "clanReenter_cooldown").fill(); });
+         },
+         [] { core().commandManager->clan->clanSkipEnterCooldown(); },
+         "Your wait to join a clan is over already. Nothing was bought."},
+    };
+    for (const auto& [what, meanwhile, buy, told] : cases) {
+        SCOPED_TRACE(what);
+        std::vector<std::string> shown;
+        core().commandManager->signal_softError.add(
+            this, [&](const std::string& text, const std::string&) { shown.push_back(text); });
+        const int gems = player().starmoney();
+        meanwhile();
+        buy();
+        wait(3000);
+        settle();
+        EXPECT_EQ(shown, std::vector<std::string>{told});
+        EXPECT_TRUE(takeErrors().empty()) << "no error screen";
+        EXPECT_EQ(player().starmoney(), gems);
+        core().commandManager->signal_softError.removeAll(this);
+        expectModelMatchesFreshLogin();
     }
 }
 

@@ -193,7 +193,14 @@ Ref<CommandMissionRaid> MissionCommandList::missionRaid(const MissionDescription
 }
 
 Ref<CommandMissionBuyTries> MissionCommandList::missionBuyEliteTries(PlayerEliteMissionEntry& entry) {
-    return sendCommand<CommandMissionBuyTries>(entry);
+    const Ref<CommandMissionBuyTries> command = sendCommand<CommandMissionBuyTries>(entry);
+    // Told that the tries are back already, the missions show them as the server counts them.
+    command->signal_soft_error.addOnce(this, [] {
+        sendCommand("missionGetAll")->onComplete(nullptr, [](RPCCommandBase& got) {
+            GameModel::player().missions->reset(got.body());
+        });
+    });
+    return command;
 }
 
 Ref<CommandMissionBuyRaidTickets> MissionCommandList::buyRaidTickets() {
