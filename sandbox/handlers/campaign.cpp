@@ -201,17 +201,14 @@ Json missionBuyTries(Call& call) {
     const Json tries = eliteTries(call);
     const int bought = record["resetToday"].asInt();
     // Each mission counts its own purchases, so the player's refillable of that ident is not the one to ask.
-    const int limit = atLevel(tries["maxRefillCount"], vipLevel(call)).asInt();
-    require(limit > 0, "NotAvailable", "no tries can be bought at this VIP level");
-    // The day may have turned on the way, or the account's other client have bought the tries back.
+    require(bought < atLevel(tries["maxRefillCount"], vipLevel(call)).asInt(), "NotAvailable",
+            "no more tries can be bought today");
+    // The day may have turned while the purchase was on its way, and brought the tries back.
     if (record["triesSpent"].asInt() == 0)
         return softError("NotAvailable", "The tries of this mission are back already. Nothing was bought.");
-    if (bought >= limit)
-        return limitReached();
-    const Json price = atLevel(tries["refillCost"], bought).clone();
-    charge(call, price);
+    charge(call, atLevel(tries["refillCost"], bought));
     record.set("triesSpent", 0).set("resetToday", bought + 1);
-    return Json::object({{"cost", price}});
+    return {};
 }
 
 Json missionBuyRaidTickets(Call& call) {

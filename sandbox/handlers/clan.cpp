@@ -641,7 +641,7 @@ Json clanItemsForActivity(Call& call) {
 
 Json skipCooldown(Call& call) {
     Refillable cooldown(call, "clanReenter_cooldown");
-    // The client's clock runs behind the server's, and the account's other client may have paid the wait.
+    // The client's clock runs behind the server's: for a moment after the end, it still offers the purchase.
     if (cooldown.value() >= cooldown.maxValue())
         return softError("NotAvailable", "Your wait to join a clan is over already. Nothing was bought.");
     if (!cooldown.canBuy())

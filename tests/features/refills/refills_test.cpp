@@ -10,6 +10,7 @@
 #include "features/shops/model/shop_manager.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
+#include "game/data/refillable_storage.h"
 #include "game/player/player.h"
 #include "game/server/account/account_manager.h"
 #include "game/server/account/account_service.h"
@@ -34,6 +35,14 @@ protected:
             {Json::object({{"id", energy().id()}, {"amount", amount}, {"lastRefill", lastRefill}})}));
     }
     std::string state() { return concat(energy().value(), " in ", energy().refillTimeLeft()); }
+    bool serverFull(std::string_view ident) {
+        bool full = false;
+        onServer([&](sandbox::Call& call) {
+            const sandbox::Refillable refillable(call, ident);
+            full = refillable.value() >= refillable.maxValue();
+        });
+        return full;
+    }
     int serverEnergy() {
         int value = 0;
         onServer([&](sandbox::Call& call) { value = sandbox::Refillable(call, "stamina").value(); });
@@ -203,94 +212,51 @@ TEST_F(Refills, APurchaseThatMeetsTheNewDayOnItsWayPaysWhatTheServerCharged) {
     }
 }
 
-// The account's other client may have bought one of the day's purchases a moment before, unseen by this one,
-// whose price then is the step below the one the server charges.
-TEST_F(Refills, TriesAndRefreshesBoughtMeanwhileInAnotherClientLeaveTheBalanceAsTheServerCharged) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) { call.player.set("starMoney", 10000).set("vipPoints", 100000); });
-    constexpr int ELITE = 27;
-    complete(core().commandManager->mission->missionRaid(*DataStorage::mission().getMissionById(ELITE), 3));
-    const struct {
-        const char* what;
-        sandbox::Registry::Hook boughtElsewhere;
-        std::function<void()> buy;
-    } cases[] = {
-        {"the boss's tries",
-         [](sandbox::Call& call) { sandbox::Refillable(call, "boss_battle").countPurchase(); },
-         [] { core().commandManager->boss->refillableBossBuyTries(); }},
-        {"the merchant's refresh",
-         [](sandbox::Call& call) { sandbox::Refillable(call, "shop_merchant_refresh").countPurchase(); },
-         [] { core().shop->service->shopRefresh(ShopType::MERCHANT); }},
-        {"an elite mission's tries",
-         [](sandbox::Call& call) { call.player["missions"][ELITE].set("resetToday", 1); },
-         [this] {
-             core().commandManager->mission->missionBuyEliteTries(
-                 *player().missions->eliteMissionGetById(ELITE));
-         }},
-    };
-    for (const auto& [what, boughtElsewhere, buy] : cases) {
-        onServer(boughtElsewhere);
-        buy();
-        settle();
-        EXPECT_EQ(player().starmoney(), serverPlayer()["starMoney"].asInt()) << what;
-    }
-}
-
-// Tries or a wait bought back on the day's turn, or by the account's other client, while the purchase was on
-// its way: the player is told, pays nothing and sees what the server counts.
-TEST_F(Refills, TriesOrAWaitThatCameBackOnThePurchasesWayAreToldOfAndCostNothing) {
+// A clan's wait that ends by the server's clock while the client's, a moment behind, still offers to pay it,
+// and elite tries that the day's turn brings back while their purchase is on its way: the player is told, and
+// pays nothing.
+TEST_F(Refills, TriesOrAWaitThatComeBackOnThePurchasesWayAreToldOfAndCostNothing) {
     login(Profile::Veteran);
     arrange([](sandbox::Call& call) {
-        call.player.set("starMoney", 10000).set("vipPoints", 100000);
+        call.player.set("starMoney", 10000);
         sandbox::Refillable(call, "clanReenter_cooldown").spend(1);
     });
-    constexpr int ELITE = 27;
-    const auto raid = [this] {
-        complete(
-            core().commandManager->mission->missionRaid(*DataStorage::mission().getMissionById(ELITE), 3));
-    };
-    const auto buyTries = [this] {
-        core().commandManager->mission->missionBuyEliteTries(*player().missions->eliteMissionGetById(ELITE));
-    };
-    const std::string triesBack = "The tries of this mission are back already. Nothing was bought.";
     const struct {
         const char* what;
-        std::function<void()> meanwhile;
+        std::function<void()> untilTheEnd;
         std::function<void()> buy;
-        std::string told;
+        const char* told;
     } cases[] = {
-        {"the day turns",
-         [&] {
-             raid();
-             skipTo(GameTimer::instance().nextDayTimestamp() * 1000 - SandboxNetwork::LATENCY_MS / 2);
-         },
-         buyTries, triesBack},
-        {"the other client buys the tries",
-         [&] {
-             raid();
-             onServer([](sandbox::Call& call) { call.player["missions"][ELITE].set("triesSpent", 0); });
-         },
-         buyTries, triesBack},
-        {"the other client buys the day's last tries",
-         [&] {
-             raid();
-             onServer([](sandbox::Call& call) { call.player["missions"][ELITE].set("resetToday", 100); });
-         },
-         buyTries, "You cannot buy any more today. Nothing was bought."},
-        {"the other client pays the clan's wait",
+        {"the clan's wait",
          [this] {
-             onServer([](sandbox::Call& call) { sandbox::Refillable(call, "clanReenter_cooldown").fill(); });
+             const PlayerRefillableEntry& wait =
+                 *refillables().getByIdent(RefillableDescription::CLAN_ENTER_COOLDOWN);
+             skipTo(Scheduler::instance().unixTimeMs() + (wait.refillTimeLeft() - 2) * 1000);
+             while (!serverFull("clanReenter_cooldown"))
+                 skipTo(Scheduler::instance().unixTimeMs() + 50);
+             ASSERT_EQ(wait.value(), 0) << "the client's clock runs behind the server's";
          },
          [] { core().commandManager->clan->clanSkipEnterCooldown(); },
          "Your wait to join a clan is over already. Nothing was bought."},
+        {"elite tries",
+         [this] {
+             complete(
+                 core().commandManager->mission->missionRaid(*DataStorage::mission().getMissionById(27), 3));
+             skipTo(GameTimer::instance().nextDayTimestamp() * 1000 - SandboxNetwork::LATENCY_MS / 2);
+         },
+         [this] {
+             core().commandManager->mission->missionBuyEliteTries(
+                 *player().missions->eliteMissionGetById(27));
+         },
+         "The tries of this mission are back already. Nothing was bought."},
     };
-    for (const auto& [what, meanwhile, buy, told] : cases) {
+    for (const auto& [what, untilTheEnd, buy, told] : cases) {
         SCOPED_TRACE(what);
         std::vector<std::string> shown;
         core().commandManager->signal_softError.add(
             this, [&](const std::string& text, const std::string&) { shown.push_back(text); });
+        untilTheEnd();
         const int gems = player().starmoney();
-        meanwhile();
         buy();
         wait(3000);
         settle();

@@ -159,10 +159,7 @@ CommandRequirement CommandMissionBuyTries::prerequisiteCheck(Player& player) {
     return requirement;
 }
 
-// The price charged, as the answer names it, follows the purchases that the server counted, which the
-// account's other client may have added to.
 void CommandMissionBuyTries::clientExecute(Player& player) {
-    takeCharged(body()["cost"]);
     player.missions->missionEliteRefill(_entry->id());
     CostCommand::clientExecute(player);
 }
@@ -193,14 +190,7 @@ Ref<CommandMissionRaid> MissionCommandList::missionRaid(const MissionDescription
 }
 
 Ref<CommandMissionBuyTries> MissionCommandList::missionBuyEliteTries(PlayerEliteMissionEntry& entry) {
-    const Ref<CommandMissionBuyTries> command = sendCommand<CommandMissionBuyTries>(entry);
-    // Told that the tries are back already, the missions show them as the server counts them.
-    command->signal_soft_error.addOnce(this, [] {
-        sendCommand("missionGetAll")->onComplete(nullptr, [](RPCCommandBase& got) {
-            GameModel::player().missions->reset(got.body());
-        });
-    });
-    return command;
+    return sendCommand<CommandMissionBuyTries>(entry);
 }
 
 Ref<CommandMissionBuyRaidTickets> MissionCommandList::buyRaidTickets() {

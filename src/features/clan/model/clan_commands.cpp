@@ -323,14 +323,7 @@ Ref<RPCCommandBase> ClanCommandList::clanRemoveFromBlackList(std::vector<std::st
 }
 
 Ref<CommandClanSkipEnterCooldown> ClanCommandList::clanSkipEnterCooldown() {
-    const Ref<CommandClanSkipEnterCooldown> command = sendCommand<CommandClanSkipEnterCooldown>();
-    // Told that the wait is over already, the client ends it as the server has.
-    command->signal_soft_error.addOnce(this, [] {
-        PlayerRefillableData& refillables = *GameModel::player().refillable;
-        PlayerRefillableEntry* wait = refillables.getByIdent(RefillableDescription::CLAN_ENTER_COOLDOWN);
-        refillables.add(wait, wait->maxValue() - wait->value());
-    });
-    return command;
+    return sendCommand<CommandClanSkipEnterCooldown>();
 }
 
 Ref<CommandClanItemsForActivity>

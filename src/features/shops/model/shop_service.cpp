@@ -75,7 +75,7 @@ void CommandShopRefresh::successHandler() {
 }
 
 // The answer names the price that the server charged, which is the next one of the day only as far as the
-// client knows: the account's other client may have refreshed meanwhile, or the day may have turned.
+// client knows: the day may have turned while the refresh was on its way.
 void CommandShopRefresh::clientExecute(Player& player) {
     takeCharged(body()["cost"]);
     CostCommand::clientExecute(player);
