@@ -247,8 +247,7 @@ Json bossBuyTries(Call& call) {
     Refillable tries(call, "boss_battle");
     if (!tries.canBuy())
         return limitReached();
-    tries.buy();
-    return {};
+    return tries.buyAnswered();
 }
 
 /// The tries come back whole each day.

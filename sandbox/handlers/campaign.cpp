@@ -203,7 +203,9 @@ Json missionBuyTries(Call& call) {
     // Each mission counts its own purchases, so the player's refillable of that ident is not the one to ask.
     require(bought < atLevel(tries["maxRefillCount"], vipLevel(call)).asInt(), "NotAvailable",
             "no more tries can be bought today");
-    require(record["triesSpent"].asInt() > 0, "NotAvailable", "every try of the day is still left");
+    // The day may have turned while the purchase was on its way, and brought the tries back.
+    if (record["triesSpent"].asInt() == 0)
+        return softError("NotAvailable", "The tries of this mission are back already. Nothing was bought.");
     charge(call, atLevel(tries["refillCost"], bought));
     record.set("triesSpent", 0).set("resetToday", bought + 1);
     return {};

@@ -642,7 +642,9 @@ Json clanItemsForActivity(Call& call) {
 
 Json skipCooldown(Call& call) {
     Refillable cooldown(call, "clanReenter_cooldown");
-    require(cooldown.value() < cooldown.maxValue(), "NotAvailable", "there is nothing to wait for");
+    // The client's clock runs behind the server's: for a moment after the end, it still offers the purchase.
+    if (cooldown.value() >= cooldown.maxValue())
+        return softError("NotAvailable", "Your wait to join a clan is over already. Nothing was bought.");
     if (!cooldown.canBuy())
         return limitReached();
     cooldown.buy();

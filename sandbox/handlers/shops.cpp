@@ -221,11 +221,11 @@ Json shopRefresh(Call& call) {
     const Json shop = shopOf(call);
     require(shop["resetRefillableId"].asInt() > 0, "NotAvailable", "the shop cannot be refreshed");
     Json record = currentAssortment(call, shop);
-    Refillable(call, shop["resetRefillableId"].asInt()).buy();
+    const Json charged = Refillable(call, shop["resetRefillableId"].asInt()).buyAnswered();
     const int refreshes = record["refreshes"].asInt() + 1;
     record.set("refreshes", refreshes)
         .set("slots", drawAssortment(call, shop, record["period"].asInt64(), refreshes));
-    return answer(record);
+    return answer(record).merge(charged);
 }
 
 } // namespace

@@ -1,10 +1,16 @@
 #include "base/game_timer.h"
+#include "features/boss/model/boss_commands.h"
 #include "features/campaign/model/mission_commands.h"
+#include "features/campaign/model/mission_description.h"
+#include "features/campaign/model/player_missions.h"
 #include "features/campaign/ui/mission_enter.h"
+#include "features/clan/model/clan_commands.h"
 #include "features/inventory/model/commands.h"
 #include "features/refills/model/commands.h"
+#include "features/shops/model/shop_manager.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
+#include "game/data/refillable_storage.h"
 #include "game/player/player.h"
 #include "game/server/account/account_manager.h"
 #include "game/server/account/account_service.h"
@@ -29,6 +35,14 @@ protected:
             {Json::object({{"id", energy().id()}, {"amount", amount}, {"lastRefill", lastRefill}})}));
     }
     std::string state() { return concat(energy().value(), " in ", energy().refillTimeLeft()); }
+    bool serverFull(std::string_view ident) {
+        bool full = false;
+        onServer([&](sandbox::Call& call) {
+            const sandbox::Refillable refillable(call, ident);
+            full = refillable.value() >= refillable.maxValue();
+        });
+        return full;
+    }
     int serverEnergy() {
         int value = 0;
         onServer([&](sandbox::Call& call) { value = sandbox::Refillable(call, "stamina").value(); });
@@ -177,6 +191,8 @@ TEST_F(Refills, APurchaseThatMeetsTheNewDayOnItsWayPaysWhatTheServerCharged) {
     const std::vector<std::pair<std::string, std::function<void()>>> purchases = {
         {"energy", [] { refillableStaminaBuy(); }},
         {"alchemy", [] { refillableGoldBuy(false); }},
+        {"boss", [] { core().commandManager->boss->refillableBossBuyTries(); }},
+        {"shop", [] { core().shop->service->shopRefresh(ShopType::MERCHANT); }},
     };
     for (const auto& [what, buy] : purchases) {
         // The day's price has risen.
@@ -192,6 +208,62 @@ TEST_F(Refills, APurchaseThatMeetsTheNewDayOnItsWayPaysWhatTheServerCharged) {
         settle();
 
         EXPECT_EQ(player().starmoney(), serverPlayer()["starMoney"].asInt()) << what;
+        expectModelMatchesFreshLogin();
+    }
+}
+
+// A clan's wait that ends by the server's clock while the client's, a moment behind, still offers to pay it,
+// and elite tries that the day's turn brings back while their purchase is on its way: the player is told, and
+// pays nothing.
+TEST_F(Refills, TriesOrAWaitThatComeBackOnThePurchasesWayAreToldOfAndCostNothing) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) {
+        call.player.set("starMoney", 10000);
+        sandbox::Refillable(call, "clanReenter_cooldown").spend(1);
+    });
+    const struct {
+        const char* what;
+        std::function<void()> untilTheEnd;
+        std::function<void()> buy;
+        const char* told;
+    } cases[] = {
+        {"the clan's wait",
+         [this] {
+             const PlayerRefillableEntry& wait =
+                 *refillables().getByIdent(RefillableDescription::CLAN_ENTER_COOLDOWN);
+             skipTo(Scheduler::instance().unixTimeMs() + (wait.refillTimeLeft() - 2) * 1000);
+             while (!serverFull("clanReenter_cooldown"))
+                 skipTo(Scheduler::instance().unixTimeMs() + 50);
+             ASSERT_EQ(wait.value(), 0) << "the client's clock runs behind the server's";
+         },
+         [] { core().commandManager->clan->clanSkipEnterCooldown(); },
+         "Your wait to join a clan is over already. Nothing was bought."},
+        {"elite tries",
+         [this] {
+             complete(
+                 core().commandManager->mission->missionRaid(*DataStorage::mission().getMissionById(27), 3));
+             skipTo(GameTimer::instance().nextDayTimestamp() * 1000 - SandboxNetwork::LATENCY_MS / 2);
+         },
+         [this] {
+             core().commandManager->mission->missionBuyEliteTries(
+                 *player().missions->eliteMissionGetById(27));
+         },
+         "The tries of this mission are back already. Nothing was bought."},
+    };
+    for (const auto& [what, untilTheEnd, buy, told] : cases) {
+        SCOPED_TRACE(what);
+        std::vector<std::string> shown;
+        core().commandManager->signal_softError.add(
+            this, [&](const std::string& text, const std::string&) { shown.push_back(text); });
+        untilTheEnd();
+        const int gems = player().starmoney();
+        buy();
+        wait(3000);
+        settle();
+        EXPECT_EQ(shown, std::vector<std::string>{told});
+        EXPECT_TRUE(takeErrors().empty()) << "no error screen";
+        EXPECT_EQ(player().starmoney(), gems);
+        core().commandManager->signal_softError.removeAll(this);
         expectModelMatchesFreshLogin();
     }
 }

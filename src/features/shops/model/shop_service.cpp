@@ -74,7 +74,10 @@ void CommandShopRefresh::successHandler() {
     CostCommand::successHandler();
 }
 
+// The answer names the price that the server charged, which is the next one of the day only as far as the
+// client knows: the day may have turned while the refresh was on its way.
 void CommandShopRefresh::clientExecute(Player& player) {
+    takeCharged(body()["cost"]);
     CostCommand::clientExecute(player);
     player.refillable->refill(player.refillable->getById(_refillableId));
 }
