@@ -165,6 +165,28 @@ TEST_F(TitanWindows, EvolvingAsksForTheMissingStonesAndOneWindowShowsTheTitanAsk
     EXPECT_EQ(text("tf_title"), titans[0]->titan()->name());
 }
 
+// On a slow link the back key closes the cost window under its call; the titan window still shows the star.
+TEST_F(TitanWindows, AStarGainedAfterItsCostWindowWasClosedShowsInTheTitansWindow) {
+    const int id = player().titans->getList().front()->id();
+    arrange([id](sandbox::Call& call) { sandbox::setOwned(call, "fragmentTitan", id, 1000); });
+    PlayerTitanEntry& entry = *player().titans->getById(id);
+    ASSERT_TRUE(entry.star() && entry.star()->next && entry.star()->next->next);
+    PopupList::instance().dialog_titan(entry.titan());
+    rest();
+    const int stars = entry.starCount();
+    tap("button_evolve");
+    network().inject("titanEvolve", Fault::Delay);
+    StageDriver::tap(find("button_ok"));
+    wait(100);
+    pressBack();
+    ASSERT_EQ(entry.starCount(), stars + 1);
+    tap("shareButton");
+
+    ASSERT_EQ(topWindowName(), "titan");
+    const TitanPopupMediator& window = *TitanPopupMediator::current();
+    EXPECT_EQ(text("tf_fragments"), concat(window.soulstoneCount(), "/", window.soulstoneMaxCount()));
+}
+
 // A titan's health and attack take a row each across the box, rather than half of its first row.
 TEST_F(TitanWindows, TwoStatsStandOneUnderTheOtherAcrossTheirBox) {
     PopupList::instance().dialog_titan(player().titans->getList().front()->titan());

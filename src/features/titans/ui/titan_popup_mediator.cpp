@@ -78,6 +78,11 @@ TitanPopupMediator::TitanPopupMediator(Player& owner, PlayerTitanEntry& titan) :
 void TitanPopupMediator::followPlayer() {
     player.signal_spendCost.add(this, [this] { signal_titanSparkUpdate.dispatch(); });
     player.signal_takeReward.add(this, [this] { signal_titanSparkUpdate.dispatch(); });
+    // Followed here rather than through the cost window, which the back key may close while its call is out.
+    player.titans->signal_titanEvolveStar.add(this, [this](PlayerTitanEntry& titan, const auto&, int) {
+        if (&titan == _titan.get())
+            signal_titanEvolve.dispatch();
+    });
     player.titans->signal_newTitanObtained.add(this, [this] {
         rebuildTitanList();
         signal_titanListUpdate.dispatch();
@@ -273,8 +278,7 @@ void TitanPopupMediator::action_evolveTitan() {
     if (soulstoneCount() < soulstoneMaxCount())
         return popups.message(Translate::translateArgs("UI_DIALOG_TITAN_EVOLVE_REQUIREMENT",
                                                        soulstoneMaxCount() - soulstoneCount()));
-    if (const auto cost = popups.popup_titan_evolve_cost(_titan->titan()))
-        cost->signal_complete.add(this, [this] { signal_titanEvolve.dispatch(); });
+    popups.popup_titan_evolve_cost(_titan->titan());
 }
 
 Ref<CostCommand> TitanPopupMediator::action_levelUpByConsumable() {

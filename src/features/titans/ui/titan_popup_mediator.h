@@ -23,7 +23,7 @@ public:
     /// The level-up costs have been worked out anew before it fires.
     Signal<> signal_experienceUpdate;
     Signal<> signal_evolvableStatusUpdate;
-    /// A star that this window asked for has been added.
+    /// The shown titan has gained a star, also after its cost window was closed under the call.
     Signal<> signal_titanEvolve;
     Signal<> signal_titanChanged;
     Signal<> signal_powerUpdate;
