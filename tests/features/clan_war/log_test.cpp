@@ -11,6 +11,9 @@
 #include "sandbox/clan_war.h"
 #include "support/client/client_fixture.h"
 
+#include <cstdlib>
+#include <ctime>
+
 namespace velmora::test {
 
 namespace {
@@ -102,6 +105,44 @@ TEST_F(ClanWarLog, CountdownsShowDaysPastADayAndNeverRunBelowNought) {
     EXPECT_EQ(clanWarTimeLeft(now + 86401), "01d 00h 00m");
     EXPECT_EQ(clanWarTimeLeft(now - 5), "00:00:00");
     EXPECT_EQ(clanWarClock(now + 2 * 86400 + 61), "48:01:01");
+}
+
+/// The device keeps the clocks of a zone whose summer time this rule gives, while it lives.
+class SummerTimeZone {
+public:
+    explicit SummerTimeZone(const char* rule) {
+        setenv("TZ", rule, 1);
+        tzset();
+    }
+    SummerTimeZone(const SummerTimeZone&) = delete;
+    SummerTimeZone& operator=(const SummerTimeZone&) = delete;
+    ~SummerTimeZone() {
+        setenv("TZ", "UTC", 1);
+        tzset();
+    }
+};
+
+TEST(ClanWarDay, IsDatedOnItsOwnDayOnEitherSideOfTheClocksChange) {
+    // The southern zones keep summer time over the new year, so a day of their winter is an hour off it.
+    constexpr const char* SYDNEY = "AEST-10AEDT,M10.1.0,M4.1.0/3";
+    constexpr const char* SANTIAGO = "<-04>4<-03>,M9.1.6/24,M4.1.6/24";
+    constexpr const char* BERLIN = "CET-1CEST,M3.5.0,M10.5.0/3";
+    const struct {
+        const char* zone;
+        const char* season;
+        int day;
+        const char* date;
+    } cases[] = {
+        {"UTC", "202714", 1, "05-04-2027"},    {SYDNEY, "202701", 1, "04-01-2027"},
+        {SYDNEY, "202714", 1, "05-04-2027"},   {SYDNEY, "202727", 3, "07-07-2027"},
+        {SANTIAGO, "202714", 1, "05-04-2027"}, {SANTIAGO, "202744", 7, "07-11-2027"},
+        {BERLIN, "202714", 1, "05-04-2027"},   {BERLIN, "202744", 1, "01-11-2027"},
+    };
+    for (const auto& [zone, season, day, date] : cases) {
+        const SummerTimeZone device(zone);
+        EXPECT_EQ(ClanWarDayValueObject(Json::object({{"season", season}, {"day", day}})).date(), date)
+            << zone << ", week " << season << ", day " << day;
+    }
 }
 
 TEST_F(ClanWarLog, ARefusedFillLeavesThePlanAsItWasAndSaysSo) {

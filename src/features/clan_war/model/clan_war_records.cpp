@@ -292,6 +292,8 @@ std::string ClanWarDayValueObject::date() const {
     const int toMonday = (8 - start.tm_wday) % 7;
     start.tm_mday += toMonday + 7 * (week - 1) + (_day - 1);
     start.tm_hour = 0;
+    // Its midnight may lie on either side of a change of the clocks from the last day of the year.
+    start.tm_isdst = -1;
     return DateFormatter::DDMMYYYY(static_cast<int64_t>(std::mktime(&start)));
 }
 
