@@ -106,8 +106,10 @@ Json openBattle(const Call& call, std::string_view type) {
     return call.player[OPEN_BATTLES][type];
 }
 
-void closeBattle(Json user, std::string_view type) {
+Json closeBattle(Json user, std::string_view type) {
+    const Json record = user[OPEN_BATTLES][type];
     user[OPEN_BATTLES].remove(type);
+    return record;
 }
 
 Verdict judgeBattle(Call& call, std::string_view type) {

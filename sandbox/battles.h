@@ -63,7 +63,8 @@ Json issueBattle(Call& call, const BattleSetup& setup);
 /// The record of the open battle of that type; absent when there is none.
 Json openBattle(const Call& call, std::string_view type);
 /// Closes the user's open battle of that type, if any, with no verdict: no end is taken for it after this.
-void closeBattle(Json user, std::string_view type);
+/// Returns its record; absent when there was none.
+Json closeBattle(Json user, std::string_view type);
 /// Closes the open battle, replays the call's "progress" and compares the end with its "result". Refuses
 /// the call when no such battle is open.
 Verdict judgeBattle(Call& call, std::string_view type);

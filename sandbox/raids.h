@@ -11,7 +11,8 @@ namespace velmora::sandbox {
 inline constexpr int64_t RAID_HOLD_SPACING = 7;
 
 /// A member's raid battle under way ends as he goes from the clan: the boss that he holds is free to the
-/// others, and the battle is no longer his to end, in this clan or another that he joins.
+/// others, and the battle is no longer his to end, in this clan or another that he joins. Since it counts
+/// for nothing, its try is his again.
 void raidMemberLeaves(Call& call, Json clan, const std::string& userId);
 
 } // namespace velmora::sandbox

@@ -237,14 +237,27 @@ Json openStage(Call& call, int raidId) {
     throw CallError("NotAvailable", "no stage of that raid is open");
 }
 
-Json usedTries(Call& call) {
-    Json used = call.player.objectAt("raidTries");
-    const int64_t week = weekStart(call.now);
+Json usedTries(Json user, int64_t now) {
+    Json used = user.objectAt("raidTries");
+    const int64_t week = weekStart(now);
     if (used["week"].asInt64() != week) {
         used = Json::object({{"week", week}});
-        call.player.set("raidTries", used);
+        user.set("raidTries", used);
     }
     return used;
+}
+
+Json usedTries(Call& call) {
+    return usedTries(call.player, call.now);
+}
+
+/// A battle that counts for nothing gives its try back, unless the week that the try was of has ended.
+void giveTryBack(Json user, const Json& battle, int64_t now) {
+    if (weekStart(battle["startTime"].asInt64()) != weekStart(now))
+        return;
+    Json used = usedTries(std::move(user), now);
+    const std::string stage = battle["typeId"].asString();
+    used.set(stage, std::max(0, used[stage].asInt() - 1));
 }
 
 int triesLeft(Call& call, const Json& stage) {
@@ -341,9 +354,7 @@ Json clanRaidEndBattle(Call& call) {
     if (state["holder"].asString() == call.userId())
         state.set("holdUntil", 0);
     if (!verdict.valid) {
-        Json used = usedTries(call);
-        if (ofThisWeek)
-            used.set(stage["id"].asString(), std::max(0, used[stage["id"].asString()].asInt() - 1));
+        giveTryBack(call.player, open, call.now);
         return invalidBattle();
     }
     const Json reward = stage["battleReward"].clone();
@@ -363,7 +374,9 @@ Json clanRaidEndBattle(Call& call) {
 } // namespace
 
 void raidMemberLeaves(Call& call, Json clan, const std::string& userId) {
-    closeBattle(call.user(userId), BATTLE);
+    Json member = call.user(userId);
+    if (const Json battle = closeBattle(member, BATTLE); battle.hasValue())
+        giveTryBack(member, battle, call.now);
     for (Json state : clan["raid"]["stages"].items())
         if (state["holder"].asString() == userId)
             state.set("holdUntil", 0);

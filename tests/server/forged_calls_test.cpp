@@ -655,17 +655,26 @@ TEST_F(ForgedCalls, ARaidBattlesDamageIsWhatTheBossHimselfLost) {
     });
 }
 
-/// The raid's record of the stage in the answer of "clanRaidGetAll", asked by that member of his clan.
-Json raidRecord(sandbox::Call& call, const Json& member, const Json& stage) {
+/// The answer of "clanRaidGetAll", asked by that member of his clan.
+Json raidsSeenBy(sandbox::Call& call, const Json& member) {
     sandbox::Call look(call.batch(), "clanRaidGetAll", Json::object());
     look.player = member;
     call.batch().server.registry().dispatch(look);
-    return sandbox::findRecord(look.response["raids"], "stageId", stage["id"]);
+    return look.response;
+}
+
+Json raidRecord(sandbox::Call& call, const Json& member, const Json& stage) {
+    return sandbox::findRecord(raidsSeenBy(call, member)["raids"], "stageId", stage["id"]);
+}
+
+int raidTriesLeft(sandbox::Call& call, const Json& member, const Json& stage) {
+    return raidsSeenBy(call, member)["tries"][stage["raidId"].asString()][stage["id"].asString()].asInt();
 }
 
 // A member who leaves his clan, or is dismissed, in the middle of a raid battle takes it with him: the boss
-// he held is free to his former clanmates at once, and the battle, ended in a clan he has joined since, takes
-// nothing off that clan's boss, which it never fought.
+// he held is free to his former clanmates at once, the try is his again, since the battle counts for nothing,
+// and the battle, ended in a clan he has joined since, takes nothing off that clan's boss, which it never
+// fought.
 TEST_F(ForgedCalls, ARaidBattleUnderWayAsItsMemberLeavesTheClanGoesWithHim) {
     login(Profile::Veteran);
     skipToServerTime(aMinuteNoCompanionHolds(serverNow()));
@@ -676,12 +685,14 @@ TEST_F(ForgedCalls, ARaidBattleUnderWayAsItsMemberLeavesTheClanGoesWithHim) {
         const Json mate = call.document("user", former["members"].asStrings().back());
         ASSERT_NE(mate["id"].asString(), call.userId());
         ASSERT_EQ(raidRecord(call, mate, stage)["blockUserId"].asString(), call.userId());
+        const int triesLeft = raidTriesLeft(call, call.player, stage);
         sandbox::dismissFromClan(call, former, call.userId(), call.userId());
         EXPECT_NE(raidRecord(call, mate, stage)["blockUserId"].asString(), call.userId())
             << "the boss is free to the clan he has left";
 
         Json joined = sandbox::clanTitled(call, "Open Hearth");
         sandbox::enrol(joined, call.player, sandbox::MEMBER);
+        EXPECT_EQ(raidTriesLeft(call, call.player, stage), triesLeft + 1);
         const int health = raidRecord(call, call.player, stage)["enemy"][0]["state"]["hp"].asInt();
         const battle::BattleOutcome fought = fight(call, started["battle"]);
         std::string refused;
