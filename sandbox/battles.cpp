@@ -113,9 +113,8 @@ Json closeBattle(Json user, std::string_view type) {
 }
 
 Verdict judgeBattle(Call& call, std::string_view type) {
-    Json record = openBattle(call, type);
+    Json record = closeBattle(call.player, type);
     require(record.hasValue(), "NotFound", concat("no battle of type ", type, " is being fought"));
-    call.player[OPEN_BATTLES].remove(type);
 
     const Json claim = call.arg("result");
     const Json progress = call.arg("progress");
