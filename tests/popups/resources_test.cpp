@@ -182,6 +182,38 @@ TEST_F(Resources, ABadgeUnderAPanelLeavesTheCloseButtonFree) {
     EXPECT_GE(list->getBounds(&stage()).x, window->getBounds(&stage()).right()) << "beside the window";
 }
 
+// Laid out for 16:9 in a row above the close button, the panels take their shape again on a 21:9 screen
+// (a window made wider while it is open), where the window stands in the middle far left of the corner and
+// the badge under the gems came over its close button.
+TEST_F(Resources, PanelsTakeTheirShapeAgainForAScreenOfAnotherShape) {
+    Sprite* window = windowWithATop();
+    auto* list = stage().add<PopupResourceList>();
+    list->keepClearOf(window);
+    for (const InventoryItemDescription* item : {pseudo().STARMONEY, pseudo().COIN})
+        list->addPanelItem(item);
+    frames();
+    ASSERT_EQ(list->numChildren(), 1);
+    auto* gems = dynamic_cast<PopupResourcePanelBase*>(list->getPanelItemByDesc(pseudo().STARMONEY));
+    ASSERT_NE(gems, nullptr);
+    const Rect plate = gems->graphics()->getBounds(gems->container());
+    Ref<Quad> badge = make<Quad>(plate.width, 30, 0x102030);
+    badge->setPosition(plate.x, plate.bottom());
+    gems->container()->addChild(badge);
+
+    // Where the badge comes on the wider screen, as the row keeps to its corner, the window's button stands.
+    const double wider = 1517 - 1136;
+    DisplayObject& close = element("button_close");
+    close.setX(close.x() + badge->getBounds(&stage()).x + wider - close.getBounds(&stage()).x);
+    element("ribbon").setX(close.x() - 40 - element("ribbon").width());
+    resizeScreen(2560, 1080);
+    frames();
+
+    const Rect closeBounds = close.getBounds(&stage());
+    EXPECT_FALSE(badge->getBounds(&stage()).intersects(closeBounds));
+    EXPECT_FALSE(list->getBounds(&stage()).intersects(closeBounds));
+    EXPECT_GE(list->getBounds(&stage()).x, window->getBounds(&stage()).right()) << "beside the window";
+}
+
 // Beside a close button at the top of the screen, a row keeps between the title and the button while it
 // reaches down to the title's ribbon, or to the title of a band without one; above a ribbon lower down, it
 // passes over it, rather than leave a panel alone in a second row.

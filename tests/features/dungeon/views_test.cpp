@@ -111,20 +111,23 @@ TEST_F(DungeonViews, TheStairsTakeTheViewToTheRowsEndThenDownToTheNewRoom) {
     EXPECT_EQ(screen.currentFloorGroupIndex(), 1);
 }
 
-/// The room of a floor, from the top of the floor list, in base units.
-double roomTop(int floor) {
+/// The room of a floor, in the floor list, which spans the screen, in base units.
+Rect roomInList(int floor) {
     DungeonFloorGroupList* list = nullptr;
     for (DisplayObject* object : shownObjects(*GamePopupManager::instance().topMostPopup()))
         if (auto* found = as<DungeonFloorGroupList>(object))
             list = found;
     if (!list)
-        return -1;
+        return {};
     for (DisplayObject* object : shownObjects(*list))
         if (auto* room = as<DungeonRoomItemRenderer>(object);
             room && room->hasData() && room->data()->number == floor)
-            return room->getBounds(list).y;
+            return room->getBounds(list);
     ADD_FAILURE() << "no room of floor " << floor << " in view";
-    return -1;
+    return {};
+}
+double roomTop(int floor) {
+    return roomInList(floor).y;
 }
 
 TEST_F(DungeonViews, OnATallerScreenTheFirstRowStandsAsFarDownAsTheRest) {
@@ -139,6 +142,24 @@ TEST_F(DungeonViews, OnATallerScreenTheFirstRowStandsAsFarDownAsTheRest) {
     moveTo(16);
     wait(5000);
     EXPECT_NEAR(roomTop(16), shift, 1) << "and so does the row below it";
+}
+
+// Resized while it is open, the screen lays its rows out as it would have opened on the new shape: the
+// party's room in the middle of a wider screen, and as far down on a taller one as the rows stand there.
+TEST_F(DungeonViews, AResizedScreenLaysItsRowsOutForTheNewShape) {
+    open();
+    for (const auto& [width, height] : {std::pair{2560, 1080}, std::pair{800, 1200}, std::pair{1136, 640}}) {
+        SCOPED_TRACE(testing::Message() << width << " x " << height);
+        resizeScreen(width, height);
+        rest();
+        const FullScreenPopupParams screen;
+        const Rect room = roomInList(13);
+        EXPECT_NEAR(room.center().x, screen.localAppWidth / 2.0, 1);
+        EXPECT_NEAR(room.y, Config::verticalShift(screen.localAppHeight), 1);
+    }
+    moveTo(14);
+    wait(2500);
+    EXPECT_EQ(travels.size(), 1u) << "the party walks on";
 }
 
 TEST_F(DungeonViews, ABattlesEndDropsThePassageUnderWay) {

@@ -140,14 +140,22 @@ TEST_F(TowerScreenTest, AFloorChangeOffTheScreenWaitsForIt) {
     EXPECT_EQ(screen().getCurrentFloor(), 4);
 }
 
-// A new shape of the screen lays the top elements out again and keeps the current floor in view.
+// A new shape of the screen lays the top elements out again, keeps the current floor in view and its row
+// across the whole width, a wider one too.
 TEST_F(TowerScreenTest, AResizeKeepsTheTopBarAtTheTopAndTheFloorInView) {
     open();
-    resizeScreen(1024, 768);
-    rest();
-    DisplayObject& close = element("button_close");
-    EXPECT_LT(close.getBounds(close.stage()).y, 40);
-    EXPECT_EQ(screen().getCurrentFloor(), 1);
+    for (const auto& [width, height] : {std::pair{1024, 768}, std::pair{2560, 1080}}) {
+        SCOPED_TRACE(testing::Message() << width << " x " << height);
+        resizeScreen(width, height);
+        rest();
+        DisplayObject& close = element("button_close");
+        EXPECT_LT(close.getBounds(close.stage()).y, 40);
+        EXPECT_EQ(screen().getCurrentFloor(), 1);
+        const DisplayObject& floor = element("floor_1");
+        const Rect row = floor.getBounds(floor.stage());
+        EXPECT_LE(row.x, 0);
+        EXPECT_GE(row.right(), stage().stageWidth());
+    }
     tap("floor_1/button");
     EXPECT_EQ(topWindowName(), TowerWindowKeys::BATTLE_FLOOR);
 }

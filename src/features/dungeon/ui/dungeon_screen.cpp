@@ -160,8 +160,15 @@ public:
 
     void onScreenResize() override {
         AsyncClipBasedPopup::onScreenResize();
-        if (_built)
-            layOut();
+        if (!_built)
+            return;
+        const FullScreenPopupParams screen;
+        if (screen.localAppWidth != _screen.localAppWidth ||
+            screen.localAppHeight != _screen.localAppHeight) {
+            _screen = screen;
+            remakeFloors();
+        }
+        layOut();
     }
 
 protected:
@@ -208,12 +215,7 @@ private:
         parallaxLayerTest_back_width = _back->graphics()->width();
         addChild(_back->graphics());
 
-        _list = make<DungeonFloorGroupList>(_screen);
-        _list->signal_rendererAdd.add(this, &DungeonScreen::onRowAdd);
-        _list->signal_rendererRemove.add(this, &DungeonScreen::onRowRemove);
-        _list->setDataProvider(mediator->floorList);
-        _list->property_verticalScrollPosition.signal_update.add(this, &DungeonScreen::placeBackLayer);
-        addChild(_list);
+        addChild(makeFloorList());
 
         addChild(clip->graphics());
         _close = art.create<ClipButton>("dungeon_close_button");
@@ -249,6 +251,32 @@ private:
         _heroes->start();
         mediator->transitionController()->addToJuggler(*_clock);
         _built = true;
+    }
+
+    Ref<DungeonFloorGroupList> makeFloorList() {
+        _list = make<DungeonFloorGroupList>(_screen);
+        _list->signal_rendererAdd.add(this, &DungeonScreen::onRowAdd);
+        _list->signal_rendererRemove.add(this, &DungeonScreen::onRowRemove);
+        _list->setDataProvider(mediator->floorList);
+        _list->property_verticalScrollPosition.signal_update.add(this, &DungeonScreen::placeBackLayer);
+        return _list;
+    }
+
+    /// The rows of rooms, the party on them and the view's course are laid out for the screen's size, so a
+    /// screen of another size takes new ones, with the view on the party's floor.
+    void remakeFloors() {
+        mediator->transitionController()->action_reset();
+        std::exchange(_heroes, nullptr)->dispose();
+        const Ref<DungeonFloorGroupList> old = _list;
+        // Without its rows first, so that each room list leaves the shared scroll as it goes.
+        old->setDataProvider(nullptr);
+        addChildAt(makeFloorList(), getChildIndex(old.get()));
+        old->removeFromParent();
+        old->dispose();
+        mediator->transitionController()->initialize(*_list);
+        _heroes = make<DungeonFloorTeamRenderer>(mediator->state, *_clock, mediator->owner());
+        _heroes->start();
+        mediator->transitionController()->addToJuggler(*_clock);
     }
 
     void layOut() {
@@ -346,7 +374,7 @@ private:
 
     const Ref<DungeonScreenMediator> mediator;
     Ref<DungeonScreenClip> clip;
-    const FullScreenPopupParams _screen;
+    FullScreenPopupParams _screen;
     const Ref<AnimationClock> _clock = make<AnimationClock>();
     Ref<GuiAnimation> _farBack;
     Ref<GuiAnimation> _back;

@@ -5,6 +5,7 @@
 #include "display/tween.h"
 #include "features/dungeon/ui/dungeon_floor_list.h"
 #include "features/dungeon/ui/dungeon_screen.h"
+#include "game/ui/popups/popup_background.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,10 +38,11 @@ int& DungeonScreenFloorTransitionController::numBridgeTransitionsInSession() {
 
 DungeonScreenFloorTransitionController::DungeonScreenFloorTransitionController(
     DungeonScreenMediator& mediator)
-    : _mediator(mediator), _horizontalShift((_screen.localAppWidth - Config::SCREEN_WIDTH) / 2) {}
+    : _mediator(mediator) {}
 
 void DungeonScreenFloorTransitionController::initialize(DungeonFloorGroupList& floorList) {
     _list = &floorList;
+    _horizontalShift = (FullScreenPopupParams().localAppWidth - Config::SCREEN_WIDTH) / 2;
     floorList.setScrollEase(Ease::InOutQuad);
 }
 

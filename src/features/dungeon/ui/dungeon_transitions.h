@@ -2,7 +2,6 @@
 
 #include "display/easing.h"
 #include "features/dungeon/ui/dungeon_floor_groups.h"
-#include "game/ui/popups/popup_background.h"
 
 namespace velmora {
 
@@ -82,8 +81,8 @@ private:
     WeakRef<DungeonFloorValueObject> _prevFloor;
     WeakRef<DungeonFloorValueObject> _nextFloor;
     std::vector<Ref<Motion>> animatables;
-    const FullScreenPopupParams _screen;
-    const int _horizontalShift;
+    /// How far the rows reach beyond the base width on either side of the screen that the list is for.
+    int _horizontalShift = 0;
 };
 
 } // namespace velmora

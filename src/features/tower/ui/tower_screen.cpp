@@ -484,7 +484,10 @@ void TowerScreenFloorList::scrollToDisplayIndex(int index, double seconds) {
 }
 
 TowerScreen::TowerScreen(TowerScreenMediator* mediator)
-    : ClipBasedPopup(mediator, std::string(WINDOW_NAME)), _mediator(mediator) {}
+    : ClipBasedPopup(mediator, std::string(WINDOW_NAME)), _mediator(mediator) {
+    // A screen far taller than wide shows more below the first floor than the basement's row fills.
+    setBgData({floorsAsset(), "tower_deep_bg"});
+}
 
 ShopHoverSound& TowerScreen::music() {
     return hoverSounds().tower;
@@ -552,8 +555,7 @@ void TowerScreen::build() {
     notePlaces();
 
     _list = make<TowerScreenFloorList>();
-    const double width = screen.localAppWidth;
-    _list->setItemRendererFactory([width] { return make<TowerScreenFloorListItemRenderer>(width); });
+    fitRowsTo(screen.localAppWidth);
     _list->signal_rendererAdd.add(this, &TowerScreen::onRendererAdd);
     _list->signal_rendererRemove.add(this, &TowerScreen::onRendererRemove);
     _list->setItems(_mediator->floorList());
@@ -647,10 +649,19 @@ void TowerScreen::placeList(const FullScreenPopupParams& screen) {
     _list->setReachAbove(screen.top() - viewTop);
 }
 
+/// Each row is drawn at the screen's width, so a screen of another width makes them anew.
+void TowerScreen::fitRowsTo(double width) {
+    if (width == _rowWidth)
+        return;
+    _rowWidth = width;
+    _list->setItemRendererFactory([width] { return make<TowerScreenFloorListItemRenderer>(width); });
+}
+
 void TowerScreen::onScreenResize() {
     ClipBasedPopup::onScreenResize();
     if (!_built)
         return;
+    fitRowsTo(FullScreenPopupParams().localAppWidth);
     layOut();
     _mediator->transitionController()->action_setupPosition();
 }

@@ -61,6 +61,7 @@ private:
     void buildTopBar();
     void layOut();
     void placeList(const FullScreenPopupParams& screen);
+    void fitRowsTo(double width);
     void wireButtons();
     void onRendererAdd(ItemRenderer& renderer);
     void onRendererRemove(ItemRenderer& renderer);
@@ -84,6 +85,7 @@ private:
     std::vector<std::pair<DisplayObject*, double>> _leftElements;
     Point _closePlace;
     double _groundY = 0;
+    double _rowWidth = 0;
     Timer _entrance;
     Expectant _loaded;
     bool _dataReady = false;

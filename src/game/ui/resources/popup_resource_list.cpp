@@ -1,6 +1,7 @@
 #include "game/ui/resources/popup_resource_list.h"
 
 #include "base/formatters.h"
+#include "base/scheduler.h"
 #include "controls/layout.h"
 #include "display/tween.h"
 #include "game/assets/item_textures.h"
@@ -200,7 +201,15 @@ PopupResourceList::PopupResourceList() : LayoutGroup(Layout::vertical(ROW_GAP).a
 
 void PopupResourceList::construct() {
     LayoutGroup::construct();
-    screenData().resize.add(this, &PopupResourceList::place);
+    screenData().resize.add(this, &PopupResourceList::onScreenResize);
+}
+
+// Rows, one row or a column: another shape of the screen may call for another, as a window resized from
+// 16:9 to 21:9 stands far left of the corner whose rows then hung over its close button. Once the window
+// too has taken its new place.
+void PopupResourceList::onScreenResize() {
+    place();
+    Scheduler::instance().post({this, &PopupResourceList::reflow});
 }
 
 void PopupResourceList::setResourceList(Ref<ResourcePanelValueObjectGroup> group) {

@@ -149,6 +149,7 @@ private:
     /// or when the margin is too narrow or too short for them to read.
     std::optional<double> columnScale() const;
     void place();
+    void onScreenResize();
     /// Where the panels must end to leave the window's close button free, and where its title ribbon ends and
     /// begins.
     struct WindowTop {

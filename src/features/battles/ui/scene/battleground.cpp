@@ -3,6 +3,7 @@
 #include "clip/model/clip_asset.h"
 #include "display/image.h"
 #include "display/sprite.h"
+#include "display/texture.h"
 #include "features/battles/ui/scene/scene_camera.h"
 #include "game/assets/typed_assets.h"
 
@@ -15,6 +16,13 @@ constexpr double WAVE_DISTANCE = 1100;
 constexpr double PERIOD = 1200;
 /// Copies of a layer to either side of the middle one: enough for the widest window.
 constexpr int COPIES = 2;
+/// How far past the sky and the ground their edge colours go on. The pictures are drawn for 5:4; a taller
+/// window puts the battle line lower and shows more above and below, as far as this for a window four times
+/// as tall as it is wide.
+constexpr double EDGE_REACH = 2000;
+/// A row inside the sky's plain top colour, and one inside the ground's plain bottom band, in their units.
+constexpr double SKY_TOP_ROW = 2;
+constexpr double GROUND_BOTTOM_ROW = 12;
 
 struct LayerKind {
     std::string_view clip;
@@ -41,6 +49,19 @@ Image* BattlegroundController::addPicture(Sprite& parent, std::string_view clipN
     return image;
 }
 
+void BattlegroundController::addEdgeBand(std::string_view clipName, bool above) const {
+    const Clip* clip = _asset->getClip(clipName);
+    Texture* texture = clip ? _asset->getTexture(clipName) : nullptr;
+    if (!texture)
+        return;
+    const double row = above ? SKY_TOP_ROW : texture->height() - GROUND_BOTTOM_ROW;
+    Image* band = _background->add<Image>(texture->subTexture({0, row, texture->width(), 1}));
+    // A unit into the picture, so that no seam shows between them.
+    band->setPosition(-COPIES * PERIOD, above ? clip->bounds.y - EDGE_REACH + 1 : clip->bounds.bottom() - 1);
+    band->setWidth((2 * COPIES + 1) * PERIOD);
+    band->setHeight(EDGE_REACH);
+}
+
 void BattlegroundController::setBattlegroundAsset(BattlegroundAsset* asset) {
     if (asset == _asset.get())
         return;
@@ -53,6 +74,9 @@ void BattlegroundController::setBattlegroundAsset(BattlegroundAsset* asset) {
         sky->setX(-COPIES * PERIOD);
         sky->setWidth((2 * COPIES + 1) * PERIOD);
     }
+    addEdgeBand("sky", true);
+    // Behind the ground, whose layer comes closer with the camera and so only ever covers more of it.
+    addEdgeBand("ground", false);
     addPicture(*_background, "sun");
     for (const LayerKind& kind : LAYERS) {
         Sprite* view = (kind.parallax > 1 ? _foreground : _background)->add<Sprite>();

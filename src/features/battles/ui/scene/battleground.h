@@ -34,6 +34,8 @@ private:
     };
 
     Image* addPicture(Sprite& parent, std::string_view clipName) const;
+    /// A band of the picture's edge colour, a row of it stretched over the screen above it or below it.
+    void addEdgeBand(std::string_view clipName, bool above) const;
 
     Ref<Sprite> _background;
     Ref<Sprite> _foreground;
