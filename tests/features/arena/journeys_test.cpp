@@ -173,6 +173,32 @@ TEST_F(ArenaJourney, ALateNewcomerEntersAboveTheNovicesAmongRivalsOfHisStrength)
     EXPECT_EQ(player().arena->getPlace(), target);
 }
 
+// The veteran comes with the day's tries spent, and each hour brings one back. The count in the open window
+// is the model's at every moment: one fewer after an attack, with the wait begun, and one more with the hour,
+// the wait over.
+TEST_F(ArenaJourney, TheBattlesLeftFollowTheAttackAndTheHourWhileTheWindowIsOpen) {
+    login(Profile::Veteran);
+    GamePopupManager::closeAll();
+    constexpr int HOUR_MS = 3600 * 1000;
+    wait(2 * HOUR_MS + 2000);
+    tap("button_arena");
+    EXPECT_EQ(text("battle_count_panel/tf_value"), "2 / 5");
+
+    tap("player_3/button_attack");
+    startIfAsked();
+    fightToTheEnd();
+    pressBack();
+    rest();
+    ASSERT_EQ(topWindowName(), "arena");
+    EXPECT_EQ(text("battle_count_panel/tf_value"), "1 / 5");
+    EXPECT_TRUE(isShown("cooldowns_panel"));
+
+    wait(HOUR_MS + 2000);
+    EXPECT_EQ(text("battle_count_panel/tf_value"), "2 / 5");
+    EXPECT_FALSE(isShown("cooldowns_panel"));
+    expectModelMatchesFreshLogin();
+}
+
 TEST_F(ArenaJourney, WithoutTriesOrWhileTheWaitRunsTheAttackGoesOnAfterTheRefill) {
     login(Profile::Veteran);
     GamePopupManager::closeAll();
