@@ -58,6 +58,22 @@ void enterTutorial(DisplayObject& popup) {
         showUnlessCovered();
 }
 
+/// Quicker than a player sees a window and aims at it.
+constexpr int UNSEEN_WINDOW_MS = 250;
+
+// A press that comes as a window appears was aimed at what stood there before: the button that opened it, the
+// window that it covers, a hero's portrait as a battle ends. A window whose parts load later appears again
+// when they are built.
+void holdPressesAsItAppears(DisplayObject& popup) {
+    const auto hold = [] {
+        if (Stage* stage = Stage::current())
+            stage->holdPresses(UNSEEN_WINDOW_MS);
+    };
+    hold();
+    if (auto* window = as<PopupBase>(&popup))
+        window->loaded().isReady(&popup, hold);
+}
+
 void leaveTutorial(DisplayObject& popup) {
     if (auto* provider = as<ITutorialActionProvider>(&popup))
         Tutorial::removeActionsFrom(provider);
@@ -269,6 +285,7 @@ void GamePopupManager::display(DisplayObject& popup) {
     if (auto* window = as<PopupBase>(&popup); window && window->bg())
         _screen->addChild(window->bg());
     _screen->addChild(&popup);
+    holdPressesAsItAppears(popup);
 }
 
 void GamePopupManager::cover(DisplayObject& popup) {
