@@ -72,9 +72,11 @@ public:
     /// Delivers a touch at once, as if it came from the screen. The position is in stage coordinates.
     void injectTouch(int id, TouchPhase phase, Point position);
     void injectWheel(Point position, double deltaY, double deltaX = 0);
+    /// Quicker than a player sees what has come on show and aims at it.
+    static constexpr int UNSEEN_MS = 250;
     /// Presses from the screen are not taken for that long from now (or as long as they already were): what
     /// has just come on show was not yet there to be aimed at. Touches injected here are always taken.
-    void holdPresses(int milliseconds);
+    void holdPresses(int milliseconds = UNSEEN_MS);
     bool holdsPresses() const;
     /// Where the mouse or a finger was last.
     Point pointerPosition() const { return _pointerPosition; }

@@ -58,16 +58,13 @@ void enterTutorial(DisplayObject& popup) {
         showUnlessCovered();
 }
 
-/// Quicker than a player sees a window and aims at it.
-constexpr int UNSEEN_WINDOW_MS = 250;
-
 // A press that comes as a window appears was aimed at what stood there before: the button that opened it, the
 // window that it covers, a hero's portrait as a battle ends. A window whose parts load later appears again
 // when they are built.
 void holdPressesAsItAppears(DisplayObject& popup) {
     const auto hold = [] {
         if (Stage* stage = Stage::current())
-            stage->holdPresses(UNSEEN_WINDOW_MS);
+            stage->holdPresses();
     };
     hold();
     if (auto* window = as<PopupBase>(&popup))
