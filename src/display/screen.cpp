@@ -53,8 +53,15 @@ void Screen::onResize() {
 }
 
 void Screen::onPointer(const PointerInput& input) {
-    _stage->injectTouch(input.id, input.phase,
-                        _stage->viewportMatrix().inverted().transform({input.x, input.y}));
+    const Point position = _stage->viewportMatrix().inverted().transform({input.x, input.y});
+    // A held press leaves the mouse hovering, and the moves and the release of a press never begun go
+    // unheard.
+    if (input.phase == TouchPhase::Began && _stage->holdsPresses()) {
+        if (input.id == MOUSE_TOUCH_ID)
+            _stage->injectTouch(input.id, TouchPhase::Hover, position);
+        return;
+    }
+    _stage->injectTouch(input.id, input.phase, position);
 }
 
 void Screen::onWheel(const WheelInput& input) {

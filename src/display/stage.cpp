@@ -80,6 +80,14 @@ void Stage::injectWheel(Point position, double deltaY, double deltaX) {
         target->bubble(event);
 }
 
+void Stage::holdPresses(int milliseconds) {
+    _pressesHeldUntil = std::max(_pressesHeldUntil, Scheduler::instance().now() + milliseconds);
+}
+
+bool Stage::holdsPresses() const {
+    return Scheduler::instance().now() < _pressesHeldUntil;
+}
+
 void Stage::endHover() {
     _touches->endHover();
 }

@@ -3,6 +3,7 @@
 #include "display/color.h"
 #include "display/sprite.h"
 
+#include <cstdint>
 #include <utility>
 
 namespace velmora {
@@ -71,6 +72,12 @@ public:
     /// Delivers a touch at once, as if it came from the screen. The position is in stage coordinates.
     void injectTouch(int id, TouchPhase phase, Point position);
     void injectWheel(Point position, double deltaY, double deltaX = 0);
+    /// Quicker than a player sees what has come on show and aims at it.
+    static constexpr int UNSEEN_MS = 250;
+    /// Presses from the screen are not taken for that long from now (or as long as they already were): what
+    /// has just come on show was not yet there to be aimed at. Touches injected here are always taken.
+    void holdPresses(int milliseconds = UNSEEN_MS);
+    bool holdsPresses() const;
     /// Where the mouse or a finger was last.
     Point pointerPosition() const { return _pointerPosition; }
     /// The mouse left the window.
@@ -97,6 +104,7 @@ private:
     std::vector<DisplayObject*> _frameListeners;
     RenderStats _renderStats;
     Point _pointerPosition;
+    int64_t _pressesHeldUntil = 0;
     int _stageWidth = 0, _stageHeight = 0;
     int _viewportWidth = 0, _viewportHeight = 0;
     Color _color = COLOR_BLACK;

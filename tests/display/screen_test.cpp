@@ -186,6 +186,45 @@ TEST_F(OnScreen, ASecondClickReadLateIsOnePressUntilAFrameHasShownTheFirst) {
     EXPECT_EQ(log.size(), 3u) << "after a frame has shown the first";
 }
 
+// What has just come on show holds the presses a moment: a press then leaves the mouse hovering, and its
+// release clicks nothing; a press begun before goes on to its end.
+TEST_F(OnScreen, APressWhileTheStageHoldsPressesIsAHoverAndItsReleaseIsUnheard) {
+    stage->setStageSize(568, 320);
+    auto* button = stage->add<Quad>(100, 100);
+    button->signal_touch.add(button, [&](TouchEvent& event) {
+        for (const auto& [phase, name] : {std::pair{TouchPhase::Hover, "hover"},
+                                          {TouchPhase::Began, "press"},
+                                          {TouchPhase::Ended, "end"}})
+            if (event.getTouch(button, phase))
+                log.push_back(name);
+    });
+    const auto push = [&](SDL_EventType type) {
+        pushMouseButton(type, 50, 50);
+        window.pumpEvents(0);
+    };
+    const auto click = [&] {
+        push(SDL_MOUSEBUTTONDOWN);
+        push(SDL_MOUSEBUTTONUP);
+        window.present();
+        window.present();
+    };
+
+    stage->holdPresses(250);
+    click();
+    EXPECT_THAT(log, ElementsAre("hover"));
+
+    Scheduler::instance().advance(250);
+    log.clear();
+    click();
+    EXPECT_THAT(log, ElementsAre("press", "end")) << "once the hold is over";
+
+    log.clear();
+    push(SDL_MOUSEBUTTONDOWN);
+    stage->holdPresses(250);
+    push(SDL_MOUSEBUTTONUP);
+    EXPECT_THAT(log, ElementsAre("press", "end")) << "begun before the hold";
+}
+
 TEST_F(OnScreen, TheWindowShrinksNoFurtherThanTheDesignSizeOrTheScreen) {
     SDL_Window* native = SDL_GL_GetCurrentWindow();
     ASSERT_TRUE(native);

@@ -240,6 +240,8 @@ TEST_F(Journey, AServerLostInPlayIsLeftBehindByReload) {
     login();
     network().inject("getTime", Fault::Untrusted);
     callServer();
+    waitUntil([] { return ErrorController::instance().screen() != nullptr; });
+    EXPECT_TRUE(stage().holdsPresses()) << "a click as the screen appears was meant for what it covers";
     const ErrorView& screen = awaitScreen<ErrorView>();
     savePicture("error_connect");
     EXPECT_THAT(takeErrors(), testing::Not(IsEmpty()));

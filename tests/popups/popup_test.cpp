@@ -211,6 +211,33 @@ TEST_F(Popups, AWindowWithoutModalityStaysAboveTheOneBeneathWhenAModalOverBothCl
     EXPECT_TRUE(rules->contains(stage().hitTest(rules->getBounds(nullptr).center())));
 }
 
+// A click that came as a window appeared was aimed at what stood there before it: a click on a hero's
+// portrait as a battle ended pressed the victory's Continue, which had come under it 80 ms earlier, and the
+// player never saw his stars. The screen's presses wait a moment as a window appears, as its parts are built
+// once its file has come, and as it comes back from under another.
+TEST_F(Popups, TheScreensPressesWaitAMomentAsAWindowAppears) {
+    // A tap takes a frame or two.
+    const auto holdsAWhile = [this] {
+        const bool held = stage().holdsPresses();
+        wait(200);
+        const bool stillHeld = stage().holdsPresses();
+        wait(100);
+        return held && stillHeld && !stage().holdsPresses();
+    };
+    make<ProbeMediator>()->open();
+    EXPECT_TRUE(holdsAWhile()) << "a window";
+    PopupList::instance().message("Hello");
+    EXPECT_TRUE(holdsAWhile()) << "another over it";
+    tap(&element("button_ok"));
+    EXPECT_TRUE(holdsAWhile()) << "the first, uncovered";
+
+    network().inject("dialog_rules", Fault::DropRequest);
+    openRules();
+    waitUntil([] { return !stage().holdsPresses(); });
+    waitUntil([] { return isShown("tf_rules"); });
+    EXPECT_TRUE(stage().holdsPresses()) << "a window whose file came late, as it is built";
+}
+
 TEST_F(Popups, AWindowWhoseAssetNeverComesCanBeLeft) {
     for (int attempt = 0; attempt < 3; ++attempt)
         network().inject("dialog_rules", Fault::DropRequest);

@@ -203,6 +203,17 @@ TEST_F(Bank, APurchaseThatOutlastsTheBankStillShowsItsResultAndThenTheLevelUp) {
     EXPECT_EQ(topWindowName(), "vip_level_up");
 }
 
+// A click that came as the sheet appeared was meant for the bank beneath it, and would have answered the
+// sheet.
+TEST_F(Bank, TheStoresSheetHoldsTheScreensPressesAsItAppears) {
+    login(Profile::New);
+    openBank();
+    wait(Stage::UNSEEN_MS);
+    tap(&element("billings_item$2"));
+    waitUntil([] { return sheets() == 1; });
+    EXPECT_TRUE(stage().holdsPresses());
+}
+
 TEST_F(Bank, ACancelledPurchaseLeavesTheCloseOfferWhichSells) {
     login(Profile::New);
     openBank();

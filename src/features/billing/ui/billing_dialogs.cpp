@@ -129,13 +129,15 @@ void RefundBlockExecutor::execute(RPCCommandBase&) {
 
 TestStoreDialogController::TestStoreDialogController() {
     testStoreOrders().signal_order.add(this, [](Ref<TestStoreOrder> order) {
-        Sprite& stage = *view().stage;
+        Stage& stage = *view().stage;
         // An order that comes while the error screen is up stays beneath it: over it, the sheet would take
         // the taps meant for its reload.
         const AlertScreen* error = ErrorController::instance().screen();
         const int place =
             error && error->parent() == &stage ? stage.getChildIndex(error) : stage.numChildren();
         stage.addChildAt(make<TestStoreDialog>(std::move(order)), place);
+        // A click that came as the sheet appeared was meant for the window beneath, and would answer it.
+        stage.holdPresses();
     });
 }
 

@@ -58,6 +58,19 @@ void enterTutorial(DisplayObject& popup) {
         showUnlessCovered();
 }
 
+// A press that comes as a window appears was aimed at what stood there before: the button that opened it, the
+// window that it covers, a hero's portrait as a battle ends. A window whose parts load later appears again
+// when they are built.
+void holdPressesAsItAppears(DisplayObject& popup) {
+    const auto hold = [] {
+        if (Stage* stage = Stage::current())
+            stage->holdPresses();
+    };
+    hold();
+    if (auto* window = as<PopupBase>(&popup))
+        window->loaded().isReady(&popup, hold);
+}
+
 void leaveTutorial(DisplayObject& popup) {
     if (auto* provider = as<ITutorialActionProvider>(&popup))
         Tutorial::removeActionsFrom(provider);
@@ -269,6 +282,7 @@ void GamePopupManager::display(DisplayObject& popup) {
     if (auto* window = as<PopupBase>(&popup); window && window->bg())
         _screen->addChild(window->bg());
     _screen->addChild(&popup);
+    holdPressesAsItAppears(popup);
 }
 
 void GamePopupManager::cover(DisplayObject& popup) {

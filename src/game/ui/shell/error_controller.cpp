@@ -127,8 +127,10 @@ void ErrorController::showError() {
         const Kind kind = kindOf(dynamic_cast<const RpcError*>(&error));
         _screen = createErrorView(kind, error.getName(), error.getMessage());
     }
-    // Above the lock screen too, which the failed call may still hold.
+    // Above the lock screen too, which the failed call may still hold. A click that came as it appeared was
+    // meant for what it covers.
     view().stage->addChild(_screen);
+    view().stage->holdPresses();
 }
 
 ErrorController::Kind ErrorController::kindOf(bool isRpcError) const {
