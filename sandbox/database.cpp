@@ -31,6 +31,10 @@ constexpr int BUSY_TIMEOUT_MS = 2000;
 void prepareFolderOf(const std::string& path) {
     namespace fs = std::filesystem;
     std::error_code error;
+    if (fs::is_directory(path, error))
+        throw std::runtime_error(concat("sandbox database: ", path,
+                                        " is a folder; give --database a file, such as ",
+                                        (fs::path(path) / "accounts.sqlite").string()));
     fs::create_directories(fs::absolute(path).parent_path(), error);
     if (error)
         throw std::runtime_error(
