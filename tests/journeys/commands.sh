@@ -107,4 +107,14 @@ passes client "--data-dir $home_data/returning" env XDG_DATA_HOME=relative "$tre
 passes sandbox "--database $here/xdg/velmora/sandbox/accounts.sqlite" env XDG_DATA_HOME="$here/xdg" "$tree/run"
 passes client "--config $here/other.json" "$tree/run" --config "$here/other.json"
 
+# The tools that the README names, in the same copy.
+mkdir -p "$tree/tools/fuzz"
+cp "$source/tools/fuzz-all" "$source/tools/bench" "$tree/tools/"
+touch "$tree/tools/fuzz/json.cpp"
+refused "There is no fuzzer 'jsn' in tools/fuzz/." "$tree/tools/fuzz-all" 1 json jsn
+refused "SECONDS must be a whole number, not 'json'." "$tree/tools/fuzz-all" json
+"$tree/tools/bench" --help | grep -qF "tools/bench [NAME], where NAME is a figure" ||
+  { echo "tools/bench --help did not print its usage." >&2; failures=$((failures + 1)); }
+refused "where PRESET is one of CMakePresets.json: dev check" "$source/tools/setup"
+
 ((failures == 0)) || { echo "$failures of the commands above did not do as they should." >&2; exit 1; }
