@@ -75,7 +75,9 @@ while ((\$#)); do [[ \$1 == --write-config ]] && echo '{}' >"\$2"; shift; done
 exec sleep 60
 TEXT
 chmod +x "$tree/tools/setup" "$tree/path/cmake" "$tree/build/play/velmora" "$tree/build/play/velmora-sandbox"
-export PATH="$tree/path:$PATH" HOME="$here/home"
+# Its temporary folder too lies where a stop must leave nothing.
+mkdir "$here/tmp"
+export PATH="$tree/path:$PATH" HOME="$here/home" TMPDIR="$here/tmp"
 
 refused "./run: --profile needs a name." "$tree/run" --profile
 refused "./run: --data-dir needs a folder." "$tree/run" --data-dir --verbose
@@ -84,6 +86,7 @@ refused "./run: --data-dir is given twice." "$tree/run" --data-dir a --data-dir 
 refused "./run: --profile chooses for the sandbox, and with --config no sandbox is started" \
   "$tree/run" --config "$here/other.json" --profile veteran
 refused "./run: there is no store 'shop'" "$tree/run" --store=shop
+refused "./run: give the game a folder that can be made, with --data-dir." "$tree/run" --data-dir "$tree/run/d"
 
 # passes WHO SAYS COMMAND...: the command must succeed, and the client or the sandbox must have been given SAYS.
 passes() {
