@@ -55,8 +55,9 @@ int holdAgainstOtherSandboxes(const std::string& path) {
     const std::string lockFile = path + ".lock";
     const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0)
-        throw std::runtime_error(
-            concat("sandbox database: cannot open ", lockFile, ": ", std::strerror(errno)));
+        throw std::runtime_error(concat("sandbox database: cannot open ", lockFile, ": ",
+                                        std::strerror(errno),
+                                        "; give --database a file in a folder that can be written"));
     struct flock whole{};
     whole.l_type = F_WRLCK;
     whole.l_whence = SEEK_SET;

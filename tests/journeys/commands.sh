@@ -44,6 +44,7 @@ server=("$build/velmora-sandbox" --content "$build/content")
 refused "--rpc-status: Value 99999 not in range" "${server[@]}" --rpc-status 99999 --port 0
 refused "--database: needs a value" "${server[@]}" --database ""
 refused "$here/folder is a folder; give --database a file" "${server[@]}" --database "$here/folder"
+refused "give --database a file in a folder that can be written" "${server[@]}" --database /proc/accounts.sqlite
 refused "there is no folder $here/none; --content names the packed content" \
   "$build/velmora-sandbox" --content "$here/none" --port 0
 refused "$here/folder is a folder" "${server[@]}" --port 0 --write-config "$here/folder"
