@@ -88,6 +88,8 @@ refused "./run: --profile chooses for the sandbox, and with --config no sandbox 
   "$tree/run" --config "$here/other.json" --profile veteran
 refused "./run: there is no store 'shop'" "$tree/run" --store=shop
 refused "./run: give the game a folder that can be made, with --data-dir." "$tree/run" --data-dir "$tree/run/d"
+refused "./run: CMAKE_BUILD_PARALLEL_LEVEL is a number of jobs, such as 4, not 'four'." \
+  env CMAKE_BUILD_PARALLEL_LEVEL=four "$tree/run"
 
 # passes WHO SAYS COMMAND...: the command must succeed, and the client or the sandbox must have been given SAYS.
 passes() {
