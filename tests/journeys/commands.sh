@@ -122,5 +122,9 @@ refused "SECONDS must be a whole number, not 'json'." "$tree/tools/fuzz-all" jso
 "$tree/tools/bench" --help | grep -qF "tools/bench [NAME], where NAME is a figure" ||
   { echo "tools/bench --help did not print its usage." >&2; failures=$((failures + 1)); }
 refused "where PRESET is one of CMakePresets.json: dev check" "$source/tools/setup"
+mkdir -p "$tree/tests/base" "$tree/tests/features/chat"
+cp "$source/test" "$tree/test"
+refused "No tests have the label 'bsae'. The labels are: base chat" "$tree/test" bsae
+refused "under the sanitizers only: leave out PRESET=dev." env PRESET=dev "$tree/test" fuzz
 
 ((failures == 0)) || { echo "$failures of the commands above did not do as they should." >&2; exit 1; }
