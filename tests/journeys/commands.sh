@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Gives the commands that a newcomer types wrong values, and ./run good ones: each wrong one must stop with a
-# status that is not 0, saying what is wrong, and make nothing; ./run must pass the good ones on as its help says.
+# Gives the commands that a newcomer is told of (the client, the sandbox, ./run, ./test and the tools) wrong
+# values, and ./run good ones: each wrong one must stop with a status that is not 0, saying what is wrong, and make
+# nothing; ./run must pass the good ones on as its help says.
 # Usage: commands.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 build=$(realpath "$1") source=$(realpath "$2")
@@ -27,7 +28,9 @@ refused() {
   if ((status == 0)) || ! grep -qF -- "$1" "$work/out" || [[ $(find "$here" | sort) != "$before" ]]; then
     echo "'${*:2}' ended with $status and said:" >&2
     cat "$work/out" >&2
-    [[ $(find "$here" | sort) == "$before" ]] || echo "and left: $(comm -13 <(echo "$before") <(find "$here" | sort))" >&2
+    local after
+    after=$(find "$here" | sort)
+    [[ $after == "$before" ]] || echo "and left: $(comm -13 <(echo "$before") <(echo "$after"))" >&2
     echo "where it should have failed saying: $1" >&2
     failures=$((failures + 1))
   fi
@@ -55,7 +58,8 @@ for _ in $(seq 600); do
   [[ -f $here/first.json ]] && break
   sleep 0.1
 done
-port=$(grep -o '127.0.0.1:[0-9]*' "$here/first.json" | head -n 1 | cut -d: -f2)
+port=$(grep -so '127.0.0.1:[0-9]*' "$here/first.json" | head -n 1 | cut -d: -f2) || true
+[[ -n $port ]] || { echo "The sandbox that holds a port did not start." >&2; exit 1; }
 refused "port $port is in use by another program; give --port another one" "${server[@]}" --port "$port"
 kill $sandbox
 wait $sandbox || true
