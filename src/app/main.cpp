@@ -81,12 +81,12 @@ ExitRequest play(Window& window, const Options& options) {
 }
 
 void playUntilQuit(const Options& options) {
-    // What is wrong with the files is said before a window opens.
+    // What is wrong with the files is said before a window opens, and before the data folder is made.
     const Directories directories = findDirectories(options);
-    const FolderLock lock = claimDataFolder(directories);
     ClientConfig config =
         options.configFile.empty() ? ClientConfig::find(directories) : ClientConfig::load(options.configFile);
     config.console = config.console || options.console;
+    const FolderLock lock = claimDataFolder(directories);
 
     // Added before the platform, so that what opening the sound device says reaches the terminal too.
     Logger::addHandler({nullptr, [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }},

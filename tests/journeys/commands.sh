@@ -41,6 +41,7 @@ client=$build/velmora
 refused "--config: needs a value, not an empty one" "$client" --config ""
 refused "--data-dir: needs a value, not an empty one" "$client" --data-dir ""
 refused "--data-dir: needs a value, not the option --verbose" "$client" --data-dir --verbose
+refused "$here/new/config/velmora.json: there is no such configuration file" "$client" --data-dir "$here/new"
 
 mkdir "$here/folder"
 server=("$build/velmora-sandbox" --content "$build/content")
