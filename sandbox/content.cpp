@@ -20,6 +20,10 @@ Json unpack(const std::string& bytes) {
 } // namespace
 
 Content::Content(const std::string& directory) : _directory(directory + "/static") {
+    // A mistyped folder is not one that was never packed.
+    if (!std::filesystem::is_directory(directory))
+        throw std::runtime_error(concat("there is no folder ", directory,
+                                        "; --content names the packed content, such as build/play/content"));
     _version = md5Hex(require(INDEX_FILE));
     _assetLib = requireJson("asset_lib.json");
     _lib = requireJson("lib.json.gz");

@@ -31,6 +31,10 @@ constexpr int BUSY_TIMEOUT_MS = 2000;
 void prepareFolderOf(const std::string& path) {
     namespace fs = std::filesystem;
     std::error_code error;
+    if (fs::is_directory(path, error))
+        throw std::runtime_error(concat("sandbox database: ", path,
+                                        " is a folder; give --database a file, such as ",
+                                        (fs::path(path) / "accounts.sqlite").string()));
     fs::create_directories(fs::absolute(path).parent_path(), error);
     if (error)
         throw std::runtime_error(
@@ -51,8 +55,9 @@ int holdAgainstOtherSandboxes(const std::string& path) {
     const std::string lockFile = path + ".lock";
     const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0)
-        throw std::runtime_error(
-            concat("sandbox database: cannot open ", lockFile, ": ", std::strerror(errno)));
+        throw std::runtime_error(concat("sandbox database: cannot open ", lockFile, ": ",
+                                        std::strerror(errno),
+                                        "; give --database a file in a folder that can be written"));
     struct flock whole{};
     whole.l_type = F_WRLCK;
     whole.l_whence = SEEK_SET;

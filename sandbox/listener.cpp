@@ -116,6 +116,18 @@ private:
     http::response<http::string_body> _answer;
 };
 
+/// The socket library's own words name its source file and say nothing of what to do.
+std::string whyNotListening(int port, const boost::system::error_code& error) {
+    if (error == asio::error::address_in_use)
+        return concat("port ", port,
+                      " is in use by another program; give --port another one, or 0 for any free one");
+    if (error == asio::error::access_denied)
+        return concat(
+            "port ", port,
+            " is kept for the system's own servers; give --port one above 1023, or 0 for any free one");
+    return concat("cannot listen on port ", port, ": ", error.message());
+}
+
 } // namespace
 
 class Listener::Impl {
@@ -143,8 +155,11 @@ private:
     }
 };
 
-Listener::Listener(Answer answer, PushHub& pushes, int port)
-    : _impl(std::make_unique<Impl>(Service{std::move(answer), pushes}, port)) {}
+Listener::Listener(Answer answer, PushHub& pushes, int port) try
+    : _impl(std::make_unique<Impl>(Service{std::move(answer), pushes}, port)) {
+} catch (const boost::system::system_error& error) {
+    throw std::runtime_error(whyNotListening(port, error.code()));
+}
 
 Listener::~Listener() = default;
 

@@ -1,4 +1,6 @@
+#include "base/command_line.h"
 #include "base/logger.h"
+#include "base/strings.h"
 #include "sandbox/listener.h"
 #include "sandbox/news_service.h"
 #include "sandbox/server.h"
@@ -27,9 +29,14 @@ void writeClientConfig(const std::string& path, const std::string& origin, bool 
     if (withStore)
         services.set("testStore", origin + TestStore::PATH);
     config.set("services", services);
+    if (std::filesystem::is_directory(path))
+        throw std::runtime_error(concat("--write-config names a file to write, and ", path, " is a folder"));
     const std::string draft = path + ".new";
-    if (!(std::ofstream(draft) << config.dump(2) << std::endl))
-        throw std::runtime_error("cannot write " + draft);
+    if (!(std::ofstream(draft) << config.dump(2) << std::endl)) {
+        std::error_code ignored;
+        std::filesystem::remove(draft, ignored);
+        throw std::runtime_error(concat("cannot write ", draft));
+    }
     std::filesystem::rename(draft, path);
 }
 
@@ -42,10 +49,14 @@ int main(int argc, char** argv) {
     std::string clientConfig;
     std::string store = "test";
 
+    const CLI::Validator aValue([](const std::string& value) { return optionValueFault(value); }, "");
     CLI::App app("A local stand-in for Velmora's servers. It listens on loopback only.");
-    app.add_option("--content", options.contentDirectory, "The folder of the packed content")->required();
+    app.add_option("--content", options.contentDirectory, "The folder of the packed content")
+        ->required()
+        ->check(aValue);
     app.add_option("--database", options.databasePath,
-                   "The file that keeps the accounts; by default none does");
+                   "The file that keeps the accounts; by default none does")
+        ->check(aValue);
     app.add_option("--port", port, "0 takes any free port")
         ->check(CLI::Range(0, 65535))
         ->capture_default_str();
@@ -53,13 +64,15 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"new", "veteran", "returning"}))
         ->capture_default_str();
     app.add_option("--write-config", clientConfig,
-                   "Once listening, write a client's configuration to this file");
+                   "Once listening, write a client's configuration to this file")
+        ->check(aValue);
     app.add_option("--store", store, "\"test\" names this sandbox's test store in the written configuration")
         ->check(CLI::IsMember({"test", "none"}))
         ->capture_default_str();
     app.add_option("--rpc-status", options.rpcStatus,
                    "Answer every game call with this HTTP status, such as 410 (update the client) or 510 "
                    "(technical works)")
+        ->check(CLI::Range(100, 599))
         ->capture_default_str();
     CLI11_PARSE(app, argc, argv);
     // A returning user is a veteran who comes back after a long absence.

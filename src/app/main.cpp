@@ -1,4 +1,5 @@
 #include "app/startup.h"
+#include "base/command_line.h"
 #include "base/global.h"
 #include "base/logger.h"
 #include "base/scheduler.h"
@@ -80,12 +81,12 @@ ExitRequest play(Window& window, const Options& options) {
 }
 
 void playUntilQuit(const Options& options) {
-    // What is wrong with the files is said before a window opens.
+    // What is wrong with the files is said before a window opens, and before the data folder is made.
     const Directories directories = findDirectories(options);
-    const FolderLock lock = claimDataFolder(directories);
     ClientConfig config =
         options.configFile.empty() ? ClientConfig::find(directories) : ClientConfig::load(options.configFile);
     config.console = config.console || options.console;
+    const FolderLock lock = claimDataFolder(directories);
 
     // Added before the platform, so that what opening the sound device says reaches the terminal too.
     Logger::addHandler({nullptr, [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }},
@@ -108,13 +109,16 @@ void playUntilQuit(const Options& options) {
 
 int main(int argc, char** argv) {
     Options options;
+    const CLI::Validator aValue([](const std::string& value) { return optionValueFault(value); }, "");
     CLI::App app("Velmora: gather heroes and lead them into battle.", "velmora");
     app.set_version_flag("--version", "velmora " VELMORA_VERSION);
     app.add_option("--config", options.configFile,
                    "The server's addresses; by default velmora.json is looked for")
-        ->type_name("FILE");
+        ->type_name("FILE")
+        ->check(aValue);
     app.add_option("--data-dir", options.dataDirectory, "Keep all files here instead of the XDG directories")
-        ->type_name("DIR");
+        ->type_name("DIR")
+        ->check(aValue);
     app.add_flag("--verbose", options.verbose, "Print the whole log, not just warnings");
     app.add_flag("--console", options.console, "Open the log console with the backquote key");
     app.add_option("link", options.launchArguments, "A link or notification to start with");

@@ -1,3 +1,4 @@
+#include "base/strings.h"
 #include "game/config/game_context.h"
 #include "game/config/lib.h"
 #include "game/config/settings.h"
@@ -78,10 +79,28 @@ TEST(ConfigurationFile, TheUsersWinsAndMistakesAreNamed) {
            "\"rpcURL\": plain http only reaches this machine; use https for game.example.com"},
           {R"({"rpcURL": "https://game.example.com/api/", "pushURL": "ws://push.example.com/"})",
            "\"pushURL\": plain ws only reaches this machine; use wss for push.example.com"},
-          {R"({"rpcURL": "game.example.com"})", "\"rpcURL\": \"game.example.com/\" is not"}}) {
+          {R"({"rpcURL": "game.example.com"})", "\"rpcURL\": \"game.example.com/\" is not"},
+          {R"({"rpcURL": "https://game.example.com/api/", "reportURL": "http://reports.example.com/"})",
+           "\"reportURL\": plain http only reaches this machine"}}) {
         dir.write("config/velmora.json", text);
         EXPECT_THAT(find, ThrowsMessage<ConfigError>(HasSubstr(complaint)));
     }
+
+    // Certificates that cannot be read would fail every call.
+    const auto trusting = [&](const std::string& file) {
+        dir.write(
+            "config/velmora.json",
+            concat(R"({"rpcURL": "https://game.example.com/api/", "trustedCertificates": ")", file, "\"}"));
+    };
+    trusting(dir.path() + "/none.pem");
+    EXPECT_THAT(find, ThrowsMessage<ConfigError>(HasSubstr("\"trustedCertificates\": there is no file " +
+                                                           dir.path() + "/none.pem")));
+    trusting(dir.path());
+    EXPECT_THAT(find, ThrowsMessage<ConfigError>(HasSubstr("\"trustedCertificates\": ")));
+    trusting(dir.write("key.pem", "-----BEGIN PRIVATE KEY-----\n"));
+    EXPECT_THAT(find, ThrowsMessage<ConfigError>(HasSubstr("key.pem holds no certificate in PEM")));
+    trusting(dir.write("ours.pem", "-----BEGIN CERTIFICATE-----\nMIIB\n-----END CERTIFICATE-----\n"));
+    EXPECT_EQ(find().trustedCertificates, dir.path() + "/ours.pem");
 }
 
 TEST(ConfigurationFile, TheGamesOwnStartUpFileMissingOrDamagedIsNamed) {

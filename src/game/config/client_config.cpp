@@ -54,6 +54,21 @@ void checkAddress(std::string_view name, const std::string& url, std::string_vie
     }
 }
 
+/// Certificates that cannot be read would fail every call, and end the start on an error screen that no
+/// Reload mends.
+void checkCertificates(const std::string& path) {
+    std::optional<std::string> text;
+    try {
+        text = readWholeFile(path);
+    } catch (const std::runtime_error& error) {
+        throw ConfigError(concat("\"trustedCertificates\": ", error.what()));
+    }
+    if (!text)
+        throw ConfigError(concat("\"trustedCertificates\": there is no file ", path));
+    if (text->find("-----BEGIN CERTIFICATE-----") == std::string::npos)
+        throw ConfigError(concat("\"trustedCertificates\": ", path, " holds no certificate in PEM"));
+}
+
 Json parseObject(std::string_view text) {
     try {
         if (Json document = Json::parse(text); document.isObject())
@@ -94,6 +109,10 @@ ClientConfig ClientConfig::parse(std::string_view text) {
     checkAddress("rpcURL", config.rpcURL, "http");
     if (!config.pushURL.empty())
         checkAddress("pushURL", config.pushURL, "ws");
+    if (!config.reportURL.empty())
+        checkAddress("reportURL", config.reportURL, "http");
+    if (!config.trustedCertificates.empty())
+        checkCertificates(config.trustedCertificates);
     return config;
 }
 
