@@ -1,4 +1,5 @@
 #include "base/strings.h"
+#include "clip/model/clip_sound.h"
 #include "controls/layout.h"
 #include "game/assets/font_storage.h"
 #include "game/assets/loading/asset_file.h"
@@ -14,6 +15,7 @@
 #include "game/ui/widgets/clip_progress_bar.h"
 #include "game/ui/widgets/popup_clip_base.h"
 #include "game/ui/widgets/scrolled_list.h"
+#include "platform/audio.h"
 #include "platform/platform.h"
 #include "support/base/temp_dir.h"
 #include "support/display/stage_fixture.h"
@@ -89,6 +91,11 @@ TEST_F(ThemeTest, TheWidgetsFindTheirArt) {
     EXPECT_FALSE(button->guiClipLabel->isTruncated());
     EXPECT_GT(slider->maximum(), 0);
     savePicture("widgets");
+
+    // A button's click starts 30 ms into the theme's sound, so a shorter one is never heard.
+    ClipSound* click = popupTheme().getSound("click_v5_2ch_21db");
+    ASSERT_TRUE(click && click->sound());
+    EXPECT_GT(click->sound()->lengthMs(), 30);
 }
 
 /// A plate of the width given, 50 high.
