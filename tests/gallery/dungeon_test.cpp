@@ -34,6 +34,12 @@ GALLERY(dungeon, screen_lever) {
     openScreen(*this);
 }
 
+// The last room of a row, whose stairs lead down to the next one beside the close button.
+GALLERY(dungeon, screen_stairs) {
+    arrange([](sandbox::Call& call) { enterFloor(call, 15); });
+    openScreen(*this);
+}
+
 // The party walks in over the bridge that the won floor has laid.
 GALLERY(dungeon, screen_bridge) {
     openScreen(*this);

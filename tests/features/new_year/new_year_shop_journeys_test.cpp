@@ -15,6 +15,7 @@
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
 #include "game/ui/game_view.h"
+#include "game/ui/widgets/clip_button.h"
 #include "game/ui/widgets/scrolled_list.h"
 #include "sandbox/adventure.h"
 #include "support/client/player_driver.h"
@@ -71,6 +72,31 @@ TEST_F(NewYearShopJourney, InTheShopPhaseTheTreeButtonOpensTheFairWhereSnowflake
     EXPECT_TRUE(fairSlot(1).bought);
     EXPECT_EQ(snowflakes(), before - 10);
     EXPECT_EQ(player().gold(), gold + 20000);
+    EXPECT_TRUE(isShown("shop_tab/tf_bought"));
+    expectModelMatchesFreshLogin();
+}
+
+// A buy locks no screen: behind another request's slow answer it waits to be sent, and its button says so.
+TEST_F(NewYearShopJourney, AFairBuyBehindASlowAnswerShowsThatItWaitsAndGoesOnce) {
+    loginInTheShopPhase();
+    openFair();
+    const int before = snowflakes();
+    network().inject("cinemaGetCounters", Fault::Delay);
+    sendCommand("cinemaGetCounters");
+    wait(100);
+
+    tap(&element("shop_tab/button_buy"));
+    wait(1000);
+    EXPECT_TRUE(network().calls("shopBuy").empty()) << "held behind the slow answer";
+    EXPECT_TRUE(fairSlot(1).buying);
+    EXPECT_FALSE(bound<ClipButton>("shop_tab/button_buy").isEnabled()) << "the button waits";
+    tap(&element("shop_tab/button_buy"));
+
+    settle();
+    EXPECT_EQ(network().calls("shopBuy").size(), 1u);
+    EXPECT_TRUE(fairSlot(1).bought);
+    EXPECT_FALSE(fairSlot(1).buying);
+    EXPECT_EQ(snowflakes(), before - 10);
     EXPECT_TRUE(isShown("shop_tab/tf_bought"));
     expectModelMatchesFreshLogin();
 }

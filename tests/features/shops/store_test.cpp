@@ -117,6 +117,7 @@ TEST_F(Store, ASlotThatThePlayerCannotPayLeadsToMoreGems) {
     EXPECT_TRUE(network().calls("shopBuy").empty());
     EXPECT_EQ(topWindowName(), "bank_gems");
     EXPECT_FALSE(slotShown(gemSlot).bought);
+    EXPECT_FALSE(slotShown(gemSlot).buying) << "its button is free again";
 }
 
 TEST_F(Store, APriceThatThePlayerCannotPayTakesTheWarningColourAndLosesItWhenHeCan) {

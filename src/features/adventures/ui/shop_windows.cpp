@@ -14,6 +14,7 @@
 #include "features/shops/model/shop_service.h"
 #include "features/shops/ui/shop_grid.h"
 #include "features/skins/model/skin_description.h"
+#include "game/assets/popup_theme.h"
 #include "game/config/settings.h"
 #include "game/core/game_core.h"
 #include "game/offers/offer_manager.h"
@@ -199,7 +200,8 @@ private:
         if (!_slot)
             return;
         const bool bought = _slot->bought;
-        button_buy->setEnabled(!bought);
+        button_buy->setEnabled(!bought && !_slot->buying);
+        RsxPopupTheme::setDisabledFilter(button_buy->graphics(), _slot->buying);
         // A hidden child leaves no gap in the layout.
         cost_panel->graphics()->setVisible(!bought);
         button_buy->graphics()->setVisible(!bought);

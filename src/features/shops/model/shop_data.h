@@ -128,6 +128,9 @@ public:
     /// What the tile shows: the first item of the reward, a skin as a skin.
     Ref<InventoryItem> item;
     bool bought = false;
+    /// Its buy is on its way: a buy does not lock the screen, and may wait behind another request, so its
+    /// button shows that it waits.
+    bool buying = false;
     /// Empty until a shop's model has taken the slot in.
     std::string shopType;
     std::string slotType{ShopSlotType::DEFAULT};
@@ -135,6 +138,10 @@ public:
     virtual bool canBuy() const { return !bought; }
 
     void setBought(bool value) { bought = value; }
+    void setBuying(bool value) {
+        buying = value;
+        update();
+    }
     void setShopType(std::string type) { shopType = std::move(type); }
     void update() { updateSignal.dispatch(); }
 };

@@ -98,13 +98,14 @@ void ShopService::slotBuy(Ref<ShopSlotValueObject> slot) {
     if (_buying || _refreshing)
         return;
     _buying = true;
-    const Ref<CommandShopBuy> command = make<CommandShopBuy>(std::move(slot));
+    slot->setBuying(true);
+    const Ref<CommandShopBuy> command = make<CommandShopBuy>(slot);
     command->onComplete(this, [this](CommandShopBuy& done) {
-        releaseBuy();
+        releaseBuy(*done.slot);
         _model->boughtSignal.dispatch(*done.slot);
     });
     // After a soft error the server's message is shown, and the next buy must still go out.
-    command->onRefused(this, &ShopService::releaseBuy);
+    command->onRefused(this, [this, slot] { releaseBuy(*slot); });
     executeRPCCommand(command);
 }
 

@@ -98,7 +98,10 @@ public:
     void shopGetIfOpen(std::string_view shopType);
 
 private:
-    void releaseBuy() { _buying = false; }
+    void releaseBuy(ShopSlotValueObject& slot) {
+        _buying = false;
+        slot.setBuying(false);
+    }
     void releaseRefresh() { _refreshing = false; }
 
     Ref<ShopsModel> _model;

@@ -115,7 +115,8 @@ void ShopPopupItemRenderer::update() {
     }
     RsxPopupTheme::setDisabledFilter(_clip->item_renderer->graphics(), slot.bought);
     _clip->button_buy->graphics()->setVisible(!slot.bought);
-    _clip->button_buy->setEnabled(!slot.bought);
+    _clip->button_buy->setEnabled(!slot.bought && !slot.buying);
+    RsxPopupTheme::setDisabledFilter(_clip->button_buy->graphics(), slot.buying);
     _clip->cost_panel->graphics()->setVisible(!slot.bought);
     _clip->tf_bought->graphics()->setVisible(slot.bought);
     if (Ref<InventoryItem> price = slot.cost.outputDisplayFirst()) {
