@@ -26,6 +26,7 @@
 #include "game/ui/popups/popup_manager.h"
 #include "game/ui/shell/error_controller.h"
 #include "game/ui/text/clip_input.h"
+#include "game/ui/text/clip_label.h"
 #include "game/ui/widgets/clip_button.h"
 #include "game/ui/widgets/popup_clip_base.h"
 #include "sandbox/clans.h"
@@ -742,6 +743,35 @@ TEST_F(ClanWindows, AMembersLevelStandsFlushUnderTheirName) {
         ->open();
     rest();
     flush();
+}
+
+// The rule's longest description and news, in the widest letters, ran past their boxes, over the news
+// heading. They shrink until they fit, as far as they can still be read.
+TEST_F(ClanWindows, TheLongestDescriptionAndNewsStayInTheirBoxes) {
+    login(Profile::Veteran);
+    const int longest = DataStorage::rule().clanRule->maxDescriptionLength;
+    const std::string written =
+        concat(std::string(longest / 2, 'W'), " ", std::string(longest - longest / 2 - 1, 'M'));
+    arrange([&](sandbox::Call& call) {
+        sandbox::ownClan(call).set("description", written).set("news", written);
+    });
+    const auto fits = [](std::string_view path) {
+        const auto& label = bound<ClipLabel>(path);
+        EXPECT_LE(label.textSize().y, label.assetHeight()) << path;
+        EXPECT_GE(label.textFormat().size, SMALLEST_WRITTEN_TEXT_SIZE) << path;
+    };
+    make<ClanInfoPopupMediator>(player())->open();
+    rest();
+    EXPECT_EQ(text("tf_description"), written);
+    fits("tf_description");
+    fits("tf_news");
+
+    const int id = player().clan->clan()->id();
+    make<ClanPublicInfoPopupMediator>(
+        complete(core().commandManager->clan->clanGetInfo(id))->clanValueObject(), player())
+        ->open();
+    rest();
+    fits("tf_description");
 }
 
 TEST_F(ClanWindows, AFlagKeepsItsBorderAndCupThroughItsRawForm) {
