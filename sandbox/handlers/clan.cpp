@@ -143,12 +143,15 @@ int maxMembers(Call& call, const Json& clan) {
     return findRecord(levels, "level", std::max(1, clan["level"].asInt()))["maxPlayersCount"].asInt();
 }
 
-/// The sandbox refuses what the client would not send: a title of the wrong length, or only blanks.
+/// The sandbox refuses what the client would not send: a title of the wrong length, only blanks, or blanks at
+/// an end, with which it would pass for another clan's title that the check of taken titles lets by.
 std::string checkedTitle(Call& call, std::string_view key = "title") {
     require(call.arg(key).isString(), "InvalidArgument", "the title is no text");
     const std::string title = call.textArg(key);
     const int length = static_cast<int>(decodeUtf8(title).size());
     require(title.find_first_not_of(" \t\n\r") != std::string::npos, "InvalidArgument", "the title is blank");
+    require(title.find_first_of(" \t\n\r") != 0 && title.find_last_of(" \t\n\r") != title.size() - 1,
+            "InvalidArgument", "the title begins or ends with a blank");
     require(length >= clanRule(call)["minTitleLength"].asInt() &&
                 length <= clanRule(call)["maxTitleLength"].asInt(),
             "InvalidArgument", "the title is too short or too long");

@@ -891,11 +891,31 @@ TEST_F(ClanCommands, ATitleNeedsTheRuleLengthAndMoreThanBlanks) {
           {"    ", "Give your clan a title."},
           {"Ow", "A title needs at least 3 characters."},
           {"Éclair des étoiles filantes", "A title has at most 20 characters."},
-          {"Éclair des étoiles", ""}}) {
+          {"Éclair des étoiles", ""},
+          {" Owls", "A title may not begin or end with a blank."},
+          {"Owls\t", "A title may not begin or end with a blank."}}) {
         check.validate(title);
         EXPECT_EQ(check.message(), problem) << title;
         EXPECT_EQ(check.isValid(), std::string_view(problem).empty()) << title;
     }
+}
+
+// The check of taken titles compares them as they are: with a blank at an end, another clan's title was taken
+// and paid for, and every list showed two clans of one title.
+TEST_F(ClanCommands, ATitleWithABlankAtAnEndIsRefusedByTheSandboxToo) {
+    login();
+    arrange([](sandbox::Call& call) { call.player.set("level", 20); });
+    const int starmoney = player().starmoney();
+    EXPECT_EQ(
+        refusal("clanCreate", Json::object({{"title", "Iron Oath "}, {"description", ""}, {"minLevel", 10}})),
+        "InvalidArgument");
+    arrange([](sandbox::Call& call) {
+        sandbox::enrol(sandbox::clanTitled(call, "Open Hearth"), call.player, ClanRole::CODE_LEADER);
+    });
+    for (const char* title : {" Iron Oath", "Iron Oath ", "\tIron Oath"})
+        EXPECT_EQ(refusal("clanUpdateTitle", Json::object({{"title", title}})), "InvalidArgument") << title;
+    EXPECT_EQ(player().starmoney(), starmoney);
+    expectModelMatchesFreshLogin();
 }
 
 TEST_F(ClanCommands, NoNewsIsNothingToRead) {

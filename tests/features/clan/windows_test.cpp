@@ -26,7 +26,9 @@
 #include "game/ui/popups/popup_manager.h"
 #include "game/ui/shell/error_controller.h"
 #include "game/ui/text/clip_input.h"
+#include "game/ui/text/clip_label.h"
 #include "game/ui/widgets/clip_button.h"
+#include "game/ui/widgets/popup_clip_base.h"
 #include "sandbox/clans.h"
 #include "support/client/player_driver.h"
 #include "support/client/time_skips.h"
@@ -642,6 +644,43 @@ TEST_F(ClanWindows, ARoleNameOfBlanksAloneIsRefusedOnBothSides) {
     expectModelMatchesFreshLogin();
 }
 
+// A window's ribbon grows with its title; one that names a member of the longest name ran under the close
+// button of the narrow role window. It is cut short of the button, and a clan's longest title stays whole on
+// the wide clan window.
+TEST_F(ClanWindows, AWindowsTitleThatNamesAPlayerStopsShortOfTheCloseButton) {
+    login(Profile::Veteran);
+    const std::string name(16, 'W'), title(20, 'W');
+    arrange([&](sandbox::Call& call) {
+        Json clan = sandbox::ownClan(call);
+        clan.set("title", title);
+        for (const std::string& id : clan["members"].asStrings()) {
+            Json member = call.user(id);
+            member.set("clanTitle", title);
+            if (member["name"] == "Ironward")
+                member.set("name", name);
+        }
+    });
+    const auto ribbon = []() -> PopupTitle& {
+        for (DisplayObject* object : shownObjects(element("header_layout_container")))
+            if (auto* found = dynamic_cast<PopupTitle*>(object))
+                return *found;
+        throw std::runtime_error("the window has no title");
+    };
+    make<ClanInfoPopupMediator>(player())->open();
+    rest();
+    EXPECT_EQ(ribbon().text(), title);
+    EXPECT_FALSE(ribbon().isTruncated());
+    tapText("Members");
+    // The most active member, the warlord, stands first.
+    tap("button_role");
+    ASSERT_EQ(topWindowName(), "clan_change_role");
+    EXPECT_EQ(ribbon().text(), concat("Role of ", name));
+    EXPECT_TRUE(ribbon().isTruncated());
+    // The ribbon's tail may reach under the button's near half, as a short title's does in a narrow window.
+    const Rect close = element("button_close").getBounds(nullptr);
+    EXPECT_LE(ribbon().getBounds(nullptr).right(), close.x + close.width / 2);
+}
+
 // Clicked again before the answer, a paid change is bought once; sent again past the window, the same title
 // is refused by the sandbox before its price is taken.
 TEST_F(ClanWindows, APaidChangeClickedTwiceIsBoughtOnce) {
@@ -704,6 +743,35 @@ TEST_F(ClanWindows, AMembersLevelStandsFlushUnderTheirName) {
         ->open();
     rest();
     flush();
+}
+
+// The rule's longest description and news, in the widest letters, ran past their boxes, over the news
+// heading. They shrink until they fit, as far as they can still be read.
+TEST_F(ClanWindows, TheLongestDescriptionAndNewsStayInTheirBoxes) {
+    login(Profile::Veteran);
+    const int longest = DataStorage::rule().clanRule->maxDescriptionLength;
+    const std::string written =
+        concat(std::string(longest / 2, 'W'), " ", std::string(longest - longest / 2 - 1, 'M'));
+    arrange([&](sandbox::Call& call) {
+        sandbox::ownClan(call).set("description", written).set("news", written);
+    });
+    const auto fits = [](std::string_view path) {
+        const auto& label = bound<ClipLabel>(path);
+        EXPECT_LE(label.textSize().y, label.assetHeight()) << path;
+        EXPECT_GE(label.textFormat().size, SMALLEST_WRITTEN_TEXT_SIZE) << path;
+    };
+    make<ClanInfoPopupMediator>(player())->open();
+    rest();
+    EXPECT_EQ(text("tf_description"), written);
+    fits("tf_description");
+    fits("tf_news");
+
+    const int id = player().clan->clan()->id();
+    make<ClanPublicInfoPopupMediator>(
+        complete(core().commandManager->clan->clanGetInfo(id))->clanValueObject(), player())
+        ->open();
+    rest();
+    fits("tf_description");
 }
 
 TEST_F(ClanWindows, AFlagKeepsItsBorderAndCupThroughItsRawForm) {

@@ -17,8 +17,15 @@ int lengthOf(std::string_view text) {
     return static_cast<int>(decodeUtf8(text).size());
 }
 
+constexpr std::string_view BLANKS = " \t\n\r";
+
 bool isBlank(std::string_view text) {
-    return text.find_first_not_of(" \t\n\r") == std::string_view::npos;
+    return text.find_first_not_of(BLANKS) == std::string_view::npos;
+}
+
+bool hasBlankAtAnEnd(std::string_view text) {
+    return !text.empty() && (BLANKS.find(text.front()) != std::string_view::npos ||
+                             BLANKS.find(text.back()) != std::string_view::npos);
 }
 
 } // namespace
@@ -38,6 +45,9 @@ void ClanTitleValidator::validate(const std::string& title) {
     const char* problem = nullptr;
     if (isBlank(title))
         problem = "UI_POPUP_CLAN_TITLE_ERR_EMPTY";
+    // Every list shows a title without its outer blanks, so that one with them would pass for another's.
+    else if (hasBlankAtAnEnd(title))
+        problem = "UI_POPUP_CLAN_TITLE_ERR_EDGE_BLANK";
     else if (length < rule.minTitleLength)
         problem = "UI_POPUP_CLAN_TITLE_ERR_SHORT";
     else if (length > rule.maxTitleLength)

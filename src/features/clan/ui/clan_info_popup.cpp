@@ -294,6 +294,7 @@ private:
         overview.flag->setFlag(clan.icon(), 150);
         overview.tf_title->setText(clan.title());
         overview.tf_description->setText(clan.description());
+        overview.tf_description->fitHeightNoSmallerThan(SMALLEST_WRITTEN_TEXT_SIZE);
         const ClanLevel* level = DataStorage::level().getClanLevel(clan.level);
         overview.tf_level->setText(translateArgs("UI_CLAN_INFO_LEVEL", clan.level));
         overview.tf_members->setText(
@@ -301,6 +302,7 @@ private:
         overview.tf_min_level->setText(
             translateArgs("UI_DIALOG_CLAN_INFO_PUBLIC_MIN_LEVEL", clan.minLevel()));
         overview.tf_news->setText(clan.news().empty() ? translate("UI_CLAN_INFO_NO_NEWS") : clan.news());
+        overview.tf_news->fitHeightNoSmallerThan(SMALLEST_WRITTEN_TEXT_SIZE);
         if (clan.hasUnreadNews())
             clan.saveLastReadClanNewsHash();
         overview.tf_activity->setText(

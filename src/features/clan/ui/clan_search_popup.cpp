@@ -137,6 +137,7 @@ private:
         const std::string& description = mediator->clan().record().description();
         clip->tf_description->setText(
             description.empty() ? translate("UI_DIALOG_CLAN_INFO_PUBLIC_NO_DESCRIPTION") : description);
+        clip->tf_description->fitHeightNoSmallerThan(SMALLEST_WRITTEN_TEXT_SIZE);
         clip->tf_members->setText(translateArgs("UI_DIALOG_CLAN_INFO_PUBLIC_MEMBERS", mediator->memberCount(),
                                                 mediator->memberCountMax()));
         clip->tf_min_level->setText(

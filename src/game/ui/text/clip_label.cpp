@@ -76,6 +76,13 @@ void ClipLabel::fitWidthNoSmallerThan(int smallest, double width) {
     drawAtSize(fit.size);
 }
 
+void ClipLabel::fitHeightNoSmallerThan(int smallest) {
+    int size = _fontSize;
+    drawAtSize(size);
+    while (size > smallest && textSize().y > assetHeight())
+        drawAtSize(--size);
+}
+
 ClipLabel::Fit ClipLabel::shrinkToFit(double width, int smallest) {
     validate();
     // An earlier fit leaves a left-aligned label only as wide as its text, so the field is asked again.

@@ -32,6 +32,9 @@ public:
     /// As `adjustSizeToFitWidth`, but no smaller than `smallest`: a line still too wide at that size is cut
     /// short. For what players write, names and titles, which may be of any width.
     void fitWidthNoSmallerThan(int smallest, double width = UNSET);
+    /// Lowers the font size of a field of several lines until its wrapped text fits the field's height, or
+    /// the size is `smallest`. Call it after each new text.
+    void fitHeightNoSmallerThan(int smallest);
 
 private:
     /// The width to fit, the label's room when unset, and the largest size from the label's own down to
@@ -87,6 +90,10 @@ private:
 /// The smallest size that a name which a player chose shrinks to; below it the name could not be read in the
 /// smallest window, so it is cut short instead.
 inline constexpr int SMALLEST_NAME_SIZE = 14;
+
+/// The smallest size that a text of several lines which a player wrote, a clan's description or news, shrinks
+/// to, so that one of the rule's longest, in the widest letters, stays within its box.
+inline constexpr int SMALLEST_WRITTEN_TEXT_SIZE = 11;
 
 /// Text starts this far inside the bounds of its field.
 inline constexpr double TEXT_FIELD_GUTTER = 2;

@@ -18,6 +18,10 @@ public:
 
     const std::string& text() const { return headerLabel->text(); }
     void setText(std::string text);
+    /// The widest that the ribbon may grow: a longer title, a player's name in it say, is cut short with an
+    /// ellipsis. UNBOUNDED by default.
+    void setWidthLimit(double width);
+    bool isTruncated() const { return headerLabel->isTruncated(); }
 
 protected:
     void initialize() override;
@@ -30,6 +34,9 @@ protected:
     Ref<GameLabel> headerLabel = GameLabel::special24();
     double headerLabelDefaultY = 14;
     double paddingSide = 108;
+
+private:
+    double _widthLimit = UNBOUNDED;
 };
 
 /// The parts that nearly every window's clip has. Each stays null in a clip that lacks it.
@@ -46,10 +53,13 @@ public:
     /// Does not place the clip: its window does.
     void setNode(const Node& node) override;
 
-    /// Needs the header container.
+    /// Needs the header container. The ribbon stays clear of the close button.
     void setTitle(std::string title);
 
 private:
+    /// The widest ribbon, centred on the frame, that leaves the close button clear; UNBOUNDED without them.
+    double titleRoom();
+
     Ref<PopupTitle> _popupTitle;
 };
 
