@@ -24,8 +24,10 @@ Json chestBuy(Call& call) {
     const bool pack = !free && call.args["pack"].asBool();
     Json answer = Json::object();
     if (free) {
+        // Another device of the account may have taken it as this one's window still offered it.
         Refillable openings(call, chest["freeRefill"].asInt());
-        require(openings.canBuy(), "LimitReached", "there are no more free openings today");
+        requireOrTell(openings.value() > 0 && openings.canBuy(), "NotEnough",
+                      "There are no free openings of this chest left today. Nothing was spent.");
         openings.spend(1);
         openings.countPurchase();
     } else {

@@ -102,6 +102,10 @@ CommandChestBuy::CommandChestBuy(const ChestDescription& opened, bool isFree, bo
         const ReplacedCost price = pack ? offers.chestPack(opened) : offers.chestOne(opened);
         _cost = price;
         endWithSale(*this, price.offerId());
+    } else {
+        // Another device of the account took the day's free opening first: the window offers it no more.
+        softErrorExpectant().isReady(
+            this, [this] { GameModel::player().refillable->freeChestOpen(chest->freeRefill); });
     }
 }
 
