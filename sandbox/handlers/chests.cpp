@@ -24,7 +24,8 @@ Json chestBuy(Call& call) {
     const bool pack = !free && call.args["pack"].asBool();
     Json answer = Json::object();
     if (free) {
-        // Another device of the account may have taken it as this one's window still offered it.
+        // A second opening sent before the first's answer, or a window whose clock ran ahead of the day's
+        // turn, asks for one that is not there: nothing changes, so the player is told.
         Refillable openings(call, chest["freeRefill"].asInt());
         requireOrTell(openings.value() > 0 && openings.canBuy(), "NotEnough",
                       "There are no free openings of this chest left today. Nothing was spent.");

@@ -45,9 +45,10 @@ TEST_F(TownChestWindows, TheFreeOpeningThenOneMoreAtTheShownPrice) {
     expectModelMatchesFreshLogin();
 }
 
-// The account's other device takes the day's free opening while this one's window still offers it: a click
-// on it tells the player, costs nothing, and the window offers the paid opening in its place.
-TEST_F(TownChestWindows, AFreeOpeningTakenOnAnotherDeviceIsToldOfAndTheWindowSellsTheNext) {
+// The window offers a free opening that the server no longer has, as when the client's clock brings it back a
+// moment before the server's day turns: a click on it tells the player, costs nothing, and the window offers
+// the paid opening in its place.
+TEST_F(TownChestWindows, AFreeOpeningThatTheServerNoLongerHasIsToldOfAndTheWindowSellsTheNext) {
     login();
     tap("button_chest");
     ASSERT_TRUE(isShown("free_button_single"));

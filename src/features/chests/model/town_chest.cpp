@@ -103,9 +103,7 @@ CommandChestBuy::CommandChestBuy(const ChestDescription& opened, bool isFree, bo
         _cost = price;
         endWithSale(*this, price.offerId());
     } else {
-        // Another device of the account took the day's free opening first: the window offers it no more.
-        softErrorExpectant().isReady(
-            this, [this] { GameModel::player().refillable->freeChestOpen(chest->freeRefill); });
+        softErrorExpectant().isReady(this, [this] { takeTheServersWord(); });
     }
 }
 
@@ -116,6 +114,15 @@ CommandRequirement CommandChestBuy::prerequisiteCheck(Player& player) {
         requirement.invalid = !openings || openings->value() <= 0 || !openings->canRefill();
     }
     return requirement;
+}
+
+// The server had no free opening left: one sent just before has taken it, or the client's clock brought it
+// back a moment before the server's day turned. The window offers it no more.
+void CommandChestBuy::takeTheServersWord() {
+    PlayerRefillableData& refillables = *GameModel::player().refillable;
+    if (const PlayerRefillableEntry* openings = refillables.getById(chest->freeRefill);
+        openings && openings->value() > 0)
+        refillables.freeChestOpen(chest->freeRefill);
 }
 
 void CommandChestBuy::successHandler() {
