@@ -101,6 +101,19 @@ void charge(Call& call, const Json& cost) {
     adjustInventory(call, withGroupsExpanded(call, cost), -1);
 }
 
+bool affords(Call& call, const Json& cost) {
+    if (cost["gold"].asNumber() > call.player["gold"].asNumber() ||
+        cost["starmoney"].asNumber() > call.player["starMoney"].asNumber() ||
+        (cost["stamina"] && cost["stamina"].asNumber() > Refillable(call, "stamina").value()))
+        return false;
+    const Json items = withGroupsExpanded(call, cost);
+    return std::ranges::all_of(INVENTORY_KEYS, [&](std::string_view key) {
+        return std::ranges::all_of(items[key].members(), [&](const JsonMember& item) {
+            return item.value.asNumber() <= call.player["inventory"][key][item.key].asNumber();
+        });
+    });
+}
+
 void grant(Call& call, const Json& reward) {
     adjust(call.player, "starMoney", reward["starmoney"].asNumber(), "starmoney");
     adjust(call.player, "gold", reward["gold"].asNumber(), "gold");

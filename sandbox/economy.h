@@ -9,6 +9,8 @@ namespace velmora::sandbox {
 
 /// Takes a cost from the player; refuses the call with "NotEnough" when they cannot pay all of it.
 void charge(Call& call, const Json& cost);
+/// Whether the player holds all of a cost, so that a refusal may come before anything changes.
+bool affords(Call& call, const Json& cost);
 /// Gives the player a reward, with the rewards of the team levels that it reaches.
 void grant(Call& call, const Json& reward);
 

@@ -368,6 +368,14 @@ Json giftContent(Call& call, const Json& gift) {
     return sum(gift["reward"], shownReward(call));
 }
 
+/// The amount of a price in one currency, whichever it is: the present's window shows which beside it.
+int64_t amountOf(const Json& cost) {
+    int64_t amount = 0;
+    for (const JsonMember& part : cost.members())
+        amount += part.value.isObject() ? amountOf(part.value) : part.value.asInt64();
+    return amount;
+}
+
 /// Each other member whom someone plays finds the present in a letter from the sender; the gift's own
 /// reward, its points, stays the sender's. The companions have no mailbox.
 void sendClanPresents(Call& call, const Json& clan) {
@@ -395,6 +403,10 @@ Json adventureGiftSend(Call& call) {
                       "No one else is in the clan now, so no present was sent. Nothing was spent.");
         // Priced by the members now, who may be more or fewer than the window showed: the answer names it.
         const Json cost = times(gift["cost"], receivers);
+        // A clanmate who joined as the present was sent may have made it dearer than the player can pay.
+        requireOrTell(affords(call, cost), "NotEnough",
+                      concat("The presents for the clan's ", receivers, " other members now cost ",
+                             amountOf(cost), " in all, more than you have. Nothing was spent."));
         charge(call, cost);
         grantWithPoints(call, gift["reward"]);
         sendClanPresents(call, clan);

@@ -24,8 +24,11 @@ Json chestBuy(Call& call) {
     const bool pack = !free && call.args["pack"].asBool();
     Json answer = Json::object();
     if (free) {
+        // A second opening sent before the first's answer, or a window whose clock ran ahead of the day's
+        // turn, asks for one that is not there: nothing changes, so the player is told.
         Refillable openings(call, chest["freeRefill"].asInt());
-        require(openings.canBuy(), "LimitReached", "there are no more free openings today");
+        requireOrTell(openings.value() > 0 && openings.canBuy(), "NotEnough",
+                      "There are no free openings of this chest left today. Nothing was spent.");
         openings.spend(1);
         openings.countPurchase();
     } else {

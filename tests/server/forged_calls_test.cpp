@@ -240,7 +240,7 @@ TEST_F(ForgedCalls, ShopsMerchantsAndTheChestSellNothingThatIsNotOnSale) {
              openings.spend(openings.value());
              return Json::object({{"chest", "town"}, {"free", true}, {"pack", false}});
          },
-         "NotEnough"},
+         "There are no free openings of this chest left today. Nothing was spent."},
         {"a free pack of the chest", "chestBuy",
          [](sandbox::Call& call) {
              const Json chest = call.lib()["chest"]["town"];
@@ -248,7 +248,7 @@ TEST_F(ForgedCalls, ShopsMerchantsAndTheChestSellNothingThatIsNotOnSale) {
              openings.spend(openings.value());
              return Json::object({{"chest", "town"}, {"free", true}, {"pack", true}});
          },
-         "NotEnough"},
+         "There are no free openings of this chest left today. Nothing was spent."},
         {"a chest that does not exist", "chestBuy",
          [](sandbox::Call&) { return Json::object({{"chest", "gold"}, {"free", false}, {"pack", false}}); },
          "NotFound"},

@@ -45,6 +45,30 @@ TEST_F(TownChestWindows, TheFreeOpeningThenOneMoreAtTheShownPrice) {
     expectModelMatchesFreshLogin();
 }
 
+// The window offers a free opening that the server no longer has, as when the client's clock brings it back a
+// moment before the server's day turns: a click on it tells the player, costs nothing, and the window offers
+// the paid opening in its place.
+TEST_F(TownChestWindows, AFreeOpeningThatTheServerNoLongerHasIsToldOfAndTheWindowSellsTheNext) {
+    login();
+    tap("button_chest");
+    ASSERT_TRUE(isShown("free_button_single"));
+    onServer([](sandbox::Call& call) {
+        sandbox::Refillable openings(call, DataStorage::chest().CHEST_TOWN->freeRefill);
+        openings.spend(1);
+        openings.countPurchase();
+    });
+    const int gems = player().starmoney();
+    tap("free_button_single");
+    EXPECT_TRUE(showsText("There are no free openings of this chest left today. Nothing was spent."));
+    EXPECT_TRUE(takeErrors().empty()) << "no error screen";
+    tap("button_ok");
+    EXPECT_EQ(topWindowName(), "chest");
+    EXPECT_FALSE(isShown("free_button_single"));
+    EXPECT_TRUE(isShown("cost_button_single"));
+    EXPECT_EQ(player().starmoney(), gems);
+    expectModelMatchesFreshLogin();
+}
+
 // The countdown ends with the day at the latest, and the open window then offers the free opening again.
 TEST_F(TownChestWindows, TheCountdownEndsWithTheDayAndTheFreeOpeningComesBackInTheOpenWindow) {
     login();

@@ -8,6 +8,7 @@
 #include "game/offers/video.h"
 #include "game/player/player.h"
 #include "game/player/refillables.h"
+#include "game/server/command_manager.h"
 #include "sandbox/economy.h"
 #include "support/client/client_fixture.h"
 #include "support/client/time_skips.h"
@@ -31,6 +32,26 @@ TEST_F(TownChest, TheFreeOpeningCostsNothingAndComesOnce) {
     EXPECT_EQ(network().calls("chestBuy").size(), 1u);
     EXPECT_EQ(player().starmoney(), gems);
     EXPECT_FALSE(player().refillable->hasFreeChests());
+    expectModelMatchesFreshLogin();
+}
+
+// Two free openings sent before the first's answer: the sandbox tells the second that none is left, and the
+// client's count of them stays the server's.
+TEST_F(TownChest, TwoFreeOpeningsSentAtOnceOpenOnceAndTellTheSecondWhy) {
+    login();
+    const ChestDescription& chest = *DataStorage::chest().CHEST_TOWN;
+    std::vector<std::string> shown;
+    core().commandManager->signal_softError.add(
+        this, [&](const std::string& text, const std::string&) { shown.push_back(text); });
+    chestBuy(chest, true, false);
+    chestBuy(chest, true, false);
+    settle();
+    EXPECT_EQ(network().calls("chestBuy").size(), 2u);
+    EXPECT_EQ(shown, std::vector<std::string>{
+                         "There are no free openings of this chest left today. Nothing was spent."});
+    EXPECT_TRUE(takeErrors().empty()) << "no error screen";
+    EXPECT_FALSE(player().refillable->hasFreeChests());
+    core().commandManager->signal_softError.removeAll(this);
     expectModelMatchesFreshLogin();
 }
 

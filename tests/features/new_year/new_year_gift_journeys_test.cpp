@@ -141,7 +141,9 @@ TEST_F(NewYearGiftJourney, TheSandboxPricesEachClanSendFromThePlayersOwnClan) {
     onServer(holding(price));
     EXPECT_EQ(refusal("adventureGiftSend", send), "");
     onServer(holding(price - 1));
-    EXPECT_EQ(refusal("adventureGiftSend", send), "NotEnough");
+    EXPECT_EQ(refusal("adventureGiftSend", send),
+              concat("The presents for the clan's ", price / 5, " other members now cost ", price,
+                     " in all, more than you have. Nothing was spent."));
     onServer([](sandbox::Call& call) {
         call.player.objectAt("inventory").objectAt("coin").set(SNOWFLAKE, 100);
         sandbox::ownClan(call).set("members", Json::array({call.userId()}));
@@ -200,6 +202,35 @@ TEST_F(NewYearGiftJourney, AClanGiftSentAsAMemberLeavesCostsWhatTheSandboxCharge
     waitUntil([] { return showsText("Presents sent!"); });
     EXPECT_TRUE(takeErrors().empty()) << "no error screen";
     expectModelMatchesFreshLogin();
+}
+
+// The window priced the present for the others it counted, which the player can just pay; as the send reaches
+// the sandbox a newcomer has joined, and the dearer present is more than he has: he reads what it costs now,
+// keeps his snowflakes and plays on.
+TEST_F(NewYearGiftJourney, AClanGiftSentAsANewcomerJoinsThatThePlayerCannotPayIsToldWhyAndCostsNothing) {
+    std::string newcomer;
+    int others = 0;
+    arrange([&](sandbox::Call& call) {
+        Json clan = sandbox::ownClan(call);
+        newcomer = clan["members"].asStrings().back();
+        sandbox::dismissFromClan(call, clan, newcomer, newcomer);
+        others = static_cast<int>(clan["members"].size()) - 1;
+        call.player.objectAt("inventory").objectAt("coin").set(SNOWFLAKE, 5 * others);
+    });
+    openFromTheTree("button_guild");
+    ASSERT_EQ(text("button_buy_one/tf_item_cost"), std::to_string(5 * others));
+    bool joining = true;
+    server().registry().beforeCall([&](sandbox::Call& call) {
+        if (call.name == "adventureGiftSend" && std::exchange(joining, false))
+            sandbox::enrol(sandbox::ownClan(call), call.user(newcomer), sandbox::MEMBER);
+    });
+    tap("button_buy_one");
+    waitUntil([] { return showsText("Nothing was spent."); });
+    EXPECT_TRUE(showsText(concat("The presents for the clan's ", others + 1, " other members now cost ",
+                                 5 * (others + 1), " in all, more than you have.")));
+    EXPECT_TRUE(takeErrors().empty()) << "no error screen";
+    EXPECT_EQ(snowflakes(), 5 * others);
+    EXPECT_EQ(serverPlayer()["inventory"]["coin"][SNOWFLAKE].asInt(), 5 * others);
 }
 
 } // namespace

@@ -102,6 +102,8 @@ CommandChestBuy::CommandChestBuy(const ChestDescription& opened, bool isFree, bo
         const ReplacedCost price = pack ? offers.chestPack(opened) : offers.chestOne(opened);
         _cost = price;
         endWithSale(*this, price.offerId());
+    } else {
+        softErrorExpectant().isReady(this, [this] { takeTheServersWord(); });
     }
 }
 
@@ -112,6 +114,15 @@ CommandRequirement CommandChestBuy::prerequisiteCheck(Player& player) {
         requirement.invalid = !openings || openings->value() <= 0 || !openings->canRefill();
     }
     return requirement;
+}
+
+// The server had no free opening left: one sent just before has taken it, or the client's clock brought it
+// back a moment before the server's day turned. The window offers it no more.
+void CommandChestBuy::takeTheServersWord() {
+    PlayerRefillableData& refillables = *GameModel::player().refillable;
+    if (const PlayerRefillableEntry* openings = refillables.getById(chest->freeRefill);
+        openings && openings->value() > 0)
+        refillables.freeChestOpen(chest->freeRefill);
 }
 
 void CommandChestBuy::successHandler() {

@@ -95,6 +95,9 @@ protected:
     void successHandler() override;
 
 private:
+    /// Counts the free opening taken, as the server has it, when it refused one softly.
+    void takeTheServersWord();
+
     std::vector<RewardData> _rewardList;
 };
 
