@@ -138,6 +138,31 @@ TEST_F(Cache, OnlyABytesArrivalLiftsARequiredFilesTrouble) {
     EXPECT_FALSE(ByteArrayAssetLoader::networkTrouble().value());
 }
 
+// A server that has stopped answering keeps a download open until it stalls, 30 s on: the file is in trouble
+// from half a second without a byte, at the start or between two bytes, until the next one.
+TEST_F(Cache, ARequiredFilesDownloadThatHearsNothingIsTroubleUntilItsNextByte) {
+    const auto& trouble = ByteArrayAssetLoader::networkTrouble();
+    const auto file = indexed("a.dat");
+    loader->requestAsset(*file);
+    loader->requestAsset(*AssetFile::fromExternalUrl("https://elsewhere/page.html"));
+    wait(ByteArrayAssetLoader::SILENCE_MS - 1);
+    EXPECT_FALSE(trouble.value());
+    wait(1);
+    EXPECT_TRUE(trouble.value());
+
+    http->open("https://cdn/a.dat").reportProgress(2, 5);
+    EXPECT_FALSE(trouble.value());
+    wait(ByteArrayAssetLoader::SILENCE_MS - 1);
+    http->open("https://cdn/a.dat").reportProgress(2, 5);
+    wait(1);
+    EXPECT_TRUE(trouble.value());
+
+    serve("a.dat");
+    EXPECT_TRUE(file->completed());
+    wait(ByteArrayAssetLoader::SILENCE_MS);
+    EXPECT_FALSE(trouble.value());
+}
+
 TEST_F(Cache, AnOutsideFileIsGivenUpAtItsThirdFailure) {
     const std::string url = "https://elsewhere/page.html";
     int failures = 0;

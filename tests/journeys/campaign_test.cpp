@@ -1,10 +1,12 @@
 // The campaign played by taps, from the town's portal to the rewards, against the sandbox.
 
+#include "controls/label.h"
 #include "features/battles/model/battle_thread.h"
 #include "features/battles/ui/hud/battle_gui_mediator.h"
 #include "features/campaign/model/player_missions.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/inventory/ui/multi_reward_popup.h"
+#include "game/assets/loading/byte_loader.h"
 #include "game/config/settings.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
@@ -229,6 +231,30 @@ TEST_F(CampaignJourney, AServerAwayAsAMissionStartsAndEndsIsWaitedForAndTheMissi
     EXPECT_EQ(network().calls("missionStart").size(), 1u);
     EXPECT_EQ(network().calls("missionEnd").size(), 1u);
     expectModelMatchesFreshLogin();
+}
+
+// The map's file is held by a server that has stopped answering: the poor connection's badge comes within two
+// seconds, "Connection lost" as a call's would, and the map opens once the file comes.
+TEST_F(CampaignJourney, AMapWhoseFileTheServerHoldsSaysSoAndOpensWhenTheFileComes) {
+    login();
+    GamePopupManager::closeAll();
+    rest();
+    network().inject("world_map.rsx", Fault::DropAnswer);
+    tap(&element("button_campaign"));
+    const NetworkStatus& badge = *view().lockScreen->networkStatus;
+    const LockMessage& lost = *view().lockScreen->lockMessage;
+    wait(ByteArrayAssetLoader::SILENCE_MS + NetworkStatus::SHOW_DELAY + 300);
+    EXPECT_TRUE(badge.visible());
+    savePicture("campaign_file_held");
+    wait(NetworkStatus::messageDelay() - NetworkStatus::SHOW_DELAY);
+    ASSERT_TRUE(lost.visible());
+    EXPECT_EQ(as<Label>(lost.findByName("tf_header"))->text(), "Connection lost");
+
+    rest();
+    wait(1000);
+    EXPECT_TRUE(topWindow()->loaded().isReady());
+    EXPECT_FALSE(badge.visible() || lost.visible());
+    EXPECT_EQ(network().requests("world_map.rsx").size(), 2u);
 }
 
 TEST_F(CampaignJourney, RaidsOnceAndTenTimesAndBuysBackEliteTries) {

@@ -220,17 +220,28 @@ void ByteArrayAssetLoader::startLoading() {
     _download = Platform::instance().http->send({.url = file().url()});
     _download->signal_progress.add(this, &ByteArrayAssetLoader::onProgress);
     _download->signal_complete.add(this, &ByteArrayAssetLoader::onResponse);
+    _bytesHeard = 0;
+    listenForSilence();
+}
+
+void ByteArrayAssetLoader::listenForSilence() {
+    if (file().required())
+        _silence.start(SILENCE_MS, {this, [this] { global<Downloads>().setFailing(*this, true); }});
 }
 
 void ByteArrayAssetLoader::onProgress() {
     // A connection that is still being made, or that the server never answers, reports progress too: only a
     // byte that comes says that the network is back.
-    if (_download->bytesLoaded() > 0)
+    if (_download->bytesLoaded() > _bytesHeard) {
+        _bytesHeard = _download->bytesLoaded();
         global<Downloads>().setFailing(*this, false);
+        listenForSilence();
+    }
     progressEvent.dispatch(*this);
 }
 
 void ByteArrayAssetLoader::onResponse(const HttpResponse& response) {
+    _silence.stop();
     if (!response.ok())
         logger.warn("cannot download", _download->request().url, response.status, response.error);
     if (!response.ok() || !matchesIndex(response.body))

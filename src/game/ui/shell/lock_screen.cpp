@@ -148,6 +148,10 @@ void Spiner::unlock(Owner owner) {
     setAlpha(0);
 }
 
+int NetworkStatus::messageDelay() {
+    return lockDelay("lockScreenNetworkDelay");
+}
+
 void NetworkStatus::init() {
     core().commandManager->networkEnabled().onValue(
         this, [this](bool online) { online ? unlock(this) : lock(this); });
@@ -158,7 +162,7 @@ void NetworkStatus::init() {
 void NetworkStatus::lock(Owner owner) {
     if (!isLocked()) {
         _showTimer.start(SHOW_DELAY, {this, &NetworkStatus::fadeIn});
-        _lockTimer.start(lockDelay("lockScreenNetworkDelay"), {this, &NetworkStatus::showMessage});
+        _lockTimer.start(messageDelay(), {this, &NetworkStatus::showMessage});
         _art->load().isReady(this, &NetworkStatus::buildBadge);
     }
     _owners.insert(owner);

@@ -86,6 +86,9 @@ public:
     NetworkStatus(Ref<LockMessage> message, Ref<PackagedClips> art)
         : _message(std::move(message)), _art(std::move(art)) {}
 
+    /// How long the trouble goes on before it raises the lock message, in milliseconds.
+    static int messageDelay();
+
     void init();
     void lock(Owner owner);
     void unlock(Owner owner);
