@@ -117,6 +117,10 @@ passes sandbox "--database $home_data/sandbox/accounts.sqlite" env XDG_DATA_HOME
 passes client "--data-dir $home_data/returning" env XDG_DATA_HOME=relative "$tree/run" --profile returning
 passes sandbox "--database $here/xdg/velmora/sandbox/accounts.sqlite" env XDG_DATA_HOME="$here/xdg" "$tree/run"
 passes client "--config $here/other.json" "$tree/run" --config "$here/other.json"
+# A folder named through a link to one not made yet, or with a space in its name, is made and given as named.
+ln -s "$here/later/data" "$here/link"
+passes sandbox "--database $here/link/velmora/sandbox/accounts.sqlite" env XDG_DATA_HOME="$here/link" "$tree/run"
+passes sandbox "--database $here/my games/sandbox/accounts.sqlite" "$tree/run" --data-dir "$here/my games"
 
 # The tools that the README names, in the same copy.
 mkdir -p "$tree/tools/fuzz"

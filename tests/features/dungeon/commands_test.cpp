@@ -252,5 +252,23 @@ TEST_F(DungeonCommands, AFailedSaveGivesTheLeverBack) {
     GamePopupManager::closeAll();
 }
 
+// The screen's rows are made anew for a window of another size, which must not drop a save on its way.
+TEST_F(DungeonCommands, ALeverPulledAsTheWindowIsResizedStillSaves) {
+    arrange([](sandbox::Call& call) {
+        call.player["dungeon"].set("floorNumber", 20).set("floorState", "finished").remove("enemies");
+    });
+    const auto screen = make<DungeonScreenMediator>(player());
+    screen->open();
+    settle();
+    screen->action_initiateSaving();
+    wait(300);
+    resizeScreen(2560, 1080);
+    wait(1600);
+    settle();
+    EXPECT_EQ(network().calls("dungeonSaveProgress").size(), 1u);
+    resizeScreen(1136, 640);
+    GamePopupManager::closeAll();
+}
+
 } // namespace
 } // namespace velmora::test

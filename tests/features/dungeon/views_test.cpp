@@ -112,11 +112,16 @@ TEST_F(DungeonViews, TheStairsTakeTheViewToTheRowsEndThenDownToTheNewRoom) {
 }
 
 /// The room of a floor, in the floor list, which spans the screen, in base units.
-Rect roomInList(int floor) {
+DungeonFloorGroupList* shownRows() {
     DungeonFloorGroupList* list = nullptr;
     for (DisplayObject* object : shownObjects(*GamePopupManager::instance().topMostPopup()))
         if (auto* found = as<DungeonFloorGroupList>(object))
             list = found;
+    return list;
+}
+
+Rect roomInList(int floor) {
+    DungeonFloorGroupList* list = shownRows();
     if (!list)
         return {};
     for (DisplayObject* object : shownObjects(*list))
@@ -151,6 +156,7 @@ TEST_F(DungeonViews, AResizedScreenLaysItsRowsOutForTheNewShape) {
     for (const auto& [width, height] : {std::pair{2560, 1080}, std::pair{800, 1200}, std::pair{1136, 640}}) {
         SCOPED_TRACE(testing::Message() << width << " x " << height);
         resizeScreen(width, height);
+        wait(250);
         rest();
         const FullScreenPopupParams screen;
         const Rect room = roomInList(13);
@@ -160,6 +166,24 @@ TEST_F(DungeonViews, AResizedScreenLaysItsRowsOutForTheNewShape) {
     moveTo(14);
     wait(2500);
     EXPECT_EQ(travels.size(), 1u) << "the party walks on";
+}
+
+// A drag of the window's edge resizes it at every frame: the rows are made anew once, as it comes to rest,
+// and a passage under way goes on to its end before they are.
+TEST_F(DungeonViews, TheRowsAreMadeAnewOnceTheResizeIsOverAndThePartyStands) {
+    DungeonScreenMediator& screen = open();
+    const DungeonFloorGroupList* rows = shownRows();
+    moveTo(14);
+    wait(200);
+    for (int width = 1200; width <= 1800; width += 100)
+        resizeScreen(width, 640);
+    EXPECT_EQ(shownRows(), rows);
+    wait(3000);
+    EXPECT_EQ(teleports.size(), 1u) << "the party reached the next room";
+    EXPECT_EQ(screen.transitionController()->pendingSteps(), 0u);
+    EXPECT_NE(shownRows(), rows);
+    resizeScreen(1136, 640);
+    wait(250);
 }
 
 TEST_F(DungeonViews, ABattlesEndDropsThePassageUnderWay) {

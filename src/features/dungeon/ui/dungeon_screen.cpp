@@ -148,6 +148,7 @@ public:
     void dispose() override {
         initializationDataReady = initializationAssetReady = false;
         Scheduler::instance().signal_frame.removeAll(this);
+        _refit.stop();
         if (_heroes)
             std::exchange(_heroes, nullptr)->dispose();
         if (_list) {
@@ -162,13 +163,8 @@ public:
         AsyncClipBasedPopup::onScreenResize();
         if (!_built)
             return;
-        const FullScreenPopupParams screen;
-        if (screen.localAppWidth != _screen.localAppWidth ||
-            screen.localAppHeight != _screen.localAppHeight) {
-            _screen = screen;
-            remakeFloors();
-        }
         layOut();
+        _refit.start(REFIT_AFTER_MS, {this, &DungeonScreen::refitFloors});
     }
 
 protected:
@@ -262,8 +258,25 @@ private:
         return _list;
     }
 
+    /// A window dragged by its edge changes its size at every frame, and the rows are made anew only once it
+    /// has kept one for that long.
+    static constexpr int REFIT_AFTER_MS = 200;
+
     /// The rows of rooms, the party on them and the view's course are laid out for the screen's size, so a
-    /// screen of another size takes new ones, with the view on the party's floor.
+    /// screen of another size takes new ones. Not while the party walks or the lever is pulled: the passage
+    /// or the save would be lost with the old rows' course, so they wait for it to end.
+    void refitFloors() {
+        const FullScreenPopupParams screen;
+        if (screen.localAppWidth == _screen.localAppWidth && screen.localAppHeight == _screen.localAppHeight)
+            return;
+        if (mediator->transitionController()->pendingSteps() > 0)
+            return _refit.start(REFIT_AFTER_MS, {this, &DungeonScreen::refitFloors});
+        _screen = screen;
+        remakeFloors();
+        layOut();
+    }
+
+    /// New rows, party and course for `_screen`, with the view on the party's floor.
     void remakeFloors() {
         mediator->transitionController()->action_reset();
         std::exchange(_heroes, nullptr)->dispose();
@@ -382,6 +395,7 @@ private:
     Ref<DungeonFloorGroupList> _list;
     Ref<ClipButton> _close;
     Ref<DungeonFloorTeamRenderer> _heroes;
+    Timer _refit;
     bool initializationDataReady = false;
     bool initializationAssetReady = false;
     bool _built = false;
