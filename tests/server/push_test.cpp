@@ -52,7 +52,7 @@ TEST_F(Push, MessagesWaitForTheForegroundWhilePingsGoOn) {
     EXPECT_THAT(received, ElementsAre(1, 2));
 }
 
-TEST_F(Push, ReconnectsByItselfOnlyAfterAProtocolFailure) {
+TEST_F(Push, ReconnectsByItselfAfterAProtocolFailureButNotAfterAnOrderlyClose) {
     network().socket()->end(WebSocketEnd::protocolError);
     wait(29000);
     EXPECT_FALSE(client().connected());
@@ -64,6 +64,23 @@ TEST_F(Push, ReconnectsByItselfOnlyAfterAProtocolFailure) {
     EXPECT_FALSE(client().connected());
 
     Application::instance().invoke({});
+    settle();
+    EXPECT_THAT(received, ElementsAre(1));
+}
+
+// As when the server is restarted: its tokens are gone, and it is still down at the first try.
+TEST_F(Push, ALinkThatBreaksIsTriedAgainUntilTheServerIsBack) {
+    server().pushes().revokeTokens();
+    network().socket()->end(WebSocketEnd::network);
+    wait(29000);
+    EXPECT_FALSE(client().connected());
+
+    const SandboxSocket* broken = network().socket();
+    waitUntil([&] { return network().socket() != broken; }, 62000);
+    network().socket()->end(WebSocketEnd::network);
+    waitUntil([] { return client().connected(); }, 182000);
+
+    onServer([](sandbox::Call& call) { call.push("note", Json::object({{"n", 1}})); });
     settle();
     EXPECT_THAT(received, ElementsAre(1));
 }

@@ -90,7 +90,10 @@ void WSSClient::onOpen() {
 
 void WSSClient::onClose(const WebSocketClose& close) {
     logger.debug("closed", close.code, close.message);
-    if (close.reason == WebSocketEnd::handshakeFailed || close.reason == WebSocketEnd::protocolError)
+    // A link that worked and then broke, as when the server restarts, is tried again too: a desktop's game is
+    // not called up again as a phone's is, so it would hear nothing more until the player's next login.
+    const bool broke = close.reason == WebSocketEnd::network && _ready.isReady();
+    if (broke || close.reason == WebSocketEnd::handshakeFailed || close.reason == WebSocketEnd::protocolError)
         retryLater({this, &WSSClient::connect});
     _pingTimer.stop();
     _connected = false;
