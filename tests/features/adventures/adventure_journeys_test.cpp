@@ -441,6 +441,47 @@ TEST_F(AdventureJourney, TheMapAndItsStoryFollowAResize) {
     EXPECT_NE(topWindowName(), "adventure_map");
 }
 
+// The fair's header band, its title and close button keep to the screen's top, its corners' decorations to
+// their corners and its goods down to the screen's foot when the window is resized while it is open, as they
+// stand when it opens at the new size; they kept the size of the screen that it opened on.
+TEST_F(AdventureJourney, TheFairFollowsAResize) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { sandbox::startAdventureRun(call, "new_year"); });
+    const auto openFair = [this] {
+        GamePopupManager::closeAll();
+        view().navigator->navigateTo(AdventureWindowKeys::SHOP, {}, AdventureId{2});
+        waitUntil([] { return isShown("header_bg"); });
+        rest();
+    };
+    const auto places = [] {
+        std::map<std::string, Rect> found;
+        for (const char* part : {"header_bg", "title", "tf_promt", "button_close", "decorTopLeft",
+                                 "decorTopRight", "decorBottomLeft", "decorBottom", "decorBottomRight",
+                                 "shop_tab", "list_clip", "scroll_slider_container", "hero_slot"})
+            if (const DisplayObject* object = find(part))
+                found[part] = object->getBounds(nullptr);
+        return found;
+    };
+    for (const auto [width, height] : {std::pair{2560, 1080}, std::pair{800, 1200}, std::pair{1366, 768}}) {
+        SCOPED_TRACE(concat("at ", width, "x", height));
+        resizeScreen(width, height);
+        openFair();
+        const std::map<std::string, Rect> opened = places();
+        ASSERT_GE(opened.size(), 8u);
+        resizeScreen(1136, 640);
+        openFair();
+        resizeScreen(width, height);
+        rest();
+        for (const auto& [part, place] : places()) {
+            const Rect& expected = opened.at(part);
+            EXPECT_NEAR(place.x, expected.x, 1) << part;
+            EXPECT_NEAR(place.y, expected.y, 1) << part;
+            EXPECT_NEAR(place.width, expected.width, 1) << part;
+            EXPECT_NEAR(place.height, expected.height, 1) << part;
+        }
+    }
+}
+
 // On the third day the last field holds two quests, and the buttons at the map's right stood over the second
 // once the Rating button had come with the first points. Scrolled to its end, no button covers a quest or a
 // boss, on any screen.
