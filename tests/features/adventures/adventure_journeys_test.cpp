@@ -441,17 +441,18 @@ TEST_F(AdventureJourney, TheMapAndItsStoryFollowAResize) {
     EXPECT_NE(topWindowName(), "adventure_map");
 }
 
-// The fair's header band, its title and close button keep to the screen's top, its corners' decorations to
-// their corners and its goods down to the screen's foot when the window is resized while it is open, as they
-// stand when it opens at the new size; they kept the size of the screen that it opened on.
-TEST_F(AdventureJourney, TheFairFollowsAResize) {
+// The New Year's shops, the fair and the merchant's: the header band, its title and close button keep to the
+// screen's top, the corners' decorations to their corners and the fair's goods down to the screen's foot when
+// the window is resized while it is open, as they stand when it opens at the new size; they kept the size of
+// the screen that it opened on.
+TEST_F(AdventureJourney, TheNewYearsShopsFollowAResize) {
     login(Profile::Veteran);
     arrange([](sandbox::Call& call) { sandbox::startAdventureRun(call, "new_year"); });
-    const auto openFair = [this] {
-        GamePopupManager::closeAll();
-        view().navigator->navigateTo(AdventureWindowKeys::SHOP, {}, AdventureId{2});
-        waitUntil([] { return isShown("header_bg"); });
-        rest();
+    AdventureModel& newYear = *core().events->adventure->model->byId(2);
+    const std::pair<const std::string*, std::any> shops[] = {
+        {&AdventureWindowKeys::SHOP, AdventureId{2}},
+        {&AdventureWindowKeys::SPECIAL_SHOP,
+         Ref<AdventureAction>(newYear.getAction("shop_new_year_special"))},
     };
     const auto places = [] {
         std::map<std::string, Rect> found;
@@ -462,22 +463,31 @@ TEST_F(AdventureJourney, TheFairFollowsAResize) {
                 found[part] = object->getBounds(nullptr);
         return found;
     };
-    for (const auto [width, height] : {std::pair{2560, 1080}, std::pair{800, 1200}, std::pair{1366, 768}}) {
-        SCOPED_TRACE(concat("at ", width, "x", height));
-        resizeScreen(width, height);
-        openFair();
-        const std::map<std::string, Rect> opened = places();
-        ASSERT_GE(opened.size(), 8u);
-        resizeScreen(1136, 640);
-        openFair();
-        resizeScreen(width, height);
-        rest();
-        for (const auto& [part, place] : places()) {
-            const Rect& expected = opened.at(part);
-            EXPECT_NEAR(place.x, expected.x, 1) << part;
-            EXPECT_NEAR(place.y, expected.y, 1) << part;
-            EXPECT_NEAR(place.width, expected.width, 1) << part;
-            EXPECT_NEAR(place.height, expected.height, 1) << part;
+    for (const auto& [key, data] : shops) {
+        const auto openShop = [this, key, data] {
+            GamePopupManager::closeAll();
+            view().navigator->navigateTo(*key, {}, data);
+            waitUntil([] { return isShown("header_bg"); });
+            rest();
+        };
+        for (const auto [width, height] :
+             {std::pair{2560, 1080}, std::pair{800, 1200}, std::pair{1366, 768}}) {
+            SCOPED_TRACE(concat(*key, " at ", width, "x", height));
+            resizeScreen(width, height);
+            openShop();
+            const std::map<std::string, Rect> opened = places();
+            ASSERT_GE(opened.size(), 6u);
+            resizeScreen(1136, 640);
+            openShop();
+            resizeScreen(width, height);
+            rest();
+            for (const auto& [part, place] : places()) {
+                const Rect& expected = opened.at(part);
+                EXPECT_NEAR(place.x, expected.x, 1) << part;
+                EXPECT_NEAR(place.y, expected.y, 1) << part;
+                EXPECT_NEAR(place.width, expected.width, 1) << part;
+                EXPECT_NEAR(place.height, expected.height, 1) << part;
+            }
         }
     }
 }
