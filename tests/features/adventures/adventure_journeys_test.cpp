@@ -441,6 +441,57 @@ TEST_F(AdventureJourney, TheMapAndItsStoryFollowAResize) {
     EXPECT_NE(topWindowName(), "adventure_map");
 }
 
+// The New Year's shops, the fair and the merchant's: the header band, its title and close button keep to the
+// screen's top, the corners' decorations to their corners and the fair's goods down to the screen's foot when
+// the window is resized while it is open, as they stand when it opens at the new size; they kept the size of
+// the screen that it opened on.
+TEST_F(AdventureJourney, TheNewYearsShopsFollowAResize) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { sandbox::startAdventureRun(call, "new_year"); });
+    AdventureModel& newYear = *core().events->adventure->model->byId(2);
+    const std::pair<const std::string*, std::any> shops[] = {
+        {&AdventureWindowKeys::SHOP, AdventureId{2}},
+        {&AdventureWindowKeys::SPECIAL_SHOP,
+         Ref<AdventureAction>(newYear.getAction("shop_new_year_special"))},
+    };
+    const auto places = [] {
+        std::map<std::string, Rect> found;
+        for (const char* part : {"header_bg", "title", "tf_promt", "button_close", "decorTopLeft",
+                                 "decorTopRight", "decorBottomLeft", "decorBottom", "decorBottomRight",
+                                 "shop_tab", "list_clip", "scroll_slider_container", "hero_slot"})
+            if (const DisplayObject* object = find(part))
+                found[part] = object->getBounds(nullptr);
+        return found;
+    };
+    for (const auto& [key, data] : shops) {
+        const auto openShop = [this, key, data] {
+            GamePopupManager::closeAll();
+            view().navigator->navigateTo(*key, {}, data);
+            waitUntil([] { return isShown("header_bg"); });
+            rest();
+        };
+        for (const auto [width, height] :
+             {std::pair{2560, 1080}, std::pair{800, 1200}, std::pair{1366, 768}}) {
+            SCOPED_TRACE(concat(*key, " at ", width, "x", height));
+            resizeScreen(width, height);
+            openShop();
+            const std::map<std::string, Rect> opened = places();
+            ASSERT_GE(opened.size(), 6u);
+            resizeScreen(1136, 640);
+            openShop();
+            resizeScreen(width, height);
+            rest();
+            for (const auto& [part, place] : places()) {
+                const Rect& expected = opened.at(part);
+                EXPECT_NEAR(place.x, expected.x, 1) << part;
+                EXPECT_NEAR(place.y, expected.y, 1) << part;
+                EXPECT_NEAR(place.width, expected.width, 1) << part;
+                EXPECT_NEAR(place.height, expected.height, 1) << part;
+            }
+        }
+    }
+}
+
 // On the third day the last field holds two quests, and the buttons at the map's right stood over the second
 // once the Rating button had come with the first points. Scrolled to its end, no button covers a quest or a
 // boss, on any screen.

@@ -664,6 +664,33 @@ TEST_F(LeagueJourney, ThePeriodEndsTheHubAndTheNextStartOpensItAgain) {
     expectLeagueMatchesFreshLogin(*this);
 }
 
+// Between two periods the window's close button keeps to the corner when the window is resized, where it
+// stands when the window opens at that size; it stayed where it had opened.
+TEST_F(LeagueJourney, TheLockedHubsCloseButtonFollowsAResize) {
+    login(Profile::Veteran);
+    openHub();
+    Scheduler::instance().skip((model().getTimeLeft() + 1) * 1000);
+    rest();
+    const auto openLocked = [this] {
+        GamePopupManager::closeAll();
+        view().navigator->navigateTo("arena_main");
+        rest();
+        ASSERT_EQ(topWindowName(), "ArenaLockedWindow");
+    };
+    for (const auto [width, height] : {std::pair{2560, 1080}, std::pair{800, 1200}, std::pair{1366, 768}}) {
+        SCOPED_TRACE(concat(width, "x", height));
+        resizeScreen(width, height);
+        openLocked();
+        const Rect opened = element("button_close").getBounds(nullptr);
+        resizeScreen(1136, 640);
+        openLocked();
+        resizeScreen(width, height);
+        const Rect resized = element("button_close").getBounds(nullptr);
+        EXPECT_NEAR(resized.x, opened.x, 1);
+        EXPECT_NEAR(resized.y, opened.y, 1);
+    }
+}
+
 // A server whose answer names a start already past must not be asked every second while the window waits.
 TEST_F(LeagueJourney, TheLockedHubAsksOnceForAStartThatThePastAnswerKeepsPast) {
     login(Profile::Veteran);
@@ -787,6 +814,36 @@ TEST_F(LeagueJourney, TheToursPagesFrameTheButtonsTheySpeakOfAndItsOkLeavesTheFi
         for (const char* control : {"button_ok", "layout_tabs"})
             EXPECT_FALSE(bounds.intersects(element(control).getBounds(nullptr)))
                 << panel << " over " << control;
+    }
+}
+
+// Resized while it is open, the tour's panels stay over the buttons that they speak of, on either page, as
+// the header and the fight move with the screen's edges.
+TEST_F(LeagueJourney, TheToursPanelsFollowTheirButtonsThroughAResize) {
+    server().options().leagueTour = true;
+    login(Profile::Veteran);
+    rest();
+    openHub();
+    wait(2500);
+    const auto sizes = {std::pair{2560, 1080}, std::pair{800, 1200}, std::pair{1366, 768}};
+    const auto expectOver = [](const char* panel, const char* button) {
+        EXPECT_TRUE(element(panel).getBounds(nullptr).contains(element(button).getBounds(nullptr).center()))
+            << panel << " misses " << button;
+    };
+    for (const auto [width, height] : sizes) {
+        SCOPED_TRACE(concat(width, "x", height));
+        resizeScreen(width, height);
+        rest();
+        expectOver("shop_panel", "shop_button");
+        expectOver("defense_panel", "defence_button");
+    }
+    tap("button_ok");
+    wait(3500);
+    for (const auto [width, height] : sizes) {
+        SCOPED_TRACE(concat("the second page at ", width, "x", height));
+        resizeScreen(width, height);
+        rest();
+        expectOver("start_panel", "start_button");
     }
 }
 

@@ -302,6 +302,27 @@ TEST_F(Forge, TheStripOfHeroesStandsInTheMiddleOfTheWindow) {
     }
 }
 
+// The strip of heroes comes or goes with the screen's height when the window is resized while it is open, as
+// when it opens at that size: made tall, the strip shows in place of the arrows; made wide again, the window
+// that it lengthens would run off the screen's top and foot, and the arrows come back.
+TEST_F(Forge, AResizeShowsOrHidesTheStripOfHeroes) {
+    openForge();
+    for (const auto [width, height, strip] : {std::tuple{800, 1200, true}, std::tuple{2560, 1080, false},
+                                              std::tuple{1136, 852, true}, std::tuple{1366, 768, false}}) {
+        SCOPED_TRACE(concat(width, "x", height));
+        resizeScreen(width, height);
+        rest();
+        EXPECT_EQ(isShown("miniList_leftArrow") || isShown("minilist_layout_container"), strip);
+        EXPECT_EQ(isShown("leftArrow") || isShown("rightArrow"), !strip) << "the arrows stand in for it";
+        const Rect frame = element("dialog_frame").getBounds(&stage());
+        EXPECT_GE(frame.y, 0);
+        EXPECT_LE(frame.bottom(), stage().stageHeight());
+        if (strip)
+            EXPECT_LE(element("minilist_layout_container").getBounds(&stage()).bottom(),
+                      stage().stageHeight());
+    }
+}
+
 // Both pages stand the hero up in the skin that he wears, as his own window does, and never in another.
 TEST_F(Forge, BothPagesShowTheHeroInTheSkinThatHeWears) {
     constexpr int ROYAL = 1001;

@@ -288,6 +288,27 @@ TEST_F(WebWindow, ThePageIsZoomedToCoverTheBaseScreenAtAnySize) {
     Platform::instance().webViews = before;
 }
 
+// Resized while it is open, the page takes the place and the zoom that it would have opened with: it stayed
+// in the corner of a wider window, and ran off the side of a narrower one.
+TEST_F(WebWindow, AResizedWindowTakesThePageAlong) {
+    login();
+    const Ref<ScriptedWebViews> views = make<ScriptedWebViews>();
+    const Ref<WebViewService> before = std::exchange(Platform::instance().webViews, views);
+    open("newsfeed.tmpl");
+    ASSERT_TRUE(views->last);
+    for (const auto [width, height] : {std::pair{2560, 1080}, {800, 1200}, {1366, 768}}) {
+        SCOPED_TRACE(width);
+        resizeScreen(width, height);
+        const auto [x, y, pageWidth, pageHeight] = views->last->viewPort;
+        const double zoom = views->last->zoom;
+        EXPECT_NEAR(pageWidth / zoom, ScreenData::baseWidth, 1);
+        EXPECT_NEAR(pageHeight / zoom, ScreenData::baseHeight, 1);
+        EXPECT_NEAR(2 * x + pageWidth, width, 1);
+        EXPECT_NEAR(2 * y + pageHeight, height, 1);
+    }
+    Platform::instance().webViews = before;
+}
+
 /// A window whose page function gives back its argument, answers nothing to "nothing", and fails without one.
 class EchoWindow : public WebViewPopup {
 public:

@@ -94,9 +94,11 @@ public:
     Child<ClipLayout> text_layout{this, "text_layout", ClipLayout::horizontalMiddleCentered(0, tf_promt)};
 
     /// Pins the decorations to the screen's edges, where they take no touches, and stretches the header band
-    /// up to the screen's top; its texts and the close button go up with it.
+    /// up to the screen's top; its texts and the close button go up with it. Again after each resize, from
+    /// the places of the layout.
     void placeFrame() {
         const FullScreenPopupParams screen;
+        const auto move = [this](DisplayObject* part, double dx, double dy) { layout.moveBy(*part, dx, dy); };
         struct Edge {
             OptionalChild<ClipSprite>& sprite;
             bool right;
@@ -109,14 +111,14 @@ public:
                 continue;
             DisplayObject* decor = edge.sprite->graphics();
             decor->setTouchable(false);
-            if (edge.right)
-                decor->setX(decor->x() + screen.rightOffset());
-            decor->setY(edge.bottom ? decor->y() + screen.bottomOffset() : decor->y() - screen.topOffset());
+            move(decor, edge.right ? screen.rightOffset() : 0,
+                 edge.bottom ? screen.bottomOffset() : -screen.topOffset());
         }
         if (header_bg) {
             // Its tile repeats along the screen's width but is stretched up, so that the band's foot is
             // drawn once.
             DisplayObject* band = header_bg->graphics();
+            layout.restore(*band);
             const double height = band->height();
             band->setPosition(screen.left(), screen.top());
             band->setWidth(screen.localAppWidth);
@@ -124,10 +126,11 @@ public:
         }
         for (DisplayObject* header :
              std::initializer_list<DisplayObject*>{title_layout.get(), text_layout.get()})
-            header->setY(header->y() - screen.topOffset());
-        DisplayObject* close = button_close->graphics();
-        close->setPosition(close->x() + screen.uiOffsetX, close->y() - screen.uiOffsetY);
+            move(header, 0, -screen.topOffset());
+        move(button_close->graphics(), screen.uiOffsetX, -screen.uiOffsetY);
     }
+
+    LayoutPlaces layout;
 };
 
 /// The clickable figure of a hero, with an info button that glows until the hero was presented.
@@ -312,16 +315,19 @@ public:
     /// screen's foot by as much as its padding there, so that its last row stops at the foot.
     void setupLayout(double height = 0, double offset = 0) {
         GameScrolledList& list = *list_clip->list;
-        const double top = offset + 8;
-        list.setLayout(Layout::tiledRows(14).padded({.top = top, .bottom = 8 + offset, .left = 10}));
+        list.setLayout(Layout::tiledRows(14).padded({.top = offset + 8, .bottom = 8 + offset, .left = 10}));
         if (height != 0) {
-            list_clip->setHeight(height + top);
-            if (list_clip->slider) {
-                list_clip->slider->setHeight(height - offset);
+            if (list_clip->slider)
                 list_clip->slider->setY(list_clip->slider->y() + offset / 2);
-            }
+            fitHeight(height, offset);
         }
         list.setScrollPolicy(ScrollPolicy::Off, height != 0 ? ScrollPolicy::On : ScrollPolicy::Off);
+    }
+    /// Down to the foot of a screen so high, which a resize changes.
+    void fitHeight(double height, double offset) {
+        list_clip->setHeight(height + offset + 8);
+        if (list_clip->slider)
+            list_clip->slider->setHeight(height - offset);
     }
 };
 
@@ -398,8 +404,15 @@ void AdventureShopPopup::place() {
     for (const OptionalChild<ClipSprite>* left : {&clip.decorTopLeft, &clip.decorBottomLeft})
         if (*left)
             (*left)->graphics()->setX(screen.left());
-    DisplayObject* goods = clip.shop_tab->graphics();
-    goods->setY(goods->y() - screen.topOffset());
+    clip.layout.moveBy(*clip.shop_tab->graphics(), 0, -screen.topOffset());
+}
+
+void AdventureShopPopup::onScreenResize() {
+    AdventureWindow::onScreenResize();
+    if (!_clip)
+        return;
+    place();
+    _clip->shop_tab->fitHeight(FullScreenPopupParams().localAppHeight, HEADER_HEIGHT);
 }
 
 void AdventureShopPopup::onActivate() {
@@ -486,6 +499,13 @@ void AdventureSpecialShopPopup::onAssetLoaded() {
     for (const Ref<ClipSprite>& sprite : clip.decoration)
         sprite->graphics()->setTouchable(false);
     clip.tf_desc->setText(text(shopKey + "_SHOP_DESC"));
+}
+
+void AdventureSpecialShopPopup::onScreenResize() {
+    AdventureWindow::onScreenResize();
+    if (!_clip)
+        return;
+    _clip->placeFrame();
 }
 
 void AdventureSpecialShopPopup::onActivate() {

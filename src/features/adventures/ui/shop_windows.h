@@ -30,6 +30,7 @@ public:
 protected:
     std::optional<std::string> getWindowName() const override { return WINDOW_NAME; }
     void onAssetLoaded() override;
+    void onScreenResize() override;
     void onActivate() override;
 
 private:
@@ -54,6 +55,7 @@ public:
 protected:
     std::optional<std::string> getWindowName() const override { return WINDOW_NAME; }
     void onAssetLoaded() override;
+    void onScreenResize() override;
     void onActivate() override;
 
 private:

@@ -67,10 +67,6 @@ std::vector<std::string> texts(const std::vector<int>& numbers) {
     return result;
 }
 
-void moveBy(DisplayObject* object, double dx, double dy) {
-    object->setPosition(object->x() + dx, object->y() + dy);
-}
-
 void tint(GuiClipImage& image, uint32_t color) {
     image.image()->setColor(color);
 }
@@ -301,11 +297,6 @@ public:
         page_1->progress_panel->setText(translate("ARENA_LEAGUE_MAIN_TUTORIAL_3"));
         page_2->flag_panel->setText(translate("ARENA_LEAGUE_MAIN_TUTORIAL_4"));
         page_2->start_panel->setText(translate("ARENA_LEAGUE_MAIN_TUTORIAL_5"));
-        // The header and the fight keep to the UI area, and so do the panels over them.
-        const FullScreenPopupParams screen;
-        for (ClanWarTutorPanel* panel : {page_1->shop_panel.get(), page_1->defense_panel.get()})
-            moveBy(panel->graphics(), -screen.uiOffsetX, -screen.uiOffsetY);
-        moveBy(page_2->start_panel->graphics(), screen.uiOffsetX, screen.uiOffsetY);
         startPaging(page_1->graphics(), page_2->graphics(), true);
         if (_tutorShown)
             return;
@@ -322,6 +313,12 @@ public:
     Signal<bool> signal_shown;
 
 protected:
+    /// The header and the fight keep to the UI area, and so do the panels over them.
+    void placePanels(const FullScreenPopupParams& screen) override {
+        for (ClanWarTutorPanel* panel : {page_1->shop_panel.get(), page_1->defense_panel.get()})
+            _panels.moveBy(*panel->graphics(), -screen.uiOffsetX, -screen.uiOffsetY);
+        _panels.moveBy(*page_2->start_panel->graphics(), screen.uiOffsetX, screen.uiOffsetY);
+    }
     void fadeInSecondPage() override {
         fadeIn(page_2->flag_panel->graphics(), 0);
         fadeIn(page_2->start_panel->graphics(), 1);
@@ -864,8 +861,8 @@ public:
 
 private:
     void build() override {
-        const FullScreenPopupParams screen = takeFullScreen();
-        moveBy(clip->button_close->graphics(), screen.uiOffsetX, -screen.uiOffsetY);
+        takeFullScreen();
+        placeOnScreen();
         ArenaLockedContentClip& content = *clip->content;
         content.tf_description->setText(translate("ARENA_LEAGUE_LOCKED_DESCRIPTION"));
         content.tf_timer_label->setText(translate("ARENA_LEAGUE_LOCKED_TIMER"));
@@ -881,6 +878,12 @@ private:
         arena().model().start.add(this, &ArenaLockedWindow::onStart);
         GameTimer::instance().oneSecTimer.add(this, &ArenaLockedWindow::updateTimer);
         updateTimer();
+    }
+
+    /// The close button keeps to the UI area's corner.
+    void placeOnScreen() override {
+        const FullScreenPopupParams screen;
+        _layout.moveBy(*clip->button_close->graphics(), screen.uiOffsetX, -screen.uiOffsetY);
     }
 
     void updateTimer() {
@@ -908,6 +911,7 @@ private:
     }
 
     bool _refetched = false;
+    LayoutPlaces _layout;
 };
 
 class ArenaLeagueTriesPopupClip : public GuiClipNestedContainer {

@@ -54,6 +54,7 @@ HeroEnchantTabType::HeroEnchantTabType(std::string type)
 ForgeHeroSwitch::ForgeHeroSwitch(LayoutGroup& strip, ClipButton& stripLeft, ClipButton& stripRight,
                                  ClipButton& left, ClipButton& right, bool showHeroList, const Heroes& heroes)
     : _heroes(heroes),
+      _stripRow(&strip),
       _strip(make<HeroPopupMiniHeroList>(&strip, &stripLeft, &stripRight, false, STRIP_LENGTH)),
       _left(&left),
       _right(&right),
@@ -75,6 +76,12 @@ void ForgeHeroSwitch::select(const PlayerHeroListValueObject* hero) {
     _selecting = true;
     _strip->showSelected(found == _heroes.end() ? -1 : _index);
     _selecting = false;
+    updateArrows();
+}
+
+void ForgeHeroSwitch::showStrip(bool shown) {
+    _showHeroList = shown;
+    _stripRow->setVisible(shown);
     updateArrows();
 }
 

@@ -47,6 +47,8 @@ public:
     virtual void initialize(RsxGameAsset& asset, bool showHeroList) = 0;
     /// Shows another hero without telling `heroChange`.
     virtual void setHero(const HeroDescription* hero) = 0;
+    /// The strip of portraits, or else the two arrows, for a screen that has grown or lost the room for it.
+    virtual void showHeroList(bool shown) = 0;
     virtual Ref<ResourcePanelValueObjectGroup> resourcePanelList() = 0;
     virtual std::string header() const = 0;
     /// The file that the forge must load for it, if any.
@@ -73,6 +75,8 @@ public:
 
     /// Shows the hero as the selected one; nothing is told.
     void select(const PlayerHeroListValueObject* hero);
+    /// The strip, or else the arrows.
+    void showStrip(bool shown);
 
 private:
     void step(int direction);
@@ -80,6 +84,7 @@ private:
     void onStripChange();
 
     Heroes _heroes;
+    Ref<LayoutGroup> _stripRow;
     Ref<HeroPopupMiniHeroList> _strip;
     Ref<ClipButton> _left;
     Ref<ClipButton> _right;
@@ -102,6 +107,10 @@ public:
         _settingHero = false;
         if (_heroSwitch)
             _heroSwitch->select(_mediator->miniHeroListSelectedItem());
+    }
+    void showHeroList(bool shown) override {
+        if (_heroSwitch)
+            _heroSwitch->showStrip(shown);
     }
     Ref<ResourcePanelValueObjectGroup> resourcePanelList() override { return _mediator->resourcePanelList(); }
 

@@ -89,9 +89,7 @@ void HeroRunePopup::onAssetLoaded() {
     _clip->setTitle(translate("UI_DIALOG_RUNES_NAME"));
     _clip->dialog_frame->graphics()->setTouchable(false);
 
-    const UiScreenArea& area = screenData().uiArea();
-    const bool showHeroList = area.height / area.scale >= _clip->full_popup_bounds->graphics()->height();
-    centerPopupBy((showHeroList ? _clip->full_popup_bounds : _clip->popup_bounds)->graphics());
+    const bool showHeroList = fitToScreen();
 
     RsxGameAsset& forge = *asset();
     _clip->tabs->tabFactory = create_side_dialog_tab_hero;
@@ -103,6 +101,23 @@ void HeroRunePopup::onAssetLoaded() {
     _clip->tabs->selectTab(_tab);
     _clip->tabs->selectedSignal.add(this, &HeroRunePopup::onTabChange);
     refreshTitleAndPanels();
+}
+
+/// Whether the screen is high enough for the window with its strip of heroes; centred on the window so sized.
+bool HeroRunePopup::fitToScreen() {
+    const UiScreenArea& area = screenData().uiArea();
+    const bool showHeroList = area.height / area.scale >= _clip->full_popup_bounds->graphics()->height();
+    centerPopupBy((showHeroList ? _clip->full_popup_bounds : _clip->popup_bounds)->graphics());
+    return showHeroList;
+}
+
+void HeroRunePopup::onScreenResize() {
+    if (_clip) {
+        const bool showHeroList = fitToScreen();
+        for (const auto& [type, content] : _contents)
+            content->showHeroList(showHeroList);
+    }
+    AsyncPopupBase::onScreenResize();
 }
 
 void HeroRunePopup::onActivate() {

@@ -31,7 +31,9 @@ public:
 
 private:
     void onAssetLoaded() override;
+    void onScreenResize() override;
     void onActivate() override;
+    bool fitToScreen();
     void onTabChange();
     void onHeroChange(const HeroDescription* hero);
     void refreshTitleAndPanels();

@@ -135,14 +135,8 @@ void WebViewPopup::openPage(const FullScreenPopupParams& screen) {
         return;
     }
 
-    // The page covers the base screen area, centred on the stage, and is laid out at the base screen's size
-    // in page pixels, zoomed as the game's windows are.
-    const ScreenData& data = screenData();
-    const double width = screen.baseWidth / data.appScale(), height = screen.baseHeight / data.appScale();
     _bridge = make<WebViewBridge>(Platform::instance().webViews->create());
-    _bridge->setViewPort(std::round((data.stageWidth() - width) / 2),
-                         std::round((data.stageHeight() - height) / 2), std::round(width), std::round(height),
-                         1 / data.appScale());
+    placePage(screen);
     _bridge->signal_pageFinished.add(this, &WebViewPopup::pageFinishedHandler);
     _bridge->signal_backClicked.add(this, [this] { close(); });
     _bridge->signal_error.add(this, [](const std::string& error) { logger.warn("Page error: ", error); });
@@ -151,6 +145,22 @@ void WebViewPopup::openPage(const FullScreenPopupParams& screen) {
     _file->addUsage(this);
     AssetStorage::instance().globalLoader->requestAssetWithCallback(*_file,
                                                                     {this, &WebViewPopup::onPageFile});
+}
+
+/// The page covers the base screen area, centred on the stage, and is laid out at the base screen's size in
+/// page pixels, zoomed as the game's windows are.
+void WebViewPopup::placePage(const FullScreenPopupParams& screen) {
+    const ScreenData& data = screenData();
+    const double width = screen.baseWidth / data.appScale(), height = screen.baseHeight / data.appScale();
+    _bridge->setViewPort(std::round((data.stageWidth() - width) / 2),
+                         std::round((data.stageHeight() - height) / 2), std::round(width), std::round(height),
+                         1 / data.appScale());
+}
+
+void WebViewPopup::onScreenResize() {
+    PopupBase::onScreenResize();
+    if (_bridge)
+        placePage(FullScreenPopupParams());
 }
 
 void WebViewPopup::onPageFile() {

@@ -31,6 +31,7 @@ public:
 protected:
     std::optional<std::string> getWindowName() const override { return WINDOW_NAME; }
     void load() override;
+    void onScreenResize() override;
     /// The page's functions; windows built on this one add theirs after the base's.
     virtual void addCallbacks();
     /// With `useSafe`, the page gets {"success", "data"} or {"success": false, "error"} for an answer.
@@ -41,6 +42,7 @@ protected:
 
 private:
     void openPage(const FullScreenPopupParams& screen);
+    void placePage(const FullScreenPopupParams& screen);
     void stopWaiting();
     void onPageFile();
 
