@@ -149,6 +149,13 @@ TEST_F(Rpc, AClientThatEndsWithCallsOnTheirWayLeavesNoCommandAlive) {
     EXPECT_THAT(alive, IsEmpty());
 }
 
+TEST_F(Rpc, AnAnswerOfManyMegabytesIsDroppedAndTheCallGoesOnByItsRetries) {
+    network().answer("count", {.status = 200, .body = std::string(RpcClientBase::MAX_ANSWER_BYTES + 1, ' ')});
+    EXPECT_EQ(complete(count())->body().asInt(), 1);
+    EXPECT_EQ(appliedOnServer(), 1);
+    EXPECT_EQ(network().requests("count").size(), 2u);
+}
+
 TEST_F(Rpc, PausesBetweenBrokenAttemptsGrowUpToTheTimeOut) {
     manager().rpcClient().setRequestTimeout(1);
     manager().rpcClient().setRequestTimeout(0);

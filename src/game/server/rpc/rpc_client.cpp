@@ -59,7 +59,13 @@ void RpcClientBase::send(Ref<RpcEntryBase> entry, std::string body) {
     logger.debug("send", join(entry->request.names(), ","));
     _entry = std::move(entry);
     HttpHeaders headers = makeHeaders(body);
-    _request = {initializer.url, "POST", std::move(headers), std::move(body)};
+    _request = {
+        .url = initializer.url,
+        .method = "POST",
+        .headers = std::move(headers),
+        .body = std::move(body),
+        .maxBodyBytes = MAX_ANSWER_BYTES,
+    };
     attempt();
 }
 
