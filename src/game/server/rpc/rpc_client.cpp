@@ -99,8 +99,12 @@ HttpHeaders RpcClientBase::makeHeaders(const std::string& body) {
 // An attempt that timed out keeps running: whichever answers first ends the entry.
 void RpcClientBase::attempt() {
     _pausing = false;
-    ++_trySendCount;
     std::erase_if(_attempts, [](const Ref<HttpCall>& call) { return !call->active(); });
+    if (_attempts.size() >= MAX_ATTEMPTS_IN_FLIGHT) {
+        _attempts.front()->cancel();
+        _attempts.erase(_attempts.begin());
+    }
+    ++_trySendCount;
     _attempts.push_back(Platform::instance().http->send(_request));
     _attempts.back()->signal_complete.add(this, &RpcClientBase::onAttemptEnded);
     _nextAttempt.start(_requestTimeout, {this, &RpcClientBase::attempt});
