@@ -26,6 +26,8 @@ struct HttpRequest {
 
     /// Limit for the whole exchange. With 0, only a connection that stalls times out.
     std::int64_t timeoutMs = 0;
+    /// A longer answer breaks off as a network failure. The default is the downloads' bound.
+    std::int64_t maxBodyBytes = std::int64_t{512} << 20;
 };
 
 enum class HttpFailure {

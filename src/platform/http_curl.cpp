@@ -13,7 +13,6 @@ namespace {
 
 constexpr long CONNECT_TIMEOUT_MS = 20000;
 constexpr long MAX_REDIRECTS = 5;
-constexpr size_t MAX_BODY_BYTES = size_t{512} << 20;
 constexpr int POLL_PERIOD_MS = 2;
 /// One pass of libcurl reads a bounded amount; several in a row keep a fast download fast.
 constexpr int PASSES_PER_POLL = 16;
@@ -117,6 +116,8 @@ private:
         for (const auto& [name, value] : request.headers)
             _headers = curl_slist_append(_headers, concat(name, value.empty() ? ";" : ": ", value).c_str());
         set(CURLOPT_HTTPHEADER, _headers);
+        // An announced length beyond the bound fails at once; an unannounced one, in `onBody`.
+        set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
 
         if (request.timeoutMs > 0) {
             set(CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutMs));
@@ -127,8 +128,9 @@ private:
     }
 
     static size_t onBody(char* data, size_t, size_t size, void* self) {
-        std::string& body = static_cast<Transfer*>(self)->_response.body;
-        if (body.size() + size > MAX_BODY_BYTES)
+        auto& transfer = *static_cast<Transfer*>(self);
+        std::string& body = transfer._response.body;
+        if (body.size() + size > static_cast<size_t>(transfer._call->request().maxBodyBytes))
             return 0;
         body.append(data, size);
         return size;

@@ -113,6 +113,19 @@ TEST_F(Network, ACutBodyAndASilentServerAreFailures) {
     EXPECT_EQ(fetch({.url = silent.url("http"), .timeoutMs = 100}).failure, HttpFailure::timeout);
 }
 
+// Announced or not, a length beyond the request's bound ends the exchange rather than fill the memory.
+TEST_F(Network, AnAnswerBeyondTheRequestsBoundIsAFailure) {
+    const std::string body(1000, 'x');
+    for (const std::string length : {"Content-Length: 1000\r\n", "Connection: close\r\n"}) {
+        LoopbackServer server(answering("HTTP/1.1 200 OK\r\n" + length + "\r\n" + body));
+        const HttpResponse response = fetch({.url = server.url("http"), .maxBodyBytes = 999});
+        EXPECT_EQ(response.failure, HttpFailure::network) << length;
+        EXPECT_EQ(response.body, "") << length;
+    }
+    LoopbackServer server(answering("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + body));
+    EXPECT_EQ(fetch({.url = server.url("http"), .maxBodyBytes = 1000}).body, body);
+}
+
 TEST_F(Network, CancelHangsUpAndNeverCompletes) {
     std::atomic<bool> hungUp = false;
     LoopbackServer server([&](Peer& peer) {

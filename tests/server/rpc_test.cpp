@@ -149,6 +149,30 @@ TEST_F(Rpc, AClientThatEndsWithCallsOnTheirWayLeavesNoCommandAlive) {
     EXPECT_THAT(alive, IsEmpty());
 }
 
+TEST_F(Rpc, AnAnswerOfManyMegabytesIsDroppedAndTheCallGoesOnByItsRetries) {
+    network().answer("count", {.status = 200, .body = std::string(RpcClientBase::MAX_ANSWER_BYTES + 1, ' ')});
+    EXPECT_EQ(complete(count())->body().asInt(), 1);
+    EXPECT_EQ(appliedOnServer(), 1);
+    EXPECT_EQ(network().requests("count").size(), 2u);
+}
+
+// Each lost attempt holds its connection until the stall is noticed; a trickling server holds it for good.
+TEST_F(Rpc, AttemptsInFlightAreBoundedAndTheNewestGoOn) {
+    manager().rpcClient().setRequestTimeout(1);
+    for (int i = 0; i < 20; ++i)
+        network().inject("count", Fault::DropRequest);
+    const Ref<CommandCount> command = count();
+    wait(20000);
+    EXPECT_GE(network().requests("count").size(), 19u);
+    EXPECT_EQ(network().lostUnderway(), RpcClientBase::MAX_ATTEMPTS_IN_FLIGHT);
+
+    // The newest attempt goes on, so a server that answers again is heard at the next time-out.
+    network().clearPlans();
+    waitUntil([&] { return command->isAnswered(); }, 1100);
+    EXPECT_EQ(command->body().asInt(), 1);
+    EXPECT_EQ(appliedOnServer(), 1);
+}
+
 TEST_F(Rpc, PausesBetweenBrokenAttemptsGrowUpToTheTimeOut) {
     manager().rpcClient().setRequestTimeout(1);
     manager().rpcClient().setRequestTimeout(0);

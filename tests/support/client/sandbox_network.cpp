@@ -145,6 +145,9 @@ void SandboxNetwork::serve(const Ref<HttpCall>& call, const Plan& plan) {
         return timeOut();
     if (plan.fault == Fault::Break)
         response = {.failure = HttpFailure::network, .error = "connection reset"};
+    // As the real transport does, an answer beyond the bound breaks off.
+    if (std::ssize(response.body) > call->request().maxBodyBytes)
+        response = {.failure = HttpFailure::network, .error = "the answer is too long"};
     if (plan.fault == Fault::Corrupt)
         response.body.resize(response.body.size() - std::min<size_t>(response.body.size(), 2));
     after(plan.fault == Fault::Delay ? FAULT_DELAY_MS : LATENCY_MS, [call, response] {

@@ -97,6 +97,8 @@ public:
 
     /// The newest push socket; null before the first.
     SandboxSocket* socket() const { return _socket; }
+    /// The lost requests that the client has not given up on.
+    size_t lostUnderway() const { return std::ranges::count_if(_lost, &HttpCall::active); }
     /// No request or frame is on its way.
     bool isQuiet() const;
     /// Forgets the connections of a client that has gone.

@@ -59,7 +59,13 @@ void RpcClientBase::send(Ref<RpcEntryBase> entry, std::string body) {
     logger.debug("send", join(entry->request.names(), ","));
     _entry = std::move(entry);
     HttpHeaders headers = makeHeaders(body);
-    _request = {initializer.url, "POST", std::move(headers), std::move(body)};
+    _request = {
+        .url = initializer.url,
+        .method = "POST",
+        .headers = std::move(headers),
+        .body = std::move(body),
+        .maxBodyBytes = MAX_ANSWER_BYTES,
+    };
     attempt();
 }
 
@@ -93,8 +99,12 @@ HttpHeaders RpcClientBase::makeHeaders(const std::string& body) {
 // An attempt that timed out keeps running: whichever answers first ends the entry.
 void RpcClientBase::attempt() {
     _pausing = false;
-    ++_trySendCount;
     std::erase_if(_attempts, [](const Ref<HttpCall>& call) { return !call->active(); });
+    if (_attempts.size() >= MAX_ATTEMPTS_IN_FLIGHT) {
+        _attempts.front()->cancel();
+        _attempts.erase(_attempts.begin());
+    }
+    ++_trySendCount;
     _attempts.push_back(Platform::instance().http->send(_request));
     _attempts.back()->signal_complete.add(this, &RpcClientBase::onAttemptEnded);
     _nextAttempt.start(_requestTimeout, {this, &RpcClientBase::attempt});

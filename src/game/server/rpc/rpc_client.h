@@ -34,6 +34,13 @@ class RpcClientBase : public Object {
 public:
     static constexpr int DEFAULT_TIMEOUT = 5000;
     static constexpr int REQUEST_DELAY_STEP = 500;
+    /// The longest answer taken. Even a veteran's login is some 70 KB, and attempts that time out keep
+    /// running beside their retries, so a server that answers without end must not hold the downloads' bound
+    /// in each of them.
+    static constexpr int64_t MAX_ANSWER_BYTES = int64_t{16} << 20;
+    /// A server that trickles its answers keeps every attempt alive, so past this many the oldest is given
+    /// up for the next. A stalled attempt ends within half a minute, so only a trickle ever meets the bound.
+    static constexpr size_t MAX_ATTEMPTS_IN_FLIGHT = 8;
 
     /// The HTTP status of every answer.
     Signal<int> statusSignal;
