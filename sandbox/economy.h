@@ -64,6 +64,8 @@ public:
     int value() const;
     int maxValue() const;
     int boughtToday() const { return _state["boughtToday"].asInt(); }
+    /// The player's entry, as the list "refillable" of the profile gives it.
+    const Json& record() const { return _state; }
     /// Whether the player's VIP level allows so many more purchases today.
     bool canBuy(int purchases = 1) const;
 

@@ -24,7 +24,14 @@ Json lootBoxBuy(Call& call) {
     if (call.args["free"].asBool()) {
         require(!pack, "InvalidArgument", "a free opening is a single one");
         Refillable openings(call, box["refillable"].asInt());
-        require(openings.canBuy(), "LimitReached", "there are no free openings left");
+        // A second opening sent before the first's answer, one that another device took, or a window whose
+        // clock ran ahead of the wait asks for one that is not there. The answer carries the openings as they
+        // stand: the wait runs from the server's time of the last one, which the client cannot work out.
+        if (openings.value() <= 0 || !openings.canBuy()) {
+            Json refusal = softError("NotEnough", "This box has no free opening now. Nothing was spent.");
+            refusal["softError"].set("refillable", openings.record().clone());
+            return refusal;
+        }
         // Every free opening starts the wait for the next one over, however many are stored.
         openings.spendRestartingRefill(1);
         openings.countPurchase();

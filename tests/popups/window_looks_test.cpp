@@ -51,6 +51,7 @@
 #include "sandbox/adventure.h"
 #include "sandbox/call.h"
 #include "sandbox/clan_war.h"
+#include "sandbox/clans.h"
 #include "sandbox/economy.h"
 #include "sandbox/global_clan_war.h"
 #include "sandbox/server.h"
@@ -279,6 +280,35 @@ TEST_F(WindowLooks, TheTallestWindowsLeaveTheirRibbonOnTheScreen) {
         open(opening);
         EXPECT_GE(boundsOf("dialog_frame").y, 24) << window;
     }
+}
+
+// A clan title of twenty wide letters, with its server, has a line of the tourney's wars to itself, and its
+// rival's name stands whole under it.
+TEST_F(WindowLooks, TheTourneysWarsShowBothClansOfTheWidestTitle) {
+    login(Profile::Veteran);
+    const std::string widest(20, 'W');
+    open([&] {
+        arrange([&](sandbox::Call& call) {
+            sandbox::globalClanWarJoin(call);
+            sandbox::ownClan(call).set("title", widest);
+        });
+        make<clan_war::ClanWarTablePopupMediator>(clan_war::ClanWarType::GLOBAL)->open();
+    });
+    std::vector<ClipLabel*> clans;
+    for (DisplayObject* object : shownObjects(*topWindow()))
+        if (auto* label = dynamic_cast<ClipLabel*>(object); label && label->name() == "tf_clan")
+            clans.push_back(label);
+    int shown = 0;
+    for (ClipLabel* clan : clans) {
+        if (!clan->text().starts_with(widest))
+            continue;
+        ++shown;
+        EXPECT_FALSE(clan->isTruncated()) << clan->text();
+        const auto& rival = *dynamic_cast<ClipLabel*>(clan->parent()->getChildByName("tf_rival"));
+        EXPECT_TRUE(rival.text().ends_with(")")) << rival.text();
+        EXPECT_FALSE(rival.isTruncated()) << rival.text();
+    }
+    EXPECT_GT(shown, 0) << "a war of the player's clan is in sight";
 }
 
 // The veteran has every shop open: eight tabs, with the row that refreshes the goods below them.

@@ -173,6 +173,7 @@ void RPCCommandBase::onRpc_errorHandler(const CommandResultError& error) {
 
 void RPCCommandBase::onRpc_softErrorHandler(const Json& softError) {
     _softError = {softError["name"].asString(), softError["message"].asString()};
+    _softErrorBody = softError;
     signal_soft_error.dispatch({*this});
     _softFailed.setReady();
 }

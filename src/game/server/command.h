@@ -99,6 +99,8 @@ public:
     /// The server error as reported: the refused call, or this command's own, and the error's name.
     std::string errorTitle() const;
     const std::optional<CommandResultError>& softError() const { return _softError; }
+    /// The soft error as the server sent it, with whatever it adds to its name and message; null without one.
+    const Json& softErrorBody() const { return _softErrorBody; }
 
     IExpectant completeExpectant() const { return _complete; }
     IExpectant errorExpectant() const { return _failed; }
@@ -188,6 +190,7 @@ private:
     std::optional<CommandDeadline> _deadline;
     std::optional<CommandResultError> _error;
     std::optional<CommandResultError> _softError;
+    Json _softErrorBody;
     Signal<AnyCommand> _clientExecute;
     Signal<AnyCommand> _postComplete;
     bool _clientExecuted = false;

@@ -6,6 +6,8 @@
 #include "game/offers/bundle_offers.h"
 #include "game/offers/player_offers.h"
 #include "game/player/player.h"
+#include "game/player/refillables.h"
+#include "game/server/command_manager.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_manager.h"
@@ -17,8 +19,9 @@ namespace velmora::test {
 
 namespace {
 
-/// The treasure fair of the sample offers, with its three boxes; only the bronze one opens free.
+/// The treasure fair of the sample offers, with its three boxes; only the bronze one opens free, once a day.
 constexpr int FAIR = 170;
+constexpr int64_t DAY = 86400;
 constexpr int64_t FAIR_SECONDS = 432000;
 
 class ThreeBoxes : public GameTest {
@@ -180,6 +183,66 @@ TEST_F(ThreeBoxes, AFreeOpeningStartsTheWaitOverEvenWithOpeningsStillStored) {
     EXPECT_EQ(openings["amount"].asInt(), 1);
     EXPECT_GE(openings["lastRefill"].asInt64(), openedAt);
     expectModelMatchesFreshLogin();
+}
+
+// A free opening that the server does not have is told of softly, and the window's wait becomes the server's,
+// which runs from its own time of the last opening.
+class ThreeBoxesRefusedFree : public ThreeBoxes {
+protected:
+    /// Logs in at the fair, as `loginAtFair` does, with three free openings of the bronze box a day, one at
+    /// a time; collects what the player is told.
+    void loginListening() {
+        server().content().addSplit(Json::parse(R"({"refillable": {"8": {"maxRefillCount": [3]}}})"));
+        loginAtFair(3600);
+        core().commandManager->signal_softError.add(
+            this, [this](const std::string& text, const std::string&) { told.push_back(text); });
+    }
+    void TearDown() override {
+        core().commandManager->signal_softError.removeAll(this);
+        ThreeBoxes::TearDown();
+    }
+
+    /// The window counts the wait for the bronze box's next free opening from the server's last one.
+    void expectTheServersWait() {
+        const PlayerSpecialOfferLootBox& bronze = fair().boxes.front();
+        const Json openings = sandbox::findRecord(serverPlayer()["refillable"], "id", bronze.refillable);
+        const LootBoxFreeOpenings shown(player(), bronze);
+        EXPECT_FALSE(shown.availableNow());
+        EXPECT_EQ(shown.nextFreeAt(),
+                  openings["lastRefill"].asInt64() + PlayerRefillableEntry::CLIENT_REFILL_DELAY + DAY);
+        EXPECT_EQ(told, std::vector<std::string>{"This box has no free opening now. Nothing was spent."});
+        EXPECT_TRUE(takeErrors().empty()) << "no error screen";
+        expectModelMatchesFreshLogin();
+    }
+
+    std::vector<std::string> told;
+};
+
+TEST_F(ThreeBoxesRefusedFree, TwoSentAtOnceOpenTheBoxOnce) {
+    loginListening();
+    const PlayerSpecialOfferLootBox& bronze = fair().boxes.front();
+    const Ref<CommandLootBoxBuy> first = lootBoxBuy(bronze, FAIR, true, false, {});
+    lootBoxBuy(bronze, FAIR, true, false, {});
+    settle();
+    EXPECT_EQ(network().calls("lootBoxBuy").size(), 2u);
+    EXPECT_EQ(first->rewardList().size(), 1u);
+    expectTheServersWait();
+}
+
+// The account's other device opened it a minute ago, which this client cannot know.
+TEST_F(ThreeBoxesRefusedFree, OneTakenElsewhereShowsTheWaitFromThere) {
+    loginListening();
+    const PlayerSpecialOfferLootBox& bronze = fair().boxes.front();
+    ASSERT_TRUE(LootBoxFreeOpenings(player(), bronze).availableNow());
+    onServer([&](sandbox::Call& call) {
+        sandbox::findRecord(call.player["refillable"], "id", bronze.refillable)
+            .set("amount", 0)
+            .set("lastRefill", call.now - 60)
+            .set("boughtToday", 1);
+    });
+    lootBoxBuy(bronze, FAIR, true, false, {});
+    settle();
+    expectTheServersWait();
 }
 
 TEST_F(ThreeBoxes, TheDropListPutsHeroesFirstThenConsumablesThenTheRest) {

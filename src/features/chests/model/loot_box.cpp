@@ -7,6 +7,7 @@
 #include "base/translate.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_description.h"
+#include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/player/refillables.h"
 #include "game/server/command_requirement.h"
@@ -33,7 +34,9 @@ CommandLootBoxBuy::CommandLootBoxBuy(const PlayerSpecialOfferLootBox& opened, in
       box(opened),
       free(isFree),
       pack(isPack) {
-    if (!free)
+    if (free)
+        softErrorExpectant().isReady(this, [this] { takeTheServersWord(); });
+    else
         _cost = std::move(price);
 }
 
@@ -44,6 +47,14 @@ CommandRequirement CommandLootBoxBuy::prerequisiteCheck(Player& player) {
         requirement.invalid = !openings || openings->value() <= 0 || !openings->canRefill();
     }
     return requirement;
+}
+
+// The server had no free opening: one sent just before has taken it, or the client's clock ran ahead of the
+// wait. The wait runs from the server's time of the last opening, so the client takes the openings as the
+// answer gives them.
+void CommandLootBoxBuy::takeTheServersWord() {
+    if (const Json openings = softErrorBody()["refillable"]; openings.hasValue())
+        GameModel::player().refillable->reset(Json::array({openings}));
 }
 
 void CommandLootBoxBuy::successHandler() {

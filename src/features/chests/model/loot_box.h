@@ -58,6 +58,9 @@ protected:
     void successHandler() override;
 
 private:
+    /// Takes the box's free openings from a soft refusal of one, as the server has them.
+    void takeTheServersWord();
+
     std::vector<RewardData> _rewardList;
 };
 

@@ -59,6 +59,8 @@ class ClanWarTableRowClip : public GuiClipNestedContainer {
 public:
     Child<ClipLabel> tf_left{this, "tf_left"};
     Child<ClipLabel> tf_middle{this, "tf_middle"};
+    Child<ClipLabel> tf_clan{this, "tf_clan"};
+    Child<ClipLabel> tf_rival{this, "tf_rival"};
     Child<ClipLabel> tf_right{this, "tf_right"};
     Child<ClipButtonLabeled> button_open{this, "button_open"};
 };
@@ -69,6 +71,8 @@ struct ClanWarTableRow {
     std::string middle;
     std::string right;
     std::function<void()> open;
+    /// A war's defending clan, shown under the attacker in `middle`.
+    std::string rival = {};
 };
 
 class ClanWarTableRowRenderer : public ListItemRenderer<ClanWarTableRow> {
@@ -84,7 +88,10 @@ public:
 private:
     void commitData() override {
         _clip->tf_left->setText(data().left);
-        _clip->tf_middle->setText(data().middle);
+        const bool war = !data().rival.empty();
+        _clip->tf_middle->setText(war ? "" : data().middle);
+        _clip->tf_clan->setText(war ? data().middle : "");
+        _clip->tf_rival->setText(data().rival);
         _clip->tf_right->setText(data().right);
         _clip->button_open->graphics()->setVisible(bool(data().open));
     }
@@ -150,12 +157,13 @@ private:
             }
         } else {
             for (const Ref<ClanWarLogInfo>& war : mediator->wars())
-                rows.push_back(
-                    {translateArgs(war->isFinals() ? "UI_GLOBAL_CLAN_WAR_REWARDS_FINAL"
-                                                   : "UI_GLOBAL_CLAN_WAR_REWARDS_DAY",
-                                   war->tournayDay() ? war->tournayDay()->alias() : 0),
-                     concat(clanName(war->attackClan()), "  -  ", clanName(war->defenderClan())),
-                     concat(pointsOf(war->attackPoints()), " : ", pointsOf(war->defenderPoints()))});
+                rows.push_back({translateArgs(war->isFinals() ? "UI_GLOBAL_CLAN_WAR_REWARDS_FINAL"
+                                                              : "UI_GLOBAL_CLAN_WAR_REWARDS_DAY",
+                                              war->tournayDay() ? war->tournayDay()->alias() : 0),
+                                clanName(war->attackClan()),
+                                concat(pointsOf(war->attackPoints()), " : ", pointsOf(war->defenderPoints())),
+                                {},
+                                clanName(war->defenderClan())});
         }
         const bool empty = rows.empty() && !clip->tf_first->visible();
         clip->tf_empty->setText(
