@@ -26,6 +26,7 @@ void ChatController::init() {
     WSSClient& pushes = core().commandManager->messageClient();
     pushes.ready().isReady(this, &ChatController::forceVipHistory);
     core().context->deviceNetwork().networkEnabled().signal_update.add(this, &ChatController::onNetwork);
+    pushes.linkRestored.add(this, &ChatController::onPushLinkRestored);
     const std::pair<std::string_view, void (ChatController::*)(const SocketClientEvent&)> handlers[] = {
         {CHAT_MESSAGE, &ChatController::onChatMessage}, {CHAT_BAN, &ChatController::onChatBan},
         {CLOSE_CHAT, &ChatController::onCloseChat},     {CHAT_HISTORY, &ChatController::onChatHistory},
@@ -51,6 +52,13 @@ void ChatController::forceVipHistory() {
 void ChatController::onNetwork(bool enabled) {
     if (enabled)
         forceVipHistory();
+}
+
+// The messages posted while the link was down were pushed to nobody, or to a server that has since
+// restarted: the histories bring them, each replacing its channel's log, so none shows twice.
+void ChatController::onPushLinkRestored() {
+    _manager.service().reloadPushedLogs();
+    forceVipHistory();
 }
 
 void ChatController::updateLogWithCheck(const ChatType* chatType, bool force) {
