@@ -29,7 +29,11 @@ public:
 
 } // namespace
 
+// The socket and any retry of the user before are dropped at once: their credentials are his, and what
+// they missed comes with the login.
 void WSSClient::initialize(std::string userId) {
+    _retryTimer.stop();
+    detach();
     _userId = std::move(userId);
     _tokenRefused = false;
     _linkLost = false;
