@@ -54,8 +54,8 @@ void ChatController::onNetwork(bool enabled) {
         forceVipHistory();
 }
 
-// The messages posted while the link was down were pushed to nobody, or to a server that has since
-// restarted: the histories bring them, each replacing its channel's log, so none shows twice.
+// A server that restarted has forgotten what it pushed while the link was down: the histories bring it, each
+// replacing its channel's log, so nothing shows twice.
 void ChatController::onPushLinkRestored() {
     _manager.service().reloadPushedLogs();
     forceVipHistory();
