@@ -16,6 +16,7 @@ protected:
         client().subscribe("note", {this, [this](const SocketClientEvent& event) {
                                         received.push_back(event.body()["n"].asInt());
                                     }});
+        client().linkRestored.add(this, [this] { ++restored; });
     }
 
     static WSSClient& client() { return core().commandManager->messageClient(); }
@@ -24,6 +25,7 @@ protected:
     }
 
     std::vector<int> received;
+    int restored = 0;
 };
 
 TEST_F(Push, RepeatedAndForeignMessagesAreDropped) {
@@ -83,6 +85,21 @@ TEST_F(Push, ALinkThatBreaksIsTriedAgainUntilTheServerIsBack) {
     onServer([](sandbox::Call& call) { call.push("note", Json::object({{"n", 1}})); });
     settle();
     EXPECT_THAT(received, ElementsAre(1));
+}
+
+// A login brings the whole model, and its own socket is no link that returns.
+TEST_F(Push, ALinkThatReturnsIsToldButALoginsOwnIsNot) {
+    network().socket()->end(WebSocketEnd::network);
+    core().commandManager->initMessageClient(player());
+    settle();
+    EXPECT_TRUE(client().connected());
+    EXPECT_EQ(restored, 0);
+
+    network().socket()->end(WebSocketEnd::network);
+    wait(1000);
+    EXPECT_FALSE(client().connected());
+    waitUntil([] { return client().connected(); }, 92000);
+    EXPECT_EQ(restored, 1);
 }
 
 TEST_F(Push, ARefusedTokenIsReplacedAtOnceButNotInALoop) {

@@ -29,9 +29,14 @@ public:
 
 } // namespace
 
+// The socket and any retry of the user before are dropped at once: their credentials are his, and what
+// they missed comes with the login.
 void WSSClient::initialize(std::string userId) {
+    _retryTimer.stop();
+    detach();
     _userId = std::move(userId);
     _tokenRefused = false;
+    _linkLost = false;
     requestCredentials();
 }
 
@@ -93,6 +98,7 @@ void WSSClient::onClose(const WebSocketClose& close) {
     // A link that worked and then broke, as when the server restarts, is tried again too: a desktop's game is
     // not called up again as a phone's is, so it would hear nothing more until the player's next login.
     const bool broke = close.reason == WebSocketEnd::network && _ready.isReady();
+    _linkLost = _linkLost || _connected;
     if (broke || close.reason == WebSocketEnd::handshakeFailed || close.reason == WebSocketEnd::protocolError)
         retryLater({this, &WSSClient::connect});
     _pingTimer.stop();
@@ -115,6 +121,8 @@ void WSSClient::onMessage(const std::string& text) {
         _connected = true;
         stateChanged.dispatch();
         _ready.setReady();
+        if (std::exchange(_linkLost, false))
+            linkRestored.dispatch();
     }
     const SocketClientEvent event{result};
     if (event.body().hasValue() && event.pushUserId().asString(_userId) == _userId)

@@ -35,6 +35,8 @@ public:
     Signal<> stateChanged;
     /// Every accepted message at once, whereas subscribers get it only in the foreground.
     Signal<const SocketClientEvent&> dataSignal;
+    /// Authenticated again after an authenticated link broke: what was pushed in between may be gone.
+    Signal<> linkRestored;
 
     /// Asks for credentials and connects; called after every login.
     void initialize(std::string userId);
@@ -67,6 +69,8 @@ private:
     /// Since the last message with a result.
     int _failures = 0;
     bool _tokenRefused = false;
+    /// An authenticated link broke, and no login has brought the whole model since.
+    bool _linkLost = false;
     Timer _pingTimer;
     Timer _retryTimer;
     Expectant _ready;

@@ -16,7 +16,10 @@
 #include "game/server/account/account_manager.h"
 #include "game/server/account/accounts_model.h"
 #include "game/server/command_manager.h"
+#include "game/server/push_client.h"
+#include "platform/web_socket.h"
 #include "sandbox/clans.h"
+#include "sandbox/server.h"
 #include "support/client/client_fixture.h"
 
 namespace velmora::test {
@@ -475,6 +478,40 @@ TEST_F(ChatModelTest, TheServerChannelIsSubscribedOnceAndLetGoAMinuteAfterItsTab
     settle();
     EXPECT_EQ(sent("chatServerUnsubscribe"), 1u);
     EXPECT_THAT(network().calls("chatServerSubscribe").front().members(), testing::IsEmpty());
+}
+
+// As when the server restarts while the clan talks: what it pushed in the gap is gone with it.
+TEST_F(ChatModelTest, AnOpenChatIsWholeAgainWhenThePushLinkReturns) {
+    login(Profile::Veteran);
+    settle();
+    ChatService& service = chat().service();
+    service.chatSubscribe();
+    settle();
+    network().socket()->end(WebSocketEnd::network);
+    EXPECT_TRUE(service.action_send("First!", chat_type::CLAN));
+    EXPECT_TRUE(service.action_send("Second", chat_type::CLAN));
+    wait(5000);
+    settle();
+    onServer([](sandbox::Call& call) {
+        call.batch().server.pushes().dropUnconfirmed(call.batch().account["id"].asString());
+    });
+    server().pushes().revokeTokens();
+    const auto serverHistories = [&] {
+        return std::ranges::count_if(network().calls("chatGetAll"), [](const Json& args) {
+            return args["chatType"].asString() == "server";
+        });
+    };
+    const auto historiesBefore = serverHistories();
+
+    waitUntil([] { return core().commandManager->messageClient().connected(); }, 182000);
+    settle();
+    const std::vector<std::string> log = texts(chat_type::CLAN);
+    EXPECT_EQ(std::vector(log.end() - 3, log.end()),
+              (std::vector<std::string>{"First!", "Second", "Count me in."}));
+    EXPECT_EQ(std::ranges::count(log, "Second"), 1);
+    EXPECT_EQ(channel(chat_type::CLAN).virtualCount(), 0);
+    EXPECT_EQ(serverHistories(), historiesBefore + 1);
+    expectModelMatchesFreshLogin();
 }
 
 TEST(ChatUtilsTest, FindsTheFirstWebLinkAndCutsLongTexts) {

@@ -26,6 +26,7 @@ void ChatController::init() {
     WSSClient& pushes = core().commandManager->messageClient();
     pushes.ready().isReady(this, &ChatController::forceVipHistory);
     core().context->deviceNetwork().networkEnabled().signal_update.add(this, &ChatController::onNetwork);
+    pushes.linkRestored.add(this, &ChatController::onPushLinkRestored);
     const std::pair<std::string_view, void (ChatController::*)(const SocketClientEvent&)> handlers[] = {
         {CHAT_MESSAGE, &ChatController::onChatMessage}, {CHAT_BAN, &ChatController::onChatBan},
         {CLOSE_CHAT, &ChatController::onCloseChat},     {CHAT_HISTORY, &ChatController::onChatHistory},
@@ -51,6 +52,13 @@ void ChatController::forceVipHistory() {
 void ChatController::onNetwork(bool enabled) {
     if (enabled)
         forceVipHistory();
+}
+
+// A server that restarted has forgotten what it pushed while the link was down: the histories bring it, each
+// replacing its channel's log, so nothing shows twice.
+void ChatController::onPushLinkRestored() {
+    _manager.service().reloadPushedLogs();
+    forceVipHistory();
 }
 
 void ChatController::updateLogWithCheck(const ChatType* chatType, bool force) {

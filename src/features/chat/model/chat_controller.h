@@ -35,6 +35,7 @@ public:
 private:
     void forceVipHistory();
     void onNetwork(bool enabled);
+    void onPushLinkRestored();
     void onOwnProfileChange();
     void onChatMessage(const SocketClientEvent& event);
     void onChatBan(const SocketClientEvent& event);

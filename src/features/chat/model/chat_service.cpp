@@ -92,6 +92,12 @@ void ChatService::chatUnSubscribe() {
         _serverChatUnSubscribeTimer.start(UN_SUBSCRIBE_DELAY, {this, &ChatService::onUnSubscribeTimer});
 }
 
+void ChatService::reloadPushedLogs() {
+    if (_serverChatSubscribed)
+        chatGetAll(chat_type::SERVER);
+    core().chat->utils().updateClanLog();
+}
+
 void ChatService::onUnSubscribeTimer() {
     _serverChatUnSubscribeTimer.stop();
     if (!_serverChatSubscribed)

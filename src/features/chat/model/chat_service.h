@@ -32,6 +32,9 @@ public:
     void updateLogWithCheck(const ChatType* chatType);
     void chatSubscribe();
     void chatUnSubscribe();
+    /// Asks again for the histories that pushes keep up to date: those of the server channel while it is
+    /// subscribed and of the clan's channels.
+    void reloadPushedLogs();
 
     void writeInLog(const Json& chatLog, const Json& chatUsers, const ChatType* chatType);
     void clearLog(const ChatType* chatType);
