@@ -15,6 +15,7 @@
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
 #include "game/ui/game_view.h"
+#include "game/ui/popups/popup_manager.h"
 #include "sandbox/clans.h"
 #include "sandbox/registry.h"
 #include "support/client/player_driver.h"
@@ -139,6 +140,31 @@ TEST_F(NewYearGiftBoxJourney, ThreeBoxesToAMateEarnTheirFragmentsAndHisAnswersLi
         EXPECT_EQ(answered, 3);
     });
     expectModelMatchesFreshLogin();
+}
+
+// The returning player met the season's level long before he went away: its week counts from his return, so
+// that he can send his mates presents and answer theirs.
+TEST_F(NewYearGiftBoxJourney, AReturningPlayerFindsTheSeasonFromHisReturnAndSendsAMateAPresent) {
+    server().options().returning = true;
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { call.player.objectAt("inventory").objectAt("coin").set(RIBBON, 100); });
+    GamePopupManager::closeAll();
+    openFromTheWelcome();
+    tap("gift_$0/btn_send");
+    ASSERT_EQ(topWindowName(), SelectFriendToSendNYGiftPopup::WINDOW_NAME);
+    const std::string receiver = mate().id();
+    tapText(mate().nickname());
+    int64_t sentAt = 0;
+    onServer([&](sandbox::Call& call) { sentAt = call.now; });
+    tap("btn_send");
+    rest();
+    EXPECT_EQ(player().inventory->getItemCount(DataStorage::coin().getCoinById(RIBBON)), 90);
+    onServer([&](sandbox::Call& call) {
+        int sent = 0;
+        for (const Json& gift : call.documentsWhere("nyGift", "to", receiver))
+            sent += gift["from"].asString() == call.userId() && gift["ctime"].asInt64() >= sentAt;
+        EXPECT_EQ(sent, 1);
+    });
 }
 
 TEST_F(NewYearGiftBoxJourney, OpeningDropsTheRewardAndAnsweringMarksTheGiftAndTheSentTabListsTheNewestFirst) {
