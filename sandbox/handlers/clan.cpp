@@ -526,8 +526,8 @@ Json clanChangeRole(Call& call) {
             "only the leader hands over the lead");
     // Whatever roles the static data lets give roles, none gives one as high as its own, but the lead.
     requireOutranks(call, member);
-    requireOrTell(role == LEADER || rank(role) < rank(call.player["clanRole"].asInt()), "NotPermitted",
-                  ROLE_LOST);
+    if (role != LEADER && rank(role) >= rank(call.player["clanRole"].asInt()))
+        return softError("NotPermitted", ROLE_LOST);
     giveRole(call, clan, member, role);
     if (role == LEADER) {
         clan.set("ownerId", member["id"]);
