@@ -399,14 +399,16 @@ Json adventureGiftSend(Call& call) {
         // last of the others may have left.
         const Json clan = requireClan(call);
         receivers = static_cast<int>(clan["members"].size()) - 1;
-        requireOrTell(receivers > 0, "NotAvailable",
-                      "No one else is in the clan now, so no present was sent. Nothing was spent.");
+        if (receivers <= 0)
+            return softError("NotAvailable",
+                             "No one else is in the clan now, so no present was sent. Nothing was spent.");
         // Priced by the members now, who may be more or fewer than the window showed: the answer names it.
         const Json cost = times(gift["cost"], receivers);
         // A clanmate who joined as the present was sent may have made it dearer than the player can pay.
-        requireOrTell(affords(call, cost), "NotEnough",
-                      concat("The presents for the clan's ", receivers, " other members now cost ",
-                             amountOf(cost), " in all, more than you have. Nothing was spent."));
+        if (!affords(call, cost))
+            return softError("NotEnough",
+                             concat("The presents for the clan's ", receivers, " other members now cost ",
+                                    amountOf(cost), " in all, more than you have. Nothing was spent."));
         charge(call, cost);
         grantWithPoints(call, gift["reward"]);
         sendClanPresents(call, clan);

@@ -1,5 +1,6 @@
 #include "sandbox/chat.h"
 
+#include "base/blanks.h"
 #include "base/collections.h"
 #include "base/strings.h"
 #include "sandbox/battles.h"
@@ -413,7 +414,7 @@ Json chatSendText(Call& call) {
     const std::string type = checkedType(call);
     const std::string text = checkedText(call, false);
     // Line breaks and tabs too: the chat's input never sends them, and a row of them shows others nothing.
-    require(text.find_first_not_of(" \t\n\r") != std::string::npos, "InvalidArgument", "the text is blank");
+    require(!isAllBlank(text), "InvalidArgument", "the text is blank");
     if (type == "server")
         require(mechanicOpen(call, "chat"), "NotAvailable", "the server chat needs a higher team level");
     if (type == "vip")

@@ -27,8 +27,9 @@ Json chestBuy(Call& call) {
         // A second opening sent before the first's answer, or a window whose clock ran ahead of the day's
         // turn, asks for one that is not there: nothing changes, so the player is told.
         Refillable openings(call, chest["freeRefill"].asInt());
-        requireOrTell(openings.value() > 0 && openings.canBuy(), "NotEnough",
-                      "There are no free openings of this chest left today. Nothing was spent.");
+        if (openings.value() <= 0 || !openings.canBuy())
+            return softError("NotEnough",
+                             "There are no free openings of this chest left today. Nothing was spent.");
         openings.spend(1);
         openings.countPurchase();
     } else {

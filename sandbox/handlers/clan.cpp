@@ -1,3 +1,4 @@
+#include "base/blanks.h"
 #include "base/collections.h"
 #include "base/strings.h"
 #include "sandbox/chat.h"
@@ -149,9 +150,8 @@ std::string checkedTitle(Call& call, std::string_view key = "title") {
     require(call.arg(key).isString(), "InvalidArgument", "the title is no text");
     const std::string title = call.textArg(key);
     const int length = static_cast<int>(decodeUtf8(title).size());
-    require(title.find_first_not_of(" \t\n\r") != std::string::npos, "InvalidArgument", "the title is blank");
-    require(title.find_first_of(" \t\n\r") != 0 && title.find_last_of(" \t\n\r") != title.size() - 1,
-            "InvalidArgument", "the title begins or ends with a blank");
+    require(!isAllBlank(title), "InvalidArgument", "the title is blank");
+    require(!hasBlankAtAnEnd(title), "InvalidArgument", "the title begins or ends with a blank");
     require(length >= clanRule(call)["minTitleLength"].asInt() &&
                 length <= clanRule(call)["maxTitleLength"].asInt(),
             "InvalidArgument", "the title is too short or too long");
@@ -526,8 +526,8 @@ Json clanChangeRole(Call& call) {
             "only the leader hands over the lead");
     // Whatever roles the static data lets give roles, none gives one as high as its own, but the lead.
     requireOutranks(call, member);
-    requireOrTell(role == LEADER || rank(role) < rank(call.player["clanRole"].asInt()), "NotPermitted",
-                  ROLE_LOST);
+    if (role != LEADER && rank(role) >= rank(call.player["clanRole"].asInt()))
+        return softError("NotPermitted", ROLE_LOST);
     giveRole(call, clan, member, role);
     if (role == LEADER) {
         clan.set("ownerId", member["id"]);

@@ -1,3 +1,4 @@
+#include "base/blanks.h"
 #include "base/collections.h"
 #include "base/strings.h"
 #include "base/text_pattern.h"
@@ -75,9 +76,8 @@ Json setName(Call& call) {
             "the name is too short or too long");
     require(!TextPattern(rule["regexp"].asString()).finds(toLower(name)), "InvalidArgument",
             "the name holds a character that names may not");
-    require(name.find_first_not_of(" \t\n\r") != std::string::npos, "InvalidArgument", "the name is blank");
-    require(name.find_first_of(" \t\n\r") != 0 && name.find_last_of(" \t\n\r") != name.size() - 1,
-            "InvalidArgument", "the name begins or ends with a blank");
+    require(!isAllBlank(name), "InvalidArgument", "the name is blank");
+    require(!hasBlankAtAnEnd(name), "InvalidArgument", "the name begins or ends with a blank");
     // Bots and system senders are named by a text's key, and every client shows such a name as that text: a
     // player so named would speak as the game, with a text of any length.
     require(!call.content().isTextKey(name), "InvalidArgument", "the name is reserved");

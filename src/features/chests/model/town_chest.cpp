@@ -103,7 +103,7 @@ CommandChestBuy::CommandChestBuy(const ChestDescription& opened, bool isFree, bo
         _cost = price;
         endWithSale(*this, price.offerId());
     } else {
-        softErrorExpectant().isReady(this, [this] { takeTheServersWord(); });
+        softErrorExpectant().isReady(this, [this] { countFreeOpeningTaken(); });
     }
 }
 
@@ -118,7 +118,7 @@ CommandRequirement CommandChestBuy::prerequisiteCheck(Player& player) {
 
 // The server had no free opening left: one sent just before has taken it, or the client's clock brought it
 // back a moment before the server's day turned. The window offers it no more.
-void CommandChestBuy::takeTheServersWord() {
+void CommandChestBuy::countFreeOpeningTaken() {
     PlayerRefillableData& refillables = *GameModel::player().refillable;
     if (const PlayerRefillableEntry* openings = refillables.getById(chest->freeRefill);
         openings && openings->value() > 0)

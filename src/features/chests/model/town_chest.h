@@ -95,8 +95,8 @@ protected:
     void successHandler() override;
 
 private:
-    /// Counts the free opening taken, as the server has it, when it refused one softly.
-    void takeTheServersWord();
+    /// When the server refused a free opening softly, counts it taken here too, unless it is already.
+    void countFreeOpeningTaken();
 
     std::vector<RewardData> _rewardList;
 };

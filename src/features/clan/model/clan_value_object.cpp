@@ -1,5 +1,6 @@
 #include "features/clan/model/clan_value_object.h"
 
+#include "base/blanks.h"
 #include "base/strings.h"
 #include "base/translate.h"
 #include "features/clan/model/clan_rules.h"
@@ -17,17 +18,6 @@ int lengthOf(std::string_view text) {
     return static_cast<int>(decodeUtf8(text).size());
 }
 
-constexpr std::string_view BLANKS = " \t\n\r";
-
-bool isBlank(std::string_view text) {
-    return text.find_first_not_of(BLANKS) == std::string_view::npos;
-}
-
-bool hasBlankAtAnEnd(std::string_view text) {
-    return !text.empty() && (BLANKS.find(text.front()) != std::string_view::npos ||
-                             BLANKS.find(text.back()) != std::string_view::npos);
-}
-
 } // namespace
 
 ClanValueObject::ClanValueObject(Ref<ClanPublicInfoValueObject> clan, const Player& player)
@@ -43,7 +33,7 @@ void ClanTitleValidator::validate(const std::string& title) {
     const ClanRuleValueObject& rule = *DataStorage::rule().clanRule;
     const int length = lengthOf(title);
     const char* problem = nullptr;
-    if (isBlank(title))
+    if (isAllBlank(title))
         problem = "UI_POPUP_CLAN_TITLE_ERR_EMPTY";
     // Every list shows a title without its outer blanks, so that one with them would pass for another's.
     else if (hasBlankAtAnEnd(title))

@@ -41,10 +41,6 @@ private:
     bool _changingTimeZone = false;
 };
 
-/// What the server counts as blanks in a name: a name may not begin or end with one, nor be made of them
-/// alone.
-inline constexpr std::string_view NAME_BLANKS = " \t\n\r";
-
 struct UserUtil {
     /// The renames that cost nothing and start no cooldown.
     int nicknameUpdateFreeAttempts() const;

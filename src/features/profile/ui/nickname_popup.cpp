@@ -1,5 +1,6 @@
 #include "features/profile/ui/nickname_popup.h"
 
+#include "base/blanks.h"
 #include "base/text_pattern.h"
 #include "features/profile/model/users_manager.h"
 #include "game/assets/popup_theme.h"
@@ -126,12 +127,10 @@ void PlayerNicknameChangePopupMediator::action_checkInput(const std::string& val
     if (TextPattern(_forbidden).finds(toLower(value)))
         problem = "UI_DIALOG_NAME_CHANGE_INVALID_CHARECTERS";
     // Blanks alone would show the others no name at all.
-    else if (length >= _minLength && value.find_first_not_of(NAME_BLANKS) == std::string::npos)
+    else if (length >= _minLength && isAllBlank(value))
         problem = "UI_DIALOG_NAME_CHANGE_BLANK";
     // A blank before or after a name hides in every list, so that two players would look alike.
-    else if (value.find_first_not_of(NAME_BLANKS) != std::string::npos &&
-             (NAME_BLANKS.find(value.front()) != std::string_view::npos ||
-              NAME_BLANKS.find(value.back()) != std::string_view::npos))
+    else if (!isAllBlank(value) && hasBlankAtAnEnd(value))
         problem = "UI_DIALOG_NAME_CHANGE_EDGE_BLANK";
     // Every list shows a name that is a text's key as that text, as it does for the game's own senders.
     else if (Translate::has(value))

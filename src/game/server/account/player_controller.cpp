@@ -1,5 +1,6 @@
 #include "game/server/account/player_controller.h"
 
+#include "base/blanks.h"
 #include "base/text_pattern.h"
 #include "base/translate.h"
 #include "features/profile/model/users_manager.h"

@@ -204,9 +204,10 @@ void PopupResourceList::construct() {
     screenData().resize.add(this, &PopupResourceList::onScreenResize);
 }
 
-// Rows, one row or a column: another shape of the screen may call for another, as a window resized from
-// 16:9 to 21:9 stands far left of the corner whose rows then hung over its close button. Once the window
-// too has taken its new place.
+// Whether the panels stand in rows, one row or a column hangs on the room that the window leaves them, which
+// another shape of the screen changes: a window made 21:9 from 16:9 kept rows that hung over its close
+// button. They move with the screen at once, and take their shape again on the next turn, once the window too
+// has taken its new place.
 void PopupResourceList::onScreenResize() {
     place();
     Scheduler::instance().post({this, &PopupResourceList::reflow});
