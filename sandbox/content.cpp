@@ -51,6 +51,16 @@ bool Content::isTextKey(const std::string& key) const {
     return _textKeys->contains(key);
 }
 
+std::optional<std::string> Content::englishText(const std::string& key) const {
+    if (!_englishTexts) {
+        const std::optional<std::string> bytes = read("locale/en.json.gz");
+        _englishTexts = bytes ? unpack(*bytes) : Json::object();
+    }
+    if (!(*_englishTexts)[key].isString())
+        return std::nullopt;
+    return (*_englishTexts)[key].asString();
+}
+
 Content::~Content() = default;
 
 std::optional<std::string> Content::read(std::string_view path) const {

@@ -32,6 +32,8 @@ public:
     const Json& assetLib() const { return _assetLib; }
     /// Whether any language's texts hold the key. A client shows a user named so by that text.
     bool isTextKey(const std::string& key) const;
+    /// The English text of a key, if there is one.
+    std::optional<std::string> englishText(const std::string& key) const;
 
     /// The static data, with the splits merged in.
     const Json& lib() const { return _lib; }
@@ -54,6 +56,8 @@ private:
     Json _assetLib;
     /// Read at first use: only a rename asks.
     mutable std::optional<std::set<std::string, std::less<>>> _textKeys;
+    /// Read at first use: only a refusal that names a currency asks.
+    mutable std::optional<Json> _englishTexts;
     Json _lib;
     Json _splits = Json::array();
     /// By section and field, made at first use and dropped by a split: the sandbox looks up a hero's skills

@@ -3,6 +3,7 @@
 #include "base/strings.h"
 #include "sandbox/battles.h"
 #include "sandbox/clans.h"
+#include "sandbox/content.h"
 #include "sandbox/economy.h"
 #include "sandbox/mail.h"
 #include "sandbox/registry.h"
@@ -368,12 +369,20 @@ Json giftContent(Call& call, const Json& gift) {
     return sum(gift["reward"], shownReward(call));
 }
 
-/// The amount of a price in one currency, whichever it is: the present's window shows which beside it.
-int64_t amountOf(const Json& cost) {
-    int64_t amount = 0;
-    for (const JsonMember& part : cost.members())
-        amount += part.value.isObject() ? amountOf(part.value) : part.value.asInt64();
-    return amount;
+/// A price in one currency, whichever it is, as "Snowflake ×25": a refusal has no picture to name it.
+std::string priceText(Call& call, const Json& cost) {
+    const auto named = [&](const std::string& textKey, const std::string& kind, const Json& amount) {
+        return concat(call.content().englishText(textKey).value_or(kind), " ×", amount.asInt64());
+    };
+    for (const JsonMember& part : cost.members()) {
+        const std::string kind = toUpper(part.key);
+        // A currency of its own, such as gems, or one of a kind, such as a coin, by its id.
+        if (!part.value.isObject())
+            return named(concat("LIB_PSEUDO_", kind), part.key, part.value);
+        for (const JsonMember& item : part.value.members())
+            return named(concat("LIB_", kind, "_NAME_", item.key), part.key, item.value);
+    }
+    return "nothing";
 }
 
 /// Each other member whom someone plays finds the present in a letter from the sender; the gift's own
@@ -406,9 +415,12 @@ Json adventureGiftSend(Call& call) {
         const Json cost = times(gift["cost"], receivers);
         // A clanmate who joined as the present was sent may have made it dearer than the player can pay.
         if (!affords(call, cost))
-            return softError("NotEnough",
-                             concat("The presents for the clan's ", receivers, " other members now cost ",
-                                    amountOf(cost), " in all, more than you have. Nothing was spent."));
+            return softError(
+                "NotEnough",
+                concat(receivers == 1
+                           ? "The present for the clan's other member now costs "
+                           : concat("The presents for the clan's ", receivers, " other members now cost "),
+                       priceText(call, cost), " in all, more than you have. Nothing was spent."));
         charge(call, cost);
         grantWithPoints(call, gift["reward"]);
         sendClanPresents(call, clan);

@@ -142,8 +142,16 @@ TEST_F(NewYearGiftJourney, TheSandboxPricesEachClanSendFromThePlayersOwnClan) {
     EXPECT_EQ(refusal("adventureGiftSend", send), "");
     onServer(holding(price - 1));
     EXPECT_EQ(refusal("adventureGiftSend", send),
-              concat("The presents for the clan's ", price / 5, " other members now cost ", price,
+              concat("The presents for the clan's ", price / 5, " other members now cost Snowflake ×", price,
                      " in all, more than you have. Nothing was spent."));
+    onServer([](sandbox::Call& call) {
+        const Json members = sandbox::ownClan(call)["members"];
+        sandbox::ownClan(call).set("members", Json::array({members[0].clone(), members[1].clone()}));
+    });
+    onServer(holding(4));
+    EXPECT_EQ(refusal("adventureGiftSend", send),
+              "The present for the clan's other member now costs Snowflake ×5 in all, more than you have. "
+              "Nothing was spent.");
     onServer([](sandbox::Call& call) {
         call.player.objectAt("inventory").objectAt("coin").set(SNOWFLAKE, 100);
         sandbox::ownClan(call).set("members", Json::array({call.userId()}));
@@ -226,8 +234,9 @@ TEST_F(NewYearGiftJourney, AClanGiftSentAsANewcomerJoinsThatThePlayerCannotPayIs
     });
     tap("button_buy_one");
     waitUntil([] { return showsText("Nothing was spent."); });
-    EXPECT_TRUE(showsText(concat("The presents for the clan's ", others + 1, " other members now cost ",
-                                 5 * (others + 1), " in all, more than you have.")));
+    EXPECT_TRUE(
+        showsText(concat("The presents for the clan's ", others + 1, " other members now cost Snowflake ×",
+                         5 * (others + 1), " in all, more than you have.")));
     EXPECT_TRUE(takeErrors().empty()) << "no error screen";
     EXPECT_EQ(snowflakes(), 5 * others);
     EXPECT_EQ(serverPlayer()["inventory"]["coin"][SNOWFLAKE].asInt(), 5 * others);
