@@ -173,6 +173,17 @@ TEST_F(Rpc, AttemptsInFlightAreBoundedAndTheNewestGoOn) {
     EXPECT_EQ(appliedOnServer(), 1);
 }
 
+TEST_F(Rpc, TheFirstAttemptOfASlowLinkIsKeptPastTheBound) {
+    manager().rpcClient().setRequestTimeout(1);
+    network().inject("count", Fault::Crawl);
+    for (int i = 0; i < 40; ++i)
+        network().inject("count", Fault::DropRequest);
+    const Ref<CommandCount> command = count();
+    waitUntil([&] { return command->isAnswered(); }, SandboxNetwork::CRAWL_DELAY_MS + 100);
+    EXPECT_EQ(command->body().asInt(), 1);
+    EXPECT_EQ(appliedOnServer(), 1);
+}
+
 TEST_F(Rpc, PausesBetweenBrokenAttemptsGrowUpToTheTimeOut) {
     manager().rpcClient().setRequestTimeout(1);
     manager().rpcClient().setRequestTimeout(0);
