@@ -102,6 +102,18 @@ TEST_F(Push, ALinkThatReturnsIsToldButALoginsOwnIsNot) {
     EXPECT_EQ(restored, 1);
 }
 
+TEST_F(Push, AServerThatDropsEachLinkAtOnceIsMetLessAndLessOften) {
+    const int64_t start = Scheduler::instance().now();
+    for (int i = 0; i < 6; ++i) {
+        network().socket()->end(WebSocketEnd::network);
+        waitUntil([] { return !client().connected(); });
+        waitUntil([] { return client().connected(); }, 600000);
+    }
+    // The waits grow from half a minute: at least 30 + 60 + ... + 180 s.
+    EXPECT_GE(Scheduler::instance().now() - start, 630000);
+    EXPECT_EQ(restored, 6);
+}
+
 TEST_F(Push, ARefusedTokenIsReplacedAtOnceButNotInALoop) {
     const auto reconnect = [&] {
         network().socket()->close();

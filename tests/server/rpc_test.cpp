@@ -157,7 +157,7 @@ TEST_F(Rpc, AnAnswerOfManyMegabytesIsDroppedAndTheCallGoesOnByItsRetries) {
 }
 
 // Each lost attempt holds its connection until the stall is noticed; a trickling server holds it for good.
-TEST_F(Rpc, AttemptsInFlightAreBoundedAndTheNewestGoOn) {
+TEST_F(Rpc, AttemptsInFlightAreBoundedAndNewOnesGoOn) {
     manager().rpcClient().setRequestTimeout(1);
     for (int i = 0; i < 20; ++i)
         network().inject("count", Fault::DropRequest);
@@ -166,9 +166,20 @@ TEST_F(Rpc, AttemptsInFlightAreBoundedAndTheNewestGoOn) {
     EXPECT_GE(network().requests("count").size(), 19u);
     EXPECT_EQ(network().lostUnderway(), RpcClientBase::MAX_ATTEMPTS_IN_FLIGHT);
 
-    // The newest attempt goes on, so a server that answers again is heard at the next time-out.
+    // A fresh attempt still goes at each time-out, so a server that answers again is heard at the next one.
     network().clearPlans();
     waitUntil([&] { return command->isAnswered(); }, 1100);
+    EXPECT_EQ(command->body().asInt(), 1);
+    EXPECT_EQ(appliedOnServer(), 1);
+}
+
+TEST_F(Rpc, TheFirstAttemptOfASlowLinkIsKeptPastTheBound) {
+    manager().rpcClient().setRequestTimeout(1);
+    network().inject("count", Fault::Crawl);
+    for (int i = 0; i < 40; ++i)
+        network().inject("count", Fault::DropRequest);
+    const Ref<CommandCount> command = count();
+    waitUntil([&] { return command->isAnswered(); }, SandboxNetwork::CRAWL_DELAY_MS + 100);
     EXPECT_EQ(command->body().asInt(), 1);
     EXPECT_EQ(appliedOnServer(), 1);
 }

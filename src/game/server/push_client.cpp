@@ -16,6 +16,8 @@ namespace {
 
 constexpr Logger logger("game.server::WSSClient");
 constexpr int RETRY_STEP_MS = 60000;
+/// A link that held this long is a fresh start for the waits between tries.
+constexpr int64_t STEADY_LINK_MS = RETRY_STEP_MS;
 
 /// Tells the server that a message has arrived, so that it is not sent again.
 class CommandConfirmPushDelivery : public RPCCommandBase {
@@ -35,6 +37,7 @@ void WSSClient::initialize(std::string userId) {
     _retryTimer.stop();
     detach();
     _userId = std::move(userId);
+    _failures = 0;
     _tokenRefused = false;
     _linkLost = false;
     requestCredentials();
@@ -98,6 +101,10 @@ void WSSClient::onClose(const WebSocketClose& close) {
     // A link that worked and then broke, as when the server restarts, is tried again too: a desktop's game is
     // not called up again as a phone's is, so it would hear nothing more until the player's next login.
     const bool broke = close.reason == WebSocketEnd::network && _ready.isReady();
+    // A link dropped soon after its login counts as a failure, so that a server that takes each login and
+    // drops it at once is met less and less often, and the histories asked for on its return with it.
+    if (_connected && Scheduler::instance().now() - _authenticatedAt >= STEADY_LINK_MS)
+        _failures = 0;
     _linkLost = _linkLost || _connected;
     if (broke || close.reason == WebSocketEnd::handshakeFailed || close.reason == WebSocketEnd::protocolError)
         retryLater({this, &WSSClient::connect});
@@ -115,10 +122,10 @@ void WSSClient::onMessage(const std::string& text) {
         return;
     }
 
-    _failures = 0;
     _tokenRefused = false;
     if (message["method"].asString() == "auth") {
         _connected = true;
+        _authenticatedAt = Scheduler::instance().now();
         stateChanged.dispatch();
         _ready.setReady();
         if (std::exchange(_linkLost, false))

@@ -66,8 +66,9 @@ private:
     Json _credentials;
     Ref<WebSocket> _socket;
     bool _connected = false;
-    /// Since the last message with a result.
+    /// Since the login, or since a link that held.
     int _failures = 0;
+    int64_t _authenticatedAt = 0;
     bool _tokenRefused = false;
     /// An authenticated link broke, and no login has brought the whole model since.
     bool _linkLost = false;

@@ -245,6 +245,39 @@ TEST_F(ThreeBoxesRefusedFree, OneTakenElsewhereShowsTheWaitFromThere) {
     expectTheServersWait();
 }
 
+// A record of another refillable, or one that lacks its numbers, would reset what the refusal is not about:
+// here the energy, or the box's wait to the start of time, which offers an opening the server does not have.
+// Without a record the opening counts as taken. "$energy" and "$box" stand for the refillables' ids.
+class ThreeBoxesForgedRefusal : public ThreeBoxesRefusedFree,
+                                public testing::WithParamInterface<const char*> {};
+
+TEST_P(ThreeBoxesForgedRefusal, TakesNothingFromIt) {
+    loginListening();
+    const PlayerSpecialOfferLootBox& bronze = fair().boxes.front();
+    const PlayerRefillableEntry& energy = *player().refillable->stamina();
+    const std::string record = replaceAll(replaceAll(GetParam(), "$energy", toText(energy.desc()->id)),
+                                          "$box", toText(bronze.refillable));
+    server().registry().on("lootBoxBuy", [&](sandbox::Call&) {
+        Json refusal =
+            sandbox::softError("NotEnough", "This box has no free opening now. Nothing was spent.");
+        refusal["softError"].set("refillable", Json::parse(record));
+        return refusal;
+    });
+    const int energyBefore = energy.value();
+    lootBoxBuy(bronze, FAIR, true, false, {});
+    settle();
+    EXPECT_EQ(energy.value(), energyBefore);
+    EXPECT_FALSE(LootBoxFreeOpenings(player(), bronze).availableNow());
+    EXPECT_EQ(told.size(), 1u);
+    EXPECT_TRUE(takeErrors().empty()) << "no error screen";
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, ThreeBoxesForgedRefusal,
+                         testing::Values(R"({"id": $energy, "amount": 0, "lastRefill": 4000000000})",
+                                         R"({"id": $box})",
+                                         R"({"id": $box, "amount": "1", "lastRefill": "soon"})", "5",
+                                         "null"));
+
 TEST_F(ThreeBoxes, TheDropListPutsHeroesFirstThenConsumablesThenTheRest) {
     login();
     EXPECT_FALSE(LootBoxDescription(Json::parse(R"({"ident": "empty"})")).drop.has_value());

@@ -150,7 +150,10 @@ void SandboxNetwork::serve(const Ref<HttpCall>& call, const Plan& plan) {
         response = {.failure = HttpFailure::network, .error = "the answer is too long"};
     if (plan.fault == Fault::Corrupt)
         response.body.resize(response.body.size() - std::min<size_t>(response.body.size(), 2));
-    after(plan.fault == Fault::Delay ? FAULT_DELAY_MS : LATENCY_MS, [call, response] {
+    const int delay = plan.fault == Fault::Delay   ? FAULT_DELAY_MS
+                      : plan.fault == Fault::Crawl ? CRAWL_DELAY_MS
+                                                   : LATENCY_MS;
+    after(delay, [call, response] {
         call->reportProgress(response.body.size(), response.body.size());
         call->finish(response);
     });

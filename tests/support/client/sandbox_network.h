@@ -23,6 +23,8 @@ enum class Fault {
     Break,
     /// The answer comes after the client's time-out.
     Delay,
+    /// The answer comes as over a very slow link, long after many time-outs.
+    Crawl,
     /// It reaches the server twice.
     Repeat,
     /// The server handles it, and the end of the answer is cut off.
@@ -70,6 +72,7 @@ class SandboxNetwork : public HttpClient {
 public:
     static constexpr int LATENCY_MS = 5;
     static constexpr int FAULT_DELAY_MS = 7000;
+    static constexpr int CRAWL_DELAY_MS = 20000;
 
     RequestLog log;
 

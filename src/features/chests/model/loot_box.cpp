@@ -51,10 +51,17 @@ CommandRequirement CommandLootBoxBuy::prerequisiteCheck(Player& player) {
 
 // The server had no free opening: one sent just before has taken it, or the client's clock ran ahead of the
 // wait. The wait runs from the server's time of the last opening, so the client takes the openings as the
-// answer gives them.
+// answer gives them: only a whole record of this box's own, as any other would reset what the refusal is not
+// about. Without one, the opening is counted as taken now, so that the window offers it no more.
 void CommandLootBoxBuy::takeTheServersWord() {
-    if (const Json openings = softErrorBody()["refillable"]; openings.hasValue())
-        GameModel::player().refillable->reset(Json::array({openings}));
+    PlayerRefillableData& refillables = *GameModel::player().refillable;
+    const Json openings = softErrorBody()["refillable"];
+    if (openings["id"].isNumber() && openings["id"].asInt() == box.refillable &&
+        openings["amount"].isNumber() && openings["lastRefill"].isNumber())
+        refillables.reset(Json::array({openings}));
+    else if (const PlayerRefillableEntry* entry = refillables.getById(box.refillable);
+             entry && entry->value() > 0)
+        refillables.freeLootBoxOpen(box.refillable);
 }
 
 void CommandLootBoxBuy::successHandler() {

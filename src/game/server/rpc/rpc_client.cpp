@@ -100,9 +100,10 @@ HttpHeaders RpcClientBase::makeHeaders(const std::string& body) {
 void RpcClientBase::attempt() {
     _pausing = false;
     std::erase_if(_attempts, [](const Ref<HttpCall>& call) { return !call->active(); });
+    // On a slow link the oldest attempt is the furthest along, so the newest is the one replaced.
     if (_attempts.size() >= MAX_ATTEMPTS_IN_FLIGHT) {
-        _attempts.front()->cancel();
-        _attempts.erase(_attempts.begin());
+        _attempts.back()->cancel();
+        _attempts.pop_back();
     }
     ++_trySendCount;
     _attempts.push_back(Platform::instance().http->send(_request));

@@ -38,7 +38,7 @@ public:
     /// running beside their retries, so a server that answers without end must not hold the downloads' bound
     /// in each of them.
     static constexpr int64_t MAX_ANSWER_BYTES = int64_t{16} << 20;
-    /// A server that trickles its answers keeps every attempt alive, so past this many the oldest is given
+    /// A server that trickles its answers keeps every attempt alive, so past this many the newest is given
     /// up for the next. A stalled attempt ends within half a minute, so only a trickle ever meets the bound.
     static constexpr size_t MAX_ATTEMPTS_IN_FLIGHT = 8;
 
