@@ -89,7 +89,7 @@ void TextInput::setPrompt(std::string prompt) {
 }
 
 void TextInput::setEditable(bool editable) {
-    _isEditable = editable;
+    change(_isEditable, editable, Invalid::State);
     if (!editable)
         clearFocus();
 }

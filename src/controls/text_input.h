@@ -55,6 +55,7 @@ public:
     }
     /// The box the field is drawn on: a click anywhere on it, margin and all, is one on the field.
     void setBox(DisplayObject* box) { _box = box; }
+    DisplayObject* box() const { return _box; }
 
     bool hasFocus() const { return focused() == this; }
     /// Off the stage, the input takes the focus when it gets there.

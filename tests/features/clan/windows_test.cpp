@@ -13,6 +13,7 @@
 #include "features/mail/model/player_mail.h"
 #include "features/profile/model/users_manager.h"
 #include "features/social/model/player_friends.h"
+#include "game/assets/popup_theme.h"
 #include "game/config/game_context.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
@@ -234,7 +235,18 @@ bool typesIntoTheClansSettings(PlayerDriver& driver) {
     return PlayerDriver::bound<ClipInput>("input_title").text() != title;
 }
 
-// The settings are the leader's alone: a member may not type into them, and the page says so.
+// Whether the settings' title and description are drawn on greyed boxes, as a field not to be typed into is.
+bool theSettingsLookReadOnly() {
+    const auto greyed = [](const char* name) {
+        const DisplayObject* box = PlayerDriver::bound<ClipInput>(name).box();
+        return box && as<DisabledColorFilter>(box->filter());
+    };
+    const bool title = greyed("input_title");
+    EXPECT_EQ(greyed("input_description"), title);
+    return title;
+}
+
+// The settings are the leader's alone: a member may not type into them, they look so, and the page says so.
 TEST_F(ClanWindows, AMemberIsToldThatOnlyTheLeaderChangesTheSettings) {
     login();
     arrange([](sandbox::Call& call) {
@@ -242,12 +254,14 @@ TEST_F(ClanWindows, AMemberIsToldThatOnlyTheLeaderChangesTheSettings) {
         sandbox::enrol(sandbox::clanTitled(call, "Open Hearth"), call.player, ClanRole::CODE_MEMBER);
     });
     EXPECT_FALSE(typesIntoTheClansSettings(*this));
+    EXPECT_TRUE(theSettingsLookReadOnly());
     EXPECT_TRUE(showsText(LEADER_ONLY));
 }
 
 TEST_F(ClanWindows, TheLeaderEditsTheSettingsUntold) {
     login(Profile::Veteran);
     EXPECT_TRUE(typesIntoTheClansSettings(*this));
+    EXPECT_FALSE(theSettingsLookReadOnly());
     EXPECT_FALSE(showsText(LEADER_ONLY));
 }
 

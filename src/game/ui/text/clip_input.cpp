@@ -3,6 +3,7 @@
 #include "base/strings.h"
 #include "clip/gui/gui_clip_utils.h"
 #include "display/filters.h"
+#include "game/assets/popup_theme.h"
 #include "game/ui/text/clip_label.h"
 #include "game/ui/theme/label_style.h"
 
@@ -31,12 +32,19 @@ void ClipInput::setNode(const Node& node) {
     setFilter(LabelStyle::createDropShadowFilter());
 }
 
+void ClipInput::draw(Invalid what) {
+    TextInput::draw(what);
+    if (DisplayObject* plate = box())
+        RsxPopupTheme::setDisabledFilter(plate, !isEditable());
+}
+
 void ClipInput::onAddedToStage() {
     TextInput::onAddedToStage();
     Sprite* holder = parent();
     const int index = holder ? holder->getChildIndex(this) : -1;
     DisplayObject* beneath = index > 0 ? holder->getChildAt(index - 1) : nullptr;
     setBox(beneath && beneath->bounds().contains(bounds().center()) ? beneath : nullptr);
+    invalidate(Invalid::State);
 }
 
 Ref<Label> ClipInput::createPrompt() {

@@ -7,7 +7,8 @@
 namespace velmora {
 
 /// A text input that takes its format, size and place from a text field of a clip. The picture drawn just
-/// beneath the field, under its middle, is its box (`setBox`): a layout's plate, say.
+/// beneath the field, under its middle, is its box (`setBox`): a layout's plate, say. The box of a field that
+/// may not be typed into is greyed, as a disabled button is.
 class ClipInput : public TextInput, public IGuiClip {
 public:
     /// With `autoSize` it keeps its own size instead of the field's.
@@ -21,6 +22,7 @@ public:
 
 protected:
     Ref<Label> createPrompt() override;
+    void draw(Invalid what) override;
     void onAddedToStage() override;
     void showPrompt(bool visible) override;
 
