@@ -1214,6 +1214,48 @@ TEST_F(GlobalClanWarJourneys, AnEnemySlotShowsEveryTeamOfItsDefender) {
     EXPECT_TRUE(seen.contains(2)) << "some enemy holds a slot with two teams";
 }
 
+// The attack's gathering weighs each enemy team by its units' power as the server counts it, their skills
+// and gear included, as the members window and the plan weigh a defender's teams.
+TEST_F(GlobalClanWarJourneys, TheAttacksGatheringWeighsEachEnemyTeamAsTheServerDoes) {
+    openTheWarMap();
+    tap("maps/enemy_map/building$0/button");
+    tap("row$0/button_attack");
+    const auto& gather = dynamic_cast<const MultiTeamGatherPopupMediator&>(*topWindow()->popupMediator());
+    const auto& enemy = dynamic_cast<const IGrandGatherEnemy&>(gather);
+    const clan_war::ClanWarCurrentWar& war =
+        *core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).currentWar;
+    // Two enemies may field the same heroes, at their own levels.
+    using Shown = std::vector<std::pair<int, int>>;
+    const auto serversFigure = [&war](const Shown& shown) {
+        const auto byIdAndLevel = [](const UnitSourceData& unit) { return std::pair(unit.id, unit.level); };
+        for (const clan_war::ClanWarSlot* slot : war.attack->getSlots())
+            for (const std::vector<UnitSourceData>& team : slot->teams().value_or(clan_war::ClanWarTeams{}))
+                if (std::ranges::equal(team, shown, {}, byIdAndLevel)) {
+                    int power = 0;
+                    for (const UnitSourceData& unit : team)
+                        power += unit.power;
+                    return power;
+                }
+        return -1;
+    };
+    const std::vector<std::vector<int>> picks{{1, 2, 4, 81, 63}, {3, 5, 9, 73, 10}};
+    ASSERT_EQ(gather.teamCount(), 2);
+    for (int team = 0; team < gather.teamCount(); ++team) {
+        Shown shown;
+        for (const Ref<UnitEntryValueObject>& unit : enemy.enemyHeroes())
+            shown.emplace_back(unit->id(), unit->level());
+        const int power = serversFigure(shown);
+        EXPECT_GT(power, 0) << "team " << team + 1;
+        EXPECT_EQ(enemy.enemyPower(), power) << "team " << team + 1;
+        EXPECT_EQ(text("tf_enemy_power"), NumberUtils::numberToString(power)) << "team " << team + 1;
+        if (team + 1 < gather.teamCount()) {
+            for (int id : picks[static_cast<size_t>(team)])
+                tap(concat("unit_", id));
+            tap("button_start");
+        }
+    }
+}
+
 // The clan's own fortification names each defender's state, and shows the points only of a slot that has
 // given some. By the middle of the war day the enemy has taken some slots and not others.
 TEST_F(GlobalClanWarJourneys, TheClansFortificationShowsEachDefendersStateAndThePointsTakenFromHim) {

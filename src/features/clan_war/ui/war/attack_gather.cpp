@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "features/heroes/model/unit_source_data.h"
 #include "features/heroes/model/unit_value_object.h"
 
 namespace velmora {
@@ -18,9 +19,11 @@ Ref<PopupBase> ClanWarAttackTeamsGatherPopupMediator::createPopup() {
 }
 
 int ClanWarAttackTeamsGatherPopupMediator::enemyPower() const {
+    // The server's figure of each unit, as the war's other windows weigh a team: the portraits are made from
+    // the unit's level, stars and colour alone, without its skills and gear.
     int power = 0;
-    for (const Ref<UnitEntryValueObject>& unit : enemyHeroes())
-        power += unit->getPower();
+    for (const UnitSourceData& unit : _enemies[static_cast<size_t>(selectedTeam().value())])
+        power += unit.power;
     return power;
 }
 
