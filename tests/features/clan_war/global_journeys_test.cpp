@@ -1214,6 +1214,87 @@ TEST_F(GlobalClanWarJourneys, AnEnemySlotShowsEveryTeamOfItsDefender) {
     EXPECT_TRUE(seen.contains(2)) << "some enemy holds a slot with two teams";
 }
 
+// The attack's gathering weighs each enemy team by its units' power as the server counts it, their skills
+// and gear included, as the members window and the plan weigh a defender's teams.
+TEST_F(GlobalClanWarJourneys, TheAttacksGatheringWeighsEachEnemyTeamAsTheServerDoes) {
+    openTheWarMap();
+    tap("maps/enemy_map/building$0/button");
+    tap("row$0/button_attack");
+    const auto& gather = dynamic_cast<const MultiTeamGatherPopupMediator&>(*topWindow()->popupMediator());
+    const auto& enemy = dynamic_cast<const IGrandGatherEnemy&>(gather);
+    const clan_war::ClanWarCurrentWar& war =
+        *core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).currentWar;
+    // Two enemies may field the same heroes, at their own levels.
+    using Shown = std::vector<std::pair<int, int>>;
+    const auto serversFigure = [&war](const Shown& shown) {
+        const auto byIdAndLevel = [](const UnitSourceData& unit) { return std::pair(unit.id, unit.level); };
+        for (const clan_war::ClanWarSlot* slot : war.attack->getSlots())
+            for (const std::vector<UnitSourceData>& team : slot->teams().value_or(clan_war::ClanWarTeams{}))
+                if (std::ranges::equal(team, shown, {}, byIdAndLevel)) {
+                    int power = 0;
+                    for (const UnitSourceData& unit : team)
+                        power += unit.power;
+                    return power;
+                }
+        return -1;
+    };
+    const std::vector<std::vector<int>> picks{{1, 2, 4, 81, 63}, {3, 5, 9, 73, 10}};
+    ASSERT_EQ(gather.teamCount(), 2);
+    for (int team = 0; team < gather.teamCount(); ++team) {
+        Shown shown;
+        for (const Ref<UnitEntryValueObject>& unit : enemy.enemyHeroes())
+            shown.emplace_back(unit->id(), unit->level());
+        const int power = serversFigure(shown);
+        EXPECT_GT(power, 0) << "team " << team + 1;
+        EXPECT_EQ(enemy.enemyPower(), power) << "team " << team + 1;
+        EXPECT_EQ(text("tf_enemy_power"), NumberUtils::numberToString(power)) << "team " << team + 1;
+        if (team + 1 < gather.teamCount()) {
+            for (int id : picks[static_cast<size_t>(team)])
+                tap(concat("unit_", id));
+            tap("button_start");
+        }
+    }
+}
+
+// After an attack has beaten the first of a slot's two teams, the slot's row shows that team faded, and the
+// next attack's gathering says that nothing stands of it and asks heroes only for the second.
+TEST_F(GlobalClanWarJourneys, ASlotsTeamBeatenAlreadyIsFadedAndTheNextAttackGathersNoTeamAgainstIt) {
+    arrange([](sandbox::Call& call) {
+        const std::string ours = sandbox::ownClan(call)["id"].asString();
+        for (const JsonMember& side : sandbox::globalClanWarOf(call)["sides"].members())
+            if (side.key != ours)
+                for (const JsonMember& slot : side.value["slots"].members())
+                    if (slot.value["teams"].size() == 2) {
+                        Json entry = slot.value;
+                        entry["beaten"].set(0, true);
+                        entry.set("pointsFarmed", entry["totalPoints"].asInt() / 2);
+                    }
+    });
+    openTheWarMap();
+    tap("maps/enemy_map/building$0/button");
+    ASSERT_EQ(topWindowName(), "globalClanWarAttack");
+    EXPECT_EQ(element("row$0/team$0").alpha(), 0.4);
+    EXPECT_EQ(element("row$0/team$1").alpha(), 1.0);
+
+    tap("row$0/button_attack");
+    EXPECT_EQ(text("tf_enemy_power"), "0");
+    EXPECT_TRUE(isShown("tf_label_enemy_team_hidden"));
+    EXPECT_EQ(text("tf_label_enemy_team_hidden"), "Beaten already: no team of yours is needed against it.");
+    tap("button_start");
+    EXPECT_NE(text("tf_enemy_power"), "0") << "the second team stands";
+    for (int id : {1, 2, 4, 81, 63})
+        tap(concat("unit_", id));
+    tap("button_start");
+    ASSERT_EQ(network().calls("globalClanWarAttack").size(), 1u);
+    const Json sent = network().calls("globalClanWarAttack")[0]["teams"];
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_TRUE(sent[0].empty());
+    EXPECT_EQ(sent[1].size(), 5u);
+    fightToTheEnd(*this);
+    rest();
+    EXPECT_EQ(topWindowName(), "globalClanWarBattleResult") << "the sandbox took the attack";
+}
+
 // The clan's own fortification names each defender's state, and shows the points only of a slot that has
 // given some. By the middle of the war day the enemy has taken some slots and not others.
 TEST_F(GlobalClanWarJourneys, TheClansFortificationShowsEachDefendersStateAndThePointsTakenFromHim) {

@@ -349,7 +349,10 @@ void MultiTeamGatherPopupMediator::updateSelection() {
 }
 
 void MultiTeamGatherPopupMediator::updateCurrentTeamState() {
-    _canComplete.setValue(std::ranges::none_of(_teams, [](const UnitList& team) { return team.empty(); }));
+    bool complete = true;
+    for (int index = 0; index < teamCount(); ++index)
+        complete = complete && (!_teams[static_cast<size_t>(index)].empty() || !needsTeam(index));
+    _canComplete.setValue(complete);
     _currentTeamPower.setValue(getCurrentTeamPower());
 }
 

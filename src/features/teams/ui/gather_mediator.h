@@ -168,13 +168,16 @@ public:
 
     /// Takes a member of the edited team out, and brings anyone else in, from another team too.
     void action_pick(TeamGatherTile& tile, double animationDuration = ANIMATION_DURATION_SELECT) override;
-    /// Moves on to the next team; on the last it completes, unless a team is empty.
+    /// Moves on to the next team; on the last it completes, unless a team that is needed is empty.
     void action_complete() override;
     void action_selectTeam(int index);
     /// Swaps two teams.
     void action_changeTeamIndices(int from, int to);
 
 protected:
+    /// Whether the team at the index must have heroes before the gathering completes.
+    virtual bool needsTeam(int /*index*/) const { return true; }
+
     Ref<TeamGatherTile> createTile(Ref<UnitEntryValueObject> unit) override;
     void updateSelection() override;
     void updateCurrentTeamState() override;

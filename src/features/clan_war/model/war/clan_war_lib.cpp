@@ -196,4 +196,10 @@ std::string getReplayId(const Json& rawReplay) {
     return rawReplay["id"].asString();
 }
 
+bool isBeaten(const std::vector<UnitSourceData>& team) {
+    return !team.empty() && std::ranges::all_of(team, [](const UnitSourceData& unit) {
+        return unit.state && unit.state->isDead;
+    });
+}
+
 } // namespace velmora::clan_war::ClanWarUtils

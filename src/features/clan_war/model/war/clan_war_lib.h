@@ -148,6 +148,8 @@ namespace ClanWarUtils {
 std::vector<UnitSourceData> getAttackersTeam(const Json& rawReplay);
 std::vector<UnitSourceData> getDefendersTeam(const Json& rawReplay);
 std::string getReplayId(const Json& rawReplay);
+/// A slot's defending team that an attack has beaten already: every unit of it fell.
+bool isBeaten(const std::vector<UnitSourceData>& team);
 
 } // namespace ClanWarUtils
 

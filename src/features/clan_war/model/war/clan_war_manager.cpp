@@ -8,6 +8,7 @@
 #include "features/battles/model/mode_threads.h"
 #include "features/clan/model/player_clan.h"
 #include "features/clan_war/model/war/clan_war_global_commands.h"
+#include "features/clan_war/model/war/clan_war_lib.h"
 #include "features/heroes/model/hero_description.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
@@ -95,9 +96,7 @@ std::vector<UnitList> teamsAgainst(const ClanWarSlot& slot, const std::vector<Un
         return teams;
     std::vector<UnitList> facing;
     for (size_t index = 0; index < slot.teams()->size(); ++index) {
-        const bool beaten = std::ranges::all_of((*slot.teams())[index], [](const UnitSourceData& unit) {
-            return unit.state && unit.state->isDead;
-        });
+        const bool beaten = ClanWarUtils::isBeaten((*slot.teams())[index]);
         facing.push_back(beaten || index >= teams.size() ? UnitList{} : teams[index]);
     }
     return facing;

@@ -2,6 +2,9 @@
 
 #include <stdexcept>
 
+#include "base/translate.h"
+#include "features/clan_war/model/war/clan_war_lib.h"
+#include "features/heroes/model/unit_source_data.h"
 #include "features/heroes/model/unit_value_object.h"
 
 namespace velmora {
@@ -18,19 +21,38 @@ Ref<PopupBase> ClanWarAttackTeamsGatherPopupMediator::createPopup() {
 }
 
 int ClanWarAttackTeamsGatherPopupMediator::enemyPower() const {
+    // The server's figure of each unit, as the war's other windows weigh a team: the portraits are made from
+    // the unit's level, stars and colour alone, without its skills and gear.
     int power = 0;
-    for (const Ref<UnitEntryValueObject>& unit : enemyHeroes())
-        power += unit->getPower();
+    if (!isBeaten(static_cast<size_t>(selectedTeam().value())))
+        for (const UnitSourceData& unit : selectedEnemy())
+            power += unit.power;
     return power;
 }
 
 UnitValueObjects ClanWarAttackTeamsGatherPopupMediator::enemyHeroes() const {
+    if (isBeaten(static_cast<size_t>(selectedTeam().value())))
+        return {};
     UnitValueObjects team;
-    for (const UnitSourceData& unit : _enemies[static_cast<size_t>(selectedTeam().value())])
+    for (const UnitSourceData& unit : selectedEnemy())
         if (auto entry = UnitUtils::createEntryValueObjectFromRawData(Json::object(
                 {{"id", unit.id}, {"level", unit.level}, {"star", unit.star}, {"color", unit.color}})))
             team.push_back(entry);
     return team;
+}
+
+std::string ClanWarAttackTeamsGatherPopupMediator::enemyTeamTooltip() const {
+    return isBeaten(static_cast<size_t>(selectedTeam().value()))
+               ? Translate::translate("UI_GLOBAL_CLAN_WAR_GATHER_ENEMY_TEAM_BEATEN")
+               : std::string();
+}
+
+bool ClanWarAttackTeamsGatherPopupMediator::isBeaten(size_t index) const {
+    return clan_war::ClanWarUtils::isBeaten(_enemies.at(index));
+}
+
+const std::vector<UnitSourceData>& ClanWarAttackTeamsGatherPopupMediator::selectedEnemy() const {
+    return _enemies.at(static_cast<size_t>(selectedTeam().value()));
 }
 
 } // namespace velmora

@@ -14,11 +14,19 @@ public:
 
     Ref<PopupBase> createPopup() override;
 
+    /// Nothing stands of a team already beaten: it shows no heroes and no power, and says so.
     int enemyPower() const override;
     UnitValueObjects enemyHeroes() const override;
-    std::string enemyTeamTooltip() const override { return {}; }
+    std::string enemyTeamTooltip() const override;
+
+protected:
+    /// A team that would meet one already beaten is not sent, so it may stay empty.
+    bool needsTeam(int index) const override { return !isBeaten(static_cast<size_t>(index)); }
 
 private:
+    bool isBeaten(size_t index) const;
+    const std::vector<UnitSourceData>& selectedEnemy() const;
+
     clan_war::ClanWarTeams _enemies;
 };
 

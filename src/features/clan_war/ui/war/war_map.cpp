@@ -7,6 +7,7 @@
 #include "features/chat/ui/clan_screen_chat_menu.h"
 #include "features/clan/model/clan_records.h"
 #include "features/clan/model/player_clan.h"
+#include "features/clan_war/model/war/clan_war_lib.h"
 #include "features/clan_war/ui/clan_war_clips.h"
 #include "features/clan_war/ui/clan_war_widgets.h"
 #include "features/clan_war/ui/fortification_map.h"
@@ -181,7 +182,11 @@ std::string slotTitle(size_t index, const ClanWarSlot& slot) {
         translate(slot.desc.unitType == UnitType::HERO ? "UI_CLAN_WAR_SLOT_HERO" : "UI_CLAN_WAR_SLOT_TITAN"));
 }
 
-/// Each team of the slot's defender in battle order, the ones he lacks hidden; none at all unless `shown`.
+/// How a team that an attack has beaten already is drawn, as the result window draws a fallen unit.
+constexpr double BEATEN_ALPHA = 0.4;
+
+/// Each team of the slot's defender in battle order, the ones he lacks hidden and the beaten ones faded; none
+/// at all unless `shown`.
 void showTeams(Children<MiniHeroTeamRenderer>& team, const ClanWarSlot& slot, bool shown) {
     for (size_t order = 0; order < team.size(); ++order) {
         const ClanWarUnitTeam* units = shown ? slot.getTeamByOrder(order) : nullptr;
@@ -190,6 +195,7 @@ void showTeams(Children<MiniHeroTeamRenderer>& team, const ClanWarSlot& slot, bo
             std::vector<UnitSourceData> sorted = *units;
             std::ranges::sort(sorted, UnitUtils::sortByBattleOrder);
             team[order]->setUnitTeam(unitPortraits(sorted));
+            team[order]->graphics()->setAlpha(ClanWarUtils::isBeaten(*units) ? BEATEN_ALPHA : 1);
         }
     }
 }
