@@ -190,6 +190,39 @@ TEST_F(ChatJourney, HiddenPlayersAreShownAgainOneByOneOrAllAtOnce) {
     expectModelMatchesFreshLogin();
 }
 
+// One whose first message came live, after the channel's history, is named in the list of hidden players by
+// that message: the list once called him "Not met since you came in" seconds after his card hid him.
+TEST_F(ChatJourney, APlayerHiddenFromAMessageThatCameLiveIsNamedInTheHiddenList) {
+    login(Profile::Veteran);
+    openFromTheClanTown();
+    tapText("Server");
+    rest();
+    wait(1000);
+    const std::string newcomer = "931777";
+    onServer([&](sandbox::Call& call) {
+        call.document("user", newcomer).set("id", newcomer).set("name", "Latecomer");
+        call.push("chatMessage",
+                  Json::object({{"chatType", "server"},
+                                {"id", 990},
+                                {"userId", newcomer},
+                                {"user", Json::object({{"id", newcomer}, {"name", "Latecomer"}})},
+                                {"messageType", "text"},
+                                {"ctime", call.now},
+                                {"data", Json::object({{"text", "Anyone up for the tower?"}})}}));
+    });
+    rest();
+    ASSERT_EQ(chats().getUser(newcomer), nullptr) << "no history has named him";
+    tap("chat_row_990/tf_header");
+    rest();
+    tap("button_black_list");
+    rest();
+    tap("button_ok");
+    ASSERT_TRUE(chats().blackList().contains(newcomer));
+
+    tap("button_hidden_players");
+    EXPECT_EQ(text("tf_nickname"), "Latecomer");
+}
+
 // A login again within the run, as the error screen's Reload makes, takes the server's list of hidden players
 // as it stands: one whom the server no longer hides, such as after a clear whose answer was lost, shows
 // again. The login once added the server's list to the one it held, and the player stayed hidden until the

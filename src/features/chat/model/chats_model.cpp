@@ -12,6 +12,8 @@
 #include "game/player/user_info.h"
 #include "game/requirements/requirements.h"
 
+#include <ranges>
+
 namespace velmora {
 
 namespace {
@@ -219,6 +221,16 @@ Ref<SupportMember> ChatsModel::getSupportMember(const std::string& id) const {
 Ref<UserInfo> ChatsModel::getUser(const std::string& id) const {
     const auto found = _users.find(id);
     return found == _users.end() ? nullptr : found->second;
+}
+
+Ref<UserInfo> ChatsModel::metUser(const std::string& id) const {
+    if (Ref<UserInfo> user = getUser(id))
+        return user;
+    for (const auto& [type, model] : _models)
+        for (const Ref<ChatLogMessage>& message : model->log() | std::views::reverse)
+            if (message->userId() == id && message->initiator())
+                return message->initiator();
+    return nullptr;
 }
 
 void ChatsModel::updateAuthor(const UserInfo& user) {

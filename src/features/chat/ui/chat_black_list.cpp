@@ -122,7 +122,7 @@ std::vector<std::string> BlackListPopUpMediator::userIds() const {
 }
 
 Ref<UserInfo> BlackListPopUpMediator::user(const std::string& id) const {
-    return core().chat->model().getUser(id);
+    return core().chat->model().metUser(id);
 }
 
 void BlackListPopUpMediator::action_remove(const std::string& id) {
