@@ -304,8 +304,9 @@ TEST_F(AdventureJourney, ASkippedBossRisesForItsPriceAndItsStateFollowsInOneBatc
     expectModelMatchesFreshLogin();
 }
 
-// The team stays open overnight, and its start would reach the server after the boss's phase.
-TEST_F(AdventureJourney, AFightStartedAfterItsPhaseIsToldPlainlyAndNotSent) {
+// The team stays open overnight: as the boss's phase ends, it goes with the boss's window, which would
+// otherwise lead to a fight that the server refuses.
+TEST_F(AdventureJourney, ABossWindowAndItsTeamLeftOpenCloseAsThePhaseEnds) {
     login(Profile::Veteran);
     startRunIn(10 - DAY);
     openMapAfterTheStory();
@@ -317,13 +318,8 @@ TEST_F(AdventureJourney, AFightStartedAfterItsPhaseIsToldPlainlyAndNotSent) {
     const int before = acorns();
     sleepFor((phase(12).endTime - serverNow() + 3600) * 1000);
     settle();
-
-    tap("button_start");
-    settle();
-    EXPECT_TRUE(
-        showsText("This part of the festival ended before your request reached it. Nothing was spent."));
+    EXPECT_EQ(topWindowName(), "adventure_map") << "no Fight and no To battle for a boss that is gone";
     EXPECT_EQ(calls("adventureBossStart"), 0);
-    EXPECT_NE(topWindowName(), "BattleScreen");
     EXPECT_EQ(acorns(), before);
     expectModelMatchesFreshLogin();
 }
