@@ -193,10 +193,12 @@ Json skipCost(const Call& call, int bossId) {
     return Json::object({{"starmoney", 50 * bossLevel(call, bossId)}});
 }
 
+/// The player's place among the companions: one with as many points stands above him, as the rating lists
+/// them.
 int placeOf(int points) {
     int place = 1;
     for (int companion = 1; companion <= ADVENTURE_COMPANIONS; ++companion)
-        place += adventureCompanionPoints(companion) > points;
+        place += adventureCompanionPoints(companion) >= points;
     return place;
 }
 

@@ -304,6 +304,25 @@ TEST_F(AdventureJourney, ASkippedBossRisesForItsPriceAndItsStateFollowsInOneBatc
     expectModelMatchesFreshLogin();
 }
 
+// A companion with as many points stands above the player in the rating's list, and so his best place is the
+// one that the list shows him at, not one above it.
+TEST_F(AdventureJourney, PointsEqualToACompanionsGiveTheBestPlaceThatTheRatingShows) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { call.player.objectAt("adventure").set("points", 260); });
+    startRunIn(10 - DAY);
+    waitForServerTime(phase(12).startTime);
+    core().events->adventure->service->skipBoss(*harvest().getAction("boss_502"));
+    settle();
+    onServer([](sandbox::Call& call) {
+        ASSERT_EQ(sandbox::adventurePoints(call), sandbox::adventureCompanionPoints(6)) << "260 and 250";
+    });
+    view().navigator->navigateTo(AdventureWindowKeys::RATING, {}, Ref<AdventureModel>(&harvest()));
+    waitUntil([] { return isShown("tf_record_label"); });
+    rest();
+    EXPECT_EQ(text("tf_record_label"), text("item_self/tf_place"));
+    EXPECT_EQ(harvest().bestPlace(), 26) << "below the 24 with more points and the one level with him";
+}
+
 // The team stays open overnight: as the boss's phase ends, it goes with the boss's window, which would
 // otherwise lead to a fight that the server refuses.
 TEST_F(AdventureJourney, ABossWindowAndItsTeamLeftOpenCloseAsThePhaseEnds) {
