@@ -86,11 +86,11 @@ protected:
         wait((time - serverNow()) * 1000 + 1500);
         settle();
     }
-    /// Waits for the second phase and opens its boss, at the map's far end.
+    /// Waits for the second phase and opens its boss, at the map's far end: the mentor speaks of him, the
+    /// boss of the highest field, so that one tap on him opens him.
     void openTheSecondPhasesBoss() {
         waitForServerTime(phase(12).startTime);
         scrollToTheEnd();
-        tap("sector$5/boss");
         tap("sector$5/boss");
     }
     void fight() {
@@ -302,6 +302,21 @@ TEST_F(AdventureJourney, ASkippedBossRisesForItsPriceAndItsStateFollowsInOneBatc
     EXPECT_EQ(player().starmoney(), gems - 50 + 40) << "the price that the server sent, and the prize";
     EXPECT_EQ(payload.level, 2);
     expectModelMatchesFreshLogin();
+}
+
+// As the days turn with the map open, the mentor takes up the boss of the highest field, and then leaves him
+// asleep for the last day's first quest: he picks once the fields have sorted their actions anew, not before.
+TEST_F(AdventureJourney, TheMentorTakesUpTheNextPhasesQuestAsThePhaseTurnsWithTheMapOpen) {
+    login(Profile::Veteran);
+    startRunIn(10 - DAY);
+    openMapAfterTheStory();
+    waitForServerTime(phase(12).startTime);
+    EXPECT_EQ(text("message_panel/message").substr(0, 11), "Mother Silk") << "the spider's lair, on field 6";
+    sleepFor((phase(13).startTime - serverNow() - 5) * 1000);
+    waitForServerTime(phase(13).startTime);
+    EXPECT_TRUE(isShown("message_panel"));
+    EXPECT_EQ(text("message_panel/message"), "Open town chests: 1");
+    EXPECT_TRUE(isShown("sector$5/quest$0"));
 }
 
 // A companion with as many points stands above the player in the rating's list, and so his best place is the
