@@ -156,6 +156,8 @@ std::string openRun(Call& call, const std::string& label) {
     }
     call.player.set("adventure",
                     Json::object({{"id", adventure["id"]}, {"cycleStart", call.gameDayStart(call.now)}}));
+    // The place last seen was in the rating of the run that gave way: the new one's first look has no change.
+    call.player.objectAt("ratings").remove("adventure");
     return label;
 }
 
