@@ -156,6 +156,8 @@ std::string openRun(Call& call, const std::string& label) {
     }
     call.player.set("adventure",
                     Json::object({{"id", adventure["id"]}, {"cycleStart", call.gameDayStart(call.now)}}));
+    // The place last seen was in the rating of the run that gave way: the new one's first look has no change.
+    call.player.objectAt("ratings").remove("adventure");
     return label;
 }
 
@@ -193,10 +195,12 @@ Json skipCost(const Call& call, int bossId) {
     return Json::object({{"starmoney", 50 * bossLevel(call, bossId)}});
 }
 
+/// The player's place among the companions: one with as many points stands above him, as the rating lists
+/// them.
 int placeOf(int points) {
     int place = 1;
     for (int companion = 1; companion <= ADVENTURE_COMPANIONS; ++companion)
-        place += adventureCompanionPoints(companion) > points;
+        place += adventureCompanionPoints(companion) >= points;
     return place;
 }
 

@@ -1332,9 +1332,8 @@ INSTANTIATE_TEST_SUITE_P(Flows, KilledMidAction,
                                          Flow{"AdventureBoss",
                                               {{.act =
                                                     [](Veteran& player) {
-                                                        // The first tap brings the boss to the front, the
-                                                        // second opens it.
-                                                        player.tap("sector$5/boss");
+                                                        // The mentor speaks of the boss of the highest
+                                                        // field, so one tap opens it.
                                                         player.tap("sector$5/boss");
                                                     }},
                                                {"button_fight"},

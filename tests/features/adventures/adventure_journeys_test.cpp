@@ -86,11 +86,11 @@ protected:
         wait((time - serverNow()) * 1000 + 1500);
         settle();
     }
-    /// Waits for the second phase and opens its boss, at the map's far end.
+    /// Waits for the second phase and opens its boss, at the map's far end: the mentor speaks of him, the
+    /// boss of the highest field, so that one tap on him opens him.
     void openTheSecondPhasesBoss() {
         waitForServerTime(phase(12).startTime);
         scrollToTheEnd();
-        tap("sector$5/boss");
         tap("sector$5/boss");
     }
     void fight() {
@@ -304,8 +304,43 @@ TEST_F(AdventureJourney, ASkippedBossRisesForItsPriceAndItsStateFollowsInOneBatc
     expectModelMatchesFreshLogin();
 }
 
-// The team stays open overnight, and its start would reach the server after the boss's phase.
-TEST_F(AdventureJourney, AFightStartedAfterItsPhaseIsToldPlainlyAndNotSent) {
+// As the days turn with the map open, the mentor takes up the boss of the highest field, and then leaves him
+// asleep for the last day's first quest: he picks once the fields have sorted their actions anew, not before.
+TEST_F(AdventureJourney, TheMentorTakesUpTheNextPhasesQuestAsThePhaseTurnsWithTheMapOpen) {
+    login(Profile::Veteran);
+    startRunIn(10 - DAY);
+    openMapAfterTheStory();
+    waitForServerTime(phase(12).startTime);
+    EXPECT_EQ(text("message_panel/message").substr(0, 11), "Mother Silk") << "the spider's lair, on field 6";
+    sleepFor((phase(13).startTime - serverNow() - 5) * 1000);
+    waitForServerTime(phase(13).startTime);
+    EXPECT_TRUE(isShown("message_panel"));
+    EXPECT_EQ(text("message_panel/message"), "Open town chests: 1");
+    EXPECT_TRUE(isShown("sector$5/quest$0"));
+}
+
+// A companion with as many points stands above the player in the rating's list, and so his best place is the
+// one that the list shows him at, not one above it.
+TEST_F(AdventureJourney, PointsEqualToACompanionsGiveTheBestPlaceThatTheRatingShows) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { call.player.objectAt("adventure").set("points", 260); });
+    startRunIn(10 - DAY);
+    waitForServerTime(phase(12).startTime);
+    core().events->adventure->service->skipBoss(*harvest().getAction("boss_502"));
+    settle();
+    onServer([](sandbox::Call& call) {
+        ASSERT_EQ(sandbox::adventurePoints(call), sandbox::adventureCompanionPoints(6)) << "260 and 250";
+    });
+    view().navigator->navigateTo(AdventureWindowKeys::RATING, {}, Ref<AdventureModel>(&harvest()));
+    waitUntil([] { return isShown("tf_record_label"); });
+    rest();
+    EXPECT_EQ(text("tf_record_label"), text("item_self/tf_place"));
+    EXPECT_EQ(harvest().bestPlace(), 26) << "below the 24 with more points and the one level with him";
+}
+
+// The team stays open overnight: as the boss's phase ends, it goes with the boss's window, which would
+// otherwise lead to a fight that the server refuses.
+TEST_F(AdventureJourney, ABossWindowAndItsTeamLeftOpenCloseAsThePhaseEnds) {
     login(Profile::Veteran);
     startRunIn(10 - DAY);
     openMapAfterTheStory();
@@ -317,13 +352,8 @@ TEST_F(AdventureJourney, AFightStartedAfterItsPhaseIsToldPlainlyAndNotSent) {
     const int before = acorns();
     sleepFor((phase(12).endTime - serverNow() + 3600) * 1000);
     settle();
-
-    tap("button_start");
-    settle();
-    EXPECT_TRUE(
-        showsText("This part of the festival ended before your request reached it. Nothing was spent."));
+    EXPECT_EQ(topWindowName(), "adventure_map") << "no Fight and no To battle for a boss that is gone";
     EXPECT_EQ(calls("adventureBossStart"), 0);
-    EXPECT_NE(topWindowName(), "BattleScreen");
     EXPECT_EQ(acorns(), before);
     expectModelMatchesFreshLogin();
 }

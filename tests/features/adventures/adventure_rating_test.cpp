@@ -87,6 +87,20 @@ TEST_F(AdventureRatingJourney, TheOwnRowAndTheChangeOfPlaceStandOverTheTop) {
     EXPECT_EQ(text("tf_delta"), toText(45 - self.place));
 }
 
+// The place of a run that has given way is another rating's: the next run's first look shows no change.
+TEST_F(AdventureRatingJourney, ANewRunsFirstLookShowsNoChangeOfPlaceFromTheLastRun) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) {
+        call.player.objectAt("ratings").set("adventure", 45);
+        sandbox::startAdventureRun(call, "harvest");
+        call.player.objectAt("adventure").set("points", 100);
+    });
+    openRating();
+    EXPECT_NE(text("item_self/tf_place"), "-");
+    EXPECT_FALSE(isShown("arrow_up"));
+    EXPECT_FALSE(isShown("arrow_down"));
+}
+
 // The glow of the prize to take next lies over its tile, whose tooltip must still answer a touch.
 TEST_F(AdventureRatingJourney, TheLitPrizeStillAnswersATouch) {
     login(Profile::Veteran);

@@ -51,6 +51,11 @@ RsxGameAsset* assetOf(const AdventureAction& action) {
 AdventureBossPopup::AdventureBossPopup(Ref<AdventureAction> action)
     : AsyncClipBasedPopup(nullptr, assetOf(*action)), _action(std::move(action)) {
     setBgData({asset(), "adventure_back"});
+    // A boss is fought only while its phase runs: as it ends, nothing is left here to tap for it.
+    _action->stateUpdate.add(this, [this](const AdventureAction& boss) {
+        if (boss.state() != AdventureActionState::ACTIVE)
+            closeWithTheTeam();
+    });
 }
 
 NavigateExecutor AdventureBossPopup::getExecutor() {
@@ -98,6 +103,17 @@ void AdventureBossPopup::onActivate() {
         updateBoss();
 }
 
+void AdventureBossPopup::closeWithTheTeam() {
+    if (TeamGatherPopupMediator* gather = _gather.get())
+        gather->close();
+    close();
+}
+
+void AdventureBossPopup::dispose() {
+    _action->stateUpdate.removeAll(this);
+    AsyncClipBasedPopup::dispose();
+}
+
 void AdventureBossPopup::fight() {
     const AdventureActionDescBoss& boss = bossOf(*_action);
     if (!core().resources->checkCost(boss.cost))
@@ -109,6 +125,7 @@ void AdventureBossPopup::fight() {
         adventures().service->runAction(*action);
         picker.close();
     });
+    _gather = gather.get();
     gather->open(stashClick("adventure_boss"));
 }
 

@@ -6,6 +6,7 @@
 namespace velmora {
 
 class AdventureBossClip;
+class TeamGatherPopupMediator;
 
 /// A boss of the adventure: its level, its rules, its prize and the price of a fight.
 class AdventureBossPopup : public AsyncClipBasedPopup, public IEscClosable {
@@ -16,6 +17,7 @@ public:
     static NavigateExecutor getExecutor();
 
     Ref<ResourcePanelValueObjectGroup> resourcePanelList() override;
+    void dispose() override;
 
 protected:
     void onAssetLoaded() override;
@@ -24,9 +26,11 @@ protected:
 private:
     void updateBoss();
     void fight();
+    void closeWithTheTeam();
 
     Ref<AdventureAction> _action;
     Ref<AdventureBossClip> _clip;
+    WeakRef<TeamGatherPopupMediator> _gather;
 };
 
 } // namespace velmora

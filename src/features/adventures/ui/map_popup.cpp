@@ -80,6 +80,9 @@ void AdventureMapPopup::onAssetLoaded() {
     _rewardAnimations = make<RewardAnimations>();
 
     _model->actionStateChange.add(this, &AdventureMapPopup::onActionStateChange);
+    // An action's change reaches the window before its field sorts it anew: pick again once it has.
+    for (const auto& [id, sector] : _sectorModels)
+        sector->update.add(this, [this] { setActionToMentor(); });
     setActionToMentor();
     GameTimer::instance().oneSecTimer.add(this, &AdventureMapPopup::onTime);
     closeWhenTheRunEnds();
