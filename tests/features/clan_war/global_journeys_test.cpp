@@ -4,6 +4,7 @@
 #include "base/game_timer.h"
 #include "base/scheduler.h"
 #include "base/strings.h"
+#include "base/translate.h"
 #include "controls/label.h"
 #include "display/image.h"
 #include "features/clan/model/clan_commands.h"
@@ -349,6 +350,33 @@ TEST_F(GlobalClanWarJourneys, TheLocalWarCardOfAClockAheadOfTheServersStillTurns
     settle();
     EXPECT_FALSE(isShown("clan_war/panel_no_war"));
     EXPECT_TRUE(isShown("clan_war/button_attack_layout/button_attack"));
+}
+
+// Champions named or released during this server's war are the next war's: one released keeps his part in
+// the war under way, which took its champions as it began. Its card and its start screen offer him his tries,
+// as its map and the sandbox do; so it is for one who leaves the clan during the war and comes back.
+TEST_F(GlobalClanWarJourneys, AChampionReleasedForTheNextLocalWarKeepsHisTriesInTheWarUnderWay) {
+    arrange(sandbox::clanWarStartNow);
+    PlayerClanWarData& war = *player().clan->clanWarData;
+    complete(war.action_getStatus());
+    complete(war.action_clanWarEnableWarrior({}, {war.playerId()}));
+    ASSERT_FALSE(war.property_playerIsWarrior().value());
+    ASSERT_TRUE(war.currentWar()->playerPermission_warrior());
+    const std::string tries = Translate::translateArgs(
+        "UI_CLAN_WAR_ATTACK_BLOCK_TF_TRIES", war.currentWar()->myTries().value(),
+        war.currentWar()->participant_us().tries()->displayValue_triesLeft().value());
+    tap("btn_clan");
+    tap("btn_clan_war");
+    rest();
+    EXPECT_EQ(text("clan_war/button_attack_layout/button_attack"),
+              Translate::translate("UI_CLAN_WAR_ATTACK_BLOCK_ATTACK"));
+    EXPECT_TRUE(isShown("clan_war/tf_attempts"));
+    EXPECT_EQ(text("clan_war/tf_attempts"), tries);
+    tap("clan_war/button_details_layout/button_details");
+    rest();
+    ASSERT_NE(topWindow<ClanWarStartScreen>(), nullptr);
+    EXPECT_TRUE(isShown("attack_block/tf_tries"));
+    EXPECT_EQ(text("attack_block/tf_tries"), tries);
 }
 
 // The card of the war between servers left open while the next war day starts shows both sides and the

@@ -1145,6 +1145,19 @@ TEST_F(ClanWarJourneys, ARefusedBattleOfTheWarBetweenServersShowsItsReason) {
         .currentWar->setBattleStartErrorCode("slotDefeated");
     rest();
     EXPECT_TRUE(showsText("This slot has been taken already."));
+    // The reason is the window's message, under no title.
+    EXPECT_EQ(text("tf_message"), "This slot has been taken already.");
+    EXPECT_FALSE(isShown("tf_header"));
+}
+
+// The plan of the war between servers changed by a clanmate on the way is told in the message, under no
+// title.
+TEST_F(ClanWarJourneys, APlanOfTheWarBetweenServersChangedOnTheWayIsToldInTheMessage) {
+    login(Profile::Veteran);
+    core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).nextWarDefence->fillSlotError.dispatch();
+    rest();
+    EXPECT_EQ(text("tf_message"), Translate::translate("UI_CLAN_WAR_FILL_FORTIFICATION_ERROR"));
+    EXPECT_FALSE(isShown("tf_header"));
 }
 
 } // namespace

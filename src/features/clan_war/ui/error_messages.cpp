@@ -16,13 +16,11 @@ ClanWarErrorMessageController::ClanWarErrorMessageController(const clan_war::Cla
 }
 
 void ClanWarErrorMessageController::onFillSlotError() {
-    PopupList::instance().message({}, translate("UI_CLAN_WAR_FILL_FORTIFICATION_ERROR"),
-                                  translate("UI_COMMON_OK"));
+    PopupList::instance().message(translate("UI_CLAN_WAR_FILL_FORTIFICATION_ERROR"));
 }
 
 void ClanWarErrorMessageController::onStartBattleError(const clan_war::ClanWarBattleStartError& error) {
-    PopupList::instance().message({}, translate(concat("UI_CLAN_WAR_ATTACK_ERROR_", toUpper(error.code))),
-                                  translate("UI_COMMON_OK"));
+    PopupList::instance().message(translate(concat("UI_CLAN_WAR_ATTACK_ERROR_", toUpper(error.code))));
 }
 
 } // namespace velmora

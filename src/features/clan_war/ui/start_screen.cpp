@@ -405,8 +405,6 @@ void ClanWarStartScreen::build() {
     // A war that has begun by its timer gets its sides only with the next status answer.
     war.signal_currentWarGetInfo.add(this, &ClanWarStartScreen::applyWarState);
     applyWarState();
-    war.property_playerIsWarrior().onValue(this,
-                                           [&attack](bool warrior) { attack.isPlayerWarrior(warrior); });
 
     const int64_t untilWar = war.time_nextWar() - serverNow();
     if (untilWar > 0)
@@ -471,6 +469,8 @@ void ClanWarStartScreen::applyWarState() {
             this, [this] { _mediator->action_openMemberList_enemy(); });
         attack.defender_info->button_list->signal_click.add(
             this, [this] { _mediator->action_openMemberList_our(); });
+        // The war under way has the champions that it began with; the plan's are the next war's.
+        attack.isPlayerWarrior(clanWarData().currentWar()->playerPermission_warrior());
         followPoints();
         showPoints();
         followTries();
@@ -559,7 +559,6 @@ void ClanWarStartScreen::dispose() {
         war.hasActiveWarChange.removeAll(this);
         war.signal_currentWarGetInfo.removeAll(this);
         war.property_redMarkerClanTries().signal_update.removeAll(this);
-        war.property_playerIsWarrior().signal_update.removeAll(this);
         // A build that an error broke off leaves them unmade.
         if (_defenceDot)
             _defenceDot->dispose();

@@ -100,8 +100,9 @@ int ClanWarsSelectPopupMediator::myTries(const ClanWarType& type) const {
         const UserId self = GameModel::player().getUserInfo()->uid();
         return globalModel().currentWar->isUserMember(self) ? globalModel().briefInfo->myTries() : -1;
     }
+    // The war under way has the champions that it began with; the plan's are the next war's.
     const PlayerClanWarCurrentInfo* war = localWar().currentWar();
-    return war && localWar().property_playerIsWarrior().value() ? war->myTries().value() : -1;
+    return war && war->playerPermission_warrior() ? war->myTries().value() : -1;
 }
 
 /// The player's tries, and the clan's that are left, as this server's start screen gives them.
