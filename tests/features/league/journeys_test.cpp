@@ -702,6 +702,30 @@ TEST_F(LeagueJourney, AnAttackFromTheEnemiesWindowAfterThePeriodIsToldItIsOverAn
     expectLeagueMatchesFreshLogin(*this);
 }
 
+// The tries window, too, outlives the hub at the period's end: its purchase is told that the fights are over
+// and charges nothing.
+TEST_F(LeagueJourney, TriesBoughtFromTheirWindowAfterThePeriodAreToldItIsOverAndCostNothing) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { call.player["league"].set("tries", 0); });
+    openHub();
+    tap("start_button");
+    rest();
+    ASSERT_EQ(topWindowName(), "arena_buy_tries");
+    Scheduler::instance().skip((model().getTimeLeft() + 1) * 1000);
+    rest();
+    tap("button_ok");
+    rest();
+    ASSERT_EQ(topWindowName(), "arena_buy_tries");
+    const int starmoney = serverPlayer()["starMoney"].asInt();
+    tap("button_buy");
+    rest();
+    EXPECT_TRUE(
+        showsText("Today's league fights ended before your purchase reached them. Nothing was bought."));
+    EXPECT_TRUE(network().calls("arenaLeagueBuyTries").empty());
+    EXPECT_EQ(serverPlayer()["starMoney"].asInt(), starmoney);
+    expectLeagueMatchesFreshLogin(*this);
+}
+
 // Between two periods the window's close button keeps to the corner when the window is resized, where it
 // stands when the window opens at that size; it stayed where it had opened.
 TEST_F(LeagueJourney, TheLockedHubsCloseButtonFollowsAResize) {
