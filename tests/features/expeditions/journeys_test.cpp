@@ -13,6 +13,31 @@ namespace {
 
 class ExpeditionJourneys : public GameTest {};
 
+// A slot that needs the subscription, whose team window was left open as the subscription ended, sends no
+// team: the player is told why, the slot reads locked behind the window, and nothing is spent on the server.
+TEST_F(ExpeditionJourneys, ATeamSentAfterTheSubscriptionEndedIsToldWhyAndGoesNowhere) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) {
+        call.player.objectAt("billing").objectAt("subscription").set("endTime", call.now + 120);
+    });
+    tap("button_expeditions");
+    tap("btn_desk");
+    tap("expedition$4/button_action");
+    ASSERT_EQ(topWindowName(), "expedition_team_gather");
+    Scheduler::instance().skip(200 * 1000);
+    wait(1000);
+    tap("button_start");
+    rest();
+    EXPECT_TRUE(showsText("Your subscription ended before the team set off. No heroes were sent."));
+    EXPECT_TRUE(network().calls("expeditionSendHeroes").empty());
+    tap("button_ok");
+    GamePopupManager::closeAll();
+    tap("button_expeditions");
+    tap("btn_desk");
+    EXPECT_EQ(text("expedition$4/tf_state"), "Needs a subscription");
+    expectModelMatchesFreshLogin();
+}
+
 TEST_F(ExpeditionJourneys, ATeamIsSentFromTheAirshipAndCollectedOnItsReturn) {
     login(Profile::Veteran);
     arrange([](sandbox::Call& call) {

@@ -205,6 +205,31 @@ TEST_F(ExpeditionModel, ATeamGoesOutComesBackAndIsFarmed) {
     expectModelMatchesFreshLogin();
 }
 
+// A start sent for a slot of the subscription whose retry reaches the server only after the subscription's
+// end is told so, as one made after the end is, and the slot stays as it was.
+TEST_F(ExpeditionModel, AStartThatReachesTheServerAfterTheSubscriptionEndedIsToldPlainly) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) {
+        call.player.objectAt("billing").objectAt("subscription").set("endTime", call.now + 60);
+    });
+    PlayerExpeditionEntry& premium = inSlot(5);
+    ASSERT_TRUE(DataStorage::expeditionSlot().getById(5)->unlockRequirementSubscription);
+    std::vector<int> team;
+    for (const Ref<PlayerHeroEntry>& hero : player().heroes->getList())
+        if (team.size() < 5 && expeditions().getExpeditionByHero(hero->id()).isNull())
+            team.push_back(hero->id());
+    network().inject("expeditionSendHeroes", Fault::DropRequest);
+    expeditions().sendHeroes(premium, team);
+    wait(500);
+    sleepFor(120 * 1000);
+    settle();
+    EXPECT_TRUE(
+        PlayerDriver::showsText("Your subscription ended before the team set off. No heroes were sent."));
+    EXPECT_FALSE(premium.isInProgress());
+    EXPECT_EQ(serverPlayer()["expedition"]["list"]["5"]["status"].asInt(), PlayerExpeditionEntry::STATUS_NEW);
+    expectModelMatchesFreshLogin();
+}
+
 TEST_F(ExpeditionModel, TheSandboxChecksTeamsAndSlots) {
     login(Profile::Veteran);
     const auto send = [](int id, Json heroes) {

@@ -177,6 +177,35 @@ TEST_F(LeagueCommands, TriesWhosePurchaseReachesTheServerAfterTheDayAreToldPlain
     expectModelMatchesFreshLogin();
 }
 
+// A fight sent in the period whose retry reaches the server only after its end is told so, as a purchase of
+// tries is, and spends nothing; the town is what a fresh login finds.
+TEST_F(LeagueCommands, AFightWhoseStartReachesTheServerAfterThePeriodIsToldPlainly) {
+    login(Profile::Veteran);
+    moveVeteranTo(4);
+    for (const std::string call : {"arenaLeagueAttack", "arenaLeagueInstantBattle"}) {
+        SCOPED_TRACE(call);
+        model().getReady();
+        settle();
+        ASSERT_TRUE(model().getReady().isReady());
+        const int64_t left = model().getTimeLeft();
+        ASSERT_GT(left, 0);
+        const int tries = serverPlayer()["league"]["tries"].asInt();
+        network().inject(call, Fault::DropRequest);
+        const ArenaLeagueEnemyData& enemy = *model().getEnemies().front();
+        call == "arenaLeagueAttack" ? service().startBattle(enemy) : service().startInstantBattle(enemy);
+        wait(500);
+        sleepFor((left + 600) * 1000);
+        settle();
+        EXPECT_TRUE(
+            PlayerDriver::showsText("Today's league fights are over. The results are being counted."));
+        EXPECT_EQ(serverPlayer()["league"]["tries"].asInt(), tries);
+        expectModelMatchesFreshLogin();
+        // Into the next period.
+        sleepFor((model().getTimeToStart() + 1) * 1000);
+        settle();
+    }
+}
+
 TEST_F(LeagueCommands, AnInstantBattleMovesTheModelAsTheServerDid) {
     login(Profile::Veteran);
     moveVeteranTo(4);

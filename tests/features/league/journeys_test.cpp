@@ -664,6 +664,68 @@ TEST_F(LeagueJourney, ThePeriodEndsTheHubAndTheNextStartOpensItAgain) {
     expectLeagueMatchesFreshLogin(*this);
 }
 
+// The enemies' window stays open over the period's end, which closes the hub beneath it: an attack from it is
+// told that the day's fights are over, sends nothing and spends no try, and the window can still be left.
+TEST_F(LeagueJourney, AnAttackFromTheEnemiesWindowAfterThePeriodIsToldItIsOverAndSendsNothing) {
+    login(Profile::Veteran);
+    moveTo(4);
+    for (const char* button : {"btn_attack", "btn_instant_attack"}) {
+        SCOPED_TRACE(button);
+        openHub();
+        const int tries = model().tries();
+        tap("start_button");
+        rest();
+        ASSERT_EQ(topWindowName(), "arena_league_select_enemy");
+        Scheduler::instance().skip((model().getTimeLeft() + 1) * 1000);
+        rest();
+        tap("button_ok");
+        rest();
+        ASSERT_EQ(topWindowName(), "arena_league_select_enemy");
+        tap(button);
+        rest();
+        EXPECT_EQ(topWindowName(), "message_popup");
+        EXPECT_TRUE(showsText("Today's league fights are over. The results are being counted."));
+        EXPECT_FALSE(isBattleShown());
+        EXPECT_EQ(network().calls("arenaLeagueAttack").size() +
+                      network().calls("arenaLeagueInstantBattle").size(),
+                  0u);
+        EXPECT_EQ(serverPlayer()["league"]["tries"].asInt(), tries);
+        tap("button_ok");
+        rest();
+        tap("button_close");
+        rest();
+        // The next period, for the second button.
+        Scheduler::instance().skip((model().getTimeToStart() + 1) * 1000);
+        wait(ArenaController::VALIDATE_MODEL_MAX_TIME);
+        settle();
+    }
+    expectLeagueMatchesFreshLogin(*this);
+}
+
+// The tries window, too, outlives the hub at the period's end: its purchase is told that the fights are over
+// and charges nothing.
+TEST_F(LeagueJourney, TriesBoughtFromTheirWindowAfterThePeriodAreToldItIsOverAndCostNothing) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { call.player["league"].set("tries", 0); });
+    openHub();
+    tap("start_button");
+    rest();
+    ASSERT_EQ(topWindowName(), "arena_buy_tries");
+    Scheduler::instance().skip((model().getTimeLeft() + 1) * 1000);
+    rest();
+    tap("button_ok");
+    rest();
+    ASSERT_EQ(topWindowName(), "arena_buy_tries");
+    const int starmoney = serverPlayer()["starMoney"].asInt();
+    tap("button_buy");
+    rest();
+    EXPECT_TRUE(
+        showsText("Today's league fights ended before your purchase reached them. Nothing was bought."));
+    EXPECT_TRUE(network().calls("arenaLeagueBuyTries").empty());
+    EXPECT_EQ(serverPlayer()["starMoney"].asInt(), starmoney);
+    expectLeagueMatchesFreshLogin(*this);
+}
+
 // Between two periods the window's close button keeps to the corner when the window is resized, where it
 // stands when the window opens at that size; it stayed where it had opened.
 TEST_F(LeagueJourney, TheLockedHubsCloseButtonFollowsAResize) {

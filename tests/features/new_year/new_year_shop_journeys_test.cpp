@@ -1,6 +1,7 @@
 // The New Year adventure's fair and the special shop, as a player meets them in the running client.
 
 #include "base/game_timer.h"
+#include "base/scheduler.h"
 #include "features/adventures/model/adventure_models.h"
 #include "features/adventures/model/adventures_manager.h"
 #include "features/adventures/ui/adventure_keys.h"
@@ -146,6 +147,29 @@ TEST_F(NewYearShopJourney, TheFairClosesWithTheRun) {
     settle();
 
     EXPECT_NE(topWindowName(), "adventure_shop");
+    expectModelMatchesFreshLogin();
+}
+
+// The featured hero's presentation, opened from the fair, stays open as the run ends and the fair closes
+// beneath it: its Buy then sells nothing and says that the shop has closed, in place of the error screen.
+TEST_F(NewYearShopJourney, TheHerosPresentationLeftOpenAfterTheRunSaysTheShopHasClosed) {
+    loginInTheShopPhase();
+    openFair();
+    tap("hero_slot/hero_view");
+    waitUntil([] { return topWindow<HeroPresentationPopup>() != nullptr; });
+    rest();
+    const int before = snowflakes();
+    const int64_t end = core().events->adventure->model->byId(NEW_YEAR)->desc->endTime;
+    Scheduler::instance().skip((end - serverNow() + 2) * 1000);
+    wait(2000);
+    rest();
+    tap("shop_slot/button_buy");
+    settle();
+    rest();
+    EXPECT_EQ(topWindowName(), "message_popup");
+    EXPECT_TRUE(showsText("This shop has closed. Nothing was bought."));
+    EXPECT_TRUE(network().calls("shopBuy").empty());
+    EXPECT_EQ(snowflakes(), before);
     expectModelMatchesFreshLogin();
 }
 

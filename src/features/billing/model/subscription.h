@@ -53,6 +53,8 @@ public:
     void update(const Json& raw);
 
     bool isActive() const;
+    /// Server time in seconds; 0 while the player has never held one.
+    int64_t endTime() const { return _endTime; }
     /// Null while the player holds none.
     const SubscriptionDescription* current() const { return _current; }
     bool hasCurrent() const { return _current && isActive(); }

@@ -1,7 +1,12 @@
 #include "features/expeditions/model/expedition_commands.h"
+#include "features/billing/model/subscription.h"
+#include "features/expeditions/model/expedition_slots.h"
 #include "features/expeditions/model/expedition_value_object.h"
 #include "features/expeditions/model/player_expedition.h"
+#include "game/data/data_storage.h"
+#include "game/player/game_model.h"
 #include "game/player/player.h"
+#include "game/server/server_clock.h"
 
 namespace velmora {
 
@@ -10,10 +15,25 @@ void CommandExpeditionGet::clientExecute(Player& player) {
     RPCCommandBase::clientExecute(player);
 }
 
-CommandExpeditionSendHeroes::CommandExpeditionSendHeroes(int expeditionId, std::vector<int> heroes)
-    : RPCCommandBase("expeditionSendHeroes"), _expeditionId(expeditionId), _heroes(std::move(heroes)) {
+CommandExpeditionSendHeroes::CommandExpeditionSendHeroes(const PlayerExpeditionEntry& expedition,
+                                                         std::vector<int> heroes)
+    : RPCCommandBase("expeditionSendHeroes"), _expeditionId(expedition.id), _heroes(std::move(heroes)) {
     rpcRequest.writeParam("expeditionId", _expeditionId);
     rpcRequest.writeParam("heroes", Json(_heroes));
+    // A slot of the subscription is open while the subscription runs: a team sent after its end, as from a
+    // team window left open over it, is told so, whether before it goes or by the server's refusal.
+    const ExpeditionSlotDescription* slot = DataStorage::expeditionSlot().getById(expedition.slotId);
+    if (slot && slot->unlockRequirementSubscription) {
+        const PlayerSubscriptionInfoValueObject& subscription =
+            GameModel::player().subscription->subscriptionInfo();
+        setDeadline({subscription.isActive() ? subscription.endTime() : CommandDeadline::LONG_PAST,
+                     "UI_EXPEDITION_SUBSCRIPTION_ENDED"});
+    }
+}
+
+bool CommandExpeditionSendHeroes::missedDeadline(const CommandResultError& error) const {
+    return RPCCommandBase::missedDeadline(error) ||
+           (refusedOwnCall(error) && error.name == "NoSubscription" && isPastDeadline(SERVER_CLOCK_LEEWAY));
 }
 
 void CommandExpeditionSendHeroes::clientExecute(Player& player) {
@@ -36,9 +56,10 @@ Ref<CommandExpeditionGet> ExpeditionCommandList::expeditionGet() {
     return sendCommand<CommandExpeditionGet>();
 }
 
-Ref<CommandExpeditionSendHeroes> ExpeditionCommandList::expeditionSendHeroes(int expeditionId,
-                                                                             const std::vector<int>& heroes) {
-    return sendCommand<CommandExpeditionSendHeroes>(expeditionId, heroes);
+Ref<CommandExpeditionSendHeroes>
+ExpeditionCommandList::expeditionSendHeroes(const PlayerExpeditionEntry& expedition,
+                                            const std::vector<int>& heroes) {
+    return sendCommand<CommandExpeditionSendHeroes>(expedition, heroes);
 }
 
 Ref<CommandExpeditionFarm> ExpeditionCommandList::expeditionFarm(const ExpeditionValueObject& expedition) {

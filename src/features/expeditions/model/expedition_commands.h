@@ -5,6 +5,7 @@
 namespace velmora {
 
 class ExpeditionValueObject;
+class PlayerExpeditionEntry;
 
 class CommandExpeditionGet : public RPCCommandBase {
 public:
@@ -15,9 +16,11 @@ public:
 
 class CommandExpeditionSendHeroes : public RPCCommandBase {
 public:
-    CommandExpeditionSendHeroes(int expeditionId, std::vector<int> heroes);
+    CommandExpeditionSendHeroes(const PlayerExpeditionEntry& expedition, std::vector<int> heroes);
 
     void clientExecute(Player& player) override;
+    /// The server refuses a slot of the subscription once the subscription has ended.
+    bool missedDeadline(const CommandResultError& error) const override;
 
 private:
     int _expeditionId;
@@ -42,7 +45,8 @@ private:
 class ExpeditionCommandList : public Object {
 public:
     Ref<CommandExpeditionGet> expeditionGet();
-    Ref<CommandExpeditionSendHeroes> expeditionSendHeroes(int expeditionId, const std::vector<int>& heroes);
+    Ref<CommandExpeditionSendHeroes> expeditionSendHeroes(const PlayerExpeditionEntry& expedition,
+                                                          const std::vector<int>& heroes);
     Ref<CommandExpeditionFarm> expeditionFarm(const ExpeditionValueObject& expedition);
 };
 

@@ -96,7 +96,7 @@ Ref<RPCCommandBase> PlayerExpeditionData::requestUpdate() {
 
 Ref<RPCCommandBase> PlayerExpeditionData::sendHeroes(const PlayerExpeditionEntry& entry,
                                                      const std::vector<int>& heroes) {
-    return GameModel::instance().actionManager().expedition->expeditionSendHeroes(entry.id, heroes);
+    return GameModel::instance().actionManager().expedition->expeditionSendHeroes(entry, heroes);
 }
 
 Ref<CommandExpeditionFarm> PlayerExpeditionData::farm(const ExpeditionValueObject& expedition) {

@@ -37,6 +37,21 @@ Ref<ArenaLeagueBattleResultDTO> resultOf(Ref<MultiBattleResult> battle, const Js
                                             answer["pointsDelta"].asInt(), answer["place"].asInt());
 }
 
+/// Fights and tries are for the running period: a command made between periods is told so unsent, and one
+/// that reaches the server after the period's end is told so too. While the times are not known yet it goes
+/// without a deadline.
+void endWithThePeriod(RPCCommandBase& command, const Ref<ArenaModel>& model, std::string notice) {
+    int64_t end = 0;
+    if (model->getIsActive())
+        end = serverNow() + model->getTimeLeft();
+    else if (model->getTimeToStart() > 0)
+        end = CommandDeadline::LONG_PAST;
+    else
+        return;
+    command.setDeadline(
+        {end, std::move(notice), {nullptr, [model] { sendCommand<CommandArenaLeagueGetInfo>(model); }}});
+}
+
 } // namespace
 
 CommandArenaLeagueGetInfo::CommandArenaLeagueGetInfo(Ref<ArenaModel> model, bool repeated)
@@ -161,10 +176,7 @@ CommandArenaLeagueBuyTries::CommandArenaLeagueBuyTries(Ref<ArenaModel> model, co
     : CostCommand(REQUEST), _model(std::move(model)) {
     _cost = cost;
     _reward = RewardData();
-    if (const int64_t left = _model->getTimeLeft(); left > 0)
-        setDeadline({serverNow() + left,
-                     "ARENA_LEAGUE_TRIES_GONE",
-                     {nullptr, [held = _model] { sendCommand<CommandArenaLeagueGetInfo>(held); }}});
+    endWithThePeriod(*this, _model, "ARENA_LEAGUE_TRIES_GONE");
 }
 
 void CommandArenaLeagueBuyTries::clientExecute(Player& player) {
@@ -184,6 +196,7 @@ CommandArenaLeagueBattleStart::CommandArenaLeagueBattleStart(const UserId& id, c
     // Whatever becomes of a failed start, the waiting thread closes its preloader.
     onError(_expectant, &BattleExpectant::setError);
     signal_soft_error.add(_expectant, &BattleExpectant::setError);
+    endWithThePeriod(*this, _model, "ARENA_LEAGUE_SESSION_END");
 }
 
 void CommandArenaLeagueBattleStart::clientExecute(Player& player) {
@@ -243,6 +256,7 @@ CommandArenaLeagueBattleInstant::CommandArenaLeagueBattleInstant(const UserId& i
     : CostCommand("arenaLeagueInstantBattle"), _model(std::move(model)) {
     rpcRequest.writeParam("userId", id.alias());
     rpcRequest.writeParam("heroes", Json(team));
+    endWithThePeriod(*this, _model, "ARENA_LEAGUE_SESSION_END");
 }
 
 void CommandArenaLeagueBattleInstant::successHandler() {

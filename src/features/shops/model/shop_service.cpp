@@ -51,6 +51,10 @@ CommandShopBuy::CommandShopBuy(Ref<ShopSlotValueObject> bought)
     rpcRequest.writeParam("refreshTime", shop ? shop->refreshTime() : 0);
     _cost = slot->cost;
     _reward = slot->reward;
+    // A window that sells a slot may outlive its shop, as the featured hero's presentation outlives the fair
+    // that closes with its run: a buy from it is told so unsent.
+    if (!core().shop->utils->isShopAvailable(slot->shopType))
+        setDeadline({CommandDeadline::LONG_PAST, "UI_SHOP_CLOSED"});
 }
 
 void CommandShopBuy::clientExecute(Player& player) {
