@@ -92,6 +92,8 @@ Database::Database(const std::string& path) {
         query("PRAGMA synchronous = NORMAL");
         query("CREATE TABLE IF NOT EXISTS documents (kind TEXT, id TEXT, body TEXT, PRIMARY KEY (kind, id))");
         query("CREATE TABLE IF NOT EXISTS answers (key TEXT PRIMARY KEY, body TEXT)");
+        query("CREATE TABLE IF NOT EXISTS pushes (account TEXT, confirmation INTEGER, frame TEXT)");
+        query("CREATE INDEX IF NOT EXISTS pushes_by_account ON pushes (account, confirmation)");
         // A file that another process holds, or that is damaged past its first pages, says so here rather
         // than at the first request.
         query("BEGIN IMMEDIATE");
@@ -117,6 +119,22 @@ Database::~Database() {
 std::optional<std::string> Database::findAnswer(const std::string& key) {
     auto rows = query("SELECT body FROM answers WHERE key = ?", {key});
     return rows.empty() ? std::nullopt : std::optional(std::move(rows.front()));
+}
+
+void Database::keepPush(const std::string& accountId, int confirmationId, const std::string& frame) {
+    query("INSERT INTO pushes VALUES (?, ?, ?)", {accountId, toText(confirmationId), frame});
+}
+
+std::vector<std::string> Database::unconfirmedPushes(const std::string& accountId) {
+    return query("SELECT frame FROM pushes WHERE account = ? ORDER BY rowid", {accountId});
+}
+
+void Database::dropPush(const std::string& accountId, int confirmationId) {
+    query("DELETE FROM pushes WHERE account = ? AND confirmation = ?", {accountId, toText(confirmationId)});
+}
+
+void Database::dropPushes(const std::string& accountId) {
+    query("DELETE FROM pushes WHERE account = ?", {accountId});
 }
 
 std::vector<std::string> Database::query(const char* sql, const std::vector<std::string>& parameters) {

@@ -11,7 +11,8 @@ struct sqlite3;
 
 namespace velmora::sandbox {
 
-/// The sandbox's lasting state: JSON documents by kind and id, and the latest answers, in one SQLite file.
+/// The sandbox's lasting state: JSON documents by kind and id, the latest answers and the pushes that wait
+/// for their confirmation, in one SQLite file.
 class Database {
 public:
     /// ":memory:" keeps nothing. Throws when the file cannot be used.
@@ -22,6 +23,13 @@ public:
 
     /// What a request with this key was answered before.
     std::optional<std::string> findAnswer(const std::string& key);
+
+    /// A push as it was sent, kept until the account confirms it, so that it reaches him after a restart.
+    void keepPush(const std::string& accountId, int confirmationId, const std::string& frame);
+    /// The account's pushes that wait for their confirmation, as they were sent, oldest first.
+    std::vector<std::string> unconfirmedPushes(const std::string& accountId);
+    void dropPush(const std::string& accountId, int confirmationId);
+    void dropPushes(const std::string& accountId);
 
 private:
     friend class Transaction;

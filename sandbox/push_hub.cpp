@@ -3,6 +3,7 @@
 #include "base/codecs.h"
 #include "base/collections.h"
 #include "base/logger.h"
+#include "sandbox/database.h"
 
 #include <openssl/rand.h>
 
@@ -47,8 +48,8 @@ void PushHub::receive(PushConnection& connection, std::string_view frame) {
 
     _accounts[&connection] = accountId;
     connection.sendFrame(Json::object({{"method", "auth"}, {"result", true}}).dump());
-    for (const PushMessage& waiting : _unconfirmed[accountId])
-        connection.sendFrame(frameOf(waiting));
+    for (std::string& waiting : _database.unconfirmedPushes(accountId))
+        connection.sendFrame(std::move(waiting));
 }
 
 bool PushHub::connected(const std::string& accountId) const {
@@ -59,16 +60,19 @@ bool PushHub::connected(const std::string& accountId) const {
 }
 
 void PushHub::send(PushMessage message) {
+    const std::string frame = frameOf(message);
     for (const auto& [connection, accountId] : _accounts)
         if (accountId == message.accountId)
-            connection->sendFrame(frameOf(message));
-    _unconfirmed[message.accountId].push_back(std::move(message));
+            connection->sendFrame(frame);
+    _database.keepPush(message.accountId, message.body["confirmation"]["id"].asInt(), frame);
 }
 
 void PushHub::confirm(const std::string& accountId, int confirmationId) {
-    std::erase_if(_unconfirmed[accountId], [&](const PushMessage& message) {
-        return message.body["confirmation"]["id"].asInt() == confirmationId;
-    });
+    _database.dropPush(accountId, confirmationId);
+}
+
+void PushHub::dropUnconfirmed(const std::string& accountId) {
+    _database.dropPushes(accountId);
 }
 
 } // namespace velmora::sandbox

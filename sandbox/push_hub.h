@@ -3,6 +3,9 @@
 #include "base/json.h"
 #include "sandbox/wire.h"
 
+#include <map>
+#include <string>
+
 namespace velmora::sandbox {
 
 struct PushMessage {
@@ -12,9 +15,14 @@ struct PushMessage {
     Json body;
 };
 
-/// The push sockets: who is behind each, and the messages that wait for a confirmation.
+class Database;
+
+/// The push sockets: who is behind each, and the messages that wait for a confirmation, which the database
+/// keeps, so that a restart of the sandbox loses none of them.
 class PushHub {
 public:
+    explicit PushHub(Database& database) : _database(database) {}
+
     /// The token with which an account opens its socket. It lasts while the sandbox runs.
     std::string tokenFor(const std::string& accountId);
     void revokeTokens() { _tokens.clear(); }
@@ -28,12 +36,12 @@ public:
     void send(PushMessage message);
     void confirm(const std::string& accountId, int confirmationId);
     /// A login's data covers whatever these messages were about.
-    void dropUnconfirmed(const std::string& accountId) { _unconfirmed.erase(accountId); }
+    void dropUnconfirmed(const std::string& accountId);
 
 private:
+    Database& _database;
     std::map<std::string, std::string> _tokens;
     std::map<PushConnection*, std::string> _accounts;
-    std::map<std::string, std::vector<PushMessage>> _unconfirmed;
 };
 
 /// 32 unguessable hexadecimal digits.

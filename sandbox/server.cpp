@@ -73,6 +73,7 @@ Server::Server(Options options)
     : _options(std::move(options)),
       _content(_options.contentDirectory),
       _database(_options.databasePath),
+      _pushes(_database),
       _random(std::make_unique<RandomSequence>(_options.seed)) {
     registerFeatures(_registry);
     Batch batch{*this, Transaction(_database)};

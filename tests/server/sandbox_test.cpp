@@ -785,6 +785,7 @@ public:
 
     /// The same account, on a server opened anew on its database.
     void reconnect(sandbox::Server& server) { _server = &server; }
+    const std::string& account() const { return _account; }
 
     void registerAccount() {
         const Json credentials = send("registration", Json::object({{"timeZone", 0}}));
@@ -1016,6 +1017,78 @@ TEST(SandboxUpgrade, AVeteranWhoseLogsWaitedForHisFirstLookHasHisPastOnceItOpens
         for (const std::string& id : log)
             EXPECT_EQ(opened.document("replay", id)["heldBy"].asInt(), 1) << arena << " " << id;
     }
+}
+
+/// The numbers of the notes that a push socket of the account is sent as it connects, and its confirmations.
+struct Notes {
+    std::vector<int> numbers;
+    std::vector<Json> confirmations;
+};
+
+Notes notesOnConnecting(sandbox::PushHub& hub, const std::string& account) {
+    struct Socket : sandbox::PushConnection {
+        void sendFrame(std::string text) override { frames.push_back(Json::parse(text)); }
+        std::vector<Json> frames;
+    } socket;
+    const Json auth = Json::object({{"userId", account}, {"authToken", hub.tokenFor(account)}});
+    hub.receive(socket, Json::object({{"method", "auth"}, {"params", auth}}).dump());
+    hub.disconnect(socket);
+    Notes notes;
+    for (const Json& frame : socket.frames)
+        if (frame["result"]["type"].asString() == "note") {
+            notes.numbers.push_back(frame["result"]["body"]["n"].asInt());
+            notes.confirmations.push_back(frame["result"]["body"]["confirmation"]);
+        }
+    return notes;
+}
+
+// A push that waits for its confirmation, sent while the player's socket was away or just before the sandbox
+// stopped, reaches him after the sandbox has started again, at each connection until he confirms it or logs
+// in. The sandbox starts on a database of the tables that it had before it kept pushes.
+TEST(SandboxPushes, ThoseNotYetConfirmedOutliveARestartUntilConfirmedOrCoveredByALogin) {
+    const TempDir folder;
+    const std::string path = folder.path() + "/sandbox.db";
+    sqlite3* older = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &older), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(older,
+                           "CREATE TABLE documents (kind TEXT, id TEXT, body TEXT, PRIMARY KEY (kind, id));"
+                           "CREATE TABLE answers (key TEXT PRIMARY KEY, body TEXT)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(older);
+
+    const sandbox::Options options{.contentDirectory = contentDir(), .databasePath = path};
+    std::optional<sandbox::Server> server(std::in_place, options);
+    Caller player(*server);
+    player.registerAccount();
+    const std::string userId = player.send("userGetInfo")["id"].asString();
+    const auto push = [&](int n) {
+        server->act(userId, [n](sandbox::Call& call) { call.push("note", Json::object({{"n", n}})); });
+    };
+    const auto connect = [&] { return notesOnConnecting(server->pushes(), player.account()); };
+    const auto restart = [&] {
+        server.reset();
+        server.emplace(options);
+        player.reconnect(*server);
+    };
+
+    push(1);
+    push(2);
+    EXPECT_THAT(connect().numbers, ElementsAre(1, 2));
+    restart();
+    const Notes waiting = connect();
+    ASSERT_THAT(waiting.numbers, ElementsAre(1, 2));
+    EXPECT_THAT(connect().numbers, ElementsAre(1, 2))
+        << "each connection is sent them until they are confirmed";
+
+    player.send("confirmPush", Json::object({{"confirmation", waiting.confirmations[0]}}));
+    restart();
+    EXPECT_THAT(connect().numbers, ElementsAre(2));
+
+    player.send("mobileLogin");
+    push(3);
+    restart();
+    EXPECT_THAT(connect().numbers, ElementsAre(3)) << "the login's data covered the second";
 }
 
 } // namespace
