@@ -185,9 +185,9 @@ void Window::Native::open(const WindowOptions& options) {
     findKeptPicture(options.offscreen);
 }
 
-// Smaller than it was made for, the town is cropped and can't be dragged; a smaller screen gets all it has,
-// and the window opens no larger than that, as the desktop may leave it reaching past the screen. The window
-// manager's title bar and edges take their share of it.
+// Smaller than it was made for, the game's words and buttons grow too small to read and hit; a smaller screen
+// gets all it has, and the window opens no larger than that, as the desktop may leave it reaching past the
+// screen. The window manager's title bar and edges take their share of it.
 void Window::Native::fit(bool resize) {
     const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
     SDL_Rect usable{};
