@@ -206,17 +206,19 @@ void Window::Native::fit(bool resize) {
                           usable.y + frame.top + (usable.h - frame.top - frame.bottom - fitted.height) / 2);
 }
 
-// The window manager tells of its frame only once it has taken the window, after the window has opened. A
-// frame of nothing is a window in full screen, or one that the manager does not frame; a window in full
-// screen or maximised is the manager's to size.
+// The window manager tells of its frame only once it has taken the window, after the window has opened: the
+// window opened with the size that it had then is fitted anew. A frame of nothing is a window in full screen,
+// or one that the manager does not frame; a window in full screen or maximised is the manager's to size, and
+// a frame that changes later changes only the least size.
 void Window::Native::fitToNewFrame() {
     WindowFrame frame;
     if (SDL_GetWindowBordersSize(window, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0 ||
         frame == WindowFrame{} || frame == fittedFrame ||
         (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)))
         return;
+    const bool first = fittedFrame == WindowFrame{};
     fittedFrame = frame;
-    fit(true);
+    fit(first);
 }
 
 // A software renderer spends as much on copying a whole frame into the window, and that into the display, as
