@@ -98,7 +98,7 @@ struct Window::Native {
     void handleWindowEvent(Uint8 event);
     void forgetLeftFullScreen();
     void fit(bool resize);
-    void fitToNewFrame();
+    void fitToFirstFrame();
     void handleFinger(const SDL_TouchFingerEvent& event, TouchPhase phase);
     void findKeptPicture(bool offscreen);
     void moveMouse(TouchPhase phase, int x, int y);
@@ -109,7 +109,7 @@ struct Window::Native {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     SDL_Cursor* handCursor = nullptr;
-    /// The size that the window was asked for, and the window manager's frame that it was last fitted in.
+    /// The size that the window was asked for, and the window manager's frame that it was fitted in.
     WindowSize wanted;
     WindowFrame fittedFrame;
     bool videoStarted = false;
@@ -206,19 +206,20 @@ void Window::Native::fit(bool resize) {
                           usable.y + frame.top + (usable.h - frame.top - frame.bottom - fitted.height) / 2);
 }
 
-// The window manager tells of its frame only once it has taken the window, after the window has opened: the
-// window opened with the size that it had then is fitted anew. A frame of nothing is a window in full screen,
-// or one that the manager does not frame; a window in full screen or maximised is the manager's to size, and
-// a frame that changes later changes only the least size.
-void Window::Native::fitToNewFrame() {
+// The window manager tells of its frame only once it has taken the window, after the window has opened, and
+// the window is fitted anew in it. A frame of nothing is a window in full screen, or one that the manager
+// does not frame; a window in full screen or maximised is the manager's to size. Only the first frame counts:
+// SDL sets a least size by resizing the window to the size it knows, which would hold a window that is
+// leaving its maximised frame at the maximised size.
+void Window::Native::fitToFirstFrame() {
     WindowFrame frame;
-    if (SDL_GetWindowBordersSize(window, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0 ||
-        frame == WindowFrame{} || frame == fittedFrame ||
+    if (fittedFrame != WindowFrame{} ||
+        SDL_GetWindowBordersSize(window, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0 ||
+        frame == WindowFrame{} ||
         (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)))
         return;
-    const bool first = fittedFrame == WindowFrame{};
     fittedFrame = frame;
-    fit(first);
+    fit(true);
 }
 
 // A software renderer spends as much on copying a whole frame into the window, and that into the display, as
@@ -323,7 +324,7 @@ bool Window::Native::repeatsUnseenClick(const SDL_MouseButtonEvent& button) cons
 }
 
 void Window::Native::handleWindowEvent(Uint8 event) {
-    fitToNewFrame();
+    fitToFirstFrame();
     if (event == SDL_WINDOWEVENT_SHOWN || event == SDL_WINDOWEVENT_EXPOSED ||
         event == SDL_WINDOWEVENT_RESTORED || event == SDL_WINDOWEVENT_MAXIMIZED ||
         event == SDL_WINDOWEVENT_SIZE_CHANGED)
