@@ -72,10 +72,11 @@ bool isSuperseded(const SDL_Event& event) {
 
 } // namespace
 
-WindowSize fitToDisplay(WindowSize wanted, WindowSize usable) {
+WindowSize fitToDisplay(WindowSize wanted, WindowSize usable, WindowFrame frame) {
     if (usable.width <= 0 || usable.height <= 0)
         return wanted;
-    return {std::min(wanted.width, usable.width), std::min(wanted.height, usable.height)};
+    return {std::min(wanted.width, std::max(1, usable.width - frame.left - frame.right)),
+            std::min(wanted.height, std::max(1, usable.height - frame.top - frame.bottom))};
 }
 
 struct Window::Native {
@@ -96,6 +97,8 @@ struct Window::Native {
     void handle(const SDL_Event& event);
     void handleWindowEvent(Uint8 event);
     void forgetLeftFullScreen();
+    void fit(bool resize);
+    void fitToFirstFrame();
     void handleFinger(const SDL_TouchFingerEvent& event, TouchPhase phase);
     void findKeptPicture(bool offscreen);
     void moveMouse(TouchPhase phase, int x, int y);
@@ -106,6 +109,9 @@ struct Window::Native {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     SDL_Cursor* handCursor = nullptr;
+    /// The size that the window was asked for, and the window manager's frame that it was fitted in.
+    WindowSize wanted;
+    WindowFrame fittedFrame;
     bool videoStarted = false;
     bool showsHand = false;
     bool lostPicture = true;
@@ -171,22 +177,49 @@ void Window::Native::open(const WindowOptions& options) {
         throw WindowError(
             concat("OpenGL ES 3 is not available: a graphics driver that has it (such as Mesa) is needed. ",
                    SDL_GetError()));
-    // Smaller than it was made for, the town is cropped and can't be dragged; a smaller screen gets all it
-    // has, and the window opens no larger than that, as the desktop may leave it reaching past the screen.
-    const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
-    SDL_Rect usable{};
-    SDL_GetDisplayUsableBounds(display, &usable);
-    const WindowSize fitted = fitToDisplay({options.width, options.height}, {usable.w, usable.h});
-    SDL_SetWindowMinimumSize(window, fitted.width, fitted.height);
+    wanted = {options.width, options.height};
     // A window drawn into memory keeps the size asked for, whatever the display that it has none of.
-    if (!options.offscreen && fitted != WindowSize{options.width, options.height}) {
-        SDL_SetWindowSize(window, fitted.width, fitted.height);
-        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
-                              SDL_WINDOWPOS_CENTERED_DISPLAY(display));
-    }
+    fit(!options.offscreen);
     SDL_GL_SetSwapInterval(1);
     handCursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
     findKeptPicture(options.offscreen);
+}
+
+// Smaller than it was made for, the game's words and buttons grow too small to read and hit; a smaller screen
+// gets all it has, and the window opens no larger than that, as the desktop may leave it reaching past the
+// screen. The window manager's title bar and edges take their share of it.
+void Window::Native::fit(bool resize) {
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
+    SDL_Rect usable{};
+    SDL_GetDisplayUsableBounds(display, &usable);
+    const WindowFrame& frame = fittedFrame;
+    const WindowSize fitted = fitToDisplay(wanted, {usable.w, usable.h}, frame);
+    SDL_SetWindowMinimumSize(window, fitted.width, fitted.height);
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    if (!resize || (width <= fitted.width && height <= fitted.height))
+        return;
+    SDL_SetWindowSize(window, fitted.width, fitted.height);
+    // Centred in the usable area, frame and all; SDL places the window inside its frame.
+    SDL_SetWindowPosition(window,
+                          usable.x + frame.left + (usable.w - frame.left - frame.right - fitted.width) / 2,
+                          usable.y + frame.top + (usable.h - frame.top - frame.bottom - fitted.height) / 2);
+}
+
+// The window manager tells of its frame only once it has taken the window, after the window has opened, and
+// the window is fitted anew in it. A frame of nothing is a window in full screen, or one that the manager
+// does not frame; a window in full screen or maximised is the manager's to size. Only the first frame counts:
+// SDL sets a least size by resizing the window to the size it knows, which would hold a window that is
+// leaving its maximised frame at the maximised size.
+void Window::Native::fitToFirstFrame() {
+    WindowFrame frame;
+    if (fittedFrame != WindowFrame{} ||
+        SDL_GetWindowBordersSize(window, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0 ||
+        frame == WindowFrame{} ||
+        (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)))
+        return;
+    fittedFrame = frame;
+    fit(true);
 }
 
 // A software renderer spends as much on copying a whole frame into the window, and that into the display, as
@@ -291,6 +324,7 @@ bool Window::Native::repeatsUnseenClick(const SDL_MouseButtonEvent& button) cons
 }
 
 void Window::Native::handleWindowEvent(Uint8 event) {
+    fitToFirstFrame();
     if (event == SDL_WINDOWEVENT_SHOWN || event == SDL_WINDOWEVENT_EXPOSED ||
         event == SDL_WINDOWEVENT_RESTORED || event == SDL_WINDOWEVENT_MAXIMIZED ||
         event == SDL_WINDOWEVENT_SIZE_CHANGED)

@@ -22,10 +22,16 @@ struct WindowSize {
     bool operator==(const WindowSize&) const = default;
 };
 
+/// What the window manager draws around a window (its title bar and edges), in the desktop's points.
+struct WindowFrame {
+    int left = 0, right = 0, top = 0, bottom = 0;
+    bool operator==(const WindowFrame&) const = default;
+};
+
 /// The size at which a window asked for at `wanted` opens on a display whose usable area is `usable` (none
-/// when unknown): no larger than that area on either side, so that its edges, and the buttons along them,
-/// stay on the screen.
-WindowSize fitToDisplay(WindowSize wanted, WindowSize usable);
+/// when unknown), in a frame of the window manager's: no larger than that area, frame and all, on either
+/// side, so that its edges, and the buttons along them, stay on the screen.
+WindowSize fitToDisplay(WindowSize wanted, WindowSize usable, WindowFrame frame = {});
 
 struct WindowOptions {
     std::string title;
