@@ -20,6 +20,7 @@
 #include "game/ui/widgets/scrolled_list.h"
 #include "sandbox/adventure.h"
 #include "support/client/player_driver.h"
+#include "support/client/time_skips.h"
 
 namespace velmora::test {
 
@@ -170,6 +171,29 @@ TEST_F(NewYearShopJourney, TheHerosPresentationLeftOpenAfterTheRunSaysTheShopHas
     EXPECT_TRUE(showsText("This shop has closed. Nothing was bought."));
     EXPECT_TRUE(network().calls("shopBuy").empty());
     EXPECT_EQ(snowflakes(), before);
+    expectModelMatchesFreshLogin();
+}
+
+// A buy made in the fair's last seconds, whose retry reaches the server only after the run's end, is told
+// that the shop has closed and costs nothing, in place of the error screen.
+TEST_F(NewYearShopJourney, ABuyThatReachesTheFairAfterTheRunIsToldTheShopHasClosed) {
+    loginInTheShopPhase();
+    openFair();
+    const int before = snowflakes();
+    const Ref<ShopSlotValueObject> slot(&fairSlot(1));
+    const int64_t end = core().events->adventure->model->byId(NEW_YEAR)->desc->endTime;
+    skipToServerTime(static_cast<double>(end - 3));
+    rest();
+    network().inject("shopBuy", Fault::DropRequest);
+    tap(&element("shop_tab/button_buy"));
+    wait(500);
+    ASSERT_TRUE(slot->buying);
+    sleepFor(60 * 1000);
+    settle();
+    EXPECT_EQ(topWindowName(), "message_popup");
+    EXPECT_TRUE(showsText("This shop has closed. Nothing was bought."));
+    EXPECT_EQ(snowflakes(), before);
+    EXPECT_FALSE(slot->buying);
     expectModelMatchesFreshLogin();
 }
 

@@ -52,9 +52,17 @@ CommandShopBuy::CommandShopBuy(Ref<ShopSlotValueObject> bought)
     _cost = slot->cost;
     _reward = slot->reward;
     // A window that sells a slot may outlive its shop, as the featured hero's presentation outlives the fair
-    // that closes with its run: a buy from it is told so unsent.
-    if (!core().shop->utils->isShopAvailable(slot->shopType))
-        setDeadline({CommandDeadline::LONG_PAST, "UI_SHOP_CLOSED"});
+    // that closes with its run: a buy from it is told so unsent. A shop names no end of its own (0 is none),
+    // so a buy that reaches the server after the shop closed is told by `missedDeadline`.
+    setDeadline({core().shop->utils->isShopAvailable(slot->shopType) ? 0 : CommandDeadline::LONG_PAST,
+                 "UI_SHOP_CLOSED"});
+}
+
+// A retry may reach the server only after the shop closed, as once a phone that slept wakes: the server
+// refuses it as it refuses a closed shop, and the client's model holds the shop closed by then.
+bool CommandShopBuy::missedDeadline(const CommandResultError& error) const {
+    return refusedOwnCall(error) && error.name == "NotAvailable" &&
+           !core().shop->utils->isShopAvailable(slot->shopType);
 }
 
 void CommandShopBuy::clientExecute(Player& player) {

@@ -52,6 +52,8 @@ public:
     const Ref<ShopSlotValueObject> slot;
 
     void clientExecute(Player& player) override;
+    /// The server refuses a buy from a shop that has closed, which the client's model then holds closed.
+    bool missedDeadline(const CommandResultError& error) const override;
 };
 
 /// Replaces a shop's assortment now, at the next price of its reset refillable.
