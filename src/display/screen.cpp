@@ -99,6 +99,7 @@ void Screen::onPaint() {
     } else {
         _window.present();
     }
+    _stage->framePresented();
 }
 
 Ref<Bitmap> drawStageToBitmap(Stage& stage) {

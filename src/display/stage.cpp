@@ -82,6 +82,12 @@ void Stage::injectWheel(Point position, double deltaY, double deltaX) {
 
 void Stage::holdPresses(int milliseconds) {
     _pressesHeldUntil = std::max(_pressesHeldUntil, Scheduler::instance().now() + milliseconds);
+    _holdAfterFrameMs = std::max(_holdAfterFrameMs, milliseconds);
+}
+
+void Stage::framePresented() {
+    if (const int milliseconds = std::exchange(_holdAfterFrameMs, 0); milliseconds > 0)
+        _pressesHeldUntil = std::max(_pressesHeldUntil, Scheduler::instance().now() + milliseconds);
 }
 
 bool Stage::holdsPresses() const {

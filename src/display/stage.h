@@ -74,10 +74,14 @@ public:
     void injectWheel(Point position, double deltaY, double deltaX = 0);
     /// Quicker than a player sees what has come on show and aims at it.
     static constexpr int UNSEEN_MS = 250;
-    /// Presses from the screen are not taken for that long from now (or as long as they already were): what
-    /// has just come on show was not yet there to be aimed at. Touches injected here are always taken.
+    /// Presses from the screen are not taken for that long from now, and from the next frame that the screen
+    /// shows (or as long as they already were): what has just come on show was not yet there to be aimed at,
+    /// and on a slow machine its frame may come well after it was made. Touches injected here are always
+    /// taken.
     void holdPresses(int milliseconds = UNSEEN_MS);
     bool holdsPresses() const;
+    /// The screen has shown a frame: a hold asked for before it runs from now.
+    void framePresented();
     /// Where the mouse or a finger was last.
     Point pointerPosition() const { return _pointerPosition; }
     /// The mouse left the window.
@@ -105,6 +109,8 @@ private:
     RenderStats _renderStats;
     Point _pointerPosition;
     int64_t _pressesHeldUntil = 0;
+    /// What a hold asked for since the last frame shown still needs from the next one.
+    int _holdAfterFrameMs = 0;
     int _stageWidth = 0, _stageHeight = 0;
     int _viewportWidth = 0, _viewportHeight = 0;
     Color _color = COLOR_BLACK;

@@ -225,6 +225,44 @@ TEST_F(OnScreen, APressWhileTheStageHoldsPressesIsAHoverAndItsReleaseIsUnheard) 
     EXPECT_THAT(log, ElementsAre("press", "end")) << "begun before the hold";
 }
 
+// On a slow machine what came on show may reach the screen long after it was made: the hold runs from the
+// frame that shows it, and a press read before that frame or within the hold after it is a hover.
+TEST_F(OnScreen, APressHeldAsSomethingAppearsIsHeldFromTheFrameThatShowsIt) {
+    stage->setStageSize(568, 320);
+    auto* button = stage->add<Quad>(100, 100);
+    button->signal_touch.add(button, [&](TouchEvent& event) {
+        if (event.getTouch(button, TouchPhase::Began))
+            log.push_back("press");
+    });
+    const auto click = [] {
+        pushMouseButton(SDL_MOUSEBUTTONDOWN, 50, 50);
+        pushMouseButton(SDL_MOUSEBUTTONUP, 50, 50);
+    };
+    Scheduler& scheduler = Scheduler::instance();
+
+    stage->holdPresses(250);
+    scheduler.advance(400);
+    window.signal_paint.dispatch();
+    scheduler.advance(200);
+    click();
+    window.pumpEvents(0);
+    EXPECT_TRUE(log.empty()) << "200 ms after the frame, 600 ms after the hold was asked";
+
+    window.present();
+    window.present();
+    scheduler.advance(100);
+    click();
+    window.pumpEvents(0);
+    EXPECT_THAT(log, ElementsAre("press")) << "once the hold from the frame is over";
+
+    window.signal_paint.dispatch();
+    window.present();
+    window.present();
+    click();
+    window.pumpEvents(0);
+    EXPECT_EQ(log.size(), 2u) << "a later frame holds nothing more";
+}
+
 TEST_F(OnScreen, TheWindowShrinksNoFurtherThanTheDesignSizeOrTheScreen) {
     SDL_Window* native = SDL_GL_GetCurrentWindow();
     ASSERT_TRUE(native);
