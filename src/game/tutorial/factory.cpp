@@ -759,7 +759,10 @@ bool TutorialTaskFactory::check_heroCanNotBeCrafted(const TutorialTask& task) co
         return true;
     const auto* hero = dynamic_cast<const HeroDescription*>(task.target().unit());
     const EvolutionStar* star = hero && hero->startingStar ? hero->startingStar->star : nullptr;
-    return !star || player().inventory->getFragmentCount(hero) < star->summonFragmentCost;
+    // The step lights the summon alone, so a player short of its gold would go round between the summon
+    // and the alchemy that it opens, with nothing else to press.
+    return !star || player().inventory->getFragmentCount(hero) < star->summonFragmentCost ||
+           !player().canSpend(star->summonGoldCost);
 }
 
 bool TutorialTaskFactory::check_heroesForMechanicsAvailable(const TutorialTask& task) const {

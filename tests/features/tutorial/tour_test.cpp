@@ -909,6 +909,30 @@ TEST_F(Tour, AfterTheFourthMissionTheTourLeadsToBorrumsSummon) {
               DataStorage::tutorial().getChainByIdent("summonIntro")->length());
 }
 
+// The summon's window lights its Summon alone, and a player short of its gold, who has spent it on skills,
+// would go round between it and the alchemy that the Summon opens. The step gives nothing, so it passes.
+TEST_F(Tour, APlayerShortOfBorrumsGoldIsNotHeldAtHisSummon) {
+    login();
+    arrange([](sandbox::Call& call) {
+        call.player.set("gold", 500);
+        call.player.objectAt("inventory").set("fragmentHero", Json::parse(R"({"4": 10})"));
+        for (int mission = 1; mission <= 4; ++mission)
+            call.player.objectAt("missions").set(mission, Json::object({{"id", mission}, {"stars", 3}}));
+        call.player.objectAt("tutorial")
+            .set(1, DataStorage::tutorial().getChainByIdent("firstSteps")->length());
+        call.player.objectAt("tutorial").set(6, 1);
+    });
+    restart();
+    EXPECT_FALSE(says(24));
+    EXPECT_FALSE(Tutorial::inputIsBlocked());
+    tap("btn_heroes");
+    tap("hero_4/button_summon");
+    tap("button_ok");
+    EXPECT_EQ(topWindowName(), "alchemy") << "the gold is brewed where the town offers it";
+    EXPECT_EQ(serverPlayer()["tutorial"]["6"].asInt(),
+              DataStorage::tutorial().getChainByIdent("summonIntro")->length());
+}
+
 // Skills open at a later team level than the first chain reaches, so their step waits for it. The hero is at
 // the level that the first missions leave him, coloured up so that a second skill shows beside the keyed one.
 TEST_F(Tour, OnceSkillsOpenTheTourLetsOnlyTheKeyedSkillBeUpgraded) {
