@@ -384,6 +384,15 @@ TEST_F(ConsoleWindow, OpensTheGamesOwnWindowsAndRefusesThoseNotOpenYet) {
     expectEachOpens(cases);
 }
 
+// A star outside the hero's grades has no growth to show: the star-up window read it and the client crashed.
+TEST_F(ConsoleWindow, RefusesAStarThatTheHerosGradesLack) {
+    open();
+    for (const char* line : {"testDialog_heroStarUp 1 0", "testDialog_heroStarUp 2 7"}) {
+        EXPECT_THROW(enter(line), std::invalid_argument) << line;
+        EXPECT_EQ(GamePopupManager::instance().popupCount(), 0) << line;
+    }
+}
+
 // The New Year's files have no map: the map's window failed to build and left the screen dimmed.
 TEST_F(ConsoleWindow, OpensTheRunningAdventuresMapAndTreeOrSaysThereIsNone) {
     arrange([](sandbox::Call& call) { sandbox::startAdventureRun(call, "harvest"); });

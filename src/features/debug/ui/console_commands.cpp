@@ -311,6 +311,9 @@ Result heroStarUp(const Args& args) {
     const int color = std::stoi(args[2]);
     const auto before = make<HeroEntry>(&hero, HeroEntrySourceData(unitAt(hero.id, star - 1, color)));
     const auto after = make<HeroEntry>(&hero, HeroEntrySourceData(unitAt(hero.id, star, color)));
+    // The window reads the growth of the star reached, which a star outside the hero's grades lacks.
+    if (!after->star())
+        throw std::invalid_argument(concat("hero ", hero.id, " has no star ", star));
     createHeroStarUpPopup(*after, before->getBasicBattleStats(), 1)->open();
     return std::nullopt;
 }
