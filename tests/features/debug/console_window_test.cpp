@@ -780,6 +780,26 @@ TEST_F(ConsoleAtAWarNotYetShown, AnAttackRefusedBeforeTheMapWasSeenLeavesTheMaps
         core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).briefInfo->currentBattle().haveBattle());
 }
 
+// A test war for a clan not the player's, as the default 261 of clanWarStart is, ended on the error screen
+// with the sandbox's refusal.
+TEST_F(ConsoleWindow, StartsATestWarOnlyForThePlayersOwnClan) {
+    const int clan = serverPlayer()["clanId"].asInt();
+    const std::string refused = concat("the attackers must be the player's own clan, ", clan, ", not ");
+    const std::pair<std::string, std::string> cases[] = {
+        {"clanWarStart", concat(refused, 261)},
+        {concat("clanWarStart ", clan + 1), concat(refused, clan + 1)},
+        {concat("globalClanWarStart ", clan + 1, " 0"), concat(refused, clan + 1)},
+    };
+    open();
+    for (const auto& [line, answer] : cases) {
+        enter(line);
+        EXPECT_EQ(logText(), answer) << line;
+    }
+    settle();
+    EXPECT_TRUE(network().calls("testClanWarMakeWar").empty());
+    EXPECT_TRUE(network().calls("globalClanWarTestMakeWar").empty());
+}
+
 TEST_F(ConsoleWindow, PairsThePlayersClanWithItsRivalInTheWarBetweenServers) {
     const int clan = serverPlayer()["clanId"].asInt();
     EXPECT_EQ(

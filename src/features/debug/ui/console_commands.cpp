@@ -627,8 +627,18 @@ Result fillSlot(const Args& args) {
     return std::nullopt;
 }
 
+/// The sandbox starts a test war only for the caller's own clan as the attackers.
+Result notOwnClan(int attackers) {
+    const int own = GameModel::player().clan->clan()->id();
+    if (attackers != own)
+        return concat("the attackers must be the player's own clan, ", own, ", not ", attackers);
+    return std::nullopt;
+}
+
 /// Pairs two clans in a war between servers; the answer says nothing that the client keeps.
 Result globalClanWarStart(const Args& args) {
+    if (Result refused = notOwnClan(std::stoi(args[0])))
+        return refused;
     sendCommand("globalClanWarTestMakeWar",
                 Json::object({{"attackersId", std::stoi(args[0])}, {"defendersId", std::stoi(args[1])}}));
     return std::nullopt;
@@ -1019,7 +1029,11 @@ std::vector<ConsoleCommand> consoleCommands() {
         command("clanWarStart", "clanWarStart",
                 gated(noClan,
                       [](const Args& args) -> Result {
-                          clanWarCommands().clanWarTestStart(std::stoi(args[0]), std::stoi(args[1]));
+                          const int attackers = std::stoi(args[0]);
+                          if (Result refused =
+                                  notOwnClan(attackers ? attackers : ClanWarCommandList::TEST_ATTACKERS))
+                              return refused;
+                          clanWarCommands().clanWarTestStart(attackers, std::stoi(args[1]));
                           return std::nullopt;
                       }),
                 {Arg::Int, Arg::Int}, {"0", "0"}),
