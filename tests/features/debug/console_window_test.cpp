@@ -384,10 +384,13 @@ TEST_F(ConsoleWindow, OpensTheGamesOwnWindowsAndRefusesThoseNotOpenYet) {
     expectEachOpens(cases);
 }
 
-// A star outside the hero's grades has no growth to show: the star-up window read it and the client crashed.
-TEST_F(ConsoleWindow, RefusesAStarThatTheHerosGradesLack) {
+// A star or colour outside the hero's grades has no growth to show: the upgrade windows read it and the
+// client crashed.
+TEST_F(ConsoleWindow, RefusesAStarOrColourThatTheHerosGradesLack) {
     open();
-    for (const char* line : {"testDialog_heroStarUp 1 0", "testDialog_heroStarUp 2 7"}) {
+    for (const char* line :
+         {"testDialog_heroStarUp 1 0", "testDialog_heroStarUp 2 7", "testDialog_heroStarUp 2 3 0",
+          "testDialog_heroColorUp 2 3 99", "testDialog_heroColorUp 2 0"}) {
         EXPECT_THROW(enter(line), std::invalid_argument) << line;
         EXPECT_EQ(GamePopupManager::instance().popupCount(), 0) << line;
     }

@@ -297,11 +297,20 @@ Json unitAt(int id, int star, int color = 1) {
     return Json::object({{"id", id}, {"star", star}, {"color", color}, {"level", 22}});
 }
 
+/// A made-up entry of the hero at that star and colour. The upgrade windows read the grade reached, which a
+/// star or colour outside the hero's grades lacks.
+Ref<HeroEntry> madeUpHero(const HeroDescription& hero, int star, int color) {
+    const auto entry = make<HeroEntry>(&hero, HeroEntrySourceData(unitAt(hero.id, star, color)));
+    if (!entry->star())
+        throw std::invalid_argument(concat("hero ", hero.id, " has no star ", star));
+    if (!entry->color())
+        throw std::invalid_argument(concat("hero ", hero.id, " has no colour ", color));
+    return entry;
+}
+
 Result heroColorUp(const Args& args) {
     const HeroDescription& hero = heroById(args[0]);
-    const auto entry =
-        make<HeroEntry>(&hero, HeroEntrySourceData(unitAt(hero.id, std::stoi(args[1]), std::stoi(args[2]))));
-    createHeroColorUpPopup(*entry, 1)->open();
+    createHeroColorUpPopup(*madeUpHero(hero, std::stoi(args[1]), std::stoi(args[2])), 1)->open();
     return std::nullopt;
 }
 
@@ -309,11 +318,9 @@ Result heroStarUp(const Args& args) {
     const HeroDescription& hero = heroById(args[0]);
     const int star = std::stoi(args[1]);
     const int color = std::stoi(args[2]);
+    const auto after = madeUpHero(hero, star, color);
+    // The star before may lie below the hero's first, as star 1 has none before it.
     const auto before = make<HeroEntry>(&hero, HeroEntrySourceData(unitAt(hero.id, star - 1, color)));
-    const auto after = make<HeroEntry>(&hero, HeroEntrySourceData(unitAt(hero.id, star, color)));
-    // The window reads the growth of the star reached, which a star outside the hero's grades lacks.
-    if (!after->star())
-        throw std::invalid_argument(concat("hero ", hero.id, " has no star ", star));
     createHeroStarUpPopup(*after, before->getBasicBattleStats(), 1)->open();
     return std::nullopt;
 }
