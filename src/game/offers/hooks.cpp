@@ -26,9 +26,11 @@ void SpecialOfferDisplayObjectHook::unregister(const OfferSpot& spot) {
     std::erase_if(_spots, [&](const OfferSpot& other) { return other.holder.get() == spot.holder.get(); });
 }
 
+// What is still on the screen stays: a new login within the running game keeps the town, whose chest and
+// resource panel register only as they are built.
 void SpecialOfferDisplayObjectHook::reset() {
     _signal.clear();
-    _spots.clear();
+    forgetGone();
 }
 
 void SpecialOfferDisplayObjectHook::forgetGone() {

@@ -75,8 +75,12 @@ TEST_F(ConsoleProvider, RunsACommandWithItsArgumentsAndDefaults) {
     EXPECT_EQ(provider.execute(R"(log "two words")"), "two words");
     EXPECT_EQ(provider.execute("quiet"), "");
 
-    EXPECT_THROW(provider.execute("testDialog_levelUp 5"), std::invalid_argument);
-    EXPECT_THROW(provider.execute("teamGather 1"), std::invalid_argument);
+    const std::pair<std::string, std::string> wrongCounts[] = {
+        {"testDialog_levelUp 5", "testDialog_levelUp takes (int, int), not 1 arguments"},
+        {"teamGather 1", "teamGather takes no arguments, not 1"},
+    };
+    for (const auto& [line, error] : wrongCounts)
+        EXPECT_THAT([&] { provider.execute(line); }, testing::ThrowsMessage<std::invalid_argument>(error));
 }
 
 TEST_F(ConsoleProvider, AnswersALineThatNamesNoCommand) {

@@ -384,6 +384,18 @@ TEST_F(ConsoleWindow, OpensTheGamesOwnWindowsAndRefusesThoseNotOpenYet) {
     expectEachOpens(cases);
 }
 
+// A star or colour outside the hero's grades has no growth to show: the upgrade windows read it and the
+// client crashed.
+TEST_F(ConsoleWindow, RefusesAStarOrColourThatTheHerosGradesLack) {
+    open();
+    for (const char* line :
+         {"testDialog_heroStarUp 1 0", "testDialog_heroStarUp 2 7", "testDialog_heroStarUp 2 3 0",
+          "testDialog_heroColorUp 2 3 99", "testDialog_heroColorUp 2 0"}) {
+        EXPECT_THROW(enter(line), std::invalid_argument) << line;
+        EXPECT_EQ(GamePopupManager::instance().popupCount(), 0) << line;
+    }
+}
+
 // The New Year's files have no map: the map's window failed to build and left the screen dimmed.
 TEST_F(ConsoleWindow, OpensTheRunningAdventuresMapAndTreeOrSaysThereIsNone) {
     arrange([](sandbox::Call& call) { sandbox::startAdventureRun(call, "harvest"); });
@@ -769,6 +781,26 @@ TEST_F(ConsoleAtAWarNotYetShown, AnAttackRefusedBeforeTheMapWasSeenLeavesTheMaps
     EXPECT_EQ(network().calls("globalClanWarAttack").size(), 2u);
     EXPECT_TRUE(
         core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).briefInfo->currentBattle().haveBattle());
+}
+
+// A test war for a clan not the player's, as the default 261 of clanWarStart is, ended on the error screen
+// with the sandbox's refusal.
+TEST_F(ConsoleWindow, StartsATestWarOnlyForThePlayersOwnClan) {
+    const int clan = serverPlayer()["clanId"].asInt();
+    const std::string refused = concat("the attackers must be the player's own clan, ", clan, ", not ");
+    const std::pair<std::string, std::string> cases[] = {
+        {"clanWarStart", concat(refused, 261)},
+        {concat("clanWarStart ", clan + 1), concat(refused, clan + 1)},
+        {concat("globalClanWarStart ", clan + 1, " 0"), concat(refused, clan + 1)},
+    };
+    open();
+    for (const auto& [line, answer] : cases) {
+        enter(line);
+        EXPECT_EQ(logText(), answer) << line;
+    }
+    settle();
+    EXPECT_TRUE(network().calls("testClanWarMakeWar").empty());
+    EXPECT_TRUE(network().calls("globalClanWarTestMakeWar").empty());
 }
 
 TEST_F(ConsoleWindow, PairsThePlayersClanWithItsRivalInTheWarBetweenServers) {

@@ -4,10 +4,13 @@
 #include "features/heroes/model/hero_description.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/heroes/ui/description_popups.h"
+#include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/offers/next_payment.h"
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
+#include "game/server/account/account_manager.h"
+#include "game/server/account/account_service.h"
 #include "game/ui/popups/popup_manager.h"
 #include "support/client/player_driver.h"
 
@@ -191,6 +194,22 @@ TEST_F(NextPayment, TheWindowOpensByItselfOnceADayNotAtEveryLogin) {
     restart();
     wait(1500);
     EXPECT_EQ(topWindowName(), "specialOffer:102");
+}
+
+// A new login within the running game keeps the town. The offers' reset forgot its chest and its resource
+// panel, so the promised hero and the doubled gems' time left were gone until the client was started again.
+TEST_F(NextPayment, TheTownStillCarriesTheOffersAfterANewLoginWithinTheGame) {
+    login();
+    wait(1500);
+    pressBack();
+    waitUntil([] { return isShown("offer_next_payment_hero"); });
+    for (int login = 1; login <= 2; ++login) {
+        core().account->service().restart("test");
+        waitForGame();
+        GamePopupManager::closeAll();
+        wait(3000);
+        EXPECT_TRUE(isShown("offer_next_payment_hero")) << "after new login " << login;
+    }
 }
 
 } // namespace

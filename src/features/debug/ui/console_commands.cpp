@@ -297,11 +297,20 @@ Json unitAt(int id, int star, int color = 1) {
     return Json::object({{"id", id}, {"star", star}, {"color", color}, {"level", 22}});
 }
 
+/// A made-up entry of the hero at that star and colour. The upgrade windows read the grade reached, which a
+/// star or colour outside the hero's grades lacks.
+Ref<HeroEntry> madeUpHero(const HeroDescription& hero, int star, int color) {
+    const auto entry = make<HeroEntry>(&hero, HeroEntrySourceData(unitAt(hero.id, star, color)));
+    if (!entry->star())
+        throw std::invalid_argument(concat("hero ", hero.id, " has no star ", star));
+    if (!entry->color())
+        throw std::invalid_argument(concat("hero ", hero.id, " has no colour ", color));
+    return entry;
+}
+
 Result heroColorUp(const Args& args) {
     const HeroDescription& hero = heroById(args[0]);
-    const auto entry =
-        make<HeroEntry>(&hero, HeroEntrySourceData(unitAt(hero.id, std::stoi(args[1]), std::stoi(args[2]))));
-    createHeroColorUpPopup(*entry, 1)->open();
+    createHeroColorUpPopup(*madeUpHero(hero, std::stoi(args[1]), std::stoi(args[2])), 1)->open();
     return std::nullopt;
 }
 
@@ -309,8 +318,9 @@ Result heroStarUp(const Args& args) {
     const HeroDescription& hero = heroById(args[0]);
     const int star = std::stoi(args[1]);
     const int color = std::stoi(args[2]);
+    const auto after = madeUpHero(hero, star, color);
+    // The star before may lie below the hero's first, as star 1 has none before it.
     const auto before = make<HeroEntry>(&hero, HeroEntrySourceData(unitAt(hero.id, star - 1, color)));
-    const auto after = make<HeroEntry>(&hero, HeroEntrySourceData(unitAt(hero.id, star, color)));
     createHeroStarUpPopup(*after, before->getBasicBattleStats(), 1)->open();
     return std::nullopt;
 }
@@ -624,8 +634,18 @@ Result fillSlot(const Args& args) {
     return std::nullopt;
 }
 
+/// The sandbox starts a test war only for the caller's own clan as the attackers.
+Result notOwnClan(int attackers) {
+    const int own = GameModel::player().clan->clan()->id();
+    if (attackers != own)
+        return concat("the attackers must be the player's own clan, ", own, ", not ", attackers);
+    return std::nullopt;
+}
+
 /// Pairs two clans in a war between servers; the answer says nothing that the client keeps.
 Result globalClanWarStart(const Args& args) {
+    if (Result refused = notOwnClan(std::stoi(args[0])))
+        return refused;
     sendCommand("globalClanWarTestMakeWar",
                 Json::object({{"attackersId", std::stoi(args[0])}, {"defendersId", std::stoi(args[1])}}));
     return std::nullopt;
@@ -1016,7 +1036,11 @@ std::vector<ConsoleCommand> consoleCommands() {
         command("clanWarStart", "clanWarStart",
                 gated(noClan,
                       [](const Args& args) -> Result {
-                          clanWarCommands().clanWarTestStart(std::stoi(args[0]), std::stoi(args[1]));
+                          const int attackers = std::stoi(args[0]);
+                          if (Result refused =
+                                  notOwnClan(attackers ? attackers : ClanWarCommandList::TEST_ATTACKERS))
+                              return refused;
+                          clanWarCommands().clanWarTestStart(attackers, std::stoi(args[1]));
                           return std::nullopt;
                       }),
                 {Arg::Int, Arg::Int}, {"0", "0"}),
