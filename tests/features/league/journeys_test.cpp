@@ -46,6 +46,19 @@ protected:
         ASSERT_EQ(topWindowName(), "arena_main");
     }
 
+    /// The hub's start button opens `window`, which stays open as the period ends and closes the hub beneath
+    /// it, once the notice of the end is dismissed.
+    void openFromTheHubAndOutliveThePeriod(const std::string& window) {
+        tap("start_button");
+        rest();
+        ASSERT_EQ(topWindowName(), window);
+        Scheduler::instance().skip((model().getTimeLeft() + 1) * 1000);
+        rest();
+        tap("button_ok");
+        rest();
+        ASSERT_EQ(topWindowName(), window);
+    }
+
     /// The player at the leagues' level, who has not been shown round the hub yet.
     void reachTheLeaguesUnseen() {
         arrange([](sandbox::Call& call) {
@@ -673,14 +686,7 @@ TEST_F(LeagueJourney, AnAttackFromTheEnemiesWindowAfterThePeriodIsToldItIsOverAn
         SCOPED_TRACE(button);
         openHub();
         const int tries = model().tries();
-        tap("start_button");
-        rest();
-        ASSERT_EQ(topWindowName(), "arena_league_select_enemy");
-        Scheduler::instance().skip((model().getTimeLeft() + 1) * 1000);
-        rest();
-        tap("button_ok");
-        rest();
-        ASSERT_EQ(topWindowName(), "arena_league_select_enemy");
+        openFromTheHubAndOutliveThePeriod("arena_league_select_enemy");
         tap(button);
         rest();
         EXPECT_EQ(topWindowName(), "message_popup");
@@ -708,14 +714,7 @@ TEST_F(LeagueJourney, TriesBoughtFromTheirWindowAfterThePeriodAreToldItIsOverAnd
     login(Profile::Veteran);
     arrange([](sandbox::Call& call) { call.player["league"].set("tries", 0); });
     openHub();
-    tap("start_button");
-    rest();
-    ASSERT_EQ(topWindowName(), "arena_buy_tries");
-    Scheduler::instance().skip((model().getTimeLeft() + 1) * 1000);
-    rest();
-    tap("button_ok");
-    rest();
-    ASSERT_EQ(topWindowName(), "arena_buy_tries");
+    openFromTheHubAndOutliveThePeriod("arena_buy_tries");
     const int starmoney = serverPlayer()["starMoney"].asInt();
     tap("button_buy");
     rest();

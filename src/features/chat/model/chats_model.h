@@ -109,8 +109,8 @@ public:
     /// Null when not met yet.
     Ref<SupportMember> getSupportMember(const std::string& id) const;
     Ref<UserInfo> getUser(const std::string& id) const;
-    /// The user as a history named him, or else as his newest message names him: one whose messages have
-    /// all come live since the histories is met too. Null when neither names him.
+    /// The user as a history named him, or else as his newest message names him: one whose messages all came
+    /// live after the histories is met too. Null when neither names him.
     Ref<UserInfo> metUser(const std::string& id) const;
     /// The user's lines in every channel show his name, avatar and border as they now are.
     void updateAuthor(const UserInfo& user);

@@ -28,6 +28,8 @@ struct UnitSourceData;
 UnitValueObjects unitPortraits(const std::vector<UnitSourceData>& units);
 /// The same of a team that may be missing, such as a slot's or a plan's first: none without it.
 UnitValueObjects unitPortraits(const std::vector<UnitSourceData>* units);
+/// How a unit that fell, or a team that an attack has beaten already, is drawn.
+constexpr double FALLEN_ALPHA = 0.4;
 
 /// A champions window's counter, "(5/10)": the count green once it reaches the most, red below it.
 std::string championCounter(int count, int most);

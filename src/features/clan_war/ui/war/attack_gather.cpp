@@ -24,14 +24,14 @@ int ClanWarAttackTeamsGatherPopupMediator::enemyPower() const {
     // The server's figure of each unit, as the war's other windows weigh a team: the portraits are made from
     // the unit's level, stars and colour alone, without its skills and gear.
     int power = 0;
-    if (!isBeaten(static_cast<size_t>(selectedTeam().value())))
+    if (!selectedIsBeaten())
         for (const UnitSourceData& unit : selectedEnemy())
             power += unit.power;
     return power;
 }
 
 UnitValueObjects ClanWarAttackTeamsGatherPopupMediator::enemyHeroes() const {
-    if (isBeaten(static_cast<size_t>(selectedTeam().value())))
+    if (selectedIsBeaten())
         return {};
     UnitValueObjects team;
     for (const UnitSourceData& unit : selectedEnemy())
@@ -42,13 +42,16 @@ UnitValueObjects ClanWarAttackTeamsGatherPopupMediator::enemyHeroes() const {
 }
 
 std::string ClanWarAttackTeamsGatherPopupMediator::enemyTeamTooltip() const {
-    return isBeaten(static_cast<size_t>(selectedTeam().value()))
-               ? Translate::translate("UI_GLOBAL_CLAN_WAR_GATHER_ENEMY_TEAM_BEATEN")
-               : std::string();
+    return selectedIsBeaten() ? Translate::translate("UI_GLOBAL_CLAN_WAR_GATHER_ENEMY_TEAM_BEATEN")
+                              : std::string();
 }
 
-bool ClanWarAttackTeamsGatherPopupMediator::isBeaten(size_t index) const {
-    return clan_war::ClanWarUtils::isBeaten(_enemies.at(index));
+bool ClanWarAttackTeamsGatherPopupMediator::needsTeam(int index) const {
+    return !clan_war::ClanWarUtils::isBeaten(_enemies.at(static_cast<size_t>(index)));
+}
+
+bool ClanWarAttackTeamsGatherPopupMediator::selectedIsBeaten() const {
+    return clan_war::ClanWarUtils::isBeaten(selectedEnemy());
 }
 
 const std::vector<UnitSourceData>& ClanWarAttackTeamsGatherPopupMediator::selectedEnemy() const {

@@ -21,10 +21,10 @@ public:
 
 protected:
     /// A team that would meet one already beaten is not sent, so it may stay empty.
-    bool needsTeam(int index) const override { return !isBeaten(static_cast<size_t>(index)); }
+    bool needsTeam(int index) const override;
 
 private:
-    bool isBeaten(size_t index) const;
+    bool selectedIsBeaten() const;
     const std::vector<UnitSourceData>& selectedEnemy() const;
 
     clan_war::ClanWarTeams _enemies;

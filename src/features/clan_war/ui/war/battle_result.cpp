@@ -41,9 +41,6 @@ bool standing(const UnitSourceData& unit) {
 
 class ClanWarBattleRowClip : public GuiClipNestedContainer {
 public:
-    /// How a unit that fell in the battle is drawn.
-    static constexpr double FALLEN_ALPHA = 0.4;
-
     Child<MiniHeroTeamRenderer> attackers{this, "attackers", MiniHeroTeamRenderer::atStart()};
     Child<ClipLabel> tf_result{this, "tf_result"};
     Child<ClipLabel> tf_result_lost{this, "tf_result_lost"};

@@ -182,9 +182,6 @@ std::string slotTitle(size_t index, const ClanWarSlot& slot) {
         translate(slot.desc.unitType == UnitType::HERO ? "UI_CLAN_WAR_SLOT_HERO" : "UI_CLAN_WAR_SLOT_TITAN"));
 }
 
-/// How a team that an attack has beaten already is drawn, as the result window draws a fallen unit.
-constexpr double BEATEN_ALPHA = 0.4;
-
 /// Each team of the slot's defender in battle order, the ones he lacks hidden and the beaten ones faded; none
 /// at all unless `shown`.
 void showTeams(Children<MiniHeroTeamRenderer>& team, const ClanWarSlot& slot, bool shown) {
@@ -195,7 +192,7 @@ void showTeams(Children<MiniHeroTeamRenderer>& team, const ClanWarSlot& slot, bo
             std::vector<UnitSourceData> sorted = *units;
             std::ranges::sort(sorted, UnitUtils::sortByBattleOrder);
             team[order]->setUnitTeam(unitPortraits(sorted));
-            team[order]->graphics()->setAlpha(ClanWarUtils::isBeaten(*units) ? BEATEN_ALPHA : 1);
+            team[order]->graphics()->setAlpha(ClanWarUtils::isBeaten(*units) ? FALLEN_ALPHA : 1);
         }
     }
 }
