@@ -20,11 +20,16 @@ finish() {
 }
 trap finish EXIT
 
-# await WHAT COMMAND...
+# Every process started so far still runs.
+alive() {
+  local process
+  for process in $display $manager $sandbox $client; do kill -0 "$process" 2>/dev/null || return 1; done
+}
+# await WHAT COMMAND... gives up when one of the processes has ended, or after two minutes
 await() {
   local deadline=$((SECONDS + 120))
   until "${@:2}"; do
-    if ((SECONDS > deadline)); then
+    if ((SECONDS > deadline)) || ! alive; then
       "${@:2}" && return
       echo "Gave up waiting for $1." >&2
       exit 1
