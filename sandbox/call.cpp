@@ -103,6 +103,11 @@ std::vector<Json> Call::documentsWhere(const std::string& kind, const std::strin
                   [&](const std::string& id) { return document(kind, id); });
 }
 
+std::vector<Json> Call::parts(const std::string& kind, const std::vector<std::string>& ids,
+                              const std::vector<std::string>& keys) {
+    return _batch.documents.parts(kind, ids, keys);
+}
+
 void Call::drop(const std::string& kind, const std::string& id) {
     _batch.documents.remove(kind, id);
 }

@@ -108,6 +108,10 @@ public:
     /// the others unread.
     std::vector<Json> documentsWhere(const std::string& kind, const std::string& key,
                                      const std::string& value);
+    /// Only the members `keys` of each of these documents, in the order of `ids`; the database leaves the
+    /// rest of them unread.
+    std::vector<Json> parts(const std::string& kind, const std::vector<std::string>& ids,
+                            const std::vector<std::string>& keys);
     /// Deletes a document. Handles to it keep what they held, so that a copy filed elsewhere stays whole.
     void drop(const std::string& kind, const std::string& id);
     /// The next number of a named sequence, from 1.

@@ -56,10 +56,7 @@ std::vector<Json> membersOf(Call& call, const Json& clan) {
 
 /// A clan's week is what its members did: the figure of its profile adds up as the clans' rating does.
 int weekActivity(Call& call, const Json& clan) {
-    int week = 0;
-    for (const Json& user : membersOf(call, clan))
-        week += periodActivity(call, user, false);
-    return week;
+    return clanPeriodActivity(call, clan, false);
 }
 
 Json statOf(Call& call, const Json& user) {
@@ -1080,6 +1077,14 @@ int periodActivity(Call& call, const Json& user, bool dungeon) {
     for (const JsonMember& day : stat[daysKey(dungeon)].members())
         if (Json(day.key).asInt64() >= start)
             points += day.value.asInt();
+    return points;
+}
+
+int clanPeriodActivity(Call& call, const Json& clan, bool dungeon) {
+    int points = 0;
+    // What `periodActivity` reads: the figures, and the mark of the sandbox's characters.
+    for (const Json& member : call.parts("user", clan["members"].asStrings(), {"clanStat", "hoursAway"}))
+        points += periodActivity(call, member, dungeon);
     return points;
 }
 

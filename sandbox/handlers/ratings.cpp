@@ -166,13 +166,7 @@ int clanValue(Call& call, const Json& clan, std::string_view type) {
         return clan["nyTree"]["exp"].asInt();
     if (type == "raidBossDamage")
         return raidDamage(clan);
-    const bool dungeon = type == "clanDungeon";
-    int points = 0;
-    for (const std::string& member : clan["members"].asStrings()) {
-        const Json user = call.user(member);
-        points += periodActivity(call, user, dungeon);
-    }
-    return points;
+    return clanPeriodActivity(call, clan, type == "clanDungeon");
 }
 
 Json clanTop(Call& call, const std::string& type) {

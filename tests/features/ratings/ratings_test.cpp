@@ -119,8 +119,10 @@ TEST_F(Ratings, ATopSendsTheRecordsOfItsOwnRowsOnlyWhateverTheCrowdBehindThem) {
                 ladder.arrayAt(arena).push(id);
             if (n < 100)
                 call.document("clan", toText(870000 + n))
-                    .merge(Json::object(
-                        {{"id", 870000 + n}, {"title", id}, {"serverId", call.player["serverId"]}}));
+                    .merge(Json::object({{"id", 870000 + n},
+                                         {"title", id},
+                                         {"serverId", call.player["serverId"]},
+                                         {"members", Json::array({id})}}));
         }
         for (const char* type : {"arena", "grand", "clan", "power"}) {
             sandbox::Call request(call.batch(), "topGet", Json::object({{"type", type}}));
@@ -136,6 +138,11 @@ TEST_F(Ratings, ATopSendsTheRecordsOfItsOwnRowsOnlyWhateverTheCrowdBehindThem) {
             EXPECT_EQ(described, shown) << type;
             EXPECT_GT(answer["place"].asInt(), 0) << type;
         }
+    });
+    onServer([](sandbox::Call& call) {
+        sandbox::Call request(call.batch(), "topGet", Json::object({{"type", "clan"}}));
+        call.batch().server.registry().dispatch(request);
+        EXPECT_LT(call.batch().documents.loaded("user").size(), 20u) << "the members' documents whole";
     });
 }
 
