@@ -104,6 +104,8 @@ public:
     Json user(const std::string& id) { return id == userId() ? player : document("user", id); }
     /// The documents of a kind, oldest first.
     std::vector<Json> documents(const std::string& kind);
+    /// The ids of a kind's documents, in the order of `documents`, none of them read.
+    std::vector<std::string> ids(const std::string& kind);
     /// The documents of a kind whose member `key` holds the text `value`, oldest first; the database leaves
     /// the others unread.
     std::vector<Json> documentsWhere(const std::string& kind, const std::string& key,
