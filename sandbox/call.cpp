@@ -97,10 +97,19 @@ std::vector<Json> Call::documents(const std::string& kind) {
     return mapped(_batch.documents.ids(kind), [&](const std::string& id) { return document(kind, id); });
 }
 
+std::vector<std::string> Call::ids(const std::string& kind) {
+    return _batch.documents.ids(kind);
+}
+
 std::vector<Json> Call::documentsWhere(const std::string& kind, const std::string& key,
                                        const std::string& value) {
     return mapped(_batch.documents.idsWhere(kind, key, value),
                   [&](const std::string& id) { return document(kind, id); });
+}
+
+std::vector<Json> Call::parts(const std::string& kind, const std::vector<std::string>& ids,
+                              const std::vector<std::string>& keys) {
+    return _batch.documents.parts(kind, ids, keys);
 }
 
 void Call::drop(const std::string& kind, const std::string& id) {
@@ -112,8 +121,9 @@ int Call::nextId(const std::string& sequence) {
 }
 
 void Call::pushTo(std::string user, std::string type, Json body) {
-    // The sandbox's own characters have no account, and nobody to tell.
-    const std::string accountId = document("user", user)["accountId"].asString();
+    // The sandbox's own characters have no account, and nobody to tell. A push may go to the whole server, so
+    // only the account is read of one whose document the request has not read.
+    const std::string accountId = parts("user", {user}, {"accountId"}).front()["accountId"].asString();
     if (accountId.empty())
         return;
     body = body.clone();

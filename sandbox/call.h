@@ -104,10 +104,16 @@ public:
     Json user(const std::string& id) { return id == userId() ? player : document("user", id); }
     /// The documents of a kind, oldest first.
     std::vector<Json> documents(const std::string& kind);
+    /// The ids of a kind's documents, in the order of `documents`, none of them read.
+    std::vector<std::string> ids(const std::string& kind);
     /// The documents of a kind whose member `key` holds the text `value`, oldest first; the database leaves
     /// the others unread.
     std::vector<Json> documentsWhere(const std::string& kind, const std::string& key,
                                      const std::string& value);
+    /// Only the members `keys` of each of these documents, in the order of `ids`; the database leaves the
+    /// rest of them unread.
+    std::vector<Json> parts(const std::string& kind, const std::vector<std::string>& ids,
+                            const std::vector<std::string>& keys);
     /// Deletes a document. Handles to it keep what they held, so that a copy filed elsewhere stays whole.
     void drop(const std::string& kind, const std::string& id);
     /// The next number of a named sequence, from 1.

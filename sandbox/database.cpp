@@ -226,6 +226,57 @@ std::vector<std::string> Transaction::idsWhere(const std::string& kind, const st
     return ids;
 }
 
+namespace {
+
+Json partOf(const Json& document, const std::vector<std::string>& keys) {
+    Json part = Json::object();
+    for (const std::string& key : keys)
+        if (document.has(key))
+            part.set(key, document[key].clone());
+    return part;
+}
+
+} // namespace
+
+std::vector<Json> Transaction::parts(const std::string& kind, const std::vector<std::string>& ids,
+                                     const std::vector<std::string>& keys) {
+    std::map<std::string, Json> found;
+    Json unread = Json::array();
+    for (const std::string& id : ids) {
+        const Database::Key key(kind, id);
+        if (const auto read = _documents.find(key); read != _documents.end())
+            found.insert_or_assign(id, partOf(read->second.value, keys));
+        else if (const auto kept = _database._kept.find(key); kept != _database._kept.end())
+            found.insert_or_assign(id, partOf(kept->second.value, keys));
+        else
+            unread.push(id);
+    }
+    if (!unread.empty()) {
+        // One row for each document: its id, then each member's value, or null where it has none.
+        std::string columns = "id";
+        std::vector<std::string> parameters = {kind, unread.dump()};
+        for (const std::string& key : keys) {
+            parameters.push_back(concat("$.", key));
+            columns += concat(", body -> ?", parameters.size());
+        }
+        const std::string sql =
+            concat("SELECT json_array(", columns,
+                   ") FROM documents WHERE kind = ?1 AND id IN (SELECT value FROM json_each(?2))");
+        for (const std::string& row : _database.query(sql.c_str(), parameters)) {
+            const Json values = Json::parse(row);
+            Json part = Json::object();
+            for (size_t index = 0; index < keys.size(); ++index)
+                if (const Json value = values[index + 1]; !value.isNull())
+                    part.set(keys[index], value);
+            found.insert_or_assign(values[0].asString(), part);
+        }
+    }
+    return mapped(ids, [&](const std::string& id) {
+        const auto part = found.find(id);
+        return part == found.end() ? Json::object() : part->second;
+    });
+}
+
 std::vector<std::string> Transaction::loaded(const std::string& kind) const {
     std::vector<std::string> ids;
     for (const auto& [key, entry] : _documents)

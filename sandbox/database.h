@@ -69,6 +69,11 @@ public:
     /// read is judged as it stands now, and comes after the stored ones if it matches only now.
     std::vector<std::string> idsWhere(const std::string& kind, const std::string& key,
                                       const std::string& value);
+    /// Only the members `keys` (plain names) of each of these documents, as this transaction sees it, in the
+    /// order of `ids`; one that does not exist gives an empty object. The database hands over no more of
+    /// those that the transaction has not read, for figures summed over many documents, and they stay unread.
+    std::vector<Json> parts(const std::string& kind, const std::vector<std::string>& ids,
+                            const std::vector<std::string>& keys);
     /// The ids of a kind's documents that this transaction has read or made.
     std::vector<std::string> loaded(const std::string& kind) const;
     /// Deletes a document. Handles to its value keep what they hold, for whatever else refers to it.

@@ -56,10 +56,7 @@ std::vector<Json> membersOf(Call& call, const Json& clan) {
 
 /// A clan's week is what its members did: the figure of its profile adds up as the clans' rating does.
 int weekActivity(Call& call, const Json& clan) {
-    int week = 0;
-    for (const Json& user : membersOf(call, clan))
-        week += periodActivity(call, user, false);
-    return week;
+    return clanPeriodActivity(call, clan, false);
 }
 
 Json statOf(Call& call, const Json& user) {
@@ -360,15 +357,22 @@ Json clanFind(Call& call) {
 }
 
 // The text is plain text: it is compared, never read as a pattern, without the blanks around it, which a
-// paste brings along. No title is longer than the rule allows, so a longer text is cut to that.
+// paste brings along. No title is longer than the rule allows, so a longer text is cut to that. A short text
+// matches much of a crowded server, so the answer holds the rule's count of clans, as the recommended list
+// does: the clan of that very title first, then those whose titles begin with the text, then the rest.
 Json clanFindByTitle(Call& call) {
     const std::string wanted =
         toLower(cutToLength(trim(call.textArg("title")), clanRule(call)["maxTitleLength"].asInt()));
-    Json found = Json::array();
-    for (const Json& clan : clansOfServer(call))
-        if (!wanted.empty() && toLower(clan["title"].asString()).find(wanted) != std::string::npos)
-            found.push(publicRecord(call, clan, false));
-    return found;
+    std::vector<std::pair<int, Json>> found;
+    for (const Json& clan : clansOfServer(call)) {
+        const std::string title = toLower(clan["title"].asString());
+        const size_t at = title.find(wanted);
+        if (!wanted.empty() && at != std::string::npos)
+            found.emplace_back(title == wanted ? 0 : at == 0 ? 1 : 2, clan);
+    }
+    std::ranges::stable_sort(found, {}, &std::pair<int, Json>::first);
+    found.resize(std::min<size_t>(found.size(), clanRule(call)["searchLimit"].asInt()));
+    return mapped(found, [&](const auto& entry) { return publicRecord(call, entry.second, false); });
 }
 
 Json clanIsTitleUnique(Call& call) {
@@ -1073,6 +1077,14 @@ int periodActivity(Call& call, const Json& user, bool dungeon) {
     for (const JsonMember& day : stat[daysKey(dungeon)].members())
         if (Json(day.key).asInt64() >= start)
             points += day.value.asInt();
+    return points;
+}
+
+int clanPeriodActivity(Call& call, const Json& clan, bool dungeon) {
+    int points = 0;
+    // What `periodActivity` reads: the figures, and the mark of the sandbox's characters.
+    for (const Json& member : call.parts("user", clan["members"].asStrings(), {"clanStat", "hoursAway"}))
+        points += periodActivity(call, member, dungeon);
     return points;
 }
 

@@ -197,11 +197,11 @@ Json sideAtStart(Call& call, const Json& clan) {
     return side;
 }
 
-/// The sample's enemy, on another server: a clan of the player's own may carry its title too.
+/// The sample's enemy, on another server: a clan of the player's own may carry its title too. It is looked
+/// for after every call of a member, so the database picks out the clans of its title.
 Json enemyClan(Call& call) {
-    for (const Json& clan : call.documents("clan"))
-        if (!clan.empty() && clan["title"] == ENEMY_TITLE && takesPart(clan) &&
-            clan["serverId"] != call.player["serverId"])
+    for (const Json& clan : call.documentsWhere("clan", "title", ENEMY_TITLE))
+        if (takesPart(clan) && clan["serverId"] != call.player["serverId"])
             return clan;
     return {};
 }

@@ -239,6 +239,19 @@ void sendFireworksGift(Call& call, Json receiver, const Json& launch, const Json
         sendGameLetter(call, std::move(receiver), "fireworksGift", params, reward);
 }
 
+/// The users of the player's server that pass the test, which sees of each only whether he is one of the
+/// sandbox's characters and whether he has moved: they are every player of the server, so no more is read.
+std::vector<std::string> serverUsers(Call& call,
+                                     const std::function<bool(const std::string&, const Json&)>& passes) {
+    const std::vector<std::string> ids = call.ids("user");
+    const std::vector<Json> parts = call.parts("user", ids, {"serverId", "hoursAway", MOVED_TO});
+    std::vector<std::string> found;
+    for (size_t index = 0; index < ids.size(); ++index)
+        if (parts[index]["serverId"] == call.player["serverId"] && passes(ids[index], parts[index]))
+            found.push_back(ids[index]);
+    return found;
+}
+
 Json fireworksLaunch(Call& call) {
     const Json fireworks = nyRule(call)["fireworks"];
     const Json action = nyRule(call)["decorateActions"][fireworks["decorateAction"].asString()];
@@ -252,17 +265,16 @@ Json fireworksLaunch(Call& call) {
         launchSeenByOthers(call.player, call.arg("hideName").asBool(), call.arg("hideClan").asBool());
     // The server's other players; one who moved to another server plays no more, and would take a share
     // that no one ever sees.
-    std::vector<Json> others = filtered(call.documents("user"), [&](const Json& user) {
-        return user["serverId"] == call.player["serverId"] && user["id"] != call.player["id"] &&
-               !user.has(MOVED_TO);
+    std::vector<std::string> others = serverUsers(call, [&](const std::string& id, const Json& user) {
+        return id != call.userId() && !user.has(MOVED_TO);
     });
     // The whole server sees the sky light up.
-    for (const Json& user : others)
-        call.pushTo(user["id"].asString(), "fireworks", launch.clone());
+    for (const std::string& id : others)
+        call.pushTo(id, "fireworks", launch.clone());
     // So many of them, drawn at random, share in it; the sandbox's companions have no mailbox.
     for (int n = 0; n < fireworks["randomPlayersAmount"].asInt() && !others.empty(); ++n) {
         const size_t pick = static_cast<size_t>(call.random(0, static_cast<int>(others.size()) - 1));
-        Json user = others[pick];
+        Json user = call.user(others[pick]);
         others.erase(others.begin() + static_cast<std::ptrdiff_t>(pick));
         if (!isCompanion(user))
             sendFireworksGift(call, user, launch, fireworks["randomPlayerReward"]);
@@ -420,13 +432,12 @@ void veteranGifts(Call& call, Profile profile) {
 void companionFireworks(Call& call) {
     if (!offerTypeRunning(call, "newYear"))
         return;
-    const std::vector<Json> companions = filtered(call.documents("user"), [&](const Json& user) {
-        return isCompanion(user) && user["serverId"] == call.player["serverId"];
-    });
+    const std::vector<std::string> companions =
+        serverUsers(call, [](const std::string&, const Json& user) { return isCompanion(user); });
     if (companions.empty())
         return;
-    const Json& launcher =
-        companions[static_cast<size_t>(call.random(0, static_cast<int>(companions.size()) - 1))];
+    const Json launcher =
+        call.user(companions[static_cast<size_t>(call.random(0, static_cast<int>(companions.size()) - 1))]);
     const int hidden = call.random(0, 3);
     call.push("fireworks", launchSeenByOthers(launcher, hidden & 1, hidden & 2));
 }

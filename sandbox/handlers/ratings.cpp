@@ -1,3 +1,4 @@
+#include "base/collections.h"
 #include "sandbox/adventure.h"
 #include "sandbox/arena.h"
 #include "sandbox/clans.h"
@@ -122,11 +123,18 @@ Json userTop(Call& call, const std::string& type) {
 }
 
 /// The arenas rank by their own ladders, which the arena keeps; beside the place stands what the defence is
-/// worth, as the arena shows its rivals.
+/// worth, as the arena shows its rivals. A ladder holds every player who has entered the arena, so that is
+/// worked out only for the rows that the answer sends: the top's and the player's own.
 Json arenaTop(Call& call, const std::string& type) {
     Json list = Json::array();
     Json users = Json::object();
-    for (const std::string& id : call.document("arena", "ladder")[type].asStrings()) {
+    const std::vector<std::string> ladder = call.document("arena", "ladder")[type].asStrings();
+    for (size_t index = 0; index < ladder.size(); ++index) {
+        const std::string& id = ladder[index];
+        if (index >= TOP_SIZE && id != call.userId()) {
+            list.push(Json::object({{"objectId", id}, {"points", 0}}));
+            continue;
+        }
         const Json user = call.user(id);
         list.push(Json::object({{"objectId", id}, {"points", defencePower(call, user, type)}}));
         users.set(id, userSummary(user));
@@ -158,13 +166,7 @@ int clanValue(Call& call, const Json& clan, std::string_view type) {
         return clan["nyTree"]["exp"].asInt();
     if (type == "raidBossDamage")
         return raidDamage(clan);
-    const bool dungeon = type == "clanDungeon";
-    int points = 0;
-    for (const std::string& member : clan["members"].asStrings()) {
-        const Json user = call.user(member);
-        points += periodActivity(call, user, dungeon);
-    }
-    return points;
+    return clanPeriodActivity(call, clan, type == "clanDungeon");
 }
 
 Json clanTop(Call& call, const std::string& type) {
@@ -189,6 +191,19 @@ Json clanTop(Call& call, const std::string& type) {
     return Json::object({{"ranked", ranked(entries)}, {"clans", clans}});
 }
 
+/// The records of the rows that the answer sends, out of those of every row ranked: the client reads no
+/// other.
+Json sentRecords(const Json& records, const std::vector<std::string>& ids) {
+    if (records.isArray())
+        return filtered(records.items(),
+                        [&](const Json& clan) { return contains(ids, clan["id"].asString()); });
+    Json sent = Json::object();
+    for (const std::string& id : ids)
+        if (records.has(id))
+            sent.set(id, records[id].clone());
+    return sent;
+}
+
 Json topGet(Call& call) {
     const std::string type = call.textArg("type");
     const bool clan =
@@ -206,6 +221,7 @@ Json topGet(Call& call) {
     const std::string ownId = clan ? call.player["clanId"].asString() : call.userId();
 
     Json top = Json::array();
+    std::vector<std::string> sentIds = {ownId};
     int place = 0;
     int points = 0;
     int index = 0;
@@ -215,8 +231,10 @@ Json topGet(Call& call) {
             place = index;
             points = entry["points"].asInt();
         }
-        if (static_cast<size_t>(index) <= TOP_SIZE)
+        if (static_cast<size_t>(index) <= TOP_SIZE) {
             top.push(entry.clone());
+            sentIds.push_back(entry["objectId"].asString());
+        }
     }
     // The adventure places a player once he has points, as its own best place does.
     if (type == "adventure" && points == 0)
@@ -226,7 +244,7 @@ Json topGet(Call& call) {
     last.set(type, place);
     Json body = Json::object({{"top", top}, {"place", place}, {"points", points}});
     body.set("delta", before > 0 && place > 0 ? before - place : 0);
-    body.set(clan ? "clans" : "users", ranking[clan ? "clans" : "users"].clone());
+    body.set(clan ? "clans" : "users", sentRecords(ranking[clan ? "clans" : "users"], sentIds));
     return body;
 }
 

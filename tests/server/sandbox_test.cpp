@@ -643,6 +643,31 @@ TEST(SandboxDatabase, PicksOutTheDocumentsOfAMemberAsTheTransactionSeesThem) {
     EXPECT_THAT(step.idsWhere("gift", "from", "a"), ElementsAre());
 }
 
+// Parts of documents come from the transaction's own copies, from those kept parsed and from the rows alike,
+// and leave the rows unread.
+TEST(SandboxDatabase, GivesPartsOfDocumentsAsTheTransactionSeesThemLeavingTheRestUnread) {
+    sandbox::Database database(":memory:");
+    sandbox::Transaction made(database);
+    for (const char* id : {"1", "2", "3"})
+        made.document("user", id).set("stat", Json::object({{"points", std::stoi(id)}})).set("name", id);
+    made.document("user", "4").set("name", "without figures");
+    made.commit();
+    sandbox::Transaction reading(database);
+    reading.document("user", "2");
+    reading.commit();
+
+    sandbox::Transaction step(database);
+    step.document("user", "3").objectAt("stat").set("points", 30);
+    const std::vector<Json> parts = step.parts("user", {"3", "2", "1", "4", "9"}, {"stat", "away"});
+    ASSERT_EQ(parts.size(), 5u);
+    EXPECT_EQ(parts[0].dump(), R"({"stat":{"points":30}})") << "the transaction's change";
+    EXPECT_EQ(parts[1].dump(), R"({"stat":{"points":2}})") << "kept parsed";
+    EXPECT_EQ(parts[2].dump(), R"({"stat":{"points":1}})") << "from its row";
+    EXPECT_EQ(parts[3].dump(), "{}");
+    EXPECT_EQ(parts[4].dump(), "{}") << "no such document";
+    EXPECT_THAT(step.loaded("user"), ElementsAre("3"));
+}
+
 /// Notes every row that anything writes into the documents of a sandbox's database file, as "kind:id".
 class WriteLog {
 public:

@@ -53,6 +53,26 @@ TEST_F(ClanCommands, TheRecommendedClansAdmitThePlayerAndTheSearchTakesTheTitleA
     EXPECT_TRUE(complete(clans().clanFindByTitle(std::string(200, 'o')))->searchResult().empty());
 }
 
+// On a crowded server a short text matches hundreds of clans: the search answers with the rule's count (20),
+// the clan of that very title first, then those whose titles begin with the text.
+TEST_F(ClanCommands, ATitleSearchAnswersTheRulesCountWithTheClosestTitlesFirst) {
+    loginPastTheClanLevel();
+    onServer([](sandbox::Call& call) {
+        for (int n = 1; n <= 30; ++n)
+            sandbox::newClan(call, Json::object({{"title", concat("Grove of Oaks ", n)}}));
+        sandbox::newClan(call, Json::object({{"title", "Oaken Hall"}}));
+        sandbox::newClan(call, Json::object({{"title", "Oak"}}));
+    });
+    std::vector<std::string> titles;
+    for (const auto& clan : complete(clans().clanFindByTitle("oak"))->searchResult())
+        titles.push_back(clan->title());
+    ASSERT_EQ(titles.size(), 20u);
+    EXPECT_EQ(titles[0], "Oak");
+    EXPECT_EQ(titles[1], "Oaken Hall");
+    for (size_t n = 2; n < titles.size(); ++n)
+        EXPECT_TRUE(titles[n].starts_with("Grove of Oaks ")) << titles[n];
+}
+
 TEST_F(ClanCommands, AJoinIsRefusedByTheBlackListAndAFullClanAnswersWithNothing) {
     loginPastTheClanLevel();
     int callbacks = 0;

@@ -777,6 +777,21 @@ TEST_F(GlobalClanWar, AClanUnderTheEnemysTitleIsPairedWithTheEnemyNotItself) {
     });
 }
 
+// After each call of a member the enemy's due attacks are fought; finding the enemy reads no other clan of a
+// crowded server, whose members call all the time.
+TEST_F(GlobalClanWar, AMembersCallsLookForTheEnemyWithoutReadingEveryClan) {
+    waitForTheNextWar();
+    onServer([](sandbox::Call& call) {
+        for (int n = 0; n < 100; ++n)
+            sandbox::newClan(call, Json::object({{"title", concat("Crowd ", n)}}));
+    });
+    onServer([](sandbox::Call& call) {
+        sandbox::Call request(call.batch(), "getTime", Json::object());
+        call.batch().server.registry().dispatch(request);
+        EXPECT_LT(call.batch().documents.loaded("clan").size(), 5u);
+    });
+}
+
 TEST_F(GlobalClanWar, TheEnemysClanOnAnotherServerTakesInNoOneOfThisOne) {
     std::string enemyId;
     onServer([&](sandbox::Call& call) { enemyId = sandbox::globalClanWarOf(call)["clans"][1].asString(); });

@@ -120,6 +120,22 @@ TEST_F(NewYearTreeServer, FireworksNeverNameWhatTheLauncherHid) {
     }
 }
 
+// Each launch is seen by the whole server, and the first call of each player's day may light a companion's:
+// neither reads every player's document whole, but those that it rewards and the clan's, whose tree it is.
+TEST_F(NewYearTreeServer, FireworksReadOfTheServersPlayersOnlyWhomTheyReward) {
+    onServer([](sandbox::Call& call) {
+        sandbox::Call request(call.batch(), "fireworksLaunch",
+                              Json::object({{"hideName", false}, {"hideClan", false}}));
+        request.player = call.player;
+        call.batch().server.registry().dispatch(request);
+        EXPECT_FALSE(request.response.has("error")) << request.response.dump();
+        const auto rewarded = call.rule("ny_client")["fireworks"]["randomPlayersAmount"].asInt();
+        const size_t clanmates = sandbox::ownClan(call)["members"].size();
+        EXPECT_LE(call.batch().documents.loaded("user").size(), static_cast<size_t>(rewarded) + clanmates + 1)
+            << "of " << call.ids("user").size();
+    });
+}
+
 // A player who moved to another server plays no more here: he is told of no launch, and takes no share
 // from those who still play.
 TEST_F(NewYearTreeServer, APlayerWhoMovedAwayIsNoRecipientOfFireworks) {

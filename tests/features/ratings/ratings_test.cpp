@@ -106,6 +106,46 @@ TEST_F(Ratings, TheSeasonsAndTheRaidsKindsAreRankedByTheSandbox) {
             << type->alias;
 }
 
+// Behind the top stand every player who has entered the arenas and every clan made: the answer sends the
+// records of the rows that it gives, whatever the crowd.
+TEST_F(Ratings, ATopSendsTheRecordsOfItsOwnRowsOnlyWhateverTheCrowdBehindThem) {
+    login(Profile::Veteran);
+    onServer([](sandbox::Call& call) {
+        Json ladder = call.document("arena", "ladder");
+        for (int n = 0; n < 300; ++n) {
+            const std::string id = concat("crowd", n);
+            call.document("user", id).set("id", id).set("name", id);
+            for (const char* arena : {"arena", "grand"})
+                ladder.arrayAt(arena).push(id);
+            if (n < 100)
+                call.document("clan", toText(870000 + n))
+                    .merge(Json::object({{"id", 870000 + n},
+                                         {"title", id},
+                                         {"serverId", call.player["serverId"]},
+                                         {"members", Json::array({id})}}));
+        }
+        for (const char* type : {"arena", "grand", "clan", "power"}) {
+            sandbox::Call request(call.batch(), "topGet", Json::object({{"type", type}}));
+            call.batch().server.registry().dispatch(request);
+            const Json answer = request.response;
+            const bool clans = type == std::string_view("clan");
+            std::set<std::string> described;
+            for (const Json& record : answer[clans ? "clans" : "users"].items())
+                described.insert(record["id"].asString());
+            std::set<std::string> shown = {clans ? call.player["clanId"].asString() : call.userId()};
+            for (const Json& row : answer["top"].items())
+                shown.insert(row["objectId"].asString());
+            EXPECT_EQ(described, shown) << type;
+            EXPECT_GT(answer["place"].asInt(), 0) << type;
+        }
+    });
+    onServer([](sandbox::Call& call) {
+        sandbox::Call request(call.batch(), "topGet", Json::object({{"type", "clan"}}));
+        call.batch().server.registry().dispatch(request);
+        EXPECT_LT(call.batch().documents.loaded("user").size(), 20u) << "the members' documents whole";
+    });
+}
+
 TEST_F(Ratings, AnAnswerBecomesNumberedRowsAndTheOwnRow) {
     login();
     RatingModel model(RatingType::ARENA);
