@@ -335,6 +335,13 @@ void joinWithFirstTeamsBeaten(sandbox::Call& call) {
                 }
 }
 
+/// The enemy's first fortification, with a button to attack each slot.
+void openEnemyBridge() {
+    make<clan_war::ClanWarFortificationPopupMediator>(clan_war::ClanWarType::GLOBAL,
+                                                      clan_war::ClanWarFortificationId::valueOf(1), true)
+        ->open();
+}
+
 } // namespace
 
 // The first team of each slot beaten: its row fades it.
@@ -342,9 +349,7 @@ GALLERY(clan_war, global_attack_team_beaten) {
     arrange(joinWithFirstTeamsBeaten);
     core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).getCurrentWar();
     settle();
-    make<clan_war::ClanWarFortificationPopupMediator>(clan_war::ClanWarType::GLOBAL,
-                                                      clan_war::ClanWarFortificationId::valueOf(1), true)
-        ->open();
+    openEnemyBridge();
 }
 
 // The next attack's gathering: nothing stands against the first team, and the label says so.
@@ -352,9 +357,7 @@ GALLERY(clan_war, global_attack_gather_team_beaten) {
     arrange(joinWithFirstTeamsBeaten);
     core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).getCurrentWar();
     settle();
-    make<clan_war::ClanWarFortificationPopupMediator>(clan_war::ClanWarType::GLOBAL,
-                                                      clan_war::ClanWarFortificationId::valueOf(1), true)
-        ->open();
+    openEnemyBridge();
     tap("row$0/button_attack");
 }
 
