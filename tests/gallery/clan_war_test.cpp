@@ -31,6 +31,7 @@
 #include "game/server/command_manager.h"
 #include "game/ui/popups/popup_background.h"
 #include "sandbox/clan_war.h"
+#include "sandbox/clans.h"
 #include "sandbox/global_clan_war.h"
 #include "support/client/battle_fixture.h"
 #include "support/client/gallery.h"
@@ -316,6 +317,48 @@ GALLERY(clan_war, global_attack) {
     make<clan_war::ClanWarFortificationPopupMediator>(clan_war::ClanWarType::GLOBAL,
                                                       clan_war::ClanWarFortificationId::valueOf(1), true)
         ->open();
+}
+
+namespace {
+
+/// The war joined, and an attack has beaten the first of each enemy slot's two teams.
+void joinWithFirstTeamsBeaten(sandbox::Call& call) {
+    sandbox::globalClanWarJoin(call);
+    const std::string ours = sandbox::ownClan(call)["id"].asString();
+    for (const JsonMember& side : sandbox::globalClanWarOf(call)["sides"].members())
+        if (side.key != ours)
+            for (const JsonMember& slot : side.value["slots"].members())
+                if (slot.value["teams"].size() == 2) {
+                    Json entry = slot.value;
+                    entry["beaten"].set(0, true);
+                    entry.set("pointsFarmed", entry["totalPoints"].asInt() / 2);
+                }
+}
+
+/// The enemy's first fortification, with a button to attack each slot.
+void openEnemyBridge() {
+    make<clan_war::ClanWarFortificationPopupMediator>(clan_war::ClanWarType::GLOBAL,
+                                                      clan_war::ClanWarFortificationId::valueOf(1), true)
+        ->open();
+}
+
+} // namespace
+
+// The first team of each slot beaten: its row fades it.
+GALLERY(clan_war, global_attack_team_beaten) {
+    arrange(joinWithFirstTeamsBeaten);
+    core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).getCurrentWar();
+    settle();
+    openEnemyBridge();
+}
+
+// The next attack's gathering: nothing stands against the first team, and the label says so.
+GALLERY(clan_war, global_attack_gather_team_beaten) {
+    arrange(joinWithFirstTeamsBeaten);
+    core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).getCurrentWar();
+    settle();
+    openEnemyBridge();
+    tap("row$0/button_attack");
 }
 
 GALLERY(clan_war, global_defence) {
