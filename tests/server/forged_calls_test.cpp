@@ -13,6 +13,7 @@
 #include "support/client/time_skips.h"
 
 #include <chrono>
+#include <climits>
 #include <set>
 
 // Calls that no honest client sends: counts past the whole numbers, claims the sandbox must not believe, ids
@@ -456,11 +457,18 @@ TEST_F(ForgedCalls, GearIsEnchantedNoFurtherThanItsColoursLastStep) {
                 if (steps.empty())
                     continue;
                 const int last = steps.back()["enchantValue"].asInt();
-                hero["slots"].set(slot, last - 5);
-                args = runeStones(call, 1).set("heroId", Json(id).asInt()).set("slot", Json(slot).asInt());
-                EXPECT_EQ(answer(call, "heroEnchantItem", args).asInt(), 5)
-                    << "a stone's points past the step are lost";
-                EXPECT_EQ(hero["slots"][slot].asInt(), last);
+                // A whole stock of stones is worth more points than a whole number holds.
+                const int stone = Json(runeStones(call, 1)["items"]["consumable"].keys().front()).asInt();
+                for (const int stones : {1, INT_MAX}) {
+                    hero["slots"].set(slot, last - 5);
+                    sandbox::setOwned(call, "consumable", stone, stones);
+                    args = Json::object({{"items", sandbox::resource("consumable", stone, stones)},
+                                         {"heroId", Json(id).asInt()},
+                                         {"slot", Json(slot).asInt()}});
+                    EXPECT_EQ(answer(call, "heroEnchantItem", args).asInt(), 5)
+                        << stones << " stones: their points past the step are lost";
+                    EXPECT_EQ(hero["slots"][slot].asInt(), last);
+                }
                 return;
             }
         }
