@@ -85,6 +85,11 @@ GALLERY(largest, alchemy) {
     make<AlchemyPopupMediator>()->open();
 }
 
+GALLERY(largest, runes) {
+    arrange(richest);
+    PopupList::instance().dialog_runes(DataStorage::hero().getHeroById(1));
+}
+
 GALLERY(largest, titans) {
     arrange(richest);
     make<TitanListPopupMediator>(player())->open();
