@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdlib>
 #include <utility>
 
@@ -46,8 +47,13 @@ int64_t lastSeen(int64_t now, int hoursAway) {
     return now - hoursAway * HOUR - HOUR / 2;
 }
 
+/// The client reads the clans' points as ints: a sum stops at the largest one rather than wrap below zero.
+int capped(int64_t points) {
+    return static_cast<int>(std::min<int64_t>(points, INT_MAX));
+}
+
 void raise(Json holder, std::string_view key, int points) {
-    holder.set(key, holder[key].asInt() + points);
+    holder.set(key, capped(int64_t{holder[key].asInt()} + points));
 }
 
 std::vector<Json> membersOf(Call& call, const Json& clan) {
@@ -98,7 +104,7 @@ void countForToday(Call& call, Json stat, bool dungeon, int points) {
         days.set(today, stat[sumKey(dungeon)].asInt());
         stat.remove(sumKey(dungeon));
     }
-    days.set(today, days[today].asInt() + points);
+    raise(days, today, points);
     const int64_t start = periodStart(call);
     for (const std::string& day : days.keys())
         if (Json(day).asInt64() < start)
@@ -1068,24 +1074,24 @@ void addClanActivity(Call& call, int activity, int dungeonActivity) {
 int periodActivity(Call& call, const Json& user, bool dungeon) {
     const Json stat = user["clanStat"];
     if (isCompanion(user))
-        return stat[sumKey(dungeon)].asInt() +
-               stat[dungeon ? "todayDungeonActivity" : "todayActivity"].asInt();
+        return capped(stat[sumKey(dungeon)].asInt64() +
+                      stat[dungeon ? "todayDungeonActivity" : "todayActivity"].asInt64());
     if (!stat.has(daysKey(dungeon)))
         return stat[sumKey(dungeon)].asInt();
     const int64_t start = periodStart(call);
-    int points = 0;
+    int64_t points = 0;
     for (const JsonMember& day : stat[daysKey(dungeon)].members())
         if (Json(day.key).asInt64() >= start)
             points += day.value.asInt();
-    return points;
+    return capped(points);
 }
 
 int clanPeriodActivity(Call& call, const Json& clan, bool dungeon) {
-    int points = 0;
+    int64_t points = 0;
     // What `periodActivity` reads: the figures, and the mark of the sandbox's characters.
     for (const Json& member : call.parts("user", clan["members"].asStrings(), {"clanStat", "hoursAway"}))
         points += periodActivity(call, member, dungeon);
-    return points;
+    return capped(points);
 }
 
 void dismissFromClan(Call& call, Json clan, const std::string& userId, const std::string& byUserId) {

@@ -37,16 +37,17 @@ Json heroInsertItem(Call& call) {
     return {};
 }
 
-/// Charges the call's "items", which must all be enchanting materials, and returns their points.
-int spendMaterials(Call& call) {
+/// Charges the call's "items", which must all be enchanting materials, and returns their points. A veteran's
+/// whole stock of stones is worth more points than an int holds.
+int64_t spendMaterials(Call& call) {
     const Json items = call.arg("items");
     require(items.size() == 1 && !items["consumable"].empty(), "InvalidArgument", "only consumables enchant");
     charge(call, items);
-    int points = 0;
+    int64_t points = 0;
     for (const auto& [id, amount] : items["consumable"].members()) {
         const Json material = describeItem(call, "consumable", Json(id).asInt());
         require(material["rewardType"] == "enchantValue", "InvalidArgument", "that does not enchant");
-        points += material["rewardAmount"].asInt() * amount.asInt();
+        points += material["rewardAmount"].asInt64() * amount.asInt64();
     }
     return points;
 }
@@ -66,7 +67,7 @@ Json heroEnchantItem(Call& call) {
     const int points = slots[slot].asInt();
     const int cap = enchantCap(call, hero.gear(call, slot));
     require(points < cap, "MaxLevel", "the item is at its colour's last enchant step");
-    const int total = std::min(points + spendMaterials(call), cap);
+    const int total = static_cast<int>(std::min<int64_t>(points + spendMaterials(call), cap));
     slots.set(slot, total);
     return total - points;
 }
@@ -107,7 +108,7 @@ int goldUpTo(const Call& call, int points) {
 Json heroEnchantRune(Call& call) {
     requireMechanic(call, "enchant");
     RuneSlot slot(call);
-    const int total = std::min(slot.points + spendMaterials(call), slot.cap);
+    const int total = static_cast<int>(std::min<int64_t>(slot.points + spendMaterials(call), slot.cap));
     charge(call, Json::object({{"gold", goldUpTo(call, total) - goldUpTo(call, slot.points)}}));
     return slot.raiseTo(total);
 }

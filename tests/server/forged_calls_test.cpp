@@ -13,6 +13,7 @@
 #include "support/client/time_skips.h"
 
 #include <chrono>
+#include <climits>
 #include <set>
 
 // Calls that no honest client sends: counts past the whole numbers, claims the sandbox must not believe, ids
@@ -84,6 +85,18 @@ std::string strangerInAClan(sandbox::Call& call) {
     return sandbox::clanTitled(call, "Open Hearth")["members"].asStrings().front();
 }
 
+/// One potion for the first of the player's heroes or titans, who holds all the experience that the team's
+/// level allows.
+Json potionPastTheCap(sandbox::Call& call, const char* group, const char* idKey, const char* rewardType) {
+    const int id = Json(call.player[group].keys().front()).asInt();
+    sandbox::addExperience(call, call.player[group][id], 1e12);
+    const int potion =
+        sandbox::findRecord(call.lib()["inventoryItem"]["consumable"], "rewardType", rewardType)["id"]
+            .asInt();
+    sandbox::setOwned(call, "consumable", potion, 1);
+    return Json::object({{idKey, id}, {"libId", potion}, {"amount", 1}});
+}
+
 struct Forgery {
     const char* what;
     const char* name;
@@ -111,6 +124,13 @@ TEST_F(ForgedCalls, AreRefusedWithNothingTaken) {
              return Json();
          },
          "NotAvailable"},
+        // The potions would give nothing, and be gone.
+        {"a potion for a hero at his team's cap", "consumableUseHeroXp",
+         [](sandbox::Call& call) { return potionPastTheCap(call, "heroes", "heroId", "heroExperience"); },
+         "MaxLevel"},
+        {"a potion for a titan at his team's cap", "consumableUseTitanXp",
+         [](sandbox::Call& call) { return potionPastTheCap(call, "titans", "titanId", "titanExperience"); },
+         "MaxLevel"},
         {"half a rune stone", "clanItemsForActivity",
          [](sandbox::Call& call) { return runeStones(call, 1.5); }, "InvalidArgument"},
         // Counted before they were charged, so many stones made more points than a whole number holds.
@@ -456,11 +476,18 @@ TEST_F(ForgedCalls, GearIsEnchantedNoFurtherThanItsColoursLastStep) {
                 if (steps.empty())
                     continue;
                 const int last = steps.back()["enchantValue"].asInt();
-                hero["slots"].set(slot, last - 5);
-                args = runeStones(call, 1).set("heroId", Json(id).asInt()).set("slot", Json(slot).asInt());
-                EXPECT_EQ(answer(call, "heroEnchantItem", args).asInt(), 5)
-                    << "a stone's points past the step are lost";
-                EXPECT_EQ(hero["slots"][slot].asInt(), last);
+                // A whole stock of stones is worth more points than a whole number holds.
+                const int stone = Json(runeStones(call, 1)["items"]["consumable"].keys().front()).asInt();
+                for (const int stones : {1, INT_MAX}) {
+                    hero["slots"].set(slot, last - 5);
+                    sandbox::setOwned(call, "consumable", stone, stones);
+                    args = Json::object({{"items", sandbox::resource("consumable", stone, stones)},
+                                         {"heroId", Json(id).asInt()},
+                                         {"slot", Json(slot).asInt()}});
+                    EXPECT_EQ(answer(call, "heroEnchantItem", args).asInt(), 5)
+                        << stones << " stones: their points past the step are lost";
+                    EXPECT_EQ(hero["slots"][slot].asInt(), last);
+                }
                 return;
             }
         }

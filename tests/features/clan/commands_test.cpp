@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <climits>
 
 #include "clan_fixture.h"
 #include "features/clan/join_at_once.h"
@@ -163,6 +164,22 @@ TEST_F(ClanCommands, ALeaverTakesHisPointsOfTheDayOutOfBothTheClansFigures) {
         call.batch().server.registry().dispatch(leave);
         EXPECT_EQ(clan["activityPoints"].asInt(), activity - 40);
         EXPECT_EQ(clan["dungeonPoints"].asInt(), dungeon - 25);
+    });
+}
+
+// A clan at the largest figures, and a member at his, keep them as points come: none wraps below zero.
+TEST_F(ClanCommands, TheClansFiguresStopAtTheLargestNumber) {
+    loginPastTheClanLevel();
+    complete(clans().clanJoin(clanId("Open Hearth")));
+    onServer([](sandbox::Call& call) {
+        Json clan = sandbox::ownClan(call);
+        clan.set("activityPoints", INT_MAX - 10).set("dungeonPoints", INT_MAX);
+        sandbox::addClanActivity(call, INT_MAX, 25);
+        sandbox::addClanActivity(call, 40, 25);
+        EXPECT_EQ(clan["activityPoints"].asInt(), INT_MAX);
+        EXPECT_EQ(clan["dungeonPoints"].asInt(), INT_MAX);
+        EXPECT_EQ(call.player["clanStat"]["todayActivity"].asInt(), INT_MAX);
+        EXPECT_EQ(sandbox::periodActivity(call, call.player, false), INT_MAX);
     });
 }
 

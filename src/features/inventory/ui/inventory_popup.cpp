@@ -275,6 +275,8 @@ void PlayerInventoryPopup::showSelected() {
     details.tf_name->setText(item->name());
     details.tf_owned->setText(
         Translate::translateArgs("UI_INVENTORY_OWNED", NumberUtils::numberToString(item->amount())));
+    // The largest stock is shown whole, in a smaller size beside a large icon.
+    details.tf_owned->adjustSizeToFitWidth();
     // A piece of gear tells what it gives; its parts and everything else, what they are.
     details.tf_description->setText(
         describeItem(*item, item->isFragment() ? BattleStatList() : gearStats(*item->item())));

@@ -90,6 +90,8 @@ private:
     void refresh() {
         const HeroRunePopupInventoryItemValueObject& material = *data();
         _clip->tf_amount->setText(concat(material.selectedAmount(), "/", material.ownedAmount()));
+        // A veteran's stock runs to ten digits, past the tile's width.
+        _clip->tf_amount->adjustSizeToFitWidth();
         _clip->button_minus->graphics()->setVisible(material.canDecrease());
         _clip->icon->applyFilterDisabled(material.ownedAmount() == 0);
     }
