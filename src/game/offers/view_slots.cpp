@@ -87,19 +87,31 @@ void SpecialOfferViewEntryQueue::publish(std::vector<Entry> entries) {
 
 SpecialOfferViewSlot::SpecialOfferViewSlot(DisplayObject* targetObject,
                                            const SpecialOfferViewEntryQueue& queue, Sprite* backContainer,
-                                           Sprite* frontContainer) {
+                                           Sprite* frontContainer)
+    : _target(targetObject) {
     if (!targetObject)
         return;
+    _queue = &queue;
     Sprite* nearest = targetObject->parent() ? targetObject->parent() : targetObject->asSprite();
-    for (const auto& [offerId, entry] : queue.elements()) {
-        const Ref<ISpecialOfferViewSlotObject> view = entry->createObject();
-        if (const Ref<GuiElementExternalStyle> style = view ? view->externalStyle() : nullptr) {
-            style->apply(targetObject, backContainer ? backContainer : nearest,
-                         frontContainer ? frontContainer : nearest);
-            _shown[offerId] = {view, style};
-        }
-    }
+    _back = backContainer ? backContainer : nearest;
+    _front = frontContainer ? frontContainer : nearest;
+    showNewOffers();
     queue.signal_entryRemoved.add(this, &SpecialOfferViewSlot::onEntryRemoved);
+    // An offer may start while the window is open, and a new login within the running game brings every
+    // offer anew while the town stays built.
+    queue.list().signal_update.add(this, [this](const auto&) { showNewOffers(); });
+}
+
+void SpecialOfferViewSlot::showNewOffers() {
+    for (const auto& [offerId, entry] : _queue->elements()) {
+        if (_shown.contains(offerId))
+            continue;
+        const Ref<ISpecialOfferViewSlotObject> view = entry->createObject();
+        const Ref<GuiElementExternalStyle> style = view ? view->externalStyle() : nullptr;
+        if (style)
+            style->apply(_target.get(), _back.get(), _front.get());
+        _shown[offerId] = {view, style};
+    }
 }
 
 void SpecialOfferViewSlot::attachTo(DisplayObject* targetObject, const SpecialOfferViewEntryQueue& queue,
@@ -112,13 +124,18 @@ void SpecialOfferViewSlot::attachTo(DisplayObject* targetObject, const SpecialOf
 }
 
 void SpecialOfferViewSlot::onEntryRemoved(SpecialOfferViewSlotEntry& entry) {
-    if (auto shown = _shown.extract(entry.offerId()))
+    if (auto shown = _shown.extract(entry.offerId()); shown && shown.mapped().style)
         shown.mapped().style->dispose();
 }
 
 void SpecialOfferViewSlot::dispose() {
+    if (const SpecialOfferViewEntryQueue* queue = std::exchange(_queue, nullptr)) {
+        queue->signal_entryRemoved.removeAll(this);
+        queue->list().signal_update.removeAll(this);
+    }
     for (const auto& [offerId, shown] : std::exchange(_shown, {}))
-        shown.style->dispose();
+        if (shown.style)
+            shown.style->dispose();
 }
 
 } // namespace velmora

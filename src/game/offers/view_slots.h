@@ -75,7 +75,7 @@ private:
     std::map<int, Entry> _byOffer;
 };
 
-/// One decorated place of an open window. It shows what the queue holds when it is made, and takes each
+/// One decorated place of an open window. It shows what the queue holds, as offers come, and takes each
 /// decoration away when its offer goes.
 class SpecialOfferViewSlot : public Object {
 public:
@@ -94,8 +94,14 @@ private:
         Ref<GuiElementExternalStyle> style;
     };
 
+    void showNewOffers();
     void onEntryRemoved(SpecialOfferViewSlotEntry& entry);
 
+    WeakRef<DisplayObject> _target;
+    WeakRef<Sprite> _back;
+    WeakRef<Sprite> _front;
+    WeakRef<const SpecialOfferViewEntryQueue> _queue;
+    /// The style is null where the offer's view gave none.
     std::map<int, Shown> _shown;
 };
 

@@ -21,6 +21,7 @@
 #include "game/offers/player_offers.h"
 #include "game/offers/sort_order.h"
 #include "game/player/player.h"
+#include "game/server/account/account_manager.h"
 #include "game/server/command.h"
 #include "game/server/command_manager.h"
 #include "support/client/client_fixture.h"
@@ -129,6 +130,32 @@ TEST_F(Offers, TheCountdownBesideThePortalNamesItsOfferAndHidesNothing) {
 // The countdown names the campaign's week, so a click on it opens the campaign, as the portal beside it does.
 TEST_F(Offers, AClickOnTheCountdownOpensTheCampaign) {
     loginAtAnyOffersLevel();
+    tap("offer_campaign_timer");
+    EXPECT_EQ(topWindowName(), WorldMapView::WINDOW_NAME);
+}
+
+// A new login within the running game, as the error screen's Reload or the console's restart makes, brings
+// the offers anew while the town stays built: the portal carries the week's countdown again, once.
+TEST_F(Offers, TheCountdownComesBackBesideThePortalAfterANewLoginWithinTheGame) {
+    loginAtAnyOffersLevel();
+    const auto countdowns = [] {
+        return std::ranges::count_if(shownObjects(stage()), [](const DisplayObject* object) {
+            return object->name() == "offer_campaign_timer";
+        });
+    };
+    ASSERT_EQ(countdowns(), 1);
+    for (int login = 1; login <= 2; ++login) {
+        core().account->service().restart("test");
+        waitForGame();
+        // The offers' own windows come up a moment after the login.
+        for (int tries = 0; tries < 3; ++tries) {
+            wait(3000);
+            GamePopupManager::closeAll();
+        }
+        rest();
+        ASSERT_EQ(topWindowName(), "");
+        EXPECT_EQ(countdowns(), 1) << "after new login " << login;
+    }
     tap("offer_campaign_timer");
     EXPECT_EQ(topWindowName(), WorldMapView::WINDOW_NAME);
 }
