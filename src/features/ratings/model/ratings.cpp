@@ -142,17 +142,19 @@ void RatingsManager::onUser(const UserId&) {
         model->reset();
     _nextFetch.clear();
     Player& player = GameModel::player();
-    player.heroes->signal_heroesPowerChange.add(this, [this] { setRatingInvalid(RatingType::POWER); });
-    player.arena->onPlaceUpdate.add(this, [this] { setRatingInvalid(RatingType::ARENA); });
-    player.grand->onPlaceUpdate.add(this, [this] { setRatingInvalid(RatingType::GRAND); });
-    player.clan->signal_clanUpdate.add(this, [this] {
-        markClanRatings();
-        followClan();
-    });
+    player.heroes->signal_heroesPowerChange.add(this, &RatingsManager::markPowerRating);
+    player.arena->onPlaceUpdate.add(this, &RatingsManager::markArenaRating);
+    player.grand->onPlaceUpdate.add(this, &RatingsManager::markGrandRating);
+    player.clan->signal_clanUpdate.add(this, &RatingsManager::clanUpdated);
     followClan();
     // The own rows name the player and his clan.
     for (const Signal<>* signal : player.looksSignals())
         signal->add(this, &RatingsManager::markAllRatings);
+}
+
+void RatingsManager::clanUpdated() {
+    markClanRatings();
+    followClan();
 }
 
 /// The clan's ratings go stale with its points too; a new clan brings its own signals.
@@ -161,7 +163,7 @@ void RatingsManager::followClan() {
         clan->signal_activityPointsUpdated.add(this, &RatingsManager::markClanRatings);
         // The points of a dungeon battle or of the summoning circle arrive with their answers, and only the
         // property says so.
-        clan->dungeonActivityPoints.signal_update.add(this, [this](const int&) { markClanRatings(); });
+        clan->dungeonActivityPoints.signal_update.add(this, &RatingsManager::clanDungeonPointsUpdated);
         // A fetch of the clan's activity that finds new figures says so only here.
         clan->activityUpdateManager.invalidDataSignal.add(this, &RatingsManager::markClanRatings);
         for (Signal<>* signal : {&clan->signal_titleUpdated, &clan->signal_iconUpdated})

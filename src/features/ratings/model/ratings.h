@@ -134,7 +134,14 @@ protected:
 private:
     RatingModel& getOrCreate(const RatingType* type);
     void ratingGet(RatingModel& model);
+    // Methods, not lambdas: a signal takes an owner's method once, so each login's subscriptions replace the
+    // last ones instead of piling up.
     void followClan();
+    void clanUpdated();
+    void clanDungeonPointsUpdated(const int&) { markClanRatings(); }
+    void markPowerRating() { setRatingInvalid(RatingType::POWER); }
+    void markArenaRating() { setRatingInvalid(RatingType::ARENA); }
+    void markGrandRating() { setRatingInvalid(RatingType::GRAND); }
     void markClanRatings();
     void markAllRatings();
 
