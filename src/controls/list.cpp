@@ -195,8 +195,8 @@ ContentSize List::arrangeContent(const LayoutBounds& bounds) {
     const LayoutCell before = keepsSteady ? _cells[steady] : LayoutCell{};
     const ContentSize content = layout().arrange(_cells, bounds);
     if (keepsSteady) {
-        shiftContent({horizontalScrollPosition() > 0 ? _cells[steady].x - before.x : 0,
-                      verticalScrollPosition() > 0 ? _cells[steady].y - before.y : 0});
+        shiftContent({horizontalScrollPosition() > 0 || _keepsRowsInView ? _cells[steady].x - before.x : 0,
+                      verticalScrollPosition() > 0 || _keepsRowsInView ? _cells[steady].y - before.y : 0});
     }
     if (_aimedIndex >= 0) {
         const Point end = displayPosition(_aimedIndex);
@@ -315,16 +315,35 @@ void List::renumber(int from, int step) {
         _selectedIndex += step;
     if (_aimedIndex >= from)
         _aimedIndex += step;
+    if (_steadyIndex >= from)
+        _steadyIndex += step;
     invalidate(Invalid::Data);
 }
 
+void List::holdFirstInView(int index) {
+    if (!_keepsRowsInView || _steadyIndex >= 0 || _rows.empty() || isAtEnd())
+        return;
+    // The rows are indexed as of the last layout, which nothing has changed yet.
+    const Rect view{horizontalScrollPosition(), verticalScrollPosition(), viewWidth(), actualHeight()};
+    const int first = rangeInView(view).first;
+    if (index <= first && first < length())
+        _steadyIndex = first;
+}
+
+bool List::isAtEnd() const {
+    return std::round(horizontalScrollPosition()) >= std::round(maxHorizontalScrollPosition()) &&
+           std::round(verticalScrollPosition()) >= std::round(maxVerticalScrollPosition());
+}
+
 void List::onItemAdded(int index) {
+    holdFirstInView(index);
     _rows.emplace(_rows.begin() + index);
     _cells.emplace(_cells.begin() + index);
     renumber(index, 1);
 }
 
 void List::onItemRemoved(int index) {
+    holdFirstInView(index);
     if (ItemRenderer* renderer = rendererAt(index))
         hide(*renderer);
     _rows.erase(_rows.begin() + index);

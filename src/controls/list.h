@@ -118,6 +118,10 @@ public:
     }
     /// Off, every item keeps a renderer of its own, in view or not.
     void setRecycling(bool recycling) { change(_isRecycling, recycling, Invalid::Layout); }
+    /// On, rows put in or taken out before the first row in view leave it where the player sees it, at the
+    /// start too, but not at the end, which its owner may follow: for a log that grows at its top while it is
+    /// read back. Off, the rows after them move.
+    void setKeepsRowsInView(bool keeps) { _keepsRowsInView = keeps; }
 
     /// Another collection clears the selection and scrolls back to the start.
     ListCollectionBase* dataProvider() const { return _items.get(); }
@@ -200,6 +204,9 @@ private:
     void hideAll();
     bool measureRow(int index);
     void renumber(int from, int step);
+    /// Before rows come or go at the index: holds the first row in view steady at the next layout.
+    void holdFirstInView(int index);
+    bool isAtEnd() const;
     void onItemAdded(int index);
     void onItemRemoved(int index);
     void onItemUpdated(int index);
@@ -219,6 +226,7 @@ private:
     Point _aimedEnd;
     int _selectedIndex = -1;
     bool _isRecycling = true;
+    bool _keepsRowsInView = false;
     bool _isSelectable = true;
 };
 

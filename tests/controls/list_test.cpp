@@ -7,6 +7,7 @@
 
 #include <numeric>
 #include <set>
+#include <tuple>
 
 namespace velmora {
 namespace {
@@ -206,6 +207,30 @@ TEST_F(ListTest, AScrollAskedForByARowComingIntoViewRuns) {
     list->setVerticalScrollPosition(100);
     frames(1);
     EXPECT_EQ(itemUnder({100, 150}), 500);
+}
+
+// A log that grows at its top as it is read: rows coming and going above the view, or above its start, leave
+// the rows in view where the reader sees them.
+TEST_F(ListTest, RowsPutInOrTakenOutAboveTheViewLeaveItStillWhenAsked) {
+    list->setKeepsRowsInView(true);
+    // Heights unlike those of the round before, so that each row is known by its item.
+    for (const auto& [start, tall, low] : {std::tuple{500.0, -80, -30}, {0.0, -90, -40}}) {
+        list->setVerticalScrollPosition(start);
+        frames(1);
+        const int read = itemUnder({100, 120});
+        const auto top = [&] { return list->rendererAt(items->getItemIndex(read))->localToGlobal({}).y; };
+        const double before = top();
+        items->addItemAt(tall, 0);
+        frames(1);
+        items->addItemAt(low, 0);
+        items->addItemAt(low - 1, 1);
+        frames(1);
+        EXPECT_EQ(itemUnder({100, 120}), read) << start;
+        items->removeItemAt(0);
+        frames(1);
+        EXPECT_EQ(itemUnder({100, 120}), read) << start;
+        EXPECT_EQ(top(), before) << start;
+    }
 }
 
 TEST_F(ListTest, RowsOfUnknownHeightDoNotJolt) {

@@ -49,6 +49,20 @@ protected:
         }
     }
 
+    /// Texts numbered from the first id on, from someone in the clan.
+    void pushClanTexts(int first, int count) {
+        onServer([=](sandbox::Call& call) {
+            for (int id = first; id < first + count; ++id)
+                call.push("chatMessage",
+                          Json::object({{"chatType", "clan"},
+                                        {"id", id},
+                                        {"userId", "someone"},
+                                        {"messageType", "text"},
+                                        {"ctime", call.now},
+                                        {"data", Json::object({{"text", concat("number ", id)}})}}));
+        });
+    }
+
     /// The chat from the clan's town, on the clan's channel.
     void openFromTheClanTown() {
         tap("btn_clan");
@@ -368,16 +382,7 @@ TEST_F(ChatJourney, AChatLeftOpenShowsTheNewestMessagesOnly) {
     login(Profile::Veteran);
     openFromTheClanTown();
     constexpr int count = ChatPopup::MAX_MESSAGES + 10;
-    onServer([](sandbox::Call& call) {
-        for (int id = 900; id < 900 + count; ++id)
-            call.push("chatMessage",
-                      Json::object({{"chatType", "clan"},
-                                    {"id", id},
-                                    {"userId", "someone"},
-                                    {"messageType", "text"},
-                                    {"ctime", call.now},
-                                    {"data", Json::object({{"text", concat("number ", id)}})}}));
-    });
+    pushClanTexts(900, count);
     rest();
     const ChatLogCollection& shown = *topWindow<ChatPopup>()->chatLog();
     ASSERT_EQ(shown.length(), ChatPopup::MAX_MESSAGES);
@@ -385,6 +390,35 @@ TEST_F(ChatJourney, AChatLeftOpenShowsTheNewestMessagesOnly) {
     EXPECT_EQ(shown.getItemAt(shown.length() - 1)->id(), 959);
     EXPECT_TRUE(isShown("chat_row_959"));
     EXPECT_EQ(find("chat_row_909"), nullptr);
+}
+
+// The history comes again, as after the link came back, and its older messages come in above one per frame:
+// a player who has scrolled up to them keeps reading the same rows where they stand.
+TEST_F(ChatJourney, OlderMessagesComingInAboveLeaveTheRowsBeingReadInPlace) {
+    login(Profile::Veteran);
+    openFromTheClanTown();
+    pushClanTexts(900, ChatPopup::MAX_MESSAGES);
+    rest();
+    const ChatLogCollection& shown = *topWindow<ChatPopup>()->chatLog();
+    chats().chatLogUpdate(chat_type::CLAN);
+    frames(2);
+    const Point middle = centerOf(find("chat_list_message/list_container"));
+    wheel(middle, 40);
+    frames(15);
+    // The row nearest the middle of the list.
+    const auto offMiddle = [&](const std::string& row) { return std::abs(centerOf(find(row)).y - middle.y); };
+    std::string read;
+    for (int index = 0; index < shown.length(); ++index) {
+        const std::string row = concat("chat_row_", shown.getItemAt(index)->id());
+        if (read.empty() || offMiddle(row) < offMiddle(read))
+            read = row;
+    }
+    const double top = centerOf(find(read)).y;
+    const int before = shown.length();
+    frames(10);
+    ASSERT_GT(shown.length(), before) << "the older messages are still coming in";
+    // Within the pixel to which the list rounds its place.
+    EXPECT_NEAR(centerOf(find(read)).y, top, 1);
 }
 
 // The pushed message named no opponent, so a battle shared just now was "against Wanderer" until the history

@@ -1285,7 +1285,8 @@ TEST_F(GlobalClanWarJourneys, TheAttacksGatheringWeighsEachEnemyTeamAsTheServerD
 }
 
 // After an attack has beaten the first of a slot's two teams, the slot's row shows that team faded, and the
-// next attack's gathering says that nothing stands of it and asks heroes only for the second.
+// next attack's gathering says that nothing stands of it, takes no heroes against it (they would not fight)
+// and asks heroes only for the second.
 TEST_F(GlobalClanWarJourneys, ASlotsTeamBeatenAlreadyIsFadedAndTheNextAttackGathersNoTeamAgainstIt) {
     arrange([](sandbox::Call& call) {
         const std::string ours = sandbox::ownClan(call)["id"].asString();
@@ -1308,10 +1309,19 @@ TEST_F(GlobalClanWarJourneys, ASlotsTeamBeatenAlreadyIsFadedAndTheNextAttackGath
     EXPECT_EQ(text("tf_enemy_power"), "0");
     EXPECT_TRUE(isShown("tf_label_enemy_team_hidden"));
     EXPECT_EQ(text("tf_label_enemy_team_hidden"), "Beaten already: no team of yours is needed against it.");
+    const std::string gather = topWindowName();
+    tap("unit_1");
+    EXPECT_NE(topWindowName(), gather) << "the refusal says why";
+    pressBack();
+    ASSERT_EQ(topWindowName(), gather);
+    EXPECT_FALSE(isShown("member_1"));
     tap("button_start");
     EXPECT_NE(text("tf_enemy_power"), "0") << "the second team stands";
     for (int id : {1, 2, 4, 81, 63})
         tap(concat("unit_", id));
+    tap("button_swap$0");
+    EXPECT_NE(topWindowName(), gather) << "the swap would put the team against the beaten one";
+    pressBack();
     tap("button_start");
     ASSERT_EQ(network().calls("globalClanWarAttack").size(), 1u);
     const Json sent = network().calls("globalClanWarAttack")[0]["teams"];

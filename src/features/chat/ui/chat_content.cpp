@@ -246,6 +246,9 @@ bool ChatPopupLogValueObject::playerIsModerator() const {
 void ChatListClip::setNode(const Node& node) {
     GameScrolledListClip::setNode(node);
     list->setRecycling(false);
+    // Older messages come in above one per frame, and the oldest go as new ones come: a player reading
+    // back keeps his place.
+    list->setKeepsRowsInView(true);
     list->setLayout(Layout::vertical(15)
                         .aligned(HAlign::Left, VAlign::Bottom)
                         .padded({.top = 10, .right = 10, .bottom = 10, .left = 20}));

@@ -172,7 +172,7 @@ public:
     void action_complete() override;
     void action_selectTeam(int index);
     /// Swaps two teams.
-    void action_changeTeamIndices(int from, int to);
+    virtual void action_changeTeamIndices(int from, int to);
 
 protected:
     /// Whether the team at the index must have heroes before the gathering completes.

@@ -1,23 +1,54 @@
 #include "features/clan_war/ui/war/attack_gather.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "base/translate.h"
 #include "features/clan_war/model/war/clan_war_lib.h"
 #include "features/heroes/model/unit_source_data.h"
 #include "features/heroes/model/unit_value_object.h"
+#include "game/ui/popups/popup_list.h"
 
 namespace velmora {
 
+namespace {
+
+/// The teams, with none of the heroes that would meet a team already beaten.
+std::vector<UnitList> facingStanding(const clan_war::ClanWarTeams& enemies, std::vector<UnitList> teams) {
+    for (size_t index = 0; index < std::min(enemies.size(), teams.size()); ++index)
+        if (clan_war::ClanWarUtils::isBeaten(enemies[index]))
+            teams[index].clear();
+    return teams;
+}
+
+} // namespace
+
 ClanWarAttackTeamsGatherPopupMediator::ClanWarAttackTeamsGatherPopupMediator(clan_war::ClanWarTeams enemies,
                                                                              std::vector<UnitList> teams)
-    : MultiTeamGatherPopupMediator(std::move(teams)), _enemies(std::move(enemies)) {
+    : MultiTeamGatherPopupMediator(facingStanding(enemies, std::move(teams))), _enemies(std::move(enemies)) {
     if (_enemies.empty() || _enemies.size() != static_cast<size_t>(teamCount()))
         throw std::invalid_argument("a team for each of the slot's defending teams");
 }
 
 Ref<PopupBase> ClanWarAttackTeamsGatherPopupMediator::createPopup() {
     return make<GrandAttackTeamGatherPopup>(this);
+}
+
+void ClanWarAttackTeamsGatherPopupMediator::action_pick(TeamGatherTile& tile, double animationDuration) {
+    if (tile.isAvailable() && selectedIsBeaten())
+        sayBeaten();
+    else
+        MultiTeamGatherPopupMediator::action_pick(tile, animationDuration);
+}
+
+void ClanWarAttackTeamsGatherPopupMediator::action_changeTeamIndices(int from, int to) {
+    const auto putsHeroesAgainstBeaten = [this](int team, int place) {
+        return !descriptions().at(static_cast<size_t>(team)).empty() && isBeaten(static_cast<size_t>(place));
+    };
+    if (putsHeroesAgainstBeaten(from, to) || putsHeroesAgainstBeaten(to, from))
+        sayBeaten();
+    else
+        MultiTeamGatherPopupMediator::action_changeTeamIndices(from, to);
 }
 
 int ClanWarAttackTeamsGatherPopupMediator::enemyPower() const {
@@ -47,11 +78,19 @@ std::string ClanWarAttackTeamsGatherPopupMediator::enemyTeamTooltip() const {
 }
 
 bool ClanWarAttackTeamsGatherPopupMediator::needsTeam(int index) const {
-    return !clan_war::ClanWarUtils::isBeaten(_enemies.at(static_cast<size_t>(index)));
+    return !isBeaten(static_cast<size_t>(index));
+}
+
+bool ClanWarAttackTeamsGatherPopupMediator::isBeaten(size_t index) const {
+    return clan_war::ClanWarUtils::isBeaten(_enemies.at(index));
 }
 
 bool ClanWarAttackTeamsGatherPopupMediator::selectedIsBeaten() const {
-    return clan_war::ClanWarUtils::isBeaten(selectedEnemy());
+    return isBeaten(static_cast<size_t>(selectedTeam().value()));
+}
+
+void ClanWarAttackTeamsGatherPopupMediator::sayBeaten() const {
+    PopupList::instance().message(Translate::translate("UI_GLOBAL_CLAN_WAR_GATHER_ENEMY_TEAM_BEATEN"));
 }
 
 const std::vector<UnitSourceData>& ClanWarAttackTeamsGatherPopupMediator::selectedEnemy() const {

@@ -13,6 +13,10 @@ public:
     ClanWarAttackTeamsGatherPopupMediator(clan_war::ClanWarTeams enemies, std::vector<UnitList> teams);
 
     Ref<PopupBase> createPopup() override;
+    /// A team against one already beaten would not fight, so it takes no heroes: a pick or a swap that would
+    /// put some there is refused with the reason.
+    void action_pick(TeamGatherTile& tile, double animationDuration = ANIMATION_DURATION_SELECT) override;
+    void action_changeTeamIndices(int from, int to) override;
 
     /// Nothing stands of a team already beaten: it shows no heroes and no power, and says so.
     int enemyPower() const override;
@@ -24,7 +28,9 @@ protected:
     bool needsTeam(int index) const override;
 
 private:
+    bool isBeaten(size_t index) const;
     bool selectedIsBeaten() const;
+    void sayBeaten() const;
     const std::vector<UnitSourceData>& selectedEnemy() const;
 
     clan_war::ClanWarTeams _enemies;
