@@ -3,6 +3,7 @@
 #include "base/logger.h"
 
 #include <chrono>
+#include <ctime>
 #include <map>
 
 namespace velmora {
@@ -14,6 +15,17 @@ template <class Clock>
 int64_t millisecondsOf() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
 }
+
+// The steady clock stands still while the machine sleeps; this one counts the sleep, so that timers set for
+// a moment of the server's time still come at it after a night with the lid closed.
+int64_t bootMilliseconds() {
+    timespec time{};
+    clock_gettime(CLOCK_BOOTTIME, &time);
+    return static_cast<int64_t>(time.tv_sec) * 1000 + time.tv_nsec / 1'000'000;
+}
+
+// Less than this between the two clocks is the jitter of reading them one after the other.
+constexpr int64_t SHORTEST_SLEEP_MS = 100;
 
 // Frames fall on whole milliseconds, 16 or 17 apart.
 int64_t firstFrameAfter(int64_t time) {
@@ -29,9 +41,12 @@ struct Scheduler::State {
     int turnDepth = 0;
     std::optional<int64_t> lastFrameTime;
 
-    int64_t realStart = millisecondsOf<std::chrono::steady_clock>();
+    int64_t realStart = bootMilliseconds();
     std::optional<int64_t> virtualTime;
     int64_t virtualEpoch = 0;
+    /// How far the virtual boot clock has run ahead of the virtual steady clock.
+    int64_t virtualSlept = 0;
+    int64_t sleptAtLastFrame = 0;
 };
 
 Scheduler::Scheduler() : _state(std::make_unique<State>()) {}
@@ -44,8 +59,12 @@ Scheduler& Scheduler::instance() {
 }
 
 int64_t Scheduler::now() const {
-    return isVirtual() ? *_state->virtualTime
-                       : millisecondsOf<std::chrono::steady_clock>() - _state->realStart;
+    return isVirtual() ? *_state->virtualTime : bootMilliseconds() - _state->realStart;
+}
+
+int64_t Scheduler::slept() const {
+    return isVirtual() ? _state->virtualSlept
+                       : bootMilliseconds() - millisecondsOf<std::chrono::steady_clock>();
 }
 
 int64_t Scheduler::unixTimeMs() const {
@@ -94,6 +113,10 @@ void Scheduler::runDue() {
 }
 
 void Scheduler::runFrame() {
+    // The first frame after a sleep starts afresh, as after a skip: the night is no frame's time.
+    const int64_t slept = this->slept();
+    if (slept - std::exchange(_state->sleptAtLastFrame, slept) >= SHORTEST_SLEEP_MS)
+        _state->lastFrameTime.reset();
     int64_t time = now();
     int64_t previous = std::exchange(_state->lastFrameTime, time).value_or(time - 1000 / FRAME_RATE);
     double seconds = static_cast<double>(time - previous) / 1000;
@@ -111,7 +134,7 @@ void Scheduler::useVirtualClock(int64_t unixTimeMs) {
 }
 
 void Scheduler::useRealClock() {
-    _state->realStart = millisecondsOf<std::chrono::steady_clock>() - now();
+    _state->realStart = bootMilliseconds() - now();
     _state->virtualTime.reset();
 }
 
@@ -146,6 +169,13 @@ void Scheduler::skip(int64_t milliseconds) {
     *_state->virtualTime += milliseconds;
     _state->lastFrameTime.reset();
     advance(0);
+}
+
+void Scheduler::sleepMachine(int64_t milliseconds) {
+    ensure(isVirtual(), "only a virtual machine can be put to sleep");
+    ensure(milliseconds >= 0, "time cannot be slept backwards");
+    _state->virtualSlept += milliseconds;
+    *_state->virtualTime += milliseconds;
 }
 
 void Scheduler::cancelAll() {

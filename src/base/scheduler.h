@@ -27,7 +27,7 @@ public:
 
     static Scheduler& instance();
 
-    /// Milliseconds on a clock that never goes back.
+    /// Milliseconds on a clock that never goes back and runs on while the machine sleeps, as the server's.
     int64_t now() const;
     /// The device's date, in milliseconds since the Unix epoch.
     int64_t unixTimeMs() const;
@@ -56,6 +56,9 @@ public:
     void advance(int64_t milliseconds);
     /// Jumps ahead as a suspended program does: what came due runs afterwards, and no frames run.
     void skip(int64_t milliseconds);
+    /// The machine sleeps and wakes: its boot clock jumps ahead while its steady clock stands still. What
+    /// came due runs on the next pass of the loop.
+    void sleepMachine(int64_t milliseconds);
     /// Drops every timer and posted task.
     void cancelAll();
 
@@ -68,6 +71,7 @@ private:
     ~Scheduler();
     TimerKey schedule(int64_t dueTime, const Delegate<>& callback);
     void report(std::exception_ptr error);
+    int64_t slept() const;
 
     std::unique_ptr<State> _state;
 };

@@ -308,6 +308,40 @@ TEST(GameTimer, NeverRunsBackAndKeepsItsAnchorForTheSameLoginTime) {
     EXPECT_EQ(clock.currentServerTime(), 2000);
 }
 
+// A machine that slept wakes on the server's time: the timers that came due meanwhile run, the day's end
+// that passed is announced once at the next tick, its alarm rings, and the next frame is a frame long.
+TEST(GameTimer, RunsOnWhileTheMachineSleeps) {
+    GameTimer& clock = GameTimer::instance();
+    clock.init();
+    clock.initServerTime(1000, 0, -5);
+    int midnights = 0;
+    bool rang = false;
+    clock.onMidnightTimer.add(nullptr, [&] { ++midnights; });
+    EXPECT_TRUE(clock.addAlarm({18000, "reset", {nullptr, [&] { rang = true; }}}));
+    Timer hourly;
+    bool timerRan = false;
+    hourly.start(3600 * 1000, {nullptr, [&] { timerRan = true; }});
+    std::vector<double> frames;
+    struct : Object {
+    } listener;
+    Scheduler& scheduler = Scheduler::instance();
+    scheduler.signal_frame.add(&listener, [&](double seconds) { frames.push_back(seconds); });
+    scheduler.advance(100);
+
+    scheduler.sleepMachine(2LL * GameTimer::ONE_DAY * 1000);
+    EXPECT_EQ(clock.currentServerTime(), 1000 + 2 * GameTimer::ONE_DAY);
+    frames.clear();
+    scheduler.advance(1000);
+    clock.nextFrame();
+    EXPECT_TRUE(timerRan);
+    EXPECT_TRUE(rang);
+    scheduler.advance(5000);
+    EXPECT_EQ(midnights, 1);
+    EXPECT_EQ(clock.currentServerTime(), 1006 + 2 * GameTimer::ONE_DAY);
+    ASSERT_FALSE(frames.empty());
+    EXPECT_LT(*std::ranges::max_element(frames), 0.02);
+}
+
 TEST(GameTimer, AnAlarmOfTheCurrentSecondRingsAtTheNextFrameAndMaySetItselfAgain) {
     GameTimer& clock = GameTimer::instance();
     clock.init();

@@ -151,6 +151,26 @@ TEST_P(MonthJourney, AGiftTakeThatTheNightOvertookTakesTheNewDaysGift) {
     expectModelMatchesFreshLogin();
 }
 
+// A laptop closed overnight with the game open: its sleep holds the client's timers and frames still, but it
+// wakes on the server's time, takes the day's turn once, at once, counts the new day's end rightly, and what
+// it sends then is granted.
+TEST_P(MonthJourney, ALaptopClosedOvernightWakesOnTheServersDay) {
+    login(Profile::Veteran);
+    takeTheDaysGifts();
+    const size_t resets = network().calls("userGetInfo").size();
+    const int64_t dayEnd = GameTimer::instance().nextDayTimestamp();
+    Scheduler::instance().sleepMachine((dayEnd - serverNow() + 8 * GameTimer::HOUR) * 1000);
+    wait(3000);
+    settle();
+    EXPECT_NEAR(serverNow(), Scheduler::instance().unixTimeMs() / 1000, 1);
+    EXPECT_EQ(network().calls("userGetInfo").size(), resets + 1);
+    EXPECT_EQ(GameTimer::instance().nextDayTimestamp(), dayEnd + GameTimer::ONE_DAY);
+    EXPECT_NEAR(secondsUntil(GameTimer::instance().nextDayTimestamp()), 16 * GameTimer::HOUR - 3, 1);
+    EXPECT_TRUE(player().dailyBonus->canFarm());
+    takeTheDaysGifts();
+    expectModelMatchesFreshLogin();
+}
+
 INSTANTIATE_TEST_SUITE_P(, MonthJourney, testing::Bool(),
                          [](const auto& info) { return info.param ? "Returning" : "Veteran"; });
 

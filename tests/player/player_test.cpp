@@ -207,6 +207,23 @@ TEST_F(PlayerModel, ALoginAnsweredAfterThePhoneSleptPastTheDaySetsTheClockAndTur
     }
 }
 
+// The machine sleeps between the server's answer to a new login and its arrival: the answer comes at once by
+// the timers, which the sleep held still, but tells the time of the evening before.
+TEST_F(PlayerModel, ALoginAnswerHeldWhileTheMachineSleptSetsTheClockAndTurnsTheDay) {
+    login();
+    const int64_t dayEnd = GameTimer::instance().nextDayTimestamp();
+    core().account->service().restart("test");
+    waitUntil([&] { return network().calls("mobileLogin").size() == 2; });
+    wait(SandboxNetwork::LATENCY_MS);
+    Scheduler::instance().sleepMachine((dayEnd - serverNow() + 3600) * 1000);
+    wait(3000);
+    settle();
+
+    EXPECT_NEAR(serverNow(), Scheduler::instance().unixTimeMs() / 1000, 1);
+    EXPECT_EQ(GameTimer::instance().nextDayTimestamp(), dayEnd + GameTimer::ONE_DAY);
+    expectModelMatchesFreshLogin();
+}
+
 // A clock that runs a day ahead of the server's finds each day end that the server tells already past: it
 // resets the day once for it, then waits for another, in place of asking again on every answer.
 TEST_F(PlayerModel, ADayEndThatTheServerTellsAgainWhenPastIsResetOnceNotOnEveryAnswer) {
