@@ -384,21 +384,7 @@ void evolve(Call& call, Json unit) {
     unit.set("star", star);
 }
 
-namespace {
-
-/// The most experience that the player's team level lets the unit hold.
-double experienceCap(const Call& call, const Json& unit) {
-    const Kind& kind = kindOf(call, unit["id"].asInt());
-    const int topLevel = teamLevelRow(call)[kind.levelCap].asInt();
-    const Json beyond = levelRow(call, kind, topLevel + 1);
-    return beyond ? beyond["exp"].asNumber() - 1 : levelRow(call, kind, topLevel)["exp"].asNumber();
-}
-
-} // namespace
-
-double drinkPotions(Call& call, const Json& unit, std::string_view rewardType) {
-    require(unit["xp"].asNumber() < experienceCap(call, unit), "MaxLevel",
-            "the unit has all the experience that the team's level allows");
+double drinkPotions(Call& call, std::string_view rewardType) {
     const int id = call.intArg("libId");
     const int amount = call.intArg("amount");
     const Json potion = describeItem(call, "consumable", id);
@@ -409,9 +395,12 @@ double drinkPotions(Call& call, const Json& unit, std::string_view rewardType) {
 }
 
 void addExperience(Call& call, Json unit, double amount) {
-    const double total =
-        std::max(unit["xp"].asNumber(), std::min(unit["xp"].asNumber() + amount, experienceCap(call, unit)));
     const Kind& kind = kindOf(call, unit["id"].asInt());
+    const int topLevel = teamLevelRow(call)[kind.levelCap].asInt();
+    const Json beyond = levelRow(call, kind, topLevel + 1);
+    const double cap =
+        beyond ? beyond["exp"].asNumber() - 1 : levelRow(call, kind, topLevel)["exp"].asNumber();
+    const double total = std::max(unit["xp"].asNumber(), std::min(unit["xp"].asNumber() + amount, cap));
     unit.set("xp", total).set("level", rowReached(call.lib()["level"][kind.name], "exp", total)["level"]);
 }
 

@@ -65,9 +65,8 @@ void summon(Call& call, int id);
 int summonFragments(const Call& call, int id);
 /// Charges the stones and the gold for a unit's next star, and gives the star.
 void evolve(Call& call, Json unit);
-/// Charges the potions that the call names, which must give `rewardType`, and returns their experience. A
-/// unit at its cap already is refused, for the potions would give it nothing.
-double drinkPotions(Call& call, const Json& unit, std::string_view rewardType);
+/// Charges the potions that the call names, which must give `rewardType`, and returns their experience.
+double drinkPotions(Call& call, std::string_view rewardType);
 /// Stops at the cap of the player's team level.
 void addExperience(Call& call, Json unit, double amount);
 /// Gives a hero's closed skills their first level, as far as its colour opens them.

@@ -53,8 +53,7 @@ Json heroUpgradeSkill(Call& call) {
 }
 
 Json consumableUseHeroXp(Call& call) {
-    const Json hero = heroOf(call);
-    addExperience(call, hero, drinkPotions(call, hero, "heroExperience"));
+    addExperience(call, heroOf(call), drinkPotions(call, "heroExperience"));
     return {};
 }
 

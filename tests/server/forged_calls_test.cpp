@@ -85,18 +85,6 @@ std::string strangerInAClan(sandbox::Call& call) {
     return sandbox::clanTitled(call, "Open Hearth")["members"].asStrings().front();
 }
 
-/// One potion for the first of the player's heroes or titans, who holds all the experience that the team's
-/// level allows.
-Json potionPastTheCap(sandbox::Call& call, const char* group, const char* idKey, const char* rewardType) {
-    const int id = Json(call.player[group].keys().front()).asInt();
-    sandbox::addExperience(call, call.player[group][id], 1e12);
-    const int potion =
-        sandbox::findRecord(call.lib()["inventoryItem"]["consumable"], "rewardType", rewardType)["id"]
-            .asInt();
-    sandbox::setOwned(call, "consumable", potion, 1);
-    return Json::object({{idKey, id}, {"libId", potion}, {"amount", 1}});
-}
-
 struct Forgery {
     const char* what;
     const char* name;
@@ -124,13 +112,6 @@ TEST_F(ForgedCalls, AreRefusedWithNothingTaken) {
              return Json();
          },
          "NotAvailable"},
-        // The potions would give nothing, and be gone.
-        {"a potion for a hero at his team's cap", "consumableUseHeroXp",
-         [](sandbox::Call& call) { return potionPastTheCap(call, "heroes", "heroId", "heroExperience"); },
-         "MaxLevel"},
-        {"a potion for a titan at his team's cap", "consumableUseTitanXp",
-         [](sandbox::Call& call) { return potionPastTheCap(call, "titans", "titanId", "titanExperience"); },
-         "MaxLevel"},
         {"half a rune stone", "clanItemsForActivity",
          [](sandbox::Call& call) { return runeStones(call, 1.5); }, "InvalidArgument"},
         // Counted before they were charged, so many stones made more points than a whole number holds.
