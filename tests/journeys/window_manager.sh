@@ -15,6 +15,9 @@ display= manager= sandbox= client=
 finish() {
   (($? == 0)) || tail -n 40 "$log" "$work/openbox.log" >&2
   kill $client $sandbox $manager $display 2>/dev/null || true
+  # What has not ended in five seconds is ended by force, so that a stuck process does not hold the test.
+  for _ in {1..50}; do [[ $(jobs -pr) ]] || break; sleep 0.1; done
+  kill -9 $(jobs -pr) 2>/dev/null || true
   wait
   rm -rf "$work"
 }
@@ -38,11 +41,13 @@ await() {
   done
 }
 
+# Without -noreset the server starts afresh as the probe below leaves it, and the window manager, connecting
+# meanwhile, finds no display.
 if [[ $number ]]; then
-  Xvfb ":$number" -screen 0 1024x600x24 -nolisten tcp 2>"$work/xvfb.log" &
+  Xvfb ":$number" -screen 0 1024x600x24 -nolisten tcp -noreset 2>"$work/xvfb.log" &
   echo "$number" >"$work/display"
 else
-  Xvfb -displayfd 3 -screen 0 1024x600x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 1024x600x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
 fi
 display=$!
 await "the display server" test -s "$work/display"
