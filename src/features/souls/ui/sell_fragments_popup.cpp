@@ -1,5 +1,9 @@
 #include "features/souls/ui/sell_fragments_popup.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
 #include "features/souls/model/soul_manager.h"
 #include "game/core/game_core.h"
 #include "game/player/player_inventory.h"
@@ -90,12 +94,15 @@ void SoulShopSellFragmentsPopupMediator::action_sell() {
 void SoulShopSellFragmentsPopupMediator::update() {
     const SoulUtils& souls = *core().soul->utils;
     _collection = _titans ? souls.getTitansFragmentsToSell() : souls.getFragmentsToSell();
-    int stones = 0;
+    int64_t stones = 0;
     for (const Ref<InventoryItem>& entry : _collection)
         stones += entry->amount();
+    // A full stock of stones, times what each pays, is past the ints that an amount holds: the window shows
+    // the largest.
     if (const InventoryItem* each =
             _titans ? souls.rewardPerTitanSoulStone() : souls.rewardPerHeroSoulStone())
-        _reward = make<InventoryItem>(each->item(), stones * each->amount());
+        _reward = make<InventoryItem>(each->item(),
+                                      static_cast<int>(std::min<int64_t>(stones * each->amount(), INT_MAX)));
     signal_update.dispatch();
 }
 
