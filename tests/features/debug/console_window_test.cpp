@@ -1,3 +1,4 @@
+#include "base/formatters.h"
 #include "battle/core/version.h"
 #include "controls/button.h"
 #include "controls/label.h"
@@ -24,6 +25,7 @@
 #include "features/teams/model/player_team_data.h"
 #include "features/teams/ui/gather_mediator.h"
 #include "features/titans/model/player_titan_data.h"
+#include "features/titans/model/titan_entry.h"
 #include "features/tower/model/player_tower.h"
 #include "game/config/game_context.h"
 #include "game/core/game_core.h"
@@ -391,6 +393,26 @@ TEST_F(ConsoleWindow, RefusesAStarOrColourThatTheHerosGradesLack) {
     for (const char* line :
          {"testDialog_heroStarUp 1 0", "testDialog_heroStarUp 2 7", "testDialog_heroStarUp 2 3 0",
           "testDialog_heroColorUp 2 3 99", "testDialog_heroColorUp 2 0"}) {
+        EXPECT_THROW(enter(line), std::invalid_argument) << line;
+        EXPECT_EQ(GamePopupManager::instance().popupCount(), 0) << line;
+    }
+}
+
+// The made-up titan carried no power, so its star-up window read "Power: 1 → 0 (Power: +-1)", and a star
+// outside its grades showed no stars and no growth.
+TEST_F(ConsoleWindow, ShowsTheMadeUpTitansPowerAndRefusesAStarItsGradesLack) {
+    open();
+    enter("testDialog_titanStarUp 4001 2");
+    const PlayerTitanEntry titan(nullptr, PlayerTitanEntrySourceData(Json::object(
+                                              {{"id", 4001}, {"star", 2}, {"color", 1}, {"level", 22}})));
+    ASSERT_GT(titan.getPower(), 1);
+    const std::string gain = NumberUtils::groupDigits(std::to_string(titan.getPower() - 1));
+    EXPECT_TRUE(showsText(concat("(Power: +", gain, ")"))) << gain;
+    GamePopupManager::closeAll();
+    rest();
+
+    open();
+    for (const char* line : {"testDialog_titanStarUp 4001 0", "testDialog_titanStarUp 4001 7"}) {
         EXPECT_THROW(enter(line), std::invalid_argument) << line;
         EXPECT_EQ(GamePopupManager::instance().popupCount(), 0) << line;
     }
