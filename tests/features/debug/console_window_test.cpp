@@ -418,6 +418,13 @@ TEST_F(ConsoleWindow, ShowsTheMadeUpTitansPowerAndRefusesAStarItsGradesLack) {
     }
 }
 
+// A negative count of soul stones is none the player can gain: the window greeted the whole hero instead.
+TEST_F(ConsoleWindow, RefusesANegativeCountOfSoulStones) {
+    open();
+    EXPECT_THROW(enter("testDialog_rewardHero 2 -5"), std::invalid_argument);
+    EXPECT_EQ(GamePopupManager::instance().popupCount(), 0);
+}
+
 // The New Year's files have no map: the map's window failed to build and left the screen dimmed.
 TEST_F(ConsoleWindow, OpensTheRunningAdventuresMapAndTreeOrSaysThereIsNone) {
     arrange([](sandbox::Call& call) { sandbox::startAdventureRun(call, "harvest"); });

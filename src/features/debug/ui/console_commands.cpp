@@ -771,7 +771,11 @@ std::vector<ConsoleCommand> consoleCommands() {
                 {Arg::String}, {""}),
         command("testDialog_rewardHero", "Окно получения героя",
                 [](const Args& args) -> Result {
-                    make<RewardHeroPopup>(&heroById(args[0]), std::stoi(args[1]))->open();
+                    const int shards = std::stoi(args[1]);
+                    // 0 is the whole hero; below it, no count that a reward gives.
+                    if (shards < 0)
+                        throw std::invalid_argument(concat("no reward gives ", shards, " soul stones"));
+                    make<RewardHeroPopup>(&heroById(args[0]), shards)->open();
                     return std::nullopt;
                 },
                 {Arg::Int, Arg::Int}),
