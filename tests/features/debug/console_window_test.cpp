@@ -548,7 +548,8 @@ TEST_F(ConsoleInTheTour, OpensNoWindowBeneathTheToursLock) {
     expectEachAnswers(cases);
 }
 
-// The sandbox refused their calls, as it should, and the refusal came up as an error.
+// The sandbox refused their calls, as it should, and the refusal came up as an error. The arena's victory
+// window, which calls nothing, showed the place 0 of an arena not open.
 TEST_F(ConsoleOfANewPlayer, SaysWhyTheArenasAndTheWarsAreClosedToHim) {
     const char* arena = "the arena opens at team level 10, and the player's team is at 1";
     const char* leagues = "the league arena opens at team level 35, and the player's team is at 1";
@@ -556,6 +557,7 @@ TEST_F(ConsoleOfANewPlayer, SaysWhyTheArenasAndTheWarsAreClosedToHim) {
     const std::pair<const char*, const char*> cases[] = {
         {"arenaDialog", arena},
         {"setArenaHeroes", arena},
+        {"testDialog_arenaVictory", arena},
         {"testDialog_grand", "the grand arena opens at team level 30, and the player's team is at 1"},
         {"arenaDefense", leagues},
         {"arenaEnemy", leagues},

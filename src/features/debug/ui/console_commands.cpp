@@ -753,7 +753,7 @@ std::vector<ConsoleCommand> consoleCommands() {
                     openPopup<RewardPopup>({}, std::move(reward), nullptr);
                     return std::nullopt;
                 }),
-        command("testDialog_arenaVictory", "Окно победы на арене", arenaVictory),
+        command("testDialog_arenaVictory", "Окно победы на арене", gated(arenaOpens(), arenaVictory)),
         command("testDialog_missionDefeat", "Окно поражения в миссии", missionDefeat),
         command("testDialog_mailMultiFarm", "Окно мультифарма почты", mailMultiFarm),
         command("recovery", "Окно восстановления аккаунта", recovery),
