@@ -24,6 +24,9 @@ class CommandManager : public Object {
 public:
     /// Gets the command, and the response or extra result that it was registered for.
     using Executor = Delegate<AnyCommand, const Json&>;
+    /// What the player is told of a command whose gift the server refused, as it would take an amount past
+    /// the largest that the player can hold.
+    static constexpr const char* TOO_MUCH_NOTICE = "UI_POPUP_TOO_MUCH";
 
     // The features' command lists, null until `init`. A new one adds a line here and one in
     // app/core_wiring.cpp.
@@ -102,6 +105,9 @@ private:
     /// A notice in place of the error screen, and what the feature shows asked for again; or, for a command
     /// whose effect went ahead of its answer, a fresh login first.
     void tellDeadlinePassed(RPCCommandBase& command);
+    /// Tells the player the notice (a locale key) of a command of which the server applied nothing, after a
+    /// fresh login for the reason given where its effect went ahead; answers whether it logs in afresh.
+    bool tellNothingApplied(RPCCommandBase& command, const std::string& notice, const std::string& reason);
     /// Ends a command that is not sent because its deadline has passed.
     void endPastDeadline(RPCCommandBase& command);
 
