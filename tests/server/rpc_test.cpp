@@ -410,7 +410,8 @@ TEST_F(Rpc, ACommandDroppedAtItsDeadlineTakesBackTheEffectThatWentAhead) {
 }
 
 // The server refuses a gift past the largest amount with the whole batch: the player is told so in place of
-// the error screen, the other commands go again, and an effect that went ahead is taken back by a fresh login.
+// the error screen, the other commands go again, and an effect that went ahead is taken back by a fresh
+// login.
 TEST_F(Rpc, AGiftPastTheLargestAmountIsToldPlainlyAndTheRestOfItsBatchGoesAgain) {
     server().registry().on("overfill", [](sandbox::Call& call) {
         sandbox::grant(call, Json::object({{"gold", INT_MAX - call.player["gold"].asInt() + 1}}));
