@@ -1,4 +1,6 @@
 #include "base/translate.h"
+#include "features/battles/model/battle_thread.h"
+#include "features/battles/ui/hud/battle_gui_mediator.h"
 #include "game/player/player.h"
 #include "game/server/command_manager.h"
 #include "game/ui/popups/popup_manager.h"
@@ -67,6 +69,32 @@ TEST_F(LargestAmounts, AGiftPastThemIsToldPlainlyInEachWindowThatGives) {
         rest();
     }
     EXPECT_EQ(serverPlayer()["gold"].asInt(), INT_MAX);
+    EXPECT_THAT(takeErrors(), testing::IsEmpty());
+    expectModelMatchesFreshLogin();
+}
+
+// The battle is won, but its reward is refused: the player leaves it under the message, as from one with no
+// result.
+TEST_F(LargestAmounts, AWonBattlesRewardPastThemEndsTheBattleUnderTheMessage) {
+    BattleGuiMediator::enableTestSpeedUp().setValue(true);
+    login(Profile::Veteran);
+    arrange(richest);
+    tap("button_campaign");
+    waitUntil([] { return topWindowName() == "campaign"; });
+    rest();
+    tap("world_4/minor$0");
+    tap("button_start");
+    tap("button_start");
+    waitUntil(isBattleShown);
+    rest();
+    if (isShown("button_auto"))
+        tap("button_auto");
+    waitUntil([] { return !isBattleShown(); }, 900000);
+    rest();
+
+    EXPECT_EQ(topWindowName(), "message_popup");
+    EXPECT_TRUE(showsText(Translate::translate(CommandManager::TOO_MUCH_NOTICE)));
+    EXPECT_THAT(network().calls("mobileLogin").back().dump(), testing::HasSubstr("restart_tooMuch"));
     EXPECT_THAT(takeErrors(), testing::IsEmpty());
     expectModelMatchesFreshLogin();
 }

@@ -2,6 +2,7 @@
 
 #include "base/logger.h"
 #include "base/translate.h"
+#include "features/battles/model/battle_thread.h"
 #include "features/quests/model/player_quests.h"
 #include "features/shops/model/special_shop.h"
 #include "game/config/config_manager.h"
@@ -175,7 +176,8 @@ void CommandManager::displayError(RPCCommandBase& command) {
         return tellDeadlinePassed(command);
     if (command.overfills(error)) {
         logger.warn("would pass the largest amount", command.type());
-        tellNothingApplied(command, TOO_MUCH_NOTICE, "tooMuch");
+        // A battle's screen waits for its end's answer to close, so a fresh login leaves it.
+        tellNothingApplied(command, TOO_MUCH_NOTICE, "tooMuch", isBattleShown());
         return;
     }
     const auto* executor = findValue(_errorExecutors, error.name);
@@ -195,10 +197,11 @@ void CommandManager::tellDeadlinePassed(RPCCommandBase& command) {
 // the same, and only a fresh login takes that out again, with what the feature shows; the player is told once
 // it is in.
 bool CommandManager::tellNothingApplied(RPCCommandBase& command, const std::string& notice,
-                                        const std::string& reason) {
+                                        const std::string& reason, bool afresh) {
     AccountService& account = core().account->service();
-    const bool undo = command._clientExecuted;
-    const IExpectant told = undo && !account.isBusy() ? account.restart(reason) : core().config->staticReady();
+    const bool undo = afresh || command._clientExecuted;
+    const IExpectant told =
+        undo && !account.isBusy() ? account.restart(reason) : core().config->staticReady();
     told.isReady(this, [this, notice] { signal_softError.dispatch(Translate::translate(notice), {}); });
     return undo;
 }

@@ -106,8 +106,10 @@ private:
     /// whose effect went ahead of its answer, a fresh login first.
     void tellDeadlinePassed(RPCCommandBase& command);
     /// Tells the player the notice (a locale key) of a command of which the server applied nothing, after a
-    /// fresh login for the reason given where its effect went ahead; answers whether it logs in afresh.
-    bool tellNothingApplied(RPCCommandBase& command, const std::string& notice, const std::string& reason);
+    /// fresh login for the reason given where its effect went ahead or `afresh` asks for one; answers whether
+    /// it logs in afresh.
+    bool tellNothingApplied(RPCCommandBase& command, const std::string& notice, const std::string& reason,
+                            bool afresh = false);
     /// Ends a command that is not sent because its deadline has passed.
     void endPastDeadline(RPCCommandBase& command);
 
