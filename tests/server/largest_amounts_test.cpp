@@ -33,7 +33,7 @@ using LargestAmounts = GameTest;
 TEST_F(LargestAmounts, AGiftPastThemIsToldPlainlyInEachWindowThatGives) {
     login(Profile::Veteran);
     arrange(richest);
-    const std::string notice = Translate::translate(CommandManager::TOO_MUCH_NOTICE);
+    const std::string notice = Translate::translate(RPCCommandBase::TOO_MUCH_NOTICE);
     const std::pair<const char*, std::function<void()>> gifts[] = {
         {"the mail's Collect all",
          [&] {
@@ -93,7 +93,7 @@ TEST_F(LargestAmounts, AWonBattlesRewardPastThemEndsTheBattleUnderTheMessage) {
     rest();
 
     EXPECT_EQ(topWindowName(), "message_popup");
-    EXPECT_TRUE(showsText(Translate::translate(CommandManager::TOO_MUCH_NOTICE)));
+    EXPECT_TRUE(showsText(Translate::translate(RPCCommandBase::TOO_MUCH_NOTICE)));
     EXPECT_THAT(network().calls("mobileLogin").back().dump(), testing::HasSubstr("restart_tooMuch"));
     EXPECT_THAT(takeErrors(), testing::IsEmpty());
     expectModelMatchesFreshLogin();

@@ -420,7 +420,7 @@ TEST_F(Rpc, AGiftPastTheLargestAmountIsToldPlainlyAndTheRestOfItsBatchGoesAgain)
     std::vector<std::string> shown;
     manager().signal_softError.add(
         this, [&](const std::string& text, const std::string&) { shown.push_back(text); });
-    const std::string notice = Translate::translate(CommandManager::TOO_MUCH_NOTICE);
+    const std::string notice = Translate::translate(RPCCommandBase::TOO_MUCH_NOTICE);
 
     count();
     const auto companion = echo(2);

@@ -177,7 +177,7 @@ void CommandManager::displayError(RPCCommandBase& command) {
     if (command.overfills(error)) {
         logger.warn("would pass the largest amount", command.type());
         // A battle's screen waits for its end's answer to close, so a fresh login leaves it.
-        tellNothingApplied(command, TOO_MUCH_NOTICE, "tooMuch", isBattleShown());
+        tellNothingApplied(command, command.overfillNotice(), "tooMuch", isBattleShown());
         return;
     }
     const auto* executor = findValue(_errorExecutors, error.name);

@@ -24,9 +24,6 @@ class CommandManager : public Object {
 public:
     /// Gets the command, and the response or extra result that it was registered for.
     using Executor = Delegate<AnyCommand, const Json&>;
-    /// What the player is told of a command whose gift the server refused, as it would take an amount past
-    /// the largest that the player can hold.
-    static constexpr const char* TOO_MUCH_NOTICE = "UI_POPUP_TOO_MUCH";
 
     // The features' command lists, null until `init`. A new one adds a line here and one in
     // app/core_wiring.cpp.
