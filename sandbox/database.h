@@ -46,6 +46,8 @@ private:
     /// Takes a kept document out, so that no other transaction shares it while one changes it.
     std::optional<Kept> take(const Key& key);
     void keep(const Key& key, Kept document);
+    /// Forgets the kept parts of a document that a transaction writes.
+    void forget(const Key& key);
 
     sqlite3* _handle = nullptr;
     /// Held while the sandbox runs, so that another process's sandbox stops at its start.
@@ -53,6 +55,10 @@ private:
     /// The documents that the latest requests read and left as they were, so that the next ones need not
     /// parse them again. Nothing else changes them: a transaction takes one out and brings it back unchanged.
     std::map<Key, Kept> _kept;
+    /// The members that `Transaction::parts` handed over of documents that no request has written since, by
+    /// name, null for a member that the document lacks: the figures summed over a whole server come from
+    /// here, not from every row again.
+    std::map<Key, Json> _keptParts;
 };
 
 /// Working copies of documents. Nothing reaches the database before `commit`, and then all that changed does.
@@ -97,6 +103,9 @@ private:
     };
 
     Entry& entry(const std::string& kind, const std::string& id);
+    /// What `parts` finds of documents that neither this transaction nor the database holds.
+    void readParts(const std::string& kind, const Json& ids, const std::vector<std::string>& keys,
+                   std::map<std::string, Json>& found);
     bool changed(const Entry& entry) const;
     void write();
     void keepUnchanged();

@@ -668,6 +668,42 @@ TEST(SandboxDatabase, GivesPartsOfDocumentsAsTheTransactionSeesThemLeavingTheRes
     EXPECT_THAT(step.loaded("user"), ElementsAre("3"));
 }
 
+TEST(SandboxDatabase, KeepsThePartsItGaveUntilATransactionWritesTheirDocument) {
+    const TempDir folder;
+    const std::string path = folder.path() + "/sandbox.db";
+    sandbox::Database database(path);
+    {
+        sandbox::Transaction made(database);
+        for (const char* id : {"1", "2"})
+            made.document("user", id).set("stat", Json::object({{"points", std::stoi(id)}})).set("name", id);
+        made.commit();
+    }
+    const auto parts = [&](const std::vector<std::string>& keys) {
+        sandbox::Transaction reading(database);
+        return join(
+            mapped(reading.parts("user", {"1", "2"}, keys), [](const Json& part) { return part.dump(); }),
+            " ");
+    };
+    EXPECT_EQ(parts({"stat", "away"}), R"({"stat":{"points":1}} {"stat":{"points":2}})");
+    // Another connection changes the rows behind the database's back, so only a read of them tells.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "UPDATE documents SET body = json_set(body, '$.stat.points', 100)", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(other);
+    EXPECT_EQ(parts({"stat"}), R"({"stat":{"points":1}} {"stat":{"points":2}})") << "kept";
+    EXPECT_EQ(parts({"stat", "name"}),
+              R"({"stat":{"points":100},"name":"1"} {"stat":{"points":100},"name":"2"})")
+        << "a member not kept reads the rows";
+
+    sandbox::Transaction writing(database);
+    writing.document("user", "1").objectAt("stat").set("points", 5);
+    writing.remove("user", "2");
+    writing.commit();
+    EXPECT_EQ(parts({"stat"}), R"({"stat":{"points":5}} {})") << "written since";
+}
+
 /// Notes every row that anything writes into the documents of a sandbox's database file, as "kind:id".
 class WriteLog {
 public:
