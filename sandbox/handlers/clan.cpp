@@ -205,19 +205,22 @@ Json checkedIcon(Call& call) {
 
 // The clans of the player's server.
 
-std::vector<Json> clansOfServer(Call& call) {
+/// Of each clan of the player's server, its id and the members `keys` only: a crowded server has hundreds,
+/// and its lists need a few figures of each, then the whole of those that they show.
+std::vector<Json> clansOfServer(Call& call, std::vector<std::string> keys) {
+    keys.insert(keys.end(), {"id", "serverId"});
     std::vector<Json> clans;
-    for (const Json& clan : call.documents("clan"))
-        if (!clan.empty() && clan["serverId"] == call.player["serverId"])
+    for (const Json& clan : call.parts("clan", call.ids("clan"), keys))
+        if (clan["serverId"] == call.player["serverId"])
             clans.push_back(clan);
     return clans;
 }
 
 Json findTitled(Call& call, std::string_view title) {
     const std::string wanted = toLower(title);
-    for (const Json& clan : clansOfServer(call))
+    for (const Json& clan : clansOfServer(call, {"title"}))
         if (toLower(clan["title"].asString()) == wanted)
-            return clan;
+            return call.document("clan", clan["id"].asString());
     return {};
 }
 
@@ -346,10 +349,17 @@ Json clanGetOnline(Call& call) {
     });
 }
 
+/// What a list of clans shows of those that it found by a few of their figures: each one read whole.
+Json listed(Call& call, const std::vector<std::pair<int, Json>>& found) {
+    return mapped(found, [&](const auto& entry) {
+        return publicRecord(call, call.document("clan", entry.second["id"].asString()), false);
+    });
+}
+
 /// The recommended ones have room and admit the player; the active ones are those with the most activity.
 Json clanFind(Call& call) {
     std::vector<std::pair<int, Json>> found;
-    for (const Json& clan : clansOfServer(call)) {
+    for (const Json& clan : clansOfServer(call, {"minLevel", "members", "level", "blackList"})) {
         const bool fits = clan["minLevel"].asInt() <= teamLevel(call) &&
                           static_cast<int>(clan["members"].size()) < maxMembers(call, clan) &&
                           !contains(clan["blackList"].asStrings(), call.userId());
@@ -359,7 +369,7 @@ Json clanFind(Call& call) {
     std::stable_sort(found.begin(), found.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });
     found.resize(std::min<size_t>(found.size(), clanRule(call)["searchLimit"].asInt()));
-    return mapped(found, [&](const auto& entry) { return publicRecord(call, entry.second, false); });
+    return listed(call, found);
 }
 
 // The text is plain text: it is compared, never read as a pattern, without the blanks around it, which a
@@ -370,7 +380,7 @@ Json clanFindByTitle(Call& call) {
     const std::string wanted =
         toLower(cutToLength(trim(call.textArg("title")), clanRule(call)["maxTitleLength"].asInt()));
     std::vector<std::pair<int, Json>> found;
-    for (const Json& clan : clansOfServer(call)) {
+    for (const Json& clan : clansOfServer(call, {"title"})) {
         const std::string title = toLower(clan["title"].asString());
         const size_t at = title.find(wanted);
         if (!wanted.empty() && at != std::string::npos)
@@ -378,7 +388,7 @@ Json clanFindByTitle(Call& call) {
     }
     std::ranges::stable_sort(found, {}, &std::pair<int, Json>::first);
     found.resize(std::min<size_t>(found.size(), clanRule(call)["searchLimit"].asInt()));
-    return mapped(found, [&](const auto& entry) { return publicRecord(call, entry.second, false); });
+    return listed(call, found);
 }
 
 Json clanIsTitleUnique(Call& call) {

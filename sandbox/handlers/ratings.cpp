@@ -182,7 +182,10 @@ Json clanTop(Call& call, const std::string& type) {
                                         {"iconShape", symbol}});
         clans.push(Json::object({{"id", clan.id}, {"title", clan.title}, {"icon", icon}}));
     }
-    for (const Json& clan : call.documents("clan")) {
+    // Of each clan that players made, only what its row and its value need: a crowded server has hundreds.
+    std::vector<std::string> keys = {"id", "title", "icon"};
+    keys.push_back(type == "nyTreeExp" ? "nyTree" : type == "raidBossDamage" ? "raid" : "members");
+    for (const Json& clan : call.parts("clan", call.ids("clan"), keys)) {
         entries.push_back({clan["id"].asString(), clanValue(call, clan, type)});
         clans.push(
             Json::object({{"id", clan["id"]}, {"title", clan["title"]}, {"icon", clan["icon"].clone()}}));
