@@ -121,14 +121,21 @@ int Call::nextId(const std::string& sequence) {
 }
 
 void Call::pushTo(std::string user, std::string type, Json body) {
+    pushToAll({std::move(user)}, type, body);
+}
+
+void Call::pushToAll(const std::vector<std::string>& users, const std::string& type, const Json& body) {
     // The sandbox's own characters have no account, and nobody to tell. A push may go to the whole server, so
-    // only the account is read of one whose document the request has not read.
-    const std::string accountId = parts("user", {user}, {"accountId"}).front()["accountId"].asString();
-    if (accountId.empty())
-        return;
-    body = body.clone();
-    body.set("pushUserId", user).set("confirmation", Json::object({{"id", nextId("push")}}));
-    _batch.pushes.push_back({accountId, std::move(type), std::move(body)});
+    // only the accounts are read of those whose documents the request has not read, all in one look.
+    const std::vector<Json> accounts = parts("user", users, {"accountId"});
+    for (size_t index = 0; index < users.size(); ++index) {
+        const std::string accountId = accounts[index]["accountId"].asString();
+        if (accountId.empty())
+            continue;
+        Json sent = body.clone();
+        sent.set("pushUserId", users[index]).set("confirmation", Json::object({{"id", nextId("push")}}));
+        _batch.pushes.push_back({accountId, type, std::move(sent)});
+    }
 }
 
 } // namespace velmora::sandbox

@@ -124,6 +124,8 @@ public:
     /// Sends a push message once the request has succeeded.
     void push(std::string type, Json body) { pushTo(userId(), std::move(type), std::move(body)); }
     void pushTo(std::string user, std::string type, Json body);
+    /// The same push to each of these users, as to a whole server.
+    void pushToAll(const std::vector<std::string>& users, const std::string& type, const Json& body);
 
     Batch& batch() const { return _batch; }
 

@@ -123,8 +123,15 @@ std::optional<std::string> Database::findAnswer(const std::string& key) {
     return rows.empty() ? std::nullopt : std::optional(std::move(rows.front()));
 }
 
-void Database::keepPush(const std::string& accountId, int confirmationId, const std::string& frame) {
-    query("INSERT INTO pushes VALUES (?, ?, ?)", {accountId, toText(confirmationId), frame});
+void Database::keepPushes(const std::vector<WaitingPush>& pushes) {
+    if (pushes.empty())
+        return;
+    Json rows = Json::array();
+    for (const WaitingPush& push : pushes)
+        rows.push(Json::array({push.accountId, push.confirmationId, push.frame}));
+    // The rows of the array, in its order, so that an account's pushes come back as they were sent.
+    query("INSERT INTO pushes SELECT value ->> 0, value ->> 1, value ->> 2 FROM json_each(?) ORDER BY key",
+          {rows.dump()});
 }
 
 std::vector<std::string> Database::unconfirmedPushes(const std::string& accountId) {

@@ -24,8 +24,14 @@ public:
     /// What a request with this key was answered before.
     std::optional<std::string> findAnswer(const std::string& key);
 
-    /// A push as it was sent, kept until the account confirms it, so that it reaches him after a restart.
-    void keepPush(const std::string& accountId, int confirmationId, const std::string& frame);
+    /// A push as it was sent, kept until its account confirms it, so that it reaches him after a restart.
+    struct WaitingPush {
+        std::string accountId;
+        int confirmationId = 0;
+        std::string frame;
+    };
+    /// Keeps pushes in the order given, in one write, as a launch of fireworks sends to a whole server.
+    void keepPushes(const std::vector<WaitingPush>& pushes);
     /// The account's pushes that wait for their confirmation, as they were sent, oldest first.
     std::vector<std::string> unconfirmedPushes(const std::string& accountId);
     void dropPush(const std::string& accountId, int confirmationId);

@@ -269,8 +269,7 @@ Json fireworksLaunch(Call& call) {
         return id != call.userId() && !user.has(MOVED_TO);
     });
     // The whole server sees the sky light up.
-    for (const std::string& id : others)
-        call.pushTo(id, "fireworks", launch.clone());
+    call.pushToAll(others, "fireworks", launch);
     // So many of them, drawn at random, share in it; the sandbox's companions have no mailbox.
     for (int n = 0; n < fireworks["randomPlayersAmount"].asInt() && !others.empty(); ++n) {
         const size_t pick = static_cast<size_t>(call.random(0, static_cast<int>(others.size()) - 1));

@@ -1152,5 +1152,31 @@ TEST(SandboxPushes, ThoseNotYetConfirmedOutliveARestartUntilConfirmedOrCoveredBy
     EXPECT_THAT(connect().numbers, ElementsAre(3)) << "the login's data covered the second";
 }
 
+TEST(SandboxPushes, OneToManyIsKeptForEachAccountInTheOrderSent) {
+    const TempDir folder;
+    const sandbox::Options options{.contentDirectory = contentDir(),
+                                   .databasePath = folder.path() + "/sandbox.db"};
+    std::optional<sandbox::Server> server(std::in_place, options);
+    Caller first(*server);
+    Caller second(*server, 1000);
+    first.registerAccount();
+    second.registerAccount();
+    const std::string firstUser = first.send("userGetInfo")["id"].asString();
+    const std::string secondUser = second.send("userGetInfo")["id"].asString();
+    server->act(firstUser, [&](sandbox::Call& call) {
+        for (int n = 1; n <= 3; ++n)
+            call.pushToAll({secondUser, "no such user", firstUser}, "note", Json::object({{"n", n}}));
+    });
+    server.reset();
+    server.emplace(options);
+    first.reconnect(*server);
+    second.reconnect(*server);
+    const Notes waiting = notesOnConnecting(server->pushes(), first.account());
+    ASSERT_THAT(waiting.numbers, ElementsAre(1, 2, 3));
+    EXPECT_THAT(notesOnConnecting(server->pushes(), second.account()).numbers, ElementsAre(1, 2, 3));
+    first.send("confirmPush", Json::object({{"confirmation", waiting.confirmations[1]}}));
+    EXPECT_THAT(notesOnConnecting(server->pushes(), first.account()).numbers, ElementsAre(1, 3));
+}
+
 } // namespace
 } // namespace velmora::test
