@@ -107,6 +107,14 @@ std::vector<Json> Call::documentsWhere(const std::string& kind, const std::strin
                   [&](const std::string& id) { return document(kind, id); });
 }
 
+std::vector<std::string> Call::idsWith(const std::string& kind, const std::string& path) {
+    return _batch.documents.idsWith(kind, path);
+}
+
+std::vector<std::string> Call::idsWithout(const std::string& kind, const std::string& path) {
+    return _batch.documents.idsWithout(kind, path);
+}
+
 std::vector<Json> Call::parts(const std::string& kind, const std::vector<std::string>& ids,
                               const std::vector<std::string>& keys) {
     return _batch.documents.parts(kind, ids, keys);

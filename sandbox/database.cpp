@@ -239,6 +239,48 @@ std::vector<std::string> Transaction::idsWhere(const std::string& kind, const st
     return ids;
 }
 
+std::vector<std::string> Transaction::idsWith(const std::string& kind, const std::string& path) {
+    return idsByMember(kind, path, true);
+}
+
+std::vector<std::string> Transaction::idsWithout(const std::string& kind, const std::string& path) {
+    return idsByMember(kind, path, false);
+}
+
+namespace {
+
+bool hasMemberAt(Json value, const std::string& path) {
+    for (const std::string& key : split(path, ".")) {
+        if (!value.has(key))
+            return false;
+        value = value[key];
+    }
+    return true;
+}
+
+} // namespace
+
+std::vector<std::string> Transaction::idsByMember(const std::string& kind, const std::string& path,
+                                                  bool present) {
+    auto ids = _database.query(present ? "SELECT id FROM documents WHERE kind = ? AND json_type(body, ?) "
+                                         "IS NOT NULL ORDER BY rowid"
+                                       : "SELECT id FROM documents WHERE kind = ? AND json_type(body, ?) "
+                                         "IS NULL ORDER BY rowid",
+                               {kind, concat("$.", path)});
+    for (const auto& [document, entry] : _documents) {
+        if (document.first != kind)
+            continue;
+        const bool listed = contains(ids, document.second);
+        // A removed document is no longer there to have or lack anything.
+        const bool matches = !entry.value.empty() && hasMemberAt(entry.value, path) == present;
+        if (listed && !matches)
+            std::erase(ids, document.second);
+        else if (!listed && matches)
+            ids.push_back(document.second);
+    }
+    return ids;
+}
+
 namespace {
 
 Json partOf(const Json& document, const std::vector<std::string>& keys) {

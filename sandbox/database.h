@@ -81,6 +81,11 @@ public:
     /// read is judged as it stands now, and comes after the stored ones if it matches only now.
     std::vector<std::string> idsWhere(const std::string& kind, const std::string& key,
                                       const std::string& value);
+    /// The ids of a kind's documents that have, or lack, a member at `path` (plain names joined by dots), in
+    /// the order of `ids`; the database picks them out without handing over the others, and judges one that
+    /// this transaction has read as it stands now.
+    std::vector<std::string> idsWith(const std::string& kind, const std::string& path);
+    std::vector<std::string> idsWithout(const std::string& kind, const std::string& path);
     /// Only the members `keys` (plain names) of each of these documents, as this transaction sees it, in the
     /// order of `ids`; one that does not exist gives an empty object. The database hands over no more of
     /// those that the transaction has not read, for figures summed over many documents, and they stay unread.
@@ -109,6 +114,7 @@ private:
     };
 
     Entry& entry(const std::string& kind, const std::string& id);
+    std::vector<std::string> idsByMember(const std::string& kind, const std::string& path, bool present);
     /// What `parts` finds of documents that neither this transaction nor the database holds.
     void readParts(const std::string& kind, const Json& ids, const std::vector<std::string>& keys,
                    std::map<std::string, Json>& found);

@@ -704,6 +704,24 @@ TEST(SandboxDatabase, KeepsThePartsItGaveUntilATransactionWritesTheirDocument) {
     EXPECT_EQ(parts({"stat"}), R"({"stat":{"points":5}} {})") << "written since";
 }
 
+TEST(SandboxDatabase, PicksTheDocumentsThatHaveOrLackAMemberAsTheTransactionSeesThem) {
+    sandbox::Database database(":memory:");
+    sandbox::Transaction made(database);
+    made.document("user", "1").set("arena", Json::object({{"pastPending", true}}));
+    made.document("user", "2").set("arena", Json::object());
+    made.document("user", "3").set("grand", Json::object({{"pastPending", true}}));
+    made.commit();
+
+    sandbox::Transaction step(database);
+    step.remove("user", "1");
+    step.document("user", "2").objectAt("arena").set("pastPending", true);
+    step.document("user", "4").set("name", "new");
+    EXPECT_THAT(step.idsWith("user", "arena.pastPending"), ElementsAre("2"));
+    EXPECT_THAT(step.idsWithout("user", "arena.pastPending"), ElementsAre("3", "4"));
+    EXPECT_THAT(step.idsWith("user", "grand"), ElementsAre("3"));
+    EXPECT_THAT(step.loaded("user"), ElementsAre("1", "2", "4")) << "the others stay unread";
+}
+
 /// Notes every row that anything writes into the documents of a sandbox's database file, as "kind:id".
 class WriteLog {
 public:
@@ -860,6 +878,24 @@ private:
     std::string _authKey;
     int _requests = 0;
 };
+
+TEST(SandboxDatabase, OpeningAWorldWithNothingToUpgradeReadsNoneOfItsDocumentsWhole) {
+    const TempDir folder;
+    sandbox::Server server({.contentDirectory = contentDir(),
+                            .databasePath = folder.path() + "/sandbox.db",
+                            .profile = sandbox::Profile::Veteran});
+    Caller veteran(server);
+    veteran.registerAccount();
+    const std::string userId = veteran.send("userGetInfo")["id"].asString();
+    server.act(userId, [&](sandbox::Call& call) {
+        ASSERT_GT(call.ids("user").size(), 10u);
+        ASSERT_GT(call.ids("replay").size(), 10u);
+        server.registry().upgrade(call);
+        EXPECT_THAT(call.batch().documents.loaded("user"), ElementsAre(userId));
+        for (const char* kind : {"replay", "clan", "chat", "clanWar", "clanWarDay"})
+            EXPECT_THAT(call.batch().documents.loaded(kind), testing::IsEmpty()) << kind;
+    });
+}
 
 TEST(SandboxDatabase, ARequestThatOnlyReadsLeavesTheStoreUntouched) {
     const TempDir folder;
