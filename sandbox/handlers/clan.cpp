@@ -358,14 +358,18 @@ Json listed(Call& call, const std::vector<std::pair<int, Json>>& found) {
 
 /// The recommended ones have room and admit the player; the active ones are those with the most activity.
 Json clanFind(Call& call) {
-    std::vector<std::pair<int, Json>> found;
+    std::vector<Json> candidates;
     for (const Json& clan : clansOfServer(call, {"minLevel", "members", "level", "blackList"})) {
         const bool fits = clan["minLevel"].asInt() <= teamLevel(call) &&
                           static_cast<int>(clan["members"].size()) < maxMembers(call, clan) &&
                           !contains(clan["blackList"].asStrings(), call.userId());
         if (clan["id"] != call.player["clanId"] && (call.args["active"].asBool() || fits))
-            found.emplace_back(weekActivity(call, clan), clan);
+            candidates.push_back(clan);
     }
+    const std::vector<int> activity = clansPeriodActivity(call, candidates, false);
+    std::vector<std::pair<int, Json>> found;
+    for (size_t index = 0; index < candidates.size(); ++index)
+        found.emplace_back(activity[index], candidates[index]);
     std::stable_sort(found.begin(), found.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });
     found.resize(std::min<size_t>(found.size(), clanRule(call)["searchLimit"].asInt()));
@@ -1097,11 +1101,28 @@ int periodActivity(Call& call, const Json& user, bool dungeon) {
 }
 
 int clanPeriodActivity(Call& call, const Json& clan, bool dungeon) {
-    int64_t points = 0;
+    return clansPeriodActivity(call, {clan}, dungeon).front();
+}
+
+std::vector<int> clansPeriodActivity(Call& call, const std::vector<Json>& clans, bool dungeon) {
+    std::vector<std::string> members;
+    std::vector<size_t> counts;
+    for (const Json& clan : clans) {
+        const std::vector<std::string> own = clan["members"].asStrings();
+        members.insert(members.end(), own.begin(), own.end());
+        counts.push_back(own.size());
+    }
     // What `periodActivity` reads: the figures, and the mark of the sandbox's characters.
-    for (const Json& member : call.parts("user", clan["members"].asStrings(), {"clanStat", "hoursAway"}))
-        points += periodActivity(call, member, dungeon);
-    return capped(points);
+    const std::vector<Json> parts = call.parts("user", members, {"clanStat", "hoursAway"});
+    std::vector<int> sums;
+    size_t next = 0;
+    for (const size_t count : counts) {
+        int64_t points = 0;
+        for (const size_t end = next + count; next < end; ++next)
+            points += periodActivity(call, parts[next], dungeon);
+        sums.push_back(capped(points));
+    }
+    return sums;
 }
 
 void dismissFromClan(Call& call, Json clan, const std::string& userId, const std::string& byUserId) {
