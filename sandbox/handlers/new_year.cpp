@@ -240,11 +240,12 @@ void sendFireworksGift(Call& call, Json receiver, const Json& launch, const Json
 }
 
 /// The users of the player's server that pass the test, which sees of each only whether he is one of the
-/// sandbox's characters and whether he has moved: they are every player of the server, so no more is read.
+/// sandbox's characters and whether he has moved: they are every player of the server, so no more is read
+/// but the account, which a push to them looks up, so that the database keeps it beside the rest.
 std::vector<std::string> serverUsers(Call& call,
                                      const std::function<bool(const std::string&, const Json&)>& passes) {
     const std::vector<std::string> ids = call.ids("user");
-    const std::vector<Json> parts = call.parts("user", ids, {"serverId", "hoursAway", MOVED_TO});
+    const std::vector<Json> parts = call.parts("user", ids, {"serverId", "hoursAway", MOVED_TO, "accountId"});
     std::vector<std::string> found;
     for (size_t index = 0; index < ids.size(); ++index)
         if (parts[index]["serverId"] == call.player["serverId"] && passes(ids[index], parts[index]))
