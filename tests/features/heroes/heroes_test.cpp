@@ -205,6 +205,38 @@ TEST_F(Heroes, WhatCannotBeDoneIsNotSent) {
     EXPECT_EQ(modelSnapshot(), before);
 }
 
+// Neither side lets the cap of the team's level take potions for nothing: none for a hero at the cap, and
+// none beyond the one that reaches it, though that one may give only part of its worth.
+TEST_F(Heroes, PotionsThatTheCapWouldTakeForNothingAreNeitherSentNorTaken) {
+    login();
+    const int worth = consumable(1)->rewardAmount;
+    const int cap = heroes().getMaxHeroExp();
+    struct Case {
+        int missing;
+        int potions;
+        bool taken;
+    };
+    for (const auto& [missing, potions, taken] :
+         {Case{0, 1, false}, Case{worth + 1, 3, false}, Case{worth + 1, 2, true}, Case{1, 1, true}}) {
+        SCOPED_TRACE(concat(missing, " missing, ", potions, " potions"));
+        arrange([&](sandbox::Call& call) {
+            Json first = call.player["heroes"][1];
+            first.set("xp", 0);
+            sandbox::addExperience(call, first, cap - missing);
+            sandbox::setOwned(call, "consumable", 1, 5);
+        });
+        const Json use = Json::object({{"heroId", 1}, {"libId", 1}, {"amount", potions}});
+        EXPECT_EQ(refusal("consumableUseHeroXp", use), taken ? "" : "MaxLevel");
+        const size_t sent = network().calls("consumableUseHeroXp").size();
+        commands().heroConsumableUseXP_add(hero(1), consumable(1), potions);
+        settle();
+        EXPECT_EQ(network().calls("consumableUseHeroXp").size() - sent, taken ? 1u : 0u);
+        EXPECT_EQ(hero(1).experience(), taken ? cap : cap - missing);
+        EXPECT_EQ(player().inventory->getItemCount(consumable(1)), taken ? 5 - potions : 5);
+    }
+    expectModelMatchesFreshLogin();
+}
+
 TEST_F(Heroes, RewardsNeverTakeProgressAway) {
     login();
     arrange([](sandbox::Call& call) {

@@ -54,6 +54,10 @@ int experienceUnderCap(int experience, int amount, int cap) {
     return std::min(amount, std::max(0, cap - experience));
 }
 
+bool potionsAllTaken(int experience, int value, int amount, int cap) {
+    return experience < cap && experience + int64_t(std::max(amount - 1, 0)) * value < cap;
+}
+
 PlayerHeroEnchantment::PlayerHeroEnchantment(const Json& slots, const HeroColorData* color) : _color(color) {
     for (int slot = 0; slot < SLOTS_COUNT; ++slot)
         _slots[slot] = slots[slot].asInt(EMPTY);

@@ -60,6 +60,9 @@ private:
 int experienceCap(const HeroLevel* topLevel);
 /// How much of `amount` a unit can still take. One that is above the cap keeps what it has.
 int experienceUnderCap(int experience, int amount, int cap);
+/// Whether each of `amount` potions worth `value` still gives a unit some experience: none does at the cap,
+/// and one poured after the cap is reached would be spent for nothing, which the server refuses.
+bool potionsAllTaken(int experience, int value, int amount, int cap);
 battle::BattleStats statsChange(const battle::BattleStats& before, battle::BattleStats after);
 
 /// The server's record of any hero, owned or not.
