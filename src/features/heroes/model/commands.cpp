@@ -70,8 +70,8 @@ CommandHeroConsumableUseXP::CommandHeroConsumableUseXP(PlayerHeroEntry& hero,
 
 CommandRequirement CommandHeroConsumableUseXP::prerequisiteCheck(Player& player) {
     CommandRequirement requirement = CostCommand::prerequisiteCheck(player);
-    requirement.invalid =
-        !potionsAllTaken(hero().experience(), _potionValue, _amount, player.heroes->getMaxHeroExp());
+    requirement.invalid = !allTakenUnderCap(hero().experience(), int64_t{_potionValue} * _amount,
+                                            _potionValue, player.heroes->getMaxHeroExp());
     return requirement;
 }
 

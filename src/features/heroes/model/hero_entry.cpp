@@ -54,8 +54,8 @@ int experienceUnderCap(int experience, int amount, int cap) {
     return std::min(amount, std::max(0, cap - experience));
 }
 
-bool potionsAllTaken(int experience, int value, int amount, int cap) {
-    return experience < cap && experience + int64_t(std::max(amount - 1, 0)) * value < cap;
+bool allTakenUnderCap(int64_t have, int64_t total, int64_t largest, int64_t cap) {
+    return have < cap && have + total - largest < cap;
 }
 
 PlayerHeroEnchantment::PlayerHeroEnchantment(const Json& slots, const HeroColorData* color) : _color(color) {

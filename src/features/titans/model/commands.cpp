@@ -94,7 +94,8 @@ CommandTitanConsumableUseXP::CommandTitanConsumableUseXP(PlayerTitanEntry& titan
 }
 
 bool CommandTitanConsumableUseXP::wastes(const Player& player) const {
-    return !potionsAllTaken(_titan->experience(), _potionValue, _amount, player.titans->getMaxTitanExp());
+    return !allTakenUnderCap(_titan->experience(), int64_t{_potionValue} * _amount, _potionValue,
+                             player.titans->getMaxTitanExp());
 }
 
 Ref<CommandTitanCraft> TitanCommandList::titanCraft(const TitanDescription* titan) {
