@@ -63,8 +63,12 @@ void BattleSceneCameraController::advanceTime(double seconds) {
         _zoom = std::lerp(_zoom, _framing->zoom, share);
         _offset = _offset + (_framing->offset - _offset) * share;
     }
-    const double free = std::max(0.0, seconds - _lockLeft);
-    _lockLeft -= seconds - free;
+    // Taken off exactly: a rest worked out as the step less what is free could be left at a few units of
+    // the last digit, which a step as long as a slow machine's frame never takes away, so that the camera
+    // waited for it, and the battle for the camera, for good.
+    const double locked = std::min(seconds, _lockLeft);
+    _lockLeft -= locked;
+    const double free = seconds - locked;
     if (_lockLeft > 0)
         return;
     if (_moving)
