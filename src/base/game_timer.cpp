@@ -20,6 +20,13 @@ int dayStartOfZone(int hoursEastOfUtc) {
     return (24 - hoursEastOfUtc % 24) % 24 * GameTimer::HOUR;
 }
 
+/// The C library reads the device's zone once and keeps it until asked again, so a change of zone while the
+/// game runs (a journey, the system's settings) would show only after the next start. Asked once a second,
+/// which costs a look at the zone file, the local dates and clock times follow it.
+void followDeviceZone() {
+    tzset();
+}
+
 } // namespace
 
 GameTimer& GameTimer::instance() {
@@ -29,7 +36,10 @@ GameTimer& GameTimer::instance() {
 void GameTimer::init() {
     oneFrameTimer.add(this, &GameTimer::checkAlarms);
     oneSecTimer.add(this, &GameTimer::checkDayChange);
-    _secondTimer.startRepeating(1000, {this, [this] { oneSecTimer.dispatch(); }});
+    _secondTimer.startRepeating(1000, {this, [this] {
+                                           followDeviceZone();
+                                           oneSecTimer.dispatch();
+                                       }});
 }
 
 void GameTimer::nextFrame() {

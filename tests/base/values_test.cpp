@@ -6,6 +6,7 @@
 #include "base/logger.h"
 #include "base/strings.h"
 #include "base/tree_map.h"
+#include "support/client/device_zone.h"
 
 #include <bit>
 #include <cmath>
@@ -384,6 +385,18 @@ TEST(GameTimer, CountsItsPeriodicSignalsInFrames) {
     EXPECT_EQ(counts["5."], 6);
     EXPECT_EQ(counts["510."], 5);
     EXPECT_EQ(meeting, "51060.");
+}
+
+// The device's zone may change while the game runs, as a traveller's does, and nothing tells the game: from
+// the clock's next tick its local dates and clock times are the new zone's.
+TEST(GameTimer, LocalTimesFollowAChangeOfTheDevicesZoneFromTheNextTick) {
+    const test::DeviceZone utc(0);
+    GameTimer::instance().init();
+    EXPECT_EQ(DateFormatter::HHMM(1551949530), "09:05");
+    setenv("TZ", "LOC-14", 1);
+    Scheduler::instance().advance(1000);
+    EXPECT_EQ(DateFormatter::HHMM(1551949530), "23:05");
+    EXPECT_EQ(TimeFormatter::timeStampToDateStr(1551949530 + 3600), "8.03.2019");
 }
 
 } // namespace
