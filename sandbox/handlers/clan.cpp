@@ -779,11 +779,13 @@ constexpr SampleClan SAMPLE_CLANS[] = {
     {"Iron Oath", "Sworn to one another. Newcomers must prove themselves first.", 1, 3, {6, 1, 9, 5, 8}},
 };
 
+/// One name for each character of the sample clans, so that no two on a server share one; none is a name of
+/// the war's enemies either, whom the same lists show beside the clan's own.
 constexpr const char* COMPANION_NAMES[] = {
-    "Brightwater", "Fenwick", "Corabel", "Hollin",  "Marisol",  "Quillon", "Tamsin", "Wexley", "Juniper",
-    "Rookwood",    "Saffra",  "Dorran",  "Elowen",  "Feldric",  "Bramble", "Ysolde", "Harrow", "Linnea",
-    "Oswin",       "Perrin",  "Vesna",   "Caldor",  "Rosalind", "Thistle", "Corrin", "Maren",  "Nettle",
-    "Albrecht",    "Sorrel",  "Wilder",  "Aveline", "Torben",   "Ondine",
+    "Brightwater", "Fenwick", "Corabel", "Hollin",  "Marisol",  "Pellam",  "Tamsin",   "Wexley",  "Juniper",
+    "Rookwood",    "Saffra",  "Dorran",  "Elowen",  "Feldric",  "Bramble", "Ysolde",   "Gwendel", "Linnea",
+    "Oswin",       "Perrin",  "Larkin",  "Caldor",  "Rosalind", "Thistle", "Corrin",   "Maren",   "Nettle",
+    "Albrecht",    "Sorrel",  "Wilder",  "Aveline", "Torben",   "Ondine",  "Merriwen",
 };
 
 /// The clans of the player's server that others run, made with the first user of the server.

@@ -16,6 +16,18 @@ namespace {
 
 constexpr int FLAG_NICKNAME_SET = 4;
 
+/// The veterans' names, given in turn on each server: two veterans who meet, as clanmates or rivals, can tell
+/// themselves apart. Past the list the names come round again, numbered from 2.
+constexpr const char* VETERAN_NAMES[] = {"Stormwarden", "Dawnstrider", "Cinderhelm", "Frostquill",
+                                         "Ravenmark",   "Sunhallow",   "Briarcrest", "Wavesinger"};
+
+std::string veteranName(Call& call) {
+    const int n = call.nextId(concat("veteranName:", call.player["serverId"].asString())) - 1;
+    const int count = static_cast<int>(std::size(VETERAN_NAMES));
+    const std::string name = VETERAN_NAMES[n % count];
+    return n < count ? name : concat(name, " ", n / count + 1);
+}
+
 void startProfile(Call& call, Profile profile) {
     call.player.merge(Json::object({{"level", 1},
                                     {"experience", 0},
@@ -32,7 +44,7 @@ void startProfile(Call& call, Profile profile) {
         grant(call, Json::parse(R"({"consumable": {"10": 10}})"));
         return;
     }
-    call.player.merge(Json::object({{"name", "Stormwarden"},
+    call.player.merge(Json::object({{"name", veteranName(call)},
                                     {"level", 60},
                                     {"experience", 900},
                                     {"gold", 5000000},

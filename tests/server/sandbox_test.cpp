@@ -17,6 +17,7 @@
 
 #include <sqlite3.h>
 
+#include <array>
 #include <csignal>
 #include <filesystem>
 #include <functional>
@@ -843,18 +844,26 @@ TEST(SandboxDatabase, ARequestThatOnlyReadsLeavesTheStoreUntouched) {
     }
 }
 
+/// Two veterans registered on one server.
+struct TwoVeterans {
+    TwoVeterans() {
+        for (Caller& caller : callers)
+            caller.registerAccount();
+    }
+
+    const TempDir folder;
+    sandbox::Server server{{.contentDirectory = contentDir(),
+                            .databasePath = folder.path() + "/sandbox.db",
+                            .profile = sandbox::Profile::Veteran}};
+    std::array<Caller, 2> callers{Caller(server), Caller(server, 1000)};
+};
+
 // One server, one set of clans that others run: a second veteran finds the clans of the first's, and the
 // war's rival among them, once each. The clan that he leads has a title that no other clan of the server has,
 // as every clan that a player founds does, and the first veteran's keeps its own.
 TEST(SandboxWorld, ASecondVeteranFindsEachClanThatOthersRunOnce) {
-    const TempDir folder;
-    sandbox::Server server({.contentDirectory = contentDir(),
-                            .databasePath = folder.path() + "/sandbox.db",
-                            .profile = sandbox::Profile::Veteran});
-    Caller first(server);
-    first.registerAccount();
-    Caller second(server, 1000);
-    second.registerAccount();
+    TwoVeterans world;
+    auto& [first, second] = world.callers;
     for (const char* title : {"Red Talon", "Open Hearth", "Iron Oath", "Lantern Watch 2"}) {
         const Json found = second.send("clanFindByTitle", Json::object({{"title", title}}));
         EXPECT_EQ(found.size(), 1u) << title;
@@ -872,17 +881,33 @@ TEST(SandboxWorld, ASecondVeteranFindsEachClanThatOthersRunOnce) {
     EXPECT_THAT(raids, ElementsAre("Lantern Watch 2"));
 }
 
+// Veterans who meet on a server, as clanmates or rivals, are told apart by name, the first being the
+// Stormwarden of the docs; so is every character of the clans that others run, and of the veteran's own.
+TEST(SandboxWorld, VeteransAndTheCharactersOfTheirServerEachHaveANameOfTheirOwn) {
+    TwoVeterans world;
+    auto& [first, second] = world.callers;
+    EXPECT_EQ(first.send("userGetInfo")["name"].asString(), "Stormwarden");
+    EXPECT_NE(second.send("userGetInfo")["name"].asString(), "Stormwarden");
+
+    std::multiset<std::string> names;
+    for (const char* title : {"Lantern Watch", "Open Hearth", "Silver Pines", "Stormcallers", "Ember Crown",
+                              "Full Moon Lodge", "Iron Oath", "Red Talon"}) {
+        // The exact title comes first, before "Lantern Watch 2".
+        const Json found = first.send("clanFindByTitle", Json::object({{"title", title}}));
+        ASSERT_EQ(found[0]["title"].asString(), title);
+        const Json info = first.send("clanGetInfo", Json::object({{"clanId", found[0]["id"]}}));
+        for (const Json& member : info["clan"]["members"].items())
+            names.insert(member["name"].asString());
+    }
+    for (const std::string& name : names)
+        EXPECT_EQ(names.count(name), 1u) << name;
+}
+
 // A second veteran on the server joins the first's league group in a rival's slot: the first keeps his own,
 // and with it his place, which a day's end would otherwise count as none.
 TEST(SandboxWorld, ASecondVeteranTakesARivalsSlotInTheLeagueAndNotTheFirstsOwn) {
-    const TempDir folder;
-    sandbox::Server server({.contentDirectory = contentDir(),
-                            .databasePath = folder.path() + "/sandbox.db",
-                            .profile = sandbox::Profile::Veteran});
-    Caller first(server);
-    first.registerAccount();
-    Caller second(server, 1000);
-    second.registerAccount();
+    TwoVeterans world;
+    auto& [first, second] = world.callers;
     std::set<std::string> ids;
     for (Caller* veteran : {&first, &second}) {
         const Json info = veteran->send("arenaLeagueGetInfo");

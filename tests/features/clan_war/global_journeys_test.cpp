@@ -1309,6 +1309,7 @@ TEST_F(GlobalClanWarJourneys, ASlotsTeamBeatenAlreadyIsFadedAndTheNextAttackGath
     EXPECT_EQ(text("tf_enemy_power"), "0");
     EXPECT_TRUE(isShown("tf_label_enemy_team_hidden"));
     EXPECT_EQ(text("tf_label_enemy_team_hidden"), "Beaten already: no team of yours is needed against it.");
+    EXPECT_FALSE(isShown("tf_label_empty_team")) << "its row asks for no heroes";
     const std::string gather = topWindowName();
     tap("unit_1");
     EXPECT_NE(topWindowName(), gather) << "the refusal says why";
@@ -1317,6 +1318,7 @@ TEST_F(GlobalClanWarJourneys, ASlotsTeamBeatenAlreadyIsFadedAndTheNextAttackGath
     EXPECT_FALSE(isShown("member_1"));
     tap("button_start");
     EXPECT_NE(text("tf_enemy_power"), "0") << "the second team stands";
+    EXPECT_TRUE(isShown("tf_label_empty_team"));
     for (int id : {1, 2, 4, 81, 63})
         tap(concat("unit_", id));
     tap("button_swap$0");

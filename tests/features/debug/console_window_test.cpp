@@ -1,3 +1,4 @@
+#include "base/formatters.h"
 #include "battle/core/version.h"
 #include "controls/button.h"
 #include "controls/label.h"
@@ -24,6 +25,7 @@
 #include "features/teams/model/player_team_data.h"
 #include "features/teams/ui/gather_mediator.h"
 #include "features/titans/model/player_titan_data.h"
+#include "features/titans/model/titan_entry.h"
 #include "features/tower/model/player_tower.h"
 #include "game/config/game_context.h"
 #include "game/core/game_core.h"
@@ -396,6 +398,33 @@ TEST_F(ConsoleWindow, RefusesAStarOrColourThatTheHerosGradesLack) {
     }
 }
 
+// The made-up titan carried no power, so its star-up window read "Power: 1 → 0 (Power: +-1)", and a star
+// outside its grades showed no stars and no growth.
+TEST_F(ConsoleWindow, ShowsTheMadeUpTitansPowerAndRefusesAStarItsGradesLack) {
+    open();
+    enter("testDialog_titanStarUp 4001 2");
+    const PlayerTitanEntry titan(nullptr, PlayerTitanEntrySourceData(Json::object(
+                                              {{"id", 4001}, {"star", 2}, {"color", 1}, {"level", 22}})));
+    ASSERT_GT(titan.getPower(), 1);
+    const std::string gain = NumberUtils::groupDigits(std::to_string(titan.getPower() - 1));
+    EXPECT_TRUE(showsText(concat("(Power: +", gain, ")"))) << gain;
+    GamePopupManager::closeAll();
+    rest();
+
+    open();
+    for (const char* line : {"testDialog_titanStarUp 4001 0", "testDialog_titanStarUp 4001 7"}) {
+        EXPECT_THROW(enter(line), std::invalid_argument) << line;
+        EXPECT_EQ(GamePopupManager::instance().popupCount(), 0) << line;
+    }
+}
+
+// A negative count of soul stones is none the player can gain: the window greeted the whole hero instead.
+TEST_F(ConsoleWindow, RefusesANegativeCountOfSoulStones) {
+    open();
+    EXPECT_THROW(enter("testDialog_rewardHero 2 -5"), std::invalid_argument);
+    EXPECT_EQ(GamePopupManager::instance().popupCount(), 0);
+}
+
 // The New Year's files have no map: the map's window failed to build and left the screen dimmed.
 TEST_F(ConsoleWindow, OpensTheRunningAdventuresMapAndTreeOrSaysThereIsNone) {
     arrange([](sandbox::Call& call) { sandbox::startAdventureRun(call, "harvest"); });
@@ -519,7 +548,8 @@ TEST_F(ConsoleInTheTour, OpensNoWindowBeneathTheToursLock) {
     expectEachAnswers(cases);
 }
 
-// The sandbox refused their calls, as it should, and the refusal came up as an error.
+// The sandbox refused their calls, as it should, and the refusal came up as an error. The arena's victory
+// window, which calls nothing, showed the place 0 of an arena not open.
 TEST_F(ConsoleOfANewPlayer, SaysWhyTheArenasAndTheWarsAreClosedToHim) {
     const char* arena = "the arena opens at team level 10, and the player's team is at 1";
     const char* leagues = "the league arena opens at team level 35, and the player's team is at 1";
@@ -527,6 +557,7 @@ TEST_F(ConsoleOfANewPlayer, SaysWhyTheArenasAndTheWarsAreClosedToHim) {
     const std::pair<const char*, const char*> cases[] = {
         {"arenaDialog", arena},
         {"setArenaHeroes", arena},
+        {"testDialog_arenaVictory", arena},
         {"testDialog_grand", "the grand arena opens at team level 30, and the player's team is at 1"},
         {"arenaDefense", leagues},
         {"arenaEnemy", leagues},

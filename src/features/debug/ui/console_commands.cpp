@@ -68,6 +68,7 @@
 #include "features/teams/ui/gather_mediator.h"
 #include "features/teams/ui/gather_popups.h"
 #include "features/titans/model/titan_description.h"
+#include "features/titans/model/titan_entry.h"
 #include "features/titans/ui/titan_result_popups.h"
 #include "features/tower/model/player_tower.h"
 #include "game/config/game_context.h"
@@ -329,7 +330,11 @@ Result titanStarUp(const Args& args) {
     const TitanDescription& titan = titanById(args[0]);
     const int star = std::stoi(args[1]);
     const auto before = make<TitanEntry>(&titan, TitanEntrySourceData(unitAt(titan.id, star - 1)));
-    const auto after = make<TitanEntry>(&titan, TitanEntrySourceData(unitAt(titan.id, star)));
+    // An owned titan's entry works out its power, as after a real new star; a plain one carries the power
+    // that the server gave, which a made-up record lacks.
+    const auto after = make<PlayerTitanEntry>(&titan, PlayerTitanEntrySourceData(unitAt(titan.id, star)));
+    if (!after->star())
+        throw std::invalid_argument(concat("titan ", titan.id, " has no star ", star));
     createTitanStarUpPopup(*after, before->getBasicBattleStats(), 1)->open();
     return std::nullopt;
 }
@@ -748,7 +753,7 @@ std::vector<ConsoleCommand> consoleCommands() {
                     openPopup<RewardPopup>({}, std::move(reward), nullptr);
                     return std::nullopt;
                 }),
-        command("testDialog_arenaVictory", "Окно победы на арене", arenaVictory),
+        command("testDialog_arenaVictory", "Окно победы на арене", gated(arenaOpens(), arenaVictory)),
         command("testDialog_missionDefeat", "Окно поражения в миссии", missionDefeat),
         command("testDialog_mailMultiFarm", "Окно мультифарма почты", mailMultiFarm),
         command("recovery", "Окно восстановления аккаунта", recovery),
@@ -766,7 +771,11 @@ std::vector<ConsoleCommand> consoleCommands() {
                 {Arg::String}, {""}),
         command("testDialog_rewardHero", "Окно получения героя",
                 [](const Args& args) -> Result {
-                    make<RewardHeroPopup>(&heroById(args[0]), std::stoi(args[1]))->open();
+                    const int shards = std::stoi(args[1]);
+                    // 0 is the whole hero; below it, no count that a reward gives.
+                    if (shards < 0)
+                        throw std::invalid_argument(concat("no reward gives ", shards, " soul stones"));
+                    make<RewardHeroPopup>(&heroById(args[0]), shards)->open();
                     return std::nullopt;
                 },
                 {Arg::Int, Arg::Int}),

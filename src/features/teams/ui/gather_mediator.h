@@ -53,6 +53,8 @@ public:
     int maxTeamLength() const { return MAX_TEAM_SIZE; }
     int heroesSelected() const { return static_cast<int>(descriptionList().size()); }
     bool isEmptyTeam() const { return heroesSelected() == 0; }
+    /// Whether the window asks for heroes in the empty team; a team that takes none is left empty unasked.
+    virtual bool asksForHeroes() const { return isEmptyTeam(); }
     /// No slot is free, or nobody is left to pick.
     bool isFullTeamSelected() const;
     bool hasTitansToSelect() const;
@@ -173,6 +175,7 @@ public:
     void action_selectTeam(int index);
     /// Swaps two teams.
     virtual void action_changeTeamIndices(int from, int to);
+    bool asksForHeroes() const override { return isEmptyTeam() && needsTeam(_selectedTeam.value()); }
 
 protected:
     /// Whether the team at the index must have heroes before the gathering completes.

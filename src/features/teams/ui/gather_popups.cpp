@@ -104,8 +104,7 @@ void TeamGatherPopup::load() {
 
     mediator->currentTeamPower().onValue(
         this, [this](int power) { clip->tf_my_power->setText(NumberUtils::numberToString(power)); });
-    mediator->currentTeamEmpty().onValue(
-        this, [this](bool empty) { clip->tf_label_empty_team->setVisible(empty); });
+    mediator->currentTeamEmpty().onValue(this, [this] { updateEmptyTeamNote(); });
     mediator->signal_teamUpdate.add(this, &TeamGatherPopup::updateStartButton);
     updateStartButton();
 }
@@ -129,6 +128,10 @@ void TeamGatherPopup::createLists() {
 
 void TeamGatherPopup::updateStartButton() {
     clip->button_start->setEnabled(!mediator->isEmptyTeam());
+}
+
+void TeamGatherPopup::updateEmptyTeamNote() {
+    clip->tf_label_empty_team->setVisible(mediator->asksForHeroes());
 }
 
 void TeamGatherPopup::showEnemy(const std::string& caption, int power, UnitValueObjects team,
@@ -161,6 +164,7 @@ void MultiTeamGatherPopup::build() {
     clip->setTitle(title());
     clip->team_selector->follow(multiMediator);
     multiMediator.selectedTeam().signal_update.add(this, &MultiTeamGatherPopup::updateStartButton);
+    multiMediator.selectedTeam().signal_update.add(this, &MultiTeamGatherPopup::updateEmptyTeamNote);
 }
 
 void MultiTeamGatherPopup::updateStartButton() {

@@ -73,6 +73,8 @@ protected:
     virtual void build() = 0;
     /// Runs after `build` and whenever the team changes.
     virtual void updateStartButton();
+    /// Whenever the team or the one being edited changes.
+    void updateEmptyTeamNote();
     /// With no units it shows `hiddenText` in their place.
     void showEnemy(const std::string& caption, int power, UnitValueObjects team,
                    const std::string& hiddenText = {});
