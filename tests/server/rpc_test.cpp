@@ -10,7 +10,10 @@
 #include "game/server/command_requirement.h"
 #include "game/server/rpc/rpc_client.h"
 #include "platform/application.h"
+#include "sandbox/economy.h"
 #include "support/client/client_fixture.h"
+
+#include <climits>
 
 namespace velmora::test {
 namespace {
@@ -38,7 +41,7 @@ private:
 /// Takes its price from the model as soon as it is queued, ahead of its answer.
 class CommandSpendAhead : public CostCommand {
 public:
-    CommandSpendAhead() : CostCommand("count") {
+    explicit CommandSpendAhead(std::string call = "count") : CostCommand(std::move(call)) {
         _isImmediate = false;
         _cost.emplace().gold = 10;
     }
@@ -402,6 +405,42 @@ TEST_F(Rpc, ACommandDroppedAtItsDeadlineTakesBackTheEffectThatWentAhead) {
     EXPECT_THAT(shown, ElementsAre(Translate::translate("UI_SPECIALOFFER_GONE")));
     EXPECT_THAT(network().calls("mobileLogin").back().dump(), testing::HasSubstr("restart_deadlinePassed"));
     EXPECT_EQ(appliedOnServer(), 0);
+    EXPECT_THAT(takeErrors(), IsEmpty());
+    expectModelMatchesFreshLogin();
+}
+
+// The server refuses a gift past the largest amount with the whole batch: the player is told so in place of
+// the error screen, the other commands go again, and an effect that went ahead is taken back by a fresh
+// login.
+TEST_F(Rpc, AGiftPastTheLargestAmountIsToldPlainlyAndTheRestOfItsBatchGoesAgain) {
+    server().registry().on("overfill", [](sandbox::Call& call) {
+        sandbox::grant(call, Json::object({{"gold", INT_MAX - call.player["gold"].asInt() + 1}}));
+        return Json(nullptr);
+    });
+    std::vector<std::string> shown;
+    manager().signal_softError.add(
+        this, [&](const std::string& text, const std::string&) { shown.push_back(text); });
+    const std::string notice = Translate::translate(RPCCommandBase::TOO_MUCH_NOTICE);
+
+    count();
+    const auto companion = echo(2);
+    const auto refused = sendCommand("overfill");
+    settle();
+    EXPECT_THAT(shown, ElementsAre(notice));
+    EXPECT_TRUE(refused->errorExpectant().isReady());
+    EXPECT_EQ(companion->body().asInt(), 2);
+    EXPECT_EQ(applied, 1);
+    EXPECT_EQ(appliedOnServer(), 1);
+
+    const int gold = player().gold();
+    const auto ahead = make<CommandSpendAhead>("overfill");
+    ASSERT_TRUE(executeRPCCommand(ahead));
+    EXPECT_EQ(player().gold(), gold - 10);
+    settle();
+    EXPECT_TRUE(ahead->errorExpectant().isReady());
+    EXPECT_EQ(player().gold(), gold);
+    EXPECT_THAT(shown, ElementsAre(notice, notice));
+    EXPECT_THAT(network().calls("mobileLogin").back().dump(), testing::HasSubstr("restart_tooMuch"));
     EXPECT_THAT(takeErrors(), IsEmpty());
     expectModelMatchesFreshLogin();
 }

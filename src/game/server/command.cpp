@@ -115,6 +115,10 @@ bool RPCCommandBase::missedDeadline(const CommandResultError& error) const {
     return refusedOwnCall(error) && ended && isPastDeadline(SERVER_CLOCK_LEEWAY);
 }
 
+bool RPCCommandBase::overfills(const CommandResultError& error) const {
+    return refusedOwnCall(error) && error.name == "TooMuch";
+}
+
 bool RPCCommandBase::refusedOwnCall(const CommandResultError& error) const {
     return !error.ofAnother && (error.call.empty() || error.call == type());
 }

@@ -154,6 +154,13 @@ public:
     /// Whether the server refused this command's own call in this way because it came after the deadline. An
     /// override may take another refusal as one of what has ended; the rest of its batch then goes again.
     virtual bool missedDeadline(const CommandResultError& error) const;
+    /// Whether the server refused this command's own call because what it gives would take one of the
+    /// player's amounts past the largest that a counter holds. It has applied nothing, so the player is told
+    /// so plainly, and the rest of its batch goes again.
+    bool overfills(const CommandResultError& error) const;
+    /// The locale key of what the player is then told.
+    virtual std::string overfillNotice() const { return TOO_MUCH_NOTICE; }
+    static constexpr const char* TOO_MUCH_NOTICE = "UI_POPUP_TOO_MUCH";
     /// Whether the refused call was this command's own.
     bool refusedOwnCall(const CommandResultError& error) const;
 

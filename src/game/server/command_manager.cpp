@@ -2,6 +2,7 @@
 
 #include "base/logger.h"
 #include "base/translate.h"
+#include "features/battles/model/battle_thread.h"
 #include "features/quests/model/player_quests.h"
 #include "features/shops/model/special_shop.h"
 #include "game/config/config_manager.h"
@@ -173,27 +174,36 @@ void CommandManager::displayError(RPCCommandBase& command) {
     const CommandResultError& error = *command.error();
     if (command.missedDeadline(error))
         return tellDeadlinePassed(command);
+    if (command.overfills(error)) {
+        logger.warn("would pass the largest amount", command.type());
+        // A battle's screen waits for its end's answer to close, so a fresh login leaves it.
+        tellNothingApplied(command, command.overfillNotice(), "tooMuch", isBattleShown());
+        return;
+    }
     const auto* executor = findValue(_errorExecutors, error.name);
     if (!executor || !*executor)
         throw CriticalError(command.errorTitle(), error.message, error.name);
     (*executor)({command});
 }
 
-// The server has applied nothing. A command whose effect went ahead of its answer has changed the model all
-// the same, and only a fresh login takes that out again, with what the feature shows; the player is told once
-// it is in.
 void CommandManager::tellDeadlinePassed(RPCCommandBase& command) {
     logger.warn("too late for its deadline", command.type());
     const CommandDeadline& deadline = *command.deadline();
-    AccountService& account = core().account->service();
-    const bool undo = command._clientExecuted;
-    const IExpectant told =
-        undo && !account.isBusy() ? account.restart("deadlinePassed") : core().config->staticReady();
-    told.isReady(this, [this, notice = deadline.notice] {
-        signal_softError.dispatch(Translate::translate(notice), {});
-    });
-    if (!undo && deadline.refresh)
+    if (!tellNothingApplied(command, deadline.notice, "deadlinePassed") && deadline.refresh)
         deadline.refresh();
+}
+
+// The server has applied nothing. A command whose effect went ahead of its answer has changed the model all
+// the same, and only a fresh login takes that out again, with what the feature shows; the player is told once
+// it is in.
+bool CommandManager::tellNothingApplied(RPCCommandBase& command, const std::string& notice,
+                                        const std::string& reason, bool afresh) {
+    AccountService& account = core().account->service();
+    const bool undo = afresh || command._clientExecuted;
+    const IExpectant told =
+        undo && !account.isBusy() ? account.restart(reason) : core().config->staticReady();
+    told.isReady(this, [this, notice] { signal_softError.dispatch(Translate::translate(notice), {}); });
+    return undo;
 }
 
 void CommandManager::endPastDeadline(RPCCommandBase& command) {

@@ -1,4 +1,5 @@
 #include "base/game_timer.h"
+#include "base/translate.h"
 #include "features/billing/model/bank_entries.h"
 #include "features/billing/model/billing_library.h"
 #include "features/billing/model/billings_manager.h"
@@ -36,6 +37,8 @@
 #include "sandbox/test_store.h"
 #include "support/client/player_driver.h"
 #include "support/client/time_skips.h"
+
+#include <climits>
 
 namespace velmora::test {
 namespace {
@@ -370,6 +373,27 @@ TEST_F(Bank, APurchaseCutShortArrivesAtTheNextStartAndOnlyOnce) {
 
     restart();
     EXPECT_EQ(player().starmoney(), gems + 100);
+    expectModelMatchesFreshLogin();
+}
+
+// The player has no room for the gems that he bought: he is told so, and the store keeps the purchase, which
+// arrives at a start once he has room for it.
+TEST_F(Bank, APurchasePastTheLargestAmountWaitsInTheStoreUntilThereIsRoom) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { call.player.set("starMoney", INT_MAX); });
+    openBank();
+    tap("billings_item$1");
+    buyInTestStore();
+    settle();
+    EXPECT_EQ(topWindowName(), "message_popup");
+    EXPECT_TRUE(showsText(Translate::translate("UI_BILLING_TOO_MUCH")));
+    EXPECT_EQ(storeQueue().size(), 1u);
+
+    arrange([](sandbox::Call& call) { call.player.set("starMoney", 0); });
+    settle();
+    EXPECT_GE(player().starmoney(), 100);
+    EXPECT_TRUE(storeQueue().empty());
+    EXPECT_THAT(takeErrors(), testing::IsEmpty());
     expectModelMatchesFreshLogin();
 }
 

@@ -24,6 +24,7 @@
 #include "features/profile/model/users_manager.h"
 #include "features/teams/ui/gather_mediator.h"
 #include "features/teams/ui/gather_popups.h"
+#include "features/titans/model/player_titan_data.h"
 #include "game/assets/asset_storage.h"
 #include "game/assets/rsx_asset_storage.h"
 #include "game/assets/typed_assets.h"
@@ -40,6 +41,7 @@
 #include "game/ui/tiles/hero_portrait.h"
 #include "game/ui/tiles/player_portrait.h"
 #include "game/ui/view_services.h"
+#include "game/ui/widgets/clip_button.h"
 #include "game/ui/widgets/clip_progress_bar.h"
 #include "game/ui/widgets/scrolled_list.h"
 #include "sandbox/clan_war.h"
@@ -946,6 +948,42 @@ TEST_F(GlobalClanWarJourneys, AnAttackLeftAfterItsFirstBattleComesBackAtLoginWit
     waitForGame();
     rest();
     EXPECT_EQ(topWindowName(), "globalClanWarBattleResult");
+}
+
+// A game closed during an attack's battle leaves the attack under way until its deadline settles it, and the
+// service starts no other beside it: the enemy's slots say so, and their buttons lead to no gathering that
+// would send nothing.
+TEST_F(GlobalClanWarJourneys, AnAttackLeftInItsBattleHoldsTheNextBackUntilItsDeadline) {
+    openTheWarMap();
+    tap("maps/enemy_map/building$1/button");
+    ASSERT_EQ(text("row$0/tf_slot"), "Slot 1: Titans");
+    tap("row$0/button_attack");
+    const auto titans = player().titans->getList();
+    for (size_t index = 0; index < 5 && index < titans.size(); ++index)
+        tap(concat("unit_", titans[index]->unit()->id));
+    tap("button_start");
+    rest();
+    ASSERT_EQ(network().calls("globalClanWarAttack").size(), 1u);
+
+    restart();
+    waitForGame();
+    GamePopupManager::closeAll();
+    rest();
+    openTheWarMap();
+    tap("maps/enemy_map/building$1/button");
+    EXPECT_EQ(text("row$0/tf_state"), "In battle");
+    EXPECT_EQ(text("row$1/tf_state"), "Your attack is under way");
+    EXPECT_FALSE(bound<ClipButton>("row$1/button_attack").isEnabled());
+
+    // Its deadline settles it with no battle fought; the next attack is his again.
+    const double deadline =
+        core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).briefInfo->currentBattle().endTime();
+    skipToServerTime(deadline + 1);
+    settle();
+    rest();
+    EXPECT_EQ(text("row$1/tf_state"), "Defended");
+    EXPECT_TRUE(bound<ClipButton>("row$1/button_attack").isEnabled());
+    expectModelMatchesFreshLogin();
 }
 
 TEST_F(GlobalClanWarJourneys, LeavingAReplayEarlyReturnsToTheLog) {

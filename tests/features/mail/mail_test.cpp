@@ -35,6 +35,7 @@
 #include "support/client/time_skips.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace velmora::test {
 namespace {
@@ -301,6 +302,29 @@ TEST_F(MailJourney, LettersAreReadCollectedAndCollectedAll) {
     EXPECT_TRUE(showsText("No new letters. Rewards from the arena, your clan and events arrive here."));
     EXPECT_LT(element("list_clip").height(), 200) << "the empty list is as tall as its words";
     EXPECT_EQ(serverLetters(serverPlayer()), 1) << "the ignored letter stays";
+    expectModelMatchesFreshLogin();
+}
+
+// The player has no room for the letter's gold: he is told so, the letter stays, and he may collect it again
+// once he has spent some.
+TEST_F(MailJourney, ALetterWhoseRewardHasNoRoomStaysToBeCollectedAgain) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) {
+        sandbox::postLetter(call, "mass", Json::object(), Json::object({{"gold", 1000}}));
+        call.player.set("gold", INT_MAX);
+    });
+    tap("btn_mail");
+    read("mass");
+    tap("button_farm_all");
+    EXPECT_EQ(topWindowName(), "message_popup");
+    tap("button_ok");
+    EXPECT_EQ(text("button_farm_all"), "Collect");
+
+    arrange([](sandbox::Call& call) { call.player.set("gold", 0); });
+    tap("btn_mail");
+    read("mass");
+    tap("button_farm_all");
+    EXPECT_EQ(player().gold(), 1000);
     expectModelMatchesFreshLogin();
 }
 

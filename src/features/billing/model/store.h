@@ -108,6 +108,8 @@ public:
     bool rewardListed() const { return _rewardListed; }
 
     void clientExecute(Player& player) override;
+    /// The purchase is not finished, so the store hands it over again at the next start.
+    std::string overfillNotice() const override { return "UI_BILLING_TOO_MUCH"; }
 
 private:
     MobilePlatformPaymentResult _payment;

@@ -159,6 +159,11 @@ void PlayerMailEntryPopup::collect() {
     if (!_row->reward())
         return close();
     _command->onComplete(this, &PlayerMailEntryPopup::onCollected);
+    // A letter that the server keeps, as one whose reward the player has no room for, may be collected again.
+    _command->onRefused(this, [this] {
+        _command = nullptr;
+        _clip->button_farm_all->setLabel(translate("UI_DIALOG_MAIL_ENTRY_FARM"));
+    });
 }
 
 void PlayerMailEntryPopup::onCollected(CommandMailFarm& command) {

@@ -237,7 +237,7 @@ void RpcClient::deliver(RpcEntryBase& entry, const std::string& text) {
                                       withoutKey(error["description"], initializer.auth_key),
                                       entry.request.nameOf(response.errorRequestIdent())};
         RPCCommandBase* refused = refusedCommand(entry, response.errorRequestIdent());
-        if (refused && refused->missedDeadline(safe))
+        if (refused && (refused->missedDeadline(safe) || refused->overfills(safe)))
             return sendAgainWithout(entry, *refused, safe);
         return failEach(entry, safe, refused);
     }
@@ -273,16 +273,16 @@ RPCCommandBase* RpcClient::refusedCommand(const RpcEntryBase& entry, std::string
     return nullptr;
 }
 
-// The server applied none of the batch, and only the late command's call was at fault: the others go again,
-// ahead of whatever was queued meanwhile.
-void RpcClient::sendAgainWithout(const RpcEntryBase& entry, RPCCommandBase& late,
+// The server applied none of the batch, and only the refused command's call was at fault: the others go
+// again, ahead of whatever was queued meanwhile.
+void RpcClient::sendAgainWithout(const RpcEntryBase& entry, RPCCommandBase& refused,
                                  const CommandResultError& error) {
     std::vector<Ref<RPCCommandBase>> again;
     for (const Ref<RPCCommandBase>& command : entry.commands)
-        if (command != &late)
+        if (command != &refused)
             again.push_back(command);
     _queue.insert(_queue.begin(), again.begin(), again.end());
-    late.onRpc_errorHandler(error);
+    refused.onRpc_errorHandler(error);
     checkQueue();
 }
 

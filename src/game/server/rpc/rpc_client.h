@@ -125,7 +125,8 @@ private:
                          const RPCCommandBase* refused);
     /// The command whose own call has that identifier; null for none.
     static RPCCommandBase* refusedCommand(const RpcEntryBase& entry, std::string_view ident);
-    void sendAgainWithout(const RpcEntryBase& entry, RPCCommandBase& late, const CommandResultError& error);
+    void sendAgainWithout(const RpcEntryBase& entry, RPCCommandBase& refused,
+                          const CommandResultError& error);
 
     std::vector<Ref<RPCCommandBase>> _queue;
     Ref<RpcEntryBase> _inFlight;

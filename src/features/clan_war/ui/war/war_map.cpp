@@ -124,6 +124,10 @@ std::string ClanWarFortificationPopupMediator::attackRefusal(const ClanWarSlot& 
         return translate("UI_GLOBAL_CLAN_WAR_NOT_MEMBER");
     if (model().briefInfo->myTries() <= 0)
         return translate("UI_GLOBAL_CLAN_WAR_NO_TRIES");
+    // The service starts no attack beside his own still under way, as when the game closed during its battle:
+    // until its deadline settles it, a gathering would send nothing.
+    if (model().briefInfo->currentBattle().haveBattle())
+        return translate("UI_GLOBAL_CLAN_WAR_ATTACK_UNDER_WAY");
     if (slot.state() != ClanWarSlotState::READY)
         return translate(concat("UI_CLAN_WAR_SLOT_STATE_", toUpper(slot.state().alias())));
     return {};
@@ -330,6 +334,7 @@ public:
             map->pointsUpdate.removeAll(this);
         }
         model.briefInfo->myTriesUpdate.removeAll(this);
+        model.briefInfo->currentBattle().update.removeAll(this);
         model.currentWar->updateTries.removeAll(this);
         model.briefInfo->hasCurrentWarChange.removeAll(this);
         ClanWarFortificationPopup::dispose();
@@ -358,6 +363,7 @@ private:
         enemy.tierUnlock.add(this, &ClanWarAttackPopup::show);
         enemy.pointsUpdate.add(this, &ClanWarAttackPopup::show);
         model.briefInfo->myTriesUpdate.add(this, &ClanWarAttackPopup::show);
+        model.briefInfo->currentBattle().update.add(this, &ClanWarAttackPopup::show);
         // The clan's tries, beside his own, go down with every member's attack.
         model.currentWar->updateTries.add(this, [this](const UserId&) { show(); });
         model.briefInfo->hasCurrentWarChange.add(this, &ClanWarAttackPopup::checkWarEnd);
