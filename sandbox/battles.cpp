@@ -182,13 +182,17 @@ void dropUnheldReplays(Transaction& documents) {
             documents.remove(REPLAY, id);
 }
 
-void countOldHolders(Call& call, const std::vector<std::string>& named) {
+void countOldHolders(Call& call, const std::function<std::vector<std::string>(Call&)>& listNamed) {
+    const std::vector<std::string> uncounted = call.idsWithout(REPLAY, HELD_BY);
+    if (uncounted.empty())
+        return;
     std::map<std::string, int> holders;
-    for (const std::string& id : named)
+    for (const std::string& id : listNamed(call))
         ++holders[id];
-    for (Json replay : call.documents(REPLAY))
-        if (!replay.has(HELD_BY))
-            replay.set(HELD_BY, holders[replay["id"].asString()]);
+    for (const std::string& id : uncounted) {
+        Json replay = call.document(REPLAY, id);
+        replay.set(HELD_BY, holders[replay["id"].asString()]);
+    }
 }
 
 Json sentReplay(const Json& replay) {

@@ -98,9 +98,10 @@ void holdReplays(Call& call, const std::vector<std::string>& ids);
 void releaseReplays(Call& call, const std::vector<std::string>& ids);
 /// Deletes the replays of the request that nothing holds; the server runs it before each commit.
 void dropUnheldReplays(Transaction& documents);
-/// Gives each replay saved before its holders were counted the number of lists that name it: `named` has an
-/// id for each list that names one. A replay that none names goes at the end of the request.
-void countOldHolders(Call& call, const std::vector<std::string>& named);
+/// Gives each replay saved before its holders were counted the number of lists that name it: `listNamed`
+/// gives an id for each list that names one, and is asked only when such a replay is there, since it reads
+/// every list. A replay that none names goes at the end of the request.
+void countOldHolders(Call& call, const std::function<std::vector<std::string>(Call&)>& listNamed);
 /// A stored replay as the client gets it: without the count of its holders, which is the sandbox's own. It
 /// shares the stored replay's values, so it is only for an answer, which is written out as the call ends.
 Json sentReplay(const Json& replay);

@@ -107,6 +107,14 @@ std::vector<Json> Call::documentsWhere(const std::string& kind, const std::strin
                   [&](const std::string& id) { return document(kind, id); });
 }
 
+std::vector<std::string> Call::idsWith(const std::string& kind, const std::string& path) {
+    return _batch.documents.idsWith(kind, path);
+}
+
+std::vector<std::string> Call::idsWithout(const std::string& kind, const std::string& path) {
+    return _batch.documents.idsWithout(kind, path);
+}
+
 std::vector<Json> Call::parts(const std::string& kind, const std::vector<std::string>& ids,
                               const std::vector<std::string>& keys) {
     return _batch.documents.parts(kind, ids, keys);
@@ -121,14 +129,21 @@ int Call::nextId(const std::string& sequence) {
 }
 
 void Call::pushTo(std::string user, std::string type, Json body) {
+    pushToAll({std::move(user)}, type, body);
+}
+
+void Call::pushToAll(const std::vector<std::string>& users, const std::string& type, const Json& body) {
     // The sandbox's own characters have no account, and nobody to tell. A push may go to the whole server, so
-    // only the account is read of one whose document the request has not read.
-    const std::string accountId = parts("user", {user}, {"accountId"}).front()["accountId"].asString();
-    if (accountId.empty())
-        return;
-    body = body.clone();
-    body.set("pushUserId", user).set("confirmation", Json::object({{"id", nextId("push")}}));
-    _batch.pushes.push_back({accountId, std::move(type), std::move(body)});
+    // only the accounts are read of those whose documents the request has not read, all in one look.
+    const std::vector<Json> accounts = parts("user", users, {"accountId"});
+    for (size_t index = 0; index < users.size(); ++index) {
+        const std::string accountId = accounts[index]["accountId"].asString();
+        if (accountId.empty())
+            continue;
+        Json sent = body.clone();
+        sent.set("pushUserId", users[index]).set("confirmation", Json::object({{"id", nextId("push")}}));
+        _batch.pushes.push_back({accountId, type, std::move(sent)});
+    }
 }
 
 } // namespace velmora::sandbox

@@ -110,6 +110,10 @@ public:
     /// the others unread.
     std::vector<Json> documentsWhere(const std::string& kind, const std::string& key,
                                      const std::string& value);
+    /// The ids of a kind's documents that have, or lack, a member at `path` ("arena.pastPending"), in the
+    /// order of `ids`, none of them read: for what only a few documents need, as an upgrade of older ones.
+    std::vector<std::string> idsWith(const std::string& kind, const std::string& path);
+    std::vector<std::string> idsWithout(const std::string& kind, const std::string& path);
     /// Only the members `keys` of each of these documents, in the order of `ids`; the database leaves the
     /// rest of them unread.
     std::vector<Json> parts(const std::string& kind, const std::vector<std::string>& ids,
@@ -124,6 +128,8 @@ public:
     /// Sends a push message once the request has succeeded.
     void push(std::string type, Json body) { pushTo(userId(), std::move(type), std::move(body)); }
     void pushTo(std::string user, std::string type, Json body);
+    /// The same push to each of these users, as to a whole server.
+    void pushToAll(const std::vector<std::string>& users, const std::string& type, const Json& body);
 
     Batch& batch() const { return _batch; }
 

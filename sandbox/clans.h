@@ -42,9 +42,11 @@ void playCompanionsDay(Call& call, Json clan, int64_t time);
 /// A member's activity, or titanite, over the clan's period of top activity: the rule's "topPeriod" days up
 /// to today. The sandbox's characters keep one figure for the period's earlier days, and add today's.
 int periodActivity(Call& call, const Json& user, bool dungeon);
-/// The sum of `periodActivity` over the clan's members. The clans' lists and ratings sum it for every clan of
-/// the server, so it reads of each member only what that needs.
+/// The sum of `periodActivity` over the clan's members.
 int clanPeriodActivity(Call& call, const Json& clan, bool dungeon);
+/// That sum for each of the clans, in their order. The clans' lists and ratings sum it for every clan of the
+/// server, so it reads of each member only what that needs, and of all of them in one look.
+std::vector<int> clansPeriodActivity(Call& call, const std::vector<Json>& clans, bool dungeon);
 /// Takes a member out of their clan, as `byUserId` did, and tells the members.
 void dismissFromClan(Call& call, Json clan, const std::string& userId, const std::string& byUserId);
 /// Whether the user has gone from the clan: he is no member of it now, and its log tells that he left it or

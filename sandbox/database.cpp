@@ -20,6 +20,8 @@ namespace {
 
 /// The veteran's requests read some 300, most of them small or missing; a user's own is some 30 kB of text.
 constexpr size_t MOST_KEPT_DOCUMENTS = 500;
+/// Parts are a few small members each: every user and clan of a crowded server, some 7,000, fits many times.
+constexpr size_t MOST_KEPT_PARTS = 50000;
 /// Long enough for another program's look into the file, short enough that a client's call does not time out.
 constexpr int BUSY_TIMEOUT_MS = 2000;
 
@@ -121,8 +123,15 @@ std::optional<std::string> Database::findAnswer(const std::string& key) {
     return rows.empty() ? std::nullopt : std::optional(std::move(rows.front()));
 }
 
-void Database::keepPush(const std::string& accountId, int confirmationId, const std::string& frame) {
-    query("INSERT INTO pushes VALUES (?, ?, ?)", {accountId, toText(confirmationId), frame});
+void Database::keepPushes(const std::vector<WaitingPush>& pushes) {
+    if (pushes.empty())
+        return;
+    Json rows = Json::array();
+    for (const WaitingPush& push : pushes)
+        rows.push(Json::array({push.accountId, push.confirmationId, push.frame}));
+    // The rows of the array, in its order, so that an account's pushes come back as they were sent.
+    query("INSERT INTO pushes SELECT value ->> 0, value ->> 1, value ->> 2 FROM json_each(?) ORDER BY key",
+          {rows.dump()});
 }
 
 std::vector<std::string> Database::unconfirmedPushes(const std::string& accountId) {
@@ -171,6 +180,10 @@ void Database::keep(const Key& key, Kept document) {
     if (_kept.size() >= MOST_KEPT_DOCUMENTS)
         _kept.clear();
     _kept.insert_or_assign(key, std::move(document));
+}
+
+void Database::forget(const Key& key) {
+    _keptParts.erase(key);
 }
 
 Transaction::Entry& Transaction::entry(const std::string& kind, const std::string& id) {
@@ -226,6 +239,48 @@ std::vector<std::string> Transaction::idsWhere(const std::string& kind, const st
     return ids;
 }
 
+std::vector<std::string> Transaction::idsWith(const std::string& kind, const std::string& path) {
+    return idsByMember(kind, path, true);
+}
+
+std::vector<std::string> Transaction::idsWithout(const std::string& kind, const std::string& path) {
+    return idsByMember(kind, path, false);
+}
+
+namespace {
+
+bool hasMemberAt(Json value, const std::string& path) {
+    for (const std::string& key : split(path, ".")) {
+        if (!value.has(key))
+            return false;
+        value = value[key];
+    }
+    return true;
+}
+
+} // namespace
+
+std::vector<std::string> Transaction::idsByMember(const std::string& kind, const std::string& path,
+                                                  bool present) {
+    auto ids = _database.query(present ? "SELECT id FROM documents WHERE kind = ? AND json_type(body, ?) "
+                                         "IS NOT NULL ORDER BY rowid"
+                                       : "SELECT id FROM documents WHERE kind = ? AND json_type(body, ?) "
+                                         "IS NULL ORDER BY rowid",
+                               {kind, concat("$.", path)});
+    for (const auto& [document, entry] : _documents) {
+        if (document.first != kind)
+            continue;
+        const bool listed = contains(ids, document.second);
+        // A removed document is no longer there to have or lack anything.
+        const bool matches = !entry.value.empty() && hasMemberAt(entry.value, path) == present;
+        if (listed && !matches)
+            std::erase(ids, document.second);
+        else if (!listed && matches)
+            ids.push_back(document.second);
+    }
+    return ids;
+}
+
 namespace {
 
 Json partOf(const Json& document, const std::vector<std::string>& keys) {
@@ -233,6 +288,19 @@ Json partOf(const Json& document, const std::vector<std::string>& keys) {
     for (const std::string& key : keys)
         if (document.has(key))
             part.set(key, document[key].clone());
+    return part;
+}
+
+/// The part of a document that the database keeps, if it holds every member asked for; a copy, as the
+/// caller may change it.
+std::optional<Json> keptPart(const Json& kept, const std::vector<std::string>& keys) {
+    Json part = Json::object();
+    for (const std::string& key : keys) {
+        if (!kept.has(key))
+            return std::nullopt;
+        if (!kept[key].isNull())
+            part.set(key, kept[key].clone());
+    }
     return part;
 }
 
@@ -248,33 +316,51 @@ std::vector<Json> Transaction::parts(const std::string& kind, const std::vector<
             found.insert_or_assign(id, partOf(read->second.value, keys));
         else if (const auto kept = _database._kept.find(key); kept != _database._kept.end())
             found.insert_or_assign(id, partOf(kept->second.value, keys));
+        else if (const auto held = _database._keptParts.find(key); held != _database._keptParts.end())
+            if (std::optional<Json> part = keptPart(held->second, keys))
+                found.insert_or_assign(id, std::move(*part));
+            else
+                unread.push(id);
         else
             unread.push(id);
     }
-    if (!unread.empty()) {
-        // One row for each document: its id, then each member's value, or null where it has none.
-        std::string columns = "id";
-        std::vector<std::string> parameters = {kind, unread.dump()};
-        for (const std::string& key : keys) {
-            parameters.push_back(concat("$.", key));
-            columns += concat(", body -> ?", parameters.size());
-        }
-        const std::string sql =
-            concat("SELECT json_array(", columns,
-                   ") FROM documents WHERE kind = ?1 AND id IN (SELECT value FROM json_each(?2))");
-        for (const std::string& row : _database.query(sql.c_str(), parameters)) {
-            const Json values = Json::parse(row);
-            Json part = Json::object();
-            for (size_t index = 0; index < keys.size(); ++index)
-                if (const Json value = values[index + 1]; !value.isNull())
-                    part.set(keys[index], value);
-            found.insert_or_assign(values[0].asString(), part);
-        }
-    }
+    if (!unread.empty())
+        readParts(kind, unread, keys, found);
     return mapped(ids, [&](const std::string& id) {
         const auto part = found.find(id);
         return part == found.end() ? Json::object() : part->second;
     });
+}
+
+void Transaction::readParts(const std::string& kind, const Json& ids, const std::vector<std::string>& keys,
+                            std::map<std::string, Json>& found) {
+    // One row for each document: its id, then each member's value, or null where it has none.
+    std::string columns = "id";
+    std::vector<std::string> parameters = {kind, ids.dump()};
+    for (const std::string& key : keys) {
+        parameters.push_back(concat("$.", key));
+        columns += concat(", body -> ?", parameters.size());
+    }
+    const std::string sql =
+        concat("SELECT json_array(", columns,
+               ") FROM documents WHERE kind = ?1 AND id IN (SELECT value FROM json_each(?2))");
+    auto& keptParts = _database._keptParts;
+    for (const std::string& row : _database.query(sql.c_str(), parameters)) {
+        const Json values = Json::parse(row);
+        const std::string id = values[0].asString();
+        // A plain bound, as for the documents kept parsed.
+        if (keptParts.size() >= MOST_KEPT_PARTS)
+            keptParts.clear();
+        Json& kept = keptParts.try_emplace({kind, id}, Json::object()).first->second;
+        Json part = Json::object();
+        for (size_t index = 0; index < keys.size(); ++index) {
+            const Json value = values[index + 1];
+            kept.set(keys[index], value);
+            if (!value.isNull())
+                part.set(keys[index], value.clone());
+        }
+        found.insert_or_assign(id, std::move(part));
+    }
 }
 
 std::vector<std::string> Transaction::loaded(const std::string& kind) const {
@@ -322,6 +408,7 @@ void Transaction::write() {
     for (const auto& [key, entry] : _documents) {
         if (!changed(entry))
             continue;
+        _database.forget(key);
         if (entry.value.empty())
             _database.query("DELETE FROM documents WHERE kind = ? AND id = ?", {key.first, key.second});
         else

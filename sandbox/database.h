@@ -24,8 +24,14 @@ public:
     /// What a request with this key was answered before.
     std::optional<std::string> findAnswer(const std::string& key);
 
-    /// A push as it was sent, kept until the account confirms it, so that it reaches him after a restart.
-    void keepPush(const std::string& accountId, int confirmationId, const std::string& frame);
+    /// A push as it was sent, kept until its account confirms it, so that it reaches him after a restart.
+    struct WaitingPush {
+        std::string accountId;
+        int confirmationId = 0;
+        std::string frame;
+    };
+    /// Keeps pushes in the order given, in one write, as a launch of fireworks sends to a whole server.
+    void keepPushes(const std::vector<WaitingPush>& pushes);
     /// The account's pushes that wait for their confirmation, as they were sent, oldest first.
     std::vector<std::string> unconfirmedPushes(const std::string& accountId);
     void dropPush(const std::string& accountId, int confirmationId);
@@ -46,6 +52,8 @@ private:
     /// Takes a kept document out, so that no other transaction shares it while one changes it.
     std::optional<Kept> take(const Key& key);
     void keep(const Key& key, Kept document);
+    /// Forgets the kept parts of a document that a transaction writes.
+    void forget(const Key& key);
 
     sqlite3* _handle = nullptr;
     /// Held while the sandbox runs, so that another process's sandbox stops at its start.
@@ -53,6 +61,10 @@ private:
     /// The documents that the latest requests read and left as they were, so that the next ones need not
     /// parse them again. Nothing else changes them: a transaction takes one out and brings it back unchanged.
     std::map<Key, Kept> _kept;
+    /// The members that `Transaction::parts` handed over of documents that no request has written since, by
+    /// name, null for a member that the document lacks: the figures summed over a whole server come from
+    /// here, not from every row again.
+    std::map<Key, Json> _keptParts;
 };
 
 /// Working copies of documents. Nothing reaches the database before `commit`, and then all that changed does.
@@ -69,6 +81,11 @@ public:
     /// read is judged as it stands now, and comes after the stored ones if it matches only now.
     std::vector<std::string> idsWhere(const std::string& kind, const std::string& key,
                                       const std::string& value);
+    /// The ids of a kind's documents that have, or lack, a member at `path` (plain names joined by dots), in
+    /// the order of `ids`; the database picks them out without handing over the others, and judges one that
+    /// this transaction has read as it stands now.
+    std::vector<std::string> idsWith(const std::string& kind, const std::string& path);
+    std::vector<std::string> idsWithout(const std::string& kind, const std::string& path);
     /// Only the members `keys` (plain names) of each of these documents, as this transaction sees it, in the
     /// order of `ids`; one that does not exist gives an empty object. The database hands over no more of
     /// those that the transaction has not read, for figures summed over many documents, and they stay unread.
@@ -97,6 +114,10 @@ private:
     };
 
     Entry& entry(const std::string& kind, const std::string& id);
+    std::vector<std::string> idsByMember(const std::string& kind, const std::string& path, bool present);
+    /// What `parts` finds of documents that neither this transaction nor the database holds.
+    void readParts(const std::string& kind, const Json& ids, const std::vector<std::string>& keys,
+                   std::map<std::string, Json>& found);
     bool changed(const Entry& entry) const;
     void write();
     void keepUnchanged();

@@ -59,12 +59,16 @@ bool PushHub::connected(const std::string& accountId) const {
     return false;
 }
 
-void PushHub::send(PushMessage message) {
-    const std::string frame = frameOf(message);
-    for (const auto& [connection, accountId] : _accounts)
-        if (accountId == message.accountId)
-            connection->sendFrame(frame);
-    _database.keepPush(message.accountId, message.body["confirmation"]["id"].asInt(), frame);
+void PushHub::send(const std::vector<PushMessage>& messages) {
+    std::vector<Database::WaitingPush> waiting;
+    for (const PushMessage& message : messages) {
+        std::string frame = frameOf(message);
+        for (const auto& [connection, accountId] : _accounts)
+            if (accountId == message.accountId)
+                connection->sendFrame(frame);
+        waiting.push_back({message.accountId, message.body["confirmation"]["id"].asInt(), std::move(frame)});
+    }
+    _database.keepPushes(waiting);
 }
 
 void PushHub::confirm(const std::string& accountId, int confirmationId) {

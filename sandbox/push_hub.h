@@ -32,8 +32,8 @@ public:
     /// Whether the account has a socket open now: its player is in the game.
     bool connected(const std::string& accountId) const;
 
-    /// Sends a message now, and to each later connection until it is confirmed.
-    void send(PushMessage message);
+    /// Sends the messages now, and to each later connection of their accounts until each is confirmed.
+    void send(const std::vector<PushMessage>& messages);
     void confirm(const std::string& accountId, int confirmationId);
     /// A login's data covers whatever these messages were about.
     void dropUnconfirmed(const std::string& accountId);

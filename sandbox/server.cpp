@@ -186,8 +186,7 @@ void Server::act(const std::string& userId, const Registry::Hook& action) {
 void Server::commit(Batch& batch) {
     dropUnheldReplays(batch.documents);
     batch.documents.commit();
-    for (PushMessage& message : batch.pushes)
-        _pushes.send(std::move(message));
+    _pushes.send(batch.pushes);
 }
 
 } // namespace velmora::sandbox

@@ -384,23 +384,37 @@ void evolve(Call& call, Json unit) {
     unit.set("star", star);
 }
 
-double drinkPotions(Call& call, std::string_view rewardType) {
+namespace {
+
+/// The most experience that the player's team level lets the unit hold.
+double experienceCap(const Call& call, const Json& unit) {
+    const Kind& kind = kindOf(call, unit["id"].asInt());
+    const int topLevel = teamLevelRow(call)[kind.levelCap].asInt();
+    const Json beyond = levelRow(call, kind, topLevel + 1);
+    return beyond ? beyond["exp"].asNumber() - 1 : levelRow(call, kind, topLevel)["exp"].asNumber();
+}
+
+} // namespace
+
+double drinkPotions(Call& call, const Json& unit, std::string_view rewardType) {
     const int id = call.intArg("libId");
     const int amount = call.intArg("amount");
     const Json potion = describeItem(call, "consumable", id);
     require(potion["rewardType"] == rewardType && amount > 0, "InvalidArgument",
             "those potions give no such experience");
+    const double experience = unit["xp"].asNumber();
+    const double cap = experienceCap(call, unit);
+    require(experience < cap, "MaxLevel", "the unit has all the experience that the team's level allows");
+    require(experience + (amount - 1) * potion["rewardAmount"].asNumber() < cap, "MaxLevel",
+            "fewer of those potions bring the unit to the team's cap");
     charge(call, resource("consumable", id, amount));
     return potion["rewardAmount"].asNumber() * amount;
 }
 
 void addExperience(Call& call, Json unit, double amount) {
+    const double total =
+        std::max(unit["xp"].asNumber(), std::min(unit["xp"].asNumber() + amount, experienceCap(call, unit)));
     const Kind& kind = kindOf(call, unit["id"].asInt());
-    const int topLevel = teamLevelRow(call)[kind.levelCap].asInt();
-    const Json beyond = levelRow(call, kind, topLevel + 1);
-    const double cap =
-        beyond ? beyond["exp"].asNumber() - 1 : levelRow(call, kind, topLevel)["exp"].asNumber();
-    const double total = std::max(unit["xp"].asNumber(), std::min(unit["xp"].asNumber() + amount, cap));
     unit.set("xp", total).set("level", rowReached(call.lib()["level"][kind.name], "exp", total)["level"]);
 }
 

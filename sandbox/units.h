@@ -66,7 +66,9 @@ int summonFragments(const Call& call, int id);
 /// Charges the stones and the gold for a unit's next star, and gives the star.
 void evolve(Call& call, Json unit);
 /// Charges the potions that the call names, which must give `rewardType`, and returns their experience.
-double drinkPotions(Call& call, std::string_view rewardType);
+/// Potions that the unit's cap would take for nothing are refused: those for a unit at the cap, and any
+/// beyond the one that reaches it.
+double drinkPotions(Call& call, const Json& unit, std::string_view rewardType);
 /// Stops at the cap of the player's team level.
 void addExperience(Call& call, Json unit, double amount);
 /// Gives a hero's closed skills their first level, as far as its colour opens them.

@@ -825,7 +825,15 @@ void startArenas(Call& call, Profile profile) {
 /// An older sandbox fought a veteran's past at his first look at its log; one who had not looked yet has it
 /// now.
 void writePendingPasts(Call& call) {
-    for (const Json& user : call.documents("user")) {
+    // Few users of a database have one, so only theirs are read, in the order of every user's.
+    std::vector<std::string> pending;
+    for (const Arena& arena : {CLASSIC, GRAND})
+        for (std::string& id : call.idsWith("user", concat(arena.key, ".pastPending")))
+            pending.push_back(std::move(id));
+    for (const std::string& id : call.ids("user")) {
+        if (!contains(pending, id))
+            continue;
+        const Json user = call.document("user", id);
         Call own(call.batch(), call.name, call.args);
         own.player = user;
         for (const Arena& arena : {CLASSIC, GRAND}) {

@@ -46,7 +46,7 @@ void registerBattles(Registry& registry) {
 }
 
 void registerOldReplays(Registry& registry) {
-    registry.onOpen([](Call& call) { countOldHolders(call, replayHolders(call)); });
+    registry.onOpen([](Call& call) { countOldHolders(call, replayHolders); });
 }
 
 } // namespace velmora::sandbox

@@ -205,19 +205,22 @@ Json checkedIcon(Call& call) {
 
 // The clans of the player's server.
 
-std::vector<Json> clansOfServer(Call& call) {
+/// Of each clan of the player's server, its id and the members `keys` only: a crowded server has hundreds,
+/// and its lists need a few figures of each, then the whole of those that they show.
+std::vector<Json> clansOfServer(Call& call, std::vector<std::string> keys) {
+    keys.insert(keys.end(), {"id", "serverId"});
     std::vector<Json> clans;
-    for (const Json& clan : call.documents("clan"))
-        if (!clan.empty() && clan["serverId"] == call.player["serverId"])
+    for (const Json& clan : call.parts("clan", call.ids("clan"), keys))
+        if (clan["serverId"] == call.player["serverId"])
             clans.push_back(clan);
     return clans;
 }
 
 Json findTitled(Call& call, std::string_view title) {
     const std::string wanted = toLower(title);
-    for (const Json& clan : clansOfServer(call))
+    for (const Json& clan : clansOfServer(call, {"title"}))
         if (toLower(clan["title"].asString()) == wanted)
-            return clan;
+            return call.document("clan", clan["id"].asString());
     return {};
 }
 
@@ -346,20 +349,31 @@ Json clanGetOnline(Call& call) {
     });
 }
 
+/// What a list of clans shows of those that it found by a few of their figures: each one read whole.
+Json listed(Call& call, const std::vector<std::pair<int, Json>>& found) {
+    return mapped(found, [&](const auto& entry) {
+        return publicRecord(call, call.document("clan", entry.second["id"].asString()), false);
+    });
+}
+
 /// The recommended ones have room and admit the player; the active ones are those with the most activity.
 Json clanFind(Call& call) {
-    std::vector<std::pair<int, Json>> found;
-    for (const Json& clan : clansOfServer(call)) {
+    std::vector<Json> candidates;
+    for (const Json& clan : clansOfServer(call, {"minLevel", "members", "level", "blackList"})) {
         const bool fits = clan["minLevel"].asInt() <= teamLevel(call) &&
                           static_cast<int>(clan["members"].size()) < maxMembers(call, clan) &&
                           !contains(clan["blackList"].asStrings(), call.userId());
         if (clan["id"] != call.player["clanId"] && (call.args["active"].asBool() || fits))
-            found.emplace_back(weekActivity(call, clan), clan);
+            candidates.push_back(clan);
     }
+    const std::vector<int> activity = clansPeriodActivity(call, candidates, false);
+    std::vector<std::pair<int, Json>> found;
+    for (size_t index = 0; index < candidates.size(); ++index)
+        found.emplace_back(activity[index], candidates[index]);
     std::stable_sort(found.begin(), found.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });
     found.resize(std::min<size_t>(found.size(), clanRule(call)["searchLimit"].asInt()));
-    return mapped(found, [&](const auto& entry) { return publicRecord(call, entry.second, false); });
+    return listed(call, found);
 }
 
 // The text is plain text: it is compared, never read as a pattern, without the blanks around it, which a
@@ -370,7 +384,7 @@ Json clanFindByTitle(Call& call) {
     const std::string wanted =
         toLower(cutToLength(trim(call.textArg("title")), clanRule(call)["maxTitleLength"].asInt()));
     std::vector<std::pair<int, Json>> found;
-    for (const Json& clan : clansOfServer(call)) {
+    for (const Json& clan : clansOfServer(call, {"title"})) {
         const std::string title = toLower(clan["title"].asString());
         const size_t at = title.find(wanted);
         if (!wanted.empty() && at != std::string::npos)
@@ -378,7 +392,7 @@ Json clanFindByTitle(Call& call) {
     }
     std::ranges::stable_sort(found, {}, &std::pair<int, Json>::first);
     found.resize(std::min<size_t>(found.size(), clanRule(call)["searchLimit"].asInt()));
-    return mapped(found, [&](const auto& entry) { return publicRecord(call, entry.second, false); });
+    return listed(call, found);
 }
 
 Json clanIsTitleUnique(Call& call) {
@@ -1089,11 +1103,28 @@ int periodActivity(Call& call, const Json& user, bool dungeon) {
 }
 
 int clanPeriodActivity(Call& call, const Json& clan, bool dungeon) {
-    int64_t points = 0;
+    return clansPeriodActivity(call, {clan}, dungeon).front();
+}
+
+std::vector<int> clansPeriodActivity(Call& call, const std::vector<Json>& clans, bool dungeon) {
+    std::vector<std::string> members;
+    std::vector<size_t> counts;
+    for (const Json& clan : clans) {
+        const std::vector<std::string> own = clan["members"].asStrings();
+        members.insert(members.end(), own.begin(), own.end());
+        counts.push_back(own.size());
+    }
     // What `periodActivity` reads: the figures, and the mark of the sandbox's characters.
-    for (const Json& member : call.parts("user", clan["members"].asStrings(), {"clanStat", "hoursAway"}))
-        points += periodActivity(call, member, dungeon);
-    return capped(points);
+    const std::vector<Json> parts = call.parts("user", members, {"clanStat", "hoursAway"});
+    std::vector<int> sums;
+    size_t next = 0;
+    for (const size_t count : counts) {
+        int64_t points = 0;
+        for (const size_t end = next + count; next < end; ++next)
+            points += periodActivity(call, parts[next], dungeon);
+        sums.push_back(capped(points));
+    }
+    return sums;
 }
 
 void dismissFromClan(Call& call, Json clan, const std::string& userId, const std::string& byUserId) {

@@ -448,10 +448,9 @@ void dropDay(Call& call, const Json& clan, const std::string& key) {
 /// A clan saved by an older sandbox keeps its past days' logs under "days", by day; each becomes a document
 /// of its own, as `fileDay` writes them now.
 void moveDaysOutOfClans(Call& call) {
-    for (Json clan : call.documents("clan")) {
+    for (const std::string& id : call.idsWith("clan", "clanWar.days")) {
+        Json clan = call.document("clan", id);
         const Json days = clan["clanWar"]["days"];
-        if (!days.hasValue())
-            continue;
         for (const JsonMember& day : days.members())
             writeDay(call, clan, day.key, day.value.clone());
         warState(clan).remove("days");

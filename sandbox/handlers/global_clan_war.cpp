@@ -1341,9 +1341,9 @@ void dropHolderCountsFromAttacks(Call& call) {
         for (const Json& battle : battles.items())
             dropHolderCount(battle);
     };
-    for (const Json& user : call.documents("user"))
-        for (const char* kept : {"attack", "lastAttack"})
-            drop(user["globalClanWar"][kept]["battles"]);
+    for (const char* kept : {"attack", "lastAttack"})
+        for (const std::string& id : call.idsWith("user", concat("globalClanWar.", kept, ".battles")))
+            drop(call.document("user", id)["globalClanWar"][kept]["battles"]);
     for (const Json& war : call.documents("globalClanWar"))
         for (const Json& row : war["log"].items())
             drop(row["battles"]);

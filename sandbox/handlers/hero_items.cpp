@@ -37,19 +37,24 @@ Json heroInsertItem(Call& call) {
     return {};
 }
 
-/// Charges the call's "items", which must all be enchanting materials, and returns their points. A veteran's
-/// whole stock of stones is worth more points than an int holds.
-int64_t spendMaterials(Call& call) {
+/// Charges the call's "items", which must all be enchanting materials, for a slot at `points` of `cap`, and
+/// returns their points. A veteran's whole stock of stones is worth more points than an int holds. Stones of
+/// which the cap would take one for nothing are refused: even the most valuable is not needed to reach it.
+int64_t spendMaterials(Call& call, int points, int cap) {
     const Json items = call.arg("items");
     require(items.size() == 1 && !items["consumable"].empty(), "InvalidArgument", "only consumables enchant");
-    charge(call, items);
-    int64_t points = 0;
+    int64_t total = 0;
+    int64_t largest = 0;
     for (const auto& [id, amount] : items["consumable"].members()) {
         const Json material = describeItem(call, "consumable", Json(id).asInt());
         require(material["rewardType"] == "enchantValue", "InvalidArgument", "that does not enchant");
-        points += material["rewardAmount"].asInt64() * amount.asInt64();
+        total += material["rewardAmount"].asInt64() * amount.asInt64();
+        if (amount.asInt64() > 0)
+            largest = std::max(largest, material["rewardAmount"].asInt64());
     }
-    return points;
+    require(points + total - largest < cap, "MaxLevel", "fewer stones bring it to its cap");
+    charge(call, items);
+    return total;
 }
 
 /// The points at the last enchant step of a gear item's colour: more would raise it no further.
@@ -67,7 +72,7 @@ Json heroEnchantItem(Call& call) {
     const int points = slots[slot].asInt();
     const int cap = enchantCap(call, hero.gear(call, slot));
     require(points < cap, "MaxLevel", "the item is at its colour's last enchant step");
-    const int total = static_cast<int>(std::min<int64_t>(points + spendMaterials(call), cap));
+    const int total = static_cast<int>(std::min<int64_t>(points + spendMaterials(call, points, cap), cap));
     slots.set(slot, total);
     return total - points;
 }
@@ -108,7 +113,8 @@ int goldUpTo(const Call& call, int points) {
 Json heroEnchantRune(Call& call) {
     requireMechanic(call, "enchant");
     RuneSlot slot(call);
-    const int total = static_cast<int>(std::min<int64_t>(slot.points + spendMaterials(call), slot.cap));
+    const int total = static_cast<int>(
+        std::min<int64_t>(slot.points + spendMaterials(call, slot.points, slot.cap), slot.cap));
     charge(call, Json::object({{"gold", goldUpTo(call, total) - goldUpTo(call, slot.points)}}));
     return slot.raiseTo(total);
 }

@@ -53,7 +53,8 @@ Json heroUpgradeSkill(Call& call) {
 }
 
 Json consumableUseHeroXp(Call& call) {
-    addExperience(call, heroOf(call), drinkPotions(call, "heroExperience"));
+    const Json hero = heroOf(call);
+    addExperience(call, hero, drinkPotions(call, hero, "heroExperience"));
     return {};
 }
 

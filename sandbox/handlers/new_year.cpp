@@ -240,11 +240,12 @@ void sendFireworksGift(Call& call, Json receiver, const Json& launch, const Json
 }
 
 /// The users of the player's server that pass the test, which sees of each only whether he is one of the
-/// sandbox's characters and whether he has moved: they are every player of the server, so no more is read.
+/// sandbox's characters and whether he has moved: they are every player of the server, so no more is read
+/// but the account, which a push to them looks up, so that the database keeps it beside the rest.
 std::vector<std::string> serverUsers(Call& call,
                                      const std::function<bool(const std::string&, const Json&)>& passes) {
     const std::vector<std::string> ids = call.ids("user");
-    const std::vector<Json> parts = call.parts("user", ids, {"serverId", "hoursAway", MOVED_TO});
+    const std::vector<Json> parts = call.parts("user", ids, {"serverId", "hoursAway", MOVED_TO, "accountId"});
     std::vector<std::string> found;
     for (size_t index = 0; index < ids.size(); ++index)
         if (parts[index]["serverId"] == call.player["serverId"] && passes(ids[index], parts[index]))
@@ -269,8 +270,7 @@ Json fireworksLaunch(Call& call) {
         return id != call.userId() && !user.has(MOVED_TO);
     });
     // The whole server sees the sky light up.
-    for (const std::string& id : others)
-        call.pushTo(id, "fireworks", launch.clone());
+    call.pushToAll(others, "fireworks", launch);
     // So many of them, drawn at random, share in it; the sandbox's companions have no mailbox.
     for (int n = 0; n < fireworks["randomPlayersAmount"].asInt() && !others.empty(); ++n) {
         const size_t pick = static_cast<size_t>(call.random(0, static_cast<int>(others.size()) - 1));

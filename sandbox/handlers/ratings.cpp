@@ -161,12 +161,13 @@ int raidDamage(const Json& clan) {
     return damage;
 }
 
-int clanValue(Call& call, const Json& clan, std::string_view type) {
+/// The value of each clan, in their order: the tree's, the raid's, or the members' activity summed at once.
+std::vector<int> clanValues(Call& call, const std::vector<Json>& clans, std::string_view type) {
     if (type == "nyTreeExp")
-        return clan["nyTree"]["exp"].asInt();
+        return mapped(clans, [](const Json& clan) { return clan["nyTree"]["exp"].asInt(); });
     if (type == "raidBossDamage")
-        return raidDamage(clan);
-    return clanPeriodActivity(call, clan, type == "clanDungeon");
+        return mapped(clans, raidDamage);
+    return clansPeriodActivity(call, clans, type == "clanDungeon");
 }
 
 Json clanTop(Call& call, const std::string& type) {
@@ -182,8 +183,14 @@ Json clanTop(Call& call, const std::string& type) {
                                         {"iconShape", symbol}});
         clans.push(Json::object({{"id", clan.id}, {"title", clan.title}, {"icon", icon}}));
     }
-    for (const Json& clan : call.documents("clan")) {
-        entries.push_back({clan["id"].asString(), clanValue(call, clan, type)});
+    // Of each clan that players made, only what its row and its value need: a crowded server has hundreds.
+    std::vector<std::string> keys = {"id", "title", "icon"};
+    keys.push_back(type == "nyTreeExp" ? "nyTree" : type == "raidBossDamage" ? "raid" : "members");
+    const std::vector<Json> made = call.parts("clan", call.ids("clan"), keys);
+    const std::vector<int> values = clanValues(call, made, type);
+    for (size_t index = 0; index < made.size(); ++index) {
+        const Json& clan = made[index];
+        entries.push_back({clan["id"].asString(), values[index]});
         clans.push(
             Json::object({{"id", clan["id"]}, {"title", clan["title"]}, {"icon", clan["icon"].clone()}}));
     }

@@ -42,7 +42,7 @@ void buyLevel(Call& call, Json titan) {
 }
 
 void usePotions(Call& call, Json titan) {
-    addExperience(call, titan, drinkPotions(call, "titanExperience"));
+    addExperience(call, titan, drinkPotions(call, titan, "titanExperience"));
 }
 
 /// The veteran owns all titans but the last, and has the stones to summon that and to evolve some others. As

@@ -65,6 +65,16 @@ GALLERY(hero, potions_at_cap) {
     popups.dialog_hero_add_exp(player().heroes->getById(1));
 }
 
+// A hero with all the experience that the team level allows: his row offers no potion.
+GALLERY(hero, potions_full) {
+    const sandbox::Registry::Hook atCap = firstHeroAt(player().levelData().level()->maxHeroLevel, 6, 10);
+    arrange([&](sandbox::Call& call) {
+        atCap(call);
+        sandbox::addExperience(call, call.player["heroes"][1], 1e12);
+    });
+    popups.dialog_hero_add_exp(player().heroes->getById(1));
+}
+
 GALLERY(hero, no_potions) {
     arrange([](sandbox::Call& call) { call.player.objectAt("inventory").set("consumable", Json::object()); });
     popups.dialog_hero_add_exp();

@@ -49,6 +49,17 @@ GALLERY(titans, titan_unaffordable) {
     PopupList::instance().dialog_titan(firstTitan());
 }
 
+// At the team's level cap with all the experience that it allows: nothing to buy, and the window says so.
+GALLERY(titans, titan_at_cap) {
+    arrange([](sandbox::Call& call) {
+        const int id = firstTitan()->id;
+        Json titan = call.player["titans"][id];
+        titan.set("xp", 0);
+        sandbox::addExperience(call, titan, 1e12);
+    });
+    PopupList::instance().dialog_titan(firstTitan());
+}
+
 GALLERY(titans, description) {
     make<TitanDescriptionPopupMediator>(player(), lastTitan())->open();
 }

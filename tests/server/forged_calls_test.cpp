@@ -441,10 +441,12 @@ TEST_F(ForgedCalls, GearGoesOnlyIntoAnEmptySlotOfAHeroOfItsLevel) {
     }
 }
 
-// No window enchants gear, but the call stays: it raises an item no further than its colour's last step.
+// No window enchants gear, but the call stays: it raises an item no further than its colour's last step, and
+// takes no stone that the step would take for nothing.
 TEST_F(ForgedCalls, GearIsEnchantedNoFurtherThanItsColoursLastStep) {
     login(Profile::Veteran);
-    Json args;
+    Json one;
+    Json stock;
     onServer([&](sandbox::Call& call) {
         for (const auto& [id, hero] : call.player["heroes"].members()) {
             const Json items =
@@ -456,25 +458,27 @@ TEST_F(ForgedCalls, GearIsEnchantedNoFurtherThanItsColoursLastStep) {
                         .items();
                 if (steps.empty())
                     continue;
-                const int last = steps.back()["enchantValue"].asInt();
-                // A whole stock of stones is worth more points than a whole number holds.
+                hero["slots"].set(slot, steps.back()["enchantValue"].asInt() - 5);
                 const int stone = Json(runeStones(call, 1)["items"]["consumable"].keys().front()).asInt();
-                for (const int stones : {1, INT_MAX}) {
-                    hero["slots"].set(slot, last - 5);
-                    sandbox::setOwned(call, "consumable", stone, stones);
-                    args = Json::object({{"items", sandbox::resource("consumable", stone, stones)},
+                sandbox::setOwned(call, "consumable", stone, INT_MAX);
+                const auto stones = [&](int amount) {
+                    return Json::object({{"items", sandbox::resource("consumable", stone, amount)},
                                          {"heroId", Json(id).asInt()},
                                          {"slot", Json(slot).asInt()}});
-                    EXPECT_EQ(answer(call, "heroEnchantItem", args).asInt(), 5)
-                        << stones << " stones: their points past the step are lost";
-                    EXPECT_EQ(hero["slots"][slot].asInt(), last);
-                }
+                };
+                one = stones(1);
+                stock = stones(INT_MAX);
                 return;
             }
         }
     });
-    ASSERT_TRUE(args.hasValue()) << "no hero wears gear that enchants";
-    EXPECT_EQ(refusal("heroEnchantItem", args), "MaxLevel");
+    ASSERT_TRUE(one.hasValue()) << "no hero wears gear that enchants";
+    // A whole stock of stones is worth more points than a whole number holds.
+    EXPECT_EQ(refusal("heroEnchantItem", stock), "MaxLevel") << "all but one would be lost";
+    onServer([&](sandbox::Call& call) {
+        EXPECT_EQ(answer(call, "heroEnchantItem", one).asInt(), 5) << "its points past the step are lost";
+    });
+    EXPECT_EQ(refusal("heroEnchantItem", one), "MaxLevel");
 }
 
 // Whatever is locked behind a team level (a world, a trial, a clan, an expedition's slot), a call past it is

@@ -669,6 +669,60 @@ TEST(SandboxDatabase, GivesPartsOfDocumentsAsTheTransactionSeesThemLeavingTheRes
     EXPECT_THAT(step.loaded("user"), ElementsAre("3"));
 }
 
+TEST(SandboxDatabase, KeepsThePartsItGaveUntilATransactionWritesTheirDocument) {
+    const TempDir folder;
+    const std::string path = folder.path() + "/sandbox.db";
+    sandbox::Database database(path);
+    {
+        sandbox::Transaction made(database);
+        for (const char* id : {"1", "2"})
+            made.document("user", id).set("stat", Json::object({{"points", std::stoi(id)}})).set("name", id);
+        made.commit();
+    }
+    const auto parts = [&](const std::vector<std::string>& keys) {
+        sandbox::Transaction reading(database);
+        return join(
+            mapped(reading.parts("user", {"1", "2"}, keys), [](const Json& part) { return part.dump(); }),
+            " ");
+    };
+    EXPECT_EQ(parts({"stat", "away"}), R"({"stat":{"points":1}} {"stat":{"points":2}})");
+    // Another connection changes the rows behind the database's back, so only a read of them tells.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "UPDATE documents SET body = json_set(body, '$.stat.points', 100)", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(other);
+    EXPECT_EQ(parts({"stat"}), R"({"stat":{"points":1}} {"stat":{"points":2}})") << "kept";
+    EXPECT_EQ(parts({"stat", "name"}),
+              R"({"stat":{"points":100},"name":"1"} {"stat":{"points":100},"name":"2"})")
+        << "a member not kept reads the rows";
+
+    sandbox::Transaction writing(database);
+    writing.document("user", "1").objectAt("stat").set("points", 5);
+    writing.remove("user", "2");
+    writing.commit();
+    EXPECT_EQ(parts({"stat"}), R"({"stat":{"points":5}} {})") << "written since";
+}
+
+TEST(SandboxDatabase, PicksTheDocumentsThatHaveOrLackAMemberAsTheTransactionSeesThem) {
+    sandbox::Database database(":memory:");
+    sandbox::Transaction made(database);
+    made.document("user", "1").set("arena", Json::object({{"pastPending", true}}));
+    made.document("user", "2").set("arena", Json::object());
+    made.document("user", "3").set("grand", Json::object({{"pastPending", true}}));
+    made.commit();
+
+    sandbox::Transaction step(database);
+    step.remove("user", "1");
+    step.document("user", "2").objectAt("arena").set("pastPending", true);
+    step.document("user", "4").set("name", "new");
+    EXPECT_THAT(step.idsWith("user", "arena.pastPending"), ElementsAre("2"));
+    EXPECT_THAT(step.idsWithout("user", "arena.pastPending"), ElementsAre("3", "4"));
+    EXPECT_THAT(step.idsWith("user", "grand"), ElementsAre("3"));
+    EXPECT_THAT(step.loaded("user"), ElementsAre("1", "2", "4")) << "the others stay unread";
+}
+
 /// Notes every row that anything writes into the documents of a sandbox's database file, as "kind:id".
 class WriteLog {
 public:
@@ -825,6 +879,24 @@ private:
     std::string _authKey;
     int _requests = 0;
 };
+
+TEST(SandboxDatabase, OpeningAWorldWithNothingToUpgradeReadsNoneOfItsDocumentsWhole) {
+    const TempDir folder;
+    sandbox::Server server({.contentDirectory = contentDir(),
+                            .databasePath = folder.path() + "/sandbox.db",
+                            .profile = sandbox::Profile::Veteran});
+    Caller veteran(server);
+    veteran.registerAccount();
+    const std::string userId = veteran.send("userGetInfo")["id"].asString();
+    server.act(userId, [&](sandbox::Call& call) {
+        ASSERT_GT(call.ids("user").size(), 10u);
+        ASSERT_GT(call.ids("replay").size(), 10u);
+        server.registry().upgrade(call);
+        EXPECT_THAT(call.batch().documents.loaded("user"), ElementsAre(userId));
+        for (const char* kind : {"replay", "clan", "chat", "clanWar", "clanWarDay"})
+            EXPECT_THAT(call.batch().documents.loaded(kind), testing::IsEmpty()) << kind;
+    });
+}
 
 TEST(SandboxDatabase, ARequestThatOnlyReadsLeavesTheStoreUntouched) {
     const TempDir folder;
@@ -1139,6 +1211,32 @@ TEST(SandboxPushes, ThoseNotYetConfirmedOutliveARestartUntilConfirmedOrCoveredBy
     push(3);
     restart();
     EXPECT_THAT(connect().numbers, ElementsAre(3)) << "the login's data covered the second";
+}
+
+TEST(SandboxPushes, OneToManyIsKeptForEachAccountInTheOrderSent) {
+    const TempDir folder;
+    const sandbox::Options options{.contentDirectory = contentDir(),
+                                   .databasePath = folder.path() + "/sandbox.db"};
+    std::optional<sandbox::Server> server(std::in_place, options);
+    Caller first(*server);
+    Caller second(*server, 1000);
+    first.registerAccount();
+    second.registerAccount();
+    const std::string firstUser = first.send("userGetInfo")["id"].asString();
+    const std::string secondUser = second.send("userGetInfo")["id"].asString();
+    server->act(firstUser, [&](sandbox::Call& call) {
+        for (int n = 1; n <= 3; ++n)
+            call.pushToAll({secondUser, "no such user", firstUser}, "note", Json::object({{"n", n}}));
+    });
+    server.reset();
+    server.emplace(options);
+    first.reconnect(*server);
+    second.reconnect(*server);
+    const Notes waiting = notesOnConnecting(server->pushes(), first.account());
+    ASSERT_THAT(waiting.numbers, ElementsAre(1, 2, 3));
+    EXPECT_THAT(notesOnConnecting(server->pushes(), second.account()).numbers, ElementsAre(1, 2, 3));
+    first.send("confirmPush", Json::object({{"confirmation", waiting.confirmations[1]}}));
+    EXPECT_THAT(notesOnConnecting(server->pushes(), first.account()).numbers, ElementsAre(1, 3));
 }
 
 } // namespace

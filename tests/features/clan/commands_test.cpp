@@ -74,6 +74,32 @@ TEST_F(ClanCommands, ATitleSearchAnswersTheRulesCountWithTheClosestTitlesFirst) 
         EXPECT_TRUE(titles[n].starts_with("Grove of Oaks ")) << titles[n];
 }
 
+TEST_F(ClanCommands, ListsAndRatingsOfACrowdedServerReadWholeOnlyTheClansThatTheyShow) {
+    loginPastTheClanLevel();
+    onServer([](sandbox::Call& call) {
+        for (int n = 1; n <= 40; ++n)
+            sandbox::newClan(call, Json::object({{"title", concat("Grove of Oaks ", n)}}));
+    });
+    const struct {
+        const char* name;
+        Json args;
+        size_t mostRead;
+    } requests[] = {
+        {"clanFind", Json::object(), 20},
+        {"clanFind", Json::object({{"active", true}}), 20},
+        {"clanFindByTitle", Json::object({{"title", "grove"}}), 20},
+        {"topGet", Json::object({{"type", "clan"}}), 0},
+        {"topGet", Json::object({{"type", "nyTreeExp"}}), 0},
+    };
+    for (const auto& [name, args, mostRead] : requests)
+        onServer([&](sandbox::Call& call) {
+            sandbox::Call request(call.batch(), name, args);
+            call.batch().server.registry().dispatch(request);
+            EXPECT_FALSE(request.response.empty()) << name << args.dump();
+            EXPECT_LE(call.batch().documents.loaded("clan").size(), mostRead) << name << args.dump();
+        });
+}
+
 TEST_F(ClanCommands, AJoinIsRefusedByTheBlackListAndAFullClanAnswersWithNothing) {
     loginPastTheClanLevel();
     int callbacks = 0;

@@ -9,6 +9,7 @@
 #include "features/heroes/model/skill_description.h"
 #include "features/heroes/model/unit_source_data.h"
 #include "features/heroes/model/unit_value_object.h"
+#include "features/runes/model/rune_description.h"
 #include "features/skins/model/skin_description.h"
 #include "features/teams/model/teams_manager.h"
 #include "features/titan_gifts/model/titan_gift_description.h"
@@ -203,6 +204,83 @@ TEST_F(Heroes, WhatCannotBeDoneIsNotSent) {
          {"consumableUseHeroXp", "heroInsertItem", "heroEvolve", "heroCraft", "heroUpgradeSkill"})
         EXPECT_TRUE(network().calls(name).empty()) << name;
     EXPECT_EQ(modelSnapshot(), before);
+}
+
+// Neither side lets the cap of the team's level take potions for nothing: none for a hero at the cap, and
+// none beyond the one that reaches it, though that one may give only part of its worth.
+TEST_F(Heroes, PotionsThatTheCapWouldTakeForNothingAreNeitherSentNorTaken) {
+    login();
+    const int worth = consumable(1)->rewardAmount;
+    const int cap = heroes().getMaxHeroExp();
+    struct Case {
+        int missing;
+        int potions;
+        bool taken;
+    };
+    for (const auto& [missing, potions, taken] :
+         {Case{0, 1, false}, Case{worth + 1, 3, false}, Case{worth + 1, 2, true}, Case{1, 1, true}}) {
+        SCOPED_TRACE(concat(missing, " missing, ", potions, " potions"));
+        arrange([&](sandbox::Call& call) {
+            Json first = call.player["heroes"][1];
+            first.set("xp", 0);
+            sandbox::addExperience(call, first, cap - missing);
+            sandbox::setOwned(call, "consumable", 1, 5);
+        });
+        const Json use = Json::object({{"heroId", 1}, {"libId", 1}, {"amount", potions}});
+        EXPECT_EQ(refusal("consumableUseHeroXp", use), taken ? "" : "MaxLevel");
+        const size_t sent = network().calls("consumableUseHeroXp").size();
+        commands().heroConsumableUseXP_add(hero(1), consumable(1), potions);
+        settle();
+        EXPECT_EQ(network().calls("consumableUseHeroXp").size() - sent, taken ? 1u : 0u);
+        EXPECT_EQ(hero(1).experience(), taken ? cap : cap - missing);
+        EXPECT_EQ(player().inventory->getItemCount(consumable(1)), taken ? 5 - potions : 5);
+    }
+    expectModelMatchesFreshLogin();
+}
+
+// The same for the stones of a gear item's or a rune's points: none at the cap, and none of which even the
+// most valuable would not be needed to reach it.
+TEST_F(Heroes, StonesThatACapWouldTakeForNothingAreNeitherSentNorTaken) {
+    login(Profile::Veteran);
+    const int lastStep = hero(1).color()->itemList[0]->color->getMaxEnchantLevel()->enchantValue();
+    const RuneDescriptionStorage& runes = DataStorage::rune();
+    const int runeCap = runes.getLevel(runes.getMaxLevelByHeroLevel(hero(1).levelNumber()))->enchantValue;
+    struct Case {
+        bool rune;
+        int missing;
+        int small; // worth 10
+        int large; // worth 40
+        bool taken;
+    };
+    for (const auto& [rune, missing, small, large, taken] :
+         {Case{false, 0, 1, 0, false}, Case{false, 15, 2, 0, true}, Case{false, 15, 3, 0, false},
+          Case{false, 15, 1, 1, true}, Case{false, 15, 2, 1, false}, Case{true, 0, 1, 0, false},
+          Case{true, 15, 3, 0, false}}) {
+        SCOPED_TRACE(concat(rune ? "rune" : "gear", ", ", missing, " missing, ", small, " + ", large));
+        const int points = (rune ? runeCap : lastStep) - missing;
+        arrange([&](sandbox::Call& call) {
+            Json first = call.player["heroes"][1];
+            rune ? first.arrayAt("runes").set(3, points) : first.objectAt("slots").set(0, points);
+            sandbox::setOwned(call, "consumable", 5, 10);
+            sandbox::setOwned(call, "consumable", 6, 10);
+        });
+        const Json stones = Json::object({{"consumable", Json::object({{"5", small}, {"6", large}})}});
+        const char* call = rune ? "heroEnchantRune" : "heroEnchantItem";
+        EXPECT_EQ(
+            refusal(call,
+                    Json::object({{"heroId", 1}, {rune ? "tier" : "slot", rune ? 3 : 0}, {"items", stones}})),
+            taken ? "" : "MaxLevel");
+        const size_t sent = network().calls(call).size();
+        rune ? commands().heroEnchantRune(hero(1), 3, ResourceListData(stones))
+             : commands().heroEnchantItem(hero(1), 0, ResourceListData(stones));
+        settle();
+        EXPECT_EQ(network().calls(call).size() - sent, taken ? 1u : 0u);
+        EXPECT_EQ(player().inventory->getItemCount(consumable(5)), taken ? 10 - small : 10);
+        EXPECT_EQ(player().inventory->getItemCount(consumable(6)), taken ? 10 - large : 10);
+        if (taken)
+            EXPECT_EQ(hero(1).getSlotEnchant(0), lastStep);
+    }
+    expectModelMatchesFreshLogin();
 }
 
 TEST_F(Heroes, RewardsNeverTakeProgressAway) {

@@ -1,3 +1,4 @@
+#include "base/strings.h"
 #include "features/titans/model/commands.h"
 #include "features/titans/model/player_titan_data.h"
 #include "features/titans/model/titan_entry.h"
@@ -11,6 +12,7 @@
 #include "game/player/player_inventory.h"
 #include "game/requirements/requirements.h"
 #include "game/server/command_manager.h"
+#include "sandbox/economy.h"
 #include "sandbox/units.h"
 #include "support/client/client_fixture.h"
 
@@ -134,7 +136,8 @@ TEST_F(Titans, SparksFollowTheLevelsReallyGained) {
 
     complete(commands().titanLevelUp(titan(), InventoryItem(DataStorage::pseudo().STARMONEY, 350)));
     EXPECT_EQ(titan().levelNumber(), 17);
-    pour(4000);
+    const int worth = player().titans->levelUpPotionDescription()->rewardAmount;
+    pour((player().titans->getMaxTitanExp() - titan().experience() + worth - 1) / worth);
     EXPECT_EQ(titan().experience(), player().titans->getMaxTitanExp());
     EXPECT_EQ(sparks() - titan().getPower(), surplus);
     expectModelMatchesFreshLogin();
@@ -158,6 +161,44 @@ TEST_F(Titans, TheServerSellsNoLevelAboveTheTeamsCap) {
         call.player.objectAt("titans").set(SHELLBACK, sandbox::makeUnit(call, SHELLBACK, cap, 2));
     });
     EXPECT_EQ(refusal("titanLevelUp", shellback), "MaxLevel");
+    const int gems = player().starmoney();
+    commands().titanLevelUp(titan(), InventoryItem(DataStorage::pseudo().STARMONEY, 350));
+    settle();
+    EXPECT_TRUE(network().calls("titanLevelUp").empty()) << "the client agrees";
+    EXPECT_EQ(player().starmoney(), gems);
+}
+
+// As the heroes': none for a titan at the cap, and none beyond the one that reaches it.
+TEST_F(Titans, PotionsThatTheCapWouldTakeForNothingAreNeitherSentNorTaken) {
+    start(16);
+    const int id = player().titans->levelUpPotionDescription()->id;
+    const int worth = player().titans->levelUpPotionDescription()->rewardAmount;
+    const int cap = player().titans->getMaxTitanExp();
+    struct Case {
+        int missing;
+        int potions;
+        bool taken;
+    };
+    for (const auto& [missing, potions, taken] :
+         {Case{0, 1, false}, Case{worth + 1, 3, false}, Case{worth + 1, 2, true}}) {
+        SCOPED_TRACE(concat(missing, " missing, ", potions, " potions"));
+        arrange([&](sandbox::Call& call) {
+            Json shellback = call.player["titans"][SHELLBACK];
+            shellback.set("xp", 0);
+            sandbox::addExperience(call, shellback, cap - missing);
+            sandbox::setOwned(call, "consumable", id, 5);
+        });
+        const ConsumableDescription* potion = player().titans->levelUpPotionDescription();
+        const Json use = Json::object({{"titanId", SHELLBACK}, {"libId", id}, {"amount", potions}});
+        EXPECT_EQ(refusal("consumableUseTitanXp", use), taken ? "" : "MaxLevel");
+        const size_t sent = network().calls("consumableUseTitanXp").size();
+        commands().titanConsumableUseXP(titan(), potion, potions);
+        settle();
+        EXPECT_EQ(network().calls("consumableUseTitanXp").size() - sent, taken ? 1u : 0u);
+        EXPECT_EQ(titan().experience(), taken ? cap : cap - missing);
+        EXPECT_EQ(player().inventory->getItemCount(potion), taken ? 5 - potions : 5);
+    }
+    expectModelMatchesFreshLogin();
 }
 
 TEST_F(Titans, TheWatcherAndRequirementsFollowSummonsAndStars) {

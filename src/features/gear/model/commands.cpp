@@ -2,7 +2,11 @@
 
 #include "features/gear/model/gear_description.h"
 #include "features/heroes/model/player_hero_data.h"
+#include "features/heroes/model/potion_plan.h"
+#include "game/data/enum_storage.h"
+#include "game/data/level_storage.h"
 #include "game/player/player.h"
+#include "game/server/command_requirement.h"
 
 namespace velmora {
 
@@ -22,6 +26,17 @@ CommandHeroEnchantItem::CommandHeroEnchantItem(PlayerHeroEntry& hero, int slot,
                                                const ResourceListData& material)
     : HeroCommand("heroEnchantItem", hero, {{"slot", slot}, {"items", material.serialize()}}), _slot(slot) {
     _cost = material;
+}
+
+CommandRequirement CommandHeroEnchantItem::prerequisiteCheck(Player& player) {
+    CommandRequirement requirement = CostCommand::prerequisiteCheck(player);
+    const GearItemDescription* gear = hero().color() ? hero().color()->itemList.at(_slot) : nullptr;
+    const ItemEnchantLevel* last = gear && gear->color ? gear->color->getMaxEnchantLevel() : nullptr;
+    const StonesWorth stones = stonesWorth(*_cost);
+    requirement.invalid =
+        !hero().isItemSlotBusy(_slot) || !allTakenUnderCap(hero().getSlotEnchant(_slot), stones.total,
+                                                           stones.largest, last ? last->enchantValue() : 0);
+    return requirement;
 }
 
 void CommandHeroEnchantItem::clientExecute(Player& player) {

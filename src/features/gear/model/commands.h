@@ -20,6 +20,8 @@ class CommandHeroEnchantItem : public HeroCommand {
 public:
     CommandHeroEnchantItem(PlayerHeroEntry& hero, int slot, const ResourceListData& material);
 
+    /// Invalid for an empty slot, and for stones that its item's last enchant step would take for nothing.
+    CommandRequirement prerequisiteCheck(Player& player) override;
     void clientExecute(Player& player) override;
 
 private:

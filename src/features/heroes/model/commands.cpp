@@ -60,7 +60,9 @@ void CommandHeroSkillUpgrade::clientExecute(Player& player) {
 
 CommandHeroConsumableUseXP::CommandHeroConsumableUseXP(PlayerHeroEntry& hero,
                                                        const ConsumableDescription* potion, int amount)
-    : HeroCommand(USE_POTION, hero, {{"libId", potion->id}, {"amount", amount}}) {
+    : HeroCommand(USE_POTION, hero, {{"libId", potion->id}, {"amount", amount}}),
+      _potionValue(potion->rewardAmount),
+      _amount(amount) {
     _isImmediate = false;
     _cost.emplace().addInventoryItem(potion, amount);
     _reward.emplace().addHeroXp(hero.hero(), toInt32(double(potion->rewardAmount) * amount));
@@ -68,7 +70,8 @@ CommandHeroConsumableUseXP::CommandHeroConsumableUseXP(PlayerHeroEntry& hero,
 
 CommandRequirement CommandHeroConsumableUseXP::prerequisiteCheck(Player& player) {
     CommandRequirement requirement = CostCommand::prerequisiteCheck(player);
-    requirement.invalid = hero().experience() > player.heroes->getMaxHeroExp();
+    requirement.invalid = !allTakenUnderCap(hero().experience(), int64_t{_potionValue} * _amount,
+                                            _potionValue, player.heroes->getMaxHeroExp());
     return requirement;
 }
 

@@ -56,6 +56,10 @@ public:
     CommandHeroConsumableUseXP(PlayerHeroEntry& hero, const ConsumableDescription* potion, int amount);
 
     CommandRequirement prerequisiteCheck(Player& player) override;
+
+private:
+    int _potionValue;
+    int _amount;
 };
 
 /// Everything that the player can do to a hero. Each operation sends one command and returns it.

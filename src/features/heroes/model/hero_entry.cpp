@@ -54,6 +54,10 @@ int experienceUnderCap(int experience, int amount, int cap) {
     return std::min(amount, std::max(0, cap - experience));
 }
 
+bool allTakenUnderCap(int64_t have, int64_t total, int64_t largest, int64_t cap) {
+    return have < cap && have + total - largest < cap;
+}
+
 PlayerHeroEnchantment::PlayerHeroEnchantment(const Json& slots, const HeroColorData* color) : _color(color) {
     for (int slot = 0; slot < SLOTS_COUNT; ++slot)
         _slots[slot] = slots[slot].asInt(EMPTY);

@@ -60,6 +60,10 @@ private:
 int experienceCap(const HeroLevel* topLevel);
 /// How much of `amount` a unit can still take. One that is above the cap keeps what it has.
 int experienceUnderCap(int experience, int amount, int cap);
+/// Whether each piece of what is poured in, from `have` towards `cap`, still adds something: none does at the
+/// cap, and a piece poured after it is reached would be spent for nothing, which the server refuses. The last
+/// piece may cross the cap; `largest` is the worth of the most valuable one, which could be that piece.
+bool allTakenUnderCap(int64_t have, int64_t total, int64_t largest, int64_t cap);
 battle::BattleStats statsChange(const battle::BattleStats& before, battle::BattleStats after);
 
 /// The server's record of any hero, owned or not.

@@ -1,5 +1,8 @@
 #include "features/heroes/model/potion_plan.h"
 
+#include "game/data/item_storages.h"
+#include "game/data/resource_list.h"
+
 #include <algorithm>
 #include <optional>
 
@@ -21,6 +24,16 @@ void removeOvercap(std::span<const PotionStock> kinds, PotionPlan& plan) {
 }
 
 } // namespace
+
+StonesWorth stonesWorth(const ResourceListData& materials) {
+    StonesWorth worth;
+    for (const Ref<InventoryItem>& item : materials.outputDisplay())
+        if (const auto* stone = item->item()->as<ConsumableDescription>(); stone && item->amount() > 0) {
+            worth.total += int64_t{stone->rewardAmount} * item->amount();
+            worth.largest = std::max<int64_t>(worth.largest, stone->rewardAmount);
+        }
+    return worth;
+}
 
 PotionPlan getPotionAmountsForExpDelta(std::span<const PotionStock> kinds, int expDelta) {
     PotionPlan plan{.amounts = std::vector<int>(kinds.size()), .overshoot = -std::max(expDelta, 0)};

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
 namespace velmora {
+
+class ResourceListData;
 
 /// One kind of item that is worth points, such as an experience potion.
 struct PotionStock {
@@ -19,6 +22,14 @@ struct PotionPlan {
     /// The points beyond the need. Negative when everything that is owned falls short, and is planned.
     int overshoot = 0;
 };
+
+/// The points of the enchanting stones in a list of materials, and those of the most valuable of them.
+struct StonesWorth {
+    int64_t total = 0;
+    int64_t largest = 0;
+};
+
+StonesWorth stonesWorth(const ResourceListData& materials);
 
 /// Covers `expDelta` points (of experience, or of a rune's enchantment) with few items and little waste. The
 /// kinds are in ascending value.

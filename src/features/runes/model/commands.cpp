@@ -2,9 +2,12 @@
 
 #include "features/clan/model/player_clan.h"
 #include "features/heroes/model/player_hero_data.h"
+#include "features/heroes/model/potion_plan.h"
+#include "features/runes/model/rune_description.h"
 #include "game/data/data_storage.h"
 #include "game/data/rule_storage.h"
 #include "game/player/player.h"
+#include "game/server/command_requirement.h"
 
 namespace velmora {
 
@@ -32,6 +35,16 @@ CommandHeroEnchantRune::CommandHeroEnchantRune(PlayerHeroEntry& hero, int tier,
                                                const ResourceListData& enchantMaterial)
     : RuneCommand("heroEnchantRune", hero, tier, {"items", withoutGold(enchantMaterial)}) {
     _cost = enchantMaterial;
+}
+
+CommandRequirement CommandHeroEnchantRune::prerequisiteCheck(Player& player) {
+    CommandRequirement requirement = CostCommand::prerequisiteCheck(player);
+    const RuneDescriptionStorage& runes = DataStorage::rune();
+    const RuneLevelDescription* cap = runes.getLevel(runes.getMaxLevelByHeroLevel(hero().levelNumber()));
+    const StonesWorth stones = stonesWorth(*_cost);
+    requirement.invalid = !allTakenUnderCap(hero().runes().getRuneEnchantment(runeTier()), stones.total,
+                                            stones.largest, cap ? cap->enchantValue : 0);
+    return requirement;
 }
 
 CommandHeroEnchantRuneStaromoney::CommandHeroEnchantRuneStaromoney(PlayerHeroEntry& hero, int tier)

@@ -21,6 +21,9 @@ private:
 class CommandHeroEnchantRune : public RuneCommand {
 public:
     CommandHeroEnchantRune(PlayerHeroEntry& hero, int tier, const ResourceListData& enchantMaterial);
+
+    /// Invalid for stones that the level allowed by the hero's level would take for nothing.
+    CommandRequirement prerequisiteCheck(Player& player) override;
 };
 
 /// Buys the points that are missing to the slot's next level.

@@ -4,6 +4,7 @@
 #include "features/titans/model/player_titan_data.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
+#include "game/data/level_storage.h"
 #include "game/data/rule_storage.h"
 #include "game/player/player.h"
 #include "game/server/command_requirement.h"
@@ -60,7 +61,7 @@ TitanExperienceCommand::TitanExperienceCommand(std::string name, Json args, Play
 }
 
 CommandRequirement TitanExperienceCommand::prerequisiteCheck(Player& player) {
-    return {.cost = _cost, .invalid = _titan->experience() > player.titans->getMaxTitanExp()};
+    return {.cost = _cost, .invalid = wastes(player)};
 }
 
 void TitanExperienceCommand::clientExecute(Player& player) {
@@ -77,12 +78,24 @@ CommandTitanLevelUp::CommandTitanLevelUp(PlayerTitanEntry& titan, const Inventor
     _cost.emplace().starmoney = price.amount();
 }
 
+bool CommandTitanLevelUp::wastes(const Player& player) const {
+    // The level bought at the team's cap would be cut off there.
+    return _titan->levelNumber() >= player.levelData().level()->maxTitanLevel;
+}
+
 CommandTitanConsumableUseXP::CommandTitanConsumableUseXP(PlayerTitanEntry& titan,
                                                          const ConsumableDescription* potion, int amount)
     : TitanExperienceCommand("consumableUseTitanXp",
                              argsFor(titan.id()).set("libId", potion->id).set("amount", amount), titan,
-                             toInt32(double(potion->rewardAmount) * amount)) {
+                             toInt32(double(potion->rewardAmount) * amount)),
+      _potionValue(potion->rewardAmount),
+      _amount(amount) {
     _cost.emplace().addInventoryItem(potion, amount);
+}
+
+bool CommandTitanConsumableUseXP::wastes(const Player& player) const {
+    return !allTakenUnderCap(_titan->experience(), int64_t{_potionValue} * _amount, _potionValue,
+                             player.titans->getMaxTitanExp());
 }
 
 Ref<CommandTitanCraft> TitanCommandList::titanCraft(const TitanDescription* titan) {

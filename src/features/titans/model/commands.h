@@ -40,8 +40,12 @@ public:
 protected:
     TitanExperienceCommand(std::string name, Json args, PlayerTitanEntry& titan, int experience);
 
-private:
+    /// Whether the cap would take some of what is paid for nothing, which the server refuses.
+    virtual bool wastes(const Player& player) const = 0;
+
     Ref<PlayerTitanEntry> _titan;
+
+private:
     int _experience;
 };
 
@@ -49,11 +53,20 @@ private:
 class CommandTitanLevelUp : public TitanExperienceCommand {
 public:
     CommandTitanLevelUp(PlayerTitanEntry& titan, const InventoryItem& price);
+
+private:
+    bool wastes(const Player& player) const override;
 };
 
 class CommandTitanConsumableUseXP : public TitanExperienceCommand {
 public:
     CommandTitanConsumableUseXP(PlayerTitanEntry& titan, const ConsumableDescription* potion, int amount);
+
+private:
+    bool wastes(const Player& player) const override;
+
+    int _potionValue;
+    int _amount;
 };
 
 /// Everything that the player can do to a titan. Each operation sends one command and returns it.
