@@ -6,6 +6,7 @@
 #include "game/player/player.h"
 #include "game/player/player_commands.h"
 #include "game/player/refillables.h"
+#include "game/server/account/account_manager.h"
 #include "game/server/command_manager.h"
 #include "game/server/command_requirement.h"
 #include "game/server/rpc/rpc_client.h"
@@ -441,6 +442,53 @@ TEST_F(Rpc, AGiftPastTheLargestAmountIsToldPlainlyAndTheRestOfItsBatchGoesAgain)
     EXPECT_EQ(player().gold(), gold);
     EXPECT_THAT(shown, ElementsAre(notice, notice));
     EXPECT_THAT(network().calls("mobileLogin").back().dump(), testing::HasSubstr("restart_tooMuch"));
+    EXPECT_THAT(takeErrors(), IsEmpty());
+    expectModelMatchesFreshLogin();
+}
+
+// The refused command's effect went ahead, so a fresh login follows; the batch's other commands, on both
+// sides of it, still go once each and are answered.
+TEST_F(Rpc, TheRestOfABatchGoesOnceAroundTheFreshLoginThatARefusedGiftAsks) {
+    server().registry().on("overfill", [](sandbox::Call& call) {
+        sandbox::grant(call, Json::object({{"gold", INT_MAX - call.player["gold"].asInt() + 1}}));
+        return Json(nullptr);
+    });
+    const auto before = count();
+    const auto ahead = make<CommandSpendAhead>("overfill");
+    ASSERT_TRUE(executeRPCCommand(ahead));
+    const auto after = echo(2);
+    const auto last = count();
+    settle();
+
+    EXPECT_TRUE(ahead->errorExpectant().isReady());
+    EXPECT_TRUE(before->completeExpectant().isReady());
+    EXPECT_TRUE(last->completeExpectant().isReady());
+    EXPECT_EQ(after->body().asInt(), 2);
+    EXPECT_EQ(last->body().asInt(), 2);
+    EXPECT_EQ(appliedOnServer(), 2);
+    EXPECT_THAT(network().calls("mobileLogin").back().dump(), testing::HasSubstr("restart_tooMuch"));
+    EXPECT_THAT(takeErrors(), IsEmpty());
+    expectModelMatchesFreshLogin();
+}
+
+// A fresh login that shares its request with a refused gift goes again with the rest: it is still under way,
+// so another login cannot start beside it.
+TEST_F(Rpc, ALoginSentAgainWithoutARefusedGiftIsStillUnderWay) {
+    server().registry().on("overfill", [](sandbox::Call& call) {
+        sandbox::grant(call, Json::object({{"gold", INT_MAX - call.player["gold"].asInt() + 1}}));
+        return Json(nullptr);
+    });
+    AccountService& account = core().account->service();
+    const IExpectant loggedIn = account.restart("test");
+    sendCommand("overfill");
+    while (network().calls("mobileLogin").size() < 2 && !loggedIn.isReady())
+        wait(1);
+    EXPECT_TRUE(account.isBusy());
+    settle();
+
+    EXPECT_TRUE(loggedIn.isReady());
+    EXPECT_FALSE(account.isBusy());
+    EXPECT_EQ(network().calls("mobileLogin").size(), 2u);
     EXPECT_THAT(takeErrors(), IsEmpty());
     expectModelMatchesFreshLogin();
 }

@@ -49,7 +49,7 @@ TEST_F(ThreeBoxes, TheFairMarksTheFreeBoxWhichOpensFreeThenTenForGemsUntilTheFai
     ASSERT_EQ(topWindowName(), ThreeBoxesWindows::WINDOW_NAME);
     EXPECT_TRUE(isShown("marker_button_open_1"));
     EXPECT_FALSE(isShown("marker_button_open_2"));
-    EXPECT_EQ(text("tf_box_3"), "Golden box");
+    EXPECT_EQ(text("tf_box_3"), "Golden Box");
 
     tap("button_open_1");
     ASSERT_EQ(topWindowName(), "threeBoxesOneBox");
@@ -142,7 +142,7 @@ TEST_F(ThreeBoxes, AnOfferOfTwoBoxesLeavesTheThirdColumnOut) {
         WeakRef<PlayerSpecialOfferEntry>(player().specialOffer->getSpecialOfferById(901)));
     settle();
     ASSERT_EQ(topWindowName(), ThreeBoxesWindows::WINDOW_NAME);
-    EXPECT_EQ(text("tf_box_1"), "Golden box") << "the boxes stand in their order";
+    EXPECT_EQ(text("tf_box_1"), "Golden Box") << "the boxes stand in their order";
     EXPECT_TRUE(isShown("button_open_2"));
     EXPECT_FALSE(isShown("button_open_3"));
     EXPECT_FALSE(isShown("tf_box_3"));

@@ -395,7 +395,7 @@ TEST_F(LeagueJourney, WithNoTriesFiveAreBoughtAndOnceSpentNoFightIsOffered) {
     rest();
     ASSERT_EQ(topWindowName(), "arena_buy_tries");
     // What the window offers for its price is what the purchase brings and takes.
-    EXPECT_TRUE(showsText("5 more fights today?"));
+    EXPECT_TRUE(showsText("Buy 5 more league fights for today?"));
     EXPECT_EQ(text("button_buy/tf_item_cost"), "100");
     const int starmoney = player().starmoney();
     tap("button_buy");

@@ -48,7 +48,7 @@ TEST_F(TitanWindows, ATitanIsSummonedRaisedWithPotionsAndGemsAndEvolved) {
     // Those that can be summoned come first.
     EXPECT_TRUE(isShown(tile(titan, "button_summon")));
     tap(tile(titan, "button_summon"));
-    EXPECT_EQ(text("tf_label_header"), "Summon the titan");
+    EXPECT_EQ(text("tf_label_header"), "Summoning");
     // The text names the stones and the plate the gold: together they are the whole price.
     const EvolutionStar& first = *titan->startingStar->star;
     const int stones = first.summonFragmentCost, gold = first.summonGoldCost.gold;
@@ -88,7 +88,7 @@ TEST_F(TitanWindows, ATitanIsSummonedRaisedWithPotionsAndGemsAndEvolved) {
     EXPECT_EQ(text("hp/tf_value"), NumberUtils::numberToString(toInt32(roundHalfUp(entry.battleStats().hp))));
 
     tap("button_evolve");
-    EXPECT_EQ(text("tf_label_header"), "Evolve the titan");
+    EXPECT_EQ(text("tf_label_header"), "Evolution");
     EXPECT_EQ(text("button_ok"), "Evolve");
     tap("button_ok");
     EXPECT_EQ(entry.starCount(), 2);

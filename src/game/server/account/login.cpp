@@ -114,13 +114,16 @@ void CommandMobileLogin::checkTheClock() const {
     });
 }
 
-// Not every failure reaches a command: another's critical error may come first, or no answer at all.
+// Not every failure reaches a command: another's critical error may come first, or no answer at all. A login
+// that goes again, as the rest of a batch whose other call was refused, is not abandoned.
 void CommandMobileLogin::onRpc_responseHandler() {
-    Scheduler::instance().post({nullptr, [self = Ref<CommandMobileLogin>(this)] {
-                                    const IExpectant complete = self->completeExpectant();
-                                    if (complete.isDestroyed() || !complete.isReady())
-                                        self->signal_abandoned.dispatch();
-                                }});
+    Scheduler::instance().post(
+        {nullptr, [self = Ref<CommandMobileLogin>(this)] {
+             const IExpectant complete = self->completeExpectant();
+             if (complete.isDestroyed() ||
+                 (!complete.isReady() && !core().commandManager->rpcClient().holds(*self)))
+                 self->signal_abandoned.dispatch();
+         }});
 }
 
 } // namespace velmora

@@ -154,6 +154,11 @@ void RpcClient::setNetworkState(const BooleanProperty& available) {
     available.onValue(this, &RpcClient::checkQueue);
 }
 
+bool RpcClient::holds(const RPCCommandBase& command) const {
+    const auto isIt = [&](const Ref<RPCCommandBase>& held) { return held.get() == &command; };
+    return std::ranges::any_of(_queue, isIt) || (_inFlight && std::ranges::any_of(_inFlight->commands, isIt));
+}
+
 bool RpcClient::canSend() const {
     return !_queue.empty() && !_inFlight && (!_networkAvailable || _networkAvailable->value());
 }

@@ -103,6 +103,8 @@ public:
     bool hasBlockingRequests() const { return _hasBlockingRequests; }
     /// Nothing is queued or in flight.
     bool isIdle() const { return !_inFlight && _queue.empty(); }
+    /// The command is queued or in flight: one that a refusal of another's call sends again is still going.
+    bool holds(const RPCCommandBase& command) const;
     /// From now on, sends only while the property is true. It must outlive the client.
     void setNetworkState(const BooleanProperty& available);
 
