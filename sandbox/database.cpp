@@ -262,11 +262,9 @@ bool hasMemberAt(Json value, const std::string& path) {
 
 std::vector<std::string> Transaction::idsByMember(const std::string& kind, const std::string& path,
                                                   bool present) {
-    auto ids = _database.query(present ? "SELECT id FROM documents WHERE kind = ? AND json_type(body, ?) "
-                                         "IS NOT NULL ORDER BY rowid"
-                                       : "SELECT id FROM documents WHERE kind = ? AND json_type(body, ?) "
-                                         "IS NULL ORDER BY rowid",
-                               {kind, concat("$.", path)});
+    const std::string sql = concat("SELECT id FROM documents WHERE kind = ? AND json_type(body, ?) IS ",
+                                   present ? "NOT NULL" : "NULL", " ORDER BY rowid");
+    auto ids = _database.query(sql.c_str(), {kind, concat("$.", path)});
     for (const auto& [document, entry] : _documents) {
         if (document.first != kind)
             continue;

@@ -8,29 +8,8 @@ set -euo pipefail
 build=$1 screens=$2
 : "${DISPLAY:?real_window.sh needs a display}"
 
-work=$(mktemp -d)
-log=$work/client.log
-sandbox= client=
-finish() {
-  (($? == 0)) || tail -n 40 "$log" >&2
-  kill $client $sandbox 2>/dev/null || true
-  wait
-  rm -rf "$work"
-}
-trap finish EXIT
+source "$(dirname "$0")/real_client.sh"
 
-# await WHAT COMMAND...
-await() {
-  local deadline=$((SECONDS + 120))
-  until "${@:2}"; do
-    if ((SECONDS > deadline)) || ! kill -0 ${client:-$sandbox} 2>/dev/null; then
-      "${@:2}" && return
-      echo "Gave up waiting for $1." >&2
-      exit 1
-    fi
-    sleep 0.2
-  done
-}
 logged() { grep -q -- "$1" "$log"; }
 has_ended() { ! kill -0 "$client" 2>/dev/null; }
 # Whether every window that the log saw open has closed again.
@@ -45,15 +24,7 @@ back() { xdotool key Escape; }
 # repeat_until TEST ACTION...
 repeat_until() { $1 || { "${@:2}" && sleep 1 && $1; }; }
 
-"$build/velmora-sandbox" --content "$build/content" --profile veteran --port 0 \
-  --write-config "$work/velmora.json" &
-sandbox=$!
-touch "$log"
-await "the sandbox" test -f "$work/velmora.json"
-
-SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
-  "$build/velmora" --config "$work/velmora.json" --data-dir "$work/player" --verbose 2>"$log" &
-client=$!
+start_game
 await "the preloader to go" logged preloader_hide
 window=$(xdotool search --name '^Velmora$')
 xdotool windowfocus "$window"

@@ -9,37 +9,8 @@ for program in Xvfb xdpyinfo openbox wmctrl xdotool xprop xwininfo; do
   command -v $program >/dev/null || { echo "Skipped: $program is not installed."; exit 77; }
 done
 
-work=$(mktemp -d)
-log=$work/client.log
-display= manager= sandbox= client=
-finish() {
-  (($? == 0)) || tail -n 40 "$log" "$work/openbox.log" >&2
-  kill $client $sandbox $manager $display 2>/dev/null || true
-  # What has not ended in five seconds is ended by force, so that a stuck process does not hold the test.
-  for _ in {1..50}; do [[ $(jobs -pr) ]] || break; sleep 0.1; done
-  kill -9 $(jobs -pr) 2>/dev/null || true
-  wait
-  rm -rf "$work"
-}
-trap finish EXIT
-
-# Every process started so far still runs.
-alive() {
-  local process
-  for process in $display $manager $sandbox $client; do kill -0 "$process" 2>/dev/null || return 1; done
-}
-# await WHAT COMMAND... gives up when one of the processes has ended, or after two minutes
-await() {
-  local deadline=$((SECONDS + 120))
-  until "${@:2}"; do
-    if ((SECONDS > deadline)) || ! alive; then
-      "${@:2}" && return
-      echo "Gave up waiting for $1." >&2
-      exit 1
-    fi
-    sleep 0.2
-  done
-}
+source "$(dirname "$0")/real_client.sh"
+logs=("$work/openbox.log")
 
 # Without -noreset the server starts afresh as the probe below leaves it, and the window manager, connecting
 # meanwhile, finds no display.
@@ -49,22 +20,15 @@ if [[ $number ]]; then
 else
   Xvfb -displayfd 3 -screen 0 1024x600x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
 fi
-display=$!
+started $!
 await "the display server" test -s "$work/display"
 export DISPLAY=:$(<"$work/display")
 await "the display server to take clients" eval 'xdpyinfo >/dev/null 2>&1'
 openbox >"$work/openbox.log" 2>&1 &
-manager=$!
+started $!
 await "the window manager" eval 'wmctrl -m >/dev/null 2>&1'
 
-"$build/velmora-sandbox" --content "$build/content" --profile veteran --port 0 \
-  --write-config "$work/velmora.json" &
-sandbox=$!
-touch "$log"
-await "the sandbox" test -f "$work/velmora.json"
-SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
-  "$build/velmora" --config "$work/velmora.json" --data-dir "$work/player" --verbose 2>"$log" &
-client=$!
+start_game
 framed() { xprop -id "$window" _NET_FRAME_EXTENTS | grep -q =; }
 await "the window" eval 'window=$(xdotool search --name "^Velmora$")'
 await "the window manager's frame" framed

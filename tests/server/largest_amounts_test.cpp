@@ -1,11 +1,11 @@
 #include "base/translate.h"
-#include "features/battles/model/battle_thread.h"
 #include "features/battles/ui/hud/battle_gui_mediator.h"
 #include "game/player/player.h"
 #include "game/server/command_manager.h"
 #include "game/ui/popups/popup_manager.h"
 #include "sandbox/call.h"
 #include "sandbox/mail.h"
+#include "support/client/battle_fixture.h"
 #include "support/client/player_driver.h"
 
 #include <climits>
@@ -85,12 +85,7 @@ TEST_F(LargestAmounts, AWonBattlesRewardPastThemEndsTheBattleUnderTheMessage) {
     tap("world_4/minor$0");
     tap("button_start");
     tap("button_start");
-    waitUntil(isBattleShown);
-    rest();
-    if (isShown("button_auto"))
-        tap("button_auto");
-    waitUntil([] { return !isBattleShown(); }, 900000);
-    rest();
+    playTheBattleOnAuto(*this);
 
     EXPECT_EQ(topWindowName(), "message_popup");
     EXPECT_TRUE(showsText(Translate::translate(RPCCommandBase::TOO_MUCH_NOTICE)));

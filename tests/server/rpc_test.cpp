@@ -59,6 +59,11 @@ protected:
             call.extras().merge(call.args["extras"]);
             return call.args["value"];
         });
+        // A gift one past the largest amount of gold, which the sandbox refuses.
+        server().registry().on("overfill", [](sandbox::Call& call) {
+            sandbox::grant(call, Json::object({{"gold", INT_MAX - call.player["gold"].asInt() + 1}}));
+            return Json(nullptr);
+        });
         login();
         network().log.clear();
     }
@@ -414,10 +419,6 @@ TEST_F(Rpc, ACommandDroppedAtItsDeadlineTakesBackTheEffectThatWentAhead) {
 // the error screen, the other commands go again, and an effect that went ahead is taken back by a fresh
 // login.
 TEST_F(Rpc, AGiftPastTheLargestAmountIsToldPlainlyAndTheRestOfItsBatchGoesAgain) {
-    server().registry().on("overfill", [](sandbox::Call& call) {
-        sandbox::grant(call, Json::object({{"gold", INT_MAX - call.player["gold"].asInt() + 1}}));
-        return Json(nullptr);
-    });
     std::vector<std::string> shown;
     manager().signal_softError.add(
         this, [&](const std::string& text, const std::string&) { shown.push_back(text); });
@@ -449,10 +450,6 @@ TEST_F(Rpc, AGiftPastTheLargestAmountIsToldPlainlyAndTheRestOfItsBatchGoesAgain)
 // The refused command's effect went ahead, so a fresh login follows; the batch's other commands, on both
 // sides of it, still go once each and are answered.
 TEST_F(Rpc, TheRestOfABatchGoesOnceAroundTheFreshLoginThatARefusedGiftAsks) {
-    server().registry().on("overfill", [](sandbox::Call& call) {
-        sandbox::grant(call, Json::object({{"gold", INT_MAX - call.player["gold"].asInt() + 1}}));
-        return Json(nullptr);
-    });
     const auto before = count();
     const auto ahead = make<CommandSpendAhead>("overfill");
     ASSERT_TRUE(executeRPCCommand(ahead));
@@ -474,10 +471,6 @@ TEST_F(Rpc, TheRestOfABatchGoesOnceAroundTheFreshLoginThatARefusedGiftAsks) {
 // A fresh login that shares its request with a refused gift goes again with the rest: it is still under way,
 // so another login cannot start beside it.
 TEST_F(Rpc, ALoginSentAgainWithoutARefusedGiftIsStillUnderWay) {
-    server().registry().on("overfill", [](sandbox::Call& call) {
-        sandbox::grant(call, Json::object({{"gold", INT_MAX - call.player["gold"].asInt() + 1}}));
-        return Json(nullptr);
-    });
     AccountService& account = core().account->service();
     const IExpectant loggedIn = account.restart("test");
     sendCommand("overfill");

@@ -110,8 +110,9 @@ bool RPCCommandBase::isPastDeadline(int64_t leewaySeconds) const {
 // The servers say "NotFound" of an offer or a quest that has gone with its end, and "NotAvailable" of one
 // that they still know.
 bool RPCCommandBase::missedDeadline(const CommandResultError& error) const {
-    return refusedOwnCall(error) && (error.name == "NotAvailable" || error.name == "NotFound") &&
-           isPastDeadline(SERVER_CLOCK_LEEWAY);
+    const bool ended = error.name == "NotAvailable" || error.name == "NotFound" ||
+                       (_deadline && !_deadline->refusal.empty() && error.name == _deadline->refusal);
+    return refusedOwnCall(error) && ended && isPastDeadline(SERVER_CLOCK_LEEWAY);
 }
 
 bool RPCCommandBase::overfills(const CommandResultError& error) const {

@@ -56,6 +56,9 @@ struct CommandDeadline {
     std::string notice;
     /// Asks again for what the feature shows; may be empty.
     Delegate<> refresh = {};
+    /// The server's own name for its refusal of what has ended, where it has one beside "NotAvailable" and
+    /// "NotFound" (the expeditions' "NoSubscription"); may be empty.
+    std::string refusal = {};
 };
 
 /// A command as its listeners get it. A handler takes it as the class it expects, as in

@@ -3,7 +3,6 @@
 #include "base/game_timer.h"
 #include "controls/list.h"
 #include "display/image.h"
-#include "features/battles/model/battle_thread.h"
 #include "features/battles/ui/hud/battle_gui_mediator.h"
 #include "features/chests/model/town_chest.h"
 #include "features/home/ui/town_buttons.h"
@@ -23,6 +22,7 @@
 #include "sandbox/call.h"
 #include "sandbox/economy.h"
 #include "sandbox/mail.h"
+#include "support/client/battle_fixture.h"
 #include "support/client/player_driver.h"
 #include "support/client/time_skips.h"
 
@@ -71,12 +71,7 @@ protected:
         rest();
         tap(concat("world_1/minor$", index));
         tap("button_start");
-        waitUntil(isBattleShown);
-        rest();
-        if (isShown("button_auto"))
-            tap("button_auto");
-        waitUntil([] { return !isBattleShown(); }, 900000);
-        rest();
+        playTheBattleOnAuto(*this);
         wait(3000);
         tap("button_finish");
     }

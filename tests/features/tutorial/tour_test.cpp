@@ -34,6 +34,7 @@
 #include "sandbox/clans.h"
 #include "sandbox/economy.h"
 #include "sandbox/units.h"
+#include "support/client/battle_fixture.h"
 #include "support/client/player_driver.h"
 
 namespace velmora::test {
@@ -856,12 +857,7 @@ TEST_F(Tour, AfterTheFourthMissionTheTourLeadsToBorrumsSummon) {
     tap("button_campaign");
     tap("world_1/major$0");
     tap("button_start");
-    waitUntil(isBattleShown);
-    rest();
-    if (isShown("button_auto"))
-        tap("button_auto");
-    waitUntil([] { return !isBattleShown(); }, 900000);
-    rest();
+    playTheBattleOnAuto(*this);
     ASSERT_GT(serverPlayer()["missions"]["4"]["stars"].asInt(), 0);
     EXPECT_EQ(serverPlayer()["tutorial"]["6"].asInt(), 1);
     // The step waits for the reward window, then leads back to the town by whichever close is lit.

@@ -99,4 +99,14 @@ void leaveTheBattle(PlayerDriver& player) {
     player.tapText("Leave");
 }
 
+void playTheBattleOnAuto(PlayerDriver& player) {
+    player.waitUntil(isBattleShown);
+    player.rest();
+    if (PlayerDriver::isShown("button_auto"))
+        player.tap("button_auto");
+    // A whole battle at the test speed takes some minutes of virtual time.
+    player.waitUntil([] { return !isBattleShown(); }, 900000);
+    player.rest();
+}
+
 } // namespace velmora::test

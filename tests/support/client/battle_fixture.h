@@ -29,6 +29,10 @@ void fightToTheEnd(TestClient& client);
 /// Leaves the battle shown by its pause window's "Leave", as a player does.
 void leaveTheBattle(PlayerDriver& player);
 
+/// Waits for a battle to be shown, taps its Auto where the mode has one, as a player does, and waits until
+/// the battle has played out and its screen has gone.
+void playTheBattleOnAuto(PlayerDriver& player);
+
 /// Makes a thread in a turn of its own, as a game mode would, and waits until its first wave runs.
 template <class Thread = BattleThread, class... Args>
 Ref<Thread> showBattle(TestClient& client, Args&&... args) {

@@ -6,7 +6,6 @@
 #include "game/data/data_storage.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
-#include "game/server/server_clock.h"
 
 namespace velmora {
 
@@ -26,14 +25,10 @@ CommandExpeditionSendHeroes::CommandExpeditionSendHeroes(const PlayerExpeditionE
     if (slot && slot->unlockRequirementSubscription) {
         const PlayerSubscriptionInfoValueObject& subscription =
             GameModel::player().subscription->subscriptionInfo();
-        setDeadline({subscription.isActive() ? subscription.endTime() : CommandDeadline::LONG_PAST,
-                     "UI_EXPEDITION_SUBSCRIPTION_ENDED"});
+        setDeadline({.endTime = subscription.isActive() ? subscription.endTime() : CommandDeadline::LONG_PAST,
+                     .notice = "UI_EXPEDITION_SUBSCRIPTION_ENDED",
+                     .refusal = "NoSubscription"});
     }
-}
-
-bool CommandExpeditionSendHeroes::missedDeadline(const CommandResultError& error) const {
-    return RPCCommandBase::missedDeadline(error) ||
-           (refusedOwnCall(error) && error.name == "NoSubscription" && isPastDeadline(SERVER_CLOCK_LEEWAY));
 }
 
 void CommandExpeditionSendHeroes::clientExecute(Player& player) {

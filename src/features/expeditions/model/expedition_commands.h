@@ -19,8 +19,6 @@ public:
     CommandExpeditionSendHeroes(const PlayerExpeditionEntry& expedition, std::vector<int> heroes);
 
     void clientExecute(Player& player) override;
-    /// The server refuses a slot of the subscription once the subscription has ended.
-    bool missedDeadline(const CommandResultError& error) const override;
 
 private:
     int _expeditionId;
