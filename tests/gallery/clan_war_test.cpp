@@ -361,6 +361,18 @@ GALLERY(clan_war, global_attack_gather_team_beaten) {
     tap("row$0/button_attack");
 }
 
+// A titan slot's gathering, under the defender's titans.
+GALLERY(clan_war, global_attack_gather_titans) {
+    arrange(sandbox::globalClanWarJoin);
+    core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).getCurrentWar();
+    settle();
+    make<clan_war::ClanWarFortificationPopupMediator>(clan_war::ClanWarType::GLOBAL,
+                                                      clan_war::ClanWarFortificationId::valueOf(2), true)
+        ->open();
+    rest();
+    tap("row$0/button_attack");
+}
+
 GALLERY(clan_war, global_defence) {
     arrange(sandbox::globalClanWarJoin);
     core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).getCurrentWar();

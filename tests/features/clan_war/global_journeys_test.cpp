@@ -1322,6 +1322,27 @@ TEST_F(GlobalClanWarJourneys, TheAttacksGatheringWeighsEachEnemyTeamAsTheServerD
     }
 }
 
+// A titan slot's gathering shows the defender's titans and their power, as a hero slot's shows his heroes.
+TEST_F(GlobalClanWarJourneys, ATitanSlotsGatheringShowsTheDefendersTitans) {
+    openTheWarMap();
+    tap("maps/enemy_map/building$1/button");
+    ASSERT_EQ(text("row$0/tf_slot"), "Slot 1: Titans");
+    const clan_war::ClanWarCurrentWar& war =
+        *core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).currentWar;
+    const clan_war::ClanWarSlot& slot = war.attack->getSlot(clan_war::ClanWarSlotId::valueOf(4));
+    ASSERT_EQ(slot.desc.unitType, UnitType::TITAN);
+    const clan_war::ClanWarUnitTeam& titans = *slot.getTeamByOrder(0);
+    int power = 0;
+    for (const UnitSourceData& titan : titans)
+        power += titan.power;
+    tap("row$0/button_attack");
+    EXPECT_EQ(text("tf_label_enemy_team"), "Enemy team");
+    EXPECT_EQ(text("tf_enemy_power"), NumberUtils::numberToString(power));
+    for (size_t index = 0; index < titans.size(); ++index)
+        EXPECT_TRUE(isShown(concat("enemy_team_list/hero$", index))) << index;
+    EXPECT_EQ(text("button_start"), "Attack");
+}
+
 // After an attack has beaten the first of a slot's two teams, the slot's row shows that team faded, and the
 // next attack's gathering says that nothing stands of it, takes no heroes against it (they would not fight)
 // and asks heroes only for the second.

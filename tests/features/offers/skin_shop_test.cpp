@@ -1,3 +1,4 @@
+#include "base/translate.h"
 #include "features/offers/ui/skin_shop_view.h"
 #include "features/offers/ui/welcome_back_popups.h"
 #include "game/data/data_storage.h"
@@ -14,6 +15,8 @@
 #include "sandbox/server.h"
 #include "support/client/player_driver.h"
 #include "support/client/time_skips.h"
+
+#include <climits>
 
 namespace velmora::test {
 namespace {
@@ -102,6 +105,29 @@ TEST_F(SkinShop, TheSkinShopsPrizeMarkerGoesWithTheDaysCoinsAndComesBackWithTheN
     EXPECT_EQ(rule->icon(), NotifyIcon::PRIZE_ICON);
     EXPECT_EQ(updates, 2);
     rule->dispose();
+}
+
+// The day's coins refused as past the most he can hold: the refusal is told once, and the tab's later
+// openings ask no more until the reward is offered anew.
+TEST_F(SkinShop, TheDaysCoinsRefusedForWantOfRoomAreNotAskedForAtEachOpening) {
+    login(Profile::Veteran);
+    arrange(
+        [](sandbox::Call& call) { call.player.objectAt("inventory").objectAt("coin").set("15", INT_MAX); });
+    GamePopupManager::closeAll();
+    auto& daily =
+        dynamic_cast<PlayerSpecialOfferDailyReward&>(*player().specialOffer->getSpecialOfferById(131));
+    const size_t before = network().calls("offerFarmReward").size();
+    DailyRewardWindows::farm(daily);
+    settle();
+    ASSERT_EQ(network().calls("offerFarmReward").size(), before + 1);
+    EXPECT_TRUE(showsText(Translate::translate(RPCCommandBase::TOO_MUCH_NOTICE)));
+    GamePopupManager::closeAll();
+    auto& again =
+        dynamic_cast<PlayerSpecialOfferDailyReward&>(*player().specialOffer->getSpecialOfferById(131));
+    DailyRewardWindows::farm(again);
+    settle();
+    EXPECT_EQ(network().calls("offerFarmReward").size(), before + 1);
+    EXPECT_FALSE(again.freeRewardObtained());
 }
 
 } // namespace

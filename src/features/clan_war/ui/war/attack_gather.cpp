@@ -7,6 +7,7 @@
 #include "features/clan_war/model/war/clan_war_lib.h"
 #include "features/heroes/model/unit_source_data.h"
 #include "features/heroes/model/unit_value_object.h"
+#include "features/teams/ui/gather_popups.h"
 #include "game/ui/popups/popup_list.h"
 
 namespace velmora {
@@ -20,6 +21,40 @@ std::vector<UnitList> facingStanding(const clan_war::ClanWarTeams& enemies, std:
             teams[index].clear();
     return teams;
 }
+
+/// The server's figure of each unit, as the war's other windows weigh a team: the portraits are made from the
+/// unit's level, stars and colour alone, without its skills and gear.
+int powerOf(const clan_war::ClanWarUnitTeam& team) {
+    int power = 0;
+    for (const UnitSourceData& unit : team)
+        power += unit.power;
+    return power;
+}
+
+UnitValueObjects portraitsOf(const clan_war::ClanWarUnitTeam& team) {
+    UnitValueObjects portraits;
+    for (const UnitSourceData& unit : team)
+        if (auto entry = UnitUtils::createEntryValueObjectFromRawData(Json::object(
+                {{"id", unit.id}, {"level", unit.level}, {"star", unit.star}, {"color", unit.color}})))
+            portraits.push_back(entry);
+    return portraits;
+}
+
+/// One team, under the one that it will fight.
+class ClanWarAttackTitansGatherPopup : public TeamGatherPopup {
+public:
+    explicit ClanWarAttackTitansGatherPopup(ClanWarAttackTitansGatherPopupMediator* owner)
+        : TeamGatherPopup(owner, create_dialog_arena_team_gather), _attack(*owner) {}
+
+protected:
+    void build() override {
+        clip->setTitle(mediator->text_dialogCaption());
+        showEnemy(Translate::translate("UI_TOWER_ENEMY_TEAM"), _attack.enemyPower(), _attack.enemyTitans());
+    }
+
+private:
+    const ClanWarAttackTitansGatherPopupMediator& _attack;
+};
 
 } // namespace
 
@@ -52,24 +87,11 @@ void ClanWarAttackTeamsGatherPopupMediator::action_changeTeamIndices(int from, i
 }
 
 int ClanWarAttackTeamsGatherPopupMediator::enemyPower() const {
-    // The server's figure of each unit, as the war's other windows weigh a team: the portraits are made from
-    // the unit's level, stars and colour alone, without its skills and gear.
-    int power = 0;
-    if (!selectedIsBeaten())
-        for (const UnitSourceData& unit : selectedEnemy())
-            power += unit.power;
-    return power;
+    return selectedIsBeaten() ? 0 : powerOf(selectedEnemy());
 }
 
 UnitValueObjects ClanWarAttackTeamsGatherPopupMediator::enemyHeroes() const {
-    if (selectedIsBeaten())
-        return {};
-    UnitValueObjects team;
-    for (const UnitSourceData& unit : selectedEnemy())
-        if (auto entry = UnitUtils::createEntryValueObjectFromRawData(Json::object(
-                {{"id", unit.id}, {"level", unit.level}, {"star", unit.star}, {"color", unit.color}})))
-            team.push_back(entry);
-    return team;
+    return selectedIsBeaten() ? UnitValueObjects() : portraitsOf(selectedEnemy());
 }
 
 std::string ClanWarAttackTeamsGatherPopupMediator::enemyTeamTooltip() const {
@@ -95,6 +117,24 @@ void ClanWarAttackTeamsGatherPopupMediator::sayBeaten() const {
 
 const std::vector<UnitSourceData>& ClanWarAttackTeamsGatherPopupMediator::selectedEnemy() const {
     return _enemies.at(static_cast<size_t>(selectedTeam().value()));
+}
+
+ClanWarAttackTitansGatherPopupMediator::ClanWarAttackTitansGatherPopupMediator(
+    clan_war::ClanWarUnitTeam enemy)
+    : _enemy(std::move(enemy)) {
+    startButtonLabel = Translate::translate("UI_CLAN_WAR_ATTACK");
+}
+
+Ref<PopupBase> ClanWarAttackTitansGatherPopupMediator::createPopup() {
+    return make<ClanWarAttackTitansGatherPopup>(this);
+}
+
+int ClanWarAttackTitansGatherPopupMediator::enemyPower() const {
+    return powerOf(_enemy);
+}
+
+UnitValueObjects ClanWarAttackTitansGatherPopupMediator::enemyTitans() const {
+    return portraitsOf(_enemy);
 }
 
 } // namespace velmora

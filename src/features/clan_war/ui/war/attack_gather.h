@@ -36,4 +36,20 @@ private:
     clan_war::ClanWarTeams _enemies;
 };
 
+/// Gathers the titans of a titan slot's attack, under the enemy's titans that they will fight.
+class ClanWarAttackTitansGatherPopupMediator : public TeamGatherPopupMediator {
+public:
+    explicit ClanWarAttackTitansGatherPopupMediator(clan_war::ClanWarUnitTeam enemy);
+
+    Ref<PopupBase> createPopup() override;
+    int enemyPower() const;
+    UnitValueObjects enemyTitans() const;
+
+protected:
+    UnitList getAllHeroes() const override { return playableTitans(); }
+
+private:
+    clan_war::ClanWarUnitTeam _enemy;
+};
+
 } // namespace velmora

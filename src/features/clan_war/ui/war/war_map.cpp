@@ -58,15 +58,6 @@ std::vector<ClanWarSlot*> slotsOf(const ClanWarFortificationDescription& fortifi
     return slots;
 }
 
-/// Titans for a titan slot's attack, one team.
-class ClanWarAttackTitanGatherPopupMediator : public TeamGatherPopupMediator {
-public:
-    ClanWarAttackTitanGatherPopupMediator() { startButtonLabel = translate("UI_CLAN_WAR_ATTACK"); }
-
-protected:
-    UnitList getAllHeroes() const override { return playableTitans(); }
-};
-
 } // namespace
 
 PopupBgData clanWarBackground(const ClanWarType& type, bool mirror) {
@@ -165,7 +156,8 @@ void ClanWarFortificationPopupMediator::action_attack(ClanWarSlot& slot) {
         gather->open();
         return;
     }
-    auto gather = make<ClanWarAttackTitanGatherPopupMediator>();
+    const ClanWarUnitTeam* enemy = slot.getTeamByOrder(0);
+    auto gather = make<ClanWarAttackTitansGatherPopupMediator>(enemy ? *enemy : ClanWarUnitTeam());
     gather->signal_teamGatherComplete.add(this, [attack](TeamGatherPopupMediator& done) {
         attack({done.descriptionList()});
         done.close();
