@@ -1,3 +1,4 @@
+#include "clip/gui/gui_animation.h"
 #include "features/boss/model/player_boss.h"
 #include "features/boss/ui/boss_popups.h"
 #include "game/player/game_model.h"
@@ -80,6 +81,31 @@ TEST_F(BossChestSale, APackStillUnsentAtTheSalesEndIsNotBoughtAndSaysSo) {
     EXPECT_EQ(text("cost_button_pack/tf_item_cost"), "270");
     EXPECT_FALSE(isShown("cost_button_pack/block_old_cost")) << "the ended sale's price crossed out";
     expectModelMatchesFreshLogin();
+}
+
+// The chest's idle animation changes its bounds from frame to frame; the badge keeps its place whatever frame
+// the animation stands at when the window comes back from a chest's reward.
+TEST_F(BossChestSale, TheBadgeKeepsItsPlaceWhenTheWindowComesBackFromAReward) {
+    openChests(true);
+    const Rect placed = element("offer_boss_chest_sale").getBounds(nullptr);
+    GuiAnimation& chest = bound<GuiAnimation>("anim_idle");
+    const double builtTop = chest.container()->getBounds(nullptr).y;
+    int movedFrame = 0;
+    for (int frame = 0; frame <= chest.lastFrame() && movedFrame == 0; ++frame) {
+        chest.gotoAndStop(frame);
+        if (std::abs(chest.container()->getBounds(nullptr).y - builtTop) > 5)
+            movedFrame = frame;
+    }
+    ASSERT_NE(movedFrame, 0) << "an idle chest whose bounds never move";
+
+    tap("cost_button_single");
+    ASSERT_EQ(topWindowName(), "bossChestReward");
+    tap("button_close");
+    ASSERT_EQ(topWindowName(), "bossChest");
+    ASSERT_EQ(chest.currentFrame(), movedFrame);
+    const Rect back = element("offer_boss_chest_sale").getBounds(nullptr);
+    EXPECT_NEAR(back.x, placed.x, 0.5);
+    EXPECT_NEAR(back.y, placed.y, 0.5);
 }
 
 TEST_F(BossChestSale, WithoutASaleTheWindowKeepsItsOwnButtons) {

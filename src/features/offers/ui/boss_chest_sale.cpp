@@ -57,6 +57,18 @@ Ref<InventoryItem> regularPrice(const char* amount) {
     return ResourceListData(DataStorage::rule().getValue("bossChest")["cost"][amount]).outputDisplayFirst();
 }
 
+/// Directly above the chest, clear of it, and off its middle towards the screen's edge so that the badge
+/// leaves the title's ribbon alone. The chest's idle animation changes its bounds from frame to frame, and
+/// the window comes back on the stage at whatever frame it has reached: so the badge keeps to the chest's
+/// origin, at the distance that the chest's bounds give as the window is built.
+RelativeAlignment overChest(const DisplayObject& chest, const DisplayObject& badge) {
+    const Rect area = chest.getBounds(chest.parent());
+    const Rect own = badge.localBounds();
+    const Point origin = chest.position();
+    return {.paddingLeft = area.center().x - origin.x - own.center().x - CLEAR_OF_TITLE,
+            .paddingTop = area.y - origin.y - own.bottom()};
+}
+
 } // namespace
 
 void OfferCostReplaceBossChestAddGraphicsBossChestController::setTargets(Ref<CostButton>& pack10,
@@ -98,13 +110,8 @@ void OfferCostReplaceBossChestAddGraphicsBossChestController::start(RewardAnimat
     _badge->start();
     if (!_badge->graphics())
         return;
-    // Directly above the chest's animation, clear of the chest, and off the centre towards the screen's edge
-    // so that it leaves the title's ribbon alone.
     _badge->displayStyle()->setNextAbove(_badge->graphics(),
-                                         RelativeAlignment{.alignHorizontal = "center",
-                                                           .alignVertical = "top",
-                                                           .internalAlignment = false,
-                                                           .paddingRight = CLEAR_OF_TITLE * 2});
+                                         overChest(*chest->container(), *_badge->graphics()));
     _badge->displayStyle()->apply(chest->container(), chest->container()->parent(),
                                   chest->container()->parent());
 }
