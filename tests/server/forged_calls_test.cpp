@@ -166,6 +166,14 @@ TEST_F(ForgedCalls, AreRefusedWithNothingTaken) {
         {"half a summon of the circle", "titanUseSummonCircle",
          [](sandbox::Call&) { return Json::object({{"circleId", 1}, {"paid", false}, {"amount", 1.5}}); },
          "InvalidArgument"},
+        // Each summon is drawn on its own: a stock of keys near the largest number would hold the sandbox for
+        // hours.
+        {"more summons of the circle at once than are drawn", "titanUseSummonCircle",
+         [](sandbox::Call& call) {
+             sandbox::setOwned(call, "coin", sandbox::coinId(call, "summon_key"), INT_MAX);
+             return Json::object({{"circleId", 1}, {"paid", false}, {"amount", INT_MAX}});
+         },
+         "InvalidArgument"},
         // The arenas' windows offer to skip the wait only while a battle is left to fight after it.
         {"a skip of the arena's wait with no battle left", "arenaSkipCooldown",
          [](sandbox::Call& call) { return waitWithNoBattleLeft(call, "arena_battle", "arena_cooldown"); },
