@@ -103,6 +103,14 @@ TEST_F(ForgedCalls, AreRefusedWithNothingTaken) {
              return Json::object({{"id", raidableMission(call)}, {"times", 715827883}});
          },
          "NotEnough"},
+        // Each run is drawn on its own: the energy of the largest stock would hold the sandbox for hours.
+        {"more runs of a raid at once than are drawn", "missionRaid",
+         [](sandbox::Call& call) {
+             sandbox::Refillable stamina(call, "stamina");
+             stamina.add(INT_MAX - stamina.value());
+             return Json::object({{"id", raidableMission(call)}, {"times", sandbox::MAX_DRAWS_AT_ONCE + 1}});
+         },
+         "InvalidArgument"},
         {"a war that another clan declares", "testClanWarMakeWar",
          [](sandbox::Call& call) {
              const Json own = call.player["clanId"];
