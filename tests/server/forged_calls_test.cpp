@@ -179,7 +179,8 @@ TEST_F(ForgedCalls, AreRefusedWithNothingTaken) {
         {"more summons of the circle at once than are drawn", "titanUseSummonCircle",
          [](sandbox::Call& call) {
              sandbox::setOwned(call, "coin", sandbox::coinId(call, "summon_key"), INT_MAX);
-             return Json::object({{"circleId", 1}, {"paid", false}, {"amount", INT_MAX}});
+             return Json::object(
+                 {{"circleId", 1}, {"paid", false}, {"amount", sandbox::MAX_DRAWS_AT_ONCE + 1}});
          },
          "InvalidArgument"},
         // The arenas' windows offer to skip the wait only while a battle is left to fight after it.
