@@ -30,6 +30,9 @@ Json describeItem(const Call& call, std::string_view type, int id);
 /// The first record of a table whose member `key` has that value, or absent.
 Json findRecord(const Json& table, std::string_view key, const Json& value);
 int coinId(const Call& call, std::string_view ident);
+/// The most boxes, summons, raid runs or the like that one call takes, each drawn on its own, so that an
+/// answer stays quick and small whatever the player holds.
+constexpr int MAX_DRAWS_AT_ONCE = 1000;
 /// The reward of one entry of a list of `{"chance", "reward"}`, drawn by weight. An entry of nothing but
 /// avatars that the player has is passed over.
 Json rollDrop(Call& call, const Json& dropTable);

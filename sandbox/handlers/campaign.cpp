@@ -182,6 +182,10 @@ Json missionRaid(Call& call) {
     if (vip <= 0)
         one = sum(one, call.rule("raidTickets")["raidCost"]);
     charge(call, times(one, runs));
+    // Each run is drawn on its own. Refused only once the price is found, which a count that passes the whole
+    // numbers does not pay; the refusal takes the charge back with the rest of the call.
+    require(runs <= MAX_DRAWS_AT_ONCE, "InvalidArgument",
+            concat("a raid runs no more than ", MAX_DRAWS_AT_ONCE, " times at once"));
     addClanActivity(call, staminaOf(mission) * runs, 0);
 
     Json answer = Json::object();

@@ -5,8 +5,6 @@ namespace velmora::sandbox {
 
 namespace {
 
-constexpr int MAX_BOXES_AT_ONCE = 1000;
-
 /// The item, and the amount of it, that a call is about.
 struct Order {
     Order(Call& call, std::string itemType)
@@ -88,7 +86,7 @@ Json consumableUseLootBox(Call& call) {
     const Order order(call, "consumable");
     const Json effect = order.item["effectDescription"];
     require(effect["lootBox"].hasValue(), "InvalidArgument", "that is no loot box");
-    require(order.amount <= MAX_BOXES_AT_ONCE, "InvalidArgument", "too many boxes at once");
+    require(order.amount <= MAX_DRAWS_AT_ONCE, "InvalidArgument", "too many boxes at once");
     charge(call, order.items());
 
     const Json drops = findRecord(call.lib()["lootBox"], "ident", effect["lootBox"])["dropTable"];

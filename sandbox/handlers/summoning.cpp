@@ -60,6 +60,8 @@ Json titanUseSummonCircle(Call& call) {
     } else {
         require(amount >= 1 && amount <= owned(call, "coin", keyId(call)), "InvalidArgument",
                 "a summon takes a key, and there are not so many");
+        require(amount <= MAX_DRAWS_AT_ONCE, "InvalidArgument",
+                concat("no more than ", MAX_DRAWS_AT_ONCE, " summons at once"));
         const Json single =
             offerPrice(call, "summoningCircle", toText(circle["id"].asInt()), circle["cost_single"]);
         price = times(single, amount);

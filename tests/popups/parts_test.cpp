@@ -59,6 +59,7 @@
 
 #include <gmock/gmock.h>
 
+#include <climits>
 #include <functional>
 
 namespace velmora::test {
@@ -325,6 +326,30 @@ TEST_F(PopupParts, FloatingTextsInQuickSuccessionDoNotCoverEachOther) {
         const DisplayObject& older = *texts->getChildAt(i - 1);
         EXPECT_LE(older.y() + older.height(), texts->getChildAt(i)->y() + 0.01) << i;
     }
+}
+
+// A window of a thousand rewards holds thousands of locks on one panel; amounts in the air past the largest
+// number show nothing rather than wrap around.
+TEST(PanelLocks, HoldBackWhatIsInTheAirUntilItLands) {
+    PanelLocks locks;
+    const int first = 0, second = 0;
+    locks.hold(&first, 5);
+    locks.hold(&second, 7);
+    EXPECT_EQ(locks.shown(20), 8);
+    locks.hold(&first, 2);
+    EXPECT_EQ(locks.shown(20), 11) << "a key held again holds its new amount";
+    EXPECT_TRUE(locks.release(&second));
+    EXPECT_FALSE(locks.release(&second));
+    EXPECT_EQ(locks.shown(20), 18);
+    EXPECT_EQ(locks.shown(1), 0);
+    locks.hold(&first, INT_MAX);
+    locks.hold(&second, INT_MAX);
+    EXPECT_EQ(locks.shown(0), 0);
+    EXPECT_EQ(locks.shown(INT_MAX), 0);
+    locks.release(&first);
+    locks.release(&second);
+    EXPECT_FALSE(locks.any());
+    EXPECT_EQ(locks.shown(INT_MAX), INT_MAX);
 }
 
 TEST(TimerQueueDispenser, GivesTheFirstAtOnceAndTheRestAtItsPace) {

@@ -103,6 +103,14 @@ TEST_F(ForgedCalls, AreRefusedWithNothingTaken) {
              return Json::object({{"id", raidableMission(call)}, {"times", 715827883}});
          },
          "NotEnough"},
+        // Each run is drawn on its own: the energy of the largest stock would hold the sandbox for hours.
+        {"more runs of a raid at once than are drawn", "missionRaid",
+         [](sandbox::Call& call) {
+             sandbox::Refillable stamina(call, "stamina");
+             stamina.add(INT_MAX - stamina.value());
+             return Json::object({{"id", raidableMission(call)}, {"times", sandbox::MAX_DRAWS_AT_ONCE + 1}});
+         },
+         "InvalidArgument"},
         {"a war that another clan declares", "testClanWarMakeWar",
          [](sandbox::Call& call) {
              const Json own = call.player["clanId"];
@@ -165,6 +173,15 @@ TEST_F(ForgedCalls, AreRefusedWithNothingTaken) {
         // Read as one, it took one key for one summon: the count must be whole, as every other count is.
         {"half a summon of the circle", "titanUseSummonCircle",
          [](sandbox::Call&) { return Json::object({{"circleId", 1}, {"paid", false}, {"amount", 1.5}}); },
+         "InvalidArgument"},
+        // Each summon is drawn on its own: a stock of keys near the largest number would hold the sandbox for
+        // hours.
+        {"more summons of the circle at once than are drawn", "titanUseSummonCircle",
+         [](sandbox::Call& call) {
+             sandbox::setOwned(call, "coin", sandbox::coinId(call, "summon_key"), INT_MAX);
+             return Json::object(
+                 {{"circleId", 1}, {"paid", false}, {"amount", sandbox::MAX_DRAWS_AT_ONCE + 1}});
+         },
          "InvalidArgument"},
         // The arenas' windows offer to skip the wait only while a battle is left to fight after it.
         {"a skip of the arena's wait with no battle left", "arenaSkipCooldown",

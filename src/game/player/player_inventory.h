@@ -9,6 +9,10 @@ namespace velmora {
 class InventoryItemCountProxy;
 class Player;
 
+/// The most boxes, summons, raid runs or the like that one call takes, each drawn on its own; the server
+/// takes no more.
+constexpr int MAX_DRAWS_AT_ONCE = 1000;
+
 /// The items and fragments that the player owns.
 class PlayerInventory : public Object {
 public:

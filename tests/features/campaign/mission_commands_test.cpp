@@ -4,6 +4,7 @@
 #include "features/campaign/model/mission_commands.h"
 #include "features/campaign/model/mission_description.h"
 #include "features/campaign/ui/mission_enter.h"
+#include "features/campaign/ui/mission_windows.h"
 #include "features/campaign/ui/world_map_model.h"
 #include "features/campaign/ui/world_map_view.h"
 #include "features/clan/model/own_clan.h"
@@ -22,9 +23,11 @@
 #include "game/server/command_manager.h"
 #include "game/ui/shell/error_screens.h"
 #include "game/ui/tiles/hero_portrait.h"
+#include "sandbox/economy.h"
 #include "sandbox/units.h"
 #include "support/client/player_driver.h"
 
+#include <climits>
 #include <map>
 #include <set>
 
@@ -294,6 +297,24 @@ TEST_F(MissionCommands, TheMissionWindowOffersOnlyRaidsThatTheTriesCanPay) {
     tap("button_raid_max");
     EXPECT_EQ(missions().eliteMissionGetById(27)->eliteTries->value(), 0);
     EXPECT_EQ(player().starmoney(), gems);
+    expectModelMatchesFreshLogin();
+}
+
+// The largest stock of energy raids as many times as one call takes.
+TEST_F(MissionCommands, TheLargestRaidOfTheLargestStockOfEnergyRunsAsManyTimesAsOneCallTakes) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) {
+        sandbox::Refillable stamina(call, "stamina");
+        stamina.add(INT_MAX - stamina.value());
+    });
+    const Ref<MissionEnterPopupMediator> window = make<MissionEnterPopupMediator>(player(), mission(9));
+    window->open();
+    rest();
+    tap("button_raid_max");
+    settle();
+
+    EXPECT_EQ(network().calls("missionRaid").back()["times"].asInt(), MAX_DRAWS_AT_ONCE);
+    EXPECT_NE(topWindow<RaidMultiRewardGroupedPopup>(), nullptr);
     expectModelMatchesFreshLogin();
 }
 

@@ -20,6 +20,7 @@
 #include "sandbox/economy.h"
 #include "support/client/player_driver.h"
 
+#include <climits>
 #include <set>
 
 namespace velmora::test {
@@ -164,6 +165,20 @@ TEST_F(SummoningCircle, AllKeysSummonAsManyAsTheKeysAndNoMore) {
         pressBack();
     EXPECT_EQ(player().inventory->getItemCount(summonKey()), 0);
     EXPECT_FALSE(isShown("cost_button_all"));
+    expectModelMatchesFreshLogin();
+}
+
+// A stock past what one call draws is summoned as many as it takes, and the rest of the keys stay.
+TEST_F(SummoningCircle, AllKeysOfTheLargestStockSummonAsManyAsOneCallDraws) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) {
+        sandbox::setOwned(call, "coin", sandbox::coinId(call, "summon_key"), INT_MAX);
+    });
+    openCircle();
+    tap("cost_button_all");
+    EXPECT_EQ(network().calls("titanUseSummonCircle").back()["amount"].asInt(), MAX_DRAWS_AT_ONCE);
+    tap("button_ok");
+    EXPECT_EQ(player().inventory->getItemCount(summonKey()), INT_MAX - MAX_DRAWS_AT_ONCE);
     expectModelMatchesFreshLogin();
 }
 

@@ -16,6 +16,8 @@
 #include "sandbox/economy.h"
 #include "support/client/player_driver.h"
 
+#include <climits>
+
 namespace velmora::test {
 namespace {
 
@@ -137,6 +139,22 @@ TEST_F(HomeWindows, OpeningABoxShowsWhatWasInIt) {
     EXPECT_NE(topWindow<MultiRewardGroupedPopup>(), nullptr);
     EXPECT_EQ(player().inventory->getItemCount(box), owned - 2);
     expectModelMatchesFreshLogin();
+}
+
+// The window offers no more boxes than one call opens, however many the player holds.
+TEST_F(HomeWindows, AllOfTheLargestStockOfBoxesOpensAsManyAsOneCallDraws) {
+    login(Profile::Veteran);
+    const int id = DataStorage::consumable().getItemsByType("lootBox").at(0)->id;
+    arrange([id](sandbox::Call& call) { sandbox::setOwned(call, "consumable", id, INT_MAX); });
+    // Looked up after the arrangement, which logs in afresh.
+    const ConsumableDescription* box = DataStorage::consumable().getItemsByType("lootBox").at(0);
+    make<OpenLootBoxPopupMediator>(*player().inventory->getItemCollection().getItem(box))->open();
+    tap("button_all");
+    tap("button_sell");
+
+    EXPECT_EQ(network().calls("consumableUseLootBox").back()["amount"].asInt(), MAX_DRAWS_AT_ONCE);
+    EXPECT_NE(topWindow<MultiRewardGroupedPopup>(), nullptr);
+    EXPECT_EQ(player().inventory->getItemCount(box), INT_MAX - MAX_DRAWS_AT_ONCE);
 }
 
 TEST_F(HomeWindows, EveryBoxInTheInventoryCanBeOpened) {

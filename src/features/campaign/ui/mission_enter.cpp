@@ -204,7 +204,8 @@ bool MissionEnterPopupMediator::canRaid() const {
 
 int MissionEnterPopupMediator::raidMaxCount() const {
     const int cost = staminaCost().stamina;
-    const int count = cost > 0 ? player.stamina() / cost : 0;
+    // Each run is drawn on its own, so one raid runs no more times than the server draws at once.
+    const int count = cost > 0 ? std::min(player.stamina() / cost, MAX_DRAWS_AT_ONCE) : 0;
     return isElite() ? std::min(count, eliteTriesAvailable()) : count;
 }
 

@@ -104,7 +104,7 @@ Ref<InventoryItem> SummoningCirclePopUpMediator::dungeonRewardForNextKey() const
 }
 
 int SummoningCirclePopUpMediator::summonKeys() const {
-    return player.inventory->getItemCount(summonKey());
+    return std::min(player.inventory->getItemCount(summonKey()), MAX_DRAWS_AT_ONCE);
 }
 
 void SummoningCirclePopUpMediator::tick() {

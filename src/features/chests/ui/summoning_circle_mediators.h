@@ -44,6 +44,7 @@ public:
     int dungeonActivityForNextKey() const;
     Ref<InventoryItem> dungeonRewardForNextKey() const;
     const std::string& timeLeft() const { return _timeLeft; }
+    /// The keys that the summon with all keys spends: all that the player holds, as many as one call draws.
     int summonKeys() const;
 
     void action_summon(bool paid, int amount);

@@ -7,6 +7,7 @@
 #include "game/assets/popup_theme.h"
 #include "game/core/game_core.h"
 #include "game/data/item_storages.h"
+#include "game/player/player_inventory.h"
 #include "game/server/command_manager.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/tiles/item_icon.h"
@@ -98,7 +99,7 @@ private:
         clip->button_plus_inst0->signal_click.add(this,
                                                   [this] { mediator->setAmount(mediator->amount() + 1); });
         clip->button_all->initialize(translate("UI_INVENTORY_ALL"),
-                                     {this, [this] { mediator->setAmount(mediator->item().amount()); }});
+                                     {this, [this] { mediator->setAmount(mediator->most()); }});
         clip->button_sell->initialize(action, {mediator, &ItemAmountMediator::action_confirm});
         mediator->signal_update.add(this, &ItemAmountPopup::update);
         update();
@@ -138,8 +139,12 @@ Ref<PopupBase> ItemAmountMediator::createPopup() {
 }
 
 void ItemAmountMediator::setAmount(int amount) {
-    _amount = std::max(1, std::min(amount, _item->amount()));
+    _amount = std::max(1, std::min(amount, most()));
     signal_update.dispatch();
+}
+
+int ItemAmountMediator::most() const {
+    return _item->amount();
 }
 
 Ref<InventoryItem> ItemAmountMediator::gain() const {
@@ -176,6 +181,10 @@ RewardData UseStaminaItemPopupMediator::gainOfOne() const {
     RewardData gain;
     gain.stamina = consumableOf(item()).rewardAmount;
     return gain;
+}
+
+int OpenLootBoxPopupMediator::most() const {
+    return std::min(item().amount(), MAX_DRAWS_AT_ONCE);
 }
 
 void OpenLootBoxPopupMediator::action_confirm() {

@@ -31,8 +31,10 @@ public:
     ClipFactory clip() const { return _clip; }
     InventoryItem& item() const { return *_item; }
     int amount() const { return _amount; }
-    /// Held between 1 and what the player has.
+    /// Held between 1 and `most()`.
     void setAmount(int amount);
+    /// The largest amount on offer: what the player has.
+    virtual int most() const;
     /// What the chosen amount gives; null when that is a surprise.
     Ref<InventoryItem> gain() const;
     /// What one gives; null when that is a surprise.
@@ -77,6 +79,8 @@ class OpenLootBoxPopupMediator : public ItemAmountMediator {
 public:
     explicit OpenLootBoxPopupMediator(InventoryItem& box) : ItemAmountMediator(box, "open") {}
 
+    /// Each box is drawn on its own, so a call opens no more than the server draws at once.
+    int most() const override;
     void action_confirm() override;
 
 private:

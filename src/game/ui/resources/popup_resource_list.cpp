@@ -63,10 +63,23 @@ const DisplayObject* shownRibbon(const Sprite& window) {
 
 } // namespace
 
+void PanelLocks::hold(IPanelItem::LockKey key, int amount) {
+    int& held = _amounts[key];
+    _held += amount - held;
+    held = amount;
+}
+
+bool PanelLocks::release(IPanelItem::LockKey key) {
+    const auto held = _amounts.find(key);
+    if (held == _amounts.end())
+        return false;
+    _held -= held->second;
+    _amounts.erase(held);
+    return true;
+}
+
 int PanelLocks::shown(int amount) const {
-    for (const auto& [key, held] : _amounts)
-        amount -= held;
-    return std::max(amount, 0);
+    return static_cast<int>(std::max<int64_t>(amount - _held, 0));
 }
 
 void playPanelArrival(DisplayObject& panel, DisplayObject& icon, Point rest, double angle) {

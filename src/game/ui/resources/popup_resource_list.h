@@ -6,6 +6,7 @@
 #include "game/ui/text/clip_label.h"
 #include "game/ui/widgets/clip_button.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -19,15 +20,18 @@ class PopupBase;
 /// The amounts that a panel item holds back while their icons are in the air.
 class PanelLocks {
 public:
-    void hold(IPanelItem::LockKey key, int amount) { _amounts[key] = amount; }
+    void hold(IPanelItem::LockKey key, int amount);
     /// Whether the key was held.
-    bool release(IPanelItem::LockKey key) { return _amounts.erase(key) > 0; }
+    bool release(IPanelItem::LockKey key);
     bool any() const { return !_amounts.empty(); }
     /// What is left to show of an amount.
     int shown(int amount) const;
 
 private:
     std::map<IPanelItem::LockKey, int> _amounts;
+    /// The sum of `_amounts`, kept as they change: a window of a thousand rewards holds thousands of locks,
+    /// and each one shows the amount anew.
+    int64_t _held = 0;
 };
 
 /// Knocks a panel's icon away from where a reward came from, and lets it spring back to its place; then the
