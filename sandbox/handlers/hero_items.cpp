@@ -40,21 +40,23 @@ Json heroInsertItem(Call& call) {
 /// Charges the call's "items", which must all be enchanting materials, for a slot at `points` of `cap`, and
 /// returns their points. A veteran's whole stock of stones is worth more points than an int holds. Stones of
 /// which the cap would take one for nothing are refused: even the most valuable is not needed to reach it.
+/// The points are summed as numbers, not whole ones: a forged count that no stock holds is judged before the
+/// charge refuses it, and in 64 bits its points would wrap around to a few.
 int64_t spendMaterials(Call& call, int points, int cap) {
     const Json items = call.arg("items");
     require(items.size() == 1 && !items["consumable"].empty(), "InvalidArgument", "only consumables enchant");
-    int64_t total = 0;
-    int64_t largest = 0;
+    double total = 0;
+    double largest = 0;
     for (const auto& [id, amount] : items["consumable"].members()) {
         const Json material = describeItem(call, "consumable", Json(id).asInt());
         require(material["rewardType"] == "enchantValue", "InvalidArgument", "that does not enchant");
-        total += material["rewardAmount"].asInt64() * amount.asInt64();
-        if (amount.asInt64() > 0)
-            largest = std::max(largest, material["rewardAmount"].asInt64());
+        total += material["rewardAmount"].asNumber() * amount.asNumber();
+        if (amount.asNumber() > 0)
+            largest = std::max(largest, material["rewardAmount"].asNumber());
     }
     require(points + total - largest < cap, "MaxLevel", "fewer stones bring it to its cap");
     charge(call, items);
-    return total;
+    return static_cast<int64_t>(total);
 }
 
 /// The points at the last enchant step of a gear item's colour: more would raise it no further.

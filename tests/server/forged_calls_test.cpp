@@ -464,6 +464,7 @@ TEST_F(ForgedCalls, GearIsEnchantedNoFurtherThanItsColoursLastStep) {
     login(Profile::Veteran);
     Json one;
     Json stock;
+    Json beyondAnyStock;
     onServer([&](sandbox::Call& call) {
         for (const auto& [id, hero] : call.player["heroes"].members()) {
             const Json items =
@@ -478,13 +479,16 @@ TEST_F(ForgedCalls, GearIsEnchantedNoFurtherThanItsColoursLastStep) {
                 hero["slots"].set(slot, steps.back()["enchantValue"].asInt() - 5);
                 const int stone = Json(runeStones(call, 1)["items"]["consumable"].keys().front()).asInt();
                 sandbox::setOwned(call, "consumable", stone, INT_MAX);
-                const auto stones = [&](int amount) {
-                    return Json::object({{"items", sandbox::resource("consumable", stone, amount)},
-                                         {"heroId", Json(id).asInt()},
-                                         {"slot", Json(slot).asInt()}});
+                const auto stones = [&](double amount) {
+                    return Json::object(
+                        {{"items",
+                          Json::object({{"consumable", Json::object({{std::to_string(stone), amount}})}})},
+                         {"heroId", Json(id).asInt()},
+                         {"slot", Json(slot).asInt()}});
                 };
                 one = stones(1);
                 stock = stones(INT_MAX);
+                beyondAnyStock = stones(9e18);
                 return;
             }
         }
@@ -492,6 +496,8 @@ TEST_F(ForgedCalls, GearIsEnchantedNoFurtherThanItsColoursLastStep) {
     ASSERT_TRUE(one.hasValue()) << "no hero wears gear that enchants";
     // A whole stock of stones is worth more points than a whole number holds.
     EXPECT_EQ(refusal("heroEnchantItem", stock), "MaxLevel") << "all but one would be lost";
+    // Nor may a count past any stock wrap the points around to a few, before the stones are counted.
+    EXPECT_EQ(refusal("heroEnchantItem", beyondAnyStock), "MaxLevel");
     onServer([&](sandbox::Call& call) {
         EXPECT_EQ(answer(call, "heroEnchantItem", one).asInt(), 5) << "its points past the step are lost";
     });
