@@ -133,8 +133,10 @@ void ClanWarScreenClip::connect(PopupBase& screen, const std::function<void(int 
 void ClanWarScreenClip::place() {
     const FullScreenPopupParams params;
     DisplayObject& band = *header_bg->graphics();
+    // The band ends as far under the header as in the base frame, as the header moves up to the UI area's
+    // top: a taller screen would otherwise stretch an empty band under the page bars.
     band.setPosition(params.left(), params.top());
-    band.setSize(params.localAppWidth, _bandHeight - params.top());
+    band.setSize(params.localAppWidth, _bandHeight - params.uiOffsetY - params.top());
     // The header, the close button and the page bars keep to the top of the UI area, the bar to the enemy's
     // page and the close button to its right, the bar back to its left.
     _layout.moveBy(*vs_header->graphics(), 0, -params.uiOffsetY);
