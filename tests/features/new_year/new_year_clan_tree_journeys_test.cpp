@@ -89,6 +89,20 @@ TEST_F(NewYearClanTreeJourney, TheGarlandsSnowAndCloseButtonFollowAResize) {
     EXPECT_EQ(topWindowName(), "");
 }
 
+// The tree names its close button otherwise than most windows; the panels keep clear of it all the same, on a
+// phone's shape as on the others.
+TEST_F(NewYearClanTreeJourney, TheResourcePanelsLeaveTheCloseButtonFree) {
+    loginInTheSeason();
+    for (const auto& [width, height] : {std::pair{2340, 1080}, {1136, 640}, {1136, 852}}) {
+        resizeScreen(width, height);
+        openTree();
+        const Rect close = element("btn_close").getBounds(&stage());
+        const PopupResourceList* panels = GamePopupManager::instance().resourcePanel().panel();
+        ASSERT_NE(panels, nullptr);
+        EXPECT_FALSE(panels->getBounds(&stage()).intersects(close)) << width << " x " << height;
+    }
+}
+
 TEST_F(NewYearClanTreeJourney, ToysFallOntoTheTreeAndItGrowsOnceTheyLand) {
     loginInTheSeason();
     GamePopupManager::closeAll();

@@ -146,7 +146,8 @@ void Gallery::checkButtons(DisplayObject& root) const {
         if (as<PopupResourcePanelBase>(object->companion()))
             panels.push_back(object->getBounds(&stage()));
     for (DisplayObject* object : shownObjects(root)) {
-        if (object->name() == "button_close" && as<ClipButton>(object->companion())) {
+        const bool closes = object->name() == "button_close" || object->name() == "btn_close";
+        if (closes && as<ClipButton>(object->companion())) {
             const Rect close = object->getBounds(&stage());
             for (const Rect& panel : panels)
                 if (close.intersects(panel.inflated(-TOLERANCE, -TOLERANCE)))

@@ -61,6 +61,14 @@ const DisplayObject* shownRibbon(const Sprite& window) {
     return nullptr;
 }
 
+/// A window's shown close button: the New Year's full-screen windows name theirs "btn_close".
+const DisplayObject* shownCloseButton(const Sprite& window) {
+    for (const char* name : {"button_close", "btn_close"})
+        if (const DisplayObject* button = window.findByName(name); button && button->visible())
+            return button;
+    return nullptr;
+}
+
 } // namespace
 
 void PanelLocks::hold(IPanelItem::LockKey key, int amount) {
@@ -486,7 +494,7 @@ std::optional<PopupResourceList::WindowTop> PopupResourceList::windowTop(double 
     double closeBottom = close.y + CLOSE_WIDTH;
     Rect closeBounds{close.x, close.y, CLOSE_WIDTH, CLOSE_WIDTH};
     if (const Sprite* sprite = as<Sprite>(window)) {
-        if (const DisplayObject* button = sprite->findByName("button_close"); button && button->visible()) {
+        if (const DisplayObject* button = shownCloseButton(*sprite)) {
             closeBounds = button->getBounds(parent());
             close = closeBounds.topLeft();
             closeBottom = closeBounds.bottom();
