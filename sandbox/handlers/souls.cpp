@@ -2,6 +2,9 @@
 #include "sandbox/registry.h"
 #include "sandbox/units.h"
 
+#include <climits>
+#include <cstdint>
+
 namespace velmora::sandbox {
 namespace {
 
@@ -9,7 +12,8 @@ namespace {
 Json exchange(Call& call, const Json& units, std::string_view stoneKey, int lastStar,
               const Json& priceOfOne) {
     Json cost = Json::object();
-    int total = 0;
+    // Summed past the largest int, so that stocks near it neither wrap nor pay for fewer than they took.
+    int64_t total = 0;
     for (const Json& unit : units.items()) {
         const int id = unit["id"].asInt();
         const int stones = owned(call, stoneKey, id);
@@ -19,7 +23,9 @@ Json exchange(Call& call, const Json& units, std::string_view stoneKey, int last
         }
     }
     require(total > 0, "NotEnough", "there are no spare soul stones");
-    const Json reward = times(priceOfOne, total);
+    // Even at a coin each, more would pay past the largest amount: refused whole, as such a gift is.
+    require(total <= INT_MAX, "TooMuch", "more soul stones than one exchange pays for");
+    const Json reward = times(priceOfOne, static_cast<int>(total));
     charge(call, cost);
     grant(call, reward);
     return Json::object({{"cost", cost}, {"reward", reward}});

@@ -102,16 +102,16 @@ void PopupList::dialog_soulshop_sell_fragments(bool notEnoughCoins, const Source
     make<SoulShopSellFragmentsPopupMediator>(notEnoughCoins)->open(source);
 }
 
-void PopupList::dialog_titan_soulshop_sell_fragments(const Source& source) const {
-    make<SoulShopSellFragmentsPopupMediator>(false, true)->open(source);
-}
-
 void PopupList::dialog_titan(const TitanDescription* titan) const {
     TitanPopupMediator::showOrDescribe(GameModel::player(), titan);
 }
 
 void PopupList::dialog_titan_description(const TitanDescription* titan, const Source& source) const {
     make<TitanDescriptionPopupMediator>(GameModel::player(), titan)->open(source);
+}
+
+void PopupList::dialog_titan_soulshop_sell_fragments(const Source& source) const {
+    make<SoulShopSellFragmentsPopupMediator>(false, true)->open(source);
 }
 
 void PopupList::popup_chat_user_info(Ref<UserInfo> user, bool banAvailable, const Source& source) const {

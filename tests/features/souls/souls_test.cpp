@@ -1,3 +1,4 @@
+#include "base/translate.h"
 #include "features/heroes/model/hero_description.h"
 #include "features/shops/model/shop_data.h"
 #include "features/souls/model/soul_manager.h"
@@ -8,11 +9,14 @@
 #include "game/data/item_storages.h"
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
+#include "game/server/command.h"
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/popups/popup_list.h"
 #include "game/ui/tiles/item_tiles.h"
 #include "sandbox/economy.h"
 #include "support/client/player_driver.h"
+
+#include <climits>
 
 namespace velmora::test {
 namespace {
@@ -108,6 +112,28 @@ TEST_F(Souls, ALackOfSoulCoinsOffersTheSaleWhichFollowsTheInventory) {
     const int before = offered();
     player().takeReward(RewardData(Json::parse(R"({"fragmentHero": {"52": 2, "1": 5}})")));
     EXPECT_EQ(offered(), before + 200);
+}
+
+// Stones near the largest amount add up past it: the exchange would pay more coins than a stock holds, and is
+// refused whole, as such a gift is, rather than wrapping round to pay for a few.
+TEST_F(Souls, StonesWorthMoreThanTheLargestAmountAreRefusedWithNothingTaken) {
+    arrange([](sandbox::Call& call) {
+        call.player["inventory"].set("fragmentHero",
+                                     Json::object({{"52", INT_MAX}, {"53", INT_MAX}, {"61", 3}}));
+    });
+    const int before = coins();
+    PopupList::instance().dialog_soulshop_sell_fragments(false);
+    rest();
+    EXPECT_EQ(offered(), INT_MAX);
+    tap("button_sell");
+    rest();
+
+    EXPECT_TRUE(showsText(Translate::translate(RPCCommandBase::TOO_MUCH_NOTICE)));
+    EXPECT_EQ(coins(), before);
+    EXPECT_EQ(stones(52), INT_MAX);
+    EXPECT_EQ(stones(61), 3);
+    EXPECT_EQ(serverPlayer()["inventory"]["fragmentHero"]["53"].asInt(), INT_MAX);
+    expectModelMatchesFreshLogin();
 }
 
 TEST_F(Souls, OneExchangeOfEachKindIsUnderWayAndAFailedOneIsForgotten) {

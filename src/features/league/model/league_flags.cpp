@@ -140,9 +140,7 @@ void LeagueFlagSet::updateFlagState(size_t index, bool own) {
         break;
     case Kind::Up:
         flag.topKey = key("_UP_DESC");
-        flag.topArgs = {fightsDown && _strategy == ArenaLeagueFlagsStrategy::FIGHTS_DOWN_UP()
-                            ? _league.upFightsLimit
-                            : up};
+        flag.topArgs = {_strategy == ArenaLeagueFlagsStrategy::FIGHTS_DOWN_UP() ? _league.upFightsLimit : up};
         flag.bottomKey = "ARENA_LEAGUE_MAIN_AREA_UP";
         flag.reward = daily(next);
         break;

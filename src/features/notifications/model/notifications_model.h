@@ -30,11 +30,10 @@ public:
     /// The notification quest has ended with that press.
     Signal<> fakeNewDayQuestShowed;
 
+    /// The platform has a push service that notifications could go through, and it has started.
     bool FCMisInited() const { return _FCMisInited; }
     /// Empty while there is none.
     const std::string& FCMToken() const { return _FCMToken; }
-    /// The platform has a push service that notifications could go through.
-    bool isPushAvailable() const { return _FCMisInited; }
     /// Whether the device lets the game notify, asked anew at each read.
     bool isNotificationSettingOn() const;
     /// The player has been asked before, on this device or by this account.

@@ -165,7 +165,7 @@ private:
         if (!isDayTime(row))
             return true;
         const NotificationsModel& notifications = *core().notifications->model;
-        return notifications.isPushAvailable() && !notifications.isNotificationSettingOn() &&
+        return notifications.FCMisInited() && !notifications.isNotificationSettingOn() &&
                !notifications.notificationAccessWasAsked();
     }
 

@@ -59,6 +59,24 @@ double statOf(const battle::BattleStats* bonus, const std::string& name) {
     return bonus ? bonus->serialize()[name].asNumber() : 0;
 }
 
+void showLine(const StatLine& line, bool shown) {
+    line.name->setVisible(shown);
+    line.value->setVisible(shown);
+    line.icon->graphics()->setVisible(shown);
+}
+
+/// The stat's icon, from the runes' icons where they have one, its name and the value as written.
+void fillStatLine(const StatLine& line, const std::string& stat, const std::string& value) {
+    line.icon->container()->removeChildren(true);
+    if (RsxGameAsset* icons = AssetStorage::rsx().rune_icons(); icons && icons->getClip(toLower(stat))) {
+        DisplayObject* icon = icons->create<ClipSprite>(toLower(stat))->graphics();
+        icon->setScale(line.icon->graphics()->width() / icon->width());
+        line.icon->container()->addChild(icon);
+    }
+    line.name->setText(translate("LIB_BATTLESTATDATA_" + toUpper(stat)));
+    line.value->setText(value);
+}
+
 } // namespace
 
 /// The clip of the elements page, "dialog_hero_elements".
@@ -226,6 +244,27 @@ void HeroElementTabContent::showStatLines() {
     const int level = _mediator->heroTitanGiftLevel();
     const int top = _mediator->heroGiftLevelMax();
     const bool preview = level != 0 && _actionHover && _actionHover->hover();
+    showLevel(level, top, preview);
+
+    const battle::BattleStats* current =
+        level == 0 ? _mediator->battleStatsNext() : _mediator->battleStatsCurrent();
+    const battle::BattleStats* next = preview && level < top ? _mediator->battleStatsNext() : nullptr;
+    const auto stats = bonusStats(current);
+    animationClock().removeTweens(this);
+    for (size_t index = 0; index < STAT_LINES; ++index) {
+        const StatLine line = _clip->line(index);
+        showLine(line, index < stats.size());
+        if (index >= stats.size())
+            continue;
+        const auto& [stat, value] = stats[index];
+        fillStatLine(line, stat,
+                     next ? ColorUtils::colored(concat("+", numberText(statOf(next, stat))), NEXT_COLOR)
+                          : ColorUtils::colored(concat("+", numberText(value)), VALUE_COLOR));
+    }
+    glowStats(next != nullptr);
+}
+
+void HeroElementTabContent::showLevel(int level, int top, bool preview) {
     if (level == 0) {
         _clip->tf_activate->setText(translate("UI_DIALOG_ELEMENTS_ACTIVATE"));
         _clip->btn_action->setLabel(translate("UI_DIALOG_ELEMENTS_ACTION_ACTIVATE"));
@@ -239,44 +278,17 @@ void HeroElementTabContent::showStatLines() {
             LEVEL_COLOR));
         _clip->btn_action->setLabel(translate("UI_DIALOG_ELEMENTS_ACTION_UPGRADE"));
     }
+}
 
-    const battle::BattleStats* current =
-        level == 0 ? _mediator->battleStatsNext() : _mediator->battleStatsCurrent();
-    const battle::BattleStats* next = preview && level < top ? _mediator->battleStatsNext() : nullptr;
-    const auto stats = bonusStats(current);
-    animationClock().removeTweens(this);
-    for (size_t index = 0; index < STAT_LINES; ++index) {
-        const StatLine line = _clip->line(index);
-        const bool shown = index < stats.size();
-        line.name->setVisible(shown);
-        line.value->setVisible(shown);
-        line.icon->graphics()->setVisible(shown);
-        if (!shown)
-            continue;
-        const std::string& stat = stats[index].first;
-        line.icon->container()->removeChildren(true);
-        if (RsxGameAsset* icons = AssetStorage::rsx().rune_icons(); icons && icons->getClip(toLower(stat))) {
-            DisplayObject* icon = icons->create<ClipSprite>(toLower(stat))->graphics();
-            icon->setScale(line.icon->graphics()->width() / icon->width());
-            line.icon->container()->addChild(icon);
-        }
-        line.name->setText(translate("LIB_BATTLESTATDATA_" + toUpper(stat)));
-        if (next)
-            line.value->setText(ColorUtils::colored(concat("+", numberText(statOf(next, stat))), NEXT_COLOR));
-        else
-            line.value->setText(
-                ColorUtils::colored(concat("+", numberText(stats[index].second)), VALUE_COLOR));
-    }
-    if (next) {
-        setStatGlowFilterAlpha(GLOW_START);
-        tween(this, GLOW_SECONDS, Ease::OutQuad)
-            ->onUpdate(this, [this, start = animationClock().elapsedTime()] {
-                const double t = std::min(1.0, (animationClock().elapsedTime() - start) / GLOW_SECONDS);
-                setStatGlowFilterAlpha(GLOW_START * (1 - t));
-            });
-    } else {
-        setStatGlowFilterAlpha(0);
-    }
+/// The previewed values glow at first, and fade.
+void HeroElementTabContent::glowStats(bool preview) {
+    if (!preview)
+        return setStatGlowFilterAlpha(0);
+    setStatGlowFilterAlpha(GLOW_START);
+    tween(this, GLOW_SECONDS, Ease::OutQuad)->onUpdate(this, [this, start = animationClock().elapsedTime()] {
+        const double t = std::min(1.0, (animationClock().elapsedTime() - start) / GLOW_SECONDS);
+        setStatGlowFilterAlpha(GLOW_START * (1 - t));
+    });
 }
 
 void HeroElementTabContent::showStatChange(const BattleStatValueObject& change) {

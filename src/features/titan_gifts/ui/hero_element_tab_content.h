@@ -34,6 +34,8 @@ private:
     void onGiftLevelChanged();
     void updateContent();
     void showStatLines();
+    void showLevel(int level, int top, bool preview);
+    void glowStats(bool preview);
     void showStatChange(const BattleStatValueObject& change);
 
     PopupStashEventParams _source;

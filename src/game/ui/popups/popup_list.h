@@ -70,10 +70,10 @@ public:
                       const std::string& tab = {}) const;
     void dialog_skin_info(int skinId) const;
     void dialog_soulshop_sell_fragments(bool notEnoughCoins, const Source& source = {}) const;
-    void dialog_titan_soulshop_sell_fragments(const Source& source = {}) const;
     /// The window of an owned titan, or else its description.
     void dialog_titan(const TitanDescription* titan) const;
     void dialog_titan_description(const TitanDescription* titan, const Source& source = {}) const;
+    void dialog_titan_soulshop_sell_fragments(const Source& source = {}) const;
     void popup_chat_user_info(Ref<UserInfo> user, bool banAvailable, const Source& source = {}) const;
     Ref<ClanEnterCooldownPopupMediator> popup_clan_enter_cooldown(Ref<ClanValueObject> clan,
                                                                   const Source& source = {}) const;
