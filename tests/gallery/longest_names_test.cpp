@@ -10,31 +10,11 @@
 #include "sandbox/call.h"
 #include "support/client/gallery.h"
 
-#include <string>
-
-// The longest names and clan titles that the rules allow, in capitals, shown whole wherever a list of other
-// players or clans shows them.
+// The longest names and clan titles that the rules allow (`longestNames`), shown whole wherever a list of
+// other players or clans shows them; the wars' lists have theirs beside the wars' other exhibits.
 
 namespace velmora::test {
 namespace {
-
-/// The first `length` capitals of the alphabet.
-std::string capitals(int length) {
-    return std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZ").substr(0, length);
-}
-
-/// Every player, character and clan of the server named at the longest.
-void longestNames(sandbox::Call& call) {
-    const std::string name = capitals(call.rule("nicknameUpdate")["maxLength"].asInt());
-    const std::string title = capitals(call.rule("clan")["maxTitleLength"].asInt());
-    for (Json user : call.documents("user")) {
-        user.set("name", name);
-        if (user["clanTitle"].hasValue())
-            user.set("clanTitle", title);
-    }
-    for (Json clan : call.documents("clan"))
-        clan.set("title", title);
-}
 
 GALLERY(longest, arena_log) {
     arrange(longestNames);
