@@ -201,7 +201,7 @@ GALLERY(new_year, select_friend) {
     openPopup<SelectFriendToSendNYGiftPopup>({}, *DataStorage::nyGifts().getNYGifyById(2));
 }
 
-// Two cards side by side: a long name ends in an ellipsis, and the search finds it whole.
+// Two cards side by side: a long name ends in an ellipsis.
 GALLERY(new_year, select_friend_longest_names) {
     allowTruncation("tf_nickname");
     arrange([](sandbox::Call& call) {
