@@ -195,8 +195,13 @@ ContentSize List::arrangeContent(const LayoutBounds& bounds) {
     const LayoutCell before = keepsSteady ? _cells[steady] : LayoutCell{};
     const ContentSize content = layout().arrange(_cells, bounds);
     if (keepsSteady) {
-        shiftContent({horizontalScrollPosition() > 0 || _keepsRowsInView ? _cells[steady].x - before.x : 0,
-                      verticalScrollPosition() > 0 || _keepsRowsInView ? _cells[steady].y - before.y : 0});
+        // The steady row stands where it was only as far as the content reaches: with the rows above it
+        // taken out, it comes up to the start rather than leave a blank before the first row.
+        const auto held = [this](double position, double moved) {
+            return position > 0 || _keepsRowsInView ? std::max(moved, -position) : 0;
+        };
+        shiftContent({held(horizontalScrollPosition(), _cells[steady].x - before.x),
+                      held(verticalScrollPosition(), _cells[steady].y - before.y)});
     }
     if (_aimedIndex >= 0) {
         const Point end = displayPosition(_aimedIndex);

@@ -233,6 +233,24 @@ TEST_F(ListTest, RowsPutInOrTakenOutAboveTheViewLeaveItStillWhenAsked) {
     }
 }
 
+// A log that drops its oldest rows for as many new ones while the oldest are read, at its start or just below
+// it: the rows after them come up to the start, with nothing blank left above the first.
+TEST_F(ListTest, RowsTakenOutWhileInViewAtTheStartLeaveNoBlankAboveTheFirst) {
+    list->setKeepsRowsInView(true);
+    for (const double start : {0.0, 30.0}) {
+        list->setVerticalScrollPosition(start);
+        frames(1);
+        const int next = items->getItemAt(3);
+        for (int removed = 0; removed < 3; ++removed) {
+            items->addItem(1);
+            items->removeItemAt(0);
+        }
+        frames(1);
+        EXPECT_EQ(position(), 0) << start;
+        EXPECT_EQ(itemUnder({100, 10}), next) << start;
+    }
+}
+
 TEST_F(ListTest, RowsOfUnknownHeightDoNotJolt) {
     std::vector<int> heights(100, -90);
     heights.front() = -20;

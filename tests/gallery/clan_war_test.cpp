@@ -189,6 +189,35 @@ GALLERY(clan_war, members) {
         ->open();
 }
 
+// The player's own row adds "(you)" to the name, which then ends in an ellipsis.
+GALLERY(clan_war, members_longest_names) {
+    allowTruncation("tf_name");
+    arrange([](sandbox::Call& call) {
+        atWar(call);
+        longestNames(call);
+    });
+    complete(player().clan->clanWarData->action_getStatus());
+    make<ActiveClanWarMembersPopupMediator>(player().clan->clanWarData->currentWar()->participant_us())
+        ->open();
+}
+
+// The enemy's title stands between the two sides' buttons, and a long one ends in an ellipsis.
+GALLERY(clan_war, season_log_longest_names) {
+    allowTruncation("tf_enemy");
+    arrange([](sandbox::Call& call) {
+        atWar(call);
+        longestNames(call);
+    });
+    complete(player().clan->clanWarData->action_getStatus());
+    auto history = complete(clanWarCommands().clanWarGetAvailableHistory());
+    make<ClanWarLogPopupMediator>(player(), history->logs(), history->lastSeasonResult())->open();
+}
+
+GALLERY(clan_war, leagues_longest_names) {
+    arrange(longestNames);
+    make<ClanWarLeaguesPopupMediator>(player())->open();
+}
+
 GALLERY(clan_war, season_log) {
     auto history = complete(clanWarCommands().clanWarGetAvailableHistory());
     make<ClanWarLogPopupMediator>(player(), history->logs(), history->lastSeasonResult())->open();

@@ -201,6 +201,16 @@ GALLERY(new_year, select_friend) {
     openPopup<SelectFriendToSendNYGiftPopup>({}, *DataStorage::nyGifts().getNYGifyById(2));
 }
 
+// Two cards side by side: a long name ends in an ellipsis.
+GALLERY(new_year, select_friend_longest_names) {
+    allowTruncation("tf_nickname");
+    arrange([](sandbox::Call& call) {
+        startSeason(call);
+        longestNames(call);
+    });
+    openPopup<SelectFriendToSendNYGiftPopup>({}, *DataStorage::nyGifts().getNYGifyById(2));
+}
+
 // A friend chosen: the selection frame goes round his card.
 GALLERY(new_year, select_friend_chosen) {
     arrange([](sandbox::Call& call) { startSeason(call); });

@@ -8,6 +8,7 @@
 #include "game/ui/resources/popup_resource_list.h"
 #include "game/ui/tiles/item_tiles.h"
 #include "game/ui/widgets/clip_button.h"
+#include "sandbox/call.h"
 
 #include <algorithm>
 #include <cmath>
@@ -228,6 +229,21 @@ void Gallery::checkClosing(PopupBase& window) {
             ++survivors[part->typeName()];
     if (!survivors.empty())
         ADD_FAILURE() << "Still alive after closing: " << testing::PrintToString(survivors);
+}
+
+void longestNames(sandbox::Call& call) {
+    const auto capitals = [](int length) {
+        return std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZ").substr(0, length);
+    };
+    const std::string name = capitals(call.rule("nicknameUpdate")["maxLength"].asInt());
+    const std::string title = capitals(call.rule("clan")["maxTitleLength"].asInt());
+    for (Json user : call.documents("user")) {
+        user.set("name", name);
+        if (user["clanTitle"].hasValue())
+            user.set("clanTitle", title);
+    }
+    for (Json clan : call.documents("clan"))
+        clan.set("title", title);
 }
 
 } // namespace velmora::test

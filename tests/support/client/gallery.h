@@ -43,6 +43,10 @@ private:
     std::set<std::string> _mayBeCut;
 };
 
+/// For `arrange`: every player, character and clan of the server named at the longest that the rules allow,
+/// in capitals, for the windows that list other players or clans.
+void longestNames(sandbox::Call& call);
+
 } // namespace velmora::test
 
 /// Enters a window, at 16:9 and at 4:3. Its pictures are build/screens/<feature>_<window>[_4x3].png.

@@ -1,0 +1,80 @@
+#include "features/arena/ui/arena_popup_mediator.h"
+#include "features/arena/ui/grand_popup_mediator.h"
+#include "features/chat/model/chat_types.h"
+#include "features/chat/ui/chat_popup.h"
+#include "features/clan/ui/clan_info_popup.h"
+#include "features/clan/ui/clan_search_popup.h"
+#include "features/league/ui/league_windows.h"
+#include "game/ui/game_view.h"
+#include "game/ui/navigation/key_navigator.h"
+#include "sandbox/call.h"
+#include "support/client/gallery.h"
+
+// The longest names and clan titles that the rules allow (`longestNames`), shown whole wherever a list of
+// other players or clans shows them; the wars' lists have theirs beside the wars' other exhibits.
+
+namespace velmora::test {
+namespace {
+
+GALLERY(longest, arena_log) {
+    arrange(longestNames);
+    make<ArenaPopupMediator>(player())->open();
+    tap("btn_logs");
+}
+
+GALLERY(longest, grand_log) {
+    arrange(longestNames);
+    make<GrandPopupMediator>(player())->open();
+    tap("button_logs");
+}
+
+GALLERY(longest, league_log) {
+    arrange(longestNames);
+    view().navigator->navigateTo(ArenaLeagueLogPopup::WINDOW_NAME);
+}
+
+GALLERY(longest, league_tables) {
+    arrange(longestNames);
+    view().navigator->navigateTo(ArenaLeagueTablePopup::WINDOW_NAME);
+}
+
+GALLERY(longest, ratings) {
+    arrange(longestNames);
+    tap("button_rating");
+    settle();
+}
+
+GALLERY(longest, clan_ratings) {
+    arrange(longestNames);
+    tap("button_rating");
+    tapText("Clans");
+    settle();
+}
+
+GALLERY(longest, clan_members) {
+    arrange(longestNames);
+    make<ClanInfoPopupMediator>(player())->open();
+    rest();
+    tapText("Members");
+}
+
+GALLERY(longest, clan_search) {
+    arrange([](sandbox::Call& call) {
+        longestNames(call);
+        call.player.remove("clanId");
+    });
+    make<ClanSearchPopupMediator>(player())->open();
+}
+
+GALLERY(longest, clan_chat) {
+    arrange(longestNames);
+    view().navigator->navigateTo(ChatPopup::WINDOW_NAME, {}, ChatPopupData{chat_type::CLAN, {}});
+}
+
+GALLERY(longest, mailbox) {
+    arrange(longestNames);
+    tap("btn_mail");
+}
+
+} // namespace
+} // namespace velmora::test
