@@ -1,10 +1,13 @@
 #include "base/translate.h"
 #include "features/battles/ui/hud/battle_gui_mediator.h"
+#include "game/core/game_core.h"
 #include "game/player/player.h"
 #include "game/server/command_manager.h"
 #include "game/ui/popups/popup_manager.h"
+#include "sandbox/adventure.h"
 #include "sandbox/call.h"
 #include "sandbox/mail.h"
+#include "sandbox/tower.h"
 #include "support/client/battle_fixture.h"
 #include "support/client/player_driver.h"
 
@@ -28,47 +31,111 @@ void richest(sandbox::Call& call) {
 
 using LargestAmounts = GameTest;
 
-// The sandbox refuses each of these whole; the window tells the player why, takes and gives nothing, and the
-// game goes on.
+/// What the player reads when a gift would take his `what` past the largest amount.
+std::string tooMuchOf(std::string_view what) {
+    return concat("That would take your ", what,
+                  " past the most you can hold. Spend some first: nothing was taken or given.");
+}
+
+// The sandbox refuses each of these whole; the window tells the player which amount is full, takes and gives
+// nothing, and the game goes on.
 TEST_F(LargestAmounts, AGiftPastThemIsToldPlainlyInEachWindowThatGives) {
     login(Profile::Veteran);
-    arrange(richest);
-    const std::string notice = Translate::translate(RPCCommandBase::TOO_MUCH_NOTICE);
-    const std::pair<const char*, std::function<void()>> gifts[] = {
+    arrange([](sandbox::Call& call) {
+        richest(call);
+        sandbox::enterTowerFloor(call, 5);
+        sandbox::startAdventureRun(call, "new_year");
+    });
+    const struct {
+        const char* window;
+        std::function<void()> give;
+        const char* full;
+        const char* under;
+    } gifts[] = {
         {"the mail's Collect all",
          [&] {
              tap("btn_mail");
              tap("button_farm_all");
-         }},
+         },
+         "Gems", "mail"},
         {"the town chest",
          [&] {
              tap("button_chest");
              tap("free_button_single");
-         }},
+         },
+         "Falcon Feather", "chest"},
         {"the store",
          [&] {
              tap("button_shop");
              tap(&element("button_buy"));
-         }},
+         },
+         "Boar Tusk", "store"},
         {"a sale from the inventory",
          [&] {
              tap("btn_inventory");
              tapText("Gear");
              tap("button_sell");
              tap("button_sell");
-         }},
+         },
+         "Gold", "inventory_sell"},
+        {"the tower's paid chest",
+         [&] {
+             tap("button_tower");
+             waitUntil([] { return topWindowName() == "tower"; });
+             wait(3000);
+             tap("floor_5/button");
+             tap("chest$1");
+         },
+         "Gold", "towerChestFloor"},
+        {"an expedition's return",
+         [&] {
+             tap("button_expeditions");
+             tap("btn_desk");
+             tap("expedition$0/button_action");
+         },
+         "Gold", "expedition_map"},
+        {"a promo code",
+         [&] {
+             tap("btn_settings");
+             tap("button_promo_codes");
+             type("tf_input_name", "welcome2027");
+             tap("button_activate");
+         },
+         "Gems", "promoCodes"},
+        {"the New Year's presents",
+         [&] {
+             tap("btn_adventure");
+             waitUntil([] { return topWindowName() == "new_year_adventure"; });
+             rest();
+             tap("button_gift");
+             rest();
+             tap("button_buy_one");
+         },
+         "Large Experience Potion", "new_year_gift"},
     };
-    for (const auto& [window, give] : gifts) {
+    for (const auto& [window, give, full, under] : gifts) {
         SCOPED_TRACE(window);
+        std::vector<std::string> told;
+        core().commandManager->signal_softError.add(
+            this, [&](const std::string& text, const std::string&) { told.push_back(text); });
         give();
-        rest();
+        settle();
         EXPECT_EQ(topWindowName(), "message_popup");
-        EXPECT_TRUE(showsText(notice));
+        EXPECT_THAT(told, testing::ElementsAre(tooMuchOf(full)));
         EXPECT_EQ(player().gold(), INT_MAX);
+        EXPECT_EQ(player().starmoney(), INT_MAX);
+        core().commandManager->signal_softError.removeAll(this);
+        tap("button_ok");
+        rest();
+        EXPECT_EQ(topWindowName(), under) << "the window that gives stays, to go on from";
+        expectModelMatchesFreshLogin();
         GamePopupManager::closeAll();
         rest();
     }
-    EXPECT_EQ(serverPlayer()["gold"].asInt(), INT_MAX);
+    onServer([](sandbox::Call& call) {
+        EXPECT_EQ(call.player["gold"].asInt(), INT_MAX);
+        EXPECT_EQ(call.player["starMoney"].asInt(), INT_MAX);
+    });
     EXPECT_THAT(takeErrors(), testing::IsEmpty());
     expectModelMatchesFreshLogin();
 }
@@ -88,7 +155,7 @@ TEST_F(LargestAmounts, AWonBattlesRewardPastThemEndsTheBattleUnderTheMessage) {
     playTheBattleOnAuto(*this);
 
     EXPECT_EQ(topWindowName(), "message_popup");
-    EXPECT_TRUE(showsText(Translate::translate(RPCCommandBase::TOO_MUCH_NOTICE)));
+    EXPECT_TRUE(showsText(tooMuchOf("Gold")));
     EXPECT_THAT(network().calls("mobileLogin").back().dump(), testing::HasSubstr("restart_tooMuch"));
     EXPECT_THAT(takeErrors(), testing::IsEmpty());
     expectModelMatchesFreshLogin();

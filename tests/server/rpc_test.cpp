@@ -422,7 +422,8 @@ TEST_F(Rpc, AGiftPastTheLargestAmountIsToldPlainlyAndTheRestOfItsBatchGoesAgain)
     std::vector<std::string> shown;
     manager().signal_softError.add(
         this, [&](const std::string& text, const std::string&) { shown.push_back(text); });
-    const std::string notice = Translate::translate(RPCCommandBase::TOO_MUCH_NOTICE);
+    const std::string notice =
+        "That would take your Gold past the most you can hold. Spend some first: nothing was taken or given.";
 
     count();
     const auto companion = echo(2);
