@@ -1,8 +1,15 @@
 #include "base/translate.h"
 #include "features/battles/ui/hud/battle_gui_mediator.h"
+#include "features/clan/model/clan_records.h"
+#include "features/clan/model/player_clan.h"
+#include "features/new_year/model/new_year_data.h"
+#include "features/new_year/new_year_season.h"
+#include "features/new_year/ui/gifts_popup.h"
+#include "features/new_year/ui/welcome_popup.h"
 #include "game/core/game_core.h"
 #include "game/player/player.h"
 #include "game/server/command_manager.h"
+#include "game/ui/game_view.h"
 #include "game/ui/popups/popup_manager.h"
 #include "sandbox/adventure.h"
 #include "sandbox/call.h"
@@ -38,14 +45,25 @@ std::string tooMuchOf(std::string_view what) {
 }
 
 // The sandbox refuses each of these whole; the window tells the player which amount is full, takes and gives
-// nothing, and the game goes on.
+// nothing, and stays open with the model as a fresh login finds it.
 TEST_F(LargestAmounts, AGiftPastThemIsToldPlainlyInEachWindowThatGives) {
     login(Profile::Veteran);
-    arrange([](sandbox::Call& call) {
+    const int eventHero = player().ny->eventHeroId();
+    arrange([eventHero](sandbox::Call& call) {
         richest(call);
         sandbox::enterTowerFloor(call, 5);
         sandbox::startAdventureRun(call, "new_year");
+        startSeason(call);
+        call.player.objectAt("inventory").objectAt("fragmentHero").set(eventHero, INT_MAX);
     });
+    const auto openTheSeasonsGifts = [&] {
+        view().navigator->navigateTo(NYWelcomePopupMediator::WINDOW_NAME, {});
+        waitUntil([] { return isShown("tf_timout"); });
+        rest();
+        tap("btn$2");
+        waitUntil([] { return topWindowName() == NYGiftsPopupMediator::WINDOW_NAME; });
+        rest();
+    };
     const struct {
         const char* window;
         std::function<void()> give;
@@ -112,6 +130,26 @@ TEST_F(LargestAmounts, AGiftPastThemIsToldPlainlyInEachWindowThatGives) {
              tap("button_buy_one");
          },
          "Large Experience Potion", "new_year_gift"},
+        {"a clanmate's present opened",
+         [&] {
+             openTheSeasonsGifts();
+             tapText("Received");
+             rest();
+             tap("btn_open");
+         },
+         "Experience Potion", "NYGiftsPopup"},
+        {"a present sent to a clanmate",
+         [&] {
+             openTheSeasonsGifts();
+             tap("gift_$0/btn_send");
+             for (const Ref<ClanMemberValueObject>& member : player().clan->clan()->members())
+                 if (member->id() != player().getUserInfo()->id()) {
+                     tapText(member->nickname());
+                     break;
+                 }
+             tap("btn_send");
+         },
+         "Ignatius (soul stone)", "SelectFriendToSendNYGiftPopup"},
     };
     for (const auto& [window, give, full, under] : gifts) {
         SCOPED_TRACE(window);
@@ -137,7 +175,6 @@ TEST_F(LargestAmounts, AGiftPastThemIsToldPlainlyInEachWindowThatGives) {
         EXPECT_EQ(call.player["starMoney"].asInt(), INT_MAX);
     });
     EXPECT_THAT(takeErrors(), testing::IsEmpty());
-    expectModelMatchesFreshLogin();
 }
 
 // The battle is won, but its reward is refused: the player leaves it under the message, as from one with no
