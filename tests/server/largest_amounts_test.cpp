@@ -1,15 +1,11 @@
-#include "base/translate.h"
 #include "features/battles/ui/hud/battle_gui_mediator.h"
 #include "features/clan/model/clan_records.h"
 #include "features/clan/model/player_clan.h"
 #include "features/new_year/model/new_year_data.h"
 #include "features/new_year/new_year_season.h"
-#include "features/new_year/ui/gifts_popup.h"
-#include "features/new_year/ui/welcome_popup.h"
 #include "game/core/game_core.h"
 #include "game/player/player.h"
 #include "game/server/command_manager.h"
-#include "game/ui/game_view.h"
 #include "game/ui/popups/popup_manager.h"
 #include "sandbox/adventure.h"
 #include "sandbox/call.h"
@@ -56,14 +52,6 @@ TEST_F(LargestAmounts, AGiftPastThemIsToldPlainlyInEachWindowThatGives) {
         startSeason(call);
         call.player.objectAt("inventory").objectAt("fragmentHero").set(eventHero, INT_MAX);
     });
-    const auto openTheSeasonsGifts = [&] {
-        view().navigator->navigateTo(NYWelcomePopupMediator::WINDOW_NAME, {});
-        waitUntil([] { return isShown("tf_timout"); });
-        rest();
-        tap("btn$2");
-        waitUntil([] { return topWindowName() == NYGiftsPopupMediator::WINDOW_NAME; });
-        rest();
-    };
     const struct {
         const char* window;
         std::function<void()> give;
@@ -132,7 +120,7 @@ TEST_F(LargestAmounts, AGiftPastThemIsToldPlainlyInEachWindowThatGives) {
          "Large Experience Potion", "new_year_gift"},
         {"a clanmate's present opened",
          [&] {
-             openTheSeasonsGifts();
+             openTheSeasonsGifts(*this);
              tapText("Received");
              rest();
              tap("btn_open");
@@ -140,7 +128,7 @@ TEST_F(LargestAmounts, AGiftPastThemIsToldPlainlyInEachWindowThatGives) {
          "Experience Potion", "NYGiftsPopup"},
         {"a present sent to a clanmate",
          [&] {
-             openTheSeasonsGifts();
+             openTheSeasonsGifts(*this);
              tap("gift_$0/btn_send");
              for (const Ref<ClanMemberValueObject>& member : player().clan->clan()->members())
                  if (member->id() != player().getUserInfo()->id()) {
