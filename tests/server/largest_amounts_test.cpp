@@ -3,6 +3,7 @@
 #include "features/clan/model/player_clan.h"
 #include "features/new_year/model/new_year_data.h"
 #include "features/new_year/new_year_season.h"
+#include "features/tower/model/player_tower.h"
 #include "game/core/game_core.h"
 #include "game/player/player.h"
 #include "game/server/command_manager.h"
@@ -32,13 +33,34 @@ void richest(sandbox::Call& call) {
     }
 }
 
-using LargestAmounts = GameTest;
-
 /// What the player reads when a gift would take his `what` past the largest amount.
 std::string tooMuchOf(std::string_view what) {
     return concat("That would take your ", what,
                   " past the most you can hold. Spend some first: nothing was taken or given.");
 }
+
+class LargestAmounts : public GameTest {
+protected:
+    /// The gift is refused with the message that names `full`, and the window `under` it stays, with the
+    /// model as a fresh login finds it.
+    void expectToldWhatIsFull(const std::function<void()>& give, std::string_view full,
+                              std::string_view under) {
+        std::vector<std::string> told;
+        core().commandManager->signal_softError.add(
+            this, [&](const std::string& text, const std::string&) { told.push_back(text); });
+        give();
+        settle();
+        core().commandManager->signal_softError.removeAll(this);
+        EXPECT_EQ(topWindowName(), "message_popup");
+        EXPECT_THAT(told, testing::ElementsAre(tooMuchOf(full)));
+        tap("button_ok");
+        rest();
+        EXPECT_EQ(topWindowName(), under) << "the window that gives stays, to go on from";
+        expectModelMatchesFreshLogin();
+        GamePopupManager::closeAll();
+        rest();
+    }
+};
 
 // The sandbox refuses each of these whole; the window tells the player which amount is full, takes and gives
 // nothing, and stays open with the model as a fresh login finds it.
@@ -141,27 +163,30 @@ TEST_F(LargestAmounts, AGiftPastThemIsToldPlainlyInEachWindowThatGives) {
     };
     for (const auto& [window, give, full, under] : gifts) {
         SCOPED_TRACE(window);
-        std::vector<std::string> told;
-        core().commandManager->signal_softError.add(
-            this, [&](const std::string& text, const std::string&) { told.push_back(text); });
-        give();
-        settle();
-        EXPECT_EQ(topWindowName(), "message_popup");
-        EXPECT_THAT(told, testing::ElementsAre(tooMuchOf(full)));
+        expectToldWhatIsFull(give, full, under);
         EXPECT_EQ(player().gold(), INT_MAX);
         EXPECT_EQ(player().starmoney(), INT_MAX);
-        core().commandManager->signal_softError.removeAll(this);
-        tap("button_ok");
-        rest();
-        EXPECT_EQ(topWindowName(), under) << "the window that gives stays, to go on from";
-        expectModelMatchesFreshLogin();
-        GamePopupManager::closeAll();
-        rest();
     }
     onServer([](sandbox::Call& call) {
         EXPECT_EQ(call.player["gold"].asInt(), INT_MAX);
         EXPECT_EQ(call.player["starMoney"].asInt(), INT_MAX);
     });
+    EXPECT_THAT(takeErrors(), testing::IsEmpty());
+}
+
+// The skip of the tower's first floors is bought, and the first floor's skip is refused: the skip stays
+// bought for when there is room.
+TEST_F(LargestAmounts, TheTowersSkipPastThemStaysBoughtAndTheFloorsWait) {
+    login(Profile::Veteran);
+    arrange(richest);
+    tap("button_tower");
+    waitUntil([] { return topWindowName() == "tower"; });
+    wait(3000);
+    tap("floor_1/button");
+    tap("button_buy_skip");
+    expectToldWhatIsFull([&] { StageDriver::tap(find("button_cost")); }, "Skull", "tower");
+    EXPECT_TRUE(player().tower->skipBought());
+    EXPECT_EQ(player().tower->floor().value(), 1);
     EXPECT_THAT(takeErrors(), testing::IsEmpty());
 }
 
