@@ -353,8 +353,7 @@ MerchantOfferPreview::MerchantOfferPreview(const PlayerHeroEntry& hero, const Me
                 gain.add(gear->battleStatData);
         }
     battleStatSummary = BattleStatValueObjectProvider::fromBattleStats(gain);
-    rankIncrease = color->next && color->next->color->id > color->color->id &&
-                   filled.size() == size_t(HeroColorData::SLOTS_COUNT);
+    rankIncrease = offerPromotes(hero, slots) && color->next->color->id > color->color->id;
     const HeroColorData& shown = rankIncrease ? *color->next : *color;
     after = previewHero(hero, shown, rankIncrease ? Json::object() : filled);
     if (rankIncrease && shown.color->skillTierUnlock != 0)
