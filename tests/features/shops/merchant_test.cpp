@@ -299,6 +299,7 @@ TEST_F(Merchants, AVisitBoughtAfterThePlayerChangedItsHeroGivesWhatItsWindowShow
         rest();
         ASSERT_EQ(topWindowName(), "special_shop:7") << change.hero;
         EXPECT_FALSE(isShown("rank_block") || isShown("skill_block")) << change.hero;
+        EXPECT_EQ(text("button_promote"), "Equip all") << change.hero;
         const int gems = player().starmoney();
 
         tap("button_promote");

@@ -292,9 +292,9 @@ public:
         tf_stats->setText(stats);
 
         showPrice(merchantTotalCost(offer), discount);
-        button_promote->setLabel(translate(hero.color() && hero.color()->next
-                                               ? "UI_DIALOG_HERO_BUTTON_PROMOTE"
-                                               : "UI_DIALOG_HERO_BUTTON_EQUIP_ALL"));
+        // As the purchase will do: a visit that no longer completes the hero's gear equips it.
+        button_promote->setLabel(translate(offerPromotes(hero, offer) ? "UI_DIALOG_HERO_BUTTON_PROMOTE"
+                                                                      : "UI_DIALOG_HERO_BUTTON_EQUIP_ALL"));
     }
 
     void dispose() override {
