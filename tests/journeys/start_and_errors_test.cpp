@@ -304,6 +304,24 @@ TEST_F(Journey, OnlyTheFirstCriticalErrorDecidesTheScreen) {
         EXPECT_THAT(page, HasSubstr(field));
 }
 
+// The screen covers the window that would tell of the failure, so the screen says it itself.
+TEST_F(Journey, SupportThatNoBrowserOpensSaysSoOnTheErrorScreen) {
+    login();
+    network().fail("getTime", "Broken");
+    callServer();
+    const ErrorView& screen = awaitScreen<ErrorView>();
+    EXPECT_THAT(takeErrors(), ElementsAre("getTime : Broken"));
+
+    Application::instance().setBrowser({"velmora-no-such-browser"});
+    tapPart(screen, "button_help");
+    Application::instance().setBrowser({});
+    settle();
+    savePicture("error_support_without_browser");
+    EXPECT_THAT(as<Label>(screen.findByName("tf_message"))->text(),
+                HasSubstr("no web browser could be started"));
+    EXPECT_TRUE(screen.findByName("button_ok")->visible()) << "Reload is still the way on";
+}
+
 TEST_F(Journey, MaintenanceCoversTheHeldSpinnerAndItsButtonQuits) {
     login();
     for (int attempt = 0; attempt < 10; ++attempt)
