@@ -10,9 +10,12 @@ class Content;
 
 /// Fails the whole request, and with it every change that its calls have made.
 struct CallError : std::runtime_error {
-    CallError(std::string name, const std::string& description)
-        : std::runtime_error(description), name(std::move(name)) {}
+    CallError(std::string name, const std::string& description, Json resource = {})
+        : std::runtime_error(description), name(std::move(name)), resource(std::move(resource)) {}
     std::string name;
+    /// For "TooMuch", the resource object of what would have passed the largest amount, so that the client
+    /// can name it.
+    Json resource;
 };
 
 /// Refuses the call unless the condition holds: `require(level < cap, "MaxLevel", "hero is at the cap")`.

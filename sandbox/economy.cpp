@@ -16,10 +16,17 @@ constexpr std::string_view INVENTORY_KEYS[] = {
     "gear",         "scroll",         "consumable",   "coin",          "artifact",     "border",
     "fragmentGear", "fragmentScroll", "fragmentHero", "fragmentTitan", "fragmentSkin", "fragmentArtifact"};
 
-void adjust(Json holder, std::string_view key, double change, std::string_view what) {
+/// Changes the amount of what a resource object names by `type`, and by `id` for an item: a refusal for too
+/// much names it as such an object, so that the player can be told what is full.
+void adjust(Json holder, std::string_view key, double change, std::string_view type,
+            std::string_view id = {}) {
     const double total = holder[key].asNumber() + change;
-    require(change >= 0 || total >= 0, "NotEnough", concat("not enough ", what));
-    require(total <= INT_MAX, "TooMuch", concat("too much ", what));
+    const auto what = [&] { return id.empty() ? std::string(type) : concat(type, " ", id); };
+    require(change >= 0 || total >= 0, "NotEnough", concat("not enough ", what()));
+    if (total > INT_MAX) {
+        const Json one = id.empty() ? Json(1) : Json::object({{std::string(id), 1}});
+        throw CallError("TooMuch", concat("too much ", what()), Json::object({{std::string(type), one}}));
+    }
     holder.set(key, total);
 }
 
@@ -31,7 +38,7 @@ void adjustInventory(Call& call, const Json& resources, int sign) {
             require(count >= 0 && count == std::floor(count), "InvalidArgument",
                     concat("a negative or broken amount of ", key, " ", id));
             Json stock = call.player.objectAt("inventory").objectAt(key);
-            adjust(stock, id, sign * amount.asNumber(), concat(key, " ", id));
+            adjust(stock, id, sign * amount.asNumber(), key, id);
             if (!stock[id])
                 stock.remove(id);
         }
@@ -124,7 +131,7 @@ void grant(Call& call, const Json& reward) {
 
     grantUnits(call, reward);
 
-    adjust(call.player, "vipPoints", reward["vipPoints"].asNumber(), "VIP points");
+    adjust(call.player, "vipPoints", reward["vipPoints"].asNumber(), "vipPoints");
     grantAvatars(call, reward["avatar"]);
 
     addClanActivity(call, reward["clanActivity"].asInt(), reward["dungeonActivity"].asInt());

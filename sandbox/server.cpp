@@ -46,12 +46,14 @@ void identifyUser(Batch& batch, const Request& request) {
     require(batch.user["accountId"] == batch.account["id"], "Forbidden", "the user is not this account's");
 }
 
-std::string errorAnswer(const std::string& name, const std::string& description, const Json& ident) {
+std::string errorAnswer(const std::string& name, const std::string& description, const Json& ident,
+                        const Json& resource = {}) {
     logger.warn(name, description);
     const Json call = Json::object({{"ident", ident}});
-    return Json::object(
-               {{"error", Json::object({{"name", name}, {"description", description}, {"call", call}})}})
-        .dump();
+    Json error = Json::object({{"name", name}, {"description", description}, {"call", call}});
+    if (resource.hasValue())
+        error.set("resource", resource);
+    return Json::object({{"error", error}}).dump();
 }
 
 std::string query(const Request& request) {
@@ -139,7 +141,7 @@ std::string Server::answerRpc(const Request& request) {
         commit(batch);
         return answer;
     } catch (const CallError& error) {
-        answer = errorAnswer(error.name, error.what(), ident);
+        answer = errorAnswer(error.name, error.what(), ident, error.resource);
     } catch (const std::exception& error) {
         answer = errorAnswer("InternalError", error.what(), ident);
     }

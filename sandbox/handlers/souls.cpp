@@ -23,8 +23,10 @@ Json exchange(Call& call, const Json& units, std::string_view stoneKey, int last
         }
     }
     require(total > 0, "NotEnough", "there are no spare soul stones");
-    // Even at a coin each, more would pay past the largest amount: refused whole, as such a gift is.
-    require(total <= INT_MAX, "TooMuch", "more soul stones than one exchange pays for");
+    // Even at a coin each, more would pay past the largest amount: refused whole, as such a gift is, naming
+    // the coin that has no room.
+    if (total > INT_MAX)
+        throw CallError("TooMuch", "more soul stones than one exchange pays for", priceOfOne);
     const Json reward = times(priceOfOne, static_cast<int>(total));
     charge(call, cost);
     grant(call, reward);

@@ -59,6 +59,12 @@ protected:
             call.extras().merge(call.args["extras"]);
             return call.args["value"];
         });
+        // What the arguments name, given past the largest amount.
+        server().registry().on("overfillWith", [](sandbox::Call& call) {
+            for (int twice = 0; twice < 2; ++twice)
+                sandbox::grant(call, call.args["resource"]);
+            return Json(nullptr);
+        });
         // A gift one past the largest amount of gold, which the sandbox refuses.
         server().registry().on("overfill", [](sandbox::Call& call) {
             sandbox::grant(call, Json::object({{"gold", INT_MAX - call.player["gold"].asInt() + 1}}));
@@ -422,7 +428,8 @@ TEST_F(Rpc, AGiftPastTheLargestAmountIsToldPlainlyAndTheRestOfItsBatchGoesAgain)
     std::vector<std::string> shown;
     manager().signal_softError.add(
         this, [&](const std::string& text, const std::string&) { shown.push_back(text); });
-    const std::string notice = Translate::translate(RPCCommandBase::TOO_MUCH_NOTICE);
+    const std::string notice =
+        "That would take your Gold past the most you can hold. Spend some first: nothing was taken or given.";
 
     count();
     const auto companion = echo(2);
@@ -445,6 +452,36 @@ TEST_F(Rpc, AGiftPastTheLargestAmountIsToldPlainlyAndTheRestOfItsBatchGoesAgain)
     EXPECT_THAT(network().calls("mobileLogin").back().dump(), testing::HasSubstr("restart_tooMuch"));
     EXPECT_THAT(takeErrors(), IsEmpty());
     expectModelMatchesFreshLogin();
+}
+
+// The message names what is full as the windows name it, the soul stones of a titan and the energy among it.
+// What the client cannot name is told plainly all the same.
+TEST_F(Rpc, ARefusalPastTheLargestAmountNamesWhatIsFull) {
+    std::vector<std::string> shown;
+    manager().signal_softError.add(
+        this, [&](const std::string& text, const std::string&) { shown.push_back(text); });
+    const auto most = [](const char* key, const char* id) {
+        return Json::object({{key, Json::object({{id, INT_MAX}})}});
+    };
+    const struct {
+        Json resource;
+        std::string told;
+    } cases[] = {
+        {most("fragmentTitan", "4001"),
+         "That would take your Riptide (soul stone) past the most you can hold."},
+        {most("coin", "999999"), "That would take you past the most you can hold."},
+        {Json::object({{"stamina", INT_MAX}}), "That would take your Energy past the most you can hold."},
+    };
+    for (const auto& [resource, told] : cases) {
+        SCOPED_TRACE(resource.dump());
+        shown.clear();
+        const auto refused = sendCommand("overfillWith", Json::object({{"resource", resource}}));
+        settle();
+        EXPECT_TRUE(refused->errorExpectant().isReady());
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown.front(), told + " Spend some first: nothing was taken or given.");
+    }
+    EXPECT_THAT(takeErrors(), IsEmpty());
 }
 
 // The refused command's effect went ahead, so a fresh login follows; the batch's other commands, on both

@@ -158,7 +158,8 @@ public:
     /// player's amounts past the largest that a counter holds. It has applied nothing, so the player is told
     /// so plainly, and the rest of its batch goes again.
     bool overfills(const CommandResultError& error) const;
-    /// The locale key of what the player is then told.
+    /// The locale key of what the player is then told. The key with "_OF" after it names what is full in its
+    /// first argument, and is told when the client knows the name.
     virtual std::string overfillNotice() const { return TOO_MUCH_NOTICE; }
     static constexpr const char* TOO_MUCH_NOTICE = "UI_POPUP_TOO_MUCH";
     /// Whether the refused call was this command's own.

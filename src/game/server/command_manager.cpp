@@ -10,6 +10,7 @@
 #include "game/config/lib.h"
 #include "game/core/critical_error.h"
 #include "game/core/game_core.h"
+#include "game/data/reward.h"
 #include "game/device/mobile_network.h"
 #include "game/device/platform_facade.h"
 #include "game/player/player.h"
@@ -175,9 +176,9 @@ void CommandManager::displayError(RPCCommandBase& command) {
     if (command.missedDeadline(error))
         return tellDeadlinePassed(command);
     if (command.overfills(error)) {
-        logger.warn("would pass the largest amount", command.type());
+        logger.warn("would pass the largest amount", command.type(), error.message);
         // A battle's screen waits for its end's answer to close, so a fresh login leaves it.
-        tellNothingApplied(command, command.overfillNotice(), "tooMuch", isBattleShown());
+        tellNothingApplied(command, overfillNotice(command, error), "tooMuch", isBattleShown());
         return;
     }
     const auto* executor = findValue(_errorExecutors, error.name);
@@ -186,23 +187,34 @@ void CommandManager::displayError(RPCCommandBase& command) {
     (*executor)({command});
 }
 
+// What is full is named as the reward windows name it.
+CommandManager::Notice CommandManager::overfillNotice(const RPCCommandBase& command,
+                                                      const CommandResultError& error) {
+    const InventoryItemList full = RewardData(error.resource).outputDisplay();
+    if (full.empty())
+        return {command.overfillNotice()};
+    return {command.overfillNotice() + "_OF", {full.front()->name()}};
+}
+
 void CommandManager::tellDeadlinePassed(RPCCommandBase& command) {
     logger.warn("too late for its deadline", command.type());
     const CommandDeadline& deadline = *command.deadline();
-    if (!tellNothingApplied(command, deadline.notice, "deadlinePassed") && deadline.refresh)
+    if (!tellNothingApplied(command, {deadline.notice}, "deadlinePassed") && deadline.refresh)
         deadline.refresh();
 }
 
 // The server has applied nothing. A command whose effect went ahead of its answer has changed the model all
 // the same, and only a fresh login takes that out again, with what the feature shows; the player is told once
 // it is in.
-bool CommandManager::tellNothingApplied(RPCCommandBase& command, const std::string& notice,
+bool CommandManager::tellNothingApplied(RPCCommandBase& command, const Notice& notice,
                                         const std::string& reason, bool afresh) {
     AccountService& account = core().account->service();
     const bool undo = afresh || command._clientExecuted;
     const IExpectant told =
         undo && !account.isBusy() ? account.restart(reason) : core().config->staticReady();
-    told.isReady(this, [this, notice] { signal_softError.dispatch(Translate::translate(notice), {}); });
+    told.isReady(this, [this, notice] {
+        signal_softError.dispatch(Translate::translateArgs(notice.key, notice.arguments), {});
+    });
     return undo;
 }
 

@@ -102,10 +102,17 @@ private:
     /// A notice in place of the error screen, and what the feature shows asked for again; or, for a command
     /// whose effect went ahead of its answer, a fresh login first.
     void tellDeadlinePassed(RPCCommandBase& command);
-    /// Tells the player the notice (a locale key) of a command of which the server applied nothing, after a
-    /// fresh login for the reason given where its effect went ahead or `afresh` asks for one; answers whether
-    /// it logs in afresh.
-    bool tellNothingApplied(RPCCommandBase& command, const std::string& notice, const std::string& reason,
+    /// A locale key and its arguments.
+    struct Notice {
+        std::string key;
+        std::vector<std::string> arguments = {};
+    };
+    /// The command's notice for a refusal past the largest amount, naming what is full where it can.
+    static Notice overfillNotice(const RPCCommandBase& command, const CommandResultError& error);
+    /// Tells the player the notice of a command of which the server applied nothing, after a fresh login for
+    /// the reason given where its effect went ahead or `afresh` asks for one; answers whether it logs in
+    /// afresh.
+    bool tellNothingApplied(RPCCommandBase& command, const Notice& notice, const std::string& reason,
                             bool afresh = false);
     /// Ends a command that is not sent because its deadline has passed.
     void endPastDeadline(RPCCommandBase& command);

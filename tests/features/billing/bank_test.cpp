@@ -376,23 +376,41 @@ TEST_F(Bank, APurchaseCutShortArrivesAtTheNextStartAndOnlyOnce) {
     expectModelMatchesFreshLogin();
 }
 
-// The player has no room for the gems that he bought: he is told so, and the store keeps the purchase, which
-// arrives at a start once he has room for it.
+// The player has no room for the gems that he bought: he is told so at the purchase and at each start while
+// he has none, and the store keeps the purchase, which arrives once at a start once he has room for it.
 TEST_F(Bank, APurchasePastTheLargestAmountWaitsInTheStoreUntilThereIsRoom) {
     login(Profile::Veteran);
-    arrange([](sandbox::Call& call) { call.player.set("starMoney", INT_MAX); });
+    int payments = 0;
+    arrange([&](sandbox::Call& call) {
+        call.player.set("starMoney", INT_MAX);
+        payments = call.player["billing"]["payments"].asInt();
+    });
     openBank();
     tap("billings_item$1");
     buyInTestStore();
-    settle();
-    EXPECT_EQ(topWindowName(), "message_popup");
-    EXPECT_TRUE(showsText(Translate::translate("UI_BILLING_TOO_MUCH")));
-    EXPECT_EQ(storeQueue().size(), 1u);
+    const std::string kept =
+        "The purchase would take your Gems past the most you can hold, so the store keeps it for you.";
+    for (const bool started : {false, true}) {
+        SCOPED_TRACE(started ? "at the next start" : "at the purchase");
+        if (started)
+            restart();
+        settle();
+        EXPECT_EQ(topWindowName(), "message_popup");
+        EXPECT_TRUE(showsText(kept));
+        EXPECT_EQ(storeQueue().size(), 1u);
+        EXPECT_EQ(player().starmoney(), INT_MAX);
+    }
 
     arrange([](sandbox::Call& call) { call.player.set("starMoney", 0); });
     settle();
-    EXPECT_GE(player().starmoney(), 100);
+    const int granted = player().starmoney();
+    EXPECT_GE(granted, 100);
+    EXPECT_FALSE(showsText(kept));
     EXPECT_TRUE(storeQueue().empty());
+    onServer(
+        [&](sandbox::Call& call) { EXPECT_EQ(call.player["billing"]["payments"].asInt(), payments + 1); });
+    restart();
+    EXPECT_EQ(player().starmoney(), granted) << "once";
     EXPECT_THAT(takeErrors(), testing::IsEmpty());
     expectModelMatchesFreshLogin();
 }

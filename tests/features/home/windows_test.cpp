@@ -1,8 +1,10 @@
+#include "base/formatters.h"
 #include "features/gear/model/gear_description.h"
 #include "features/inventory/ui/inventory_popup.h"
 #include "features/inventory/ui/item_amount_popup.h"
 #include "features/inventory/ui/multi_reward_popup.h"
 #include "features/refills/ui/refill_popup.h"
+#include "game/assets/popup_theme.h"
 #include "game/config/player_settings.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
@@ -12,6 +14,7 @@
 #include "game/player/player_inventory.h"
 #include "game/player/refillables.h"
 #include "game/ui/navigation/game_navigator.h"
+#include "game/ui/resources/popup_resource_list.h"
 #include "game/ui/widgets/scrolled_list.h"
 #include "sandbox/economy.h"
 #include "support/client/player_driver.h"
@@ -155,6 +158,58 @@ TEST_F(HomeWindows, AllOfTheLargestStockOfBoxesOpensAsManyAsOneCallDraws) {
     EXPECT_EQ(network().calls("consumableUseLootBox").back()["amount"].asInt(), MAX_DRAWS_AT_ONCE);
     EXPECT_NE(topWindow<MultiRewardGroupedPopup>(), nullptr);
     EXPECT_EQ(player().inventory->getItemCount(box), INT_MAX - MAX_DRAWS_AT_ONCE);
+}
+
+/// A panel of the windows' resources that counts how often it lays out its amount.
+class CountingPanel : public PopupResourcePanelItem {
+public:
+    int laidOut = 0;
+
+private:
+    void applyTextValue() override {
+        ++laidOut;
+        PopupResourcePanelItem::applyTextValue();
+    }
+};
+
+// A thousand boxes hold back tens of thousands of shares on each panel, which took most of a second to lay
+// out one by one: each panel lays its amount out a few times as the window opens and once as a window over it
+// lets them all land, and shows the amount from before the boxes until their icons land.
+TEST_F(HomeWindows, AThousandBoxesLayEachPanelOutAFewTimesAndNotOnceForEachShare) {
+    login(Profile::Veteran);
+    const int id = DataStorage::consumable().getItemsByType("lootBox").at(0)->id;
+    arrange([id](sandbox::Call& call) { sandbox::setOwned(call, "consumable", id, MAX_DRAWS_AT_ONCE); });
+    GamePopupManager::closeAll();
+    rest();
+    PopupResourceList& list = *GamePopupManager::instance().resourcePanel().panel();
+    std::vector<Ref<CountingPanel>> made;
+    list.factory = [&made] {
+        return made.emplace_back(popupTheme().create<CountingPanel>("resource_mini_panel_big"));
+    };
+    const ConsumableDescription* box = DataStorage::consumable().getItemsByType("lootBox").at(0);
+    make<OpenLootBoxPopupMediator>(*player().inventory->getItemCollection().getItem(box))->open();
+    tap("button_all");
+    const int gold = player().gold();
+    made.clear();
+    tap("button_sell");
+
+    ASSERT_NE(topWindow<MultiRewardGroupedPopup>(), nullptr);
+    const std::vector<Ref<CountingPanel>> shown = made;
+    const auto timesLaidOut = [&shown] {
+        int times = 0;
+        for (const Ref<CountingPanel>& panel : shown)
+            times += std::exchange(panel->laidOut, 0);
+        return times;
+    };
+    ASSERT_FALSE(shown.empty());
+    EXPECT_LE(timesLaidOut(), 3 * std::ssize(shown));
+    EXPECT_GT(player().gold(), gold);
+    EXPECT_EQ(list.getPanels().at(DataStorage::pseudo().COIN)->tf_value->text(),
+              NumberUtils::numberToString(gold))
+        << "the gold is still in the air";
+
+    gameNavigator().navigateToRefillableStamina();
+    EXPECT_LE(timesLaidOut(), std::ssize(shown));
 }
 
 TEST_F(HomeWindows, EveryBoxInTheInventoryCanBeOpened) {

@@ -9,7 +9,6 @@
 #include "features/new_year/new_year_season.h"
 #include "features/new_year/ui/gifts_popup.h"
 #include "features/new_year/ui/select_friend_popup.h"
-#include "features/new_year/ui/welcome_popup.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/player/player.h"
@@ -37,14 +36,6 @@ protected:
             call.player.objectAt("inventory").objectAt("coin").set(RIBBON, 100);
         });
     }
-    void openFromTheWelcome() {
-        view().navigator->navigateTo(NYWelcomePopupMediator::WINDOW_NAME, {});
-        waitUntil([] { return isShown("tf_timout"); });
-        rest();
-        tap("btn$2");
-        waitUntil([] { return topWindowName() == NYGiftsPopupMediator::WINDOW_NAME; });
-        rest();
-    }
     void openTab(const std::string& name) {
         tapText(name);
         rest();
@@ -66,7 +57,7 @@ protected:
     /// Sends a present to a mate who leaves the clan as the player clicks, and, if so, joins another at once.
     void sendToAMateWhoLeaves(bool joinsAnother) {
         loginInTheSeason();
-        openFromTheWelcome();
+        openTheSeasonsGifts(*this);
         tap("gift_$0/btn_send");
         ASSERT_EQ(topWindowName(), SelectFriendToSendNYGiftPopup::WINDOW_NAME);
         const std::string leaver = mate().id(), name = mate().nickname();
@@ -98,7 +89,7 @@ protected:
 
 TEST_F(NewYearGiftBoxJourney, ThreeBoxesToAMateEarnTheirFragmentsAndHisAnswersLightTheReceivedTab) {
     loginInTheSeason();
-    openFromTheWelcome();
+    openTheSeasonsGifts(*this);
     EXPECT_TRUE(isShown("gift_$0")) << "the send tab comes first in the season";
 
     openTab("Received");
@@ -149,7 +140,7 @@ TEST_F(NewYearGiftBoxJourney, AReturningPlayerFindsTheSeasonFromHisReturnAndSend
     login(Profile::Veteran);
     arrange([](sandbox::Call& call) { call.player.objectAt("inventory").objectAt("coin").set(RIBBON, 100); });
     GamePopupManager::closeAll();
-    openFromTheWelcome();
+    openTheSeasonsGifts(*this);
     tap("gift_$0/btn_send");
     ASSERT_EQ(topWindowName(), SelectFriendToSendNYGiftPopup::WINDOW_NAME);
     const std::string receiver = mate().id();
@@ -169,7 +160,7 @@ TEST_F(NewYearGiftBoxJourney, AReturningPlayerFindsTheSeasonFromHisReturnAndSend
 
 TEST_F(NewYearGiftBoxJourney, OpeningDropsTheRewardAndAnsweringMarksTheGiftAndTheSentTabListsTheNewestFirst) {
     loginInTheSeason();
-    openFromTheWelcome();
+    openTheSeasonsGifts(*this);
     openTab("Received");
     const int waiting = player().ny->giftsToOpen();
     ASSERT_GT(waiting, 0);
@@ -205,7 +196,7 @@ TEST_F(NewYearGiftBoxJourney, OpeningDropsTheRewardAndAnsweringMarksTheGiftAndTh
 
 TEST_F(NewYearGiftBoxJourney, AtTheSeasonsEndItsWindowsCloseAndTheGiftsWindowThenOpensOnTheReceivedTab) {
     loginInTheSeason(WEEK - 90);
-    openFromTheWelcome();
+    openTheSeasonsGifts(*this);
     EXPECT_EQ(topWindowName(), NYGiftsPopupMediator::WINDOW_NAME);
     wait(120 * 1000);
     settle();
@@ -229,7 +220,7 @@ TEST_F(NewYearGiftBoxJourney, AtTheSeasonsEndItsWindowsCloseAndTheGiftsWindowThe
 // send would be refused.
 TEST_F(NewYearGiftBoxJourney, TheReceiversWindowClosesWithTheSeason) {
     loginInTheSeason(WEEK - 90);
-    openFromTheWelcome();
+    openTheSeasonsGifts(*this);
     tap("gift_$0/btn_send");
     ASSERT_EQ(topWindowName(), SelectFriendToSendNYGiftPopup::WINDOW_NAME);
 
@@ -243,7 +234,7 @@ TEST_F(NewYearGiftBoxJourney, TheReceiversWindowClosesWithTheSeason) {
 // and costs nothing.
 TEST_F(NewYearGiftBoxJourney, APresentSentAfterTheSeasonsEndIsToldPlainlyAndCostsNothing) {
     loginInTheSeason(WEEK - 90);
-    openFromTheWelcome();
+    openTheSeasonsGifts(*this);
     tap("gift_$0/btn_send");
     ASSERT_EQ(topWindowName(), SelectFriendToSendNYGiftPopup::WINDOW_NAME);
     tapText(mate().nickname());
@@ -274,7 +265,7 @@ TEST_F(NewYearGiftBoxJourney, APresentToAMateWhoHasJustMovedToAnotherClanIsToldP
 // wait unopened for good, so it is told plainly, costs nothing and leaves the present to answer.
 TEST_F(NewYearGiftBoxJourney, AnAnswerToAPlayerWhoMovedAwayIsToldPlainlyAndCostsNothing) {
     loginInTheSeason();
-    openFromTheWelcome();
+    openTheSeasonsGifts(*this);
     openTab("Received");
     tap("btn_open");
     ASSERT_TRUE(isShown("info_content/btn_send"));

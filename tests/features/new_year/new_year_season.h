@@ -1,6 +1,10 @@
 #pragma once
 
+#include "features/new_year/ui/gifts_popup.h"
+#include "features/new_year/ui/welcome_popup.h"
+#include "game/ui/game_view.h"
 #include "sandbox/call.h"
+#include "support/client/player_driver.h"
 
 namespace velmora::test {
 
@@ -10,6 +14,16 @@ inline void startSeason(sandbox::Call& call, int64_t registeredAgo = 0) {
     call.player.objectAt("specialOffers").set(190, Json::object({{"openedAfter", 0}}));
     call.player.set("specialOffersScheduled", true);
     call.player.set("registrationTime", call.now - registeredAgo);
+}
+
+/// Opens the season's gifts window by its welcome's button.
+inline void openTheSeasonsGifts(PlayerDriver& player) {
+    view().navigator->navigateTo(NYWelcomePopupMediator::WINDOW_NAME, {});
+    player.waitUntil([] { return PlayerDriver::isShown("tf_timout"); });
+    player.rest();
+    player.tap("btn$2");
+    player.waitUntil([] { return PlayerDriver::topWindowName() == NYGiftsPopupMediator::WINDOW_NAME; });
+    player.rest();
 }
 
 } // namespace velmora::test

@@ -120,7 +120,8 @@ TEST_F(SkinShop, TheDaysCoinsRefusedForWantOfRoomAreNotAskedForAtEachOpening) {
     DailyRewardWindows::farm(daily);
     settle();
     ASSERT_EQ(network().calls("offerFarmReward").size(), before + 1);
-    EXPECT_TRUE(showsText(Translate::translate(RPCCommandBase::TOO_MUCH_NOTICE)));
+    EXPECT_TRUE(showsText(concat("That would take your ", DataStorage::coin().getCoinById(15)->name(),
+                                 " past the most you can hold.")));
     GamePopupManager::closeAll();
     auto& again =
         dynamic_cast<PlayerSpecialOfferDailyReward&>(*player().specialOffer->getSpecialOfferById(131));

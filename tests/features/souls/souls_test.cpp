@@ -128,7 +128,9 @@ TEST_F(Souls, StonesWorthMoreThanTheLargestAmountAreRefusedWithNothingTaken) {
     tap("button_sell");
     rest();
 
-    EXPECT_TRUE(showsText(Translate::translate(RPCCommandBase::TOO_MUCH_NOTICE)));
+    EXPECT_TRUE(
+        showsText("That would take your Soul Coin past the most you can hold. Spend some first: nothing was "
+                  "taken or given."));
     EXPECT_EQ(coins(), before);
     EXPECT_EQ(stones(52), INT_MAX);
     EXPECT_EQ(stones(61), 3);

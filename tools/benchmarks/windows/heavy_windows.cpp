@@ -4,9 +4,16 @@
 #include "features/chat/model/chat_manager.h"
 #include "features/chat/model/chat_message.h"
 #include "features/chat/model/chats_model.h"
+#include "features/inventory/model/commands.h"
+#include "features/inventory/ui/multi_reward_popup.h"
 #include "game/core/game_core.h"
+#include "game/data/data_storage.h"
+#include "game/data/item_storages.h"
+#include "game/player/player_inventory.h"
+#include "game/server/command_manager.h"
 #include "game/ui/popups/popup_manager.h"
 #include "sandbox/call.h"
+#include "sandbox/economy.h"
 #include "support/client/player_driver.h"
 
 #include <algorithm>
@@ -102,6 +109,32 @@ const Figure dungeon("dungeon_screen_open_cpu", "ms", [] {
         const Rect button = PlayerDriver::element("button_dungeon").getBounds(&PlayerDriver::stage());
         PlayerDriver::stage().hitTest({button.x + button.width / 2, button.y + button.height / 2});
     });
+});
+
+/// The reward window of as many loot boxes as one call opens, a row for each: the rows, their tiles and the
+/// amounts held back on the panels until their icons land. The boxes are opened once, unmeasured.
+const Figure rewards("reward_1000_open_cpu", "ms", [] {
+    PlayerDriver client;
+    client.login(test::Profile::Veteran);
+    const auto boxOf = [] { return DataStorage::consumable().getItemsByType("lootBox").at(0); };
+    client.arrange([id = boxOf()->id](sandbox::Call& call) {
+        sandbox::setOwned(call, "consumable", id, MAX_DRAWS_AT_ONCE);
+    });
+    const Ref<CommandConsumableUseLootBox> opened =
+        client.complete(core().commandManager->inventory->consumableUseLootBox(*boxOf(), MAX_DRAWS_AT_ONCE));
+    double best = std::numeric_limits<double>::infinity();
+    for (int run = 0; run < 10; ++run) {
+        GamePopupManager::closeAll();
+        client.rest();
+        best = std::min(best, cpuMs([&] {
+                            openPopup<MultiRewardGroupedPopup>({}, opened->lootBoxRewardValueObjectList());
+                            client.settle();
+                            validateTree(PlayerDriver::stage());
+                        }));
+        if (!PlayerDriver::topWindow<MultiRewardGroupedPopup>())
+            throw std::runtime_error(concat("the rewards opened \"", PlayerDriver::topWindowName(), "\""));
+    }
+    return best;
 });
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "features/inventory/ui/multi_reward_popup.h"
 
+#include "base/collections.h"
 #include "controls/layout.h"
 #include "game/assets/popup_theme.h"
 #include "game/ui/popups/popup.h"
@@ -234,8 +235,8 @@ void MultiRewardGroupedPopup::reveal() {
     // Every row is known from the start, though they come one by one.
     clip->fitRows(rows().size());
     setSize(clip->dialog_frame->graphics()->width(), clip->dialog_frame->graphics()->height());
-    for (const Row& row : rows())
-        _rewardAnimations->showAndLockPanels(row->reward());
+    _rewardAnimations->showAndLockPanels(
+        mapped(rows(), [](const Row& row) -> const RewardData* { return &row->reward(); }));
     if (rows().size() <= ROWS_AT_ONCE)
         showAll();
     else

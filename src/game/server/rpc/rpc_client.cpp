@@ -240,7 +240,8 @@ void RpcClient::deliver(RpcEntryBase& entry, const std::string& text) {
         // hears it, but it is told under the call that the server refused.
         const CommandResultError safe{withoutKey(error["name"], initializer.auth_key),
                                       withoutKey(error["description"], initializer.auth_key),
-                                      entry.request.nameOf(response.errorRequestIdent())};
+                                      entry.request.nameOf(response.errorRequestIdent()), false,
+                                      error["resource"]};
         RPCCommandBase* refused = refusedCommand(entry, response.errorRequestIdent());
         if (refused && (refused->missedDeadline(safe) || refused->overfills(safe)))
             return sendAgainWithout(entry, *refused, safe);

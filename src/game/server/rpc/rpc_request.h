@@ -70,6 +70,9 @@ struct CommandResultError {
     /// Another command of the batch made the refused call, perhaps one of the same name: this one only fails
     /// with it.
     bool ofAnother = false;
+    /// For "TooMuch", a resource object of one of what would pass the largest amount; null when it names
+    /// none.
+    Json resource = {};
 };
 
 /// A parsed answer. Text that is not JSON becomes an error answer.

@@ -46,8 +46,18 @@ public:
     bool getLock() const override { return _locks.any(); }
 
     void lock(LockKey key, int amount) override {
-        _locks.hold(key, amount);
+        const Share share{key, amount};
+        lockAll({&share, 1});
+    }
+
+    void lockAll(std::span<const Share> shares) override {
+        _locks.hold(shares);
         showAmount();
+    }
+
+    void unlockAll(std::span<const LockKey> keys) override {
+        if (_locks.release(keys))
+            showAmount();
     }
 
     void unlock(LockKey key, bool animate, double angle) override {

@@ -77,6 +77,18 @@ void PanelLocks::hold(IPanelItem::LockKey key, int amount) {
     held = amount;
 }
 
+void PanelLocks::hold(std::span<const IPanelItem::Share> shares) {
+    for (const auto& [key, amount] : shares)
+        hold(key, amount);
+}
+
+bool PanelLocks::release(std::span<const IPanelItem::LockKey> keys) {
+    bool released = false;
+    for (IPanelItem::LockKey key : keys)
+        released = release(key) || released;
+    return released;
+}
+
 bool PanelLocks::release(IPanelItem::LockKey key) {
     const auto held = _amounts.find(key);
     if (held == _amounts.end())
@@ -201,8 +213,18 @@ void PopupResourcePanelItem::setNode(const Node& node) {
 }
 
 void PopupResourcePanelItem::lock(LockKey key, int amount) {
-    _locks.hold(key, amount);
+    const Share share{key, amount};
+    lockAll({&share, 1});
+}
+
+void PopupResourcePanelItem::lockAll(std::span<const Share> shares) {
+    _locks.hold(shares);
     if (data())
+        updateAmount();
+}
+
+void PopupResourcePanelItem::unlockAll(std::span<const LockKey> keys) {
+    if (_locks.release(keys) && data())
         updateAmount();
 }
 

@@ -21,8 +21,11 @@ class PopupBase;
 class PanelLocks {
 public:
     void hold(IPanelItem::LockKey key, int amount);
+    void hold(std::span<const IPanelItem::Share> shares);
     /// Whether the key was held.
     bool release(IPanelItem::LockKey key);
+    /// Whether any of the keys was held.
+    bool release(std::span<const IPanelItem::LockKey> keys);
     bool any() const { return !_amounts.empty(); }
     /// What is left to show of an amount.
     int shown(int amount) const;
@@ -78,11 +81,14 @@ public:
     DisplayObject* getTargetPlacer() override { return icon_marker->graphics(); }
     void lock(LockKey key, int amount) override;
     void unlock(LockKey key, bool animate = false, double angle = NaN) override;
+    void lockAll(std::span<const Share> shares) override;
+    void unlockAll(std::span<const LockKey> keys) override;
     bool getLock() const override { return _locks.any(); }
 
-private:
+protected:
     void applyTextValue() override;
 
+private:
     PanelLocks _locks;
     Point _iconPlace;
 };

@@ -3,6 +3,8 @@
 #include "base/numbers.h"
 #include "base/object.h"
 
+#include <span>
+
 namespace velmora {
 
 class DisplayObject;
@@ -26,6 +28,11 @@ class IPanelItem {
 public:
     /// Only the address matters.
     using LockKey = const void*;
+    /// An amount held back under its key.
+    struct Share {
+        LockKey key;
+        int amount;
+    };
 
     virtual ~IPanelItem() = default;
     virtual const InventoryItemDescription* item() const = 0;
@@ -34,6 +41,11 @@ public:
     virtual void lock(LockKey key, int amount) = 0;
     /// With `animate` it shows an arrival from the direction of the angle, in radians.
     virtual void unlock(LockKey key, bool animate = false, double angle = NaN) = 0;
+    // These show the amount anew once for all of their keys: a window of a thousand rewards holds thousands
+    // of shares on one panel, and laying its text out for each took most of a second.
+    virtual void lockAll(std::span<const Share> shares) = 0;
+    /// Without an arrival.
+    virtual void unlockAll(std::span<const LockKey> keys) = 0;
     /// Whether any key is held, even for an amount of 0.
     virtual bool getLock() const = 0;
 };

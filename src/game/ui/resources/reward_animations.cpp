@@ -96,6 +96,36 @@ bool accepts(const IResourcePanel* panel, const InventoryItemDescription* item) 
     return panel && panel->getFilter() && panel->getFilter()->isCompatible(item);
 }
 
+/// What many locks or releases do to each panel entry, gathered so that each entry shows its amount anew
+/// once for all of them.
+template <class T>
+class ByEntry {
+public:
+    bool empty() const { return _gathered.empty(); }
+
+    void add(IPanelItem* entry, T value) {
+        auto found = std::ranges::find(_gathered, entry, &Gathered::entry);
+        if (found == _gathered.end())
+            found = _gathered.insert(found, {entry, {}});
+        found->values.push_back(value);
+    }
+
+    /// Gives each entry what it gathered, in the order of their first values, and starts afresh.
+    template <class Give>
+    void give(Give give) {
+        for (const Gathered& gathered : std::exchange(_gathered, {}))
+            give(*gathered.entry, std::span<const T>(gathered.values));
+    }
+
+private:
+    struct Gathered {
+        IPanelItem* entry;
+        std::vector<T> values;
+    };
+
+    std::vector<Gathered> _gathered;
+};
+
 } // namespace
 
 void ResourcePanelsLayer::construct() {
@@ -187,7 +217,11 @@ void RewardAnimations::setFilter(Ref<IItemFilter> filter) {
 }
 
 void RewardAnimations::showPanels(const RewardData& reward) {
-    for (const Ref<InventoryItem>& item : displayedItems(reward)) {
+    showPanels(displayedItems(reward));
+}
+
+void RewardAnimations::showPanels(const InventoryItemList& items) {
+    for (const Ref<InventoryItem>& item : items) {
         IResourcePanel* panel = panelFor(item->item());
         if (!panel)
             continue;
@@ -198,30 +232,44 @@ void RewardAnimations::showPanels(const RewardData& reward) {
     }
 }
 
-void RewardAnimations::showAndLockPanels(const std::vector<RewardData>& rewards) {
-    for (const RewardData& reward : rewards)
-        showAndLockPanels(reward);
+void RewardAnimations::showAndLockPanels(const RewardData& reward) {
+    showAndLockPanels(std::vector{&reward});
 }
 
-void RewardAnimations::showAndLockPanels(const RewardData& reward) {
+void RewardAnimations::showAndLockPanels(const std::vector<RewardData>& rewards) {
+    showAndLockPanels(mapped(rewards, [](const RewardData& reward) { return &reward; }));
+}
+
+void RewardAnimations::showAndLockPanels(const std::vector<const RewardData*>& rewards) {
     if (_disposed)
         return;
-    showPanels(reward);
-    if (const LockedReward* held = find(reward); held && held->address == &reward)
-        return;
-    const auto locked = make<LockedReward>(reward);
-    for (const Ref<InventoryItem>& item : displayedItems(reward)) {
-        IPanelItem* entry = entryFor(item->item());
-        if (!entry)
+    ByEntry<IPanelItem::Share> shares;
+    const auto lockGathered = [&] {
+        shares.give([](IPanelItem& entry, std::span<const IPanelItem::Share> held) { entry.lockAll(held); });
+    };
+    for (const RewardData* reward : rewards) {
+        const InventoryItemList items = displayedItems(*reward);
+        // A new panel takes its place beside the others as they stand with what they hold back so far.
+        if (!shares.empty() && addsPanelItems(items))
+            lockGathered();
+        showPanels(items);
+        if (holds(*reward))
             continue;
-        _panels[panelFor(item->item())].hide.stop();
-        for (const int share : splitAmount(item->amount())) {
-            locked->locks.push_back(make<LockObject>(*item));
-            entry->lock(locked->locks.back(), share);
+        const auto locked = make<LockedReward>(*reward);
+        for (const Ref<InventoryItem>& item : items) {
+            IPanelItem* entry = entryFor(item->item());
+            if (!entry)
+                continue;
+            _panels[panelFor(item->item())].hide.stop();
+            for (const int share : splitAmount(item->amount())) {
+                locked->locks.push_back(make<LockObject>(*item));
+                shares.add(entry, {locked->locks.back().get(), share});
+            }
         }
+        if (!locked->locks.empty())
+            _locks.push_back(locked);
     }
-    if (!locked->locks.empty())
-        _locks.push_back(locked);
+    lockGathered();
 }
 
 void RewardAnimations::animItem(const DisplayObject& source, const InventoryItem& item,
@@ -279,21 +327,26 @@ void RewardAnimations::animList(List& list, const RewardData& reward) {
 }
 
 void RewardAnimations::unlock(const RewardData& reward) {
-    if (const LockedReward* locked = find(reward))
-        for (const Ref<LockObject>& lock : std::vector(locked->locks))
-            release(*lock);
+    const Ref<LockedReward> locked = find(reward);
+    if (!locked)
+        return;
+    std::erase(_locks, locked);
+    releaseAll(locked->locks);
 }
 
 void RewardAnimations::unlockUnflown(const RewardData& reward) {
-    const LockedReward* locked = find(reward);
+    const Ref<LockedReward> locked = find(reward);
     if (!locked)
         return;
+    const auto unflown = [](const Ref<LockObject>& lock) { return !lock->flying; };
+    const std::vector<Ref<LockObject>> released = filtered(locked->locks, unflown);
+    std::erase_if(locked->locks, unflown);
+    if (locked->locks.empty())
+        std::erase(_locks, locked);
     std::set<IResourcePanel*> panels;
-    for (const Ref<LockObject>& lock : std::vector(locked->locks))
-        if (!lock->flying) {
-            panels.insert(panelFor(lock->item));
-            release(*lock);
-        }
+    for (const Ref<LockObject>& lock : released)
+        panels.insert(panelFor(lock->item));
+    releaseAll(released);
     for (IResourcePanel* panel : panels)
         hideWhenIdle(panel);
 }
@@ -303,9 +356,10 @@ void RewardAnimations::complete() {
         animationClock().removeTweens(icon);
         icon->removeFromParent(true);
     }
+    std::vector<Ref<LockObject>> held;
     for (const Ref<LockedReward>& locked : std::exchange(_locks, {}))
-        for (const Ref<LockObject>& lock : locked->locks)
-            release(*lock);
+        std::ranges::copy(locked->locks, std::back_inserter(held));
+    releaseAll(held);
     for (auto& [panel, use] : _panels)
         use.hide.stop();
 }
@@ -332,6 +386,13 @@ InventoryItemList RewardAnimations::displayedItems(const RewardData& reward) con
                     [this](const Ref<InventoryItem>& item) { return _filter->isCompatible(item->item()); });
 }
 
+bool RewardAnimations::addsPanelItems(const InventoryItemList& items) const {
+    return std::ranges::any_of(items, [this](const Ref<InventoryItem>& item) {
+        const IResourcePanel* panel = panelFor(item->item());
+        return panel && !panel->getPanelItemByDesc(item->item());
+    });
+}
+
 IResourcePanel* RewardAnimations::panelFor(const InventoryItemDescription* item) const {
     if (accepts(_windowPanel, item))
         return _windowPanel;
@@ -341,6 +402,14 @@ IResourcePanel* RewardAnimations::panelFor(const InventoryItemDescription* item)
 IPanelItem* RewardAnimations::entryFor(const InventoryItemDescription* item) const {
     const IResourcePanel* panel = panelFor(item);
     return panel ? panel->getPanelItemByDesc(item) : nullptr;
+}
+
+bool RewardAnimations::holds(const RewardData& reward) const {
+    // Another reward may lie where one that is held lay before; what it contains tells them apart.
+    for (const Ref<LockedReward>& locked : _locks)
+        if (locked->address == &reward && locked->contents == LockedReward::contentsOf(reward))
+            return true;
+    return false;
 }
 
 RewardAnimations::LockedReward* RewardAnimations::find(const RewardData& reward,
@@ -394,6 +463,14 @@ void RewardAnimations::release(LockObject& lock, bool animate, double angle) {
     for (const Ref<LockedReward>& locked : _locks)
         std::erase(locked->locks, &lock);
     std::erase_if(_locks, [](const Ref<LockedReward>& locked) { return locked->locks.empty(); });
+}
+
+void RewardAnimations::releaseAll(const std::vector<Ref<LockObject>>& locks) {
+    ByEntry<IPanelItem::LockKey> keys;
+    for (const Ref<LockObject>& lock : locks)
+        if (IPanelItem* entry = entryFor(lock->item))
+            keys.add(entry, lock.get());
+    keys.give([](IPanelItem& entry, std::span<const IPanelItem::LockKey> held) { entry.unlockAll(held); });
 }
 
 void RewardAnimations::hideWhenIdle(IResourcePanel* panel) {

@@ -51,6 +51,9 @@ public:
     /// Holds the rewarded amounts back from the counters. A reward that is held already is not held twice.
     void showAndLockPanels(const RewardData& reward);
     void showAndLockPanels(const std::vector<RewardData>& rewards);
+    /// For rewards that lie apart, as the rows of a list do. Each counter shows its amount anew once for all
+    /// of them, or once more before each panel that they add.
+    void showAndLockPanels(const std::vector<const RewardData*>& rewards);
 
     // These take the reward that was locked, or a copy of it.
     void animItem(const DisplayObject& source, const InventoryItem& item, const RewardData& reward);
@@ -79,11 +82,18 @@ private:
     };
 
     InventoryItemList displayedItems(const RewardData& reward) const;
+    void showPanels(const InventoryItemList& items);
+    /// Whether showing them adds an entry to a panel.
+    bool addsPanelItems(const InventoryItemList& items) const;
     IResourcePanel* panelFor(const InventoryItemDescription* item) const;
     IPanelItem* entryFor(const InventoryItemDescription* item) const;
+    /// Whether this very reward holds locks: an equal one elsewhere does not count.
+    bool holds(const RewardData& reward) const;
     LockedReward* find(const RewardData& reward, const InventoryItem* waiting = nullptr) const;
     void fly(Ref<DisplayObject> icon, LockObject& lock, Point start, Point burst, Point target, double delay);
-    void release(LockObject& lock, bool animate = false, double angle = NaN);
+    void release(LockObject& lock, bool animate, double angle);
+    /// Releases at once, without an arrival, locks that no reward holds any more.
+    void releaseAll(const std::vector<Ref<LockObject>>& locks);
     void hideWhenIdle(IResourcePanel* panel);
     void hidePanel(IResourcePanel* panel);
 
