@@ -1,11 +1,14 @@
 #include "sandbox/clan_war.h"
 #include "sandbox/clans.h"
 #include "sandbox/economy.h"
+#include "sandbox/offers.h"
 #include "sandbox/server.h"
+#include "sandbox/units.h"
 #include "support/client/client_fixture.h"
 
 // Forged calls of the chests, the boss, the clan and its war: arguments of a shape that no window sends, and
-// calls of a feature below the team level at which its windows open.
+// calls of a feature below the team level at which its windows open; and of the profile, the heroes, the
+// tower, the campaign, the New Year and the quiz: what the player's document does not hold.
 
 namespace velmora::test {
 namespace {
@@ -146,6 +149,76 @@ TEST_F(ForgedCalls, TheClanWarsCapOfTriesBindsTheWholeClan) {
             tries.set(std::to_string(990000 + champion), 0);
     });
     EXPECT_EQ(refusal("clanWarTakeEmptySlots", Json::object()), "NotEnough");
+}
+
+// Each names what the player's document does not hold, and the sandbox refuses it.
+TEST_F(ForgedCalls, OfTheRestAreJudgedByThePlayersOwnDocument) {
+    login(Profile::Veteran);
+    struct Case {
+        const char* what;
+        const char* name;
+        std::function<Json(sandbox::Call&)> args;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"a border not owned", "userSetBorder",
+         [](sandbox::Call&) { return Json::object({{"borderId", 99}}); }, "NotAvailable"},
+        {"a second user on a server where the account has one", "userCreate",
+         [](sandbox::Call& call) { return Json::object({{"serverId", call.player["serverId"]}}); },
+         "AlreadyExists"},
+        {"a hero summoned again", "heroCraft", [](sandbox::Call&) { return Json::object({{"heroId", 1}}); },
+         "AlreadyOwned"},
+        // The veteran's second hero lacks a piece of gear.
+        {"a new colour short of a piece of gear", "heroPromote",
+         [](sandbox::Call&) { return Json::object({{"heroId", 2}}); }, "NotAvailable"},
+        {"a skill raised past its hero's level", "heroUpgradeSkill",
+         [](sandbox::Call& call) {
+             Json hero = call.player["heroes"][1];
+             const auto [skill, tier] = sandbox::skillsOf(call, 1).front();
+             hero.objectAt("skills").set(skill, hero["level"].asInt());
+             return Json::object({{"heroId", 1}, {"skill", tier}});
+         },
+         "NotAvailable"},
+        {"tries of a heroic mission past the day's purchases", "missionBuyTries",
+         [](sandbox::Call& call) {
+             for (const Json& mission : call.lib()["mission"].items())
+                 if (Json record = call.player["missions"][mission["id"].asInt()];
+                     record && mission["isHeroic"].asBool()) {
+                     record.set("triesSpent", 1).set("resetToday", 1000);
+                     return Json::object({{"id", mission["id"]}});
+                 }
+             return Json();
+         },
+         "NotAvailable"},
+        // A new climb stands on its first floor, a battle not yet fought.
+        {"the next floor of the tower past a battle not won", "towerNextFloor",
+         [](sandbox::Call& call) {
+             call.player.remove("tower");
+             return Json::object();
+         },
+         "NotAvailable"},
+        {"a New Year present sent to another player", "newYearGiftOpen",
+         [](sandbox::Call& call) {
+             for (const Json& gift : call.documents("nyGift"))
+                 if (gift["from"].asString() == call.userId() && gift["to"].asString() != call.userId())
+                     return Json::object({{"giftId", gift["id"]}});
+             return Json();
+         },
+         "NotFound"},
+        {"an answer of the quiz with no question asked", "quizAnswer",
+         [](sandbox::Call& call) {
+             sandbox::startOffer(call, 180);
+             call.player.objectAt("quiz").remove("question");
+             return Json::object({{"answerId", 1}, {"time", 0}});
+         },
+         "InvalidState"},
+    };
+    for (const Case& c : cases) {
+        Json args;
+        onServer([&](sandbox::Call& call) { args = c.args(call); });
+        ASSERT_TRUE(args.hasValue()) << c.what;
+        EXPECT_EQ(refusal(c.name, args), c.refusal) << c.what;
+    }
 }
 
 } // namespace
