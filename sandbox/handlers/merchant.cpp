@@ -3,7 +3,9 @@
 #include "sandbox/requirements.h"
 #include "sandbox/units.h"
 
+#include <algorithm>
 #include <cmath>
+#include <ranges>
 
 namespace velmora::sandbox {
 namespace {
@@ -57,16 +59,24 @@ std::vector<OfferSlot> offerFor(const Call& call, const Json& hero) {
     return offer;
 }
 
-/// A hero below its last colour goes to the next, with empty slots; one at the last gets the items.
+/// A hero below its last colour goes to the next, with empty slots, when the items fill every slot that its
+/// own gear leaves empty, as the client's window shows. Otherwise each item goes into its slot if that is
+/// still empty: a visit is made for the hero as it was then, and the player may have promoted or equipped it
+/// since.
 void promoteOrEquip(const Call& call, Json hero, const std::vector<int>& slots) {
+    const auto filled = [&](int slot) {
+        return hero["slots"][slot].hasValue() || std::ranges::find(slots, slot) != slots.end();
+    };
     const int colour = hero["color"].asInt() + 1;
-    if (call.describe("hero", hero["id"].asInt())["color"][colour].hasValue()) {
+    if (call.describe("hero", hero["id"].asInt())["color"][colour].hasValue() &&
+        std::ranges::all_of(std::views::iota(0, GEAR_SLOTS), filled)) {
         hero.set("color", colour).set("slots", Json::object());
         openSkills(call, hero);
         return;
     }
     for (int slot : slots)
-        hero.objectAt("slots").set(slot, 0);
+        if (!hero["slots"][slot].hasValue())
+            hero.objectAt("slots").set(slot, 0);
 }
 
 Json personalMerchantEquipHero(Call& call) {

@@ -24,6 +24,12 @@ constexpr Logger logger("platform::Application");
 constexpr int64_t LAUNCH_REPORT_MS = 10'000;
 constexpr int64_t LAUNCH_POLL_MS = 100;
 
+/// A link's query may carry the player's credentials, as the support desk's token: the log names the page
+/// alone.
+std::string_view pageOf(std::string_view url) {
+    return url.substr(0, url.find_first_of("?#"));
+}
+
 } // namespace
 
 Application& Application::instance() {
@@ -136,7 +142,7 @@ void Application::watchLaunches() {
 }
 
 void Application::failUrl(const std::string& url, const std::string& reason) {
-    logger.error(concat("Cannot open ", url, ": ", reason));
+    logger.error(concat("Cannot open ", pageOf(url), ": ", reason));
     signal_urlFailed.dispatch(url);
 }
 

@@ -304,6 +304,29 @@ TEST_F(Journey, OnlyTheFirstCriticalErrorDecidesTheScreen) {
         EXPECT_THAT(page, HasSubstr(field));
 }
 
+// The screen covers the window that would tell of the failure, so the screen says it itself.
+TEST_F(Journey, SupportThatNoBrowserOpensSaysSoOnTheErrorScreen) {
+    login();
+    network().fail("getTime", "Broken");
+    callServer();
+    const ErrorView& screen = awaitScreen<ErrorView>();
+    EXPECT_THAT(takeErrors(), ElementsAre("getTime : Broken"));
+
+    std::vector<std::string> logged;
+    Logger::addHandler({this, [&](const std::string& line) { logged.push_back(line); }}, Logger::ERROR);
+    Application::instance().setBrowser({"velmora-no-such-browser"});
+    tapPart(screen, "button_help");
+    Application::instance().setBrowser({});
+    settle();
+    savePicture("error_support_without_browser");
+    EXPECT_THAT(as<Label>(screen.findByName("tf_message"))->text(),
+                HasSubstr("no web browser could be started"));
+    EXPECT_TRUE(screen.findByName("button_ok")->visible()) << "Reload is still the way on";
+    // The page's address carries the player's support token, which the terminal must not show.
+    EXPECT_THAT(logged, Contains(HasSubstr("Cannot open https://")));
+    EXPECT_THAT(logged, testing::Each(testing::Not(HasSubstr("token="))));
+}
+
 TEST_F(Journey, MaintenanceCoversTheHeldSpinnerAndItsButtonQuits) {
     login();
     for (int attempt = 0; attempt < 10; ++attempt)

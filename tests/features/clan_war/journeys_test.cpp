@@ -13,6 +13,7 @@
 #include "features/clan_war/ui/start_screen.h"
 #include "features/clan_war/ui/war/plan.h"
 #include "features/clan_war/ui/war/presentation.h"
+#include "features/clan_war/ui/war/war_map.h"
 #include "features/clan_war/ui/war_log.h"
 #include "features/clan_war/ui/war_screen.h"
 #include "features/clan_war/ui/war_window_clips.h"
@@ -1130,7 +1131,7 @@ TEST_F(ClanWarJourneys, TheStartScreenTakesTheMemoryOfTheScreensUnderItAndHoldsT
     openTheWar();
     ASSERT_EQ(topWindowName(), "clan_war_start");
     EXPECT_FALSE(AssetStorage::rsx().main_screen()->completed()) << "the town under it lets its art go";
-    RsxGameAsset& map = *AssetStorage::rsx().getByName(ClanWarMapAssetHold::ASSET);
+    RsxGameAsset& map = *AssetStorage::rsx().getByName(clan_war::ClanWarScreen::ASSET);
     EXPECT_EQ(map.used(), 1) << "the screen is the war map's user";
     view().memory->dispatchOutOfMemory(this);
     EXPECT_EQ(map.used(), 0) << "another heavy screen has it";

@@ -430,6 +430,11 @@ TEST_F(RateUsTriggers, GemsAskOnceMoreThanFourFifthsOfThoseBoughtInThisRunAreSpe
         {100, 59, 1}, // 159 of 200
         {0, 1, 1},    // 160 is not more than four fifths
         {0, 1, 2},
+        // Sums past the largest int.
+        {2'000'000'000, 0, 2},
+        {2'000'000'000, 0, 2},
+        {0, 2'000'000'000, 2},
+        {0, 1'300'000'000, 3},
     };
     login();
     size_t asked = 0;

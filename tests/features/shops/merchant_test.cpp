@@ -270,6 +270,47 @@ TEST_F(Merchants, AWonMissionBringsAVisitWhoseOfferEquipsTheHero) {
     expectModelMatchesFreshLogin();
 }
 
+// A visit sells what its hero lacked when it came. A player who has promoted the hero since, or equipped it
+// at its last colour, gets what the visit's window shows him for its price: no second promotion, and no item
+// over one he has put on and enchanted himself.
+TEST_F(Merchants, AVisitBoughtAfterThePlayerChangedItsHeroGivesWhatItsWindowShows) {
+    struct Case {
+        const char* hero;
+        int colour;
+        Json slots;
+        Json after;
+    };
+    const Case cases[] = {
+        {"promoted since the visit came", 4, Json::object(),
+         Json::parse(R"({"2": 0, "3": 0, "4": 0, "5": 0})")},
+        {"at the last colour, with a slot filled and enchanted since", 10, Json::parse(R"({"3": 40})"),
+         Json::parse(R"({"2": 0, "3": 40, "4": 0, "5": 0})")},
+    };
+    for (const Case& change : cases) {
+        login(Profile::Veteran);
+        arrange([&](sandbox::Call& call) {
+            Json hero = sandbox::makeUnit(call, 1, 30, 1, change.colour);
+            hero.set("slots", change.slots.clone());
+            call.player.objectAt("heroes").set(1, hero);
+            visitFor(call, 7, call.now + 600);
+        });
+        GamePopupManager::closeAll();
+        gameNavigator().navigateToMechanic(MechanicStorage::PERSONAL_MERCHANT);
+        rest();
+        ASSERT_EQ(topWindowName(), "special_shop:7") << change.hero;
+        EXPECT_FALSE(isShown("rank_block") || isShown("skill_block")) << change.hero;
+        EXPECT_EQ(text("button_promote"), "Equip all") << change.hero;
+        const int gems = player().starmoney();
+
+        tap("button_promote");
+        EXPECT_EQ(gems - player().starmoney(), 4 * 36) << change.hero;
+        EXPECT_EQ(hero(1).color()->color->id, change.colour) << change.hero;
+        const Json slots = serverPlayer()["heroes"]["1"]["slots"];
+        EXPECT_TRUE(slots == change.after) << change.hero << ": " << slots.dump();
+        expectModelMatchesFreshLogin();
+    }
+}
+
 TEST_F(Merchants, NoVisitComesToAPlayerBelowTheRulesVipLevel) {
     server().content().addSplit(Json::parse(
         R"({"rule": {"personalMerchant": {"type": "temporary", "minChance": 1, "minVipLevel": 99}}})"));

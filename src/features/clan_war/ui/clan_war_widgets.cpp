@@ -8,6 +8,7 @@
 #include "features/clan/model/player_clan.h"
 #include "features/clan_war/model/player_clan_war_data.h"
 #include "features/clan_war/model/war/clan_war_manager.h"
+#include "features/clan_war/ui/war/war_map.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/teams/model/player_team_data.h"
 #include "game/assets/asset_storage.h"
@@ -209,7 +210,8 @@ void ClanWarDefenderTeamClip::fillRow(MiniHeroTeamRenderer& row, const std::vect
             places[i]->graphics()->setVisible(i < places.size() - shown);
 }
 
-ClanWarMapAssetHold::ClanWarMapAssetHold() : _asset(AssetStorage::rsx().getByName(ASSET)) {
+ClanWarMapAssetHold::ClanWarMapAssetHold()
+    : _asset(AssetStorage::rsx().getByName(clan_war::ClanWarScreen::ASSET)) {
     if (_asset) {
         _asset->addUsage(this);
         AssetStorage::instance().globalLoader->requestAssetWithCallback(

@@ -172,8 +172,6 @@ private:
 /// again, it is held again.
 class ClanWarMapAssetHold : public Object {
 public:
-    static constexpr const char* ASSET = "clan_war_map.rsx";
-
     ClanWarMapAssetHold();
     ~ClanWarMapAssetHold() override;
 

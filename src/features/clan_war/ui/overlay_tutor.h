@@ -66,6 +66,8 @@ public:
 /// `createScroll`, under every child but the first, with one radio button a page in `layout_tabs`.
 class OverlayTutorClip : public GuiClipNestedContainer {
 public:
+    /// Every war screen's tutorial is made from it, and its host waits for it with its own asset.
+    static constexpr const char* ASSET = "clan_war_tutor.rsx";
     static constexpr double FADE_SECONDS = 1;
 
     Child<ClipButtonLabeled> button_ok{this, "button_ok"};

@@ -300,7 +300,7 @@ Ref<ClanWarStartScreenClip> addClanWarStartView(AsyncClipBasedPopup& screen) {
 ClanWarStartScreen::ClanWarStartScreen(ClanWarStartScreenMediator* mediator)
     : AsyncPopupBase(ASSET, mediator, true, WINDOW_NAME), _mediator(mediator) {
     _mapAsset = make<ClanWarMapAssetHold>();
-    addRequiredAsset(TUTOR_ASSET);
+    addRequiredAsset(OverlayTutorClip::ASSET);
 }
 
 void ClanWarStartScreen::load() {
@@ -410,7 +410,7 @@ void ClanWarStartScreen::build() {
     if (untilWar > 0)
         _statusTimeout.start(untilWar * SECOND_MS, {this, &ClanWarStartScreen::onNextWarStart});
 
-    RsxGameAsset* tutor = AssetStorage::rsx().getByName(TUTOR_ASSET);
+    RsxGameAsset* tutor = AssetStorage::rsx().getByName(OverlayTutorClip::ASSET);
     _tutor = tutor->create<ClanWarStartScreenTutorClip>(ClanWarStartScreenTutorClip::CLIP);
     _tutor->setStashParams(_mediator->stashParams());
     addChild(_tutor->graphics());

@@ -137,7 +137,6 @@ class ClanWarStartScreen : public AsyncPopupBase {
 public:
     static constexpr const char* WINDOW_NAME = "clan_war_start";
     static constexpr const char* ASSET = "dialog_clan_war_start_view.rsx";
-    static constexpr const char* TUTOR_ASSET = "clan_war_tutor.rsx";
 
     explicit ClanWarStartScreen(ClanWarStartScreenMediator* mediator);
     ~ClanWarStartScreen() override;

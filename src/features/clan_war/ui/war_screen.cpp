@@ -106,8 +106,8 @@ void ClanWarScreenMediator::action_openMembers(bool ours) {
 // The war map.
 
 ClanWarScreen::ClanWarScreen(ClanWarScreenMediator* mediator)
-    : AsyncPopupBase(ASSET, mediator, true, WINDOW_NAME), _mediator(mediator) {
-    addRequiredAsset("clan_war_tutor.rsx");
+    : AsyncPopupBase(clan_war::ClanWarScreen::ASSET, mediator, true, WINDOW_NAME), _mediator(mediator) {
+    addRequiredAsset(OverlayTutorClip::ASSET);
 }
 
 ClanWarScreen::~ClanWarScreen() = default;
@@ -135,7 +135,7 @@ void ClanWarScreen::onAssetLoaded() {
     }
     showMaps();
 
-    RsxGameAsset* tutorAsset = AssetStorage::rsx().getByName("clan_war_tutor.rsx");
+    RsxGameAsset* tutorAsset = AssetStorage::rsx().getByName(OverlayTutorClip::ASSET);
     _tutor = tutorAsset->create<ClanWarScreenTutorClip>(ClanWarScreenTutorClip::CLIP);
     _tutor->createToggle(*tutorAsset);
     _tutor->setScreen(this);

@@ -126,7 +126,6 @@ class ClanWarScreenClip;
 class ClanWarScreen : public AsyncPopupBase, public IClanWarScreen {
 public:
     static constexpr const char* WINDOW_NAME = "clan_war_map";
-    static constexpr const char* ASSET = "clan_war_map.rsx";
 
     explicit ClanWarScreen(ClanWarScreenMediator* mediator);
     ~ClanWarScreen() override;

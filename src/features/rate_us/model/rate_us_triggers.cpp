@@ -150,8 +150,9 @@ private:
             askOnHomeScreen();
     }
 
-    int _bought = 0;
-    int _spent = 0;
+    // A run's sums outgrow what one purchase or cost can hold.
+    int64_t _bought = 0;
+    int64_t _spent = 0;
 };
 
 /// The stamina has fallen below a limit.

@@ -52,14 +52,27 @@ int merchantDiscount(const MerchantSlots& slots) {
     return discount;
 }
 
+bool offerPromotes(const PlayerHeroEntry& hero, const MerchantSlots& slots) {
+    const HeroColorData* color = hero.color();
+    if (!color || !color->next)
+        return false;
+    for (int slot = 0; slot < HeroColorData::SLOTS_COUNT; ++slot)
+        if (!hero.isItemSlotBusy(slot) && !std::ranges::any_of(slots, [slot](const auto& offered) {
+                return offered->heroSlotId == slot && offered->canBuy();
+            }))
+            return false;
+    return true;
+}
+
 void equipOrPromote(Player& player, int heroId, const MerchantSlots& slots) {
     PlayerHeroEntry* hero = player.heroes->getById(heroId);
     if (!hero || !hero->color())
         return;
-    if (hero->color()->next)
+    if (offerPromotes(*hero, slots))
         return player.heroes->heroPromoteColor(*hero);
+    // A slot that the hero has filled since keeps its item and its enchantment.
     for (const Ref<SpecialShopSlotValueObject>& slot : slots)
-        if (slot->canBuy())
+        if (slot->canBuy() && !hero->isItemSlotBusy(slot->heroSlotId))
             player.heroes->heroInsertItem(*hero, slot->heroSlotId);
 }
 

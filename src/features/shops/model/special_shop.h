@@ -6,6 +6,7 @@
 
 namespace velmora {
 
+class PlayerHeroEntry;
 class RPCCommandBase;
 
 /// One gear item that a merchant offers for a hero's slot.
@@ -36,8 +37,12 @@ using MerchantSlots = std::vector<Ref<SpecialShopSlotValueObject>>;
 ResourceListData merchantTotalCost(const MerchantSlots& slots);
 /// The discount of the last slot that can still be bought; 0 when none can.
 int merchantDiscount(const MerchantSlots& slots);
-/// A hero below its last colour is promoted to the next; one at the last gets each buyable item in its
-/// slot. A hero that the player does not own is left alone.
+/// Whether buying the offer takes the hero to its next colour: there is one, and the offer fills every slot
+/// that the hero's own gear leaves empty. A visit is made for the hero as it was then; one whom the player
+/// has promoted or equipped since may no longer be completed by it.
+bool offerPromotes(const PlayerHeroEntry& hero, const MerchantSlots& slots);
+/// Promotes the hero where `offerPromotes` says so; otherwise puts each buyable item in its slot, if that is
+/// still empty. A hero that the player does not own is left alone.
 void equipOrPromote(Player& player, int heroId, const MerchantSlots& slots);
 
 /// The rule "personalMerchant" as it describes the server's visits; the client only shows them.

@@ -292,9 +292,9 @@ public:
         tf_stats->setText(stats);
 
         showPrice(merchantTotalCost(offer), discount);
-        button_promote->setLabel(translate(hero.color() && hero.color()->next
-                                               ? "UI_DIALOG_HERO_BUTTON_PROMOTE"
-                                               : "UI_DIALOG_HERO_BUTTON_EQUIP_ALL"));
+        // As the purchase will do: a visit that no longer completes the hero's gear equips it.
+        button_promote->setLabel(translate(offerPromotes(hero, offer) ? "UI_DIALOG_HERO_BUTTON_PROMOTE"
+                                                                      : "UI_DIALOG_HERO_BUTTON_EQUIP_ALL"));
     }
 
     void dispose() override {
@@ -353,8 +353,7 @@ MerchantOfferPreview::MerchantOfferPreview(const PlayerHeroEntry& hero, const Me
                 gain.add(gear->battleStatData);
         }
     battleStatSummary = BattleStatValueObjectProvider::fromBattleStats(gain);
-    rankIncrease = color->next && color->next->color->id > color->color->id &&
-                   filled.size() == size_t(HeroColorData::SLOTS_COUNT);
+    rankIncrease = offerPromotes(hero, slots) && color->next->color->id > color->color->id;
     const HeroColorData& shown = rankIncrease ? *color->next : *color;
     after = previewHero(hero, shown, rankIncrease ? Json::object() : filled);
     if (rankIncrease && shown.color->skillTierUnlock != 0)

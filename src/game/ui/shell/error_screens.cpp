@@ -81,7 +81,15 @@ Ref<IGuiClip> ErrorView::createClip(const RsxGameAsset& art) {
     setMessage(*clip->tf_message, _content.messageKey);
     offer(*clip->button_help, "UI_DIALOG_SUPPORT_BUTTON_LABEL", _content.support);
     offer(*clip->button_ok, "UI_POPUP_ERROR_RELOAD", _content.reload);
+    _message = clip->tf_message;
+    if (_content.support)
+        Application::instance().signal_urlFailed.add(this, &ErrorView::onUrlFailed);
     return clip;
+}
+
+// Support is the only link that the screen offers, and it covers the message that tells of any failure.
+void ErrorView::onUrlFailed() {
+    _message->setText(translate("UI_LINK_CANNOT_OPEN"));
 }
 
 Ref<IGuiClip> UpdateGamePopup::createClip(const RsxGameAsset& art) {

@@ -37,8 +37,10 @@ public:
 
 private:
     Ref<IGuiClip> createClip(const RsxGameAsset& art) override;
+    void onUrlFailed();
 
     Content _content;
+    Ref<ClipLabel> _message;
 };
 
 /// Sends the player to the store for a newer client.

@@ -657,7 +657,7 @@ ClanWarPlanScreen::ClanWarPlanScreen(const ClanWarType& type)
                                        : Ref<ClanWarPlanScreenPart>(make<ClanWarModelPlanPart>(*this))) {
     addRequiredAsset(ClanScreenChatMenu::ASSET);
     if (type != ClanWarType::GLOBAL)
-        addRequiredAsset(TUTOR_ASSET);
+        addRequiredAsset(OverlayTutorClip::ASSET);
     setBgData(clanWarBackground(type));
     // The plan is the clan's: one who leaves it or is dismissed is left without it, as without its windows.
     GameModel::player().clan->signal_clanUpdate.add(this, [this] {
@@ -699,7 +699,7 @@ void ClanWarPlanScreen::onAssetLoaded() {
 
     if (type == ClanWarType::GLOBAL)
         return;
-    RsxGameAsset* tutorAsset = AssetStorage::rsx().getByName(TUTOR_ASSET);
+    RsxGameAsset* tutorAsset = AssetStorage::rsx().getByName(OverlayTutorClip::ASSET);
     _tutor = tutorAsset->create<ClanWarPlanScreenTutorClip>(ClanWarPlanScreenTutorClip::CLIP);
     _tutor->createToggle(*tutorAsset);
     _tutor->setScreen(this);

@@ -180,7 +180,6 @@ class ClanWarPlanScreen : public AsyncPopupBase, public IClanWarPlanScreen {
 public:
     static constexpr const char* WINDOW_NAME = "clanWarPlanScreen";
     static constexpr const char* ASSET = "clan_war_plan_map.rsx";
-    static constexpr const char* TUTOR_ASSET = "clan_war_tutor.rsx";
 
     explicit ClanWarPlanScreen(const ClanWarType& type);
     ~ClanWarPlanScreen() override;

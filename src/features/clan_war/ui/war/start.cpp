@@ -139,7 +139,7 @@ ClanWarStartScreen::ClanWarStartScreen(ClanWarStartScreenMediator* mediator)
       _mediator(mediator) {
     setBgData(clanWarBackground(mediator->type));
     if (mediator->type != ClanWarType::GLOBAL)
-        addRequiredAsset(ClanWarPlanScreen::TUTOR_ASSET);
+        addRequiredAsset(OverlayTutorClip::ASSET);
     _mapAsset = make<ClanWarMapAssetHold>();
 }
 
@@ -186,7 +186,7 @@ void ClanWarStartScreen::onAssetLoaded() {
         map->pointsUpdate.add(this, &ClanWarStartScreen::showPoints);
     brief.nextWarDefenceEnableChange.add(this, &ClanWarStartScreen::showDefenceState);
     if (_mediator->type != ClanWarType::GLOBAL) {
-        RsxGameAsset* tutorAsset = AssetStorage::rsx().getByName(ClanWarPlanScreen::TUTOR_ASSET);
+        RsxGameAsset* tutorAsset = AssetStorage::rsx().getByName(OverlayTutorClip::ASSET);
         _tutor = tutorAsset->create<ClanWarStartScreenTutorClip>(ClanWarStartScreenTutorClip::CLIP);
         _tutor->setStashParams(stashParams());
         addChild(_tutor->graphics());

@@ -431,7 +431,7 @@ Ref<PopupBase> ClanWarFortificationPopupMediator::createPopup() {
 // The war map.
 
 ClanWarScreen::ClanWarScreen(const ClanWarType& type)
-    : AsyncPopupBase("clan_war_map.rsx", nullptr, true, type.addPrefix(WINDOW_NAME)), type(type) {
+    : AsyncPopupBase(ASSET, nullptr, true, type.addPrefix(WINDOW_NAME)), type(type) {
     addRequiredAsset(ClanScreenChatMenu::ASSET);
     // Under another heavy screen the map lets its assets go, and builds itself anew when it is back.
     view().memory->outOfMemory.add(this, [this](const Object* owner) {

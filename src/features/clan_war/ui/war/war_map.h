@@ -51,6 +51,8 @@ public:
 class ClanWarScreen : public AsyncPopupBase {
 public:
     static constexpr const char* WINDOW_NAME = "clanWarScreen";
+    /// Also the map of this server's war, and loaded ahead while a start screen is read.
+    static constexpr const char* ASSET = "clan_war_map.rsx";
     static constexpr int SCREENSTATE_DEFEND = 0;
     static constexpr int SCREENSTATE_ATTACK = 1;
 
