@@ -239,6 +239,28 @@ TEST_F(ChatWindows, ARefusedIdOnTheBlackListSendsNothingAndSaysNothing) {
     EXPECT_NE(topWindowName(), "message_popup");
 }
 
+// An author's record is as the history had him: one who has joined the player's clan since, or left it, is
+// shown as the clan's own members list has him.
+TEST_F(ChatWindows, TheCardOfAClanmateWhoJoinedOrLeftSinceTheHistoryShowsWhereHeIsNow) {
+    login(Profile::Veteran);
+    const ClanPrivateInfoValueObject& clan = *player().clan->clan();
+    const std::string member = clan.members().front()->id() == player().id() ? clan.members().back()->id()
+                                                                             : clan.members().front()->id();
+    const std::string ownClan = toText(clan.id());
+    const std::tuple<const char*, Json, std::string> cases[] = {
+        {"joined since", Json::object({{"id", member}, {"name", "Newcomer"}}), "Clan: " + clan.title()},
+        {"left since", Json::object({{"id", "4242"}, {"name", "Leaver"}, {"clanId", ownClan}}),
+         "Not in a clan"},
+    };
+    for (const auto& [what, record, shown] : cases) {
+        make<ChatUserInfoPopUpMediator>(player(), make<UserInfo>(record), false)->open();
+        settle();
+        rest();
+        EXPECT_EQ(text("tf_clan"), shown) << what;
+        pressBack();
+    }
+}
+
 TEST_F(ChatWindows, BroughtBackWhileSupportHasWrittenTheClientOpensTheVipTab) {
     login(Profile::Veteran);
     ASSERT_TRUE(channel(chat_type::VIP).haveNewMessage());

@@ -104,6 +104,36 @@ TEST_F(Membership, AnotherPlayerIsOnlineWhileHisGameIsConnected) {
     EXPECT_FALSE(online());
 }
 
+// His record says nothing of whether he plays, so an open members page would show him neither online nor
+// seen until its next poll, a minute later.
+TEST_F(Membership, ANewcomerShowsOnlineAtOnceOnAWatchedMembersPage) {
+    struct Socket : sandbox::PushConnection {
+        void sendFrame(std::string) override {}
+    } socket;
+    std::string newcomer;
+    Json record;
+    onServer([&](sandbox::Call& call) {
+        for (const std::string& member : sandbox::ownClan(call)["members"].asStrings())
+            if (member != call.userId())
+                newcomer = member;
+        Json user = call.user(newcomer);
+        user.remove("hoursAway");
+        user.set("accountId", "newcomer");
+        record = Json::object({{"id", newcomer}, {"name", user["name"]}, {"clanRole", sandbox::MEMBER}});
+        sandbox::PushHub& hub = call.batch().server.pushes();
+        const Json auth = Json::object({{"userId", "newcomer"}, {"authToken", hub.tokenFor("newcomer")}});
+        hub.receive(socket, Json::object({{"method", "auth"}, {"params", auth}}).dump());
+    });
+    push("clanDismissMember", Json::object({{"userId", newcomer}}));
+    clan().onlineUpdateManager.watch(this);
+    settle();
+
+    push("clanNewMember", Json::object({{"user", record}}));
+    ASSERT_NE(clan().getMemberById(newcomer), nullptr);
+    EXPECT_TRUE(clan().getMemberById(newcomer)->online());
+    onServer([&](sandbox::Call& call) { call.batch().server.pushes().disconnect(socket); });
+}
+
 TEST_F(Membership, NewsStayReadAndTheResetTimeStaysAhead) {
     EXPECT_TRUE(clan().hasUnreadNews());
     clan().saveLastReadClanNewsHash();

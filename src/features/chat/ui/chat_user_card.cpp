@@ -7,6 +7,8 @@
 #include "features/clan/model/clan_commands.h"
 #include "features/clan/model/clan_records.h"
 #include "features/clan/model/clan_value_object.h"
+#include "features/clan/model/own_clan.h"
+#include "features/clan/model/player_clan.h"
 #include "features/clan/ui/clan_search_popup.h"
 #include "game/assets/popup_theme.h"
 #include "game/core/game_core.h"
@@ -124,8 +126,16 @@ std::string ChatUserInfoPopUpMediator::userLevel() const {
     return toText(_user->level());
 }
 
+// The author's record is as the history had him at the login; the own clan's pushes keep its members
+// current, so one who joined it since, or left it, is shown where he is now.
 int ChatUserInfoPopUpMediator::userClanID() const {
-    return _user->clanInfo() ? _user->clanInfo()->id() : 0;
+    const int recorded = _user->clanInfo() ? _user->clanInfo()->id() : 0;
+    const ClanPrivateInfoValueObject* own = player.clan->clan();
+    if (!own)
+        return recorded;
+    if (own->getMemberById(_user->id()))
+        return own->id();
+    return recorded == own->id() ? 0 : recorded;
 }
 
 bool ChatUserInfoPopUpMediator::inBlackList() const {

@@ -102,6 +102,10 @@ Ref<RPCCommandBase> ClanOnlineUpdateManager::poll() {
     return command;
 }
 
+void ClanOnlineUpdateManager::memberJoined() {
+    refresh();
+}
+
 void ClanOnlineUpdateManager::onAnswer(RPCCommandBase& command) {
     for (const Json& state : command.body().items())
         if (ClanMemberValueObject* member =
@@ -236,6 +240,7 @@ void ClanPrivateInfoValueObject::internal_addMember(Ref<ClanMemberValueObject> m
         return;
     _members.push_back(member);
     signal_newMember.dispatch(*member);
+    onlineUpdateManager.memberJoined();
 }
 
 void ClanPrivateInfoValueObject::internal_removeMember(std::string_view userId) {

@@ -71,6 +71,8 @@ public:
     void watch(const Object* viewer);
     /// Asks once, now; none behind an error screen, whose reload brings a clan of its own.
     Ref<RPCCommandBase> poll();
+    /// A newcomer's record says nothing of whether he plays: whoever watches learns it at once.
+    void memberJoined();
     void dispose() override;
 
 private:
