@@ -192,8 +192,10 @@ void TextInput::placeCaret() {
     const double spare = actualWidth() - text.x - CARET_WIDTH;
     Rect view = localBounds();
     if (_isMultiline) {
+        // Left alone, it reads from its first line, not from where the caret last was, a line cut in half.
         const double height = std::max(text.y, caret.y + lineHeight);
-        _editor->setPosition(0, slide(_editor->y(), caret.y, lineHeight, actualHeight(), height));
+        const double top = slide(_editor->y(), caret.y, lineHeight, actualHeight(), height);
+        _editor->setPosition(0, hasFocus() ? top : 0);
     } else if (spare >= 0) {
         const double share = _format.align == TextAlign::Center ? 0.5 : _format.align == TextAlign::Right;
         _editor->setX(std::round(spare * share));

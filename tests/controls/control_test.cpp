@@ -142,6 +142,27 @@ TEST_F(ControlTest, AnInputLongerThanItsFieldEndsAtItsLastWholeLetterUntilItIsCl
     EXPECT_EQ(shownTo(), 60);
 }
 
+// A clan's description written to its end and saved stayed scrolled there, its first line cut in half at the
+// field's top edge, and read from the middle on.
+TEST_F(ControlTest, AFieldOfSeveralLinesShowsItsFirstLineWhenLeft) {
+    TextInput* input = stage().add<TextInput>();
+    input->setSize(200, 50);
+    input->setMultiline(true);
+    input->setText("one\ntwo\nthree\nfour\nfive");
+    frames();
+    const auto* text = static_cast<Sprite*>(input->getChildAt(0))->getChildAt(0);
+
+    input->setFocus();
+    input->setCaretIndex(static_cast<int>(input->text().size()));
+    frames();
+    EXPECT_LT(text->y(), 0);
+
+    tap({500, 300});
+    frames();
+    EXPECT_FALSE(input->hasFocus());
+    EXPECT_EQ(text->y(), 0);
+}
+
 // Home and End in the clan's description went to the start and the end of the whole text.
 TEST_F(ControlTest, HomeAndEndKeepToTheCaretsLineInAFieldOfSeveralLines) {
     TextInput* input = stage().add<TextInput>();
