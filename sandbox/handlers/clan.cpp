@@ -185,14 +185,18 @@ std::string cutToLength(const std::string& text, int characters) {
     return encodeUtf8(codePoints.substr(0, static_cast<size_t>(characters)));
 }
 
+/// The parts of a flag that its owner chooses, each with the type of the static data's icons that it is of.
+constexpr std::pair<const char*, const char*> FLAG_PARTS[] = {{"flagColor1", "iconColor"},
+                                                              {"flagColor2", "iconColor"},
+                                                              {"flagShape", "flagShape"},
+                                                              {"iconColor", "iconColor"},
+                                                              {"iconShape", "iconShape"}};
+
 /// The flag of the arguments, of the ids that the static data offers and nothing else; no cup and no border.
 Json checkedIcon(Call& call) {
     const Json raw = call.arg("icon");
     Json icon = Json::object();
-    for (const auto& [key, type] :
-         {std::pair{"flagColor1", "iconColor"}, std::pair{"flagColor2", "iconColor"},
-          std::pair{"flagShape", "flagShape"}, std::pair{"iconColor", "iconColor"},
-          std::pair{"iconShape", "iconShape"}}) {
+    for (const auto& [key, type] : FLAG_PARTS) {
         const int id = raw[key].asInt();
         bool offered = false;
         for (const Json& entry : call.lib()["clan"]["icon"].items())
@@ -473,8 +477,14 @@ Json clanUpdate(Call& call) {
 
 Json clanUpdateIcon(Call& call) {
     Json clan = clanWhereAllowed(call, "permission_edit_banner");
-    charge(call, clanRule(call)["changeIconCost"]);
     Json icon = checkedIcon(call);
+    // The client never sends the flag that the clan flies, which would cost the price for nothing.
+    require(std::ranges::any_of(FLAG_PARTS,
+                                [&](const auto& part) {
+                                    return icon[part.first].asInt() != clan["icon"][part.first].asInt();
+                                }),
+            "InvalidArgument", "the clan flies that flag already");
+    charge(call, clanRule(call)["changeIconCost"]);
     icon.set("border", clan["icon"]["border"].clone()).set("cup", clan["icon"]["cup"].asInt());
     setClanIcon(call, clan, icon);
     return {};
@@ -496,8 +506,8 @@ Json clanUpdateTitle(Call& call) {
 
 Json clanUpdateRoleNames(Call& call) {
     Json clan = clanWhereAllowed(call, "permission_edit_settings");
-    charge(call, clanRule(call)["changeRoleNamesCost"]);
     Json names = clan.objectAt("roleNames");
+    bool renames = false;
     for (const char* key : {"owner", "officer", "member", "warlord"})
         if (const Json given = call.args["roleNames"][key]; given.hasValue()) {
             require(given.isString(), "InvalidArgument", "a role name is a text");
@@ -505,8 +515,13 @@ Json clanUpdateRoleNames(Call& call) {
             require(!trim(name).empty(), "InvalidArgument", "a role name is blank");
             require(static_cast<int>(decodeUtf8(name).size()) <= clanRule(call)["maxTitleLength"].asInt(),
                     "InvalidArgument", "the role name is too long");
+            renames = renames || names[key] != given;
             names.set(key, name);
         }
+    // The client sends only a name that differs from its role's; no name, or only those the roles have,
+    // would pay the price for nothing.
+    require(renames, "InvalidArgument", "the roles have those names already");
+    charge(call, clanRule(call)["changeRoleNamesCost"]);
     pushInfoUpdate(call, clan);
     return {};
 }

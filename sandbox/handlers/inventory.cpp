@@ -17,8 +17,11 @@ struct Order {
     explicit Order(Call& call) : Order(call, call.textArg("type")) {}
 
     Json describe(const Call& call) const {
-        if (type == "artifact")
+        // Artifacts open with their feature, here as in the artifacts' own calls.
+        if (type == "artifact") {
+            requireMechanic(call, "artifact");
             return findRecord(call.lib()["artifact"]["id"], "id", id);
+        }
         // A titan's prices as an item are those of its record among the heroes, which the client reads too.
         if (type == "titan") {
             const Json unit = call.describe("hero", id);

@@ -47,6 +47,18 @@ TEST_F(ForgedCalls, ArgumentsOfAShapeThatNoWindowSendsAreRefused) {
              return Json::object({{"roleNames", Json::object({{"owner", Json::array({1})}})}});
          },
          "InvalidArgument"},
+        // The window sends only names and a flag that change what the clan has; the price paid for nothing.
+        {"role names with no name", "clanUpdateRoleNames",
+         [](sandbox::Call&) { return Json::object({{"roleNames", Json::object()}}); }, "InvalidArgument"},
+        {"role names that the roles have", "clanUpdateRoleNames",
+         [](sandbox::Call& call) {
+             sandbox::ownClan(call).objectAt("roleNames").set("officer", "Marshal");
+             return Json::object({{"roleNames", Json::object({{"officer", "Marshal"}})}});
+         },
+         "InvalidArgument"},
+        {"the flag that the clan flies", "clanUpdateIcon",
+         [](sandbox::Call& call) { return Json::object({{"icon", sandbox::ownClan(call)["icon"].clone()}}); },
+         "InvalidArgument"},
         // Written out as text, they were taken: a number for a title, an object for the clan's news or a
         // message.
         {"a clan's title that is no text", "clanUpdateTitle",

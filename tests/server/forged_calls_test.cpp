@@ -584,6 +584,13 @@ TEST_F(ForgedCalls, RunesGiftsArtifactsAndSkinsOpenWithTheirFeatures) {
              const Json artifact = call.lib()["artifact"]["id"].items().front();
              return Json::object({{"artifactId", artifact["id"]}, {"amount", 1}});
          }},
+        // The same fragments through the general buy, which no window sends.
+        {"inventoryBuy", "artifact",
+         [](sandbox::Call& call, const Json&) {
+             const Json artifact = call.lib()["artifact"]["id"].items().front();
+             return Json::object(
+                 {{"type", "artifact"}, {"libId", artifact["id"]}, {"amount", 1}, {"fragment", true}});
+         }},
         {"heroSkinUpgrade", "skin",
          [](sandbox::Call& call, const Json&) { return ownedHerosSkin(call, true); }},
         {"heroSkinChange", "skin",
