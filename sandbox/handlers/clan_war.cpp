@@ -1148,6 +1148,17 @@ int sampleStanding(Call& call, const Json& history, const std::string& season, i
     return points > 0 ? placeIn(leagueRecord(call, league), points) : 0;
 }
 
+/// A character's heroes of the highest levels, as a player defends with his best.
+std::vector<int> strongestHeroes(const Json& user) {
+    std::vector<int> ids;
+    for (const JsonMember& hero : user["heroes"].members())
+        ids.push_back(Json(hero.key).asInt());
+    std::ranges::stable_sort(ids, std::greater{},
+                             [&](int id) { return user["heroes"][id]["level"].asInt(); });
+    ids.resize(std::min(ids.size(), TEAM_SIZE));
+    return ids;
+}
+
 void arrangeVeteranWar(Call& call) {
     Json clan = ownClan(call);
     // Once a server: a second veteran's clan meets the same rival, as clans of one server would.
@@ -1160,10 +1171,7 @@ void arrangeVeteranWar(Call& call) {
     for (size_t n = 0; n < members.size(); ++n)
         if (members[n] != call.userId())
             armCharacter(call, call.document("user", members[n]), static_cast<int>(n), 30);
-    std::vector<int> heroes;
-    for (const JsonMember& hero : call.player["heroes"].members())
-        if (heroes.size() < TEAM_SIZE)
-            heroes.push_back(Json(hero.key).asInt());
+    const std::vector<int> heroes = strongestHeroes(call.player);
     call.player.objectAt("clanWar").objectAt("teams").set(HEROES, heroes);
     saveTeam(call, HEROES, heroes);
     const std::vector<std::string> heroSlots = slotIdsOfType(call, "hero");

@@ -103,6 +103,15 @@ GALLERY(clan_war, start_screen_at_war) {
     make<ClanWarStartScreenMediator>(player())->open();
 }
 
+// A champion named after the war began watches it, and the tries line says why.
+GALLERY(clan_war, start_screen_named_at_war) {
+    complete(player().clan->clanWarData->action_clanWarEnableWarrior({}, {player().id()}));
+    arrange(atWar);
+    complete(player().clan->clanWarData->action_getStatus());
+    complete(player().clan->clanWarData->action_clanWarEnableWarrior({player().id()}, {}));
+    make<ClanWarStartScreenMediator>(player())->open();
+}
+
 // The hero defence team, gathered from the start screen.
 GALLERY(clan_war, defence_gather) {
     arrange(seeTheTutorials);

@@ -523,6 +523,27 @@ TEST_F(ClanWarJourneys, TheWarStartsAndThePlayerTakesTheEnemysEmptyFortification
     expectModelMatchesFreshLogin();
 }
 
+// The war under way keeps the champions it began with: a member named during it only watches, and the start
+// screen says why, as it does again after a fresh login.
+TEST_F(ClanWarJourneys, AChampionNamedDuringTheWarIsToldHeFightsFromTheNextOne) {
+    login(Profile::Veteran);
+    complete(war().action_clanWarEnableWarrior({}, {player().id()}));
+    startTheWar();
+    complete(war().action_clanWarEnableWarrior({player().id()}, {}));
+    ASSERT_TRUE(war().property_playerIsWarrior().value());
+    const std::string why = Translate::translate("UI_CLAN_WAR_ATTACK_BLOCK_NOT_WARRIOR");
+    for (const bool fresh : {false, true}) {
+        if (fresh)
+            restart();
+        openTheWar();
+        leaveTheTutorial();
+        EXPECT_EQ(text("attack_block/button_attack"), "Watch the war") << fresh;
+        EXPECT_TRUE(isShown("attack_block/tf_tries")) << fresh;
+        EXPECT_EQ(text("attack_block/tf_tries"), why) << fresh;
+        tap("button_close");
+    }
+}
+
 // The battles for a defended slot are the server's to fight, so a fortification says so, and says why its
 // empty slots stand where it offers no button to take them.
 TEST_F(ClanWarJourneys, AFortificationSaysWhoFightsForItsDefendedSlots) {

@@ -160,6 +160,23 @@ TEST_F(ClanWarModel, TheVeteransClanPlansItsDefenceAndAFreshLoginSeesTheSamePlan
     expectModelMatchesFreshLogin();
 }
 
+TEST_F(ClanWarModel, TheVeteranDefendsWithHisStrongestHeroes) {
+    login(Profile::Veteran);
+    onServer([](sandbox::Call& call) {
+        std::vector<int> levels;
+        for (const JsonMember& hero : call.player["heroes"].members())
+            levels.push_back(hero.value["level"].asInt());
+        std::ranges::sort(levels, std::greater{});
+        std::vector<int> defence;
+        for (const int id : call.player["clanWar"]["teams"]["clanDefence_heroes"].asInts())
+            defence.push_back(call.player["heroes"][id]["level"].asInt());
+        std::ranges::sort(defence, std::greater{});
+        levels.resize(defence.size());
+        EXPECT_EQ(defence.size(), 5u);
+        EXPECT_EQ(defence, levels) << "the levels of his defence are those of his best heroes";
+    });
+}
+
 TEST_F(ClanWarModel, TheSandboxChecksEveryChangeOfThePlanItself) {
     login(Profile::Veteran);
     const std::string outsider = companionOutsideThePlan();

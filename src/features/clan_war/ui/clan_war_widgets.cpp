@@ -181,7 +181,17 @@ ClanWarStartScreenAttackBlockClip::ClanWarStartScreenAttackBlockClip() = default
 ClanWarStartScreenAttackBlockClip::~ClanWarStartScreenAttackBlockClip() = default;
 
 void ClanWarStartScreenAttackBlockClip::isPlayerWarrior(bool warrior) {
-    tf_tries->setVisible(warrior);
+    _warrior = warrior;
+    showTriesLine();
+}
+
+void ClanWarStartScreenAttackBlockClip::showTries(std::string text) {
+    _tries = std::move(text);
+    showTriesLine();
+}
+
+void ClanWarStartScreenAttackBlockClip::showTriesLine() {
+    tf_tries->setText(_warrior ? _tries : translate("UI_CLAN_WAR_ATTACK_BLOCK_NOT_WARRIOR"));
 }
 
 ClanWarDefenderTeamClip::ClanWarDefenderTeamClip() = default;

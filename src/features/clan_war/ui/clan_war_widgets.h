@@ -139,8 +139,17 @@ public:
     ClanWarStartScreenAttackBlockClip();
     ~ClanWarStartScreenAttackBlockClip() override;
 
-    /// A player who is no champion follows the war without tries of his own.
+    /// A player who is no champion of the war under way follows it without tries of his own, and the tries
+    /// line says why: a champion named since it began fights from the next war.
     void isPlayerWarrior(bool warrior);
+    /// The player's tries, shown while he is a champion of the war.
+    void showTries(std::string text);
+
+private:
+    void showTriesLine();
+
+    bool _warrior = false;
+    std::string _tries;
 };
 
 /// One of the player's two defence teams, with the button that gathers it.

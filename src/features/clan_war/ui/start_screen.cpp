@@ -444,7 +444,7 @@ void ClanWarStartScreen::showTries() {
     const IntProperty* me = _mediator->tries_me();
     const IntProperty* clan = _mediator->tries_clan();
     if (me && clan)
-        _clip->middle->attack_block->tf_tries->setText(clanWarTriesText(me->value(), clan->value()));
+        _clip->middle->attack_block->showTries(clanWarTriesText(me->value(), clan->value()));
 }
 
 void ClanWarStartScreen::showTimers() {

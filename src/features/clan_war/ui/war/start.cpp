@@ -310,7 +310,7 @@ void ClanWarStartScreen::showTeam(ClanWarDefenderTeamClip& panel, const UnitType
 void ClanWarStartScreen::showTries() {
     const ClanWarModel& model = _mediator->model();
     if (model.briefInfo->hasCurrentWar())
-        _clip->middle->attack_block->tf_tries->setText(
+        _clip->middle->attack_block->showTries(
             clanWarTriesText(model.briefInfo->myTries(), model.currentWar->clanTries()));
 }
 
