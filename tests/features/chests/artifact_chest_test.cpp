@@ -13,6 +13,7 @@
 #include "game/server/command_manager.h"
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/popups/popup_manager.h"
+#include "game/ui/resources/popup_resource_list.h"
 #include "game/ui/text/clip_label.h"
 #include "game/ui/theme/theme.h"
 #include "sandbox/call.h"
@@ -111,6 +112,29 @@ TEST_F(ArtifactChest, TheCloseButtonStandsClearOfThePanelOfDrops) {
         EXPECT_FALSE(drops.intersects(close));
         GamePopupManager::closeAll();
     }
+}
+
+// The list of every drop dims the whole window under it: the window's close button and its counters too,
+// which take no touch until the list closes.
+TEST_F(ArtifactChest, TheListOfAllDropsDimsTheCloseButtonAndTheCounters) {
+    login(Profile::Veteran);
+    gameNavigator().navigateToMechanic(MechanicStorage::ARTIFACT_CHEST);
+    rest();
+    const Point close = centerOf(&element("button_close"));
+    const DisplayObject& counters = *GamePopupManager::instance().resourcePanel().panel();
+    tap("info_button");
+
+    EXPECT_FALSE(counters.touchable());
+    EXPECT_NE(counters.filter(), nullptr);
+    tap(close);
+    rest();
+    EXPECT_EQ(topWindowName(), "artifact_chest");
+    EXPECT_TRUE(isShown("chest_info"));
+
+    tap("chest_info/button_close");
+    EXPECT_FALSE(isShown("chest_info"));
+    EXPECT_TRUE(counters.touchable());
+    EXPECT_EQ(counters.filter(), nullptr);
 }
 
 TEST_F(ArtifactChest, TheKeyPackLevelsUpAndWithoutKeysTheChestSaysWhereMoreComeFrom) {

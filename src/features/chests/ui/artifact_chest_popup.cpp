@@ -14,6 +14,8 @@
 #include "game/tutorial/tutorial.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/popups/popup_background.h"
+#include "game/ui/popups/popup_manager.h"
+#include "game/ui/resources/popup_resource_list.h"
 #include "game/ui/tiles/cost_button.h"
 #include "game/ui/tiles/item_icon.h"
 #include "game/ui/tiles/item_tiles.h"
@@ -186,6 +188,7 @@ public:
 
     void show(const std::vector<ArtifactChestDropItem>& drops, int chestLevel) {
         graphics()->setVisible(true);
+        GamePopupManager::instance().resourcePanel().dim(SHADE);
         tf_level->setText(toText(chestLevel));
         for (size_t i = 0; i < content->slot.size(); ++i)
             content->slot[i]->setData(i < drops.size() ? &drops[i] : nullptr, chestLevel);
@@ -193,11 +196,16 @@ public:
     }
 
     void hide() {
+        if (graphics()->visible())
+            GamePopupManager::instance().resourcePanel().dim(0);
         graphics()->setVisible(false);
         _images.stop();
     }
 
 private:
+    /// As dark as the panel's dimmer in the art, which the window's resource panels stand above.
+    static constexpr double SHADE = 0.6;
+
     ArtifactImageTimer _images;
 };
 

@@ -3,6 +3,7 @@
 #include "base/formatters.h"
 #include "base/scheduler.h"
 #include "controls/layout.h"
+#include "display/filters.h"
 #include "display/tween.h"
 #include "game/assets/item_textures.h"
 #include "game/assets/popup_theme.h"
@@ -593,6 +594,7 @@ void PopupResourcePanelMediator::setPopup(PopupBase* popup, Sprite& root) {
     _popup = popup;
     // The window that was shown before must not shape the new window's rows; this one counts once loaded.
     _panel->keepClearOf(nullptr);
+    dim(0);
     root.addChild(_panel);
     _panel->setVisible(false);
     if (auto group = popup ? popup->resourcePanelList() : nullptr)
@@ -604,6 +606,14 @@ void PopupResourcePanelMediator::show() {
     // A loaded window has its final size and place.
     _panel->keepClearOf(_popup.get());
     _panel->setVisible(true);
+}
+
+void PopupResourcePanelMediator::dim(double shade) {
+    const double light = 1 - shade;
+    // The list's own setFilter picks the items it shows; this is the drawing's.
+    _panel->DisplayObject::setFilter(
+        shade > 0 ? make<ColorMatrixFilter>(ColorMatrix::multiplier(light, light, light)) : nullptr);
+    _panel->setTouchable(shade <= 0);
 }
 
 void PopupResourcePanelMediator::setResourcePanelList(Ref<ResourcePanelValueObjectGroup> list,

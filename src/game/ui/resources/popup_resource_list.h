@@ -219,6 +219,10 @@ public:
     /// The popup may be null.
     void setPopup(PopupBase* popup, Sprite& root);
     void setResourcePanelList(Ref<ResourcePanelValueObjectGroup> list, const PopupStashEventParams& source);
+    /// Shades the panels as a black cover of that alpha laid over the window shades it, and keeps touches off
+    /// them; 0 lifts the shade. The panels stand above the window, out of reach of its own covers. The next
+    /// window's panels come unshaded.
+    void dim(double shade);
     void dispose() override { _panel->dispose(); }
 
 private:
