@@ -153,7 +153,8 @@ void SandboxNetwork::serve(const Ref<HttpCall>& call, const Plan& plan) {
     const int delay = plan.fault == Fault::Delay   ? FAULT_DELAY_MS
                       : plan.fault == Fault::Crawl ? CRAWL_DELAY_MS
                                                    : LATENCY_MS;
-    after(delay, [call, response] {
+    // Bodies of content files run to megabytes: moved in rather than copied.
+    after(delay, [call, response = std::move(response)] {
         call->reportProgress(response.body.size(), response.body.size());
         call->finish(response);
     });
@@ -171,7 +172,7 @@ HttpResponse SandboxNetwork::ask(const HttpRequest& request) {
 
 void SandboxNetwork::after(int64_t delayMs, std::function<void()> step) {
     ++_underway;
-    Scheduler::instance().after(delayMs, {this, [this, step] {
+    Scheduler::instance().after(delayMs, {this, [this, step = std::move(step)] {
                                               --_underway;
                                               step();
                                           }});
