@@ -196,12 +196,15 @@ ContentSize List::arrangeContent(const LayoutBounds& bounds) {
     const ContentSize content = layout().arrange(_cells, bounds);
     if (keepsSteady) {
         // The steady row stands where it was only as far as the content reaches: with the rows above it
-        // taken out, it comes up to the start rather than leave a blank before the first row.
-        const auto held = [this](double position, double moved) {
-            return position > 0 || _keepsRowsInView ? std::max(moved, -position) : 0;
+        // taken out, it comes up to the start rather than leave a blank before the first row. Under a finger
+        // it stays where it is, as the finger holds it; letting go brings the list back within its ends.
+        const auto held = [this](const ScrollAxis& axis, double moved) {
+            if (axis.position() <= 0 && !_keepsRowsInView)
+                return 0.0;
+            return axis.isDragging() ? moved : std::max(moved, -axis.position());
         };
-        shiftContent({held(horizontalScrollPosition(), _cells[steady].x - before.x),
-                      held(verticalScrollPosition(), _cells[steady].y - before.y)});
+        shiftContent(
+            {held(horizontal(), _cells[steady].x - before.x), held(vertical(), _cells[steady].y - before.y)});
     }
     if (_aimedIndex >= 0) {
         const Point end = displayPosition(_aimedIndex);

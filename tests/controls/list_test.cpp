@@ -251,6 +251,30 @@ TEST_F(ListTest, RowsTakenOutWhileInViewAtTheStartLeaveNoBlankAboveTheFirst) {
     }
 }
 
+// A log pulled down past its start keeps the row read under the finger while rows come in or go above it, and
+// comes back to its start, with no blank, once let go.
+TEST_F(ListTest, RowsPutInOrTakenOutWhilePulledPastTheStartStayUnderTheFinger) {
+    list->setKeepsRowsInView(true);
+    const Point finger = slide({100, 100}, {0, 10}, 8);
+    ASSERT_LT(position(), 0);
+    const auto top = [&](int item) {
+        return list->rendererAt(items->getItemIndex(item))->localToGlobal({}).y;
+    };
+    const double start = top(0);
+    items->addItemAt(-10, 0);
+    frames(1);
+    EXPECT_EQ(top(0), start);
+    const double next = top(1);
+    items->removeItemAt(0);
+    items->removeItemAt(0);
+    frames(1);
+    EXPECT_EQ(top(1), next);
+    release(finger);
+    frames(60);
+    EXPECT_EQ(position(), 0);
+    EXPECT_EQ(itemUnder({100, 10}), 1);
+}
+
 TEST_F(ListTest, RowsOfUnknownHeightDoNotJolt) {
     std::vector<int> heights(100, -90);
     heights.front() = -20;
