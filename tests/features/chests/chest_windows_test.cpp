@@ -217,6 +217,23 @@ TEST_F(TownChestWindows, OpenMoreBuysASingleOpeningAtItsOwnPrice) {
     expectModelMatchesFreshLogin();
 }
 
+// On a slow link the back key pressed under the spinner waits with the opening: the gems are spent either
+// way, and the player sees what they bought.
+TEST_F(TownChestWindows, TheBackKeyUnderTheSpinnerLeavesThePaidOpeningToShowItsRewards) {
+    login(Profile::Veteran);
+    tap("button_chest");
+    network().inject("chestBuy", Fault::Delay);
+    StageDriver::tap(&element("cost_button_pack"));
+    wait(1000);
+    pressKey(Key::Back);
+    rest();
+
+    EXPECT_EQ(topWindowName(), "chest_reward");
+    tap("button_ok");
+    EXPECT_EQ(topWindowName(), "chest");
+    expectModelMatchesFreshLogin();
+}
+
 TEST_F(TownChestWindows, APackShowsTenRewardsAndANewHeroWaitsForThem) {
     login(Profile::Veteran);
     tap("button_chest");

@@ -90,25 +90,6 @@ protected:
         EXPECT_EQ(membership().clan()->title(), "Open Hearth");
         EXPECT_NE(topWindowName(), "clan_info");
     }
-
-    /// Joins from a profile on a slow network and closes the profile before the answer lands.
-    void joinBehindAClosedProfile(const Delegate<>& launchAfterJoin) {
-        loginPastTheClanLevel();
-        make<ClanSearchPopupMediator>(player(), launchAfterJoin)->open();
-        rest();
-        search("hearth");
-        tap("button_profile");
-        ASSERT_EQ(topWindowName(), "clan_public_info");
-        network().inject("clanJoin", Fault::Delay);
-        tap(&element("button_join"));
-        pressKey(Key::Back);
-        wait(500);
-        ASSERT_EQ(topWindowName(), "clan_search_popup");
-        ASSERT_EQ(membership().clan(), nullptr) << "the answer is still on its way";
-        rest();
-        EXPECT_EQ(membership().clan()->title(), "Open Hearth");
-        EXPECT_NE(topWindowName(), "clan_search_popup") << "its join buttons would be refused";
-    }
 };
 
 TEST_F(ClanJourneys, ANewPlayerFindsAClanAndJoinsIt) {
@@ -155,18 +136,23 @@ TEST_F(ClanJourneys, AJoinFromAProfileGoesOnToWhatTheSearchWasOpenedFor) {
     EXPECT_EQ(topWindow<ClanScreen>(), nullptr);
 }
 
-// The search waits behind a profile closed while its join was on the way: the answer closes it, and goes on
-// to what it was opened for, or else into the clan's town.
-TEST_F(ClanJourneys, AJoinThatLandsBehindAClosedProfileGoesOnFromTheSearch) {
-    joinBehindAClosedProfile({});
+// On a slow network the back key pressed under a join from a profile waits with it, and the answer goes on
+// as from the open profile.
+TEST_F(ClanJourneys, TheBackKeyUnderAJoinFromAProfileWaitsAndTheJoinLeadsIntoTheClansTown) {
+    loginPastTheClanLevel();
+    make<ClanSearchPopupMediator>(player(), Delegate<>{})->open();
+    rest();
+    search("hearth");
+    tap("button_profile");
+    network().inject("clanJoin", Fault::Delay);
+    tap(&element("button_join"));
+    pressKey(Key::Back);
+    wait(500);
+    ASSERT_EQ(topWindowName(), "clan_public_info");
+    ASSERT_EQ(membership().clan(), nullptr) << "the answer is still on its way";
+    rest();
+    EXPECT_EQ(membership().clan()->title(), "Open Hearth");
     EXPECT_NE(topWindow<ClanScreen>(), nullptr);
-}
-
-TEST_F(ClanJourneys, AJoinThatLandsBehindAClosedProfileGoesOnToWhatTheSearchWasOpenedFor) {
-    bool wentOn = false;
-    joinBehindAClosedProfile({nullptr, [&] { wentOn = true; }});
-    EXPECT_TRUE(wentOn);
-    EXPECT_EQ(topWindow<ClanScreen>(), nullptr);
 }
 
 TEST_F(ClanJourneys, AfterLeavingTheWaitIsSkippedAndTheJoinGoesOn) {

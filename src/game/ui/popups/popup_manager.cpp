@@ -398,9 +398,9 @@ void GamePopupManager::onKeyDown(KeyEvent& event) {
         event.consume();
         return _sheetBack();
     }
-    // The lock message covers what the key would act on, and the game goes on by itself once it lifts.
-    // Stopped here, the key reaches neither a window nor the town, which listens after the manager. The
-    // platform's sheet stands over the lock, and takes the key first.
+    // The game goes on by itself once the lock lifts, and a call's answer may bring a window that the player
+    // must see, as a paid chest's rewards. Stopped here, the key reaches neither a window nor the town, which
+    // listens after the manager. The platform's sheet stands over the lock, and takes the key first.
     if (view().lockScreen->holdsKeys())
         return event.consume();
     // A field being typed in takes the key first, as a phone's back key puts its keyboard away: the field

@@ -211,6 +211,7 @@ void LockScreen::init() {
 }
 
 void LockScreen::onBlockingCalls(bool pending) {
+    _callsPending = pending;
     pending ? spiner->lock(this, true) : spiner->unlock(this);
 }
 

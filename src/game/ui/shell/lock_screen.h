@@ -114,13 +114,15 @@ public:
 
     /// Puts the layers on the stage, and starts following the server calls and the network.
     void init();
-    /// Whether the lock message stands over the game, which then waits for the server with the player's keys.
-    /// Under the spinner alone the back key still closes the window on top, as a player leaves a profile
-    /// whose join is on its way.
-    bool holdsKeys() const { return lockMessage->touchable(); }
+    /// Whether the game waits for the server with the player's keys: while the lock message stands over it,
+    /// or while a blocking call is on its way, whose answer may open a window over the one that the back key
+    /// would close, as a chest's rewards do.
+    bool holdsKeys() const { return _callsPending || lockMessage->touchable(); }
 
 private:
     void onBlockingCalls(bool pending);
+
+    bool _callsPending = false;
 };
 
 /// Covers the game with the restart message while the client logs in again.
