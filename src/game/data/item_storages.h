@@ -65,6 +65,9 @@ using ConsumableEffectDescription =
 /// An item that is used up: a potion, a key, a loot box, a material.
 class ConsumableDescription : public InventoryItemDescription {
 public:
+    static constexpr std::string_view REWARD_TYPE_ENCHANT_VALUE = "enchantValue";
+    static constexpr std::string_view REWARD_TYPE_HERO_EXPERIENCE = "heroExperience";
+
     explicit ConsumableDescription(const Json& data);
 
     std::string name() const override;

@@ -295,7 +295,7 @@ int ClanItemForActivityPopupMediator::owned(const InventoryItem& stone) const {
 /// A tenth of a rune stone's enchanting value; nothing for other items.
 int ClanItemForActivityPopupMediator::pointsPerItem(const InventoryItemDescription* stone) {
     const auto* consumable = stone ? stone->as<ConsumableDescription>() : nullptr;
-    if (!consumable || consumable->rewardType != ConsumableDescriptionStorage::REWARD_TYPE_ENCHANT_VALUE)
+    if (!consumable || consumable->rewardType != ConsumableDescription::REWARD_TYPE_ENCHANT_VALUE)
         return 0;
     return consumable->enchantValue / 10;
 }

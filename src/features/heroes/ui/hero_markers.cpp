@@ -57,7 +57,7 @@ bool canCraftNow(const GearItemDescription& gear) {
 std::vector<PotionStock> runeEnchantConsumables() {
     std::vector<PotionStock> kinds;
     for (const ConsumableDescription* kind :
-         DataStorage::consumable().getItemsByType(ConsumableDescriptionStorage::REWARD_TYPE_ENCHANT_VALUE))
+         DataStorage::consumable().getItemsByType(ConsumableDescription::REWARD_TYPE_ENCHANT_VALUE))
         kinds.push_back({kind->rewardAmount, player().inventory->getItemCount(kind)});
     std::ranges::sort(kinds, {}, &PotionStock::value);
     return kinds;

@@ -253,7 +253,7 @@ private:
 HeroUseConsumablePopupMediator::HeroUseConsumablePopupMediator(PlayerHeroEntry* hero, InventoryItem* item)
     : _preselectedHero(hero ? hero->hero() : nullptr) {
     auto potions =
-        DataStorage::consumable().getItemsByType(ConsumableDescriptionStorage::REWARD_TYPE_HERO_EXP);
+        DataStorage::consumable().getItemsByType(ConsumableDescription::REWARD_TYPE_HERO_EXPERIENCE);
     std::ranges::stable_sort(potions, {}, &ConsumableDescription::rewardAmount);
     for (const ConsumableDescription* potion : potions) {
         _consumables.push_back(player.inventory->getItemCounterProxy(potion));
