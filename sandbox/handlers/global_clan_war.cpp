@@ -1233,15 +1233,18 @@ void announceWinner(Call& call) {
     call.extras().set("lastGlobalWarWinner", lastGlobalWarWinner(call));
 }
 
-/// The clan takes part from now on, with the player's companions as its champions, against the clan of
-/// another server. Another player of the clan is given nothing: his heroes are his own to earn.
+/// The clan takes part from now on, with the player's companions of the war's team level as its champions,
+/// against the clan of another server: one below it has no part in the war, as a member has none. Another
+/// player of the clan is given nothing: his heroes are his own to earn.
 void enrolClan(Call& call, Json clan) {
     globalState(clan).set("enabled", true).set("crownedTourney", tourneyId(call.now) - 1);
+    const int warLevel = mechanicLevel(call, MECHANIC);
     std::vector<std::string> guardsmen;
     int index = 0;
     for (const std::string& id : clan["members"].asStrings())
-        if (Json companion = call.user(id); id != call.userId() && isCompanion(companion)) {
-            giveUnits(call, companion, 10 + index++, std::max(30, companion["level"].asInt()));
+        if (Json companion = call.user(id);
+            id != call.userId() && isCompanion(companion) && companion["level"].asInt() >= warLevel) {
+            giveUnits(call, companion, 10 + index++, companion["level"].asInt());
             armForWar(call, companion);
             if (guardsmen.size() < 4)
                 guardsmen.push_back(id);

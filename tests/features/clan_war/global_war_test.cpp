@@ -198,6 +198,15 @@ protected:
     }
 };
 
+/// A newcomer of the war's team level in a clan of the sandbox's, whose characters are all below it.
+class GlobalClanWarSampleClan : public ClientTest {
+protected:
+    void SetUp() override {
+        server().options().globalClanWar = true;
+        login();
+    }
+};
+
 } // namespace
 
 TEST_F(GlobalClanWar, TheLeaderNamesAChampionAndPlacesHisTeamsAndAFreshLoginSeesThePlan) {
@@ -373,6 +382,33 @@ TEST_F(GlobalClanWar, BelowTheWarsTeamLevelAMemberOfAClanThatTakesPartHasNoPartI
         settle();
         EXPECT_EQ(model().briefInfo->clanWarEnable(), below == 0) << below << " below the level";
     }
+}
+
+// The clan's characters come into the war as its members do, at its team level: a sample clan that a newcomer
+// brings into it names none of those below it as champions, nor gives them teams of heroes above their own
+// level.
+TEST_F(GlobalClanWarSampleClan, ItsCharactersBelowTheWarsTeamLevelAreNoChampions) {
+    onServer([](sandbox::Call& call) {
+        const int level = sandbox::mechanicLevel(call, "global_clan_pvp");
+        call.player.set("level", level);
+        Json clan = sandbox::clanTitled(call, "Open Hearth");
+        sandbox::enrol(clan, call.player, sandbox::MEMBER);
+        sandbox::Call brief(call.batch(), "globalClanWarGetBriefInfo", Json::object());
+        brief.player = call.player;
+        call.batch().server.registry().dispatch(brief);
+        ASSERT_TRUE(clan["globalWar"]["enabled"].asBool()) << "the clan takes part";
+        for (const std::string& id : clan["members"].asStrings()) {
+            const Json member = call.user(id);
+            if (member["level"].asInt() >= level)
+                continue;
+            EXPECT_FALSE(contains(clan["guardsmen"].asStrings(), id)) << member["name"].asString();
+            EXPECT_FALSE(member["globalClanWar"]["teams"].hasValue()) << member["name"].asString();
+            for (const Json& hero : member["heroes"].items())
+                EXPECT_LE(hero["level"].asInt(), member["level"].asInt()) << member["name"].asString();
+        }
+        for (const JsonMember& holder : clan["globalWar"]["plan"].members())
+            EXPECT_FALSE(holder.value.hasValue()) << "slot " << holder.key;
+    });
 }
 
 TEST_F(GlobalClanWar, AnAttackIsRefusedToAChampionWithoutTriesAndToOneWhoIsNone) {
