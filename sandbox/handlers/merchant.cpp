@@ -121,7 +121,8 @@ Json personalMerchantGetAll(Call& call) {
     return Json(runningVisits(call)).clone();
 }
 
-/// The visit that the client offers: the one that ends first of those whose hero the player has.
+/// The visit that the client offers: the one that ends first of those whose hero the player has. The item of
+/// a slot that the player has filled since the visit came goes to the inventory, and the answer names it.
 Json personalMerchantBuy(Call& call) {
     Json chosen;
     for (const Json& visit : runningVisits(call))
@@ -129,20 +130,26 @@ Json personalMerchantBuy(Call& call) {
             (!chosen.hasValue() || visit["availableUntil"].asInt64() < chosen["availableUntil"].asInt64()))
             chosen = visit;
     require(chosen.hasValue(), "NotAvailable", "no merchant is visiting");
+    const Json hero = ownedHero(call, chosen["heroId"].asInt());
     Json total = Json::object();
+    Json spare = Json::object();
     std::vector<int> slots;
     for (Json slot : chosen["slots"].items()) {
         if (slot["count"].asInt() <= slot["bought"].asInt())
             continue;
         total = sum(total, slot["cost"]);
-        slots.push_back(slot["heroSlotId"].asInt());
+        if (hero["slots"][slot["heroSlotId"].asInt()].hasValue())
+            spare = sum(spare, slot["reward"]);
+        else
+            slots.push_back(slot["heroSlotId"].asInt());
         slot.set("bought", slot["count"]);
     }
     charge(call, total);
-    promoteOrEquip(call, ownedHero(call, chosen["heroId"].asInt()), slots);
+    promoteOrEquip(call, hero, slots);
+    grant(call, spare);
     chosen.set("availableUntil", 0);
     runningVisits(call);
-    return Json::object();
+    return spare;
 }
 
 /// A won mission may bring a visit for a hero whose missing gear the merchant sells, up to the daily limit,

@@ -85,6 +85,16 @@ GALLERY(shops, merchant_visit) {
     SpecialShopPopupMediator::openAvailable();
 }
 
+// The same visit after the player has put on the item of slot 3 himself: that slot is not lit, and the
+// window says where its new item goes.
+GALLERY(shops, merchant_visit_slot_filled_since) {
+    arrange([](sandbox::Call& call) {
+        lackingHero(call);
+        call.player["heroes"][1].objectAt("slots").set(3, 0);
+    });
+    SpecialShopPopupMediator::openAvailable();
+}
+
 GALLERY(shops, merchant_welcome) {
     arrange(lackingHero);
     openPopup<SpecialShopWelcomePopup>({});

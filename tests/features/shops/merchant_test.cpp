@@ -2,6 +2,7 @@
 #include "base/game_timer.h"
 #include "clip/gui/gui_elements.h"
 #include "features/campaign/model/mission_commands.h"
+#include "features/gear/model/gear_description.h"
 #include "features/heroes/model/battle_stat_line.h"
 #include "features/heroes/model/hero_inventory.h"
 #include "features/heroes/model/player_hero_data.h"
@@ -17,6 +18,7 @@
 #include "game/data/mechanic_storage.h"
 #include "game/data/reward.h"
 #include "game/player/player.h"
+#include "game/player/player_inventory.h"
 #include "game/server/command_manager.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/game_navigator.h"
@@ -270,21 +272,26 @@ TEST_F(Merchants, AWonMissionBringsAVisitWhoseOfferEquipsTheHero) {
     expectModelMatchesFreshLogin();
 }
 
-// A visit sells what its hero lacked when it came. A player who has promoted the hero since, or equipped it
-// at its last colour, gets what the visit's window shows him for its price: no second promotion, and no item
-// over one he has put on and enchanted himself.
+// A visit sells what its hero lacked when it came. A player who has promoted the hero since, or equipped it,
+// gets what the visit's window shows him for its price: no second promotion, no item over one he has put on
+// and enchanted himself, and the item of a slot he has filled since in his inventory.
 TEST_F(Merchants, AVisitBoughtAfterThePlayerChangedItsHeroGivesWhatItsWindowShows) {
     struct Case {
         const char* hero;
         int colour;
         Json slots;
+        int colourAfter;
         Json after;
+        /// Items of the visit whose slots are full, which go to the inventory.
+        int spare;
     };
     const Case cases[] = {
-        {"promoted since the visit came", 4, Json::object(),
-         Json::parse(R"({"2": 0, "3": 0, "4": 0, "5": 0})")},
-        {"at the last colour, with a slot filled and enchanted since", 10, Json::parse(R"({"3": 40})"),
-         Json::parse(R"({"2": 0, "3": 40, "4": 0, "5": 0})")},
+        {"promoted since the visit came", 4, Json::object(), 4,
+         Json::parse(R"({"2": 0, "3": 0, "4": 0, "5": 0})"), 0},
+        {"at the last colour, with a slot filled and enchanted since", 10, Json::parse(R"({"3": 40})"), 10,
+         Json::parse(R"({"2": 0, "3": 40, "4": 0, "5": 0})"), 1},
+        {"below the last colour, with a slot filled since", 3, Json::parse(R"({"0": 0, "1": 0, "3": 0})"), 4,
+         Json::object(), 1},
     };
     for (const Case& change : cases) {
         login(Profile::Veteran);
@@ -298,13 +305,28 @@ TEST_F(Merchants, AVisitBoughtAfterThePlayerChangedItsHeroGivesWhatItsWindowShow
         gameNavigator().navigateToMechanic(MechanicStorage::PERSONAL_MERCHANT);
         rest();
         ASSERT_EQ(topWindowName(), "special_shop:7") << change.hero;
-        EXPECT_FALSE(isShown("rank_block") || isShown("skill_block")) << change.hero;
-        EXPECT_EQ(text("button_promote"), "Equip all") << change.hero;
+        const GearItemDescription* item = DataStorage::gear().getById(14);
+        const bool promotes = change.colourAfter != change.colour;
+        EXPECT_EQ(isShown("rank_block") || isShown("skill_block"), promotes) << change.hero;
+        EXPECT_EQ(text("button_promote"), promotes ? "Promote" : "Equip all") << change.hero;
+        EXPECT_EQ(showsText("Items for slots you have filled since she came go to your inventory."),
+                  change.spare > 0)
+            << change.hero;
+        // The slot filled since is not lit, and its item adds nothing to the hero's stats.
+        EXPECT_EQ(isShown("inventory_slot$3/image_plus"), change.spare == 0) << change.hero;
+        const BattleStatList gain =
+            MerchantOfferPreview(hero(1), visits().getAvailableMerchant()->slots()).battleStatSummary;
+        const BattleStatValueObject* health =
+            BattleStatValueObject::findStatInList(gain, BattleStatValueObject::STAT_HP);
+        ASSERT_TRUE(health) << change.hero;
+        EXPECT_EQ(health->statValue, (4 - change.spare) * item->battleStatData.hp) << change.hero;
         const int gems = player().starmoney();
+        const int stock = player().inventory->getItemCount(item);
 
         tap("button_promote");
         EXPECT_EQ(gems - player().starmoney(), 4 * 36) << change.hero;
-        EXPECT_EQ(hero(1).color()->color->id, change.colour) << change.hero;
+        EXPECT_EQ(hero(1).color()->color->id, change.colourAfter) << change.hero;
+        EXPECT_EQ(player().inventory->getItemCount(item) - stock, change.spare) << change.hero;
         const Json slots = serverPlayer()["heroes"]["1"]["slots"];
         EXPECT_TRUE(slots == change.after) << change.hero << ": " << slots.dump();
         expectModelMatchesFreshLogin();

@@ -137,5 +137,31 @@ const Figure rewards("reward_1000_open_cpu", "ms", [] {
     return best;
 });
 
+/// A raid of as many runs as one call takes, the first in the process: from the press until its reward window
+/// is loaded and laid out, a row for each run, with the amounts held back on the panels (the clan's among
+/// them, for the energy spent) until their icons land. Only the first is measured, for it meets what nothing
+/// in the process has used before.
+const Figure raid("raid_1000_first_open_cpu", "ms", [] {
+    PlayerDriver client;
+    client.login(test::Profile::Veteran);
+    client.arrange([](sandbox::Call& call) { sandbox::Refillable(call, "stamina").add(1'000'000); });
+    client.tap("button_campaign");
+    client.waitUntil([] { return PlayerDriver::topWindowName() == "campaign"; });
+    client.rest();
+    client.tap("world_4/minor$0");
+    if (client.text("button_raid_max") != concat("Raid ×", MAX_DRAWS_AT_ONCE))
+        throw std::runtime_error(concat("the mission offers \"", client.text("button_raid_max"), "\""));
+    const double spent = cpuMs([&] {
+        client.tap("button_raid_max");
+        client.settle();
+        client.waitUntil(
+            [] { return PlayerDriver::topWindow() && PlayerDriver::topWindow()->loaded().isReady(); });
+        validateTree(PlayerDriver::stage());
+    });
+    if (!PlayerDriver::topWindow<MultiRewardGroupedPopup>())
+        throw std::runtime_error(concat("the raid opened \"", PlayerDriver::topWindowName(), "\""));
+    return spent;
+});
+
 } // namespace
 } // namespace velmora::bench

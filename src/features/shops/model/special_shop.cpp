@@ -64,6 +64,15 @@ bool offerPromotes(const PlayerHeroEntry& hero, const MerchantSlots& slots) {
     return true;
 }
 
+bool fillsHeroSlot(const PlayerHeroEntry& hero, const SpecialShopSlotValueObject& slot) {
+    return slot.canBuy() && !hero.isItemSlotBusy(slot.heroSlotId);
+}
+
+bool offerHasSpareItems(const PlayerHeroEntry& hero, const MerchantSlots& slots) {
+    return std::ranges::any_of(
+        slots, [&](const auto& slot) { return slot->canBuy() && !fillsHeroSlot(hero, *slot); });
+}
+
 void equipOrPromote(Player& player, int heroId, const MerchantSlots& slots) {
     PlayerHeroEntry* hero = player.heroes->getById(heroId);
     if (!hero || !hero->color())
@@ -72,7 +81,7 @@ void equipOrPromote(Player& player, int heroId, const MerchantSlots& slots) {
         return player.heroes->heroPromoteColor(*hero);
     // A slot that the hero has filled since keeps its item and its enchantment.
     for (const Ref<SpecialShopSlotValueObject>& slot : slots)
-        if (slot->canBuy() && !hero->isItemSlotBusy(slot->heroSlotId))
+        if (fillsHeroSlot(*hero, *slot))
             player.heroes->heroInsertItem(*hero, slot->heroSlotId);
 }
 

@@ -41,8 +41,14 @@ int merchantDiscount(const MerchantSlots& slots);
 /// that the hero's own gear leaves empty. A visit is made for the hero as it was then; one whom the player
 /// has promoted or equipped since may no longer be completed by it.
 bool offerPromotes(const PlayerHeroEntry& hero, const MerchantSlots& slots);
-/// Promotes the hero where `offerPromotes` says so; otherwise puts each buyable item in its slot, if that is
-/// still empty. A hero that the player does not own is left alone.
+/// Whether a slot of the offer is for sale and its item goes to the hero: the hero's slot is still empty. An
+/// item for a slot that the player has filled since the visit came goes to the inventory, as the server's
+/// answer to the purchase gives it.
+bool fillsHeroSlot(const PlayerHeroEntry& hero, const SpecialShopSlotValueObject& slot);
+/// Whether some item of the offer goes to the inventory rather than to the hero.
+bool offerHasSpareItems(const PlayerHeroEntry& hero, const MerchantSlots& slots);
+/// Promotes the hero where `offerPromotes` says so; otherwise puts each item that `fillsHeroSlot` in its
+/// slot. A hero that the player does not own is left alone.
 void equipOrPromote(Player& player, int heroId, const MerchantSlots& slots);
 
 /// The rule "personalMerchant" as it describes the server's visits; the client only shows them.

@@ -123,10 +123,12 @@ public:
         RsxPopupTheme::setDisabledFilter(image_item->graphics(), !full && !offered);
         image_item->graphics()->setAlpha(full ? 0.6 : 1);
         image_frame->graphics()->setAlpha(full ? 0.6 : 1);
+        // A slot that the player has filled since the visit came keeps its own item: its new one goes to the
+        // inventory, so it is not lit as if it would go there.
         for (DisplayObject* part :
              std::initializer_list<DisplayObject*>{tf_discount->graphics(), discount_icon->graphics(),
                                                    item_glow->graphics(), image_plus->graphics()})
-            part->setVisible(offered);
+            part->setVisible(offered && !full);
         // The badge beside the price carries the minus sign; the slots show the bare discount.
         tf_discount->setText(concat(discount, "%"));
     }
@@ -220,7 +222,6 @@ public:
     OptionalChild<ClipLabel> tf_time_left{this, "tf_time_left"};
 
     void setTexts() {
-        tf_label_desc->setText(translate("UI_POPUP_SPECIAL_SHOP_DESC"));
         tf_label_you_get->setText(translate("UI_DIALOG_SPECIAL_SHOP_TF_LABEL_YOU_GET"));
         rank_block->tf_rank_label->setText(translate("UI_POPUP_SPECIAL_SHOP_RANK_UP"));
         skill_block->tf_skill_label->setText(translate("UI_POPUP_SPECIAL_SHOP_NEW_SKILL"));
@@ -241,6 +242,8 @@ public:
               const MerchantOfferPreview& preview) {
         _figure->loadHero(*hero.hero(), hero.currentSkin());
         label_name->setText(hero.name());
+        tf_label_desc->setText(translate(offerHasSpareItems(hero, offer) ? "UI_POPUP_SPECIAL_SHOP_DESC_SPARE"
+                                                                         : "UI_POPUP_SPECIAL_SHOP_DESC"));
         if (const auto former = std::exchange(_colorBadge, nullptr))
             former->dispose();
         if (const HeroColorData* color = hero.color()) {
@@ -346,8 +349,9 @@ MerchantOfferPreview::MerchantOfferPreview(const PlayerHeroEntry& hero, const Me
         return;
     Json filled = ownSlots(hero);
     battle::BattleStats gain;
+    // An item for a slot that the player has filled since goes to the inventory and adds nothing to the hero.
     for (const Ref<SpecialShopSlotValueObject>& slot : slots)
-        if (slot->canBuy()) {
+        if (fillsHeroSlot(hero, *slot)) {
             filled.set(std::to_string(slot->heroSlotId), 0);
             if (const auto* gear = slot->item ? slot->item->item()->as<GearItemDescription>() : nullptr)
                 gain.add(gear->battleStatData);
