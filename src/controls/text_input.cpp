@@ -266,7 +266,7 @@ void TextInput::onKeyDown(KeyEvent& event) {
         replace(symbolAway(_caretIndex, -1), _caretIndex, {});
     else if (event.key == Key::Delete)
         replace(_caretIndex, symbolAway(_caretIndex, 1), {});
-    else if (event.key == Key::Enter && _isMultiline)
+    else if (event.key == Key::Enter && _isMultiline && _lineBreaks)
         onTyped("\n");
     else if (event.key == Key::Enter)
         signal_enter.dispatch();
@@ -291,7 +291,7 @@ void TextInput::onTyped(const std::string& typed) {
             accepted += character == U'\t' ? U' ' : character;
         previous = character;
     }
-    if (!_isMultiline)
+    if (!_isMultiline || !_lineBreaks)
         std::replace(accepted.begin(), accepted.end(), U'\n', U' ');
     std::erase_if(accepted, [&](char32_t character) {
         return character != U'\n' && (character < U' ' || !isAllowed(character, pattern));

@@ -33,6 +33,9 @@ public:
     const SystemTextFormat& textFormat() const { return _format; }
     void setTextFormat(const SystemTextFormat& format) { change(_format, format, Invalid::Styles); }
     void setMultiline(bool multiline) { change(_isMultiline, multiline, Invalid::Styles); }
+    /// Off: a field of several lines holds one paragraph, wrapped over its lines. Enter then reports itself
+    /// as in a field of one line, and a pasted line break becomes a space.
+    void setLineBreaks(bool allowed) { _lineBreaks = allowed; }
 
     /// Shown while the field is empty and has no focus.
     const std::string& prompt() const { return _prompt->text(); }
@@ -100,6 +103,7 @@ private:
     double _minTouchWidth = 0;
     double _minTouchHeight = 0;
     bool _isMultiline = false;
+    bool _lineBreaks = true;
     bool _isEditable = true;
     bool _wantsFocus = false;
 };

@@ -203,6 +203,29 @@ TEST_F(ControlTest, PastedLinesAndTabsKeepTheirWordsApart) {
     }
 }
 
+// The rate-us opinion, wrapped over its box, took Enter as a line break: at its limit Enter did nothing and
+// the editing never ended, and a pasted line break joined the words on either side once it was taken out.
+TEST_F(ControlTest, AFieldOfOneParagraphWrapsItAndTakesEnterAsTheEnd) {
+    TextInput* input = stage().add<TextInput>();
+    input->setSize(120, 120);
+    input->setMultiline(true);
+    input->setLineBreaks(false);
+    input->setMaxChars(39);
+    int enters = 0;
+    input->signal_enter.add(input, [&enters] { ++enters; });
+    frames();
+    input->setFocus();
+    Application::instance().setClipboardText("one\ntwo\r\nthree four five six seven eight nine");
+    pressKey({.key = keyOf('V'), .control = true});
+    EXPECT_EQ(input->text(), "one two three four five six seven eight") << "at its limit";
+    frames();
+    const auto* text = static_cast<Sprite*>(input->getChildAt(0))->getChildAt(0);
+    EXPECT_GT(text->height(), 40) << "wrapped over several lines";
+    pressKey(Key::Enter);
+    EXPECT_EQ(enters, 1);
+    EXPECT_EQ(input->text(), "one two three four five six seven eight");
+}
+
 // A skin tone, a joined family or a flag took a press for each of its code points, and a press between them
 // left half a symbol in the text, which was then sent.
 TEST_F(ControlTest, AnInputStepsOverWholeSymbols) {

@@ -24,7 +24,11 @@ GALLERY(rate_us, feedback) {
     tap("button_confirm");
     tap("star_button_2");
     tap("button_confirm");
-    type("tf_message_input", "The tower could give more chests.");
+    // Long enough to show that an opinion reads whole as it is written.
+    type("tf_message_input",
+         "The tower could give more chests, and the arena's tries come back too slowly for a player who "
+         "has only an evening or two a week. I would also like to see the clan war's log from the map, "
+         "and a way to compare two heroes side by side.");
 }
 
 // Before anything is typed: what the window sends, and when.

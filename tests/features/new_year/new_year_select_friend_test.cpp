@@ -82,6 +82,26 @@ TEST_F(NewYearSelectFriend, TheSearchFiltersByNicknameAndATabChangeEmptiesIt) {
     EXPECT_EQ(candidates().length(), static_cast<int>(clan().members().size()) - 1);
 }
 
+TEST_F(NewYearSelectFriend, TheReceiverStaysChosenWhileTheSearchShowsHimAndANoMatchSaysSo) {
+    open();
+    const std::string name = mate().nickname();
+    tapText(name);
+    ASSERT_EQ(text("tf_receiver_chosen"), "For " + name);
+    for (size_t length = 1; length <= name.size(); ++length) {
+        bound<ClipInput>("tf_name_input").setText(name.substr(0, length));
+        EXPECT_EQ(text("tf_receiver_chosen"), "For " + name) << "searched for " << name.substr(0, length);
+    }
+    EXPECT_FALSE(isShown("tf_empty"));
+
+    bound<ClipInput>("tf_name_input").setText(name + "#");
+    rest();
+    EXPECT_EQ(candidates().length(), 0);
+    EXPECT_EQ(text("tf_empty"), "No nickname here holds \"" + name + "#\".") << "not that the tab is empty";
+    EXPECT_TRUE(isShown("tf_receiver")) << "no one shown, no one chosen";
+    tap("btn_send");
+    EXPECT_TRUE(network().calls("newYearGiftSend").empty());
+}
+
 TEST_F(NewYearSelectFriend, ThreeBoxesToAMateCostThreePricesAndEarnThreeRewards) {
     open();
     tap("btn_send");

@@ -247,6 +247,10 @@ TEST_F(RateUsJourney, TwoStarsAskForAnOpinionThatGoesBeforeTheCompletion) {
     input.setText("More heroes,\nplease");
     EXPECT_EQ(input.text(), "More heroes,please") << "a line break ends the editing";
     EXPECT_FALSE(input.hasFocus());
+    input.setText(std::string(320, 'a'));
+    input.setFocus();
+    pressKey(Key::Enter);
+    EXPECT_FALSE(input.hasFocus()) << "Enter ends the editing of an opinion at its limit too";
     input.setText("More heroes, please");
     tap("button_confirm");
     settle();

@@ -219,9 +219,21 @@ void SelectFriendToSendNYGiftPopup::updateListData() {
     const bool empty = shown.empty();
     _list->setItems(std::move(shown));
     _clip->tf_empty->setVisible(empty);
+    // A search that matches no one says so, rather than that the tab has no one.
     if (empty)
         _clip->tf_empty->setText(
-            translateArgs("UI_DIALOG_SELECT_FRIEND_TO_SEND_GIFT_LIST_EMPTY", playerServerId()));
+            search.empty() || _valueObjects.empty()
+                ? translateArgs("UI_DIALOG_SELECT_FRIEND_TO_SEND_GIFT_LIST_EMPTY", playerServerId())
+                : translateArgs("UI_DIALOG_SELECT_FRIEND_TO_SEND_GIFT_SEARCH_EMPTY",
+                                _clip->tf_name_input->text()));
+}
+
+void SelectFriendToSendNYGiftPopup::onSearchChange() {
+    // The receiver stays chosen while the search still shows him.
+    const Ref<FriendToSendNYGiftVO> chosen = _selectedFriend;
+    updateListData();
+    if (chosen)
+        _list->setSelectedItem(chosen);
 }
 
 void SelectFriendToSendNYGiftPopup::onAssetLoaded() {
@@ -249,7 +261,7 @@ void SelectFriendToSendNYGiftPopup::onAssetLoaded() {
     search.setRestrict(
         FontAssetStorage::getFontSymbols(AssetStorage::font().getBitmapFont(SEARCH_FONT_SIZE)));
     search.setPrompt(translate("UI_DIALOG_SEARCHABLE_FRIENDS_PROMPT"));
-    search.signal_change.add(this, &SelectFriendToSendNYGiftPopup::updateListData);
+    search.signal_change.add(this, &SelectFriendToSendNYGiftPopup::onSearchChange);
 
     buildList(*bar);
 

@@ -78,6 +78,7 @@ private:
     void buildTabs();
     std::vector<Ref<FriendToSendNYGiftVO>> filterData() const;
     void updateListData();
+    void onSearchChange();
     void updateReceiver();
     void updateAmount();
     void onTabChange();

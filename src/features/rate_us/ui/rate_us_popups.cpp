@@ -165,6 +165,8 @@ private:
         input.setPrompt(translate("UI_RATE_US_WINDOW_3_PROMPT"));
         input.setMaxChars(MAX_FEEDBACK_LENGTH);
         input.setEditable(true);
+        // One paragraph over the box's lines: Enter ends the editing even when the opinion is at its limit.
+        input.setLineBreaks(false);
         input.setRestrict(FontAssetStorage::getFontSymbols(AssetStorage::font().getBitmapFont(FONT_SIZE)));
         input.signal_change.add(this, &RateUsFeedbackPopup::onChange);
         input.signal_enter.add(this, [this] { clip->tf_message_input->clearFocus(); });
