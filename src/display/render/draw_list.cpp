@@ -373,20 +373,22 @@ std::vector<Cover> coversOf(const DrawList& list, const OpaqueTest& opaque, doub
     return covers;
 }
 
-void DrawList::regroup(std::size_t firstCall) {
-    const std::span<const DrawCall> given = std::span(calls).subspan(firstCall);
-    const auto usesLayer = [&](const DrawCall& call) {
-        return call.sourceLayer != DrawState::NONE ||
-               call.state.targetLayer != given.front().state.targetLayer;
-    };
-    if (given.empty() || std::ranges::any_of(given, usesLayer))
-        return;
+namespace {
 
-    // A quad joins the first call that suits it and is not drawn before anything that the quad covers: no
-    // earlier call than the latest that holds a quad under it. Each group's bounds spare the look at its
-    // quads when the new one lies outside them all.
+/// The calls that the quads of some calls fall into, each with its count of quads, and the quads in drawing
+/// order, each with its call.
+struct Grouping {
     std::vector<DrawCall> groups;
     std::vector<PlacedQuad> quads;
+};
+
+// A quad joins the first call that suits it and is not drawn before anything that the quad covers: no earlier
+// call than the latest that holds a quad under it. Each group's bounds spare the look at its quads when the
+// new one lies outside them all.
+Grouping groupQuads(std::span<const DrawCall> given, const std::vector<Vertex>& vertices) {
+    Grouping grouping;
+    std::vector<DrawCall>& groups = grouping.groups;
+    std::vector<PlacedQuad>& quads = grouping.quads;
     std::vector<Bounds> bounds;
     std::vector<std::vector<std::size_t>> members;
     for (const DrawCall& call : given) {
@@ -412,7 +414,21 @@ void DrawList::regroup(std::size_t firstCall) {
             quads.push_back(quad);
         }
     }
+    return grouping;
+}
 
+} // namespace
+
+void DrawList::regroup(std::size_t firstCall) {
+    const std::span<const DrawCall> given = std::span(calls).subspan(firstCall);
+    const auto usesLayer = [&](const DrawCall& call) {
+        return call.sourceLayer != DrawState::NONE ||
+               call.state.targetLayer != given.front().state.targetLayer;
+    };
+    if (given.empty() || std::ranges::any_of(given, usesLayer))
+        return;
+
+    auto [groups, quads] = groupQuads(given, vertices);
     const std::size_t firstQuad = given.front().firstQuad;
     std::size_t next = firstQuad;
     for (DrawCall& group : groups) {
