@@ -11,7 +11,8 @@ namespace velmora::sandbox {
 void charge(Call& call, const Json& cost);
 /// Whether the player holds all of a cost, so that a refusal may come before anything changes.
 bool affords(Call& call, const Json& cost);
-/// Gives the player a reward, with the rewards of the team levels that it reaches.
+/// Gives the player a reward, with the rewards of the team levels that it reaches; refuses the call with
+/// "TooMuch", naming the first thing that it finds full, when an amount would pass the largest one.
 void grant(Call& call, const Json& reward);
 
 /// The object for so many of one thing: `resource("consumable", 3, 10)`, `resource("fragmentHero", 4, 30)`.

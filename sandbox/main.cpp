@@ -40,44 +40,54 @@ void writeClientConfig(const std::string& path, const std::string& origin, bool 
     std::filesystem::rename(draft, path);
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+/// What the command line chooses: the server's options, and what is done around the server.
+struct Settings {
     Options options{.seed = std::random_device()()};
     int port = 8742;
     std::string profile = "new";
     std::string clientConfig;
     std::string store = "test";
+};
 
+void declareOptions(CLI::App& app, Settings& settings) {
     const CLI::Validator aValue([](const std::string& value) { return optionValueFault(value); }, "");
-    CLI::App app("A local stand-in for Velmora's servers. It listens on loopback only.");
-    app.add_option("--content", options.contentDirectory, "The folder of the packed content")
+    app.add_option("--content", settings.options.contentDirectory, "The folder of the packed content")
         ->required()
         ->check(aValue);
-    app.add_option("--database", options.databasePath,
+    app.add_option("--database", settings.options.databasePath,
                    "The file that keeps the accounts; by default none does")
         ->check(aValue);
-    app.add_option("--port", port, "0 takes any free port")
+    app.add_option("--port", settings.port, "0 takes any free port")
         ->check(CLI::Range(0, 65535))
         ->capture_default_str();
-    app.add_option("--profile", profile, "How new users start")
+    app.add_option("--profile", settings.profile, "How new users start")
         ->check(CLI::IsMember({"new", "veteran", "returning"}))
         ->capture_default_str();
-    app.add_option("--write-config", clientConfig,
+    app.add_option("--write-config", settings.clientConfig,
                    "Once listening, write a client's configuration to this file")
         ->check(aValue);
-    app.add_option("--store", store, "\"test\" names this sandbox's test store in the written configuration")
+    app.add_option("--store", settings.store,
+                   "\"test\" names this sandbox's test store in the written configuration")
         ->check(CLI::IsMember({"test", "none"}))
         ->capture_default_str();
-    app.add_option("--rpc-status", options.rpcStatus,
+    app.add_option("--rpc-status", settings.options.rpcStatus,
                    "Answer every game call with this HTTP status, such as 410 (update the client) or 510 "
                    "(technical works)")
         ->check(CLI::Range(100, 599))
         ->capture_default_str();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Settings settings;
+    CLI::App app("A local stand-in for Velmora's servers. It listens on loopback only.");
+    declareOptions(app, settings);
     CLI11_PARSE(app, argc, argv);
+    Options& options = settings.options;
     // A returning user is a veteran who comes back after a long absence.
-    options.profile = profile == "new" ? Profile::New : Profile::Veteran;
-    options.returning = profile == "returning";
+    options.profile = settings.profile == "new" ? Profile::New : Profile::Veteran;
+    options.returning = settings.profile == "returning";
 
     // The database holds auth keys.
     umask(S_IRWXG | S_IRWXO);
@@ -85,9 +95,9 @@ int main(int argc, char** argv) {
                        Logger::WARNING);
     try {
         Server server(options);
-        Listener listener(server, port);
-        if (!clientConfig.empty())
-            writeClientConfig(clientConfig, server.origin(), store == "test");
+        Listener listener(server, settings.port);
+        if (!settings.clientConfig.empty())
+            writeClientConfig(settings.clientConfig, server.origin(), settings.store == "test");
         std::fprintf(stderr, "velmora-sandbox: listening on %s\n", server.origin().c_str());
         listener.run();
     } catch (const std::exception& error) {

@@ -34,10 +34,9 @@ constexpr Post POSTS[] = {
 
 /// The values as text: the answer names some of them, and JSON holds nothing else.
 std::map<std::string, std::string> fieldsOf(std::string_view query) {
-    std::map<std::string, std::string> fields;
-    for (const std::string& pair : split(query, "&"))
-        if (const auto parts = split(pair, "="); parts.size() == 2)
-            fields[parts[0]] = encodeUtf8(decodeUtf8(urlDecode(parts[1])));
+    std::map<std::string, std::string> fields = formFields(query);
+    for (auto& [name, value] : fields)
+        value = encodeUtf8(decodeUtf8(value));
     return fields;
 }
 

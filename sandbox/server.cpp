@@ -62,10 +62,7 @@ std::string query(const Request& request) {
 }
 
 void logReport(const std::string& form) {
-    std::map<std::string, std::string> fields;
-    for (const std::string& pair : split(form, "&"))
-        if (const auto parts = split(pair, "="); parts.size() == 2)
-            fields[parts[0]] = urlDecode(parts[1]);
+    std::map<std::string, std::string> fields = formFields(form);
     logger.warn("client report", fields["errorKey"], fields["request"], fields["response"]);
 }
 

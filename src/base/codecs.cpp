@@ -171,4 +171,12 @@ std::string urlDecode(std::string_view text) {
     return decoded;
 }
 
+std::map<std::string, std::string> formFields(std::string_view form) {
+    std::map<std::string, std::string> fields;
+    for (const std::string& pair : split(form, "&"))
+        if (const std::vector<std::string> parts = split(pair, "="); parts.size() == 2)
+            fields[urlDecode(parts[0])] = urlDecode(parts[1]);
+    return fields;
+}
+
 } // namespace velmora

@@ -2,6 +2,8 @@
 
 #include "base/bytes.h"
 
+#include <map>
+
 namespace velmora {
 
 /// Unpacking stops here, so that a small hostile stream cannot exhaust the memory.
@@ -38,5 +40,8 @@ std::string sha256Hex(ByteView bytes);
 std::string urlEncode(std::string_view text);
 /// Also reads "+" as a blank; a stray "%" stays as it is.
 std::string urlDecode(std::string_view text);
+/// The fields of a form or a query ("a=1&b=x%20y"), decoded, by name; a piece without a single "=" is passed
+/// over, and of a name given twice the last value counts.
+std::map<std::string, std::string> formFields(std::string_view form);
 
 } // namespace velmora

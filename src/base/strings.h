@@ -57,7 +57,7 @@ std::vector<std::string> split(std::string_view text, std::string_view separator
 std::string replaceAll(std::string_view text, std::string_view from, std::string_view to);
 std::string trim(std::string_view text);
 
-/// These three know the Latin-1 and Cyrillic letters.
+/// These three know the Latin-1, Greek and Cyrillic letters.
 std::string toLower(std::string_view text);
 std::string toUpper(std::string_view text);
 std::string upperFirst(std::string_view text);

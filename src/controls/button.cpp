@@ -13,11 +13,6 @@ void Button::construct() {
     signal_touch.add(this, &Button::onTouch);
 }
 
-void Button::dispose() {
-    signal_triggered.clear();
-    Control::dispose();
-}
-
 void Button::setIcon(Ref<DisplayObject> icon) {
     removeChild(_icon.get());
     _icon = std::move(icon);
@@ -48,11 +43,6 @@ Ref<Label> Button::createLabel() {
     return make<Label>();
 }
 
-void Button::onReleased(bool inside) {
-    if (inside)
-        signal_triggered.dispatch();
-}
-
 void Button::onTouch(TouchEvent& event) {
     if (const Touch* touch = event.getTouch(this, TouchPhase::Ended); touch && isEnabled())
         onReleased(isTouchOver(*touch, *this));
@@ -80,7 +70,6 @@ void Check::setLabelFormats(TextFormat normal, TextFormat selected) {
 void Check::onReleased(bool inside) {
     if (inside)
         setSelected(!_isSelected);
-    Button::onReleased(inside);
 }
 
 void Check::showState() {

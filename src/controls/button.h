@@ -8,11 +8,6 @@ namespace velmora {
 /// A skin stretched behind an icon and a label, for screens that are built in code.
 class Button : public Control {
 public:
-    /// A touch that began on the button ended over it.
-    Signal<> signal_triggered;
-
-    void dispose() override;
-
     const std::string& label() const { return _label->text(); }
     void setLabel(std::string text) { _label->setText(std::move(text)); }
     /// For its format.
@@ -31,7 +26,7 @@ protected:
 
     virtual Ref<Label> createLabel();
     /// A touch that began on the button ended, over it or not.
-    virtual void onReleased(bool inside);
+    virtual void onReleased(bool inside) = 0;
 
 private:
     void onTouch(TouchEvent& event);

@@ -31,6 +31,29 @@ int tilesAcross(int pixels) {
     return (pixels + ALPHA_TILE - 1) / ALPHA_TILE;
 }
 
+/// How one tile of a picture's alpha looks, clear, opaque or mixed; its alpha goes into `to` as well, unless
+/// that is null. Through raw pointers, since a touch may wait on this for a whole atlas in an unoptimised
+/// build.
+std::uint32_t readAlphaTile(const std::uint8_t* pixels, int pictureWidth, int pictureHeight, int column,
+                            int row, std::uint8_t* to) {
+    const int left = column * ALPHA_TILE, top = row * ALPHA_TILE;
+    const int width = std::min(ALPHA_TILE, pictureWidth - left),
+              height = std::min(ALPHA_TILE, pictureHeight - top);
+    int clear = 0, opaque = 0;
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* from =
+            pixels + BYTES_PER_PIXEL * (std::size_t(top + y) * pictureWidth + left) + 3;
+        for (int x = 0; x < width; ++x) {
+            const std::uint8_t alpha = from[BYTES_PER_PIXEL * x];
+            clear += alpha == 0;
+            opaque += alpha == 0xFF;
+            if (to)
+                to[y * ALPHA_TILE + x] = alpha;
+        }
+    }
+    return clear == width * height ? CLEAR_TILE : opaque == width * height ? OPAQUE_TILE : MIXED_TILE;
+}
+
 struct PixelRange {
     int left, top, right, bottom;
 };
@@ -249,25 +272,10 @@ std::uint8_t Bitmap::alpha(int x, int y) const {
 
 void Bitmap::keepAlpha() const {
     const bool wasPacked = _bytes.empty();
-    // Through raw pointers, since a touch may wait on this for a whole atlas in an unoptimised build.
     const std::uint8_t* pixels = unpacked().data();
     const int across = tilesAcross(_width), down = tilesAcross(_height);
-    // Copies one tile's alpha into `to`, or only tells how it looks when `to` is null.
     const auto readTile = [&](int column, int row, std::uint8_t* to) {
-        const int left = column * ALPHA_TILE, top = row * ALPHA_TILE;
-        const int width = std::min(ALPHA_TILE, _width - left), height = std::min(ALPHA_TILE, _height - top);
-        int clear = 0, opaque = 0;
-        for (int y = 0; y < height; ++y) {
-            const std::uint8_t* from = pixels + BYTES_PER_PIXEL * (std::size_t(top + y) * _width + left) + 3;
-            for (int x = 0; x < width; ++x) {
-                const std::uint8_t alpha = from[BYTES_PER_PIXEL * x];
-                clear += alpha == 0;
-                opaque += alpha == 0xFF;
-                if (to)
-                    to[y * ALPHA_TILE + x] = alpha;
-            }
-        }
-        return clear == width * height ? CLEAR_TILE : opaque == width * height ? OPAQUE_TILE : MIXED_TILE;
+        return readAlphaTile(pixels, _width, _height, column, row, to);
     };
 
     // The tiles are sorted first, so that the bytes are allocated once.

@@ -59,6 +59,17 @@ std::pair<int, int> arrange(std::vector<Place>& places, int side) {
     return {width, height};
 }
 
+/// The copy of a placed picture on the new page: its frame, given in the picture's own units, in the page's.
+Ref<Texture> copyOf(Texture& root, const Place& place, double scale) {
+    const double units = place.picture->scale() / scale;
+    std::optional<Rect> frame = place.picture->frame();
+    if (frame)
+        frame = Rect{frame->x * units, frame->y * units, frame->width * units, frame->height * units};
+    return root.subTexture(
+        {place.at->x / scale, place.at->y / scale, place.source.width / scale, place.source.height / scale},
+        frame);
+}
+
 } // namespace
 
 std::vector<Ref<Texture>> copyOntoOnePage(std::span<const Texture* const> pictures, int side) {
@@ -85,18 +96,9 @@ std::vector<Ref<Texture>> copyOntoOnePage(std::span<const Texture* const> pictur
     const double scale = places.front().picture->scale();
     const Ref<Texture> root = Texture::fromBitmap(page, scale);
     std::vector<Ref<Texture>> made(places.size());
-    for (std::size_t i = 0; i < places.size(); ++i) {
-        const Place& place = places[i];
-        if (!place.at)
-            continue;
-        const double units = place.picture->scale() / scale;
-        std::optional<Rect> frame = place.picture->frame();
-        if (frame)
-            frame = Rect{frame->x * units, frame->y * units, frame->width * units, frame->height * units};
-        made[i] = root->subTexture({place.at->x / scale, place.at->y / scale, place.source.width / scale,
-                                    place.source.height / scale},
-                                   frame);
-    }
+    for (std::size_t i = 0; i < places.size(); ++i)
+        if (places[i].at)
+            made[i] = copyOf(*root, places[i], scale);
     for (std::size_t i = 0; i < pictures.size(); ++i)
         if (const auto found = placeOf.find(pictures[i]); found != placeOf.end())
             copies[i] = made[found->second];

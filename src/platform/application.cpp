@@ -48,12 +48,8 @@ void Application::invoke(std::vector<std::string> arguments) {
 
 void Application::requestExit(ExitRequest request) {
     // Quitting wins over restarting, whichever is asked for first.
-    if (_exitRequest == ExitRequest::None) {
+    if (_exitRequest == ExitRequest::None || request == ExitRequest::Quit)
         _exitRequest = request;
-        signal_exiting.dispatch();
-    } else if (request == ExitRequest::Quit) {
-        _exitRequest = request;
-    }
 }
 
 std::string Application::clipboardText() const {

@@ -24,8 +24,6 @@ public:
     Signal<> signal_focusGained;
     /// Launched with these arguments.
     Signal<const std::vector<std::string>&> signal_invoke;
-    /// The last chance to save before the event loop ends.
-    Signal<> signal_exiting;
     /// An address handed to the browser's launcher, or, without one, taken as opened.
     Signal<const std::string&> signal_urlOpened;
     /// The browser has an address: its launcher ended well, or still ran once its failure was no longer news

@@ -138,6 +138,8 @@ TEST(Codecs, RoundTripAndRefuseDamage) {
     EXPECT_THROW(base64Decode("ab!d"), DataError);
     EXPECT_EQ(md5Hex("abc"), "900150983cd24fb0d6963f7d28e17f72");
     EXPECT_EQ(urlDecode(urlEncode("a b&ж%")), "a b&ж%");
+    const std::map<std::string, std::string> expected = {{"info[x]", "a b"}, {"key", "2"}, {"empty", ""}};
+    EXPECT_EQ(formFields("info%5Bx%5D=a+b&key=1&alone&a=b=c&empty=&key=2"), expected);
 }
 
 TEST(Bytes, AreBigEndianAndEndWithAnError) {

@@ -149,24 +149,7 @@ void ClipAsset::buildClips(ClipFile& file) {
     _timelines.resize(file.clips.size());
     for (std::uint32_t id = 0; id < file.clips.size(); ++id) {
         ClipFile::Clip& source = file.clips[id];
-        std::vector<ClipContent>& timeline = _timelines[id];
-        // Sized up front: a large asset builds thousands of these at each load, and keeps them.
-        timeline.reserve(source.timeline.size());
-        for (const ClipFile::Entry& entry : source.timeline) {
-            ClipContent content = timeline.empty() ? ClipContent{} : timeline.back();
-            if (entry.kind == ClipFile::EntryKind::Frame) {
-                content = {.frame = &_frames[entry.frame]};
-            } else if (entry.kind == ClipFile::EntryKind::Container) {
-                Container& container = _containers.emplace_back();
-                container.nodes.reserve(entry.nodes.size());
-                container.firstFrameByNode.reserve(entry.nodes.size());
-                for (const std::uint32_t node : entry.nodes)
-                    container.nodes.push_back(&_nodes[node]);
-                findRuns(container, content.container, static_cast<int>(timeline.size()));
-                content = {.container = &container};
-            }
-            timeline.push_back(content);
-        }
+        buildTimeline(file, id);
         _clips[id] = {.id = id,
                       .className = std::move(source.className),
                       .resource = this,
@@ -175,10 +158,33 @@ void ClipAsset::buildClips(ClipFile& file) {
                       .marker = source.marker,
                       .linkSymbol = std::move(source.linkSymbol),
                       .invertedResolution = source.invertedResolution,
-                      .timeLine = timeline};
+                      .timeLine = _timelines[id]};
         // Of two names equal but for case, the earlier clip in the asset's list is the one found.
         if (!_clips[id].className.empty())
             _clipsByName.try_emplace(toLower(_clips[id].className), &_clips[id]);
+    }
+}
+
+/// A repeated entry shows what the one before it showed.
+void ClipAsset::buildTimeline(const ClipFile& file, std::uint32_t id) {
+    const ClipFile::Clip& source = file.clips[id];
+    std::vector<ClipContent>& timeline = _timelines[id];
+    // Sized up front: a large asset builds thousands of these at each load, and keeps them.
+    timeline.reserve(source.timeline.size());
+    for (const ClipFile::Entry& entry : source.timeline) {
+        ClipContent content = timeline.empty() ? ClipContent{} : timeline.back();
+        if (entry.kind == ClipFile::EntryKind::Frame) {
+            content = {.frame = &_frames[entry.frame]};
+        } else if (entry.kind == ClipFile::EntryKind::Container) {
+            Container& container = _containers.emplace_back();
+            container.nodes.reserve(entry.nodes.size());
+            container.firstFrameByNode.reserve(entry.nodes.size());
+            for (const std::uint32_t node : entry.nodes)
+                container.nodes.push_back(&_nodes[node]);
+            findRuns(container, content.container, static_cast<int>(timeline.size()));
+            content = {.container = &container};
+        }
+        timeline.push_back(content);
     }
 }
 

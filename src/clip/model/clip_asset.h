@@ -163,6 +163,8 @@ private:
     void buildPictures(ClipFile& file);
     void buildNodes(const ClipFile& file);
     void buildClips(ClipFile& file);
+    /// The timeline of the file's clip of that id.
+    void buildTimeline(const ClipFile& file, std::uint32_t id);
 
     std::string _name;
     double _date = std::numeric_limits<double>::quiet_NaN();

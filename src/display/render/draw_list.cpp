@@ -52,6 +52,28 @@ PlacedQuad placeOf(const std::vector<Vertex>& vertices, std::size_t index) {
     return {left, top, right, bottom, index, 0};
 }
 
+/// Whether a quad's sides run along the axes, its corners in their order.
+bool isUpright(const Vertex* v) {
+    return v[0].y == v[1].y && v[2].y == v[3].y && v[0].x == v[2].x && v[1].x == v[3].x;
+}
+
+/// Whether a quad of a call that draws straight into the frame hides what was drawn before it, wherever it
+/// lies: it replaces what is there, or it blends normally at full alpha, plain or over opaque texels.
+bool hidesWhatIsBelow(const DrawCall& call, const Vertex* v, const OpaqueTest& opaque) {
+    if (call.state.blendMode == BlendMode::NONE)
+        return true;
+    if (!std::all_of(v, v + CORNERS, [](const Vertex& c) { return c.rgba[3] == 255; }))
+        return false;
+    // A plain quad is white under its tint; a textured one shows its texture's alpha.
+    if (v[0].u < 0)
+        return true;
+    if (!call.texture || !opaque)
+        return false;
+    const auto [u0, u1] = std::minmax({v[0].u, v[1].u, v[2].u, v[3].u});
+    const auto [v0, v1] = std::minmax({v[0].v, v[1].v, v[2].v, v[3].v});
+    return opaque(call.texture, Rect::fromEdges(u0, v0, u1, v1));
+}
+
 bool canShare(const DrawCall& a, const DrawCall& b) {
     return a.texture == b.texture && a.smoothing == b.smoothing && a.state == b.state;
 }
@@ -250,9 +272,7 @@ Rect shownThrough(const Quads& quads, std::size_t at, const Rect& changed) {
     const Rect box = quads.box(at);
     const Vertex* v = quads.corners(at);
     const float u0 = v[0].u, u1 = v[1].u, v0 = v[0].v, v1 = v[2].v;
-    const bool upright =
-        v[0].y == v[1].y && v[2].y == v[3].y && v[0].x == v[2].x && v[1].x == v[3].x && u0 != u1 && v0 != v1;
-    if (!upright)
+    if (!isUpright(v) || u0 == u1 || v0 == v1)
         return box;
     const QuadKind& kind = quads.kinds[at];
     const Layer& source = quads.list.layers[kind.sourceLayer];
@@ -335,58 +355,43 @@ std::vector<Cover> coversOf(const DrawList& list, const OpaqueTest& opaque, doub
     for (std::size_t at = 0; at < list.calls.size(); ++at) {
         const DrawCall& call = list.calls[at];
         const DrawState& state = call.state;
-        const bool replaces = state.blendMode == BlendMode::NONE;
         if (state.targetLayer != DrawState::NONE || call.sourceLayer != DrawState::NONE ||
             state.colorMatrix != DrawState::NONE || state.effect != DrawState::NONE ||
-            (!replaces && state.blendMode != BlendMode::NORMAL)) {
+            (state.blendMode != BlendMode::NONE && state.blendMode != BlendMode::NORMAL)) {
             position += call.quadCount;
             continue;
         }
         const Rect clip = innerPixels(state.clip);
         for (std::size_t quad = call.firstQuad; quad < call.firstQuad + call.quadCount; ++quad, ++position) {
             const Vertex* v = &list.vertices[quad * CORNERS];
-            if (v[0].y != v[1].y || v[2].y != v[3].y || v[0].x != v[2].x || v[1].x != v[3].x)
+            if (!isUpright(v))
                 continue;
             const auto [left, right] = std::minmax(v[0].x, v[1].x);
             const auto [top, bottom] = std::minmax(v[0].y, v[2].y);
             const Rect area = innerPixels(Rect::fromEdges(left, top, right, bottom)).intersection(clip);
-            if (!(area.width >= smallest && area.height >= smallest))
-                continue;
-            if (!replaces) {
-                const bool even =
-                    std::all_of(v, v + CORNERS, [](const Vertex& c) { return c.rgba[3] == 255; });
-                if (!even)
-                    continue;
-                // A plain quad is white under its tint; a textured one shows its texture's alpha.
-                if (v[0].u >= 0) {
-                    if (!call.texture || !opaque)
-                        continue;
-                    const auto [u0, u1] = std::minmax({v[0].u, v[1].u, v[2].u, v[3].u});
-                    const auto [v0, v1] = std::minmax({v[0].v, v[1].v, v[2].v, v[3].v});
-                    if (!opaque(call.texture, Rect::fromEdges(u0, v0, u1, v1)))
-                        continue;
-                }
-            }
-            covers.push_back({at, position, area});
+            if (area.width >= smallest && area.height >= smallest && hidesWhatIsBelow(call, v, opaque))
+                covers.push_back({at, position, area});
         }
     }
     return covers;
 }
 
-void DrawList::regroup(std::size_t firstCall) {
-    const std::span<const DrawCall> given = std::span(calls).subspan(firstCall);
-    const auto usesLayer = [&](const DrawCall& call) {
-        return call.sourceLayer != DrawState::NONE ||
-               call.state.targetLayer != given.front().state.targetLayer;
-    };
-    if (given.empty() || std::ranges::any_of(given, usesLayer))
-        return;
+namespace {
 
-    // A quad joins the first call that suits it and is not drawn before anything that the quad covers: no
-    // earlier call than the latest that holds a quad under it. Each group's bounds spare the look at its
-    // quads when the new one lies outside them all.
+/// The calls that the quads of some calls fall into, each with its count of quads, and the quads in drawing
+/// order, each with its call.
+struct Grouping {
     std::vector<DrawCall> groups;
     std::vector<PlacedQuad> quads;
+};
+
+// A quad joins the first call that suits it and is not drawn before anything that the quad covers: no earlier
+// call than the latest that holds a quad under it. Each group's bounds spare the look at its quads when the
+// new one lies outside them all.
+Grouping groupQuads(std::span<const DrawCall> given, const std::vector<Vertex>& vertices) {
+    Grouping grouping;
+    std::vector<DrawCall>& groups = grouping.groups;
+    std::vector<PlacedQuad>& quads = grouping.quads;
     std::vector<Bounds> bounds;
     std::vector<std::vector<std::size_t>> members;
     for (const DrawCall& call : given) {
@@ -412,7 +417,21 @@ void DrawList::regroup(std::size_t firstCall) {
             quads.push_back(quad);
         }
     }
+    return grouping;
+}
 
+} // namespace
+
+void DrawList::regroup(std::size_t firstCall) {
+    const std::span<const DrawCall> given = std::span(calls).subspan(firstCall);
+    const auto usesLayer = [&](const DrawCall& call) {
+        return call.sourceLayer != DrawState::NONE ||
+               call.state.targetLayer != given.front().state.targetLayer;
+    };
+    if (given.empty() || std::ranges::any_of(given, usesLayer))
+        return;
+
+    auto [groups, quads] = groupQuads(given, vertices);
     const std::size_t firstQuad = given.front().firstQuad;
     std::size_t next = firstQuad;
     for (DrawCall& group : groups) {

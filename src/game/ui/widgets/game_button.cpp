@@ -25,8 +25,7 @@ Ref<Label> GameButton::createLabel() {
     return GameLabel::size20();
 }
 
-void GameButton::onReleased(bool inside) {
-    Button::onReleased(inside);
+void GameButton::onReleased(bool) {
     signal_click.dispatch();
 }
 
