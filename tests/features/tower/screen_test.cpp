@@ -160,6 +160,35 @@ TEST_F(TowerScreenTest, AResizeKeepsTheTopBarAtTheTopAndTheFloorInView) {
     EXPECT_EQ(topWindowName(), TowerWindowKeys::BATTLE_FLOOR);
 }
 
+// The screen takes another shape while a floor's window covers it, and the floor is passed there: the team
+// walks up, and the view follows it to the next floor, where the screen of that shape shows it when opened.
+TEST_F(TowerScreenTest, AFloorPassedAfterANewShapeUnderAWindowComesIntoView) {
+    const auto floorTop = [] {
+        const DisplayObject& current = element("floor_2");
+        const DisplayObject& points = element("points_bg");
+        return current.getBounds(current.stage()).y - points.getBounds(points.stage()).y;
+    };
+    resizeScreen(1136, 852);
+    open();
+    tap("floor_1/button");
+    ASSERT_EQ(topWindowName(), TowerWindowKeys::BATTLE_FLOOR);
+    resizeScreen(2340, 1080);
+    player().tower->parseNewState(serverPlayer()["tower"].clone().set("floorNumber", 2));
+    tap("button_close");
+    ASSERT_EQ(topWindowName(), "tower");
+    wait(5000);
+    EXPECT_EQ(screen().getCurrentFloor(), 2);
+    const double walkedTo = floorTop();
+
+    tap("floor_2/button");
+    EXPECT_NE(topWindowName(), "tower") << "the floor reached takes taps";
+
+    arrange([](sandbox::Call& call) { sandbox::enterTowerFloor(call, 2); });
+    resizeScreen(2340, 1080);
+    open();
+    EXPECT_NEAR(walkedTo, floorTop(), 1);
+}
+
 // A taller screen shows more of the floors below, not the one above: the current floor stands under the top
 // bar where a 16:9 screen has it, on the first floor and on one higher up, and the next floor's plate keeps
 // out from under the points.

@@ -664,6 +664,9 @@ void TowerScreen::onScreenResize() {
     fitRowsTo(FullScreenPopupParams().localAppWidth);
     layOut();
     _mediator->transitionController()->action_setupPosition();
+    // A screen under a window is off the stage, where the list would make its rows only once shown again:
+    // after the move of a floor passed meanwhile had been asked of rows not yet there.
+    _list->validate();
 }
 
 void TowerScreen::wireButtons() {
