@@ -141,6 +141,7 @@ class ClanItemForActivityPopupClip : public PopupClipBase {
 public:
     Child<ClipLabel> tf_text{this, "tf_text"};
     Children<ClanItemRowClip> row{this, "row"};
+    Child<GuiClipScale9Image> bg_none{this, "bg_none"};
     Child<ClipLabel> tf_none{this, "tf_none"};
     Child<ClipLabel> tf_none_hint{this, "tf_none_hint"};
     Child<ClipLabel> tf_points{this, "tf_points"};
@@ -181,6 +182,7 @@ private:
         if (disposed())
             return;
         const auto& choice = mediator->choice();
+        clip->bg_none->graphics()->setVisible(choice.empty());
         clip->tf_none->setVisible(choice.empty());
         clip->tf_none_hint->setVisible(choice.empty());
         clip->row.showFirst(choice.size(), [&](ClanItemRowClip& row, size_t index) {
