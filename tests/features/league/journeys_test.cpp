@@ -4,6 +4,7 @@
 #include "base/global.h"
 #include "base/translate.h"
 #include "battle/core/version.h"
+#include "controls/label.h"
 #include "display/render/painter.h"
 #include "display/render/renderer.h"
 #include "display/screen.h"
@@ -241,6 +242,43 @@ TEST_F(LeagueJourney, TheBarsPointsStandBesideThePortraitWithinTheLeague) {
             EXPECT_TRUE(shown.right() <= portrait.x || shown.x >= portrait.right()) << part;
         }
     }
+}
+
+// The top league has a flag for each rewarded place, five in all: the one at the top of it opens on his own
+// flag, the bar reaching it, and the strip pages on to its last flag and no further.
+TEST_F(LeagueJourney, TheTopLeaguesLastFlagsComeIntoViewWithTheBarUnderThem) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) {
+        Json groups = call.document("league", "groups");
+        std::vector<std::string> ids = groups["5/1"].asStrings();
+        ids.push_back(call.userId());
+        groups.set("5/1", ids);
+        call.player["league"].set("league", 5).set("group", 1).set("points", 99999).set("fights", 4);
+    });
+    openHub();
+    ASSERT_EQ(model().getPlace(), 1);
+    const auto placeLabel = [](const std::string& words) -> DisplayObject* {
+        for (DisplayObject* object : shownObjects(stage()))
+            if (const auto* label = as<Label>(object); label && label->text() == words)
+                return object;
+        return nullptr;
+    };
+    const double screen = stage().stageWidth();
+    const Rect strip = element("flags_container").getBounds(nullptr);
+    for (const char* flag : {"Place 1", "Place 2"}) {
+        SCOPED_TRACE(flag);
+        DisplayObject* label = placeLabel(flag);
+        ASSERT_NE(label, nullptr);
+        const Rect shown = label->getBounds(nullptr);
+        EXPECT_GE(shown.x, strip.x + screen / 10) << "clear of the faded side";
+        EXPECT_LE(shown.right(), screen - screen / 10) << "clear of the faded side";
+    }
+    const Rect top = placeLabel("Place 1")->getBounds(nullptr);
+    const Rect portrait = element("progress/portrait").getBounds(nullptr);
+    EXPECT_GT(portrait.right(), top.x) << "the bar's fill reaches his flag";
+    EXPECT_GE(element("progress/bg").getBounds(nullptr).right(), top.right()) << "the bar runs over his flag";
+    EXPECT_GE(element("progress/delim_right").getBounds(nullptr).x, top.right());
+    EXPECT_FALSE(isShown("arrow_right")) << "the last page";
 }
 
 // The rules end with the prizes of every league: the list scrolls down to the last of them.

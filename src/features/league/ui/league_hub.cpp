@@ -555,7 +555,12 @@ private:
         int page = 0;
         for (const ArenaLeagueDescription* league : arena().lib().getAll()) {
             auto flags = make<LeagueFlags>(*league, *_clip->flag_provider, league == _league);
-            const int pages = std::max(1, flags->set().getFlagsNumber() / FLAGS_PER_PAGE);
+            // A league whose flags do not fill its last page has it all the same, the rest of it empty, so
+            // that every flag can be paged to and the next league begins on a page of its own.
+            const int count = flags->set().getFlagsNumber();
+            const int pages = std::max(1, (count + FLAGS_PER_PAGE - 1) / FLAGS_PER_PAGE);
+            const double rest = std::max(0.0, pages * _pageWidth - count * _flagWidth);
+            flags->row()->setLayout(Layout::horizontal(0).padded({.right = rest}));
             for (int index = page; index < page + pages; ++index)
                 _indexToLeague[index] = league;
             _leagueToIndex[league] = page + pages - 1;
@@ -573,7 +578,7 @@ private:
         _scroll->signal_scrollComplete.add(this, &ArenaMainWindow::onScrollComplete);
         _clip->flags_container->layoutGroup()->addChild(_scroll);
         // The bar lies along the top of the flags and scrolls with them.
-        _clip->progress->bg->graphics()->setWidth(_pageNumber * _pageWidth);
+        _clip->progress->bg->graphics()->setWidth(flagsEnd(*arena().lib().getAll().back()));
         _scroll->viewPort().addChild(Ref<DisplayObject>(_clip->progress->graphics()));
         spanStrip(screen);
         _clip->progress->portrait->setData(GameModel::player().getUserInfo().get());
@@ -617,9 +622,14 @@ private:
         return prev ? _leagueToIndex.at(prev) + 1 : 0;
     }
 
+    /// Where the league's last flag ends along the strip.
+    double flagsEnd(const ArenaLeagueDescription& league) const {
+        return pagesBefore(league) * _pageWidth + flagsOf(league).set().getFlagsNumber() * _flagWidth;
+    }
+
     void setLeagueProgressBounds(const ArenaLeagueDescription& league) {
         tint(*_clip->progress->fill, league.flagColor);
-        _clip->progress->delim_right->graphics()->setX((_leagueToIndex.at(&league) + 1) * _pageWidth);
+        _clip->progress->delim_right->graphics()->setX(flagsEnd(league));
         _clip->progress->delim_left->graphics()->setX(pagesBefore(league) * _pageWidth);
     }
 
@@ -662,7 +672,7 @@ private:
         const int active = std::max(0, own.getActiveFlagIndex());
         const double reach = offset + _flagWidth * (FLAGS_PER_PAGE * pagesBefore(*_league) + active) +
                              std::max(_flagWidth * own.progress(), bar.delim_left->graphics()->width());
-        const double width = std::min(reach, _pageNumber * FLAGS_PER_PAGE * _flagWidth + 2 * offset);
+        const double width = std::min(reach, bar.bg->graphics()->width() + 2 * offset);
         bar.fill->graphics()->setWidth(width);
         bar.fill_overlay->graphics()->setWidth(width);
         const double end = bar.fill->graphics()->x() + width;
@@ -724,12 +734,11 @@ private:
     }
 
     void scrollToLeague(const ArenaLeagueDescription& league, double seconds) {
-        int target = _leagueToIndex.at(&league);
-        if (&league == _league) {
-            const LeagueFlagSet& set = flagsOf(league).set();
-            target -= (set.getFlagsNumber() - 1 - std::max(0, set.getActiveFlagIndex())) / FLAGS_PER_PAGE;
-        }
-        scrollToPage(target, seconds);
+        if (&league != _league)
+            return scrollToPage(_leagueToIndex.at(&league), seconds);
+        // The player's own league shows the page of his flag.
+        const int active = std::max(0, flagsOf(league).set().getActiveFlagIndex());
+        scrollToPage(pagesBefore(league) + active / FLAGS_PER_PAGE, seconds);
     }
 
     void onScroll() {
