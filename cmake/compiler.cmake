@@ -62,12 +62,13 @@ if(MOLD)
   add_link_options(-fuse-ld=mold)
 endif()
 
-# Paths are made relative to the checkout, so that every checkout shares one cache.
+# Paths are made relative to the checkout, so that every checkout shares one cache. The cache reads a file's
+# headers once it has compiled, and keeps nothing of a file whose headers changed meanwhile (as a checkout or a
+# merge rewrites them): it would file the object of the old headers under the new, for every checkout to link.
 find_program(CCACHE ccache)
 if(CCACHE)
   set(CMAKE_CXX_COMPILER_LAUNCHER env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1
-      CCACHE_DEPEND=1 CCACHE_INODECACHE=1
-      CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CCACHE})
+      CCACHE_DEPEND=1 CCACHE_INODECACHE=1 CCACHE_SLOPPINESS=pch_defines,time_macros ${CCACHE})
 endif()
 
 if(sanitizers)
