@@ -34,15 +34,25 @@ TEST_F(LockScreenTest, TheSpinnerBlocksAtOnceShowsLaterAndRaisesTheMessageOnlyWh
     EXPECT_FALSE(message().visible());
     StageDriver::savePicture("lock_spinner");
 
+    // A call answered in time leaves no message behind it, though the purchase holds the spinner on.
+    spinner().lock(&call, true);
+    wait(19900);
+    spinner().unlock(&call);
+    wait(1000);
+    EXPECT_FALSE(message().isLocked());
+    EXPECT_TRUE(takesTouches(spinner()));
+
     spinner().lock(&call, true);
     wait(19900);
     EXPECT_FALSE(message().visible());
-    spinner().unlock(&call);
-    wait(1000);
+    wait(200);
     EXPECT_TRUE(takesTouches(message()));
     EXPECT_EQ(header(), "Connection lost");
     StageDriver::savePicture("lock_message");
 
+    spinner().unlock(&call);
+    EXPECT_FALSE(message().isLocked()) << "the message goes with the call";
+    EXPECT_TRUE(takesTouches(spinner()));
     spinner().unlock(&purchase);
     EXPECT_FALSE(takesTouches(spinner()) || takesTouches(message()));
     wait(400);

@@ -217,6 +217,62 @@ TEST_F(Bank, TheStoresSheetHoldsTheScreensPressesAsItAppears) {
     EXPECT_TRUE(stage().holdsPresses());
 }
 
+// The time that the purchase asked the server for came at once, so a player who takes his time over the sheet
+// waits on no call: he used to read "Connection lost" behind it after 20 s, whether he then bought or not.
+TEST_F(Bank, APlayerWhoTakesHisTimeOverTheStoresSheetIsNotToldTheConnectionIsLost) {
+    login(Profile::New);
+    for (const bool buy : {true, false}) {
+        SCOPED_TRACE(buy);
+        GamePopupManager::closeAll();
+        settle();
+        GamePopupManager::closeAll();
+        openBank();
+        tap("billings_item$1");
+        wait(25000);
+        EXPECT_FALSE(view().lockScreen->lockMessage->isLocked());
+        EXPECT_TRUE(view().lockScreen->spiner->isLocked()) << "the sheet stands over the waiting game";
+        tap(buy ? "test_store_dialog/button_buy" : "test_store_dialog/button_cancel");
+        EXPECT_FALSE(view().lockScreen->lockMessage->isLocked());
+        EXPECT_EQ(topWindowName(), buy ? "billing_success" : "message_popup");
+    }
+    EXPECT_EQ(takeErrors(), std::vector<std::string>{"onPurchaseError"});
+}
+
+// Once the player has bought, the game waits on the store's answer: a link that fails then says so as a
+// call's would, and the order asked again goes through.
+TEST_F(Bank, ALinkLostAfterTheSheetRaisesTheMessageUntilTheStoreAnswers) {
+    login(Profile::New);
+    openBank();
+    const int gems = player().starmoney();
+    tap("billings_item$1");
+    wait(25000);
+    network().inject(sandbox::TestStore::PATH, Fault::DropRequest);
+    tap(&element("test_store_dialog/button_buy"));
+    wait(Spiner::messageDelay() - 500);
+    EXPECT_FALSE(view().lockScreen->lockMessage->isLocked());
+    wait(1000);
+    ASSERT_TRUE(view().lockScreen->lockMessage->isLocked());
+    EXPECT_EQ(text("tf_header"), "Connection lost");
+    waitUntil([] { return topWindowName() == "billing_success"; });
+    EXPECT_FALSE(view().lockScreen->lockMessage->isLocked());
+    EXPECT_EQ(player().starmoney(), gems + 100);
+
+    // A reload meanwhile leaves the order to the server, and the new game does not wait on it.
+    GamePopupManager::closeAll();
+    settle();
+    GamePopupManager::closeAll();
+    openBank();
+    tap("billings_item$4");
+    ASSERT_EQ(sheets(), 1);
+    network().inject(sandbox::TestStore::PATH, Fault::DropRequest);
+    tap(&element("test_store_dialog/button_buy"));
+    core().account->service().restart("test");
+    waitUntil([] { return core().account->model().loginComplete().isReady(); });
+    wait(1000);
+    EXPECT_FALSE(view().lockScreen->spiner->isLocked());
+    waitUntil([&] { return player().starmoney() == gems + 200; });
+}
+
 TEST_F(Bank, ACancelledPurchaseLeavesTheCloseOfferWhichSells) {
     login(Profile::New);
     openBank();

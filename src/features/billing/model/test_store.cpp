@@ -6,6 +6,8 @@
 #include "game/core/game_core.h"
 #include "game/server/account/account_manager.h"
 #include "game/server/account/accounts_model.h"
+#include "game/ui/game_view.h"
+#include "game/ui/shell/lock_screen.h"
 #include "platform/http.h"
 #include "platform/platform.h"
 
@@ -74,7 +76,7 @@ void TestStore::post(Json request, Delegate<const std::string&> onAnswer,
 void TestStore::start(const std::string&) {
     // The sheet is the game's own window, so a reload of the game takes it along; the purchase that it asked
     // for ends with the user change, and one that the player confirmed already is the server's to settle.
-    core().account->model().userChangeStart.add(this, &TestStore::withdrawOrder);
+    core().account->model().userChangeStart.add(this, &TestStore::onUserChange);
     post(Json::object({{"op", "start"}}), {this, [this](const std::string&) { signal_started.dispatch(); }},
          {this, [this](const std::string& why, bool) {
               signal_startError.dispatch("Billing Unavailable: " + why);
@@ -102,6 +104,12 @@ void TestStore::purchase(const std::string& productId) {
     testStoreOrders().signal_order.dispatch(_order);
 }
 
+void TestStore::onUserChange() {
+    withdrawOrder();
+    // An order on its way is the server's to settle now, and the next game does not wait on it.
+    view().lockScreen->spiner->unlock(this);
+}
+
 void TestStore::withdrawOrder() {
     if (const Ref<TestStoreOrder> order = std::move(_order))
         order->withdraw();
@@ -113,12 +121,19 @@ void TestStore::onConfirmed(const std::string& productId, bool buy) {
         return signal_purchaseError.dispatch("RESULT_USER_CANCELED");
     // The order's own number, so that a request that the network repeats buys once.
     const std::string order = std::to_string(static_cast<uint64_t>(randomUnit() * 0x1p53));
+    // From here the game waits on the network, not on the player: a link that is lost meanwhile is told as a
+    // server call's would be.
+    view().lockScreen->spiner->lock(this, true);
     askToBuy(productId, order, PURCHASE_REPEATS);
 }
 
 void TestStore::askToBuy(const std::string& productId, const std::string& order, int repeats) {
     post(Json::object({{"op", "purchase"}, {"productId", productId}, {"order", order}}),
-         {this, [this](const std::string& payload) { signal_purchased.dispatch(payload); }},
+         {this,
+          [this](const std::string& payload) {
+              view().lockScreen->spiner->unlock(this);
+              signal_purchased.dispatch(payload);
+          }},
          {this, [this, productId, order, repeats](const std::string&, bool mayHaveBought) {
               // An order whose answer was lost may have been bought: asked again, the store answers with its
               // receipt, or buys it now, so that the player is not told of a failure that the next start
@@ -127,6 +142,7 @@ void TestStore::askToBuy(const std::string& productId, const std::string& order,
                   return Scheduler::instance().after(
                       PURCHASE_REPEAT_DELAY_MS,
                       {this, [this, productId, order, repeats] { askToBuy(productId, order, repeats - 1); }});
+              view().lockScreen->spiner->unlock(this);
               signal_purchaseError.dispatch(purchaseFailure(productId));
           }});
 }

@@ -59,6 +59,8 @@ private:
     /// Asks the store to buy, and asks again with the same order up to `repeats` times while answers are
     /// lost.
     void askToBuy(const std::string& productId, const std::string& order, int repeats);
+    /// The player has left the game: its order is void, and its purchase on the way holds nothing.
+    void onUserChange();
     /// The open order, if any, is void: it belonged to a game that the player has left.
     void withdrawOrder();
     static std::string purchaseFailure(const std::string& productId);

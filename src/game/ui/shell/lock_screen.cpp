@@ -121,8 +121,10 @@ void Spiner::lock(Owner owner, bool useLockScreen) {
         setVisible(true);
         _showTimer.start(SHOW_DELAY, {this, &Spiner::show});
     }
-    if (useLockScreen && !std::exchange(_messageRequested, true))
+    if (useLockScreen && _messageOwners.empty())
         _lockTimer.start(messageDelay(), {this, [this] { _message->lock(this); }});
+    if (useLockScreen)
+        _messageOwners.insert(owner);
     _owners.insert(owner);
 }
 
@@ -134,12 +136,16 @@ void Spiner::show() {
 }
 
 void Spiner::unlock(Owner owner) {
+    // The message says that the server keeps the game waiting, so it goes with the last wait that asked
+    // for it: a purchase holds the spinner on while the player decides in the store's sheet, long after
+    // the call that it made first was answered.
+    if (_messageOwners.erase(owner) > 0 && _messageOwners.empty()) {
+        _lockTimer.stop();
+        _message->unlock(this);
+    }
     if (!release(owner))
         return;
-    _messageRequested = false;
     _showTimer.stop();
-    _lockTimer.stop();
-    _message->unlock(this);
     if (_spinner)
         _spinner->stop();
     setTouchable(false);

@@ -63,7 +63,8 @@ public:
     static int messageDelay();
 
     void init();
-    /// With `useLockScreen`, a long wait also raises the lock message.
+    /// With `useLockScreen`, a long wait also raises the lock message, which stays until the last owner that
+    /// asked for it unlocks; the owners that did not ask keep only the spinner.
     void lock(Owner owner, bool useLockScreen);
     void unlock(Owner owner);
 
@@ -75,7 +76,8 @@ private:
     Ref<GuiAnimation> _spinner;
     Timer _showTimer;
     Timer _lockTimer;
-    bool _messageRequested = false;
+    /// The owners whose wait raises the lock message once it has lasted long enough.
+    std::set<Owner> _messageOwners;
 };
 
 /// Says that the connection is bad: first with a badge, then with the lock message.
