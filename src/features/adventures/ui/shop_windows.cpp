@@ -399,12 +399,15 @@ void AdventureShopPopup::onAssetLoaded() {
 void AdventureShopPopup::place() {
     AdventureShopClip& clip = *_clip;
     clip.placeFrame();
-    // This shop's left decorations stand at the screen's very edge, and its goods go up with the header.
+    // This shop's left decorations stand at the screen's very edge, and its goods go up with the header; so
+    // does the hero's card beside them, whose top meets theirs on a taller screen too.
     const FullScreenPopupParams screen;
     for (const OptionalChild<ClipSprite>* left : {&clip.decorTopLeft, &clip.decorBottomLeft})
         if (*left)
             (*left)->graphics()->setX(screen.left());
     clip.layout.moveBy(*clip.shop_tab->graphics(), 0, -screen.topOffset());
+    if (clip.hero_slot)
+        clip.layout.moveBy(*clip.hero_slot->graphics(), 0, -screen.topOffset());
 }
 
 void AdventureShopPopup::onScreenResize() {
