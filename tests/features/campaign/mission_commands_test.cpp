@@ -6,6 +6,7 @@
 #include "features/campaign/ui/mission_enter.h"
 #include "features/campaign/ui/mission_windows.h"
 #include "features/campaign/ui/world_map_model.h"
+#include "features/campaign/ui/world_map_parts.h"
 #include "features/campaign/ui/world_map_view.h"
 #include "features/clan/model/own_clan.h"
 #include "features/clan/model/player_clan.h"
@@ -21,13 +22,16 @@
 #include "game/player/player_inventory.h"
 #include "game/player/refillables.h"
 #include "game/server/command_manager.h"
+#include "game/ui/game_view.h"
 #include "game/ui/shell/error_screens.h"
 #include "game/ui/tiles/hero_portrait.h"
+#include "game/ui/view_services.h"
 #include "sandbox/economy.h"
 #include "sandbox/units.h"
 #include "support/client/player_driver.h"
 
 #include <climits>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -188,6 +192,36 @@ TEST_F(MissionCommands, AfterAReplayTheMapComesBackOnTheMissionsWorld) {
     EXPECT_EQ(topWindowName(), WorldMapView::WINDOW_NAME);
     EXPECT_EQ(core().settings->local().get(WorldMapViewMediator::LAST_WORLD_SELECTED).asInt(),
               mission(3).world);
+}
+
+// A world's part is wider than a 4:3 screen: the map that comes back on the world of a replay brings the
+// mission fought into view as a map opened on that mission does, though it stands at the world's edge as a
+// boss does.
+TEST_F(MissionCommands, AfterAReplayAtAWorldsEdgeTheMissionIsInView) {
+    login(Profile::Veteran);
+    GamePopupManager::closeAll();
+    resizeScreen(1136, 852);
+    const MissionDescription* boss = nullptr;
+    for (const MissionDescription* each : DataStorage::mission().getByWorld(3))
+        if (!each->isHeroic)
+            boss = each;
+    ASSERT_TRUE(missions().getByDesc(boss) && missions().getByDesc(boss)->stars() > 0) << "a replay";
+    // Once the map has loaded its parts and come to its place; no button is no place.
+    const auto buttonX = [this, boss] {
+        wait(3000);
+        const DisplayObject* button =
+            view().graphicsLinker->getItem(concat(WorldMapMissionButton::LINK_ALIAS, boss->id));
+        return button ? button->localToGlobal({}).x : NAN;
+    };
+    fightToTheEnd(start(boss->id));
+    tap("button_finish");
+    settle();
+    ASSERT_EQ(topWindowName(), WorldMapView::WINDOW_NAME);
+    const double back = buttonX();
+
+    GamePopupManager::closeAll();
+    WorldMapView::openMission(*boss);
+    EXPECT_NEAR(back, buttonX(), 1);
 }
 
 // The server keeps nothing of a battle that it refuses, so neither stars, nor the next mission, nor the win

@@ -196,8 +196,9 @@ void WorldMapViewMediator::returnUnderTop(Player& player, const PopupStashEventP
     const WorldMapDescription* world = mission ? DataStorage::world().getById(mission->world) : nullptr;
     const auto opening = world ? WorldMapViewMediatorInitParams::createWithWorld(*world)
                                : WorldMapViewMediatorInitParams::createDefault(player);
-    const Ref<PopupBase> map = make<WorldMapViewMediator>(player, opening)->open(source);
-    GamePopupManager::instance().shiftModalPopupToBottom(map.get());
+    const auto mediator = make<WorldMapViewMediator>(player, opening);
+    mediator->_inView = mission;
+    GamePopupManager::instance().shiftModalPopupToBottom(mediator->open(source).get());
 }
 
 WorldMapViewMediator::WorldMapViewMediator(Player& player,

@@ -133,7 +133,7 @@ public:
     explicit WorldMapViewMediator(Player& player, std::optional<WorldMapViewMediatorInitParams> params = {});
     /// After a mission's battle: opens the map under the window on top, so that closing that window leads
     /// back to it. Nothing while the tutorial keeps the player from the map.
-    /// On the mission's world when one is given, else where the campaign goes on.
+    /// On the mission's world, with its button in view, when one is given, else where the campaign goes on.
     static void returnUnderTop(Player& player, const PopupStashEventParams& source,
                                const MissionDescription* mission = nullptr);
     Ref<PopupBase> createPopup() override;
@@ -147,6 +147,9 @@ public:
 
     WorldMapListValueObject* worldMap() const { return _worldMap; }
     const MissionDescription* currentMission() const { return _currentMission; }
+    /// The mission whose button the opening brings into view: the one just fought on coming back, else the
+    /// current one. A world's part is wider than a 4:3 screen, so a mission at its edge would be cut off.
+    const MissionDescription* missionInView() const { return _inView ? _inView : _currentMission; }
     const Ref<Worlds>& listCollection() const { return _worlds; }
     const QuestDescription* currentQuest() const { return _currentQuest; }
     int getMapIndex(const WorldMapDescription* world) const;
@@ -166,6 +169,7 @@ private:
     void updateQuests();
 
     const MissionDescription* _currentMission = nullptr;
+    const MissionDescription* _inView = nullptr;
     const QuestChainDescription* _questChain = nullptr;
     const QuestDescription* _currentQuest = nullptr;
     Ref<Worlds> _worlds = make<Worlds>();

@@ -247,7 +247,7 @@ private:
             if (part->visible())
                 part->loadTexture();
         validate();
-        setHorizontalScrollPosition(positionOf(_mediator->worldMap(), _mediator->currentMission()));
+        setHorizontalScrollPosition(positionOf(_mediator->worldMap(), _mediator->missionInView()));
         _loadComplete.setReady();
     }
 
