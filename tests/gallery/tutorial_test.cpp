@@ -94,6 +94,17 @@ GALLERY(tutorial, summon_cost) {
     tap("button_summon");
 }
 
+// The titans' tour over the quests, where it lights the team level quests' Collect one by one; its mentor
+// keeps clear of the lit row.
+GALLERY(tutorial, titans_quests) {
+    arrange([](sandbox::Call& call) {
+        call.player.objectAt("tutorial").set(1, 21).set(2, 5).set(3, 5).set(4, 4).set(5, 1);
+        for (int id : {101, 102, 103, 104})
+            call.player.objectAt("questsDone").remove(id);
+    });
+    tap("btn_quests");
+}
+
 GALLERY(tutorial, reward) {
     Tutorial::bridge().showIntroReward(RewardData(Json::parse(R"({"consumable": {"16": 1}})")),
                                        Translate::translate("LIB_CONSUMABLE_DESC_ARTIFACT_KEY"),

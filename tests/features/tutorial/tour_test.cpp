@@ -742,6 +742,11 @@ TEST_F(Tour, AtTheTitansLevelTheTourCollectsTheirSoulStonesAndLeadsToTheirHall) 
     tap("btn_quests");
     for (int quest : {101, 102, 103, 104}) {
         ASSERT_TRUE(says(21)) << quest;
+        // The step asks the player to read what the quests bring: every word of the rows in the list's view.
+        const Rect list = element("quest_list_container").getBounds(nullptr);
+        for (DisplayObject* part : shownObjects(element("quest_list_container")))
+            if (dynamic_cast<TextBlock*>(part) && list.contains(part->getBounds(nullptr).center()))
+                EXPECT_TRUE(inSight(*part)) << quest << ": " << as<TextBlock>(part)->text();
         tap(concat("quest_", quest, "/button_finish"));
         if (topWindowName() == "quest_completed")
             tap("button_ok");
