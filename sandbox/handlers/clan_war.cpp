@@ -749,8 +749,11 @@ Json enableWarrior(Call& call) {
     require(!planLocked(call), "NotAvailable", "the plan is locked until the war starts");
     std::vector<std::string> warriors = clan["warriors"].asStrings();
     std::vector<std::pair<std::string, bool>> changes;
-    for (const JsonMember& entry : call.arg("users").members()) {
+    const Json users = call.arg("users");
+    require(users.isObject(), "InvalidArgument", "the champions are named by their ids");
+    for (const JsonMember& entry : users.members()) {
         require(isMember(clan, entry.key), "InvalidArgument", concat(entry.key, " is not a member"));
+        require(entry.value.isBool(), "InvalidArgument", "a champion is named or released");
         const bool champion = entry.value.asBool();
         if (champion == contains(warriors, entry.key))
             continue;

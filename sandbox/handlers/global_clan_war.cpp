@@ -651,6 +651,8 @@ Json enableWarrior(Call& call) {
     requireRight(call, NAME_CHAMPIONS);
     Json clan = requireWarClan(call);
     require(!planLocked(call), "NotAvailable", "the plan is locked until the war starts");
+    require(call.arg("userId").isString(), "InvalidArgument", "a champion is named by his id");
+    require(call.arg("enable").isBool(), "InvalidArgument", "a champion is named or released");
     const std::string userId = call.textArg("userId");
     require(contains(clan["members"].asStrings(), userId), "InvalidArgument", "the user is no member");
     const bool enable = call.arg("enable").asBool();
@@ -1089,6 +1091,7 @@ Json tellingBattle(const Json& row) {
 /// them, and a sample war's made up. A day kept before its battles were has them no more, and says so.
 Json dayHistory(Call& call) {
     const Json clan = requireWarClan(call);
+    require(call.arg("timestamp").isNumber(), "InvalidArgument", "a day is named by its timestamp");
     const int64_t time = call.arg("timestamp").asInt64();
     if (time < dayStart(call.now)) {
         const Json kept = globalState(clan)["days"][toText(dayStart(time))];

@@ -24,6 +24,7 @@ Json clanmate(sandbox::Call& call) {
 }
 
 TEST_F(ForgedCalls, ArgumentsOfAShapeThatNoWindowSendsAreRefused) {
+    server().options().globalClanWar = true;
     login(Profile::Veteran);
     struct Case {
         const char* what;
@@ -76,6 +77,31 @@ TEST_F(ForgedCalls, ArgumentsOfAShapeThatNoWindowSendsAreRefused) {
          "NotFound"},
         {"the table of a league before the first", "clanWarGetLeagueTop",
          [](sandbox::Call&) { return Json::object({{"league", -1}, {"current", false}}); }, "NotFound"},
+        // Read as a number, these named the day of 1 January 1970 and answered its made-up battles.
+        {"a day of the war between servers named by text", "globalClanWarGetDayHistory",
+         [](sandbox::Call& call) { return Json::object({{"timestamp", toText(call.now)}}); },
+         "InvalidArgument"},
+        {"a day of the war between servers named by a list", "globalClanWarGetDayHistory",
+         [](sandbox::Call& call) { return Json::object({{"timestamp", Json::array({call.now})}}); },
+         "InvalidArgument"},
+        {"a day of the war between servers named by a flag", "globalClanWarGetDayHistory",
+         [](sandbox::Call&) { return Json::object({{"timestamp", true}}); }, "InvalidArgument"},
+        // Read as a flag, any text named a champion and an empty list released one.
+        {"a champion between servers named by text", "globalClanWarEnableWarrior",
+         [](sandbox::Call& call) { return Json::object({{"userId", clanmate(call)}, {"enable", "yes"}}); },
+         "InvalidArgument"},
+        {"a champion between servers named by a number", "globalClanWarEnableWarrior",
+         [](sandbox::Call& call) {
+             return Json::object({{"userId", std::stoi(clanmate(call).asString())}, {"enable", true}});
+         },
+         "InvalidArgument"},
+        {"a champion of the clan war named by text", "clanWarEnableWarrior",
+         [](sandbox::Call& call) {
+             return Json::object({{"users", Json::object({{clanmate(call).asString(), "no"}})}});
+         },
+         "InvalidArgument"},
+        {"no champions of the clan war, as a list", "clanWarEnableWarrior",
+         [](sandbox::Call&) { return Json::object({{"users", Json::array()}}); }, "InvalidArgument"},
     };
     for (const Case& c : cases) {
         Json args;
