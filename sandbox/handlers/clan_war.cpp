@@ -814,8 +814,10 @@ Json fillFortification(Call& call) {
         // Only a manager empties another's slot.
         if (current.asString() != call.userId())
             requireRight(call, NAME_CHAMPIONS);
-        plan.set(slotId, nullptr);
-        changes.set(slotId, nullptr);
+        if (current.hasValue()) {
+            plan.set(slotId, nullptr);
+            changes.set(slotId, nullptr);
+        }
     } else {
         const std::string id = userId.asString();
         require(isMember(clan, id) && isChampion(clan, id), "InvalidArgument",
@@ -826,7 +828,9 @@ Json fillFortification(Call& call) {
             return Json::object({{"result", Json::object({{slotId, false}})}});
         placeInPlan(call, plan, slot, id, changes);
     }
-    pushToMembers(call, clan, "clanWarFillFortification", Json::object({{"slots", changes}}));
+    // A slot left as it was tells nobody.
+    if (current.asString() != userId.asString())
+        pushToMembers(call, clan, "clanWarFillFortification", Json::object({{"slots", changes}}));
     return Json::object({{"result", Json::object({{slotId, true}})}});
 }
 

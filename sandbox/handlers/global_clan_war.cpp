@@ -657,14 +657,17 @@ Json enableWarrior(Call& call) {
     require(contains(clan["members"].asStrings(), userId), "InvalidArgument", "the user is no member");
     const bool enable = call.arg("enable").asBool();
     std::vector<std::string> guardsmen = clan["guardsmen"].asStrings();
-    if (enable && !contains(guardsmen, userId)) {
+    // Naming a champion again, or releasing one who is none, changes nothing and tells nobody.
+    if (enable == contains(guardsmen, userId))
+        return Json::object({{"result", true}});
+    if (enable) {
         // A clanmate may have named the last champion a moment before: told plainly, nothing changes.
         if (static_cast<int>(guardsmen.size()) >= rule(call)["maxGuardsmen"].asInt())
             return softError("LimitReached",
                              "The clan has all the champions it may have: a clanmate has just "
                              "named the last one.");
         guardsmen.push_back(userId);
-    } else if (!enable) {
+    } else {
         std::erase(guardsmen, userId);
         Json plan = globalState(clan).objectAt("plan");
         for (const JsonMember& entry : plan.members())
@@ -698,11 +701,13 @@ Json fillFortification(Call& call) {
                     slotSize(call, kindOfSlot(slot)),
                 "InvalidArgument", "the champion has no defence of the slot's kind");
         placeInPlan(call, plan, slot, userId, changes);
-    } else {
+    } else if (holder.hasValue()) {
         plan.set(slotId, nullptr);
         changes.set(slotId, nullptr);
     }
-    pushToMembers(call, clan, "globalClanWarFillFortification", Json::object({{"slots", changes}}));
+    // A slot left as it was tells nobody.
+    if (holder.asString() != change.userId.asString())
+        pushToMembers(call, clan, "globalClanWarFillFortification", Json::object({{"slots", changes}}));
     return Json::object({{"result", Json::object({{slotId, 1}})}});
 }
 

@@ -1,3 +1,4 @@
+#include "base/collections.h"
 #include "sandbox/clan_war.h"
 #include "sandbox/clans.h"
 #include "sandbox/economy.h"
@@ -173,6 +174,63 @@ TEST_F(ForgedCalls, AMemberTakesNoOnesSlotUnderAKeyWrittenOtherwise) {
             EXPECT_EQ(plan[slotId].asString(), holder) << key;
         }
     });
+}
+
+// A push tells the clan what changed: naming a champion again, or a slot to whom it holds, answers as ever
+// and tells nobody.
+TEST_F(ForgedCalls, ACallOfTheWarsThatChangesNothingTellsNobody) {
+    server().options().globalClanWar = true;
+    login(Profile::Veteran);
+    struct Case {
+        const char* what;
+        const char* name;
+        std::function<Json(sandbox::Call&)> args;
+    };
+    const auto heldSlot = [](sandbox::Call& call, const char* war) {
+        for (const JsonMember& slot : sandbox::ownClan(call)[war]["plan"].members())
+            if (slot.value.isString())
+                return Json::object({{"slots", Json::object({{slot.key, slot.value}})}});
+        return Json();
+    };
+    const auto emptySlot = [](sandbox::Call& call, const char* war) {
+        for (const std::string& id : sandbox::slotIdsOfType(call, "hero"))
+            if (!sandbox::ownClan(call)[war]["plan"][id].hasValue())
+                return Json::object({{"slots", Json::object({{id, nullptr}})}});
+        return Json();
+    };
+    const Case cases[] = {
+        {"a champion between servers named again", "globalClanWarEnableWarrior",
+         [](sandbox::Call& call) {
+             return Json::object({{"userId", sandbox::ownClan(call)["guardsmen"][0]}, {"enable", true}});
+         }},
+        {"a member between servers who is no champion released", "globalClanWarEnableWarrior",
+         [](sandbox::Call& call) {
+             for (const std::string& id : sandbox::ownClan(call)["members"].asStrings())
+                 if (!contains(sandbox::ownClan(call)["guardsmen"].asStrings(), id))
+                     return Json::object({{"userId", id}, {"enable", false}});
+             return Json();
+         }},
+        {"a slot between servers given to whom it holds", "globalClanWarFillFortification",
+         [&](sandbox::Call& call) { return heldSlot(call, "globalWar"); }},
+        {"a slot of the clan war given to whom it holds", "clanWarFillFortification",
+         [&](sandbox::Call& call) { return heldSlot(call, "clanWar"); }},
+        {"an empty slot between servers emptied", "globalClanWarFillFortification",
+         [&](sandbox::Call& call) { return emptySlot(call, "globalWar"); }},
+        {"an empty slot of the clan war emptied", "clanWarFillFortification",
+         [&](sandbox::Call& call) { return emptySlot(call, "clanWar"); }},
+    };
+    for (const Case& c : cases)
+        onServer([&](sandbox::Call& call) {
+            const Json args = c.args(call);
+            ASSERT_TRUE(args.hasValue()) << c.what;
+            const std::string clan = sandbox::ownClan(call).dump();
+            const size_t pushes = call.batch().pushes.size();
+            sandbox::Call request(call.batch(), c.name, args);
+            call.batch().server.registry().dispatch(request);
+            EXPECT_FALSE(request.response["softError"].hasValue()) << c.what;
+            EXPECT_EQ(sandbox::ownClan(call).dump(), clan) << c.what;
+            EXPECT_EQ(call.batch().pushes.size(), pushes) << c.what;
+        });
 }
 
 // The league caps the tries of the whole clan, which the sample clans' few champions never reach; with enough
