@@ -932,6 +932,7 @@ Json dayHistory(Call& call) {
 Json leagueTop(Call& call) {
     const int league = call.intArg("league");
     require(leagueRecord(call, league).hasValue(), "NotFound", "there is no such league");
+    require(call.arg("current").isBool(), "InvalidArgument", "a table is this week's or last week's");
     const bool current = call.arg("current").asBool();
     // The player's clan stands where its own league info puts it, that week, and in no other table.
     advance(call);

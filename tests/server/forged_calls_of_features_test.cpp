@@ -101,6 +101,12 @@ TEST_F(ForgedCalls, ArgumentsOfAShapeThatNoWindowSendsAreRefused) {
              return Json::object({{"users", Json::object({{clanmate(call).asString(), "no"}})}});
          },
          "InvalidArgument"},
+        // Read as a list, one id on its own named nobody and was answered as done; "no" was this week.
+        {"one id taken off the black list, not in a list", "clanRemoveFromBlackList",
+         [](sandbox::Call& call) { return Json::object({{"ids", sandbox::ownClan(call)["blackList"][0]}}); },
+         "InvalidArgument"},
+        {"the league's table of a week named by text", "clanWarGetLeagueTop",
+         [](sandbox::Call&) { return Json::object({{"league", 2}, {"current", "no"}}); }, "InvalidArgument"},
         {"no champions of the clan war, as a list", "clanWarEnableWarrior",
          [](sandbox::Call&) { return Json::object({{"users", Json::array()}}); }, "InvalidArgument"},
     };
