@@ -777,7 +777,9 @@ Json takeEmptySlots(Call& call) {
     }
     const Json body = Json::object(
         {{"defenceClanId", enemyId}, {"arePointsMax", allTaken(theirs, KIND)}, {"points", ours["points"]}});
-    pushToBoth(call, clan, call.document("clan", toText(enemyId)), "globalClanWarFarmEmpty", body);
+    // With no empty slot left to take, nothing falls and nobody is told.
+    if (!empty.empty())
+        pushToBoth(call, clan, call.document("clan", toText(enemyId)), "globalClanWarFarmEmpty", body);
     return Json::object({{"points", ours["points"]}, {"arePointsMax", allTaken(theirs, KIND)}});
 }
 
