@@ -576,6 +576,9 @@ Json clanChangeRole(Call& call) {
     requireOutranks(call, member);
     if (role != LEADER && rank(role) >= rank(call.player["clanRole"].asInt()))
         return softError("NotPermitted", ROLE_LOST);
+    // The window offers the member's own role too: given again, it is neither logged nor told.
+    if (member["clanRole"].asInt() == role)
+        return {};
     giveRole(call, clan, member, role);
     if (role == LEADER) {
         clan.set("ownerId", member["id"]);

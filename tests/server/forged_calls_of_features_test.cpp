@@ -182,9 +182,9 @@ TEST_F(ForgedCalls, AMemberTakesNoOnesSlotUnderAKeyWrittenOtherwise) {
     });
 }
 
-// A push tells the clan what changed: naming a champion again, or a slot to whom it holds, answers as ever
-// and tells nobody.
-TEST_F(ForgedCalls, ACallOfTheWarsThatChangesNothingTellsNobody) {
+// A push tells the clan what changed: naming a champion again, a slot to whom it holds, or a member's own
+// role, answers as ever and tells nobody.
+TEST_F(ForgedCalls, ACallOfTheWarsOrTheClanThatChangesNothingTellsNobody) {
     server().options().globalClanWar = true;
     login(Profile::Veteran);
     struct Case {
@@ -224,6 +224,13 @@ TEST_F(ForgedCalls, ACallOfTheWarsThatChangesNothingTellsNobody) {
          [&](sandbox::Call& call) { return emptySlot(call, "globalWar"); }},
         {"an empty slot of the clan war emptied", "clanWarFillFortification",
          [&](sandbox::Call& call) { return emptySlot(call, "clanWar"); }},
+        {"a member's own role given again", "clanChangeRole",
+         [](sandbox::Call& call) {
+             for (const std::string& id : sandbox::ownClan(call)["members"].asStrings())
+                 if (call.user(id)["clanRole"].asInt() == sandbox::MEMBER)
+                     return Json::object({{"id", id}, {"newRole", sandbox::MEMBER}});
+             return Json();
+         }},
     };
     for (const Case& c : cases)
         onServer([&](sandbox::Call& call) {
