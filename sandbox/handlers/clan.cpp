@@ -161,6 +161,15 @@ std::string checkedTitle(Call& call, std::string_view key = "title") {
     return title;
 }
 
+/// The members' ids that the windows send as a list of texts; anything else, one id on its own included,
+/// would be read as no member at all.
+std::vector<std::string> idsArg(const Call& call) {
+    const Json ids = call.arg("ids");
+    require(ids.isArray() && std::ranges::all_of(ids.items(), &Json::isString), "InvalidArgument",
+            "the members are named by a list of their ids");
+    return ids.asStrings();
+}
+
 /// A text that may be left out; a value of another type is no text, though it could be written as one.
 std::string checkedText(Call& call, std::string_view key) {
     const Json given = call.args[key];
@@ -567,6 +576,9 @@ Json clanChangeRole(Call& call) {
     requireOutranks(call, member);
     if (role != LEADER && rank(role) >= rank(call.player["clanRole"].asInt()))
         return softError("NotPermitted", ROLE_LOST);
+    // The window offers the member's own role too: given again, it is neither logged nor told.
+    if (member["clanRole"].asInt() == role)
+        return {};
     giveRole(call, clan, member, role);
     if (role == LEADER) {
         clan.set("ownerId", member["id"]);
@@ -601,7 +613,7 @@ Json clanDisband(Call& call) {
 /// change is told to the members.
 Json changeBlackList(Call& call, bool add) {
     Json clan = clanWhereAllowed(call, "permission_dismiss_member");
-    const std::vector<std::string> ids = call.arg("ids").asStrings();
+    const std::vector<std::string> ids = idsArg(call);
     if (add)
         for (const std::string& id : ids) {
             require(!call.document("user", id).empty(), "NotFound", concat("there is no user ", id));
@@ -638,7 +650,7 @@ Json clanGetLog(Call& call) {
 /// Each gift is a letter from the giver with the rule's reward; a member gets one gift at a time.
 Json clanSendGifts(Call& call) {
     Json clan = clanWhereAllowed(call, "permission_disband");
-    const std::vector<std::string> ids = call.arg("ids").asStrings();
+    const std::vector<std::string> ids = idsArg(call);
     if (Json refusal = leftAlready(call, clan, ids); refusal.hasValue())
         return refusal;
     require(!ids.empty() && static_cast<int>(ids.size()) <= clan["giftsCount"].asInt(), "NotEnough",

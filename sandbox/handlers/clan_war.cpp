@@ -749,8 +749,11 @@ Json enableWarrior(Call& call) {
     require(!planLocked(call), "NotAvailable", "the plan is locked until the war starts");
     std::vector<std::string> warriors = clan["warriors"].asStrings();
     std::vector<std::pair<std::string, bool>> changes;
-    for (const JsonMember& entry : call.arg("users").members()) {
+    const Json users = call.arg("users");
+    require(users.isObject(), "InvalidArgument", "the champions are named by their ids");
+    for (const JsonMember& entry : users.members()) {
         require(isMember(clan, entry.key), "InvalidArgument", concat(entry.key, " is not a member"));
+        require(entry.value.isBool(), "InvalidArgument", "a champion is named or released");
         const bool champion = entry.value.asBool();
         if (champion == contains(warriors, entry.key))
             continue;
@@ -811,8 +814,10 @@ Json fillFortification(Call& call) {
         // Only a manager empties another's slot.
         if (current.asString() != call.userId())
             requireRight(call, NAME_CHAMPIONS);
-        plan.set(slotId, nullptr);
-        changes.set(slotId, nullptr);
+        if (current.hasValue()) {
+            plan.set(slotId, nullptr);
+            changes.set(slotId, nullptr);
+        }
     } else {
         const std::string id = userId.asString();
         require(isMember(clan, id) && isChampion(clan, id), "InvalidArgument",
@@ -823,7 +828,9 @@ Json fillFortification(Call& call) {
             return Json::object({{"result", Json::object({{slotId, false}})}});
         placeInPlan(call, plan, slot, id, changes);
     }
-    pushToMembers(call, clan, "clanWarFillFortification", Json::object({{"slots", changes}}));
+    // A slot left as it was tells nobody.
+    if (current.asString() != userId.asString())
+        pushToMembers(call, clan, "clanWarFillFortification", Json::object({{"slots", changes}}));
     return Json::object({{"result", Json::object({{slotId, true}})}});
 }
 
@@ -925,6 +932,7 @@ Json dayHistory(Call& call) {
 Json leagueTop(Call& call) {
     const int league = call.intArg("league");
     require(leagueRecord(call, league).hasValue(), "NotFound", "there is no such league");
+    require(call.arg("current").isBool(), "InvalidArgument", "a table is this week's or last week's");
     const bool current = call.arg("current").asBool();
     // The player's clan stands where its own league info puts it, that week, and in no other table.
     advance(call);

@@ -651,18 +651,23 @@ Json enableWarrior(Call& call) {
     requireRight(call, NAME_CHAMPIONS);
     Json clan = requireWarClan(call);
     require(!planLocked(call), "NotAvailable", "the plan is locked until the war starts");
+    require(call.arg("userId").isString(), "InvalidArgument", "a champion is named by his id");
+    require(call.arg("enable").isBool(), "InvalidArgument", "a champion is named or released");
     const std::string userId = call.textArg("userId");
     require(contains(clan["members"].asStrings(), userId), "InvalidArgument", "the user is no member");
     const bool enable = call.arg("enable").asBool();
     std::vector<std::string> guardsmen = clan["guardsmen"].asStrings();
-    if (enable && !contains(guardsmen, userId)) {
+    // Naming a champion again, or releasing one who is none, changes nothing and tells nobody.
+    if (enable == contains(guardsmen, userId))
+        return Json::object({{"result", true}});
+    if (enable) {
         // A clanmate may have named the last champion a moment before: told plainly, nothing changes.
         if (static_cast<int>(guardsmen.size()) >= rule(call)["maxGuardsmen"].asInt())
             return softError("LimitReached",
                              "The clan has all the champions it may have: a clanmate has just "
                              "named the last one.");
         guardsmen.push_back(userId);
-    } else if (!enable) {
+    } else {
         std::erase(guardsmen, userId);
         Json plan = globalState(clan).objectAt("plan");
         for (const JsonMember& entry : plan.members())
@@ -696,11 +701,13 @@ Json fillFortification(Call& call) {
                     slotSize(call, kindOfSlot(slot)),
                 "InvalidArgument", "the champion has no defence of the slot's kind");
         placeInPlan(call, plan, slot, userId, changes);
-    } else {
+    } else if (holder.hasValue()) {
         plan.set(slotId, nullptr);
         changes.set(slotId, nullptr);
     }
-    pushToMembers(call, clan, "globalClanWarFillFortification", Json::object({{"slots", changes}}));
+    // A slot left as it was tells nobody.
+    if (holder.asString() != change.userId.asString())
+        pushToMembers(call, clan, "globalClanWarFillFortification", Json::object({{"slots", changes}}));
     return Json::object({{"result", Json::object({{slotId, 1}})}});
 }
 
@@ -770,7 +777,9 @@ Json takeEmptySlots(Call& call) {
     }
     const Json body = Json::object(
         {{"defenceClanId", enemyId}, {"arePointsMax", allTaken(theirs, KIND)}, {"points", ours["points"]}});
-    pushToBoth(call, clan, call.document("clan", toText(enemyId)), "globalClanWarFarmEmpty", body);
+    // With no empty slot left to take, nothing falls and nobody is told.
+    if (!empty.empty())
+        pushToBoth(call, clan, call.document("clan", toText(enemyId)), "globalClanWarFarmEmpty", body);
     return Json::object({{"points", ours["points"]}, {"arePointsMax", allTaken(theirs, KIND)}});
 }
 
@@ -1089,6 +1098,7 @@ Json tellingBattle(const Json& row) {
 /// them, and a sample war's made up. A day kept before its battles were has them no more, and says so.
 Json dayHistory(Call& call) {
     const Json clan = requireWarClan(call);
+    require(call.arg("timestamp").isNumber(), "InvalidArgument", "a day is named by its timestamp");
     const int64_t time = call.arg("timestamp").asInt64();
     if (time < dayStart(call.now)) {
         const Json kept = globalState(clan)["days"][toText(dayStart(time))];

@@ -1,3 +1,4 @@
+#include "base/collections.h"
 #include "sandbox/clan_war.h"
 #include "sandbox/clans.h"
 #include "sandbox/economy.h"
@@ -24,6 +25,7 @@ Json clanmate(sandbox::Call& call) {
 }
 
 TEST_F(ForgedCalls, ArgumentsOfAShapeThatNoWindowSendsAreRefused) {
+    server().options().globalClanWar = true;
     login(Profile::Veteran);
     struct Case {
         const char* what;
@@ -76,6 +78,37 @@ TEST_F(ForgedCalls, ArgumentsOfAShapeThatNoWindowSendsAreRefused) {
          "NotFound"},
         {"the table of a league before the first", "clanWarGetLeagueTop",
          [](sandbox::Call&) { return Json::object({{"league", -1}, {"current", false}}); }, "NotFound"},
+        // Read as a number, these named the day of 1 January 1970 and answered its made-up battles.
+        {"a day of the war between servers named by text", "globalClanWarGetDayHistory",
+         [](sandbox::Call& call) { return Json::object({{"timestamp", toText(call.now)}}); },
+         "InvalidArgument"},
+        {"a day of the war between servers named by a list", "globalClanWarGetDayHistory",
+         [](sandbox::Call& call) { return Json::object({{"timestamp", Json::array({call.now})}}); },
+         "InvalidArgument"},
+        {"a day of the war between servers named by a flag", "globalClanWarGetDayHistory",
+         [](sandbox::Call&) { return Json::object({{"timestamp", true}}); }, "InvalidArgument"},
+        // Read as a flag, any text named a champion and an empty list released one.
+        {"a champion between servers named by text", "globalClanWarEnableWarrior",
+         [](sandbox::Call& call) { return Json::object({{"userId", clanmate(call)}, {"enable", "yes"}}); },
+         "InvalidArgument"},
+        {"a champion between servers named by a number", "globalClanWarEnableWarrior",
+         [](sandbox::Call& call) {
+             return Json::object({{"userId", std::stoi(clanmate(call).asString())}, {"enable", true}});
+         },
+         "InvalidArgument"},
+        {"a champion of the clan war named by text", "clanWarEnableWarrior",
+         [](sandbox::Call& call) {
+             return Json::object({{"users", Json::object({{clanmate(call).asString(), "no"}})}});
+         },
+         "InvalidArgument"},
+        // Read as a list, one id on its own named nobody and was answered as done; "no" was this week.
+        {"one id taken off the black list, not in a list", "clanRemoveFromBlackList",
+         [](sandbox::Call& call) { return Json::object({{"ids", sandbox::ownClan(call)["blackList"][0]}}); },
+         "InvalidArgument"},
+        {"the league's table of a week named by text", "clanWarGetLeagueTop",
+         [](sandbox::Call&) { return Json::object({{"league", 2}, {"current", "no"}}); }, "InvalidArgument"},
+        {"no champions of the clan war, as a list", "clanWarEnableWarrior",
+         [](sandbox::Call&) { return Json::object({{"users", Json::array()}}); }, "InvalidArgument"},
     };
     for (const Case& c : cases) {
         Json args;
@@ -147,6 +180,70 @@ TEST_F(ForgedCalls, AMemberTakesNoOnesSlotUnderAKeyWrittenOtherwise) {
             EXPECT_EQ(plan[slotId].asString(), holder) << key;
         }
     });
+}
+
+// A push tells the clan what changed: naming a champion again, a slot to whom it holds, or a member's own
+// role, answers as ever and tells nobody.
+TEST_F(ForgedCalls, ACallOfTheWarsOrTheClanThatChangesNothingTellsNobody) {
+    server().options().globalClanWar = true;
+    login(Profile::Veteran);
+    struct Case {
+        const char* what;
+        const char* name;
+        std::function<Json(sandbox::Call&)> args;
+    };
+    const auto heldSlot = [](sandbox::Call& call, const char* war) {
+        for (const JsonMember& slot : sandbox::ownClan(call)[war]["plan"].members())
+            if (slot.value.isString())
+                return Json::object({{"slots", Json::object({{slot.key, slot.value}})}});
+        return Json();
+    };
+    const auto emptySlot = [](sandbox::Call& call, const char* war) {
+        for (const std::string& id : sandbox::slotIdsOfType(call, "hero"))
+            if (!sandbox::ownClan(call)[war]["plan"][id].hasValue())
+                return Json::object({{"slots", Json::object({{id, nullptr}})}});
+        return Json();
+    };
+    const Case cases[] = {
+        {"a champion between servers named again", "globalClanWarEnableWarrior",
+         [](sandbox::Call& call) {
+             return Json::object({{"userId", sandbox::ownClan(call)["guardsmen"][0]}, {"enable", true}});
+         }},
+        {"a member between servers who is no champion released", "globalClanWarEnableWarrior",
+         [](sandbox::Call& call) {
+             for (const std::string& id : sandbox::ownClan(call)["members"].asStrings())
+                 if (!contains(sandbox::ownClan(call)["guardsmen"].asStrings(), id))
+                     return Json::object({{"userId", id}, {"enable", false}});
+             return Json();
+         }},
+        {"a slot between servers given to whom it holds", "globalClanWarFillFortification",
+         [&](sandbox::Call& call) { return heldSlot(call, "globalWar"); }},
+        {"a slot of the clan war given to whom it holds", "clanWarFillFortification",
+         [&](sandbox::Call& call) { return heldSlot(call, "clanWar"); }},
+        {"an empty slot between servers emptied", "globalClanWarFillFortification",
+         [&](sandbox::Call& call) { return emptySlot(call, "globalWar"); }},
+        {"an empty slot of the clan war emptied", "clanWarFillFortification",
+         [&](sandbox::Call& call) { return emptySlot(call, "clanWar"); }},
+        {"a member's own role given again", "clanChangeRole",
+         [](sandbox::Call& call) {
+             for (const std::string& id : sandbox::ownClan(call)["members"].asStrings())
+                 if (call.user(id)["clanRole"].asInt() == sandbox::MEMBER)
+                     return Json::object({{"id", id}, {"newRole", sandbox::MEMBER}});
+             return Json();
+         }},
+    };
+    for (const Case& c : cases)
+        onServer([&](sandbox::Call& call) {
+            const Json args = c.args(call);
+            ASSERT_TRUE(args.hasValue()) << c.what;
+            const std::string clan = sandbox::ownClan(call).dump();
+            const size_t pushes = call.batch().pushes.size();
+            sandbox::Call request(call.batch(), c.name, args);
+            call.batch().server.registry().dispatch(request);
+            EXPECT_FALSE(request.response["softError"].hasValue()) << c.what;
+            EXPECT_EQ(sandbox::ownClan(call).dump(), clan) << c.what;
+            EXPECT_EQ(call.batch().pushes.size(), pushes) << c.what;
+        });
 }
 
 // The league caps the tries of the whole clan, which the sample clans' few champions never reach; with enough

@@ -964,6 +964,27 @@ TEST_F(GlobalClanWar, TakingEmptySlotsTakesThoseOfTheTiersOpenAsItStartsAndAnEmp
     });
 }
 
+// A take that finds no empty slot left takes nothing, and tells neither clan.
+TEST_F(GlobalClanWar, TakingEmptySlotsWhenNoneIsLeftPushesNothing) {
+    waitForTheNextWar();
+    onServer([this](sandbox::Call& call) {
+        const Json ours = sandbox::globalClanWarOf(call)["sides"][sandbox::ownClan(call)["id"].asString()];
+        const auto take = [&] {
+            sandbox::Call request(call.batch(), "globalClanWarTakeEmptySlots", Json::object());
+            request.player = call.player;
+            server().registry().dispatch(request);
+        };
+        // Each take may open a tier for the next.
+        for (int before = -1; before != ours["points"].asInt();) {
+            before = ours["points"].asInt();
+            take();
+        }
+        const size_t pushes = call.batch().pushes.size();
+        take();
+        EXPECT_EQ(call.batch().pushes.size(), pushes);
+    });
+}
+
 TEST_F(GlobalClanWar, DaysOfWarLeaveOnlyTodaysWarAndTheOneBefore) {
     for (int day = 0; day < 4; ++day)
         waitForTheNextWar();
