@@ -1,6 +1,7 @@
 #include "base/formatters.h"
 #include "base/game_timer.h"
 #include "base/strings.h"
+#include "clip/model/clip_asset.h"
 #include "display/text/text_block.h"
 #include "features/clan/model/clan_commands.h"
 #include "features/clan/model/clan_rules.h"
@@ -14,6 +15,8 @@
 #include "features/profile/model/users_manager.h"
 #include "features/social/model/player_friends.h"
 #include "game/assets/popup_theme.h"
+#include "game/assets/rsx_asset_storage.h"
+#include "game/assets/typed_assets.h"
 #include "game/config/game_context.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
@@ -802,6 +805,30 @@ TEST_F(ClanWindows, AFlagKeepsItsBorderAndCupThroughItsRawForm) {
 
     for (const auto& [width, scale] : {std::pair{51.0, 1.0}, {50.0, 0.6}, {31.0, 0.6}, {30.0, 0.45}})
         EXPECT_EQ(ClanIconClip::symbolScale(width), scale) << width;
+}
+
+// Every clan flag takes its colours from the palette, whose pixels the code reads, and a read unpacks its
+// whole page: on the flags' page, a window that shows a clan's plate decoded all the flags, drawn or not.
+TEST_F(ClanWindows, TheFlagsPaletteLiesOnAPageOfItsOwn) {
+    login();
+    const ClipAsset& icons = *AssetStorage::rsx().clan_icons()->data();
+    const auto pageOf = [&](const std::string& picture) {
+        const Clip* clip = icons.getClipByName(picture);
+        return clip && clip->frame() ? clip->frame()->image : nullptr;
+    };
+    const ClipImage* palette = pageOf("palette");
+    ASSERT_NE(palette, nullptr);
+    std::vector<std::string> pictures;
+    for (int id = 1; id <= RsxClanIconsAsset::numIcons; ++id)
+        pictures.push_back(concat("symbol", id));
+    for (int id = 1; id <= RsxClanIconsAsset::numColorPatterns; ++id) {
+        pictures.push_back(concat("pattern", id));
+        pictures.push_back(concat("square_pattern", id));
+    }
+    for (const std::string& picture : pictures) {
+        ASSERT_NE(pageOf(picture), nullptr) << picture;
+        EXPECT_NE(pageOf(picture), palette) << picture;
+    }
 }
 
 // The day turns under the veteran's clan screen, its war, its overview and its activity, as a player who left
