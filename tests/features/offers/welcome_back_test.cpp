@@ -1,4 +1,6 @@
 #include "features/arena/model/arena_description.h"
+#include "features/billing/model/billing_library.h"
+#include "features/billing/model/billings_manager.h"
 #include "features/billing/ui/bundle_reward_popup.h"
 #include "features/chat/model/chat_manager.h"
 #include "features/chat/model/chat_types.h"
@@ -223,6 +225,47 @@ TEST_F(WelcomeBack, TheSaleWaitsUnderTheSpinnerUntilTheStoreTellsItsPrice) {
     EXPECT_TRUE(waited) << "the price was missing at first";
     settle();
     EXPECT_THAT(takeErrors(), testing::Contains("On product info error"));
+}
+
+// A store that failed to start tells no price until it starts again, which on a desktop may be never: the
+// sale shows the server's price and leaves the player free, and a store that fails while the sale waits lets
+// go of the spinner.
+TEST_F(WelcomeBack, TheSaleDoesNotWaitUnderTheSpinnerOnAStoreThatFailedToStart) {
+    login(Profile::Veteran);
+    tap("button_buy");
+    tap("button_ok");
+    ASSERT_EQ(topWindowName(), "offer_welcome_back");
+    quit();
+
+    network().inject(sandbox::TestStore::PATH, Fault::Break);
+    launch();
+    waitUntil([] {
+        return GameModel::instance().ready().isReady() && !core().billing->model()->billingsAvailable();
+    });
+    view().navigator->navigateTo(
+        "offer_welcome_back", {},
+        WeakRef<PlayerSpecialOfferEntry>(player().specialOffer->getSpecialOfferById(120)));
+    settle();
+    ASSERT_EQ(topWindowName(), "offer_welcome_back");
+    EXPECT_FALSE(view().lockScreen->spiner->isLocked());
+    EXPECT_THAT(text("tf_description"), testing::HasSubstr("1,99 USD")) << "the server's price";
+    tap("button_close");
+    EXPECT_NE(topWindowName(), "offer_welcome_back");
+    quit();
+
+    // The store's start is not answered before the sale opens, and then fails.
+    network().inject(sandbox::TestStore::PATH, Fault::DropAnswer);
+    launch();
+    waitUntil([] { return GameModel::instance().ready().isReady(); });
+    ASSERT_TRUE(core().billing->model()->billingsAvailable());
+    view().navigator->navigateTo(
+        "offer_welcome_back", {},
+        WeakRef<PlayerSpecialOfferEntry>(player().specialOffer->getSpecialOfferById(120)));
+    waitUntil([] { return view().lockScreen->spiner->isLocked(); });
+    waitUntil([] { return !core().billing->model()->billingsAvailable(); });
+    EXPECT_FALSE(view().lockScreen->spiner->isLocked());
+    EXPECT_EQ(topWindowName(), "offer_welcome_back");
+    takeErrors();
 }
 
 // The pack's goods with the gift of a next-payment offer make five.

@@ -5,6 +5,7 @@
 #include "base/translate.h"
 #include "features/adventures/model/adventure_view_manager.h"
 #include "features/billing/model/bank_entries.h"
+#include "features/billing/model/billing_library.h"
 #include "features/billing/model/billings_manager.h"
 #include "features/billing/model/player_billing_data.h"
 #include "features/billing/model/store.h"
@@ -89,6 +90,7 @@ public:
             setBgData({backdrop, "welcome_back_dialog_bg"});
         offer.signal_removed.add(this, &OfferWelcomeBackPopup::close);
         offer.signal_freeRewardFarmed.add(this, &OfferWelcomeBackPopup::showFreeReward);
+        core().billing->model()->billingsAvailableUpdate.add(this, &OfferWelcomeBackPopup::onStoreChanged);
     }
 
     void action_buy() {
@@ -138,17 +140,24 @@ private:
             _clip->ribbon[index]->graphics()->setVisible(index + 1 == rewards->size());
     }
 
-    // The sale's description carries the price, which the store tells later: until then the screen waits.
+    // The sale's description carries the price, which the store tells later: until then the screen waits. A
+    // store that failed to start tells nothing until it starts again, so the server's price stands meanwhile.
     void onActivate() override {
         PlayerSpecialOfferWelcomeBack* offer = _offer.get();
         const BillingPopupValueObject* billing = offer ? offer->billing() : nullptr;
-        if (!billing || !offer->freeRewardObtained().value() || billing->desc().ready().isReady())
+        if (!billing || !offer->freeRewardObtained().value() || billing->desc().ready().isReady() ||
+            !core().billing->model()->billingsAvailable())
             return;
         view().lockScreen->spiner->lock(this, false);
         billing->desc().ready().isReady({this, &OfferWelcomeBackPopup::onPriceKnown});
     }
 
     void onDeactivate() override { view().lockScreen->spiner->unlock(this); }
+
+    void onStoreChanged() {
+        if (!core().billing->model()->billingsAvailable())
+            view().lockScreen->spiner->unlock(this);
+    }
 
     void onPriceKnown() {
         view().lockScreen->spiner->unlock(this);
