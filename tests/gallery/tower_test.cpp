@@ -33,6 +33,13 @@ GALLERY(tower, screen) {
     make<TowerScreenMediator>(player())->open();
 }
 
+// The tower completed the day before: the valkyrie on floor 1 offers the full skip.
+GALLERY(tower, screen_full_skip) {
+    showTimeMs = 3500;
+    arrange([](sandbox::Call& call) { call.player["tower"].set("completedYesterday", true); });
+    make<TowerScreenMediator>(player())->open();
+}
+
 // Two buffs in the screen's row, and a wounded team that walks on.
 GALLERY(tower, screen_buffs) {
     showTimeMs = 3500;
