@@ -1,3 +1,4 @@
+#include "controls/label.h"
 #include "features/battles/model/battle_thread.h"
 #include "features/battles/ui/hud/battle_gui_mediator.h"
 #include "features/tower/model/player_tower.h"
@@ -31,6 +32,19 @@ void openCurrentFloor(Gallery& gallery) {
 GALLERY(tower, screen) {
     showTimeMs = 3500;
     make<TowerScreenMediator>(player())->open();
+}
+
+// The tower completed the day before: the valkyrie on floor 1 offers the full skip.
+GALLERY(tower, screen_full_skip) {
+    showTimeMs = 3500;
+    arrange([](sandbox::Call& call) { call.player["tower"].set("completedYesterday", true); });
+    make<TowerScreenMediator>(player())->open();
+    rest();
+    // The label is centred in its box: its words end half their width right of the box's middle.
+    const Label& label = *as<Label>(&element("floor_1/tf_label"));
+    const Rect box = label.getBounds(&stage());
+    const double wordsEnd = box.x + (box.width + label.textSize().x * box.width / label.actualWidth()) / 2;
+    EXPECT_LT(wordsEnd, element("floor_1/button").getBounds(&stage()).x) << "the label runs into the door";
 }
 
 // Two buffs in the screen's row, and a wounded team that walks on.

@@ -388,7 +388,8 @@ protected:
         _row->signal_heroExit.add(this, &TowerScreenFloorListItemRenderer::onHeroExit);
         if (_row->canAddValkyrie()) {
             _valkyrie = floorsAsset()->create<TowerFloorValkyrieClipButton>("button_valkyrie");
-            _valkyrie->graphics()->setPosition(300, 20);
+            // Far enough left that the longer label, "Skip the tower", ends clear of the door's frame.
+            _valkyrie->graphics()->setPosition(280, 20);
             _valkyrie->setMayFullSkip(_row->mayFullSkip());
             _valkyrie->signal_click.add(this, [this] { signal_select.dispatch(*_row); });
             _clip->container()->addChild(_valkyrie->graphics());
