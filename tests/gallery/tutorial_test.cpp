@@ -95,7 +95,7 @@ GALLERY(tutorial, summon_cost) {
 }
 
 // The titans' tour over the quests, where it lights the team level quests' Collect one by one; its mentor
-// keeps clear of the lit row.
+// keeps clear of every row in view, as the tour's test checks.
 GALLERY(tutorial, titans_quests) {
     arrange([](sandbox::Call& call) {
         call.player.objectAt("tutorial").set(1, 21).set(2, 5).set(3, 5).set(4, 4).set(5, 1);
