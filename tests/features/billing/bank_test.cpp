@@ -31,6 +31,7 @@
 #include "game/ui/shell/error_screens.h"
 #include "game/ui/shell/lock_screen.h"
 #include "game/ui/widgets/clip_button.h"
+#include "platform/http.h"
 #include "sandbox/call.h"
 #include "sandbox/database.h"
 #include "sandbox/server.h"
@@ -271,6 +272,40 @@ TEST_F(Bank, ALinkLostAfterTheSheetRaisesTheMessageUntilTheStoreAnswers) {
     wait(1000);
     EXPECT_FALSE(view().lockScreen->spiner->isLocked());
     waitUntil([&] { return player().starmoney() == gems + 200; });
+}
+
+// An order of the game that the player left still holds nothing when its answer comes late: the purchase of
+// the new game, on a link lost meanwhile, keeps its own wait and its message.
+TEST_F(Bank, TheLateAnswerToAnOrderOfTheLastGameLeavesTheNewPurchasesWait) {
+    login(Profile::New);
+    const int gems = player().starmoney();
+    openBank();
+    tap("billings_item$1");
+    network().inject(sandbox::TestStore::PATH, Fault::DropRequest);
+    tap(&element("test_store_dialog/button_buy"));
+    core().account->service().restart("test");
+    waitUntil([] { return core().account->model().loginComplete().isReady(); });
+    GamePopupManager::closeAll();
+    // The old order is asked again, and answered, once its first request has timed out: the new one is
+    // bought well before, late enough that its message is not yet due then.
+    wait(HttpRequest::STALL_MS / 2);
+    openBank();
+    tap("billings_item$1");
+    ASSERT_EQ(sheets(), 1);
+    network().inject(sandbox::TestStore::PATH, Fault::DropRequest);
+    tap(&element("test_store_dialog/button_buy"));
+    waitUntil([&] { return player().starmoney() == gems + 100; });
+    EXPECT_TRUE(view().lockScreen->spiner->isLocked()) << "the new purchase still waits";
+    bool told = false;
+    waitUntil([&] {
+        told |= view().lockScreen->lockMessage->isLocked();
+        return player().starmoney() == gems + 200;
+    });
+    EXPECT_TRUE(told) << "the link lost under the new purchase was not told";
+    settle();
+    EXPECT_FALSE(view().lockScreen->spiner->isLocked());
+    EXPECT_FALSE(view().lockScreen->lockMessage->isLocked());
+    EXPECT_EQ(player().starmoney(), gems + 200);
 }
 
 TEST_F(Bank, ACancelledPurchaseLeavesTheCloseOfferWhichSells) {

@@ -23,6 +23,9 @@ constexpr int ERROR_CODE_UNAVAILABLE = 6;
 constexpr int PURCHASE_REPEATS = 3;
 constexpr int64_t PURCHASE_REPEAT_DELAY_MS = 2000;
 
+/// An owner of the spinner, for one purchase.
+class SpinnerHold : public Object {};
+
 bool isJson(const std::string& text) {
     try {
         Json::parse(text);
@@ -107,7 +110,8 @@ void TestStore::purchase(const std::string& productId) {
 void TestStore::onUserChange() {
     withdrawOrder();
     // An order on its way is the server's to settle now, and the next game does not wait on it.
-    view().lockScreen->spiner->unlock(this);
+    if (const Ref<Object> hold = std::move(_hold))
+        view().lockScreen->spiner->unlock(hold.get());
 }
 
 void TestStore::withdrawOrder() {
@@ -123,26 +127,29 @@ void TestStore::onConfirmed(const std::string& productId, bool buy) {
     const std::string order = std::to_string(static_cast<uint64_t>(randomUnit() * 0x1p53));
     // From here the game waits on the network, not on the player: a link that is lost meanwhile is told as a
     // server call's would be.
-    view().lockScreen->spiner->lock(this, true);
-    askToBuy(productId, order, PURCHASE_REPEATS);
+    _hold = make<SpinnerHold>();
+    view().lockScreen->spiner->lock(_hold.get(), true);
+    askToBuy(productId, order, _hold, PURCHASE_REPEATS);
 }
 
-void TestStore::askToBuy(const std::string& productId, const std::string& order, int repeats) {
+void TestStore::askToBuy(const std::string& productId, const std::string& order, Ref<Object> hold,
+                         int repeats) {
     post(Json::object({{"op", "purchase"}, {"productId", productId}, {"order", order}}),
          {this,
-          [this](const std::string& payload) {
-              view().lockScreen->spiner->unlock(this);
+          [this, hold](const std::string& payload) {
+              view().lockScreen->spiner->unlock(hold.get());
               signal_purchased.dispatch(payload);
           }},
-         {this, [this, productId, order, repeats](const std::string&, bool mayHaveBought) {
+         {this, [this, productId, order, hold, repeats](const std::string&, bool mayHaveBought) {
               // An order whose answer was lost may have been bought: asked again, the store answers with its
               // receipt, or buys it now, so that the player is not told of a failure that the next start
               // would belie.
               if (mayHaveBought && repeats > 0)
-                  return Scheduler::instance().after(
-                      PURCHASE_REPEAT_DELAY_MS,
-                      {this, [this, productId, order, repeats] { askToBuy(productId, order, repeats - 1); }});
-              view().lockScreen->spiner->unlock(this);
+                  return Scheduler::instance().after(PURCHASE_REPEAT_DELAY_MS,
+                                                     {this, [this, productId, order, hold, repeats] {
+                                                          askToBuy(productId, order, hold, repeats - 1);
+                                                      }});
+              view().lockScreen->spiner->unlock(hold.get());
               signal_purchaseError.dispatch(purchaseFailure(productId));
           }});
 }

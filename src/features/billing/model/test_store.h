@@ -57,8 +57,8 @@ private:
               Delegate<const std::string&, bool> onFailure);
     void onConfirmed(const std::string& productId, bool buy);
     /// Asks the store to buy, and asks again with the same order up to `repeats` times while answers are
-    /// lost.
-    void askToBuy(const std::string& productId, const std::string& order, int repeats);
+    /// lost. `hold` holds the spinner until the last answer.
+    void askToBuy(const std::string& productId, const std::string& order, Ref<Object> hold, int repeats);
     /// The player has left the game: its order is void, and its purchase on the way holds nothing.
     void onUserChange();
     /// The open order, if any, is void: it belonged to a game that the player has left.
@@ -71,6 +71,9 @@ private:
     /// The one order that waits for the player's answer.
     Ref<TestStoreOrder> _order;
     std::vector<Ref<HttpCall>> _calls;
+    /// What holds the spinner for the last purchase bought in this game: each purchase holds it by its own,
+    /// so that the late answer to one of a game that the player left lets go of nothing else.
+    Ref<Object> _hold;
 };
 
 } // namespace velmora
