@@ -575,14 +575,32 @@ void playDueAttacksAfterCall(Call& call) {
 void enrolClan(Call& call, Json clan);
 void crownTheTourneysWinner(Call& call, Json clan);
 
+/// A clan that the sandbox's characters lead has no player who may name champions, so its leader names the
+/// player as soon as he is of the war's level, while the plan is open and the clan has room: else a clan
+/// whose characters are all below that level would take part with nobody to fight for it.
+void nameByTheCharactersLeader(Call& call, Json clan) {
+    std::vector<std::string> guardsmen = clan["guardsmen"].asStrings();
+    if (!isCompanion(call.user(clan["ownerId"].asString())) || contains(guardsmen, call.userId()) ||
+        planLocked(call) || static_cast<int>(guardsmen.size()) >= rule(call)["maxGuardsmen"].asInt())
+        return;
+    guardsmen.push_back(call.userId());
+    clan.set("guardsmen", Json(guardsmen));
+    pushToMembers(call, clan, "clanWarGuardsman",
+                  Json::object({{"userId", call.userId()}, {"isGuardsman", true}}));
+}
+
 /// A clan takes part once one of its members who reaches the war's team level asks about it, at his next
 /// login or when he joins the clan, so that a player who grows into the war finds it with his clan. His own
 /// defence teams are his to set.
 void enrolAtTheWarsLevel(Call& call) {
     if (!call.batch().server.options().globalClanWar || !mechanicOpen(call, MECHANIC))
         return;
-    if (Json clan = ownClan(call); clan.hasValue() && !takesPart(clan))
+    Json clan = ownClan(call);
+    if (!clan.hasValue())
+        return;
+    if (!takesPart(clan))
         enrolClan(call, clan);
+    nameByTheCharactersLeader(call, clan);
 }
 
 Json briefInfo(Call& call) {

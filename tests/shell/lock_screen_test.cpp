@@ -1,7 +1,11 @@
 #include "controls/label.h"
 #include "game/server/account/account_manager.h"
+#include "game/ui/game.h"
 #include "game/ui/game_view.h"
+#include "game/ui/popups/popup_manager.h"
 #include "game/ui/shell/lock_screen.h"
+#include "sandbox/call.h"
+#include "sandbox/server.h"
 #include "support/client/client_fixture.h"
 #include "support/display/stage_fixture.h"
 
@@ -57,6 +61,20 @@ TEST_F(LockScreenTest, TheSpinnerBlocksAtOnceShowsLaterAndRaisesTheMessageOnlyWh
     EXPECT_FALSE(takesTouches(spinner()) || takesTouches(message()));
     wait(400);
     EXPECT_FALSE(message().visible());
+}
+
+// A call of the start may be answered with a soft error before the game's window screen exists: its message
+// stands among the game's windows all the same, beneath the lock screen, whose spinner takes the touches
+// over it.
+TEST_F(LockScreenTest, AMessageOfTheStartLiesAmongTheGamesWindowsBeneathTheLockScreen) {
+    server().registry().on("shopGet", [](sandbox::Call&) { return sandbox::softError("Busy", "Closed."); });
+    restart();
+    DisplayObject* message = GamePopupManager::getTopPopup();
+    ASSERT_NE(message, nullptr);
+    EXPECT_TRUE(Game::instance().contains(message) && message->stage()) << "shown among the game's windows";
+    spinner().lock(&call, false);
+    EXPECT_TRUE(spinner().contains(StageDriver::stage().hitTest(message->getBounds(nullptr).center())));
+    spinner().unlock(&call);
 }
 
 TEST_F(LockScreenTest, ABadConnectionShowsTheBadgeAndThenTheMessage) {

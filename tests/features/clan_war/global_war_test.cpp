@@ -199,11 +199,22 @@ protected:
 };
 
 /// A newcomer of the war's team level in a clan of the sandbox's, whose characters are all below it.
-class GlobalClanWarSampleClan : public ClientTest {
+class GlobalClanWarSampleClan : public GlobalClanWar {
 protected:
     void SetUp() override {
         server().options().globalClanWar = true;
         login();
+    }
+
+    /// Joins the sandbox's clan of that title at the war's team level, as the client's clan search does.
+    void joinAtTheWarsLevel(std::string_view title) {
+        int clanId = 0;
+        onServer([&](sandbox::Call& call) {
+            call.player.set("level", sandbox::mechanicLevel(call, "global_clan_pvp"));
+            clanId = sandbox::clanTitled(call, title)["id"].asInt();
+        });
+        core().commandManager->clan->clanJoin(clanId);
+        settle();
     }
 };
 
@@ -409,6 +420,19 @@ TEST_F(GlobalClanWarSampleClan, ItsCharactersBelowTheWarsTeamLevelAreNoChampions
         for (const JsonMember& holder : clan["globalWar"]["plan"].members())
             EXPECT_FALSE(holder.value.hasValue()) << "slot " << holder.key;
     });
+}
+
+// No player of a clan that the sandbox's characters lead may name champions, so its leader names the newcomer
+// of the war's level: in a clan whose characters are all below it, he alone fights its war, with his tries.
+TEST_F(GlobalClanWarSampleClan, ItsLeaderNamesTheNewcomerOfTheWarsLevelWhoFightsTheNextWar) {
+    joinAtTheWarsLevel("Open Hearth");
+    ASSERT_TRUE(model().briefInfo->clanWarEnable());
+    EXPECT_TRUE(loadedDefence().isUserMember(self()));
+    onServer([this](sandbox::Call& call) {
+        EXPECT_EQ(sandbox::ownClan(call)["guardsmen"].asStrings(), std::vector{self().toString()});
+    });
+    waitForTheNextWar();
+    EXPECT_EQ(model().briefInfo->myTries(), 2);
 }
 
 TEST_F(GlobalClanWar, AnAttackIsRefusedToAChampionWithoutTriesAndToOneWhoIsNone) {

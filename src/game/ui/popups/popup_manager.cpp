@@ -122,11 +122,26 @@ void GamePopupManager::construct() {
 }
 
 void GamePopupManager::init(Ref<Sprite> screen, const Delegate<>& show, const Delegate<>& hide) {
-    _screen = std::move(screen);
+    const Ref<Sprite> early = std::exchange(_screen, std::move(screen));
     _showScreen = show;
     _hideScreen = hide;
     screenData().resize.add(this, &GamePopupManager::onResize);
     Stage::current()->signal_keyDown.add(this, &GamePopupManager::onKeyDown);
+    if (early)
+        takeWindowsFrom(*early);
+}
+
+// The start may open a window before the game has made its window screen: the message of a call answered with
+// a soft error while the assets still load. Left on the stage, it would stand above the lock screen's dim and
+// message for good.
+void GamePopupManager::takeWindowsFrom(Sprite& early) {
+    while (early.numChildren() > 0)
+        _screen->addChild(early.getChildAt(0));
+    early.removeFromParent();
+    if (_active) {
+        deactivate();
+        _showScreen();
+    }
 }
 
 void GamePopupManager::useStage() {

@@ -56,7 +56,8 @@ public:
     static void queuePopup(Ref<PopupBase> popup, int delayMs = 1000);
 
     /// Windows go on that screen from now on. `show` is called for each new window and `hide` after the last;
-    /// the screen answers with `activate` and `deactivate`. Until then windows go straight on the stage.
+    /// the screen answers with `activate` and `deactivate`. Until then windows go straight on the stage, and
+    /// those opened there move onto the screen.
     void init(Ref<Sprite> screen, const Delegate<>& show, const Delegate<>& hide);
     void activate();
     void deactivate();
@@ -93,6 +94,7 @@ public:
 private:
     void construct() override;
     void useStage();
+    void takeWindowsFrom(Sprite& early);
     void announce(DisplayObject& popup);
     void pushModal(DisplayObject& popup);
     void cover(DisplayObject& popup);
