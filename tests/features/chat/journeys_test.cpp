@@ -4,6 +4,7 @@
 #include "features/chat/model/chat_manager.h"
 #include "features/chat/model/chats_model.h"
 #include "features/chat/ui/chat_popup.h"
+#include "features/clan/model/clan_commands.h"
 #include "features/clan/model/own_clan.h"
 #include "features/clan/model/player_clan.h"
 #include "features/titans/model/player_titan_data.h"
@@ -348,6 +349,30 @@ TEST_F(ChatJourney, TheVeteranPostsAHeroChallengeAcceptsATitanOneAndWatchesARepl
     EXPECT_EQ(network().calls("battleGetReplay")[0]["id"].asString(), replayId);
     fightToTheEnd(*this);
     expectModelMatchesFreshLogin();
+}
+
+// A newcomer joins a clan five team levels before his first titans, and its training channel holds a titan
+// challenge: taking it up is refused as offering one is, not with a picker that has nothing to pick.
+TEST_F(ChatJourney, ANewcomerWithoutTitansIsToldSoWhenHeTakesUpATitanChallenge) {
+    login(Profile::New);
+    arrange([](sandbox::Call& call) { call.player.set("level", 16); });
+    int clan = 0;
+    onServer([&](sandbox::Call& call) { clan = sandbox::clanTitled(call, "Open Hearth")["id"].asInt(); });
+    ASSERT_TRUE(complete(core().commandManager->clan->clanJoin(clan))->isSucceeded());
+    ASSERT_EQ(player().titans->getAmount(), 0);
+    view().navigator->navigateTo(ChatPopup::WINDOW_NAME, {}, ChatPopupData{chat_type::TRAINING, {}});
+    rest();
+    const ChatLogMessage* titans = nullptr;
+    for (const auto& message : channel(chat_type::TRAINING).log())
+        if (message->challengeData() && message->challengeData()->isTitanBattle())
+            titans = message.get();
+    ASSERT_NE(titans, nullptr);
+    scrollTo(concat("chat_row_", titans->id(), "/button_accept"));
+    tap(concat("chat_row_", titans->id(), "/button_accept"));
+    rest();
+    EXPECT_TRUE(showsText("You have no titans to take up this challenge."));
+    EXPECT_FALSE(isShown("button_start"));
+    EXPECT_TRUE(network().calls("chatAcceptChallenge").empty());
 }
 
 // A row is drawn again at each change of its message, and its button must still act once for a tap.

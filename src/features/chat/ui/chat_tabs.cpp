@@ -196,6 +196,11 @@ void ChatContentTraining::onAcceptChallenge(ChatPopupLogValueObject& entry) {
     const auto& challenge = entry.message()->challengeData();
     if (!challenge)
         return;
+    // As a challenge of titans is not offered without one, so it is not taken up with none to pick.
+    if (challenge->isTitanBattle() && GameModel::player().titans->getAmount() == 0) {
+        PopupList::instance().message(translate("UI_DIALOG_CHAT_NO_TITANS_TO_ACCEPT"));
+        return;
+    }
     _challengeAcceptMessageID = entry.id();
     _acceptTitanBattle = challenge->isTitanBattle();
     _challenger = entry.initiator();
