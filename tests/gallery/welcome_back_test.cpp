@@ -3,6 +3,7 @@
 #include "game/player/player.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/key_navigator.h"
+#include "game/ui/shell/lock_screen.h"
 #include "sandbox/call.h"
 #include "support/client/gallery.h"
 
@@ -32,6 +33,17 @@ GALLERY(welcome_back, sale) {
         call.player.objectAt("specialOffers").objectAt(WELCOME_BACK).set("freeRewardObtained", true);
     });
     openWelcomeBack();
+}
+
+// The sale whose price the store has not told yet waits under the spinner.
+GALLERY(welcome_back, sale_waiting) {
+    arrange([](sandbox::Call& call) {
+        returning(call);
+        call.player.objectAt("specialOffers").objectAt(WELCOME_BACK).set("freeRewardObtained", true);
+    });
+    openWelcomeBack();
+    rest();
+    view().lockScreen->spiner->lock(this, false);
 }
 
 GALLERY(welcome_back, bonuses) {

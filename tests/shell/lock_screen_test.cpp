@@ -24,6 +24,12 @@ protected:
         return layer.contains(StageDriver::stage().hitTest({9, 9}));
     }
 
+    /// How far the spinner's picture, at the screen's centre, has turned.
+    static double turned() {
+        const auto* centre = dynamic_cast<const Sprite*>(spinner().children().back().get());
+        return centre && !centre->children().empty() ? centre->children().front()->rotation() : 0;
+    }
+
     const int purchase = 0;
     const int call = 0;
 };
@@ -37,6 +43,9 @@ TEST_F(LockScreenTest, TheSpinnerBlocksAtOnceShowsLaterAndRaisesTheMessageOnlyWh
     EXPECT_EQ(spinner().alpha(), 1);
     EXPECT_FALSE(message().visible());
     StageDriver::savePicture("lock_spinner");
+    const double turnedBefore = turned();
+    wait(100);
+    EXPECT_NE(turned(), turnedBefore) << "the spinner stands still";
 
     // A call answered in time leaves no message behind it, though the purchase holds the spinner on.
     spinner().lock(&call, true);

@@ -275,7 +275,7 @@ TEST_F(Bank, ALinkLostAfterTheSheetRaisesTheMessageUntilTheStoreAnswers) {
 }
 
 // An order of the game that the player left still holds nothing when its answer comes late: the purchase of
-// the new game, on a link lost meanwhile, keeps its own wait and its message.
+// the new game, on a link lost meanwhile, keeps its own wait, its message and its window.
 TEST_F(Bank, TheLateAnswerToAnOrderOfTheLastGameLeavesTheNewPurchasesWait) {
     login(Profile::New);
     const int gems = player().starmoney();
@@ -294,18 +294,51 @@ TEST_F(Bank, TheLateAnswerToAnOrderOfTheLastGameLeavesTheNewPurchasesWait) {
     ASSERT_EQ(sheets(), 1);
     network().inject(sandbox::TestStore::PATH, Fault::DropRequest);
     tap(&element("test_store_dialog/button_buy"));
-    waitUntil([&] { return player().starmoney() == gems + 100; });
-    EXPECT_TRUE(view().lockScreen->spiner->isLocked()) << "the new purchase still waits";
+    // The old order's answer comes first; the player hears of his purchase when its own answer does, and of
+    // the old one only by its gems.
+    std::vector<bool> successesUnderTheWait;
+    GamePopupManager::instance().signal_popupAdded.add(this, [&](DisplayObject&) {
+        if (topWindowName() == "billing_success")
+            successesUnderTheWait.push_back(view().lockScreen->spiner->isLocked());
+    });
     bool told = false;
     waitUntil([&] {
         told |= view().lockScreen->lockMessage->isLocked();
         return player().starmoney() == gems + 200;
     });
+    EXPECT_EQ(successesUnderTheWait, std::vector<bool>{false}) << "told of a purchase while his own waits";
     EXPECT_TRUE(told) << "the link lost under the new purchase was not told";
     settle();
     EXPECT_FALSE(view().lockScreen->spiner->isLocked());
     EXPECT_FALSE(view().lockScreen->lockMessage->isLocked());
     EXPECT_EQ(player().starmoney(), gems + 200);
+    expectModelMatchesFreshLogin();
+}
+
+// An order of the game that the player left, which fails at last, was ended with that game: the purchase of
+// the new game, whose sheet stands open meanwhile, is not failed by it.
+TEST_F(Bank, AnOrderOfTheLastGameThatFailsLateLeavesTheNewPurchase) {
+    login(Profile::New);
+    const int gems = player().starmoney();
+    openBank();
+    tap("billings_item$1");
+    for (int attempt = 0; attempt < 4; ++attempt)
+        network().inject(sandbox::TestStore::PATH, Fault::DropRequest);
+    tap(&element("test_store_dialog/button_buy"));
+    core().account->service().restart("test");
+    waitUntil([] { return core().account->model().loginComplete().isReady(); });
+    GamePopupManager::closeAll();
+    openBank();
+    tap("billings_item$1");
+    ASSERT_EQ(sheets(), 1);
+    // Past the old order's last attempt, with the sheet still open.
+    wait(4 * HttpRequest::STALL_MS + 10000);
+    EXPECT_EQ(sheets(), 1);
+    EXPECT_NE(topWindowName(), "message_popup") << "the new purchase was told it failed";
+    tap(&element("test_store_dialog/button_buy"));
+    waitUntil([] { return topWindowName() == "billing_success"; });
+    EXPECT_EQ(player().starmoney(), gems + 100);
+    EXPECT_EQ(takeErrors(), std::vector<std::string>{}) << "the old order ended with its game";
 }
 
 TEST_F(Bank, ACancelledPurchaseLeavesTheCloseOfferWhichSells) {

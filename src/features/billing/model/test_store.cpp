@@ -112,6 +112,8 @@ void TestStore::onUserChange() {
     // An order on its way is the server's to settle now, and the next game does not wait on it.
     if (const Ref<Object> hold = std::move(_hold))
         view().lockScreen->spiner->unlock(hold.get());
+    // Unfinished, they stay in the store's queue, which lists them to the next start.
+    _lateReceipts.clear();
 }
 
 void TestStore::withdrawOrder() {
@@ -121,8 +123,10 @@ void TestStore::withdrawOrder() {
 
 void TestStore::onConfirmed(const std::string& productId, bool buy) {
     _order = nullptr;
-    if (!buy)
-        return signal_purchaseError.dispatch("RESULT_USER_CANCELED");
+    if (!buy) {
+        signal_purchaseError.dispatch("RESULT_USER_CANCELED");
+        return handLateReceipts();
+    }
     // The order's own number, so that a request that the network repeats buys once.
     const std::string order = std::to_string(static_cast<uint64_t>(randomUnit() * 0x1p53));
     // From here the game waits on the network, not on the player: a link that is lost meanwhile is told as a
@@ -137,8 +141,10 @@ void TestStore::askToBuy(const std::string& productId, const std::string& order,
     post(Json::object({{"op", "purchase"}, {"productId", productId}, {"order", order}}),
          {this,
           [this, hold](const std::string& payload) {
-              view().lockScreen->spiner->unlock(hold.get());
+              if (!endsThisGamesPurchase(hold))
+                  return onLateReceipt(payload);
               signal_purchased.dispatch(payload);
+              handLateReceipts();
           }},
          {this, [this, productId, order, hold, repeats](const std::string&, bool mayHaveBought) {
               // An order whose answer was lost may have been bought: asked again, the store answers with its
@@ -149,9 +155,33 @@ void TestStore::askToBuy(const std::string& productId, const std::string& order,
                                                      {this, [this, productId, order, hold, repeats] {
                                                           askToBuy(productId, order, hold, repeats - 1);
                                                       }});
-              view().lockScreen->spiner->unlock(hold.get());
+              // The game that asked ended the purchase when the player left it, with no word to him.
+              if (!endsThisGamesPurchase(hold))
+                  return;
               signal_purchaseError.dispatch(purchaseFailure(productId));
+              handLateReceipts();
           }});
+}
+
+bool TestStore::endsThisGamesPurchase(const Ref<Object>& hold) {
+    view().lockScreen->spiner->unlock(hold.get());
+    if (hold != _hold)
+        return false;
+    _hold = nullptr;
+    return true;
+}
+
+void TestStore::onLateReceipt(const std::string& payload) {
+    // The game matches a receipt to its running purchase by the product alone: it would tell the player of
+    // his purchase before its own answer, or take another product's receipt for a fault.
+    if (_order || _hold)
+        return _lateReceipts.push_back(payload);
+    signal_purchased.dispatch(payload);
+}
+
+void TestStore::handLateReceipts() {
+    for (const std::string& payload : std::exchange(_lateReceipts, {}))
+        signal_purchased.dispatch(payload);
 }
 
 std::string TestStore::purchaseFailure(const std::string& productId) {

@@ -63,6 +63,13 @@ private:
     void onUserChange();
     /// The open order, if any, is void: it belonged to a game that the player has left.
     void withdrawOrder();
+    /// Lets go of the spinner for an order that has its answer, and tells whether the order is of this game,
+    /// whose purchase then ends.
+    bool endsThisGamesPurchase(const Ref<Object>& hold);
+    /// The receipt of an order of a game that the player has left goes to the game when no purchase of its
+    /// own is underway, which the game would take it for.
+    void onLateReceipt(const std::string& payload);
+    void handLateReceipts();
     static std::string purchaseFailure(const std::string& productId);
 
     std::string _address;
@@ -71,9 +78,12 @@ private:
     /// The one order that waits for the player's answer.
     Ref<TestStoreOrder> _order;
     std::vector<Ref<HttpCall>> _calls;
-    /// What holds the spinner for the last purchase bought in this game: each purchase holds it by its own,
-    /// so that the late answer to one of a game that the player left lets go of nothing else.
+    /// What holds the spinner for the purchase bought in this game until its answer: each purchase holds it
+    /// by its own, so that the late answer to one of a game that the player left lets go of nothing else.
     Ref<Object> _hold;
+    /// Receipts of orders of a game that the player has left, which came while a purchase of this game was
+    /// underway: the game would take them for that purchase's.
+    std::vector<std::string> _lateReceipts;
 };
 
 } // namespace velmora

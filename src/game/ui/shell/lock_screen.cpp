@@ -1,7 +1,6 @@
 #include "game/ui/shell/lock_screen.h"
 
 #include "base/translate.h"
-#include "clip/gui/gui_animation.h"
 #include "display/stage.h"
 #include "display/tween.h"
 #include "game/assets/loading/byte_loader.h"
@@ -14,6 +13,7 @@
 #include "game/server/command_manager.h"
 #include "game/server/rpc/rpc_client.h"
 #include "game/ui/game_view.h"
+#include "game/ui/images/spinner.h"
 #include "game/ui/popups/popup_manager.h"
 #include "game/ui/shell/packaged_clips.h"
 #include "game/ui/shell/screen_cover.h"
@@ -109,7 +109,7 @@ void Spiner::init() {
 
 void Spiner::build() {
     add<ScreenCover>(COLOR_BLACK, DIM_ALPHA);
-    _spinner = popupTheme().create<GuiAnimation>("spinner");
+    _spinner = SpinnerSprite::create();
     add<ScreenCenter>()->addChild(_spinner->graphics());
     if (isLocked() && !_showTimer.running())
         show();

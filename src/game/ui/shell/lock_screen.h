@@ -9,7 +9,7 @@
 namespace velmora {
 
 class PackagedClips;
-class GuiAnimation;
+class SpinnerSprite;
 class StatusMessageClip;
 
 /// A layer of the lock screen, which stays up while at least one owner holds it.
@@ -73,7 +73,7 @@ private:
     void show();
 
     Ref<LockMessage> _message;
-    Ref<GuiAnimation> _spinner;
+    Ref<SpinnerSprite> _spinner;
     Timer _showTimer;
     Timer _lockTimer;
     /// The owners whose wait raises the lock message once it has lasted long enough.
