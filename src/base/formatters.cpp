@@ -135,5 +135,9 @@ std::string numberToString(int64_t value) {
     return value > -THIRTEEN_DIGITS && value < THIRTEEN_DIGITS ? groupDigits(toText(value)) : toText(value);
 }
 
+std::string countOf(int64_t count, int64_t total) {
+    return concat(numberToString(count), "/", numberToString(total));
+}
+
 } // namespace NumberUtils
 } // namespace velmora

@@ -64,6 +64,8 @@ std::string groupDigits(std::string number);
 std::string format(double number, int precision = 2, bool mandatoryPrecision = false);
 /// Digit groups, up to twelve digits: "1 234 567".
 std::string numberToString(int64_t value);
+/// A count over its total, both in digit groups: "1 250/200".
+std::string countOf(int64_t count, int64_t total);
 } // namespace NumberUtils
 
 } // namespace velmora

@@ -227,6 +227,20 @@ TEST_F(ArenaJourney, WithoutTriesOrWhileTheWaitRunsTheAttackGoesOnAfterTheRefill
     expectModelMatchesFreshLogin();
 }
 
+TEST_F(ArenaJourney, TheRulesOfBothArenasWriteTheirLastPlacesInDigitGroups) {
+    login(Profile::Veteran);
+    GamePopupManager::closeAll();
+    tap("button_arena");
+    tap("btn_rules");
+    EXPECT_TRUE(showsText("Place 201-100 000"));
+    EXPECT_TRUE(showsText("Place 2-3"));
+    GamePopupManager::closeAll();
+
+    tap("button_grand");
+    tap("button_rules");
+    EXPECT_TRUE(showsText("-100 000"));
+}
+
 TEST_F(ArenaJourney, NewRivalsAreOthersAboveThePlayerInBothArenas) {
     login(Profile::Veteran);
     GamePopupManager::closeAll();

@@ -6,6 +6,7 @@
 #include "features/heroes/model/hero_inventory.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/heroes/model/potion_plan.h"
+#include "features/heroes/model/unit_description.h"
 #include "features/heroes/ui/hero_markers.h"
 #include "features/heroes/ui/hero_widgets.h"
 #include "features/heroes/ui/open_commands.h"
@@ -180,6 +181,15 @@ TEST_F(HeroWindow, Evolves) {
     EXPECT_FALSE(isShown("star$2"));
     EXPECT_EQ(text("tf_fragments"), "5/50");
     expectModelMatchesFreshLogin();
+}
+
+TEST_F(HeroWindow, SoulStonesInTheThousandsAreWrittenInDigitGroups) {
+    arrange([](sandbox::Call& call) {
+        call.player.objectAt("heroes").set(1, sandbox::makeUnit(call, 1, 10, UnitDescription::MAX_STARS, 1));
+        call.player.set("inventory", Json::parse(R"({"fragmentHero": {"1": 1250}})"));
+    });
+    open();
+    EXPECT_EQ(text("tf_fragments"), "1 250");
 }
 
 TEST_F(HeroWindow, AHeroAtTheLastLevelShowsItsExperienceOverNought) {

@@ -82,8 +82,11 @@ std::string ArenaRulesPopupValueObject::getGrandRewardLabel() const {
 }
 
 std::string ArenaRulesPopup::rangeText(int placeFrom, int placeTo) {
+    using NumberUtils::numberToString;
     return translateArgs("UI_POPUP_ARENA_RULES_PLACE",
-                         placeFrom == placeTo ? toText(placeFrom) : concat(placeFrom, "-", placeTo));
+                         placeFrom == placeTo
+                             ? numberToString(placeFrom)
+                             : concat(numberToString(placeFrom), "-", numberToString(placeTo)));
 }
 
 std::string ArenaRulesPopup::rulesText() const {

@@ -531,8 +531,7 @@ private:
         double ratio = 1;
         if (mediator->hasNextVipLevel()) {
             clip->points_needed_block->setProgress(threshold - points, level + 1);
-            clip->tf_progress_value->setText(
-                concat(NumberUtils::numberToString(points), "/", NumberUtils::numberToString(threshold)));
+            clip->tf_progress_value->setText(NumberUtils::countOf(points, threshold));
             ratio = threshold > 0 ? static_cast<double>(points) / threshold : 1;
         } else {
             clip->tf_progress_value->setText(NumberUtils::numberToString(points));

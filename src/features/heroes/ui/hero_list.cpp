@@ -1,5 +1,6 @@
 #include "features/heroes/ui/hero_list.h"
 
+#include "base/formatters.h"
 #include "controls/layout.h"
 #include "features/community/ui/link_panel.h"
 #include "features/gear/model/gear_description.h"
@@ -328,7 +329,7 @@ void HeroListDialogItemClip::updateFragmentCount(bool owned, int fragments, int 
     layout_fragment_count->setVisible(isCollecting);
     fragmentsProgressbar->graphics()->setVisible(isCollecting);
     if (isCollecting) {
-        tf_fragment_count->setText(concat(fragments, "/", fragmentsNeeded));
+        tf_fragment_count->setText(NumberUtils::countOf(fragments, fragmentsNeeded));
         fragmentsProgressbar->setValue(static_cast<double>(fragments) / fragmentsNeeded);
     }
 }

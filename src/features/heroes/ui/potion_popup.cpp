@@ -128,7 +128,7 @@ private:
         _clip->tf_hero_lvl->setText(translateArgs("UI_COMMON_LEVEL", hero.level()));
         // The experience reads as in the hero window: the total over the next level's threshold, while the
         // bar shows the way through the current level.
-        _clip->tf_xp->setText(concat(numberToString(hero.exp()), "/", numberToString(hero.expNextLvl())));
+        _clip->tf_xp->setText(NumberUtils::countOf(hero.exp(), hero.expNextLvl()));
         _clip->xp_progressbar->setMinValue(capped ? 0 : levelStart);
         _clip->xp_progressbar->setMaxValue(capped ? 1 : hero.expNextLvl());
         _clip->xp_progressbar->setValue(capped ? 1 : hero.exp());

@@ -1,5 +1,6 @@
 #include "features/runes/ui/hero_rune_tab_content.h"
 
+#include "base/formatters.h"
 #include "base/strings.h"
 #include "base/translate.h"
 #include "clip/gui/gui_elements.h"
@@ -89,7 +90,7 @@ private:
 
     void refresh() {
         const HeroRunePopupInventoryItemValueObject& material = *data();
-        _clip->tf_amount->setText(concat(material.selectedAmount(), "/", material.ownedAmount()));
+        _clip->tf_amount->setText(NumberUtils::countOf(material.selectedAmount(), material.ownedAmount()));
         // A veteran's stock runs to ten digits, past the tile's width.
         _clip->tf_amount->adjustSizeToFitWidth();
         _clip->button_minus->graphics()->setVisible(material.canDecrease());

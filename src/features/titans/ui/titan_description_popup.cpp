@@ -1,5 +1,6 @@
 #include "features/titans/ui/titan_description_popup.h"
 
+#include "base/formatters.h"
 #include "features/battles/ui/scene/hero_preview.h"
 #include "game/data/mechanic_storage.h"
 #include "game/ui/navigation/game_navigator.h"
@@ -48,7 +49,8 @@ private:
         clip->tf_label_fragments->setText(translate("UI_DIALOG_HERO_FRAGMENTS"));
         const int needed = std::max(1, mediator->fragmentsAmountMax());
         clip->progressbar_fragments->setValue(std::min(1.0, double(mediator->fragmentsAmount()) / needed));
-        clip->tf_fragments->setText(concat(mediator->fragmentsAmount(), "/", mediator->fragmentsAmountMax()));
+        clip->tf_fragments->setText(
+            NumberUtils::countOf(mediator->fragmentsAmount(), mediator->fragmentsAmountMax()));
         clip->tf_where->setText(translate("UI_DIALOG_TITAN_DESCRIPTION_WHERE"));
         clip->button_dungeon->initialize(translate("LIB_MECHANIC_NAVIGATE_GUILD_DUNGEON"),
                                          {mediator, &Mediator::action_navigateToDungeon});

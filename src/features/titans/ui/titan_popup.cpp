@@ -142,9 +142,8 @@ private:
         const bool limited = mediator->atLevelLimit();
         const int next = mediator->xpNextLevel();
         clip->progressbar_xp->setRange(mediator->xpCurrentLevel(), next, mediator->xpCurrent());
-        clip->tf_label_xp->setText(
-            next > 0 ? concat(numberToString(mediator->xpCurrent()), "/", numberToString(next))
-                     : numberToString(mediator->xpCurrent()));
+        clip->tf_label_xp->setText(next > 0 ? NumberUtils::countOf(mediator->xpCurrent(), next)
+                                            : numberToString(mediator->xpCurrent()));
         clip->tf_level->setText(concat(mediator->level(), "/", mediator->levelMax()));
         clip->tf_level_max->setVisible(limited);
         clip->tf_level_max->setText(
@@ -196,7 +195,8 @@ private:
         const int count = mediator->soulstoneCount();
         const int needed = mediator->soulstoneMaxCount();
         clip->progressbar_fragments->setRange(0, needed, count);
-        clip->tf_fragments->setText(mediator->soulstoneMax() ? toText(count) : concat(count, "/", needed));
+        clip->tf_fragments->setText(mediator->soulstoneMax() ? numberToString(count)
+                                                             : NumberUtils::countOf(count, needed));
         clip->button_evolve->graphics()->setVisible(!mediator->soulstoneMax());
         clip->button_evolve->setGlow(mediator->actionAvailable_evolve());
         clip->stars->setValue(mediator->starCount());

@@ -294,7 +294,8 @@ void HeroPopup::updateFragments() {
     const int cost = mediator->soulstoneMaxCount();
     clip->setStarCount(hero().starCount());
     clip->progressbar_fragments->setRange(0, cost, count);
-    clip->tf_fragments->setText(mediator->soulstoneMax() ? toText(count) : concat(count, "/", cost));
+    clip->tf_fragments->setText(mediator->soulstoneMax() ? numberToString(count)
+                                                         : NumberUtils::countOf(count, cost));
 
     const bool evolvable = mediator->watch().evolvable();
     clip->tf_label_fragments->setVisible(!evolvable);
@@ -309,7 +310,7 @@ void HeroPopup::updateExperience() {
     const int next = mediator->xpNextLevel();
     clip->progressbar_xp->setRange(mediator->xpCurrentLevel(), next, experience);
     // At the last level there is no next one: the label reads the experience over 0.
-    clip->tf_label_xp->setText(concat(numberToString(experience), "/", numberToString(next)));
+    clip->tf_label_xp->setText(NumberUtils::countOf(experience, next));
     clip->tf_level->setText(toText(hero().levelNumber()));
 }
 
