@@ -575,9 +575,9 @@ void playDueAttacksAfterCall(Call& call) {
 void enrolClan(Call& call, Json clan);
 void crownTheTourneysWinner(Call& call, Json clan);
 
-/// A clan takes part once one of its members who reaches the war's team level asks about it, at his next
-/// login or when he joins the clan, so that a player who grows into the war finds it with his clan. His own
-/// defence teams are his to set.
+/// A clan takes part once one of its members who reaches the war's team level asks about it, as he reaches
+/// it, at his next login or when he joins the clan, so that a player who grows into the war finds it with his
+/// clan. His own defence teams are his to set.
 void enrolAtTheWarsLevel(Call& call) {
     if (!call.batch().server.options().globalClanWar || !mechanicOpen(call, MECHANIC))
         return;
