@@ -589,9 +589,9 @@ void nameByTheCharactersLeader(Call& call, Json clan) {
                   Json::object({{"userId", call.userId()}, {"isGuardsman", true}}));
 }
 
-/// A clan takes part once one of its members who reaches the war's team level asks about it, at his next
-/// login or when he joins the clan, so that a player who grows into the war finds it with his clan. His own
-/// defence teams are his to set.
+/// A clan takes part once one of its members who reaches the war's team level asks about it, as he reaches
+/// it, at his next login or when he joins the clan, so that a player who grows into the war finds it with his
+/// clan. His own defence teams are his to set.
 void enrolAtTheWarsLevel(Call& call) {
     if (!call.batch().server.options().globalClanWar || !mechanicOpen(call, MECHANIC))
         return;

@@ -22,6 +22,8 @@
 #include "features/heroes/model/unit_value_object.h"
 #include "features/home/ui/town_buttons.h"
 #include "features/profile/model/users_manager.h"
+#include "features/quests/model/commands.h"
+#include "features/quests/model/player_quests.h"
 #include "features/teams/ui/gather_mediator.h"
 #include "features/teams/ui/gather_popups.h"
 #include "features/titans/model/player_titan_data.h"
@@ -30,6 +32,7 @@
 #include "game/assets/typed_assets.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
+#include "game/data/level_storage.h"
 #include "game/data/profile_storages.h"
 #include "game/player/player.h"
 #include "game/player/user_info.h"
@@ -150,6 +153,30 @@ TEST_F(GlobalClanWarNewcomer, HisClanTakesPartOnceHeReachesTheWarsLevel) {
     tap("hero_team/button_gather");
     tap("button_start");
     EXPECT_EQ(text("button_start"), "Save");
+    expectModelMatchesFreshLogin();
+}
+
+// A player who grows into the war between servers in play finds it behind the War button at once, as the
+// next login would show it, rather than his server's war alone until then.
+TEST_F(GlobalClanWarNewcomer, TheWarBetweenServersOpensAsHeReachesItsLevelInPlay) {
+    login();
+    // Ten points short of the war's level, with the daily bonus's quest (ten points) ready to collect.
+    const int short35 = DataStorage::level().getTeamLevelByLevel(34)->delta() - 10;
+    setLevel(34);
+    arrange([short35](sandbox::Call& call) {
+        call.player.set("experience", short35);
+        call.player.objectAt("quests").set(10006,
+                                           Json::object({{"id", 10006}, {"progress", 1}, {"state", 2}}));
+    });
+    openTheWar();
+    EXPECT_NE(topWindow<ClanWarStartScreen>(), nullptr) << topWindowName();
+
+    complete(core().commandManager->quest->questFarm(*player().questData->getQuest(10006)));
+    ASSERT_EQ(player().teamLevel(), 35);
+    rest();
+    openTheWar();
+    ASSERT_EQ(topWindowName(), "clanWarsSelectPopup");
+    EXPECT_TRUE(showsText("War between servers"));
     expectModelMatchesFreshLogin();
 }
 

@@ -3,7 +3,6 @@
 #include "base/strings.h"
 #include "base/translate.h"
 #include "features/clan/ui/clan_flag.h"
-#include "features/clan_war/model/war/clan_war_lib.h"
 #include "features/clan_war/model/war/clan_war_manager.h"
 #include "game/assets/asset_storage.h"
 #include "game/assets/font_storage.h"
@@ -15,7 +14,6 @@
 #include "game/config/config_manager.h"
 #include "game/config/settings.h"
 #include "game/core/game_core.h"
-#include "game/data/mechanic_storage.h"
 #include "game/requirements/requirements.h"
 #include "game/server/command_manager.h"
 #include "game/ui/screen_data.h"
@@ -31,21 +29,13 @@ constexpr double FLAG_SCALE = 0.6;
 /// From the corner of the UI area, in interface units.
 constexpr double MARGIN = 12;
 
-/// The war's requirements; null when the static data lacks its mechanic.
-const Requirements* warRequirements() {
-    const clan_war::ClanWarLib* lib = core().clanWar->lib().getLib(clan_war::ClanWarType::GLOBAL);
-    const MechanicDescription* mechanic =
-        lib ? core().mechanics->getById(MechanicId::valueOf(lib->mechanicId)) : nullptr;
-    return mechanic ? mechanic->requirements.get() : nullptr;
-}
-
 } // namespace
 
 // The setting.
 
 void ClanWarPreloaderMessageController::onUser(const UserId&) {
     stopWaiting();
-    const Requirements* requirements = warRequirements();
+    const Requirements* requirements = clan_war::globalWarRequirements();
     if (requirements && core().requirements->isMet(*requirements))
         return write(true);
     write(false);

@@ -12,8 +12,10 @@
 #include "features/heroes/model/hero_description.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
+#include "game/data/mechanic_storage.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
+#include "game/requirements/requirements.h"
 #include "game/server/account/account_manager.h"
 #include "game/server/account/user_id.h"
 #include "game/server/command_manager.h"
@@ -114,9 +116,33 @@ void ClanWarServiceGlobal::init() {
     core().account->model().userChangeStart.add(this, &ClanWarServiceGlobal::dropUnansweredStart);
 }
 
+const Requirements* globalWarRequirements() {
+    const ClanWarLib* lib = core().clanWar->lib().getLib(ClanWarType::GLOBAL);
+    const MechanicDescription* mechanic =
+        lib ? core().mechanics->getById(MechanicId::valueOf(lib->mechanicId)) : nullptr;
+    return mechanic ? mechanic->requirements.get() : nullptr;
+}
+
 void ClanWarServiceGlobal::reset() {
     sendCommand<CommandClanWarGetBriefInfo>(_model);
     _fill = _enable = _setDefence = _takeEmpty = nullptr;
+    askAgainAtTheWarsLevel();
+}
+
+void ClanWarServiceGlobal::askAgainAtTheWarsLevel() {
+    stopWaitingForTheWarsLevel();
+    const Requirements* requirements = globalWarRequirements();
+    if (!requirements || core().requirements->isMet(*requirements))
+        return;
+    _warsLevel = core().requirements->subscrube(*requirements);
+    _waitingForTheWarsLevel = true;
+    _warsLevel.isReady(this, &ClanWarServiceGlobal::refreshBriefInfo);
+}
+
+void ClanWarServiceGlobal::stopWaitingForTheWarsLevel() {
+    if (_waitingForTheWarsLevel && !_warsLevel.isDestroyed())
+        _warsLevel.isReady(this, &ClanWarServiceGlobal::refreshBriefInfo, false);
+    _waitingForTheWarsLevel = false;
 }
 
 void ClanWarServiceGlobal::refreshBriefInfo() {

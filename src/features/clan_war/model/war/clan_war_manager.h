@@ -25,6 +25,7 @@ namespace velmora {
 class BattleExpectant;
 class BattleThread;
 class RPCCommandBase;
+class Requirements;
 struct SocketClientEvent;
 } // namespace velmora
 
@@ -132,6 +133,9 @@ private:
     WeakRef<RPCCommandBase> _loading;
 };
 
+/// What the war between servers asks of a player; null when the static data lacks its mechanic.
+const Requirements* globalWarRequirements();
+
 /// The war between servers: every part of its model, its plan and its attacks.
 class ClanWarServiceGlobal : public ClanWarServiceBase {
 public:
@@ -169,11 +173,17 @@ private:
     void onBattleReady(BattleExpectant& expectant);
     void dropUnansweredStart();
     void endReplay();
+    /// A player below the war's team level has no war to be told of; the brief info is asked for again
+    /// once he reaches it, or the war would wait for his next login.
+    void askAgainAtTheWarsLevel();
+    void stopWaitingForTheWarsLevel();
 
     WeakRef<RPCCommandBase> _fill;
     WeakRef<RPCCommandBase> _enable;
     WeakRef<RPCCommandBase> _setDefence;
     WeakRef<RPCCommandBase> _takeEmpty;
+    IExpectant _warsLevel;
+    bool _waitingForTheWarsLevel = false;
     Ref<BattleThread> _battleThread;
     /// The record that the battle thread waits for.
     WeakRef<BattleExpectant> _start;
