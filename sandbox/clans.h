@@ -26,6 +26,10 @@ void requireRight(const Call& call, std::string_view permission);
 /// Whether the user is one of the sandbox's own characters, whom no one plays (a clan's companion, a rival
 /// clan's member): such a user has "hoursAway", how long ago he was last in the game.
 bool isCompanion(const Json& user);
+/// The sandbox's characters lead the clan, and no player of it holds the right to name champions: its leader
+/// names the player into the war's list of champions under `list`, such as "warriors", while it holds fewer
+/// than `most`. Answers whether he was named now, so that the war tells its members.
+bool charactersLeaderNamesThePlayer(Call& call, Json clan, std::string_view list, int most);
 /// A clan of the sandbox's own, on the player's server, with no members yet: the fields given (its title,
 /// icon and the rest) over those of a new clan.
 Json newClan(Call& call, const Json& fields);

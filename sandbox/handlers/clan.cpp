@@ -1234,6 +1234,16 @@ bool isCompanion(const Json& user) {
     return user.has("hoursAway");
 }
 
+bool charactersLeaderNamesThePlayer(Call& call, Json clan, std::string_view list, int most) {
+    std::vector<std::string> champions = clan[list].asStrings();
+    if (!isCompanion(call.user(clan["ownerId"].asString())) || contains(champions, call.userId()) ||
+        static_cast<int>(champions.size()) >= most)
+        return false;
+    champions.push_back(call.userId());
+    clan.set(list, Json(champions));
+    return true;
+}
+
 bool roleAllows(const Call& call, const Json& user, std::string_view permission) {
     return findRecord(call.lib()["clan"]["role"], "code", user["clanRole"].asInt())[permission].asBool();
 }

@@ -713,11 +713,23 @@ Json briefInfo(Call& call) {
 
 // Handlers.
 
+/// A clan that the sandbox's characters lead has no player who may name champions, so its leader names the
+/// player once he is of the war's level, while the plan is open and the league allows one more: else a clan
+/// whose characters are all below that level would never place a team.
+void nameByTheCharactersLeader(Call& call, Json clan) {
+    if (mechanicOpen(call, MECHANIC) && !planLocked(call) &&
+        charactersLeaderNamesThePlayer(call, clan, "warriors", maxChampions(call, clan)))
+        pushToMembers(call, clan, "clanWarChampion",
+                      Json::object({{"userId", call.userId()}, {"isChampion", true}}));
+}
+
+// The client asks for it at every login and change of clan, before the brief info.
 Json getWarlordInfo(Call& call) {
     const Json clan = ownClan(call);
     if (!clan.hasValue())
         return nullptr;
     advance(call);
+    nameByTheCharactersLeader(call, clan);
     return Json::object({{"defence", defenceRecord(call, clan)}, {"warInfo", warInfo(call, clan)}});
 }
 

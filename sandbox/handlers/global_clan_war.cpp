@@ -579,14 +579,10 @@ void crownTheTourneysWinner(Call& call, Json clan);
 /// player as soon as he is of the war's level, while the plan is open and the clan has room: else a clan
 /// whose characters are all below that level would take part with nobody to fight for it.
 void nameByTheCharactersLeader(Call& call, Json clan) {
-    std::vector<std::string> guardsmen = clan["guardsmen"].asStrings();
-    if (!isCompanion(call.user(clan["ownerId"].asString())) || contains(guardsmen, call.userId()) ||
-        planLocked(call) || static_cast<int>(guardsmen.size()) >= rule(call)["maxGuardsmen"].asInt())
-        return;
-    guardsmen.push_back(call.userId());
-    clan.set("guardsmen", Json(guardsmen));
-    pushToMembers(call, clan, "clanWarGuardsman",
-                  Json::object({{"userId", call.userId()}, {"isGuardsman", true}}));
+    if (!planLocked(call) &&
+        charactersLeaderNamesThePlayer(call, clan, "guardsmen", rule(call)["maxGuardsmen"].asInt()))
+        pushToMembers(call, clan, "clanWarGuardsman",
+                      Json::object({{"userId", call.userId()}, {"isGuardsman", true}}));
 }
 
 /// A clan takes part once one of its members who reaches the war's team level asks about it, as he reaches

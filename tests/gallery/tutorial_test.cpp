@@ -6,6 +6,7 @@
 #include "game/tutorial/gui_objects.h"
 #include "game/tutorial/task.h"
 #include "game/tutorial/tutorial.h"
+#include "sandbox/clans.h"
 #include "sandbox/units.h"
 #include "support/client/gallery.h"
 
@@ -49,6 +50,25 @@ GALLERY(tutorial, arrow) {
         std::make_shared<const TutorialGuiObjectEntry>(Json::parse(
             R"({"objectKey": "arrow", "params": {"direction": "down", "node": "guild"},
                 "position": {"layer": "top", "align": "top"}})")));
+}
+
+// The clans window under the clan's arrow, whose message stays until the player reaches the clan's town.
+GALLERY(tutorial, clan_search) {
+    arrange([](sandbox::Call& call) {
+        sandbox::dismissFromClan(call, sandbox::ownClan(call), call.userId(), "1");
+        call.player.objectAt("tutorial").set(2, 1);
+    });
+    tap("btn_clan");
+}
+
+// And in a clan's profile, which it opens from there.
+GALLERY(tutorial, clan_profile) {
+    arrange([](sandbox::Call& call) {
+        sandbox::dismissFromClan(call, sandbox::ownClan(call), call.userId(), "1");
+        call.player.objectAt("tutorial").set(2, 1);
+    });
+    tap("btn_clan");
+    tap("button_profile");
 }
 
 // The tour's step that asks for a name, as its data gives it: the profile stays unlocked, and an arrow points

@@ -18,6 +18,8 @@
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
+#include "game/data/level_storage.h"
+#include "game/data/rule_storage.h"
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
 #include "game/player/refillables.h"
@@ -313,6 +315,21 @@ TEST_F(MissionCommands, TheMissionWindowOffersTheLargestRaidInPlaceOfTenRunsItCa
     EXPECT_NEAR(*gaps.begin(), *gaps.rbegin(), 0.5);
     EXPECT_GT(*gaps.begin(), 0);
     EXPECT_NEAR(*rightEnds.begin(), *rightEnds.rbegin(), 0.5);
+}
+
+// Ten runs that the energy cannot pay send nothing: the button leads to more energy.
+TEST_F(MissionCommands, TenRunsThatTheEnergyCannotPayLeadToMoreEnergy) {
+    login(Profile::Veteran);
+    ASSERT_GE(player().vipLevel()->level, DataStorage::rule().vipRule->missionMultiRaid);
+    make<MissionEnterPopupMediator>(player(), mission(9))->open();
+    rest();
+    PlayerRefillableData& refillables = *player().refillable;
+    refillables.spend(refillables.stamina(), refillables.stamina()->value() - 1);
+    rest();
+    const size_t sent = network().calls("missionRaid").size();
+    tap("button_raid_multi");
+    EXPECT_EQ(network().calls("missionRaid").size(), sent);
+    EXPECT_EQ(topWindowName(), "stamina");
 }
 
 TEST_F(MissionCommands, TheMissionWindowOffersOnlyRaidsThatTheTriesCanPay) {

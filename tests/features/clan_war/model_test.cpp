@@ -12,6 +12,7 @@
 #include "features/clan_war/model/war/clan_war_manager.h"
 #include "features/clan_war/ui/clan_war_widgets.h"
 #include "features/clan_war/ui/leagues.h"
+#include "features/heroes/model/hero_description.h"
 #include "features/heroes/model/unit_source_data.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
@@ -93,9 +94,10 @@ TEST_F(ClanWarModel, ANewcomerInACharactersClanFindsItsPlanHeldAndMeetsARivalAtT
     login();
     arrange([](sandbox::Call& call) { call.player.set("level", sandbox::mechanicLevel(call, "clan_pvp")); });
     joinClan("Silver Pines");
-    EXPECT_EQ(war().warriorsCount(), 4);
+    // The newcomer is named beside them, and sets his teams himself.
+    EXPECT_EQ(war().warriorsCount(), 5);
     EXPECT_EQ(filledSlots(), 8);
-    EXPECT_FALSE(war().property_playerIsWarrior().value());
+    EXPECT_TRUE(war().property_playerIsWarrior().value());
 
     waitForTheWar();
     ASSERT_TRUE(war().hasActiveWar());
@@ -108,6 +110,29 @@ TEST_F(ClanWarModel, ANewcomerInACharactersClanFindsItsPlanHeldAndMeetsARivalAtT
         EXPECT_EQ(log["attack"].size() + log["defence"].size(), 1u) << "the rival's champion fought a slot";
     });
     settle();
+    expectModelMatchesFreshLogin();
+}
+
+// No player of a clan that the sandbox's characters lead may name champions, so its leader names the newcomer
+// of the war's level: in a clan whose characters are all below it, he alone holds its plan.
+TEST_F(ClanWarModel, ItsLeaderNamesTheNewcomerOfTheWarsLevelWhoPlacesHisTeam) {
+    login();
+    int hero = 0;
+    arrange([&](sandbox::Call& call) {
+        call.player.set("level", sandbox::mechanicLevel(call, "clan_pvp"));
+        hero = std::stoi(call.player["heroes"].members().front().key);
+    });
+    joinClan("Open Hearth");
+    EXPECT_TRUE(war().property_playerIsWarrior().value());
+    EXPECT_EQ(war().warriorsCount(), 1);
+
+    complete(core().commandManager->clanWar->clanWarSetDefenceTeam({DataStorage::hero().getUnitById(hero)},
+                                                                   false));
+    settle();
+    ClanWarPlanSlotValueObject& slot = emptySlot(true);
+    ASSERT_TRUE(slot.canSetupUser());
+    complete(war().action_fillFortificationWithPlayer(slot));
+    EXPECT_EQ(war().countOccupiedDefenseSlots(), 1);
     expectModelMatchesFreshLogin();
 }
 
