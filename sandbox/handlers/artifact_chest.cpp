@@ -71,13 +71,7 @@ Json artifactChestOpen(Call& call) {
 
     chest.set("starmoneySpent", chest["starmoneySpent"].asInt() + price["starmoney"].asInt());
     const int level = chest["level"].asInt();
-    const Json table = dropTable(call, level);
-    Json rewards = Json::array();
-    for (int left = amount; left > 0; --left) {
-        const Json reward = rollDrop(call, table);
-        grant(call, reward);
-        rewards.push(reward);
-    }
+    const Json rewards = grantDrops(call, dropTable(call, level), amount);
 
     const int xp = chest["xp"].asInt() + amount;
     const int reached = levelAt(call, xp);
