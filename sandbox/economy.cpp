@@ -232,6 +232,16 @@ Json rollDrop(Call& call, const Json& dropTable) {
     throw CallError("NotFound", "the drop table is empty");
 }
 
+Json grantDrops(Call& call, const Json& dropTable, int count, const std::function<Json(Json)>& paid) {
+    Json rewards = Json::array();
+    for (int left = count; left > 0; --left) {
+        const Json reward = paid(rollDrop(call, dropTable));
+        grant(call, reward);
+        rewards.push(reward);
+    }
+    return rewards;
+}
+
 int teamLevel(const Call& call) {
     return call.player["level"].asInt(1);
 }

@@ -2,6 +2,8 @@
 
 #include "sandbox/call.h"
 
+#include <functional>
+
 namespace velmora::sandbox {
 
 // Costs and rewards are the resource and reward objects of the static data:
@@ -37,6 +39,11 @@ constexpr int MAX_DRAWS_AT_ONCE = 1000;
 /// The reward of one entry of a list of `{"chance", "reward"}`, drawn by weight. An entry of nothing but
 /// avatars that the player has is passed over.
 Json rollDrop(Call& call, const Json& dropTable);
+/// Draws so many rewards from the table, each granted before the next is drawn, so that an avatar that one
+/// gives is not drawn again; `paid` may turn a drop into what the player gets instead. The rewards in order.
+Json grantDrops(
+    Call& call, const Json& dropTable, int count,
+    const std::function<Json(Json)>& paid = [](Json drop) { return drop; });
 
 int teamLevel(const Call& call);
 /// The player's row of the team level table, with "maxHeroLevel" and the like.

@@ -19,11 +19,10 @@ Json state(Call& call) {
         {{"level", chest["level"]}, {"xp", chest["xp"]}, {"starmoneySpent", chest["starmoneySpent"]}});
 }
 
-/// The price of so many openings; as the client works it out, the hundred always take gems. A running sale
-/// may replace it.
+/// The price of so many openings; as the client works it out, the hundred always take gems. A running
+/// artifact chest sale may sell any opening cheaper.
 Json priceOf(const Call& call, int amount, bool keys) {
     const Json cost = call.rule("artifactChest")["openCost"];
-    // A running artifact chest sale may sell any opening cheaper.
     if (amount == 100)
         return offerPrice(call, "artifactChest", "x100", cost["paid"]["x100"]);
     if (amount == 10)
@@ -72,13 +71,7 @@ Json artifactChestOpen(Call& call) {
 
     chest.set("starmoneySpent", chest["starmoneySpent"].asInt() + price["starmoney"].asInt());
     const int level = chest["level"].asInt();
-    const Json table = dropTable(call, level);
-    Json rewards = Json::array();
-    for (int left = amount; left > 0; --left) {
-        const Json reward = rollDrop(call, table);
-        grant(call, reward);
-        rewards.push(reward);
-    }
+    const Json rewards = grantDrops(call, dropTable(call, level), amount);
 
     const int xp = chest["xp"].asInt() + amount;
     const int reached = levelAt(call, xp);

@@ -59,6 +59,11 @@ Json recordOf(Call& call, const Json& bundle) {
                          {"offerId", bundle["offerId"].asInt()}});
 }
 
+/// The bundle's record goes with the answer, for the client to show what has changed.
+void tellBundle(Call& call, const Json& bundle) {
+    call.extras().set("bundleUpdate", Json::object({{"bundle", Json::array({recordOf(call, bundle)})}}));
+}
+
 Json heroLevelRow(const Call& call, int level) {
     return findRecord(call.lib()["level"]["hero"], "level", level);
 }
@@ -158,7 +163,7 @@ void countBundlePurchase(Call& call, const Json& product) {
     require(onSale(call, product), "NotAvailable", "the bundle is not on sale");
     const Json bundle = call.lib()["bundle"][id];
     boughtState(call, id).set("bought", boughtInRun(call, bundle) + 1).set("run", runOf(call, bundle));
-    call.extras().set("bundleUpdate", Json::object({{"bundle", Json::array({recordOf(call, bundle)})}}));
+    tellBundle(call, bundle);
 }
 
 bool unlockBundle(Call& call, int id) {
@@ -167,7 +172,7 @@ bool unlockBundle(Call& call, int id) {
     if (offered(call, bundle) && available(call, bundle))
         return true;
     boughtState(call, id).set("unlockedAt", call.now);
-    call.extras().set("bundleUpdate", Json::object({{"bundle", Json::array({recordOf(call, bundle)})}}));
+    tellBundle(call, bundle);
     return available(call, bundle);
 }
 

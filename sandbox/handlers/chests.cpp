@@ -39,13 +39,9 @@ Json chestBuy(Call& call) {
         answer.set("cost", cost.clone());
     }
 
-    Json rewards = Json::array();
-    for (int left = pack ? chest["packAmount"].asInt() : 1; left > 0; --left) {
-        const Json reward = superPrizeFor(call, chest, rollDrop(call, chest["dropTable"]));
-        grant(call, reward);
-        rewards.push(reward);
-    }
-    return answer.set("rewards", rewards);
+    const int openings = pack ? chest["packAmount"].asInt() : 1;
+    return answer.set("rewards", grantDrops(call, chest["dropTable"], openings,
+                                            [&](Json drop) { return superPrizeFor(call, chest, drop); }));
 }
 
 } // namespace

@@ -39,13 +39,7 @@ Json lootBoxBuy(Call& call) {
         charge(call, box[pack ? "x10" : "x1"]);
     }
 
-    Json rewards = Json::array();
-    for (int left = pack ? 10 : 1; left > 0; --left) {
-        const Json reward = rollDrop(call, drops);
-        grant(call, reward);
-        rewards.push(reward);
-    }
-    return rewards;
+    return grantDrops(call, drops, pack ? 10 : 1);
 }
 
 } // namespace

@@ -395,13 +395,7 @@ Json offerBuyItem(Call& call) {
     }
     const Json box = call.lib()["lootBox"][boxes.front().key];
     require(box["dropTable"].isArray(), "NotFound", "the loot box has no drop");
-    Json drops = Json::array();
-    for (int opening = 0; opening < boxes.front().value.asInt(1); ++opening) {
-        const Json drop = rollDrop(call, box["dropTable"]);
-        grant(call, drop);
-        drops.push(drop);
-    }
-    return drops;
+    return grantDrops(call, box["dropTable"], boxes.front().value.asInt(1));
 }
 
 /// The product that a completed purchase bought; null for any other call.

@@ -68,12 +68,8 @@ Json titanUseSummonCircle(Call& call) {
         charge(call, price);
     }
 
-    Json rewards = Json::array();
-    for (int left = summons; left > 0; --left) {
-        const Json reward = paidForOwnedTitans(call, rollDrop(call, circle["dropTable"]));
-        grant(call, reward);
-        rewards.push(reward);
-    }
+    const Json rewards = grantDrops(call, circle["dropTable"], summons,
+                                    [&](Json drop) { return paidForOwnedTitans(call, drop); });
     return Json::object({{"starmoneySpent", circleState(call)["starmoneySpent"]},
                          {"dungeonActivity", ownClan(call)["dungeonPoints"]},
                          {"rewards", rewards},

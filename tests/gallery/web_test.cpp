@@ -5,30 +5,14 @@
 #include "platform/device_services.h"
 #include "platform/platform.h"
 #include "support/client/gallery.h"
+#include "support/client/scripted_web_view.h"
 
 namespace velmora::test {
 namespace {
 
-/// A web view that draws nothing of its own, as one whose page is still on its way.
-class BlankWebView : public WebView {
-public:
-    void setViewPort(double, double, double, double) override {}
-    void setZoom(double) override {}
-    void setBackgroundColor(std::uint32_t) override {}
-    void loadHtml(const std::string&, const std::string&) override {}
-    void runScript(const std::string&) override {}
-    void show() override {}
-    void close() override {}
-};
-
-class BlankWebViews : public WebViewService {
-public:
-    bool isSupported() const override { return true; }
-    Ref<WebView> create() override { return make<BlankWebView>(); }
-};
-
 GALLERY(web, loading) {
-    Platform::instance().webViews = make<BlankWebViews>();
+    // A scripted view draws nothing of its own, as one whose page is still on its way.
+    Platform::instance().webViews = make<ScriptedWebViews>();
     view().navigator->navigateTo(WebViewPopup::WINDOW_NAME, {}, std::string("newsfeed.tmpl"));
     settle();
 }

@@ -86,6 +86,7 @@
 #include "sandbox/units.h"
 #include "support/client/battle_fixture.h"
 #include "support/client/merchant_visit.h"
+#include "support/client/overlay_tutorial.h"
 #include "support/client/player_driver.h"
 #include "support/client/scripted_ad_service.h"
 #include "support/client/scripted_web_view.h"
@@ -518,15 +519,6 @@ void startTheTrial(Veteran&) {
     core().commandManager->trial->trialStart(*DataStorage::trial().getById(9), {1, 2});
 }
 
-/// Past the overlay tutorial of a window of this server's war: OK turns its pages, then closes it.
-void leaveTheWarsTutorial(Veteran& player) {
-    for (int page = 0; page < 2 && GameTest::isShown("button_ok"); ++page) {
-        player.wait(4500);
-        player.tap("button_ok");
-        player.wait(1000);
-    }
-}
-
 /// This server's war, started at once against the rival, on its start screen.
 void toThisServersWar(Veteran& player) {
     player.arrange(sandbox::clanWarStartNow);
@@ -535,7 +527,7 @@ void toThisServersWar(Veteran& player) {
     player.tap("btn_clan");
     player.tap("btn_clan_war");
     player.rest();
-    leaveTheWarsTutorial(player);
+    leaveTheOverlayTutorial(player);
 }
 
 /// Both sides of the war: their slots, points and tries. The war is a document of its own.
@@ -1664,7 +1656,7 @@ INSTANTIATE_TEST_SUITE_P(Flows, KilledMidAction,
                                               {{.act =
                                                     [](Veteran& player) {
                                                         player.tap("button_attack");
-                                                        leaveTheWarsTutorial(player);
+                                                        leaveTheOverlayTutorial(player);
                                                     }},
                                                {"maps/enemy_map/building$1/button"},
                                                {"button_take", "clanWarTakeEmptySlots"}},

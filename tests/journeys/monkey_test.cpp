@@ -1015,124 +1015,144 @@ private:
     }
 
     /// From home, a player who knows his way goes straight to a place many taps deep, as a quest's Go or a
-    /// notice takes him, and the random taps go on from there: the clan's wars, its raid, the grand arena,
-    /// the leagues' hub and the boss lie so deep that the way home at each checkpoint seldom lets the monkey
-    /// reach their battles, a hero's skins so deep that it seldom reaches their shop, the gift of the titans
-    /// that a hero bears, which only a raised gift gives back, the players whom the clan has barred, behind
-    /// its card's settings, the New Year's tree, which a clan grows together, and the card of the gift that
-    /// gives a skin, behind the season's welcome, and the tower's battle behind its floor.
+    /// notice takes him, and the random taps go on from there: the places below lie so deep that the way home
+    /// at each checkpoint seldom lets the monkey reach them on its own.
     void goStraightToADeepPlace() {
         // A client that is still starting, or not yet over its login, has no home to go from: the places'
         // keys come with the first login.
         if (isStarting() || !Game::current() || !core().account->model().loginComplete().isReady() ||
             errorScreen() || topWindow() || storeSheet() || Tutorial::inputIsBlocked())
             return tapSomething();
-        // The wars have the most windows, and each lies a screen deeper than the raid or the arenas.
+        if (!goWhereThisPlayerIsDrawn())
+            goToAnyDeepPlace();
+        wait(upTo(800));
+    }
+
+    /// A place that the player's own world sends him to more often than the others; false when it is none of
+    /// them this time.
+    bool goWhereThisPlayerIsDrawn() {
         // At the fair, a quarter of the time, to the cart on its map, which lies behind the season's square.
         if (_world.atTheFair && upTo(4) == 0) {
             visitTheFairsCart();
-            return wait(upTo(800));
+            return true;
         }
         // High in the tower, a third of the time, to fight its floor: a run sets out from home only some ten
         // times, and the wheel's twelfth share of them would seldom come.
         if (_world.climbedFar && upTo(3) == 0) {
             climbTheTower();
-            return wait(upTo(800));
+            return true;
         }
         // Below the VIP level of today's second take, half the time, to the daily bonus, until he has learnt
         // which level it needs: the day's reset takes the chance away, and the bonus is one place of many.
         if (secondTakeIsBeyondHim() && upTo(2) == 0) {
-            note("go straight to the daily bonus");
-            view().navigator->navigateTo("daily_bonus");
-            return wait(upTo(800));
+            goToTheDailyBonus();
+            return true;
         }
         // A member of a clan goes to its wars a fifth of the time more: their ways in are four, and each of
         // them leads through a start screen and its tour before a plan or a map.
         if (GameModel::player().clan->clan() && upTo(5) == 0) {
             goToTheWars();
-            return wait(upTo(800));
+            return true;
         }
+        return false;
+    }
+
+    /// One of the deep places, each as likely as the others but the wars, which come twice as often.
+    void goToAnyDeepPlace() {
         switch (upTo(14)) {
-        case 0:
-            // The raid is the clan town's, whose building opens it at the raid's team level: the window's key
-            // asks no level, so a player in no clan, or below that level, goes to the clans instead.
-            if (const MechanicDescription* raid = MechanicStorage::RAID;
-                GameModel::player().clan->clan() && raid && core().requirements->isMet(*raid->requirements)) {
-                note("go straight to the raid");
-                view().navigator->navigateTo("raidBossAttack");
-            } else {
-                note("go straight to the clans");
-                gameNavigator().navigateToMechanic(MechanicStorage::CLAN);
-            }
-            break;
-        case 1:
-            note("go straight to the grand arena");
-            gameNavigator().navigateToMechanic(MechanicStorage::GRAND);
-            if (upTo(2) == 0)
-                fightTheGrandAttackToItsEnd();
-            break;
-        case 2:
-            // The leagues have no building: the arena leads to them, once the player's level opens them. Half
-            // the time he comes for the arena itself, and its log.
-            if (const MechanicDescription* leagues = MechanicStorage::ARENA_LEAGUE;
-                leagues && core().requirements->isMet(*leagues->requirements) && upTo(2) == 0) {
-                goToTheLeagues();
-            } else {
-                note("go straight to the arena");
-                gameNavigator().navigateToMechanic(MechanicStorage::ARENA);
-            }
-            break;
+        case 0: goToTheRaid(); break;
+        case 1: goToTheGrandArena(); break;
+        case 2: goToTheArenaOrItsLeagues(); break;
         case 3: goToAHerosSkins(); break;
+        case 4: goToTheBoss(); break;
+        case 5: goToTheNewYearsTreeOrItsGifts(); break;
+        case 8: goToTheClanDungeon(); break;
+        case 9: goToTheDailyBonus(); break;
+        case 10: goToTheVipChat(); break;
+        case 11: climbTheTower(); break;
         case 12: goToAHerosGift(); break;
         case 13:
             // The card of a clan is its members'; a player in no clan goes to the wars, which send him to the
             // clans.
-            if (GameModel::player().clan->clan()) {
+            if (GameModel::player().clan->clan())
                 goToTheClansBarredPlayers();
-                break;
-            }
-            goToTheWars();
+            else
+                goToTheWars();
             break;
-        case 4:
-            note("go straight to the boss");
-            gameNavigator().navigateToMechanic(MechanicStorage::BOSS);
-            if (upTo(2) == 0)
-                fightTheBossToItsEnd();
-            break;
-        case 8:
-            // The dungeon lies under the clan's town, past its gate: a player in no clan goes to his daily
-            // bonus instead.
-            if (GameModel::player().clan->clan()) {
-                note("go straight to the clan dungeon");
-                gameNavigator().navigateToMechanic(MechanicStorage::CLAN_DUNGEON);
-                break;
-            }
-            [[fallthrough]];
-        case 9:
-            note("go straight to the daily bonus");
-            view().navigator->navigateTo("daily_bonus");
-            break;
-        case 11: climbTheTower(); break;
-        case 10:
-            // Below its VIP level the key shows what the conversation would offer.
-            note("go straight to the VIP chat");
-            view().navigator->navigateTo("vipChat");
-            break;
-        case 5:
-            // Out of the season there is no tree, nor gifts: the wars instead.
-            if (GameModel::player().ny->offer()) {
-                if (upTo(2) == 0) {
-                    goToTheGiftWithSkins();
-                    break;
-                }
-                note("go straight to the New Year's tree");
-                gameNavigator().navigateToMechanic(MechanicStorage::NY2018_TREE);
-                break;
-            }
-            [[fallthrough]];
+        // The wars have the most windows, and each lies a screen deeper than the raid or the arenas.
         default: goToTheWars();
         }
-        wait(upTo(800));
+    }
+
+    /// The raid is the clan town's, whose building opens it at the raid's team level: the window's key asks
+    /// no level, so a player in no clan, or below that level, goes to the clans instead.
+    void goToTheRaid() {
+        if (const MechanicDescription* raid = MechanicStorage::RAID;
+            GameModel::player().clan->clan() && raid && core().requirements->isMet(*raid->requirements)) {
+            note("go straight to the raid");
+            view().navigator->navigateTo("raidBossAttack");
+        } else {
+            note("go straight to the clans");
+            gameNavigator().navigateToMechanic(MechanicStorage::CLAN);
+        }
+    }
+
+    /// The grand arena, and half the time an attack there fought to its end.
+    void goToTheGrandArena() {
+        note("go straight to the grand arena");
+        gameNavigator().navigateToMechanic(MechanicStorage::GRAND);
+        if (upTo(2) == 0)
+            fightTheGrandAttackToItsEnd();
+    }
+
+    /// The leagues have no building: the arena leads to them, once the player's level opens them. Half the
+    /// time he comes for the arena itself, and its log.
+    void goToTheArenaOrItsLeagues() {
+        if (const MechanicDescription* leagues = MechanicStorage::ARENA_LEAGUE;
+            leagues && core().requirements->isMet(*leagues->requirements) && upTo(2) == 0) {
+            goToTheLeagues();
+        } else {
+            note("go straight to the arena");
+            gameNavigator().navigateToMechanic(MechanicStorage::ARENA);
+        }
+    }
+
+    /// The boss, and half the time today's first beaten.
+    void goToTheBoss() {
+        note("go straight to the boss");
+        gameNavigator().navigateToMechanic(MechanicStorage::BOSS);
+        if (upTo(2) == 0)
+            fightTheBossToItsEnd();
+    }
+
+    /// Out of the season there is no tree, nor gifts: the wars instead.
+    void goToTheNewYearsTreeOrItsGifts() {
+        if (!GameModel::player().ny->offer())
+            return goToTheWars();
+        if (upTo(2) == 0)
+            return goToTheGiftWithSkins();
+        note("go straight to the New Year's tree");
+        gameNavigator().navigateToMechanic(MechanicStorage::NY2018_TREE);
+    }
+
+    /// The dungeon lies under the clan's town, past its gate: a player in no clan goes to his daily bonus
+    /// instead.
+    void goToTheClanDungeon() {
+        if (!GameModel::player().clan->clan())
+            return goToTheDailyBonus();
+        note("go straight to the clan dungeon");
+        gameNavigator().navigateToMechanic(MechanicStorage::CLAN_DUNGEON);
+    }
+
+    void goToTheDailyBonus() {
+        note("go straight to the daily bonus");
+        view().navigator->navigateTo("daily_bonus");
+    }
+
+    /// Below its VIP level the key shows what the conversation would offer.
+    void goToTheVipChat() {
+        note("go straight to the VIP chat");
+        view().navigator->navigateTo("vipChat");
     }
 
     /// Taps what a player heads for, where it is in sight on the window that he expects, and waits for what

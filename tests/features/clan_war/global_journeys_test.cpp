@@ -52,6 +52,7 @@
 #include "sandbox/global_clan_war.h"
 #include "sandbox/server.h"
 #include "support/client/battle_fixture.h"
+#include "support/client/overlay_tutorial.h"
 #include "support/client/player_driver.h"
 #include "support/client/time_skips.h"
 
@@ -1609,11 +1610,7 @@ TEST_F(GlobalClanWarJourneys, TheClanWarsCardCountsThePointsTakenOnItsMap) {
     EXPECT_EQ(text("clan_war/defender_info/tf_points"), "0");
     tap("clan_war/button_attack_layout/button_attack");
     rest();
-    for (int page = 0; page < 2 && isShown("button_ok"); ++page) {
-        wait(4500);
-        tap("button_ok");
-        wait(1000);
-    }
+    leaveTheOverlayTutorial(*this);
     tap("maps/enemy_map/building$1/button");
     tap("button_take");
     tap("button_close");

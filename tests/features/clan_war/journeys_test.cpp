@@ -41,6 +41,7 @@
 #include "sandbox/clan_war.h"
 #include "sandbox/clans.h"
 #include "support/client/battle_fixture.h"
+#include "support/client/overlay_tutorial.h"
 #include "support/client/player_driver.h"
 #include "support/client/time_skips.h"
 
@@ -57,19 +58,10 @@ protected:
         rest();
     }
 
-    /// Past its fades: OK turns the pages and then closes it.
-    void leaveTheTutorial() {
-        for (int page = 0; page < 2 && isShown("button_ok"); ++page) {
-            wait(4500);
-            tap("button_ok");
-            wait(1000);
-        }
-    }
-
     /// The defence plan, from the start screen, past the start screen's tutorial.
     void openThePlan() {
         openTheWar();
-        leaveTheTutorial();
+        leaveTheOverlayTutorial(*this);
         tap("button_defense_green");
         rest();
     }
@@ -102,10 +94,10 @@ TEST_F(ClanWarJourneys, TheLeaderPlansTheDefenceFromTheClanScreen) {
     openTheWar();
     ASSERT_NE(topWindow<ClanWarStartScreen>(), nullptr);
     EXPECT_TRUE(text("panel_no_war/tf").starts_with("00:59:")) << text("panel_no_war/tf");
-    leaveTheTutorial();
+    leaveTheOverlayTutorial(*this);
 
     tap("button_defense_green");
-    leaveTheTutorial();
+    leaveTheOverlayTutorial(*this);
     tap("button_champions");
     EXPECT_TRUE(showsText("(5/6)"));
     // As in the war between servers: the clan, who names its champions and how many, over the columns.
@@ -152,7 +144,7 @@ TEST_F(ClanWarJourneys, ALeaderWhoIsNoChampionIsNotOfferedHisOwnTeamForASlot) {
     complete(war().action_clanWarEnableWarrior({}, {player().id()}));
     network().inject("clanWarGetDefence", Fault::Delay);
     openThePlan();
-    leaveTheTutorial();
+    leaveTheOverlayTutorial(*this);
     settle();
     EXPECT_FALSE(war().getUserIsWarrior(player().id()));
     ASSERT_NE(war().getDefenderByUid(player().id(), true), nullptr) << "his heroes' team is still gathered";
@@ -171,7 +163,7 @@ TEST_F(ClanWarJourneys, ThePlansWindowsFollowARoleChangedWhileTheyAreOpen) {
     login(Profile::Veteran);
     arrange([](sandbox::Call& call) { call.player.set("clanRole", sandbox::WARLORD); });
     openThePlan();
-    leaveTheTutorial();
+    leaveTheOverlayTutorial(*this);
     tap("button_champions");
     rest();
     ASSERT_TRUE(isShown("button_toggle"));
@@ -205,7 +197,7 @@ TEST_F(ClanWarJourneys, ThePlansWindowsFollowARoleChangedWhileTheyAreOpen) {
 TEST_F(ClanWarJourneys, AMemberDismissedOverThePlanIsLeftWithNoWindowOfTheWar) {
     login(Profile::Veteran);
     openThePlan();
-    leaveTheTutorial();
+    leaveTheOverlayTutorial(*this);
     tap("map/building$2/button");
     ASSERT_EQ(topWindowName(), "clanWarPlan");
     onServer([](sandbox::Call& call) {
@@ -228,7 +220,7 @@ TEST_F(ClanWarJourneys, AMemberDismissedOverThePlanIsLeftWithNoWindowOfTheWar) {
 TEST_F(ClanWarJourneys, TheLeaderChoosesAChampionForAFreeSlot) {
     login(Profile::Veteran);
     openThePlan();
-    leaveTheTutorial();
+    leaveTheOverlayTutorial(*this);
     tap("map/building$2/button");
     ASSERT_EQ(topWindowName(), "clanWarPlan");
     EXPECT_EQ(text("row$2/tf_defender"), "Empty");
@@ -248,7 +240,7 @@ TEST_F(ClanWarJourneys, TheLeaderChoosesAChampionForAFreeSlot) {
 TEST_F(ClanWarJourneys, AFortificationsPlanActsOnTheNewSlotsAfterTheWarsModelsWereReloaded) {
     login(Profile::Veteran);
     openThePlan();
-    leaveTheTutorial();
+    leaveTheOverlayTutorial(*this);
     tap("map/building$2/button");
     ASSERT_EQ(topWindowName(), "clanWarPlan");
     const ClanWarPlanSlotValueObject* before = war().getSlotById(9);
@@ -300,12 +292,12 @@ TEST_F(ClanWarJourneys, AClanOfOneIsToldHowManyTeamsItLacksToMeetARival) {
     complete(core().commandManager->clan->clanDisband());
     complete(core().commandManager->clan->clanCreate("Lone Wolf", "", 15, ClanIconValueObject::random()));
     openTheWar();
-    leaveTheTutorial();
+    leaveTheOverlayTutorial(*this);
     EXPECT_TRUE(showsText("only with 3 defence teams in its fortifications, and yours holds 0."));
     EXPECT_FALSE(showsText("Set both of yours in time!"));
 
     tap("button_defense_green");
-    leaveTheTutorial();
+    leaveTheOverlayTutorial(*this);
     tap("button_champions");
     tapText("Make champion");
     tap("button_close");
@@ -333,7 +325,7 @@ TEST_F(ClanWarJourneys, TheWarScreenDrawsFlagsAfterAWindowWithABorderHasClosed) 
 TEST_F(ClanWarJourneys, TheTitanTeamGatheredClearsTheDefenceDot) {
     login(Profile::Veteran);
     openTheWar();
-    leaveTheTutorial();
+    leaveTheOverlayTutorial(*this);
     EXPECT_EQ(shownObjects(element("button_defense_icon")).size(), 2u) << "the holder and its dot";
     tap("titan_team/button_gather");
     EXPECT_TRUE(player().heroes->teamData->getClanWarTeam(true, true).empty());
@@ -360,7 +352,7 @@ TEST_F(ClanWarJourneys, AHeroFallenInTheClanDungeonCannotBePickedForTheDefence) 
     });
     // The start screen's gathering asks after the dungeon, which the player has not opened.
     openTheWar();
-    leaveTheTutorial();
+    leaveTheOverlayTutorial(*this);
     tap("hero_team/button_gather");
     rest();
     EXPECT_EQ(network().calls("dungeonGetInfo").size(), 1u);
@@ -405,7 +397,7 @@ TEST_F(ClanWarJourneys, AChangeOfThePlanAfterItsLockIsToldPlainlyAndNotSent) {
     login(Profile::Veteran);
     arrange([](sandbox::Call& call) { call.player.set("clanRole", sandbox::WARLORD); });
     openThePlan();
-    leaveTheTutorial();
+    leaveTheOverlayTutorial(*this);
     tap("button_champions");
     rest();
     ASSERT_TRUE(isShown("button_toggle"));
@@ -467,7 +459,7 @@ TEST_F(ClanWarJourneys, ADefenceGatheringSendsItsTeamOnceAndSavesItOnlyWhenItHea
 TEST_F(ClanWarJourneys, TheWarStartsAndThePlayerTakesTheEnemysEmptyFortification) {
     login(Profile::Veteran);
     openTheWar();
-    leaveTheTutorial();
+    leaveTheOverlayTutorial(*this);
     wait(3600 * 1000);
     settle();
     ASSERT_TRUE(war().hasActiveWar());
@@ -488,7 +480,7 @@ TEST_F(ClanWarJourneys, TheWarStartsAndThePlayerTakesTheEnemysEmptyFortification
     }
     tap("button_attack");
     ASSERT_NE(topWindow<ClanWarScreen>(), nullptr);
-    leaveTheTutorial();
+    leaveTheOverlayTutorial(*this);
     // The map tells what the fortification gives with its slots, as its window does.
     EXPECT_EQ(text("maps/enemy_map/building$1/tf_points"), "120");
     const double membersButton = element("vs_header/attacker_info/button_list").getBounds(nullptr).x;
@@ -536,7 +528,7 @@ TEST_F(ClanWarJourneys, AChampionNamedDuringTheWarIsToldHeFightsFromTheNextOne) 
         if (fresh)
             restart();
         openTheWar();
-        leaveTheTutorial();
+        leaveTheOverlayTutorial(*this);
         EXPECT_EQ(text("attack_block/button_attack"), "Watch the war") << fresh;
         EXPECT_TRUE(isShown("attack_block/tf_tries")) << fresh;
         EXPECT_EQ(text("attack_block/tf_tries"), why) << fresh;
@@ -550,7 +542,7 @@ TEST_F(ClanWarJourneys, AFortificationSaysWhoFightsForItsDefendedSlots) {
     login(Profile::Veteran);
     startTheWar();
     openTheWarMap();
-    leaveTheTutorial();
+    leaveTheOverlayTutorial(*this);
     tap("maps/enemy_map/building$0/button");
     EXPECT_EQ(text("tf_note"), Translate::translate("UI_CLAN_WAR_BATTLES_BY_SERVER"));
     EXPECT_FALSE(isShown("tf_note_more"));
@@ -581,7 +573,7 @@ TEST_F(ClanWarJourneys, TheAttackWindowClosesWithTheWarAndATakeTooLateIsToldPlai
     login(Profile::Veteran);
     startTheWar();
     openTheWarMap();
-    leaveTheTutorial();
+    leaveTheOverlayTutorial(*this);
     tap("maps/enemy_map/building$1/button");
     ASSERT_TRUE(isShown("button_take"));
     const Json before = serverPlayer()["clanWar"];
@@ -604,10 +596,10 @@ TEST_F(ClanWarJourneys, TheWarMapClosesWithTheWarBackOntoTheStartScreen) {
     login(Profile::Veteran);
     startTheWar();
     openTheWar();
-    leaveTheTutorial();
+    leaveTheOverlayTutorial(*this);
     tap("button_attack");
     ASSERT_NE(topWindow<ClanWarScreen>(), nullptr);
-    leaveTheTutorial();
+    leaveTheOverlayTutorial(*this);
 
     skipToServerTime(static_cast<double>(war().currentWar()->endTime() + 1));
     settle();
@@ -621,7 +613,7 @@ TEST_F(ClanWarJourneys, AFortificationStandsOnTheWarsFieldTurnedRoundBehindOurOw
     login(Profile::Veteran);
     startTheWar();
     openTheWarMap();
-    leaveTheTutorial();
+    leaveTheOverlayTutorial(*this);
     // The window's backdrop, once its drawing is in; null for the town.
     const auto field = [this]() -> DisplayObject* {
         rest();
@@ -646,7 +638,7 @@ TEST_F(ClanWarJourneys, AMemberWhoIsNoChampionIsToldWhyTheEmptySlotsStand) {
     startTheWar();
     ASSERT_FALSE(war().currentWar()->playerPermission_warrior());
     openTheWarMap();
-    leaveTheTutorial();
+    leaveTheOverlayTutorial(*this);
     tap("maps/enemy_map/building$1/button");
     EXPECT_FALSE(isShown("button_take"));
     EXPECT_EQ(text("tf_note"), Translate::translate("UI_CLAN_WAR_EMPTY_SLOTS_CHAMPIONS_ONLY"));
@@ -655,7 +647,7 @@ TEST_F(ClanWarJourneys, AMemberWhoIsNoChampionIsToldWhyTheEmptySlotsStand) {
 TEST_F(ClanWarJourneys, TheLogShowsPastDaysAndTheirBattles) {
     login(Profile::Veteran);
     openTheWar();
-    leaveTheTutorial();
+    leaveTheOverlayTutorial(*this);
     tap("button_log");
     EXPECT_TRUE(showsText("Season 2"));
     EXPECT_TRUE(showsText("Promoted to the Silver League!"));
@@ -757,7 +749,7 @@ TEST_F(ClanWarJourneys, TheLogOpensTheMembersOfTheWarUnderWayAlone) {
 TEST_F(ClanWarJourneys, LeavingAReplayEarlyReturnsToTheLog) {
     login(Profile::Veteran);
     openTheWar();
-    leaveTheTutorial();
+    leaveTheOverlayTutorial(*this);
     tap("button_log");
     tapText("Battles");
     tapText("Replay");
@@ -771,7 +763,7 @@ TEST_F(ClanWarJourneys, LeavingAReplayEarlyReturnsToTheLog) {
 TEST_F(ClanWarJourneys, TheLeaguesShowTheClansPlaceAndEachLeaguesTop) {
     login(Profile::Veteran);
     openTheWar();
-    leaveTheTutorial();
+    leaveTheOverlayTutorial(*this);
     tap("button_leagues");
     settle();
     EXPECT_TRUE(showsText("Your clan: Silver League, place 3"));
@@ -934,7 +926,7 @@ TEST_F(ClanWarJourneys, ThePlansTutorialFramesWhatItExplains) {
 TEST_F(ClanWarJourneys, TheStartScreensTopBarFollowsAResize) {
     login(Profile::Veteran);
     openTheWar();
-    leaveTheTutorial();
+    leaveTheOverlayTutorial(*this);
     const Rect close = element("button_close").getBounds(nullptr);
     resizeScreen(2560, 1080);
     const double width = stage().stageWidth();
@@ -975,7 +967,7 @@ TEST_F(ClanWarJourneys, TheStartScreenAndItsTutorialCoverAResizedWindow) {
     ASSERT_TRUE(isShown("button_ok"));
     expectCovered("the tutorial");
     resizeScreen(1136, 640);
-    leaveTheTutorial();
+    leaveTheOverlayTutorial(*this);
     ASSERT_FALSE(isShown("button_ok"));
     expectCovered("the start screen");
     tap("button_close");
@@ -1016,7 +1008,7 @@ TEST_F(ClanWarJourneys, TheWarMapsTutorialSpansAResizedWindow) {
         EXPECT_GE(row.bottom(), stage().stageHeight() - 1);
         EXPECT_TRUE(frames("page_1/score_panel", "vs_header"));
     }
-    leaveTheTutorial();
+    leaveTheOverlayTutorial(*this);
     EXPECT_FALSE(isShown("page_1/score_panel"));
 }
 
@@ -1035,19 +1027,19 @@ TEST_F(ClanWarJourneys, TheDefencePlanAndItsTutorialFollowAResize) {
         SCOPED_TRACE(concat(width, "x", height));
         resizeScreen(width, height);
         openThePlan();
-        leaveTheTutorial();
+        leaveTheOverlayTutorial(*this);
         const std::vector<Rect> opened = parts();
         GamePopupManager::closeAll();
         resizeScreen(1136, 640);
         openThePlan();
-        leaveTheTutorial();
+        leaveTheOverlayTutorial(*this);
         tap("button_info");
         resizeScreen(width, height);
         EXPECT_TRUE(frames("page_1/championship_panel", "button_champions"));
         // The page row's scroller, which would cut off a panel past its edge.
         const Rect row = element("page_1").parent()->parent()->parent()->getBounds(nullptr);
         EXPECT_GE(row.right(), stage().stageWidth() - 1) << "the champions' panel shows whole";
-        leaveTheTutorial();
+        leaveTheOverlayTutorial(*this);
         const std::vector<Rect> resized = parts();
         expectSamePlaces(resized, opened);
         GamePopupManager::closeAll();
@@ -1059,7 +1051,7 @@ TEST_F(ClanWarJourneys, TheDefencePlanAndItsTutorialFollowAResize) {
 TEST_F(ClanWarJourneys, ThePlansFieldOpensOnItsMiddleAndScrollsOnlyWhereItIsWiderThanTheScreen) {
     login(Profile::Veteran);
     openThePlan();
-    leaveTheTutorial();
+    leaveTheOverlayTutorial(*this);
     for (const auto [width, height, scrolls] : {std::tuple{1136, 640, true}, std::tuple{2560, 1080, false}}) {
         SCOPED_TRACE(concat(width, "x", height));
         resizeScreen(width, height);
@@ -1085,7 +1077,7 @@ TEST_F(ClanWarJourneys, TheWarMapFollowsAResize) {
         return bounds;
     };
     openTheWarMap();
-    leaveTheTutorial();
+    leaveTheOverlayTutorial(*this);
     GamePopupManager::closeAll();
     for (const auto [width, height] : {std::pair{2560, 1080}, std::pair{1136, 852}}) {
         SCOPED_TRACE(concat(width, "x", height));
@@ -1108,7 +1100,7 @@ TEST_F(ClanWarJourneys, TheWarMapsInfoButtonLeavesThePageBarClear) {
     login(Profile::Veteran);
     startTheWar();
     openTheWarMap();
-    leaveTheTutorial();
+    leaveTheOverlayTutorial(*this);
     EXPECT_FALSE(
         element("button_info").getBounds(&stage()).intersects(element("attack_ui").getBounds(&stage())));
 }
@@ -1136,7 +1128,7 @@ TEST_F(ClanWarJourneys, TheStartScreensTutorialFramesWhatItExplains) {
 TEST_F(ClanWarJourneys, TheRulesAndTheWarsShopOpenFromTheStartScreen) {
     login(Profile::Veteran);
     openTheWar();
-    leaveTheTutorial();
+    leaveTheOverlayTutorial(*this);
     tap("button_rules");
     rest();
     EXPECT_EQ(topWindowName(), "RulesPopup");

@@ -5,6 +5,7 @@
 #include "features/adventures/ui/new_year_gifts.h"
 #include "features/clan/model/clan_records.h"
 #include "features/clan/model/player_clan.h"
+#include "features/new_year/new_year_season.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
@@ -21,8 +22,6 @@ namespace velmora::test {
 
 namespace {
 
-constexpr int SNOWFLAKE = 42;
-
 class NewYearGiftJourney : public GameTest {
 protected:
     void SetUp() override {
@@ -31,9 +30,6 @@ protected:
             sandbox::startAdventureRun(call, "new_year");
             call.player.objectAt("inventory").objectAt("coin").set(SNOWFLAKE, 100);
         });
-    }
-    int snowflakes() const {
-        return player().inventory->getItemCount(DataStorage::coin().getCoinById(SNOWFLAKE));
     }
     void openFromTheTree(const char* button) {
         tap("btn_adventure");

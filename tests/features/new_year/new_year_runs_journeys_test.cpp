@@ -5,6 +5,7 @@
 #include "features/adventures/model/adventures_manager.h"
 #include "features/adventures/model/adventures_service.h"
 #include "features/mail/model/player_mail.h"
+#include "features/new_year/new_year_season.h"
 #include "features/shops/model/shop_manager.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
@@ -21,7 +22,6 @@ namespace velmora::test {
 namespace {
 
 constexpr AdventureId NEW_YEAR = 2;
-constexpr int SNOWFLAKE = 42;
 constexpr int64_t HOUR = 3600;
 constexpr int64_t DAY = 24 * HOUR;
 /// The tenth of December, in the festival's season, at midnight.
@@ -33,9 +33,6 @@ class NewYearRunJourney : public GameTest {};
 class NextNewYearRunJourney : public GameTest {
 protected:
     NextNewYearRunJourney() { Scheduler::instance().useVirtualClock(SEASON_DAY * 1000); }
-    int snowflakes() const {
-        return player().inventory->getItemCount(DataStorage::coin().getCoinById(SNOWFLAKE));
-    }
 };
 
 /// A player east or west of UTC logs in at noon UTC of the tenth of December.

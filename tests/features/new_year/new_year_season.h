@@ -2,11 +2,24 @@
 
 #include "features/new_year/ui/gifts_popup.h"
 #include "features/new_year/ui/welcome_popup.h"
+#include "game/data/data_storage.h"
+#include "game/data/item_storages.h"
+#include "game/player/game_model.h"
+#include "game/player/player.h"
+#include "game/player/player_inventory.h"
 #include "game/ui/game_view.h"
 #include "sandbox/call.h"
 #include "support/client/player_driver.h"
 
 namespace velmora::test {
+
+/// The season's coin.
+inline constexpr int SNOWFLAKE = 42;
+
+/// The snowflakes that the client believes the player holds.
+inline int snowflakes() {
+    return GameModel::player().inventory->getItemCount(DataStorage::coin().getCoinById(SNOWFLAKE));
+}
 
 /// The season's offer runs for a week from the moment that the player met its level; this player met it at
 /// his registration, so long ago.

@@ -7,6 +7,7 @@
 #include "features/adventures/ui/adventure_keys.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/heroes/ui/description_popups.h"
+#include "features/new_year/new_year_season.h"
 #include "features/shops/model/shop_data.h"
 #include "features/shops/model/shop_manager.h"
 #include "game/core/game_core.h"
@@ -27,7 +28,6 @@ namespace velmora::test {
 namespace {
 
 constexpr AdventureId NEW_YEAR = 2;
-constexpr int SNOWFLAKE = 42;
 constexpr int64_t DAY = 24 * 3600;
 /// The hero of the fair's featured slot.
 constexpr int FEATURED_HERO = 51;
@@ -41,9 +41,6 @@ protected:
             sandbox::startAdventureRun(call, "new_year");
             call.player.objectAt("adventure").set("cycleStart", call.now - 5 * DAY - 3600);
         });
-    }
-    int snowflakes() const {
-        return player().inventory->getItemCount(DataStorage::coin().getCoinById(SNOWFLAKE));
     }
     ShopSlotValueObject& fairSlot(int id) const {
         for (const Ref<ShopSlotValueObject>& slot :

@@ -10,6 +10,7 @@
 #include "features/heroes/model/player_hero_data.h"
 #include "features/heroes/ui/description_popups.h"
 #include "features/heroes/ui/reward_hero_popup.h"
+#include "features/new_year/new_year_season.h"
 #include "game/assets/popup_theme.h"
 #include "game/assets/rsx_game_asset.h"
 #include "game/core/game_core.h"
@@ -29,7 +30,6 @@ namespace velmora::test {
 namespace {
 
 constexpr AdventureId NEW_YEAR = 2;
-constexpr int SNOWFLAKE = 42;
 constexpr int STEPS = 8;
 /// The reward of the tree's last step.
 constexpr int LAST_STEPS_HERO = 50;
@@ -43,9 +43,6 @@ protected:
 
     AdventureModel& newYear() const { return *core().events->adventure->model->byId(NEW_YEAR); }
     AdventureGrowingItem& growing() const { return *newYear().growingItem(); }
-    int snowflakes() const {
-        return player().inventory->getItemCount(DataStorage::coin().getCoinById(SNOWFLAKE));
-    }
     /// The soul stones of the last step's hero.
     int stones() const {
         return player().inventory->getFragmentCount(DataStorage::hero().getById(LAST_STEPS_HERO));

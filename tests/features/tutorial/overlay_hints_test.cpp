@@ -10,6 +10,7 @@
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/view_services.h"
 #include "sandbox/clan_war.h"
+#include "support/client/overlay_tutorial.h"
 #include "support/client/player_driver.h"
 
 #include <functional>
@@ -33,12 +34,7 @@ protected:
         SCOPED_TRACE(tour);
         open();
         rest();
-        for (int page = 0; page < 2 && isShown("button_ok"); ++page) {
-            wait(4500);
-            expectMessagesClearOfButtons(page);
-            tap("button_ok");
-            wait(1000);
-        }
+        leaveTheOverlayTutorial(*this, [](int page) { expectMessagesClearOfButtons(page); });
         GamePopupManager::closeAll();
     }
 

@@ -16,6 +16,7 @@
 #include "platform/device_services.h"
 #include "platform/platform.h"
 #include "support/client/player_driver.h"
+#include "support/client/scripted_web_view.h"
 
 namespace velmora::test {
 namespace {
@@ -107,72 +108,50 @@ TEST_F(NewsFeed, ThePageKeepsItsSettingsAndABrokenAnswerIsReportedAndChangesNoth
     EXPECT_EQ(feed().currentPostTs(), 1798700400);
 }
 
-/// The page of the feed: it keeps what the game answers to its calls.
-class FeedPage : public WebView {
-public:
-    std::vector<std::string> scripts;
-    bool closed = false;
-
-    void setViewPort(double, double, double, double) override {}
-    void setZoom(double) override {}
-    void setBackgroundColor(std::uint32_t) override {}
-    void loadHtml(const std::string&, const std::string&) override {}
-    void runScript(const std::string& script) override { scripts.push_back(script); }
-    void show() override {}
-    void close() override { closed = true; }
-
-    /// The page's `Verrin.call` with a callback; the answer's "data", or absent without one.
-    Json ask(const std::string& method, Json arguments = Json::array()) {
-        bool allow = true;
-        const Json message = Json::object(
-            {{"method", method}, {"arguments", arguments}, {"callBack", "[SWVMethod]" + method}});
-        signal_navigating.dispatch("verrin:[SWVData]" + WebViewBridgeExternal::encode(message), allow);
-        EXPECT_FALSE(allow);
-        if (scripts.empty())
-            return Json("nothing");
-        const std::string& script = scripts.back();
-        if (script == WebViewBridgeExternal::RELEASE_SCRIPT)
-            return Json();
-        return WebViewBridgeExternal::decode(script.substr(15, script.size() - 18))["arguments"][0]["data"];
-    }
-};
-
-class FeedPages : public WebViewService {
-public:
-    Ref<FeedPage> last;
-    bool isSupported() const override { return true; }
-    Ref<WebView> create() override { return last = make<FeedPage>(); }
-};
+/// The feed page's `Verrin.call` with a callback; the answer's "data", or absent without one.
+Json ask(ScriptedWebView& page, const std::string& method, Json arguments = Json::array()) {
+    bool allow = true;
+    const Json message =
+        Json::object({{"method", method}, {"arguments", arguments}, {"callBack", "[SWVMethod]" + method}});
+    page.signal_navigating.dispatch("verrin:[SWVData]" + WebViewBridgeExternal::encode(message), allow);
+    EXPECT_FALSE(allow);
+    if (page.scripts.empty())
+        return Json("nothing");
+    const std::string& script = page.scripts.back();
+    if (script == WebViewBridgeExternal::RELEASE_SCRIPT)
+        return Json();
+    return WebViewBridgeExternal::decode(script.substr(15, script.size() - 18))["arguments"][0]["data"];
+}
 
 TEST_F(NewsFeed, ThePageGetsItsDataAndNavigatesToAnotherWindowAfterClosing) {
     login();
-    const Ref<FeedPages> pages = make<FeedPages>();
+    const Ref<ScriptedWebViews> pages = make<ScriptedWebViews>();
     const Ref<WebViewService> before = std::exchange(Platform::instance().webViews, pages);
     view().navigator->navigateTo(NewsFeedPopup::WINDOW_NAME);
     settle();
     ASSERT_EQ(topWindowName(), NewsFeedPopup::WINDOW_NAME);
-    FeedPage& page = *pages->last;
+    ScriptedWebView& page = *pages->last;
 
-    EXPECT_TRUE(page.ask("loadSettings").isNull());
-    EXPECT_TRUE(page.ask("saveSettings", Json::array({"{\"compact\":true}"})).isAbsent());
-    EXPECT_EQ(page.ask("loadSettings").asString(), "{\"compact\":true}");
-    const Json state = page.ask("getSystemSettings");
+    EXPECT_TRUE(ask(page, "loadSettings").isNull());
+    EXPECT_TRUE(ask(page, "saveSettings", Json::array({"{\"compact\":true}"})).isAbsent());
+    EXPECT_EQ(ask(page, "loadSettings").asString(), "{\"compact\":true}");
+    const Json state = ask(page, "getSystemSettings");
     EXPECT_TRUE(state["first_show"].asBool());
     EXPECT_EQ(state["data_cache"].size(), 6u);
 
-    page.ask("navigateTo", Json::array({"no_such_window"}));
+    ask(page, "navigateTo", Json::array({"no_such_window"}));
     settle();
     EXPECT_EQ(takeErrors(), std::vector<std::string>{"NewsFeedPopup:: no window"});
     // A hero's window, which needs its hero: refused the same way, and the game goes on.
     view().navigator->navigateTo(NewsFeedPopup::WINDOW_NAME);
     settle();
-    pages->last->ask("navigateTo", Json::array({HeroPopupMediator::WINDOW_NAME}));
+    ask(*pages->last, "navigateTo", Json::array({HeroPopupMediator::WINDOW_NAME}));
     settle();
     EXPECT_EQ(takeErrors(), std::vector<std::string>{"KeyNavigator:: window refused its data"});
     EXPECT_EQ(ErrorController::instance().screen(), nullptr);
     view().navigator->navigateTo(NewsFeedPopup::WINDOW_NAME);
     settle();
-    pages->last->ask("navigateTo", Json::array({"mail"}));
+    ask(*pages->last, "navigateTo", Json::array({"mail"}));
     EXPECT_TRUE(pages->last->closed);
     settle();
     EXPECT_EQ(topWindowName(), "mail");

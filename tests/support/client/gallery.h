@@ -7,8 +7,9 @@
 namespace velmora::test {
 
 /// Shows one window to the veteran, looks it over, takes its picture and closes it. It fails on content that
-/// the code misses, a logged error, a text that does not fit, a button off the screen, a row of rewards that
-/// cuts its tiles, a list that cuts its rows across, or a leak.
+/// the code misses, a logged error, a label that shows a key or an unfilled placeholder, a text that does not
+/// fit or runs past its backdrop, a button off the screen, a close button under a resource panel, a row of
+/// rewards that cuts its tiles, a list that cuts its rows across or is a few pixels short of them, or a leak.
 class Gallery : public GameTest {
 protected:
     enum class Shape { Wide, Tall };
