@@ -78,6 +78,15 @@ int holdAgainstOtherSandboxes(const std::string& path) {
                                     " (its file system may take no locks)"));
 }
 
+/// The sandbox writes its tables as it opens a file, so one that it made is never empty; an empty one is what
+/// a full disk or a crash leaves of the players, and the database would take it for a new one, deleting any
+/// write-ahead log beside it, and start every player afresh unsaid.
+void refuseEmptyFile(const std::string& path) {
+    std::error_code unknown;
+    if (std::filesystem::is_regular_file(path, unknown) && std::filesystem::file_size(path, unknown) == 0)
+        throw std::runtime_error("sandbox database: an empty file, as a full disk or a crash leaves one,");
+}
+
 } // namespace
 
 Database::Database(const std::string& path) {
@@ -87,6 +96,8 @@ Database::Database(const std::string& path) {
         _lock = holdAgainstOtherSandboxes(path);
     }
     try {
+        if (isFile)
+            refuseEmptyFile(path);
         if (sqlite3_open(path.c_str(), &_handle) != SQLITE_OK)
             failOn(_handle);
         sqlite3_busy_timeout(_handle, BUSY_TIMEOUT_MS);

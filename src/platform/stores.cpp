@@ -41,6 +41,12 @@ std::string setAside(const std::string& path) {
     return kept;
 }
 
+/// A store's table is made as its file is, so an empty file is what a full disk or a crash leaves.
+bool isEmptyFile(const std::string& path) {
+    std::error_code unknown;
+    return fs::is_regular_file(path, unknown) && fs::file_size(path, unknown) == 0;
+}
+
 } // namespace
 
 class KeyValueStore::Database {
@@ -140,6 +146,11 @@ void KeyValueStore::load() {
     };
     try {
         const std::string path = file();
+        // The database would take it for a new one and say nothing; there is nothing in it to set aside.
+        if (isEmptyFile(path))
+            _owner.report(concat("The store \"", _name,
+                                 "\" was an empty file, as a full disk or a crash leaves one: ",
+                                 "what it held is lost, and it starts afresh"));
         try {
             openFile(path);
         } catch (const CorruptStore& damage) {

@@ -81,6 +81,18 @@ TEST_F(Storage, ACorruptStoreIsSetAsideReportedAndStartedAfresh) {
     }
 }
 
+TEST_F(Storage, AnEmptyStoreFileIsReportedAndStartedAfresh) {
+    data.write("stores/game.sqlite", "");
+    std::vector<std::string> problems;
+    {
+        Stores stores(data);
+        stores.signal_problem.add(nullptr, [&](const std::string& problem) { problems.push_back(problem); });
+        stores.open("game").set("new", 1);
+    }
+    EXPECT_THAT(problems, ElementsAre(AllOf(HasSubstr("\"game\""), HasSubstr("empty"), HasSubstr("lost"))));
+    EXPECT_EQ(Stores(data).open("game").get("new").asInt(), 1);
+}
+
 TEST_F(Storage, AStoreDamagedWhileOpenIsWrittenAfreshWithEveryValue) {
     std::vector<std::string> problems;
     {

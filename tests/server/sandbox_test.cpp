@@ -565,7 +565,8 @@ TEST(SandboxFiles, ADamagedOrBusyFileStopsTheStartNamingTheFileAndWhatToDo) {
     EXPECT_NO_THROW(sandbox::Database{database}) << "a killed sandbox leaves nothing to clear";
 
     const std::string sound = *readWholeFile(database);
-    for (const std::string& damaged : {std::string(5000, '?'), sound.substr(0, sound.size() / 2)}) {
+    for (const std::string& damaged :
+         {std::string(5000, '?'), sound.substr(0, sound.size() / 2), std::string()}) {
         folder.write("accounts.sqlite", damaged);
         std::filesystem::remove(database + "-wal");
         EXPECT_THAT(failureOf([&] { sandbox::Database opened(database); }),
