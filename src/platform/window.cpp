@@ -70,6 +70,13 @@ bool isSuperseded(const SDL_Event& event) {
            next.type == SDL_MOUSEMOTION;
 }
 
+/// Empty when the display tells nothing of it.
+SDL_Rect usableBounds(int display) {
+    SDL_Rect usable{};
+    SDL_GetDisplayUsableBounds(display, &usable);
+    return usable;
+}
+
 } // namespace
 
 WindowSize fitToDisplay(WindowSize wanted, WindowSize usable, WindowFrame frame) {
@@ -77,6 +84,21 @@ WindowSize fitToDisplay(WindowSize wanted, WindowSize usable, WindowFrame frame)
         return wanted;
     return {std::min(wanted.width, std::max(1, usable.width - frame.left - frame.right)),
             std::min(wanted.height, std::max(1, usable.height - frame.top - frame.bottom))};
+}
+
+WindowSize openingSize(WindowSize wanted, WindowSize usable, WindowFrame frame) {
+    const WindowSize fitted = fitToDisplay(wanted, usable, frame);
+    if (fitted != wanted)
+        return fitted;
+    // Three quarters of the screen at most, so that it is still a window beside the rest of the desktop.
+    const auto fits = [&](int times) {
+        return 4 * (times * wanted.width + frame.left + frame.right) <= 3 * usable.width &&
+               4 * (times * wanted.height + frame.top + frame.bottom) <= 3 * usable.height;
+    };
+    int times = 1;
+    while (fits(times + 1))
+        ++times;
+    return {times * wanted.width, times * wanted.height};
 }
 
 struct Window::Native {
@@ -169,15 +191,18 @@ void Window::Native::open(const WindowOptions& options) {
     for (const SDL_GLattr channel : {SDL_GL_RED_SIZE, SDL_GL_GREEN_SIZE, SDL_GL_BLUE_SIZE})
         SDL_GL_SetAttribute(channel, 8);
 
+    wanted = {options.width, options.height};
+    // A centred window opens on the first display.
+    const SDL_Rect usable = usableBounds(0);
+    const WindowSize size = options.offscreen ? wanted : openingSize(wanted, {usable.w, usable.h});
     window =
-        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                         options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                         size.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     context = window ? SDL_GL_CreateContext(window) : nullptr;
     if (!context)
         throw WindowError(
             concat("OpenGL ES 3 is not available: a graphics driver that has it (such as Mesa) is needed. ",
                    SDL_GetError()));
-    wanted = {options.width, options.height};
     // A window drawn into memory keeps the size asked for, whatever the display that it has none of.
     fit(!options.offscreen);
     SDL_GL_SetSwapInterval(1);
@@ -187,23 +212,23 @@ void Window::Native::open(const WindowOptions& options) {
 
 // Smaller than it was made for, the game's words and buttons grow too small to read and hit; a smaller screen
 // gets all it has, and the window opens no larger than that, as the desktop may leave it reaching past the
-// screen. The window manager's title bar and edges take their share of it.
+// screen. The window manager's title bar and edges take their share of it. A large screen opens it at a whole
+// multiple of that size (openingSize).
 void Window::Native::fit(bool resize) {
-    const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
-    SDL_Rect usable{};
-    SDL_GetDisplayUsableBounds(display, &usable);
+    const SDL_Rect usable = usableBounds(std::max(0, SDL_GetWindowDisplayIndex(window)));
     const WindowFrame& frame = fittedFrame;
-    const WindowSize fitted = fitToDisplay(wanted, {usable.w, usable.h}, frame);
-    SDL_SetWindowMinimumSize(window, fitted.width, fitted.height);
+    const WindowSize least = fitToDisplay(wanted, {usable.w, usable.h}, frame);
+    SDL_SetWindowMinimumSize(window, least.width, least.height);
+    const WindowSize opening = openingSize(wanted, {usable.w, usable.h}, frame);
     int width = 0, height = 0;
     SDL_GetWindowSize(window, &width, &height);
-    if (!resize || (width <= fitted.width && height <= fitted.height))
+    if (!resize || (width <= opening.width && height <= opening.height))
         return;
-    SDL_SetWindowSize(window, fitted.width, fitted.height);
+    SDL_SetWindowSize(window, opening.width, opening.height);
     // Centred in the usable area, frame and all; SDL places the window inside its frame.
     SDL_SetWindowPosition(window,
-                          usable.x + frame.left + (usable.w - frame.left - frame.right - fitted.width) / 2,
-                          usable.y + frame.top + (usable.h - frame.top - frame.bottom - fitted.height) / 2);
+                          usable.x + frame.left + (usable.w - frame.left - frame.right - opening.width) / 2,
+                          usable.y + frame.top + (usable.h - frame.top - frame.bottom - opening.height) / 2);
 }
 
 // The window manager tells of its frame only once it has taken the window, after the window has opened, and

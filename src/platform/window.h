@@ -32,6 +32,10 @@ struct WindowFrame {
 /// when unknown), in a frame of the window manager's: no larger than that area, frame and all, on either
 /// side, so that its edges, and the buttons along them, stay on the screen.
 WindowSize fitToDisplay(WindowSize wanted, WindowSize usable, WindowFrame frame = {});
+/// The size at which the window opens: fitted as above, or, on a display where a whole multiple of `wanted`
+/// takes no more than three quarters of the usable area, frame and all, the largest such multiple, so that
+/// its words are as large to the eye as on a smaller screen, and its pictures fall on whole pixels.
+WindowSize openingSize(WindowSize wanted, WindowSize usable, WindowFrame frame = {});
 
 struct WindowOptions {
     std::string title;

@@ -28,5 +28,29 @@ TEST(WindowSize, OpensNoLargerThanTheDisplayCanShowWithItsFrame) {
         EXPECT_EQ(fitToDisplay(wanted, usable, frame), opens) << usable.width << "x" << usable.height;
 }
 
+TEST(WindowSize, OpensAtAWholeMultipleOnADisplayWithRoomForItAndFitsASmallerOne) {
+    struct Case {
+        WindowSize usable;
+        WindowFrame frame;
+        WindowSize opens;
+    };
+    const WindowSize wanted{1136, 640};
+    const WindowFrame titled{1, 1, 20, 5};
+    for (const auto& [usable, frame, opens] : {
+             Case{{1920, 1080}, titled, wanted},
+             Case{{2560, 1440}, titled, wanted},
+             Case{{3840, 2160}, {}, {2272, 1280}},
+             Case{{3840, 2120}, titled, {2272, 1280}},
+             Case{{5120, 2880}, titled, {3408, 1920}},
+             // Three quarters of the area, frame and all, and no more.
+             Case{{3032, 1707}, {}, {2272, 1280}},
+             Case{{3029, 1707}, {}, wanted},
+             Case{{3032, 1706}, {}, wanted},
+             Case{{1024, 600}, titled, {1022, 575}},
+             Case{{0, 0}, titled, wanted},
+         })
+        EXPECT_EQ(openingSize(wanted, usable, frame), opens) << usable.width << "x" << usable.height;
+}
+
 } // namespace
 } // namespace velmora::test
