@@ -44,6 +44,33 @@ TEST_F(SkinShop, TheEventWindowsSkinShopTakesTheDaysCoinsOnceAndListsTheSkins) {
     expectModelMatchesFreshLogin();
 }
 
+// A skin bought in the shop is listed in the purchase's window, and its slot says it is owned, without a
+// price or the line that strikes one out.
+TEST_F(SkinShop, ASkinBoughtInTheShopIsListedAndItsSlotShowsNoPrice) {
+    login(Profile::Veteran);
+    GamePopupManager::closeAll();
+    const auto openShop = [this] {
+        view().navigator->navigateTo(
+            "special_quest", {},
+            WeakRef<PlayerSpecialOfferEntry>(player().specialOffer->getSpecialOfferById(130)));
+        waitUntil([] { return showsText("Three Royal Looks"); });
+    };
+    openShop();
+    tap("button_ok");
+    EXPECT_TRUE(isShown("renderer$0/xGraphic"));
+    const std::string name = text("renderer$0/tf_skin_name");
+
+    tap("renderer$0/button_to_store");
+    tap("test_store_dialog/button_buy");
+    const std::vector<std::string> shown = texts();
+    EXPECT_NE(std::ranges::find(shown, name), shown.end()) << "the bought skin of an owned hero is listed";
+    GamePopupManager::closeAll();
+    openShop();
+    EXPECT_TRUE(isShown("renderer$0/tf_skin_owned"));
+    EXPECT_FALSE(isShown("renderer$0/button_to_store"));
+    EXPECT_FALSE(isShown("renderer$0/xGraphic"));
+}
+
 TEST_F(SkinShop, TheSkinStonesStandInTheResourcePanelWhileTheShopShowsSkinsThePlayerCanPayFor) {
     login(Profile::Veteran);
     arrange([](sandbox::Call& call) { call.player["inventory"].set("coin", Json::object({{"15", 5000}})); });

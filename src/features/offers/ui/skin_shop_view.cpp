@@ -47,6 +47,7 @@ public:
     Child<ClipLabel> tf_skin_name{this, "tf_skin_name"};
     Child<SpecialClipLabel> tf_skin_params{this, "tf_skin_params"};
     Child<ClipLabel> tf_old_price{this, "tf_old_price"};
+    Child<ClipSprite> xGraphic{this, "xGraphic"};
     Child<ClipLabel> tf_skin_owned{this, "tf_skin_owned"};
     Child<ClipButtonLabeled> button_to_store{this, "button_to_store"};
     Child<ClipButton> button_info{this, "button_info"};
@@ -75,7 +76,8 @@ public:
         button_info->graphics()->setVisible(!entry.playerOwnsHero().value());
         const bool owned = entry.playerOwnsSkin().value();
         for (DisplayObject* part : {static_cast<DisplayObject*>(button_to_store->graphics()),
-                                    static_cast<DisplayObject*>(tf_old_price->graphics())})
+                                    static_cast<DisplayObject*>(tf_old_price->graphics()),
+                                    static_cast<DisplayObject*>(xGraphic->graphics())})
             part->setVisible(!owned);
         tf_skin_owned->graphics()->setVisible(owned);
         _figure->setFilter(owned ? ColorMatrixFilter::saturation(-0.9) : nullptr);
