@@ -74,13 +74,8 @@ public:
                 owner->action_no_hero_info(*held.get());
         });
         button_info->graphics()->setVisible(!entry.playerOwnsHero().value());
-        const bool owned = entry.playerOwnsSkin().value();
-        for (DisplayObject* part : {static_cast<DisplayObject*>(button_to_store->graphics()),
-                                    static_cast<DisplayObject*>(tf_old_price->graphics()),
-                                    static_cast<DisplayObject*>(xGraphic->graphics())})
-            part->setVisible(!owned);
-        tf_skin_owned->graphics()->setVisible(owned);
-        _figure->setFilter(owned ? ColorMatrixFilter::saturation(-0.9) : nullptr);
+        entry.playerOwnsSkin().signal_update.add(this, &SkinShopViewRendererClip::showOwnership);
+        showOwnership(entry.playerOwnsSkin().value());
     }
 
     void dispose() override {
@@ -90,6 +85,15 @@ public:
     }
 
 private:
+    void showOwnership(bool owned) {
+        for (DisplayObject* part : {static_cast<DisplayObject*>(button_to_store->graphics()),
+                                    static_cast<DisplayObject*>(tf_old_price->graphics()),
+                                    static_cast<DisplayObject*>(xGraphic->graphics())})
+            part->setVisible(!owned);
+        tf_skin_owned->graphics()->setVisible(owned);
+        _figure->setFilter(owned ? ColorMatrixFilter::saturation(-0.9) : nullptr);
+    }
+
     Ref<HeroPreviewWithSpinner> _figure;
 };
 
@@ -175,7 +179,10 @@ void SkinShopMediator::action_buy(TripleSkinBundleValueObject& entry, const Popu
         return;
     Stash::click(concat("billing_buy:", billing->desc().id), source);
     core().billing->service()->billingBuy(billing)->signal_paymentSuccess.add(
-        this, [](BillingBuyCommandBase& bought) {
+        this, [held = WeakRef<TripleSkinBundleValueObject>(&entry)](BillingBuyCommandBase& bought) {
+            // The shop stays open behind the reward window, and its slot sells the skin no more.
+            if (held)
+                held->updatePlayerData();
             openPopup<HeroBundleRewardPopup>(
                 {},
                 HeroBundleRewardPopupDescription{.title = translate("UI_DIALOG_RAID_ACTIVE_TITLE_01"),
