@@ -44,6 +44,55 @@ TEST_F(SkinShop, TheEventWindowsSkinShopTakesTheDaysCoinsOnceAndListsTheSkins) {
     expectModelMatchesFreshLogin();
 }
 
+// A skin bought in the shop is listed in the purchase's window, and its slot says it is owned, without a
+// price or the line that strikes one out.
+TEST_F(SkinShop, ASkinBoughtInTheShopIsListedAndItsSlotShowsNoPrice) {
+    login(Profile::Veteran);
+    GamePopupManager::closeAll();
+    const auto openShop = [this] {
+        view().navigator->navigateTo(
+            "special_quest", {},
+            WeakRef<PlayerSpecialOfferEntry>(player().specialOffer->getSpecialOfferById(130)));
+        waitUntil([] { return showsText("Three Royal Looks"); });
+    };
+    openShop();
+    tap("button_ok");
+    EXPECT_TRUE(isShown("renderer$0/xGraphic"));
+    const std::string name = text("renderer$0/tf_skin_name");
+
+    tap("renderer$0/button_to_store");
+    tap("test_store_dialog/button_buy");
+    const std::vector<std::string> shown = texts();
+    EXPECT_NE(std::ranges::find(shown, name), shown.end()) << "the bought skin of an owned hero is listed";
+    GamePopupManager::closeAll();
+    openShop();
+    EXPECT_TRUE(isShown("renderer$0/tf_skin_owned"));
+    EXPECT_FALSE(isShown("renderer$0/button_to_store"));
+    EXPECT_FALSE(isShown("renderer$0/xGraphic"));
+}
+
+// The shop stays open behind the purchase's window; once that closes, the bought skin's slot sells it no
+// more.
+TEST_F(SkinShop, TheShopOpenBehindAPurchaseSellsTheBoughtSkinNoMore) {
+    login(Profile::Veteran);
+    GamePopupManager::closeAll();
+    view().navigator->navigateTo(
+        "special_quest", {},
+        WeakRef<PlayerSpecialOfferEntry>(player().specialOffer->getSpecialOfferById(130)));
+    waitUntil([] { return showsText("Three Royal Looks"); });
+    tap("button_ok");
+
+    tap("renderer$1/button_to_store");
+    tap("test_store_dialog/button_buy");
+    tap("button_ok");
+    ASSERT_TRUE(showsText("Three Royal Looks"));
+    EXPECT_TRUE(isShown("renderer$1/tf_skin_owned"));
+    EXPECT_FALSE(isShown("renderer$1/button_to_store"));
+    EXPECT_FALSE(isShown("renderer$1/xGraphic"));
+    EXPECT_TRUE(isShown("renderer$2/button_to_store"));
+    expectModelMatchesFreshLogin();
+}
+
 TEST_F(SkinShop, TheSkinStonesStandInTheResourcePanelWhileTheShopShowsSkinsThePlayerCanPayFor) {
     login(Profile::Veteran);
     arrange([](sandbox::Call& call) { call.player["inventory"].set("coin", Json::object({{"15", 5000}})); });

@@ -1,6 +1,8 @@
 #include "base/strings.h"
 #include "controls/label.h"
+#include "features/heroes/model/player_hero_data.h"
 #include "features/offers/ui/skin_shop_view.h"
+#include "game/offers/bundle_offers.h"
 #include "game/player/player.h"
 #include "game/ui/popups/popup_manager.h"
 #include "sandbox/server.h"
@@ -39,6 +41,34 @@ TEST_F(TripleSkinBundle, ASkinBoughtFromTheBundleTurnsItsSlotOwned) {
     EXPECT_EQ(text("renderer$1/tf_skin_owned"), "You have this skin.");
     EXPECT_FALSE(bound<Label>("renderer$1/tf_skin_owned").isTruncated());
     EXPECT_TRUE(isShown("renderer$0/button_to_store"));
+    expectModelMatchesFreshLogin();
+}
+
+// A skin of a hero the player owns goes straight onto the hero; the purchase's window still shows it.
+TEST_F(TripleSkinBundle, ASkinOfAnOwnedHeroShowsInThePurchasesWindow) {
+    login(Profile::Veteran);
+    GamePopupManager::closeAll();
+    tapOnSideBar("offer_130");
+    ASSERT_EQ(topWindowName(), "tripleSkinBundle");
+    const Ref<QuestEventSkinShopValueObject> shop = QuestEventSkinShopValueObject::forPlayer(player());
+    ASSERT_TRUE(shop);
+    const auto& skins = shop->mediator().offer()->dataList();
+    const auto owned =
+        std::ranges::find_if(skins, [](const auto& entry) { return entry->playerOwnsHero().value(); });
+    ASSERT_NE(owned, skins.end()) << "the veteran owns the hero of one of the skins";
+    ASSERT_FALSE((*owned)->playerOwnsSkin().value());
+    const std::string slot = concat("renderer$", owned - skins.begin());
+    const std::string name = text(concat(slot, "/tf_label_skin_name"));
+    const int level =
+        player().heroes->getById((*owned)->hero()->id)->skinData().getSkinLevelByID((*owned)->id());
+
+    tap(concat(slot, "/button_to_store"));
+    tap("test_store_dialog/button_buy");
+    EXPECT_EQ(text("tf_header"), "Congratulations!");
+    const std::vector<std::string> shown = texts();
+    EXPECT_NE(std::ranges::find(shown, name), shown.end()) << "the bought skin is listed";
+    EXPECT_EQ(player().heroes->getById((*owned)->hero()->id)->skinData().getSkinLevelByID((*owned)->id()),
+              level + 1);
     expectModelMatchesFreshLogin();
 }
 

@@ -123,7 +123,14 @@ void CommandBillingCompleteMobileTransaction::clientExecute(Player& player) {
     if (!_reward->subscriptions.empty())
         view().viewReady().isReady(player.subscription,
                                    [] { core().commandManager->playerCommands->subscriptionGetInfo(); });
+    const RewardData sent = *_reward;
     CostCommand::clientExecute(player);
+    _granted = *_reward;
+    // Taking the reward put each skin of an owned hero onto him and out of the reward.
+    for (const Ref<InventoryItem>& skin :
+         sent.fragmentCollection.getCollectionByType(InventoryItemType::SKIN)->getArray())
+        if (_granted->fragmentCollection.getItemCount(skin->item()) == 0)
+            _granted->addItem(*skin);
 }
 
 MobileBillingsController::MobileBillingsController(Ref<PurchaseService> store, Ref<BillingsModel> model)

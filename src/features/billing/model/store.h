@@ -101,8 +101,9 @@ public:
 
     const MobilePlatformPaymentResult& payment() const { return _payment; }
     const MobilePlatformProductBilling& product() const { return *_product; }
-    /// What the server granted, as the player took it: a pack's hero whom he owned comes as his soul stones.
-    RewardData grantedReward() const { return reward().value_or(RewardData(body()["reward"])); }
+    /// What the server granted, as the player took it: a pack's hero whom he owned comes as his soul stones,
+    /// and a skin of a hero he owned, which went onto the hero, is still listed.
+    RewardData grantedReward() const { return _granted.value_or(RewardData(body()["reward"])); }
     /// Said by an offer that opens a window of its own which lists the whole purchase.
     void markRewardListed() { _rewardListed = true; }
     bool rewardListed() const { return _rewardListed; }
@@ -114,6 +115,7 @@ public:
 private:
     MobilePlatformPaymentResult _payment;
     Ref<MobilePlatformProductBilling> _product;
+    std::optional<RewardData> _granted;
     bool _rewardListed = false;
 };
 

@@ -47,6 +47,7 @@ public:
     Child<ClipLabel> tf_skin_name{this, "tf_skin_name"};
     Child<SpecialClipLabel> tf_skin_params{this, "tf_skin_params"};
     Child<ClipLabel> tf_old_price{this, "tf_old_price"};
+    Child<ClipSprite> xGraphic{this, "xGraphic"};
     Child<ClipLabel> tf_skin_owned{this, "tf_skin_owned"};
     Child<ClipButtonLabeled> button_to_store{this, "button_to_store"};
     Child<ClipButton> button_info{this, "button_info"};
@@ -73,12 +74,8 @@ public:
                 owner->action_no_hero_info(*held.get());
         });
         button_info->graphics()->setVisible(!entry.playerOwnsHero().value());
-        const bool owned = entry.playerOwnsSkin().value();
-        for (DisplayObject* part : {static_cast<DisplayObject*>(button_to_store->graphics()),
-                                    static_cast<DisplayObject*>(tf_old_price->graphics())})
-            part->setVisible(!owned);
-        tf_skin_owned->graphics()->setVisible(owned);
-        _figure->setFilter(owned ? ColorMatrixFilter::saturation(-0.9) : nullptr);
+        entry.playerOwnsSkin().signal_update.add(this, &SkinShopViewRendererClip::showOwnership);
+        showOwnership(entry.playerOwnsSkin().value());
     }
 
     void dispose() override {
@@ -88,6 +85,15 @@ public:
     }
 
 private:
+    void showOwnership(bool owned) {
+        for (DisplayObject* part : {static_cast<DisplayObject*>(button_to_store->graphics()),
+                                    static_cast<DisplayObject*>(tf_old_price->graphics()),
+                                    static_cast<DisplayObject*>(xGraphic->graphics())})
+            part->setVisible(!owned);
+        tf_skin_owned->graphics()->setVisible(owned);
+        _figure->setFilter(owned ? ColorMatrixFilter::saturation(-0.9) : nullptr);
+    }
+
     Ref<HeroPreviewWithSpinner> _figure;
 };
 
@@ -173,7 +179,10 @@ void SkinShopMediator::action_buy(TripleSkinBundleValueObject& entry, const Popu
         return;
     Stash::click(concat("billing_buy:", billing->desc().id), source);
     core().billing->service()->billingBuy(billing)->signal_paymentSuccess.add(
-        this, [](BillingBuyCommandBase& bought) {
+        this, [held = WeakRef<TripleSkinBundleValueObject>(&entry)](BillingBuyCommandBase& bought) {
+            // The shop stays open behind the reward window, and its slot sells the skin no more.
+            if (held)
+                held->updatePlayerData();
             openPopup<HeroBundleRewardPopup>(
                 {},
                 HeroBundleRewardPopupDescription{.title = translate("UI_DIALOG_RAID_ACTIVE_TITLE_01"),
