@@ -9,12 +9,16 @@
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/data/refillable_storage.h"
+#include "game/data/reward.h"
 #include "game/player/avatar_data.h"
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
 #include "game/player/refillables.h"
 #include "game/ui/navigation/game_navigator.h"
+#include "game/ui/popups/popup_manager.h"
 #include "game/ui/resources/popup_resource_list.h"
+#include "game/ui/text/clip_label.h"
+#include "game/ui/theme/theme.h"
 #include "game/ui/widgets/scrolled_list.h"
 #include "sandbox/economy.h"
 #include "support/client/player_driver.h"
@@ -64,7 +68,7 @@ TEST_F(HomeWindows, AlchemyChargesWhatItShowsAndStopsAtTheDailyLimit) {
     const int limit = player().refillable->alchemy()->maxRefillCount();
     for (int used = 0; used + 10 <= limit; used += 10) {
         int expected = player().starmoney() -
-                       as<AlchemyPopupMediator>(topWindow()->popupMediator())->costOf(10)->amount();
+                       as<AlchemyPopupMediator>(topWindow()->popupMediator())->costOf(10).starmoney;
         tap("button_buy_many");
         EXPECT_EQ(player().starmoney(), expected);
     }
@@ -72,6 +76,41 @@ TEST_F(HomeWindows, AlchemyChargesWhatItShowsAndStopsAtTheDailyLimit) {
     EXPECT_TRUE(showsText("cannot buy"));
     EXPECT_EQ(network().calls("refillableAlchemyUse").size(), limit / 10);
     expectModelMatchesFreshLogin();
+}
+
+// As on every other price button, a price beyond the player's gems reads in the warning colour, and gems that
+// come while the window is open take it away.
+TEST_F(HomeWindows, ARefillsPriceBeyondThePlayersGemsTakesTheWarningColourUntilHeHasThem) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { call.player.set("starMoney", 20); });
+    const auto dear = [](const std::string& price) {
+        return bound<ClipLabel>(price + "/tf_item_cost").textColor() == VelmoraAssetFontColors::TOO_DEAR;
+    };
+    const Json gems = Json::parse(R"({"starmoney": 100000})");
+    const struct {
+        const char* name;
+        std::function<void()> open;
+        std::vector<std::string> payable, dear;
+    } windows[] = {
+        {"energy", [] { make<StaminaRefillPopupMediator>()->open(); }, {}, {"button_buy"}},
+        {"skill points", [] { make<SkillPointsRefillPopupMediator>()->open(); }, {"button_buy"}, {}},
+        {"alchemy", [] { make<AlchemyPopupMediator>()->open(); }, {"button_buy"}, {"button_buy_many"}},
+    };
+    for (const auto& window : windows) {
+        SCOPED_TRACE(window.name);
+        window.open();
+        rest();
+        for (const std::string& price : window.payable)
+            EXPECT_FALSE(dear(price)) << price;
+        for (const std::string& price : window.dear)
+            EXPECT_TRUE(dear(price)) << price;
+        player().takeReward(RewardData(gems));
+        for (const std::string& price : window.dear)
+            EXPECT_FALSE(dear(price)) << price << " once paid for";
+        player().spendCost(ResourceListData(gems));
+        GamePopupManager::closeAll();
+        rest();
+    }
 }
 
 TEST_F(HomeWindows, AFewItemsStartWhereAFullTabDoes) {

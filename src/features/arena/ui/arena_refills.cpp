@@ -62,7 +62,7 @@ private:
     }
 
     void update() {
-        if (const Ref<InventoryItem> cost = mediator->cost())
+        if (const Ref<InventoryItem> cost = mediator->cost().outputDisplayFirst())
             clip->btn_skip_cooldown->setCost(*cost);
         clip->tf_limit->setText(mediator->limitText());
         updateTimer();

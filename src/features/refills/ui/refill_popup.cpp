@@ -12,6 +12,7 @@
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/player/game_model.h"
+#include "game/player/player.h"
 #include "game/player/player_inventory.h"
 #include "game/player/refillables.h"
 #include "game/server/command_manager.h"
@@ -38,8 +39,11 @@ public:
     OptionalChild<ClipLabel> tf_timer{this, "tf_timer"};
 };
 
-void showCost(CostButton& button, const InventoryItem* cost) {
-    button.setCost(cost ? *cost : *make<InventoryItem>(DataStorage::pseudo().STARMONEY, 0));
+// A price that the player cannot pay reads in the warning colour, as on every price button.
+void showCost(CostButton& button, const ResourceListData& cost) {
+    const Ref<InventoryItem> shown = cost.outputDisplayFirst();
+    button.setCost(shown ? *shown : *make<InventoryItem>(DataStorage::pseudo().STARMONEY, 0));
+    button.showAffordable(GameModel::player().canSpend(cost));
 }
 
 template <class WindowClip = RefillPopupClip, class Mediator = RefillPopupMediator>
@@ -61,13 +65,22 @@ protected:
         parts.button_buy->signal_click.add(&refill, &RefillPopupMediator::action_buy);
         refill.signal_update.add(this, &RefillPopup::update);
         GameTimer::instance().oneSecTimer.add(this, &RefillPopup::updateTimer);
+        // Gems bought in the bank over this window make its prices payable.
+        PlayerUpdateSignalDispatcher& money = GameModel::player().signal_update;
+        money.starmoney.add(this, &RefillPopup::showPrices);
+        money.gold.add(this, &RefillPopup::showPrices);
         update();
     }
 
     virtual void update() {
-        showCost(*this->clip->button_buy, this->mediator->cost());
+        showPrices();
         this->clip->tf_limit->setText(this->mediator->limitText());
         updateTimer();
+    }
+
+    virtual void showPrices() {
+        if (!this->disposed())
+            showCost(*this->clip->button_buy, this->mediator->cost());
     }
 
 private:
@@ -183,9 +196,14 @@ private:
         RefillPopup::build();
     }
 
+    void showPrices() override {
+        RefillPopup::showPrices();
+        if (!disposed())
+            showCost(*clip->button_buy_many, mediator->costOf(CommandAlchemyUse::MULTI_ROLL));
+    }
+
     void update() override {
         RefillPopup::update();
-        showCost(*clip->button_buy_many, mediator->costOf(CommandAlchemyUse::MULTI_ROLL));
         const auto& results = GameModel::player().refillable->alchemy()->sessionRewards();
         clip->results->list->setItems(results);
         clip->tf_empty->setVisible(results.empty());
@@ -218,8 +236,8 @@ void RefillPopupMediator::dispose() {
     PopupMediator::dispose();
 }
 
-Ref<InventoryItem> RefillPopupMediator::cost() const {
-    return _entry->refillCost().outputDisplayFirst();
+ResourceListData RefillPopupMediator::cost() const {
+    return _entry->refillCost();
 }
 
 std::string RefillPopupMediator::limitText() const {
@@ -316,10 +334,10 @@ Ref<ResourcePanelValueObjectGroup> AlchemyPopupMediator::resourcePanelList() {
     return panels;
 }
 
-Ref<InventoryItem> AlchemyPopupMediator::costOf(int uses) const {
+ResourceListData AlchemyPopupMediator::costOf(int uses) const {
     ResourceListData price = player.refillable->alchemy()->getCostForAttempt(entry().refillCount());
     price.multiply(uses);
-    return price.outputDisplayFirst();
+    return price;
 }
 
 void AlchemyPopupMediator::action_buyMany() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/data/resource_list.h"
 #include "game/ui/navigation/navigators.h"
 #include "game/ui/popups/popup_mediator.h"
 
@@ -27,8 +28,8 @@ public:
     const std::string& name() const { return _name; }
     const std::string& picture() const { return _picture; }
     const PlayerRefillableEntry& entry() const { return *_entry; }
-    /// Of the next purchase; null when it is free.
-    virtual Ref<InventoryItem> cost() const;
+    /// Of the next purchase; empty when it is free.
+    virtual ResourceListData cost() const;
     /// How many purchases are left today; empty without a limit.
     std::string limitText() const;
 
@@ -82,9 +83,9 @@ public:
 
     Ref<PopupBase> createPopup() override;
     Ref<ResourcePanelValueObjectGroup> resourcePanelList() override;
-    Ref<InventoryItem> cost() const override { return costOf(1); }
+    ResourceListData cost() const override { return costOf(1); }
 
-    Ref<InventoryItem> costOf(int uses) const;
+    ResourceListData costOf(int uses) const;
     void action_buyMany();
 
 private:
