@@ -236,5 +236,29 @@ TEST_F(TownChestSale, ASaleThatStartsWhileTheWindowIsOpenNamesItsDiscountWhereTh
     EXPECT_EQ(text("cost_button_pack/tf_new_cost"), "1 800");
 }
 
+// The window, opened during one run of the sale, stays open past its end and into the next run.
+TEST_F(TownChestSale, TheSalesNextRunBegunWhileTheWindowIsOpenNamesItsDiscount) {
+    login(Profile::Veteran);
+    toTown();
+    tap("button_chest");
+    ASSERT_EQ(topWindowName(), "chest");
+    const auto* sale = player().specialOffer->getSpecialOffer<PlayerSpecialOfferCostReplaceTownChestPack>(
+        OfferTypes::COST_REPLACE_TOWN_CHEST_PACK());
+    ASSERT_TRUE(sale);
+    skipToServerTime(sale->endTime() + 1);
+    wait(1500);
+    core().commandManager->request("getTime");
+    settle();
+    ASSERT_EQ(text("offer_town_chest_pack_button/cost_button_pack/tf_new_cost"), "1 800");
+
+    onServer([](sandbox::Call& call) { call.player.set("registrationTime", call.now - 7 * 86400 - 3600); });
+    core().commandManager->request("getTime");
+    settle();
+    ASSERT_EQ(topWindowName(), "chest");
+    EXPECT_EQ(text("offer_town_chest_pack_button/cost_button_pack/tf_new_cost"), "1 260");
+    EXPECT_EQ(std::ranges::count(texts(), "Pack of ten -30%"), 1) << "the sale's price with no word of it";
+    EXPECT_EQ(std::ranges::count(texts(), "Pack of ten -10%"), 0);
+}
+
 } // namespace
 } // namespace velmora::test

@@ -93,6 +93,7 @@ private:
         _bg->standBehind(*clip);
         // A pack sale puts its own pack button in, which the prices below then fill.
         offerHooks().registerTownChestFullscreenPopupClip(clip);
+        _buttonSale = packSale();
         offerHooks().registerChestPopupChestIcon(_bg->chest->idle_gold);
         placeOnScreen();
         _arrow = asset()->create<ChestQuestArrow>("chest_quest_arrow");
@@ -260,7 +261,8 @@ private:
     /// after the window was built put no button of its own in, so the window's label names its discount.
     void showOffer() {
         PlayerSpecialOfferCostReplaceTownChestPack* sale = packSale();
-        const bool saleButtonIn = sale && clip->container()->getChildByName(sale->assetClipButtonBuy());
+        const bool saleButtonIn = sale && sale == _buttonSale.get() &&
+                                  clip->container()->getChildByName(sale->assetClipButtonBuy());
         clip->tf_chest_desc->graphics()->setVisible(!saleButtonIn);
         if (sale && !saleButtonIn)
             clip->tf_chest_desc->setText(
@@ -294,6 +296,8 @@ private:
     Ref<ChestQuestArrow> _arrow;
     Ref<ChestPopupTitle> _title;
     WeakRef<PlayerSpecialOfferCostReplaceTownChestPack> _sale;
+    /// The run of the sale that put its pack button in as the window was built.
+    WeakRef<PlayerSpecialOfferCostReplaceTownChestPack> _buttonSale;
 };
 
 /// However it closes, the new heroes' windows may come out.
