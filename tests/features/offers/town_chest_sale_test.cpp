@@ -200,7 +200,7 @@ TEST_F(TownChestSale, AfterTheSaleTheWindowsOwnPackButtonShowsTheRegularPrice) {
     EXPECT_EQ(player().starmoney(), gems - chest.packCost.starmoney);
 }
 
-TEST_F(TownChestSale, ASaleThatStartsWhileTheWindowIsOpenTakesThePacksOwnDiscountAway) {
+TEST_F(TownChestSale, ASaleThatStartsWhileTheWindowIsOpenNamesItsDiscountWhereThePacksOwnStood) {
     login(Profile::Veteran);
     // The sale has run its course for this player, and starts again while the chest is open.
     arrange([](sandbox::Call& call) { call.player.set("registrationTime", call.now - 2 * 86400 - 10); });
@@ -218,7 +218,46 @@ TEST_F(TownChestSale, ASaleThatStartsWhileTheWindowIsOpenTakesThePacksOwnDiscoun
     core().commandManager->request("getTime");
     settle();
     ASSERT_EQ(topWindowName(), "chest");
-    EXPECT_FALSE(isShown("tf_chest_desc")) << "the pack's own discount beside the sale's";
+    EXPECT_EQ(text("cost_button_pack/tf_new_cost"), "1 260");
+    EXPECT_EQ(text("tf_chest_desc"), "Pack of ten -30%") << "a sale's price with no word of its discount";
+    EXPECT_EQ(std::ranges::count(texts(), "Pack of ten -10%"), 0)
+        << "the pack's own discount beside the sale's";
+
+    // The sale ends with the window still open: the pack's own discount is back.
+    const auto* sale = player().specialOffer->getSpecialOffer<PlayerSpecialOfferCostReplaceTownChestPack>(
+        OfferTypes::COST_REPLACE_TOWN_CHEST_PACK());
+    ASSERT_TRUE(sale);
+    skipToServerTime(sale->endTime() + 1);
+    wait(1500);
+    core().commandManager->request("getTime");
+    settle();
+    ASSERT_EQ(topWindowName(), "chest");
+    EXPECT_EQ(text("tf_chest_desc"), "Pack of ten -10%");
+    EXPECT_EQ(text("cost_button_pack/tf_new_cost"), "1 800");
+}
+
+// The window, opened during one run of the sale, stays open past its end and into the next run.
+TEST_F(TownChestSale, TheSalesNextRunBegunWhileTheWindowIsOpenNamesItsDiscount) {
+    login(Profile::Veteran);
+    toTown();
+    tap("button_chest");
+    ASSERT_EQ(topWindowName(), "chest");
+    const auto* sale = player().specialOffer->getSpecialOffer<PlayerSpecialOfferCostReplaceTownChestPack>(
+        OfferTypes::COST_REPLACE_TOWN_CHEST_PACK());
+    ASSERT_TRUE(sale);
+    skipToServerTime(sale->endTime() + 1);
+    wait(1500);
+    core().commandManager->request("getTime");
+    settle();
+    ASSERT_EQ(text("offer_town_chest_pack_button/cost_button_pack/tf_new_cost"), "1 800");
+
+    onServer([](sandbox::Call& call) { call.player.set("registrationTime", call.now - 7 * 86400 - 3600); });
+    core().commandManager->request("getTime");
+    settle();
+    ASSERT_EQ(topWindowName(), "chest");
+    EXPECT_EQ(text("offer_town_chest_pack_button/cost_button_pack/tf_new_cost"), "1 260");
+    EXPECT_EQ(std::ranges::count(texts(), "Pack of ten -30%"), 1) << "the sale's price with no word of it";
+    EXPECT_EQ(std::ranges::count(texts(), "Pack of ten -10%"), 0);
 }
 
 } // namespace

@@ -93,6 +93,7 @@ private:
         _bg->standBehind(*clip);
         // A pack sale puts its own pack button in, which the prices below then fill.
         offerHooks().registerTownChestFullscreenPopupClip(clip);
+        _buttonSale = packSale();
         offerHooks().registerChestPopupChestIcon(_bg->chest->idle_gold);
         placeOnScreen();
         _arrow = asset()->create<ChestQuestArrow>("chest_quest_arrow");
@@ -116,7 +117,7 @@ private:
         setTexts();
         mediator->signal_questPromoUpdate.add(this, &TownChestFullscreenPopup::onQuestPromo);
         onQuestPromo();
-        // A sale that starts while the window is open takes the pack's discount text away at once.
+        // A sale that starts while the window is open changes the pack's price and discount at once.
         GameModel::player().specialOffer->signal_updated.add(this, &TownChestFullscreenPopup::onOffersUpdate);
         followMoney({this, [this] { showAffordable(); }});
         Tutorial::updateActionsFrom(this);
@@ -189,11 +190,15 @@ private:
             clip->cost_button_single->setCost(*single);
         showPackPrice(chest);
         const std::optional<int> discount = chest.chest->packDiscount();
-        clip->tf_chest_desc->setText(
-            discount ? Translate::translateArgs("UI_TOWN_CHEST_POPUP_DISCOUNT", *discount) : "");
         clip->action_discount->tf_discount->setText(translate("UI_COMMON_DISCOUNT"));
         clip->action_discount->old_discount->setText(discount ? concat("-", *discount, "%") : "");
         clip->action_timer->tf_desc->setText(translate("UI_TOWN_CHEST_POPUP_ACTION_DESC"));
+    }
+
+    void showOwnDiscount(const ChestPopupValueObject& chest) {
+        const std::optional<int> discount = chest.chest->packDiscount();
+        clip->tf_chest_desc->setText(
+            discount ? Translate::translateArgs("UI_TOWN_CHEST_POPUP_DISCOUNT", *discount) : "");
     }
 
     void showPackPrice(const ChestPopupValueObject& chest) {
@@ -252,10 +257,18 @@ private:
     }
 
     /// Without a pack offer the window's own discount shows. A pack sale shows itself on the chest and on the
-    /// pack button in its place; when it ends, the regular price and discount are back.
+    /// pack button in its place; when it ends, the regular price and discount are back. A sale that began
+    /// after the window was built put no button of its own in, so the window's label names its discount.
     void showOffer() {
         PlayerSpecialOfferCostReplaceTownChestPack* sale = packSale();
-        clip->tf_chest_desc->graphics()->setVisible(!sale);
+        const bool saleButtonIn = sale && sale == _buttonSale.get() &&
+                                  clip->container()->getChildByName(sale->assetClipButtonBuy());
+        clip->tf_chest_desc->graphics()->setVisible(!saleButtonIn);
+        if (sale && !saleButtonIn)
+            clip->tf_chest_desc->setText(
+                Translate::translateArgs(sale->localeSaleKey(), sale->saleDiscountString()));
+        else
+            showOwnDiscount(mediator->townChest());
         clip->action_discount->graphics()->setVisible(false);
         clip->action_timer->graphics()->setVisible(false);
         if (!sale || _sale == sale)
@@ -283,6 +296,8 @@ private:
     Ref<ChestQuestArrow> _arrow;
     Ref<ChestPopupTitle> _title;
     WeakRef<PlayerSpecialOfferCostReplaceTownChestPack> _sale;
+    /// The run of the sale that put its pack button in as the window was built.
+    WeakRef<PlayerSpecialOfferCostReplaceTownChestPack> _buttonSale;
 };
 
 /// However it closes, the new heroes' windows may come out.
