@@ -364,8 +364,11 @@ TEST_F(WebWindow, APageTheGameLacksClosesTheWindowAndSaysSo) {
     Platform::instance().webViews = before;
 }
 
-/// Whether a spinner turns in what is shown from there down.
+/// Whether a spinner turns in what is shown from there down: the lock screen keeps one of its own, hidden
+/// while nothing waits.
 bool showsSpinner(const DisplayObject& object) {
+    if (!object.visible())
+        return false;
     if (as<SpinnerSprite>(object.companion()))
         return true;
     const auto* sprite = dynamic_cast<const Sprite*>(&object);
