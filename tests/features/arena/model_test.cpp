@@ -7,6 +7,7 @@
 #include "features/arena/model/player_arena_data.h"
 #include "features/arena/ui/arena_panels.h"
 #include "features/arena/ui/arena_popup_mediator.h"
+#include "features/arena/ui/arena_refills.h"
 #include "features/arena/ui/arena_rules.h"
 #include "features/arena/ui/arena_team_gather.h"
 #include "features/arena/ui/arena_victory.h"
@@ -16,11 +17,15 @@
 #include "features/teams/model/player_team_data.h"
 #include "game/data/data_storage.h"
 #include "game/data/profile_storages.h"
+#include "game/data/reward.h"
 #include "game/data/rule_storage.h"
 #include "game/player/player.h"
 #include "game/player/refillables.h"
 #include "game/player/user_info.h"
 #include "game/ui/popups/popup.h"
+#include "game/ui/text/clip_label.h"
+#include "game/ui/theme/theme.h"
+#include "game/ui/tiles/cost_button.h"
 #include "game/ui/widgets/clip_button.h"
 #include "sandbox/economy.h"
 #include "support/client/player_driver.h"
@@ -267,6 +272,40 @@ TEST_F(ArenaModel, TheSkipShowsThePriceOfTheNextSkipAfterEachOne) {
     EXPECT_EQ(player().refillable->getByIdent("arena_cooldown")->value(), 1);
     attack("player_2");
     EXPECT_NE(text("skip_cost"), first) << "the second skip of the day costs more";
+}
+
+TEST_F(ArenaModel, ASkipOfTheWaitBeyondThePlayersGemsTakesTheWarningColourUntilHeHasThem) {
+    arrange([](sandbox::Call& call) {
+        sandbox::Refillable(call, "arena_battle").add(5);
+        call.player.set("starMoney", 5);
+    });
+    make<ArenaPopupMediator>(player())->open();
+    rest();
+    tap("player_1/button_attack");
+    if (isShown("button_start"))
+        tap("button_start");
+    waitUntil(isBattleShown);
+    closeBattleScreen();
+    rest();
+    // The window's plate beside its skip, and the alert that offers the skip to an attack during the wait.
+    const auto dear = [](const ClipLabel& price) {
+        return price.textColor() == VelmoraAssetFontColors::TOO_DEAR;
+    };
+    const auto plate = []() -> const ClipLabel& { return *bound<CostPanel>("skip_cost").tf_item_cost; };
+    const auto alert = []() -> const ClipLabel& {
+        return *bound<CostButton>("btn_skip_cooldown").tf_item_cost;
+    };
+    EXPECT_TRUE(dear(plate()));
+    const auto skip = make<ArenaCooldownAlertPopupMediator>();
+    skip->open();
+    rest();
+    EXPECT_TRUE(dear(alert()));
+
+    const Json gems = Json::parse(R"({"starmoney": 1000})");
+    player().takeReward(RewardData(gems));
+    EXPECT_FALSE(dear(alert())) << "once paid for";
+    skip->close();
+    waitUntil([&] { return !dear(plate()); }, 3000);
 }
 
 TEST_F(ArenaModel, AnAttackAnswerWithoutBattlesStartsNoSeriesButTellsThePlayer) {

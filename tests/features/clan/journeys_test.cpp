@@ -16,6 +16,7 @@
 #include "game/data/item_storages.h"
 #include "game/data/level_storage.h"
 #include "game/data/mechanic_storage.h"
+#include "game/data/reward.h"
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
 #include "game/player/refillables.h"
@@ -28,6 +29,8 @@
 #include "game/ui/popups/popup_manager.h"
 #include "game/ui/shell/error_screens.h"
 #include "game/ui/text/clip_input.h"
+#include "game/ui/theme/theme.h"
+#include "game/ui/tiles/cost_button.h"
 #include "sandbox/clans.h"
 #include "support/client/player_driver.h"
 
@@ -178,6 +181,25 @@ TEST_F(ClanJourneys, AfterLeavingTheWaitIsSkippedAndTheJoinGoesOn) {
     EXPECT_EQ(player().starmoney(), starmoney - 100);
     EXPECT_NE(topWindow<ClanScreen>(), nullptr);
     expectModelMatchesFreshLogin();
+}
+
+TEST_F(ClanJourneys, ASkipOfTheWaitBeyondThePlayersGemsTakesTheWarningColourUntilHeHasThem) {
+    loginPastTheClanLevel();
+    joinByTaps("hearth");
+    gameNavigator().navigateToClan();
+    rest();
+    tapText("Settings");
+    tap("button_leave");
+    tap("button_ok");
+    arrange([](sandbox::Call& call) { call.player.set("starMoney", 50); });
+    joinByTaps("pines");
+    ASSERT_EQ(topWindowName(), "clan_enter_cooldown");
+    const auto dear = [] {
+        return bound<CostButton>("button_skip").tf_item_cost->textColor() == VelmoraAssetFontColors::TOO_DEAR;
+    };
+    EXPECT_TRUE(dear());
+    player().takeReward(RewardData(Json::parse(R"({"starmoney": 1000})")));
+    EXPECT_FALSE(dear()) << "once paid for";
 }
 
 // The day's cap on hand-ins is the player's: one who has reached it, leaves and joins another clan the same

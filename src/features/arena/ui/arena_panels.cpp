@@ -4,6 +4,7 @@
 #include "features/arena/ui/arena_popup_mediator.h"
 #include "features/clan/model/clan_records.h"
 #include "features/clan/ui/clan_flag.h"
+#include "features/refills/ui/refill_popup.h"
 #include "game/data/inventory.h"
 #include "game/tutorial/tutorial.h"
 
@@ -33,8 +34,7 @@ void ArenaCooldownsClip::setNode(const Node& node) {
 void ArenaCooldownsClip::update(const ArenaPopupMediatorBase& mediator) {
     tf_timer->setText(TimeFormatter::toMS2(mediator.battleCooldown()));
     // The price rises with every skip of the day, so it is read anew each time.
-    if (const Ref<InventoryItem> cost = mediator.cost_skipCooldown())
-        skip_cost->setCostData(cost);
+    showRefillCost(*skip_cost, mediator.cost_skipCooldown());
 }
 
 void ArenaEnemyPanelClip::setNode(const Node& node) {

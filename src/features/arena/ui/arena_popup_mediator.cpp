@@ -78,8 +78,8 @@ int ArenaPopupMediatorBase::skippedCooldowns() const {
     return cooldown().value();
 }
 
-Ref<InventoryItem> ArenaPopupMediatorBase::cost_skipCooldown() const {
-    return cooldown().refillCost().outputDisplayFirst();
+ResourceListData ArenaPopupMediatorBase::cost_skipCooldown() const {
+    return cooldown().refillCost();
 }
 
 const CoinDescription* ArenaPopupMediatorBase::shopResource() const {

@@ -3,6 +3,7 @@
 #include "base/property.h"
 #include "base/scheduler.h"
 #include "features/arena/model/player_arena_data.h"
+#include "game/data/resource_list.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_mediator.h"
 
@@ -50,7 +51,7 @@ public:
     /// The wait's skip is offered while the wait runs and a try is left.
     bool skipOffered() const { return skippedCooldowns() < 1 && attemptsCount() > 0; }
     /// What skipping the wait costs now.
-    Ref<InventoryItem> cost_skipCooldown() const;
+    ResourceListData cost_skipCooldown() const;
     const CoinDescription* shopResource() const;
 
     void action_toShop();

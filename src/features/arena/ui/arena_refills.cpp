@@ -7,6 +7,7 @@
 #include "game/assets/popup_theme.h"
 #include "game/data/data_storage.h"
 #include "game/player/game_model.h"
+#include "game/player/player.h"
 #include "game/player/refillables.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/tiles/cost_button.h"
@@ -58,14 +59,22 @@ private:
         clip->btn_skip_cooldown->signal_click.add(mediator, &RefillPopupMediator::action_buy);
         mediator->signal_update.add(this, &ArenaCooldownAlertPopup::update);
         GameTimer::instance().oneSecTimer.add(this, &ArenaCooldownAlertPopup::updateTimer);
+        // Gems bought in the bank over this window make its price payable.
+        PlayerUpdateSignalDispatcher& money = GameModel::player().signal_update;
+        money.starmoney.add(this, &ArenaCooldownAlertPopup::showPrice);
+        money.gold.add(this, &ArenaCooldownAlertPopup::showPrice);
         update();
     }
 
     void update() {
-        if (const Ref<InventoryItem> cost = mediator->cost().outputDisplayFirst())
-            clip->btn_skip_cooldown->setCost(*cost);
+        showPrice();
         clip->tf_limit->setText(mediator->limitText());
         updateTimer();
+    }
+
+    void showPrice() {
+        if (clip)
+            showRefillCost(*clip->btn_skip_cooldown, mediator->cost());
     }
 
     void updateTimer() {

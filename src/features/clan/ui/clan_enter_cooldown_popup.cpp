@@ -4,7 +4,10 @@
 #include "base/game_timer.h"
 #include "features/clan/model/clan_commands.h"
 #include "features/clan/ui/clan_widgets.h"
+#include "features/refills/ui/refill_popup.h"
 #include "game/data/refillable_storage.h"
+#include "game/player/game_model.h"
+#include "game/player/player.h"
 #include "game/player/refillables.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/tiles/cost_button.h"
@@ -34,11 +37,19 @@ private:
         clip->tf_text->setText(
             Translate::translateArgs("UI_POPUP_CLAN_COOLDOWN_TEXT", mediator->clan()->title()));
         clip->tf_skip->setText(translate("UI_POPUP_CLAN_COOLDOWN_SKIP"));
-        if (const InventoryItem* cost = mediator->skipCost())
-            clip->button_skip->setCost(*cost);
+        // Gems bought in the bank over this window make its price payable.
+        PlayerUpdateSignalDispatcher& money = GameModel::player().signal_update;
+        money.starmoney.add(this, &ClanEnterCooldownPopup::showPrice);
+        money.gold.add(this, &ClanEnterCooldownPopup::showPrice);
+        showPrice();
         clip->button_skip->signal_click.add(mediator, &ClanEnterCooldownPopupMediator::action_skipCooldown);
         GameTimer::instance().oneSecTimer.add(this, &ClanEnterCooldownPopup::tick);
         tick();
+    }
+
+    void showPrice() {
+        if (clip)
+            showRefillCost(*clip->button_skip, mediator->skipCost());
     }
 
     // Once the wait is over there is nothing to skip.
@@ -55,7 +66,7 @@ ClanEnterCooldownPopupMediator::ClanEnterCooldownPopupMediator(Ref<ClanValueObje
     : PopupMediator(player),
       _clan(std::move(clan)),
       _cooldown(player.refillable->getByIdent(RefillableDescription::CLAN_ENTER_COOLDOWN)),
-      _skipCost(_cooldown->refillCost().outputDisplayFirst()) {}
+      _skipCost(_cooldown->refillCost()) {}
 
 Ref<PopupBase> ClanEnterCooldownPopupMediator::createPopup() {
     return make<ClanEnterCooldownPopup>(this);

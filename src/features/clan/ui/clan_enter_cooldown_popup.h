@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/clan/model/clan_value_object.h"
-#include "game/data/inventory.h"
+#include "game/data/resource_list.h"
 #include "game/ui/popups/popup_mediator.h"
 
 namespace velmora {
@@ -22,7 +22,7 @@ public:
 
     const Ref<ClanValueObject>& clan() const { return _clan; }
     /// Of the next skip.
-    const InventoryItem* skipCost() const { return _skipCost; }
+    const ResourceListData& skipCost() const { return _skipCost; }
     /// "hh:mm:ss", worked out anew.
     std::string timeLeft() const;
     /// The wait is over.
@@ -33,7 +33,7 @@ public:
 private:
     Ref<ClanValueObject> _clan;
     Ref<PlayerRefillableEntry> _cooldown;
-    Ref<InventoryItem> _skipCost;
+    ResourceListData _skipCost;
 };
 
 } // namespace velmora

@@ -24,6 +24,18 @@
 
 namespace velmora {
 
+void showRefillCost(CostButton& button, const ResourceListData& cost) {
+    const Ref<InventoryItem> shown = cost.outputDisplayFirst();
+    button.setCost(shown ? *shown : *make<InventoryItem>(DataStorage::pseudo().STARMONEY, 0));
+    button.showAffordable(GameModel::player().canSpend(cost));
+}
+
+void showRefillCost(CostPanel& panel, const ResourceListData& cost) {
+    if (const Ref<InventoryItem> shown = cost.outputDisplayFirst())
+        panel.setCostData(shown);
+    panel.showAffordable(GameModel::player().canSpend(cost));
+}
+
 using Translate::translate;
 using Translate::translateArgs;
 
@@ -38,13 +50,6 @@ public:
     /// Null for a refillable that does not come back with time.
     OptionalChild<ClipLabel> tf_timer{this, "tf_timer"};
 };
-
-// A price that the player cannot pay reads in the warning colour, as on every price button.
-void showCost(CostButton& button, const ResourceListData& cost) {
-    const Ref<InventoryItem> shown = cost.outputDisplayFirst();
-    button.setCost(shown ? *shown : *make<InventoryItem>(DataStorage::pseudo().STARMONEY, 0));
-    button.showAffordable(GameModel::player().canSpend(cost));
-}
 
 template <class WindowClip = RefillPopupClip, class Mediator = RefillPopupMediator>
 class RefillPopup : public ThemePopup<WindowClip, Mediator> {
@@ -80,7 +85,7 @@ protected:
 
     virtual void showPrices() {
         if (!this->disposed())
-            showCost(*this->clip->button_buy, this->mediator->cost());
+            showRefillCost(*this->clip->button_buy, this->mediator->cost());
     }
 
 private:
@@ -199,7 +204,7 @@ private:
     void showPrices() override {
         RefillPopup::showPrices();
         if (!disposed())
-            showCost(*clip->button_buy_many, mediator->costOf(CommandAlchemyUse::MULTI_ROLL));
+            showRefillCost(*clip->button_buy_many, mediator->costOf(CommandAlchemyUse::MULTI_ROLL));
     }
 
     void update() override {

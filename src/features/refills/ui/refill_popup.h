@@ -6,9 +6,17 @@
 
 namespace velmora {
 
+class CostButton;
+class CostPanel;
 class InventoryItem;
 class PlayerRefillableEntry;
 class RPCCommandBase;
+
+/// The price of more time or tries, in the warning colour while the player cannot pay it, as on every price
+/// button; a free one reads 0 gems. The window shows it again when the player's gems or gold change.
+void showRefillCost(CostButton& button, const ResourceListData& cost);
+/// The same on a price plate beside its button; a free price leaves the plate's amount as it was.
+void showRefillCost(CostPanel& panel, const ResourceListData& cost);
 
 /// Offers to buy one refill of a refillable. A feature derives from it to name its command.
 class RefillPopupMediator : public PopupMediator, public IRefillableNavigatorResult {
