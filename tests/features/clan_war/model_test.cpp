@@ -14,8 +14,11 @@
 #include "features/clan_war/ui/leagues.h"
 #include "features/heroes/model/hero_description.h"
 #include "features/heroes/model/unit_source_data.h"
+#include "features/quests/model/commands.h"
+#include "features/quests/model/player_quests.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
+#include "game/data/level_storage.h"
 #include "game/player/player.h"
 #include "game/server/command_manager.h"
 #include "sandbox/call.h"
@@ -133,6 +136,33 @@ TEST_F(ClanWarModel, ItsLeaderNamesTheNewcomerOfTheWarsLevelWhoPlacesHisTeam) {
     ASSERT_TRUE(slot.canSetupUser());
     complete(war().action_fillFortificationWithPlayer(slot));
     EXPECT_EQ(war().countOccupiedDefenseSlots(), 1);
+    expectModelMatchesFreshLogin();
+}
+
+// He who reaches the war's level in play is named then, not at his next login.
+TEST_F(ClanWarModel, ItsLeaderNamesTheNewcomerAsHeReachesTheWarsLevelInPlay) {
+    login();
+    int level = 0;
+    arrange([&](sandbox::Call& call) {
+        level = sandbox::mechanicLevel(call, "clan_pvp");
+        call.player.set("level", level - 1);
+    });
+    joinClan("Open Hearth");
+    // Ten points short of the war's level, with the daily bonus's quest (ten points) ready to collect.
+    const int short10 = DataStorage::level().getTeamLevelByLevel(level - 1)->delta() - 10;
+    arrange([&](sandbox::Call& call) {
+        call.player.set("experience", short10);
+        call.player.objectAt("quests").set(10006,
+                                           Json::object({{"id", 10006}, {"progress", 1}, {"state", 2}}));
+    });
+    restart();
+    ASSERT_FALSE(war().property_playerIsWarrior().value());
+
+    complete(core().commandManager->quest->questFarm(*player().questData->getQuest(10006)));
+    ASSERT_EQ(player().teamLevel(), level);
+    settle();
+    EXPECT_TRUE(war().property_playerIsWarrior().value());
+    EXPECT_EQ(war().warriorsCount(), 1);
     expectModelMatchesFreshLogin();
 }
 

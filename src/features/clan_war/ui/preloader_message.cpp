@@ -35,7 +35,7 @@ constexpr double MARGIN = 12;
 
 void ClanWarPreloaderMessageController::onUser(const UserId&) {
     stopWaiting();
-    const Requirements* requirements = clan_war::globalWarRequirements();
+    const Requirements* requirements = clan_war::warRequirements(clan_war::ClanWarType::GLOBAL);
     if (requirements && core().requirements->isMet(*requirements))
         return write(true);
     write(false);

@@ -68,6 +68,27 @@ void onEnd(RPCCommandBase& command, Object* owner, Callback callback) {
 
 } // namespace
 
+void ClanWarServiceBase::askAgainAtTheWarsLevel() {
+    stopWaitingForTheWarsLevel();
+    const Requirements* requirements = warRequirements(_model.type);
+    if (!requirements || core().requirements->isMet(*requirements))
+        return;
+    _warsLevel = core().requirements->subscrube(*requirements);
+    _waitingForTheWarsLevel = true;
+    _warsLevel.isReady(this, &ClanWarServiceBase::onTheWarsLevel);
+}
+
+void ClanWarServiceBase::stopWaitingForTheWarsLevel() {
+    if (_waitingForTheWarsLevel && !_warsLevel.isDestroyed())
+        _warsLevel.isReady(this, &ClanWarServiceBase::onTheWarsLevel, false);
+    _waitingForTheWarsLevel = false;
+}
+
+void ClanWarServiceBase::onTheWarsLevel() {
+    _waitingForTheWarsLevel = false;
+    askAgain();
+}
+
 void ClanWarServiceLocal::reset() {
     expectLoad();
     auto batch = make<RPCCommandBase>(WARLORD_INFO);
@@ -83,6 +104,7 @@ void ClanWarServiceLocal::reset() {
             _loaded.setReady();
     });
     executeRPCCommand(batch);
+    askAgainAtTheWarsLevel();
 }
 
 namespace {
@@ -116,10 +138,13 @@ void ClanWarServiceGlobal::init() {
     core().account->model().userChangeStart.add(this, &ClanWarServiceGlobal::dropUnansweredStart);
 }
 
-const Requirements* globalWarRequirements() {
-    const ClanWarLib* lib = core().clanWar->lib().getLib(ClanWarType::GLOBAL);
+const Requirements* warRequirements(const ClanWarType& type) {
+    // The war of one server keeps no static data of its own.
+    const ClanWarLib* lib = core().clanWar->lib().getLib(type);
     const MechanicDescription* mechanic =
-        lib ? core().mechanics->getById(MechanicId::valueOf(lib->mechanicId)) : nullptr;
+        type == ClanWarType::LOCAL ? MechanicStorage::CLAN_PVP
+        : lib                      ? core().mechanics->getById(MechanicId::valueOf(lib->mechanicId))
+                                   : nullptr;
     return mechanic ? mechanic->requirements.get() : nullptr;
 }
 
@@ -127,22 +152,6 @@ void ClanWarServiceGlobal::reset() {
     sendCommand<CommandClanWarGetBriefInfo>(_model);
     _fill = _enable = _setDefence = _takeEmpty = nullptr;
     askAgainAtTheWarsLevel();
-}
-
-void ClanWarServiceGlobal::askAgainAtTheWarsLevel() {
-    stopWaitingForTheWarsLevel();
-    const Requirements* requirements = globalWarRequirements();
-    if (!requirements || core().requirements->isMet(*requirements))
-        return;
-    _warsLevel = core().requirements->subscrube(*requirements);
-    _waitingForTheWarsLevel = true;
-    _warsLevel.isReady(this, &ClanWarServiceGlobal::refreshBriefInfo);
-}
-
-void ClanWarServiceGlobal::stopWaitingForTheWarsLevel() {
-    if (_waitingForTheWarsLevel && !_warsLevel.isDestroyed())
-        _warsLevel.isReady(this, &ClanWarServiceGlobal::refreshBriefInfo, false);
-    _waitingForTheWarsLevel = false;
 }
 
 void ClanWarServiceGlobal::refreshBriefInfo() {

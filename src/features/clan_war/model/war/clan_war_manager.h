@@ -106,7 +106,20 @@ public:
     void replayBattle(ClanWarBattleResult&) override {}
 
 protected:
+    /// A player below the war's team level has no war to be told of; the war's data is asked for again
+    /// once he reaches it, or the war would wait for his next login.
+    void askAgainAtTheWarsLevel();
+
     ClanWarModel& _model;
+
+private:
+    /// Asks the server again for what a player of the war's level is told.
+    virtual void askAgain() = 0;
+    void stopWaitingForTheWarsLevel();
+    void onTheWarsLevel();
+
+    IExpectant _warsLevel;
+    bool _waitingForTheWarsLevel = false;
 };
 
 /// The war between the clans of one server loads its player data after every reset; everything else goes
@@ -128,13 +141,14 @@ private:
     /// Who waits on a load that is under way waits for the next one instead; a load that has ended keeps its
     /// latch ready for whoever read it.
     void expectLoad();
+    void askAgain() override { reset(); }
 
     Expectant _loaded;
     WeakRef<RPCCommandBase> _loading;
 };
 
-/// What the war between servers asks of a player; null when the static data lacks its mechanic.
-const Requirements* globalWarRequirements();
+/// What the war asks of a player; null when the static data lacks its mechanic.
+const Requirements* warRequirements(const ClanWarType& type);
 
 /// The war between servers: every part of its model, its plan and its attacks.
 class ClanWarServiceGlobal : public ClanWarServiceBase {
@@ -173,17 +187,12 @@ private:
     void onBattleReady(BattleExpectant& expectant);
     void dropUnansweredStart();
     void endReplay();
-    /// A player below the war's team level has no war to be told of; the brief info is asked for again
-    /// once he reaches it, or the war would wait for his next login.
-    void askAgainAtTheWarsLevel();
-    void stopWaitingForTheWarsLevel();
+    void askAgain() override { refreshBriefInfo(); }
 
     WeakRef<RPCCommandBase> _fill;
     WeakRef<RPCCommandBase> _enable;
     WeakRef<RPCCommandBase> _setDefence;
     WeakRef<RPCCommandBase> _takeEmpty;
-    IExpectant _warsLevel;
-    bool _waitingForTheWarsLevel = false;
     Ref<BattleThread> _battleThread;
     /// The record that the battle thread waits for.
     WeakRef<BattleExpectant> _start;
