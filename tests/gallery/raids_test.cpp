@@ -22,7 +22,7 @@ GALLERY(raids, boss_down) {
     finishBoss(*core().raids->model().getAll().front()->getActive());
 }
 
-// The player's attacks are spent on the raid's last stage: the window says when the clan's results come.
+// The player's attacks are spent on the raid's last stage: the window says that new ones come as it ends.
 GALLERY(raids, boss_no_attacks) {
     const RaidStage& last = *core().raids->model().getAll().front()->stages().back();
     skipToServerTime(static_cast<double>(last.desc.startTime + 3600));
