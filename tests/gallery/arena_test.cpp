@@ -1,4 +1,6 @@
 #include "base/translate.h"
+#include "controls/scroller.h"
+#include "display/sprite.h"
 #include "features/arena/model/arena_commands.h"
 #include "features/arena/ui/arena_log.h"
 #include "features/arena/ui/arena_popup_mediator.h"
@@ -21,6 +23,8 @@
 #include "sandbox/call.h"
 #include "sandbox/economy.h"
 #include "support/client/gallery.h"
+
+#include <limits>
 
 namespace velmora::test {
 namespace {
@@ -140,6 +144,23 @@ GALLERY(arena, rules) {
     tap("btn_rules");
 }
 
+/// Scrolls the open rules to their last row of rewards by place.
+void scrollRulesToTheEnd(PlayerDriver& driver) {
+    driver.rest();
+    const auto& list = dynamic_cast<const Sprite&>(PlayerDriver::element("list_container"));
+    for (const Ref<DisplayObject>& child : list.children())
+        if (auto* scroller = dynamic_cast<ScrollContainer*>(child.get()))
+            scroller->scrollToPosition(UNSET, std::numeric_limits<double>::max());
+    driver.rest();
+}
+
+// The last row's places are the widest of the list.
+GALLERY(arena, rules_last_places) {
+    openArena();
+    tap("btn_rules");
+    scrollRulesToTheEnd(*this);
+}
+
 GALLERY(arena, grand) {
     make<GrandPopupMediator>(veteran())->open();
 }
@@ -203,6 +224,12 @@ GALLERY(arena, grand_log_two_battles) {
 GALLERY(arena, grand_rules) {
     make<GrandPopupMediator>(veteran())->open();
     tap("button_rules");
+}
+
+GALLERY(arena, grand_rules_last_places) {
+    make<GrandPopupMediator>(veteran())->open();
+    tap("button_rules");
+    scrollRulesToTheEnd(*this);
 }
 
 GALLERY(arena, grand_score) {

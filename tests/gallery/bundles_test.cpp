@@ -171,5 +171,19 @@ GALLERY(bundles, skin_shop) {
         WeakRef<PlayerSpecialOfferEntry>(GameModel::player().specialOffer->getSpecialOfferById(130)));
 }
 
+// A skin bought there leaves its slot saying it is owned, in grey, with no price.
+GALLERY(bundles, skin_shop_owned) {
+    arrange([](sandbox::Call& call) {
+        withOffers(call);
+        call.player.objectAt("specialOffers").objectAt(131).set("freeRewardObtained", true);
+    });
+    view().navigator->navigateTo(
+        "special_quest", {},
+        WeakRef<PlayerSpecialOfferEntry>(GameModel::player().specialOffer->getSpecialOfferById(130)));
+    tap("renderer$0/button_to_store");
+    tap("test_store_dialog/button_buy");
+    tap("button_ok");
+}
+
 } // namespace
 } // namespace velmora::test

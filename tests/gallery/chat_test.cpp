@@ -13,7 +13,10 @@
 #include "game/server/command_manager.h"
 #include "game/ui/game_view.h"
 #include "game/ui/popups/popup_base.h"
+#include "sandbox/call.h"
 #include "support/client/gallery.h"
+
+#include <algorithm>
 
 namespace velmora::test {
 namespace {
@@ -117,6 +120,20 @@ GALLERY(chat, black_list) {
 GALLERY(chat, black_list_empty) {
     openChat(chat_type::SERVER);
     tap("button_hidden_players");
+}
+
+// A player without titans who takes up a titan challenge is told so, as he is when he offers one.
+GALLERY(chat, no_titans_to_accept) {
+    arrange([](sandbox::Call& call) { call.player.set("titans", Json::object()); });
+    openChat(chat_type::TRAINING);
+    rest();
+    const auto& log = core().chat->model().getModel(chat_type::TRAINING).log();
+    const auto titans = std::ranges::find_if(log, [](const Ref<ChatLogMessage>& message) {
+        return message->challengeData() && message->challengeData()->isTitanBattle();
+    });
+    ASSERT_NE(titans, log.end());
+    const std::string accept = concat("chat_row_", (*titans)->id(), "/button_accept");
+    tap(accept);
 }
 
 GALLERY(chat, challenge_type) {

@@ -102,6 +102,23 @@ TEST_F(LockScreenTest, ABadConnectionShowsTheBadgeAndThenTheMessage) {
     EXPECT_FALSE(message().isLocked());
 }
 
+// A call that waits on a bad connection shows both: the badge stands under the turning spinner, not over it.
+TEST_F(LockScreenTest, TheBadgeStandsClearOfTheSpinner) {
+    spinner().lock(&call, false);
+    badge().lock(this);
+    wait(1500);
+    ASSERT_TRUE(spinner().visible() && badge().visible());
+    const auto* centre = dynamic_cast<const Sprite*>(spinner().children().back().get());
+    const auto* turning = dynamic_cast<const Sprite*>(centre->children().front().get());
+    const Rect ring = turning->children().front()->getBounds(nullptr);
+    const Rect pill = badge().children().front()->getBounds(nullptr);
+    EXPECT_GE(pill.y, ring.bottom()) << "the badge stands under the spinner, as its caption";
+    EXPECT_NEAR(pill.x + pill.width / 2, ring.x + ring.width / 2, 4);
+    StageDriver::savePicture("lock_spinner_and_badge");
+    badge().unlock(this);
+    spinner().unlock(&call);
+}
+
 TEST_F(LockScreenTest, TheRestartMessageOutlastsAQuickLoginAndWaitsForASlowOne) {
     const IExpectant loggedIn = core().account->service().restart();
     wait(900);

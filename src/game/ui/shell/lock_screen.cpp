@@ -37,6 +37,9 @@ namespace {
 constexpr double FADE_SECONDS = 0.3;
 constexpr double DIM_ALPHA = 0.65;
 constexpr double DEFAULT_LOCK_DELAY = 20;
+/// The badge stands under the screen's centre, where the spinner turns while a call waits on the bad
+/// connection, so that it reads as the spinner's caption instead of hiding it.
+constexpr double BADGE_BELOW_CENTRE = 80;
 
 class StatusIconClip : public GuiClipNestedContainer {
 public:
@@ -179,6 +182,7 @@ void NetworkStatus::buildBadge() {
         return;
     const auto badge = _art->asset().create<StatusIconClip>("ConnectionInfoStatus");
     badge->tf_header->setText(Translate::translate("UI_DIALOG_BAD_CONNECT_MESSAGE"));
+    badge->graphics()->setY(BADGE_BELOW_CENTRE);
     add<ScreenCenter>()->addChild(badge->graphics());
 }
 
