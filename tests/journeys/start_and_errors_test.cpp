@@ -261,6 +261,24 @@ TEST_F(Journey, AServerLostInPlayIsLeftBehindByReload) {
     EXPECT_THAT(takeErrors(), IsEmpty());
 }
 
+// The same account started in another game has replaced this one's session: the player is told so, and Reload
+// takes the account back here.
+TEST_F(Journey, AGameWhoseAccountPlaysElsewhereSaysSoAndReloadTakesItBack) {
+    login();
+    network().fail("getTime", "InvalidSession");
+    callServer();
+    const ErrorView& screen = awaitScreen<ErrorView>();
+    savePicture("error_played_elsewhere");
+    EXPECT_THAT(takeErrors(), ElementsAre("getTime : InvalidSession"));
+    EXPECT_EQ(text("tf_header"), "Playing elsewhere");
+    EXPECT_THAT(text("tf_message"), HasSubstr("opened in another game"));
+    EXPECT_EQ(screen.findByName("button_help"), nullptr) << "nothing is broken that support could mend";
+
+    tapPart(screen, "button_ok");
+    waitUntil(isAtHome);
+    EXPECT_EQ(network().calls("mobileLogin").back()["reason"].asString(), "restart_uncaughtError");
+}
+
 TEST_F(Journey, ReloadsThatFailWhileTheStartUpDialogsAreChosenReportOnlyTheirOwnErrors) {
     login(Profile::Veteran);
     network().inject("getTime", Fault::Untrusted);

@@ -125,7 +125,7 @@ void ErrorController::showError() {
         _screen = make<TechnicalWorksPopup>();
     } catch (const CriticalError& error) {
         const Kind kind = kindOf(dynamic_cast<const RpcError*>(&error));
-        _screen = createErrorView(kind, error.getName(), error.getMessage());
+        _screen = createErrorView(kind, error);
     }
     // Above the lock screen too, which the failed call may still hold. A click that came as it appeared was
     // meant for what it covers.
@@ -140,16 +140,21 @@ ErrorController::Kind ErrorController::kindOf(bool isRpcError) const {
     return isRpcError ? Kind::Connect : Kind::Critical;
 }
 
-Ref<AlertScreen> ErrorController::createErrorView(Kind kind, const std::string& name,
-                                                  const std::string& message) {
+Ref<AlertScreen> ErrorController::createErrorView(Kind kind, const CriticalError& error) {
     const char* type = kind == Kind::Critical ? "critical" : kind == Kind::Connect ? "connect" : "login";
-    Stash::sendClientStat("criticalError",
-                          Json::object({{"type", type}, {"name", name}, {"message", textOrNull(message)}}),
-                          true);
+    Stash::sendClientStat(
+        "criticalError",
+        Json::object(
+            {{"type", type}, {"name", error.getName()}, {"message", textOrNull(error.getMessage())}}),
+        true);
 
-    const std::string keys = concat("UI_DIALOG_", toUpper(type), "_ERROR_");
+    // A login of the same account in another game has replaced this one's session: nothing is broken, and
+    // Reload takes the account back here.
+    const bool playedElsewhere = kind == Kind::Critical && error.getCode() == "InvalidSession";
+    const std::string keys = playedElsewhere ? std::string("UI_DIALOG_ELSEWHERE_")
+                                             : concat("UI_DIALOG_", toUpper(type), "_ERROR_");
     ErrorView::Content content{keys + "HEADER", keys + "MESSAGE", {}, {}};
-    if (kind != Kind::Connect)
+    if (kind != Kind::Connect && !playedElsewhere)
         content.support = {this, &ErrorController::callSupport};
     // Always a way on, also before any login: a start-up that stopped halfway starts afresh.
     content.reload = {this, &ErrorController::restartGame};

@@ -8,6 +8,7 @@
 namespace velmora {
 
 class AlertScreen;
+class CriticalError;
 struct Navigation;
 
 /// Whether this is the first launch on the device, the first after an update, or just another.
@@ -54,7 +55,7 @@ private:
     void onUncaughtError(const std::exception_ptr& error);
     void showError();
     Kind kindOf(bool isRpcError) const;
-    Ref<AlertScreen> createErrorView(Kind kind, const std::string& name, const std::string& message);
+    Ref<AlertScreen> createErrorView(Kind kind, const CriticalError& error);
     void onRestarted();
 
     std::exception_ptr _error;
