@@ -1,6 +1,7 @@
 #include "platform/stores.h"
 
 #include "base/codecs.h"
+#include "base/logger.h"
 
 #include <memory>
 #include <openssl/evp.h>
@@ -9,6 +10,8 @@
 namespace velmora {
 
 namespace {
+
+constexpr Logger logger("platform::SecretStore");
 
 constexpr std::string_view PREFIX = "sealed1:";
 constexpr std::string_view KEY_FILE = "secret.key";
@@ -55,8 +58,12 @@ std::optional<std::string> SecretStore::storedKey() const {
 }
 
 std::string SecretStore::protect(std::string_view secret) {
-    auto key = storedKey();
-    if (!key) {
+    std::optional<std::string> key = _directory.read(KEY_FILE);
+    if (!key || key->size() != KEY_SIZE) {
+        // Only a first start finds no file; one of another size is damaged, and what it sealed is lost.
+        if (key)
+            logger.error(concat("The key file ", _directory.resolve(KEY_FILE), " was damaged (", key->size(),
+                                " bytes, not ", KEY_SIZE, ") and is replaced by a new key"));
         key = randomBytes(KEY_SIZE);
         _directory.write(KEY_FILE, *key);
     }

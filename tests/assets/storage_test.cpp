@@ -256,8 +256,11 @@ TEST_F(Storages, AHeroHasOneProviderForEachLookUntilItIsDropped) {
 
 TEST_F(Storages, TypedAssetsKnowTheirContent) {
     ClipBuilder clips = withPictures({"symbol50", "icon_sword"});
+    const auto ok = clips.group("ok", {placed(clips.textField("label"), "guiClipLabel")});
+    const auto panel = clips.slices("panel", {0, 0, 30, 30}, {10, 10, 10, 10});
     for (const char* message : {"tutorial_message_left_big", "tutorial_message_right"})
-        clips.group(message, {placed(clips.textField("text"), "tf_text")});
+        clips.group(message, {placed(clips.textField("text"), "tf_text"), placed(ok, "button_ok"),
+                              placed(clips.group("icons"), "icon_container"), placed(panel, "panel")});
     clips.document.invertedResolution = 0.5;
     clips.picture("palette", {0, 0, 4, 1}, 0xFFFF0000);
     for (const char* name : {"art.rsx", "ground.rsx", "fog.rsx"})
@@ -352,11 +355,21 @@ TEST_F(Storages, TheThemesFactoriesMakeTheClipsTheyName) {
     ClipBuilder clips;
     for (const auto& [bar, width] :
          {std::pair{"hero_xp_progressbar", 200.0}, {"campaign_progress_bar", 360.0}})
-        clips.group(bar, {placed(clips.picture(concat(bar, "_bg"), {0, 0, width, 20}), "bg")});
+        clips.group(bar, {placed(clips.picture(concat(bar, "_bg"), {0, 0, width, 20}), "bg"),
+                          placed(clips.picture(concat(bar, "_fill"), {0, 0, width, 20}), "fill")});
     // The two pickers share a class; only the arena's clip shows an enemy.
-    clips.group("dialog_tower_team_gather", {placed(clips.textField("power"), "tf_my_power")});
-    clips.group("dialog_arena_team_gather", {placed(clips.textField("power"), "tf_my_power"),
-                                             placed(clips.textField("enemy"), "tf_label_enemy_team")});
+    const auto label = clips.textField("label");
+    const ClipBuilder::Children gather = {
+        placed(clips.group("list", {placed(clips.group("rows"), "list_container")}), "list_clip"),
+        placed(clips.group("team"), "team_list_container"),
+        placed(label, "tf_label_my_power"),
+        placed(label, "tf_my_power"),
+        placed(label, "tf_label_empty_team"),
+        placed(clips.group("start", {placed(label, "guiClipLabel")}), "button_start")};
+    clips.group("dialog_tower_team_gather", gather);
+    ClipBuilder::Children arena = gather;
+    arena.push_back(placed(label, "tf_label_enemy_team"));
+    clips.group("dialog_arena_team_gather", arena);
     serve("dialog_basic.rsx", clips);
     storage().initData(
         Json::parse(R"({"rsx": {"dialog_basic": {"ident": "dialog_basic", "asset": "dialog_basic.rsx"}}})"));

@@ -35,6 +35,21 @@ protected:
         return GuiClipUtils::createByClass<Window>("window", *asset, std::forward<Args>(args)...);
     }
 
+    /// The same for a clip that lacks a part that the window requires: the window as far as it was bound, and
+    /// the refusal's message.
+    template <class Window>
+    std::pair<Ref<Window>, std::string> bindRefused(ClipBuilder::Children children) {
+        clips.group("window", std::move(children));
+        asset = clips.load();
+        const Ref<Window> window = make<Window>();
+        try {
+            GuiClipUtils::initGuiClip(window.get(), "window", *asset);
+        } catch (const std::logic_error& refusal) {
+            return {window, refusal.what()};
+        }
+        return {window, "not refused"};
+    }
+
     ClipBuilder clips;
     Ref<ClipAsset> asset;
     std::vector<std::string> mismatches;
@@ -62,12 +77,14 @@ struct Members : GuiClipNestedContainer {
     Children<ClipSprite> nothing{this, "nothing"};
 };
 
-TEST_F(Binder, FillsMembersInTheClipsOrderAndReportsThoseThatItCannot) {
+// The code meets a required member that the clip lacks as a null, as a client did whose cached clip predated
+// a part that the window names.
+TEST_F(Binder, FillsMembersInTheClipsOrderAndRefusesAClipThatLacksARequiredOne) {
     const auto dot = clips.picture("dot");
-    const auto panel =
-        bind<Members>({placed(dot, "icon$2", 9), placed(dot),
-                       placed(clips.group("inner", {placed(dot, "deep")}), "inner", 5), placed(dot, "icon$x"),
-                       placed(dot, "icon$-1"), placed(dot, "other$0"), placed(dot, "made")});
+    const auto [panel, refusal] = bindRefused<Members>(
+        {placed(dot, "icon$2", 9), placed(dot),
+         placed(clips.group("inner", {placed(dot, "deep")}), "inner", 5), placed(dot, "icon$x"),
+         placed(dot, "icon$-1"), placed(dot, "other$0"), placed(dot, "made")});
 
     EXPECT_THAT(namesIn(*panel), ElementsAre("icon$2", "instance1", "inner", "icon$x", "made"));
     EXPECT_TRUE(panel->made && panel->inner->deep && !panel->absent && !panel->optional);
@@ -79,6 +96,7 @@ TEST_F(Binder, FillsMembersInTheClipsOrderAndReportsThoseThatItCannot) {
     EXPECT_TRUE(panel->none.empty() && panel->nothing.empty());
     EXPECT_THAT(mismatches, ElementsAre(R"(clip "window" has no child for Members::absent)",
                                         R"(clip "window" has no child for Members::nothing)"));
+    EXPECT_EQ(refusal, R"(Assertion failed! clip "window" has no child for Members::absent, nothing)");
 }
 
 /// Takes the child "made" over from its base, and reports its own missing child after the base's.
@@ -88,7 +106,8 @@ struct Subclass : Members {
 };
 
 TEST_F(Binder, ASubclassTakesAChildOverAndReportsInTheOrderOfDeclaration) {
-    const auto panel = bind<Subclass>({placed(clips.picture("dot"), "made")});
+    const auto [panel, refusal] = bindRefused<Subclass>({placed(clips.picture("dot"), "made")});
+    EXPECT_THAT(refusal, HasSubstr("Subclass::inner, icon, absent, nothing, missing"));
     EXPECT_TRUE(panel->made && !panel->Members::made);
     EXPECT_THAT(mismatches, ElementsAre(HasSubstr("Subclass::inner"), HasSubstr("Subclass::icon"),
                                         HasSubstr("Subclass::absent"), HasSubstr("Subclass::nothing"),

@@ -1,3 +1,4 @@
+#include "base/logger.h"
 #include "platform/stores.h"
 #include "support/base/temp_dir.h"
 
@@ -17,6 +18,7 @@ namespace fs = std::filesystem;
 using testing::AllOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::IsEmpty;
 
 class Storage : public testing::Test {
 protected:
@@ -210,6 +212,29 @@ TEST_F(Storage, ASecretOpensOnlyUnalteredAndUnderItsOwnPrivateKey) {
     SecretStore stranger(Directory(dir.path() + "/other"));
     stranger.protect("");
     EXPECT_EQ(stranger.reveal(sealed), std::nullopt);
+}
+
+// A damaged key was replaced without a word, while every other damaged file of the folder is logged.
+TEST_F(Storage, ADamagedKeyIsLoggedAsItIsReplacedAndAMissingOneIsNot) {
+    struct Listener : Object {};
+    const Ref<Listener> listener = make<Listener>();
+    std::vector<std::string> lines;
+    Logger::addHandler({listener, [&](const std::string& line) { lines.push_back(line); }}, Logger::ERROR,
+                       "platform::SecretStore");
+    SecretStore secrets(data);
+    secrets.protect("first");
+    secrets.protect("again");
+    EXPECT_THAT(lines, IsEmpty()) << "a first start and a sound key say nothing";
+
+    for (const std::string& damaged : {std::string(16, 'k'), std::string(), std::string(200, 'p')}) {
+        SCOPED_TRACE(damaged.size());
+        lines.clear();
+        data.write("secret.key", damaged);
+        const std::string sealed = secrets.protect("open sesame");
+        EXPECT_THAT(lines, ElementsAre(AllOf(HasSubstr(data.resolve("secret.key")), HasSubstr("damaged"),
+                                             HasSubstr(concat(damaged.size(), " bytes")))));
+        EXPECT_EQ(secrets.reveal(sealed), "open sesame");
+    }
 }
 
 TEST_F(Storage, NoPathLeavesItsDirectory) {

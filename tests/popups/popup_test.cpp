@@ -1,3 +1,5 @@
+#include "base/logger.h"
+#include "base/scheduler.h"
 #include "base/translate.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
@@ -14,6 +16,9 @@
 namespace velmora::test {
 namespace {
 
+using testing::AllOf;
+using testing::Contains;
+using testing::HasSubstr;
 using Lines = std::vector<std::string>;
 
 class ProbeMediator : public PopupMediator {
@@ -39,6 +44,24 @@ private:
 Ref<PopupBase> ProbeMediator::createPopup() {
     return make<ProbePopup>(this);
 }
+
+/// The probe's clip as newer code sees it, naming a part that the content lacks.
+struct NewerProbeClip : PopupClipBase {
+    Child<ClipLabel> tf_newer_part{this, "tf_newer_part"};
+};
+
+class NewerProbePopup : public ThemePopup<NewerProbeClip, ProbeMediator> {
+public:
+    explicit NewerProbePopup(ProbeMediator* owner)
+        : ThemePopup(owner, "popup_daily_bonus_vip_needed", "newer") {}
+
+private:
+    void build() override { clip->tf_newer_part->setText("new"); }
+};
+
+struct NewerProbeMediator : ProbeMediator {
+    Ref<PopupBase> createPopup() override { return make<NewerProbePopup>(this); }
+};
 
 class Popups : public GameTest {
 protected:
@@ -145,6 +168,22 @@ TEST_F(Popups, AWindowThatFailsToBuildClosesAndTheErrorGoesOn) {
     rest();
     EXPECT_EQ(manager().popupCount(), 0);
     EXPECT_FALSE(isShown("city_bg")) << "no overlay is left";
+}
+
+// A client whose cached content predated a part that the skin shop names crashed on opening it.
+TEST_F(Popups, AWindowWhoseClipLacksAPartItNamesIsRefusedAndLoggedNamingBoth) {
+    const Ref<PopupBase> below = openRules();
+    rest();
+    std::vector<std::string> warnings;
+    Logger::addHandler({this, [&](const std::string& line) { warnings.push_back(line); }}, Logger::WARNING);
+    // As a tap opens it, in a turn of its own.
+    Scheduler::instance().runTurn([] { make<NewerProbeMediator>()->open(); });
+    rest();
+    EXPECT_THAT(warnings,
+                Contains(AllOf(HasSubstr("popup_daily_bonus_vip_needed"), HasSubstr("tf_newer_part"))));
+    EXPECT_EQ(takeErrors().size(), 1u) << "reported once";
+    EXPECT_EQ(topWindow(), below.get());
+    EXPECT_EQ(manager().popupCount(), 1);
 }
 
 TEST_F(Popups, CloseAllReleasesWhoeverWaitsOnAWindowWithoutAMediator) {

@@ -107,7 +107,7 @@ IGuiClip* numberedChild(void* field, std::size_t index) {
 ///
 /// An empty member is made, without arguments, only when the clip has the child. A member that is made
 /// beforehand is kept: do that for one that takes arguments, or that a layout lists. A required member that
-/// the clip lacks stays as it was, and is reported through `GuiClipUtils::signal_contentMismatch`.
+/// the clip lacks is reported through `GuiClipUtils::signal_contentMismatch`, and the binding then throws.
 /// A copy is a plain handle, bound to nothing.
 template <class T, bool Required = true>
 class Child : public Ref<T> {

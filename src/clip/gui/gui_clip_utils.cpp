@@ -157,10 +157,18 @@ void GuiClipUtils::bindChildren(IGuiClip& object, const Clip& clip) {
             bindChild(*nested->container(), *element, *node);
         }
     }
+    std::string lacking;
     for (std::size_t i = 0; i < members.size(); ++i)
-        if (members[i].required && !bound[i])
+        if (members[i].required && !bound[i]) {
             reportMismatch(concat("clip \"", clip.className, "\" has no child for ",
                                   objectOf(object).typeName(), "::", members[i].name));
+            lacking += concat(lacking.empty() ? "" : ", ", members[i].name);
+        }
+    // The code relies on a required member, so content older or newer than the code refuses the element, as
+    // it does a clip that the asset lacks, rather than leave a null for the code to meet.
+    if (!lacking.empty())
+        ensure(false, concat("clip \"", clip.className, "\" has no child for ", objectOf(object).typeName(),
+                             "::", lacking));
     for (IClipLayout* layout : layouts)
         layout->layoutChildren();
 }

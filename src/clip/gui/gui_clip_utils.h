@@ -11,8 +11,8 @@ class Image;
 class GuiClipUtils {
 public:
     /// Fills the object's members from the clip's children, makes fitting elements for the children that it
-    /// has no member for, runs the layouts and calls `setNode`. Throws for a null clip, and for a clip that
-    /// has no children to give to an object that wants them.
+    /// has no member for, runs the layouts and calls `setNode`. Throws for a null clip, for a clip that has
+    /// no children to give to an object that wants them, and for one that lacks a required member's child.
     static void create(IGuiClip* object, const Clip* clip);
     static void initGuiClip(IGuiClip* object, std::string_view clipName, const ClipAsset& asset);
     template <class T, class... Args>
