@@ -35,6 +35,17 @@ protected:
         toTown();
         tap("button_chest");
     }
+
+    /// The clock passes the end of the sale that runs now, and the client hears of it.
+    void endTheSale() {
+        const auto* sale = player().specialOffer->getSpecialOffer<PlayerSpecialOfferCostReplaceTownChestPack>(
+            OfferTypes::COST_REPLACE_TOWN_CHEST_PACK());
+        ASSERT_TRUE(sale);
+        skipToServerTime(sale->endTime() + 1);
+        wait(1500);
+        core().commandManager->request("getTime");
+        settle();
+    }
 };
 
 TEST_F(TownChestSale, TheChestCarriesTheSaleAndItsPackButtonSellsAtTheSalePrice) {
@@ -138,13 +149,7 @@ TEST_F(TownChestSale, ASaleThatEndsWhileTheWindowIsOpenLeavesThePacksOwnDiscount
     toTown();
     tap("button_chest");
     ASSERT_EQ(topWindowName(), "chest");
-    const auto* sale = player().specialOffer->getSpecialOffer<PlayerSpecialOfferCostReplaceTownChestPack>(
-        OfferTypes::COST_REPLACE_TOWN_CHEST_PACK());
-    ASSERT_TRUE(sale);
-    skipToServerTime(sale->endTime() + 1);
-    wait(1500);
-    core().commandManager->request("getTime");
-    settle();
+    ASSERT_NO_FATAL_FAILURE(endTheSale());
 
     ASSERT_EQ(topWindowName(), "chest");
     EXPECT_EQ(text("offer_town_chest_pack_button/tf_sale_old"), "Pack of ten -10%");
@@ -224,13 +229,7 @@ TEST_F(TownChestSale, ASaleThatStartsWhileTheWindowIsOpenNamesItsDiscountWhereTh
         << "the pack's own discount beside the sale's";
 
     // The sale ends with the window still open: the pack's own discount is back.
-    const auto* sale = player().specialOffer->getSpecialOffer<PlayerSpecialOfferCostReplaceTownChestPack>(
-        OfferTypes::COST_REPLACE_TOWN_CHEST_PACK());
-    ASSERT_TRUE(sale);
-    skipToServerTime(sale->endTime() + 1);
-    wait(1500);
-    core().commandManager->request("getTime");
-    settle();
+    ASSERT_NO_FATAL_FAILURE(endTheSale());
     ASSERT_EQ(topWindowName(), "chest");
     EXPECT_EQ(text("tf_chest_desc"), "Pack of ten -10%");
     EXPECT_EQ(text("cost_button_pack/tf_new_cost"), "1 800");
@@ -242,13 +241,7 @@ TEST_F(TownChestSale, TheSalesNextRunBegunWhileTheWindowIsOpenNamesItsDiscount) 
     toTown();
     tap("button_chest");
     ASSERT_EQ(topWindowName(), "chest");
-    const auto* sale = player().specialOffer->getSpecialOffer<PlayerSpecialOfferCostReplaceTownChestPack>(
-        OfferTypes::COST_REPLACE_TOWN_CHEST_PACK());
-    ASSERT_TRUE(sale);
-    skipToServerTime(sale->endTime() + 1);
-    wait(1500);
-    core().commandManager->request("getTime");
-    settle();
+    ASSERT_NO_FATAL_FAILURE(endTheSale());
     ASSERT_EQ(text("offer_town_chest_pack_button/cost_button_pack/tf_new_cost"), "1 800");
 
     onServer([](sandbox::Call& call) { call.player.set("registrationTime", call.now - 7 * 86400 - 3600); });
