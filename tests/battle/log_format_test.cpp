@@ -49,8 +49,7 @@ TEST(BattleLogFormat, IsLittleEndianWithATableOfTexts) {
 
 TEST(BattleLogFormat, ReadsBackAsListings) {
     std::string text = sampleLog();
-    EXPECT_EQ(BattleLogReader::read(text)[2].toString({}),
-              "На героя 3 наложен эффект Stun от 2 умения героя -3");
+    EXPECT_EQ(BattleLogReader::read(text)[2].toString({}), "Effect Stun put on hero 3 by skill 2 of hero -3");
     EXPECT_TRUE(ReplayPrinter::listing(text).starts_with("STRING_LOG:\n" + text +
                                                          "\nBATTLE_LOG:\n0:\n   auto ATK\n"));
     EXPECT_EQ(ReplayPrinter::listing(BattleLogWriter().getEncodedString()), "");
@@ -107,14 +106,14 @@ TEST(BattleLogReport, IsRebuiltFromItsPiecesInAnErrorList) {
                                                        [&](const std::string& text) { clipboard = text; });
     };
 
-    EXPECT_EQ(rebuild(row(packed.substr(0, 50))), "Ошибка при декодировании");
+    EXPECT_EQ(rebuild(row(packed.substr(0, 50))), "Could not decode");
     EXPECT_EQ(clipboard, "");
     EXPECT_EQ(rebuild(row(packed.substr(100)) + row(packed.substr(50, 50)) + row(packed.substr(0, 50))),
-              "Успешно декодировано");
+              "Decoded");
     EXPECT_EQ(clipboard, concat("17 2", SAMPLE_LISTING, SAMPLE_LISTING));
 
     const std::string broken = BattleLogEncoder::encode("17 2 # not a log\n" + sampleLog());
-    EXPECT_EQ(rebuild(row(broken)), "Успешно декодировано");
+    EXPECT_EQ(rebuild(row(broken)), "Decoded");
     EXPECT_EQ(clipboard,
               concat("17 2\nthe battle log cannot be unpacked: Corrupt Base64 text", SAMPLE_LISTING));
 }

@@ -14,10 +14,10 @@ struct Outcome {
 
 const Outcome& describe(DamageEventType type) {
     static constexpr std::array<Outcome, 4> outcomes{{
-        {"unknown", "Не применён по неизвестной причине"},
-        {"miss", "Мимо (miss)"},
-        {"dodge", "Уворот (dodge)"},
-        {"zero", "Нулевой урон"},
+        {"unknown", "Not applied for an unknown reason"},
+        {"miss", "Miss"},
+        {"dodge", "Dodge"},
+        {"zero", "Zero damage"},
     }};
     return outcomes[static_cast<std::size_t>(type)];
 }
@@ -87,70 +87,69 @@ struct ShortText {
 struct LongText {
     const BattleLogNameResolver& names;
 
-    static const char* side(bool attackers) { return attackers ? "атакующих" : "защитников"; }
+    static const char* side(bool attackers) { return attackers ? "of the attackers" : "of the defenders"; }
 
     std::string ultStarted(const BattleLogEventHero& e, const char* mode) const {
-        return concat("Начата ульта героя ", names.hero(e.heroId), " (", mode, ")");
+        return concat("Ultimate of hero ", names.hero(e.heroId), " started (", mode, ")");
     }
     std::string changed(const char* what, const auto& e) const {
-        return concat(what, " героя ", names.hero(e.heroId), " изменилось на `", e.delta, "` (было ",
+        return concat(what, " of hero ", names.hero(e.heroId), " changed by `", e.delta, "` (was ",
                       e.oldValue, ")");
     }
 
     std::string operator()(const BattleLogEventString& e) const { return e.string; }
     std::string operator()(const BattleLogEventHeroInput& e) const {
-        return "Вручную использована ульта героя " + names.hero(e.heroId);
+        return "Ultimate used by hand by hero " + names.hero(e.heroId);
     }
     std::string operator()(const BattleLogEventInputAuto& e) const {
-        return concat("Переключён режим Авто ", side(e.attackers));
+        return concat("Auto mode switched ", side(e.attackers));
     }
     std::string operator()(const BattleLogEventHeroSkillCast& e) const {
-        return concat("Герой ", names.hero(e.heroId), " применил умение ",
-                      names.skill(e.skillTierId, e.heroId));
+        return concat("Hero ", names.hero(e.heroId), " cast skill ", names.skill(e.skillTierId, e.heroId));
     }
-    std::string operator()(const BattleLogEventHeroUlt& e) const { return ultStarted(e, "режим арены"); }
+    std::string operator()(const BattleLogEventHeroUlt& e) const { return ultStarted(e, "arena mode"); }
     std::string operator()(const BattleLogEventHeroUltImmediate& e) const {
-        return ultStarted(e, "ручной режим без прерывания");
+        return ultStarted(e, "manual mode without interrupting");
     }
     std::string operator()(const BattleLogEventHeroUltImmediateInterrupting& e) const {
-        return ultStarted(e, "ручной режим");
+        return ultStarted(e, "manual mode");
     }
     std::string operator()(const BattleLogEventTimesUp& e) const {
-        return "Время вышло. Состав оставшихся команд: " + lineUps(e);
+        return "Time is up. The teams left: " + lineUps(e);
     }
     std::string operator()(const BattleLogEventTeamEmpty& e) const {
-        return concat("Команда ", side(e.attackersEmpty), " пуста");
+        return concat("The team ", side(e.attackersEmpty), " is empty");
     }
     std::string operator()(const BattleLogEventHeroDead& e) const {
-        return concat("Герой ", names.hero(e.heroId), " мёртв");
+        return concat("Hero ", names.hero(e.heroId), " is dead");
     }
     std::string operator()(const BattleLogEventHeroMove& e) const {
-        const std::string change = e.speed == 0 ? " остановился" : concat(" получил скорость ", e.speed);
-        return concat("Герой ", names.hero(e.heroId), change, " в позиции ", e.position);
+        const std::string change = e.speed == 0 ? " stopped" : concat(" got speed ", e.speed);
+        return concat("Hero ", names.hero(e.heroId), change, " at position ", e.position);
     }
-    std::string operator()(const BattleLogEventHeroHp& e) const { return changed("Здоровье", e); }
-    std::string operator()(const BattleLogEventHeroEnergy& e) const { return changed("Энергия", e); }
+    std::string operator()(const BattleLogEventHeroHp& e) const { return changed("Health", e); }
+    std::string operator()(const BattleLogEventHeroEnergy& e) const { return changed("Energy", e); }
     std::string operator()(const BattleLogEventHeroEffect& e) const {
-        return concat("На героя ", names.hero(e.heroId), " наложен эффект ", e.effect, " от ",
-                      names.skill(e.sourceSkillId, e.hero2Id), " героя ", names.hero(e.hero2Id));
+        return concat("Effect ", e.effect, " put on hero ", names.hero(e.heroId), " by ",
+                      names.skill(e.sourceSkillId, e.hero2Id), " of hero ", names.hero(e.hero2Id));
     }
     std::string operator()(const BattleLogEventHeroEffectRemove& e) const {
-        return concat("С героя ", names.hero(e.heroId), " снят эффект ", e.effect);
+        return concat("Effect ", e.effect, " removed from hero ", names.hero(e.heroId));
     }
     std::string operator()(const BattleLogEventHeroEffectCancel& e) const {
-        return concat("На герое ", names.hero(e.heroId), " отменен эффект ", e.effect, " героем ",
-                      names.hero(e.hero2Id), " с помощью ", names.skill(e.sourceSkillId, e.hero2Id));
+        return concat("Effect ", e.effect, " on hero ", names.hero(e.heroId), " cancelled by hero ",
+                      names.hero(e.hero2Id), " with ", names.skill(e.sourceSkillId, e.hero2Id));
     }
     std::string operator()(const BattleLogEventHeroDamage& e) const {
-        return concat("Герой ", names.hero(e.heroId), " нанёс ", e.resultValue, " ", toString(e.damageType),
-                      " урона герою ", names.hero(e.hero2Id), " ", e.sourceSkillTier, " умением");
+        return concat("Hero ", names.hero(e.heroId), " dealt ", e.resultValue, " ", toString(e.damageType),
+                      " damage to hero ", names.hero(e.hero2Id), " with skill ", e.sourceSkillTier);
     }
     std::string operator()(const BattleLogEventHeroDamageEvent& e) const { return describe(e.type).locale; }
     std::string operator()(const BattleLogEventCustomHeroInput& e) const {
-        return concat("Вручную использовано ", e.actionId, " действие героя ", names.hero(e.heroId));
+        return concat("Action ", e.actionId, " used by hand by hero ", names.hero(e.heroId));
     }
     std::string operator()(const BattleLogEventTeamInput& e) const {
-        return concat("Использовано командное действие ", e.actionId, " ", side(e.attackers));
+        return concat("Team action ", e.actionId, " used ", side(e.attackers));
     }
 };
 
@@ -161,7 +160,7 @@ std::string BattleLogNameResolver::hero(int heroId) const {
 }
 
 std::string BattleLogNameResolver::skill(int skillTierId, int /*heroId*/) const {
-    return concat(skillTierId, " умения");
+    return concat("skill ", skillTierId);
 }
 
 std::string BattleLogEvent::toStringShort() const {

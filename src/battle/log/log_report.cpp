@@ -97,10 +97,10 @@ BattleLogEncoder::printLogFromErrorList(std::string_view errorList,
     for (int attempt = 1; attempt <= REBUILD_ATTEMPTS; ++attempt, packed += SYMBOLS[0]) {
         if (const auto report = tryDecode(packed)) {
             copyToClipboard(listReport(*report));
-            return concat("Успешно декодировано", attempt > 1 ? concat(" с ", attempt, " попытки") : "");
+            return concat("Decoded", attempt > 1 ? concat(" at attempt ", attempt) : "");
         }
     }
-    return "Ошибка при декодировании";
+    return "Could not decode";
 }
 
 std::string ReplayPrinter::listing(std::string_view logText) {

@@ -50,15 +50,15 @@ const Container& childrenOf(IGuiClip& object, const Clip& clip) {
     const auto refuse = [&](const std::string& reason) {
         const std::string type = objectOf(object).typeName();
         logger.debug("extractClipContentByProperties:", type,
-                     " реализует интерфейс INeedNestedParsing, но " + reason);
+                     " implements INeedNestedParsing, but " + reason);
     };
     if (!clip.container()) {
-        refuse(concat("клип ", clip.className, " не является контейнером, который можно обработать"));
+        refuse(concat("clip ", clip.className, " is not a container that can be parsed"));
         ensure(false, concat("clip \"", clip.className, "\" has no children to bind to ",
                              objectOf(object).typeName()));
     }
     if (clip.length() > 1 && !dynamic_cast<ITimelineAnimation*>(&object)) {
-        refuse(concat("не IGuiAnimatedContainer но клип ", clip.className, " является анимацией"));
+        refuse(concat("it is not an IGuiAnimatedContainer, but clip ", clip.className, " is an animation"));
         ensure(false, concat("clip \"", clip.className, "\" is animated, but ", objectOf(object).typeName(),
                              " is not"));
     }
@@ -77,21 +77,21 @@ Ref<IGuiClip> makeSlices(const Rect& grid) {
 Ref<IGuiClip> makeElement(const Node& node) {
     const Clip& clip = *node.clip;
     if (!state().createUnimplementedChildren) {
-        trace(concat(": Нет переменной для клипа ", node.instanceName()));
+        trace(concat(": No member for clip ", node.instanceName()));
         return nullptr;
     }
     const auto traced = [&](const char* what, Ref<IGuiClip> element) {
         if (state().verbose)
-            trace(concat(": Автоматически ", what, node.instanceName(), " of ", clip.className));
+            trace(concat(": Automatically ", what, node.instanceName(), " of ", clip.className));
         return element;
     };
     if (const std::optional<Rect> grid = GuiClipUtils::getScale9Grid(clip))
-        return traced("создан scale9 ", makeSlices(*grid));
+        return traced("created scale9 ", makeSlices(*grid));
     if (clip.length() > 1)
-        return traced("создана анимация ", make<GuiAnimation>());
+        return traced("created animation ", make<GuiAnimation>());
     if (clip.textField() && state().labelFactory)
-        return traced("создан ", state().labelFactory());
-    return traced("создан ", make<ClipSprite>());
+        return traced("created label ", state().labelFactory());
+    return traced("created sprite ", make<ClipSprite>());
 }
 
 /// A plain sprite scales a sliced picture whole, so that its corners swell with it; only at the picture's own
@@ -189,7 +189,7 @@ IGuiClip* GuiClipUtils::memberFor(const INeedNestedParsing& object, std::vector<
     if (element)
         bound[member - object.members().data()] = true;
     else
-        trace(concat(": Неверный тип переменной, ожидался IGuiClip, получен ", name));
+        trace(concat(": Wrong member type, expected IGuiClip, got ", name));
     return element;
 }
 

@@ -306,8 +306,8 @@ TEST_F(BattleModels, DataThatDepartsFromTheEnginesOwnIsUsedAndTraced) {
                    "BattleConfigStorage::createEntry property: battleDuration value alert! code:120 lib:90",
                    "BattleConfigStorage::createEntry property: controllEffects value alert! "
                    R"(code:["silence","stun","knockup","Silence","Stun","Knockup","StoneCage"] lib:["stun"])",
-                   "Не у всех героев есть данные для 1 или 2-х звёзд",
-                   "Уровень 100000 выше максимального возможного уровня титана: 80"));
+                   "Not every hero has data for 1 or 2 stars",
+                   "Level 100000 is above the highest possible titan level: 80"));
 }
 
 TEST(BattleAssets, ATitanSpiritArtifactAddsItsElementsLookOnlyForTheThreeThatHaveOne) {

@@ -303,12 +303,12 @@ TEST_F(ConsoleWindow, SwitchesTheBattleAids) {
 
     open();
     enter("inspect");
-    EXPECT_EQ(logText(), "Инспектор боя включён");
+    EXPECT_EQ(logText(), "Battle inspector on");
     EXPECT_TRUE(BattleGuiMediator::enableTestSpeedUp().value());
     enter("inspect");
-    EXPECT_EQ(logText(), "Инспектор боя выключен");
+    EXPECT_EQ(logText(), "Battle inspector off");
     enter("showBattleEffects");
-    EXPECT_EQ(logText(), "Теперь эффекты отображаются");
+    EXPECT_EQ(logText(), "Effects are now shown");
     enter("battleVersion");
     EXPECT_EQ(logText(), std::to_string(battle::Version::current()));
     expectModelMatchesFreshLogin();

@@ -77,7 +77,7 @@ void addHeroStats(BattleStats& stats, const HeroDescription& hero, Grade grade) 
     while (!starOf(hero, grade.star) && grade.star < UnitDescription::MAX_STARS)
         ++grade.star;
     if (!addGrade(stats, hero, grade))
-        logger.debug(concat("Для героя ", hero.name(), " не описана звезда ", grade.star));
+        logger.debug(concat("Hero ", hero.name(), " has no data for star ", grade.star));
     if (const HeroColorData* color = colorOf(hero, grade); color && grade.gearIsEquipped)
         for (const GearItemDescription* gear : color->itemList)
             if (gear)
@@ -93,7 +93,7 @@ void addTitanStats(BattleStats& stats, const TitanDescription& titan, const Grad
     const bool tooHigh = top && grade.level > top->level;
     if (tooHigh)
         logger.debug(
-            concat("Уровень ", grade.level, " выше максимального возможного уровня титана: ", top->level));
+            concat("Level ", grade.level, " is above the highest possible titan level: ", top->level));
     stats.add(titan.getStatsByLevelAndStar(tooHigh ? top : DataStorage::level().getTitanLevel(grade.level),
                                            DataStorage::enums().getById_titanEvolutionStar(grade.star)));
 }
@@ -211,13 +211,13 @@ BattleHeroDescription* BattleDataFactory::addHeroByColor(bool toAttackers, int h
     }
     const HeroColorData* color = hero->getColorData(wanted);
     if (!color && hero->isPlayable()) {
-        invalidMessage =
-            concat(wanted->name, wanted->minorIdentFraction(), " не описан для героя `", hero->name(), "`");
+        invalidMessage = concat(wanted->name, wanted->minorIdentFraction(), " is not defined for hero `",
+                                hero->name(), "`");
         return nullptr;
     }
     BattleStats stats = hero->baseStats;
     if (!addGrade(stats, *hero, grade))
-        logger.debug("Не у всех героев есть данные для 1 или 2-х звёзд");
+        logger.debug("Not every hero has data for 1 or 2 stars");
     const Json skills =
         getSkillLevelsByColor(heroId, grade.skillLevel, color ? color->skillTierAvailable() : -1);
     battle::BattleTeamDescription& team = getTeamBySide(toAttackers);

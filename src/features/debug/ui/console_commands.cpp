@@ -116,14 +116,14 @@ using Result = std::optional<std::string>;
 
 constexpr Logger logger("console::ConsoleCommands");
 constexpr const char* REPLAY_HELP =
-    "Просмотреть реплей. [id реплея] [версия боёвки, по умолчанию - версия из реплея] "
-    "[тип боя, по умолчанию - тип из реплея]";
+    "Watch a replay. [replay id] [battle version, by default the replay's own] "
+    "[battle type, by default the replay's own]";
 constexpr const char* OFFER_HELP =
-    "Симулировать обновление офера `камни души за энергию` : id offer'a - int=2, progress=4";
-constexpr const char* PUSH_HELP = "тестовое сообщение от айфрейма в клиент";
-constexpr const char* INSPECT_HELP = "Просмотреть реплей в режиме инспекции. [id реплея] [версия боёвки, по "
-                                     "умолчанию - версия из реплея] [тип боя, "
-                                     "по умолчанию - тип из реплея]";
+    "Simulate an update of the offer `soul stones for energy`: offer id - int=2, progress=4";
+constexpr const char* PUSH_HELP = "a test message from the iframe to the client";
+constexpr const char* INSPECT_HELP =
+    "Watch a replay in inspection mode. [replay id] [battle version, by default "
+    "the replay's own] [battle type, by default the replay's own]";
 
 const PlayerTeamLevel& teamLevel(int level) {
     const PlayerTeamLevel* found = DataStorage::level().getTeamLevelByLevel(level);
@@ -245,7 +245,7 @@ Result inspect(const Args& args) {
         BattleGuiMediator::enableTestSpeedUp().setValue(inspector);
     }
     if (!hasId)
-        return concat("Инспектор боя ", inspector ? "включён" : "выключен");
+        return concat("Battle inspector ", inspector ? "on" : "off");
     sendCommand<CommandBattleStartReplay>(args[0], std::stoi(args[1]), args[2]);
     return std::nullopt;
 }
@@ -710,38 +710,38 @@ std::vector<ConsoleCommand> gatedByTheTutorial(std::vector<ConsoleCommand> comma
 
 std::vector<ConsoleCommand> consoleCommands() {
     return gatedByTheTutorial({
-        command("version", "версия клиента",
+        command("version", "client version",
                 [](const Args&) -> Result {
                     PopupList::instance().message(GameContext::instance().appVersion());
                     return std::nullopt;
                 }),
-        command("error", "симуляция ошибки",
+        command("error", "simulate an error",
                 [](const Args& args) -> Result {
                     PopupList::instance().error("1", "2", std::stoi(args[0]) != 0);
                     return std::nullopt;
                 },
                 {Arg::Int}),
-        command("log", "Логирование пирожков",
+        command("log", "Write the text to the log",
                 [](const Args& args) -> Result {
                     logger.debug(args[0]);
                     return args[0];
                 },
                 {Arg::String}),
-        command("testDialog_levelUp", "Окно повышения уровня команды ",
+        command("testDialog_levelUp", "Team level-up window",
                 [](const Args& args) -> Result {
                     make<LevelUpPopupMediator>(teamLevel(std::stoi(args[0])), teamLevel(std::stoi(args[1])))
                         ->open();
                     return std::nullopt;
                 },
                 {Arg::Int, Arg::Int}),
-        command("heroSelector", "открыть окно выбора героя", heroSelector),
-        command("teamGather", "открыть окно выбора команды",
+        command("heroSelector", "open the hero selection window", heroSelector),
+        command("teamGather", "open the team selection window",
                 [](const Args&) -> Result {
                     make<MultiTeamGatherPopupMediator>(std::vector<UnitList>(2))->open();
                     return std::nullopt;
                 }),
-        command("teamGatherEnemy", "открыть окно выбора команды", gated(noWarUnderWay, teamGatherEnemy)),
-        command("teamGatherTitan", "открыть окно выбора команды",
+        command("teamGatherEnemy", "open the team selection window", gated(noWarUnderWay, teamGatherEnemy)),
+        command("teamGatherTitan", "open the team selection window",
                 [](const Args&) -> Result {
                     make<TitanTeamGatherPopupMediator>()->open();
                     return std::nullopt;
@@ -753,23 +753,23 @@ std::vector<ConsoleCommand> consoleCommands() {
                     openPopup<RewardPopup>({}, std::move(reward), nullptr);
                     return std::nullopt;
                 }),
-        command("testDialog_arenaVictory", "Окно победы на арене", gated(arenaOpens(), arenaVictory)),
-        command("testDialog_missionDefeat", "Окно поражения в миссии", missionDefeat),
-        command("testDialog_mailMultiFarm", "Окно мультифарма почты", mailMultiFarm),
-        command("recovery", "Окно восстановления аккаунта", recovery),
+        command("testDialog_arenaVictory", "Arena victory window", gated(arenaOpens(), arenaVictory)),
+        command("testDialog_missionDefeat", "Mission defeat window", missionDefeat),
+        command("testDialog_mailMultiFarm", "Mail multi-farm window", mailMultiFarm),
+        command("recovery", "Account recovery window", recovery),
         command("arenaLocked", "arenaLocked",
                 [](const Args&) -> Result {
                     ArenaLockedPopup::show({});
                     return std::nullopt;
                 }),
         command("arenaParams", "arenaSetParams", arenaParams, {Arg::Int, Arg::Int, Arg::Int}, {"0"}),
-        command("testBalance", "Автоматическое проведение боёв и сбор статистики для баланса персонажей",
+        command("testBalance", "Run battles automatically and gather statistics for balancing the heroes",
                 [](const Args& args) -> Result {
                     make<BattleTestStatsPopupMediator>(GameModel::player(), args[0])->open();
                     return std::nullopt;
                 },
                 {Arg::String}, {""}),
-        command("testDialog_rewardHero", "Окно получения героя",
+        command("testDialog_rewardHero", "Hero reward window",
                 [](const Args& args) -> Result {
                     const int shards = std::stoi(args[1]);
                     // 0 is the whole hero; below it, no count that a reward gives.
@@ -779,75 +779,75 @@ std::vector<ConsoleCommand> consoleCommands() {
                     return std::nullopt;
                 },
                 {Arg::Int, Arg::Int}),
-        command("testDialog_heroColorUp", "Окно повышения цвета героя", heroColorUp,
-                {Arg::Int, Arg::Int, Arg::Int}, {"2"}),
-        command("testDialog_heroStarUp", "Окно повышения звезды героя", heroStarUp,
-                {Arg::Int, Arg::Int, Arg::Int}, {"2"}),
-        command("testDialog_titanStarUp", "Окно повышения звезды титана", titanStarUp, {Arg::Int, Arg::Int}),
-        command("testDialog_titanReward", "Окно получения титана",
+        command("testDialog_heroColorUp", "Hero color-up window", heroColorUp, {Arg::Int, Arg::Int, Arg::Int},
+                {"2"}),
+        command("testDialog_heroStarUp", "Hero star-up window", heroStarUp, {Arg::Int, Arg::Int, Arg::Int},
+                {"2"}),
+        command("testDialog_titanStarUp", "Titan star-up window", titanStarUp, {Arg::Int, Arg::Int}),
+        command("testDialog_titanReward", "Titan reward window",
                 [](const Args& args) -> Result {
                     createRewardTitanPopup(&titanById(args[0]))->open();
                     return std::nullopt;
                 },
                 {Arg::Int}),
-        command("testDialog_heroRuneList", "Список героя с рунами в кузнице",
+        command("testDialog_heroRuneList", "The forge's list of heroes with runes",
                 [](const Args&) -> Result {
                     PopupList::instance().dialog_hero_rune_list();
                     return std::nullopt;
                 }),
         command(
-            "testDialog_clanEditIcon", "Окно редактирования логотипа клана",
+            "testDialog_clanEditIcon", "Clan emblem editing window",
             [](const Args&) -> Result {
                 make<ClanEditIconPopupMediator>(GameModel::player(), ClanIconValueObject{}, false)->open();
                 return std::nullopt;
             }),
-        command("testDialog_clan_search", "Окно поиска клана",
+        command("testDialog_clan_search", "Clan search window",
                 gated(noClanSearch,
                       [](const Args&) -> Result {
                           make<ClanSearchPopupMediator>(GameModel::player())->open();
                           return std::nullopt;
                       })),
-        command("testDialog_clan_info", "Окно инфо по клану",
+        command("testDialog_clan_info", "Clan info window",
                 gated(noClan,
                       [](const Args&) -> Result {
                           make<ClanInfoPopupMediator>(GameModel::player())->open();
                           return std::nullopt;
                       })),
-        command("testDialog_clan_itemForActivity", "Окно обмена шмота на очки активности",
+        command("testDialog_clan_itemForActivity", "Window for trading gear for activity points",
                 [](const Args&) -> Result {
                     make<ClanItemForActivityPopupMediator>(GameModel::player())->open();
                     return std::nullopt;
                 }),
-        command("message", "Окно системное сообщение",
+        command("message", "System message window",
                 [](const Args&) -> Result {
                     openPopup<MessagePopup>({}, translate("UI_MESSAGE_POPUP_RELOAD"), "", false);
                     return std::nullopt;
                 }),
-        command("testDialog_specialShopWelcome", "Окно приветствия торговца редкостями",
+        command("testDialog_specialShopWelcome", "Merchant of rarities welcome window",
                 [](const Args&) -> Result {
                     openPopup<SpecialShopWelcomePopup>({});
                     return std::nullopt;
                 }),
-        command("testDialog_specialShop", "Окно магазина редкостей",
+        command("testDialog_specialShop", "Shop of rarities window",
                 [](const Args&) -> Result {
                     if (!GameModel::player().specialShop->model->getAvailableMerchant())
                         return "no merchant of rarities is in now";
                     SpecialShopPopupMediator::openAvailable();
                     return std::nullopt;
                 }),
-        command("testDialog_promo", "Окно промокодов",
+        command("testDialog_promo", "Promo codes window",
                 [](const Args&) -> Result {
                     openPopup<PromoCodesPopup>({});
                     return std::nullopt;
                 }),
-        command("testDialog_vipLevelUp", "Окно покупки биллинга ",
+        command("testDialog_vipLevelUp", "Billing purchase window",
                 [](const Args& args) -> Result {
                     make<VipLevelUpPopupMediator>(GameModel::player(), std::stoi(args[0]))->open();
                     return std::nullopt;
                 },
                 {Arg::Int}),
-        command("testDialog_settings", "Диалог настроек", navigate("settings")),
-        command("testDialog_missionVictory", "Окно победы в миссии",
+        command("testDialog_settings", "Settings dialog", navigate("settings")),
+        command("testDialog_missionVictory", "Mission victory window",
                 [](const Args&) -> Result {
                     view().navigator->navigateTo("MissionRewardPopup", {},
                                                  MissionVictory{madeUpMissionVictory()});
@@ -877,35 +877,36 @@ std::vector<ConsoleCommand> consoleCommands() {
                     return std::nullopt;
                 },
                 {Arg::Int, Arg::String}, {"0", ""}),
-        command("replayTower", "Показать реплей башни",
+        command("replayTower", "Show a tower replay",
                 [](const Args& args) -> Result {
                     sendCommand<CommandMissionReplay>(args[0], false, true);
                     return std::nullopt;
                 },
                 {Arg::String}),
-        command("replayMission", "Показать реплей obv.",
+        command("replayMission", "Show a mission replay",
                 [](const Args& args) -> Result {
                     sendCommand<CommandMissionReplay>(args[0]);
                     return std::nullopt;
                 },
                 {Arg::String}),
         command("inspect", INSPECT_HELP, inspect, {Arg::String, Arg::Int, Arg::String}, {"", "0", ""}),
-        command("traceBattleLog", "trace лога последнего боя",
+        command("traceBattleLog", "trace the last battle's log",
                 [](const Args&) -> Result {
                     for (const std::string& log : BattleThread::takeLastLogs())
                         battle::ReplayPrinter::print(log);
                     return std::nullopt;
                 }),
-        command("battleVersion", "Версия боёвки",
+        command("battleVersion", "Battle version",
                 [](const Args&) -> Result { return std::to_string(battle::Version::current()); }),
-        command("toggleInterpreter", "Переключение между быстрой и интерпретируемой боёвкой",
-                [](const Args&) -> Result { return "Используется быстрая, скомпилированная боёвка"; }),
-        command("superFastBattle", "Многократное ускорение боя по-умолчанию",
+        command("toggleInterpreter", "Switch between the fast and the interpreted battle",
+                [](const Args&) -> Result { return "The fast, compiled battle is in use"; }),
+        command("superFastBattle", "Speed up battles many times over by default",
                 [](const Args&) -> Result {
                     toggleSuperFast();
                     return std::nullopt;
                 }),
-        command("textDialog_missionStart", "Окно страта заданной мисси", startMission, {Arg::Int}, {"35"}),
+        command("textDialog_missionStart", "Start window of the given mission", startMission, {Arg::Int},
+                {"35"}),
         command("startRecording", "",
                 [](const Args&) -> Result {
                     ClickLoger::startRecording();
@@ -922,19 +923,19 @@ std::vector<ConsoleCommand> consoleCommands() {
                     ClickLoger::startReplay();
                     return std::nullopt;
                 }),
-        command("testVerification", "Потоковое тестирование валидации",
+        command("testVerification", "Batch testing of validation",
                 [](const Args&) -> Result {
                     make<BattleTestVerificationPopupMediator>(GameModel::player())->open();
                     return std::nullopt;
                 }),
-        command("showBattleEffects", "Переключение текстового отображения навешанных на героев эффектов",
+        command("showBattleEffects", "Toggle the text display of the effects put on heroes",
                 [](const Args&) -> Result {
                     bool& shown = global<BattleViewSwitches>().showEffects;
                     shown = !shown;
-                    return concat("Теперь эффекты ", shown ? "отображаются" : "не отображаются");
+                    return concat("Effects are now ", shown ? "shown" : "hidden");
                 }),
         command("gdpr", "gdpr", navigate("gdpr")),
-        command("summer_sale", "Диалог summer sale",
+        command("summer_sale", "Summer sale dialog",
                 [](const Args&) -> Result {
                     // The sale's window closes at once while no sale runs.
                     const auto* sale = OfferGroupType::valueOf(SummerSaleWindows::OFFER_GROUP_TYPE);
@@ -958,24 +959,24 @@ std::vector<ConsoleCommand> consoleCommands() {
         command("newsFeed", "newsFeed", navigate("newsFeed")),
         command("specialOffer_update_timer", OFFER_HELP, updateOfferTimer, {Arg::Int}, {"5"}),
         command("specialOffer_update_limit", OFFER_HELP, updateOfferLimit, {Arg::Int}, {"4"}),
-        command("specialOffer_remove", "Симулировать удаление офера по числовому id",
+        command("specialOffer_remove", "Simulate removing an offer by its numeric id",
                 [](const Args& args) { return updateOffers({.ended = {std::stoi(args[0])}}); }, {Arg::Int}),
-        command("specialOffer_list", "Получить список активных акцийоферов", listOffers),
+        command("specialOffer_list", "List the active offers", listOffers),
         command("nextDayReset",
-                "Симуляция запланированной смены дня на сервере. Время следующего ресета не обновляется",
+                "Simulate the server's scheduled day change. The time of the next reset is not updated",
                 nextDayReset),
-        command("setArenaHeroes", "Установить геров на арену", gated(arenaOpens(), setArenaHeroes)),
-        command("restart", "перезапуск пользователя",
+        command("setArenaHeroes", "Set the arena heroes", gated(arenaOpens(), setArenaHeroes)),
+        command("restart", "restart the user",
                 [](const Args&) -> Result {
                     core().account->service().restart("console");
                     return std::nullopt;
                 }),
-        command("closeAll", "Закрыть всё и вся, даже если нельзя",
+        command("closeAll", "Close everything, even what may not be closed",
                 [](const Args&) -> Result {
                     GamePopupManager::closeAll();
                     return std::nullopt;
                 }),
-        command("contextDispose", "тест потери контекста",
+        command("contextDispose", "test losing the graphics context",
                 [](const Args&) -> Result {
                     view().stage->loseContext();
                     return std::nullopt;
@@ -987,12 +988,13 @@ std::vector<ConsoleCommand> consoleCommands() {
                                  "draw calls and", drawn.quads, "quads in the last frame");
                     return std::nullopt;
                 }),
-        command("autoPopup_resetSharedObject", "сброс таймеров на автоматический показ окон при старте игры",
+        command("autoPopup_resetSharedObject",
+                "reset the timers of the windows shown automatically at game start",
                 [](const Args&) -> Result {
                     GameModel::player().sharedObjectStorage->debug_clearAll();
                     return std::nullopt;
                 }),
-        command("testTrace_heroDesc", "Текст-описание героя",
+        command("testTrace_heroDesc", "Hero description text",
                 [](const Args& args) -> Result {
                     Application::instance().setClipboardText(heroDescriptionTrace(std::stoi(args[0])));
                     return std::nullopt;
@@ -1004,19 +1006,19 @@ std::vector<ConsoleCommand> consoleCommands() {
                     return std::nullopt;
                 }),
         command("test_push_billing", PUSH_HELP, pushBillingTest, {Arg::String}),
-        command("arenaDialog", "Диалог арены обв.",
+        command("arenaDialog", "Arena dialog",
                 gated(arenaOpens(),
                       [](const Args&) -> Result {
                           make<ArenaPopupMediator>(GameModel::player())->open();
                           return std::nullopt;
                       })),
-        command("testDialog_grand", "Окно гранд-арены",
+        command("testDialog_grand", "Grand arena window",
                 gated(grandOpens(),
                       [](const Args&) -> Result {
                           make<GrandPopupMediator>(GameModel::player())->open();
                           return std::nullopt;
                       })),
-        command("testDialog_tower", "Диалог настроек",
+        command("testDialog_tower", "Tower dialog",
                 gated(opensAt(MechanicStorage::TOWER, "the tower"), towerFloor)),
         command("quizStart", "quizStart",
                 [](const Args&) -> Result {
@@ -1026,9 +1028,9 @@ std::vector<ConsoleCommand> consoleCommands() {
                     quiz.action_quizNavigateTo({});
                     return std::nullopt;
                 }),
-        command("event_map", "Окно карты эвента", activeAdventureWindow(AdventureWindowKeys::MAP)),
-        command("event_rating", "Окно рейтинга эвента", activeAdventureWindow(AdventureWindowKeys::RATING)),
-        command("event_ny_tree_upgrade", "Окно роста елки в новогоднем эвенте",
+        command("event_map", "Event map window", activeAdventureWindow(AdventureWindowKeys::MAP)),
+        command("event_rating", "Event rating window", activeAdventureWindow(AdventureWindowKeys::RATING)),
+        command("event_ny_tree_upgrade", "New Year event tree growth window",
                 [](const Args&) -> Result {
                     // The tree's window closes at once out of the season.
                     if (!GameModel::player().ny->offer())
@@ -1053,11 +1055,11 @@ std::vector<ConsoleCommand> consoleCommands() {
                           return std::nullopt;
                       }),
                 {Arg::Int, Arg::Int}, {"0", "0"}),
-        command("fortificationAttack", "открыть окно нападения на строение",
+        command("fortificationAttack", "open the window for attacking a building",
                 gated(noWarUnderWay, fortificationWindow(true)), {Arg::Int}),
-        command("fortificationDefense", "открыть окно защиты строения",
+        command("fortificationDefense", "open the window for defending a building",
                 gated(noWarUnderWay, fortificationWindow(false)), {Arg::Int}),
-        command("fortificationPlan", "открыть окно выставления команд в строении",
+        command("fortificationPlan", "open the window for placing teams in a building",
                 gated(noPartInTheWar,
                       [](const Args& args) -> Result {
                           make<clan_war::ClanWarBuildingPlanPopupMediator>(ClanWarType::GLOBAL,
@@ -1066,16 +1068,16 @@ std::vector<ConsoleCommand> consoleCommands() {
                           return std::nullopt;
                       }),
                 {Arg::Int}),
-        command("setDefenceTeam", "выставить команду защиты", gated(noPartInTheWar, setDefenceTeam)),
-        command("clanWarAttack", "напасть на слот", gated(noWarUnderWay, clanWarAttack), {Arg::Int}),
-        command("fillSlot", "выставить защиут в слот", gated(noPartInTheWar, fillSlot), {Arg::Int}),
-        command("enableMember", "выставить защиут в слот",
+        command("setDefenceTeam", "set the defense team", gated(noPartInTheWar, setDefenceTeam)),
+        command("clanWarAttack", "attack a slot", gated(noWarUnderWay, clanWarAttack), {Arg::Int}),
+        command("fillSlot", "put a defense in a slot", gated(noPartInTheWar, fillSlot), {Arg::Int}),
+        command("enableMember", "enable yourself as a member of the clan war",
                 gated(noPartInTheWar,
                       [](const Args&) -> Result {
                           globalService().enableMember(core().account->model().currentUserId(), true);
                           return std::nullopt;
                       })),
-        command("globalClanWarStart", "Сматчить два клана и создать битву между ними",
+        command("globalClanWarStart", "Match two clans and create a battle between them",
                 gated(noClan, globalClanWarStart), {Arg::Int, Arg::Int}),
     });
 }

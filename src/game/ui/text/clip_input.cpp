@@ -17,8 +17,8 @@ constexpr Color PROMPT_COLOR = 0x807253;
 void ClipInput::setNode(const Node& node) {
     const ClipTextField* field = node.clip->textField();
     if (!field) {
-        GuiClipUtils::reportMismatch(concat(typeName(), " Для клипа ассета с клипом ", node.clip->className,
-                                            " не определена TextFieldData"));
+        GuiClipUtils::reportMismatch(
+            concat(typeName(), " has no TextFieldData for the asset clip ", node.clip->className));
         return;
     }
     const bool centred = field->align == ClipTextField::ALIGN_CENTER;

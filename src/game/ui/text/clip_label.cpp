@@ -15,8 +15,8 @@ ClipLabel::ClipLabel(bool autoSize, bool useBmTextRendererAnyway)
 void ClipLabel::setNode(const Node& node) {
     const ClipTextField* field = node.clip->textField();
     if (!field) {
-        GuiClipUtils::reportMismatch(concat(typeName(), " Для ассета с клипом ", node.clip->className,
-                                            " не определена TextFieldData"));
+        GuiClipUtils::reportMismatch(
+            concat(typeName(), " has no TextFieldData for the asset with clip ", node.clip->className));
         return;
     }
     _clip = node.clip;
