@@ -204,12 +204,18 @@ Json record(const Call& call, const Run& run) {
     return record;
 }
 
-/// An offer that has not started yet: its start only, so that the client can wake for it; one of a group
-/// comes with the dates that its group's windows show it by.
+/// An offer that has not started yet: its dates, so that the client can wake for it, and its own run
+/// ahead; one of a group comes with the dates that its group's windows show it by. Without the run, the
+/// client would take it for an offer without time left and count it as ended for good, and a day of the
+/// summer sale or of the loot-box sale would stay sold out once it came.
 Json upcoming(const Call& call, const Run& run) {
     const auto [start, end] =
         run.offer["clientData"]["group"].hasValue() ? groupDates(call, run) : std::pair{run.start, run.end};
-    return Json::object({{"id", run.offer["id"].clone()}, {"startDate", start}, {"endDate", end}});
+    return Json::object({{"id", run.offer["id"].clone()},
+                         {"startDate", start},
+                         {"endDate", end},
+                         {"delayEndTime", run.start},
+                         {"endTime", run.end}});
 }
 
 std::vector<Run> runningOffers(const Call& call, std::string_view type = {}) {

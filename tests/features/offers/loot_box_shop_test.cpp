@@ -113,6 +113,11 @@ TEST_F(LootBoxShop, APlayerWhoReachesTheMerchantLateMeetsTheWholeRun) {
     sleepFor(86400 * 1000 + 60 * 1000);
     settle();
     EXPECT_TRUE(player().specialOffer->getSpecialOfferById(142));
+    tapOnSideBar("offer_141");
+    ASSERT_EQ(topWindowName(), "simultaneousMultiOffer");
+    EXPECT_TRUE(isShown("item$2/button_go")) << "its day has come";
+    EXPECT_FALSE(isShown("item$2/text_label_2"));
+    GamePopupManager::closeAll();
     skipToServerTime(static_cast<double>(end) + 1);
     wait(11000);
     settle();

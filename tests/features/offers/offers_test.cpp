@@ -262,6 +262,28 @@ TEST_F(Offers, ResetDropsWhatTheListLacksAndAlwaysSaysSo) {
     EXPECT_TRUE(ids().empty());
 }
 
+// The next run of an offer is listed with its times ahead, while the entry of the run before may still be
+// held: the daily skin coins have no end alarm, and only the list lets them go.
+TEST_F(Offers, AListedRunStillToComeDropsTheEntryOfTheRunBefore) {
+    loginAtAnyOffersLevel();
+    constexpr int DAILY_COINS = 131;
+    const int64_t now = serverNow();
+    offers().reset(Json::array({record(DAILY_COINS, "dailyReward", 0)}));
+    ASSERT_TRUE(offers().getSpecialOfferById(DAILY_COINS));
+    Json begun = record(DAILY_COINS, "dailyReward", now + 3600);
+    begun.set("delayEndTime", now - 60);
+    offers().reset(Json::array({begun}));
+    EXPECT_TRUE(offers().getSpecialOfferById(DAILY_COINS)) << "a run that has begun updates its entry";
+
+    const Json next = Json::object({{"id", DAILY_COINS},
+                                    {"startDate", now + 3 * 86400},
+                                    {"endDate", now + 7 * 86400},
+                                    {"delayEndTime", now + 3 * 86400},
+                                    {"endTime", now + 7 * 86400}});
+    offers().reset(Json::array({next}));
+    EXPECT_FALSE(offers().getSpecialOfferById(DAILY_COINS));
+}
+
 TEST_F(Offers, WhileTheOfferRunsTheBankShowsTheDoubledPacksWithThePlainGemsCrossedOut) {
     loginAtAnyOffersLevel();
     std::vector<int> products;

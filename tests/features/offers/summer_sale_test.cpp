@@ -43,6 +43,29 @@ TEST_F(SummerSale, TheFirstOpeningInTheThirdOfferGlidesToItAndTheNextDoesNot) {
     EXPECT_FALSE(isShown("icon_2/backLight"));
 }
 
+TEST_F(SummerSale, TheNextDayBegunWhileTheWindowIsOpenOrAfterItClosedTakesThePanel) {
+    login(Profile::Veteran);
+    // The first day has two minutes left.
+    arrange([](sandbox::Call& call) { call.player.set("registrationTime", call.now - 86400 + 120); });
+    GamePopupManager::closeAll();
+    tapOnSideBar("offer_151");
+    ASSERT_EQ(topWindowName(), "summerSale");
+    wait(2500);
+    EXPECT_TRUE(isShown("icon_1/backLight"));
+    wait(180 * 1000);
+    ASSERT_EQ(topWindowName(), "summerSale");
+    EXPECT_TRUE(isShown("icon_2/backLight"));
+    EXPECT_FALSE(isShown("icon_1/backLight"));
+    EXPECT_EQ(text("message_panel/message"), "The second day: fresh gems, cut in slices.");
+
+    GamePopupManager::closeAll();
+    tapOnSideBar("offer_152");
+    ASSERT_EQ(topWindowName(), "summerSale");
+    wait(2500);
+    EXPECT_TRUE(isShown("icon_2/backLight"));
+    EXPECT_EQ(text("message_panel/message"), "The second day: fresh gems, cut in slices.");
+}
+
 TEST_F(SummerSale, TheLastDayPicturesTheHeroOfItsRewardWhereOtherDaysHaveAPicture) {
     login(Profile::Veteran);
     arrange([](sandbox::Call& call) { call.player.set("registrationTime", call.now - 4 * 86400 - 3600); });
