@@ -509,6 +509,12 @@ void applyToHero(Call& call, Json climb, int heroId, const Json& buff) {
     }
 }
 
+/// A team buff adds its value to the climb's effect of its kind, for every battle from then on.
+void addTeamEffect(Json climb, const Json& buff) {
+    const std::string kind = buff["effect"]["effect"].asString();
+    climb.objectAt("effects").set(kind, climb["effects"][kind].asInt() + buff["effect"]["value"].asInt());
+}
+
 void attachEffects(Call& call, const Json& climb) {
     call.extras().set("towerUpdate", Json::object({{"effects", climb["effects"].clone()}}));
 }
@@ -525,13 +531,10 @@ Json towerBuyBuff(Call& call) {
     require(!offer["bought"].asBool(), "NotAvailable", "the buff is bought already");
     const Json buff = call.lib()["tower"]["buff"][buffId];
     require(buff.hasValue(), "NotFound", concat("there is no buff ", buffId));
-    if (buff["type"] == "hero") {
+    if (buff["type"] == "hero")
         applyToHero(call, climb, call.intArg("heroId"), buff);
-    } else {
-        const std::string effect = buff["effect"]["effect"].asString();
-        climb.objectAt("effects").set(effect,
-                                      climb["effects"][effect].asInt() + buff["effect"]["value"].asInt());
-    }
+    else
+        addTeamEffect(climb, buff);
     charge(call, buff["cost"]);
     offer.set("bought", true);
     attachEffects(call, climb);
@@ -626,11 +629,8 @@ void grantGoldBuffs(Call& call, Json climb) {
             continue;
         const Json buff = call.lib()["tower"]["buff"][gold["buffId"].asInt()];
         // A buff of one hero would want a hero chosen.
-        if (buff["type"] != "team")
-            continue;
-        const Json effect = buff["effect"];
-        const std::string kind = effect["effect"].asString();
-        climb.objectAt("effects").set(kind, climb["effects"][kind].asInt() + effect["value"].asInt());
+        if (buff["type"] == "team")
+            addTeamEffect(climb, buff);
     }
 }
 
