@@ -262,6 +262,12 @@ Json chestFloor(const Call& call, int number) {
     return Json::object({{"chests", chests}, {"chestRewards", rewards}});
 }
 
+/// Which of its floor's rewards a chest brings, each as likely.
+std::string_view drawChestReward(Call& call) {
+    constexpr std::string_view KINDS[] = {"gold", "coin", "item"};
+    return KINDS[call.random(0, std::size(KINDS) - 1)];
+}
+
 /// A buff floor offers a team buff, a hero buff and another team buff, in turns.
 Json buffFloor(const Call& call, int number) {
     std::vector<int> team;
@@ -602,8 +608,7 @@ Json openChest(Call& call, Json climb, int num) {
     Json floor = climb["floor"];
     Json chest = floor["chests"][num];
     const Json rewards = floor["chestRewards"];
-    const char* const kinds[] = {"gold", "coin", "item"};
-    const std::string_view kind = kinds[call.random(0, 2)];
+    const std::string_view kind = drawChestReward(call);
     Json reward = rewards[kind].clone();
     // Only gold and coins come out multiplied, so only they may be told as a crit.
     const bool crit = kind != "item" && call.random(1, CRIT_CHANCE) == 1;
@@ -667,11 +672,10 @@ Json towerFullSkip(Call& call) {
     climb.set("points", climb["points"].asInt() + points);
     const int chests = call.random(15, vipLevel(call) >= 4 ? 45 : 30);
     Json paid = Json::object();
-    const char* const kinds[] = {"gold", "coin", "item"};
     for (int n = 0; n < chests - 1; ++n) {
         const int number = 5 * (1 + n % (floorCount(call) / 5));
         Json reward =
-            withVipBonus(call, chestFloor(call, number)["chestRewards"][kinds[call.random(0, 2)]].clone());
+            withVipBonus(call, chestFloor(call, number)["chestRewards"][drawChestReward(call)].clone());
         grant(call, reward);
         climb.arrayAt("reward").push(reward.clone());
         paid.set(static_cast<int64_t>(paid.size()), reward);
