@@ -281,6 +281,14 @@ std::vector<int> playableTitans(const Call& call) {
     return ids;
 }
 
+std::vector<int> obtainableUnits(const Call& call, std::string_view type) {
+    std::vector<int> ids;
+    for (const Json& unit : call.lib()["hero"].items())
+        if (unit["type"] == type && unit["obtainType"] != "disabled")
+            ids.push_back(unit["id"].asInt());
+    return ids;
+}
+
 std::vector<Json> strongestUnits(const Call& call, std::string_view group, size_t count) {
     // A unit's power takes a walk through the static data, so each is worked out once, not at each
     // comparison.

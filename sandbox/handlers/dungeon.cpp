@@ -106,11 +106,9 @@ std::string elementOf(const Call& call, int titanId) {
 
 /// The playable heroes, or the playable titans of one element.
 std::vector<int> roster(const Call& call, std::string_view type, std::string_view element) {
-    std::vector<int> ids;
-    for (const Json& unit : call.lib()["hero"].items())
-        if (unit["type"] == type && unit["obtainType"] != "disabled" &&
-            (element.empty() || elementOf(call, unit["id"].asInt()) == element))
-            ids.push_back(unit["id"].asInt());
+    std::vector<int> ids = obtainableUnits(call, type);
+    if (!element.empty())
+        std::erase_if(ids, [&](int id) { return elementOf(call, id) != element; });
     return ids;
 }
 

@@ -110,14 +110,6 @@ Json opponent(Call& call, size_t index) {
     return user;
 }
 
-std::vector<int> playableHeroes(const Call& call) {
-    std::vector<int> ids;
-    for (const Json& hero : call.lib()["hero"].items())
-        if (hero["type"] == "hero" && hero["obtainType"] != "disabled")
-            ids.push_back(hero["id"].asInt());
-    return ids;
-}
-
 /// How far an enemy hero's level strays from that of the player's hero in his place: the power is matched by
 /// colour first, so the levels stay near the player's.
 constexpr int LEVEL_SPREAD = 3;
@@ -188,7 +180,7 @@ int leastReaching(int low, int high, int target, const std::function<Json(int)>&
 /// less than `least`, of levels near theirs: heroes of a player's level that look as strong as they are.
 Json scaledTeam(Call& call, double strength, int least) {
     const std::vector<Json> models = strongestUnits(call, "heroes", TEAM_SIZE);
-    std::vector<int> pool = playableHeroes(call);
+    std::vector<int> pool = obtainableUnits(call, "hero");
     std::vector<int> ids;
     while (ids.size() < models.size() && !pool.empty()) {
         const size_t pick = static_cast<size_t>(call.random(0, static_cast<int>(pool.size()) - 1));
