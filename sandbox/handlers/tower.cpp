@@ -38,6 +38,11 @@ constexpr double FIRST_FLOOR_STRENGTH = 0.6;
 constexpr double LAST_FLOOR_STRENGTH = 1.15;
 constexpr double HARD_STEP = 0.3;
 constexpr int VETERAN_SKULLS = 12;
+/// The full skip pays between so many chests and so many, more from a VIP level on, as its window says.
+constexpr int FULL_SKIP_LEAST_CHESTS = 15;
+constexpr int FULL_SKIP_MOST_CHESTS = 30;
+constexpr int RICHER_FULL_SKIP_VIP = 4;
+constexpr int RICHER_FULL_SKIP_MOST_CHESTS = 45;
 
 struct Opponent {
     const char* name;
@@ -662,7 +667,9 @@ Json towerFullSkip(Call& call) {
         if (floor["type"] == "battle" && floor["floor"].asInt() > climb["best"].asInt())
             points += battleReward(call, floor, bestStars(call))["towerPoint"].asInt();
     climb.set("points", climb["points"].asInt() + points);
-    const int chests = call.random(15, vipLevel(call) >= 4 ? 45 : 30);
+    const int most =
+        vipLevel(call) >= RICHER_FULL_SKIP_VIP ? RICHER_FULL_SKIP_MOST_CHESTS : FULL_SKIP_MOST_CHESTS;
+    const int chests = call.random(FULL_SKIP_LEAST_CHESTS, most);
     Json paid = Json::object();
     for (int n = 0; n < chests - 1; ++n) {
         const int number = 5 * (1 + n % (floorCount(call) / 5));
