@@ -169,9 +169,8 @@ Json bossGetAll(Call& call) {
 /// The bosses of today that the player's team may fight.
 Json bossGetCurrent(Call& call) {
     Json today = Json::array();
-    const int day = weekDay(call);
     for (const Json& boss : timetable(call))
-        if (offeredOn(boss, day) && meets(call, boss["requirements"]))
+        if (isToday(call, boss))
             today.push(entryOf(call, boss));
     return today;
 }
