@@ -50,6 +50,8 @@ std::vector<int> obtainableUnits(const Call& call, std::string_view type);
 /// At most `count` of the player's units of a group ("heroes" or "titans"), strongest first; of equals, the
 /// one the group lists first.
 std::vector<Json> strongestUnits(const Call& call, std::string_view group, size_t count);
+/// The summed power of a user's `count` strongest units of a group ("heroes" or "titans").
+int64_t strongestPower(const Call& call, const Json& user, std::string_view group, size_t count);
 /// Keeps a team of the player's for "teamGetAll".
 void saveTeam(Call& call, std::string_view key, const std::vector<int>& ids);
 /// Keeps a mode's several teams, such as the grand arena's three, for "teamGetAll".
