@@ -51,9 +51,6 @@ struct WarKind {
 Json fortificationSlots(Call& call);
 /// The ids of the static data's slots of a type, "hero" or "titan", in their order.
 std::vector<std::string> slotIdsOfType(Call& call, std::string_view type);
-/// The static data's heroes, or titans, that a player can own, in their order: what both wars arm their
-/// characters from.
-std::vector<int> obtainableUnits(Call& call, bool titans);
 /// The fortification that a slot of the static data stands in.
 Json fortificationOf(Call& call, const Json& slot);
 /// Whether the tier of a slot of the static data may be attacked on a side: the first tier always, a later

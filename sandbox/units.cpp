@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <numeric>
 #include <ranges>
 
 namespace velmora::sandbox {
@@ -281,6 +282,14 @@ std::vector<int> playableTitans(const Call& call) {
     return ids;
 }
 
+std::vector<int> obtainableUnits(const Call& call, std::string_view type) {
+    std::vector<int> ids;
+    for (const Json& unit : call.lib()["hero"].items())
+        if (unit["type"] == type && unit["obtainType"] != "disabled")
+            ids.push_back(unit["id"].asInt());
+    return ids;
+}
+
 std::vector<Json> strongestUnits(const Call& call, std::string_view group, size_t count) {
     // A unit's power takes a walk through the static data, so each is worked out once, not at each
     // comparison.
@@ -292,6 +301,15 @@ std::vector<Json> strongestUnits(const Call& call, std::string_view group, size_
     for (auto& [power, unit] : ranked | std::views::take(count))
         units.push_back(std::move(unit));
     return units;
+}
+
+int64_t strongestPower(const Call& call, const Json& user, std::string_view group, size_t count) {
+    std::vector<int64_t> powers;
+    for (const Json& unit : user[group].items())
+        powers.push_back(powerOf(call, unit));
+    std::ranges::sort(powers, std::greater());
+    powers.resize(std::min(powers.size(), count));
+    return std::accumulate(powers.begin(), powers.end(), int64_t{0});
 }
 
 Json battleRecord(const Call& call, const Json& unit) {

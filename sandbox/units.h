@@ -44,9 +44,14 @@ Json unitSummary(const Call& call, const Json& unit, const Json& owner = {});
 Json spiritStats(const Call& call, const Json& owner, int unitId);
 /// The ids of the titans that a player may own, in order.
 std::vector<int> playableTitans(const Call& call);
+/// The ids of the units of a type ("hero" or "titan") that the game gives out, in the order of the static
+/// data.
+std::vector<int> obtainableUnits(const Call& call, std::string_view type);
 /// At most `count` of the player's units of a group ("heroes" or "titans"), strongest first; of equals, the
 /// one the group lists first.
 std::vector<Json> strongestUnits(const Call& call, std::string_view group, size_t count);
+/// The summed power of a user's `count` strongest units of a group ("heroes" or "titans").
+int64_t strongestPower(const Call& call, const Json& user, std::string_view group, size_t count);
 /// Keeps a team of the player's for "teamGetAll".
 void saveTeam(Call& call, std::string_view key, const std::vector<int>& ids);
 /// Keeps a mode's several teams, such as the grand arena's three, for "teamGetAll".

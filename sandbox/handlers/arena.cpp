@@ -62,14 +62,6 @@ using Team = std::vector<int>;
 
 // The ladder.
 
-std::vector<int> roster(const Call& call) {
-    std::vector<int> heroes;
-    for (const Json& hero : call.lib()["hero"].items())
-        if (hero["type"] == "hero" && hero["obtainType"] != "disabled")
-            heroes.push_back(hero["id"].asInt());
-    return heroes;
-}
-
 std::string rivalId(int index) {
     return toText(FIRST_RIVAL_ID + index + 1);
 }
@@ -148,7 +140,7 @@ Json ladder(Call& call) {
     const int made = rivalsIn(ladder);
     if (made == RIVALS + NOVICES)
         return ladder;
-    const std::vector<int> heroes = roster(call);
+    const std::vector<int> heroes = obtainableUnits(call, "hero");
     for (int index = made; index < RIVALS + NOVICES; ++index)
         addRival(call, ladder, index, heroes);
     return ladder;

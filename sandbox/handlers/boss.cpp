@@ -44,13 +44,13 @@ bool freeChest(Call& call, int bossId) {
     return call.player["boss"]["freeChests"][std::to_string(bossId)].asBool();
 }
 
-/// The price of the boss's next single chest, none when it is free.
-Json nextChestCost(Call& call, int bossId) {
-    return freeChest(call, bossId) ? Json() : call.rule("bossChest")["cost"]["1"].clone();
-}
-
 Json chestRule(const Call& call) {
     return call.rule("bossChest");
+}
+
+/// The price of the boss's next single chest, none when it is free.
+Json nextChestCost(Call& call, int bossId) {
+    return freeChest(call, bossId) ? Json() : chestRule(call)["cost"]["1"].clone();
 }
 
 /// What one chest of the boss may hold.
@@ -169,9 +169,8 @@ Json bossGetAll(Call& call) {
 /// The bosses of today that the player's team may fight.
 Json bossGetCurrent(Call& call) {
     Json today = Json::array();
-    const int day = weekDay(call);
     for (const Json& boss : timetable(call))
-        if (offeredOn(boss, day) && meets(call, boss["requirements"]))
+        if (isToday(call, boss))
             today.push(entryOf(call, boss));
     return today;
 }

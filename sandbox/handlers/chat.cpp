@@ -194,6 +194,15 @@ Json newMessage(Call& call, Json room, std::string_view type, const std::string&
     return message;
 }
 
+/// A text of the VIP chat's support, signed by the member who writes it.
+Json supportMessage(Call& call, Json room, const SupportMemberSample& member, const char* text,
+                    int64_t ctime) {
+    Json message = newMessage(call, room, "vip", "", "text", Json::object({{"text", text}}), ctime);
+    // The room's list holds this message itself, so it keeps the signature too.
+    message.set("managerId", member.id);
+    return message;
+}
+
 /// A message as it goes out: with its author's record, a shared battle's opponent's, and its support
 /// member's.
 Json outgoing(Call& call, const Json& message) {
@@ -381,12 +390,8 @@ void answerInVip(Call& call, const Json& room, const std::string& text) {
     const SupportMemberSample& member = SUPPORT[static_cast<size_t>(count) % std::size(SUPPORT)];
     const Json typing = Json::object({{"chatType", "vip"}, {"nickname", member.nickname}});
     call.push("chatTyping", typing.clone().set("event", "start"));
-    Json answer =
-        newMessage(call, room, "vip", "", "text",
-                   Json::object({{"text", SUPPORT_ANSWERS[count % std::size(SUPPORT_ANSWERS)]}}), call.now);
-    answer.set("managerId", member.id);
-    room["messages"].set(static_cast<int64_t>(room["messages"].size()) - 1, answer);
-    post(call, "vip", answer);
+    post(call, "vip",
+         supportMessage(call, room, member, SUPPORT_ANSWERS[count % std::size(SUPPORT_ANSWERS)], call.now));
     call.push("chatTyping", typing.clone().set("event", "stop"));
     if (toLower(text).find("thank") != std::string::npos)
         call.push("openChatMark", Json::object({{"chatType", "vip"}}));
@@ -753,15 +758,9 @@ void seedClanChannels(Call& call, bool playerWrote) {
 }
 
 void seedVipChannel(Call& call) {
-    Json room = channel(call, "vip");
-    Json greeting = newMessage(
-        call, room, "vip", "", "text",
-        Json::object(
-            {{"text",
-              "Welcome to your personal support chat! Write to us, and we answer within our hours."}}),
-        call.now - 2 * HOUR);
-    greeting.set("managerId", SUPPORT[0].id);
-    room["messages"].set(0, greeting);
+    supportMessage(call, channel(call, "vip"), SUPPORT[0],
+                   "Welcome to your personal support chat! Write to us, and we answer within our hours.",
+                   call.now - 2 * HOUR);
 }
 
 void arrangeChat(Call& call, Profile profile) {

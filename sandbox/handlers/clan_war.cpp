@@ -1002,7 +1002,7 @@ Json makeWar(Call& call) {
 /// A character's units and both defence teams.
 void armCharacter(Call& call, Json user, int index, int level) {
     for (const bool titans : {false, true}) {
-        const std::vector<int> roster = obtainableUnits(call, titans);
+        const std::vector<int> roster = obtainableUnits(call, titans ? "titan" : "hero");
         std::vector<int> team;
         for (size_t slot = 0; slot < TEAM_SIZE && slot < roster.size(); ++slot) {
             const int id = roster[(static_cast<size_t>(index) * 7 + slot * 3) % roster.size()];
@@ -1271,14 +1271,6 @@ std::vector<std::string> slotIdsOfType(Call& call, std::string_view type) {
     for (const Json& slot : fortificationSlots(call).items())
         if (slot["type"] == type)
             ids.push_back(slot["id"].asString());
-    return ids;
-}
-
-std::vector<int> obtainableUnits(Call& call, bool titans) {
-    std::vector<int> ids;
-    for (const Json& unit : call.lib()["hero"].items())
-        if (unit["type"] == (titans ? "titan" : "hero") && unit["obtainType"] != "disabled")
-            ids.push_back(unit["id"].asInt());
     return ids;
 }
 

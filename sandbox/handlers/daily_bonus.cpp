@@ -53,19 +53,19 @@ bool hasHero(const Call& call, int id) {
     return call.player["heroes"][id].hasValue();
 }
 
+/// Months counted from the year 0, so that two compare.
+int monthCount(int year, int month) {
+    return year * 12 + month;
+}
+
 /// The month's turn of the round, or the next one whom the player lacks: a hero that a month gave comes round
 /// again, and the player would have nothing of the day that gives him.
 int heroOfTheMonth(const Call& call, const CalendarMonth& month) {
-    const int turn = (month.year * 12 + month.month) % HEROES;
+    const int turn = monthCount(month.year, month.month) % HEROES;
     for (int step = 0; step < HEROES; ++step)
         if (const int hero = HEROES_OF_THE_MONTH[(turn + step) % HEROES]; !hasHero(call, hero))
             return hero;
     return HEROES_OF_THE_MONTH[turn];
-}
-
-/// Months counted from the year 0, so that two compare.
-int monthCount(int year, int month) {
-    return year * 12 + month;
 }
 
 /// A month starts only once: a move west across the turn of the month finds the one before, which has ended.

@@ -31,20 +31,13 @@ constexpr size_t TITAN_TEAM = 3;
 /// How far the save-point searches look, as the client's do.
 constexpr int SEARCH_DEPTH = 100;
 
-int staticFloorCount(const Call& call) {
-    int count = 0;
-    for (const Json& floor : call.lib()["dungeon"]["floor"].items())
-        count += floor["isStatic"].asInt() == 1;
-    return count;
-}
-
 /// The description of a floor number: static ones once, then the block of dynamic ones over and over.
 Json floorDescription(const Call& call, int number) {
     std::vector<Json> statics;
     std::vector<Json> dynamics;
     for (const Json& floor : call.lib()["dungeon"]["floor"].items())
         (floor["isStatic"].asInt() == 1 ? statics : dynamics).push_back(floor);
-    const int staticCount = staticFloorCount(call);
+    const int staticCount = static_cast<int>(statics.size());
     if (number <= staticCount)
         return number >= 1 ? statics[number - 1] : Json();
     return dynamics.empty() ? Json() : dynamics[(number - staticCount - 1) % dynamics.size()];
@@ -106,11 +99,9 @@ std::string elementOf(const Call& call, int titanId) {
 
 /// The playable heroes, or the playable titans of one element.
 std::vector<int> roster(const Call& call, std::string_view type, std::string_view element) {
-    std::vector<int> ids;
-    for (const Json& unit : call.lib()["hero"].items())
-        if (unit["type"] == type && unit["obtainType"] != "disabled" &&
-            (element.empty() || elementOf(call, unit["id"].asInt()) == element))
-            ids.push_back(unit["id"].asInt());
+    std::vector<int> ids = obtainableUnits(call, type);
+    if (!element.empty())
+        std::erase_if(ids, [&](int id) { return elementOf(call, id) != element; });
     return ids;
 }
 

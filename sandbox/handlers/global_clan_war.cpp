@@ -1142,7 +1142,7 @@ std::vector<int> rosterOf(const Json& user, bool titans) {
 /// Enough heroes and titans for a character's defence teams, from a spread of the roster.
 void giveUnits(Call& call, Json user, int index, int level) {
     for (const bool titans : {false, true}) {
-        const std::vector<int> roster = obtainableUnits(call, titans);
+        const std::vector<int> roster = obtainableUnits(call, titans ? "titan" : "hero");
         Json units = user.objectAt(titans ? "titans" : "heroes");
         const size_t wanted = TEAM_SIZE * static_cast<size_t>(slotSize(call, titans ? "titan" : "hero"));
         for (size_t k = 0; k < roster.size() && units.size() < wanted; ++k) {

@@ -81,11 +81,8 @@ void startHeroes(Call& call, Profile profile) {
         saveTeam(call, "mission", {1, 2, 3});
         return;
     }
-    for (const Json& hero : call.lib()["hero"].items()) {
-        if (hero["type"] != "hero" || hero["obtainType"] == "disabled")
-            continue;
+    for (const int id : obtainableUnits(call, "hero")) {
         // Every sixth hero is still to be summoned, and some have the stones for another star.
-        const int id = hero["id"].asInt();
         if (id % 6 != 0)
             call.player.objectAt("heroes").set(id, veteranHero(call, id));
         grant(call, resource("fragmentHero", id, id % 3 == 0 ? 160 - 2 * std::min(id, 70) : 7 + id % 20));

@@ -9,7 +9,6 @@
 #include "base/strings.h"
 
 #include <algorithm>
-#include <numeric>
 
 // The clan's raid lives in the clan's document under "raid": for the week that it is of, each stage's boss
 // health, the member who holds the boss and until when, how far the companions' battles have been worked out,
@@ -109,16 +108,6 @@ bool comesIn(size_t k, int64_t hour) {
     return hour / HOUR % static_cast<int64_t>(k + 1) == 0;
 }
 
-/// The power of the strongest team of a user's heroes.
-int64_t teamPower(const Call& call, const Json& user) {
-    std::vector<int64_t> powers;
-    for (const Json& hero : user["heroes"].items())
-        powers.push_back(powerOf(call, hero));
-    std::ranges::sort(powers, std::greater());
-    powers.resize(std::min(powers.size(), TEAM_SIZE));
-    return std::accumulate(powers.begin(), powers.end(), int64_t{0});
-}
-
 Json statOf(Json clan, const std::string& user, const Json& stage) {
     return clan.objectAt("raid").objectAt("stat").objectAt(user).objectAt(stage["id"].asString());
 }
@@ -199,7 +188,7 @@ void settle(Call& call, Json clan, const Json& stage) {
             if (end <= from || end > to || !comesIn(k, hour) || state["hp"].asInt() <= 0)
                 continue;
             if (powers[k] < 0)
-                powers[k] = teamPower(call, call.document("user", companions[k]));
+                powers[k] = strongestPower(call, call.document("user", companions[k]), "heroes", TEAM_SIZE);
             if (boss < 0)
                 boss = bossPower(call, stage);
             const int damage =

@@ -22,7 +22,6 @@ namespace {
 constexpr int RIVALS = 40;
 constexpr int FIRST_RIVAL_ID = 940001;
 constexpr size_t TOP_SIZE = 20;
-constexpr int TEAM = 5;
 
 struct SampleClan {
     int id;
@@ -70,14 +69,7 @@ Json rivalRecord(const Call& call, int index) {
 
 /// The strongest five of a kind of unit.
 int strongest(const Call& call, std::string_view units) {
-    std::vector<int> powers;
-    for (const Json& unit : call.player[units].items())
-        powers.push_back(powerOf(call, unit));
-    std::ranges::sort(powers, std::greater<>());
-    int sum = 0;
-    for (size_t unit = 0; unit < std::min<size_t>(powers.size(), TEAM); ++unit)
-        sum += powers[unit];
-    return sum;
+    return static_cast<int>(strongestPower(call, call.player, units, TEAM_SIZE));
 }
 
 /// The rivals' values fall from the first to the last, around what a strong player has.

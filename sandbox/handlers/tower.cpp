@@ -38,6 +38,11 @@ constexpr double FIRST_FLOOR_STRENGTH = 0.6;
 constexpr double LAST_FLOOR_STRENGTH = 1.15;
 constexpr double HARD_STEP = 0.3;
 constexpr int VETERAN_SKULLS = 12;
+/// The full skip pays between so many chests and so many, more from a VIP level on, as its window says.
+constexpr int FULL_SKIP_LEAST_CHESTS = 15;
+constexpr int FULL_SKIP_MOST_CHESTS = 30;
+constexpr int RICHER_FULL_SKIP_VIP = 4;
+constexpr int RICHER_FULL_SKIP_MOST_CHESTS = 45;
 
 struct Opponent {
     const char* name;
@@ -110,14 +115,6 @@ Json opponent(Call& call, size_t index) {
     return user;
 }
 
-std::vector<int> playableHeroes(const Call& call) {
-    std::vector<int> ids;
-    for (const Json& hero : call.lib()["hero"].items())
-        if (hero["type"] == "hero" && hero["obtainType"] != "disabled")
-            ids.push_back(hero["id"].asInt());
-    return ids;
-}
-
 /// How far an enemy hero's level strays from that of the player's hero in his place: the power is matched by
 /// colour first, so the levels stay near the player's.
 constexpr int LEVEL_SPREAD = 3;
@@ -188,7 +185,7 @@ int leastReaching(int low, int high, int target, const std::function<Json(int)>&
 /// less than `least`, of levels near theirs: heroes of a player's level that look as strong as they are.
 Json scaledTeam(Call& call, double strength, int least) {
     const std::vector<Json> models = strongestUnits(call, "heroes", TEAM_SIZE);
-    std::vector<int> pool = playableHeroes(call);
+    std::vector<int> pool = obtainableUnits(call, "hero");
     std::vector<int> ids;
     while (ids.size() < models.size() && !pool.empty()) {
         const size_t pick = static_cast<size_t>(call.random(0, static_cast<int>(pool.size()) - 1));
@@ -260,6 +257,12 @@ Json chestFloor(const Call& call, int number) {
                                        {"coin", resource("coin", 3, 10 + number)},
                                        {"item", items[(number / 5) % 3].clone()}});
     return Json::object({{"chests", chests}, {"chestRewards", rewards}});
+}
+
+/// Which of its floor's rewards a chest brings, each as likely.
+std::string_view drawChestReward(Call& call) {
+    constexpr std::string_view KINDS[] = {"gold", "coin", "item"};
+    return KINDS[call.random(0, std::size(KINDS) - 1)];
 }
 
 /// A buff floor offers a team buff, a hero buff and another team buff, in turns.
@@ -509,6 +512,12 @@ void applyToHero(Call& call, Json climb, int heroId, const Json& buff) {
     }
 }
 
+/// A team buff adds its value to the climb's effect of its kind, for every battle from then on.
+void addTeamEffect(Json climb, const Json& buff) {
+    const std::string kind = buff["effect"]["effect"].asString();
+    climb.objectAt("effects").set(kind, climb["effects"][kind].asInt() + buff["effect"]["value"].asInt());
+}
+
 void attachEffects(Call& call, const Json& climb) {
     call.extras().set("towerUpdate", Json::object({{"effects", climb["effects"].clone()}}));
 }
@@ -525,13 +534,10 @@ Json towerBuyBuff(Call& call) {
     require(!offer["bought"].asBool(), "NotAvailable", "the buff is bought already");
     const Json buff = call.lib()["tower"]["buff"][buffId];
     require(buff.hasValue(), "NotFound", concat("there is no buff ", buffId));
-    if (buff["type"] == "hero") {
+    if (buff["type"] == "hero")
         applyToHero(call, climb, call.intArg("heroId"), buff);
-    } else {
-        const std::string effect = buff["effect"]["effect"].asString();
-        climb.objectAt("effects").set(effect,
-                                      climb["effects"][effect].asInt() + buff["effect"]["value"].asInt());
-    }
+    else
+        addTeamEffect(climb, buff);
     charge(call, buff["cost"]);
     offer.set("bought", true);
     attachEffects(call, climb);
@@ -599,8 +605,7 @@ Json openChest(Call& call, Json climb, int num) {
     Json floor = climb["floor"];
     Json chest = floor["chests"][num];
     const Json rewards = floor["chestRewards"];
-    const char* const kinds[] = {"gold", "coin", "item"};
-    const std::string_view kind = kinds[call.random(0, 2)];
+    const std::string_view kind = drawChestReward(call);
     Json reward = rewards[kind].clone();
     // Only gold and coins come out multiplied, so only they may be told as a crit.
     const bool crit = kind != "item" && call.random(1, CRIT_CHANCE) == 1;
@@ -626,11 +631,8 @@ void grantGoldBuffs(Call& call, Json climb) {
             continue;
         const Json buff = call.lib()["tower"]["buff"][gold["buffId"].asInt()];
         // A buff of one hero would want a hero chosen.
-        if (buff["type"] != "team")
-            continue;
-        const Json effect = buff["effect"];
-        const std::string kind = effect["effect"].asString();
-        climb.objectAt("effects").set(kind, climb["effects"][kind].asInt() + effect["value"].asInt());
+        if (buff["type"] == "team")
+            addTeamEffect(climb, buff);
     }
 }
 
@@ -665,13 +667,14 @@ Json towerFullSkip(Call& call) {
         if (floor["type"] == "battle" && floor["floor"].asInt() > climb["best"].asInt())
             points += battleReward(call, floor, bestStars(call))["towerPoint"].asInt();
     climb.set("points", climb["points"].asInt() + points);
-    const int chests = call.random(15, vipLevel(call) >= 4 ? 45 : 30);
+    const int most =
+        vipLevel(call) >= RICHER_FULL_SKIP_VIP ? RICHER_FULL_SKIP_MOST_CHESTS : FULL_SKIP_MOST_CHESTS;
+    const int chests = call.random(FULL_SKIP_LEAST_CHESTS, most);
     Json paid = Json::object();
-    const char* const kinds[] = {"gold", "coin", "item"};
     for (int n = 0; n < chests - 1; ++n) {
         const int number = 5 * (1 + n % (floorCount(call) / 5));
         Json reward =
-            withVipBonus(call, chestFloor(call, number)["chestRewards"][kinds[call.random(0, 2)]].clone());
+            withVipBonus(call, chestFloor(call, number)["chestRewards"][drawChestReward(call)].clone());
         grant(call, reward);
         climb.arrayAt("reward").push(reward.clone());
         paid.set(static_cast<int64_t>(paid.size()), reward);

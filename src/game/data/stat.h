@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <optional>
 #include <string_view>
 
@@ -33,18 +32,6 @@ enum class Stat {
     /// The chance that a weapon artifact's effect triggers. It is shown like a stat, but no block holds it.
     applyChance,
 };
-
-/// The stats of a `BattleStats`.
-inline constexpr std::array BATTLE_STATS{Stat::intelligence,    Stat::agility,
-                                         Stat::strength,        Stat::hp,
-                                         Stat::physicalAttack,  Stat::magicPower,
-                                         Stat::armor,           Stat::magicResist,
-                                         Stat::lifesteal,       Stat::physicalCritChance,
-                                         Stat::dodge,           Stat::armorPenetration,
-                                         Stat::magicPenetration};
-/// The stats of an `ElementStats`.
-inline constexpr std::array ELEMENT_STATS{Stat::elementAttack, Stat::elementArmor, Stat::elementSpiritPower,
-                                          Stat::elementSpiritLevel};
 
 std::string_view toString(Stat stat);
 std::optional<Stat> statFromName(std::string_view name);

@@ -150,10 +150,10 @@ void CommandManager::clientExecuteCommand(RPCCommandBase& command) {
 }
 
 void CommandManager::applyUpdates(RPCCommandBase& command) {
-    if (_player)
-        _player->questData->onRpc_checkQuestUpdates(command);
-    if (_player)
-        _player->specialShop->controller->onRpc_checkUpdates(command);
+    if (!_player)
+        return;
+    _player->questData->onRpc_checkQuestUpdates(command);
+    _player->specialShop->controller->onRpc_checkUpdates(command);
 }
 
 void CommandManager::execute(RPCCommandBase& command) {

@@ -15,8 +15,10 @@ using Translate::translate;
 
 namespace {
 
-/// From VIP level 4 on, a full skip may open more chests.
+/// A full skip opens at most so many chests, and from VIP level 4 on more.
+constexpr int MOST_CHESTS = 30;
 constexpr int RICHER_SKIP_VIP = 4;
+constexpr int RICHER_MOST_CHESTS = 45;
 
 TowerCommandList& commands() {
     return *core().commandManager->tower;
@@ -168,7 +170,7 @@ int TowerSkipPopupMediator::openCost() const {
 
 int TowerSkipPopupMediator::maxChests() const {
     const VIPLevel* vip = player.vipLevel();
-    return vip && vip->level >= RICHER_SKIP_VIP ? 45 : 30;
+    return vip && vip->level >= RICHER_SKIP_VIP ? RICHER_MOST_CHESTS : MOST_CHESTS;
 }
 
 void TowerSkipPopupMediator::action_skipFull() {
