@@ -199,6 +199,14 @@ TEST_F(MailModel, LettersAreWordedByTheirTypeAndParameters) {
          "Your clan lost its day of the war between servers. The next day is another chance."},
         {letter(16, "clanWarDaily", Json::object({{"result", "draw"}, {"isChampion", false}})),
          "A draw in the war between servers", "Your clan's day of the war between servers ended in a draw."},
+        // A clan's title is typed by its leader: its carets show as typed and colour nothing.
+        {letter(17, "fireworksGift",
+                Json::object({{"nickname", "Stormwarden"}, {"clanTitle", "^{255 0 0}^Red Owl"}})),
+         "Fireworks from Stormwarden of \u02C6{255 0 0}\u02C6Red Owl",
+         "Stormwarden of the clan \u02C6{255 0 0}\u02C6Red Owl lit up the sky over the town, and sends you a "
+         "share of the celebration."},
+        {letter(18, "raidComplete", Json::object({{"clanTitle", "^{sprite:gem}^Owls"}, {"stage", 1}})),
+         "Raid stage complete", "The clan \u02C6{sprite:gem}\u02C6Owls has defeated Elder Gnarl."},
         {letter(11, "no such type"), "LIB_MAIL_TYPE_NO SUCH TYPE_DEFAULT_TITLE",
          "LIB_MAIL_TYPE_NO SUCH TYPE_DEFAULT_TEXT"},
     };

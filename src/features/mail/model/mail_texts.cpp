@@ -50,6 +50,11 @@ std::string param(const PlayerMailEntry& letter, std::string_view key) {
     return letter.params()[key].asString();
 }
 
+/// A clan's title is typed by its leader, and may hold any character: its carets show and open no markup.
+std::string clanTitle(const PlayerMailEntry& letter) {
+    return escapeMarkup(param(letter, "clanTitle"));
+}
+
 /// The boss of the letter's raid stage; empty for a stage that the static data lacks.
 std::string raidBossName(const PlayerMailEntry& letter) {
     const RaidStageDesc* stage =
@@ -88,7 +93,7 @@ Wording fireworks(const PlayerMailEntry& letter) {
                                      : "anonymous",
                     {param(letter, "nickname")}};
     if (clan)
-        wording.arguments.push_back(param(letter, "clanTitle"));
+        wording.arguments.push_back(clanTitle(letter));
     return wording;
 }
 
@@ -142,7 +147,7 @@ Wording textOf(const PlayerMailEntry& letter) {
     if (type == MailType::CLAN_ACTIVITY || type == MailType::CLAN_DUNGEON_ACTIVITY)
         return {"default", {param(letter, "points")}};
     if (type == MailType::RAID_COMPLETE)
-        return {"default", {param(letter, "clanTitle"), raidBossName(letter)}};
+        return {"default", {clanTitle(letter), raidBossName(letter)}};
     if (type == MailType::PROMOTE_GIFT)
         return {"default", {promotedColor(letter), promotedHero(letter)}};
     if (type == MailType::ARTIFACT_CHEST_LEVEL_UP)
