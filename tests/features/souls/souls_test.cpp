@@ -12,6 +12,8 @@
 #include "game/server/command.h"
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/popups/popup_list.h"
+#include "game/ui/popups/popup_manager.h"
+#include "game/ui/resources/popup_resource_list.h"
 #include "game/ui/tiles/item_tiles.h"
 #include "sandbox/economy.h"
 #include "support/client/player_driver.h"
@@ -53,6 +55,18 @@ TEST_F(Souls, TheStonesOfHeroesWithAllTheirStarsAreSold) {
     EXPECT_EQ(stones(55), 40);
     EXPECT_FALSE(core().soul->service->sellHeroStones());
     expectModelMatchesFreshLogin();
+}
+
+// The shop's soul tab offers the sale above it, which counts the player's soul coins as the tab does.
+TEST_F(Souls, TheSoulTabsSaleCountsTheSoulCoins) {
+    gameNavigator().navigateToShop(std::string(ShopType::MERCHANT));
+    waitUntil([] { return topWindowName() == "store" && showsText("Soul Shop"); });
+    tapText("Soul Shop");
+    waitUntil([] { return topWindowName() == "soulshop_sell_fragments"; });
+    rest();
+    const PopupResourceList* panel = GamePopupManager::instance().resourcePanel().panel();
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(panel->getPanelItemByDesc(DataStorage::coin().getByIdent("soul")));
 }
 
 // The titans' soul shop offers the stones of the titans with all their stars, as the soul shop offers the

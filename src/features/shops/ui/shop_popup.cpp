@@ -223,11 +223,8 @@ void ShopPopup::onTabSelected() {
     const auto* tab = dynamic_cast<const ShopTabData*>(_clip->tabs->currentTab());
     if (!tab)
         return;
-    if (tab->type != _current) {
-        _current = tab->type;
-        if (_current == ShopType::SOUL_SHOP && core().soul->utils->hasFragmentsToSell())
-            PopupList::instance().dialog_soulshop_sell_fragments(false, stashParams());
-    }
+    const bool switched = tab->type != _current;
+    _current = tab->type;
     _clip->setTitle(tab->label());
 
     if (_refillable)
@@ -243,6 +240,9 @@ void ShopPopup::onTabSelected() {
         GamePopupManager::instance().resourcePanel().setResourcePanelList(resourcePanelList(), stashParams());
     updateRefreshPrice();
     updateRefreshTime();
+    // Last, so that the sale's own counters stand above it rather than the tab's.
+    if (switched && _current == ShopType::SOUL_SHOP && core().soul->utils->hasFragmentsToSell())
+        PopupList::instance().dialog_soulshop_sell_fragments(false, stashParams());
 }
 
 void ShopPopup::dropClosedShops() {
