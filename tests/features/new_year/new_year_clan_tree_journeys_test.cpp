@@ -139,7 +139,7 @@ TEST_F(NewYearClanTreeJourney, ToysFallOntoTheTreeAndItGrowsOnceTheyLand) {
     wait(500);
     EXPECT_GT(ny().treeLevel(), level) << "ten thousand points of experience reach further levels";
     EXPECT_NE(giftView(), gift) << "the next level's gift is shown";
-    EXPECT_EQ(text("tf_level"), concat("Level\n", ny().treeLevel() + 1));
+    EXPECT_EQ(text("tf_level"), concat("Level\n", ny().treeLevel()));
     EXPECT_EQ(tree().decorateMultiplierNYTreeCoin(), 1) << "the tokens are spent";
     const UserNYGiftAnimationView* rebuilt = giftView();
     ny().setTreeExpPercent(ny().treeExpPercent() + 1);
@@ -207,6 +207,28 @@ TEST_F(NewYearClanTreeJourney, TheProgressReadsInShortPercentsAndLevelsCountFrom
     ny().setTreeExpPercent(0);
     rest();
     EXPECT_FALSE(fill.visible());
+}
+
+// The tree names the level that the server counts, and that the gifts of a level name: the veteran's stands
+// at the fifth, whose gift waits for him, and the toys' levels send the gifts of the levels they reach.
+TEST_F(NewYearClanTreeJourney, TheTreeNamesTheLevelsThatTheirGiftsName) {
+    loginInTheSeason();
+    openTree();
+    EXPECT_EQ(text("tf_level"), "Level\n5");
+    EXPECT_EQ(text("tf_level_new"), "Level\n6");
+    tap(&element("decorate_renderer_1/btn_decorate"));
+    wait(900);
+    int reached = 0;
+    onServer([&](sandbox::Call& call) {
+        constexpr std::string_view REASON = "2018treeLevel_";
+        for (const Json& gift : call.documents("nyGift"))
+            if (const std::string reason = gift["reason"].asString();
+                gift["to"].asString() == call.userId() && reason.starts_with(REASON))
+                reached = std::max(reached, std::stoi(reason.substr(REASON.size())));
+    });
+    EXPECT_GT(reached, 5);
+    EXPECT_EQ(text("tf_level"), concat("Level\n", reached)) << "the last gift is of the level reached";
+    EXPECT_EQ(text("tf_level_new"), concat("Level\n", reached + 1));
 }
 
 TEST_F(NewYearClanTreeJourney, TheTreeIsDrawnAnewOnlyForANewStage) {

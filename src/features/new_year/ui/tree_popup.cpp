@@ -1,5 +1,7 @@
 #include "features/new_year/ui/tree_popup.h"
 
+#include <algorithm>
+
 #include "base/numbers.h"
 #include "features/clan/model/own_clan.h"
 #include "features/clan/model/player_clan.h"
@@ -99,7 +101,9 @@ void NYTreeUpgradePopup::navigate(const PopupStashEventParams& source) {
 }
 
 int NYTreeUpgradePopup::nyTreeDisplayedLevel() const {
-    return newYear().treeLevel() + 1;
+    // The server counts the levels as the rule numbers them, from 1, and so do the gifts that name the level
+    // they were sent for; a tree of no level yet reads as the first, as the rule's lookup takes it.
+    return std::max(newYear().treeLevel(), 1);
 }
 
 double NYTreeUpgradePopup::treeExpPercent() const {
