@@ -9,6 +9,7 @@
 #include "base/strings.h"
 
 #include <algorithm>
+#include <random>
 
 // The clan's raid lives in the clan's document under "raid": for the week that it is of, each stage's boss
 // health, the member who holds the boss and until when, how far the companions' battles have been worked out,
@@ -25,8 +26,6 @@ namespace {
 
 constexpr int64_t HOLD = 60;
 constexpr const char* BATTLE = "raid_boss";
-/// A team as strong as the boss takes one part in so many of the boss's health in one battle.
-constexpr int EVEN_BATTLE_SHARE = 500;
 /// The battle's own time, which the client ends five seconds early.
 constexpr int64_t BATTLE_SECONDS = 95;
 constexpr size_t PUSHED_ENDS = 3;
@@ -45,15 +44,23 @@ std::vector<Json> stagesOf(const Call& call) {
     return raidSection(call)["stage"].items();
 }
 
-/// The stages split the week in equal thirds.
+struct StageWindow {
+    int64_t start;
+    int64_t end;
+};
+
+/// The stages split the week in equal parts: the n-th of so many.
+StageWindow stageWindow(int64_t week, int64_t n, int64_t count) {
+    return {week + WEEK * n / count, week + WEEK * (n + 1) / count};
+}
+
 Json stageTimes(int64_t week, const Json& stages) {
     Json split = Json::object();
     const int64_t count = static_cast<int64_t>(stages.size());
     int64_t n = 0;
     for (const Json& stage : stages.items()) {
-        split.set(stage["id"].asString(), Json::object({{"startDate", week + WEEK * n / count},
-                                                        {"endDate", week + WEEK * (n + 1) / count}}));
-        ++n;
+        const auto [start, end] = stageWindow(week, n++, count);
+        split.set(stage["id"].asString(), Json::object({{"startDate", start}, {"endDate", end}}));
     }
     return Json::object({{"raid", Json::object({{"stage", split}})}});
 }
@@ -164,7 +171,7 @@ int64_t bossPower(const Call& call, const Json& stage) {
 /// What a companion's battle of a team of that power takes off the boss: the team's share of the two sides'
 /// power, swung by up to a fifth either way from one battle to the next.
 int companionDamage(int maxHp, int64_t power, int64_t bossPower, size_t k, int64_t hour) {
-    const int64_t even = maxHp / EVEN_BATTLE_SHARE;
+    const int64_t even = maxHp / RAID_EVEN_BATTLE_SHARE;
     const int64_t share = 2 * even * power / std::max<int64_t>(1, power + bossPower);
     const int64_t swing = 80 + (hour / HOUR * 37 + static_cast<int64_t>(k) * 53) % 41;
     return static_cast<int>(share * swing / 100);
@@ -361,6 +368,39 @@ Json clanRaidEndBattle(Call& call) {
 }
 
 } // namespace
+
+int clanRaidDamage(const Call& call, const Json& clan) {
+    const Json raid = clan["raid"];
+    if (raid["week"].asInt64() != weekStart(call.now))
+        return 0;
+    int damage = 0;
+    for (const Json& member : raid["stat"].items())
+        for (const Json& stage : member.items())
+            damage += stage["damage"].asInt();
+    return damage;
+}
+
+int standInRaidDamage(Call& call, int clanId, int members) {
+    const int64_t week = weekStart(call.now);
+    // Of the week, not of the call: every answer of the week draws the same, and the next week anew. The
+    // stages' times come from the week too, as the static data's may still be last week's.
+    std::seed_seq seed{call.batch().server.options().seed, static_cast<uint32_t>(clanId),
+                       static_cast<uint32_t>(week / DAY)};
+    std::mt19937 draws(seed);
+    const std::vector<Json> stages = stagesOf(call);
+    int64_t damage = 0;
+    for (size_t n = 0; n < stages.size(); ++n) {
+        const int hp = maxHp(call, stages[n]);
+        const int64_t share =
+            hp / RAID_EVEN_BATTLE_SHARE * std::uniform_int_distribution(50, 200)(draws) / 100;
+        const auto [start, end] =
+            stageWindow(week, static_cast<int64_t>(n), static_cast<int64_t>(stages.size()));
+        const int64_t tries = int64_t{members} * stages[n]["attack"].asInt();
+        const int64_t battles = tries * std::clamp(call.now - start, int64_t{0}, end - start) / (end - start);
+        damage += std::min<int64_t>(hp, battles * share);
+    }
+    return static_cast<int>(damage);
+}
 
 void raidMemberLeaves(Call& call, Json clan, const std::string& userId) {
     Json member = call.user(userId);

@@ -4,16 +4,18 @@
 #include "sandbox/clans.h"
 #include "sandbox/dungeon.h"
 #include "sandbox/quiz.h"
+#include "sandbox/raids.h"
 #include "sandbox/registry.h"
 #include "sandbox/units.h"
 
 #include <algorithm>
 
 // "topGet" ranks the player among the sandbox's own rivals, forty players and eight clans whose values are
-// fixed, and the clans that players have made. The player's values come from their own document: the power
-// of their five strongest heroes or titans, their places in both arenas and what their defences there are
-// worth, their clan's activity. The last place given for each kind is kept under "ratings", so that the next
-// answer tells how far the player moved.
+// fixed but for the raid's damage, which the clans deal through each week, and the clans that players have
+// made. The player's values come from their own document: the power of their five strongest heroes or
+// titans, their places in both arenas and what their defences there are worth, their clan's activity. The
+// last place given for each kind is kept under "ratings", so that the next answer tells how far the player
+// moved.
 
 namespace velmora::sandbox {
 
@@ -28,19 +30,21 @@ struct SampleClan {
     const char* title;
     int activity;
     int dungeon;
+    /// How many fight in its raid.
+    int members;
     /// Flag colours, pattern, symbol colour and symbol.
     int icon[5];
 };
 
 constexpr SampleClan SAMPLE_CLANS[] = {
-    {950001, "The Lanterns", 48200, 3100, {7, 1, 4, 3, 12}},
-    {950002, "Night Owls", 41950, 4200, {4, 0, 8, 6, 29}},
-    {950003, "Iron Choir", 36400, 1800, {0, 5, 2, 7, 17}},
-    {950004, "Saltwind", 29900, 2600, {3, 6, 12, 1, 38}},
-    {950005, "Ember Guard", 24100, 900, {1, 7, 6, 2, 44}},
-    {950006, "The Quiet Few", 18800, 1500, {5, 2, 15, 0, 3}},
-    {950007, "Copper Crows", 12300, 700, {6, 3, 10, 5, 23}},
-    {950008, "Last Light", 6400, 300, {2, 4, 0, 6, 47}},
+    {950001, "The Lanterns", 48200, 3100, 29, {7, 1, 4, 3, 12}},
+    {950002, "Night Owls", 41950, 4200, 27, {4, 0, 8, 6, 29}},
+    {950003, "Iron Choir", 36400, 1800, 24, {0, 5, 2, 7, 17}},
+    {950004, "Saltwind", 29900, 2600, 22, {3, 6, 12, 1, 38}},
+    {950005, "Ember Guard", 24100, 900, 19, {1, 7, 6, 2, 44}},
+    {950006, "The Quiet Few", 18800, 1500, 14, {5, 2, 15, 0, 3}},
+    {950007, "Copper Crows", 12300, 700, 11, {6, 3, 10, 5, 23}},
+    {950008, "Last Light", 6400, 300, 6, {2, 4, 0, 6, 47}},
 };
 
 struct Entry {
@@ -134,23 +138,14 @@ Json arenaTop(Call& call, const std::string& type) {
     return Json::object({{"ranked", list}, {"users", users}});
 }
 
-int sampleClanValue(const SampleClan& clan, std::string_view type) {
+int sampleClanValue(Call& call, const SampleClan& clan, std::string_view type) {
     if (type == "clanDungeon")
         return clan.dungeon;
     if (type == "nyTreeExp")
         return clan.activity / 16;
     if (type == "raidBossDamage")
-        return clan.activity * 57;
+        return standInRaidDamage(call, clan.id, clan.members);
     return clan.activity;
-}
-
-/// The damage that the clan's members dealt to the raid's bosses this week, every stage together.
-int raidDamage(const Json& clan) {
-    int damage = 0;
-    for (const Json& member : clan["raid"]["stat"].items())
-        for (const Json& stage : member.items())
-            damage += stage["damage"].asInt();
-    return damage;
 }
 
 /// The value of each clan, in their order: the tree's, the raid's, or the members' activity summed at once.
@@ -158,7 +153,7 @@ std::vector<int> clanValues(Call& call, const std::vector<Json>& clans, std::str
     if (type == "nyTreeExp")
         return mapped(clans, [](const Json& clan) { return clan["nyTree"]["exp"].asInt(); });
     if (type == "raidBossDamage")
-        return mapped(clans, raidDamage);
+        return mapped(clans, [&](const Json& clan) { return clanRaidDamage(call, clan); });
     return clansPeriodActivity(call, clans, type == "clanDungeon");
 }
 
@@ -166,7 +161,7 @@ Json clanTop(Call& call, const std::string& type) {
     std::vector<Entry> entries;
     Json clans = Json::array();
     for (const SampleClan& clan : SAMPLE_CLANS) {
-        entries.push_back({toText(clan.id), sampleClanValue(clan, type)});
+        entries.push_back({toText(clan.id), sampleClanValue(call, clan, type)});
         const auto& [color1, color2, shape, symbolColor, symbol] = clan.icon;
         const Json icon = Json::object({{"flagColor1", color1},
                                         {"flagColor2", color2},

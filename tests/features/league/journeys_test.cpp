@@ -15,12 +15,15 @@
 #include "features/teams/model/teams_manager.h"
 #include "game/core/game_core.h"
 #include "game/data/mechanic_storage.h"
+#include "game/data/reward.h"
 #include "game/player/player.h"
 #include "game/server/stash.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_manager.h"
 #include "game/ui/screen_data.h"
+#include "game/ui/text/clip_label.h"
+#include "game/ui/theme/theme.h"
 #include "game/ui/tooltips/tooltip_layer.h"
 #include "game/ui/widgets/clip_button.h"
 #include "game/ui/widgets/popup_clip_base.h"
@@ -453,6 +456,28 @@ TEST_F(LeagueJourney, WithNoTriesFiveAreBoughtAndOnceSpentNoFightIsOffered) {
     EXPECT_FALSE(isShown("start_button"));
     EXPECT_TRUE(isShown("not_enoght_tf"));
     expectModelMatchesFreshLogin();
+}
+
+// Gems bought in the bank over the tries window, as over the refills' windows, make its price payable.
+TEST_F(LeagueJourney, TheTriesPriceBeyondThePlayersGemsTakesTheWarningColourUntilHeHasThem) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) {
+        call.player["league"].set("tries", 0);
+        call.player.set("starMoney", 20);
+    });
+    openHub();
+    tap("start_button");
+    rest();
+    ASSERT_EQ(topWindowName(), "arena_buy_tries");
+    const auto dear = [] {
+        return bound<ClipLabel>("button_buy/tf_item_cost").textColor() == VelmoraAssetFontColors::TOO_DEAR;
+    };
+    EXPECT_TRUE(dear());
+    const Json gems = Json::parse(R"({"starmoney": 1000})");
+    player().takeReward(RewardData(gems));
+    EXPECT_FALSE(dear()) << "once paid for";
+    player().spendCost(ResourceListData(gems));
+    EXPECT_TRUE(dear()) << "once spent elsewhere";
 }
 
 /// Notes the names by which windows ask an event for the finds that it hides in them.

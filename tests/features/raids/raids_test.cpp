@@ -17,6 +17,7 @@
 #include "features/heroes/model/player_hero_data.h"
 #include "features/raids/model/raids_manager.h"
 #include "features/raids/ui/raid_windows.h"
+#include "features/ratings/model/ratings.h"
 #include "features/teams/ui/gather_mediator.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
@@ -29,6 +30,7 @@
 #include "sandbox/call.h"
 #include "sandbox/clans.h"
 #include "sandbox/economy.h"
+#include "sandbox/raids.h"
 #include "sandbox/registry.h"
 #include "sandbox/server.h"
 #include "support/client/player_driver.h"
@@ -36,6 +38,7 @@
 #include "support/client/time_skips.h"
 
 #include <functional>
+#include <map>
 #include <set>
 
 namespace velmora::test {
@@ -599,6 +602,65 @@ TEST_F(Raids, TheOpenWindowTakesUpTheNewWeekAtItsTurn) {
     tap("button_start");
     waitUntil(isBattleShown);
     EXPECT_EQ(stage().tries(), 2) << "the battle is on the boss shown";
+}
+
+// The raid's board: the sandbox's stand-in clans deal their damage in the week it is shown in, none as the
+// week turns, more as its stages run, and never more than all the tries of a clan of the most members could
+// deal. A clan whose figures are of last week shows none either, beside the player's own fresh zero.
+TEST_F(Raids, TheBoardsClansStartEachWeekAfreshAndGrowWithinWhatTheirTriesCanDeal) {
+    login(Profile::Veteran);
+    const std::vector<std::string> standIns = {"The Lanterns", "Night Owls",    "Iron Choir",   "Saltwind",
+                                               "Ember Guard",  "The Quiet Few", "Copper Crows", "Last Light"};
+    const auto board = [this] {
+        core().ratings->setRatingInvalid(RatingType::RAID_BOSS_DAMAGE);
+        RatingModel& rating = core().ratings->getRating(RatingType::RAID_BOSS_DAMAGE);
+        settle();
+        std::map<std::string, int> damage;
+        for (const Ref<RatingValueObject>& row : rating.getList())
+            damage[row->clan->title()] = row->ratingValue;
+        return damage;
+    };
+    int64_t most = 0;
+    onServer([&](sandbox::Call& call) {
+        int members = 0;
+        for (const Json& level : call.lib()["level"]["clan"].items())
+            members = std::max(members, level["maxPlayersCount"].asInt());
+        for (const Json& stage : call.lib()["raid"]["stage"].items()) {
+            const Json boss =
+                sandbox::findRecord(call.lib()["raid"]["boss"], "id", stage["stageData"]["raidboss"]);
+            most += int64_t{members} * stage["attack"].asInt() * 2 *
+                    boss["battleStats"]["battleData"]["hp"].asInt() / sandbox::RAID_EVEN_BATTLE_SHARE;
+        }
+        // Another clan's figures, of this week while it lasts.
+        const Json week = sandbox::ownClan(call)["raid"]["week"];
+        sandbox::clanTitled(call, "Open Hearth")
+            .set("raid",
+                 Json::object({{"week", week.clone()},
+                               {"stat", Json::parse(R"({"1": {"1": {"tries": 1, "damage": 12345}}})")}}));
+    });
+    EXPECT_EQ(board()["Open Hearth"], 12345);
+
+    // In the hour's first minute, before the first companion's battle on the new boss ends.
+    const int64_t turn = raids().lib().getStages().back()->endTime;
+    skipTo((turn + 30) * 1000);
+    settle();
+    const std::string own = player().clan->clan()->title();
+    std::map<std::string, int> before = board();
+    for (const std::string& clan : standIns)
+        EXPECT_EQ(before[clan], 0) << clan << " as the week turns";
+    EXPECT_EQ(before["Open Hearth"], 0) << "last week's figures";
+    EXPECT_EQ(before[own], 0);
+
+    for (const int64_t time : {turn + 2 * sandbox::DAY, turn + 5 * sandbox::DAY, turn + sandbox::WEEK - 60}) {
+        skipTo(time * 1000);
+        settle();
+        const std::map<std::string, int> now = board();
+        for (const std::string& clan : standIns) {
+            EXPECT_GT(now.at(clan), before[clan]) << clan << " at " << time - turn << " s into the week";
+            EXPECT_LE(now.at(clan), most) << clan;
+        }
+        before = now;
+    }
 }
 
 // The first companion's battle of the hour ends while the player's own, begun a little before the hour, still

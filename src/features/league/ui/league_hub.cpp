@@ -14,6 +14,7 @@
 #include "features/league/model/league_manager.h"
 #include "features/league/ui/league_windows.h"
 #include "features/ratings/model/ratings.h"
+#include "features/refills/ui/refill_popup.h"
 #include "features/shops/model/shop_data.h"
 #include "game/assets/rsx_asset_storage.h"
 #include "game/config/player_settings.h"
@@ -960,10 +961,17 @@ private:
         _clip->tf_label_tries->setText(
             Translate::translateArgs("ARENA_LEAGUE_BUY_MORE_TRIES", lib.triesCount));
         _clip->tf_label_buy->setText(Translate::translateArgs("ARENA_LEAGUE_FIGHTS_PASSED", lib.startTries));
-        if (const Ref<InventoryItem> price = lib.triesCost.outputDisplayFirst())
-            _clip->button_buy->setCost(*price);
-        _clip->button_buy->showAffordable(GameModel::player().canSpend(lib.triesCost));
+        // Gems bought in the bank over this window make its price payable.
+        PlayerUpdateSignalDispatcher& money = GameModel::player().signal_update;
+        money.starmoney.add(this, &ArenaLeagueBuyTriesWindow::showPrice);
+        money.gold.add(this, &ArenaLeagueBuyTriesWindow::showPrice);
+        showPrice();
         _clip->button_buy->signal_click.add(this, &ArenaLeagueBuyTriesWindow::buy);
+    }
+
+    void showPrice() {
+        if (!disposed())
+            showRefillCost(*_clip->button_buy, arena().lib().triesCost);
     }
 
     void buy() {
