@@ -206,8 +206,8 @@ Json record(const Call& call, const Run& run) {
 
 /// An offer that has not started yet: its dates, so that the client can wake for it, and its own run
 /// ahead; one of a group comes with the dates that its group's windows show it by. Without the run, the
-/// client would take it for an offer without time left and count it as ended for good, and a day of the
-/// summer sale or of the loot-box sale would stay sold out once it came.
+/// client would take it for an offer without time left and count it as ended until the next login, and a day
+/// of the summer sale or of the loot-box sale would stay sold out once it came.
 Json upcoming(const Call& call, const Run& run) {
     const auto [start, end] =
         run.offer["clientData"]["group"].hasValue() ? groupDates(call, run) : std::pair{run.start, run.end};
