@@ -234,9 +234,11 @@ bool PlayerSpecialOfferData::apply(const Json& records, BillingList billingList)
         const int id = record["id"].asInt();
         const int64_t end = record["endTime"].asInt64();
         const bool ended = end != 0 && end < now;
-        // A record whose run begins later is of the offer's next run: what is held is of a run before it,
-        // which an entry without an end alarm, as the daily skin coins, would otherwise outlive.
-        const bool toCome = record["delayEndTime"].asInt64() > now;
+        // A record of dates only, whose run begins later, is of the offer's next run: what is held is of a
+        // run before it, which an entry without an end alarm, as the daily skin coins, would otherwise
+        // outlive. A record with its description runs now, though the server's clock that began it may be a
+        // moment ahead of this one.
+        const bool toCome = !record.has("offerType") && record["delayEndTime"].asInt64() > now;
         if (ended || toCome) {
             removeOffer(id);
         } else if (PlayerSpecialOfferEntry* held = getSpecialOfferById(id)) {

@@ -274,6 +274,12 @@ TEST_F(Offers, AListedRunStillToComeDropsTheEntryOfTheRunBefore) {
     begun.set("delayEndTime", now - 60);
     offers().reset(Json::array({begun}));
     EXPECT_TRUE(offers().getSpecialOfferById(DAILY_COINS)) << "a run that has begun updates its entry";
+    offers().reset(Json::array());
+    Json justBegun = record(DAILY_COINS, "dailyReward", now + 3600);
+    justBegun.set("delayEndTime", now + 2);
+    offers().reset(Json::array({justBegun}));
+    EXPECT_TRUE(offers().getSpecialOfferById(DAILY_COINS))
+        << "a run the server has just begun, by a clock a moment ahead of this one, is no run to come";
 
     const Json next = Json::object({{"id", DAILY_COINS},
                                     {"startDate", now + 3 * 86400},
