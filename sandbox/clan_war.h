@@ -47,6 +47,8 @@ struct WarKind {
     Json (*teamFor)(const Json& user, const Json& slot);
 };
 
+/// A clan as the wars' windows name it: its id, title, flag and server.
+Json clanCard(const Json& clan);
 /// The slots of the static data's fortifications, in their order.
 Json fortificationSlots(Call& call);
 /// The ids of the static data's slots of a type, "hero" or "titan", in their order.

@@ -277,10 +277,7 @@ Json clientSide(Call& call, const Json& war, const Json& clan) {
                          {"tries", tries},
                          {"triesMax", league ? league["maxAttackAttempts"] : Json(clanTries)},
                          {"slots", slots},
-                         {"clan", Json::object({{"id", clan["id"]},
-                                                {"title", clan["title"]},
-                                                {"icon", clan["icon"].clone()},
-                                                {"serverId", clan["serverId"]}})}});
+                         {"clan", clanCard(clan)}});
 }
 
 Json warInfo(Call& call, const Json& clan) {
@@ -292,13 +289,9 @@ Json warInfo(Call& call, const Json& clan) {
     const Json enemy = call.document("clan", toText(enemyOf(war, us)));
     const Json ours = warSide(war, us);
     info.set("enemyClan",
-             Json::object({{"id", enemy["id"]},
-                           {"title", enemy["title"]},
-                           {"icon", enemy["icon"].clone()},
-                           {"serverId", enemy["serverId"]},
-                           {"members", mapped(enemy["members"].asStrings(), [&](const std::string& id) {
-                                return userSummary(call.user(id));
-                            })}}));
+             clanCard(enemy).set("members", mapped(enemy["members"].asStrings(), [&](const std::string& id) {
+                                     return userSummary(call.user(id));
+                                 })));
     info.set("endTime", war["end"]).set("day", war["day"].clone());
     info.set("us", clientSide(call, war, clan)).set("them", clientSide(call, war, enemy));
     info.set("myTries", ours["tries"][call.userId()].asInt());
@@ -601,10 +594,7 @@ Json historyEntry(Call& call, const Json& war, const Json& clan) {
                          {"points", warSide(war, us)["points"]},
                          {"enemyPoints", warSide(war, enemy["id"].asInt())["points"]},
                          {"type", 0},
-                         {"enemyClan", Json::object({{"id", enemy["id"]},
-                                                     {"title", enemy["title"]},
-                                                     {"icon", enemy["icon"].clone()},
-                                                     {"serverId", enemy["serverId"]}})}});
+                         {"enemyClan", clanCard(enemy)}});
 }
 
 /// Files a finished war in both clans' history, or in the enemy's alone when `disbanding` is one of them; the
@@ -968,12 +958,8 @@ Json leagueTop(Call& call) {
         const int place = static_cast<int>(top.size()) + 1;
         const Json& clan =
             place == ownPlace ? own : clans[(n++ + static_cast<size_t>(league) * 3) % clans.size()];
-        top.push(Json::object({{"place", place},
-                               {"points", first - POINTS_APART * (place - 1)},
-                               {"clan", Json::object({{"id", clan["id"]},
-                                                      {"title", clan["title"]},
-                                                      {"icon", clan["icon"].clone()},
-                                                      {"serverId", clan["serverId"]}})}}));
+        top.push(Json::object(
+            {{"place", place}, {"points", first - POINTS_APART * (place - 1)}, {"clan", clanCard(clan)}}));
     }
     return Json::object({{"top", top}});
 }
@@ -1080,10 +1066,7 @@ Json sampleEntry(const Json& rival, const char* season, int day, int points, int
                          {"points", points},
                          {"enemyPoints", enemyPoints},
                          {"type", type},
-                         {"enemyClan", Json::object({{"id", rival["id"]},
-                                                     {"title", rival["title"]},
-                                                     {"icon", rival["icon"].clone()},
-                                                     {"serverId", rival["serverId"]}})}});
+                         {"enemyClan", clanCard(rival)}});
 }
 
 /// A row of a day's log for a battle fought at a slot, as the attacking clan files it; the defending clan
@@ -1264,6 +1247,13 @@ void arrangeClanWar(Call& call, Profile profile) {
 
 Json fortificationSlots(Call& call) {
     return call.lib()["clanWar"]["fortificationSlot"];
+}
+
+Json clanCard(const Json& clan) {
+    return Json::object({{"id", clan["id"]},
+                         {"title", clan["title"]},
+                         {"icon", clan["icon"].clone()},
+                         {"serverId", clan["serverId"]}});
 }
 
 std::vector<std::string> slotIdsOfType(Call& call, std::string_view type) {

@@ -98,12 +98,8 @@ bool isGuardsman(const Json& clan, const std::string& id) {
     return contains(clan["guardsmen"].asStrings(), id);
 }
 
-Json clanCard(const Json& clan) {
-    return Json::object({{"id", clan["id"]},
-                         {"title", clan["title"]},
-                         {"icon", clan["icon"].clone()},
-                         {"serverId", clan["serverId"]},
-                         {"guardsmen", clan["guardsmen"].clone()}});
+Json cardWithChampions(const Json& clan) {
+    return clanCard(clan).set("guardsmen", clan["guardsmen"].clone());
 }
 
 // Defence teams: for each kind, a list of teams of unit ids.
@@ -357,7 +353,7 @@ Json clientMap(Call& call, const Json& war, const Json& clan) {
         slots.push(clientSlot(entry.key, entry.value));
     // What the other side has taken on this map.
     const Json attacking = warSide(war, enemyOf(war, clan["id"].asInt()));
-    Json card = clanCard(clan);
+    Json card = cardWithChampions(clan);
     card.set("members", mapped(clan["members"].asStrings(),
                                [&](const std::string& id) { return userSummary(call.user(id)); }));
     return Json::object({{"clan", card},
@@ -924,9 +920,9 @@ Json otherClanCard(Call& call, const TourneyClan& other) {
 }
 
 Json tourneyClans(Call& call, const Json& clan) {
-    Json clans = Json::array({clanCard(clan)});
+    Json clans = Json::array({cardWithChampions(clan)});
     if (const Json enemy = enemyClan(call); enemy.hasValue())
-        clans.push(clanCard(enemy));
+        clans.push(cardWithChampions(enemy));
     for (const TourneyClan& other : OTHER_CLANS)
         clans.push(otherClanCard(call, other));
     return clans;
