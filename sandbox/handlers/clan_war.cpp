@@ -733,17 +733,6 @@ Json getInfo(Call& call) {
     return warInfo(call, requireClan(call));
 }
 
-/// A former champion's teams leave the plan; answers the slots that they held, emptied.
-Json leavePlan(Json clan, const std::string& userId) {
-    Json freed = Json::object();
-    for (const JsonMember& slot : warState(clan)["plan"].members())
-        if (slot.value.asString() == userId) {
-            warState(clan)["plan"].set(slot.key, nullptr);
-            freed.set(slot.key, nullptr);
-        }
-    return freed;
-}
-
 Json enableWarrior(Call& call) {
     requireMechanic(call, MECHANIC);
     Json clan = requireClan(call);
@@ -771,7 +760,7 @@ Json enableWarrior(Call& call) {
                          "The league allows no more champions: a clanmate has just named the last one.");
     for (const auto& [userId, champion] : changes) {
         if (!champion)
-            if (const Json freed = leavePlan(clan, userId); !freed.empty())
+            if (const Json freed = leavePlan(warState(clan)["plan"], userId); !freed.empty())
                 pushToMembers(call, clan, "clanWarFillFortification", Json::object({{"slots", freed}}));
         pushToMembers(call, clan, "clanWarChampion",
                       Json::object({{"userId", userId}, {"isChampion", champion}}));
@@ -1300,6 +1289,16 @@ PlanChange readPlanChange(const Call& call) {
     return {slots[0].key, userId};
 }
 
+Json leavePlan(Json plan, const std::string& userId) {
+    Json freed = Json::object();
+    for (const JsonMember& slot : plan.members())
+        if (slot.value.asString() == userId) {
+            plan.set(slot.key, nullptr);
+            freed.set(slot.key, nullptr);
+        }
+    return freed;
+}
+
 void placeInPlan(Call& call, Json plan, const Json& slot, const std::string& userId, Json changes) {
     for (const Json& other : fortificationSlots(call).items())
         if (other["type"] == slot["type"] && other["id"] != slot["id"] &&
@@ -1397,7 +1396,7 @@ void clanWarMemberLeaves(Json clan, const std::string& userId) {
     if (std::erase(warriors, userId) == 0)
         return;
     clan.set("warriors", warriors);
-    leavePlan(clan, userId);
+    leavePlan(warState(clan)["plan"], userId);
 }
 
 void clanWarClanDisbands(Call& call, const Json& clan) {

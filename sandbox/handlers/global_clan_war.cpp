@@ -679,10 +679,7 @@ Json enableWarrior(Call& call) {
         guardsmen.push_back(userId);
     } else {
         std::erase(guardsmen, userId);
-        Json plan = globalState(clan).objectAt("plan");
-        for (const JsonMember& entry : plan.members())
-            if (entry.value == userId)
-                plan.set(entry.key, nullptr);
+        leavePlan(globalState(clan)["plan"], userId);
     }
     clan.set("guardsmen", Json(guardsmen));
     pushToMembers(call, clan, "clanWarGuardsman",
@@ -1315,10 +1312,7 @@ void globalClanWarMemberLeaves(Call& call, Json clan, const std::string& userId)
     std::vector<std::string> guardsmen = clan["guardsmen"].asStrings();
     std::erase(guardsmen, userId);
     clan.set("guardsmen", Json(guardsmen));
-    Json plan = globalState(clan).objectAt("plan");
-    for (const JsonMember& entry : plan.members())
-        if (entry.value == userId)
-            plan.set(entry.key, nullptr);
+    leavePlan(globalState(clan)["plan"], userId);
 }
 
 void globalClanWarClanDisbands(Call& call, const Json& clan) {
