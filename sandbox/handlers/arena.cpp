@@ -199,12 +199,6 @@ std::vector<Team> defenceOf(const Json& user, const Arena& arena) {
     return mapped(heroes.items(), [](const Json& team) { return team.asInts(); });
 }
 
-Json fightTeam(const Call& call, const Json& user, const Team& ids) {
-    if (!isRival(user))
-        return battleTeam(call, user, ids);
-    return enemyTeam(call, mapped(ids, [&](int id) { return user["heroes"][id]; }));
-}
-
 /// The units as the client shows them.
 Json shownTeam(const Json& user, const Team& ids) {
     return mapped(ids, [&](int id) { return user["heroes"][id].clone(); });
@@ -845,6 +839,12 @@ Json arenaUnit(const Call& call, const Json& user, int id) {
     return isRival(user)
                ? makeUnit(call, id, unit["level"].asInt(), unit["star"].asInt(), unit["color"].asInt())
                : unit;
+}
+
+Json fightTeam(const Call& call, const Json& user, const std::vector<int>& ids) {
+    if (!isRival(user))
+        return battleTeam(call, user, ids);
+    return enemyTeam(call, mapped(ids, [&](int id) { return user["heroes"][id]; }));
 }
 
 int teamPower(const Call& call, const Json& user, const std::vector<int>& ids) {
