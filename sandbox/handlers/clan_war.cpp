@@ -1000,17 +1000,12 @@ Json foundRival(Call& call) {
     Json record = call.document("clanWarRival", call.player["serverId"].asString());
     const size_t founded = rivalClans(call).size();
     const RivalSample& sample = RIVALS[founded % std::size(RIVALS)];
-    const auto& [color1, color2, shape, symbolColor, symbol] = sample.icon;
     Json clan = newClan(call, Json::object({{"description", sample.description},
                                             {"news", ""},
                                             {"league", 2},
                                             {"level", 3},
                                             {"minLevel", 40}}));
-    clan.set("icon", Json::object({{"flagColor1", color1},
-                                   {"flagColor2", color2},
-                                   {"flagShape", shape},
-                                   {"iconColor", symbolColor},
-                                   {"iconShape", symbol}}));
+    clan.set("icon", sampleFlag(sample.icon));
     clan.set("title", freeTitle(call, sample.title));
     if (founded == 0 && !record["clanId"].hasValue())
         record.set("clanId", clan["id"].asInt());
