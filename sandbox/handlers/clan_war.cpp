@@ -942,9 +942,11 @@ Json leagueTop(Call& call) {
             (!own.hasValue() || clan["id"] != own["id"]))
             clans.push_back(clan);
     Json top = Json::array();
-    for (size_t n = 0;
-         top.size() < 8 && (n < clans.size() || static_cast<int>(top.size()) + 1 == ownPlace);) {
-        const int place = static_cast<int>(top.size()) + 1;
+    size_t n = 0;
+    for (int place = 1; place <= 8 && (n < clans.size() || place <= ownPlace); ++place) {
+        // A server of too few clans leaves places above the player's clan empty: it stands at its own.
+        if (n == clans.size())
+            place = ownPlace;
         const Json& clan =
             place == ownPlace ? own : clans[(n++ + static_cast<size_t>(league) * 3) % clans.size()];
         top.push(Json::object(
