@@ -9,6 +9,8 @@ namespace velmora::sandbox {
 std::vector<std::string> arenaRivals(Call& call);
 /// A unit of the user's "heroes"; a rival's short record is made into a whole unit.
 Json arenaUnit(const Call& call, const Json& user, int id);
+/// Those of the user's heroes as a battle fights them: a player's own, a rival's made from his short records.
+Json fightTeam(const Call& call, const Json& user, const std::vector<int>& ids);
 /// What those of the user's units are worth together.
 int teamPower(const Call& call, const Json& user, const std::vector<int>& ids);
 /// What the user's defence in the arena of that key, "arena" or "grand", is worth, every team together.

@@ -47,6 +47,8 @@ struct WarKind {
     Json (*teamFor)(const Json& user, const Json& slot);
 };
 
+/// A clan as the wars' windows name it: its id, title, flag and server.
+Json clanCard(const Json& clan);
 /// The slots of the static data's fortifications, in their order.
 Json fortificationSlots(Call& call);
 /// The ids of the static data's slots of a type, "hero" or "titan", in their order.
@@ -70,6 +72,8 @@ PlanChange readPlanChange(const Call& call);
 /// Places a member's team in a slot of a plan, and takes it out of any other slot of the same kind: a team
 /// stands in one slot at a time. Each slot that changes is noted in `changes`.
 void placeInPlan(Call& call, Json plan, const Json& slot, const std::string& userId, Json changes);
+/// A former champion's teams leave a plan; answers the slots that they held, emptied.
+Json leavePlan(Json plan, const std::string& userId);
 /// Refuses the call unless the player is a champion of the side.
 void requireChampion(const Call& call, const Json& side);
 /// Refuses the call unless the player is a champion of the side with a try left.

@@ -66,6 +66,9 @@ Json clanTitled(Call& call, std::string_view title);
 /// The title, or the first of it numbered from 2 that no clan of the player's server has: the sandbox refuses
 /// a title that is taken, and its own clans keep to that too.
 std::string freeTitle(Call& call, const std::string& title);
+/// The flag of a clan of the sandbox's own, from its colours, pattern, symbol colour and symbol, in that
+/// order.
+Json sampleFlag(const int (&parts)[5]);
 /// The clan's flag becomes the icon: every member carries it, and hears of it.
 void setClanIcon(Call& call, Json clan, const Json& icon);
 /// Sends the push to every member of the clan, the player included.

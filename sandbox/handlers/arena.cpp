@@ -199,12 +199,6 @@ std::vector<Team> defenceOf(const Json& user, const Arena& arena) {
     return mapped(heroes.items(), [](const Json& team) { return team.asInts(); });
 }
 
-Json fightTeam(const Call& call, const Json& user, const Team& ids) {
-    if (!isRival(user))
-        return battleTeam(call, user, ids);
-    return enemyTeam(call, mapped(ids, [&](int id) { return user["heroes"][id]; }));
-}
-
 /// The units as the client shows them.
 Json shownTeam(const Json& user, const Team& ids) {
     return mapped(ids, [&](int id) { return user["heroes"][id].clone(); });
@@ -391,6 +385,21 @@ bool seriesDecided(const Arena& arena, int wins, int losses) {
     return wins >= needed || losses >= needed;
 }
 
+/// The battle of a series at its number, between the attacker's team and the defender's of that number; its
+/// replay names both. `seed` 0 draws the battle's seed from the server's sequence.
+Verdict seriesBattle(Call& call, const Arena& arena, const Json& attacker, const Team& attack,
+                     const Json& defender, const Team& defence, size_t battle, int seed = 0) {
+    BattleSetup setup{std::string(arena.key), "pvp", fightTeam(call, attacker, attack),
+                      Json::array({fightTeam(call, defender, defence)}), defender["id"].asString()};
+    setup.seed = seed;
+    const Verdict verdict = fightBattle(call, setup);
+    Json replay = verdict.record;
+    replay.set("userId", attacker["id"]).set("typeId", defender["id"]);
+    if (arena.teams > 1)
+        replay["result"].set("battleOrder", static_cast<int>(battle));
+    return verdict;
+}
+
 /// Best of as many battles as the attacker has teams; each is fought here and filed as a replay.
 Fight fightSeries(Call& call, const Arena& arena, const Json& attacker, const std::vector<Team>& attack,
                   const Json& defender) {
@@ -399,17 +408,11 @@ Fight fightSeries(Call& call, const Arena& arena, const Json& attacker, const st
     int wins = 0;
     int losses = 0;
     for (size_t battle = 0; battle < attack.size() && !seriesDecided(arena, wins, losses); ++battle) {
-        BattleSetup setup{std::string(arena.key), "pvp", fightTeam(call, attacker, attack[battle]),
-                          Json::array({fightTeam(call, defender, defence[battle])}),
-                          defender["id"].asString()};
-        const Verdict verdict = fightBattle(call, setup);
-        Json replay = verdict.record;
-        replay.set("userId", attacker["id"]).set("typeId", defender["id"]);
-        if (arena.teams > 1)
-            replay["result"].set("battleOrder", static_cast<int>(battle));
+        const Verdict verdict =
+            seriesBattle(call, arena, attacker, attack[battle], defender, defence[battle], battle);
         (verdict.win ? wins : losses) += 1;
         fight.win = verdict.win;
-        fight.replays.push_back(replay);
+        fight.replays.push_back(verdict.record);
     }
     return fight;
 }
@@ -660,18 +663,12 @@ void pastBattle(Call& call, const Arena& arena, std::mt19937& seeds, const Json&
         const int seed = drawSeed(seeds);
         if (seriesDecided(arena, wins, losses))
             continue;
-        BattleSetup setup{std::string(arena.key), "pvp", fightTeam(call, attacker, attack[battle]),
-                          Json::array({fightTeam(call, defender, defence[battle])}),
-                          defender["id"].asString()};
-        setup.seed = seed;
-        const Verdict verdict = fightBattle(call, setup);
+        const Verdict verdict =
+            seriesBattle(call, arena, attacker, attack[battle], defender, defence[battle], battle, seed);
         (verdict.win ? wins : losses) += 1;
         Json replay = verdict.record;
         const int64_t end = call.now - hoursAgo * HOUR;
-        replay.set("userId", attacker["id"]).set("typeId", defender["id"]);
         replay.set("startTime", end - 60).set("endTime", end);
-        if (arena.teams > 1)
-            replay["result"].set("battleOrder", static_cast<int>(battle));
         fight.win = verdict.win;
         if (decidedBy == DecidedBy::NewerEngine) {
             fight.win = !verdict.win;
@@ -845,6 +842,12 @@ Json arenaUnit(const Call& call, const Json& user, int id) {
     return isRival(user)
                ? makeUnit(call, id, unit["level"].asInt(), unit["star"].asInt(), unit["color"].asInt())
                : unit;
+}
+
+Json fightTeam(const Call& call, const Json& user, const std::vector<int>& ids) {
+    if (!isRival(user))
+        return battleTeam(call, user, ids);
+    return enemyTeam(call, mapped(ids, [&](int id) { return user["heroes"][id]; }));
 }
 
 int teamPower(const Call& call, const Json& user, const std::vector<int>& ids) {

@@ -192,12 +192,6 @@ Json shownTeam(const Call& call, const Json& user, const std::vector<int>& ids) 
     });
 }
 
-Json fightTeam(const Call& call, const Json& user, const std::vector<int>& ids) {
-    if (!user["rival"].asBool())
-        return battleTeam(call, user, ids);
-    return enemyTeam(call, mapped(ids, [&](int id) { return user["heroes"][id]; }));
-}
-
 /// One to five distinct heroes of the player's own.
 std::vector<int> ownedTeam(const Call& call) {
     const std::vector<int> team = call.arg("heroes").asInts();

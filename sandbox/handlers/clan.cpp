@@ -837,16 +837,11 @@ void foundSampleClans(Call& call) {
     marker.set("founded", true);
     int name = 0;
     for (const SampleClan& sample : SAMPLE_CLANS) {
-        const auto& [color1, color2, shape, symbolColor, symbol] = sample.icon;
         Json clan = newClan(call, Json::object({{"title", sample.title},
                                                 {"description", sample.description},
                                                 {"news", ""},
                                                 {"minLevel", sample.minLevel}}));
-        clan.set("icon", Json::object({{"flagColor1", color1},
-                                       {"flagColor2", color2},
-                                       {"flagShape", shape},
-                                       {"iconColor", symbolColor},
-                                       {"iconShape", symbol}}));
+        clan.set("icon", sampleFlag(sample.icon));
         for (int n = 0; n < sample.companions; ++n) {
             const int role = n == 0 ? LEADER : n == 1 ? OFFICER : MEMBER;
             addCompanion(call, clan,
@@ -1010,6 +1005,14 @@ bool leftFrom(const Json& clan, const std::string& userId) {
 void playCompanionsDay(Call& call, Json clan, int64_t time) {
     const int before = bringCompanionsTo(call, clan, time);
     countGifts(call, clan, before, call.gameDayStart(time));
+}
+
+Json sampleFlag(const int (&parts)[5]) {
+    static_assert(std::size(FLAG_PARTS) == 5);
+    Json icon = Json::object();
+    for (size_t n = 0; n < std::size(FLAG_PARTS); ++n)
+        icon.set(FLAG_PARTS[n].first, parts[n]);
+    return icon;
 }
 
 void setClanIcon(Call& call, Json clan, const Json& icon) {

@@ -277,10 +277,7 @@ Json clientSide(Call& call, const Json& war, const Json& clan) {
                          {"tries", tries},
                          {"triesMax", league ? league["maxAttackAttempts"] : Json(clanTries)},
                          {"slots", slots},
-                         {"clan", Json::object({{"id", clan["id"]},
-                                                {"title", clan["title"]},
-                                                {"icon", clan["icon"].clone()},
-                                                {"serverId", clan["serverId"]}})}});
+                         {"clan", clanCard(clan)}});
 }
 
 Json warInfo(Call& call, const Json& clan) {
@@ -292,13 +289,9 @@ Json warInfo(Call& call, const Json& clan) {
     const Json enemy = call.document("clan", toText(enemyOf(war, us)));
     const Json ours = warSide(war, us);
     info.set("enemyClan",
-             Json::object({{"id", enemy["id"]},
-                           {"title", enemy["title"]},
-                           {"icon", enemy["icon"].clone()},
-                           {"serverId", enemy["serverId"]},
-                           {"members", mapped(enemy["members"].asStrings(), [&](const std::string& id) {
-                                return userSummary(call.user(id));
-                            })}}));
+             clanCard(enemy).set("members", mapped(enemy["members"].asStrings(), [&](const std::string& id) {
+                                     return userSummary(call.user(id));
+                                 })));
     info.set("endTime", war["end"]).set("day", war["day"].clone());
     info.set("us", clientSide(call, war, clan)).set("them", clientSide(call, war, enemy));
     info.set("myTries", ours["tries"][call.userId()].asInt());
@@ -601,10 +594,7 @@ Json historyEntry(Call& call, const Json& war, const Json& clan) {
                          {"points", warSide(war, us)["points"]},
                          {"enemyPoints", warSide(war, enemy["id"].asInt())["points"]},
                          {"type", 0},
-                         {"enemyClan", Json::object({{"id", enemy["id"]},
-                                                     {"title", enemy["title"]},
-                                                     {"icon", enemy["icon"].clone()},
-                                                     {"serverId", enemy["serverId"]}})}});
+                         {"enemyClan", clanCard(enemy)}});
 }
 
 /// Files a finished war in both clans' history, or in the enemy's alone when `disbanding` is one of them; the
@@ -743,17 +733,6 @@ Json getInfo(Call& call) {
     return warInfo(call, requireClan(call));
 }
 
-/// A former champion's teams leave the plan; answers the slots that they held, emptied.
-Json leavePlan(Json clan, const std::string& userId) {
-    Json freed = Json::object();
-    for (const JsonMember& slot : warState(clan)["plan"].members())
-        if (slot.value.asString() == userId) {
-            warState(clan)["plan"].set(slot.key, nullptr);
-            freed.set(slot.key, nullptr);
-        }
-    return freed;
-}
-
 Json enableWarrior(Call& call) {
     requireMechanic(call, MECHANIC);
     Json clan = requireClan(call);
@@ -781,7 +760,7 @@ Json enableWarrior(Call& call) {
                          "The league allows no more champions: a clanmate has just named the last one.");
     for (const auto& [userId, champion] : changes) {
         if (!champion)
-            if (const Json freed = leavePlan(clan, userId); !freed.empty())
+            if (const Json freed = leavePlan(warState(clan)["plan"], userId); !freed.empty())
                 pushToMembers(call, clan, "clanWarFillFortification", Json::object({{"slots", freed}}));
         pushToMembers(call, clan, "clanWarChampion",
                       Json::object({{"userId", userId}, {"isChampion", champion}}));
@@ -963,17 +942,15 @@ Json leagueTop(Call& call) {
             (!own.hasValue() || clan["id"] != own["id"]))
             clans.push_back(clan);
     Json top = Json::array();
-    for (size_t n = 0;
-         top.size() < 8 && (n < clans.size() || static_cast<int>(top.size()) + 1 == ownPlace);) {
-        const int place = static_cast<int>(top.size()) + 1;
+    size_t n = 0;
+    for (int place = 1; place <= 8 && (n < clans.size() || place <= ownPlace); ++place) {
+        // A server of too few clans leaves places above the player's clan empty: it stands at its own.
+        if (n == clans.size())
+            place = ownPlace;
         const Json& clan =
             place == ownPlace ? own : clans[(n++ + static_cast<size_t>(league) * 3) % clans.size()];
-        top.push(Json::object({{"place", place},
-                               {"points", first - POINTS_APART * (place - 1)},
-                               {"clan", Json::object({{"id", clan["id"]},
-                                                      {"title", clan["title"]},
-                                                      {"icon", clan["icon"].clone()},
-                                                      {"serverId", clan["serverId"]}})}}));
+        top.push(Json::object(
+            {{"place", place}, {"points", first - POINTS_APART * (place - 1)}, {"clan", clanCard(clan)}}));
     }
     return Json::object({{"top", top}});
 }
@@ -1025,17 +1002,12 @@ Json foundRival(Call& call) {
     Json record = call.document("clanWarRival", call.player["serverId"].asString());
     const size_t founded = rivalClans(call).size();
     const RivalSample& sample = RIVALS[founded % std::size(RIVALS)];
-    const auto& [color1, color2, shape, symbolColor, symbol] = sample.icon;
     Json clan = newClan(call, Json::object({{"description", sample.description},
                                             {"news", ""},
                                             {"league", 2},
                                             {"level", 3},
                                             {"minLevel", 40}}));
-    clan.set("icon", Json::object({{"flagColor1", color1},
-                                   {"flagColor2", color2},
-                                   {"flagShape", shape},
-                                   {"iconColor", symbolColor},
-                                   {"iconShape", symbol}}));
+    clan.set("icon", sampleFlag(sample.icon));
     clan.set("title", freeTitle(call, sample.title));
     if (founded == 0 && !record["clanId"].hasValue())
         record.set("clanId", clan["id"].asInt());
@@ -1080,10 +1052,7 @@ Json sampleEntry(const Json& rival, const char* season, int day, int points, int
                          {"points", points},
                          {"enemyPoints", enemyPoints},
                          {"type", type},
-                         {"enemyClan", Json::object({{"id", rival["id"]},
-                                                     {"title", rival["title"]},
-                                                     {"icon", rival["icon"].clone()},
-                                                     {"serverId", rival["serverId"]}})}});
+                         {"enemyClan", clanCard(rival)}});
 }
 
 /// A row of a day's log for a battle fought at a slot, as the attacking clan files it; the defending clan
@@ -1266,6 +1235,13 @@ Json fortificationSlots(Call& call) {
     return call.lib()["clanWar"]["fortificationSlot"];
 }
 
+Json clanCard(const Json& clan) {
+    return Json::object({{"id", clan["id"]},
+                         {"title", clan["title"]},
+                         {"icon", clan["icon"].clone()},
+                         {"serverId", clan["serverId"]}});
+}
+
 std::vector<std::string> slotIdsOfType(Call& call, std::string_view type) {
     std::vector<std::string> ids;
     for (const Json& slot : fortificationSlots(call).items())
@@ -1308,6 +1284,16 @@ PlanChange readPlanChange(const Call& call) {
     if (userId.hasValue() && userId.asString() != call.userId())
         requireRight(call, NAME_CHAMPIONS);
     return {slots[0].key, userId};
+}
+
+Json leavePlan(Json plan, const std::string& userId) {
+    Json freed = Json::object();
+    for (const JsonMember& slot : plan.members())
+        if (slot.value.asString() == userId) {
+            plan.set(slot.key, nullptr);
+            freed.set(slot.key, nullptr);
+        }
+    return freed;
 }
 
 void placeInPlan(Call& call, Json plan, const Json& slot, const std::string& userId, Json changes) {
@@ -1407,7 +1393,7 @@ void clanWarMemberLeaves(Json clan, const std::string& userId) {
     if (std::erase(warriors, userId) == 0)
         return;
     clan.set("warriors", warriors);
-    leavePlan(clan, userId);
+    leavePlan(warState(clan)["plan"], userId);
 }
 
 void clanWarClanDisbands(Call& call, const Json& clan) {

@@ -98,12 +98,8 @@ bool isGuardsman(const Json& clan, const std::string& id) {
     return contains(clan["guardsmen"].asStrings(), id);
 }
 
-Json clanCard(const Json& clan) {
-    return Json::object({{"id", clan["id"]},
-                         {"title", clan["title"]},
-                         {"icon", clan["icon"].clone()},
-                         {"serverId", clan["serverId"]},
-                         {"guardsmen", clan["guardsmen"].clone()}});
+Json cardWithChampions(const Json& clan) {
+    return clanCard(clan).set("guardsmen", clan["guardsmen"].clone());
 }
 
 // Defence teams: for each kind, a list of teams of unit ids.
@@ -357,7 +353,7 @@ Json clientMap(Call& call, const Json& war, const Json& clan) {
         slots.push(clientSlot(entry.key, entry.value));
     // What the other side has taken on this map.
     const Json attacking = warSide(war, enemyOf(war, clan["id"].asInt()));
-    Json card = clanCard(clan);
+    Json card = cardWithChampions(clan);
     card.set("members", mapped(clan["members"].asStrings(),
                                [&](const std::string& id) { return userSummary(call.user(id)); }));
     return Json::object({{"clan", card},
@@ -683,10 +679,7 @@ Json enableWarrior(Call& call) {
         guardsmen.push_back(userId);
     } else {
         std::erase(guardsmen, userId);
-        Json plan = globalState(clan).objectAt("plan");
-        for (const JsonMember& entry : plan.members())
-            if (entry.value == userId)
-                plan.set(entry.key, nullptr);
+        leavePlan(globalState(clan)["plan"], userId);
     }
     clan.set("guardsmen", Json(guardsmen));
     pushToMembers(call, clan, "clanWarGuardsman",
@@ -924,9 +917,9 @@ Json otherClanCard(Call& call, const TourneyClan& other) {
 }
 
 Json tourneyClans(Call& call, const Json& clan) {
-    Json clans = Json::array({clanCard(clan)});
+    Json clans = Json::array({cardWithChampions(clan)});
     if (const Json enemy = enemyClan(call); enemy.hasValue())
-        clans.push(clanCard(enemy));
+        clans.push(cardWithChampions(enemy));
     for (const TourneyClan& other : OTHER_CLANS)
         clans.push(otherClanCard(call, other));
     return clans;
@@ -1319,10 +1312,7 @@ void globalClanWarMemberLeaves(Call& call, Json clan, const std::string& userId)
     std::vector<std::string> guardsmen = clan["guardsmen"].asStrings();
     std::erase(guardsmen, userId);
     clan.set("guardsmen", Json(guardsmen));
-    Json plan = globalState(clan).objectAt("plan");
-    for (const JsonMember& entry : plan.members())
-        if (entry.value == userId)
-            plan.set(entry.key, nullptr);
+    leavePlan(globalState(clan)["plan"], userId);
 }
 
 void globalClanWarClanDisbands(Call& call, const Json& clan) {

@@ -162,13 +162,7 @@ Json clanTop(Call& call, const std::string& type) {
     Json clans = Json::array();
     for (const SampleClan& clan : SAMPLE_CLANS) {
         entries.push_back({toText(clan.id), sampleClanValue(call, clan, type)});
-        const auto& [color1, color2, shape, symbolColor, symbol] = clan.icon;
-        const Json icon = Json::object({{"flagColor1", color1},
-                                        {"flagColor2", color2},
-                                        {"flagShape", shape},
-                                        {"iconColor", symbolColor},
-                                        {"iconShape", symbol}});
-        clans.push(Json::object({{"id", clan.id}, {"title", clan.title}, {"icon", icon}}));
+        clans.push(Json::object({{"id", clan.id}, {"title", clan.title}, {"icon", sampleFlag(clan.icon)}}));
     }
     // Of each clan that players made, only what its row and its value need: a crowded server has hundreds.
     std::vector<std::string> keys = {"id", "title", "icon"};

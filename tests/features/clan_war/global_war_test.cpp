@@ -801,6 +801,25 @@ TEST_F(GlobalClanWar, ADismissedChampionHoldsNoSlotAndHasNoTriesInTheNextWar) {
     });
 }
 
+// The members' plan follows a champion's going as the server's does, whoever sends him: his slots stand empty
+// and he is no champion there, before any new reading of the plan.
+TEST_F(GlobalClanWar, AChampionWhoGoesLeavesThePlanThatTheClanSees) {
+    ClanWarNextWarDefence& defence = loadedDefence();
+    std::string companion;
+    onServer([&](sandbox::Call& call) {
+        for (const std::string& id : sandbox::ownClan(call)["guardsmen"].asStrings())
+            if (id != call.userId() && companion.empty())
+                companion = id;
+    });
+    const UserId gone = UserId::valueOf(Json(companion));
+    ASSERT_NE(defence.getUserSlot(gone, UnitType::HERO), nullptr);
+    complete(core().commandManager->clan->clanDismissMember(companion));
+    settle();
+    EXPECT_FALSE(defence.isUserMember(gone));
+    for (const UnitType& type : {UnitType::HERO, UnitType::TITAN})
+        EXPECT_EQ(defence.getUserSlot(gone, type), nullptr) << type.group;
+}
+
 TEST_F(GlobalClanWar, AClanFoundedAfterADisbandedOneMeetsTheSameEnemyAtTheNextPairing) {
     waitForTheNextWar();
     complete(core().commandManager->clan->clanDisband());

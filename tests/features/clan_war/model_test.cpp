@@ -116,6 +116,23 @@ TEST_F(ClanWarModel, ANewcomerInACharactersClanFindsItsPlanHeldAndMeetsARivalAtT
     expectModelMatchesFreshLogin();
 }
 
+// A server of a few clans cannot fill the places above the newcomer's clan in its league's table: the clan
+// stands there at the place that its league info gives it all the same, with its own points.
+TEST_F(ClanWarModel, TheClansLeagueTableHoldsItAtItsPlaceThoughTooFewClansStandAbove) {
+    login();
+    arrange([](sandbox::Call& call) { call.player.set("level", sandbox::mechanicLevel(call, "clan_pvp")); });
+    joinClan("Silver Pines");
+    const ClanWarLeagueInfoValueObject info =
+        complete(core().commandManager->clanWar->clanWarLeagueInfo())->info();
+    ASSERT_GT(info.clanPlace, 1);
+    const ClanWarRaitingData table =
+        complete(core().commandManager->clanWar->clanWarLeagueTop(info.leagueId, true))->raiting();
+    ASSERT_FALSE(table.top.empty());
+    EXPECT_EQ(table.top.back().clan->title(), "Silver Pines");
+    EXPECT_EQ(table.top.back().place, info.clanPlace);
+    EXPECT_EQ(table.top.back().points, info.points);
+}
+
 // No player of a clan that the sandbox's characters lead may name champions, so its leader names the newcomer
 // of the war's level: in a clan whose characters are all below it, he alone holds its plan.
 TEST_F(ClanWarModel, ItsLeaderNamesTheNewcomerOfTheWarsLevelWhoPlacesHisTeam) {

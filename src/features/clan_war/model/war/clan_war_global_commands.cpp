@@ -275,14 +275,10 @@ void CommandClanWarEnableWarrior::clientExecute(Player& player) {
     RPCCommandBase::clientExecute(player);
     // The champion message changes the plan the same way; whichever comes first does it.
     ClanWarNextWarDefence& defence = *_model.nextWarDefence;
-    if (_enable) {
+    if (_enable)
         defence.addMember(_userId);
-        return;
-    }
-    for (const UnitType& type : {UnitType::HERO, UnitType::TITAN})
-        if (ClanWarSlot* slot = defence.getUserSlot(_userId, type))
-            defence.setMemberAtSlot(slot->desc.id, {});
-    defence.removeMember(_userId);
+    else
+        defence.release(_userId);
 }
 
 std::string CommandClanWarSetDefenceTeam::getRequest(const ClanWarType& type) {

@@ -383,14 +383,16 @@ void ClanWarController::onSetDefenceTeam(const SocketClientEvent& event) {
 void ClanWarController::onGuardsman(const SocketClientEvent& event) {
     const UserId user = UserId::valueOf(event.body()["userId"]);
     ClanWarNextWarDefence& defence = *_model.nextWarDefence;
-    if (event.body()["isGuardsman"].asBool()) {
+    if (event.body()["isGuardsman"].asBool())
         defence.addMember(user);
-        return;
-    }
-    for (const UnitType& type : {UnitType::HERO, UnitType::TITAN})
-        if (ClanWarSlot* slot = defence.getUserSlot(user, type))
-            defence.setMemberAtSlot(slot->desc.id, {});
-    defence.removeMember(user);
+    else
+        defence.release(user);
+}
+
+/// A champion who goes from the clan, as he leaves or is dismissed, leaves the plan, as the server's does
+/// without a word of its own.
+void ClanWarController::onMemberGone(ClanMemberValueObject& member) {
+    _model.nextWarDefence->release(member.uid());
 }
 
 ClanWarMap& ClanWarController::mapOfDefence(const Json& body) {
@@ -450,9 +452,11 @@ void ClanWarController::followOwnClan() {
     // The war's users name the player as its last answer did: the next reading asks anew.
     for (const Signal<>* signal : player.looksSignals())
         signal->add(this, &ClanWarController::onOwnProfile);
-    if (ClanPrivateInfoValueObject* clan = player.clan->clan())
+    if (ClanPrivateInfoValueObject* clan = player.clan->clan()) {
         for (Signal<>* signal : {&clan->signal_titleUpdated, &clan->signal_iconUpdated})
             signal->add(this, &ClanWarController::onOwnClanLooks);
+        clan->signal_dismissedMember.add(this, &ClanWarController::onMemberGone);
+    }
 }
 
 void ClanWarController::onOwnProfile() {

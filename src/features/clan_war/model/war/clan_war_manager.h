@@ -24,6 +24,7 @@
 namespace velmora {
 class BattleExpectant;
 class BattleThread;
+class ClanMemberValueObject;
 class RPCCommandBase;
 class Requirements;
 struct SocketClientEvent;
@@ -214,6 +215,7 @@ private:
     void onFill(const SocketClientEvent& event);
     void onSetDefenceTeam(const SocketClientEvent& event);
     void onGuardsman(const SocketClientEvent& event);
+    void onMemberGone(ClanMemberValueObject& member);
     void onAttack(const SocketClientEvent& event);
     void onEndBattle(const SocketClientEvent& event);
     void onFarmEmpty(const SocketClientEvent& event);

@@ -302,6 +302,13 @@ void ClanWarNextWarDefence::removeMember(const UserId& id) {
     update.dispatch();
 }
 
+void ClanWarNextWarDefence::release(const UserId& id) {
+    for (const UnitType& type : {UnitType::HERO, UnitType::TITAN})
+        if (ClanWarSlot* slot = getUserSlot(id, type))
+            setMemberAtSlot(slot->desc.id, {});
+    removeMember(id);
+}
+
 ClanWarTeam& ClanWarNextWarDefence::teamOf(const UserId& id, const UnitType& type) {
     const ClanWarDefenderId key = ClanWarDefenderId::valueOf(id, type);
     Ref<ClanWarTeam>& team = _teams[key];

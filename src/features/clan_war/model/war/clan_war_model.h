@@ -267,6 +267,8 @@ public:
     void setMembers(const std::vector<UserId>& members);
     void addMember(const UserId& id);
     void removeMember(const UserId& id);
+    /// A champion stands down, or goes from the clan: his teams leave their slots, and he the champions.
+    void release(const UserId& id);
     void setTeam(const UserId& id, const UnitType& type, std::optional<ClanWarTeams> teams);
     void updateTeams(const UserId& id, const UnitType& type, std::optional<ClanWarTeams> teams);
     /// An empty id empties the slot.
