@@ -157,16 +157,16 @@ TEST_F(TextTest, ANameCannotBringItsOwnTags) {
 }
 
 // A label that draws no markup shows a player's text as typed in the system font too, which a letter that the
-// game font lacks, or an Asian locale, brings: a clan's title in Cyrillic in the clan list, a chat message.
+// game font lacks, or an Asian locale, brings: a clan's title in Chinese in the clan list, a chat message.
 TEST_F(TextTest, OnlyAMarkupLabelColoursTheSystemFont) {
-    const std::string typed = "^{255 0 0}^Сова <3";
+    const std::string typed = "^{255 0 0}^夜梟 <3";
     const auto shown = [&](const Ref<GameLabel>& label) {
         label->setText(typed);
         label->validate();
         return as<SystemText>(label->textRenderer()->getChildAt(0))->text();
     };
-    EXPECT_EQ(shown(GameLabel::size20()), "\u02C6{255 0 0}\u02C6Сова &lt;3");
-    EXPECT_EQ(shown(GameLabel::special20()), R"(<font color="#ff0000">Сова &lt;3</font>)");
+    EXPECT_EQ(shown(GameLabel::size20()), "\u02C6{255 0 0}\u02C6夜梟 &lt;3");
+    EXPECT_EQ(shown(GameLabel::special20()), R"(<font color="#ff0000">夜梟 &lt;3</font>)");
 }
 
 TEST_F(TextTest, AnInputsPromptShowsLateAndHidesAtOnce) {
