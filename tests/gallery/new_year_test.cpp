@@ -17,6 +17,7 @@
 #include "game/player/game_model.h"
 #include "game/ui/game_view.h"
 #include "game/ui/popups/popup_manager.h"
+#include "game/ui/tooltips/tooltip.h"
 #include "sandbox/adventure.h"
 #include "support/client/gallery.h"
 
@@ -231,6 +232,23 @@ GALLERY(new_year, gifts_received) {
     tapText("Received");
     rest();
     tap("btn_open");
+}
+
+// A mate's clan, its title typed with carets, in the hint of his gift: the carets show and colour nothing.
+GALLERY(new_year, gifts_received_hint) {
+    arrange([](sandbox::Call& call) {
+        startSeason(call);
+        for (const Json& gift : call.documents("nyGift"))
+            if (gift["to"].asString() == call.userId() && gift["from"].asString() != "-1")
+                call.user(gift["from"].asString()).set("clanTitle", "^{255 0 0}^Red Owl");
+    });
+    view().navigator->navigateTo(NYGiftsPopupMediator::WINDOW_NAME, {});
+    rest();
+    tapText("Received");
+    rest();
+    for (DisplayObject* object : shownObjects(element("list_container")))
+        if (object->name() == "tf_title" && TooltipHelper::getTooltipData(object))
+            return press(centerOf(object));
 }
 
 GALLERY(new_year, gifts_sent) {

@@ -156,6 +156,19 @@ TEST_F(TextTest, ANameCannotBringItsOwnTags) {
     EXPECT_EQ(shown(), R"(<font color="#ff0000">Eve</font>)");
 }
 
+// A label that draws no markup shows a player's text as typed in the system font too, which a letter that the
+// game font lacks, or an Asian locale, brings: a clan's title in Chinese in the clan list, a chat message.
+TEST_F(TextTest, OnlyAMarkupLabelColoursTheSystemFont) {
+    const std::string typed = "^{255 0 0}^夜梟 <3";
+    const auto shown = [&](const Ref<GameLabel>& label) {
+        label->setText(typed);
+        label->validate();
+        return as<SystemText>(label->textRenderer()->getChildAt(0))->text();
+    };
+    EXPECT_EQ(shown(GameLabel::size20()), "\u02C6{255 0 0}\u02C6夜梟 &lt;3");
+    EXPECT_EQ(shown(GameLabel::special20()), R"(<font color="#ff0000">夜梟 &lt;3</font>)");
+}
+
 TEST_F(TextTest, AnInputsPromptShowsLateAndHidesAtOnce) {
     const auto input = show<ClipInput>(put("", field(200, 40), {10, 20}));
     EXPECT_EQ(input->bounds(), (Rect{10, 20, 198, 38}));

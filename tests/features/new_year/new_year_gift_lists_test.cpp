@@ -4,6 +4,8 @@
 #include "features/new_year/new_year_season.h"
 #include "features/new_year/ui/gifts_popup.h"
 #include "game/ui/game_view.h"
+#include "game/ui/tooltips/tooltip.h"
+#include "sandbox/clans.h"
 #include "support/client/player_driver.h"
 
 namespace velmora::test {
@@ -84,6 +86,26 @@ TEST_F(NewYearGiftLists, OnlyAnOpenedUnansweredGiftOfAKnownPlayerCanBeAnswered) 
     EXPECT_EQ(shownAnswers(), 0) << "the game's gift, a stranger's and an answered one";
     tap("btn_open");
     EXPECT_EQ(shownAnswers(), 1) << "the mate's, once opened";
+}
+
+// A clan's title is typed by its leader: in the sender's hint, which draws markup, its carets show as typed.
+TEST_F(NewYearGiftLists, TheSendersHintShowsHisClansTitleAsTyped) {
+    loginInTheSeason();
+    std::string mate;
+    onServer([&](sandbox::Call& call) {
+        for (const std::string& member : sandbox::ownClan(call)["members"].asStrings())
+            if (member != call.userId())
+                mate = member;
+        call.user(mate).set("clanTitle", "^{255 0 0}^Red Owl");
+    });
+    arrangeGifts(1, mate, false);
+    openReceived();
+    std::vector<std::string> hints;
+    for (DisplayObject* object : shownObjects(element("list_container")))
+        if (const TooltipVO* hint = TooltipHelper::getTooltipData(object);
+            hint && object->name() == "tf_title")
+            hints.push_back(std::any_cast<const std::string&>(hint->hintData));
+    EXPECT_THAT(hints, testing::Contains(concat("ID: ", mate, "\n\u02C6{255 0 0}\u02C6Red Owl")));
 }
 
 TEST_F(NewYearGiftLists, WithoutGiftsTheTabSaysSo) {

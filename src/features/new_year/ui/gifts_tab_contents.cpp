@@ -12,6 +12,7 @@
 #include "features/new_year/ui/gifts_popup.h"
 #include "game/player/user_info.h"
 #include "game/ui/popups/popup.h"
+#include "game/ui/text/markup.h"
 #include "game/ui/tiles/cost_button.h"
 #include "game/ui/tiles/hero_portrait.h"
 #include "game/ui/tiles/item_tiles.h"
@@ -40,12 +41,13 @@ std::string timeOf(const NewYearGiftData& gift) {
 }
 
 /// "ID: " and the user's id, and their clan on a line of its own; nothing for a user that the answer lacked.
+/// The hint draws markup, and the clan's title shows as its leader typed it.
 std::string userTooltip(const UserInfo* user) {
     if (!user || user->id().empty())
         return {};
     std::string text = "ID: " + user->id();
     if (user->clanInfo())
-        text += "\n" + user->clanInfo()->title();
+        text += "\n" + escapeMarkup(user->clanInfo()->title());
     return text;
 }
 

@@ -118,7 +118,9 @@ std::string GameLabel::rendererText() const {
     const size_t marker = shown.find(HTML_MARKER);
     if (marker != std::string::npos)
         shown.erase(marker, HTML_MARKER.size());
-    return markupToHtml(shown, _allowsHtml && marker != std::string::npos);
+    // A label without markup shows its markers as written in either font: it is where players' texts go.
+    return markupToHtml(_drawing.markup ? shown : escapeMarkup(shown),
+                        _allowsHtml && marker != std::string::npos);
 }
 
 } // namespace velmora
