@@ -121,12 +121,19 @@ std::optional<std::pair<int, int>> claimedSize(std::span<const std::uint8_t> fil
     return std::nullopt;
 }
 
-SurfacePtr loadSurface(std::span<const std::uint8_t> file) {
-    const std::unique_ptr<SDL_RWops, decltype(&SDL_RWclose)> stream(
-        SDL_RWFromConstMem(file.data(), static_cast<int>(file.size())), SDL_RWclose);
+using Stream = std::unique_ptr<SDL_RWops, decltype(&SDL_RWclose)>;
+
+Stream streamOver(std::span<const std::uint8_t> file) {
+    Stream stream(SDL_RWFromConstMem(file.data(), static_cast<int>(file.size())), SDL_RWclose);
     if (!stream)
         throw GraphicsError("Cannot decode the image: the file is empty");
-    // Downloaded files reach only these two decoders, not every format that SDL knows.
+    return stream;
+}
+
+/// Whether the file is a PNG rather than a JPEG, once it is plain that the decoders can read it safely.
+/// Downloaded files reach only these two decoders, not every format that SDL knows.
+bool checkedIsPng(std::span<const std::uint8_t> file) {
+    const Stream stream = streamOver(file);
     const bool isPng = IMG_isPNG(stream.get());
     if (!isPng && !IMG_isJPG(stream.get()))
         throw GraphicsError("Cannot decode the image: it is neither PNG nor JPEG");
@@ -134,10 +141,95 @@ SurfacePtr loadSurface(std::span<const std::uint8_t> file) {
         throw GraphicsError("Cannot decode the image: it is cut short, or a chunk runs past its end");
     if (const auto size = claimedSize(file, isPng))
         checkSize(size->first, size->second);
+    return isPng;
+}
+
+SurfacePtr loadSurface(std::span<const std::uint8_t> file, bool isPng) {
+    const Stream stream = streamOver(file);
     SurfacePtr surface(isPng ? IMG_LoadPNG_RW(stream.get()) : IMG_LoadJPG_RW(stream.get()));
     if (!surface)
         throw GraphicsError(concat("Cannot decode the image: ", IMG_GetError()));
     return surface;
+}
+
+/// A PNG being read from memory, and the first error that its reader met.
+struct PngReading {
+    std::span<const std::uint8_t> file;
+    std::size_t at = 0;
+    std::string error;
+};
+
+void readPngBytes(png_structp png, png_bytep to, png_size_t count) {
+    auto& reading = *static_cast<PngReading*>(png_get_io_ptr(png));
+    if (count > reading.file.size() - reading.at)
+        png_error(png, "the file is cut short");
+    std::memcpy(to, reading.file.data() + reading.at, count);
+    reading.at += count;
+}
+
+void failPng(png_structp png, png_const_charp message) {
+    auto& reading = *static_cast<PngReading*>(png_get_error_ptr(png));
+    if (reading.error.empty())
+        reading.error = message;
+    png_longjmp(png, 1);
+}
+
+void ignorePngWarning(png_structp, png_const_charp) {}
+
+/// Rows of red, green, blue and alpha in bytes, whatever the file holds, as the SDL reader and its conversion
+/// make them: no gamma, 16 bits cut to 8, the transparent colour of a file without alpha made clear.
+void expandToRgba(png_structp png, png_infop info) {
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    png_read_update_info(png, info);
+}
+
+/// Reads the rows straight into the pixels: the SDL reader clears a surface of its own first, which then has
+/// to be copied, and an atlas page is megabytes. Nothing here may need a destructor, since an error of the
+/// reader jumps back to `setjmp`. False for an interlaced file, which is left to the SDL reader.
+bool readPngRows(png_structp png, png_infop info, std::vector<std::uint8_t>& pixels, int& width,
+                 int& height) {
+    if (setjmp(png_jmpbuf(png)))
+        return true;
+    png_read_info(png, info);
+    if (png_get_interlace_type(png, info) != PNG_INTERLACE_NONE)
+        return false;
+    expandToRgba(png, info);
+    width = int(png_get_image_width(png, info));
+    height = int(png_get_image_height(png, info));
+    const std::size_t rowBytes = BYTES_PER_PIXEL * std::size_t(width);
+    if (png_get_rowbytes(png, info) != rowBytes)
+        png_error(png, "its pixels cannot be read as red, green, blue and alpha");
+    pixels.reserve(rowBytes * std::size_t(height));
+    for (int y = 0; y < height; ++y) {
+        pixels.resize(pixels.size() + rowBytes);
+        png_read_row(png, pixels.data() + pixels.size() - rowBytes, nullptr);
+    }
+    png_read_end(png, nullptr);
+    return true;
+}
+
+/// The pixels of a PNG whose chunks and size have been checked, or nothing if it is interlaced.
+std::optional<std::vector<std::uint8_t>> decodePng(std::span<const std::uint8_t> file, int& width,
+                                                   int& height) {
+    PngReading reading{file};
+    struct Reader {
+        png_structp png;
+        png_infop info = png ? png_create_info_struct(png) : nullptr;
+        ~Reader() { png_destroy_read_struct(&png, &info, nullptr); }
+    } reader{png_create_read_struct(PNG_LIBPNG_VER_STRING, &reading, failPng, ignorePngWarning)};
+    if (!reader.info)
+        throw GraphicsError("Cannot decode the image: out of memory");
+    png_set_read_fn(reader.png, &reading, readPngBytes);
+    std::vector<std::uint8_t> pixels;
+    const bool read = readPngRows(reader.png, reader.info, pixels, width, height);
+    if (!reading.error.empty())
+        throw GraphicsError(concat("Cannot decode the image: ", reading.error));
+    if (!read)
+        return std::nullopt;
+    return pixels;
 }
 
 std::span<const std::uint8_t> bytesOf(const std::string& file) {
@@ -158,14 +250,21 @@ Bitmap::Bitmap(int width, int height, std::uint32_t fillArgb) : _width(width), _
 }
 
 Ref<Bitmap> Bitmap::decode(std::span<const std::uint8_t> file) {
-    SurfacePtr surface = loadSurface(file);
+    const bool isPng = checkedIsPng(file);
+    auto bitmap = make<Bitmap>(0, 0);
+    if (isPng) {
+        if (auto pixels = decodePng(file, bitmap->_width, bitmap->_height)) {
+            bitmap->_bytes = std::move(*pixels);
+            return bitmap;
+        }
+    }
+    SurfacePtr surface = loadSurface(file, isPng);
     if (surface->format->format != SDL_PIXELFORMAT_RGBA32)
         surface.reset(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_RGBA32, 0));
     if (!surface)
         throw GraphicsError(concat("Cannot convert the image: ", SDL_GetError()));
 
     checkSize(surface->w, surface->h);
-    auto bitmap = make<Bitmap>(0, 0);
     bitmap->_width = surface->w;
     bitmap->_height = surface->h;
     // Row by row into a buffer that is never cleared first: an atlas page is megabytes.
