@@ -5,6 +5,7 @@
 #include "features/titans/model/titan_watcher.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
+#include "game/data/inventory.h"
 #include "game/data/item_storages.h"
 #include "game/data/level_storage.h"
 #include "game/player/level_data.h"
@@ -199,6 +200,24 @@ TEST_F(Titans, PotionsThatTheCapWouldTakeForNothingAreNeitherSentNorTaken) {
         EXPECT_EQ(player().inventory->getItemCount(potion), taken ? 5 - potions : 5);
     }
     expectModelMatchesFreshLogin();
+}
+
+// A titan's soul stones say what they are for now. The veteran's Leviath has every star, Cindermaw lacks
+// stones for his next, Shellback (of two stars here) has them, and Gaiamund, whom he lacks, has enough to
+// come.
+TEST_F(Titans, SoulStonesSayWhatTheyAreForNow) {
+    constexpr int LEVIATH = 4003, CINDERMAW = 4010, GAIAMUND = 4023;
+    const auto text = [&](int id) {
+        const TitanDescription* titan = DataStorage::titan().getTitanById(id);
+        return InventoryFragmentItem(titan, player().inventory->getFragmentCount(titan)).descText();
+    };
+    start(60);
+    EXPECT_EQ(text(LEVIATH), "Leviath has all his stars. Exchange these soul stones for Soul Coins.");
+    EXPECT_EQ(text(CINDERMAW), "Collect 160 more to evolve Cindermaw.");
+    EXPECT_EQ(text(SHELLBACK), "You have the soul stones to evolve Shellback in the Hall of Titans.");
+    EXPECT_EQ(text(GAIAMUND), "You have the soul stones to summon Gaiamund in the Hall of Titans.");
+    arrange([](sandbox::Call& call) { sandbox::setOwned(call, "fragmentTitan", GAIAMUND, 10); });
+    EXPECT_EQ(text(GAIAMUND), "Collect 20 more to summon Gaiamund.");
 }
 
 TEST_F(Titans, TheWatcherAndRequirementsFollowSummonsAndStars) {
