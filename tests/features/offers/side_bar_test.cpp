@@ -1,11 +1,17 @@
 #include "base/game_timer.h"
 #include "features/adventures/model/adventure_view_manager.h"
+#include "features/campaign/model/mission_commands.h"
+#include "features/campaign/model/mission_description.h"
 #include "features/offers/ui/side_bar.h"
 #include "features/quests/ui/special_quest_event_popup.h"
+#include "game/core/game_core.h"
+#include "game/data/data_storage.h"
 #include "game/offers/player_offers.h"
 #include "game/offers/presentations.h"
 #include "game/offers/side_bar_util.h"
+#include "game/player/level_data.h"
 #include "game/player/player.h"
+#include "game/server/command_manager.h"
 #include "game/ui/game_view.h"
 #include "game/ui/popups/popup_manager.h"
 #include "game/ui/text/clip_label.h"
@@ -189,6 +195,24 @@ TEST_F(OfferSideBarTest, AnOffersButtonLeavesWithTheOffer) {
     player().specialOffer->applyUpdates({{}, {105}});
     EXPECT_FALSE(isShown("offer_105"));
     EXPECT_TRUE(isShown("offer_101"));
+}
+
+// An offer whose team level the player reaches in play takes its place on the bar with the next answer.
+TEST_F(OfferSideBarTest, AnOfferReachedInPlayTakesItsButton) {
+    login();
+    arrange([](sandbox::Call& call) {
+        call.player.set("level", 12);
+        call.player.set("experience", 133);
+        call.player.set("vipPoints", 10);
+        call.player.objectAt("missions").set(1, Json::parse(R"({"id": 1, "stars": 3})"));
+    });
+    complete(core().commandManager->mission->missionRaid(*DataStorage::mission().getMissionById(1), 1));
+    rest();
+    ASSERT_EQ(player().levelData().level()->level, 13);
+    ASSERT_TRUE(player().specialOffer->getSpecialOfferById(180));
+    pressBack();
+    waitUntil([] { return isShown("offer_side_bar"); });
+    EXPECT_EQ(barOrder({"offer_180"}), std::vector<std::string>{"offer_180"});
 }
 
 // Buttons of one priority stand by offer id, whatever order their offers arrived in: a resync after a lost
