@@ -458,6 +458,43 @@ TEST_F(LeagueJourney, WithNoTriesFiveAreBoughtAndOnceSpentNoFightIsOffered) {
     expectModelMatchesFreshLogin();
 }
 
+// The tries window stands on the league's own backdrop, as the hub's other windows do, and its close, the
+// back key and the enemies that a purchase opens all lead back to the hub.
+TEST_F(LeagueJourney, TheTriesWindowStandsOnTheLeaguesBackdropAndLeadsBackToTheHub) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { call.player["league"].set("tries", 0); });
+    openHub();
+    // The window's backdrop, once its drawing is in; null for the town.
+    const auto backdrop = [] {
+        const auto* bg = as<Sprite>(topWindow()->bg());
+        return bg && bg->stage() && bg->numChildren() > 0 ? bg->getChildAt(0) : nullptr;
+    };
+    const auto openTheTries = [this] {
+        tap("start_button");
+        rest();
+        return topWindowName() == "arena_buy_tries";
+    };
+    ASSERT_TRUE(openTheTries());
+    EXPECT_NE(backdrop(), nullptr) << "the tries window stands on the town";
+    tap("button_close");
+    rest();
+    EXPECT_EQ(topWindowName(), "arena_main") << "closed";
+
+    ASSERT_TRUE(openTheTries());
+    pressBack();
+    rest();
+    EXPECT_EQ(topWindowName(), "arena_main") << "the back key";
+
+    ASSERT_TRUE(openTheTries());
+    tap("button_buy");
+    rest();
+    ASSERT_EQ(topWindowName(), "arena_league_select_enemy");
+    EXPECT_NE(backdrop(), nullptr);
+    pressBack();
+    rest();
+    EXPECT_EQ(topWindowName(), "arena_main") << "bought";
+}
+
 // Gems bought in the bank over the tries window, as over the refills' windows, make its price payable.
 TEST_F(LeagueJourney, TheTriesPriceBeyondThePlayersGemsTakesTheWarningColourUntilHeHasThem) {
     login(Profile::Veteran);

@@ -937,8 +937,10 @@ public:
 /// Sells the period's one pack of tries; the button is the purchase.
 class ArenaLeagueBuyTriesWindow : public AsyncPopupBase {
 public:
-    ArenaLeagueBuyTriesWindow()
-        : AsyncPopupBase("dialog_arena_tries.rsx", nullptr, true, "arena_buy_tries") {}
+    /// It stands on the league's backdrop, as the hub's other windows do, rather than on the town.
+    ArenaLeagueBuyTriesWindow() : AsyncPopupBase("dialog_arena_tries.rsx", nullptr, true, "arena_buy_tries") {
+        setBgData(leagueBackground());
+    }
 
     void dispose() override {
         if (_purchase)
