@@ -9,6 +9,7 @@
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/data/mechanic_storage.h"
+#include "game/offers/player_offers.h"
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
 #include "game/server/command_manager.h"
@@ -307,6 +308,23 @@ TEST_F(SummoningCircleSale, APackStillUnsentAtTheSalesEndIsNotBoughtAndSaysSo) {
     tap("button_ok");
     EXPECT_EQ(topWindowName(), "summoning_circle");
     EXPECT_EQ(text("cost_button_pack/tf_item_cost"), toText(circle().cost_pack.starmoney));
+    expectModelMatchesFreshLogin();
+}
+
+// The circle is a clan's building: its sale waits until the player who has reached its level is in a clan,
+// and then runs its whole three days.
+TEST_F(SummoningCircleSale, TheSaleWaitsForAClanAndThenRunsItsWholeLength) {
+    login();
+    const auto sale = [this] { return player().specialOffer->getSpecialOfferById(171); };
+    arrange([](sandbox::Call& call) { call.player.set("level", 20); });
+    EXPECT_EQ(sale(), nullptr) << "in no clan";
+    sleepFor(sandbox::DAY * 1000);
+    arrange([](sandbox::Call& call) {
+        sandbox::enrol(sandbox::clanTitled(call, "Open Hearth"), call.player, ClanRole::CODE_MEMBER);
+    });
+    const auto* running = dynamic_cast<PlayerSpecialOfferWithTimer*>(sale());
+    ASSERT_NE(running, nullptr) << "a member";
+    EXPECT_NEAR(running->secondsLeft(), 3 * 86400, 60);
     expectModelMatchesFreshLogin();
 }
 
