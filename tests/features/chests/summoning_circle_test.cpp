@@ -2,6 +2,7 @@
 #include "features/chests/model/summoning_circle.h"
 #include "features/chests/ui/summoning_circle_mediators.h"
 #include "features/clan/model/clan_rules.h"
+#include "features/clan/model/player_clan.h"
 #include "features/dungeon/ui/titanite_progress_bar.h"
 #include "features/titans/model/commands.h"
 #include "features/titans/model/player_titan_data.h"
@@ -14,6 +15,7 @@
 #include "game/player/player_inventory.h"
 #include "game/server/command_manager.h"
 #include "game/ui/game_view.h"
+#include "game/ui/navigation/game_navigator.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_manager.h"
 #include "game/ui/widgets/clip_button.h"
@@ -93,6 +95,21 @@ TEST_F(SummoningCircle, AKeySummonAndAPackOpenTheTenPacks) {
     while (topWindowName() != "summoning_circle")
         pressBack(); // a titan summoned whole greets the player
     EXPECT_TRUE(isShown("cost_button_pack10"));
+    expectModelMatchesFreshLogin();
+}
+
+// A player in no clan is sent to find one on his way to the circle, and goes on to it once he has joined.
+TEST_F(SummoningCircle, TheWayFromOutsideAClanLeadsOnToTheCircleAfterTheJoin) {
+    login();
+    arrange([](sandbox::Call& call) { call.player.set("level", 20); });
+    gameNavigator().navigateToSummoningCircle({});
+    rest();
+    ASSERT_EQ(topWindowName(), "clan_search_popup");
+    type("tf_name_input", "hearth");
+    tap("btn_search");
+    tap("button_join");
+    ASSERT_NE(player().clan->clan(), nullptr);
+    EXPECT_EQ(topWindowName(), "summoning_circle");
     expectModelMatchesFreshLogin();
 }
 
