@@ -45,15 +45,23 @@ std::vector<Json> stagesOf(const Call& call) {
     return raidSection(call)["stage"].items();
 }
 
-/// The stages split the week in equal thirds.
+struct StageWindow {
+    int64_t start;
+    int64_t end;
+};
+
+/// The stages split the week in equal parts: the n-th of so many.
+StageWindow stageWindow(int64_t week, int64_t n, int64_t count) {
+    return {week + WEEK * n / count, week + WEEK * (n + 1) / count};
+}
+
 Json stageTimes(int64_t week, const Json& stages) {
     Json split = Json::object();
     const int64_t count = static_cast<int64_t>(stages.size());
     int64_t n = 0;
     for (const Json& stage : stages.items()) {
-        split.set(stage["id"].asString(), Json::object({{"startDate", week + WEEK * n / count},
-                                                        {"endDate", week + WEEK * (n + 1) / count}}));
-        ++n;
+        const auto [start, end] = stageWindow(week, n++, count);
+        split.set(stage["id"].asString(), Json::object({{"startDate", start}, {"endDate", end}}));
     }
     return Json::object({{"raid", Json::object({{"stage", split}})}});
 }
@@ -381,6 +389,17 @@ void registerRaids(Registry& registry) {
     registry.on("clanGetRaidStat", clanGetRaidStat);
     registry.on("clanRaidStartBattle", clanRaidStartBattle);
     registry.on("clanRaidEndBattle", clanRaidEndBattle);
+}
+
+std::pair<int64_t, int64_t> raidStageWeekTimes(const Call& call, int stageId, int64_t at) {
+    const std::vector<Json> stages = stagesOf(call);
+    for (size_t n = 0; n < stages.size(); ++n)
+        if (stages[n]["id"].asInt() == stageId) {
+            const auto [start, end] =
+                stageWindow(weekStart(at), static_cast<int64_t>(n), static_cast<int64_t>(stages.size()));
+            return {start, end};
+        }
+    return {0, 0};
 }
 
 } // namespace velmora::sandbox
