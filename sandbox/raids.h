@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace velmora::sandbox {
 
@@ -29,5 +30,9 @@ int standInRaidDamage(Call& call, int clanId, int members);
 /// others, and the battle is no longer his to end, in this clan or another that he joins. Since it counts
 /// for nothing, its try is his again.
 void raidMemberLeaves(Call& call, Json clan, const std::string& userId);
+
+/// When the raid's stage of that id runs in the week of `at`, as the weekly split gives it; {0, 0} for a
+/// stage that the static data does not hold.
+std::pair<int64_t, int64_t> raidStageWeekTimes(const Call& call, int stageId, int64_t at);
 
 } // namespace velmora::sandbox

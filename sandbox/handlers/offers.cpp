@@ -1,5 +1,6 @@
 #include "sandbox/offers.h"
 #include "sandbox/economy.h"
+#include "sandbox/raids.h"
 #include "sandbox/registry.h"
 #include "sandbox/requirements.h"
 #include "sandbox/server.h"
@@ -136,6 +137,19 @@ void noteOpeningsAtStart(Call& call, Profile) {
                 offerState(call, row["offer"].asInt()).set("openedAfter", 0);
 }
 
+/// An offer whose windows count down to a raid stage (its client data's "raidStageId", as the New Year's
+/// front page does to the boss's) holds the whole of that stage in its run's last week: a run that would end
+/// in a week before the stage has begun lasts until the stage ends, so that its windows never promise the
+/// stage for after their end. The stages follow the calendar week and the runs the player, so each falls
+/// anywhere in it.
+int64_t endAfterRaidStage(const Call& call, const Json& offer, int64_t end) {
+    const Json stage = offer["clientData"]["raidStageId"];
+    if (!stage.hasValue())
+        return end;
+    const auto [start, stop] = raidStageWeekTimes(call, stage.asInt(), end);
+    return end < start ? stop : end;
+}
+
 /// The rows of the schedules. A row that names an offer as "unlockedBy" starts when the player buys that
 /// offer's product, and "to" counts from then. An offer that a code started runs from then for as long as its
 /// row lasts, for any player, and then by its row again. A row with a "requirement" waits until the player
@@ -161,7 +175,8 @@ std::vector<Run> schedule(const Call& call) {
             else if (row["requirement"].hasValue())
                 from = counted + openedAfter(call, state, counted);
             if (offer.hasValue() && from != 0) {
-                const Run first{offer, from + row["from"].asInt64(), from + row["to"].asInt64(), held};
+                const Run first{offer, from + row["from"].asInt64(),
+                                endAfterRaidStage(call, offer, from + row["to"].asInt64()), held};
                 // An offer that a code started runs once.
                 runs.push_back(rolledOn(call, first, granted == 0 ? row["every"].asInt64() : 0));
             }

@@ -423,4 +423,15 @@ void registerRaids(Registry& registry) {
     registry.on("clanRaidEndBattle", clanRaidEndBattle);
 }
 
+std::pair<int64_t, int64_t> raidStageWeekTimes(const Call& call, int stageId, int64_t at) {
+    const std::vector<Json> stages = stagesOf(call);
+    for (size_t n = 0; n < stages.size(); ++n)
+        if (stages[n]["id"].asInt() == stageId) {
+            const auto [start, end] =
+                stageWindow(weekStart(at), static_cast<int64_t>(n), static_cast<int64_t>(stages.size()));
+            return {start, end};
+        }
+    return {0, 0};
+}
+
 } // namespace velmora::sandbox

@@ -2,6 +2,7 @@
 #include "features/chests/model/summoning_circle.h"
 #include "features/chests/ui/summoning_circle_mediators.h"
 #include "features/clan/model/clan_rules.h"
+#include "features/clan/model/player_clan.h"
 #include "features/dungeon/ui/titanite_progress_bar.h"
 #include "features/titans/model/commands.h"
 #include "features/titans/model/player_titan_data.h"
@@ -9,10 +10,12 @@
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/data/mechanic_storage.h"
+#include "game/offers/player_offers.h"
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
 #include "game/server/command_manager.h"
 #include "game/ui/game_view.h"
+#include "game/ui/navigation/game_navigator.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_manager.h"
 #include "game/ui/widgets/clip_button.h"
@@ -92,6 +95,21 @@ TEST_F(SummoningCircle, AKeySummonAndAPackOpenTheTenPacks) {
     while (topWindowName() != "summoning_circle")
         pressBack(); // a titan summoned whole greets the player
     EXPECT_TRUE(isShown("cost_button_pack10"));
+    expectModelMatchesFreshLogin();
+}
+
+// A player in no clan is sent to find one on his way to the circle, and goes on to it once he has joined.
+TEST_F(SummoningCircle, TheWayFromOutsideAClanLeadsOnToTheCircleAfterTheJoin) {
+    login();
+    arrange([](sandbox::Call& call) { call.player.set("level", 20); });
+    gameNavigator().navigateToSummoningCircle({});
+    rest();
+    ASSERT_EQ(topWindowName(), "clan_search_popup");
+    type("tf_name_input", "hearth");
+    tap("btn_search");
+    tap("button_join");
+    ASSERT_NE(player().clan->clan(), nullptr);
+    EXPECT_EQ(topWindowName(), "summoning_circle");
     expectModelMatchesFreshLogin();
 }
 
@@ -307,6 +325,23 @@ TEST_F(SummoningCircleSale, APackStillUnsentAtTheSalesEndIsNotBoughtAndSaysSo) {
     tap("button_ok");
     EXPECT_EQ(topWindowName(), "summoning_circle");
     EXPECT_EQ(text("cost_button_pack/tf_item_cost"), toText(circle().cost_pack.starmoney));
+    expectModelMatchesFreshLogin();
+}
+
+// The circle is a clan's building: its sale waits until the player who has reached its level is in a clan,
+// and then runs its whole three days.
+TEST_F(SummoningCircleSale, TheSaleWaitsForAClanAndThenRunsItsWholeLength) {
+    login();
+    const auto sale = [this] { return player().specialOffer->getSpecialOfferById(171); };
+    arrange([](sandbox::Call& call) { call.player.set("level", 20); });
+    EXPECT_EQ(sale(), nullptr) << "in no clan";
+    sleepFor(sandbox::DAY * 1000);
+    arrange([](sandbox::Call& call) {
+        sandbox::enrol(sandbox::clanTitled(call, "Open Hearth"), call.player, ClanRole::CODE_MEMBER);
+    });
+    const auto* running = dynamic_cast<PlayerSpecialOfferWithTimer*>(sale());
+    ASSERT_NE(running, nullptr) << "a member";
+    EXPECT_NEAR(running->secondsLeft(), 3 * 86400, 60);
     expectModelMatchesFreshLogin();
 }
 

@@ -14,6 +14,7 @@
 #include "features/raids/model/raids_manager.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
+#include "game/offers/player_offers.h"
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
 #include "game/server/stash.h"
@@ -29,6 +30,9 @@ constexpr int64_t HOUR = 3600;
 constexpr int64_t WEEK = 7 * 24 * HOUR;
 constexpr int FESTIVE_TASKS = 3;
 constexpr int TOY_TOKEN = 45;
+constexpr int NEW_YEAR_OFFER = 190;
+/// The raid stage whose start the front page counts down to.
+constexpr int BOSS_STAGE = 2;
 
 class NewYearWelcomeJourney : public GameTest {
 protected:
@@ -91,6 +95,39 @@ TEST_F(NewYearWelcomeJourney, ARaidStageAgesAheadIsOnlyFarOff) {
 }
 
 // On a phone wider than the design, the garland and its toys hung over the middle of the screen alone.
+// The boss's stage follows the calendar week, the season the player: whenever in the week he met its level,
+// the boss that the front page says is on its way comes before the season's end, from its first minute to its
+// last ones. The sample data starts on a Friday morning; these players met the level on its Monday just past
+// the week's turn, its Tuesday, its Thursday and that Friday.
+class NewYearSeasonWeek : public NewYearWelcomeJourney, public testing::WithParamInterface<int64_t> {
+protected:
+    /// Opens the front page and sees that a boss that it counts down to arrives before the season's end.
+    void expectNoArrivalAfter(int64_t end) {
+        openWelcome();
+        const int64_t arrival = core().raids->lib().getStage(RaidStageId::valueOf(BOSS_STAGE))->startTime;
+        if (isShown("tf_timer"))
+            EXPECT_LT(arrival, end) << text("tf_timer") << ", " << end - serverNow() << " s before the end";
+    }
+};
+
+TEST_P(NewYearSeasonWeek, TheBossThatItAwaitsArrivesWithinTheSeason) {
+    const int64_t metAgo = GetParam();
+    loginInTheSeason(metAgo);
+    const auto* season = dynamic_cast<const PlayerSpecialOfferWithTimer*>(
+        player().specialOffer->getSpecialOfferById(NEW_YEAR_OFFER));
+    ASSERT_NE(season, nullptr);
+    const int64_t end = season->endTime();
+    EXPECT_GE(end - (serverNow() - metAgo), WEEK) << "a season of at least a week";
+    expectNoArrivalAfter(end);
+    sleepFor((end - 6 * 60 - serverNow()) * 1000);
+    settle();
+    expectNoArrivalAfter(end);
+}
+
+INSTANTIATE_TEST_SUITE_P(MetOnADay, NewYearSeasonWeek,
+                         testing::Values(3 * 24 * HOUR + 7 * HOUR + 54 * 60, 2 * 24 * HOUR + 20 * HOUR,
+                                         32 * HOUR, int64_t{0}));
+
 TEST_F(NewYearWelcomeJourney, OnAWidePhoneTheGarlandHangsFromEdgeToEdge) {
     loginInTheSeason();
     resizeScreen(2340, 1080);

@@ -57,7 +57,9 @@ SummoningCirclePopUpMediator::SummoningCirclePopUpMediator(Player& owner) : Clan
 }
 
 void SummoningCirclePopUpMediator::navigate(const PopupStashEventParams& source) {
-    if (!gameNavigator().mechanicHelper.checkIfInClanAndSearchForClanIfNot(source))
+    // A player who joins a clan on the way comes on to the circle as its member.
+    const Delegate<> again{nullptr, [source] { navigate(source); }};
+    if (!gameNavigator().mechanicHelper.checkIfInClanAndSearchForClanIfNot(source, again))
         return;
     if (SummoningCirclePopUpMediator* open = current(); open && open->popup())
         GamePopupManager::instance().addPopUp(open->popup());
