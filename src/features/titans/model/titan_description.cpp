@@ -1,18 +1,12 @@
 #include "features/titans/model/titan_description.h"
 
 #include "base/collections.h"
-#include "base/translate.h"
 #include "features/artifacts/model/titan_artifact_description.h"
 #include "features/heroes/model/hero_description.h"
-#include "features/heroes/model/unit_list_rank.h"
-#include "features/titans/model/player_titan_data.h"
 #include "game/data/data_storage.h"
 #include "game/data/enum_storage.h"
 #include "game/data/level_storage.h"
 #include "game/data/rule_storage.h"
-#include "game/player/game_model.h"
-#include "game/player/player.h"
-#include "game/player/player_inventory.h"
 
 #include <cmath>
 
@@ -32,19 +26,6 @@ void TitanDescription::initTitanData(const Json& record) {
     spiritArtifact = DataStorage::titanArtifact().getById(record["spiritArtifact"].asInt());
     for (int artifact : record["artifacts"].asInts())
         _artifacts.push_back(DataStorage::titanArtifact().getById(artifact));
-}
-
-std::string TitanDescription::fragmentDescText(int) const {
-    const Player& player = GameModel::player();
-    const PlayerTitanEntry* owned = player.titans->getById(id);
-    const int needed = fragmentsForNextStar(*this, owned);
-    if (owned && needed == 0)
-        return Translate::translateArgs("LIB_FRAGMENT_TITAN_DESC_SPARE", name());
-    if (const int missing = needed - player.inventory->getFragmentCount(this); missing > 0)
-        return Translate::translateArgs(
-            owned ? "LIB_FRAGMENT_HERO_DESC_UPGRADE" : "LIB_FRAGMENT_HERO_DESC_MORE", missing, name());
-    return Translate::translateArgs(
-        owned ? "LIB_FRAGMENT_TITAN_DESC_EVOLVE" : "LIB_FRAGMENT_TITAN_DESC_SUMMON", name());
 }
 
 bool TitanDescription::sort_fireWaterEarth(const TitanDescription* a, const TitanDescription* b) {

@@ -31,8 +31,6 @@ public:
 
     void applyLocale() override { translate("LIB_TITAN_DESC_"); }
     bool isPlayable() const override { return details.isPlayable; }
-    /// What the player's stones of this titan are for now: his summon, his next star, or the exchange.
-    std::string fragmentDescText(int amount) const override;
     /// By slot; null where the static data lacks the artifact.
     const std::vector<const TitanArtifactDescription*>& getArtifacts() const { return _artifacts; }
     /// The base stats alone without a level, or with a star that the titan lacks.
