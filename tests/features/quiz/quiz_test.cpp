@@ -150,8 +150,8 @@ TEST_F(Quiz, TooFewTicketsForAQuestionAreToldAndNothingIsSpentOrSent) {
     expectModelMatchesFreshLogin();
 }
 
-// A new player reaches the quiz with no ticket. Its prizes hold a quest of the day that pays tickets for a won
-// mission, and the message for too few tickets leads there.
+// A new player reaches the quiz with no ticket. Its prizes hold a quest of the day that pays tickets for a
+// won mission, and the message for too few tickets leads there.
 class NewPlayersQuiz : public GameTest {
 protected:
     NewPlayersQuiz() { server().options().specialOffers = true; }
