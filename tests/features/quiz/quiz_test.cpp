@@ -1,5 +1,8 @@
 #include "base/scheduler.h"
 #include "base/strings.h"
+#include "features/campaign/model/mission_commands.h"
+#include "features/campaign/model/mission_description.h"
+#include "features/quests/model/commands.h"
 #include "features/quests/model/player_quests.h"
 #include "features/quests/model/quest_entries.h"
 #include "features/quests/ui/special_quest_event_popup.h"
@@ -7,12 +10,15 @@
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
+#include "game/data/level_storage.h"
 #include "game/offers/bundle_offers.h"
 #include "game/offers/offer_library.h"
 #include "game/offers/player_offers.h"
+#include "game/player/level_data.h"
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
 #include "game/server/account/account_manager.h"
+#include "game/server/command_manager.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_list.h"
@@ -20,6 +26,7 @@
 #include "sandbox/economy.h"
 #include "sandbox/registry.h"
 #include "support/client/player_driver.h"
+#include "support/client/time_skips.h"
 
 #include <gmock/gmock.h>
 
@@ -134,11 +141,87 @@ TEST_F(Quiz, TooFewTicketsForAQuestionAreToldAndNothingIsSpentOrSent) {
     settle();
     openQuiz();
     tap("button_10");
-    EXPECT_EQ(text("tf_message"), "You have too few quiz tickets for this question.");
+    EXPECT_THAT(text("tf_message"), HasSubstr("You have too few quiz tickets for this question."));
     EXPECT_TRUE(network().calls("quizGetNewQuestion").empty());
     EXPECT_EQ(tickets(), 4);
     tap("button_ok");
-    EXPECT_EQ(topWindowName(), "quiz_start");
+    rest();
+    EXPECT_EQ(topWindowName(), "special_quest") << "the message leads to the prizes, where tickets are won";
+    expectModelMatchesFreshLogin();
+}
+
+// A new player reaches the quiz with no ticket. Its prizes hold a quest of the day that pays tickets for a
+// won mission, and the message for too few tickets leads there.
+class NewPlayersQuiz : public GameTest {
+protected:
+    NewPlayersQuiz() { server().options().specialOffers = true; }
+
+    void raidTheFirstMission() {
+        complete(core().commandManager->mission->missionRaid(*DataStorage::mission().getMissionById(1), 1));
+        rest();
+    }
+    int tickets() const {
+        return player().inventory->getItemCount(DataStorage::consumable().getById(PlayerQuizData::TICKET_ID));
+    }
+    /// From the town's side bar, as the player does, closing what stands over it.
+    void openQuiz() {
+        settle();
+        for (int closed = 0; closed < 5 && topWindow(); ++closed) {
+            pressBack();
+            settle();
+        }
+        tapOnSideBar(concat("offer_", QUIZ_OFFER));
+        rest();
+    }
+    PlayerQuestEntry* ticketsOfTheDay() const { return player().questData->getQuest(24201); }
+};
+
+TEST_F(NewPlayersQuiz, TheQuestOfTheDayGivesTicketsForAFirstAnswerAndAgainTheNextDay) {
+    login();
+    arrange([](sandbox::Call& call) {
+        call.player.set("level", 12);
+        call.player.set("experience", 133);
+        call.player.set("vipPoints", 10);
+        call.player.objectAt("missions").set(1, Json::parse(R"({"id": 1, "stars": 3})"));
+    });
+    raidTheFirstMission();
+    ASSERT_EQ(player().levelData().level()->level, 13);
+    ASSERT_TRUE(player().quizData->offer());
+    ASSERT_EQ(tickets(), 0);
+
+    openQuiz();
+    ASSERT_EQ(topWindowName(), "quiz_start");
+    tap("button_1");
+    EXPECT_THAT(text("tf_message"), HasSubstr("Win a mission each day"));
+    EXPECT_TRUE(network().calls("quizGetNewQuestion").empty());
+    tap("button_ok");
+    rest();
+    ASSERT_EQ(topWindowName(), "special_quest") << "the message leads to the quiz's prizes";
+    EXPECT_EQ(dynamic_cast<SpecialQuestEventPopupMediator*>(topWindow()->popupMediator())->selectQuest(), 4);
+
+    ASSERT_TRUE(ticketsOfTheDay());
+    EXPECT_FALSE(ticketsOfTheDay()->canFarm());
+    raidTheFirstMission();
+    ASSERT_TRUE(ticketsOfTheDay()->canFarm());
+    complete(core().commandManager->quest->questFarm(*ticketsOfTheDay()));
+    EXPECT_EQ(tickets(), 5);
+
+    openQuiz();
+    tap("button_1");
+    ASSERT_EQ(topWindowName(), "quiz_question");
+    tap("answer$0/button_answer");
+    tap("button_confirm");
+    rest();
+    EXPECT_THAT(text("tf_answer_info"), HasSubstr("Right!"));
+    EXPECT_GT(player().quizData->property_points().value(), 0);
+    EXPECT_EQ(tickets(), 4);
+
+    turnTheDay(*this);
+    ASSERT_TRUE(ticketsOfTheDay()) << "the quest comes again with the day";
+    EXPECT_FALSE(ticketsOfTheDay()->canFarm());
+    raidTheFirstMission();
+    complete(core().commandManager->quest->questFarm(*ticketsOfTheDay()));
+    EXPECT_EQ(tickets(), 9);
     expectModelMatchesFreshLogin();
 }
 

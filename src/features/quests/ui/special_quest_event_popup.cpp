@@ -439,6 +439,11 @@ NavigateExecutor SpecialQuestEventPopupMediator::getExecutor() {
             kind = QuestEventType::QUEST;
             eventId = *id;
         }
+        // An item's way to more names its event in the static data.
+        if (const Json* id = request.dataAs<Json>(); id && id->isNumber()) {
+            kind = QuestEventType::QUEST;
+            eventId = id->asInt();
+        }
         // The triple skin bundle selects the skin shop.
         if (const auto* entry = request.dataAs<WeakRef<PlayerSpecialOfferEntry>>();
             entry && dynamic_cast<PlayerSpecialOfferTripleSkinBundle*>(entry->get()))
