@@ -26,6 +26,12 @@ GALLERY(new_year, clan_tree) {
     view().navigator->navigateTo(NYTreeUpgradePopup::WINDOW_NAME, {});
 }
 
+// A tree past its last level's experience: it names that level, its bar full.
+GALLERY(new_year, clan_tree_last_level) {
+    arrange(inTheSeason(2'000'000'000));
+    view().navigator->navigateTo(NYTreeUpgradePopup::WINDOW_NAME, {});
+}
+
 // Toys on their way to the tree, and a reward on its way to the counters.
 GALLERY(new_year, clan_tree_toys) {
     arrange(inTheSeason(1240));
