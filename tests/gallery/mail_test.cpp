@@ -32,6 +32,17 @@ GALLERY(mail, letter) {
     tap(readButtonOf("arena"));
 }
 
+// A clan's title of the longest allowed, typed with colour marks: the marks show and colour nothing.
+GALLERY(mail, letter_marked_clan_title) {
+    arrange([](sandbox::Call& call) {
+        for (Json letter : call.player.objectAt("mail").objectAt("letters").items())
+            if (letter["type"].asString() == "fireworksGift" && letter["params"].has("nickname"))
+                letter.objectAt("params").set("clanTitle", "^{255 0 0}^Moon Owls");
+    });
+    tap("btn_mail");
+    tap(readButtonOf("fireworksGift"));
+}
+
 // The letters' titles caption their rows of rewards.
 GALLERY(mail, collect_all) {
     tap("btn_mail");
