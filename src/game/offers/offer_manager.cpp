@@ -87,13 +87,13 @@ void SpecialOfferController::refresh() {
 
     OfferLibItem* scheduled = nullptr;
     for (const auto& [id, desc] : _lib.getOffers())
-        if (!playerHas(id) && desc->startDelay() > -1 && desc->timeToStart() > 0 &&
-            (!scheduled || desc->timeToStart() < scheduled->timeToStart()))
+        if (!playerHas(id) && desc->startDelay() > -1 && timeToStart(*desc) > 0 &&
+            (!scheduled || timeToStart(*desc) < timeToStart(*scheduled)))
             scheduled = desc.get();
     if (scheduled) {
         _nearestScheduled = scheduled;
         const double wait =
-            std::ceil(scheduled->timeToStart() * 1000.0 + scheduled->startDelay() * randomUnit());
+            std::ceil(timeToStart(*scheduled) * 1000.0 + scheduled->startDelay() * randomUnit());
         // A start weeks ahead would overflow a platform timer: wait at most an hour, then compute again.
         _startWaitMs = std::min<int64_t>(static_cast<int64_t>(wait), MAX_DELAY_SECONDS * int64_t{1000});
         _startTimer.start(_startWaitMs, {this, &SpecialOfferController::onStartTimer});
@@ -112,7 +112,7 @@ void SpecialOfferController::onEndTimer() {
 void SpecialOfferController::onStartTimer() {
     _startWaitMs = 0;
     const OfferLibItem* scheduled = _nearestScheduled.get();
-    if (scheduled && !playerHas(scheduled->id()) && scheduled->timeToStart() == 0) {
+    if (scheduled && !playerHas(scheduled->id()) && timeToStart(*scheduled) == 0) {
         _nearestScheduled = nullptr;
         requestLists();
     } else {
@@ -134,6 +134,13 @@ void SpecialOfferController::requestLists() {
 
 bool SpecialOfferController::playerHas(int id) const {
     return GameModel::player().specialOffer->getSpecialOfferById(id) != nullptr;
+}
+
+/// A member of a group whose description has dates carries its group's start, which its own day may follow:
+/// that day is the start of the run that its record lists ahead.
+int SpecialOfferController::timeToStart(const OfferLibItem& desc) const {
+    const SpecialOfferModel* model = _model.find(desc.id());
+    return std::max(desc.timeToStart(), model ? model->timeToStart() : 0);
 }
 
 SpecialOfferManager::SpecialOfferManager()

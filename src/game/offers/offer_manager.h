@@ -46,6 +46,7 @@ private:
     void expire(SpecialOfferModel& model);
     void requestLists();
     bool playerHas(int id) const;
+    int timeToStart(const OfferLibItem& desc) const;
 
     SpecialOffersLib& _lib;
     SpecialOffersModel& _model;

@@ -88,6 +88,11 @@ SpecialOfferModel& SpecialOffersModel::byId(int id) {
     return *model;
 }
 
+SpecialOfferModel* SpecialOffersModel::find(int id) const {
+    const auto found = _byId.find(id);
+    return found == _byId.end() ? nullptr : found->second.get();
+}
+
 SpecialOfferGroupModel& SpecialOffersModel::byGroup(const OfferGroupType* group) {
     for (const auto& model : _groups)
         if (model->groupType() == group)

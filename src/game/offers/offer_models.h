@@ -79,6 +79,8 @@ public:
 
     const std::vector<Ref<SpecialOfferModel>>& getAll() const { return _all; }
     SpecialOfferModel& byId(int id);
+    /// The model of that id, or null when none was made.
+    SpecialOfferModel* find(int id) const;
     SpecialOfferGroupModel& byGroup(const OfferGroupType* group);
     IExpectant ready() const { return _ready; }
 

@@ -125,6 +125,34 @@ TEST_F(LootBoxShop, APlayerWhoReachesTheMerchantLateMeetsTheWholeRun) {
     expectModelMatchesFreshLogin();
 }
 
+// The fair's sale of the next day wakes a client left open in the shop at its start, as no other call may
+// come by then: its description carries its group's start, long past, and its own day is the run it is
+// listed by.
+TEST_F(LootBoxShop, TheSaleOfTheNextDayBeginsInAShopLeftOpen) {
+    login();
+    GamePopupManager::closeAll();
+    const int merchantLevel = MechanicStorage::PERSONAL_MERCHANT->teamLevel;
+    arrange([merchantLevel](sandbox::Call& call) { call.player.set("level", merchantLevel); });
+    ASSERT_FALSE(player().specialOffer->getSpecialOfferById(142));
+    const int64_t start = serverNow() + core().events->specialOffer->model().byId(142).timeToStart();
+    ASSERT_GT(start, serverNow() + 3600);
+    tapOnSideBar("offer_140");
+    ASSERT_EQ(topWindowName(), "lootBoxPopUp");
+
+    skipToServerTime(static_cast<double>(start) - 60);
+    settle();
+    ASSERT_FALSE(player().specialOffer->getSpecialOfferById(142));
+    // The waits as they stand a minute before: the sale's start, spread by its "startDelay".
+    SpecialOfferController& controller = core().events->specialOffer->controller();
+    controller.refresh();
+    EXPECT_GE(controller.startWaitMs(), 60 * 1000);
+    EXPECT_LE(controller.startWaitMs(), 90 * 1000);
+    wait(60 * 1000 + 31000);
+    settle();
+    EXPECT_TRUE(player().specialOffer->getSpecialOfferById(142)) << "its day has come";
+    EXPECT_EQ(topWindowName(), "lootBoxPopUp");
+}
+
 // A purchase whose answer never comes, as when the client is killed, goes with the client that made it.
 TEST_F(LootBoxShop, APurchaseThatNeverEndsIsFreedWithItsClient) {
     login(Profile::Veteran);
