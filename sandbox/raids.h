@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <string>
-#include <utility>
 
 namespace velmora::sandbox {
 
@@ -31,8 +30,14 @@ int standInRaidDamage(Call& call, int clanId, int members);
 /// for nothing, its try is his again.
 void raidMemberLeaves(Call& call, Json clan, const std::string& userId);
 
+/// When a raid stage runs, from its start to its end.
+struct StageWindow {
+    int64_t start;
+    int64_t end;
+};
+
 /// When the raid's stage of that id runs in the week of `at`, as the weekly split gives it; {0, 0} for a
 /// stage that the static data does not hold.
-std::pair<int64_t, int64_t> raidStageWeekTimes(const Call& call, int stageId, int64_t at);
+StageWindow raidStageWeekTimes(const Call& call, int stageId, int64_t at);
 
 } // namespace velmora::sandbox

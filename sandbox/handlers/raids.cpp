@@ -44,11 +44,6 @@ std::vector<Json> stagesOf(const Call& call) {
     return raidSection(call)["stage"].items();
 }
 
-struct StageWindow {
-    int64_t start;
-    int64_t end;
-};
-
 /// The stages split the week in equal parts: the n-th of so many.
 StageWindow stageWindow(int64_t week, int64_t n, int64_t count) {
     return {week + WEEK * n / count, week + WEEK * (n + 1) / count};
@@ -423,14 +418,11 @@ void registerRaids(Registry& registry) {
     registry.on("clanRaidEndBattle", clanRaidEndBattle);
 }
 
-std::pair<int64_t, int64_t> raidStageWeekTimes(const Call& call, int stageId, int64_t at) {
+StageWindow raidStageWeekTimes(const Call& call, int stageId, int64_t at) {
     const std::vector<Json> stages = stagesOf(call);
     for (size_t n = 0; n < stages.size(); ++n)
-        if (stages[n]["id"].asInt() == stageId) {
-            const auto [start, end] =
-                stageWindow(weekStart(at), static_cast<int64_t>(n), static_cast<int64_t>(stages.size()));
-            return {start, end};
-        }
+        if (stages[n]["id"].asInt() == stageId)
+            return stageWindow(weekStart(at), static_cast<int64_t>(n), static_cast<int64_t>(stages.size()));
     return {0, 0};
 }
 

@@ -94,7 +94,6 @@ TEST_F(NewYearWelcomeJourney, ARaidStageAgesAheadIsOnlyFarOff) {
     Scheduler::instance().signal_poll.removeAll(this);
 }
 
-// On a phone wider than the design, the garland and its toys hung over the middle of the screen alone.
 // The boss's stage follows the calendar week, the season the player: whenever in the week he met its level,
 // the boss that the front page says is on its way comes before the season's end, from its first minute to its
 // last ones. The sample data starts on a Friday morning; these players met the level on its Monday just past
@@ -128,6 +127,7 @@ INSTANTIATE_TEST_SUITE_P(MetOnADay, NewYearSeasonWeek,
                          testing::Values(3 * 24 * HOUR + 7 * HOUR + 54 * 60, 2 * 24 * HOUR + 20 * HOUR,
                                          32 * HOUR, int64_t{0}));
 
+// On a phone wider than the design, the garland and its toys hung over the middle of the screen alone.
 TEST_F(NewYearWelcomeJourney, OnAWidePhoneTheGarlandHangsFromEdgeToEdge) {
     loginInTheSeason();
     resizeScreen(2340, 1080);
