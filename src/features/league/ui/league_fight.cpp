@@ -163,7 +163,7 @@ class ArenaSelectEnemyWindow : public AsyncPopupBase {
 public:
     ArenaSelectEnemyWindow()
         : AsyncPopupBase("dialog_arena_select_enemy.rsx", nullptr, true, ArenaSelectEnemyPopup::WINDOW_NAME) {
-        setBgData({AssetStorage::rsx().getByName("arena_dialog_bg.rsx"), "arena_dialog_bg"});
+        setBgData(leagueBackground());
     }
 
     void dispose() override {

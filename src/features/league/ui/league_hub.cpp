@@ -47,6 +47,10 @@ namespace velmora {
 
 using Translate::translate;
 
+PopupBgData leagueBackground() {
+    return {AssetStorage::rsx().getByName("arena_dialog_bg.rsx"), "arena_dialog_bg"};
+}
+
 namespace {
 
 constexpr int FLAGS_PER_PAGE = 3;
@@ -55,11 +59,6 @@ constexpr double BAR_HEIGHT = 44;
 constexpr uint32_t DEFAULT_FLAG_COLOR = 4471109;
 /// The points on the dark track, in the colour of its marks.
 constexpr uint32_t POINTS_ON_TRACK = 0xFFE9B0;
-constexpr const char* BG_ASSET = "arena_dialog_bg.rsx";
-
-PopupBgData leagueBackground() {
-    return {AssetStorage::rsx().getByName(BG_ASSET), "arena_dialog_bg"};
-}
 
 std::vector<std::string> texts(const std::vector<int>& numbers) {
     std::vector<std::string> result;

@@ -48,10 +48,6 @@ using Translate::translate;
 
 namespace {
 
-PopupBgData leagueBackground() {
-    return {AssetStorage::rsx().getByName("arena_dialog_bg.rsx"), "arena_dialog_bg"};
-}
-
 // The tables.
 
 /// A row's defence: its heroes with their levels, and its power.

@@ -7,6 +7,7 @@
 namespace velmora {
 
 class RsxGameAsset;
+struct PopupBgData;
 
 // The league arena's windows, which have no mediators: each reads `core().arena` once its asset is in.
 
@@ -57,6 +58,9 @@ RsxGameAsset* getAsset();
 namespace ArenaLeagueBuyTriesPopup {
 void show(const PopupStashEventParams& source);
 } // namespace ArenaLeagueBuyTriesPopup
+
+/// The arena's backdrop, on which every league window stands.
+PopupBgData leagueBackground();
 
 /// Opens the result of a league battle, won or lost.
 void showLeagueBattleResult(const Ref<class ArenaLeagueBattleResultDTO>& result,
