@@ -133,9 +133,7 @@ Json drawTeam(Call& call, std::vector<int> pool, const std::vector<Json>& models
     for (const Json& model : models) {
         if (pool.empty())
             break;
-        const size_t pick = static_cast<size_t>(call.random(0, static_cast<int>(pool.size()) - 1));
-        const int id = pool[pick];
-        pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(pick));
+        const int id = call.takeRandom(pool);
         const int level = std::clamp(model["level"].asInt() + levelDelta(floor), 1, maxLevel);
         const Json unit = makeUnit(call, id, level, model["star"].asInt(), model["color"].asInt());
         units.push(unitSummary(call, unit));
