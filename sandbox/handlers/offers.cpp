@@ -368,10 +368,15 @@ void replaceBillings(Call& call) {
     call.response.set("billings", billings);
 }
 
+/// Whether the call completed a purchase: the store's answer that paid out its reward.
+bool completedPurchase(const Call& call) {
+    return call.name == "billingCompleteMobileTransaction" && call.response.has("reward") &&
+           !call.response.has("error");
+}
+
 /// A purchase uses up a next-payment offer: its reward comes with the purchase's, and the offer ends.
 void rewardNextPayment(Call& call) {
-    if (call.name != "billingCompleteMobileTransaction" || !call.response.has("reward") ||
-        call.response.has("error"))
+    if (!completedPurchase(call))
         return;
     for (const Run& run : runningOffers(call, "nextPaymentReward")) {
         const Json reward = run.offer["reward"];
@@ -429,8 +434,7 @@ Json offerBuyItem(Call& call) {
 
 /// The product that a completed purchase bought; null for any other call.
 Json purchasedProduct(Call& call) {
-    if (call.name != "billingCompleteMobileTransaction" || !call.response.has("reward") ||
-        call.response.has("error"))
+    if (!completedPurchase(call))
         return {};
     const std::string productId =
         call.document("storeReceipt", call.textArg("receipt"))["productId"].asString();
