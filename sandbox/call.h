@@ -99,6 +99,17 @@ public:
     int64_t nextDayTs() const { return player["dayEnd"].asInt64(); }
     /// Uniform from `min` to `max`, both included.
     int random(int min, int max);
+    /// One of `size` places, each as likely; `size` is above 0.
+    size_t randomIndex(size_t size) { return static_cast<size_t>(random(0, static_cast<int>(size) - 1)); }
+    /// One of the pool's elements, each as likely, taken out of it: a draw without repeats. The pool is not
+    /// empty.
+    template <typename T>
+    T takeRandom(std::vector<T>& pool) {
+        const auto at = pool.begin() + static_cast<std::ptrdiff_t>(randomIndex(pool.size()));
+        T taken = std::move(*at);
+        pool.erase(at);
+        return taken;
+    }
 
     /// A document that users share, such as `document("clan", "7")`; empty if new, and deleted when emptied.
     /// Other users are the documents of kind "user".

@@ -365,7 +365,7 @@ Json shownReward(Call& call) {
             shown.push_back(reward);
     if (shown.empty())
         return Json::object();
-    return shown[call.random(0, static_cast<int>(shown.size()) - 1)].clone();
+    return shown[call.randomIndex(shown.size())].clone();
 }
 
 /// What one gift holds: one of the adventure's shown rewards, with the gift's own.

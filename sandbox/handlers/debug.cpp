@@ -38,9 +38,7 @@ Json randomTeam(Call& call) {
             heroes.push_back(hero["id"].asInt());
     Json team = Json::array();
     for (int picked = 0; picked < 5 && !heroes.empty(); ++picked) {
-        const auto at = heroes.begin() + call.random(0, static_cast<int>(heroes.size()) - 1);
-        team.push(Json::object({{"id", *at}, {"level", 80}, {"star", 5}, {"color", 9}}));
-        heroes.erase(at);
+        team.push(Json::object({{"id", call.takeRandom(heroes)}, {"level", 80}, {"star", 5}, {"color", 9}}));
     }
     return enemyTeam(call, team);
 }

@@ -133,9 +133,7 @@ Json drawTeam(Call& call, std::vector<int> pool, const std::vector<Json>& models
     for (const Json& model : models) {
         if (pool.empty())
             break;
-        const size_t pick = static_cast<size_t>(call.random(0, static_cast<int>(pool.size()) - 1));
-        const int id = pool[pick];
-        pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(pick));
+        const int id = call.takeRandom(pool);
         const int level = std::clamp(model["level"].asInt() + levelDelta(floor), 1, maxLevel);
         const Json unit = makeUnit(call, id, level, model["star"].asInt(), model["color"].asInt());
         units.push(unitSummary(call, unit));
@@ -211,6 +209,12 @@ Json floorObject(const Call& call, const Json& dungeon) {
         {{"state", dungeon["floorState"].asString("open")}, {"element", element}, {"enemies", enemies}});
 }
 
+/// The party's health as the client reads it: of its heroes and of its titans, each by unit id.
+Json partyStates(const Json& dungeon) {
+    return Json::object(
+        {{"heroes", dungeon["states"]["heroes"].clone()}, {"titans", dungeon["states"]["titans"].clone()}});
+}
+
 Json stateOf(const Call& call, const Json& dungeon) {
     const int number = dungeon["floorNumber"].asInt();
     return Json::object({{"floorNumber", number},
@@ -218,8 +222,7 @@ Json stateOf(const Call& call, const Json& dungeon) {
                          {"respawnFloor", dungeon["respawnFloor"].asInt()},
                          {"maxFloorReached", dungeon["maxFloorReached"].asInt()},
                          {"maxFloorPassed", dungeon["maxFloorPassed"].asInt()},
-                         {"states", Json::object({{"heroes", dungeon["states"]["heroes"].clone()},
-                                                  {"titans", dungeon["states"]["titans"].clone()}})},
+                         {"states", partyStates(dungeon)},
                          {"floor", floorObject(call, dungeon)}});
 }
 
@@ -328,8 +331,7 @@ Json dungeonEndBattle(Call& call) {
     require(verdict.record["typeId"].asInt() == number && dungeon["floorState"].asString("open") == "open",
             "NotAvailable", "another floor is being fought");
     dungeon.objectAt("states").objectAt(heroes ? "heroes" : "titans").merge(endStates(call, verdict));
-    Json answer = Json::object({{"states", Json::object({{"heroes", dungeon["states"]["heroes"].clone()},
-                                                         {"titans", dungeon["states"]["titans"].clone()}})}});
+    Json answer = Json::object({{"states", partyStates(dungeon)}});
     if (!verdict.win)
         return answer;
     const Json reward = battleReward(call, number);

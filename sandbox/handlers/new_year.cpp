@@ -118,8 +118,7 @@ Json openReward(Call& call, const Json& box) {
     }
     if (recipient.has("randomSkin")) {
         const std::vector<std::string> skins = split(recipient["randomSkin"].asString(), ",");
-        const std::string& skin =
-            skins[static_cast<size_t>(call.random(0, static_cast<int>(skins.size()) - 1))];
+        const std::string& skin = skins[call.randomIndex(skins.size())];
         return sum(recipient["reward"], Json::object({{"fragmentSkin", Json::object({{skin, 1}})}}));
     }
     return recipient["reward"].clone();
@@ -273,9 +272,7 @@ Json fireworksLaunch(Call& call) {
     call.pushToAll(others, "fireworks", launch);
     // So many of them, drawn at random, share in it; the sandbox's companions have no mailbox.
     for (int n = 0; n < fireworks["randomPlayersAmount"].asInt() && !others.empty(); ++n) {
-        const size_t pick = static_cast<size_t>(call.random(0, static_cast<int>(others.size()) - 1));
-        Json user = call.user(others[pick]);
-        others.erase(others.begin() + static_cast<std::ptrdiff_t>(pick));
+        Json user = call.user(call.takeRandom(others));
         if (!isCompanion(user))
             sendFireworksGift(call, user, launch, fireworks["randomPlayerReward"]);
     }
@@ -436,8 +433,7 @@ void companionFireworks(Call& call) {
         serverUsers(call, [](const std::string&, const Json& user) { return isCompanion(user); });
     if (companions.empty())
         return;
-    const Json launcher =
-        call.user(companions[static_cast<size_t>(call.random(0, static_cast<int>(companions.size()) - 1))]);
+    const Json launcher = call.user(companions[call.randomIndex(companions.size())]);
     const int hidden = call.random(0, 3);
     call.push("fireworks", launchSeenByOthers(launcher, hidden & 1, hidden & 2));
 }

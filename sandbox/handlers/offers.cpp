@@ -7,6 +7,7 @@
 #include "sandbox/test_store.h"
 
 #include <array>
+#include <optional>
 #include <set>
 
 // The offers of "specialOffer" run for each player by "specialOfferSchedule": each row names an offer, when
@@ -241,11 +242,18 @@ std::vector<Run> runningOffers(const Call& call, std::string_view type = {}) {
     return runs;
 }
 
-/// The running offer of that id; refuses the call for one that is not running.
-Run runningOffer(const Call& call, int id) {
+/// The running offer of that id, if it runs.
+std::optional<Run> findRunning(const Call& call, int id) {
     for (Run& run : runningOffers(call))
         if (run.offer["id"].asInt() == id)
             return run;
+    return std::nullopt;
+}
+
+/// The running offer of that id; refuses the call for one that is not running.
+Run runningOffer(const Call& call, int id) {
+    if (std::optional<Run> run = findRunning(call, id))
+        return *run;
     throw CallError("NotFound", "the offer is not running");
 }
 
@@ -360,10 +368,15 @@ void replaceBillings(Call& call) {
     call.response.set("billings", billings);
 }
 
+/// Whether the call completed a purchase: the store's answer that paid out its reward.
+bool completedPurchase(const Call& call) {
+    return call.name == "billingCompleteMobileTransaction" && call.response.has("reward") &&
+           !call.response.has("error");
+}
+
 /// A purchase uses up a next-payment offer: its reward comes with the purchase's, and the offer ends.
 void rewardNextPayment(Call& call) {
-    if (call.name != "billingCompleteMobileTransaction" || !call.response.has("reward") ||
-        call.response.has("error"))
+    if (!completedPurchase(call))
         return;
     for (const Run& run : runningOffers(call, "nextPaymentReward")) {
         const Json reward = run.offer["reward"];
@@ -421,8 +434,7 @@ Json offerBuyItem(Call& call) {
 
 /// The product that a completed purchase bought; null for any other call.
 Json purchasedProduct(Call& call) {
-    if (call.name != "billingCompleteMobileTransaction" || !call.response.has("reward") ||
-        call.response.has("error"))
+    if (!completedPurchase(call))
         return {};
     const std::string productId =
         call.document("storeReceipt", call.textArg("receipt"))["productId"].asString();
@@ -453,22 +465,17 @@ void renewDailyRewards(Call& call) {
 } // namespace
 
 bool offerRunning(const Call& call, int offerId) {
-    return std::ranges::any_of(runningOffers(call),
-                               [&](const Run& run) { return run.offer["id"].asInt() == offerId; });
+    return findRunning(call, offerId).has_value();
 }
 
 int64_t offerStartTime(const Call& call, int offerId) {
-    for (const Run& run : runningOffers(call))
-        if (run.offer["id"].asInt() == offerId)
-            return run.start;
-    return 0;
+    const std::optional<Run> run = findRunning(call, offerId);
+    return run ? run->start : 0;
 }
 
 int64_t offerRun(const Call& call, int offerId) {
-    for (const Run& run : runningOffers(call))
-        if (run.offer["id"].asInt() == offerId)
-            return run.cycle;
-    return 0;
+    const std::optional<Run> run = findRunning(call, offerId);
+    return run ? run->cycle : 0;
 }
 
 void startOffer(Call& call, int offerId) {

@@ -348,16 +348,14 @@ Json clanRaidEndBattle(Call& call) {
         giveTryBack(call.player, open, call.now);
         return invalidBattle();
     }
-    const Json reward = stage["battleReward"].clone();
     // Its damage went with its week: the reward is the player's, and the new week's boss stays whole.
-    if (!ofThisWeek) {
-        grant(call, reward);
-        return Json::object({{"reward", reward}, {"damage", 0}, {"raid", recordOf(call, clan, stage)}});
+    int damage = 0;
+    if (ofThisWeek) {
+        damage = damageDealt(verdict.record, state["hp"].asInt());
+        state.set("hp", state["hp"].asInt() - damage);
+        countBattle(clan, call.userId(), stage, damage);
     }
-    const int before = state["hp"].asInt();
-    const int damage = damageDealt(verdict.record, before);
-    state.set("hp", before - damage);
-    countBattle(clan, call.userId(), stage, damage);
+    const Json reward = stage["battleReward"].clone();
     grant(call, reward);
     return Json::object({{"reward", reward}, {"damage", damage}, {"raid", recordOf(call, clan, stage)}});
 }

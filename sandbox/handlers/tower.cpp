@@ -188,9 +188,7 @@ Json scaledTeam(Call& call, double strength, int least) {
     std::vector<int> pool = obtainableUnits(call, "hero");
     std::vector<int> ids;
     while (ids.size() < models.size() && !pool.empty()) {
-        const size_t pick = static_cast<size_t>(call.random(0, static_cast<int>(pool.size()) - 1));
-        ids.push_back(pool[pick]);
-        pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(pick));
+        ids.push_back(call.takeRandom(pool));
     }
     int target = 0;
     for (const Json& hero : models)
@@ -224,9 +222,8 @@ double normalStrength(const Call& call, int number) {
 
 Json battleFloor(Call& call, int number) {
     const double strength = normalStrength(call, number);
-    const size_t first = static_cast<size_t>(call.random(0, std::size(OPPONENTS) - 1));
-    const size_t second =
-        (first + 1 + static_cast<size_t>(call.random(0, std::size(OPPONENTS) - 2))) % std::size(OPPONENTS);
+    const size_t first = call.randomIndex(std::size(OPPONENTS));
+    const size_t second = (first + 1 + call.randomIndex(std::size(OPPONENTS) - 1)) % std::size(OPPONENTS);
     // Heroes weak for their levels can ask for less than the weakest team of levels near theirs, which both
     // enemies then are, as strong as their heroes' starting stars make them: the hard one is held above.
     const Json normal = enemyOf(call, first, strength);
@@ -262,7 +259,7 @@ Json chestFloor(const Call& call, int number) {
 /// Which of its floor's rewards a chest brings, each as likely.
 std::string_view drawChestReward(Call& call) {
     constexpr std::string_view KINDS[] = {"gold", "coin", "item"};
-    return KINDS[call.random(0, std::size(KINDS) - 1)];
+    return KINDS[call.randomIndex(std::size(KINDS))];
 }
 
 /// A buff floor offers a team buff, a hero buff and another team buff, in turns.

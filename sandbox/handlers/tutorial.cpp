@@ -12,11 +12,18 @@ namespace velmora::sandbox {
 
 namespace {
 
-int chainLength(const Call& call, int chainId) {
-    int length = 0;
+// The rows of a chain, in their order.
+std::vector<Json> chainRows(const Call& call, int chainId) {
+    std::vector<Json> rows;
     for (const Json& task : call.lib()["tutorial"]["task"].items())
-        length += task["chainId"].asInt() == chainId;
-    return length;
+        if (task["chainId"].asInt() == chainId)
+            rows.push_back(task);
+    return rows;
+}
+
+/// The progress that a passed chain saves: its last row saves its number of rows.
+int chainLength(const Call& call, int chainId) {
+    return static_cast<int>(chainRows(call, chainId).size());
 }
 
 // A new player starts every chain; a veteran has passed them all, so nothing leads him.
@@ -28,15 +35,6 @@ void openChains(Call& call, Profile profile) {
         const int id = chain["id"].asInt();
         progress.set(id, profile == Profile::New ? 0 : chainLength(call, id));
     }
-}
-
-// The rows of a chain, in their order.
-std::vector<Json> chainRows(const Call& call, int chainId) {
-    std::vector<Json> rows;
-    for (const Json& task : call.lib()["tutorial"]["task"].items())
-        if (task["chainId"].asInt() == chainId)
-            rows.push_back(task);
-    return rows;
 }
 
 bool topLevel(const Json& row) {

@@ -42,8 +42,7 @@ void CommandNYTreeDecorate::applyTreeUpdate(Player& player) {
         _updateAllowed = true;
         return;
     }
-    player.ny->setTreeLevel(body()["treeLevel"].asInt());
-    player.ny->setTreeExpPercent(body()["treeExpPercent"].asNumber());
+    player.ny->setTree(body());
 }
 
 CommandNYFireworksLaunch::CommandNYFireworksLaunch(bool hideName, bool hideClan)
@@ -60,8 +59,7 @@ void CommandNYFireworksLaunch::successHandler() {
 }
 
 void CommandNYFireworksLaunch::clientExecute(Player& player) {
-    player.ny->setTreeLevel(body()["treeLevel"].asInt());
-    player.ny->setTreeExpPercent(body()["treeExpPercent"].asNumber());
+    player.ny->setTree(body());
     CostCommand::clientExecute(player);
 }
 

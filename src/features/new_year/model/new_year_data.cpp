@@ -50,9 +50,13 @@ void NewYearData::update(const Json& data) {
     _dayHeroId = data["dayHero"].asInt();
     _eventHeroId = data["eventHero"].asInt();
     setGiftsToOpen(data["giftsToOpen"].asInt());
+    setTree(data);
+}
+
+void NewYearData::setTree(const Json& fields) {
     // The level first, so that whoever hears of the percent sees the new level.
-    setTreeLevel(data["treeLevel"].asInt(1));
-    setTreeExpPercent(data["treeExpPercent"].asNumber());
+    setTreeLevel(fields["treeLevel"].asInt(1));
+    setTreeExpPercent(fields["treeExpPercent"].asNumber());
 }
 
 void NewYearData::setGiftsToOpen(int count) {
@@ -82,11 +86,8 @@ void NewYearData::onClanUpdate() {
 }
 
 void NewYearData::onTreeLevelUp(const SocketClientEvent& message) {
-    const Json body = message.body();
-    if (!body.hasValue())
-        return;
-    setTreeLevel(body["treeLevel"].asInt());
-    setTreeExpPercent(body["treeExpPercent"].asNumber());
+    if (const Json body = message.body(); body.hasValue())
+        setTree(body);
 }
 
 void NewYearData::onGiftSend(const SocketClientEvent& message) {

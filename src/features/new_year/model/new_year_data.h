@@ -69,6 +69,8 @@ public:
     void setTreeLevel(int level) { _treeLevel = level; }
     double treeExpPercent() const { return _treeExpPercent; }
     void setTreeExpPercent(double percent);
+    /// The tree as an answer or a push tells it ("treeLevel", "treeExpPercent").
+    void setTree(const Json& fields);
     /// The New Year offer, while the player has it.
     PlayerSpecialOfferNewYear* offer() const;
 

@@ -209,12 +209,12 @@ void RaidsService::startBattle(RaidStage& stage) {
     if (_pending)
         return;
     if (stage.tries() == 0)
-        throw std::logic_error("you have not tries");
+        throw std::logic_error("no tries are left on the stage");
     if (stage.bossDead())
-        throw std::logic_error("Enemy already defeated");
+        throw std::logic_error("the stage's boss is defeated");
     const UnitList team = raidTeam(stage);
     if (team.empty())
-        throw std::logic_error("team is empty");
+        throw std::logic_error("the raid's team is empty");
     _pending = make<BattleExpectant>(raids().lib().battleConfig());
     const Ref<RaidStage> fought(&stage);
     // A waiter on the latch must not hold the latch's owner, or a start that never ends, as when the client
