@@ -237,6 +237,28 @@ TEST_F(Forge, TheEnchantPreviewStopsAtTheHerosCapAndPricesByTheTable) {
     EXPECT_EQ(progress.gemCost(), 0);
 }
 
+// The bar's count is of the levels that the picked materials gain: a rune at the hero's cap reads its bar
+// full, but gains nothing.
+TEST_F(Forge, TheBarCountsOnlyTheLevelsThatThePickGains) {
+    // Rune level 2 is the cap of a hero of level 15; slot 0 stands at it, slot 1 at level 1.
+    arrange([](sandbox::Call& call) {
+        call.player.objectAt("heroes").set(
+            1, sandbox::makeUnit(call, 1, 15, 3, 5).set("runes", Json::array({150, 80})));
+    });
+    openForge();
+    const auto levels = [this] {
+        wait(1000);
+        return isShown("progress/tf_levels") ? text("progress/tf_levels") : "";
+    };
+    EXPECT_EQ(levels(), "");
+
+    tap("rune$1");
+    tap(concat("material_", SHARD, "/icon"));
+    EXPECT_EQ(levels(), "");
+    tap(concat("material_", SHARD, "/icon"));
+    EXPECT_EQ(levels(), "+1");
+}
+
 TEST_F(Forge, AGiftIsRaisedAndReset) {
     const int power = hero().getPower();
     const int before = sparks();

@@ -63,7 +63,9 @@ HeroRuneProgressClip::HeroRuneProgressClip() = default;
 void HeroRuneProgressClip::setValues(double current, double next) {
     bar_current->setValue(std::clamp(current, 0.0, 1.0));
     bar_next->setValue(std::clamp(next, 0.0, 1.0));
-    const int levels = static_cast<int>(std::floor(next));
+    // A rune at the hero's cap reads its bar full from the level below, so only a green part beyond the blue
+    // counts levels gained.
+    const int levels = next > current ? static_cast<int>(std::floor(next)) : 0;
     tf_levels->setVisible(levels >= 1);
     if (levels >= 1)
         tf_levels->setText(concat("+", levels));
