@@ -172,6 +172,8 @@ public:
     virtual void loadHtml(const std::string& html, const std::string& baseUrl) = 0;
     virtual void runScript(const std::string& script) = 0;
     virtual void show() = 0;
+    /// Out of sight while the game stands something over its window, as the lock message; the page stays.
+    virtual void setHidden(bool hidden) = 0;
     virtual void close() = 0;
 };
 

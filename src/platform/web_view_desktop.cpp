@@ -245,8 +245,8 @@ public:
         connect("load-failed", G_CALLBACK(&DesktopWebView::onLoadFailed));
         connect("key-press-event", G_CALLBACK(&DesktopWebView::onKey));
         SDL_AddEventWatch(&DesktopWebView::onGameWindowEvent, this);
-        Application::instance().signal_deactivate.add(this, [this] { setMinimised(true); });
-        Application::instance().signal_activate.add(this, [this] { setMinimised(false); });
+        Application::instance().signal_deactivate.add(this, [this] { keepOutOfSight(_minimised, true); });
+        Application::instance().signal_activate.add(this, [this] { keepOutOfSight(_minimised, false); });
     }
 
     ~DesktopWebView() override { destroy(); }
@@ -281,7 +281,7 @@ public:
         if (!_mapped) {
             _mapped = true;
             place();
-            if (!_minimised)
+            if (!outOfSight())
                 engine->gtk_widget_show_all(_window);
         }
     }
@@ -299,13 +299,15 @@ public:
         _shown = true;
         if (!_mapped) {
             _mapped = true;
-            if (!_minimised)
+            if (!outOfSight())
                 engine->gtk_widget_show_all(_window);
         }
         place();
         logger.debug(
             concat("The page showed ", millisecondsSince(_asked), " ms after it was given to the view"));
     }
+
+    void setHidden(bool hidden) override { keepOutOfSight(_hidden, hidden); }
 
     void close() override { destroy(); }
 
@@ -342,16 +344,21 @@ private:
         return 0;
     }
 
-    void setMinimised(bool minimised) {
-        if (!_window || std::exchange(_minimised, minimised) == minimised || !_mapped)
+    /// Out of sight while the game window is minimised or the game hides the page; back once neither holds.
+    void keepOutOfSight(bool& reason, bool value) {
+        const bool before = outOfSight();
+        reason = value;
+        if (!_window || !_mapped || outOfSight() == before)
             return;
-        if (minimised) {
+        if (outOfSight()) {
             engine->gtk_widget_hide(_window);
         } else {
             engine->gtk_widget_show_all(_window);
             place();
         }
     }
+
+    bool outOfSight() const { return _minimised || _hidden; }
 
     void connect(const char* signal, GCallback handler) {
         engine->g_signal_connect_data(_view, signal, handler, this, nullptr, GConnectFlags(0));
@@ -458,7 +465,7 @@ private:
     GtkWidget* _window = nullptr;
     WebKitWebView* _view = nullptr;
     int _x = 0, _y = 0, _width = 1, _height = 1;
-    bool _mapped = false, _shown = false, _minimised = !Application::instance().isActive();
+    bool _mapped = false, _shown = false, _hidden = false, _minimised = !Application::instance().isActive();
     FrameWait* _frameWait = nullptr;
     Timer _drawWait;
     std::chrono::steady_clock::time_point _asked;

@@ -170,6 +170,11 @@ bool WebViewBridge::navigating(const std::string& address) {
     return false;
 }
 
+void WebViewBridge::setHidden(bool hidden) {
+    if (_view)
+        _view->setHidden(hidden);
+}
+
 void WebViewBridge::closeWebView() {
     if (_view)
         _view->close();

@@ -8,6 +8,7 @@
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_manager.h"
 #include "game/ui/screen_data.h"
+#include "game/ui/shell/lock_screen.h"
 #include "game/web/web_view_bridge.h"
 #include "platform/application.h"
 #include "platform/device_services.h"
@@ -28,7 +29,7 @@ class ScriptedWebView : public WebView {
 public:
     std::vector<std::string> scripts;
     std::string html, baseUrl;
-    bool shown = false, closed = false;
+    bool shown = false, hidden = false, closed = false;
     std::array<double, 4> viewPort{};
     double zoom = 1;
 
@@ -40,6 +41,7 @@ public:
     void loadHtml(const std::string& page, const std::string& base) override { html = page, baseUrl = base; }
     void runScript(const std::string& script) override { scripts.push_back(script); }
     void show() override { shown = true; }
+    void setHidden(bool value) override { hidden = value; }
     void close() override { closed = true; }
 
     /// The page's `Verrin.call`; true when the view let the address load.
@@ -415,6 +417,39 @@ public:
 private:
     mutable bool tried = false;
 };
+
+// The page is a window of its own over the game's: the lock message that says the connection is lost stood
+// unseen behind it, and the player could only wonder why nothing answered. The page steps aside while the
+// message is up and comes back, as it was, once the message goes; the first page, which starts the engine
+// a frame late, as well.
+TEST_F(WebWindow, ThePageStepsAsideWhileTheLockMessageStandsOverTheGame) {
+    login();
+    for (const bool late : {false, true}) {
+        SCOPED_TRACE(late);
+        const Ref<ScriptedWebViews> views = late ? make<LateWebViews>() : make<ScriptedWebViews>();
+        const Ref<WebViewService> before = std::exchange(Platform::instance().webViews, views);
+        open("newsfeed.tmpl");
+        wait(100);
+        ASSERT_TRUE(views->last);
+        ScriptedWebView& page = *views->last;
+        page.signal_loaded.dispatch();
+        wait(100);
+        EXPECT_FALSE(page.hidden);
+
+        LockMessage& lost = *view().lockScreen->lockMessage;
+        lost.lock(this);
+        wait(100);
+        EXPECT_TRUE(page.hidden);
+        lost.unlock(this);
+        wait(100);
+        EXPECT_FALSE(page.hidden);
+        EXPECT_FALSE(page.closed);
+        EXPECT_EQ(topWindowName(), WebViewPopup::WINDOW_NAME);
+        GamePopupManager::closeAll();
+        settle();
+        Platform::instance().webViews = before;
+    }
+}
 
 // The engine starts once the window's spinner has been drawn, and a device that turns out to have no web view
 // closes the window and says so; later pages are decided before a window opens.

@@ -21,6 +21,7 @@ public:
     void loadHtml(const std::string& page, const std::string&) override { html = page; }
     void runScript(const std::string& script) override { scripts.push_back(script); }
     void show() override {}
+    void setHidden(bool) override {}
     void close() override { closed = true; }
 
     /// The page's `Verrin.call(method, null, arguments...)`.
