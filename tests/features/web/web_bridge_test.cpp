@@ -29,7 +29,7 @@ class ScriptedWebView : public WebView {
 public:
     std::vector<std::string> scripts;
     std::string html, baseUrl;
-    bool shown = false, hidden = false, closed = false;
+    bool shown = false, hidden = false, closed = false, givenPage = true;
     std::array<double, 4> viewPort{};
     double zoom = 1;
 
@@ -39,6 +39,7 @@ public:
     void setZoom(double factor) override { zoom = factor; }
     void setBackgroundColor(std::uint32_t) override {}
     void loadHtml(const std::string& page, const std::string& base) override { html = page, baseUrl = base; }
+    bool showsGivenPage() const override { return givenPage; }
     void runScript(const std::string& script) override { scripts.push_back(script); }
     void show() override { shown = true; }
     void setHidden(bool value) override { hidden = value; }
@@ -124,6 +125,28 @@ TEST_F(WebBridge, AnEscapedMarkIsStillAMessageAndOrdinaryAddressesLoad) {
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(view->navigate("https://example.org/news?id=5"));
     EXPECT_TRUE(view->navigate("https://example.org/100%"));
+    EXPECT_EQ(calls, 1);
+}
+
+// Once the view has gone on from the game's page to another, an outside site among them, that page's
+// messages are refused unheard: it could read the player's data through them and act for the player.
+TEST_F(WebBridge, OnlyThePageTheGameGaveMaySendMessages) {
+    int calls = 0;
+    bridge->addCallback("getSystemSettings", [&](const std::vector<Json>&) {
+        ++calls;
+        return Json("codes");
+    });
+    const Json message = Json::object({{"method", "getSystemSettings"},
+                                       {"arguments", Json::array()},
+                                       {"callBack", "[SWVMethod]getSystemSettings"}});
+    view->givenPage = false;
+    EXPECT_FALSE(view->pageCalls(message)) << "a message never loads";
+    EXPECT_EQ(calls, 0);
+    EXPECT_TRUE(view->scripts.empty()) << "the other page hears nothing";
+    EXPECT_TRUE(view->navigate("https://example.org/")) << "ordinary addresses still load";
+
+    view->givenPage = true;
+    view->pageCalls(message);
     EXPECT_EQ(calls, 1);
 }
 

@@ -19,6 +19,7 @@ public:
     void setZoom(double) override {}
     void setBackgroundColor(std::uint32_t) override {}
     void loadHtml(const std::string& page, const std::string&) override { html = page; }
+    bool showsGivenPage() const override { return true; }
     void runScript(const std::string& script) override { scripts.push_back(script); }
     void show() override {}
     void setHidden(bool) override {}
