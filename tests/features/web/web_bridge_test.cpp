@@ -508,7 +508,7 @@ TEST_F(WebWindow, WithoutVideosTheGiftKeyAndTheFriendsButtonSayWhy) {
     login();
     view().navigator->navigateTo("firstPlacementVideo");
     settle();
-    EXPECT_TRUE(showsText("Come back later!"));
+    EXPECT_TRUE(showsText("This device cannot show videos")) << "not to come back later for what never comes";
     GamePopupManager::closeAll();
     view().navigator->navigateTo("friends");
     settle();
