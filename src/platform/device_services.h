@@ -170,8 +170,12 @@ public:
     virtual void setZoom(double zoom) = 0;
     virtual void setBackgroundColor(std::uint32_t argb) = 0;
     virtual void loadHtml(const std::string& html, const std::string& baseUrl) = 0;
+    /// Whether the page in view is the one given to `loadHtml`, not one that it has navigated to since.
+    virtual bool showsGivenPage() const = 0;
     virtual void runScript(const std::string& script) = 0;
     virtual void show() = 0;
+    /// Out of sight while the game stands something over its window, as the lock message; the page stays.
+    virtual void setHidden(bool hidden) = 0;
     virtual void close() = 0;
 };
 

@@ -79,6 +79,7 @@ struct Engine {
         VELMORA_FIND(webkit_web_view_call_async_javascript_function);
         VELMORA_FIND(webkit_web_view_call_async_javascript_function_finish);
         VELMORA_FIND(webkit_web_view_evaluate_javascript);
+        VELMORA_FIND(webkit_web_view_get_uri);
         VELMORA_FIND(webkit_web_view_load_html);
         VELMORA_FIND(webkit_web_view_new_with_context);
         VELMORA_FIND(webkit_web_view_set_background_color);
@@ -124,6 +125,7 @@ struct Engine {
     decltype(&::webkit_web_view_call_async_javascript_function_finish)
         webkit_web_view_call_async_javascript_function_finish;
     decltype(&::webkit_web_view_evaluate_javascript) webkit_web_view_evaluate_javascript;
+    decltype(&::webkit_web_view_get_uri) webkit_web_view_get_uri;
     decltype(&::webkit_web_view_load_html) webkit_web_view_load_html;
     decltype(&::webkit_web_view_new_with_context) webkit_web_view_new_with_context;
     decltype(&::webkit_web_view_set_background_color) webkit_web_view_set_background_color;
@@ -183,6 +185,14 @@ To* engineCast(From* object) {
 
 bool isWebAddress(std::string_view address) {
     return address.starts_with("https://") || address.starts_with("http://") || address == "about:blank";
+}
+
+/// The scheme, host and port of an address; an address without a host is its own origin.
+std::string_view originOf(std::string_view address) {
+    const size_t host = address.find("://");
+    if (host == std::string_view::npos)
+        return address;
+    return address.substr(0, address.find('/', host + 3));
 }
 
 /// Runs a handler of the engine's events; nothing may be thrown through the engine's C frames.
@@ -245,8 +255,8 @@ public:
         connect("load-failed", G_CALLBACK(&DesktopWebView::onLoadFailed));
         connect("key-press-event", G_CALLBACK(&DesktopWebView::onKey));
         SDL_AddEventWatch(&DesktopWebView::onGameWindowEvent, this);
-        Application::instance().signal_deactivate.add(this, [this] { setMinimised(true); });
-        Application::instance().signal_activate.add(this, [this] { setMinimised(false); });
+        Application::instance().signal_deactivate.add(this, [this] { keepOutOfSight(_minimised, true); });
+        Application::instance().signal_activate.add(this, [this] { keepOutOfSight(_minimised, false); });
     }
 
     ~DesktopWebView() override { destroy(); }
@@ -275,15 +285,23 @@ public:
         if (!_view)
             return;
         _asked = std::chrono::steady_clock::now();
+        // The engine names a page given without a base address so.
+        _givenAddress = baseUrl.empty() ? "about:blank" : baseUrl;
         engine->webkit_web_view_load_html(_view, html.c_str(), baseUrl.empty() ? nullptr : baseUrl.c_str());
         // Mapped beside the screen, the engine lays the page out and draws it while the game's dimmed screen
         // and spinner stay in sight; `show` then only moves the drawn page into place.
         if (!_mapped) {
             _mapped = true;
             place();
-            if (!_minimised)
+            if (!outOfSight())
                 engine->gtk_widget_show_all(_window);
         }
+    }
+
+    /// By the origin, so that the page's own anchors and history entries stay its own.
+    bool showsGivenPage() const override {
+        const char* address = _view ? engine->webkit_web_view_get_uri(_view) : nullptr;
+        return address && originOf(address) == originOf(_givenAddress);
     }
 
     void runScript(const std::string& script) override {
@@ -299,13 +317,15 @@ public:
         _shown = true;
         if (!_mapped) {
             _mapped = true;
-            if (!_minimised)
+            if (!outOfSight())
                 engine->gtk_widget_show_all(_window);
         }
         place();
         logger.debug(
             concat("The page showed ", millisecondsSince(_asked), " ms after it was given to the view"));
     }
+
+    void setHidden(bool hidden) override { keepOutOfSight(_hidden, hidden); }
 
     void close() override { destroy(); }
 
@@ -342,16 +362,21 @@ private:
         return 0;
     }
 
-    void setMinimised(bool minimised) {
-        if (!_window || std::exchange(_minimised, minimised) == minimised || !_mapped)
+    /// Out of sight while the game window is minimised or the game hides the page; back once neither holds.
+    void keepOutOfSight(bool& reason, bool value) {
+        const bool before = outOfSight();
+        reason = value;
+        if (!_window || !_mapped || outOfSight() == before)
             return;
-        if (minimised) {
+        if (outOfSight()) {
             engine->gtk_widget_hide(_window);
         } else {
             engine->gtk_widget_show_all(_window);
             place();
         }
     }
+
+    bool outOfSight() const { return _minimised || _hidden; }
 
     void connect(const char* signal, GCallback handler) {
         engine->g_signal_connect_data(_view, signal, handler, this, nullptr, GConnectFlags(0));
@@ -458,10 +483,11 @@ private:
     GtkWidget* _window = nullptr;
     WebKitWebView* _view = nullptr;
     int _x = 0, _y = 0, _width = 1, _height = 1;
-    bool _mapped = false, _shown = false, _minimised = !Application::instance().isActive();
+    bool _mapped = false, _shown = false, _hidden = false, _minimised = !Application::instance().isActive();
     FrameWait* _frameWait = nullptr;
     Timer _drawWait;
     std::chrono::steady_clock::time_point _asked;
+    std::string _givenAddress;
 };
 
 /// Starts the engine when a page is first asked for, which is when `isSupported` is. Its pages keep what

@@ -1,6 +1,7 @@
 #include "game/web/web_view_bridge.h"
 
 #include "base/bytes.h"
+#include "base/logger.h"
 #include "base/strings.h"
 #include "game/config/client_config.h"
 #include "game/core/error_reports.h"
@@ -10,6 +11,7 @@
 namespace velmora {
 namespace {
 
+constexpr Logger logger("game.web::WebViewBridge");
 constexpr std::string_view DEFAULT_BASE_URL = "https://pages.velmora.local";
 constexpr std::string_view HEAD = "<head>";
 
@@ -163,11 +165,22 @@ bool WebViewBridge::navigating(const std::string& address) {
     const size_t mark = decoded.find(MESSAGE_MARK);
     if (mark == std::string::npos)
         return true;
+    // A page that the view has navigated to, an outside site among them, is not ours: it may neither read
+    // the player's data nor act for the player.
+    if (!_view || !_view->showsGivenPage()) {
+        logger.warn("A message from a page that the game did not give is refused");
+        return false;
+    }
     const size_t start = mark + MESSAGE_MARK.size();
     const size_t next = decoded.find(MESSAGE_MARK, start);
     _external->parseCallBack(std::string_view(decoded).substr(
         start, next == std::string::npos ? std::string::npos : next - start));
     return false;
+}
+
+void WebViewBridge::setHidden(bool hidden) {
+    if (_view)
+        _view->setHidden(hidden);
 }
 
 void WebViewBridge::closeWebView() {

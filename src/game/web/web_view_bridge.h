@@ -45,6 +45,8 @@ public:
     /// Runs in the page, through the codec.
     void call(const std::string& functionName, PageCallback callback = {}, std::vector<Json> arguments = {});
     void addCallback(const std::string& name, AppFunction function);
+    /// Takes the page out of sight and back; it keeps its state meanwhile.
+    void setHidden(bool hidden);
     void closeWebView();
     /// Drops the web view and every function; nothing is used after it.
     void dispose() override;

@@ -175,13 +175,15 @@ TEST_F(NoAds, OfTwoConsumablesTheLargerStandsForTheReward) {
     EXPECT_FALSE(AdWindows::mainItem(RewardData()));
 }
 
-TEST_F(NoAds, WithoutAnAdServiceThereIsNoGiftAndTheKeySaysComeLater) {
+// A device without an ad service never has a video: the key says so, rather than to come back later.
+TEST_F(NoAds, WithoutAnAdServiceThereIsNoGiftAndTheKeySaysTheDeviceHasNoVideos) {
     login(Profile::Veteran);
     GamePopupManager::closeAll();
     EXPECT_FALSE(isShown("btn_video_gift"));
     view().navigator->navigateTo(AdWindows::GIFT);
     settle();
-    EXPECT_TRUE(showsText("Come back later"));
+    EXPECT_TRUE(showsText("This device cannot show videos"));
+    EXPECT_FALSE(showsText("Come back later"));
     EXPECT_TRUE(core().offers->video->prepareVideo()->completed.isReady());
 }
 

@@ -8,6 +8,7 @@
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_manager.h"
 #include "game/ui/screen_data.h"
+#include "game/ui/shell/lock_screen.h"
 #include "game/web/web_view_bridge.h"
 #include "platform/application.h"
 #include "platform/device_services.h"
@@ -28,7 +29,7 @@ class ScriptedWebView : public WebView {
 public:
     std::vector<std::string> scripts;
     std::string html, baseUrl;
-    bool shown = false, closed = false;
+    bool shown = false, hidden = false, closed = false, givenPage = true;
     std::array<double, 4> viewPort{};
     double zoom = 1;
 
@@ -38,8 +39,10 @@ public:
     void setZoom(double factor) override { zoom = factor; }
     void setBackgroundColor(std::uint32_t) override {}
     void loadHtml(const std::string& page, const std::string& base) override { html = page, baseUrl = base; }
+    bool showsGivenPage() const override { return givenPage; }
     void runScript(const std::string& script) override { scripts.push_back(script); }
     void show() override { shown = true; }
+    void setHidden(bool value) override { hidden = value; }
     void close() override { closed = true; }
 
     /// The page's `Verrin.call`; true when the view let the address load.
@@ -122,6 +125,28 @@ TEST_F(WebBridge, AnEscapedMarkIsStillAMessageAndOrdinaryAddressesLoad) {
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(view->navigate("https://example.org/news?id=5"));
     EXPECT_TRUE(view->navigate("https://example.org/100%"));
+    EXPECT_EQ(calls, 1);
+}
+
+// Once the view has gone on from the game's page to another, an outside site among them, that page's
+// messages are refused unheard: it could read the player's data through them and act for the player.
+TEST_F(WebBridge, OnlyThePageTheGameGaveMaySendMessages) {
+    int calls = 0;
+    bridge->addCallback("getSystemSettings", [&](const std::vector<Json>&) {
+        ++calls;
+        return Json("codes");
+    });
+    const Json message = Json::object({{"method", "getSystemSettings"},
+                                       {"arguments", Json::array()},
+                                       {"callBack", "[SWVMethod]getSystemSettings"}});
+    view->givenPage = false;
+    EXPECT_FALSE(view->pageCalls(message)) << "a message never loads";
+    EXPECT_EQ(calls, 0);
+    EXPECT_TRUE(view->scripts.empty()) << "the other page hears nothing";
+    EXPECT_TRUE(view->navigate("https://example.org/")) << "ordinary addresses still load";
+
+    view->givenPage = true;
+    view->pageCalls(message);
     EXPECT_EQ(calls, 1);
 }
 
@@ -416,6 +441,39 @@ private:
     mutable bool tried = false;
 };
 
+// The page is a window of its own over the game's: the lock message that says the connection is lost stood
+// unseen behind it, and the player could only wonder why nothing answered. The page steps aside while the
+// message is up and comes back, as it was, once the message goes; the first page, which starts the engine
+// a frame late, as well.
+TEST_F(WebWindow, ThePageStepsAsideWhileTheLockMessageStandsOverTheGame) {
+    login();
+    for (const bool late : {false, true}) {
+        SCOPED_TRACE(late);
+        const Ref<ScriptedWebViews> views = late ? make<LateWebViews>() : make<ScriptedWebViews>();
+        const Ref<WebViewService> before = std::exchange(Platform::instance().webViews, views);
+        open("newsfeed.tmpl");
+        wait(100);
+        ASSERT_TRUE(views->last);
+        ScriptedWebView& page = *views->last;
+        page.signal_loaded.dispatch();
+        wait(100);
+        EXPECT_FALSE(page.hidden);
+
+        LockMessage& lost = *view().lockScreen->lockMessage;
+        lost.lock(this);
+        wait(100);
+        EXPECT_TRUE(page.hidden);
+        lost.unlock(this);
+        wait(100);
+        EXPECT_FALSE(page.hidden);
+        EXPECT_FALSE(page.closed);
+        EXPECT_EQ(topWindowName(), WebViewPopup::WINDOW_NAME);
+        GamePopupManager::closeAll();
+        settle();
+        Platform::instance().webViews = before;
+    }
+}
+
 // The engine starts once the window's spinner has been drawn, and a device that turns out to have no web view
 // closes the window and says so; later pages are decided before a window opens.
 TEST_F(WebWindow, TheFirstPageStartsTheEngineOnlyOnceTheSpinnerShows) {
@@ -450,7 +508,7 @@ TEST_F(WebWindow, WithoutVideosTheGiftKeyAndTheFriendsButtonSayWhy) {
     login();
     view().navigator->navigateTo("firstPlacementVideo");
     settle();
-    EXPECT_TRUE(showsText("Come back later!"));
+    EXPECT_TRUE(showsText("This device cannot show videos")) << "not to come back later for what never comes";
     GamePopupManager::closeAll();
     view().navigator->navigateTo("friends");
     settle();

@@ -19,8 +19,10 @@ public:
     void setZoom(double) override {}
     void setBackgroundColor(std::uint32_t) override {}
     void loadHtml(const std::string& page, const std::string&) override { html = page; }
+    bool showsGivenPage() const override { return true; }
     void runScript(const std::string& script) override { scripts.push_back(script); }
     void show() override {}
+    void setHidden(bool) override {}
     void close() override { closed = true; }
 
     /// The page's `Verrin.call(method, null, arguments...)`.

@@ -537,7 +537,8 @@ Ref<InventoryItem> AdWindows::mainItem(const RewardData& reward) {
 NavigateExecutor AdWindows::giftExecutor() {
     return [](const Navigation& request) {
         if (!videos().isEnabled()) {
-            PopupList::instance().message(translate("UI_POPUP_FIRST_PLACEMENT_MESSAGE_COME_LATER"));
+            // A device without videos has none later either.
+            PopupList::instance().message(translate("UI_POPUP_FIRST_PLACEMENT_MESSAGE_NO_VIDEOS"));
             return;
         }
         Stash::click("main_screen_gift", request.source);

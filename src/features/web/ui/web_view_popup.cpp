@@ -8,10 +8,13 @@
 #include "game/assets/asset_storage.h"
 #include "game/assets/loading/asset_file.h"
 #include "game/assets/loading/asset_loader.h"
+#include "game/ui/game_view.h"
 #include "game/ui/images/spinner.h"
 #include "game/ui/popups/popup_background.h"
 #include "game/ui/popups/popup_list.h"
 #include "game/ui/screen_data.h"
+#include "game/ui/shell/error_controller.h"
+#include "game/ui/shell/lock_screen.h"
 #include "platform/application.h"
 #include "platform/device_services.h"
 #include "platform/platform.h"
@@ -141,6 +144,8 @@ void WebViewPopup::openPage(const FullScreenPopupParams& screen) {
     _bridge->signal_backClicked.add(this, [this] { close(); });
     _bridge->signal_error.add(this, [](const std::string& error) { logger.warn("Page error: ", error); });
     addCallbacks();
+    if ((_coveredOn = stage()))
+        _coveredOn->signal_beforeRender.add(this, &WebViewPopup::followCovers);
 
     _file->addUsage(this);
     AssetStorage::instance().globalLoader->requestAssetWithCallback(*_file,
@@ -161,6 +166,19 @@ void WebViewPopup::onScreenResize() {
     PopupBase::onScreenResize();
     if (_bridge)
         placePage(FullScreenPopupParams());
+}
+
+/// The page is a window of its own over the game's, so what the game raises over every window would stand
+/// unseen behind it: the page steps aside while the lock message or the error screen is up.
+void WebViewPopup::followCovers() {
+    const bool covered = view().lockScreen->lockMessage->isLocked() || ErrorController::instance().screen();
+    if (_bridge && std::exchange(_covered, covered) != covered)
+        _bridge->setHidden(covered);
+}
+
+void WebViewPopup::stopFollowingCovers() {
+    if (Stage* stage = std::exchange(_coveredOn, nullptr))
+        stage->signal_beforeRender.removeAll(this);
 }
 
 void WebViewPopup::onPageFile() {
@@ -205,6 +223,7 @@ void WebViewPopup::pageFinishedHandler() {
 
 void WebViewPopup::close() {
     stopWaiting();
+    stopFollowingCovers();
     if (_file)
         AssetStorage::instance().globalLoader->cancelCallback({this, &WebViewPopup::onPageFile});
     if (_bridge)
@@ -214,6 +233,7 @@ void WebViewPopup::close() {
 
 void WebViewPopup::dispose() {
     stopWaiting();
+    stopFollowingCovers();
     if (_bridge) {
         _bridge->signal_pageFinished.removeAll(this);
         _bridge->signal_backClicked.removeAll(this);

@@ -44,6 +44,8 @@ private:
     void openPage(const FullScreenPopupParams& screen);
     void placePage(const FullScreenPopupParams& screen);
     void stopWaiting();
+    void followCovers();
+    void stopFollowingCovers();
     void onPageFile();
 
     std::string _source;
@@ -52,6 +54,9 @@ private:
     /// The stage whose frames the first page waits for, until the spinner has been drawn.
     WeakRef<Stage> _waitingOn;
     int _framesBeforeEngine = 0;
+    /// The stage whose frames tell the page when the game covers its windows.
+    WeakRef<Stage> _coveredOn;
+    bool _covered = false;
 };
 
 } // namespace velmora
