@@ -22,6 +22,7 @@
 #include "game/ui/tooltips/tooltip.h"
 #include "game/ui/widgets/clip_button.h"
 #include "sandbox/clans.h"
+#include "sandbox/economy.h"
 #include "sandbox/units.h"
 #include "support/client/player_driver.h"
 #include "support/client/time_skips.h"
@@ -275,6 +276,20 @@ TEST_F(Forge, AGiftIsRaisedAndReset) {
     EXPECT_EQ(hero().getPower(), power);
     EXPECT_FALSE(isShown("btn_reset"));
     expectModelMatchesFreshLogin();
+}
+
+TEST_F(Forge, AGiftShortOfSparksSaysWhereTheyComeFrom) {
+    arrange([](sandbox::Call& call) {
+        sandbox::setOwned(call, "consumable", DataStorage::consumable().getTitanSparkDesc()->id, 10);
+    });
+    openForge("tab_elements");
+    tap("btn_action");
+    EXPECT_TRUE(showsText(Translate::translate("UI_TITAN_SPARK_NOT_ENOUGH_MESSAGE")));
+    tap("button_ok");
+    EXPECT_EQ(topWindowName(), "heroes_rune_popup");
+    EXPECT_EQ(hero().titanGiftLevel(), 0);
+    EXPECT_EQ(sparks(), 10);
+    EXPECT_TRUE(network().calls("heroTitanGiftLevelUp").empty());
 }
 
 TEST_F(Forge, BothPagesShowTheHeroPickedOnEither) {
