@@ -292,6 +292,21 @@ TEST_F(Forge, AGiftShortOfSparksSaysWhereTheyComeFrom) {
     EXPECT_TRUE(network().calls("heroTitanGiftLevelUp").empty());
 }
 
+TEST_F(Forge, TheHeroWindowsGiftPageFollowsARaiseInTheForge) {
+    tap("btn_heroes");
+    tap("hero_1/bg_button");
+    tap("TAB_ELEMENTS");
+    EXPECT_EQ(text("tf_title"), "Level 0/20");
+    tap("btn_action_1");
+    tap("btn_action");
+    ASSERT_EQ(hero().titanGiftLevel(), 1);
+    pressBack();
+    ASSERT_EQ(topWindowName(), "hero");
+    EXPECT_EQ(text("tf_title"), "Level 1/20");
+    EXPECT_TRUE(isShown("t$0"));
+    EXPECT_FALSE(isShown("t$1"));
+}
+
 TEST_F(Forge, BothPagesShowTheHeroPickedOnEither) {
     openForge();
     const std::string first = text("tf_power_value");

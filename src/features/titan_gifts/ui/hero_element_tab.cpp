@@ -89,6 +89,11 @@ void HeroPopupElementTab::setMediator(HeroPopupMediator& owner) {
     btn_action_2->initialize(translate("UI_DIALOG_HERO_ELEMENT_NAVIGATE_TO_TITAN"),
                              {_gift, &PlayerHeroElementMediator::action_navigate_to_titan});
     _gift->signal_updateTitanGiftLevelUpAvaliable.add(this, &HeroPopupElementTab::updateRedMarker);
+    // The forge raises and resets the gift over this window, which shows it again on its return.
+    GameModel::player().heroes->signal_heroChangeTitanGiftLevel.add(this, [this](PlayerHeroEntry& hero) {
+        if (&hero == _gift->hero())
+            update();
+    });
     if (RsxGameAsset* circle = AssetStorage::rsx().getByName(HeroElementPopupCircleClip::ASSET))
         AssetStorage::instance().globalLoader->requestAssetWithCallback(
             *circle, {this, &HeroPopupElementTab::onCircleLoaded});
@@ -150,6 +155,7 @@ void HeroPopupElementTab::dispose() {
     if (_circle)
         _circle->dispose();
     _gift->setHero(nullptr);
+    GameModel::player().heroes->signal_heroChangeTitanGiftLevel.removeAll(this);
     HeroPopupTab::dispose();
 }
 
