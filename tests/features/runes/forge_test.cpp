@@ -7,8 +7,11 @@
 #include "features/runes/model/rune_description.h"
 #include "features/runes/model/rune_enchant.h"
 #include "features/runes/ui/hero_rune_list_popup.h"
+#include "features/titan_gifts/ui/gift_circle.h"
 #include "game/assets/asset_storage.h"
 #include "game/assets/hero_assets.h"
+#include "game/assets/rsx_asset_storage.h"
+#include "game/assets/rsx_game_asset.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/enum_storage.h"
@@ -305,6 +308,18 @@ TEST_F(Forge, TheHeroWindowsGiftPageFollowsARaiseInTheForge) {
     EXPECT_EQ(text("tf_title"), "Level 1/20");
     EXPECT_TRUE(isShown("t$0"));
     EXPECT_FALSE(isShown("t$1"));
+}
+
+TEST_F(Forge, TheHeroWindowsGiftCircleOutlastsTheForge) {
+    tap("btn_heroes");
+    tap("hero_1/bg_button");
+    tap("TAB_ELEMENTS");
+    tap("btn_action_1");
+    pressBack();
+    ASSERT_EQ(topWindowName(), "hero");
+    // The forge loaded the circle's art too; its leaving must not take the art from under the hero's page.
+    EXPECT_TRUE(
+        AssetStorage::rsx().getByName(HeroElementPopupCircleClip::ASSET)->completedExpectant().isReady());
 }
 
 TEST_F(Forge, BothPagesShowTheHeroPickedOnEither) {

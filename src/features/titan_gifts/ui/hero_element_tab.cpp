@@ -94,9 +94,13 @@ void HeroPopupElementTab::setMediator(HeroPopupMediator& owner) {
         if (&hero == _gift->hero())
             update();
     });
-    if (RsxGameAsset* circle = AssetStorage::rsx().getByName(HeroElementPopupCircleClip::ASSET))
+    // The page holds the circle's art while it lives: the forge, opened over it, lets go of the same art as
+    // it closes, which would otherwise take the circle from this page.
+    if ((_circleAsset = AssetStorage::rsx().getByName(HeroElementPopupCircleClip::ASSET))) {
+        _circleAsset->addUsage(this);
         AssetStorage::instance().globalLoader->requestAssetWithCallback(
-            *circle, {this, &HeroPopupElementTab::onCircleLoaded});
+            *_circleAsset, {this, &HeroPopupElementTab::onCircleLoaded});
+    }
 }
 
 void HeroPopupElementTab::onCircleLoaded() {
@@ -152,6 +156,10 @@ void HeroPopupElementTab::updateRedMarker() {
 }
 
 void HeroPopupElementTab::dispose() {
+    if (RsxGameAsset* asset = std::exchange(_circleAsset, nullptr)) {
+        AssetStorage::instance().globalLoader->cancelCallback({this, &HeroPopupElementTab::onCircleLoaded});
+        asset->dropUsage(this);
+    }
     if (_circle)
         _circle->dispose();
     _gift->setHero(nullptr);
