@@ -7,8 +7,11 @@
 #include "features/runes/model/rune_description.h"
 #include "features/runes/model/rune_enchant.h"
 #include "features/runes/ui/hero_rune_list_popup.h"
+#include "features/titan_gifts/ui/gift_circle.h"
 #include "game/assets/asset_storage.h"
 #include "game/assets/hero_assets.h"
+#include "game/assets/rsx_asset_storage.h"
+#include "game/assets/rsx_game_asset.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/enum_storage.h"
@@ -22,6 +25,7 @@
 #include "game/ui/tooltips/tooltip.h"
 #include "game/ui/widgets/clip_button.h"
 #include "sandbox/clans.h"
+#include "sandbox/economy.h"
 #include "sandbox/units.h"
 #include "support/client/player_driver.h"
 #include "support/client/time_skips.h"
@@ -297,6 +301,47 @@ TEST_F(Forge, AGiftIsRaisedAndReset) {
     EXPECT_EQ(hero().getPower(), power);
     EXPECT_FALSE(isShown("btn_reset"));
     expectModelMatchesFreshLogin();
+}
+
+TEST_F(Forge, AGiftShortOfSparksSaysWhereTheyComeFrom) {
+    arrange([](sandbox::Call& call) {
+        sandbox::setOwned(call, "consumable", DataStorage::consumable().getTitanSparkDesc()->id, 10);
+    });
+    openForge("tab_elements");
+    tap("btn_action");
+    EXPECT_TRUE(showsText(Translate::translate("UI_TITAN_SPARK_NOT_ENOUGH_MESSAGE")));
+    tap("button_ok");
+    EXPECT_EQ(topWindowName(), "heroes_rune_popup");
+    EXPECT_EQ(hero().titanGiftLevel(), 0);
+    EXPECT_EQ(sparks(), 10);
+    EXPECT_TRUE(network().calls("heroTitanGiftLevelUp").empty());
+}
+
+TEST_F(Forge, TheHeroWindowsGiftPageFollowsARaiseInTheForge) {
+    tap("btn_heroes");
+    tap("hero_1/bg_button");
+    tap("TAB_ELEMENTS");
+    EXPECT_EQ(text("tf_title"), "Level 0/20");
+    tap("btn_action_1");
+    tap("btn_action");
+    ASSERT_EQ(hero().titanGiftLevel(), 1);
+    pressBack();
+    ASSERT_EQ(topWindowName(), "hero");
+    EXPECT_EQ(text("tf_title"), "Level 1/20");
+    EXPECT_TRUE(isShown("t$0"));
+    EXPECT_FALSE(isShown("t$1"));
+}
+
+TEST_F(Forge, TheHeroWindowsGiftCircleOutlastsTheForge) {
+    tap("btn_heroes");
+    tap("hero_1/bg_button");
+    tap("TAB_ELEMENTS");
+    tap("btn_action_1");
+    pressBack();
+    ASSERT_EQ(topWindowName(), "hero");
+    // The forge loaded the circle's art too; its leaving must not take the art from under the hero's page.
+    EXPECT_TRUE(
+        AssetStorage::rsx().getByName(HeroElementPopupCircleClip::ASSET)->completedExpectant().isReady());
 }
 
 TEST_F(Forge, BothPagesShowTheHeroPickedOnEither) {

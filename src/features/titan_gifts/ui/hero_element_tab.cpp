@@ -89,9 +89,18 @@ void HeroPopupElementTab::setMediator(HeroPopupMediator& owner) {
     btn_action_2->initialize(translate("UI_DIALOG_HERO_ELEMENT_NAVIGATE_TO_TITAN"),
                              {_gift, &PlayerHeroElementMediator::action_navigate_to_titan});
     _gift->signal_updateTitanGiftLevelUpAvaliable.add(this, &HeroPopupElementTab::updateRedMarker);
-    if (RsxGameAsset* circle = AssetStorage::rsx().getByName(HeroElementPopupCircleClip::ASSET))
+    // The forge raises and resets the gift over this window, which shows it again on its return.
+    GameModel::player().heroes->signal_heroChangeTitanGiftLevel.add(this, [this](PlayerHeroEntry& hero) {
+        if (&hero == _gift->hero())
+            update();
+    });
+    // The page holds the circle's art while it lives: the forge, opened over it, lets go of the same art as
+    // it closes, which would otherwise take the circle from this page.
+    if ((_circleAsset = AssetStorage::rsx().getByName(HeroElementPopupCircleClip::ASSET))) {
+        _circleAsset->addUsage(this);
         AssetStorage::instance().globalLoader->requestAssetWithCallback(
-            *circle, {this, &HeroPopupElementTab::onCircleLoaded});
+            *_circleAsset, {this, &HeroPopupElementTab::onCircleLoaded});
+    }
 }
 
 void HeroPopupElementTab::onCircleLoaded() {
@@ -147,9 +156,14 @@ void HeroPopupElementTab::updateRedMarker() {
 }
 
 void HeroPopupElementTab::dispose() {
+    if (RsxGameAsset* asset = std::exchange(_circleAsset, nullptr)) {
+        AssetStorage::instance().globalLoader->cancelCallback({this, &HeroPopupElementTab::onCircleLoaded});
+        asset->dropUsage(this);
+    }
     if (_circle)
         _circle->dispose();
     _gift->setHero(nullptr);
+    GameModel::player().heroes->signal_heroChangeTitanGiftLevel.removeAll(this);
     HeroPopupTab::dispose();
 }
 

@@ -63,6 +63,7 @@ private:
 
     Ref<PlayerHeroElementMediator> _gift = make<PlayerHeroElementMediator>();
     Ref<HeroElementPopupCircleClip> _circle;
+    RsxGameAsset* _circleAsset = nullptr;
     bool _pendingUpdate = false;
 };
 
