@@ -734,6 +734,24 @@ TEST_F(ConsoleAtWar, SaysWhenNoWarIsUnderWay) {
     expectEachAnswers(cases);
 }
 
+// In the hours before the war starts its plan is shut, as the war's screen shows: the commands that change it
+// say so, where the sandbox's refusal would stop the game.
+TEST_F(ConsoleAtWar, SaysThatThePlanIsLockedBeforeTheWarStarts) {
+    skipTo(static_cast<int64_t>(war().briefInfo->nearestWarEndTime() * 1000) + 60000);
+    restart();
+    const double lockEnds = war().briefInfo->nextWarTime();
+    skipTo(static_cast<int64_t>((lockEnds - war().lib->lockNextWarDefenceDuration / 2) * 1000));
+    settle();
+    ASSERT_FALSE(war().briefInfo->nextWarDefenceEnable());
+    const std::pair<const char*, const char*> cases[] = {
+        {"enableMember", "the plan is locked until the war starts"},
+        {"fillSlot 2", "the plan is locked until the war starts"},
+        {"setDefenceTeam", "the plan is locked until the war starts"},
+    };
+    expectEachAnswers(cases);
+    EXPECT_TRUE(network().calls("globalClanWarEnableWarrior").empty());
+}
+
 TEST_F(ConsoleAtWar, SendsTheWarsTestActionsWithHeroesByIdWhateverThePlayerOwns) {
     const std::string self = player().getUserInfo()->uid().alias();
     open();

@@ -15,8 +15,10 @@
 #include "game/server/command_manager.h"
 #include "game/ui/images/game_image.h"
 #include "game/ui/tiles/player_portrait.h"
+#include "game/ui/widgets/clip_button.h"
 #include "support/client/client_fixture.h"
 #include "support/client/device_zone.h"
+#include "support/client/player_driver.h"
 #include "support/client/time_skips.h"
 
 namespace velmora::test {
@@ -44,6 +46,38 @@ TEST_F(PlayerProfile, RenamingIsFreeAtFirstAndThenWaitsAndCosts) {
     EXPECT_EQ(player().starmoney(), gems - 100);
     expectModelMatchesFreshLogin();
     EXPECT_EQ(core().users->model().nicknameChangedCounter, 4);
+}
+
+// Past the last free rename, the next waits out the cooldown: the window says how long, and offers no button
+// that the game would only answer with an error.
+class RenameWindow : public GameTest {
+protected:
+    void SetUp() override { login(Profile::Veteran); }
+    void openIt() {
+        tap("btn_profile");
+        tap("button_rename");
+        type("input_name", "Fifth");
+    }
+};
+
+TEST_F(RenameWindow, SaysWhenTheCooldownLetsTheNextRenameThrough) {
+    UserService& service = core().users->service();
+    complete(service.setName("Second"));
+    complete(service.setName("Third"));
+    openIt();
+    EXPECT_FALSE(bound<ClipButton>("button_paid").isEnabled());
+    EXPECT_EQ(text("tf_free"), Translate::translateArgs("UI_DIALOG_NAME_CHANGE_COOLDOWN", "24:00:00"));
+
+    Scheduler::instance().skip(3600 * 1000);
+    settle();
+    EXPECT_EQ(text("tf_free"), Translate::translateArgs("UI_DIALOG_NAME_CHANGE_COOLDOWN", "23:00:00"));
+    Scheduler::instance().skip(23 * 3600 * 1000);
+    settle();
+    EXPECT_TRUE(bound<ClipButton>("button_paid").isEnabled());
+    EXPECT_EQ(text("tf_free"), "");
+    tap("button_paid");
+    settle();
+    EXPECT_EQ(player().nickname(), "Fifth");
 }
 
 TEST_F(PlayerProfile, ASoftErrorLetsThePlayerTryAnotherName) {

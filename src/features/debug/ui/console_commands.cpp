@@ -575,6 +575,16 @@ Result noPartInTheWar() {
 }
 
 /// The maps, their slots and the attacks are there only while a war runs.
+/// In the hours before a war starts the sandbox keeps its plan shut, as the war's screen shows it.
+Result planLocked() {
+    if (Result closed = noPartInTheWar())
+        return closed;
+    const clan_war::ClanWarBriefInfo& brief = *globalWar().briefInfo;
+    if (!brief.nextWarDefenceEnable() && !brief.hasCurrentWar())
+        return "the plan is locked until the war starts";
+    return std::nullopt;
+}
+
 Result noWarUnderWay() {
     if (Result closed = noPartInTheWar())
         return closed;
@@ -1068,11 +1078,11 @@ std::vector<ConsoleCommand> consoleCommands() {
                           return std::nullopt;
                       }),
                 {Arg::Int}),
-        command("setDefenceTeam", "set the defense team", gated(noPartInTheWar, setDefenceTeam)),
+        command("setDefenceTeam", "set the defense team", gated(planLocked, setDefenceTeam)),
         command("clanWarAttack", "attack a slot", gated(noWarUnderWay, clanWarAttack), {Arg::Int}),
-        command("fillSlot", "put a defense in a slot", gated(noPartInTheWar, fillSlot), {Arg::Int}),
+        command("fillSlot", "put a defense in a slot", gated(planLocked, fillSlot), {Arg::Int}),
         command("enableMember", "enable yourself as a member of the clan war",
-                gated(noPartInTheWar,
+                gated(planLocked,
                       [](const Args&) -> Result {
                           globalService().enableMember(core().account->model().currentUserId(), true);
                           return std::nullopt;

@@ -1,6 +1,8 @@
 #include "features/profile/ui/nickname_popup.h"
 
 #include "base/blanks.h"
+#include "base/formatters.h"
+#include "base/game_timer.h"
 #include "base/text_pattern.h"
 #include "features/profile/model/users_manager.h"
 #include "game/assets/popup_theme.h"
@@ -8,6 +10,8 @@
 #include "game/data/data_storage.h"
 #include "game/data/profile_storages.h"
 #include "game/data/rule_storage.h"
+#include "game/player/player.h"
+#include "game/player/refillables.h"
 #include "game/tutorial/tutorial.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/text/clip_input.h"
@@ -57,6 +61,7 @@ private:
         clip->button_generate->signal_click.add(
             this, [this] { clip->input_name->setText(mediator->action_generate()); });
         mediator->signal_changeAvailable.add(this, &PlayerNicknameChangePopup::showVerdict);
+        GameTimer::instance().oneSecTimer.add(this, &PlayerNicknameChangePopup::showVerdict);
         showVerdict();
     }
 
@@ -66,7 +71,7 @@ private:
         if (paid)
             clip->button_paid->setCost(*mediator->cost());
         if (freeLeft > 0)
-            clip->tf_free->setText(Translate::translateArgs("UI_DIALOG_NAME_CHANGE_FREE_LEFT", freeLeft));
+            _freeText = Translate::translateArgs("UI_DIALOG_NAME_CHANGE_FREE_LEFT", freeLeft);
         clip->button_free->setLabel(Translate::translate("UI_DIALOG_NAME_CHANGE_APPLY"));
         clip->button_paid->graphics()->setVisible(paid);
         clip->button_free->graphics()->setVisible(!paid);
@@ -74,17 +79,24 @@ private:
         _confirm->signal_click.add(this, &PlayerNicknameChangePopup::confirm);
     }
 
+    // A rename on cooldown would only be refused with an error: the window names the wait in place of the
+    // free changes left.
     void showVerdict() {
+        const int wait = mediator->cooldownLeft();
         clip->tf_problem->setText(mediator->validateResultMessage());
-        _confirm->setEnabled(mediator->isValidInput());
+        clip->tf_free->setText(
+            wait > 0 ? Translate::translateArgs("UI_DIALOG_NAME_CHANGE_COOLDOWN", TimeFormatter::toMS2(wait))
+                     : _freeText);
+        _confirm->setEnabled(mediator->isValidInput() && wait == 0);
     }
 
     void confirm() {
-        if (mediator->isValidInput())
+        if (mediator->isValidInput() && mediator->cooldownLeft() == 0)
             mediator->action_changeNickname(clip->input_name->text());
     }
 
     Ref<ClipButton> _confirm;
+    std::string _freeText;
 };
 
 } // namespace
@@ -119,6 +131,12 @@ const std::string& PlayerNicknameChangePopupMediator::nickname() const {
 int PlayerNicknameChangePopupMediator::freeAttemptsLeft() const {
     const UsersManager& users = *core().users;
     return std::max(0, users.util().nicknameUpdateFreeAttempts() - users.model().nicknameChangedCounter);
+}
+
+int PlayerNicknameChangePopupMediator::cooldownLeft() const {
+    const int id = DataStorage::rule().nicknameUpdate["cooldown"].asInt();
+    const PlayerRefillableEntry* cooldown = player.refillable->getById(id);
+    return cooldown && cooldown->value() == 0 ? std::max(1, cooldown->refillTimeLeft()) : 0;
 }
 
 void PlayerNicknameChangePopupMediator::action_checkInput(const std::string& value) {

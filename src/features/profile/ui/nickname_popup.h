@@ -21,6 +21,8 @@ public:
     /// Null when the rule names no price. It is not charged while `freeAttemptsLeft`.
     InventoryItem* cost() const { return _cost; }
     int freeAttemptsLeft() const;
+    /// Seconds until the cooldown lets a rename through; 0 when it does now.
+    int cooldownLeft() const;
     bool isValidInput() const { return _isValidInput; }
     /// Empty for a valid name, and for the present one.
     const std::string& validateResultMessage() const { return _validateResultMessage; }
