@@ -24,6 +24,14 @@ GALLERY(artifacts, awakened) {
     openPopup<HeroArtifactsPopup>({}, nullptr, hero(2));
 }
 
+// A weapon at its last star and level: nothing left to raise.
+GALLERY(artifacts, maxed) {
+    arrange([](sandbox::Call& call) {
+        call.player["heroes"][2].arrayAt("artifacts").set(0, Json::object({{"level", 80}, {"star", 6}}));
+    });
+    openPopup<HeroArtifactsPopup>({}, nullptr, hero(2));
+}
+
 GALLERY(artifacts, unawakened) {
     openPopup<HeroArtifactsPopup>({}, nullptr, hero(55));
 }

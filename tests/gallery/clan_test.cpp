@@ -104,6 +104,12 @@ GALLERY(clan, black_list) {
     make<ClanBlackListPopupMediator>(player())->open();
 }
 
+// The last bar lifted with the list open: the list says that no one is barred.
+GALLERY(clan, black_list_emptied) {
+    make<ClanBlackListPopupMediator>(player())->open();
+    tap("button_lift");
+}
+
 // A member who may only read the list is told so at its foot.
 GALLERY(clan, black_list_read_only) {
     arrange([](sandbox::Call& call) {

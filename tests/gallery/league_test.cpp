@@ -79,6 +79,12 @@ GALLERY(league, log) {
     navigate(ArenaLeagueLogPopup::WINDOW_NAME);
 }
 
+// The days before summed up, and no fight yet today: what the log shows at a day's start.
+GALLERY(league, log_no_fights_today) {
+    arrange([](sandbox::Call& call) { call.player.objectAt("league").remove("pastPending"); });
+    navigate(ArenaLeagueLogPopup::WINDOW_NAME);
+}
+
 GALLERY(league, rules) {
     navigate(ArenaLeaguesRulesPopup::WINDOW_NAME);
 }

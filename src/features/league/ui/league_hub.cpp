@@ -34,6 +34,7 @@
 #include "game/ui/navigation/not_enough_level_popup.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/popups/popup_background.h"
+#include "game/ui/resources/resource_panel_model.h"
 #include "game/ui/text/markup.h"
 #include "game/ui/tiles/cost_button.h"
 #include "game/ui/tiles/item_icon.h"
@@ -945,6 +946,13 @@ public:
         if (_purchase)
             _purchase->isReady(this, &ArenaLeagueBuyTriesWindow::onBought, false);
         AsyncPopupBase::dispose();
+    }
+
+    /// The gems that pay for the tries, over it as over the other windows that sell tries.
+    Ref<ResourcePanelValueObjectGroup> resourcePanelList() override {
+        auto panels = make<ResourcePanelValueObjectGroup>(GameModel::player());
+        panels->require_starmoney();
+        return panels;
     }
 
 protected:
