@@ -4,15 +4,22 @@
 #include "base/strings.h"
 #include "features/playables/model/playables.h"
 #include "features/playables/ui/playable_windows.h"
+#include "game/config/client_config.h"
 #include "game/config/player_settings.h"
 #include "game/core/game_core.h"
 #include "game/player/player.h"
 #include "game/ui/game_view.h"
 #include "game/web/web_view_bridge.h"
+#include "game/web/web_view_bridge_external.h"
 #include "platform/device_services.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "support/client/player_driver.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -35,6 +42,44 @@ public:
 
 private:
     Ref<WebViewService> _engine;
+};
+
+/// A web host on this machine, on a port of its own: it answers every request with its one page, or, made
+/// without a page, takes the connection and never answers, so that a load of it stays under way.
+class LocalHost {
+public:
+    explicit LocalHost(std::optional<std::string> page = std::nullopt)
+        : _socket(socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{
+            .sin_family = AF_INET, .sin_port = 0, .sin_addr = {htonl(INADDR_LOOPBACK)}, .sin_zero = {}};
+        socklen_t size = sizeof address;
+        bind(_socket, reinterpret_cast<sockaddr*>(&address), size);
+        listen(_socket, 8);
+        getsockname(_socket, reinterpret_cast<sockaddr*>(&address), &size);
+        _origin = concat("http://127.0.0.1:", ntohs(address.sin_port));
+        if (page)
+            _server = std::thread([this, answer = concat("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n"
+                                                         "Connection: close\r\nContent-Length: ",
+                                                         page->size(), "\r\n\r\n", *page)] {
+                for (int client; (client = accept(_socket, nullptr, nullptr)) >= 0; close(client)) {
+                    char request[4096];
+                    (void)!read(client, request, sizeof request);
+                    (void)!write(client, answer.data(), answer.size());
+                }
+            });
+    }
+    ~LocalHost() {
+        shutdown(_socket, SHUT_RDWR);
+        if (_server.joinable())
+            _server.join();
+        close(_socket);
+    }
+    const std::string& origin() const { return _origin; }
+
+private:
+    int _socket;
+    std::string _origin;
+    std::thread _server;
 };
 
 class RealPage : public GameTest {
@@ -188,6 +233,40 @@ TEST_F(RealPage, TheNewsFeedPageAsksForItsDataStaysOffFilesAndLeadsToTheMail) {
     views->last->runScript("location.href = 'file:///etc/hostname';"
                            "setTimeout(function () { Verrin.call('navigateTo', null, 'mail'); }, 300);");
     waitFor([&] { return topWindowName() == "mail"; });
+}
+
+// The page that a link of ours leads to is not ours, whether it sends the game a message at once or while it
+// has a load of our own address under way (the view still shows it meanwhile).
+TEST_F(RealPage, APageThatALinkLeadsToIsNotHeard) {
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no display for the web engine";
+    launchWithEngine();
+    const LocalHost ours;
+    ClientConfig::install(ClientConfig{.services = {{"webPagesBaseUrl", ours.origin()}}});
+    const Json peek =
+        Json::object({{"method", "peek"}, {"arguments", Json::array()}, {"callBack", "[SWVMethod]peek"}});
+    const std::string send = "var frame = document.createElement('iframe'); frame.src = 'verrin:[SWVData]" +
+                             WebViewBridgeExternal::encode(peek) + "'; document.body.appendChild(frame);";
+    const std::string loadOurs = "location.href = '" + ours.origin() + "/page.html';";
+    const LocalHost outside("<html><body><script>" + send + "setTimeout(function () {" + loadOurs +
+                            "setTimeout(function () {" + send + "}, 500); }, 100);</script></body></html>");
+
+    const Ref<WebView> view = views->create();
+    ASSERT_TRUE(view);
+    WebViewBridge bridge(view);
+    int peeks = 0, ourCalls = 0;
+    bridge.addCallback("peek", [&](const std::vector<Json>&) { return Json(++peeks); });
+    bridge.addCallback("ours", [&](const std::vector<Json>&) { return Json(++ourCalls); });
+    bridge.openData("<html><head></head><body><script>Verrin.call('ours'); setTimeout(function () {"
+                    "location.href = '" +
+                        outside.origin() + "/'; }, 300);</script></body></html>",
+                    "page.html");
+    waitFor([&] { return ourCalls == 1; });
+    int waited = 0;
+    waitFor([&] { return ++waited >= 80; });
+    EXPECT_EQ(peeks, 0) << "the outside page was heard";
+    bridge.dispose();
+    view->close();
 }
 
 } // namespace
