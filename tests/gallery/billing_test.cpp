@@ -64,6 +64,14 @@ GALLERY(billing, purchase_success) {
     tap("test_store_dialog/button_buy");
 }
 
+// The player turns the store's sheet down, and is told what became of the purchase.
+GALLERY(billing, purchase_error) {
+    openBank();
+    tap("billings_item$1");
+    tap("test_store_dialog/button_cancel");
+    EXPECT_EQ(takeErrors(), std::vector<std::string>{"onPurchaseError"});
+}
+
 // A newcomer's first pouch of gems leaves him short of VIP 1: his badge reads VIP 0.
 GALLERY(billing, purchase_success_at_vip_0) {
     arrange([](sandbox::Call& call) {

@@ -233,6 +233,11 @@ void CommandManager::registerExecutor(const std::string& key, const Executor& ex
     _executors[key].push_back(executor);
 }
 
+size_t CommandManager::executorCount(const std::string& key) const {
+    const auto* executors = findValue(_executors, key);
+    return executors ? executors->size() : 0;
+}
+
 void CommandManager::registerErrorExecutor(const std::string& errorCode,
                                            const RPCCommandBase::Listener& executor) {
     _errorExecutors[errorCode] = executor;

@@ -74,6 +74,8 @@ public:
 
     /// Runs after every successful command with this request name, further call or extra result.
     void registerExecutor(const std::string& key, const Executor& executor);
+    /// How many executors run for this key, those of owners that have gone included.
+    size_t executorCount(const std::string& key) const;
     /// Takes the server errors of this name, which would otherwise be critical.
     void registerErrorExecutor(const std::string& errorCode, const RPCCommandBase::Listener& executor);
     /// Calls of this name never lock the screen.

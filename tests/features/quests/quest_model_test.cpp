@@ -12,6 +12,7 @@
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/player/player.h"
+#include "game/server/account/account_manager.h"
 #include "game/server/command_manager.h"
 #include "sandbox/call.h"
 #include "sandbox/registry.h"
@@ -95,6 +96,18 @@ TEST_F(Quests, AVideoPushMovesAHeldQuestAndIgnoresOneNotHeld) {
     EXPECT_EQ(changes, "p~10001");
     EXPECT_EQ(held.state().progress, 2);
     EXPECT_EQ(quests().getQuest(702), nullptr);
+}
+
+// The quests' data outlives a login: a second one, on another server, leaves one handler of the answers'
+// events, and each answer is applied once.
+TEST_F(Quests, AnotherLoginLeavesOneHandlerOfTheAnswersEvents) {
+    const CommandManager& commands = *core().commandManager;
+    const size_t handlers = commands.executorCount("questEvents");
+    EXPECT_EQ(handlers, 1u);
+    core().account->service().switchTo(ServerId::valueOf(2));
+    settle();
+    ASSERT_TRUE(core().account->model().loginComplete().isReady());
+    EXPECT_EQ(commands.executorCount("questEvents"), handlers);
 }
 
 TEST_F(Quests, AnyCommandBringsProgress) {

@@ -24,15 +24,22 @@ const QuestSpecialDescription* specialOf(const Ref<PlayerQuestEntry>& entry) {
 
 } // namespace
 
+// Registered here, once: every login runs `init` again, and each registration would apply every answer anew.
+PlayerQuestData::PlayerQuestData(const Player& player)
+    : _player(player), _eventStarts(make<SpecialQuestEventStartController>(*this)) {
+    core().ready().isReady(this, [this] {
+        // Adventure quests carry the special events that they change.
+        core().commandManager->registerExecutor(
+            "questEvents", {this, [this](AnyCommand, const Json& events) { updateEvents(events, false); }});
+    });
+}
+
 void PlayerQuestData::init(const Json& list, const Json& eventList) {
     for (const auto& [id, entry] : std::exchange(_entries, {}))
         entry->dispose();
     for (const Json& record : list.items())
         createEntry(record);
     core().commandManager->messageClient().subscribe("fyberVideo", {this, &PlayerQuestData::onVideoWatched});
-    // Adventure quests carry the special events that they change.
-    core().commandManager->registerExecutor(
-        "questEvents", {this, [this](AnyCommand, const Json& events) { updateEvents(events, false); }});
     initEvents(eventList);
     _eventStarts->start();
 }

@@ -24,8 +24,7 @@ public:
     /// The event chain of this id has been repeated.
     Signal<int> eventChainUpdate;
 
-    explicit PlayerQuestData(const Player& player)
-        : _player(player), _eventStarts(make<SpecialQuestEventStartController>(*this)) {}
+    explicit PlayerQuestData(const Player& player);
 
     /// Takes the answers of "questGetAll" and "questGetEvents" at login, and fires nothing.
     void init(const Json& list, const Json& eventList);
