@@ -142,6 +142,20 @@ TEST_F(SummoningCircle, TheWayToTheDungeonClosesTheCircleAndKeepsTheClansTown) {
     EXPECT_TRUE(isShown("button_summoncircle"));
 }
 
+// Spheres are sold in the clan's shops, not won in its dungeon: a summon short of them says so.
+TEST_F(SummoningCircle, ASummonShortOfSpheresSaysTheClanShopsSellThem) {
+    login(Profile::Veteran);
+    const int sphere = circle().cost_single.outputDisplayFirst()->item()->id;
+    arrange([sphere](sandbox::Call& call) { sandbox::setOwned(call, "coin", sphere, 0); });
+    openCircle();
+    tap("cost_button_single");
+    EXPECT_TRUE(showsText("The Clan Shop and the War Shop sell them"));
+    EXPECT_FALSE(showsText("dungeon"));
+    tap("button_ok");
+    EXPECT_EQ(topWindowName(), "summoning_circle");
+    EXPECT_TRUE(network().calls("titanUseSummonCircle").empty());
+}
+
 TEST_F(SummoningCircle, EachTitanThatTheCircleGivesFitsItsPlace) {
     login(Profile::Veteran);
     openCircle();

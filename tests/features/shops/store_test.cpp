@@ -120,6 +120,20 @@ TEST_F(Store, ASlotThatThePlayerCannotPayLeadsToMoreGems) {
     EXPECT_FALSE(slotShown(gemSlot).buying) << "its button is free again";
 }
 
+// The sample game has no friends who send gifts: its Friendship Chips are the robbers' loot.
+TEST_F(Store, ARobbersShopSlotShortOfChipsSaysTheRobbersBringThem) {
+    openStore(Profile::Veteran, [](sandbox::Call& call) {
+        sandbox::setOwned(call, "coin", sandbox::coinId(call, "social"), 0);
+    });
+    tapText("Robbers' Shop");
+    ASSERT_EQ(topWindow<ShopPopup>()->currentShop(), ShopType::SOCIAL_SHOP);
+
+    tap("button_buy#0");
+    EXPECT_TRUE(showsText("Robbers' Camp"));
+    EXPECT_FALSE(showsText("friends"));
+    EXPECT_TRUE(network().calls("shopBuy").empty());
+}
+
 TEST_F(Store, APriceThatThePlayerCannotPayTakesTheWarningColourAndLosesItWhenHeCan) {
     int price = 0;
     openStore(Profile::Veteran, [&price](sandbox::Call& call) {

@@ -78,6 +78,9 @@ TEST_F(Skins, TheUnlockWindowWarnsAndStaysForAPlayerWhoCannotPay) {
     openUnlockWindow();
     EXPECT_TRUE(warnsOfUnlockPrice());
     tap("btn_unclock_1");
+    // The stones drop from the chests of the Beast's Lair, not from the campaign's bosses.
+    EXPECT_TRUE(showsText("Beast's Lair"));
+    EXPECT_FALSE(showsText("campaign"));
     pressBack();
     EXPECT_TRUE(topWindow<SkinUnlockPopup>());
     EXPECT_EQ(level(THEMED), 0);
