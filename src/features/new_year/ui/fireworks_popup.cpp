@@ -47,7 +47,7 @@ const NY2018TreeRuleFireworks& fireworks() {
 
 NYFireworksLaunchPopup::NYFireworksLaunchPopup()
     : AsyncClipBasedPopup(nullptr, newYearAsset("dialog_ny_start_firework.rsx")) {
-    setBgData({newYearAsset("ny_dialog_bg.rsx"), "ny_dialog_bg"});
+    setBgData(newYearBackdrop("ny_dialog_bg"));
 }
 
 NYFireworksLaunchPopup::~NYFireworksLaunchPopup() = default;

@@ -13,7 +13,6 @@
 #include "features/new_year/ui/gifts_tab_contents.h"
 #include "features/new_year/ui/reward_popup.h"
 #include "features/new_year/ui/select_friend_popup.h"
-#include "game/assets/rsx_asset_storage.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/player/game_model.h"
@@ -320,7 +319,7 @@ class NYGiftsPopup : public AsyncPopupBase, public IEscClosable {
 public:
     explicit NYGiftsPopup(NYGiftsPopupMediator* owner)
         : AsyncPopupBase(ASSET, owner, true, NYGiftsPopupMediator::WINDOW_NAME), _mediator(owner) {
-        setBgData({AssetStorage::rsx().getByName("ny_fireplace_bg.rsx"), "ny_fireplace_bg"});
+        setBgData(newYearBackdrop("ny_fireplace_bg"));
     }
 
     void dispose() override {

@@ -125,7 +125,7 @@ public:
 
 SelectFriendToSendNYGiftPopup::SelectFriendToSendNYGiftPopup(const NYGiftDescription& gift)
     : AsyncClipBasedPopup(nullptr, AssetStorage::rsx().getByName(ASSET), WINDOW_NAME), _gift(gift) {
-    setBgData({AssetStorage::rsx().getByName("ny_fireplace_bg.rsx"), "ny_fireplace_bg"});
+    setBgData(newYearBackdrop("ny_fireplace_bg"));
 }
 
 Ref<ResourcePanelValueObjectGroup> SelectFriendToSendNYGiftPopup::resourcePanelList() {
