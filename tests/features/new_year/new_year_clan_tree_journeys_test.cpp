@@ -331,6 +331,24 @@ TEST_F(NewYearClanTreeJourney, TheFireworksSendWhatTheBoxesSayAtTheLaunch) {
     }
 }
 
+TEST_F(NewYearClanTreeJourney, FireworksClickedTwiceBeforeTheAnswerAreLaunchedAndPaidOnce) {
+    loginInTheSeason();
+    openTree();
+    tap("decorate_renderer_3/btn_decorate");
+    waitUntil([] { return isShown("check_1"); });
+    rest();
+    const int starmoney = player().starmoney();
+    auto& launcher = *topWindow<NYFireworksLaunchPopup>();
+    const int price = launcher.price()->amount();
+    launcher.action_launch();
+    launcher.action_launch();
+    settle();
+    EXPECT_EQ(network().calls("fireworksLaunch").size(), 1u);
+    EXPECT_EQ(player().starmoney(), starmoney - price);
+    EXPECT_EQ(topWindowName(), "ny_gift_send_reward");
+    expectModelMatchesFreshLogin();
+}
+
 TEST_F(NewYearClanTreeJourney, UnpaidFireworksLeaveTheirWindowAndTheTreeOpen) {
     loginInTheSeason();
     arrange([](sandbox::Call& call) { call.player.set("starMoney", 50); });

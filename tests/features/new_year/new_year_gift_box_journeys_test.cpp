@@ -194,6 +194,29 @@ TEST_F(NewYearGiftBoxJourney, OpeningDropsTheRewardAndAnsweringMarksTheGiftAndTh
     expectModelMatchesFreshLogin();
 }
 
+TEST_F(NewYearGiftBoxJourney, AGiftOpenedAndAnsweredWithTwoClicksBeforeEachAnswerIsOpenedAndAnsweredOnce) {
+    loginInTheSeason();
+    openTheSeasonsGifts(*this);
+    openTab("Received");
+    const int waiting = player().ny->giftsToOpen();
+    const auto unopened =
+        std::ranges::find_if(gifts().gifts, [](const Ref<NewYearGiftData>& gift) { return !gift->opened(); });
+    ASSERT_NE(unopened, gifts().gifts.end());
+    const Ref<NewYearGiftData> gift = *unopened;
+    gifts().action_giftOpen(gift.get());
+    gifts().action_giftOpen(gift.get());
+    rest();
+    EXPECT_EQ(network().calls("newYearGiftOpen").size(), 1u);
+    EXPECT_EQ(player().ny->giftsToOpen(), waiting - 1);
+
+    gifts().action_giftSend(gift.get());
+    gifts().action_giftSend(gift.get());
+    waitUntil([] { return topWindowName() == "ny_gift_send_reward"; });
+    settle();
+    EXPECT_EQ(network().calls("newYearGiftSend").size(), 1u) << "no refused second answer";
+    expectModelMatchesFreshLogin();
+}
+
 TEST_F(NewYearGiftBoxJourney, AtTheSeasonsEndItsWindowsCloseAndTheGiftsWindowThenOpensOnTheReceivedTab) {
     loginInTheSeason(WEEK - 90);
     openTheSeasonsGifts(*this);

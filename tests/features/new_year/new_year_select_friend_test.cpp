@@ -145,6 +145,18 @@ TEST_F(NewYearSelectFriend, ThreeBoxesToAMateCostThreePricesAndEarnThreeRewards)
     expectModelMatchesFreshLogin();
 }
 
+TEST_F(NewYearSelectFriend, APresentClickedTwiceBeforeTheAnswerIsSentAndPaidOnce) {
+    open();
+    tapText(mate().nickname());
+    auto& window = *topWindow<SelectFriendToSendNYGiftPopup>();
+    window.action_sendGift();
+    window.action_sendGift();
+    rest();
+    EXPECT_EQ(network().calls("newYearGiftSend").size(), 1u);
+    EXPECT_EQ(ribbons(), 90);
+    expectModelMatchesFreshLogin();
+}
+
 TEST_F(NewYearSelectFriend, MoreBoxesThanOneSendingHoldsAreRefusedWithAMessageAndCostNothing) {
     arrange(
         [](sandbox::Call& call) { call.player.objectAt("inventory").objectAt("coin").set(RIBBON, 5000); });

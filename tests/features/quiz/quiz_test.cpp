@@ -7,6 +7,7 @@
 #include "features/quests/model/quest_entries.h"
 #include "features/quests/ui/special_quest_event_popup.h"
 #include "features/quiz/model/quiz.h"
+#include "features/quiz/ui/quiz_windows.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
@@ -21,6 +22,7 @@
 #include "game/server/command_manager.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/key_navigator.h"
+#include "game/ui/popups/popup_base.h"
 #include "game/ui/popups/popup_list.h"
 #include "sandbox/call.h"
 #include "sandbox/economy.h"
@@ -132,6 +134,22 @@ TEST_F(Quiz, TenTicketsBuyAQuestionWorthTenTimesAndAWrongAnswerShowsTheRightOne)
     answer(2);
     EXPECT_THAT(text("tf_answer_info"), HasSubstr("Gems"));
     EXPECT_EQ(points(), before + 10 * 2);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(Quiz, AQuestionClickedForTwiceBeforeTheAnswerIsBoughtOnce) {
+    login(Profile::Veteran);
+    settle();
+    openQuiz();
+    const int held = tickets();
+    auto& start = dynamic_cast<QuizStartPopupMediator&>(*topWindow()->popupMediator());
+    start.action_getQuestion_1();
+    start.action_getQuestion_1();
+    rest();
+
+    EXPECT_EQ(network().calls("quizGetNewQuestion").size(), 1u);
+    EXPECT_EQ(topWindowName(), "quiz_question") << "no refusal of a second question stands over it";
+    EXPECT_EQ(tickets(), held - 1);
     expectModelMatchesFreshLogin();
 }
 

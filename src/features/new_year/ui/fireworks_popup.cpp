@@ -47,7 +47,7 @@ const NY2018TreeRuleFireworks& fireworks() {
 
 NYFireworksLaunchPopup::NYFireworksLaunchPopup()
     : AsyncClipBasedPopup(nullptr, newYearAsset("dialog_ny_start_firework.rsx")) {
-    setBgData({newYearAsset("ny_dialog_bg.rsx"), "ny_dialog_bg"});
+    setBgData(newYearBackdrop("ny_dialog_bg"));
 }
 
 NYFireworksLaunchPopup::~NYFireworksLaunchPopup() = default;
@@ -98,10 +98,13 @@ void NYFireworksLaunchPopup::onAssetLoaded() {
 }
 
 void NYFireworksLaunchPopup::action_launch() {
+    // A second click before the answer would launch and pay twice.
+    if (_launching && !_launching->isAnswered())
+        return;
     // The command manager checks the price itself, and offers the way to more.
-    const auto command = make<CommandNYFireworksLaunch>(hideNickname(), hideClanName());
-    command->signal_complete.add(this, &NYFireworksLaunchPopup::onLaunched);
-    executeRPCCommand(command);
+    _launching = make<CommandNYFireworksLaunch>(hideNickname(), hideClanName());
+    _launching->signal_complete.add(this, &NYFireworksLaunchPopup::onLaunched);
+    executeRPCCommand(_launching);
 }
 
 void NYFireworksLaunchPopup::onLaunched(CommandNYFireworksLaunch& command) {

@@ -40,6 +40,7 @@ private:
 
     Ref<NYFireworksLaunchPopupClip> _clip;
     Ref<NYPopupCloseControler> _closer;
+    Ref<CommandNYFireworksLaunch> _launching;
     Property<bool> _property_hideNickname{false};
     Property<bool> _property_hideClanName{false};
 };

@@ -5,7 +5,6 @@
 #include "features/chests/model/loot_box.h"
 #include "features/new_year/model/new_year_lib.h"
 #include "features/skins/model/skin_description.h"
-#include "game/assets/rsx_asset_storage.h"
 #include "game/data/data_storage.h"
 #include "game/data/enum_storage.h"
 #include "game/data/item_description.h"
@@ -166,7 +165,7 @@ class NYGiftInfoPopupBase : public AsyncPopupBase, public IEscClosable {
 public:
     NYGiftInfoPopupBase(NYGiftInfoPopupMediator* owner, const char* windowName)
         : AsyncPopupBase(ASSET, owner, true, windowName), mediator(owner) {
-        setBgData({AssetStorage::rsx().getByName("ny_fireplace_bg.rsx"), "ny_fireplace_bg"});
+        setBgData(newYearBackdrop("ny_fireplace_bg"));
     }
 
 protected:

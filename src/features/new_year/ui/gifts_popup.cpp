@@ -13,7 +13,6 @@
 #include "features/new_year/ui/gifts_tab_contents.h"
 #include "features/new_year/ui/reward_popup.h"
 #include "features/new_year/ui/select_friend_popup.h"
-#include "game/assets/rsx_asset_storage.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/player/game_model.h"
@@ -144,10 +143,16 @@ void NYGiftsPopupMediator::action_openHeroPopup(const HeroDescription* hero) {
         OpenHeroPopUpCommand{player, hero, stashClick("hero")}.execute();
 }
 
+bool NYGiftsPopupMediator::isAsking(int giftId) {
+    std::erase_if(_asking, [](const auto& entry) { return entry.second->isAnswered(); });
+    return _asking.contains(giftId);
+}
+
 Ref<CommandNYGiftOpen> NYGiftsPopupMediator::action_giftOpen(NewYearGiftData* gift) {
-    if (!gift)
+    if (!gift || isAsking(gift->id))
         return nullptr;
     const auto command = sendCommand<CommandNYGiftOpen>(Ref<NewYearGiftData>(gift));
+    _asking[gift->id] = command;
     command->onClientExecute(this, [this](CommandNYGiftOpen& opened) {
         // The reward first, so that the row that wakes on the opening finds it in place.
         for (const Ref<NewYearGiftData>& listed : gifts)
@@ -160,10 +165,11 @@ Ref<CommandNYGiftOpen> NYGiftsPopupMediator::action_giftOpen(NewYearGiftData* gi
 }
 
 Ref<CommandNYGiftSend> NYGiftsPopupMediator::action_giftSend(NewYearGiftData* gift) {
-    if (!gift || !gift->from || !gift->desc)
+    if (!gift || !gift->from || !gift->desc || isAsking(gift->id))
         return nullptr;
     const auto command = make<CommandNYGiftSend>(*gift->from, *gift->desc, 1, gift->id);
     command->userGiftId = gift->id;
+    _asking[gift->id] = command;
     executeRPCCommand(command);
     command->onClientExecute(this, [this](CommandNYGiftSend& sent) {
         const int replyId = sent.resultGiftIds().empty() ? 0 : sent.resultGiftIds().front();
@@ -313,7 +319,7 @@ class NYGiftsPopup : public AsyncPopupBase, public IEscClosable {
 public:
     explicit NYGiftsPopup(NYGiftsPopupMediator* owner)
         : AsyncPopupBase(ASSET, owner, true, NYGiftsPopupMediator::WINDOW_NAME), _mediator(owner) {
-        setBgData({AssetStorage::rsx().getByName("ny_fireplace_bg.rsx"), "ny_fireplace_bg"});
+        setBgData(newYearBackdrop("ny_fireplace_bg"));
     }
 
     void dispose() override {

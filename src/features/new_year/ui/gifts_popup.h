@@ -3,6 +3,8 @@
 #include "features/new_year/ui/ny_popup_base.h"
 #include "game/ui/navigation/key_navigator.h"
 
+#include <map>
+
 namespace velmora {
 
 class CommandNYGiftGet;
@@ -11,6 +13,7 @@ class CommandNYGiftSend;
 class HeroDescription;
 class NewYearGiftData;
 class NYGiftDescription;
+class RPCCommandBase;
 
 /// One tab of the gifts window.
 struct NYGiftsPopupTabRendererVO : public Object {
@@ -56,12 +59,20 @@ public:
     void action_showSelectFriendToSendGift(const NYGiftDescription& box);
     void action_showNYGiftInfo(const NYGiftDescription& box);
     void action_openHeroPopup(const HeroDescription* hero);
-    /// Null for no gift.
+    /// Null for no gift, and while a request about the gift is on its way.
     Ref<CommandNYGiftOpen> action_giftOpen(NewYearGiftData* gift);
-    /// Answers the gift with a box of the same kind; null for a gift that names no sender or box.
+    /// Answers the gift with a box of the same kind; null for a gift that names no sender or box, and while a
+    /// request about the gift is on its way.
     Ref<CommandNYGiftSend> action_giftSend(NewYearGiftData* gift);
 
     Ref<PopupBase> createPopup() override;
+
+private:
+    /// A second click on a gift before the answer would be refused: the gift is open, or answered, by then.
+    bool isAsking(int giftId);
+
+    /// By gift id.
+    std::map<int, Ref<RPCCommandBase>> _asking;
 };
 
 /// The orders of the lists: unopened before opened, unanswered before answered, then the newest first; and

@@ -20,6 +20,10 @@ RsxGameAsset* newYearAsset(const char* name) {
     return asset;
 }
 
+PopupBgData newYearBackdrop(const std::string& name) {
+    return {newYearAsset(concat(name, ".rsx").c_str()), name};
+}
+
 namespace {
 
 constexpr int64_t DAY = 86400;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/clan/ui/clan_popup_base.h"
+#include "game/ui/popups/popup_base.h"
 
 namespace velmora {
 
@@ -10,6 +11,8 @@ class RsxGameAsset;
 
 /// A packed asset of the season's windows, which the content must have.
 RsxGameAsset* newYearAsset(const char* name);
+/// A backdrop of the season's windows: the clip of that name, in the packed asset of that name.
+PopupBgData newYearBackdrop(const std::string& name);
 
 /// The mediators of the New Year windows: a countdown to the season's end, at which the window closes, as it
 /// does when the player leaves the clan.

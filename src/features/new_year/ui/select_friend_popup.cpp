@@ -125,7 +125,7 @@ public:
 
 SelectFriendToSendNYGiftPopup::SelectFriendToSendNYGiftPopup(const NYGiftDescription& gift)
     : AsyncClipBasedPopup(nullptr, AssetStorage::rsx().getByName(ASSET), WINDOW_NAME), _gift(gift) {
-    setBgData({AssetStorage::rsx().getByName("ny_fireplace_bg.rsx"), "ny_fireplace_bg"});
+    setBgData(newYearBackdrop("ny_fireplace_bg"));
 }
 
 Ref<ResourcePanelValueObjectGroup> SelectFriendToSendNYGiftPopup::resourcePanelList() {
@@ -355,6 +355,9 @@ void SelectFriendToSendNYGiftPopup::updateAmount() {
 }
 
 void SelectFriendToSendNYGiftPopup::action_sendGift() {
+    // A second click before the answer would send and pay twice; the window stays open for the next sending.
+    if (_sending && !_sending->isAnswered())
+        return;
     if (!_selectedFriend) {
         const auto message = make<MessageWideButtonPopup>(
             "", translate("UI_DIALOG_SELECT_FRIEND_TO_SEND_GIFT_RECEIVER_NOT_FOUND"), true,
@@ -375,8 +378,8 @@ void SelectFriendToSendNYGiftPopup::action_sendGift() {
             ->open();
         return;
     }
-    sendCommand<CommandNYGiftSend>(_selectedFriend->user(), _gift, static_cast<int>(_giftAmount))
-        ->onClientExecute(this, &SelectFriendToSendNYGiftPopup::onSent);
+    _sending = sendCommand<CommandNYGiftSend>(_selectedFriend->user(), _gift, static_cast<int>(_giftAmount));
+    _sending->onClientExecute(this, &SelectFriendToSendNYGiftPopup::onSent);
 }
 
 void SelectFriendToSendNYGiftPopup::onSent(CommandNYGiftSend& command) {

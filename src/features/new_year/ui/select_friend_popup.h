@@ -94,6 +94,7 @@ private:
     unsigned _giftAmount = 1;
     Ref<ToggleGroup> _tabGroup;
     Ref<NYPopupCloseControler> _closer;
+    Ref<CommandNYGiftSend> _sending;
     Ref<SelectFriendToSendNYGiftPopupClip> _clip;
     Ref<List> _list;
 };

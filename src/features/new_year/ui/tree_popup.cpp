@@ -68,7 +68,7 @@ void placeBounds(DisplayObject& object, double left, double top) {
 NYTreeUpgradePopup::NYTreeUpgradePopup()
     : AsyncClipBasedPopup(nullptr, newYearAsset("dialog_ny_tree_upgrade.rsx")),
       _drops(make<NYTreeUpgradePopupDropAnimationController>()) {
-    setBgData({newYearAsset("ny_dialog_bg.rsx"), "ny_dialog_bg"});
+    setBgData(newYearBackdrop("ny_dialog_bg"));
     addRequiredAsset(newYearAsset(TREE_ASSET));
 }
 

@@ -349,7 +349,11 @@ void QuizStartPopupMediator::onPoints(int points) {
 }
 
 void QuizStartPopupMediator::getQuestion(bool x10) {
-    sendCommand<CommandQuizGetNewQuestion>(x10)->onClientExecute(this, [this] {
+    // A second click before the answer would buy a second question, which the server refuses while one waits.
+    if (_asking && !_asking->isAnswered())
+        return;
+    _asking = sendCommand<CommandQuizGetNewQuestion>(x10);
+    _asking->onClientExecute(this, [this] {
         make<QuizQuestionPopupMediator>()->open(stashParams());
         close();
     });

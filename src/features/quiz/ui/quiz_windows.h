@@ -6,6 +6,7 @@
 namespace velmora {
 
 class CommandQuizAnswer;
+class CommandQuizGetNewQuestion;
 class InventoryItem;
 class InventoryItemCountProxy;
 class QuizAnswerValueObject;
@@ -41,6 +42,7 @@ private:
     Ref<InventoryItemCountProxy> _ticketCounter;
     Ref<InventoryItem> _ticket;
     Ref<InventoryItem> _points;
+    Ref<CommandQuizGetNewQuestion> _asking;
 };
 
 /// The waiting question, its answer and what the answer earned.
