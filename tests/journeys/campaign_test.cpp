@@ -337,8 +337,8 @@ TEST_F(CampaignJourney, ANewPlayerRaidsWithATicketAndIsToldWhenNoneIsLeft) {
     tap("button_raid");
     EXPECT_EQ(topWindowName(), "message_popup");
     EXPECT_TRUE(
-        showsText("You are out of raid tickets. The merchant and the cinema sell them, and daily rewards "
-                  "bring some; or fight the mission to win its loot."));
+        showsText("You are out of raid tickets. The merchant, the cinema and the arena's shop sell them, and "
+                  "daily rewards bring some; or fight the mission to win its loot."));
     EXPECT_EQ(network().calls("missionRaid").size(), raids);
     EXPECT_EQ(player().stamina(), stamina);
 }
