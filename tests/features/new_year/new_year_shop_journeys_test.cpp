@@ -292,6 +292,22 @@ TEST_F(NewYearShopJourney, ShortOfSnowflakesTheCartOnTheSquareSellsEverySlotOfIt
     expectModelMatchesFreshLogin();
 }
 
+TEST_F(NewYearShopJourney, TheFeaturedHerosPriceTakesTheWarningColourWhileTheSnowflakesFallShort) {
+    loginInTheShopPhase();
+    const int heroPrice = fairSlot(7).cost.outputDisplayFirst()->amount();
+    arrange([heroPrice](sandbox::Call& call) {
+        call.player.objectAt("inventory").objectAt("coin").set(SNOWFLAKE, heroPrice - 1);
+    });
+    openFair();
+    const ClipLabel& price = bound<ClipLabel>("hero_slot/shop_slot/cost_panel/tf_item_cost");
+    const ClipLabel& payable = bound<ClipLabel>("shop_tab/cost_panel#0/tf_item_cost");
+    ASSERT_EQ(price.text(), std::to_string(heroPrice));
+    EXPECT_NE(price.textColor(), payable.textColor()) << "one snowflake short, as a tile beside it shows";
+
+    player().takeReward(RewardData(Json::parse(R"({"coin": {"42": 1}})")));
+    EXPECT_EQ(price.textColor(), payable.textColor()) << "payable once he has them";
+}
+
 TEST_F(NewYearShopJourney, ShortOfSnowflakesAtTheFairTheCartIsOnTheSquareToo) {
     loginInTheShopPhase();
     arrange(

@@ -19,6 +19,7 @@
 #include "game/core/game_core.h"
 #include "game/offers/offer_manager.h"
 #include "game/player/game_model.h"
+#include "game/player/player.h"
 #include "game/ui/game_view.h"
 #include "game/ui/images/clip_images.h"
 #include "game/ui/popups/popup.h"
@@ -186,11 +187,19 @@ public:
         button_buy->initialize(Translate::translate("UI_SHOP_BUY"), {this, &ShopSlot::buy});
     }
     void setSlot(Ref<ShopSlotValueObject> slot) {
-        if (_slot)
+        Player& player = GameModel::player();
+        if (_slot) {
             _slot->updateSignal.removeAll(this);
+            player.signal_spendCost.removeAll(this);
+            player.signal_takeReward.removeAll(this);
+        }
         _slot = std::move(slot);
-        if (_slot)
+        if (_slot) {
             _slot->updateSignal.add(this, &ShopSlot::update);
+            // What the player spends or gets, as on a tile beside it, can make the price payable or not.
+            player.signal_spendCost.add(this, [this](const ResourceListData&) { update(); });
+            player.signal_takeReward.add(this, [this](const RewardData&) { update(); });
+        }
         update();
     }
     void dispose() override {
@@ -210,8 +219,10 @@ private:
         button_buy->graphics()->setVisible(!bought);
         if (tf_bought)
             tf_bought->setVisible(bought);
-        if (const Ref<InventoryItem> price = _slot->cost.outputDisplayFirst())
+        if (const Ref<InventoryItem> price = _slot->cost.outputDisplayFirst()) {
             cost_panel->setCostData(price);
+            cost_panel->showAffordable(GameModel::player().canSpend(_slot->cost));
+        }
     }
     void buy() {
         if (_slot)
