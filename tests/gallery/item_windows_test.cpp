@@ -8,6 +8,7 @@
 #include "game/data/item_storages.h"
 #include "game/data/level_storage.h"
 #include "game/ui/popups/popup.h"
+#include "sandbox/economy.h"
 #include "support/client/gallery.h"
 
 namespace velmora::test {
@@ -82,6 +83,16 @@ GALLERY(profile, level_up_late) {
 GALLERY(profile, nickname) {
     PopupList::instance().dialog_nickname();
     type("input_name", "Al");
+}
+
+// Past the free renames the next one waits out the cooldown: the window names the wait, its button off.
+GALLERY(profile, nickname_cooldown) {
+    arrange([](sandbox::Call& call) {
+        call.player.set("renames", 3);
+        sandbox::Refillable(call, "nickname_cooldown").spend(1);
+    });
+    PopupList::instance().dialog_nickname();
+    type("input_name", "Wanderer");
 }
 
 } // namespace

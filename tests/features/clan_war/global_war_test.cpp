@@ -290,6 +290,20 @@ TEST_F(GlobalClanWar, AClientLeftRunningFollowsEachWarDaysStartAndEnd) {
     EXPECT_TRUE(brief.clanWarEnable());
 }
 
+// The plan is locked by the second that the sandbox locks it, whatever part of a second the game's clock
+// stood at when the brief came: a change made in that second would be refused.
+TEST_F(GlobalClanWar, ThePlanIsLockedByTheSecondThatTheSandboxLocksIt) {
+    waitForAnOpenPlan();
+    clan_war::ClanWarBriefInfo& brief = *model().briefInfo;
+    const auto lock = static_cast<int64_t>(brief.nextWarTime() - model().lib->lockNextWarDefenceDuration);
+    skipTo((lock - 60) * 1000 + 700);
+    dynamic_cast<clan_war::ClanWarServiceGlobal&>(service()).refreshBriefInfo();
+    settle();
+    ASSERT_TRUE(brief.nextWarDefenceEnable());
+    skipTo(lock * 1000);
+    EXPECT_FALSE(brief.nextWarDefenceEnable());
+}
+
 TEST_F(GlobalClanWar, AWarAgesAheadIsOnlyFarOff) {
     clan_war::ClanWarBriefInfo& brief = *model().briefInfo;
     settle();

@@ -477,9 +477,12 @@ void ClanWarController::onOwnClanLooks() {
     war.update.dispatch();
 }
 
+// The game's clock runs up to a second behind the server's, which counts whole seconds, and a change that
+// reached it after its lock would be refused: the plan locks here a second early, read to the millisecond.
 void ClanWarController::lockDefence() {
     ClanWarBriefInfo& brief = *_model.briefInfo;
-    const double left = brief.nextWarTime() - _model.lib->lockNextWarDefenceDuration - serverNow();
+    const double left = brief.nextWarTime() - _model.lib->lockNextWarDefenceDuration - 1 -
+                        GameTimer::instance().currentServerTimeFrac();
     if (left > 0) {
         brief.setNextWarDefenceEnable(true);
         _lock.start(toMs(left), {this, [this] { _model.briefInfo->setNextWarDefenceEnable(false); }});
