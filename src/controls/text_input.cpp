@@ -188,13 +188,17 @@ DisplayObject* TextInput::hitTestContent(Point point) {
 
 void TextInput::onAddedToStage() {
     Control::onAddedToStage();
-    if (_wantsFocus)
+    // Back from under a window that came by itself, the field has the keyboard again unless another took it.
+    const bool hadFocus = std::exchange(_focusOnReturn, false);
+    if (_wantsFocus || (hadFocus && !focused() && canTakeFocusBack()))
         setFocus();
 }
 
 void TextInput::onRemovedFromStage() {
     Control::onRemovedFromStage();
+    const bool hadFocus = hasFocus();
     clearFocus();
+    _focusOnReturn = hadFocus;
 }
 
 Ref<Label> TextInput::createPrompt() {

@@ -63,6 +63,7 @@ public:
     bool hasFocus() const { return focused() == this; }
     /// Off the stage, the input takes the focus when it gets there. Taken from another input, the focus goes
     /// back to that one when this one lets it go without the player leaving it, as when the console hides.
+    /// An input taken off the stage with the focus takes it again when it comes back, if no other has it.
     void setFocus();
     void clearFocus() { releaseFocus(true); }
     /// The player leaves the field, by a click beside it or the back key: no field has the focus after.
@@ -118,6 +119,8 @@ private:
     bool _lineBreaks = true;
     bool _isEditable = true;
     bool _wantsFocus = false;
+    /// Taken off the stage with the focus, as under a window that opened over it.
+    bool _focusOnReturn = false;
 };
 
 } // namespace velmora
