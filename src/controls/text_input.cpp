@@ -100,9 +100,18 @@ void TextInput::setFocus() {
     _wantsFocus = !stage();
     if (_wantsFocus)
         return;
-    if (TextInput* other = focused())
-        other->clearFocus();
+    TextInput* other = focused();
+    if (other)
+        other->releaseFocus(false);
+    // A field further down that had taken the focus from this one would hand it back to it in a circle.
+    for (TextInput* below = other; below; below = below->_focusBefore)
+        if (below->_focusBefore == this)
+            below->_focusBefore.reset();
+    _focusBefore = other;
+    takeFocus();
+}
 
+void TextInput::takeFocus() {
     global<Focus>().input = this;
     stage()->signal_touch.add(this, &TextInput::onStageTouch);
     stage()->signal_keyDown.add(this, &TextInput::onKeyDown);
@@ -113,10 +122,11 @@ void TextInput::setFocus() {
     signal_focusIn.dispatch();
 }
 
-void TextInput::clearFocus() {
+void TextInput::releaseFocus(bool giveBack) {
     _wantsFocus = false;
     if (!hasFocus())
         return;
+    const WeakRef<TextInput> before = giveBack ? std::exchange(_focusBefore, nullptr) : nullptr;
     global<Focus>().input = nullptr;
     if (stage()) {
         stage()->signal_touch.remove(this, &TextInput::onStageTouch);
@@ -127,6 +137,18 @@ void TextInput::clearFocus() {
     _caret->setVisible(false);
     invalidate(Invalid::State);
     signal_focusOut.dispatch();
+    if (giveBack && before && before->canTakeFocusBack() && !focused())
+        before->takeFocus();
+}
+
+/// Still there to be typed in: on the stage, and neither hidden, locked nor disabled.
+bool TextInput::canTakeFocusBack() const {
+    if (!stage() || !_isEditable || !isEnabled())
+        return false;
+    for (const DisplayObject* object = this; object; object = object->parent())
+        if (!object->visible())
+            return false;
+    return true;
 }
 
 void TextInput::draw(Invalid what) {
@@ -166,13 +188,17 @@ DisplayObject* TextInput::hitTestContent(Point point) {
 
 void TextInput::onAddedToStage() {
     Control::onAddedToStage();
-    if (_wantsFocus)
+    // Back from under a window that came by itself, the field has the keyboard again unless another took it.
+    const bool hadFocus = std::exchange(_focusOnReturn, false);
+    if (_wantsFocus || (hadFocus && !focused() && canTakeFocusBack()))
         setFocus();
 }
 
 void TextInput::onRemovedFromStage() {
     Control::onRemovedFromStage();
+    const bool hadFocus = hasFocus();
     clearFocus();
+    _focusOnReturn = hadFocus;
 }
 
 Ref<Label> TextInput::createPrompt() {
@@ -238,7 +264,7 @@ void TextInput::onTouch(TouchEvent& event) {
 void TextInput::onStageTouch(TouchEvent& event) {
     const Touch* touch = event.getTouch(stage(), TouchPhase::Began);
     if (touch && !touch->isTouching(this))
-        clearFocus();
+        leaveFocus();
 }
 
 void TextInput::onKeyDown(KeyEvent& event) {
@@ -271,7 +297,7 @@ void TextInput::onKeyDown(KeyEvent& event) {
     else if (event.key == Key::Enter)
         signal_enter.dispatch();
     else if (event.key == Key::Back)
-        clearFocus();
+        leaveFocus();
     else if (event.key == keyOf('V') && event.control)
         onTyped(Application::instance().clipboardText());
     else

@@ -61,9 +61,16 @@ public:
     DisplayObject* box() const { return _box; }
 
     bool hasFocus() const { return focused() == this; }
-    /// Off the stage, the input takes the focus when it gets there.
+    /// Off the stage, the input takes the focus when it gets there. Taken from another input, the focus goes
+    /// back to that one when this one lets it go without the player leaving it, as when the console hides.
+    /// An input taken off the stage with the focus takes it again when it comes back, if no other has it.
     void setFocus();
-    void clearFocus();
+    void clearFocus() { releaseFocus(true); }
+    /// The player leaves the field, by a click beside it or the back key: no field has the focus after.
+    void leaveFocus() {
+        _focusBefore.reset();
+        releaseFocus(false);
+    }
 
 protected:
     void construct() override;
@@ -77,6 +84,10 @@ protected:
     virtual void showPrompt(bool visible) { _prompt->setVisible(visible); }
 
 private:
+    void takeFocus();
+    /// Without giving back, the input keeps the one before for when the focus comes back to it.
+    void releaseFocus(bool giveBack);
+    bool canTakeFocusBack() const;
     void placeCaret();
     void blink(double seconds);
     void onTouch(TouchEvent& event);
@@ -96,6 +107,8 @@ private:
     Ref<Quad> _caret;
     Ref<Label> _prompt;
     WeakRef<DisplayObject> _box;
+    /// The input that had the focus when this one took it.
+    WeakRef<TextInput> _focusBefore;
     double _blinkTime = 0;
     /// In code points, always at a symbol's start.
     int _caretIndex = 0;
@@ -106,6 +119,8 @@ private:
     bool _lineBreaks = true;
     bool _isEditable = true;
     bool _wantsFocus = false;
+    /// Taken off the stage with the focus, as under a window that opened over it.
+    bool _focusOnReturn = false;
 };
 
 } // namespace velmora

@@ -77,6 +77,57 @@ TEST_F(ControlTest, AnInputEditsWithinItsLimits) {
     EXPECT_EQ(TextInput::focused(), nullptr);
 }
 
+// The console's command line took the keyboard from the chat's field, and when it hid the chat's field was
+// left without it: typing went nowhere until it was clicked.
+TEST_F(ControlTest, AFieldThatTookTheFocusGivesItBackWhenItGoes) {
+    TextInput* chat = stage().add<TextInput>();
+    chat->setSize(200, 40);
+    TextInput* console = stage().add<TextInput>();
+    console->setSize(200, 40);
+    console->setY(100);
+    TextInput* search = stage().add<TextInput>();
+    search->setSize(200, 40);
+    search->setY(200);
+    frames();
+
+    // A chain unwinds, one field at a time, whether the one on top is hidden by code or taken off the stage.
+    chat->setFocus();
+    console->setFocus();
+    search->setFocus();
+    search->removeFromParent();
+    EXPECT_TRUE(console->hasFocus());
+    console->clearFocus();
+    EXPECT_TRUE(chat->hasFocus());
+    typeText("hi");
+    EXPECT_EQ(chat->text(), "hi");
+
+    // The field before can no longer be typed in, or is hidden: nobody gets the focus.
+    for (const bool locked : {true, false}) {
+        console->setFocus();
+        chat->setEditable(!locked);
+        chat->setVisible(locked);
+        console->clearFocus();
+        EXPECT_EQ(TextInput::focused(), nullptr) << locked;
+        chat->setEditable(true);
+        chat->setVisible(true);
+        chat->setFocus();
+    }
+
+    // The player leaving the field, by a click beside it or the back key, leaves no field with the focus.
+    for (const bool byClick : {true, false}) {
+        chat->setFocus();
+        console->setFocus();
+        if (byClick)
+            tap({500, 20});
+        else
+            pressKey(Key::Back);
+        EXPECT_EQ(TextInput::focused(), nullptr) << byClick;
+        console->setFocus();
+        console->clearFocus();
+        EXPECT_EQ(TextInput::focused(), nullptr) << byClick;
+    }
+}
+
 // A field drawn on a box takes a click anywhere on the box, as far as its corners, and no further.
 TEST_F(ControlTest, AnInputTakesClicksOnTheBoxItIsDrawnOn) {
     Sprite* plate = stage().add<Sprite>();

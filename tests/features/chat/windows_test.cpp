@@ -337,6 +337,27 @@ TEST_F(ChatWindows, TheVipTabOutlivesReachingTheConversationsLevel) {
     EXPECT_EQ(topWindow<ChatPopup>()->selectedTab(), chat_type::VIP);
 }
 
+// A window that came by itself over the chat while the player typed left the chat's field without the
+// keyboard once it closed.
+TEST_F(ChatWindows, TheFieldHasTheKeyboardAgainAfterAWindowThatCameOverIt) {
+    login(Profile::Veteran);
+    view().navigator->navigateTo(ChatPopup::WINDOW_NAME);
+    rest();
+    tap("tf_message_input");
+    const WeakRef<TextInput> field = TextInput::focused();
+    ASSERT_TRUE(field);
+    typeText("hel");
+    view().navigator->navigateTo("clanWarsSelectPopup");
+    rest();
+    typeText("xx");
+    pressKey(Key::Back);
+    rest();
+    ASSERT_EQ(topWindowName(), "chats");
+    typeText("lo");
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->text(), "hello");
+}
+
 TEST_F(ChatWindows, TheLeaderEditsTheClanNewsInPlace) {
     login(Profile::Veteran);
     view().navigator->navigateTo(ChatPopup::WINDOW_NAME);

@@ -9,6 +9,7 @@
 #include "features/battles/model/battle_results.h"
 #include "features/battles/ui/hud/battle_gui_mediator.h"
 #include "features/campaign/ui/mission_reward.h"
+#include "features/chat/ui/chat_popup.h"
 #include "features/clan/model/clan_commands.h"
 #include "features/clan_war/model/war/clan_war_manager.h"
 #include "features/debug/model/log_aggregator.h"
@@ -259,6 +260,26 @@ TEST_F(ConsoleWindow, KeepsTheTypedTextWhenTheBackquoteHidesAndShowsIt) {
     typeText("`");
     EXPECT_EQ(input().text(), "half typed");
     EXPECT_EQ(input().caretIndex(), 4);
+}
+
+// Hidden, the console left the chat's field without the keyboard: what was typed went nowhere until it was
+// clicked.
+TEST_F(ConsoleWindow, GivesTheKeyboardBackToTheChatWhenItHides) {
+    view().navigator->navigateTo(ChatPopup::WINDOW_NAME);
+    rest();
+    tap("tf_message_input");
+    const WeakRef<TextInput> chat = TextInput::focused();
+    ASSERT_TRUE(chat);
+    typeText("hel");
+    open();
+    typeText("`");
+    pressKey(Key::Backquote);
+    // The key types itself too, now into the chat's field: that is undone as in the command line.
+    typeText("`");
+    typeText("lo");
+    ASSERT_TRUE(chat);
+    EXPECT_EQ(chat->text(), "hello");
+    EXPECT_FALSE(isShown("log_console"));
 }
 
 TEST_F(ConsoleWindow, OpensWindowsWithMadeUpValues) {

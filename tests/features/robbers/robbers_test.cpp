@@ -201,6 +201,19 @@ TEST_F(Robbers, TheArrowsLeaveTheBandsRewardsClear) {
     EXPECT_GT(arrows, 0);
 }
 
+// The three stars' row listed the coins and the gold but not the team experience that the reward also gives,
+// and that the window after the fight shows.
+TEST_F(Robbers, ABandsRowsListAllThatTheirRewardsGive) {
+    login(Profile::Veteran);
+    tap("button_robbers");
+    rest();
+    ASSERT_EQ(robbers().lib().getDesc(id(4))->getReward(3).outputDisplay().size(), 3u);
+    EXPECT_EQ(text("robber_4/reward$8/tf_amount"), "40");
+    // One star gives two things: the row's third place stays empty.
+    EXPECT_TRUE(isShown("robber_4/reward$1"));
+    EXPECT_FALSE(isShown("robber_4/reward$2"));
+}
+
 TEST_F(Robbers, AResizedWindowKeepsTheBandsAndArrowsAtTheScreensEdges) {
     login(Profile::Veteran);
     tap("button_robbers");

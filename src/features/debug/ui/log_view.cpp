@@ -286,7 +286,6 @@ void LogView::construct() {
     _input->setWidth(_width - LOG_NAMES_WIDTH - textPadding - _input->x());
     _input->setHeight(20);
     _panel->addChild(_input);
-    _input->signal_change.add(this, &LogView::onInputChanged);
     _panel->signal_touch.add(this, &LogView::onPanelTouched);
 
     LogAggregator::instance().onGroupAdded.add(this, &LogView::addGroupView);
@@ -297,6 +296,7 @@ void LogView::construct() {
 }
 
 void LogView::dispose() {
+    stopWatching();
     _panel->dispose();
     Object::dispose();
 }
@@ -305,12 +305,12 @@ void LogView::onKeyDown(KeyEvent& event) {
     if (event.consumed)
         return;
     if (event.key == Key::Backquote) {
-        _savedText = _input->text();
         event.consume();
         toggle();
+        watchTheBackquote();
         return;
     }
-    _savedText.reset();
+    stopWatching();
     // The command line may have taken the key already; the console, above everything, acts on it too.
     if (_hidden)
         return;
@@ -336,19 +336,35 @@ void LogView::onKeyDown(KeyEvent& event) {
     }
 }
 
-/// The backquote that toggles the console may also type itself into the command line: that is undone.
-void LogView::onInputChanged() {
-    if (!_savedText)
+void LogView::watchTheBackquote() {
+    stopWatching();
+    _typedInto = TextInput::focused();
+    if (!_typedInto)
         return;
-    const std::string saved = std::move(*_savedText);
+    _savedText = _typedInto->text();
+    _typedInto->signal_change.add(this, &LogView::onInputChanged);
+}
+
+void LogView::stopWatching() {
+    if (_typedInto)
+        _typedInto->signal_change.remove(this, &LogView::onInputChanged);
+    _typedInto.reset();
     _savedText.reset();
-    const std::string& text = _input->text();
+}
+
+/// The backquote that toggles the console may also type itself into the field that then has the keyboard:
+/// that is undone.
+void LogView::onInputChanged() {
+    const WeakRef<TextInput> input = _typedInto;
+    const std::string saved = std::move(_savedText).value_or("");
+    stopWatching();
+    const std::string& text = input->text();
     if (text.size() == saved.size() + 1 &&
         std::ranges::count(text, '`') == std::ranges::count(saved, '`') + 1) {
         // The character went in where the caret stood, which moved one on: it goes back there.
-        const int caret = _input->caretIndex() - 1;
-        _input->setText(saved);
-        _input->setCaretIndex(caret);
+        const int caret = input->caretIndex() - 1;
+        input->setText(saved);
+        input->setCaretIndex(caret);
     }
 }
 

@@ -48,6 +48,8 @@ private:
     void toggle();
     void show();
     void hide();
+    void watchTheBackquote();
+    void stopWatching();
     void onInputChanged();
     void onPanelTouched(TouchEvent& event);
     void putInInput(const std::optional<std::string>& line);
@@ -73,7 +75,10 @@ private:
     int _width = 0;
     int _height = 0;
     bool _hidden = true;
-    /// The text before the backquote, which the key may have typed into the input.
+    /// The field that has the keyboard after the backquote: the command line shown, or the one that gets the
+    /// keyboard back when the console hides. The key may type itself into it.
+    WeakRef<TextInput> _typedInto;
+    /// Its text before the backquote.
     std::optional<std::string> _savedText;
 };
 

@@ -39,7 +39,7 @@ constexpr double TILE_GAP = 20;
 constexpr double ARROW_ROOM = 72;
 constexpr double ARROW_SECONDS = 0.2;
 constexpr int STAR_COUNTS = 3;
-constexpr size_t CHIPS_PER_REWARD = 2;
+constexpr size_t CHIPS_PER_REWARD = 3;
 
 RobbersManager& robbers() {
     return *core().robbers;

@@ -422,7 +422,7 @@ void GamePopupManager::onKeyDown(KeyEvent& event) {
     // is left, and the window with what was typed in it stays until the key comes again.
     if (TextInput* input = TextInput::focused()) {
         event.consume();
-        return input->clearFocus();
+        return input->leaveFocus();
     }
     if (!_active)
         return;
