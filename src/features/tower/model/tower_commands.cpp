@@ -11,11 +11,13 @@
 #include "features/teams/model/team_resolver.h"
 #include "features/tower/model/player_tower.h"
 #include "features/tower/model/tower_value_objects.h"
+#include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/mechanic_storage.h"
 #include "game/data/rule_storage.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
+#include "game/server/command_manager.h"
 #include "game/ui/popups/popup_list.h"
 
 namespace velmora {
@@ -259,6 +261,10 @@ Ref<CommandTowerOpenChest> TowerCommandList::towerOpenChest(const TowerChestValu
 
 Ref<CommandTowerReset> TowerCommandList::towerReset() {
     return sendCommand<CommandTowerReset>();
+}
+
+TowerCommandList& towerCommands() {
+    return *core().commandManager->tower;
 }
 
 } // namespace velmora

@@ -1,11 +1,9 @@
 #include "features/tower/ui/skip_windows.h"
 
 #include "features/tower/model/tower_commands.h"
-#include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/level_storage.h"
 #include "game/data/rule_storage.h"
-#include "game/server/command_manager.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/tiles/cost_button.h"
 
@@ -19,10 +17,6 @@ namespace {
 constexpr int MOST_CHESTS = 30;
 constexpr int RICHER_SKIP_VIP = 4;
 constexpr int RICHER_MOST_CHESTS = 45;
-
-TowerCommandList& commands() {
-    return *core().commandManager->tower;
-}
 
 const TowerRuleValueObject& rule() {
     return *DataStorage::rule().towerRule;
@@ -155,7 +149,9 @@ ResourceListData TowerBuySkipFloorPopupMediator::skipCost() const {
 }
 
 void TowerBuySkipFloorPopupMediator::buySkip() {
-    commands().towerBuySkipFloor(skipCost())->onClientExecute(nullptr, [] { commands().towerSkipFloor(); });
+    towerCommands().towerBuySkipFloor(skipCost())->onClientExecute(nullptr, [] {
+        towerCommands().towerSkipFloor();
+    });
     close();
 }
 
