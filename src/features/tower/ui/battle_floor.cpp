@@ -14,7 +14,6 @@
 #include "game/assets/popup_theme.h"
 #include "game/data/data_storage.h"
 #include "game/data/mechanic_storage.h"
-#include "game/data/rule_storage.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/tiles/hero_portrait.h"
 #include "game/ui/tiles/player_portrait.h"
@@ -25,10 +24,6 @@ namespace velmora {
 using Translate::translate;
 
 namespace {
-
-const TowerRuleValueObject& rule() {
-    return *DataStorage::rule().towerRule;
-}
 
 double defaultMaxEnergy() {
     return DataStorage::battleConfig().pve()->defaultMaxEnergy;
@@ -283,16 +278,16 @@ std::string TowerBattleFloorPopupMediator::floorLabel() const {
 }
 
 bool TowerBattleFloorPopupMediator::mayBuySkip() const {
-    return player.tower->mayBuySkip() && floor() <= rule().maxSkipFloor;
+    return player.tower->mayBuySkip() && floor() <= towerRule().maxSkipFloor;
 }
 
 std::string TowerBattleFloorPopupMediator::pointRange() const {
     const TowerFloorDescription* desc = _floor->description();
-    return rule().getPointReward(desc ? desc->pointReward : 0);
+    return towerRule().getPointReward(desc ? desc->pointReward : 0);
 }
 
 std::string TowerBattleFloorPopupMediator::skullRange(TowerBattleDifficulty difficulty) const {
-    return rule().getDifficultySkullReward(difficulty);
+    return towerRule().getDifficultySkullReward(difficulty);
 }
 
 void TowerBattleFloorPopupMediator::action_chooseDifficulty(TowerBattleDifficulty chosen) {
