@@ -14,7 +14,6 @@
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/mechanic_storage.h"
-#include "game/data/rule_storage.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/server/command_manager.h"
@@ -171,7 +170,7 @@ CommandTowerBuySkipFloor::CommandTowerBuySkipFloor(const ResourceListData& cost)
 // server does, rather than a purchase that it would refuse.
 void CommandTowerBuySkipFloor::clientExecute(Player& player) {
     CostCommand::clientExecute(player);
-    player.tower->takeBoughtSkip(DataStorage::rule().towerRule->maxSkipFloor);
+    player.tower->takeBoughtSkip(towerRule().maxSkipFloor);
 }
 
 CommandTowerFullSkip::CommandTowerFullSkip(const std::optional<ResourceListData>& cost)

@@ -10,7 +10,6 @@
 #include "game/assets/popup_theme.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
-#include "game/data/rule_storage.h"
 #include "game/player/player_inventory.h"
 #include "game/ui/images/game_image.h"
 #include "game/ui/popups/popup.h"
@@ -363,8 +362,7 @@ Ref<ResourcePanelValueObjectGroup> TowerBuffFloorPopupMediator::resourcePanelLis
 }
 
 Ref<InventoryItemCountProxy> TowerBuffFloorPopupMediator::skulls() const {
-    return player.inventory->getItemCounterProxy(
-        DataStorage::coin().getById(DataStorage::rule().towerRule->buffCoinId));
+    return player.inventory->getItemCounterProxy(DataStorage::coin().getById(towerRule().buffCoinId));
 }
 
 void TowerBuffFloorPopupMediator::onSelected(TowerBuffValueObject& buff) {
