@@ -15,7 +15,6 @@
 #include "game/data/mechanic_storage.h"
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
-#include "game/server/command_manager.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_list.h"
@@ -23,10 +22,6 @@
 namespace velmora {
 
 namespace {
-
-TowerCommandList& commands() {
-    return *core().commandManager->tower;
-}
 
 Ref<PlayerTowerFloor> floorOfType(const std::string& ident) {
     switch (towerFloorTypeByIdent(ident)) {
@@ -208,24 +203,24 @@ UnitList PlayerTowerData::getActiveHeroes() const {
 }
 
 Ref<RPCCommandBase> PlayerTowerData::initRequest() {
-    Ref<RPCCommandBase> command = commands().towerGetInfo();
+    Ref<RPCCommandBase> command = towerCommands().towerGetInfo();
     command->onClientExecute(this, [this](RPCCommandBase& info) { init(info.body()); });
     return command;
 }
 
 void PlayerTowerData::nextFloor() {
     if (_chestSkip)
-        commands().towerNextChest();
+        towerCommands().towerNextChest();
     else
-        commands().towerNextFloor();
+        towerCommands().towerNextFloor();
 }
 
 void PlayerTowerData::action_skipFull() {
-    commands().towerFullSkip(_fullSkipCost);
+    towerCommands().towerFullSkip(_fullSkipCost);
 }
 
 void PlayerTowerData::action_skipSelect() {
-    commands().towerNextChest();
+    towerCommands().towerNextChest();
 }
 
 void PlayerTowerData::openFloorPopup() {
@@ -254,7 +249,7 @@ void PlayerTowerData::startBattle(const PlayerHeroList&, Ref<BattleExpectant> ex
 }
 
 void PlayerTowerData::onBattleComplete(BattleThread& thread, int64_t dayEnd) {
-    commands()
+    towerCommands()
         .towerEndBattle(thread.battleResult(), dayEnd)
         ->onClientExecute(this, &PlayerTowerData::onBattleEnd)
         // A refused end leaves no battle to go back to.

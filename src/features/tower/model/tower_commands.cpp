@@ -11,11 +11,12 @@
 #include "features/teams/model/team_resolver.h"
 #include "features/tower/model/player_tower.h"
 #include "features/tower/model/tower_value_objects.h"
+#include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/mechanic_storage.h"
-#include "game/data/rule_storage.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
+#include "game/server/command_manager.h"
 #include "game/ui/popups/popup_list.h"
 
 namespace velmora {
@@ -169,7 +170,7 @@ CommandTowerBuySkipFloor::CommandTowerBuySkipFloor(const ResourceListData& cost)
 // server does, rather than a purchase that it would refuse.
 void CommandTowerBuySkipFloor::clientExecute(Player& player) {
     CostCommand::clientExecute(player);
-    player.tower->takeBoughtSkip(DataStorage::rule().towerRule->maxSkipFloor);
+    player.tower->takeBoughtSkip(towerRule().maxSkipFloor);
 }
 
 CommandTowerFullSkip::CommandTowerFullSkip(const std::optional<ResourceListData>& cost)
@@ -259,6 +260,10 @@ Ref<CommandTowerOpenChest> TowerCommandList::towerOpenChest(const TowerChestValu
 
 Ref<CommandTowerReset> TowerCommandList::towerReset() {
     return sendCommand<CommandTowerReset>();
+}
+
+TowerCommandList& towerCommands() {
+    return *core().commandManager->tower;
 }
 
 } // namespace velmora

@@ -141,7 +141,7 @@ private:
     int _num;
 };
 
-/// `core().commandManager->tower`.
+/// The tower's requests; `towerCommands()` reaches them.
 class TowerCommandList : public Object {
 public:
     /// Its caller applies the answer.
@@ -162,5 +162,8 @@ public:
     /// No window sends it yet.
     Ref<CommandTowerReset> towerReset();
 };
+
+/// `tower` of the command manager.
+TowerCommandList& towerCommands();
 
 } // namespace velmora

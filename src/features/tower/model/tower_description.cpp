@@ -2,6 +2,8 @@
 
 #include "base/collections.h"
 #include "base/translate.h"
+#include "game/data/data_storage.h"
+#include "game/data/rule_storage.h"
 
 #include <algorithm>
 
@@ -106,6 +108,10 @@ TowerRuleValueObject::getDifficultySkullReward(std::optional<TowerBattleDifficul
 
 std::string TowerRuleValueObject::getPointReward(int basePointReward) const {
     return basePointReward == 0 ? "0" : range(basePointReward);
+}
+
+const TowerRuleValueObject& towerRule() {
+    return *DataStorage::rule().towerRule;
 }
 
 } // namespace velmora

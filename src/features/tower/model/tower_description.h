@@ -128,4 +128,7 @@ private:
     std::vector<double> _rewardMultiplier;
 };
 
+/// The tower's rule in the static data.
+const TowerRuleValueObject& towerRule();
+
 } // namespace velmora

@@ -2,15 +2,10 @@
 
 #include "base/collections.h"
 #include "game/data/data_storage.h"
-#include "game/data/rule_storage.h"
 
 namespace velmora {
 
 namespace {
-
-const TowerRuleValueObject& towerRule() {
-    return *DataStorage::rule().towerRule;
-}
 
 std::vector<TowerEnemyUnit> unitsOf(const Json& enemy) {
     return mapped(enemy["heroes"].items(), [](const Json& unit) {

@@ -54,7 +54,7 @@ Ref<InventoryItem> TowerBuffValueObject::cost() const {
 }
 
 int TowerBuffValueObject::skullCost() const {
-    const CoinDescription* skull = DataStorage::coin().getById(DataStorage::rule().towerRule->buffCoinId);
+    const CoinDescription* skull = DataStorage::coin().getById(towerRule().buffCoinId);
     return libDesc() && skull ? libDesc()->cost.inventoryCollection.getItemCount(skull) : 0;
 }
 

@@ -12,11 +12,8 @@
 #include "features/tower/model/tower_commands.h"
 #include "features/tower/ui/skip_windows.h"
 #include "game/assets/popup_theme.h"
-#include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/mechanic_storage.h"
-#include "game/data/rule_storage.h"
-#include "game/server/command_manager.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/tiles/hero_portrait.h"
 #include "game/ui/tiles/player_portrait.h"
@@ -27,14 +24,6 @@ namespace velmora {
 using Translate::translate;
 
 namespace {
-
-TowerCommandList& commands() {
-    return *core().commandManager->tower;
-}
-
-const TowerRuleValueObject& rule() {
-    return *DataStorage::rule().towerRule;
-}
 
 double defaultMaxEnergy() {
     return DataStorage::battleConfig().pve()->defaultMaxEnergy;
@@ -289,16 +278,16 @@ std::string TowerBattleFloorPopupMediator::floorLabel() const {
 }
 
 bool TowerBattleFloorPopupMediator::mayBuySkip() const {
-    return player.tower->mayBuySkip() && floor() <= rule().maxSkipFloor;
+    return player.tower->mayBuySkip() && floor() <= towerRule().maxSkipFloor;
 }
 
 std::string TowerBattleFloorPopupMediator::pointRange() const {
     const TowerFloorDescription* desc = _floor->description();
-    return rule().getPointReward(desc ? desc->pointReward : 0);
+    return towerRule().getPointReward(desc ? desc->pointReward : 0);
 }
 
 std::string TowerBattleFloorPopupMediator::skullRange(TowerBattleDifficulty difficulty) const {
-    return rule().getDifficultySkullReward(difficulty);
+    return towerRule().getDifficultySkullReward(difficulty);
 }
 
 void TowerBattleFloorPopupMediator::action_chooseDifficulty(TowerBattleDifficulty chosen) {
@@ -322,8 +311,8 @@ void TowerBattleFloorPopupMediator::onTeamGathered(TeamGatherPopupMediator& gath
     const PlayerHeroList heroes = gathering.playerEntryTeamList();
     const Ref<CommandTowerStartBattle> start =
         difficultySelected()
-            ? commands().towerStartBattle(heroes, _dayEnd)
-            : commands().towerStartBattleWithDifficulty(heroes, tower.enemyDifficulty(), _dayEnd);
+            ? towerCommands().towerStartBattle(heroes, _dayEnd)
+            : towerCommands().towerStartBattleWithDifficulty(heroes, tower.enemyDifficulty(), _dayEnd);
     const Ref<TowerTeamGatherPopupMediator> picker(&tower);
     start->onClientExecute(this, [this, picker] {
         close();
@@ -339,16 +328,16 @@ void TowerBattleFloorPopupMediator::onClimbRenewed() {
 }
 
 void TowerBattleFloorPopupMediator::action_skip() {
-    commands().towerSkipFloor()->onClientExecute(this, &PopupMediator::close);
+    towerCommands().towerSkipFloor()->onClientExecute(this, &PopupMediator::close);
 }
 
 void TowerBattleFloorPopupMediator::action_nextFloor() {
-    commands().towerNextFloor()->onClientExecute(this, &PopupMediator::close);
+    towerCommands().towerNextFloor()->onClientExecute(this, &PopupMediator::close);
 }
 
 void TowerBattleFloorPopupMediator::action_buySkip() {
     if (canSkip()) {
-        commands().towerSkipFloor();
+        towerCommands().towerSkipFloor();
     } else {
         make<TowerBuySkipFloorPopupMediator>(player)->open(stashParams());
     }

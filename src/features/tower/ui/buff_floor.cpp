@@ -8,12 +8,9 @@
 #include "features/teams/model/team_resolver.h"
 #include "features/tower/model/tower_commands.h"
 #include "game/assets/popup_theme.h"
-#include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
-#include "game/data/rule_storage.h"
 #include "game/player/player_inventory.h"
-#include "game/server/command_manager.h"
 #include "game/ui/images/game_image.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/tiles/cost_button.h"
@@ -28,10 +25,6 @@ using Translate::translate;
 namespace {
 
 constexpr double BAR_TWEEN_SECONDS = TowerBuffSelectHeroPopupMediator::CLOSE_DELAY_SECONDS;
-
-TowerCommandList& commands() {
-    return *core().commandManager->tower;
-}
 
 double defaultMaxEnergy() {
     return DataStorage::battleConfig().pve()->defaultMaxEnergy;
@@ -369,8 +362,7 @@ Ref<ResourcePanelValueObjectGroup> TowerBuffFloorPopupMediator::resourcePanelLis
 }
 
 Ref<InventoryItemCountProxy> TowerBuffFloorPopupMediator::skulls() const {
-    return player.inventory->getItemCounterProxy(
-        DataStorage::coin().getById(DataStorage::rule().towerRule->buffCoinId));
+    return player.inventory->getItemCounterProxy(DataStorage::coin().getById(towerRule().buffCoinId));
 }
 
 void TowerBuffFloorPopupMediator::onSelected(TowerBuffValueObject& buff) {
@@ -406,7 +398,7 @@ bool TowerBuffFloorPopupMediator::canBuy(const PlayerTowerBuffEntry& entry) cons
 void TowerBuffFloorPopupMediator::action_buyBuff(PlayerTowerBuffEntry& entry, int heroId) {
     if (!canBuy(entry))
         return;
-    _buying = commands().towerBuyBuff(*entry.buff, heroId);
+    _buying = towerCommands().towerBuyBuff(*entry.buff, heroId);
     _buying->onClientExecute(this, &TowerBuffFloorPopupMediator::onBought);
 }
 
@@ -420,7 +412,7 @@ void TowerBuffFloorPopupMediator::onBought() {
 }
 
 void TowerBuffFloorPopupMediator::action_nextFloor() {
-    commands().towerNextFloor()->onClientExecute(this, &PopupMediator::close);
+    towerCommands().towerNextFloor()->onClientExecute(this, &PopupMediator::close);
 }
 
 void TowerBuffFloorPopupMediator::dispose() {

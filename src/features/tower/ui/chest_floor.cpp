@@ -3,13 +3,11 @@
 #include "base/numbers.h"
 
 #include "features/tower/model/tower_commands.h"
-#include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/data/level_storage.h"
 #include "game/data/reward_modifier.h"
 #include "game/player/game_model.h"
-#include "game/server/command_manager.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/resources/reward_animations.h"
 #include "game/ui/tiles/cost_button.h"
@@ -20,10 +18,6 @@ namespace velmora {
 using Translate::translate;
 
 namespace {
-
-TowerCommandList& commands() {
-    return *core().commandManager->tower;
-}
 
 /// One chest: closed with the next price on it, or open with what it gave.
 class TowerChestCard : public ClipButton {
@@ -213,14 +207,14 @@ double TowerChestFloorPopupMediator::goldBonus_value() const {
 
 void TowerChestFloorPopupMediator::onSelected(TowerChestValueObject& chest) {
     // A chest locked by VIP is sent as well: the server decides, and says why when it refuses.
-    commands().towerOpenChest(chest);
+    towerCommands().towerOpenChest(chest);
 }
 
 void TowerChestFloorPopupMediator::action_nextFloor() {
     if (player.tower->chestSkip())
-        commands().towerNextChest();
+        towerCommands().towerNextChest();
     else
-        commands().towerNextFloor();
+        towerCommands().towerNextFloor();
     close();
 }
 

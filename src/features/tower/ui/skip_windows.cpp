@@ -1,11 +1,8 @@
 #include "features/tower/ui/skip_windows.h"
 
 #include "features/tower/model/tower_commands.h"
-#include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/level_storage.h"
-#include "game/data/rule_storage.h"
-#include "game/server/command_manager.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/tiles/cost_button.h"
 
@@ -19,14 +16,6 @@ namespace {
 constexpr int MOST_CHESTS = 30;
 constexpr int RICHER_SKIP_VIP = 4;
 constexpr int RICHER_MOST_CHESTS = 45;
-
-TowerCommandList& commands() {
-    return *core().commandManager->tower;
-}
-
-const TowerRuleValueObject& rule() {
-    return *DataStorage::rule().towerRule;
-}
 
 /// What every skip window shows: a title, two lines and up to two choices.
 class TowerSkipClip : public PopupClipBase {
@@ -117,7 +106,7 @@ Ref<PopupBase> TowerSkipFloorPopupMediator::createPopup() {
 }
 
 int TowerSkipFloorPopupMediator::maxSkipFloor() const {
-    return rule().maxSkipFloor;
+    return towerRule().maxSkipFloor;
 }
 
 void TowerSkipFloorPopupMediator::action_skip() {
@@ -141,21 +130,23 @@ Ref<PopupBase> TowerBuySkipFloorPopupMediator::createPopup() {
 }
 
 int TowerBuySkipFloorPopupMediator::maxSkipFloor() const {
-    return rule().maxSkipFloor;
+    return towerRule().maxSkipFloor;
 }
 
 ResourceListData TowerBuySkipFloorPopupMediator::skipCost() const {
     ResourceListData cost;
     const int current = player.tower->floor().value();
     for (const TowerFloorDescription& floor : DataStorage::tower().getFloorList())
-        if (floor.floor >= current && floor.floor <= rule().maxSkipFloor &&
+        if (floor.floor >= current && floor.floor <= towerRule().maxSkipFloor &&
             floor.type == TowerFloorType::BATTLE)
-            cost.add(rule().skipCost);
+            cost.add(towerRule().skipCost);
     return cost;
 }
 
 void TowerBuySkipFloorPopupMediator::buySkip() {
-    commands().towerBuySkipFloor(skipCost())->onClientExecute(nullptr, [] { commands().towerSkipFloor(); });
+    towerCommands().towerBuySkipFloor(skipCost())->onClientExecute(nullptr, [] {
+        towerCommands().towerSkipFloor();
+    });
     close();
 }
 

@@ -8,12 +8,10 @@
 #include "features/tower/ui/reward_windows.h"
 #include "features/tower/ui/skip_windows.h"
 #include "features/tower/ui/tower_screen_mediator.h"
-#include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/data/mechanic_storage.h"
 #include "game/player/game_model.h"
-#include "game/server/command_manager.h"
 #include "game/ui/navigation/game_navigator.h"
 
 namespace velmora {
@@ -39,7 +37,7 @@ void openSkipFloor(const Navigation& request) {
     const Ref<PlayerTowerBattleFloor> chosen = *floor;
     window->signal_fight.add(
         player.tower, [&player, chosen] { make<TowerBattleFloorPopupMediator>(player, *chosen)->open(); });
-    window->signal_skip.add(player.tower, [] { core().commandManager->tower->towerSkipFloor(); });
+    window->signal_skip.add(player.tower, [] { towerCommands().towerSkipFloor(); });
     window->open(request.source);
 }
 
