@@ -322,6 +322,23 @@ TEST_F(QuestJourney, TheEventsButtonIsMarkedWhileItsWindowHasSomethingToTake) {
     EXPECT_FALSE(marked());
 }
 
+// A game that stutters lets two taps land in one frame, before the first take has left or locked the screen:
+// the day is taken once, with no error.
+TEST_F(QuestJourney, TwoTapsOnTodayInOneFrameTakeItOnce) {
+    login();
+    tap("btn_daily_bonus");
+    const Point day = centerOf(&element("day_1/bg_current_day"));
+    for (int i = 0; i < 2; ++i) {
+        press(day);
+        release(day);
+    }
+    settle();
+    EXPECT_EQ(network().calls("dailyBonusFarm").size(), 1u);
+    EXPECT_FALSE(player().dailyBonus->canFarm());
+    EXPECT_FALSE(showsText("the day's reward has been taken"));
+    expectModelMatchesFreshLogin();
+}
+
 // The same button opens on the calendar while today waits there, and once it is taken on the first
 // entry, which the window's order makes the event whose quest is ready, rather than scroll that event
 // out of sight.

@@ -164,6 +164,9 @@ private:
     }
 
     void onTap() {
+        // Two taps can land before the take leaves and locks the screen; a second take is refused as taken.
+        if (_command && !_command->isAnswered())
+            return;
         const Day day = data();
         const int vip = GameModel::player().vipLevel() ? GameModel::player().vipLevel()->level : 0;
         const int needed = day->vipLevelDouble();
