@@ -13,6 +13,7 @@
 #include "features/campaign/ui/mission_enter.h"
 #include "features/quests/model/player_quests.h"
 #include "features/quests/model/quest_entries.h"
+#include "features/refills/ui/refill_popup.h"
 #include "game/core/game_core.h"
 #include "game/core/resource_manager.h"
 #include "game/data/data_storage.h"
@@ -123,6 +124,31 @@ TEST_F(Bank, ANewPlayerBuysGemsAndReachesTheFirstVipLevel) {
     tap("button_go");
     EXPECT_EQ(topWindowName(), "bank_gems");
     EXPECT_TRUE(storeQueue().empty());
+    expectModelMatchesFreshLogin();
+}
+
+// The energy window stays open beneath the bank, and the VIP level bought there raises the day's limit that
+// it shows as soon as the bank closes.
+TEST_F(Bank, AVipLevelBoughtOverTheEnergyWindowRaisesTheLimitItShows) {
+    login(Profile::New);
+    arrange([](sandbox::Call& call) { call.player.set("vipPoints", 10); });
+    make<StaminaRefillPopupMediator>()->open();
+    rest();
+    EXPECT_EQ(text("tf_limit"), "Purchases left today: 3 of 3");
+
+    openBank();
+    const std::vector<std::string> prices = slotPrices();
+    const auto hundredPoints = std::ranges::find(prices, "19,99 USD") - prices.begin();
+    tap(concat("billings_item$", hundredPoints));
+    buyInTestStore();
+    tap("button_ok");
+    ASSERT_EQ(topWindowName(), "vip_level_up");
+    EXPECT_EQ(player().vipLevel()->level, 2);
+    tap("button_close");
+    ASSERT_EQ(topWindowName(), "bank_gems");
+    tap("button_close");
+    ASSERT_EQ(topWindowName(), "stamina");
+    EXPECT_EQ(text("tf_limit"), "Purchases left today: 4 of 4");
     expectModelMatchesFreshLogin();
 }
 

@@ -210,6 +210,12 @@ TEST_F(Catalogue, VipLevelsListWhatOpensAtThemAndWhatStaysOpen) {
     // Gifts to friends appear only at the level that opens them.
     EXPECT_TRUE(has(2, "Send friends a gift of 5 000 Gold"));
     EXPECT_FALSE(has(3, "Send friends a gift of 5 000 Gold"));
+    // Each refillable that VIP raises names its new count at the level that raises it, the boss's battles
+    // among them.
+    EXPECT_TRUE(has(1, "Energy purchases a day: 3"));
+    EXPECT_TRUE(has(3, "Boss battle purchases a day: 2"));
+    EXPECT_FALSE(has(4, "Boss battle purchases a day: 2"));
+    EXPECT_TRUE(has(5, "Boss battle purchases a day: 3"));
 
     const MercenaryRuleValueObject rule(
         Json::parse(R"({"log": 1, "k": 2, "pow": 0, "maxMercenaries": [1, 3]})"));

@@ -1,5 +1,6 @@
 #include "features/chat/ui/chat_vip.h"
 
+#include "base/formatters.h"
 #include "base/game_timer.h"
 #include "base/translate.h"
 #include "features/billing/ui/bank_popup.h"
@@ -248,7 +249,7 @@ void ChatContentVipPromo::update() {
     points_needed_block->setText(
         translateArgs(current == 0 ? "UI_CHAT_VIP_POINTS_NEEDED_GEMS" : "UI_CHAT_VIP_POINTS_NEEDED",
                       target - points, current + 1));
-    tf_progress_value->setText(concat(points, "/", target));
+    tf_progress_value->setText(NumberUtils::countOf(points, target));
     const double area = layout_progress_bar->graphics()->width();
     const double share = target > 0 ? static_cast<double>(points) / target : 1;
     progress_bar->graphics()->setSize(std::floor(5 + (area - 5) * share), progress_bar->graphics()->height());

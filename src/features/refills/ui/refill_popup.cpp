@@ -74,6 +74,11 @@ protected:
         PlayerUpdateSignalDispatcher& money = GameModel::player().signal_update;
         money.starmoney.add(this, &RefillPopup::showPrices);
         money.gold.add(this, &RefillPopup::showPrices);
+        // So does a VIP level bought there, which raises the day's limit.
+        money.vip_level.add(this, [this] {
+            if (!this->disposed())
+                update();
+        });
         update();
     }
 
