@@ -264,10 +264,17 @@ bool waitsAtLever(const Call& call, const Json& dungeon) {
 
 // Rewards
 
-/// Gold, and titanite for the clan, both growing with the floor; titans bring more titanite.
+/// The titans' potions are won in the dungeon: the titans' floors bring them, more the deeper.
+constexpr const char* TITAN_POTION = "11";
+
+/// Gold, and titanite for the clan, both growing with the floor; titans bring more titanite, and potions.
 Json battleReward(const Call& call, int number) {
-    const int titanite = (isHeroFloor(call, number) ? 4 : 6) + number / 10;
-    return Json::object({{"gold", 800 + 40 * number}, {"dungeonActivity", titanite}});
+    const bool heroes = isHeroFloor(call, number);
+    Json reward =
+        Json::object({{"gold", 800 + 40 * number}, {"dungeonActivity", (heroes ? 4 : 6) + number / 10}});
+    if (!heroes)
+        reward.set("consumable", Json::object({{TITAN_POTION, 2 + number / 10}}));
+    return reward;
 }
 
 Json saveReward(int lever) {

@@ -132,6 +132,15 @@ GALLERY(new_year, snowflakes_not_enough) {
     view().navigator->navigateTo(WindowKey::notEnough(DataStorage::coin().getCoinById(42)), {});
 }
 
+// The same at the fair, when the tree has stopped growing: the text holds in both phases.
+GALLERY(new_year, snowflakes_not_enough_at_the_fair) {
+    arrange([](sandbox::Call& call) {
+        sandbox::startAdventureRun(call, "new_year");
+        call.player.objectAt("adventure").set("cycleStart", call.now - 5 * 24 * 3600 - 3600);
+    });
+    view().navigator->navigateTo(WindowKey::notEnough(DataStorage::coin().getCoinById(42)), {});
+}
+
 // The square, where Grandfather Frost's cart stands, with the mentor talking about it.
 GALLERY(new_year, square) {
     arrange([](sandbox::Call& call) { sandbox::startAdventureRun(call, "new_year"); });

@@ -14,7 +14,9 @@
 #include "features/titans/model/titan_entry.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
+#include "game/data/item_storages.h"
 #include "game/player/player.h"
+#include "game/player/player_inventory.h"
 #include "game/server/command_manager.h"
 #include "sandbox/registry.h"
 #include "sandbox/units.h"
@@ -192,7 +194,12 @@ TEST_F(DungeonCommands, TheVeteransPartyWinsHisFloorAndTheTitansTheFloorAbove) {
          player().heroes->teamData->getByDungeonElement("neutral").value_or(UnitList{}))
         titans.push_back(player().titans->getById(titan->id));
     ASSERT_EQ(titans.size(), 5u);
+    const ConsumableDescription* potion = player().titans->levelUpPotionDescription();
+    const int potions = player().inventory->getItemCount(potion);
     EXPECT_TRUE(winsCurrentFloor(titans, *DataStorage::battleConfig().titan()));
+    EXPECT_EQ(player().inventory->getItemCount(potion), potions + 3)
+        << "the titans' potions are found in the dungeon: two on a titans' floor, one more for each ten "
+           "floors";
 }
 
 // A newcomer meets the dungeon at team level 20 with the two titans whose stones that level's quest brings,
