@@ -282,6 +282,23 @@ TEST_F(ConsoleWindow, GivesTheKeyboardBackToTheChatWhenItHides) {
     EXPECT_FALSE(isShown("log_console"));
 }
 
+// A click on a tick box while the console was over the chat made the command line forget the chat: hidden
+// again, the console left no field with the keyboard.
+TEST_F(ConsoleWindow, GivesTheKeyboardBackToTheChatAfterAClickOnItsOwnPanel) {
+    view().navigator->navigateTo(ChatPopup::WINDOW_NAME);
+    rest();
+    tap("tf_message_input");
+    const WeakRef<TextInput> chat = TextInput::focused();
+    ASSERT_TRUE(chat);
+    open();
+    tap("log_group_console");
+    EXPECT_TRUE(input().hasFocus());
+    pressKey(Key::Backquote);
+    typeText("hi");
+    ASSERT_TRUE(chat);
+    EXPECT_EQ(chat->text(), "hi");
+}
+
 TEST_F(ConsoleWindow, OpensWindowsWithMadeUpValues) {
     open();
     enter("testDialog_levelUp 5 ! 4");

@@ -368,9 +368,12 @@ void LogView::onInputChanged() {
     }
 }
 
-/// A click on a tick box or on the lines takes the focus from the command line, as any click beside a text
-/// field does; the keys would then type nowhere, and Enter would run an empty line. It gets the focus back.
+/// A click on a tick box or on the lines would take the focus from the command line, as any click beside a
+/// text field does: the keys would type nowhere, Enter would run an empty line, and the field the line took
+/// the keyboard from would not get it back when the console hides. The click stops short of the stage.
 void LogView::onPanelTouched(TouchEvent& event) {
+    if (event.getTouch(_panel.get(), TouchPhase::Began))
+        event.stopPropagation();
     if (event.getTouch(_panel.get(), TouchPhase::Ended))
         _input->setFocus();
 }
