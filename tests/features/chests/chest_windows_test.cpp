@@ -249,6 +249,31 @@ TEST_F(TownChestWindows, APackShowsTenRewardsAndANewHeroWaitsForThem) {
     expectModelMatchesFreshLogin();
 }
 
+// A game that stutters lets two taps land in one frame, before the first opening has left or locked the
+// screen: the free opening and the pack are each opened and paid once, with no error.
+TEST_F(TownChestWindows, AnOpeningTappedTwiceInOneFrameIsOpenedAndPaidOnce) {
+    login(Profile::Veteran);
+    tap("button_chest");
+    size_t calls = 0;
+    for (const char* button : {"free_button_single", "cost_button_pack"}) {
+        SCOPED_TRACE(button);
+        const int starmoney = player().starmoney();
+        const Point at = centerOf(&element(button));
+        for (int i = 0; i < 2; ++i) {
+            press(at);
+            release(at);
+        }
+        settle();
+        EXPECT_EQ(network().calls("chestBuy").size(), ++calls);
+        EXPECT_EQ(topWindowName(), "chest_reward");
+        if (std::string_view(button) == "cost_button_pack")
+            EXPECT_EQ(player().starmoney(), starmoney - DataStorage::chest().CHEST_TOWN->packCost.starmoney);
+        tap("button_ok");
+    }
+    EXPECT_TRUE(takeErrors().empty());
+    expectModelMatchesFreshLogin();
+}
+
 TEST_F(TownChestWindows, TheHeroListPutsTheUniqueHeroFirst) {
     login();
     tap("button_chest");

@@ -99,6 +99,25 @@ TEST_F(SummoningCircle, AKeySummonAndAPackOpenTheTenPacks) {
 }
 
 // A player in no clan is sent to find one on his way to the circle, and goes on to it once he has joined.
+// A game that stutters lets two taps land in one frame, before the first summon has left or locked the
+// screen: the pack is summoned and paid once.
+TEST_F(SummoningCircle, APackTappedTwiceInOneFrameIsSummonedAndPaidOnce) {
+    login(Profile::Veteran);
+    openCircle();
+    const int starmoney = player().starmoney();
+    const Point at = centerOf(&element("cost_button_pack"));
+    for (int i = 0; i < 2; ++i) {
+        press(at);
+        release(at);
+    }
+    settle();
+    EXPECT_EQ(network().calls("titanUseSummonCircle").size(), 1u);
+    EXPECT_EQ(player().starmoney(), starmoney - circle().cost_pack.starmoney);
+    EXPECT_EQ(topWindowName(), "summoning_circle_reward");
+    EXPECT_TRUE(takeErrors().empty());
+    expectModelMatchesFreshLogin();
+}
+
 TEST_F(SummoningCircle, TheWayFromOutsideAClanLeadsOnToTheCircleAfterTheJoin) {
     login();
     arrange([](sandbox::Call& call) { call.player.set("level", 20); });

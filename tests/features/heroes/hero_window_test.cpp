@@ -183,6 +183,39 @@ TEST_F(HeroWindow, Evolves) {
     expectModelMatchesFreshLogin();
 }
 
+// A game that stutters lets two taps land in one frame, before the first request has left or locked the
+// screen: the one star the stones pay for, and the one skill level left below the hero's, are each raised
+// once.
+TEST_F(HeroWindow, TwoTapsInOneFrameRaiseWhatIsLeftOnce) {
+    const auto twoTaps = [this](const char* name) {
+        const Point at = centerOf(&element(name));
+        for (int i = 0; i < 2; ++i) {
+            press(at);
+            release(at);
+        }
+        settle();
+    };
+    startWith(10, 1, R"({"fragmentHero": {"1": 25}})");
+    open();
+    tap("button_evolve");
+    twoTaps("button_ok");
+    EXPECT_EQ(network().calls("heroEvolve").size(), 1u);
+    EXPECT_TRUE(takeErrors().empty());
+
+    GamePopupManager::closeAll();
+    open(2);
+    const PlayerHeroSkill& skill = *hero(2).skillData().getLevelByTier(2);
+    const int left = hero(2).levelNumber() - skill.level;
+    ASSERT_GE(left, 1);
+    for (int i = 1; i < left; ++i)
+        tap("skill_item_2/button_upgrade");
+    twoTaps("skill_item_2/button_upgrade");
+    EXPECT_EQ(network().calls("heroUpgradeSkill").size(), static_cast<size_t>(left));
+    EXPECT_EQ(skill.level, hero(2).levelNumber());
+    EXPECT_TRUE(takeErrors().empty());
+    expectModelMatchesFreshLogin();
+}
+
 TEST_F(HeroWindow, SoulStonesInTheThousandsAreWrittenInDigitGroups) {
     arrange([](sandbox::Call& call) {
         call.player.objectAt("heroes").set(1, sandbox::makeUnit(call, 1, 10, UnitDescription::MAX_STARS, 1));

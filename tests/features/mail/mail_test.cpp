@@ -313,6 +313,25 @@ TEST_F(MailJourney, LettersAreReadCollectedAndCollectedAll) {
     expectModelMatchesFreshLogin();
 }
 
+// A game that stutters lets two taps land in one frame, before the first collect has left or locked the
+// screen: the letters are collected once, with no error.
+TEST_F(MailJourney, CollectAllTappedTwiceInOneFrameCollectsOnce) {
+    login(Profile::Veteran);
+    tap("btn_mail");
+    const int starmoney = player().starmoney();
+    const Point button = centerOf(&element("button_farm_all"));
+    for (int i = 0; i < 2; ++i) {
+        press(button);
+        release(button);
+    }
+    settle();
+    EXPECT_EQ(network().calls("mailFarm").size(), 1u);
+    EXPECT_EQ(topWindowName(), "MultiRewardGroupedPopup");
+    EXPECT_GT(player().starmoney(), starmoney);
+    EXPECT_TRUE(takeErrors().empty());
+    expectModelMatchesFreshLogin();
+}
+
 // The player has no room for the letter's gold: he is told so, the letter stays, and he may collect it again
 // once he has spent some.
 TEST_F(MailJourney, ALetterWhoseRewardHasNoRoomStaysToBeCollectedAgain) {

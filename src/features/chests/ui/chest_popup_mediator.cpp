@@ -237,10 +237,14 @@ void ChestPopupMediator::action_showHero(const InventoryItemDescription* hero) {
 }
 
 void ChestPopupMediator::send(bool free, bool pack, const PopupStashEventParams& click) {
+    // Two taps can land before the opening leaves and locks the screen; a second one would be paid again.
+    if (_opening && !_opening->isAnswered())
+        return;
     Ref<CommandChestBuy> command = chestBuy(*_townChest->chest, free, pack);
     // Refused before sending: the command manager has offered the way to more.
     if (command->errorExpectant().isReady())
         return;
+    _opening = command;
     command->stashClick = click;
     command->onComplete(this, [this, command = command.get()] { onOpened(*command); });
     HeroRewardPopupHandler::instance().holdFor(*command);

@@ -87,6 +87,7 @@ private:
     Ref<ChestPopupValueObject> _townChest;
     int _promoQuestId;
     Ref<PlayerQuestValueObject> _questPromo;
+    Ref<CommandChestBuy> _opening;
 };
 
 /// One finished opening of a chest.

@@ -118,11 +118,15 @@ void SummoningCirclePopUpMediator::tick() {
 }
 
 void SummoningCirclePopUpMediator::action_summon(bool paid, int amount) {
+    // Two taps can land before the summon leaves and locks the screen; a second one would be paid again.
+    if (_summon && !_summon->isAnswered())
+        return;
     Ref<CommandTitanUseSummoningCircle> command =
         GameModel::instance().actionManager().titan->titanUseSummonCircle(paid, amount);
     // Refused before sending: the command manager has offered the way to more.
     if (command->errorExpectant().isReady())
         return;
+    _summon = command;
     command->onComplete(this, [this, command = command.get()] { onSummoned(*command); });
     HeroRewardPopupHandler& handler = HeroRewardPopupHandler::instance();
     handler.hold();

@@ -59,6 +59,7 @@ private:
     std::vector<const TitanDescription*> _ultra;
     std::vector<const TitanDescription*> _simple;
     std::string _timeLeft;
+    Ref<CommandTitanUseSummoningCircle> _summon;
 };
 
 /// What a summon gave, with the way to summon the same way again.

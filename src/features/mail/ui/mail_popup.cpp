@@ -287,17 +287,19 @@ void PlayerMailPopupMeditator::action_mailSelect(const Row& row) {
 }
 
 void PlayerMailPopupMeditator::action_mailSelectAll() {
+    // Two taps can land before the collect leaves and locks the screen; a second one finds the letters gone.
+    if (_farmAll && !_farmAll->isAnswered())
+        return;
     MailLetters letters;
     for (const Row& row : _data->items())
         if (isCompatibleToAutoFarm(row->mail()->type()))
             letters.push_back(row->mail());
     const PopupStashEventParams source = stashClick("farm_all");
-    core()
-        .commandManager->mail->mailFarmMulti(std::move(letters))
-        ->onClientExecute(this, [this, source](CommandMailFarm& command) {
-            openPopup<MultiRewardGroupedPopup>(source, command.rewardList(), nullptr, _rewardFilter);
-            signal_mailMultiFarmed.dispatch();
-        });
+    _farmAll = core().commandManager->mail->mailFarmMulti(std::move(letters));
+    _farmAll->onClientExecute(this, [this, source](CommandMailFarm& command) {
+        openPopup<MultiRewardGroupedPopup>(source, command.rewardList(), nullptr, _rewardFilter);
+        signal_mailMultiFarmed.dispatch();
+    });
 }
 
 Ref<PopupBase> PlayerMailPopupMeditator::createPopup() {

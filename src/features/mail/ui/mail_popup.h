@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/list_collection.h"
+#include "features/mail/model/mail_commands.h"
 #include "features/mail/model/player_mail.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_mediator.h"
@@ -74,6 +75,7 @@ private:
     std::set<const MailType*> _bulkExcluded;
     Ref<IItemFilter> _rewardFilter;
     Ref<MailRows> _data = make<MailRows>();
+    Ref<CommandMailFarm> _farmAll;
 };
 
 class PlayerMailPopupClip;
