@@ -258,12 +258,7 @@ TEST_F(TownChestWindows, AnOpeningTappedTwiceInOneFrameIsOpenedAndPaidOnce) {
     for (const char* button : {"free_button_single", "cost_button_pack"}) {
         SCOPED_TRACE(button);
         const int starmoney = player().starmoney();
-        const Point at = centerOf(&element(button));
-        for (int i = 0; i < 2; ++i) {
-            press(at);
-            release(at);
-        }
-        settle();
+        tapTwiceInOneFrame(button);
         EXPECT_EQ(network().calls("chestBuy").size(), ++calls);
         EXPECT_EQ(topWindowName(), "chest_reward");
         if (std::string_view(button) == "cost_button_pack")

@@ -105,12 +105,7 @@ TEST_F(SummoningCircle, APackTappedTwiceInOneFrameIsSummonedAndPaidOnce) {
     login(Profile::Veteran);
     openCircle();
     const int starmoney = player().starmoney();
-    const Point at = centerOf(&element("cost_button_pack"));
-    for (int i = 0; i < 2; ++i) {
-        press(at);
-        release(at);
-    }
-    settle();
+    tapTwiceInOneFrame("cost_button_pack");
     EXPECT_EQ(network().calls("titanUseSummonCircle").size(), 1u);
     EXPECT_EQ(player().starmoney(), starmoney - circle().cost_pack.starmoney);
     EXPECT_EQ(topWindowName(), "summoning_circle_reward");

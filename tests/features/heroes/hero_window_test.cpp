@@ -187,18 +187,10 @@ TEST_F(HeroWindow, Evolves) {
 // screen: the one star the stones pay for, and the one skill level left below the hero's, are each raised
 // once.
 TEST_F(HeroWindow, TwoTapsInOneFrameRaiseWhatIsLeftOnce) {
-    const auto twoTaps = [this](const char* name) {
-        const Point at = centerOf(&element(name));
-        for (int i = 0; i < 2; ++i) {
-            press(at);
-            release(at);
-        }
-        settle();
-    };
     startWith(10, 1, R"({"fragmentHero": {"1": 25}})");
     open();
     tap("button_evolve");
-    twoTaps("button_ok");
+    tapTwiceInOneFrame("button_ok");
     EXPECT_EQ(network().calls("heroEvolve").size(), 1u);
     EXPECT_TRUE(takeErrors().empty());
 
@@ -209,7 +201,7 @@ TEST_F(HeroWindow, TwoTapsInOneFrameRaiseWhatIsLeftOnce) {
     ASSERT_GE(left, 1);
     for (int i = 1; i < left; ++i)
         tap("skill_item_2/button_upgrade");
-    twoTaps("skill_item_2/button_upgrade");
+    tapTwiceInOneFrame("skill_item_2/button_upgrade");
     EXPECT_EQ(network().calls("heroUpgradeSkill").size(), static_cast<size_t>(left));
     EXPECT_EQ(skill.level, hero(2).levelNumber());
     EXPECT_TRUE(takeErrors().empty());

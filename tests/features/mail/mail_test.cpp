@@ -319,12 +319,7 @@ TEST_F(MailJourney, CollectAllTappedTwiceInOneFrameCollectsOnce) {
     login(Profile::Veteran);
     tap("btn_mail");
     const int starmoney = player().starmoney();
-    const Point button = centerOf(&element("button_farm_all"));
-    for (int i = 0; i < 2; ++i) {
-        press(button);
-        release(button);
-    }
-    settle();
+    tapTwiceInOneFrame("button_farm_all");
     EXPECT_EQ(network().calls("mailFarm").size(), 1u);
     EXPECT_EQ(topWindowName(), "MultiRewardGroupedPopup");
     EXPECT_GT(player().starmoney(), starmoney);

@@ -327,12 +327,7 @@ TEST_F(QuestJourney, TheEventsButtonIsMarkedWhileItsWindowHasSomethingToTake) {
 TEST_F(QuestJourney, TwoTapsOnTodayInOneFrameTakeItOnce) {
     login();
     tap("btn_daily_bonus");
-    const Point day = centerOf(&element("day_1/bg_current_day"));
-    for (int i = 0; i < 2; ++i) {
-        press(day);
-        release(day);
-    }
-    settle();
+    tapTwiceInOneFrame("day_1/bg_current_day");
     EXPECT_EQ(network().calls("dailyBonusFarm").size(), 1u);
     EXPECT_FALSE(player().dailyBonus->canFarm());
     EXPECT_FALSE(showsText("the day's reward has been taken"));

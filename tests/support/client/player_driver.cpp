@@ -170,6 +170,15 @@ void PlayerDriver::buyAsThePhoneSleepsPastTheSaleEnd(std::string_view button) {
     settle();
 }
 
+void PlayerDriver::tapTwiceInOneFrame(std::string_view path) {
+    const Point at = centerOf(&element(path));
+    for (int i = 0; i < 2; ++i) {
+        press(at);
+        release(at);
+    }
+    settle();
+}
+
 std::string priceChangedNotice(std::string_view charged, std::string_view clicked) {
     return concat("The price changed while your purchase was on its way: it cost ", charged,
                   " Gems in place of ", clicked, " Gems.");

@@ -66,6 +66,9 @@ public:
     /// Buys with the button a moment before a sale ends, and the phone sleeps at once for a minute, past the
     /// end, before the purchase has left.
     void buyAsThePhoneSleepsPastTheSaleEnd(std::string_view button);
+    /// Taps the element twice with no frame between, as a game that stutters lets two taps land before the
+    /// first request has left; then lets the client come to rest.
+    void tapTwiceInOneFrame(std::string_view path);
 
     /// Lets time pass until no request is on its way and the top window is loaded and laid out.
     void rest();
