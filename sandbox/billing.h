@@ -10,6 +10,11 @@ namespace velmora::sandbox {
 
 /// Whether the player's subscription runs now.
 bool subscriptionActive(const Call& call);
+/// Whether the day's reward of the subscription with this id is the player's to take: his subscription is
+/// that one, it runs, and neither its window nor a quest has taken the reward today.
+bool subscriptionDailyRewardDue(const Call& call, int id);
+/// Grants the day's reward of the player's subscription and marks it taken; nothing when it is not due.
+Json takeSubscriptionDailyReward(Call& call);
 /// How many payments the player has made.
 int paymentCount(const Call& call);
 

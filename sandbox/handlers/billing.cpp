@@ -173,8 +173,8 @@ Json completeTransaction(Call& call) {
 
 Json dailyGift(Call& call) {
     Json state = subscriptionState(call);
-    const bool canFarm = subscriptionActive(call) && !state["dailyFarmed"].asBool();
-    return Json::object({{"canFarm", canFarm}, {"reward", levelOf(call, state)["dailyReward"].clone()}});
+    return Json::object({{"canFarm", subscriptionDailyRewardDue(call, state["id"].asInt())},
+                         {"reward", levelOf(call, state)["dailyReward"].clone()}});
 }
 
 Json subscriptionGetInfo(Call& call) {
@@ -200,12 +200,8 @@ Json zeppelinGiftGet(Call& call) {
 
 /// What there is to collect; an empty answer when there is nothing.
 Json subscriptionFarm(Call& call) {
-    const Json gift = dailyGift(call);
-    if (!gift["canFarm"].asBool())
-        return Json::object();
-    subscriptionState(call).set("dailyFarmed", true);
-    grant(call, gift["reward"]);
-    return Json::object({{"reward", gift["reward"]}});
+    const Json reward = takeSubscriptionDailyReward(call);
+    return reward ? Json::object({{"reward", reward}}) : Json::object();
 }
 
 Json zeppelinGiftFarm(Call& call) {
@@ -236,6 +232,20 @@ void startProfile(Call& call, Profile profile) {
 
 bool subscriptionActive(const Call& call) {
     return call.player["billing"]["subscription"]["endTime"].asInt64() > call.now;
+}
+
+bool subscriptionDailyRewardDue(const Call& call, int id) {
+    const Json state = call.player["billing"]["subscription"];
+    return subscriptionActive(call) && state["id"].asInt() == id && !state["dailyFarmed"].asBool();
+}
+
+Json takeSubscriptionDailyReward(Call& call) {
+    const Json gift = dailyGift(call);
+    if (!gift["canFarm"].asBool())
+        return Json();
+    subscriptionState(call).set("dailyFarmed", true);
+    grant(call, gift["reward"]);
+    return gift["reward"];
 }
 
 int paymentCount(const Call& call) {

@@ -74,6 +74,8 @@ int stateValue(const Call& call, const Json& function) {
         return remindersChosen(call);
     if (name == "quizPoints")
         return quizPoints(call);
+    if (name == "starmoneySubscription")
+        return subscriptionDailyRewardDue(call, call.player["billing"]["subscription"]["id"].asInt());
     return 0;
 }
 
@@ -270,11 +272,17 @@ Json questFarm(Call& call) {
     require(function["name"] == "dayTimeHour" ? isWithinHours(call, function["args"])
                                               : call.player["quests"][id]["state"] == CAN_BE_FARMED,
             "NotAvailable", "the quest is not complete");
+    // A quest that names a subscription pays its day's reward, once a day, whether here or in its window.
+    const int subscription = quest["reward"]["farmSubscription"].asInt();
+    require(!subscription || subscriptionDailyRewardDue(call, subscription), "NotAvailable",
+            "the subscription's reward of the day is not there to take");
     call.player.objectAt("quests").remove(id);
     call.player.objectAt("questsDone").set(id, true);
     charge(call, quest["cost"]);
     // The New Year tree's last step brings a pack's hero.
     grantWithBundleHeroes(call, quest["reward"]);
+    if (subscription)
+        return sum(quest["reward"], takeSubscriptionDailyReward(call));
     return quest["reward"].clone();
 }
 

@@ -11,6 +11,7 @@
 #include "features/billing/ui/subscription_popups.h"
 #include "features/campaign/model/mission_description.h"
 #include "features/campaign/ui/mission_enter.h"
+#include "features/quests/model/commands.h"
 #include "features/quests/model/player_quests.h"
 #include "features/quests/model/quest_entries.h"
 #include "features/refills/ui/refill_popup.h"
@@ -22,6 +23,7 @@
 #include "game/data/mechanic_storage.h"
 #include "game/offers/player_offers.h"
 #include "game/player/player.h"
+#include "game/player/player_commands.h"
 #include "game/server/account/account_manager.h"
 #include "game/server/command_manager.h"
 #include "game/ui/game_view.h"
@@ -892,6 +894,56 @@ TEST_F(Bank, TheNewSubscriptionsOneDailyTileIsAllThatTheDayPays) {
     EXPECT_EQ(player().starmoney(), gems + gemsADay);
     EXPECT_EQ(player().gold(), gold);
     expectModelMatchesFreshLogin();
+}
+
+/// The daily quest that takes the subscription's day's reward.
+constexpr int SUBSCRIPTION_QUEST = 10030;
+
+/// A player far below the airship's level buys the subscription, which the bank sells from the start.
+void buySubscriptionAtTheStart(Bank& test) {
+    test.login(Profile::New);
+    ASSERT_LT(test.player().teamLevel(), MechanicStorage::SUBSCRIPTION->teamLevel);
+    test.tap("button_plus");
+    test.tap("billings_item$0");
+    test.tap("test_store_dialog/button_buy");
+    test.settle();
+    ASSERT_TRUE(test.player().subscription->dailyReward().canFarm());
+}
+
+// Below the airship's level the subscription's window stays shut, so a quest of the day takes its gems; the
+// day's reward is paid once, by whichever takes it first.
+TEST_F(Bank, ASubscriberBelowTheAirshipTakesTheDaysGemsThroughAQuestOnce) {
+    buySubscriptionAtTheStart(*this);
+    PlayerQuestEntry* quest = player().questData->getQuest(SUBSCRIPTION_QUEST);
+    ASSERT_TRUE(quest && quest->canFarm());
+    const int gems = player().starmoney();
+    complete(core().commandManager->quest->questFarm(*quest));
+    EXPECT_EQ(player().starmoney(), gems + 20);
+    EXPECT_FALSE(player().subscription->dailyReward().canFarm());
+
+    complete(core().commandManager->playerCommands->subscriptionFarmGifts());
+    EXPECT_EQ(player().starmoney(), gems + 20) << "the window has nothing left to take today";
+    EXPECT_TRUE(serverPlayer()["billing"]["subscription"]["dailyFarmed"].asBool());
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(Bank, TheDaysGemsTakenInTheWindowLeaveTheQuestNothingToTake) {
+    buySubscriptionAtTheStart(*this);
+    const int gems = player().starmoney();
+    complete(core().commandManager->playerCommands->subscriptionFarmGifts());
+    ASSERT_EQ(player().starmoney(), gems + 20);
+    const PlayerQuestEntry* quest = player().questData->getQuest(SUBSCRIPTION_QUEST);
+    ASSERT_TRUE(quest);
+    EXPECT_FALSE(quest->canFarm());
+    EXPECT_EQ(refusal("questFarm", Json::object({{"questId", SUBSCRIPTION_QUEST}})), "NotAvailable");
+    expectModelMatchesFreshLogin();
+}
+
+// Without a subscription the quest is neither given nor taken.
+TEST_F(Bank, NoSubscriptionNoQuestOfItsGems) {
+    login(Profile::New);
+    EXPECT_FALSE(player().questData->getQuest(SUBSCRIPTION_QUEST));
+    EXPECT_EQ(refusal("questFarm", Json::object({{"questId", SUBSCRIPTION_QUEST}})), "NotFound");
 }
 
 // Without a subscription the time left folds away; one bought from the bank over the window brings it back.

@@ -299,12 +299,15 @@ TEST_F(Quests, AnEventsQuestsEndWithItWhenTheClientsClockRunsAhead) {
     EXPECT_TRUE(quests().getSpecialListByEventChainId(11).empty());
 }
 
-TEST_F(Quests, TheFirstPurchaseQuestDependsOnPayments) {
+// The first purchase's, and the subscription's day's reward, which the veteran's subscription gives him.
+TEST_F(Quests, TheFirstPurchaseAndTheSubscriptionQuestsDependOnPayments) {
     const Ref<RPCCommandBase> paymentQuests = complete(sendCommand("questGetPaymentDependent"));
-    ASSERT_EQ(paymentQuests->body().size(), 1u);
-    EXPECT_EQ(paymentQuests->body()[0]["id"], 601);
+    auto ids = mapped(paymentQuests->body().items(), [](const Json& quest) { return quest["id"].asInt(); });
+    std::ranges::sort(ids);
+    EXPECT_EQ(ids, (std::vector<int>{601, 10030}));
     // The veteran has paid before.
     EXPECT_TRUE(quests().getQuest(601)->canFarm());
+    EXPECT_TRUE(quests().getQuest(10030)->canFarm());
 }
 
 TEST_F(Quests, AFarmThatFailsDoesNotHoldBackTheNextTap) {

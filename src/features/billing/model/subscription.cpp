@@ -153,6 +153,11 @@ void PlayerSubscriptionData::action_markGiftsAsFarmed() {
     signal_updated.dispatch(*this);
 }
 
+void PlayerSubscriptionData::action_markDailyRewardFarmed() {
+    _dailyReward->setCanFarm(false);
+    signal_updated.dispatch(*this);
+}
+
 void CommandSubscriptionOnPurchaseGetInfo::clientExecute(Player& player) {
     RPCCommandBase::clientExecute(player);
     player.subscription->update(body());

@@ -108,6 +108,8 @@ public:
     void init(const Json& subscriptionData, const Json& zeppelinGiftData);
     void update(const Json& data);
     void action_markGiftsAsFarmed();
+    /// The day's reward taken by a quest that names the subscription.
+    void action_markDailyRewardFarmed();
     /// The day's turn brings both gifts back, which the day's reset does not fetch: they are asked for anew.
     void renewGifts();
     void action_markVKSubscriptionAsResumed() { _info->action_VKResume(); }

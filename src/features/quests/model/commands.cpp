@@ -1,6 +1,7 @@
 #include "features/quests/model/commands.h"
 
 #include "base/game_timer.h"
+#include "features/billing/model/subscription.h"
 #include "features/quests/model/player_quests.h"
 #include "game/core/game_core.h"
 #include "game/player/game_model.h"
@@ -46,6 +47,8 @@ void CommandQuestFarm::successHandler() {
 
 void CommandQuestFarm::clientExecute(Player& player) {
     player.questData->onRpc_questFarm(*entry);
+    if (entry->reward().farmSubscription)
+        player.subscription->action_markDailyRewardFarmed();
     CostCommand::clientExecute(player);
 }
 
