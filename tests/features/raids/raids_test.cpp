@@ -196,6 +196,14 @@ TEST_F(Raids, EveryRaidBossGoesByItsHerosNameAndRecommendsNoMoreHeroesThanATeamH
     }
 }
 
+// A stage's times are seconds since 1970, read whole as a new week's are: a stage past 2038 keeps its day.
+TEST_F(Raids, AStagesTimesPast2038AreReadWhole) {
+    const int64_t start = 4102444800; // 2100-01-01
+    const RaidStageDesc desc(Json::object({{"startDate", start}, {"endDate", start + 3600}}));
+    EXPECT_EQ(desc.startTime, start);
+    EXPECT_EQ(desc.endTime, start + 3600);
+}
+
 // A newcomer who meets the Deep One owns two of its five heroes, so his team started nearly empty: it asks
 // for three of the first company, whom every player has by then.
 TEST_F(Raids, TheDeepOneRecommendsHeroesOfTheFirstCompany) {

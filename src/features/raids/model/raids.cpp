@@ -55,8 +55,8 @@ RaidStageDesc::RaidStageDesc(const Json& raw)
     : id(RaidStageId::valueOf(raw["id"].asInt())),
       raidId(RaidId::valueOf(raw["raidId"].asInt())),
       bossId(RaidBossId::valueOf(raw["stageData"]["raidboss"].asInt())),
-      startTime(raw["startDate"].asInt()),
-      endTime(raw["endDate"].asInt()),
+      startTime(raw["startDate"].asInt64()),
+      endTime(raw["endDate"].asInt64()),
       tries(raw["attack"].asInt()),
       reward(raw["battleReward"]) {
     if (const Json bg = raw["clientData"]["bgData"]; bg.hasValue())
