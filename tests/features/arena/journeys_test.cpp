@@ -574,5 +574,40 @@ TEST_F(ArenaJourney, TheArenaButtonsLeadToTheirShopsAndTheRating) {
     EXPECT_EQ(topWindowName(), "rating");
 }
 
+// A game that stutters lets two taps land on a refill before it has left and locked the screen. The tries and
+// the end of the wait are bought once, and the attack that waited for them goes on to the battle's end.
+TEST_F(ArenaJourney, ARefillTappedTwiceInOneFrameIsBoughtOnceAndTheAttackGoesOn) {
+    login(Profile::Veteran);
+    GamePopupManager::closeAll();
+    tap("button_arena");
+    ASSERT_EQ(tries().value(), 0);
+    const int gems = player().starmoney();
+    const int triesPrice = tries().refillCost().starmoney;
+
+    tap("player_3/button_attack");
+    ASSERT_EQ(topWindowName(), "arena_battle");
+    tapTwiceInOneFrame("button_buy");
+    EXPECT_EQ(network().calls("arenaBuyBattles").size(), 1u);
+    EXPECT_NE(topWindowName(), "message_popup") << "no tries full";
+    startIfAsked();
+    fightToTheEnd();
+    EXPECT_EQ(topWindowName(), "arenaVictoryPopup");
+    EXPECT_EQ(tries().value(), tries().maxValue() - 1);
+    EXPECT_EQ(player().starmoney(), gems - triesPrice);
+    pressBack();
+    rest();
+
+    tap("player_1/button_attack");
+    ASSERT_EQ(topWindowName(), "arena_cooldown");
+    tapTwiceInOneFrame("btn_skip_cooldown");
+    EXPECT_EQ(network().calls("arenaSkipCooldown").size(), 1u);
+    EXPECT_NE(topWindowName(), "message_popup") << "no rest over";
+    startIfAsked();
+    fightToTheEnd();
+    EXPECT_EQ(tries().value(), tries().maxValue() - 2);
+    EXPECT_EQ(network().calls("arenaAttack").size(), 2u);
+    expectModelMatchesFreshLogin();
+}
+
 } // namespace
 } // namespace velmora::test

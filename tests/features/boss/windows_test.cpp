@@ -418,5 +418,25 @@ TEST_F(BossWindows, AHeroBurstsWhereItFloatsAndACoinWithoutACounterFliesToTheTop
     layer->dispose();
 }
 
+// A game that stutters lets two taps land before the opening has left and locked the screen: on the chest
+// window and on the reward window's buy more, each opening is sent and paid once.
+TEST_F(BossWindows, AnOpeningTappedTwiceInOneFrameIsOpenedAndPaidOnce) {
+    login(Profile::Veteran);
+    arrangeChests();
+    openMap();
+    tap("button_chests");
+    server().content().addSplit(Json::parse(R"({"rule": {"bossChest": {"superPrize": {"chance": 0}}}})"));
+    const int gems = player().starmoney();
+    tapTwiceInOneFrame("cost_button_single");
+    EXPECT_EQ(network().calls("bossOpenChest").size(), 1u);
+    EXPECT_EQ(player().starmoney(), gems - 30);
+    ASSERT_EQ(topWindowName(), "bossChestReward");
+    waitUntil([this] { return buyMoreShown(); });
+    tapTwiceInOneFrame("cost_button_more");
+    EXPECT_EQ(network().calls("bossOpenChest").size(), 2u);
+    EXPECT_EQ(player().starmoney(), gems - 60);
+    expectModelMatchesFreshLogin();
+}
+
 } // namespace
 } // namespace velmora::test

@@ -528,4 +528,31 @@ TEST_F(MissionCommands, AnOpenMissionWindowShowsTheWinThatComesWhileItIsOpen) {
     }
 }
 
+// A game that stutters lets two taps land on a raid before it has left and locked the screen: on the mission
+// window and then on the reward window's raid again, each raid is sent, paid and shown once.
+TEST_F(MissionCommands, ARaidTappedTwiceInOneFrameRaidsOnce) {
+    login(Profile::Veteran);
+    GamePopupManager::closeAll();
+    const int stamina = player().stamina();
+    make<MissionEnterPopupMediator>(player(), mission(9))->open();
+    rest();
+    const int cost = CommandMissionRaid::raidCost(mission(9), 1, player()).stamina;
+    tapTwiceInOneFrame("button_raid");
+    EXPECT_EQ(network().calls("missionRaid").size(), 1u);
+    EXPECT_EQ(player().stamina(), stamina - cost);
+    ASSERT_NE(topWindow<RaidMultiRewardGroupedPopup>(), nullptr);
+    tapTwiceInOneFrame("button_raid");
+    EXPECT_EQ(network().calls("missionRaid").size(), 2u);
+    EXPECT_EQ(player().stamina(), stamina - 2 * cost);
+    GamePopupManager::closeAll();
+
+    make<MissionEnterPopupMediator>(player(), mission(27))->open();
+    rest();
+    const int tries = missions().eliteMissionGetById(27)->eliteTries->value();
+    tapTwiceInOneFrame("button_raid");
+    EXPECT_EQ(missions().eliteMissionGetById(27)->eliteTries->value(), tries - 1);
+    EXPECT_EQ(network().calls("missionRaid").size(), 3u);
+    expectModelMatchesFreshLogin();
+}
+
 } // namespace velmora::test

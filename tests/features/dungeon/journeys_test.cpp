@@ -343,5 +343,20 @@ TEST_F(DungeonJourneys, AFewTitansKeepThePlayerOut) {
     EXPECT_NE(topWindowName(), DungeonScreenMediator::WINDOW_NAME);
 }
 
+// A game that stutters lets two taps land on the start before it has left and locked the screen: one battle
+// starts, and it is the one that ends.
+TEST_F(DungeonJourneys, AStartTappedTwiceInOneFrameStartsOneBattle) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { call.player["dungeon"].set("enemies", weakEnemy(4)); });
+    openDungeon();
+    tap("battle_display_container/button");
+    tap("enemy$0/button_fight");
+    tapTwiceInOneFrame("button_start");
+    EXPECT_EQ(network().calls("dungeonStartBattle").size(), 1u);
+    winOnScreen();
+    EXPECT_EQ(network().calls("dungeonEndBattle").size(), 1u);
+    expectModelMatchesFreshLogin();
+}
+
 } // namespace
 } // namespace velmora::test

@@ -705,5 +705,22 @@ TEST_F(TowerJourney, YesterdaysSkipIsNotSentAndItsRefusalIsANotice) {
     expectModelMatchesFreshLogin();
 }
 
+// A game that stutters lets two taps land on a chest before its opening has left and locked the screen.
+TEST_F(TowerJourney, AChestTappedTwiceInOneFrameIsOpenedAndPaidOnce) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { sandbox::enterTowerFloor(call, 5); });
+    openTower();
+    tapCurrentFloor();
+    const int gems = player().starmoney();
+    tapTwiceInOneFrame("chest$0");
+    EXPECT_EQ(network().calls("towerOpenChest").size(), 1u);
+    tapTwiceInOneFrame("chest$1");
+    EXPECT_EQ(network().calls("towerOpenChest").size(), 2u);
+    EXPECT_EQ(player().starmoney(), gems - 20) << "the second chest's price, once";
+    EXPECT_EQ(topWindowName(), TowerWindowKeys::CHEST_FLOOR);
+    EXPECT_EQ(as<PlayerTowerChestFloor>(tower().currentFloor())->chestsOpened(), 2);
+    expectModelMatchesFreshLogin();
+}
+
 } // namespace
 } // namespace velmora::test

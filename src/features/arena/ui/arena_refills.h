@@ -17,6 +17,8 @@ protected:
 
 private:
     Ref<RPCCommandBase> sendPurchase() override;
+    /// A purchase fills the tries: a second would find them full.
+    bool buysWhileWaiting() const override { return false; }
     bool _grand;
 };
 
@@ -39,6 +41,8 @@ protected:
 
 private:
     Ref<RPCCommandBase> sendPurchase() override;
+    /// A purchase ends the wait: a second would find it over.
+    bool buysWhileWaiting() const override { return false; }
     bool _grand;
 };
 

@@ -569,8 +569,11 @@ void BossChestPopupMediator::dispose() {
 }
 
 void BossChestPopupMediator::action_open(int amount, bool free) {
+    // Two taps can land before the opening leaves and locks the screen; a second one would be paid again.
+    if (_opening && !_opening->isAnswered())
+        return;
     _reopenAmount = amount;
-    core().commandManager->boss->bossOpenChest(*_boss, amount, free);
+    _opening = core().commandManager->boss->bossOpenChest(*_boss, amount, free);
     stashClick(concat("open_", amount, free ? "_free" : ""));
     // The free chest is followed by a paid one.
     _reopen = [this, amount] { action_open(amount, false); };

@@ -58,6 +58,7 @@ private:
     WeakRef<class BossChestRewardPopupMediator> _rewardWindow;
     int _reopenAmount = 0;
     std::function<void()> _reopen;
+    Ref<CommandBossOpenChest> _opening;
 };
 
 /// What one opening gave: the chest bursts, the reward flies onto a row of entries that count it, and then

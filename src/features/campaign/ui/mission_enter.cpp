@@ -250,7 +250,9 @@ void MissionEnterPopupMediator::action_eliteRefill() {
 }
 
 void MissionEnterPopupMediator::raid(int count) {
-    if (count < 1)
+    // Two taps can land before the raid leaves and locks the screen: a second one would be paid again, and
+    // the first one's reward would never be shown.
+    if (count < 1 || (_raid && !_raid->isAnswered()))
         return;
     const VipRuleValueObject& vip = *DataStorage::rule().vipRule;
     if (count > 1 && vipLevelOf(player) < vip.missionMultiRaid) {

@@ -24,6 +24,12 @@ void DungeonStartBattleRoutine::send(std::function<void(const Json& record)> the
         self->signal_battleIsInProgress.dispatch();
         then(start.battleInfo());
     });
+    _start = command;
+}
+
+bool DungeonStartBattleRoutine::isStarting() const {
+    const RPCCommandBase* start = _start.get();
+    return start && !start->isAnswered();
 }
 
 void DungeonStartBattleRoutine::start() {

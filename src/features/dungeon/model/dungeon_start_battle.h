@@ -10,6 +10,7 @@
 namespace velmora {
 
 class Player;
+class RPCCommandBase;
 class UnitEntry;
 
 /// Starts a battle of the current floor with the chosen units, on the battle screen or computed at once.
@@ -25,6 +26,8 @@ public:
     void start();
     /// Fought unseen, both sides on auto; the result goes straight to the server.
     void autoBattle();
+    /// The start has been sent and has had no answer yet.
+    bool isStarting() const;
 
 private:
     /// Sends the start, and calls `then` on its answer.
@@ -33,6 +36,7 @@ private:
     Player& _player;
     std::vector<Ref<UnitEntry>> _units;
     int _enemyIndex;
+    WeakRef<RPCCommandBase> _start;
 };
 
 } // namespace velmora

@@ -298,6 +298,11 @@ void DungeonBattleFloorPopupMediator::action_gatherTeam(int difficulty) {
     _gathering->open(stashClick("fight"));
 }
 
+bool DungeonBattleFloorPopupMediator::isStarting() const {
+    // Two taps can land before the start leaves and locks the screen; a second start would be sent too.
+    return _routine && _routine->isStarting();
+}
+
 Ref<DungeonStartBattleRoutine>
 DungeonBattleFloorPopupMediator::makeRoutine(TeamGatherPopupMediator& gathering) {
     const auto* dungeon = as<DungeonTeamGatherPopupMediator>(&gathering);
@@ -310,10 +315,13 @@ DungeonBattleFloorPopupMediator::makeRoutine(TeamGatherPopupMediator& gathering)
 }
 
 void DungeonBattleFloorPopupMediator::onTeamGathered(TeamGatherPopupMediator& gathering) {
-    makeRoutine(gathering)->start();
+    if (!isStarting())
+        makeRoutine(gathering)->start();
 }
 
 void DungeonBattleFloorPopupMediator::onAuto(TeamGatherPopupMediator& gathering) {
+    if (isStarting())
+        return;
     const int needed = DataStorage::rule().vipRule->dungeonAutofight;
     if (vipLevelOf(player) < needed) {
         PopupList::instance().popup_vip_needed(

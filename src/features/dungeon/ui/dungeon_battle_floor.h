@@ -78,6 +78,7 @@ public:
 private:
     void onTeamGathered(TeamGatherPopupMediator& gathering);
     void onAuto(TeamGatherPopupMediator& gathering);
+    bool isStarting() const;
     Ref<DungeonStartBattleRoutine> makeRoutine(TeamGatherPopupMediator& gathering);
     void onBattleIsInProgress();
 

@@ -258,8 +258,12 @@ std::string RefillPopupMediator::limitText() const {
 }
 
 void RefillPopupMediator::action_buy() {
-    if (checkLimit(1))
-        sendPurchase()->onClientExecute(this, &RefillPopupMediator::onRefilled);
+    if (!buysWhileWaiting() && _purchase && !_purchase->isAnswered())
+        return;
+    if (!checkLimit(1))
+        return;
+    _purchase = sendPurchase();
+    _purchase->onClientExecute(this, &RefillPopupMediator::onRefilled);
 }
 
 bool RefillPopupMediator::isLimited() const {

@@ -46,6 +46,9 @@ public:
 protected:
     virtual Ref<RPCCommandBase> sendPurchase() = 0;
     virtual bool isLimited() const;
+    /// Whether a tap while the last purchase waits for its answer buys again, at the next step of the price;
+    /// not where that purchase leaves nothing more to buy.
+    virtual bool buysWhileWaiting() const { return true; }
     /// Whether so many more purchases are allowed today. If not, it has told the player.
     bool checkLimit(int purchases) const;
     void onRefilled();
@@ -56,6 +59,7 @@ private:
     std::string _picture;
     bool _closeAfterRefill;
     bool _refilled = false;
+    Ref<RPCCommandBase> _purchase;
 };
 
 class SkillPointsRefillPopupMediator : public RefillPopupMediator {

@@ -206,8 +206,11 @@ double TowerChestFloorPopupMediator::goldBonus_value() const {
 }
 
 void TowerChestFloorPopupMediator::onSelected(TowerChestValueObject& chest) {
+    // Two taps can land before the opening leaves and locks the screen; a second one would open it again.
+    if (_opening && !_opening->isAnswered())
+        return;
     // A chest locked by VIP is sent as well: the server decides, and says why when it refuses.
-    towerCommands().towerOpenChest(chest);
+    _opening = towerCommands().towerOpenChest(chest);
 }
 
 void TowerChestFloorPopupMediator::action_nextFloor() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/tower/model/player_tower.h"
+#include "features/tower/model/tower_commands.h"
 #include "features/tower/model/tower_value_objects.h"
 #include "game/player/player.h"
 #include "game/ui/popups/popup_mediator.h"
@@ -37,6 +38,7 @@ private:
 
     Ref<PlayerTowerChestFloor> _floor;
     std::vector<Ref<TowerChestValueObject>> _chests;
+    Ref<CommandTowerOpenChest> _opening;
 };
 
 } // namespace velmora
