@@ -110,6 +110,19 @@ TEST_F(MailModel, UnknownSendersShareTheNamedFallback) {
               "Brannoc sends you a little energy for the road.");
 }
 
+// A letter of the player's own that the answer does not describe wears the shared sender: his rename must not
+// rename the Council's letters with it.
+TEST_F(MailModel, ARenameLeavesTheSharedSenderAsTheRuleNamesIt) {
+    login();
+    Json own = letter(2, "clanGift");
+    own.set("senderId", player().id());
+    mail().init(mailbox({letter(1, "mass"), own}));
+    ASSERT_EQ(only(2).user(), only(1).user());
+
+    complete(core().users->service().setName("Dawnkeeper"));
+    EXPECT_EQ(only(1).user()->nickname(), "Velmora Council");
+}
+
 TEST_F(MailModel, UnreadMailLeavesOutTheIgnoredTypes) {
     login();
     mail().init(mailbox({letter(1, "serverMerge")}));

@@ -34,11 +34,17 @@ ChatMessageReplayData::ChatMessageReplayData(const Json& message)
         _enemy = make<UserInfo>(user);
 }
 
-std::string cutChatText(const std::string& text, int maxLength) {
-    const std::u32string characters = decodeUtf8(text);
-    if (maxLength < 0 || characters.size() <= static_cast<size_t>(maxLength))
+std::string cutToCharacters(const std::string& text, int characters) {
+    const std::u32string codePoints = decodeUtf8(text);
+    if (characters < 0 || codePoints.size() <= static_cast<size_t>(characters))
         return text;
-    return encodeUtf8(std::u32string_view(characters).substr(0, static_cast<size_t>(maxLength))) + "...";
+    return encodeUtf8(std::u32string_view(codePoints).substr(0, static_cast<size_t>(characters)));
+}
+
+std::string cutChatText(const std::string& text, int maxLength) {
+    if (maxLength < 0 || utf8Length(text) <= static_cast<size_t>(maxLength))
+        return text;
+    return cutToCharacters(text, maxLength) + "...";
 }
 
 ChatLogMessage::ChatLogMessage(const Json& message)

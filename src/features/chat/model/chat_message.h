@@ -104,6 +104,8 @@ private:
     int _clanRole = 0;
 };
 
+/// The first `characters` characters of a text; the whole text for a negative count.
+std::string cutToCharacters(const std::string& text, int characters);
 /// Cuts a received text to the longest one allowed, marking the cut with "...".
 std::string cutChatText(const std::string& text, int maxLength);
 

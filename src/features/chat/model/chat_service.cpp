@@ -1,6 +1,5 @@
 #include "features/chat/model/chat_service.h"
 
-#include "base/game_timer.h"
 #include "base/translate.h"
 #include "features/chat/model/chat_commands.h"
 #include "features/chat/model/chat_controller.h"
@@ -238,9 +237,8 @@ bool ChatService::action_send(const std::string& text, const ChatType* chatType)
             Translate::translateArgs("UI_MECHANIC_NAVIGATOR_TEAM_LEVEL_REQUIRED", mechanic->teamLevel));
         return false;
     }
-    const int64_t elapsed =
-        chats().lastMessageTime() ? serverNow() - static_cast<int64_t>(*chats().lastMessageTime()) : 0;
-    if (_queue.empty() && elapsed > static_cast<int64_t>(rule().minTimeoutSeconds) + 1) {
+    if (_queue.empty() &&
+        chats().secondsSinceLastMessage() > static_cast<int64_t>(rule().minTimeoutSeconds) + 1) {
         core().commandManager->chat->chatSendText(text, chatType);
         return true;
     }

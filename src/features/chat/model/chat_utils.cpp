@@ -73,10 +73,8 @@ bool ChatUtils::inBlackList(const UserInfo* user) const {
 }
 
 bool ChatUtils::checkMessageTimeout() const {
-    const std::optional<double> last = core().chat->model().lastMessageTime();
-    const int64_t elapsed = last ? serverNow() - static_cast<int64_t>(*last) : 0;
     const uint32_t pause = DataStorage::rule().chatRule->minTimeoutSeconds;
-    if (elapsed > static_cast<int64_t>(pause) + 1)
+    if (core().chat->model().secondsSinceLastMessage() > static_cast<int64_t>(pause) + 1)
         return true;
     PopupList::instance().message(Translate::translateArgs("UI_POPUP_CHAT_MESSAGE_TIMEOUT", pause));
     return false;

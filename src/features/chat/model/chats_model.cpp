@@ -1,5 +1,6 @@
 #include "features/chat/model/chats_model.h"
 
+#include "base/game_timer.h"
 #include "base/strings.h"
 #include "features/arena/model/player_arena_data.h"
 #include "features/chat/model/chat_manager.h"
@@ -190,6 +191,10 @@ void ChatsModel::requestVipStatusWhenMet(const Ref<Requirements>& requirements) 
 
 void ChatsModel::requestVipStatus() {
     core().chat->service().chatGetStatus(chat_type::VIP);
+}
+
+int64_t ChatsModel::secondsSinceLastMessage() const {
+    return _lastMessageTime ? serverNow() - static_cast<int64_t>(*_lastMessageTime) : 0;
 }
 
 ChatModel& ChatsModel::getModel(const ChatType* chatType) {

@@ -102,6 +102,8 @@ public:
     ChatModel& getModel(const ChatType* chatType);
 
     std::optional<double> lastMessageTime() const { return _lastMessageTime; }
+    /// Whole seconds since the player's last post; 0 while none is known.
+    int64_t secondsSinceLastMessage() const;
     void setLastMessageTime(double time) { _lastMessageTime = time; }
 
     void setSupportMembers(const Json& list);

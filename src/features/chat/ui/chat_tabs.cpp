@@ -237,17 +237,6 @@ void ChatContentTraining::onReplay(ChatPopupLogValueObject& entry) {
 
 // The clan tab.
 
-namespace {
-
-std::string cutToCharacters(const std::string& text, int characters) {
-    const std::u32string codePoints = decodeUtf8(text);
-    if (characters < 0 || codePoints.size() <= static_cast<size_t>(characters))
-        return text;
-    return encodeUtf8(std::u32string_view(codePoints).substr(0, static_cast<size_t>(characters)));
-}
-
-} // namespace
-
 void ChatContentClanNewsClip::showEditButton(bool shown) {
     DisplayObject& button = *button_edit_news->graphics();
     button.setVisible(shown);

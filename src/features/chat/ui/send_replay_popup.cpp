@@ -1,6 +1,5 @@
 #include "features/chat/ui/send_replay_popup.h"
 
-#include "base/game_timer.h"
 #include "base/translate.h"
 #include "features/battles/model/battles_manager.h"
 #include "features/chat/model/chat_commands.h"
@@ -80,9 +79,7 @@ void SendReplayPopUpMediator::sendReplay(const std::string& message) {
                                                                rule.minMessageLength, rule.maxMessageLength));
         return;
     }
-    const std::optional<double> last = core().chat->model().lastMessageTime();
-    const int64_t elapsed = last ? serverNow() - static_cast<int64_t>(*last) : 0;
-    if (elapsed <= static_cast<int64_t>(rule.minTimeoutSeconds)) {
+    if (core().chat->model().secondsSinceLastMessage() <= static_cast<int64_t>(rule.minTimeoutSeconds)) {
         PopupList::instance().message(
             Translate::translateArgs("UI_POPUP_CHAT_MESSAGE_TIMEOUT", rule.minTimeoutSeconds));
         return;

@@ -1,5 +1,6 @@
 #include "features/mail/model/mail_texts.h"
 
+#include "base/strings.h"
 #include "base/translate.h"
 #include "features/boss/model/boss_description.h"
 #include "features/clan_war/model/local_war_description.h"
@@ -11,8 +12,6 @@
 #include "game/data/enum_storage.h"
 #include "game/player/user_info.h"
 #include "game/ui/text/markup.h"
-
-#include <cctype>
 
 namespace velmora::PlayerMailEntryTranslation {
 
@@ -27,15 +26,8 @@ struct Wording {
     std::vector<std::string> arguments;
 };
 
-std::string upper(std::string_view text) {
-    std::string result;
-    for (const char c : text)
-        result += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return result;
-}
-
 std::string keyOf(const PlayerMailEntry& letter, const std::string& variant, std::string_view part) {
-    return concat("LIB_MAIL_TYPE_", upper(letter.type()->alias()), "_", upper(variant), "_", part);
+    return concat("LIB_MAIL_TYPE_", toUpper(letter.type()->alias()), "_", toUpper(variant), "_", part);
 }
 
 std::string translated(const std::string& key, const std::vector<std::string>& arguments) {

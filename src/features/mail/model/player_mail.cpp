@@ -66,11 +66,12 @@ void PlayerMailData::init(const Json& body) {
         signal->add(this, &PlayerMailData::onOwnProfileChange);
 }
 
-/// The letters that the player has sent himself, as a leader's clan gift, name him as he is now.
+/// The letters that the player has sent himself, as a leader's clan gift, name him as he is now; one that the
+/// answer did not describe wears the shared sender, which stays as the rule names it.
 void PlayerMailData::onOwnProfileChange() {
     const Ref<UserInfo> self = _player.getUserInfo();
     for (const auto& [id, letter] : _letters)
-        if (letter->senderId() == self->id())
+        if (letter->senderId() == self->id() && letter->user() != _fallbackSender)
             letter->user()->takeLooksOf(*self);
     signal_mailUpdated.dispatch();
 }
