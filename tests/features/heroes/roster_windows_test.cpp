@@ -106,6 +106,20 @@ TEST_F(Roster, EvolvingChargesTheGoldShownAndCelebratesEvenWhileRewardsAreHeld) 
     expectModelMatchesFreshLogin();
 }
 
+// Stones for two summons still buy one for a confirmation tapped twice in one frame: a second summon would
+// find the hero owned at the server, which refuses it with the error screen.
+TEST_F(Roster, ASummonTappedTwiceInOneFrameIsSentOnce) {
+    loginWithStones(1'000'000);
+    ASSERT_GE(80, 2 * hero(STRANGER)->fragmentCount);
+    tap("btn_heroes");
+    tap("hero_4/button_summon");
+    tapTwiceInOneFrame("button_ok");
+    EXPECT_EQ(network().calls("heroCraft").size(), 1u);
+    EXPECT_TRUE(takeErrors().empty());
+    EXPECT_EQ(greeted(), std::pair(STRANGER, 0));
+    expectModelMatchesFreshLogin();
+}
+
 TEST_F(Roster, AHeroStillBeingCollectedShowsItsProgressAndLeadsToItsSources) {
     login();
     tap("btn_heroes");

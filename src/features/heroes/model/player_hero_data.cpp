@@ -168,6 +168,14 @@ void PlayerHeroData::boost(PlayerHeroEntry& hero, const BundleHeroReward& reward
         hero._skillData.upgradeSkillBoost(DataStorage::skill().getSkillById(skillId)->tier, skillLevel);
 }
 
+void PlayerHeroData::changeStats(PlayerHeroEntry& hero, std::string_view operation,
+                                 const std::function<void()>& change) {
+    const battle::BattleStats before = hero.battleStats();
+    change();
+    watcher->invalidate(hero.hero());
+    logChange(hero, operation, before);
+}
+
 void PlayerHeroData::applySkinFragments(Inventory& fragments) {
     const InventoryItemList entries = fragments.getCollectionByType(InventoryItemType::SKIN)->getArray();
     for (const Ref<InventoryItem>& entry : entries) {
@@ -182,45 +190,30 @@ void PlayerHeroData::applySkinFragments(Inventory& fragments) {
 void PlayerHeroData::heroEvolveStar(PlayerHeroEntry& hero) {
     const int power = hero.getPower();
     const battle::BattleStats basicStats = hero.getBasicBattleStats();
-    const battle::BattleStats stats = hero.battleStats();
-    hero.evolveStar();
-    watcher->invalidate(hero.hero());
-    logChange(hero, "evolve", stats);
+    changeStats(hero, "evolve", [&] { hero.evolveStar(); });
     signal_heroEvolveStar.dispatch(hero, basicStats, power);
     signal_heroesPowerChange.dispatch();
 }
 
 void PlayerHeroData::heroPromoteColor(PlayerHeroEntry& hero) {
     const int power = hero.getPower();
-    const battle::BattleStats stats = hero.battleStats();
-    hero.promoteColor();
-    watcher->invalidate(hero.hero());
-    logChange(hero, "promote", stats);
+    changeStats(hero, "promote", [&] { hero.promoteColor(); });
     signal_heroPromoteColor.dispatch(hero, power);
     signal_heroesPowerChange.dispatch();
 }
 
 void PlayerHeroData::heroEnchantRune(PlayerHeroEntry& hero, int tier, int enchantValue) {
-    const battle::BattleStats stats = hero.battleStats();
-    hero.enchantRune(tier, enchantValue);
-    watcher->invalidate(hero.hero());
-    logChange(hero, "enchantRune", stats);
+    changeStats(hero, "enchantRune", [&] { hero.enchantRune(tier, enchantValue); });
     signal_heroesPowerChange.dispatch();
 }
 
 void PlayerHeroData::heroInsertItem(PlayerHeroEntry& hero, int slot) {
-    const battle::BattleStats stats = hero.battleStats();
-    hero.insertItem(slot);
-    watcher->invalidate(hero.hero());
-    logChange(hero, "insertItem", stats);
+    changeStats(hero, "insertItem", [&] { hero.insertItem(slot); });
     signal_heroesPowerChange.dispatch();
 }
 
 void PlayerHeroData::heroEnchantItem(PlayerHeroEntry& hero, int slot, int points) {
-    const battle::BattleStats stats = hero.battleStats();
-    hero.enchantItem(slot, points);
-    watcher->invalidate(hero.hero());
-    logChange(hero, "enchantItem", stats);
+    changeStats(hero, "enchantItem", [&] { hero.enchantItem(slot, points); });
     signal_heroesPowerChange.dispatch();
 }
 

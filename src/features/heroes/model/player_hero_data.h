@@ -83,6 +83,8 @@ private:
     /// Whether the reward comes as its hero's soul stones: a summon of a hero owned, or a star not his next.
     bool paysStones(const BundleHeroReward& reward) const;
     static void boost(PlayerHeroEntry& hero, const BundleHeroReward& reward);
+    /// Makes a change of the hero's stats known to the watcher and to the log.
+    void changeStats(PlayerHeroEntry& hero, std::string_view operation, const std::function<void()>& change);
 
     std::map<int, Ref<PlayerHeroEntry>> _heroes;
     WeakRef<Player> _player;

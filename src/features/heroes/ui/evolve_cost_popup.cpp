@@ -70,11 +70,14 @@ Ref<InventoryItem> HeroEvolveCostPopupMediator::evolveCost() const {
 }
 
 void HeroEvolveCostPopupMediator::action_evolve() {
+    // A second tap before the answer would summon a hero already summoned, which the server refuses, or pay
+    // for a star more than the one offered.
+    if (_sent && !_sent->isAnswered())
+        return;
     HeroCommandList& commands = *core().commandManager->hero;
-    const Ref<CostCommand> command = isSummon()
-                                         ? Ref<CostCommand>(commands.heroCraft(_entryValueObject->hero()))
-                                         : commands.heroEvolve(*_entryValueObject->playerEntry());
-    command->onClientExecute(this, &HeroEvolveCostPopupMediator::onComplete);
+    _sent = isSummon() ? Ref<CostCommand>(commands.heroCraft(_entryValueObject->hero()))
+                       : commands.heroEvolve(*_entryValueObject->playerEntry());
+    _sent->onClientExecute(this, &HeroEvolveCostPopupMediator::onComplete);
 }
 
 void HeroEvolveCostPopupMediator::onComplete() {

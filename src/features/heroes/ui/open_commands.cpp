@@ -2,6 +2,7 @@
 
 #include "features/heroes/model/hero_description.h"
 #include "features/heroes/model/player_hero_data.h"
+#include "features/heroes/ui/window/hero_popup_mediator.h"
 #include "features/skins/model/skin_description.h"
 #include "features/titans/model/player_titan_data.h"
 #include "features/titans/model/titan_description.h"
@@ -65,7 +66,7 @@ const SkinDescription* OpenSkinTabHeroPopUpCommand::firstSkin() const {
 
 void OpenSkinTabHeroPopUpCommand::execute() const {
     if (const SkinDescription* skin = firstSkin())
-        OpenHeroPopUpCommand{player, skin->hero(), source, "TAB_SKINS"}.execute();
+        OpenHeroPopUpCommand{player, skin->hero(), source, HeroPopupMediator::TAB_SKINS}.execute();
 }
 
 } // namespace velmora

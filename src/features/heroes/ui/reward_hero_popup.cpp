@@ -1,9 +1,5 @@
 #include "features/heroes/ui/reward_hero_popup.h"
 
-#include "game/ui/popups/popup.h"
-
-#include "game/tutorial/tutorial.h"
-
 #include "clip/gui/gui_animation.h"
 #include "features/battles/ui/scene/hero_preview.h"
 #include "features/heroes/model/player_hero_data.h"
@@ -14,6 +10,8 @@
 #include "game/assets/popup_theme.h"
 #include "game/device/posting.h"
 #include "game/player/game_model.h"
+#include "game/tutorial/tutorial.h"
+#include "game/ui/popups/popup.h"
 #include "game/ui/tiles/item_tiles.h"
 
 namespace velmora {
