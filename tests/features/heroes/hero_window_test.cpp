@@ -7,6 +7,7 @@
 #include "features/heroes/model/player_hero_data.h"
 #include "features/heroes/model/potion_plan.h"
 #include "features/heroes/model/unit_description.h"
+#include "features/heroes/ui/evolve_cost_popup.h"
 #include "features/heroes/ui/hero_markers.h"
 #include "features/heroes/ui/hero_widgets.h"
 #include "features/heroes/ui/open_commands.h"
@@ -220,6 +221,23 @@ TEST_F(HeroWindow, APromotionTappedTwiceInOneFrameIsSentOnce) {
     tapTwiceInOneFrame("button_promote");
     EXPECT_EQ(network().calls("heroPromote").size(), 1u);
     EXPECT_EQ(hero().color(), white->next);
+    EXPECT_TRUE(takeErrors().empty());
+    expectModelMatchesFreshLogin();
+}
+
+// A summon, like the promotion, is applied only by its answer: with the stones for two, two taps in one frame
+// summon once, where the second was refused onto the error screen.
+TEST_F(HeroWindow, ASummonTappedTwiceInOneFrameIsSentOnce) {
+    static constexpr int UNOWNED = 6;
+    ASSERT_EQ(player().heroes->getById(UNOWNED), nullptr);
+    arrange([](sandbox::Call& call) {
+        call.player["inventory"].objectAt("fragmentHero").set(toText(UNOWNED), 1000);
+    });
+    make<HeroEvolveCostPopupMediator>(DataStorage::hero().getHeroById(UNOWNED))->open();
+    rest();
+    tapTwiceInOneFrame("button_ok");
+    EXPECT_EQ(network().calls("heroCraft").size(), 1u);
+    EXPECT_NE(player().heroes->getById(UNOWNED), nullptr);
     EXPECT_TRUE(takeErrors().empty());
     expectModelMatchesFreshLogin();
 }

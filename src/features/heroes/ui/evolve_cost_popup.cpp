@@ -70,11 +70,12 @@ Ref<InventoryItem> HeroEvolveCostPopupMediator::evolveCost() const {
 }
 
 void HeroEvolveCostPopupMediator::action_evolve() {
+    if (_sent && !_sent->isAnswered())
+        return;
     HeroCommandList& commands = *core().commandManager->hero;
-    const Ref<CostCommand> command = isSummon()
-                                         ? Ref<CostCommand>(commands.heroCraft(_entryValueObject->hero()))
-                                         : commands.heroEvolve(*_entryValueObject->playerEntry());
-    command->onClientExecute(this, &HeroEvolveCostPopupMediator::onComplete);
+    _sent = isSummon() ? Ref<CostCommand>(commands.heroCraft(_entryValueObject->hero()))
+                       : commands.heroEvolve(*_entryValueObject->playerEntry());
+    _sent->onClientExecute(this, &HeroEvolveCostPopupMediator::onComplete);
 }
 
 void HeroEvolveCostPopupMediator::onComplete() {

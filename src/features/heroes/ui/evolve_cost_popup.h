@@ -8,6 +8,7 @@
 
 namespace velmora {
 
+class CostCommand;
 class CostPanel;
 class ResourceListData;
 class HeroPortrait;
@@ -37,6 +38,9 @@ private:
     void onComplete();
 
     Ref<PlayerHeroEntryValueObject> _entryValueObject;
+    /// The summon or the star until its answer: a summon is applied by the answer alone, and a second click
+    /// would ask again.
+    Ref<CostCommand> _sent;
 };
 
 /// The theme's clip "popup_hero_evolve", which serves heroes and titans: the price stands on its plate, and
