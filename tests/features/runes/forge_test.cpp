@@ -325,6 +325,16 @@ TEST_F(Forge, AGiftIsRaisedAndReset) {
     expectModelMatchesFreshLogin();
 }
 
+// Two taps in one frame on the gift raise it one level, where they raised two and the model paid the first
+// level's cost twice, less than the sandbox took.
+TEST_F(Forge, AGiftTappedTwiceInOneFrameIsRaisedOnce) {
+    openForge("tab_elements");
+    tapTwiceInOneFrame("btn_action");
+    EXPECT_EQ(network().calls("heroTitanGiftLevelUp").size(), 1u);
+    EXPECT_EQ(hero().titanGiftLevel(), 1);
+    expectModelMatchesFreshLogin();
+}
+
 TEST_F(Forge, AGiftShortOfSparksSaysWhereTheyComeFrom) {
     arrange([](sandbox::Call& call) {
         sandbox::setOwned(call, "consumable", DataStorage::consumable().getTitanSparkDesc()->id, 10);
