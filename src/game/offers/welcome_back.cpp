@@ -57,7 +57,7 @@ std::optional<InventoryItemList> PlayerSpecialOfferWelcomeBack::paymentReward() 
     return _billing ? std::optional(_billing->rewardList()) : std::nullopt;
 }
 
-void PlayerSpecialOfferWelcomeBack::action_claimFree() {
+Ref<CommandOfferFarmReward> PlayerSpecialOfferWelcomeBack::action_claimFree() {
     const Ref<CommandOfferFarmReward> command =
         core().commandManager->playerCommands->specialOfferFarmReward(id());
     command->onClientExecute(this, [this](CommandOfferFarmReward& farmed) {
@@ -65,6 +65,7 @@ void PlayerSpecialOfferWelcomeBack::action_claimFree() {
         _freeRewardObtained.setValue(true);
         signal_freeRewardFarmed.dispatch(farmed.reward().value_or(RewardData()));
     });
+    return command;
 }
 
 PlayerSpecialOfferDailyReward::PlayerSpecialOfferDailyReward(const Json& record)

@@ -9,6 +9,7 @@
 namespace velmora {
 
 class BillingPopupValueObject;
+class CommandOfferFarmReward;
 class CostCommand;
 
 /// Greets a returning player: a free reward first, then a store product, whose purchase unlocks the
@@ -36,8 +37,8 @@ public:
     BillingPopupValueObject* billing() const { return _billing.get(); }
     std::vector<int> additionalOffers() const { return clientData()["aditionalOffers"].asInts(); }
 
-    /// Sends the claim; every call sends one.
-    void action_claimFree();
+    /// Sends the claim; every call sends one, and the window that asks holds a second back.
+    Ref<CommandOfferFarmReward> action_claimFree();
 
 protected:
     void update(const Json& record) override;

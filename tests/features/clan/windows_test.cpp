@@ -314,6 +314,31 @@ TEST_F(ClanWindows, TheClansGiftsAreSentByTheLeaderAndAwaitedByAMember) {
     EXPECT_TRUE(showsText(WAITING));
 }
 
+// A game that stutters lets two taps land in one frame, before the first request has left or locked the
+// screen: the day's gifts are sent once, and a hand-in of one stone of many is handed in and paid once.
+TEST_F(ClanWindows, GiftsAndAHandInTappedTwiceInOneFrameGoOnce) {
+    login(Profile::Veteran);
+    make<ClanInfoPopupMediator>(player())->open();
+    rest();
+    tapTwiceInOneFrame("button_gifts");
+    EXPECT_EQ(network().calls("clanSendGifts").size(), 1u);
+    EXPECT_TRUE(takeErrors().empty());
+
+    GamePopupManager::closeAll();
+    arrange([](sandbox::Call& call) { call.player["inventory"].objectAt("consumable").set("6", 5); });
+    const int gold = player().gold();
+    const auto handIn = make<ClanItemForActivityPopupMediator>(player());
+    handIn->open();
+    rest();
+    tap("row$0/button_plus");
+    const int cost = handIn->goldCost();
+    tapTwiceInOneFrame("button_give");
+    EXPECT_EQ(network().calls("clanItemsForActivity").size(), 1u);
+    EXPECT_EQ(player().gold(), gold - cost);
+    EXPECT_TRUE(takeErrors().empty());
+    expectModelMatchesFreshLogin();
+}
+
 // Others' points reach the server and not this client: the window opens on the server's count of the day's
 // activity and of each member's, where it would keep what the login had seen.
 TEST_F(ClanWindows, TheClansWindowOpensOnTheServersCountOfActivity) {

@@ -208,6 +208,22 @@ TEST_F(HeroWindow, TwoTapsInOneFrameRaiseWhatIsLeftOnce) {
     expectModelMatchesFreshLogin();
 }
 
+// The promotion, unlike the star and the skill, is applied only by its answer: two taps in one frame promote
+// once, where the second was refused onto the error screen.
+TEST_F(HeroWindow, APromotionTappedTwiceInOneFrameIsSentOnce) {
+    startWith(10, 1, R"({"gear": {"1": 1, "2": 1, "5": 2, "7": 1, "8": 1}})");
+    open();
+    tap("button_promote");
+    wait(2000);
+    ASSERT_EQ(text("button_promote"), "Promote");
+    const HeroColorData* white = hero().color();
+    tapTwiceInOneFrame("button_promote");
+    EXPECT_EQ(network().calls("heroPromote").size(), 1u);
+    EXPECT_EQ(hero().color(), white->next);
+    EXPECT_TRUE(takeErrors().empty());
+    expectModelMatchesFreshLogin();
+}
+
 TEST_F(HeroWindow, SoulStonesInTheThousandsAreWrittenInDigitGroups) {
     arrange([](sandbox::Call& call) {
         call.player.objectAt("heroes").set(1, sandbox::makeUnit(call, 1, 10, UnitDescription::MAX_STARS, 1));

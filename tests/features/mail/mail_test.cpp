@@ -340,6 +340,24 @@ TEST_F(MailJourney, CollectAllTappedTwiceInOneFrameCollectsOnce) {
     expectModelMatchesFreshLogin();
 }
 
+// A letter with nothing to read is collected by a tap on its row; two taps in one frame collect it once, with
+// no error for the second.
+TEST_F(MailJourney, ARowWithNothingToReadTappedTwiceInOneFrameCollectsOnce) {
+    login(Profile::Veteran);
+    std::string id;
+    arrange([&id](sandbox::Call& call) {
+        id = sandbox::postLetter(call, "gameUpdate", Json::object(), Json::object({{"starmoney", 10}}))["id"]
+                 .asString();
+    });
+    tap("btn_mail");
+    const int starmoney = player().starmoney();
+    tapTwiceInOneFrame(concat("mail_", id, "/button_read"));
+    EXPECT_EQ(network().calls("mailFarm").size(), 1u);
+    EXPECT_EQ(player().starmoney(), starmoney + 10);
+    EXPECT_TRUE(takeErrors().empty());
+    expectModelMatchesFreshLogin();
+}
+
 // The player has no room for the letter's gold: he is told so, the letter stays, and he may collect it again
 // once he has spent some.
 TEST_F(MailJourney, ALetterWhoseRewardHasNoRoomStaysToBeCollectedAgain) {

@@ -73,6 +73,19 @@ TEST_F(WelcomeBack, AReturningPlayerTakesTheGiftBuysThePackAndGetsTheBonuses) {
     expectModelMatchesFreshLogin();
 }
 
+// A game that stutters lets two taps land in one frame, before the claim has left or locked the screen: the
+// gift is claimed once, where the second claim was refused onto the error screen.
+TEST_F(WelcomeBack, TheGiftTappedTwiceInOneFrameIsClaimedOnce) {
+    login(Profile::Veteran);
+    const int gems = player().starmoney();
+    tapTwiceInOneFrame("button_buy");
+    EXPECT_EQ(network().calls("offerFarmReward").size(), 1u);
+    EXPECT_EQ(topWindowName(), "offer_welcome_back_reward");
+    EXPECT_EQ(player().starmoney(), gems + 200);
+    EXPECT_TRUE(takeErrors().empty());
+    expectModelMatchesFreshLogin();
+}
+
 // The sandbox pays the gift once, and takes no claim for an offer that the purchase has ended. The next
 // run's window opens on the sale.
 TEST_F(WelcomeBack, TheGiftIsPaidOnceAndNotAfterThePurchase) {

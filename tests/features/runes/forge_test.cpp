@@ -126,6 +126,28 @@ TEST_F(Forge, ARuneIsEnchantedWithMaterialsAndWithGems) {
     expectModelMatchesFreshLogin();
 }
 
+// A game that stutters lets two taps land in one frame, before the first enchant has left or locked the
+// screen: the chosen stone is handed in once, where it was handed in and paid twice, and the gems' level is
+// bought once, where the second named a stale price and its refusal failed both.
+TEST_F(Forge, AnEnchantTappedTwiceInOneFrameIsSentOnce) {
+    openForge();
+    tap("rune$1");
+    tap(concat("material_", DUST, "/icon"));
+    const int before = points(1);
+    const int dust = owned(DUST);
+    tapTwiceInOneFrame("button_enchant");
+    EXPECT_EQ(network().calls("heroEnchantRune").size(), 1u);
+    EXPECT_EQ(points(1), before + 10);
+    EXPECT_EQ(owned(DUST), dust - 1);
+
+    const int level = hero().runes().getRuneLevel(1);
+    tapTwiceInOneFrame("button_enchant_gem");
+    EXPECT_EQ(network().calls("heroEnchantRuneStarmoney").size(), 1u);
+    EXPECT_EQ(hero().runes().getRuneLevel(1), level + 1);
+    EXPECT_TRUE(takeErrors().empty());
+    expectModelMatchesFreshLogin();
+}
+
 // A price beyond the player's gold or gems stands in the warning colour, as the shops' prices do.
 // A member's first rune enchant of each day counts for his clan, and the client hears of it from the server;
 // the turn of the day brings back the enchant still to count.
@@ -300,6 +322,16 @@ TEST_F(Forge, AGiftIsRaisedAndReset) {
     EXPECT_EQ(sparks(), before);
     EXPECT_EQ(hero().getPower(), power);
     EXPECT_FALSE(isShown("btn_reset"));
+    expectModelMatchesFreshLogin();
+}
+
+// Two taps in one frame on the gift raise it one level, where they raised two and the model paid the first
+// level's cost twice, less than the sandbox took.
+TEST_F(Forge, AGiftTappedTwiceInOneFrameIsRaisedOnce) {
+    openForge("tab_elements");
+    tapTwiceInOneFrame("btn_action");
+    EXPECT_EQ(network().calls("heroTitanGiftLevelUp").size(), 1u);
+    EXPECT_EQ(hero().titanGiftLevel(), 1);
     expectModelMatchesFreshLogin();
 }
 

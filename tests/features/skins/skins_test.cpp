@@ -73,6 +73,20 @@ TEST_F(Skins, ABoughtSkinIsPutOnAndPresented) {
     expectModelMatchesFreshLogin();
 }
 
+// A game that stutters lets two taps land in one frame, before the buy has left or locked the screen: with
+// the coins for two, the skin is bought once, where the second was refused onto the error screen and the
+// purchase was left remembered as begun.
+TEST_F(Skins, ABuyTappedTwiceInOneFrameIsSentOnce) {
+    arrange([](sandbox::Call& call) { call.player["inventory"].set("coin", Json::object({{"15", 3000}})); });
+    openUnlockWindow();
+    rest();
+    tapTwiceInOneFrame("btn_unclock_3");
+    EXPECT_EQ(network().calls("heroSkinBuy").size(), 1u);
+    EXPECT_TRUE(topWindow<HeroBundleRewardPopup>());
+    EXPECT_TRUE(takeErrors().empty());
+    expectModelMatchesFreshLogin();
+}
+
 TEST_F(Skins, TheUnlockWindowWarnsAndStaysForAPlayerWhoCannotPay) {
     arrange([](sandbox::Call& call) { call.player["inventory"].set("coin", Json::object()); });
     openUnlockWindow();

@@ -103,6 +103,29 @@ TEST_F(TitanWindows, ATitanIsSummonedRaisedWithPotionsAndGemsAndEvolved) {
     expectModelMatchesFreshLogin();
 }
 
+// A game that stutters lets two taps land in one frame, before the first request has left or locked the
+// screen: the cost window summons once, where the second was refused onto the error screen, and raises one
+// star, where two were raised and paid.
+TEST_F(TitanWindows, ASummonAndAStarTappedTwiceInOneFrameAreAskedForOnce) {
+    const TitanDescription* titan = newcomer();
+    gameNavigator().navigateToTitans();
+    tap(tile(titan, "button_summon"));
+    tapTwiceInOneFrame("button_ok");
+    EXPECT_EQ(network().calls("titanCraft").size(), 1u);
+    EXPECT_TRUE(takeErrors().empty());
+    tap("okButton");
+
+    const int gold = player().gold();
+    const int price = owned(titan)->star()->next->star->evolveGoldCost.gold;
+    tap("button_evolve");
+    tapTwiceInOneFrame("button_ok");
+    EXPECT_EQ(network().calls("titanEvolve").size(), 1u);
+    EXPECT_EQ(owned(titan)->starCount(), 2);
+    EXPECT_EQ(player().gold(), gold - price);
+    EXPECT_EQ(topWindowName(), "titan_star_up");
+    expectModelMatchesFreshLogin();
+}
+
 TEST_F(TitanWindows, TheGemsForALevelBuyAllOfItAndTheLastLevelOffersNone) {
     PlayerTitanEntry& titan = *player().titans->getList().front();
     const int missing = titan.level()->nextLevel->exp - titan.experience();

@@ -338,14 +338,15 @@ void ClanItemForActivityPopupMediator::action_change(size_t index, int step) {
 }
 
 void ClanItemForActivityPopupMediator::action_handIn() {
-    if (!canHandIn())
+    if (!canHandIn() || (_handIn && !_handIn->isAnswered()))
         return;
     ResourceListData handedIn;
     for (const Ref<InventoryItem>& stone : _choice)
         if (stone->amount() > 0)
             handedIn.addInventoryItem(stone->item(), stone->amount());
     handedIn.gold = goldCost();
-    clanCommands().clanItemsForActivity(handedIn)->onClientExecute(this, &PopupMediator::close);
+    _handIn = clanCommands().clanItemsForActivity(handedIn);
+    _handIn->onClientExecute(this, &PopupMediator::close);
 }
 
 } // namespace velmora

@@ -5,6 +5,7 @@
 
 namespace velmora {
 
+class RPCCommandBase;
 struct QuestGoal;
 
 /// The clan's activity of the day: its thresholds and their rewards, the player's share, and the ways to
@@ -80,6 +81,8 @@ public:
 
 private:
     std::vector<Ref<InventoryItem>> _choice;
+    /// The hand-in until its answer: a second click would hand the same stones in and pay again.
+    Ref<RPCCommandBase> _handIn;
 };
 
 class ClanItemForActivityPopupClip;

@@ -564,7 +564,7 @@ void ClanInfoPopupMediator::action_activity() {
 
 // The gifts go to the most active members of the day.
 void ClanInfoPopupMediator::action_sendGifts() {
-    if (!clan())
+    if (!clan() || (_gifts && !_gifts->isAnswered()))
         return;
     std::vector<Ref<ClanMemberValueObject>> byToday = clan()->members();
     std::stable_sort(byToday.begin(), byToday.end(),
@@ -573,8 +573,9 @@ void ClanInfoPopupMediator::action_sendGifts() {
     std::vector<std::string> ids;
     for (size_t index = 0; index < gifts; ++index)
         ids.push_back(byToday[index]->id());
-    clanCommands().clanSendGifts(ids)->onClientExecute(
-        this, [] { PopupList::instance().message(translate("UI_CLAN_INFO_GIFTS_SENT")); });
+    _gifts = clanCommands().clanSendGifts(ids);
+    _gifts->onClientExecute(this,
+                            [] { PopupList::instance().message(translate("UI_CLAN_INFO_GIFTS_SENT")); });
 }
 
 void ClanInfoPopupMediator::action_showMember(Ref<ClanMemberValueObject> member) {

@@ -54,6 +54,8 @@ private:
 
     /// A paid change of the title or the role names, until its answer: a second click buys nothing twice.
     Ref<RPCCommandBase> _paidChange;
+    /// The day's gifts, until their answer: a second click would find them spent.
+    Ref<RPCCommandBase> _gifts;
 };
 
 /// Picks a member's new role.

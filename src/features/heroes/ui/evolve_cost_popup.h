@@ -38,6 +38,8 @@ private:
     void onComplete();
 
     Ref<PlayerHeroEntryValueObject> _entryValueObject;
+    /// The summon or the star until its answer: a summon is applied by the answer alone, and a second click
+    /// would ask again.
     Ref<CostCommand> _sent;
 };
 

@@ -278,9 +278,16 @@ void PlayerMailPopupMeditator::onRowDeleted(PlayerMailEntryValueObject& row) {
     row.dispose();
 }
 
+bool PlayerMailPopupMeditator::isFarming() const {
+    return _farming && !_farming->isAnswered();
+}
+
 void PlayerMailPopupMeditator::action_mailSelect(const Row& row) {
     if (row->text.empty()) {
-        core().commandManager->mail->mailFarm(row->mail());
+        // A second tap can land before the collect leaves and locks the screen, and would find the letter
+        // gone.
+        if (!isFarming())
+            _farming = core().commandManager->mail->mailFarm(row->mail());
         return;
     }
     make<PlayerMailEntryPopup>(row, _rewardFilter)->open(stashClick("read"));
@@ -288,15 +295,15 @@ void PlayerMailPopupMeditator::action_mailSelect(const Row& row) {
 
 void PlayerMailPopupMeditator::action_mailSelectAll() {
     // Two taps can land before the collect leaves and locks the screen; a second one finds the letters gone.
-    if (_farmAll && !_farmAll->isAnswered())
+    if (isFarming())
         return;
     MailLetters letters;
     for (const Row& row : _data->items())
         if (isCompatibleToAutoFarm(row->mail()->type()))
             letters.push_back(row->mail());
     const PopupStashEventParams source = stashClick("farm_all");
-    _farmAll = core().commandManager->mail->mailFarmMulti(std::move(letters));
-    _farmAll->onClientExecute(this, [this, source](CommandMailFarm& command) {
+    _farming = core().commandManager->mail->mailFarmMulti(std::move(letters));
+    _farming->onClientExecute(this, [this, source](CommandMailFarm& command) {
         openPopup<MultiRewardGroupedPopup>(source, command.rewardList(), nullptr, _rewardFilter);
         signal_mailMultiFarmed.dispatch();
     });

@@ -70,12 +70,14 @@ public:
 private:
     void buildRows();
     void onRowDeleted(PlayerMailEntryValueObject& row);
+    /// Whether the last collect sent from the list still waits for its answer.
+    bool isFarming() const;
 
     IncludeMailTypeFilter _listed;
     std::set<const MailType*> _bulkExcluded;
     Ref<IItemFilter> _rewardFilter;
     Ref<MailRows> _data = make<MailRows>();
-    Ref<CommandMailFarm> _farmAll;
+    Ref<CommandMailFarm> _farming;
 };
 
 class PlayerMailPopupClip;

@@ -23,6 +23,7 @@
 #include "game/offers/welcome_back.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
+#include "game/player/player_commands.h"
 #include "game/ui/game_view.h"
 #include "game/ui/images/game_image.h"
 #include "game/ui/popups/popup.h"
@@ -99,8 +100,8 @@ public:
             return;
         if (offer->freeRewardObtained().value())
             WelcomeBackWindows::buy(*offer, stashParams());
-        else
-            offer->action_claimFree();
+        else if (!_claim || _claim->isAnswered()) // a second tap before the answer would find it taken
+            _claim = offer->action_claimFree();
     }
 
 private:
@@ -181,6 +182,7 @@ private:
 
     WeakRef<PlayerSpecialOfferWelcomeBack> _offer;
     Ref<OfferWelcomeBackPopupClip> _clip;
+    Ref<CommandOfferFarmReward> _claim;
 };
 
 class ClipLabelInContainer : public GuiClipNestedContainer {

@@ -144,8 +144,12 @@ void HeroRunePopupMediator::noteStats() {
     _statsBefore = BattleStatValueObjectProvider::fromBattleStats(_hero->battleStats());
 }
 
+bool HeroRunePopupMediator::isEnchanting() const {
+    return _enchanting && !_enchanting->isAnswered();
+}
+
 void HeroRunePopupMediator::action_enchant() {
-    if (_selectedTotal == 0 || !_rune)
+    if (_selectedTotal == 0 || !_rune || isEnchanting())
         return;
     ResourceListData cost;
     cost.gold = _enchantProgress.goldCost();
@@ -153,18 +157,16 @@ void HeroRunePopupMediator::action_enchant() {
         if ((*material)->selectedAmount() > 0)
             cost.addInventoryItem((*material)->item(), (*material)->selectedAmount());
     noteStats();
-    core()
-        .commandManager->hero->heroEnchantRune(*_hero, _rune->tier(), cost)
-        ->onClientExecute(this, [this, hero = _hero] { onEnchanted(*hero, true); });
+    _enchanting = core().commandManager->hero->heroEnchantRune(*_hero, _rune->tier(), cost);
+    _enchanting->onClientExecute(this, [this, hero = _hero] { onEnchanted(*hero, true); });
 }
 
 void HeroRunePopupMediator::action_enchantStarmoney() {
-    if (!_rune)
+    if (!_rune || isEnchanting())
         return;
     noteStats();
-    core()
-        .commandManager->hero->heroEnchantRuneStarmoney(*_hero, _rune->tier())
-        ->onClientExecute(this, [this, hero = _hero] { onEnchanted(*hero, false); });
+    _enchanting = core().commandManager->hero->heroEnchantRuneStarmoney(*_hero, _rune->tier());
+    _enchanting->onClientExecute(this, [this, hero = _hero] { onEnchanted(*hero, false); });
 }
 
 void HeroRunePopupMediator::action_toActivityRewards() {

@@ -11,6 +11,7 @@
 namespace velmora {
 
 class ConsumableDescription;
+class RPCCommandBase;
 class InventoryItem;
 class InventoryItemCountProxy;
 
@@ -97,6 +98,8 @@ private:
     void onSelection(HeroRunePopupInventoryItemValueObject& material);
     void updateProgress();
     void noteStats();
+    /// Whether the last enchant, of either kind, still waits for its answer.
+    bool isEnchanting() const;
     /// Only an enchant of the shown hero is announced.
     void onEnchanted(PlayerHeroEntry& enchanted, bool spentMaterials);
     void trimToCap();
@@ -111,6 +114,9 @@ private:
     int _selectedTotal = 0;
     std::optional<BattleStatList> _statsBefore;
     Heroes _miniHeroList;
+    /// An enchant until its answer: a second tap would hand the same materials in again, or name a price that
+    /// the first has made stale.
+    Ref<RPCCommandBase> _enchanting;
 };
 
 } // namespace velmora

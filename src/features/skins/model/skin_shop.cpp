@@ -128,13 +128,17 @@ void SkinShopService::onBillingSuccess(const ProductId* product) {
 }
 
 void SkinShopService::sendBuy(const Ref<SkinShopData>& purchase) {
-    sendCommand<CommandSkinShopBuy>(purchase->skin)
-        ->onComplete(this, [this, purchase](RPCCommandBase& command) {
-            _model->removeCommand();
-            purchase->reward.add(ResourceListData(command.body()["reward"]));
-            purchase->_completed.setReady();
-            _model->skinBought.dispatch(*purchase);
-        });
+    const Ref<CommandSkinShopBuy> command = sendCommand<CommandSkinShopBuy>(purchase->skin);
+    // A buy that its price check keeps back is refused at once, and never sent.
+    purchase->_sending = !command->isAnswered();
+    command->onRefused(this, [purchase] { purchase->_sending = false; });
+    command->onComplete(this, [this, purchase](RPCCommandBase& command) {
+        purchase->_sending = false;
+        _model->removeCommand();
+        purchase->reward.add(ResourceListData(command.body()["reward"]));
+        purchase->_completed.setReady();
+        _model->skinBought.dispatch(*purchase);
+    });
 }
 
 const PlayerBillingDescription* SkinShopUtils::billingGet(const SkinDescription& skin) {

@@ -34,11 +34,14 @@ public:
     RewardData reward;
 
     IExpectant completed() const { return _completed; }
+    /// Its buy has gone to the server and has no answer yet.
+    bool isSending() const { return _sending; }
 
 private:
     friend class SkinShopService;
 
     Expectant _completed;
+    bool _sending = false;
 };
 
 /// Remembers the skin whose purchase has begun and not ended; 0 stands for none.

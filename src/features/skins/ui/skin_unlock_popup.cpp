@@ -84,6 +84,9 @@ void SkinUnlockPopup::action_skinUpgrade() {
 }
 
 void SkinUnlockPopup::action_billing_buy() {
+    // Two taps can land before the buy leaves and locks the screen; the second would find the skin sold.
+    if (_purchase && _purchase->isSending())
+        return;
     stashClick(concat("skin_billing_buy:", _skin->id));
     _purchase = core().skinShop->service->buySkin(_skin);
     _purchase->completed().isReady(this, &SkinUnlockPopup::onBought);

@@ -99,8 +99,10 @@ void HeroElementPopupMediator::onStats() {
 }
 
 void HeroElementPopupMediator::action_heroGiftLevelUpgrade() {
+    if (_levelUp && !_levelUp->isAnswered())
+        return;
     if (const TitanGiftDescription* next = titanGiftNext())
-        core().commandManager->hero->heroTitanGiftLevelUp(*_hero, next->cost);
+        _levelUp = core().commandManager->hero->heroTitanGiftLevelUp(*_hero, next->cost);
 }
 
 namespace {

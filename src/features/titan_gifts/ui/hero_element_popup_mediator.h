@@ -6,6 +6,7 @@
 
 namespace velmora {
 
+class HeroCommand;
 class InventoryItem;
 class TitanGiftDescription;
 
@@ -54,6 +55,9 @@ private:
     BattleStatList _statList;
     Heroes _miniHeroList;
     Ref<Object> _heroSubscriber;
+    /// The level up until its answer, which alone applies it: a second tap would pay the same level's cost
+    /// for the next.
+    Ref<HeroCommand> _levelUp;
 };
 
 /// Asks before a hero's gift is reset, and says what comes back.

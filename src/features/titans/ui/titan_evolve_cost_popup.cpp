@@ -54,12 +54,13 @@ Ref<InventoryItem> TitanEvolveCostPopupMediator::evolveCost() const {
 }
 
 void TitanEvolveCostPopupMediator::action_evolve() {
+    if (_sent && !_sent->isAnswered())
+        return;
     TitanCommandList& commands = *core().commandManager->titan;
     auto* owned = static_cast<PlayerTitanEntry*>(_entryValueObject->entry());
-    const Ref<CostCommand> command = isSummon()
-                                         ? Ref<CostCommand>(commands.titanCraft(_entryValueObject->titan()))
-                                         : commands.titanEvolve(*owned);
-    command->onClientExecute(this, &TitanEvolveCostPopupMediator::onComplete);
+    _sent = isSummon() ? Ref<CostCommand>(commands.titanCraft(_entryValueObject->titan()))
+                       : commands.titanEvolve(*owned);
+    _sent->onClientExecute(this, &TitanEvolveCostPopupMediator::onComplete);
 }
 
 void TitanEvolveCostPopupMediator::onComplete() {

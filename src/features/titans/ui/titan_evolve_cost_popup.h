@@ -5,6 +5,7 @@
 
 namespace velmora {
 
+class CostCommand;
 class InventoryItem;
 
 /// Asks before a titan is summoned or, if the player owns it, raised by a star.
@@ -31,6 +32,8 @@ private:
     void onComplete();
 
     Ref<TitanEntryValueObject> _entryValueObject;
+    /// The summon or the star until its answer, which alone applies it: a second click would ask again.
+    Ref<CostCommand> _sent;
 };
 
 } // namespace velmora

@@ -279,6 +279,8 @@ void HeroPopupMediator::action_miniListSelectionUpdate(PlayerHeroListValueObject
 }
 
 void HeroPopupMediator::action_promoteHero() {
+    if (_promotion && !_promotion->isAnswered())
+        return;
     _autoEquip->reset();
     // Asked first, since it also brings the slots up to date.
     const bool promotable = watch().promotable();
@@ -287,7 +289,8 @@ void HeroPopupMediator::action_promoteHero() {
     } else if (promotable) {
         // The collection announced the promotion while the command applied it; the window hears of it once
         // more when the command is done.
-        commands().heroPromote(*_hero)->onClientExecute(this, [this] {
+        _promotion = commands().heroPromote(*_hero);
+        _promotion->onClientExecute(this, [this] {
             skillList_updateUpgradeAvailability();
             signal_heroPromote.dispatch();
         });

@@ -10,6 +10,7 @@
 namespace velmora {
 
 class CoinDescription;
+class HeroCommand;
 class CommandHeroSkillUpgrade;
 class HeroPopupSkillValueObject;
 class InventoryItemCountProxy;
@@ -163,6 +164,8 @@ private:
     std::string _tabSelected;
     Heroes _miniHeroList;
     Ref<TimerQueueDispenser<Ref<HeroInventorySlotValueObject>>> _autoEquip;
+    /// The promotion until its answer, which alone applies it: a second tap would promote again.
+    Ref<HeroCommand> _promotion;
 
     // These belong to the shown hero.
     Ref<HeroInventoryProxy> _inventory;
