@@ -19,6 +19,7 @@
 #include "sandbox/server.h"
 #include "support/client/battle_fixture.h"
 #include "support/client/client_fixture.h"
+#include "support/client/player_driver.h"
 #include "support/client/time_skips.h"
 
 namespace velmora::test {
@@ -302,6 +303,29 @@ TEST_F(GlobalClanWar, ThePlanIsLockedByTheSecondThatTheSandboxLocksIt) {
     ASSERT_TRUE(brief.nextWarDefenceEnable());
     skipTo(lock * 1000);
     EXPECT_FALSE(brief.nextWarDefenceEnable());
+}
+
+// Changes of the plan made a moment before its lock, whose request is lost on the way, reach the server only
+// after it and are refused: the player is told that the plan is locked, as its windows say, and nothing
+// changes.
+TEST_F(GlobalClanWar, ChangesOfThePlanThatReachTheServerAfterItsLockAreToldThatThePlanIsLocked) {
+    waitForAnOpenPlan();
+    ClanWarNextWarDefence& defence = loadedDefence();
+    const ClanWarSlotId* slot = emptyDefenceSlot(defence, UnitType::HERO).desc.id;
+    const std::vector<UnitList> heroes = unitsOf(defence.getTeam(self(), UnitType::HERO).getTeams());
+    const auto lock =
+        static_cast<int64_t>(model().briefInfo->nextWarTime() - model().lib->lockNextWarDefenceDuration);
+    skipTo((lock - 3) * 1000);
+    network().inject("globalClanWarEnableWarrior", Fault::DropRequest);
+    service().enableMember(self(), false);
+    service().setDefenceTeam(heroes, UnitType::HERO);
+    service().fillSlot(slot, self());
+    wait(6000);
+    settle();
+    EXPECT_TRUE(PlayerDriver::showsText("The plan is locked until the day's war begins."));
+    EXPECT_TRUE(defence.isUserMember(self()));
+    EXPECT_FALSE(defence.getSlot(slot).defenderId());
+    expectModelMatchesFreshLogin();
 }
 
 TEST_F(GlobalClanWar, AWarAgesAheadIsOnlyFarOff) {

@@ -515,6 +515,26 @@ TEST_F(ClanWarJourneys, TheWarStartsAndThePlayerTakesTheEnemysEmptyFortification
     expectModelMatchesFreshLogin();
 }
 
+// Two taps on the take in one frame, as when the game stutters, take the empty slots once: the second would
+// find them gone and tell the player that a clanmate had just taken them.
+TEST_F(ClanWarJourneys, ATakeOfTheEmptySlotsTappedTwiceInOneFrameIsSentOnce) {
+    login(Profile::Veteran);
+    startTheWar();
+    openTheWar();
+    leaveTheOverlayTutorial(*this);
+    tap("button_attack");
+    leaveTheOverlayTutorial(*this);
+    tap("maps/enemy_map/building$1/button");
+    const int tries = war().currentWar()->myTries().value();
+    tapTwiceInOneFrame("button_take");
+    settle();
+    EXPECT_EQ(network().calls("clanWarTakeEmptySlots").size(), 1u);
+    EXPECT_FALSE(showsText("A clanmate has just taken the empty slots."));
+    EXPECT_TRUE(showsText("Points taken: 120 of 120"));
+    EXPECT_EQ(war().currentWar()->myTries().value(), tries - 1);
+    expectModelMatchesFreshLogin();
+}
+
 // The war under way keeps the champions it began with: a member named during it only watches, and the start
 // screen says why, as it does again after a fresh login.
 TEST_F(ClanWarJourneys, AChampionNamedDuringTheWarIsToldHeFightsFromTheNextOne) {

@@ -276,8 +276,11 @@ std::vector<std::string> ClanWarFortificationPopupMediator::notes() const {
 }
 
 void ClanWarFortificationPopupMediator::action_takeEmptySlots() {
+    // Two taps can land before the take leaves and locks the screen; the second would find the slots gone.
+    if (_take && !_take->isAnswered())
+        return;
     stashClick("take_empty_slots");
-    clanWarData().action_takeEmptySlots();
+    _take = clanWarData().action_takeEmptySlots();
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include "features/clan_war/model/clan_war_records.h"
 #include "features/clan_war/ui/clan_war_widgets.h"
 #include "features/clan_war/ui/overlay_tutor.h"
+#include "game/server/command.h"
 #include "game/ui/popups/clip_based_popup.h"
 
 namespace velmora {
@@ -61,6 +62,7 @@ private:
     const ClanWarFortificationDescription& _fortification;
     std::vector<Ref<ClanWarSlotValueObject>> _slots;
     bool _enemy;
+    Ref<RPCCommandBase> _take;
 };
 
 class ClanWarAttackPopupMediator : public ClanWarFortificationPopupMediator {

@@ -1,5 +1,6 @@
 #include "features/clan_war/model/war/clan_war_global_commands.h"
 
+#include "base/game_timer.h"
 #include "base/logger.h"
 #include "battle/core/config.h"
 #include "features/battles/model/battle_expectant.h"
@@ -12,6 +13,8 @@
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/player/user_info.h"
+
+#include <cmath>
 
 namespace velmora::clan_war {
 
@@ -44,6 +47,25 @@ Ref<ClanUserInfoValueObject> clanOf(const Json& raw) {
 
 const UnitType& unitTypeOf(const Json& alias) {
     return alias.asString() == UnitType::TITAN.alias ? UnitType::TITAN : UnitType::HERO;
+}
+
+/// The plan locks before the day's war, and the server takes no change of it until the war begins. A change
+/// sent before the lock may reach the server after it, as a retry does: it is told so, as one made after the
+/// lock is, and the plan and its times are asked for again.
+void endWithThePlansLock(ClanWarCommand& command, const ClanWarModel& model) {
+    const ClanWarBriefInfo& brief = *model.briefInfo;
+    const double lock = brief.nextWarTime() - (model.lib ? model.lib->lockNextWarDefenceDuration : 0);
+    // A war that has just begun opens the plan of the next before a brief info names that war's time.
+    if (std::isnan(lock) || (brief.nextWarDefenceEnable() && lock <= static_cast<double>(serverNow())))
+        return;
+    const ClanWarType* type = &model.type;
+    command.setDeadline({static_cast<int64_t>(lock),
+                         concat("UI_", type->upperAlias(), "_CLAN_WAR_START_VIEW_TF_LOCK_TOOLTIP"),
+                         {nullptr, [type] {
+                              ClanWarModel& war = core().clanWar->getModel(*type);
+                              sendCommand<CommandClanWarGetBriefInfo>(war);
+                              sendCommand<CommandClanWarGetDefence>(war);
+                          }}});
 }
 
 } // namespace
@@ -251,7 +273,9 @@ CommandClanWarFillFortification::CommandClanWarFillFortification(ClanWarModel& m
                      Json::object({{"slots", Json::object({{slotId->toString(), userId ? Json(userId.alias())
                                                                                        : Json(nullptr)}})}})),
       _slotId(slotId),
-      _userId(userId) {}
+      _userId(userId) {
+    endWithThePlansLock(*this, model);
+}
 
 void CommandClanWarFillFortification::clientExecute(Player& player) {
     RPCCommandBase::clientExecute(player);
@@ -269,7 +293,9 @@ CommandClanWarEnableWarrior::CommandClanWarEnableWarrior(ClanWarModel& model, co
     : ClanWarCommand(model, "clanWarEnableWarrior",
                      Json::object({{"userId", userId.alias()}, {"enable", enable}})),
       _userId(userId),
-      _enable(enable) {}
+      _enable(enable) {
+    endWithThePlansLock(*this, model);
+}
 
 void CommandClanWarEnableWarrior::clientExecute(Player& player) {
     RPCCommandBase::clientExecute(player);
@@ -295,7 +321,9 @@ CommandClanWarSetDefenceTeam::CommandClanWarSetDefenceTeam(ClanWarModel& model,
     : ClanWarCommand(
           model, "clanWarSetDefenceTeam",
           Json::object({{"type", teamType(model.type, unitType)}, {"teams", teamsArgument(teams)}})),
-      _unitType(unitType) {}
+      _unitType(unitType) {
+    endWithThePlansLock(*this, model);
+}
 
 void CommandClanWarSetDefenceTeam::clientExecute(Player& player) {
     RPCCommandBase::clientExecute(player);
