@@ -22,6 +22,7 @@
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_manager.h"
 #include "game/ui/widgets/clip_button.h"
+#include "sandbox/economy.h"
 #include "sandbox/units.h"
 #include "support/client/player_driver.h"
 
@@ -435,6 +436,24 @@ TEST_F(BossWindows, AnOpeningTappedTwiceInOneFrameIsOpenedAndPaidOnce) {
     tapTwiceInOneFrame("cost_button_more");
     EXPECT_EQ(network().calls("bossOpenChest").size(), 2u);
     EXPECT_EQ(player().starmoney(), gems - 60);
+    expectModelMatchesFreshLogin();
+}
+
+// With no tries left, the attack offers the day's tries again: two taps on Buy before the answer buy them
+// once, as the player asked, and pay the first step of the price.
+TEST_F(BossWindows, ATriesRefillTappedTwiceInOneFrameIsBoughtAndPaidOnce) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { sandbox::Refillable(call, "boss_battle").spend(3); });
+    openMap();
+    const int gems = player().starmoney();
+    const int price = boss().tries()->refillCost().starmoney;
+    tap("button_attack");
+    ASSERT_EQ(topWindowName(), "boss_battle");
+    tapTwiceInOneFrame("button_buy");
+    EXPECT_EQ(network().calls("bossBuyTries").size(), 1u);
+    EXPECT_EQ(topWindowName(), "bossMap") << "no limit reached";
+    EXPECT_EQ(tries(), boss().tries()->maxValue());
+    EXPECT_EQ(player().starmoney(), gems - price);
     expectModelMatchesFreshLogin();
 }
 

@@ -555,4 +555,24 @@ TEST_F(MissionCommands, ARaidTappedTwiceInOneFrameRaidsOnce) {
     expectModelMatchesFreshLogin();
 }
 
+// One purchase gives the tries back: a second, sent before its answer, would be told they are back already.
+TEST_F(MissionCommands, AnEliteTriesRefillTappedTwiceInOneFrameIsBoughtOnce) {
+    login(Profile::Veteran);
+    PlayerEliteMissionEntry& entry = *missions().eliteMissionGetById(27);
+    complete(commands().missionRaid(mission(27), 3));
+    GamePopupManager::closeAll();
+    const int gems = player().starmoney();
+    const int price = entry.eliteTries->refillCost().starmoney;
+    make<MissionEnterPopupMediator>(player(), mission(27))->open();
+    rest();
+    tap("button_tries_refill");
+    ASSERT_EQ(topWindowName(), "elite_tries");
+    tapTwiceInOneFrame("button_buy");
+    EXPECT_EQ(network().calls("missionBuyTries").size(), 1u);
+    EXPECT_EQ(topWindowName(), "mission_enter") << "no tries back already";
+    EXPECT_EQ(entry.eliteTries->value(), 3);
+    EXPECT_EQ(player().starmoney(), gems - price);
+    expectModelMatchesFreshLogin();
+}
+
 } // namespace velmora::test

@@ -166,6 +166,9 @@ public:
 
 private:
     Ref<RPCCommandBase> sendPurchase() override;
+    /// A purchase gives the day's tries again: a second would pay more for tries beyond the day's, or meet
+    /// the day's limit.
+    bool buysWhileWaiting() const override { return false; }
 };
 
 /// How long the boss needs before the next battle. Nothing buys it off.

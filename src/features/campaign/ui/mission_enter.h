@@ -148,6 +148,8 @@ public:
 
 private:
     Ref<RPCCommandBase> sendPurchase() override;
+    /// A purchase gives all the tries back: a second would find them back already.
+    bool buysWhileWaiting() const override { return false; }
 
     Ref<PlayerEliteMissionEntry> _mission;
 };

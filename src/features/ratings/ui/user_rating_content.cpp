@@ -1,6 +1,7 @@
 #include "features/ratings/ui/user_rating_content.h"
 
 #include "base/formatters.h"
+#include "base/strings.h"
 #include "base/translate.h"
 #include "controls/layout.h"
 #include "display/tween.h"
@@ -13,7 +14,6 @@
 #include "game/ui/popups/popup.h"
 #include "game/ui/widgets/touch_controllers.h"
 
-#include <cctype>
 #include <cstdlib>
 
 namespace velmora {
@@ -57,9 +57,7 @@ private:
 } // namespace
 
 std::string ratingKindKey(std::string key, const RatingType& type) {
-    for (const char c : type.alias)
-        key += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return key;
+    return key + toUpper(type.alias);
 }
 
 void UserRatingListItemRendererClip::commitData(const RatingValueObject& row) {
