@@ -3,6 +3,7 @@
 #include "game/server/command_manager.h"
 #include "game/server/rpc/rpc_client.h"
 #include "platform/files.h"
+#include "sandbox/adventure.h"
 #include "sandbox/battles.h"
 #include "sandbox/clans.h"
 #include "sandbox/content.h"
@@ -974,6 +975,70 @@ TEST(SandboxWorld, VeteransAndTheCharactersOfTheirServerEachHaveANameOfTheirOwn)
     }
     for (const std::string& name : names)
         EXPECT_EQ(names.count(name), 1u) << name;
+}
+
+// Players who share a server meet in its ratings of players: the second stands in the first's beside the
+// sandbox's characters, as high as his score puts him, and above the first when level with him, as the first
+// stands below characters level with him; in the adventure the best place that its prizes go by counts him
+// too. A player of another server stands in none of them.
+TEST(SandboxWorld, TwoVeteransOfOneServerStandInEachOthersRatings) {
+    TwoVeterans world;
+    auto& [first, second] = world.callers;
+    const std::string firstId = first.send("userGetInfo")["id"].asString();
+    const std::string secondId = second.send("userGetInfo")["id"].asString();
+    // The second without a score, then far ahead but for his units, the same as the first's.
+    Json units = Json::object();
+    const auto scoreSecond = [&](int score) {
+        world.server.act(secondId, [&](sandbox::Call& call) {
+            for (const char* group : {"heroes", "titans"}) {
+                if (score == 0)
+                    units.set(group, call.player[group].clone());
+                call.player.set(group, score == 0 ? Json::object() : units[group].clone());
+            }
+            call.player.objectAt("quiz").set("points", score);
+            call.player.objectAt("dungeon").set("maxFloorReached", score);
+            call.player.objectAt("adventure").set("points", score);
+        });
+    };
+    const auto top = [&](const char* type) { return first.send("topGet", Json::object({{"type", type}})); };
+    // A day into the run, so that the first's boss of its second day fights; the second's run is the same.
+    world.server.act(firstId, [](sandbox::Call& call) {
+        Json run = call.player.objectAt("adventure");
+        run.set("cycleStart", run["cycleStart"].asInt64() - sandbox::DAY).set("points", 10);
+    });
+    const std::array<const char*, 5> types = {"quiz", "dungeonFloor", "adventure", "power", "titanPower"};
+    scoreSecond(0);
+    std::map<std::string, int> alone;
+    for (const char* type : types) {
+        alone[type] = top(type)["place"].asInt();
+        ASSERT_GT(alone[type], 1) << type;
+    }
+
+    scoreSecond(100000);
+    const std::string name = second.send("userGetInfo")["name"].asString();
+    for (const char* type : types) {
+        const Json answer = top(type);
+        EXPECT_EQ(answer["place"].asInt(), alone[type] + 1) << type;
+        if (type == std::string_view("power") || type == std::string_view("titanPower"))
+            continue;
+        EXPECT_EQ(answer["top"][0]["objectId"].asString(), secondId) << type;
+        EXPECT_EQ(answer["top"][0]["points"].asInt(), 100000) << type;
+        EXPECT_EQ(answer["users"][secondId]["name"].asString(), name) << type;
+    }
+    first.send("adventureBossSkip", Json::object({{"adventureId", 1}, {"bossId", 501}}));
+    const Json rating = top("adventure");
+    int companionsAbove = 0;
+    for (int companion = 1; companion <= sandbox::ADVENTURE_COMPANIONS; ++companion)
+        companionsAbove += sandbox::adventureCompanionPoints(companion) >= rating["points"].asInt();
+    EXPECT_EQ(rating["place"].asInt(), companionsAbove + 2);
+    world.server.act(firstId, [&](sandbox::Call& call) {
+        EXPECT_EQ(call.player["adventure"]["bestPlace"].asInt(), rating["place"].asInt());
+    });
+
+    world.server.act(secondId, [](sandbox::Call& call) { call.player.set("serverId", 2); });
+    for (const char* type : types)
+        EXPECT_FALSE(top(type)["users"].has(secondId)) << type;
+    EXPECT_EQ(top("power")["place"].asInt(), alone["power"]);
 }
 
 // A second veteran on the server joins the first's league group in a rival's slot: the first keeps his own,
