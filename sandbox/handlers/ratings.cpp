@@ -99,6 +99,10 @@ int giftsCounted(Call& call, const Json& user, const std::string& side, bool ope
                               [&](const Json& gift) { return !openedOnly || gift["opened"].asInt(); }));
 }
 
+bool isLeague(std::string_view type) {
+    return type == "arenaLeagueGods" || type == "arenaLeagueChampions" || type == "arenaLeagueWinningStreak";
+}
+
 /// The member of a user's document that his value in a players' rating of that kind reads, if any.
 std::string_view valueKey(std::string_view type) {
     return type == "power"          ? "heroes"
@@ -106,6 +110,7 @@ std::string_view valueKey(std::string_view type) {
            : type == "adventure"    ? "adventure"
            : type == "quiz"         ? "quiz"
            : type == "dungeonFloor" ? "dungeon"
+           : isLeague(type)         ? "league"
                                     : "";
 }
 
@@ -115,6 +120,8 @@ int userValue(Call& call, const Json& user, std::string_view type) {
     if (type == "adventure")
         return user["id"].asString() == call.userId() ? adventurePoints(call)
                                                       : adventurePointsBeside(call, user);
+    if (isLeague(type))
+        return leagueRatingValue(user, type);
     return type == "power"        ? strongest(call, user, "heroes")
            : type == "titanPower" ? strongest(call, user, "titans")
            : type == "quiz"       ? quizPoints(user)
@@ -221,8 +228,7 @@ Json topGet(Call& call) {
     const bool clan =
         type == "clan" || type == "clanDungeon" || type == "nyTreeExp" || type == "raidBossDamage";
     const bool arena = type == "arena" || type == "grand";
-    const bool league =
-        type == "arenaLeagueGods" || type == "arenaLeagueChampions" || type == "arenaLeagueWinningStreak";
+    const bool league = isLeague(type);
     require(clan || arena || league || type == "power" || type == "titanPower" || type == "dungeonFloor" ||
                 type == "adventure" || type == "quiz" || type == "nySend" || type == "nyOpen",
             "NotAvailable", "the sandbox keeps no such rating");

@@ -998,6 +998,7 @@ TEST(SandboxWorld, TwoVeteransOfOneServerStandInEachOthersRatings) {
             call.player.objectAt("quiz").set("points", score);
             call.player.objectAt("dungeon").set("maxFloorReached", score);
             call.player.objectAt("adventure").set("points", score);
+            call.player.objectAt("league").set("godCount", score).set("winningStreak", score);
         });
     };
     const auto top = [&](const char* type) { return first.send("topGet", Json::object({{"type", type}})); };
@@ -1006,7 +1007,14 @@ TEST(SandboxWorld, TwoVeteransOfOneServerStandInEachOthersRatings) {
         Json run = call.player.objectAt("adventure");
         run.set("cycleStart", run["cycleStart"].asInt64() - sandbox::DAY).set("points", 10);
     });
-    const std::array<const char*, 5> types = {"quiz", "dungeonFloor", "adventure", "power", "titanPower"};
+    const std::array<const char*, 8> types = {"quiz",
+                                              "dungeonFloor",
+                                              "adventure",
+                                              "power",
+                                              "titanPower",
+                                              "arenaLeagueGods",
+                                              "arenaLeagueChampions",
+                                              "arenaLeagueWinningStreak"};
     scoreSecond(0);
     std::map<std::string, int> alone;
     for (const char* type : types) {
