@@ -270,12 +270,15 @@ Json topGet(Call& call) {
 
 std::vector<RankedPlayer> serverPlayersIn(Call& call, std::string_view type) {
     std::vector<std::string> keys(USER_SUMMARY_KEYS.begin(), USER_SUMMARY_KEYS.end());
+    keys.emplace_back(MOVED_TO);
     if (const std::string_view key = valueKey(type); !key.empty())
         keys.emplace_back(key);
     std::vector<RankedPlayer> players;
-    // Only players have an account: the rivals, the companions and the clans' characters have none.
+    // Only players have an account: the rivals, the companions and the clans' characters have none. One who
+    // moved to another server plays there now.
     for (Json& user : call.parts("user", call.idsWith("user", "accountId"), keys)) {
-        if (user["id"].asString() == call.userId() || user["serverId"] != call.player["serverId"])
+        if (user["id"].asString() == call.userId() || user["serverId"] != call.player["serverId"] ||
+            user.has(MOVED_TO))
             continue;
         if (const int points = userValue(call, user, type); points > 0)
             players.push_back({std::move(user), points});

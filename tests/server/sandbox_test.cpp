@@ -1043,10 +1043,19 @@ TEST(SandboxWorld, TwoVeteransOfOneServerStandInEachOthersRatings) {
         EXPECT_EQ(call.player["adventure"]["bestPlace"].asInt(), rating["place"].asInt());
     });
 
-    world.server.act(secondId, [](sandbox::Call& call) { call.player.set("serverId", 2); });
-    for (const char* type : types)
-        EXPECT_FALSE(top(type)["users"].has(secondId)) << type;
-    EXPECT_EQ(top("power")["place"].asInt(), alone["power"]);
+    // Moved to another server, or of another from the start.
+    const Json server = second.send("userGetInfo")["serverId"];
+    ASSERT_TRUE(server.hasValue());
+    for (const char* key : {sandbox::MOVED_TO, "serverId"}) {
+        world.server.act(secondId, [&](sandbox::Call& call) { call.player.set(key, 99); });
+        for (const char* type : types)
+            EXPECT_FALSE(top(type)["users"].has(secondId)) << key << " " << type;
+        EXPECT_EQ(top("power")["place"].asInt(), alone["power"]) << key;
+        world.server.act(secondId, [&](sandbox::Call& call) {
+            call.player.remove(key);
+            call.player.set("serverId", server);
+        });
+    }
 }
 
 // A second veteran on the server joins the first's league group in a rival's slot: the first keeps his own,
