@@ -195,10 +195,9 @@ Json clanTop(Call& call, const std::string& type) {
         entries.push_back({toText(clan.id), sampleClanValue(call, clan, type)});
         clans.push(Json::object({{"id", clan.id}, {"title", clan.title}, {"icon", sampleFlag(clan.icon)}}));
     }
-    // Of each clan that players made, only what its row and its value need: a crowded server has hundreds.
-    std::vector<std::string> keys = {"id", "title", "icon"};
-    keys.push_back(type == "nyTreeExp" ? "nyTree" : type == "raidBossDamage" ? "raid" : "members");
-    const std::vector<Json> made = call.parts("clan", call.ids("clan"), keys);
+    // Of each clan made on the server, only what its row and its value need.
+    const char* figures = type == "nyTreeExp" ? "nyTree" : type == "raidBossDamage" ? "raid" : "members";
+    const std::vector<Json> made = clansOfServer(call, {"title", "icon", figures});
     const std::vector<int> values = clanValues(call, made, type);
     for (size_t index = 0; index < made.size(); ++index) {
         const Json& clan = made[index];

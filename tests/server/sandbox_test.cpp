@@ -1058,6 +1058,26 @@ TEST(SandboxWorld, TwoVeteransOfOneServerStandInEachOthersRatings) {
     }
 }
 
+// The clans' ratings hold the clans of the player's server: a clan of another stands in none of them.
+TEST(SandboxWorld, TheClansRatingsHoldTheClansOfThePlayersServerOnly) {
+    TwoVeterans world;
+    auto& [first, second] = world.callers;
+    const std::string clanId = second.send("clanGetInfo")["clan"]["id"].asString();
+    const auto ranked = [&](const char* type) {
+        std::set<std::string> ids;
+        for (const Json& row : first.send("topGet", Json::object({{"type", type}}))["top"].items())
+            ids.insert(row["objectId"].asString());
+        return ids.contains(clanId);
+    };
+    const std::array<const char*, 4> types = {"clan", "clanDungeon", "nyTreeExp", "raidBossDamage"};
+    for (const char* type : types)
+        EXPECT_TRUE(ranked(type)) << type;
+    world.server.act(second.send("userGetInfo")["id"].asString(),
+                     [&](sandbox::Call& call) { call.document("clan", clanId).set("serverId", 99); });
+    for (const char* type : types)
+        EXPECT_FALSE(ranked(type)) << type;
+}
+
 // A second veteran on the server joins the first's league group in a rival's slot: the first keeps his own,
 // and with it his place, which a day's end would otherwise count as none.
 TEST(SandboxWorld, ASecondVeteranTakesARivalsSlotInTheLeagueAndNotTheFirstsOwn) {
