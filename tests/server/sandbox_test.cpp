@@ -986,7 +986,9 @@ TEST(SandboxWorld, TwoVeteransOfOneServerStandInEachOthersRatings) {
     auto& [first, second] = world.callers;
     const std::string firstId = first.send("userGetInfo")["id"].asString();
     const std::string secondId = second.send("userGetInfo")["id"].asString();
-    // The second without a score, then far ahead but for his units, the same as the first's.
+    // The second without a score, then far ahead: his units are the same as the first's, and of the New
+    // Year's presents he sends and opens fifty.
+    constexpr int PRESENTS = 50;
     Json units = Json::object();
     const auto scoreSecond = [&](int score) {
         world.server.act(secondId, [&](sandbox::Call& call) {
@@ -999,38 +1001,54 @@ TEST(SandboxWorld, TwoVeteransOfOneServerStandInEachOthersRatings) {
             call.player.objectAt("dungeon").set("maxFloorReached", score);
             call.player.objectAt("adventure").set("points", score);
             call.player.objectAt("league").set("godCount", score).set("winningStreak", score);
+            for (const char* side : {"from", "to"})
+                for (const Json& gift : call.documentsWhere("nyGift", side, secondId))
+                    call.drop("nyGift", toText(gift["id"].asInt()));
+            for (int n = 0; score > 0 && n < 2 * PRESENTS; ++n) {
+                const int id = call.nextId("nyGift");
+                const std::string rival = "940001";
+                call.document("nyGift", toText(id))
+                    .merge(Json::object({{"id", id},
+                                         {"from", n % 2 ? secondId : rival},
+                                         {"to", n % 2 ? rival : secondId},
+                                         {"opened", 1}}));
+            }
         });
     };
-    const auto top = [&](const char* type) { return first.send("topGet", Json::object({{"type", type}})); };
+    const auto top = [&](const std::string& type) {
+        return first.send("topGet", Json::object({{"type", type}}));
+    };
     // A day into the run, so that the first's boss of its second day fights; the second's run is the same.
     world.server.act(firstId, [](sandbox::Call& call) {
         Json run = call.player.objectAt("adventure");
         run.set("cycleStart", run["cycleStart"].asInt64() - sandbox::DAY).set("points", 10);
     });
-    const std::array<const char*, 8> types = {"quiz",
-                                              "dungeonFloor",
-                                              "adventure",
-                                              "power",
-                                              "titanPower",
-                                              "arenaLeagueGods",
-                                              "arenaLeagueChampions",
-                                              "arenaLeagueWinningStreak"};
+    const std::vector<std::string> types = {"quiz",
+                                            "dungeonFloor",
+                                            "adventure",
+                                            "arenaLeagueGods",
+                                            "arenaLeagueChampions",
+                                            "arenaLeagueWinningStreak",
+                                            "nySend",
+                                            "nyOpen",
+                                            "power",
+                                            "titanPower"};
     scoreSecond(0);
     std::map<std::string, int> alone;
-    for (const char* type : types) {
+    for (const std::string& type : types) {
         alone[type] = top(type)["place"].asInt();
         ASSERT_GT(alone[type], 1) << type;
     }
 
     scoreSecond(100000);
     const std::string name = second.send("userGetInfo")["name"].asString();
-    for (const char* type : types) {
+    for (const std::string& type : types) {
         const Json answer = top(type);
         EXPECT_EQ(answer["place"].asInt(), alone[type] + 1) << type;
-        if (type == std::string_view("power") || type == std::string_view("titanPower"))
+        if (type == "power" || type == "titanPower")
             continue;
         EXPECT_EQ(answer["top"][0]["objectId"].asString(), secondId) << type;
-        EXPECT_EQ(answer["top"][0]["points"].asInt(), 100000) << type;
+        EXPECT_EQ(answer["top"][0]["points"].asInt(), type.starts_with("ny") ? PRESENTS : 100000) << type;
         EXPECT_EQ(answer["users"][secondId]["name"].asString(), name) << type;
     }
     first.send("adventureBossSkip", Json::object({{"adventureId", 1}, {"bossId", 501}}));
@@ -1048,7 +1066,7 @@ TEST(SandboxWorld, TwoVeteransOfOneServerStandInEachOthersRatings) {
     ASSERT_TRUE(server.hasValue());
     for (const char* key : {sandbox::MOVED_TO, "serverId"}) {
         world.server.act(secondId, [&](sandbox::Call& call) { call.player.set(key, 99); });
-        for (const char* type : types)
+        for (const std::string& type : types)
             EXPECT_FALSE(top(type)["users"].has(secondId)) << key << " " << type;
         EXPECT_EQ(top("power")["place"].asInt(), alone["power"]) << key;
         world.server.act(secondId, [&](sandbox::Call& call) {
