@@ -6,7 +6,8 @@
 
 namespace velmora::sandbox {
 
-/// A player as a rating of players ranks him: of his document, the members that others may see.
+/// A player as a rating of players ranks him: of his document, the members that others may see and the one
+/// that his score comes from.
 struct RankedPlayer {
     Json user;
     int points;
