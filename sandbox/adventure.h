@@ -17,6 +17,9 @@ std::vector<Json> adventureQuestsDue(const Call& call);
 
 /// The points of the player's run, the one under way or the last.
 int adventurePoints(const Call& call);
+/// The points of another user's run while it is a run of the player's adventure under way now, as the
+/// player's rating ranks him; 0 otherwise.
+int adventurePointsBeside(const Call& call, const Json& user);
 /// Whether the player's run is of that adventure, and it runs now.
 bool adventureRuns(const Call& call, int adventureId);
 

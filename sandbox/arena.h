@@ -30,5 +30,7 @@ namespace velmora::sandbox {
 /// The league arena's ratings, "arenaLeagueGods", "arenaLeagueChampions" and "arenaLeagueWinningStreak", as
 /// the ratings rank them: {"ranked": [{"objectId", "points"}], "users": {id: summary}}.
 Json leagueTop(Call& call, const std::string& type);
+/// What the league's rating of that kind counts of a user: his gods, or his winning streak.
+int leagueRatingValue(const Json& user, std::string_view type);
 
 } // namespace velmora::sandbox

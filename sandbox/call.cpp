@@ -23,8 +23,7 @@ void requireOrTell(bool condition, std::string_view errorName, std::string_view 
 
 Json userSummary(const Json& user) {
     Json summary = Json::object();
-    for (const char* key : {"id", "name", "serverId", "accountId", "lastLoginTime", "level", "experience",
-                            "avatarId", "frameId", "borderId", "clanId", "clanRole", "clanTitle", "clanIcon"})
+    for (const char* key : USER_SUMMARY_KEYS)
         summary.set(key, user[key].clone());
     return summary;
 }

@@ -3,6 +3,8 @@
 #include "base/json.h"
 #include "base/strings.h"
 
+#include <array>
+
 namespace velmora::sandbox {
 
 struct Batch;
@@ -152,6 +154,10 @@ private:
     Json _extras = Json::object();
 };
 
+/// The members of a user's document that other players may see.
+inline constexpr std::array<const char*, 14> USER_SUMMARY_KEYS = {
+    "id",       "name",    "serverId", "accountId", "lastLoginTime", "level",     "experience",
+    "avatarId", "frameId", "borderId", "clanId",    "clanRole",      "clanTitle", "clanIcon"};
 /// What other players may see of a user's document.
 Json userSummary(const Json& user);
 

@@ -48,6 +48,9 @@ void playCompanionsDay(Call& call, Json clan, int64_t time);
 int periodActivity(Call& call, const Json& user, bool dungeon);
 /// The sum of `periodActivity` over the clan's members.
 int clanPeriodActivity(Call& call, const Json& clan, bool dungeon);
+/// Of each clan of the player's server, its id and the members `keys` only: a crowded server has hundreds,
+/// and its lists need a few figures of each, then the whole of those that they show.
+std::vector<Json> clansOfServer(Call& call, std::vector<std::string> keys);
 /// That sum for each of the clans, in their order. The clans' lists and ratings sum it for every clan of the
 /// server, so it reads of each member only what that needs, and of all of them in one look.
 std::vector<int> clansPeriodActivity(Call& call, const std::vector<Json>& clans, bool dungeon);

@@ -4,7 +4,7 @@
 
 namespace velmora::sandbox {
 
-/// The highest floor of the clan dungeon that the player has reached.
-int dungeonBestFloor(const Call& call);
+/// The highest floor of the clan dungeon that the user has reached.
+int dungeonBestFloor(const Json& user);
 
 } // namespace velmora::sandbox

@@ -4,7 +4,7 @@
 
 namespace velmora::sandbox {
 
-/// The points that the player's answers to the quiz have earned.
-int quizPoints(const Call& call);
+/// The points that the user's answers to the quiz have earned.
+int quizPoints(const Json& user);
 
 } // namespace velmora::sandbox

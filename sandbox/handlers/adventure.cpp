@@ -6,6 +6,7 @@
 #include "sandbox/content.h"
 #include "sandbox/economy.h"
 #include "sandbox/mail.h"
+#include "sandbox/ratings.h"
 #include "sandbox/registry.h"
 #include "sandbox/requirements.h"
 #include "sandbox/units.h"
@@ -119,6 +120,12 @@ std::vector<Phase> phasesOf(const Call& call, const Json& adventure, int64_t sta
     return dated;
 }
 
+/// Some phase has begun and some has not ended.
+bool underWay(const std::vector<Phase>& dated, int64_t now) {
+    return std::ranges::any_of(dated, [&](const Phase& phase) { return phase.start <= now; }) &&
+           std::ranges::any_of(dated, [&](const Phase& phase) { return now < phase.end; });
+}
+
 std::vector<Phase> phases(const Call& call) {
     return phasesOf(call, runningAdventure(call), cycleStart(call));
 }
@@ -195,12 +202,14 @@ Json skipCost(const Call& call, int bossId) {
     return Json::object({{"starmoney", 50 * bossLevel(call, bossId)}});
 }
 
-/// The player's place among the companions: one with as many points stands above him, as the rating lists
-/// them.
-int placeOf(int points) {
+/// The player's place among the companions and the other players of his server: one with as many points
+/// stands above him, as the rating lists them.
+int placeOf(Call& call, int points) {
     int place = 1;
     for (int companion = 1; companion <= ADVENTURE_COMPANIONS; ++companion)
         place += adventureCompanionPoints(companion) >= points;
+    for (const RankedPlayer& other : serverPlayersIn(call, "adventure"))
+        place += other.points >= points;
     return place;
 }
 
@@ -212,7 +221,7 @@ void addPoints(Call& call, const Json& reward) {
     Json adventure = state(call);
     const int total = adventure["points"].asInt() + points;
     adventure.set("points", total);
-    const int place = placeOf(total);
+    const int place = placeOf(call, total);
     const int best = adventure["bestPlace"].asInt();
     if (best == 0 || place < best) {
         adventure.set("bestPlace", place);
@@ -480,11 +489,7 @@ void renewCycle(Call& call) {
 } // namespace
 
 bool adventureRuns(const Call& call, int id) {
-    if (adventureId(call) != id)
-        return false;
-    const std::vector<Phase> all = phases(call);
-    return std::ranges::any_of(all, [&](const Phase& phase) { return phase.start <= call.now; }) &&
-           call.now < adventureEnd(call);
+    return adventureId(call) == id && underWay(phases(call), call.now);
 }
 
 void startAdventureRun(Call& call, const std::string& label) {
@@ -545,6 +550,15 @@ Json adventureSplit(Call& call) {
 
 int adventurePoints(const Call& call) {
     return call.player["adventure"]["points"].asInt();
+}
+
+int adventurePointsBeside(const Call& call, const Json& user) {
+    const Json run = user["adventure"];
+    if (!run["cycleStart"].hasValue() || run["id"].asInt() != adventureId(call))
+        return 0;
+    return underWay(phasesOf(call, runningAdventure(call), run["cycleStart"].asInt64()), call.now)
+               ? run["points"].asInt()
+               : 0;
 }
 
 void registerAdventure(Registry& registry) {

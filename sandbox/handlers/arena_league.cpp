@@ -4,6 +4,7 @@
 #include "sandbox/battles.h"
 #include "sandbox/economy.h"
 #include "sandbox/mail.h"
+#include "sandbox/ratings.h"
 #include "sandbox/registry.h"
 #include "sandbox/server.h"
 #include "sandbox/units.h"
@@ -732,17 +733,19 @@ void writeVeteranPast(Call& call) {
 } // namespace
 
 Json leagueTop(Call& call, const std::string& type) {
-    // The rivals of the top leagues have stood there long; their counts follow from their ids.
-    const std::string key = type == "arenaLeagueWinningStreak" ? "winningStreak" : "godCount";
+    // The rivals of the top leagues have stood there long; their counts follow from their ids. The players
+    // of the server, wherever they stand, count what they did, as the player does.
     const int scale = type == "arenaLeagueGods" ? 30 : type == "arenaLeagueChampions" ? 12 : 6;
     std::vector<Row> rows;
     for (int league = leagueCount(call); league >= leagueCount(call) - 1; --league)
         for (int group = 1; group <= leagueOf(call, league)["groupCount"].asInt(); ++group)
             for (const std::string& id : members(call, league, group))
-                if (id != call.userId())
+                if (id != call.userId() && !call.document("user", id).has("accountId"))
                     rows.push_back({id, 1 + static_cast<int>(std::floor(noiseOf(id) * scale))});
+    for (const RankedPlayer& other : serverPlayersIn(call, type))
+        rows.push_back({other.user["id"].asString(), other.points});
     if (state(call).has("day"))
-        rows.push_back({call.userId(), state(call)[key].asInt()});
+        rows.push_back({call.userId(), leagueRatingValue(call.player, type)});
     std::ranges::stable_sort(rows, std::greater(), &Row::points);
     Json list = Json::array();
     Json users = Json::object();
@@ -751,6 +754,10 @@ Json leagueTop(Call& call, const std::string& type) {
         users.set(row.id, userSummary(call.user(row.id)));
     }
     return Json::object({{"ranked", list}, {"users", users}});
+}
+
+int leagueRatingValue(const Json& user, std::string_view type) {
+    return user["league"][type == "arenaLeagueWinningStreak" ? "winningStreak" : "godCount"].asInt();
 }
 
 void registerArenaLeague(Registry& registry) {

@@ -218,17 +218,6 @@ Json checkedIcon(Call& call) {
 
 // The clans of the player's server.
 
-/// Of each clan of the player's server, its id and the members `keys` only: a crowded server has hundreds,
-/// and its lists need a few figures of each, then the whole of those that they show.
-std::vector<Json> clansOfServer(Call& call, std::vector<std::string> keys) {
-    keys.insert(keys.end(), {"id", "serverId"});
-    std::vector<Json> clans;
-    for (const Json& clan : call.parts("clan", call.ids("clan"), keys))
-        if (clan["serverId"] == call.player["serverId"])
-            clans.push_back(clan);
-    return clans;
-}
-
 Json findTitled(Call& call, std::string_view title) {
     const std::string wanted = toLower(title);
     for (const Json& clan : clansOfServer(call, {"title"}))
@@ -993,6 +982,15 @@ void countGifts(Call& call, Json clan, int before, int64_t today) {
 }
 
 } // namespace
+
+std::vector<Json> clansOfServer(Call& call, std::vector<std::string> keys) {
+    keys.insert(keys.end(), {"id", "serverId"});
+    std::vector<Json> clans;
+    for (const Json& clan : call.parts("clan", call.ids("clan"), keys))
+        if (clan["serverId"] == call.player["serverId"])
+            clans.push_back(clan);
+    return clans;
+}
 
 bool leftFrom(const Json& clan, const std::string& userId) {
     return !contains(clan["members"].asStrings(), userId) &&

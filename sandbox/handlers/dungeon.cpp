@@ -411,8 +411,8 @@ void placeVeteran(Call& call, Profile profile) {
 
 } // namespace
 
-int dungeonBestFloor(const Call& call) {
-    return call.player["dungeon"]["maxFloorReached"].asInt();
+int dungeonBestFloor(const Json& user) {
+    return user["dungeon"]["maxFloorReached"].asInt();
 }
 
 void registerDungeon(Registry& registry) {

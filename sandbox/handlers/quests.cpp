@@ -69,11 +69,11 @@ int stateValue(const Call& call, const Json& function) {
     if (name == "missionComplete")
         return missionStars(call, args["id"].asInt()) > 0;
     if (name == "dungeonMaxFloor")
-        return dungeonBestFloor(call);
+        return dungeonBestFloor(call.player);
     if (name == "notificationAccept")
         return remindersChosen(call);
     if (name == "quizPoints")
-        return quizPoints(call);
+        return quizPoints(call.player);
     if (name == "starmoneySubscription")
         return subscriptionDailyRewardDue(call, call.player["billing"]["subscription"]["id"].asInt());
     return 0;

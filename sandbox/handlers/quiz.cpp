@@ -155,8 +155,8 @@ void giveVeteranTickets(Call& call, Profile profile) {
 
 } // namespace
 
-int quizPoints(const Call& call) {
-    return call.player["quiz"]["points"].asInt();
+int quizPoints(const Json& user) {
+    return user["quiz"]["points"].asInt();
 }
 
 void registerQuiz(Registry& registry) {

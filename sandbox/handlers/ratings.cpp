@@ -1,3 +1,4 @@
+#include "sandbox/ratings.h"
 #include "base/collections.h"
 #include "sandbox/adventure.h"
 #include "sandbox/arena.h"
@@ -11,11 +12,11 @@
 #include <algorithm>
 
 // "topGet" ranks the player among the sandbox's own rivals, forty players and eight clans whose values are
-// fixed but for the raid's damage, which the clans deal through each week, and the clans that players have
-// made. The player's values come from their own document: the power of their five strongest heroes or
-// titans, their places in both arenas and what their defences there are worth, their clan's activity. The
-// last place given for each kind is kept under "ratings", so that the next answer tells how far the player
-// moved.
+// fixed but for the raid's damage, which the clans deal through each week, the other players of their server
+// and the clans that players have made. A player's values come from their own document: the power of their
+// five strongest heroes or titans, their places in both arenas and what their defences there are worth,
+// their clan's activity. The last place given for each kind is kept under "ratings", so that the next answer
+// tells how far the player moved.
 
 namespace velmora::sandbox {
 
@@ -72,8 +73,8 @@ Json rivalRecord(const Call& call, int index) {
 }
 
 /// The strongest five of a kind of unit.
-int strongest(const Call& call, std::string_view units) {
-    return static_cast<int>(strongestPower(call, call.player, units, TEAM_SIZE));
+int strongest(const Call& call, const Json& user, std::string_view units) {
+    return static_cast<int>(strongestPower(call, user, units, TEAM_SIZE));
 }
 
 /// The rivals' values fall from the first to the last, around what a strong player has.
@@ -91,11 +92,42 @@ int rivalValue(std::string_view type, int index) {
     return 2 + fromTop / 3;
 }
 
-/// The New Year's gift boxes that the player sent, or received and opened.
-int giftsCounted(Call& call, const std::string& side, bool openedOnly) {
+/// The New Year's gift boxes that the user sent, or received and opened.
+int giftsCounted(Call& call, const Json& user, const std::string& side, bool openedOnly) {
     return static_cast<int>(
-        std::ranges::count_if(call.documentsWhere("nyGift", side, call.userId()),
+        std::ranges::count_if(call.documentsWhere("nyGift", side, user["id"].asString()),
                               [&](const Json& gift) { return !openedOnly || gift["opened"].asInt(); }));
+}
+
+bool isLeague(std::string_view type) {
+    return type == "arenaLeagueGods" || type == "arenaLeagueChampions" || type == "arenaLeagueWinningStreak";
+}
+
+/// The member of a user's document that his value in a players' rating of that kind reads, if any.
+std::string_view valueKey(std::string_view type) {
+    return type == "power"          ? "heroes"
+           : type == "titanPower"   ? "titans"
+           : type == "adventure"    ? "adventure"
+           : type == "quiz"         ? "quiz"
+           : type == "dungeonFloor" ? "dungeon"
+           : isLeague(type)         ? "league"
+                                    : "";
+}
+
+/// What a players' rating of that kind ranks the user by: the player's own adventure is his run, the one
+/// under way or the last, another's only a run of the same adventure under way beside it.
+int userValue(Call& call, const Json& user, std::string_view type) {
+    if (type == "adventure")
+        return user["id"].asString() == call.userId() ? adventurePoints(call)
+                                                      : adventurePointsBeside(call, user);
+    if (isLeague(type))
+        return leagueRatingValue(user, type);
+    return type == "power"        ? strongest(call, user, "heroes")
+           : type == "titanPower" ? strongest(call, user, "titans")
+           : type == "quiz"       ? quizPoints(user)
+           : type == "nySend"     ? giftsCounted(call, user, "from", false)
+           : type == "nyOpen"     ? giftsCounted(call, user, "to", true)
+                                  : dungeonBestFloor(user);
 }
 
 Json userTop(Call& call, const std::string& type) {
@@ -105,14 +137,13 @@ Json userTop(Call& call, const std::string& type) {
         entries.push_back({toText(FIRST_RIVAL_ID + index), rivalValue(type, index)});
         users.set(entries.back().id, rivalRecord(call, index));
     }
-    const int own = type == "power"        ? strongest(call, "heroes")
-                    : type == "titanPower" ? strongest(call, "titans")
-                    : type == "adventure"  ? adventurePoints(call)
-                    : type == "quiz"       ? quizPoints(call)
-                    : type == "nySend"     ? giftsCounted(call, "from", false)
-                    : type == "nyOpen"     ? giftsCounted(call, "to", true)
-                                           : dungeonBestFloor(call);
-    entries.push_back({call.userId(), own});
+    // The others of the server stand after the rivals and before the player, so that of those level with
+    // him each stands above him, as his own place counts them.
+    for (const RankedPlayer& other : serverPlayersIn(call, type)) {
+        entries.push_back({other.user["id"].asString(), other.points});
+        users.set(entries.back().id, userSummary(other.user));
+    }
+    entries.push_back({call.userId(), userValue(call, call.player, type)});
     users.set(call.userId(), userSummary(call.player));
     rank(entries);
     return Json::object({{"ranked", ranked(entries)}, {"users", users}});
@@ -164,10 +195,9 @@ Json clanTop(Call& call, const std::string& type) {
         entries.push_back({toText(clan.id), sampleClanValue(call, clan, type)});
         clans.push(Json::object({{"id", clan.id}, {"title", clan.title}, {"icon", sampleFlag(clan.icon)}}));
     }
-    // Of each clan that players made, only what its row and its value need: a crowded server has hundreds.
-    std::vector<std::string> keys = {"id", "title", "icon"};
-    keys.push_back(type == "nyTreeExp" ? "nyTree" : type == "raidBossDamage" ? "raid" : "members");
-    const std::vector<Json> made = call.parts("clan", call.ids("clan"), keys);
+    // Of each clan made on the server, only what its row and its value need.
+    const char* figures = type == "nyTreeExp" ? "nyTree" : type == "raidBossDamage" ? "raid" : "members";
+    const std::vector<Json> made = clansOfServer(call, {"title", "icon", figures});
     const std::vector<int> values = clanValues(call, made, type);
     for (size_t index = 0; index < made.size(); ++index) {
         const Json& clan = made[index];
@@ -197,8 +227,7 @@ Json topGet(Call& call) {
     const bool clan =
         type == "clan" || type == "clanDungeon" || type == "nyTreeExp" || type == "raidBossDamage";
     const bool arena = type == "arena" || type == "grand";
-    const bool league =
-        type == "arenaLeagueGods" || type == "arenaLeagueChampions" || type == "arenaLeagueWinningStreak";
+    const bool league = isLeague(type);
     require(clan || arena || league || type == "power" || type == "titanPower" || type == "dungeonFloor" ||
                 type == "adventure" || type == "quiz" || type == "nySend" || type == "nyOpen",
             "NotAvailable", "the sandbox keeps no such rating");
@@ -237,6 +266,24 @@ Json topGet(Call& call) {
 }
 
 } // namespace
+
+std::vector<RankedPlayer> serverPlayersIn(Call& call, std::string_view type) {
+    std::vector<std::string> keys(USER_SUMMARY_KEYS.begin(), USER_SUMMARY_KEYS.end());
+    keys.emplace_back(MOVED_TO);
+    if (const std::string_view key = valueKey(type); !key.empty())
+        keys.emplace_back(key);
+    std::vector<RankedPlayer> players;
+    // Only players have an account: the rivals, the companions and the clans' characters have none. One who
+    // moved to another server plays there now.
+    for (Json& user : call.parts("user", call.idsWith("user", "accountId"), keys)) {
+        if (user["id"].asString() == call.userId() || user["serverId"] != call.player["serverId"] ||
+            user.has(MOVED_TO))
+            continue;
+        if (const int points = userValue(call, user, type); points > 0)
+            players.push_back({std::move(user), points});
+    }
+    return players;
+}
 
 void registerRatings(Registry& registry) {
     registry.on("topGet", topGet);

@@ -3,6 +3,7 @@
 #include "game/server/command_manager.h"
 #include "game/server/rpc/rpc_client.h"
 #include "platform/files.h"
+#include "sandbox/adventure.h"
 #include "sandbox/battles.h"
 #include "sandbox/clans.h"
 #include "sandbox/content.h"
@@ -974,6 +975,125 @@ TEST(SandboxWorld, VeteransAndTheCharactersOfTheirServerEachHaveANameOfTheirOwn)
     }
     for (const std::string& name : names)
         EXPECT_EQ(names.count(name), 1u) << name;
+}
+
+// Players who share a server meet in its ratings of players: the second stands in the first's beside the
+// sandbox's characters, as high as his score puts him, and above the first when level with him, as the first
+// stands below characters level with him; in the adventure the best place that its prizes go by counts him
+// too. A player of another server stands in none of them.
+TEST(SandboxWorld, TwoVeteransOfOneServerStandInEachOthersRatings) {
+    TwoVeterans world;
+    auto& [first, second] = world.callers;
+    const std::string firstId = first.send("userGetInfo")["id"].asString();
+    const std::string secondId = second.send("userGetInfo")["id"].asString();
+    // The second without a score, then far ahead: his units are the same as the first's, and of the New
+    // Year's presents he sends and opens fifty.
+    constexpr int PRESENTS = 50;
+    Json units = Json::object();
+    const auto scoreSecond = [&](int score) {
+        world.server.act(secondId, [&](sandbox::Call& call) {
+            for (const char* group : {"heroes", "titans"}) {
+                if (score == 0)
+                    units.set(group, call.player[group].clone());
+                call.player.set(group, score == 0 ? Json::object() : units[group].clone());
+            }
+            call.player.objectAt("quiz").set("points", score);
+            call.player.objectAt("dungeon").set("maxFloorReached", score);
+            call.player.objectAt("adventure").set("points", score);
+            call.player.objectAt("league").set("godCount", score).set("winningStreak", score);
+            for (const char* side : {"from", "to"})
+                for (const Json& gift : call.documentsWhere("nyGift", side, secondId))
+                    call.drop("nyGift", toText(gift["id"].asInt()));
+            for (int n = 0; score > 0 && n < 2 * PRESENTS; ++n) {
+                const int id = call.nextId("nyGift");
+                const std::string rival = "940001";
+                call.document("nyGift", toText(id))
+                    .merge(Json::object({{"id", id},
+                                         {"from", n % 2 ? secondId : rival},
+                                         {"to", n % 2 ? rival : secondId},
+                                         {"opened", 1}}));
+            }
+        });
+    };
+    const auto top = [&](const std::string& type) {
+        return first.send("topGet", Json::object({{"type", type}}));
+    };
+    // A day into the run, so that the first's boss of its second day fights; the second's run is the same.
+    world.server.act(firstId, [](sandbox::Call& call) {
+        Json run = call.player.objectAt("adventure");
+        run.set("cycleStart", run["cycleStart"].asInt64() - sandbox::DAY).set("points", 10);
+    });
+    const std::vector<std::string> types = {"quiz",
+                                            "dungeonFloor",
+                                            "adventure",
+                                            "arenaLeagueGods",
+                                            "arenaLeagueChampions",
+                                            "arenaLeagueWinningStreak",
+                                            "nySend",
+                                            "nyOpen",
+                                            "power",
+                                            "titanPower"};
+    scoreSecond(0);
+    std::map<std::string, int> alone;
+    for (const std::string& type : types) {
+        alone[type] = top(type)["place"].asInt();
+        ASSERT_GT(alone[type], 1) << type;
+    }
+
+    scoreSecond(100000);
+    const std::string name = second.send("userGetInfo")["name"].asString();
+    for (const std::string& type : types) {
+        const Json answer = top(type);
+        EXPECT_EQ(answer["place"].asInt(), alone[type] + 1) << type;
+        if (type == "power" || type == "titanPower")
+            continue;
+        EXPECT_EQ(answer["top"][0]["objectId"].asString(), secondId) << type;
+        EXPECT_EQ(answer["top"][0]["points"].asInt(), type.starts_with("ny") ? PRESENTS : 100000) << type;
+        EXPECT_EQ(answer["users"][secondId]["name"].asString(), name) << type;
+    }
+    first.send("adventureBossSkip", Json::object({{"adventureId", 1}, {"bossId", 501}}));
+    const Json rating = top("adventure");
+    int companionsAbove = 0;
+    for (int companion = 1; companion <= sandbox::ADVENTURE_COMPANIONS; ++companion)
+        companionsAbove += sandbox::adventureCompanionPoints(companion) >= rating["points"].asInt();
+    EXPECT_EQ(rating["place"].asInt(), companionsAbove + 2);
+    world.server.act(firstId, [&](sandbox::Call& call) {
+        EXPECT_EQ(call.player["adventure"]["bestPlace"].asInt(), rating["place"].asInt());
+    });
+
+    // Moved to another server, or of another from the start.
+    const Json server = second.send("userGetInfo")["serverId"];
+    ASSERT_TRUE(server.hasValue());
+    for (const char* key : {sandbox::MOVED_TO, "serverId"}) {
+        world.server.act(secondId, [&](sandbox::Call& call) { call.player.set(key, 99); });
+        for (const std::string& type : types)
+            EXPECT_FALSE(top(type)["users"].has(secondId)) << key << " " << type;
+        EXPECT_EQ(top("power")["place"].asInt(), alone["power"]) << key;
+        world.server.act(secondId, [&](sandbox::Call& call) {
+            call.player.remove(key);
+            call.player.set("serverId", server);
+        });
+    }
+}
+
+// The clans' ratings hold the clans of the player's server: a clan of another stands in none of them.
+TEST(SandboxWorld, TheClansRatingsHoldTheClansOfThePlayersServerOnly) {
+    TwoVeterans world;
+    auto& [first, second] = world.callers;
+    const std::string clanId = second.send("clanGetInfo")["clan"]["id"].asString();
+    const auto ranked = [&](const char* type) {
+        std::set<std::string> ids;
+        for (const Json& row : first.send("topGet", Json::object({{"type", type}}))["top"].items())
+            ids.insert(row["objectId"].asString());
+        return ids.contains(clanId);
+    };
+    const std::array<const char*, 4> types = {"clan", "clanDungeon", "nyTreeExp", "raidBossDamage"};
+    for (const char* type : types)
+        EXPECT_TRUE(ranked(type)) << type;
+    world.server.act(second.send("userGetInfo")["id"].asString(),
+                     [&](sandbox::Call& call) { call.document("clan", clanId).set("serverId", 99); });
+    for (const char* type : types)
+        EXPECT_FALSE(ranked(type)) << type;
 }
 
 // A second veteran on the server joins the first's league group in a rival's slot: the first keeps his own,
