@@ -136,6 +136,14 @@ GALLERY(billing, subscription_activated) {
     make<SubscriptionActivateRewardPopupMediator>(GameModel::player())->open();
 }
 
+// Renewed at the top level, whose gifts stay as they were.
+GALLERY(billing, subscription_renewed_at_the_top_level) {
+    arrange([](sandbox::Call& call) {
+        call.player.objectAt("billing").objectAt("subscription").set("level", 2);
+    });
+    make<SubscriptionActivateRewardPopupMediator>(GameModel::player())->open();
+}
+
 GALLERY(billing, close_offer) {
     arrange([](sandbox::Call& call) {
         call.player.set("vipPoints", 0);
