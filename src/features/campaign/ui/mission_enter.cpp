@@ -144,8 +144,6 @@ Ref<ResourcePanelValueObjectGroup> MissionEnterPopupMediator::resourcePanelList(
 }
 
 void MissionEnterPopupMediator::dispose() {
-    if (_raid)
-        _raid->signal_complete.removeAll(this);
     signal_close.dispatch();
     signal_close.clear();
     _drops->dispose();
@@ -269,8 +267,6 @@ void MissionEnterPopupMediator::raid(int count) {
         gameNavigator().navigateToRefillableMission(*eliteEntry(), stashClick("not_enough_elite_tries"));
         return;
     }
-    if (_raid)
-        _raid->signal_complete.removeAll(this);
     _raid = core().commandManager->mission->missionRaid(_desc, count);
     _raid->onClientExecute(this, &MissionEnterPopupMediator::onRaid);
 }
