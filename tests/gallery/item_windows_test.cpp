@@ -68,6 +68,12 @@ GALLERY(profile, level_up_camp) {
     make<LevelUpPopupMediator>(*levels.getTeamLevelByLevel(15), *levels.getTeamLevelByLevel(14))->open();
 }
 
+// The tower is the next to open, and its card shows the tower's own coin, not the clan's castle.
+GALLERY(profile, level_up_tower) {
+    const LevelStorage& levels = DataStorage::level();
+    make<LevelUpPopupMediator>(*levels.getTeamLevelByLevel(17), *levels.getTeamLevelByLevel(16))->open();
+}
+
 // The titans come with the dungeon.
 GALLERY(profile, level_up_titans) {
     const LevelStorage& levels = DataStorage::level();
