@@ -20,8 +20,6 @@ namespace velmora {
 namespace {
 
 constexpr std::string_view ELEMENT_IDENTS[] = {"neutral", "earth", "fire", "water"};
-/// How far the save-point searches look.
-constexpr int SEARCH_DEPTH = 100;
 constexpr size_t ACTIVE_HEROES = 5;
 constexpr size_t ACTIVE_TITANS = 3;
 
