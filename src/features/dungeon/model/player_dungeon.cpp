@@ -15,6 +15,10 @@
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/key_navigator.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 namespace velmora {
 
 namespace {
@@ -278,7 +282,10 @@ UnitList PlayerDungeonData::getActiveTitans(const Player& player) const {
 
 int PlayerDungeonData::searchSavePoint(int from, SaveInteractionType wanted,
                                        std::optional<SaveInteractionType> stop) const {
-    for (int number = from + 1; number <= from + SEARCH_DEPTH; ++number) {
+    // Counted wide: the server's respawn floor may stand at the top of the numbers, where the search stops.
+    const int64_t last = std::min<int64_t>(int64_t{from} + SEARCH_DEPTH, std::numeric_limits<int>::max());
+    for (int64_t next = int64_t{from} + 1; next <= last; ++next) {
+        const int number = static_cast<int>(next);
         const DungeonFloorDescription* desc = DataStorage::dungeon().getDescriptionByFloorNumber(number);
         if (!desc || !desc->saveInteractionType)
             continue;
