@@ -15,6 +15,8 @@
 #include "sandbox/units.h"
 #include "support/client/player_driver.h"
 
+#include <limits>
+
 namespace velmora::test {
 namespace {
 
@@ -84,8 +86,10 @@ TEST_F(DungeonModel, SavePointsMoveInPairsOfEntranceAndLever) {
     struct Case {
         int respawn, entrance, lastLever, nextLever;
     };
-    // The sample floors have entrances on 1, 11, 21... and levers on 10, 20, 30...
-    for (const Case& c : {Case{0, 1, -1, 10}, Case{1, 11, 10, 20}, Case{11, 21, 20, 30}}) {
+    // The sample floors have entrances on 1, 11, 21... and levers on 10, 20, 30... A respawn floor at the top
+    // of the numbers has no save point above it.
+    for (const Case& c : {Case{0, 1, -1, 10}, Case{1, 11, 10, 20}, Case{11, 21, 20, 30},
+                          Case{std::numeric_limits<int>::max(), -1, -1, 10}}) {
         const Ref<PlayerDungeonData> dungeon = make<PlayerDungeonData>();
         dungeon->reset(state(5, c.respawn));
         EXPECT_EQ(dungeon->getNextNotCapturedSaveEntrance(), c.entrance) << c.respawn;

@@ -58,6 +58,21 @@ TEST_F(DungeonScreenRows, TheListRunsFromTheUncapturedEntranceToTheRowBelowThePa
         EXPECT_EQ(DungeonScreenMediator::getFloorColumnIndex(floor), column) << floor;
 }
 
+// The server holds the party on the lever to pull, so the entrance lies a few rows below it. A state that
+// puts the party far above its respawn must not have every row between built at once.
+TEST_F(DungeonScreenRows, AnEntranceFarBelowThePartyIsLeftOutOfTheList) {
+    struct Case {
+        int floor, respawn;
+        std::vector<int> rows;
+    };
+    for (const Case& c : {Case{113, 0, {111, 116}}, Case{100000013, 1, {100000011, 100000016}}}) {
+        const auto screen = screenOn(c.floor, c.respawn);
+        EXPECT_EQ(firstFloors(*screen), c.rows) << c.floor;
+        EXPECT_EQ(screen->state.itemVo->number, c.floor);
+        screen->dispose();
+    }
+}
+
 TEST_F(DungeonScreenRows, ALeftRowRunsBackwardsAndEachRoomTakesTheClipOfItsPlace) {
     const auto screen = screenOn(13, 0);
     const auto& leftRow = screen->floorList->items()[1]->data;

@@ -411,6 +411,33 @@ TEST_F(LeagueJourney, TheAttackStandsInTheMiddleAloneAndBesideTheInstantBattleWh
     }
 }
 
+// Two taps before the start's answer, as when the game stutters: one battle each, one try spent, no error.
+TEST_F(LeagueJourney, AnAttackTappedTwiceInOneFrameFightsOneBattle) {
+    login(Profile::Veteran);
+    moveTo(4);
+    for (const char* button : {"btn_instant_attack", "btn_attack"}) {
+        SCOPED_TRACE(button);
+        openHub();
+        tap("start_button");
+        rest();
+        ASSERT_EQ(topWindowName(), "arena_league_select_enemy");
+        const int tries = model().tries();
+        tapTwiceInOneFrame(button);
+        rest();
+        if (isBattleShown())
+            fightToTheEnd();
+        EXPECT_EQ(topWindowName(), "arenaLeagueResult");
+        EXPECT_EQ(serverPlayer()["league"]["tries"].asInt(), tries - 1);
+        EXPECT_EQ(model().tries(), tries - 1);
+        GamePopupManager::closeAll();
+        rest();
+    }
+    EXPECT_EQ(network().calls("arenaLeagueInstantBattle").size(), 1u);
+    EXPECT_EQ(network().calls("arenaLeagueAttack").size(), 1u);
+    EXPECT_EQ(network().calls("arenaLeagueEndBattle").size(), 1u);
+    expectLeagueMatchesFreshLogin(*this);
+}
+
 TEST_F(LeagueJourney, AGroupWithoutOpponentsOffersEmptySlotsThatCannotBeAttacked) {
     login(Profile::Veteran);
     arrange([](sandbox::Call& call) {
@@ -1081,4 +1108,5 @@ TEST_F(LeagueJourney, OnATallerScreenTheToursPanelsShowWholeOverTheHeader) {
 }
 
 } // namespace
+
 } // namespace velmora::test

@@ -15,13 +15,15 @@
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/key_navigator.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 namespace velmora {
 
 namespace {
 
 constexpr std::string_view ELEMENT_IDENTS[] = {"neutral", "earth", "fire", "water"};
-/// How far the save-point searches look.
-constexpr int SEARCH_DEPTH = 100;
 constexpr size_t ACTIVE_HEROES = 5;
 constexpr size_t ACTIVE_TITANS = 3;
 
@@ -280,7 +282,10 @@ UnitList PlayerDungeonData::getActiveTitans(const Player& player) const {
 
 int PlayerDungeonData::searchSavePoint(int from, SaveInteractionType wanted,
                                        std::optional<SaveInteractionType> stop) const {
-    for (int number = from + 1; number <= from + SEARCH_DEPTH; ++number) {
+    // Counted wide: the server's respawn floor may stand at the top of the numbers, where the search stops.
+    const int64_t last = std::min<int64_t>(int64_t{from} + SEARCH_DEPTH, std::numeric_limits<int>::max());
+    for (int64_t next = int64_t{from} + 1; next <= last; ++next) {
+        const int number = static_cast<int>(next);
         const DungeonFloorDescription* desc = DataStorage::dungeon().getDescriptionByFloorNumber(number);
         if (!desc || !desc->saveInteractionType)
             continue;

@@ -127,6 +127,8 @@ private:
 class PlayerDungeonData : public Object {
 public:
     static constexpr int MIN_TITANS_AMOUNT_TO_START = 2;
+    /// How far the save-point searches look, in floors.
+    static constexpr int SEARCH_DEPTH = 100;
 
     const Ref<PlayerDungeonHeroTeamState> teamState_heroes = make<PlayerDungeonHeroTeamState>();
     const Ref<PlayerDungeonHeroTeamState> teamState_titans = make<PlayerDungeonHeroTeamState>();
@@ -186,8 +188,8 @@ private:
     /// Marks the floor won, lights its lever if it is the next one, and reads the answer's new state.
     void handleWonBattle(const CommandDungeonEndBattle& end);
     void readFloor(const Json& raw);
-    /// The first floor above `from` whose save point is `wanted`, within 100 floors; -1 past them, or when
-    /// `stop` comes first.
+    /// The first floor above `from` whose save point is `wanted`, within `SEARCH_DEPTH` floors; -1 past
+    /// them, or when `stop` comes first.
     int searchSavePoint(int from, SaveInteractionType wanted, std::optional<SaveInteractionType> stop) const;
 
     IntProperty _floor{0};

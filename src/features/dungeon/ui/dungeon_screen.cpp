@@ -449,12 +449,13 @@ void DungeonScreenMediator::whenDataReady(const Delegate<>& callback) {
 }
 
 /// From the first floor of the current row, or the uncaptured entrance below it, to the row under the
-/// current one.
+/// current one. The server holds the party on the lever above that entrance, so it lies a few rows down; one
+/// further than the model's own reach is left out, for the rows between would be built all at once.
 void DungeonScreenMediator::buildList() {
     const int floor = currentFloor();
     _firstFloor = (floor - 1) / Config::ROOMS_PER_FLOOR * Config::ROOMS_PER_FLOOR + 1;
     if (const int entrance = dungeon().getNextNotCapturedSaveEntrance();
-        entrance > 0 && entrance < _firstFloor)
+        entrance > 0 && entrance < _firstFloor && floor - entrance <= PlayerDungeonData::SEARCH_DEPTH)
         _firstFloor = entrance;
     _lastFloor = _firstFloor - 1;
     while (_lastFloor <= floor + Config::ROOMS_PER_FLOOR)

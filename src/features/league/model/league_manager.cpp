@@ -48,6 +48,7 @@ void ArenaService::reset() {
     _lockInit = false;
     _newDefenceCmd = nullptr;
     _buyTriesCmd = nullptr;
+    _start = nullptr;
 }
 
 void ArenaService::setParams(int leagueId, int place, int battleCount) {
@@ -84,13 +85,22 @@ void ArenaService::setTeam(const UnitList& team) const {
     GameModel::player().heroes->teamData->suggestTeam(team, core().arena->lib().mechanic());
 }
 
+bool ArenaService::starting() const {
+    return _start && !_start->isAnswered();
+}
+
 void ArenaService::startInstantBattle(const ArenaLeagueEnemyData& enemy) {
+    if (starting())
+        return;
     const UnitList team = core().teams->model.getTeam(leagueMechanic());
-    sendCommand<CommandArenaLeagueBattleInstant>(enemy.userId, savedTeam(), _model)
-        ->onClientExecute(this, [team] { core().teams->service.saveTeam(leagueMechanic(), team); });
+    const auto command = sendCommand<CommandArenaLeagueBattleInstant>(enemy.userId, savedTeam(), _model);
+    command->onClientExecute(this, [team] { core().teams->service.saveTeam(leagueMechanic(), team); });
+    _start = command;
 }
 
 void ArenaService::startBattle(const ArenaLeagueEnemyData& enemy) {
+    if (starting())
+        return;
     const std::vector<int> team = savedTeam();
     const auto expectant = make<BattleExpectant>(core().arena->lib().battleConfig());
     expectant->setAttacker(GameModel::player().getUserInfo())->setDefender(enemy.user);
@@ -98,8 +108,9 @@ void ArenaService::startBattle(const ArenaLeagueEnemyData& enemy) {
     thread->onComplete.addOnce(this, &ArenaService::completeBattle);
     thread->onRetreat.addOnce(this, &ArenaService::completeBattle);
     const UnitList picked = core().teams->model.getTeam(leagueMechanic());
-    sendCommand<CommandArenaLeagueBattleStart>(enemy.userId, team, expectant, _model)
-        ->onClientExecute(this, [picked] { core().teams->service.saveTeam(leagueMechanic(), picked); });
+    const auto command = sendCommand<CommandArenaLeagueBattleStart>(enemy.userId, team, expectant, _model);
+    command->onClientExecute(this, [picked] { core().teams->service.saveTeam(leagueMechanic(), picked); });
+    _start = command;
 }
 
 void ArenaService::completeBattle(BattleThread& thread) {

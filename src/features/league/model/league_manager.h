@@ -12,6 +12,7 @@ class ArenaManager;
 class BattleThread;
 class CommandArenaLeagueBuyTries;
 class CommandArenaLeagueSetDefence;
+class RPCCommandBase;
 
 /// Sends the league's requests, and keeps the first fetch, the defence and a purchase of tries from going out
 /// twice.
@@ -26,7 +27,8 @@ public:
     /// A team picked outside a fight: the client's own until a fight's start has reached the server, which
     /// keeps the team of each attack.
     void setTeam(const UnitList& team) const;
-    /// The outcome comes through the model's `battleComplete`. Both throw for an empty saved team.
+    /// The outcome comes through the model's `battleComplete`. Both throw for an empty saved team, and do
+    /// nothing while the last start has had no answer: two taps before it would send two.
     void startInstantBattle(const ArenaLeagueEnemyData& enemy);
     void startBattle(const ArenaLeagueEnemyData& enemy);
     /// Ready once the purchase is in the model; never, when it was bought or cannot be paid.
@@ -44,11 +46,13 @@ public:
 
 private:
     std::vector<int> savedTeam() const;
+    bool starting() const;
     void completeBattle(BattleThread& thread);
 
     Ref<ArenaModel> _model;
     Ref<CommandArenaLeagueSetDefence> _newDefenceCmd;
     Ref<CommandArenaLeagueBuyTries> _buyTriesCmd;
+    Ref<RPCCommandBase> _start;
     bool _lockInit = false;
 };
 
