@@ -596,6 +596,23 @@ TEST_F(ClanWindows, TheRoleNamesStandByRankAndRenameTheirOwnRole) {
               "\u02C6{0 255 0}\u02C6Green");
 }
 
+// A member's name that looks like markup reads as written in the role picker's title, which draws markup.
+TEST_F(ClanWindows, TheRolePickersTitleNamesTheMemberAsHisNameIsWritten) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) {
+        for (const std::string& id : sandbox::ownClan(call)["members"].asStrings())
+            if (call.user(id)["name"] == "Ironward")
+                call.user(id).set("name", "^{255 0 0}^Ironward");
+    });
+    make<ClanInfoPopupMediator>(player())->open();
+    rest();
+    tapText("Members");
+    // The first row is the most active member's, the warlord's.
+    tap("button_role");
+    ASSERT_EQ(topWindowName(), "clan_change_role");
+    EXPECT_TRUE(showsText("Role of \u02C6{255 0 0}\u02C6Ironward"));
+}
+
 // Saving the role names or the flag that the clan already has would charge for nothing: the window says so,
 // and nothing is sent.
 TEST_F(ClanWindows, TheLeaderIsToldThatUnchangedNamesOrFlagCostNothing) {
