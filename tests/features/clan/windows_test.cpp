@@ -824,6 +824,22 @@ TEST_F(ClanWindows, AFlagKeepsItsBorderAndCupThroughItsRawForm) {
         EXPECT_EQ(ClanIconClip::symbolScale(width), scale) << width;
 }
 
+// A flag's ids come from other clans' records, so any number may arrive: the largest draws the flag as any id
+// that the clan icons lack does.
+TEST_F(ClanWindows, AFlagOfTheLargestIdsDrawsAsOneOfIdsThatTheIconsLack) {
+    login();
+    constexpr int most = std::numeric_limits<int>::max();
+    RsxClanIconsAsset& icons = clanIcons();
+    const Texture* lacking = icons.getIconTexture(RsxClanIconsAsset::numIcons);
+    EXPECT_EQ(icons.getIconTexture(most), lacking);
+    EXPECT_EQ(icons.getFlagColorPatternTexture(most), lacking);
+    EXPECT_EQ(icons.getIconColorPatternTexture(most), lacking);
+    ClanIconValueObject flag;
+    flag.setup(most, most, most, most, most);
+    createFlagClip()->setupFlag(flag);
+    createIconClip()->setupSquare(flag);
+}
+
 // Every clan flag takes its colours from the palette, whose pixels the code reads, and a read unpacks its
 // whole page: on the flags' page, a window that shows a clan's plate decoded all the flags, drawn or not.
 TEST_F(ClanWindows, TheFlagsPaletteLiesOnAPageOfItsOwn) {
