@@ -633,6 +633,24 @@ TEST_F(ClanWindows, TheLeaderIsToldThatUnchangedNamesOrFlagCostNothing) {
     EXPECT_EQ(player().starmoney(), starmoney);
 }
 
+// A second tap before the answer would send the flag again, which the sandbox refuses as the one the clan
+// flies by then: the flag is bought once.
+TEST_F(ClanWindows, ANewFlagTappedTwiceInOneFrameIsBoughtOnce) {
+    login(Profile::Veteran);
+    make<ClanInfoPopupMediator>(player())->open();
+    rest();
+    tapText("Settings");
+    tap("button_flag");
+    tap("button_right$0");
+    const int starmoney = player().starmoney();
+    tapTwiceInOneFrame("button_buy");
+    rest();
+    EXPECT_EQ(network().calls("clanUpdateIcon").size(), 1u);
+    EXPECT_EQ(player().starmoney(), starmoney - DataStorage::rule().clanRule->changeIconCost.starmoney);
+    EXPECT_TRUE(takeErrors().empty());
+    expectModelMatchesFreshLogin();
+}
+
 // A click within a box's plate but off its text, up to the plate's corners, types in that box.
 TEST_F(ClanWindows, AClickAnywhereOnASettingsBoxTypesInIt) {
     login(Profile::Veteran);
