@@ -19,6 +19,12 @@ std::optional<AssetClipLink> readLink(const Json& link) {
     return AssetClipLink{AssetStorage::rsx().getByName(link["asset"].asString()), link["clip"].asString()};
 }
 
+/// The pictures count from 1 where the ids count from 0. An id comes from a clan's record, so it may be any
+/// number: the count is taken wide, and an id that the asset lacks draws as any missing picture does.
+std::string pictureName(std::string_view kind, int id) {
+    return concat(kind, int64_t{id} + 1);
+}
+
 } // namespace
 
 const Bitmap& RsxClanIconsAsset::palette() {
@@ -39,15 +45,15 @@ Color RsxClanIconsAsset::getColor(int id) {
 }
 
 Texture* RsxClanIconsAsset::getIconTexture(int id) const {
-    return getTexture(concat("symbol", id + 1));
+    return getTexture(pictureName("symbol", id));
 }
 
 Texture* RsxClanIconsAsset::getFlagColorPatternTexture(int id) const {
-    return getTexture(concat("pattern", id + 1));
+    return getTexture(pictureName("pattern", id));
 }
 
 Texture* RsxClanIconsAsset::getIconColorPatternTexture(int id) const {
-    return getTexture(concat("square_pattern", id + 1));
+    return getTexture(pictureName("square_pattern", id));
 }
 
 Ref<ClipSprite> RsxClanIconsAsset::createEmptyClip() const {

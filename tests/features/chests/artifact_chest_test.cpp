@@ -197,6 +197,14 @@ TEST_F(ArtifactChest, TheHundredOpeningsAppearOnceEnoughGemsAreSpent) {
 
 TEST_F(ArtifactChest, ALevelThatTheDataLacksShowsAFullBar) {
     login(Profile::Veteran);
+    // The level comes with the player's document, so any number may arrive.
+    arrange([](sandbox::Call& call) {
+        call.player.objectAt("artifactChest").set("level", std::numeric_limits<int>::max()).set("xp", 700);
+    });
+    gameNavigator().navigateToMechanic(MechanicStorage::ARTIFACT_CHEST);
+    rest();
+    EXPECT_EQ(text("progressbar/tf_progress_value"), "");
+    GamePopupManager::closeAll();
     arrange(
         [](sandbox::Call& call) { call.player.objectAt("artifactChest").set("level", 12).set("xp", 700); });
     gameNavigator().navigateToMechanic(MechanicStorage::ARTIFACT_CHEST);

@@ -621,6 +621,23 @@ TEST_F(ClanWindows, TheRoleNamesStandByRankAndRenameTheirOwnRole) {
               "\u02C6{0 255 0}\u02C6Green");
 }
 
+// A member's name that looks like markup reads as written in the role picker's title, which draws markup.
+TEST_F(ClanWindows, TheRolePickersTitleNamesTheMemberAsHisNameIsWritten) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) {
+        for (const std::string& id : sandbox::ownClan(call)["members"].asStrings())
+            if (call.user(id)["name"] == "Ironward")
+                call.user(id).set("name", "^{255 0 0}^Ironward");
+    });
+    make<ClanInfoPopupMediator>(player())->open();
+    rest();
+    tapText("Members");
+    // The first row is the most active member's, the warlord's.
+    tap("button_role");
+    ASSERT_EQ(topWindowName(), "clan_change_role");
+    EXPECT_TRUE(showsText("Role of \u02C6{255 0 0}\u02C6Ironward"));
+}
+
 // Saving the role names or the flag that the clan already has would charge for nothing: the window says so,
 // and nothing is sent.
 TEST_F(ClanWindows, TheLeaderIsToldThatUnchangedNamesOrFlagCostNothing) {
@@ -639,6 +656,24 @@ TEST_F(ClanWindows, TheLeaderIsToldThatUnchangedNamesOrFlagCostNothing) {
     rest();
     EXPECT_EQ(network().callNames().size(), calls);
     EXPECT_EQ(player().starmoney(), starmoney);
+}
+
+// A second tap before the answer would send the flag again, which the sandbox refuses as the one the clan
+// flies by then: the flag is bought once.
+TEST_F(ClanWindows, ANewFlagTappedTwiceInOneFrameIsBoughtOnce) {
+    login(Profile::Veteran);
+    make<ClanInfoPopupMediator>(player())->open();
+    rest();
+    tapText("Settings");
+    tap("button_flag");
+    tap("button_right$0");
+    const int starmoney = player().starmoney();
+    tapTwiceInOneFrame("button_buy");
+    rest();
+    EXPECT_EQ(network().calls("clanUpdateIcon").size(), 1u);
+    EXPECT_EQ(player().starmoney(), starmoney - DataStorage::rule().clanRule->changeIconCost.starmoney);
+    EXPECT_TRUE(takeErrors().empty());
+    expectModelMatchesFreshLogin();
 }
 
 // A click within a box's plate but off its text, up to the plate's corners, types in that box.
@@ -830,6 +865,22 @@ TEST_F(ClanWindows, AFlagKeepsItsBorderAndCupThroughItsRawForm) {
 
     for (const auto& [width, scale] : {std::pair{51.0, 1.0}, {50.0, 0.6}, {31.0, 0.6}, {30.0, 0.45}})
         EXPECT_EQ(ClanIconClip::symbolScale(width), scale) << width;
+}
+
+// A flag's ids come from other clans' records, so any number may arrive: the largest draws the flag as any id
+// that the clan icons lack does.
+TEST_F(ClanWindows, AFlagOfTheLargestIdsDrawsAsOneOfIdsThatTheIconsLack) {
+    login();
+    constexpr int most = std::numeric_limits<int>::max();
+    RsxClanIconsAsset& icons = clanIcons();
+    const Texture* lacking = icons.getIconTexture(RsxClanIconsAsset::numIcons);
+    EXPECT_EQ(icons.getIconTexture(most), lacking);
+    EXPECT_EQ(icons.getFlagColorPatternTexture(most), lacking);
+    EXPECT_EQ(icons.getIconColorPatternTexture(most), lacking);
+    ClanIconValueObject flag;
+    flag.setup(most, most, most, most, most);
+    createFlagClip()->setupFlag(flag);
+    createIconClip()->setupSquare(flag);
 }
 
 // Every clan flag takes its colours from the palette, whose pixels the code reads, and a read unpacks its

@@ -16,6 +16,7 @@
 #include "game/ui/resources/resource_panel_model.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace velmora {
 
@@ -43,12 +44,21 @@ int colorOf(const InventoryItem& item) {
     return item.item()->color ? item.item()->color->id : 0;
 }
 
+/// The level a step from the chest's. Its level comes with the player's document, so it may be any number: a
+/// step past the ends of the range finds none, as a level that the data lacks.
+const ArtifactChestLevel* levelBeside(int level, int step) {
+    const int64_t beside = int64_t{level} + step;
+    if (beside < std::numeric_limits<int>::min() || beside > std::numeric_limits<int>::max())
+        return nullptr;
+    return DataStorage::rule().artifactChestRule->getChestLelevById(static_cast<int>(beside));
+}
+
 } // namespace
 
 ArtifactChestProgress artifactChestProgress(const PlayerArtifactChest& chest) {
     const ArtifactChestRule& rule = *DataStorage::rule().artifactChestRule;
     const ArtifactChestLevel* current = rule.getChestLelevById(chest.level());
-    const ArtifactChestLevel* next = rule.getChestLelevById(chest.level() + 1);
+    const ArtifactChestLevel* next = levelBeside(chest.level(), 1);
     // A level that the data lacks shows a full bar rather than breaking the window.
     const int levelExp = current ? current->chestExp : 0;
     return {chest.level(), levelExp, next ? next->chestExp : levelExp};
@@ -234,8 +244,7 @@ InventoryItemList ArtifactChestRewardPopupMediator::mergedRewardsList() const {
 }
 
 int ArtifactChestRewardPopupMediator::artifactChestPrevLevelExp() const {
-    const ArtifactChestRule& rule = *DataStorage::rule().artifactChestRule;
-    const ArtifactChestLevel* below = rule.getChestLelevById(artifactChest().level() - 1);
+    const ArtifactChestLevel* below = levelBeside(artifactChest().level(), -1);
     return below ? below->chestExp : progress().artifactChestLevelExp;
 }
 

@@ -29,6 +29,7 @@ ClanRuleValueObject::ClanRuleValueObject(const Json& data)
       maxTitleLength(data["maxTitleLength"].asInt()),
       maxDescriptionLength(data["maxDescriptionLength"].asInt()),
       itemsActivityDailyCap(data["itemsActivityDailyCap"].asInt()),
+      itemsActivityGoldPerPoint(data["itemsActivityGoldPerPoint"].asInt()),
       minContribution(data["minContribution"].asInt()),
       searchLimit(data["searchLimit"].asInt()),
       topPeriod(data["topPeriod"].asInt()),

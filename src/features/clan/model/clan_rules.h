@@ -50,6 +50,8 @@ struct ClanRuleValueObject {
     /// Also for the news.
     int maxDescriptionLength;
     int itemsActivityDailyCap;
+    /// The gold that each point earned by handing items in costs on top.
+    int itemsActivityGoldPerPoint;
     int minContribution;
     int searchLimit;
     /// The days that a clan's `topActivity` covers.

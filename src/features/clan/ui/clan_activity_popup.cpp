@@ -164,8 +164,8 @@ public:
 private:
     void build() override {
         clip->setTitle(translate("UI_CLAN_ITEMS_TITLE"));
-        clip->tf_text->setText(translateArgs(
-            "UI_CLAN_ITEMS_TEXT", DataStorage::rule().getValue("clan")["itemsActivityGoldPerPoint"].asInt()));
+        clip->tf_text->setText(
+            translateArgs("UI_CLAN_ITEMS_TEXT", DataStorage::rule().clanRule->itemsActivityGoldPerPoint));
         clip->tf_none->setText(translate("UI_CLAN_ITEMS_NONE"));
         clip->tf_none_hint->setText(translate("UI_CLAN_ITEMS_NONE_HINT"));
         for (size_t index = 0; index < clip->row.size(); ++index) {
@@ -310,7 +310,7 @@ int ClanItemForActivityPopupMediator::points() const {
 }
 
 int ClanItemForActivityPopupMediator::goldCost() const {
-    return points() * DataStorage::rule().getValue("clan")["itemsActivityGoldPerPoint"].asInt();
+    return points() * DataStorage::rule().clanRule->itemsActivityGoldPerPoint;
 }
 
 int ClanItemForActivityPopupMediator::pointsLeftToday() const {

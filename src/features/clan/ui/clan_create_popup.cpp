@@ -285,10 +285,13 @@ void ClanEditIconPopupMediator::action_apply() {
         signal_complete.dispatch(_icon);
         return close();
     }
+    if (_purchase && !_purchase->isAnswered())
+        return;
     // The flag that the clan already flies would cost the price for nothing.
     if (const ClanPrivateInfoValueObject* clan = player.clan->clan(); clan && clan->icon() == _icon)
         return PopupList::instance().message(translate("UI_CLAN_INFO_SAME_FLAG"));
-    clanCommands().clanUpdate_icon(_icon)->onClientExecute(this, [this] {
+    _purchase = clanCommands().clanUpdate_icon(_icon);
+    _purchase->onClientExecute(this, [this] {
         signal_complete.dispatch(_icon);
         close();
     });

@@ -8,6 +8,7 @@
 namespace velmora {
 
 class CommandClanCreate;
+class RPCCommandBase;
 
 /// Founds a clan: its title, description, entry level and flag, for the price of the first clan level.
 class ClanCreatePopupMediator : public PopupMediator {
@@ -91,6 +92,8 @@ private:
     ClanIconValueObject _icon;
     bool _saveToClan;
     Ref<InventoryItem> _cost;
+    /// The purchase on its way, which a second tap does not send again.
+    Ref<RPCCommandBase> _purchase;
 };
 
 class ClanEditIconPopupClip;

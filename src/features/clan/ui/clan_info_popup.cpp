@@ -381,7 +381,8 @@ public:
 
 private:
     void build() override {
-        clip->setTitle(translateArgs("UI_CLAN_INFO_CHANGE_ROLE_TITLE", mediator->member().nickname()));
+        clip->setTitle(
+            translateArgs("UI_CLAN_INFO_CHANGE_ROLE_TITLE", escapeMarkup(mediator->member().nickname())));
         const std::vector<const ClanRole*> roles = mediator->roles();
         for (size_t index = 0; index < clip->button_role.size(); ++index) {
             ClipButtonLabeled& button = *clip->button_role[index];
