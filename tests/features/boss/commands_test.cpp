@@ -108,6 +108,26 @@ TEST_F(BossCommands, AChestMayHoldTheSuperPrizeBesideItsOwnDrop) {
     expectModelMatchesFreshLogin();
 }
 
+// The opened boss takes from the answer only a boss that is itself: one named wrongly, or not at all, would
+// leave it with no type under its chest window.
+TEST_F(BossCommands, AnOpeningAnswerThatNamesAnotherBossOrNoneLeavesTheOpenedOneAsItWas) {
+    complete(commands().bossAttack(current(), recommended()));
+    fightToTheEnd(*this);
+    const BossTypeDescription* type = current().type();
+    const int mapId = current().bossMapId().value();
+    const Json real = complete(commands().bossOpenChest(current(), 1, true))->body();
+    for (const char* boss : {"null", R"({"id": 0})", R"({"id": 99, "bossMapId": 7, "chestid": 7})"}) {
+        const Json response = real.clone().set("boss", Json::parse(boss));
+        const Json batch = Json::object(
+            {{"results", Json::array({Json::object({{"ident", "group_0_body"},
+                                                    {"result", Json::object({{"response", response}})}})})}});
+        network().answer("bossOpenChest", {.status = 200, .body = batch.dump()});
+        complete(commands().bossOpenChest(current(), 1, false));
+        EXPECT_EQ(current().type(), type) << boss;
+        EXPECT_EQ(current().bossMapId().value(), mapId) << boss;
+    }
+}
+
 TEST_F(BossCommands, TheServerTakesNothingOnTrust) {
     const int bossId = current().type()->id;
     int other = 0;

@@ -27,6 +27,7 @@
 #include "support/client/player_driver.h"
 
 #include <cmath>
+#include <limits>
 
 namespace velmora::test {
 namespace {
@@ -330,6 +331,17 @@ TEST_F(BossWindows, StacksCarryAtMostFiftyAndEveryItemHasAnEntry) {
     }
     EXPECT_EQ(split.size(), 6u) << "each of the three stacks flies in two parts";
     EXPECT_EQ(sum, 120);
+}
+
+TEST_F(BossWindows, AnAmountAsLargeAsAnAnswerCanNameStillFliesAsTenIcons) {
+    login();
+    const auto stacks =
+        BossChestRewardPopupMediator::makeStacks(RewardData(Json::parse(R"({"gold": 2147483647})")));
+    ASSERT_EQ(stacks.size(), size_t(BossChestRewardPopupMediator::MAX_STACKS));
+    int64_t sum = 0;
+    for (const Ref<InventoryItem>& stack : stacks)
+        sum += stack->amount();
+    EXPECT_EQ(sum, std::numeric_limits<int>::max());
 }
 
 TEST_F(BossWindows, ABundlesSkinFliesAsTheSkinInOnePieceAndNotAsItsHero) {

@@ -124,7 +124,10 @@ void CommandBossOpenChest::clientExecute(Player& player) {
     if (const Json chests = body()["chests"]; chests.hasValue())
         player.boss->updateChestInfo(chests);
     if (body().hasValue()) {
-        _boss.update(body()["boss"]);
+        // Only a boss that is the opened one: another's, or none, would leave it with no type under its
+        // window.
+        if (const Json boss = body()["boss"]; _boss.type() && boss["id"].asInt() == _boss.type()->id)
+            _boss.update(boss);
         readReward();
     }
     CostCommand::clientExecute(player);

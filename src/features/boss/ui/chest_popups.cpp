@@ -603,7 +603,9 @@ std::vector<Ref<InventoryItem>> BossChestRewardPopupMediator::makeStacks(const R
             continue;
         }
         // Gold comes by the ten thousand: its icons carry more, so that no item flies as more than ten.
-        const int carried = std::max(COIN_COUNT, (item->amount() + MAX_STACKS - 1) / MAX_STACKS);
+        // Counted wide: an answer may name an amount so near the largest int that rounding up would wrap.
+        const auto share = static_cast<int>((int64_t(item->amount()) + MAX_STACKS - 1) / MAX_STACKS);
+        const int carried = std::max(COIN_COUNT, share);
         for (int left = item->amount(); left > 0; left -= carried)
             stacks.push_back(withAmount(*item, std::min(left, carried)));
     }
