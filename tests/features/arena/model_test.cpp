@@ -183,6 +183,15 @@ TEST_F(ArenaModel, TheGrandLogTakesABattleOrderOfAnySize) {
     EXPECT_EQ(entries[0]->battles()[1]->replayId, "3001") << "the far order stands last";
 }
 
+TEST_F(ArenaModel, TheGrandLogSkipsRecordsThatHoldNothing) {
+    const Json log = grandLog(player().id());
+    log["replays"].set(int64_t{0}, nullptr);
+    log["replays"].set(int64_t{1}, nullptr);
+    const auto entries = CommandGrandGetLogs::parseLogs(player(), log);
+    ASSERT_EQ(entries.size(), 2u) << "the attack of two empty records is no entry";
+    EXPECT_TRUE(entries[0]->isDefensiveBattle());
+}
+
 TEST_F(ArenaModel, EachKindOfClassicLogEntryShowsItsSideItsOpponentAndThePlaceItMoved) {
     struct Case {
         bool defence, attackerWon;

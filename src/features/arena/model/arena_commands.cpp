@@ -262,11 +262,11 @@ std::vector<Ref<GrandBattleResult>> CommandGrandGetLogs::parseLogs(const Player&
     std::vector<Ref<GrandBattleResult>> entries;
     LogPack pack;
     auto close = [&] {
-        if (pack.records.empty())
-            return;
-        entries.push_back(make<GrandBattleResult>(player, userOf(users, pack.last["userId"].asString()),
-                                                  userOf(users, pack.last["typeId"].asString()),
-                                                  pack.battles()));
+        // Records that hold nothing make no attack.
+        if (const std::vector<Json> battles = pack.battles(); !battles.empty())
+            entries.push_back(make<GrandBattleResult>(player, userOf(users, pack.last["userId"].asString()),
+                                                      userOf(users, pack.last["typeId"].asString()),
+                                                      battles));
         pack = {};
     };
     for (const Json& record : body["replays"].items()) {
