@@ -30,6 +30,8 @@
 #include "sandbox/economy.h"
 #include "support/client/player_driver.h"
 
+#include <limits>
+
 namespace velmora::test {
 namespace {
 
@@ -168,6 +170,26 @@ TEST_F(ArenaModel, TheGrandLogPacksEachAttackInBattleOrderAndGivesALostDefenceTh
     EXPECT_EQ(entries[1]->oldPlace(), 60) << "the place carried from the entry before it";
     EXPECT_EQ(entries[1]->newPlace(), 60);
     EXPECT_EQ(entries[2]->place(), 60);
+}
+
+// The order comes from outside: a number far past the series' three battles must not make room for the gap.
+TEST_F(ArenaModel, TheGrandLogTakesABattleOrderOfAnySize) {
+    const Json log = grandLog(player().id());
+    log["replays"][0]["result"].set("battleOrder", std::numeric_limits<int>::max());
+    const auto entries = CommandGrandGetLogs::parseLogs(player(), log);
+    ASSERT_EQ(entries.size(), 3u);
+    ASSERT_EQ(entries[0]->battles().size(), 2u);
+    EXPECT_EQ(entries[0]->battles()[0]->replayId, "3000");
+    EXPECT_EQ(entries[0]->battles()[1]->replayId, "3001") << "the far order stands last";
+}
+
+TEST_F(ArenaModel, TheGrandLogSkipsRecordsThatHoldNothing) {
+    const Json log = grandLog(player().id());
+    log["replays"].set(int64_t{0}, nullptr);
+    log["replays"].set(int64_t{1}, nullptr);
+    const auto entries = CommandGrandGetLogs::parseLogs(player(), log);
+    ASSERT_EQ(entries.size(), 2u) << "the attack of two empty records is no entry";
+    EXPECT_TRUE(entries[0]->isDefensiveBattle());
 }
 
 TEST_F(ArenaModel, EachKindOfClassicLogEntryShowsItsSideItsOpponentAndThePlaceItMoved) {

@@ -12,6 +12,7 @@
 #include "game/tutorial/tutorial.h"
 
 #include <algorithm>
+#include <map>
 
 namespace velmora {
 
@@ -224,9 +225,10 @@ CommandGrandGetLogs::CommandGrandGetLogs()
 
 namespace {
 
-/// The battles of one attack, kept at their place in the series.
+/// The battles of one attack, kept at their place in the series. A map, since the order comes from outside
+/// and may be any number.
 struct LogPack {
-    std::vector<Json> records;
+    std::map<int, Json> records;
 
     bool takes(const Json& record) const {
         if (records.empty())
@@ -238,18 +240,15 @@ struct LogPack {
     }
 
     void add(const Json& record) {
-        const size_t order = static_cast<size_t>(std::max(0, record["result"]["battleOrder"].asInt()));
-        if (records.size() <= order)
-            records.resize(order + 1);
-        records[order] = record;
+        records[std::max(0, record["result"]["battleOrder"].asInt())] = record;
         last = record;
     }
 
-    /// Without the gaps that a missing battle order leaves.
     std::vector<Json> battles() const {
         std::vector<Json> stored;
-        std::ranges::copy_if(records, std::back_inserter(stored),
-                             [](const Json& record) { return record.hasValue(); });
+        for (const auto& [order, record] : records)
+            if (record.hasValue())
+                stored.push_back(record);
         return stored;
     }
 
@@ -263,11 +262,11 @@ std::vector<Ref<GrandBattleResult>> CommandGrandGetLogs::parseLogs(const Player&
     std::vector<Ref<GrandBattleResult>> entries;
     LogPack pack;
     auto close = [&] {
-        if (pack.records.empty())
-            return;
-        entries.push_back(make<GrandBattleResult>(player, userOf(users, pack.last["userId"].asString()),
-                                                  userOf(users, pack.last["typeId"].asString()),
-                                                  pack.battles()));
+        // Records that hold nothing make no attack.
+        if (const std::vector<Json> battles = pack.battles(); !battles.empty())
+            entries.push_back(make<GrandBattleResult>(player, userOf(users, pack.last["userId"].asString()),
+                                                      userOf(users, pack.last["typeId"].asString()),
+                                                      battles));
         pack = {};
     };
     for (const Json& record : body["replays"].items()) {

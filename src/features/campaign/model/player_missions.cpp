@@ -179,10 +179,6 @@ void PlayerMissionData::updateMissionProgress(const MissionDescription& mission,
     signal_missionProgress.dispatch(entry);
 }
 
-} // namespace velmora
-
-namespace velmora {
-
 void PlayerMissionData::missionStart(const MissionDescription& mission, const PlayerHeroList& heroes,
                                      Ref<BattleExpectant> expectant) {
     _currentMission = make<PlayerMissionBattle>(mission, heroes);

@@ -1,9 +1,8 @@
 #include "features/campaign/ui/world_map_model.h"
 
+#include "base/translate.h"
 #include "features/billing/model/billings_manager.h"
 #include "features/billing/model/bundles.h"
-
-#include "base/translate.h"
 #include "features/campaign/model/player_missions.h"
 #include "features/campaign/ui/mission_enter.h"
 #include "features/campaign/ui/world_map_view.h"
