@@ -742,16 +742,20 @@ Json leagueTop(Call& call, const std::string& type) {
             for (const std::string& id : members(call, league, group))
                 if (id != call.userId() && !call.document("user", id).has("accountId"))
                     rows.push_back({id, 1 + static_cast<int>(std::floor(noiseOf(id) * scale))});
-    for (const RankedPlayer& other : serverPlayersIn(call, type))
+    // The other players' summaries come with their scores: a crowded server's documents are not read whole.
+    Json users = Json::object();
+    for (const RankedPlayer& other : serverPlayersIn(call, type)) {
         rows.push_back({other.user["id"].asString(), other.points});
+        users.set(rows.back().id, userSummary(other.user));
+    }
     if (state(call).has("day"))
         rows.push_back({call.userId(), leagueRatingValue(call.player, type)});
     std::ranges::stable_sort(rows, std::greater(), &Row::points);
     Json list = Json::array();
-    Json users = Json::object();
     for (const Row& row : rows) {
         list.push(Json::object({{"objectId", row.id}, {"points", row.points}}));
-        users.set(row.id, userSummary(call.user(row.id)));
+        if (!users.has(row.id))
+            users.set(row.id, userSummary(call.user(row.id)));
     }
     return Json::object({{"ranked", list}, {"users", users}});
 }

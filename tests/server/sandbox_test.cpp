@@ -4,6 +4,7 @@
 #include "game/server/rpc/rpc_client.h"
 #include "platform/files.h"
 #include "sandbox/adventure.h"
+#include "sandbox/arena.h"
 #include "sandbox/battles.h"
 #include "sandbox/clans.h"
 #include "sandbox/content.h"
@@ -1094,6 +1095,25 @@ TEST(SandboxWorld, TheClansRatingsHoldTheClansOfThePlayersServerOnly) {
                      [&](sandbox::Call& call) { call.document("clan", clanId).set("serverId", 99); });
     for (const char* type : types)
         EXPECT_FALSE(ranked(type)) << type;
+}
+
+// The league's ratings rank the other players of the server by what a look at a few of their members reads:
+// on a crowded server, reading each of their documents whole made every such rating slow.
+TEST(SandboxWorld, TheLeaguesRatingsReadNoOtherPlayersDocumentWhole) {
+    TwoVeterans world;
+    auto& [first, second] = world.callers;
+    const std::string firstId = first.send("userGetInfo")["id"].asString();
+    const std::string secondId = second.send("userGetInfo")["id"].asString();
+    world.server.act(secondId, [](sandbox::Call& call) {
+        call.player.objectAt("league").set("godCount", 5).set("winningStreak", 5);
+    });
+    for (const char* type : {"arenaLeagueGods", "arenaLeagueChampions", "arenaLeagueWinningStreak"})
+        world.server.act(firstId, [&](sandbox::Call& call) {
+            const Json top = sandbox::leagueTop(call, type);
+            EXPECT_EQ(top["users"][secondId]["id"].asString(), secondId) << type;
+            EXPECT_THAT(call.batch().documents.loaded("user"), testing::Not(testing::Contains(secondId)))
+                << type;
+        });
 }
 
 // A second veteran on the server joins the first's league group in a rival's slot: the first keeps his own,
