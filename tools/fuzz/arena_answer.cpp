@@ -1,13 +1,15 @@
 // Feeds a logged-in client the answers of the arenas: the first byte chooses which, the arena's and the grand
 // arena's rivals and logs of battles, or the league's state, rivals, tables, the player's group and log, the
-// group shown in the tables and the log by day in their windows. The rest, a JSON object, is laid over the
-// sandbox's own answer, each member naming a call and what to change in its response. A real answer follows,
-// so that each input starts from the same arenas. The client may refuse an answer; it must never crash.
+// group shown in the tables and the log by day in their windows, tomorrow's defence set and the tries bought.
+// The rest, a JSON object, is laid over the sandbox's own answer, each member naming a call and what to
+// change in its response. A real answer follows, so that each input starts from the same arenas; once the
+// tries are bought, it is a refusal. The client may refuse an answer; it must never crash.
 
 #include "features/arena/model/arena_commands.h"
 #include "features/league/model/league_commands.h"
 #include "features/league/model/league_manager.h"
 #include "features/league/ui/league_windows.h"
+#include "features/teams/model/teams_manager.h"
 #include "game/core/game_core.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/key_navigator.h"
@@ -34,6 +36,12 @@ const AnswerReader READERS[] = {
     [](PlayerDriver&) {
         return sendCommand<CommandArenaGetTablePage>(league(), ArenaLeagueDay::TODAY(), league()->groupNum(),
                                                      league()->leagueId());
+    },
+    [](PlayerDriver&) {
+        return sendCommand<CommandArenaLeagueSetDefence>(league(), TeamsUtils::getStrongerTeam());
+    },
+    [](PlayerDriver&) {
+        return sendCommand<CommandArenaLeagueBuyTries>(league(), core().arena->lib().triesCost);
     },
 };
 
