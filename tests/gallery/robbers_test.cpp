@@ -15,6 +15,13 @@ GALLERY(robbers, list_of_a_newcomer) {
     tap("button_robbers");
 }
 
+// A page on: the arrows page through whole cards, the first band out of view.
+GALLERY(robbers, list_paged) {
+    tap("button_robbers");
+    tap("rightArrow");
+    rest();
+}
+
 GALLERY(robbers, reward) {
     showTimeMs = 1500;
     BattleGuiMediator::enableTestSpeedUp().setValue(true);

@@ -328,19 +328,23 @@ private:
         for (DisplayObject* part : top)
             _places.moveBy(*part, 0, -screen.uiOffsetY);
         _places.moveBy(*_clip->tf_label_tries->graphics(), 0, screen.uiOffsetY);
-        _clip->leftArrow->graphics()->setX(screen.left() + 8);
-        _clip->rightArrow->graphics()->setX(screen.right() - 8 - _clip->rightArrow->graphics()->width());
         _clip->button_close->graphics()->setPosition(screen.closeButtonPosition());
         // The shop keeps to the left edge of the UI area, as the close button keeps to its right.
         _places.moveBy(*_clip->button_shop->graphics(), -screen.uiOffsetX, screen.uiOffsetY);
         _places.moveBy(*_clip->total_stars->graphics(), screen.uiOffsetX, screen.uiOffsetY);
-        _clip->list_clip->graphics()->setX(screen.left());
-        list().setWidth(screen.localAppWidth);
-        // The bands in full view stand between the arrows, centred; the arrows lie over the neighbours that
-        // peek in at the edges.
+        // Only the bands in full view show, centred, with an arrow beside each outer one: a band cut by the
+        // screen's edge would hide its buttons under the arrow.
         const double inView = bandsInView() * PAGE_WIDTH - TILE_GAP;
-        const double side = (screen.localAppWidth - inView) / 2;
-        list().setLayout(Layout::horizontal(TILE_GAP).padded({.right = side, .left = side}));
+        const double pad = TILE_GAP / 2;
+        const double listX = screen.left() + (screen.localAppWidth - inView) / 2 - pad;
+        const double listWidth = inView + 2 * pad;
+        _clip->list_clip->graphics()->setX(listX);
+        list().setWidth(listWidth);
+        list().setLayout(Layout::horizontal(TILE_GAP).padded({.right = pad, .left = pad}));
+        DisplayObject* left = _clip->leftArrow->graphics();
+        DisplayObject* right = _clip->rightArrow->graphics();
+        left->setX(std::max<double>(screen.left() + 8, listX - 8 - left->width()));
+        right->setX(std::min<double>(screen.right() - 8 - right->width(), listX + listWidth + 8));
     }
 
     /// As many bands as fit whole between the arrows.
