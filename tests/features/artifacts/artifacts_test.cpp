@@ -147,6 +147,16 @@ TEST_F(Artifacts, TheStatsTextHasFourForms) {
     }
 }
 
+// A record's level and stars come from outside: even the largest number has nothing after it.
+TEST_F(Artifacts, TheLargestLevelAndStarsOfARecordHaveNoNext) {
+    constexpr int LARGEST = std::numeric_limits<int>::max();
+    const auto artifact = make<PlayerHeroArtifact>(DataStorage::artifact().getById(1001), 0);
+    artifact->initialize(Json::object({{"star", LARGEST}, {"level", LARGEST}}));
+    EXPECT_EQ(artifact->nextLevelData(), nullptr);
+    EXPECT_EQ(artifact->nextEvolutionStar(), nullptr);
+    EXPECT_TRUE(artifact->nextStarCost().isEmpty());
+}
+
 TEST_F(Artifacts, ATitansGearIsDescribedByItsKindAndElement) {
     const std::pair<int, std::string_view> cases[] = {
         {4002, "Comes to the aid of a team of fire titans."},

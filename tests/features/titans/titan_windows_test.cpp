@@ -148,6 +148,19 @@ TEST_F(TitanWindows, TheGemsForALevelBuyAllOfItAndTheLastLevelOffersNone) {
     EXPECT_EQ(text("tf_level_max"), "Your team's level holds titans at level 60.");
 }
 
+// However far below its level the record's experience lies, the prices of the next level are no debt.
+TEST_F(TitanWindows, ARecordsLeastExperienceStillPricesItsLevelAboveNothing) {
+    const int id = player().titans->getList().front()->id();
+    arrange([id](sandbox::Call& call) {
+        call.player.objectAt("titans").set(
+            id, sandbox::makeUnit(call, id, 1).set("xp", std::numeric_limits<int>::min()));
+    });
+    const auto window = make<TitanPopupMediator>(player(), *player().titans->getById(id));
+    ASSERT_TRUE(window->levelUpCost());
+    EXPECT_GT(window->levelUpCost()->amount(), 0);
+    EXPECT_GT(window->expComsumableCost()->amount(), 0);
+}
+
 TEST_F(TitanWindows, ALevelThePlayerCannotPayForShowsItsPriceInRed) {
     const auto warns = [](const char* button) {
         return bound<ClipLabel>(concat(button, "/tf_item_cost")).textColor() ==

@@ -102,6 +102,22 @@ TEST_F(Titans, ExperienceOverTwoLevelsRaisesBothAtOnceAndTellsOfItOnce) {
     EXPECT_EQ(heard, "exp ");
 }
 
+// A new login disposes of the old titans; none of them keeps a window's listener.
+TEST_F(Titans, ADisposedTitanLetsGoOfEveryListener) {
+    start(16);
+    PlayerTitanEntry& entry = titan();
+    const auto heard = [](PlayerTitanEntry&) {};
+    entry.signal_updateExp.add(this, heard);
+    entry.signal_levelUp.add(this, heard);
+    entry.signal_evolve.add(this, heard);
+    entry.signal_updateBattleStats.add(this, [](PlayerTitanEntry&, const battle::BattleStats&) {});
+    entry.dispose();
+    for (const SignalBase* signal :
+         std::initializer_list<const SignalBase*>{&entry.signal_updateExp, &entry.signal_levelUp,
+                                                  &entry.signal_updateBattleStats, &entry.signal_evolve})
+        EXPECT_TRUE(signal->isEmpty());
+}
+
 // A player of the veteran's level has awakened his spirits: every titan he owns comes with the one of its
 // element, the water spirit the furthest.
 TEST_F(Titans, TheVeteransTitansComeWithTheSpiritOfTheirElement) {

@@ -3,6 +3,7 @@
 #include "base/signal.h"
 #include "battle/data/stats.h"
 #include "features/artifacts/model/artifact_type.h"
+#include "game/data/inventory.h"
 
 namespace velmora {
 
@@ -31,14 +32,14 @@ public:
 
     // Null where the kind has no such level or star.
     const ArtifactLevel* currentLevelData() const { return kind().getLevelByLevel(_level); }
-    const ArtifactLevel* nextLevelData() const { return kind().getLevelByLevel(_level + 1); }
+    const ArtifactLevel* nextLevelData() const { return kind().getLevelByLevel(wrappingSum(_level, 1)); }
     const ArtifactLevel* prevLevelData() const { return kind().getLevelByLevel(_level - 1); }
     const ArtifactLevel* maxLevelData() const { return kind().getLevelByLevel(kind().maxLevel()); }
     const ArtifactEvolutionStar* currentEvolutionStar() const {
         return kind().getEvolutionStarByStars(_stars);
     }
     const ArtifactEvolutionStar* nextEvolutionStar() const {
-        return kind().getEvolutionStarByStars(_stars + 1);
+        return kind().getEvolutionStarByStars(wrappingSum(_stars, 1));
     }
     const ArtifactEvolutionStar* maxEvolutionStar() const { return kind().getMaxEvolutionStar(); }
 

@@ -112,9 +112,9 @@ void PlayerTitanEntry::updateBattleStats() {
 }
 
 void PlayerTitanEntry::dispose() {
-    signal_updateExp.clear();
-    signal_updateBattleStats.clear();
-    signal_evolve.clear();
+    for (SignalBase* signal : std::initializer_list<SignalBase*>{&signal_updateExp, &signal_levelUp,
+                                                                 &signal_updateBattleStats, &signal_evolve})
+        signal->clear();
 }
 
 } // namespace velmora

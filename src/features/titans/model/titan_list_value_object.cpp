@@ -88,7 +88,7 @@ void PlayerTitanListValueObject::onNewTitan(PlayerTitanEntry& entry) {
 TitanListTiles makeTitanListTiles(Player& player, bool ownedOnly) {
     TitanListTiles tiles;
     for (const TitanDescription* titan : DataStorage::titan().getPlayableTitans())
-        if (titan->isPlayable() && (!ownedOnly || player.titans->getById(titan->id)))
+        if (!ownedOnly || player.titans->getById(titan->id))
             tiles.push_back(make<PlayerTitanListValueObject>(titan, player));
     std::ranges::stable_sort(
         tiles, [](const auto& a, const auto& b) { return PlayerTitanListValueObject::sort(a, b); });

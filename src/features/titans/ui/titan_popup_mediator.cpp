@@ -38,10 +38,15 @@ WeakRef<TitanPopupMediator>& latest() {
 
 class Subscriber : public Object {};
 
+/// A price of the server's figures may pass what 32 bits hold; it is then more than anyone has.
+int priceOf(double amount) {
+    return toInt32(std::min(amount, double(std::numeric_limits<int>::max())));
+}
+
 /// What the gems for `missing` experience come to. Rounded up, so that what they buy reaches the level; the
 /// small allowance keeps a product such as 0.3 × 10 from rounding up past its whole number.
-int starmoneyFor(int missing) {
-    return toInt32(std::ceil(missing * DataStorage::rule().titanExperienceStarMoneyCost - 1e-9));
+int starmoneyFor(int64_t missing) {
+    return priceOf(std::ceil(double(missing) * DataStorage::rule().titanExperienceStarMoneyCost - 1e-9));
 }
 
 } // namespace
@@ -235,10 +240,12 @@ void TitanPopupMediator::computeLevelUpCosts() {
     // At the last level there is nothing missing to buy.
     if (atLevelLimit())
         return;
-    const int missing = xpNextLevel() - xpCurrent();
+    // Worked out in 64 bits: the experience of the server's record may be any number.
+    const int64_t missing = int64_t{xpNextLevel()} - xpCurrent();
     if (const ConsumableDescription* potion = potionDesc()) {
-        const int perPotion = std::max(1, toInt32(potion->rewardAmount));
-        _expComsumableCost = make<InventoryItem>(potion, (missing + perPotion - 1) / perPotion);
+        const int64_t perPotion = std::max(1, toInt32(potion->rewardAmount));
+        _expComsumableCost =
+            make<InventoryItem>(potion, priceOf(double((missing + perPotion - 1) / perPotion)));
     }
     _levelUpCost = make<InventoryItem>(DataStorage::pseudo().STARMONEY, starmoneyFor(missing));
 }
