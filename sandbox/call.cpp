@@ -119,6 +119,16 @@ std::vector<Json> Call::parts(const std::string& kind, const std::vector<std::st
     return _batch.documents.parts(kind, ids, keys);
 }
 
+std::optional<int64_t> Call::keptFigure(const std::string& kind, const std::string& id,
+                                        const std::string& name) {
+    return _batch.documents.keptFigure(kind, id, name);
+}
+
+void Call::keepFigure(const std::string& kind, const std::string& id, const std::string& name,
+                      int64_t value) {
+    _batch.documents.keepFigure(kind, id, name, value);
+}
+
 void Call::drop(const std::string& kind, const std::string& id) {
     _batch.documents.remove(kind, id);
 }

@@ -4,6 +4,7 @@
 #include "base/strings.h"
 
 #include <array>
+#include <optional>
 
 namespace velmora::sandbox {
 
@@ -134,6 +135,11 @@ public:
     /// rest of them unread.
     std::vector<Json> parts(const std::string& kind, const std::vector<std::string>& ids,
                             const std::vector<std::string>& keys);
+    /// A figure worked out of a stored document and the static data alone, kept until the document is
+    /// written (see `Transaction::keptFigure`).
+    std::optional<int64_t> keptFigure(const std::string& kind, const std::string& id,
+                                      const std::string& name);
+    void keepFigure(const std::string& kind, const std::string& id, const std::string& name, int64_t value);
     /// Deletes a document. Handles to it keep what they held, so that a copy filed elsewhere stays whole.
     void drop(const std::string& kind, const std::string& id);
     /// The next number of a named sequence, from 1.

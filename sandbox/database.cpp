@@ -195,6 +195,7 @@ void Database::keep(const Key& key, Kept document) {
 
 void Database::forget(const Key& key) {
     _keptParts.erase(key);
+    _keptFigures.erase(key);
 }
 
 Transaction::Entry& Transaction::entry(const std::string& kind, const std::string& id) {
@@ -370,6 +371,30 @@ void Transaction::readParts(const std::string& kind, const Json& ids, const std:
         }
         found.insert_or_assign(id, std::move(part));
     }
+}
+
+std::optional<int64_t> Transaction::keptFigure(const std::string& kind, const std::string& id,
+                                               const std::string& name) {
+    const Database::Key key(kind, id);
+    const auto& keptFigures = _database._keptFigures;
+    if (_documents.contains(key))
+        return std::nullopt;
+    if (const auto held = keptFigures.find(key); held != keptFigures.end())
+        if (const auto figure = held->second.find(name); figure != held->second.end())
+            return figure->second;
+    return std::nullopt;
+}
+
+void Transaction::keepFigure(const std::string& kind, const std::string& id, const std::string& name,
+                             int64_t value) {
+    const Database::Key key(kind, id);
+    if (_documents.contains(key))
+        return;
+    auto& keptFigures = _database._keptFigures;
+    // A plain bound, as for the parts kept.
+    if (keptFigures.size() >= MOST_KEPT_PARTS)
+        keptFigures.clear();
+    keptFigures[key].insert_or_assign(name, value);
 }
 
 std::vector<std::string> Transaction::loaded(const std::string& kind) const {

@@ -65,6 +65,8 @@ private:
     /// name, null for a member that the document lacks: the figures summed over a whole server come from
     /// here, not from every row again.
     std::map<Key, Json> _keptParts;
+    /// What `Transaction::keepFigure` was given of documents that no request has written since, by name.
+    std::map<Key, std::map<std::string, int64_t>> _keptFigures;
 };
 
 /// Working copies of documents. Nothing reaches the database before `commit`, and then all that changed does.
@@ -91,6 +93,14 @@ public:
     /// those that the transaction has not read, for figures summed over many documents, and they stay unread.
     std::vector<Json> parts(const std::string& kind, const std::vector<std::string>& ids,
                             const std::vector<std::string>& keys);
+    /// A figure worked out of a stored document and the static data alone, such as a user's strongest power,
+    /// that the database keeps until a request writes the document: a rating over a whole server then need
+    /// not work it out, nor read what it comes from, for every player on every call. None for a document
+    /// that this transaction has read, as it may have changed it.
+    std::optional<int64_t> keptFigure(const std::string& kind, const std::string& id,
+                                      const std::string& name);
+    /// Keeps the figure unless this transaction has read the document.
+    void keepFigure(const std::string& kind, const std::string& id, const std::string& name, int64_t value);
     /// The ids of a kind's documents that this transaction has read or made.
     std::vector<std::string> loaded(const std::string& kind) const;
     /// Deletes a document. Handles to its value keep what they hold, for whatever else refers to it.

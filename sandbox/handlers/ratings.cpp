@@ -10,6 +10,8 @@
 #include "sandbox/units.h"
 
 #include <algorithm>
+#include <map>
+#include <optional>
 
 // "topGet" ranks the player among the sandbox's own rivals, forty players and eight clans whose values are
 // fixed but for the raid's damage, which the clans deal through each week, the other players of their server
@@ -128,6 +130,34 @@ int userValue(Call& call, const Json& user, std::string_view type) {
            : type == "nySend"     ? giftsCounted(call, user, "from", false)
            : type == "nyOpen"     ? giftsCounted(call, user, "to", true)
                                   : dungeonBestFloor(user);
+}
+
+bool isPowerKind(std::string_view type) {
+    return type == "power" || type == "titanPower";
+}
+
+/// The strongest power of each of these other players. It takes a walk through each of his units' stats, so
+/// the database keeps it until his document is written: a server of many players would otherwise read all
+/// their units and work it out for each of them on every call.
+std::vector<int> keptPowers(Call& call, const std::vector<Json>& users, std::string_view type) {
+    const std::string name(type);
+    const std::string group(valueKey(type));
+    std::map<std::string, int> powers;
+    std::vector<std::string> unknown;
+    for (const Json& user : users) {
+        const std::string id = user["id"].asString();
+        if (const std::optional<int64_t> kept = call.keptFigure("user", id, name))
+            powers.emplace(id, static_cast<int>(*kept));
+        else
+            unknown.push_back(id);
+    }
+    const std::vector<Json> units = call.parts("user", unknown, {group});
+    for (size_t index = 0; index < unknown.size(); ++index) {
+        const int power = strongest(call, units[index], group);
+        call.keepFigure("user", unknown[index], name, power);
+        powers.emplace(unknown[index], power);
+    }
+    return mapped(users, [&](const Json& user) { return powers.at(user["id"].asString()); });
 }
 
 Json userTop(Call& call, const std::string& type) {
@@ -268,20 +298,25 @@ Json topGet(Call& call) {
 } // namespace
 
 std::vector<RankedPlayer> serverPlayersIn(Call& call, std::string_view type) {
+    const bool powerKind = isPowerKind(type);
     std::vector<std::string> keys(USER_SUMMARY_KEYS.begin(), USER_SUMMARY_KEYS.end());
     keys.emplace_back(MOVED_TO);
-    if (const std::string_view key = valueKey(type); !key.empty())
+    if (const std::string_view key = valueKey(type); !key.empty() && !powerKind)
         keys.emplace_back(key);
-    std::vector<RankedPlayer> players;
+    std::vector<Json> others;
     // Only players have an account: the rivals, the companions and the clans' characters have none. One who
     // moved to another server plays there now.
-    for (Json& user : call.parts("user", call.idsWith("user", "accountId"), keys)) {
-        if (user["id"].asString() == call.userId() || user["serverId"] != call.player["serverId"] ||
-            user.has(MOVED_TO))
-            continue;
-        if (const int points = userValue(call, user, type); points > 0)
-            players.push_back({std::move(user), points});
-    }
+    for (Json& user : call.parts("user", call.idsWith("user", "accountId"), keys))
+        if (user["id"].asString() != call.userId() && user["serverId"] == call.player["serverId"] &&
+            !user.has(MOVED_TO))
+            others.push_back(std::move(user));
+    const std::vector<int> points =
+        powerKind ? keptPowers(call, others, type)
+                  : mapped(others, [&](const Json& user) { return userValue(call, user, type); });
+    std::vector<RankedPlayer> players;
+    for (size_t index = 0; index < others.size(); ++index)
+        if (points[index] > 0)
+            players.push_back({std::move(others[index]), points[index]});
     return players;
 }
 

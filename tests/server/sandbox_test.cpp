@@ -708,6 +708,41 @@ TEST(SandboxDatabase, KeepsThePartsItGaveUntilATransactionWritesTheirDocument) {
     EXPECT_EQ(parts({"stat"}), R"({"stat":{"points":5}} {})") << "written since";
 }
 
+// A figure worked out of a document stays with the database for later requests until one writes that
+// document, or deletes it; a request that has read the document, and may have changed it, gets none.
+TEST(SandboxDatabase, KeepsAFigureOfADocumentUntilATransactionWritesIt) {
+    sandbox::Database database(":memory:");
+    {
+        sandbox::Transaction made(database);
+        for (const char* id : {"1", "2", "3"})
+            made.document("user", id).set("name", id);
+        made.commit();
+    }
+    const auto kept = [&](const std::string& id) {
+        sandbox::Transaction reading(database);
+        return reading.keptFigure("user", id, "power").value_or(-1);
+    };
+    {
+        sandbox::Transaction keeping(database);
+        for (const char* id : {"1", "2", "3"})
+            keeping.keepFigure("user", id, "power", 10 * std::stoi(id));
+        EXPECT_EQ(keeping.keptFigure("user", "1", "titanPower"), std::nullopt) << "another name";
+        keeping.commit();
+    }
+    EXPECT_EQ(kept("1"), 10);
+
+    sandbox::Transaction writing(database);
+    writing.document("user", "1").set("name", "changed");
+    writing.remove("user", "2");
+    writing.document("user", "3");
+    EXPECT_EQ(writing.keptFigure("user", "3", "power"), std::nullopt) << "read by this request";
+    writing.keepFigure("user", "3", "power", 99);
+    writing.commit();
+    EXPECT_EQ(kept("1"), -1) << "written";
+    EXPECT_EQ(kept("2"), -1) << "deleted";
+    EXPECT_EQ(kept("3"), 30) << "read, left unchanged, and not kept anew";
+}
+
 TEST(SandboxDatabase, PicksTheDocumentsThatHaveOrLackAMemberAsTheTransactionSeesThem) {
     sandbox::Database database(":memory:");
     sandbox::Transaction made(database);
