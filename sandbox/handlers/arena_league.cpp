@@ -742,10 +742,14 @@ Json leagueTop(Call& call, const std::string& type) {
             for (const std::string& id : members(call, league, group))
                 if (id != call.userId() && !call.document("user", id).has("accountId"))
                     rows.push_back({id, 1 + static_cast<int>(std::floor(noiseOf(id) * scale))});
-    for (const RankedPlayer& other : serverPlayersIn(call, type))
+    const auto firstPlayer = std::ssize(rows);
+    const std::vector<RankedPlayer> others = serverPlayersIn(call, type);
+    for (const RankedPlayer& other : others)
         rows.push_back({other.user["id"].asString(), other.points});
+    // Of the players level with him the older stand above him, the younger below.
     if (state(call).has("day"))
-        rows.push_back({call.userId(), leagueRatingValue(call.player, type)});
+        rows.insert(rows.begin() + firstPlayer + olderCount(others),
+                    {call.userId(), leagueRatingValue(call.player, type)});
     std::ranges::stable_sort(rows, std::greater(), &Row::points);
     Json list = Json::array();
     Json users = Json::object();

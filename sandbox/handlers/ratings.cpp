@@ -137,13 +137,15 @@ Json userTop(Call& call, const std::string& type) {
         entries.push_back({toText(FIRST_RIVAL_ID + index), rivalValue(type, index)});
         users.set(entries.back().id, rivalRecord(call, index));
     }
-    // The others of the server stand after the rivals and before the player, so that of those level with
-    // him each stands above him, as his own place counts them.
-    for (const RankedPlayer& other : serverPlayersIn(call, type)) {
+    // The others of the server stand after the rivals, and the player among them by the order in which they
+    // registered: of those level with him the rivals and the older players stand above him.
+    const std::vector<RankedPlayer> others = serverPlayersIn(call, type);
+    for (const RankedPlayer& other : others) {
         entries.push_back({other.user["id"].asString(), other.points});
         users.set(entries.back().id, userSummary(other.user));
     }
-    entries.push_back({call.userId(), userValue(call, call.player, type)});
+    entries.insert(entries.begin() + RIVALS + olderCount(others),
+                   {call.userId(), userValue(call, call.player, type)});
     users.set(call.userId(), userSummary(call.player));
     rank(entries);
     return Json::object({{"ranked", ranked(entries)}, {"users", users}});
@@ -273,16 +275,24 @@ std::vector<RankedPlayer> serverPlayersIn(Call& call, std::string_view type) {
     if (const std::string_view key = valueKey(type); !key.empty())
         keys.emplace_back(key);
     std::vector<RankedPlayer> players;
+    bool older = true;
     // Only players have an account: the rivals, the companions and the clans' characters have none. One who
     // moved to another server plays there now.
     for (Json& user : call.parts("user", call.idsWith("user", "accountId"), keys)) {
-        if (user["id"].asString() == call.userId() || user["serverId"] != call.player["serverId"] ||
-            user.has(MOVED_TO))
+        if (user["id"].asString() == call.userId()) {
+            older = false;
+            continue;
+        }
+        if (user["serverId"] != call.player["serverId"] || user.has(MOVED_TO))
             continue;
         if (const int points = userValue(call, user, type); points > 0)
-            players.push_back({std::move(user), points});
+            players.push_back({std::move(user), points, older});
     }
     return players;
+}
+
+std::ptrdiff_t olderCount(const std::vector<RankedPlayer>& players) {
+    return std::ranges::count_if(players, &RankedPlayer::older);
 }
 
 void registerRatings(Registry& registry) {
