@@ -746,10 +746,10 @@ Json leagueTop(Call& call, const std::string& type) {
     const std::vector<RankedPlayer> others = serverPlayersIn(call, type);
     for (const RankedPlayer& other : others)
         rows.push_back({other.user["id"].asString(), other.points});
-    // Of the players level with him the older stand above him, the younger below.
-    if (state(call).has("day"))
-        rows.insert(rows.begin() + firstPlayer + olderCount(others),
-                    {call.userId(), leagueRatingValue(call.player, type)});
+    // Like the others, he stands there only with something to count; of the players level with him the older
+    // stand above him, the younger below.
+    if (const int own = leagueRatingValue(call.player, type); state(call).has("day") && own > 0)
+        rows.insert(rows.begin() + firstPlayer + olderCount(others), {call.userId(), own});
     std::ranges::stable_sort(rows, std::greater(), &Row::points);
     Json list = Json::array();
     Json users = Json::object();

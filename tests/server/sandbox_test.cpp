@@ -1019,7 +1019,9 @@ TEST(SandboxWorld, TwoVeteransOfOneServerStandInEachOthersRatings) {
         return first.send("topGet", Json::object({{"type", type}}));
     };
     // A day into the run, so that the first's boss of its second day fights; the second's run is the same.
+    // A god and a win in a row place the first in the league's ratings, which place none without a count.
     world.server.act(firstId, [](sandbox::Call& call) {
+        call.player.objectAt("league").set("godCount", 1).set("winningStreak", 1);
         Json run = call.player.objectAt("adventure");
         run.set("cycleStart", run["cycleStart"].asInt64() - sandbox::DAY).set("points", 10);
     });
