@@ -202,14 +202,14 @@ Json skipCost(const Call& call, int bossId) {
     return Json::object({{"starmoney", 50 * bossLevel(call, bossId)}});
 }
 
-/// The player's place among the companions and the other players of his server: one with as many points
-/// stands above him, as the rating lists them.
+/// The player's place among the companions and the other players of his server: a companion or an older
+/// player with as many points stands above him, as the rating lists them.
 int placeOf(Call& call, int points) {
     int place = 1;
     for (int companion = 1; companion <= ADVENTURE_COMPANIONS; ++companion)
         place += adventureCompanionPoints(companion) >= points;
     for (const RankedPlayer& other : serverPlayersIn(call, "adventure"))
-        place += other.points >= points;
+        place += other.older ? other.points >= points : other.points > points;
     return place;
 }
 

@@ -744,12 +744,16 @@ Json leagueTop(Call& call, const std::string& type) {
                     rows.push_back({id, 1 + static_cast<int>(std::floor(noiseOf(id) * scale))});
     // The other players' summaries come with their scores: a crowded server's documents are not read whole.
     Json users = Json::object();
-    for (const RankedPlayer& other : serverPlayersIn(call, type)) {
+    const auto firstPlayer = std::ssize(rows);
+    const std::vector<RankedPlayer> others = serverPlayersIn(call, type);
+    for (const RankedPlayer& other : others) {
         rows.push_back({other.user["id"].asString(), other.points});
         users.set(rows.back().id, userSummary(other.user));
     }
-    if (state(call).has("day"))
-        rows.push_back({call.userId(), leagueRatingValue(call.player, type)});
+    // Like the others, he stands there only with something to count; of the players level with him the older
+    // stand above him, the younger below.
+    if (const int own = leagueRatingValue(call.player, type); state(call).has("day") && own > 0)
+        rows.insert(rows.begin() + firstPlayer + olderCount(others), {call.userId(), own});
     std::ranges::stable_sort(rows, std::greater(), &Row::points);
     Json list = Json::array();
     for (const Row& row : rows) {

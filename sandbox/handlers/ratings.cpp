@@ -10,6 +10,7 @@
 #include "sandbox/units.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <optional>
 
@@ -167,13 +168,15 @@ Json userTop(Call& call, const std::string& type) {
         entries.push_back({toText(FIRST_RIVAL_ID + index), rivalValue(type, index)});
         users.set(entries.back().id, rivalRecord(call, index));
     }
-    // The others of the server stand after the rivals and before the player, so that of those level with
-    // him each stands above him, as his own place counts them.
-    for (const RankedPlayer& other : serverPlayersIn(call, type)) {
+    // The others of the server stand after the rivals, and the player among them by the order in which they
+    // registered: of those level with him the rivals and the older players stand above him.
+    const std::vector<RankedPlayer> others = serverPlayersIn(call, type);
+    for (const RankedPlayer& other : others) {
         entries.push_back({other.user["id"].asString(), other.points});
         users.set(entries.back().id, userSummary(other.user));
     }
-    entries.push_back({call.userId(), userValue(call, call.player, type)});
+    entries.insert(entries.begin() + RIVALS + olderCount(others),
+                   {call.userId(), userValue(call, call.player, type)});
     users.set(call.userId(), userSummary(call.player));
     rank(entries);
     return Json::object({{"ranked", ranked(entries)}, {"users", users}});
@@ -304,20 +307,28 @@ std::vector<RankedPlayer> serverPlayersIn(Call& call, std::string_view type) {
     if (const std::string_view key = valueKey(type); !key.empty() && !powerKind)
         keys.emplace_back(key);
     std::vector<Json> others;
+    // Of the others, those before the player registered before him.
+    size_t registeredBefore = std::numeric_limits<size_t>::max();
     // Only players have an account: the rivals, the companions and the clans' characters have none. One who
     // moved to another server plays there now.
-    for (Json& user : call.parts("user", call.idsWith("user", "accountId"), keys))
-        if (user["id"].asString() != call.userId() && user["serverId"] == call.player["serverId"] &&
-            !user.has(MOVED_TO))
+    for (Json& user : call.parts("user", call.idsWith("user", "accountId"), keys)) {
+        if (user["id"].asString() == call.userId())
+            registeredBefore = others.size();
+        else if (user["serverId"] == call.player["serverId"] && !user.has(MOVED_TO))
             others.push_back(std::move(user));
+    }
     const std::vector<int> points =
         powerKind ? keptPowers(call, others, type)
                   : mapped(others, [&](const Json& user) { return userValue(call, user, type); });
     std::vector<RankedPlayer> players;
     for (size_t index = 0; index < others.size(); ++index)
         if (points[index] > 0)
-            players.push_back({std::move(others[index]), points[index]});
+            players.push_back({std::move(others[index]), points[index], index < registeredBefore});
     return players;
+}
+
+std::ptrdiff_t olderCount(const std::vector<RankedPlayer>& players) {
+    return std::ranges::count_if(players, &RankedPlayer::older);
 }
 
 void registerRatings(Registry& registry) {

@@ -1014,9 +1014,9 @@ TEST(SandboxWorld, VeteransAndTheCharactersOfTheirServerEachHaveANameOfTheirOwn)
 }
 
 // Players who share a server meet in its ratings of players: the second stands in the first's beside the
-// sandbox's characters, as high as his score puts him, and above the first when level with him, as the first
-// stands below characters level with him; in the adventure the best place that its prizes go by counts him
-// too. A player of another server stands in none of them.
+// sandbox's characters, as high as his score puts him, and below the first when level with him, while the
+// first stands below characters level with him; in the adventure the best place that its prizes go by counts
+// him too. A player of another server stands in none of them.
 TEST(SandboxWorld, TwoVeteransOfOneServerStandInEachOthersRatings) {
     TwoVeterans world;
     auto& [first, second] = world.callers;
@@ -1055,7 +1055,9 @@ TEST(SandboxWorld, TwoVeteransOfOneServerStandInEachOthersRatings) {
         return first.send("topGet", Json::object({{"type", type}}));
     };
     // A day into the run, so that the first's boss of its second day fights; the second's run is the same.
+    // A god and a win in a row place the first in the league's ratings, which place none without a count.
     world.server.act(firstId, [](sandbox::Call& call) {
+        call.player.objectAt("league").set("godCount", 1).set("winningStreak", 1);
         Json run = call.player.objectAt("adventure");
         run.set("cycleStart", run["cycleStart"].asInt64() - sandbox::DAY).set("points", 10);
     });
@@ -1080,8 +1082,10 @@ TEST(SandboxWorld, TwoVeteransOfOneServerStandInEachOthersRatings) {
     const std::string name = second.send("userGetInfo")["name"].asString();
     for (const std::string& type : types) {
         const Json answer = top(type);
-        EXPECT_EQ(answer["place"].asInt(), alone[type] + 1) << type;
-        if (type == "power" || type == "titanPower")
+        // His units are the first's: level, and the younger, he stands below him.
+        const bool level = type == "power" || type == "titanPower";
+        EXPECT_EQ(answer["place"].asInt(), alone[type] + (level ? 0 : 1)) << type;
+        if (level)
             continue;
         EXPECT_EQ(answer["top"][0]["objectId"].asString(), secondId) << type;
         EXPECT_EQ(answer["top"][0]["points"].asInt(), type.starts_with("ny") ? PRESENTS : 100000) << type;
@@ -1110,6 +1114,36 @@ TEST(SandboxWorld, TwoVeteransOfOneServerStandInEachOthersRatings) {
             call.player.set("serverId", server);
         });
     }
+}
+
+// Two players level in a rating read it in one order, the one who registered first above: in the powers,
+// where two veterans are level from the start, in the league's gods, and in the adventure's best place, which
+// its prizes go by.
+TEST(SandboxWorld, TwoPlayersLevelInARatingReadItInOneOrder) {
+    TwoVeterans world;
+    auto& [first, second] = world.callers;
+    const auto place = [](Caller& caller, const char* type) {
+        return caller.send("topGet", Json::object({{"type", type}}))["place"].asInt();
+    };
+    for (Caller* veteran : {&first, &second})
+        world.server.act(veteran->send("userGetInfo")["id"].asString(), [](sandbox::Call& call) {
+            call.player.objectAt("league").set("godCount", 3);
+            Json run = call.player.objectAt("adventure");
+            run.set("cycleStart", run["cycleStart"].asInt64() - sandbox::DAY).set("points", 10);
+        });
+    for (const char* type : {"power", "titanPower", "arenaLeagueGods"}) {
+        ASSERT_GT(place(first, type), 0) << type;
+        EXPECT_EQ(place(second, type), place(first, type) + 1) << type;
+    }
+
+    // The second draws level with the first's points first, so the first's own skip finds him level.
+    for (Caller* veteran : {&second, &first})
+        veteran->send("adventureBossSkip", Json::object({{"adventureId", 1}, {"bossId", 501}}));
+    const int firstPlace = place(first, "adventure");
+    EXPECT_EQ(place(second, "adventure"), firstPlace + 1);
+    world.server.act(first.send("userGetInfo")["id"].asString(), [&](sandbox::Call& call) {
+        EXPECT_EQ(call.player["adventure"]["bestPlace"].asInt(), firstPlace);
+    });
 }
 
 // The clans' ratings hold the clans of the player's server: a clan of another stands in none of them.

@@ -146,6 +146,35 @@ TEST_F(Ratings, ATopSendsTheRecordsOfItsOwnRowsOnlyWhateverTheCrowdBehindThem) {
     });
 }
 
+// The league's ratings place a player only with something to count, as they do the other players of his
+// server: a veteran without gods or a winning streak stands in none of them, and one god places him.
+TEST_F(Ratings, TheLeaguesRatingsPlaceAPlayerOnlyWithSomethingToCount) {
+    login(Profile::Veteran);
+    const auto answer = [](sandbox::Call& call, const char* type) {
+        sandbox::Call request(call.batch(), "topGet", Json::object({{"type", type}}));
+        call.batch().server.registry().dispatch(request);
+        return request.response;
+    };
+    const std::array<const char*, 3> types = {"arenaLeagueGods", "arenaLeagueChampions",
+                                              "arenaLeagueWinningStreak"};
+    onServer([&](sandbox::Call& call) {
+        call.player.objectAt("league").set("godCount", 0).set("winningStreak", 0);
+        for (const char* type : types) {
+            const Json top = answer(call, type);
+            EXPECT_EQ(top["place"].asInt(), 0) << type;
+            EXPECT_EQ(top["points"].asInt(), 0) << type;
+            for (const Json& row : top["top"].items())
+                EXPECT_NE(row["objectId"].asString(), call.userId()) << type;
+        }
+        call.player.objectAt("league").set("godCount", 1).set("winningStreak", 1);
+        for (const char* type : types) {
+            const Json top = answer(call, type);
+            EXPECT_GT(top["place"].asInt(), 0) << type;
+            EXPECT_EQ(top["points"].asInt(), 1) << type;
+        }
+    });
+}
+
 TEST_F(Ratings, AnAnswerBecomesNumberedRowsAndTheOwnRow) {
     login();
     RatingModel model(RatingType::ARENA);
