@@ -168,6 +168,23 @@ TEST_F(ArtifactChest, TheKeyPackLevelsUpAndWithoutKeysTheChestSaysWhereMoreComeF
     expectModelMatchesFreshLogin();
 }
 
+TEST_F(ArtifactChest, TenTappedTwiceInOneFrameAreOpenedAndPaidOnce) {
+    login(Profile::Veteran);
+    gameNavigator().navigateToMechanic(MechanicStorage::ARTIFACT_CHEST);
+    rest();
+    const int gems = player().starmoney();
+    const int level = player().artifactChest->level();
+    tapTwiceInOneFrame("cost_button_pack");
+    EXPECT_EQ(network().calls("artifactChestOpen").size(), 1u);
+    const ArtifactChestRule& rule = *DataStorage::rule().artifactChestRule;
+    int levelUpGems = 0;
+    for (int reached = level + 1; reached <= player().artifactChest->level(); ++reached)
+        levelUpGems += rule.getChestLelevById(reached)->levelUpReward.starmoney;
+    EXPECT_EQ(player().starmoney(), gems - rule.openCostX10->starmoney + levelUpGems);
+    EXPECT_TRUE(takeErrors().empty());
+    expectModelMatchesFreshLogin();
+}
+
 TEST_F(ArtifactChest, TheHundredOpeningsAppearOnceEnoughGemsAreSpent) {
     login(Profile::Veteran);
     gameNavigator().navigateToMechanic(MechanicStorage::ARTIFACT_CHEST);

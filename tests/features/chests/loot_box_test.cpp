@@ -80,6 +80,20 @@ TEST_F(ThreeBoxes, TheFairMarksTheFreeBoxWhichOpensFreeThenTenForGemsUntilTheFai
     expectModelMatchesFreshLogin();
 }
 
+TEST_F(ThreeBoxes, TenTappedTwiceInOneFrameAreOpenedAndPaidOnce) {
+    loginAtFair(3600);
+    tapOnSideBar("offer_170");
+    tap("button_open_1");
+    ASSERT_EQ(topWindowName(), "threeBoxesOneBox");
+    const int gems = player().starmoney();
+    tapTwiceInOneFrame("cost_button_pack");
+    EXPECT_EQ(network().calls("lootBoxBuy").size(), 1u);
+    EXPECT_EQ(player().starmoney(), gems - fair().boxes.front().x10Cost.starmoney);
+    EXPECT_EQ(topWindowName(), "loot_box_reward");
+    EXPECT_TRUE(takeErrors().empty());
+    expectModelMatchesFreshLogin();
+}
+
 // The fair's windows and the box's reward keep their curtains across the screen and the close button in its
 // corner as the game's window is resized.
 TEST_F(ThreeBoxes, AResizeKeepsTheCurtainsAcrossTheScreenAndTheCloseButtonInItsCorner) {

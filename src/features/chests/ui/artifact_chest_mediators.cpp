@@ -167,12 +167,16 @@ std::vector<const ArtifactChestDropItem*> ArtifactChestPopupMediator::getMiniDro
 }
 
 void ArtifactChestPopupMediator::action_open(int amount, bool free) {
+    // Two taps can land before the opening leaves and locks the screen; a second one would be paid again.
+    if (_opening && !_opening->isAnswered())
+        return;
     Ref<CommandArtifactChestOpen> command =
         GameModel::instance().actionManager().hero->artifactChestOpen(player, amount, free);
     // The command manager has refused it and offered the way to more; the reward window it came from goes.
     if (ArtifactChestRewardPopupMediator* window = _rewardWindow.get();
         window && command->cost() && !player.canSpend(*command->cost()))
         window->close();
+    _opening = command;
     command->onComplete(this, [this, command = command.get()] { onOpened(*command); });
 }
 

@@ -60,6 +60,7 @@ private:
     const ArtifactChestRule& _rule;
     Ref<InventoryItemCountProxy> _keys;
     WeakRef<class ArtifactChestRewardPopupMediator> _rewardWindow;
+    Ref<CommandArtifactChestOpen> _opening;
 };
 
 /// What one opening gave, with the way to open the same way again.

@@ -359,7 +359,8 @@ public:
     /// Paid openings cost the offer's own prices.
     void action_boxBuy(bool free, bool pack) {
         const PlayerSpecialOfferThreeBoxes* offer = _offer.get();
-        if (!offer)
+        // Two taps can land before the opening leaves and locks the screen; a second one would be paid again.
+        if (!offer || (_opening && !_opening->isAnswered()))
             return;
         std::optional<ResourceListData> cost;
         if (!free)
@@ -369,6 +370,7 @@ public:
         const Ref<CommandLootBoxBuy> command = lootBoxBuy(_box, offer->id(), free, pack, cost);
         if (command->errorExpectant().isReady())
             return;
+        _opening = command;
         command->stashClick = click;
         command->onComplete(this, [this, command = command.get()] { onBought(*command); });
         HeroRewardPopupHandler::instance().holdFor(*command);
@@ -455,6 +457,7 @@ private:
 
     const PlayerSpecialOfferLootBox _box;
     WeakRef<PlayerSpecialOfferThreeBoxes> _offer;
+    Ref<CommandLootBoxBuy> _opening;
     Ref<ChestFullscreenPopupBG> _bg;
     Signal<> signalRefillableUpdate;
 };
