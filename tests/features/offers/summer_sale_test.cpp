@@ -1,6 +1,10 @@
+#include "base/game_timer.h"
 #include "base/strings.h"
 #include "base/translate.h"
 #include "features/battles/ui/scene/hero_preview.h"
+#include "game/core/game_core.h"
+#include "game/offers/offer_library.h"
+#include "game/offers/offer_manager.h"
 #include "game/ui/popups/popup_manager.h"
 #include "sandbox/call.h"
 #include "sandbox/server.h"
@@ -81,6 +85,25 @@ TEST_F(SummerSale, TheLastDayPicturesTheHeroOfItsRewardWhereOtherDaysHaveAPictur
     EXPECT_TRUE(isShown("icon_5/backLight"));
     ASSERT_TRUE(pictureOf("icon_4"));
     EXPECT_FALSE(dynamic_cast<const HeroPreviewWithSpinner*>(pictureOf("icon_4")));
+}
+
+// The server may name a day of the sale that the window did not list when it opened: it runs on with its own.
+TEST_F(SummerSale, ADayOfTheSaleThatTheOpenWindowDidNotListLeavesItAsItWas) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { call.player.set("registrationTime", call.now - 2 * 86400 - 3600); });
+    GamePopupManager::closeAll();
+    tapOnSideBar("offer_153");
+    ASSERT_EQ(topWindowName(), "summerSale");
+    wait(2500);
+    SpecialOfferManager& offers = *core().events->specialOffer;
+    offers.lib().parseOffer(
+        Json::parse(R"({"id": 159, "offerType": "timer", "clientData": {"group": "summerSale"}})"));
+    SpecialOfferModel& unlisted = offers.model().byId(159);
+    const int now = static_cast<int>(serverNow());
+    unlisted.setup(now - 3 * 86400, now + 86400);
+    offers.model().complete(unlisted);
+    ASSERT_EQ(topWindowName(), "summerSale");
+    EXPECT_TRUE(isShown("icon_3/backLight"));
 }
 
 TEST_F(SummerSale, TheTimeLeftCountsWholeDaysRoundedUpLikeTheOtherOfferTexts) {

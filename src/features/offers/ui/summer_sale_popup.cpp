@@ -326,10 +326,16 @@ private:
         SpecialOfferGroupModel& group = *_group;
         int index = 0;
         if (const SpecialOfferModel* running = group.getCurrentOffer())
-            index = _index.at(running);
+            index = indexOf(running);
         else if (group.timeToStart() <= 0 && group.timeLeft() <= 0)
             index = static_cast<int>(_offers.size()) + 1;
         return _needShift ? index - 1 : index;
+    }
+
+    /// A day that the server named after the window listed its days leaves the window where it was.
+    int indexOf(const SpecialOfferModel* offer) const {
+        const auto listed = _index.find(offer);
+        return listed != _index.end() ? listed->second : _current;
     }
 
     static OfferIconState stateFor(int index, int current) {
@@ -412,7 +418,7 @@ private:
                 close();
             return;
         }
-        if (running == _running.get())
+        if (running == _running.get() || !_index.contains(running))
             return;
         _running = running;
         view().events->specialOffers->setShown(running->id());
