@@ -6,6 +6,7 @@
 #include "sandbox/server.h"
 #include "sandbox/test_store.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <set>

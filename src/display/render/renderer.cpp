@@ -308,8 +308,6 @@ struct Surface {
                   GLsizei(std::lround(box.bottom()) - top));
     }
 
-    void clear(std::optional<Color> color) const { clear(color, area); }
-
     void clear(std::optional<Color> color, const Rect& within) const {
         bind();
         clipTo(within);

@@ -7,6 +7,7 @@
 #include "game/data/reward.h"
 
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>

@@ -11,6 +11,8 @@
 #include "game/ui/tiles/item_tiles.h"
 #include "game/ui/widgets/scrolled_popup_clip.h"
 
+#include <algorithm>
+
 namespace velmora {
 
 using Translate::translate;

@@ -3,6 +3,8 @@
 #include "game/data/description.h"
 #include "game/data/reward.h"
 
+#include <optional>
+
 namespace velmora {
 
 class RefillableDescription;

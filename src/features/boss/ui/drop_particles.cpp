@@ -10,6 +10,8 @@
 #include "game/data/item_description.h"
 #include "game/ui/tiles/item_icon.h"
 
+#include <algorithm>
+
 namespace velmora {
 
 PointPool DropParticleMovement::POOL;

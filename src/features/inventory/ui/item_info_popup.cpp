@@ -14,6 +14,8 @@
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/popups/popup.h"
 
+#include <algorithm>
+
 namespace velmora {
 
 namespace {

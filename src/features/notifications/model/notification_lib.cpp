@@ -3,6 +3,7 @@
 #include "base/global.h"
 #include "base/strings.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace velmora {

@@ -22,6 +22,8 @@
 #include "game/ui/view_services.h"
 #include "platform/platform.h"
 
+#include <algorithm>
+
 namespace velmora {
 
 namespace {

@@ -4,6 +4,8 @@
 #include "features/notifications/model/notification_lib.h"
 #include "game/core/core_manager.h"
 
+#include <memory>
+
 namespace velmora {
 
 class NotificationTriggerControllerBase;

@@ -5,6 +5,7 @@
 #include "game/data/reward.h"
 
 #include <map>
+#include <optional>
 
 namespace velmora {
 

@@ -9,6 +9,7 @@
 #include "game/player/player.h"
 #include "game/player/refillables.h"
 
+#include <algorithm>
 #include <charconv>
 #include <memory>
 

@@ -6,6 +6,8 @@
 #include "game/player/user_info.h"
 #include "game/requirements/requirements.h"
 
+#include <algorithm>
+
 namespace velmora {
 
 UserDto::UserDto(const Json& record)
