@@ -86,7 +86,8 @@ bool onSaleNow(Call& call, const Json& product) {
            (!closeOfferProduct(call, product) || vipLevel(call) == 0);
 }
 
-/// Starts the subscription, or lengthens it by its duration and raises its level. Returns the level's gift.
+/// Starts the subscription, or lengthens it by its duration and raises its level. Returns the gift of the
+/// level that it reaches: none for a renewal at the top level, whose gift was paid when it was reached.
 /// The day's gift is left as it stands: one collected today stays collected until the day's turn.
 Json activateSubscription(Call& call, int id) {
     const Json description = subscriptionDescription(call, id);
@@ -95,10 +96,13 @@ Json activateSubscription(Call& call, int id) {
     const bool renewing = subscriptionActive(call) && state["id"].asInt() == id;
     const int64_t start = renewing ? state["endTime"].asInt64() : call.now;
     const int maxLevel = static_cast<int>(description["levels"].size());
-    const int level = renewing ? std::min(state["level"].asInt() + 1, maxLevel) : 1;
+    const int previousLevel = state["level"].asInt();
+    const int level = renewing ? std::min(previousLevel + 1, maxLevel) : 1;
     const int64_t end = start + int64_t(description["duration"].asInt()) * DAY;
     state.set("id", id).set("level", level).set("endTime", end);
     state.set("renewTime", end - int64_t(description["renewDuration"].asInt()) * DAY);
+    if (renewing && level == previousLevel)
+        return Json::object();
     return levelOf(call, state)["levelUpReward"].clone();
 }
 

@@ -41,7 +41,10 @@ struct Scheduler::State {
     int turnDepth = 0;
     std::optional<int64_t> lastFrameTime;
 
+    int64_t (*bootClock)() = bootMilliseconds;
     int64_t realStart = bootMilliseconds();
+    /// The latest real time told, below which it never goes.
+    int64_t lastRealNow = 0;
     std::optional<int64_t> virtualTime;
     int64_t virtualEpoch = 0;
     /// How far the virtual boot clock has run ahead of the virtual steady clock.
@@ -59,7 +62,17 @@ Scheduler& Scheduler::instance() {
 }
 
 int64_t Scheduler::now() const {
-    return isVirtual() ? *_state->virtualTime : bootMilliseconds() - _state->realStart;
+    return isVirtual() ? *_state->virtualTime : realNow();
+}
+
+// A real boot clock never goes back, but a faked or reset one may, by weeks. Every timer and frame would wait
+// for it to catch up: time stands still instead, and goes on from where it stood.
+int64_t Scheduler::realNow() const {
+    const int64_t read = _state->bootClock() - _state->realStart;
+    if (read < _state->lastRealNow)
+        _state->realStart -= _state->lastRealNow - read;
+    _state->lastRealNow = std::max(read, _state->lastRealNow);
+    return _state->lastRealNow;
 }
 
 int64_t Scheduler::slept() const {
@@ -133,8 +146,10 @@ void Scheduler::useVirtualClock(int64_t unixTimeMs) {
     _state->lastFrameTime.reset();
 }
 
-void Scheduler::useRealClock() {
-    _state->realStart = bootMilliseconds() - now();
+void Scheduler::useRealClock(int64_t (*bootClock)()) {
+    _state->lastRealNow = now();
+    _state->bootClock = bootClock ? bootClock : bootMilliseconds;
+    _state->realStart = _state->bootClock() - _state->lastRealNow;
     _state->virtualTime.reset();
 }
 

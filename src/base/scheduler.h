@@ -50,7 +50,8 @@ public:
     // Virtual time, which moves only when told to.
 
     void useVirtualClock(int64_t unixTimeMs);
-    void useRealClock();
+    /// `bootClock`, in milliseconds, stands for the machine's boot clock: for a test of one that misbehaves.
+    void useRealClock(int64_t (*bootClock)() = nullptr);
     bool isVirtual() const;
     /// Lets time pass, running timers at their times and frames at the frame rate.
     void advance(int64_t milliseconds);
@@ -71,6 +72,7 @@ private:
     ~Scheduler();
     TimerKey schedule(int64_t dueTime, const Delegate<>& callback);
     void report(std::exception_ptr error);
+    int64_t realNow() const;
     int64_t slept() const;
 
     std::unique_ptr<State> _state;

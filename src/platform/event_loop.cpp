@@ -13,10 +13,12 @@ constexpr double FRAME_MS = 1000.0 / Scheduler::FRAME_RATE;
 /// While minimised, the services that poll are still served this often.
 constexpr double IDLE_POLL_MS = 50;
 
+// Never longer than the idle poll, so that no deadline, however far, overflows the window's wait, for which a
+// negative time means for ever.
 int millisecondsToWait(const Scheduler& scheduler, double deadline) {
     if (const auto due = scheduler.nextDueTime())
         deadline = std::min(deadline, double(*due));
-    return int(std::max(0.0, std::ceil(deadline - double(scheduler.now()))));
+    return int(std::clamp(std::ceil(deadline - double(scheduler.now())), 0.0, IDLE_POLL_MS));
 }
 
 } // namespace

@@ -283,6 +283,33 @@ TEST(Scheduler, RunsTimersAndFramesOnVirtualTimeAndSurvivesErrors) {
     EXPECT_EQ(scheduler.now(), 11'000);
 }
 
+// A faked clock may jump back by weeks, 2^32 ms here: time stands still and goes on from there, so that a
+// timer armed before comes after its delay, not once the clock has caught up.
+TEST(Scheduler, AMachineClockSetBackHoldsNoTimerBack) {
+    static int64_t machine = 0;
+    machine = int64_t{100} * 24 * 3600 * 1000;
+    Scheduler& scheduler = Scheduler::instance();
+    scheduler.useRealClock([] { return machine; });
+    const int64_t start = scheduler.now();
+    struct : Object {
+    } owner;
+    int fired = 0;
+    Timer timer;
+    timer.start(1000, {&owner, [&] { ++fired; }});
+    machine += 400;
+    ASSERT_EQ(scheduler.now(), start + 400);
+    machine -= int64_t{1} << 32;
+    EXPECT_EQ(scheduler.now(), start + 400);
+    machine += 599;
+    scheduler.runDue();
+    EXPECT_EQ(fired, 0);
+    machine += 1;
+    scheduler.runDue();
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(scheduler.now(), start + 1000);
+    scheduler.useRealClock();
+}
+
 struct Task : Thread {
     bool started = false;
     uint32_t done = 0;

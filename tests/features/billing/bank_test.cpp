@@ -764,6 +764,43 @@ TEST_F(Bank, ARenewalOnTheDayOfACollectedGiftBringsNoSecondOne) {
     expectModelMatchesFreshLogin();
 }
 
+// A renewal raises the level as far as the top one and pays each level's gift once, on reaching it: one at
+// the top lengthens the subscription for the pack's gems alone, and neither window promises the gift again.
+TEST_F(Bank, ARenewalPaysEachLevelsGiftOnceAndNoneAtTheTop) {
+    login(Profile::Veteran);
+    struct Renewal {
+        int gems;
+        bool levelGift;
+        std::string note;
+    };
+    const std::string vipNote = "Your VIP level adds 30 gems to the pack.";
+    // The pack's 300 and VIP 6's tenth, and 200 on reaching the second level, the top one.
+    const Renewal renewals[] = {{530, true, vipNote + "\nThe subscription's gift adds 200 gems."},
+                                {330, false, vipNote}};
+    for (const Renewal& renewal : renewals) {
+        arrange([](sandbox::Call& call) {
+            call.player["billing"]["subscription"].set("renewTime", call.now - 60);
+        });
+        const int gems = serverPlayer()["starMoney"].asInt();
+        openBank();
+        tap("billings_item$5");
+        buyInTestStore();
+        ASSERT_EQ(topWindowName(), "subscription_activated");
+        EXPECT_TRUE(showsText("Your subscription is renewed! Collect its gifts every day."));
+        EXPECT_EQ(isShown("level_panel"), renewal.levelGift) << renewal.gems;
+        EXPECT_TRUE(isShown("daily_panel"));
+        tap("button_ok");
+        ASSERT_EQ(topWindowName(), "billing_success");
+        EXPECT_EQ(text("tf_gem_amount"), toText(renewal.gems));
+        EXPECT_EQ(text("tf_gem_note"), renewal.note);
+        EXPECT_EQ(serverPlayer()["starMoney"].asInt(), gems + renewal.gems);
+        EXPECT_EQ(player().starmoney(), gems + renewal.gems);
+        EXPECT_EQ(serverPlayer()["billing"]["subscription"]["level"].asInt(), 2);
+        GamePopupManager::closeAll();
+    }
+    expectModelMatchesFreshLogin();
+}
+
 // The subscription ends while the client runs, and no answer tells it so: the daily gift goes with it at
 // once, as the server refuses it from then on, while the airship's gift, which needs no subscription, stays.
 TEST_F(Bank, ASubscriptionThatEndsTakesItsDailyGiftAlongOnTheClock) {

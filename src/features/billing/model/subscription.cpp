@@ -76,6 +76,14 @@ bool PlayerSubscriptionInfoValueObject::buyAvailable() const {
     return !isActive() || serverNow() >= _renewTime;
 }
 
+const SubscriptionLevelDescription*
+PlayerSubscriptionInfoValueObject::levelGainedByPurchase(const SubscriptionDescription& bought) const {
+    if (!hasCurrent() || _current != &bought)
+        return bought.level(1);
+    const int level = _currentLevel.value();
+    return level < static_cast<int>(bought.levels.size()) ? bought.level(level + 1) : nullptr;
+}
+
 int PlayerSubscriptionInfoValueObject::hoursLeft() const {
     return secondsUntil(_endTime) / 3600;
 }
@@ -160,8 +168,13 @@ void PlayerSubscriptionData::action_markDailyRewardFarmed() {
 
 void CommandSubscriptionOnPurchaseGetInfo::clientExecute(Player& player) {
     RPCCommandBase::clientExecute(player);
+    // Until the update the info holds the subscription as the purchase found it.
+    const SubscriptionDescription* bought =
+        DataStorage::subscription().getSubscriptionById(body()["subscription"]["id"].asInt());
+    const bool levelGiftPaid =
+        bought && player.subscription->subscriptionInfo().levelGainedByPurchase(*bought);
     player.subscription->update(body());
-    view().navigator->navigateTo("subscriptionActivated", {});
+    view().navigator->navigateTo("subscriptionActivated", {}, SubscriptionPurchase{levelGiftPaid});
 }
 
 CommandSubscriptionFarmGifts::CommandSubscriptionFarmGifts(bool) : CostCommand("subscriptionFarm") {

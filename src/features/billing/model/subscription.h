@@ -61,6 +61,10 @@ public:
     const IntProperty& currentLevel() const { return _currentLevel; }
     /// None is active, or the active one is near enough its end to be renewed.
     bool buyAvailable() const;
+    /// The level that a purchase of `bought` reaches now, whose gift it pays: one up from the running one, as
+    /// far as its levels go, or else the first. Null for a renewal at the top level, which keeps the level
+    /// whose gift was paid when it was reached.
+    const SubscriptionLevelDescription* levelGainedByPurchase(const SubscriptionDescription& bought) const;
     int hoursLeft() const;
     int secondsLeftToRenew() const;
     std::string localeTimeLeft() const;
@@ -128,6 +132,12 @@ private:
     Ref<PlayerSubscriptionInfoValueObject> _info;
     Ref<PlayerSubscriptionZeppelinGiftValueObject> _zeppelinGift;
     Ref<RPCCommandBase> _zeppelinGiftGet;
+};
+
+/// What the window that greets a purchase is told, as the data of the key "subscriptionActivated".
+struct SubscriptionPurchase {
+    /// The purchase reached a level and paid its gift; a renewal at the top level does not.
+    bool levelGiftPaid = true;
 };
 
 /// After a purchase: the new state of the subscription, and the window that says it is on.

@@ -137,11 +137,7 @@ int BillingPurchaseSuccessPopupMediator::subscriptionGiftGems(const Player& play
             DataStorage::subscription().getSubscriptionById(bought.subscriptionId);
         if (!description)
             continue;
-        // A running one is renewed a level up, as far as its levels go; any other starts at the first.
-        const bool renewing = info.hasCurrent() && info.current() == description;
-        const int topLevel = static_cast<int>(description->levels.size());
-        const int level = renewing ? std::min(info.currentLevel().value() + 1, topLevel) : 1;
-        if (const SubscriptionLevelDescription* reached = description->level(level))
+        if (const SubscriptionLevelDescription* reached = info.levelGainedByPurchase(*description))
             gems += reached->levelUpReward.starmoney;
     }
     return gems;

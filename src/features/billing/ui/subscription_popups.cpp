@@ -189,7 +189,10 @@ void SubscriptionPopupMediator::action_buy() {
 
 NavigateExecutor SubscriptionActivateRewardPopupMediator::getExecutor() {
     return [](const Navigation& request) {
-        make<SubscriptionActivateRewardPopupMediator>(GameModel::player())->open(request.source);
+        const SubscriptionPurchase* purchase = request.dataAs<SubscriptionPurchase>();
+        make<SubscriptionActivateRewardPopupMediator>(GameModel::player(),
+                                                      !purchase || purchase->levelGiftPaid)
+            ->open(request.source);
     };
 }
 
@@ -208,14 +211,15 @@ const SubscriptionLevelDescription* currentLevelOf(const Player& player) {
 
 } // namespace
 
-SubscriptionActivateRewardPopupMediator::SubscriptionActivateRewardPopupMediator(Player& player)
-    : SubscriptionActivateRewardPopupMediator(player, currentLevelOf(player)) {}
+SubscriptionActivateRewardPopupMediator::SubscriptionActivateRewardPopupMediator(Player& player,
+                                                                                 bool levelGiftPaid)
+    : SubscriptionActivateRewardPopupMediator(player, currentLevelOf(player), levelGiftPaid) {}
 
 SubscriptionActivateRewardPopupMediator::SubscriptionActivateRewardPopupMediator(
-    Player& player, const SubscriptionLevelDescription* found)
+    Player& player, const SubscriptionLevelDescription* found, bool levelGiftPaid)
     : PopupMediator(player),
       title(translate("UI_ZEPPELIN_POPUP_TF_SUBSCRIPTION")),
-      activationReward(found ? found->levelUpReward.outputDisplayFirst() : nullptr),
+      activationReward(found && levelGiftPaid ? found->levelUpReward.outputDisplayFirst() : nullptr),
       dailyReward(found ? found->dailyReward.outputDisplayFirst() : nullptr),
       isRenew(player.subscription->subscriptionInfo().currentLevel().value() > 1) {}
 

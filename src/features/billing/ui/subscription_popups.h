@@ -28,7 +28,8 @@ public:
 /// subscription model has taken the purchase.
 class SubscriptionActivateRewardPopupMediator : public PopupMediator {
 public:
-    explicit SubscriptionActivateRewardPopupMediator(Player& player);
+    /// Without `levelGiftPaid` the purchase renewed the top level, and the level's gift is not shown.
+    explicit SubscriptionActivateRewardPopupMediator(Player& player, bool levelGiftPaid = true);
 
     /// For the key "subscriptionActivated": the window of the logged-in player.
     static NavigateExecutor getExecutor();
@@ -38,14 +39,16 @@ public:
     const std::string title;
     /// The subscription's level now.
     int level() const;
-    /// The first items of the level's gift and of its daily reward; null where no level matches.
+    /// The first items of the level's gift and of its daily reward; null where no level matches, and the
+    /// gift null where the purchase did not pay it.
     const Ref<InventoryItem> activationReward;
     const Ref<InventoryItem> dailyReward;
     /// The level found when the window was made is above the first: the purchase renewed it.
     const bool isRenew;
 
 private:
-    SubscriptionActivateRewardPopupMediator(Player& player, const SubscriptionLevelDescription* found);
+    SubscriptionActivateRewardPopupMediator(Player& player, const SubscriptionLevelDescription* found,
+                                            bool levelGiftPaid);
 };
 
 } // namespace velmora
