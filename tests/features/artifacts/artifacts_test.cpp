@@ -147,14 +147,17 @@ TEST_F(Artifacts, TheStatsTextHasFourForms) {
     }
 }
 
-// A record's level and stars come from outside: even the largest number has nothing after it.
-TEST_F(Artifacts, TheLargestLevelAndStarsOfARecordHaveNoNext) {
+// A record's level and stars come from outside: even the largest number has nothing after it, and the least
+// nothing before it.
+TEST_F(Artifacts, TheLevelsAndStarsOfARecordAtTheEndsOfTheNumbersHaveNoneBeside) {
     constexpr int LARGEST = std::numeric_limits<int>::max();
     const auto artifact = make<PlayerHeroArtifact>(DataStorage::artifact().getById(1001), 0);
     artifact->initialize(Json::object({{"star", LARGEST}, {"level", LARGEST}}));
     EXPECT_EQ(artifact->nextLevelData(), nullptr);
     EXPECT_EQ(artifact->nextEvolutionStar(), nullptr);
     EXPECT_TRUE(artifact->nextStarCost().isEmpty());
+    artifact->initialize(Json::object({{"level", std::numeric_limits<int>::min()}}));
+    EXPECT_EQ(artifact->prevLevelData(), nullptr);
 }
 
 TEST_F(Artifacts, ATitansGearIsDescribedByItsKindAndElement) {

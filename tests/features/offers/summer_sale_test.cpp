@@ -16,15 +16,22 @@ namespace {
 class SummerSale : public GameTest {
 protected:
     SummerSale() { server().options().timedPacks = true; }
+
+    /// The veteran, registered that many seconds ago, opens the sale from the side bar's button of a day.
+    void openFrom(int64_t registeredAgo, const std::string& button) {
+        login(Profile::Veteran);
+        arrange([registeredAgo](sandbox::Call& call) {
+            call.player.set("registrationTime", call.now - registeredAgo);
+        });
+        GamePopupManager::closeAll();
+        tapOnSideBar(button);
+        ASSERT_EQ(topWindowName(), "summerSale");
+    }
 };
 
 TEST_F(SummerSale, TheFirstOpeningInTheThirdOfferGlidesToItAndTheNextDoesNot) {
-    login(Profile::Veteran);
     // Offer 3 of 5 runs, with hours of it left.
-    arrange([](sandbox::Call& call) { call.player.set("registrationTime", call.now - 2 * 86400 - 3600); });
-    GamePopupManager::closeAll();
-    tapOnSideBar("offer_153");
-    ASSERT_EQ(topWindowName(), "summerSale");
+    ASSERT_NO_FATAL_FAILURE(openFrom(2 * 86400 + 3600, "offer_153"));
     // It opens on the offer before, which is lit, and glides on.
     EXPECT_TRUE(isShown("icon_2/backLight"));
     EXPECT_FALSE(isShown("icon_3/backLight"));
@@ -48,12 +55,8 @@ TEST_F(SummerSale, TheFirstOpeningInTheThirdOfferGlidesToItAndTheNextDoesNot) {
 }
 
 TEST_F(SummerSale, TheNextDayBegunWhileTheWindowIsOpenOrAfterItClosedTakesThePanel) {
-    login(Profile::Veteran);
     // The first day has two minutes left.
-    arrange([](sandbox::Call& call) { call.player.set("registrationTime", call.now - 86400 + 120); });
-    GamePopupManager::closeAll();
-    tapOnSideBar("offer_151");
-    ASSERT_EQ(topWindowName(), "summerSale");
+    ASSERT_NO_FATAL_FAILURE(openFrom(86400 - 120, "offer_151"));
     wait(2500);
     EXPECT_TRUE(isShown("icon_1/backLight"));
     wait(180 * 1000);
@@ -71,11 +74,7 @@ TEST_F(SummerSale, TheNextDayBegunWhileTheWindowIsOpenOrAfterItClosedTakesThePan
 }
 
 TEST_F(SummerSale, TheLastDayPicturesTheHeroOfItsRewardWhereOtherDaysHaveAPicture) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) { call.player.set("registrationTime", call.now - 4 * 86400 - 3600); });
-    GamePopupManager::closeAll();
-    tapOnSideBar("offer_155");
-    ASSERT_EQ(topWindowName(), "summerSale");
+    ASSERT_NO_FATAL_FAILURE(openFrom(4 * 86400 + 3600, "offer_155"));
     const auto pictureOf = [](std::string_view icon) -> const DisplayObject* {
         const Sprite& placer = dynamic_cast<const Sprite&>(element(concat(icon, "/placer")));
         return placer.numChildren() == 1 ? placer.getChildAt(0) : nullptr;
@@ -89,11 +88,7 @@ TEST_F(SummerSale, TheLastDayPicturesTheHeroOfItsRewardWhereOtherDaysHaveAPictur
 
 // The server may name a day of the sale that the window did not list when it opened: it runs on with its own.
 TEST_F(SummerSale, ADayOfTheSaleThatTheOpenWindowDidNotListLeavesItAsItWas) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) { call.player.set("registrationTime", call.now - 2 * 86400 - 3600); });
-    GamePopupManager::closeAll();
-    tapOnSideBar("offer_153");
-    ASSERT_EQ(topWindowName(), "summerSale");
+    ASSERT_NO_FATAL_FAILURE(openFrom(2 * 86400 + 3600, "offer_153"));
     wait(2500);
     SpecialOfferManager& offers = *core().events->specialOffer;
     offers.lib().parseOffer(
@@ -107,14 +102,9 @@ TEST_F(SummerSale, ADayOfTheSaleThatTheOpenWindowDidNotListLeavesItAsItWas) {
 }
 
 TEST_F(SummerSale, TheTimeLeftCountsWholeDaysRoundedUpLikeTheOtherOfferTexts) {
-    login(Profile::Veteran);
     // The five-day sale has two days and 23 hours left: the third day is running.
-    arrange([](sandbox::Call& call) { call.player.set("registrationTime", call.now - 2 * 86400 - 3600); });
-    GamePopupManager::closeAll();
-    const std::string threeDays = Translate::translateArgs("UI_DIALOG_BILLING_SUBSCRIPTION_DAYS", 3);
-    tapOnSideBar("offer_153");
-    ASSERT_EQ(topWindowName(), "summerSale");
-    EXPECT_EQ(text("time_left_value"), threeDays);
+    ASSERT_NO_FATAL_FAILURE(openFrom(2 * 86400 + 3600, "offer_153"));
+    EXPECT_EQ(text("time_left_value"), Translate::translateArgs("UI_DIALOG_BILLING_SUBSCRIPTION_DAYS", 3));
 }
 
 } // namespace

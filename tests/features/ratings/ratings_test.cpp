@@ -23,6 +23,13 @@
 namespace velmora::test {
 namespace {
 
+/// The sandbox's answer to a top of that kind, asked within the call.
+Json topOf(sandbox::Call& call, const char* type) {
+    sandbox::Call request(call.batch(), "topGet", Json::object({{"type", type}}));
+    call.batch().server.registry().dispatch(request);
+    return request.response;
+}
+
 class Ratings : public GameTest {
 protected:
     RatingsManager& ratings() const { return *core().ratings; }
@@ -125,9 +132,7 @@ TEST_F(Ratings, ATopSendsTheRecordsOfItsOwnRowsOnlyWhateverTheCrowdBehindThem) {
                                          {"members", Json::array({id})}}));
         }
         for (const char* type : {"arena", "grand", "clan", "power"}) {
-            sandbox::Call request(call.batch(), "topGet", Json::object({{"type", type}}));
-            call.batch().server.registry().dispatch(request);
-            const Json answer = request.response;
+            const Json answer = topOf(call, type);
             const bool clans = type == std::string_view("clan");
             std::set<std::string> described;
             for (const Json& record : answer[clans ? "clans" : "users"].items())
@@ -140,8 +145,7 @@ TEST_F(Ratings, ATopSendsTheRecordsOfItsOwnRowsOnlyWhateverTheCrowdBehindThem) {
         }
     });
     onServer([](sandbox::Call& call) {
-        sandbox::Call request(call.batch(), "topGet", Json::object({{"type", "clan"}}));
-        call.batch().server.registry().dispatch(request);
+        topOf(call, "clan");
         EXPECT_LT(call.batch().documents.loaded("user").size(), 20u) << "the members' documents whole";
     });
 }
@@ -150,17 +154,12 @@ TEST_F(Ratings, ATopSendsTheRecordsOfItsOwnRowsOnlyWhateverTheCrowdBehindThem) {
 // server: a veteran without gods or a winning streak stands in none of them, and one god places him.
 TEST_F(Ratings, TheLeaguesRatingsPlaceAPlayerOnlyWithSomethingToCount) {
     login(Profile::Veteran);
-    const auto answer = [](sandbox::Call& call, const char* type) {
-        sandbox::Call request(call.batch(), "topGet", Json::object({{"type", type}}));
-        call.batch().server.registry().dispatch(request);
-        return request.response;
-    };
     const std::array<const char*, 3> types = {"arenaLeagueGods", "arenaLeagueChampions",
                                               "arenaLeagueWinningStreak"};
     onServer([&](sandbox::Call& call) {
         call.player.objectAt("league").set("godCount", 0).set("winningStreak", 0);
         for (const char* type : types) {
-            const Json top = answer(call, type);
+            const Json top = topOf(call, type);
             EXPECT_EQ(top["place"].asInt(), 0) << type;
             EXPECT_EQ(top["points"].asInt(), 0) << type;
             for (const Json& row : top["top"].items())
@@ -168,7 +167,7 @@ TEST_F(Ratings, TheLeaguesRatingsPlaceAPlayerOnlyWithSomethingToCount) {
         }
         call.player.objectAt("league").set("godCount", 1).set("winningStreak", 1);
         for (const char* type : types) {
-            const Json top = answer(call, type);
+            const Json top = topOf(call, type);
             EXPECT_GT(top["place"].asInt(), 0) << type;
             EXPECT_EQ(top["points"].asInt(), 1) << type;
         }

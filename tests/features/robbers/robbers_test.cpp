@@ -224,11 +224,16 @@ TEST_F(Robbers, AResizedWindowKeepsTheBandsAndArrowsOnTheScreen) {
     const Rect header = element("header_bg").getBounds(nullptr);
     EXPECT_LE(header.x, 1);
     EXPECT_GE(header.right(), width - 1);
-    // The arrows stand on the screen beside the bands in full view, the right one past the middle.
+    // The arrows stand on the screen beside the bands in full view, the right one past the middle, and lie
+    // over none of them: a band cut by the edge would hide its buttons under an arrow.
+    const Rect left = element("leftArrow").getBounds(nullptr);
     const Rect right = element("rightArrow").getBounds(nullptr);
+    const Rect bands = element("list_clip").getBounds(nullptr);
     EXPECT_LE(right.right(), width);
     EXPECT_GT(right.x, width / 2);
-    EXPECT_GE(element("leftArrow").getBounds(nullptr).x, 0);
+    EXPECT_GE(left.x, 0);
+    EXPECT_LE(left.right(), bands.x);
+    EXPECT_GE(right.x, bands.right());
     EXPECT_GE(element("button_close").getBounds(nullptr).right(), width - 80);
 
     resizeScreen(1136, 640);

@@ -33,7 +33,7 @@ public:
     // Null where the kind has no such level or star.
     const ArtifactLevel* currentLevelData() const { return kind().getLevelByLevel(_level); }
     const ArtifactLevel* nextLevelData() const { return kind().getLevelByLevel(wrappingSum(_level, 1)); }
-    const ArtifactLevel* prevLevelData() const { return kind().getLevelByLevel(_level - 1); }
+    const ArtifactLevel* prevLevelData() const { return kind().getLevelByLevel(wrappingSum(_level, -1)); }
     const ArtifactLevel* maxLevelData() const { return kind().getLevelByLevel(kind().maxLevel()); }
     const ArtifactEvolutionStar* currentEvolutionStar() const {
         return kind().getEvolutionStarByStars(_stars);
