@@ -155,6 +155,24 @@ TEST_F(RealPage, NoStarFallsBeforeThePlayerStartsTheRound) {
     EXPECT_TRUE(stars.passed());
 }
 
+TEST_F(RealPage, NoLanternLightsBeforeThePlayerStartsTheRound) {
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no display for the web engine";
+    launchWithEngine();
+    PlayableData& lanterns = openPlayable(2);
+    // A round shown on loading would have lit its three lanterns by now, and the page leaves; a lantern lit
+    // after Start wins.
+    views->last->runScript(
+        "setTimeout(function () {"
+        "  if (/^Now/.test(document.getElementById('hint').textContent)) return Verrin.call('closeEvent');"
+        "  document.querySelector('#start button').click();"
+        "  setTimeout(function () { if (document.querySelector('.lit')) Verrin.call('winEvent'); }, 500);"
+        "}, 2500);");
+    waitFor([&] { return topWindowName() != "webView"; });
+    EXPECT_EQ(topWindowName(), PlayableWindows::REWARD);
+    EXPECT_TRUE(lanterns.passed());
+}
+
 TEST_F(RealPage, EveryStarCaughtChimesThroughTheOneAudioContext) {
     if (!std::getenv("DISPLAY"))
         GTEST_SKIP() << "no display for the web engine";
