@@ -155,6 +155,45 @@ TEST_F(RealPage, NoStarFallsBeforeThePlayerStartsTheRound) {
     EXPECT_TRUE(stars.passed());
 }
 
+TEST_F(RealPage, NoLanternLightsBeforeThePlayerStartsTheRound) {
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no display for the web engine";
+    launchWithEngine();
+    PlayableData& lanterns = openPlayable(2);
+    // A round shown on loading would have lit its three lanterns by now, and the page leaves; a lantern lit
+    // after Start wins.
+    views->last->runScript(
+        "setTimeout(function () {"
+        "  if (/^Now/.test(document.getElementById('hint').textContent)) return Verrin.call('closeEvent');"
+        "  document.querySelector('#start button').click();"
+        "  setTimeout(function () { if (document.querySelector('.lit')) Verrin.call('winEvent'); }, 500);"
+        "}, 2500);");
+    waitFor([&] { return topWindowName() != "webView"; });
+    EXPECT_EQ(topWindowName(), PlayableWindows::REWARD);
+    EXPECT_TRUE(lanterns.passed());
+}
+
+TEST_F(RealPage, EveryStarCaughtChimesThroughTheOneAudioContext) {
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no display for the web engine";
+    launchWithEngine();
+    PlayableData& stars = openPlayable(1);
+    // A context for each chime kept two threads of the engine for every star caught, until the page closed.
+    // The page wins with one context after three catches, and leaves as soon as it has made a second.
+    views->last->runScript("var contexts = 0, Engines = window.AudioContext;"
+                           "window.AudioContext = function () { contexts++; return new Engines(); };"
+                           "sound = true;"
+                           "document.querySelector('#start button').click();"
+                           "var catching = setInterval(function () {"
+                           "  document.querySelectorAll('.star').forEach(function (star) { star.click(); });"
+                           "  if (contexts > 1) { clearInterval(catching); Verrin.call('closeEvent'); }"
+                           "  else if (caught >= 3) { clearInterval(catching); Verrin.call('winEvent'); }"
+                           "}, 200);");
+    waitFor([&] { return topWindowName() != "webView"; });
+    EXPECT_EQ(topWindowName(), PlayableWindows::REWARD) << "a chime made a context of its own";
+    EXPECT_TRUE(stars.passed());
+}
+
 TEST_F(RealPage, APageIsReportedLoadedOnceTheEngineHasDrawnIt) {
     if (!std::getenv("DISPLAY"))
         GTEST_SKIP() << "no display for the web engine";
