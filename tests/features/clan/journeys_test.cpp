@@ -183,6 +183,27 @@ TEST_F(ClanJourneys, AfterLeavingTheWaitIsSkippedAndTheJoinGoesOn) {
     expectModelMatchesFreshLogin();
 }
 
+// Two taps that land in one frame, before the skip has left and locked the screen, pay for it once.
+TEST_F(ClanJourneys, ASkipTappedTwiceInOneFrameIsPaidOnceAndTheJoinGoesOn) {
+    loginPastTheClanLevel();
+    joinByTaps("hearth");
+    gameNavigator().navigateToClan();
+    rest();
+    tapText("Settings");
+    tap("button_leave");
+    tap("button_ok");
+    const int starmoney = player().starmoney();
+    joinByTaps("pines");
+    ASSERT_EQ(topWindowName(), "clan_enter_cooldown");
+    tapTwiceInOneFrame("button_skip");
+    EXPECT_EQ(network().calls("refillableSkipClanCooldown").size(), 1u);
+    EXPECT_EQ(network().calls("clanJoin").size(), 2u);
+    EXPECT_EQ(membership().clan()->title(), "Silver Pines");
+    EXPECT_EQ(player().starmoney(), starmoney - 100);
+    EXPECT_TRUE(takeErrors().empty());
+    expectModelMatchesFreshLogin();
+}
+
 TEST_F(ClanJourneys, ASkipOfTheWaitBeyondThePlayersGemsTakesTheWarningColourUntilHeHasThem) {
     loginPastTheClanLevel();
     joinByTaps("hearth");
