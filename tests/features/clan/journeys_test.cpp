@@ -183,6 +183,25 @@ TEST_F(ClanJourneys, AfterLeavingTheWaitIsSkippedAndTheJoinGoesOn) {
     expectModelMatchesFreshLogin();
 }
 
+// Two taps on Join that land in one frame, before the join has left and locked the screen, join once, where the
+// server refused the second and failed the first with it onto the error screen.
+TEST_F(ClanJourneys, AJoinTappedTwiceInOneFrameJoinsOnce) {
+    loginPastTheClanLevel();
+    gameNavigator().navigateToClan();
+    rest();
+    if (topWindowName().starts_with("guild_war_presentation")) {
+        tap("button_ok");
+        rest();
+    }
+    search("hearth");
+    tapTwiceInOneFrame("button_join");
+    EXPECT_EQ(network().calls("clanJoin").size(), 1u);
+    EXPECT_TRUE(takeErrors().empty());
+    ASSERT_NE(membership().clan(), nullptr);
+    EXPECT_EQ(membership().clan()->title(), "Open Hearth");
+    expectModelMatchesFreshLogin();
+}
+
 // Two taps that land in one frame, before the skip has left and locked the screen, pay for it once.
 TEST_F(ClanJourneys, ASkipTappedTwiceInOneFrameIsPaidOnceAndTheJoinGoesOn) {
     loginPastTheClanLevel();
