@@ -609,9 +609,9 @@ TEST_F(ArenaJourney, ARefillTappedTwiceInOneFrameIsBoughtOnceAndTheAttackGoesOn)
     expectModelMatchesFreshLogin();
 }
 
-// While a request waits, the arena's windows take no taps on their buttons; a second tap that lands in one frame,
-// before the request has left and locked the screen, closed the window as a tap beside it does. The grand arena's
-// coins and the classic one's new rivals are asked for once, and their windows stay.
+// While a request waits, the arena's windows take no taps on their buttons; a second tap that lands in one
+// frame, before the request has left and locked the screen, closed the window as a tap beside it does. The
+// grand arena's coins and the classic one's new rivals are asked for once, and their windows stay.
 TEST_F(ArenaJourney, ARequestTappedTwiceInOneFrameGoesOnceAndLeavesItsWindowOpen) {
     login(Profile::Veteran);
     GamePopupManager::closeAll();

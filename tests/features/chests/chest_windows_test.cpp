@@ -310,8 +310,8 @@ TEST_F(TownChestWindows, ABoxOfChoiceOpensWithTheDropThePlayerTakes) {
     expectModelMatchesFreshLogin();
 }
 
-// Two taps that land in one frame, before the opening has left and locked the screen, open the one box that the
-// window chose for, where they opened two.
+// Two taps that land in one frame, before the opening has left and locked the screen, open the one box that
+// the window chose for, where they opened two.
 TEST_F(TownChestWindows, AChoiceTappedTwiceInOneFrameOpensOneBox) {
     login(Profile::Veteran);
     const ConsumableDescription* coffer = DataStorage::consumable().getById(SMITHS_COFFER);

@@ -183,8 +183,8 @@ TEST_F(ClanJourneys, AfterLeavingTheWaitIsSkippedAndTheJoinGoesOn) {
     expectModelMatchesFreshLogin();
 }
 
-// Two taps on Join that land in one frame, before the join has left and locked the screen, join once, where the
-// server refused the second and failed the first with it onto the error screen.
+// Two taps on Join that land in one frame, before the join has left and locked the screen, join once, where
+// the server refused the second and failed the first with it onto the error screen.
 TEST_F(ClanJourneys, AJoinTappedTwiceInOneFrameJoinsOnce) {
     loginPastTheClanLevel();
     gameNavigator().navigateToClan();

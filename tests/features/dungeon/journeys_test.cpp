@@ -278,8 +278,8 @@ TEST_F(DungeonJourneys, TheDungeonQuestIsCollectedFromTheScreenAndTheNextOneTake
     expectModelMatchesFreshLogin();
 }
 
-// Two taps that land in one frame, before the collection has left and locked the screen, collect the quest once,
-// where the second was refused onto the error screen.
+// Two taps that land in one frame, before the collection has left and locked the screen, collect the quest
+// once, where the second was refused onto the error screen.
 TEST_F(DungeonJourneys, TheDungeonQuestTappedTwiceInOneFrameIsCollectedOnce) {
     login(Profile::Veteran);
     openDungeon();

@@ -474,7 +474,6 @@ TEST_F(Merchants, APurchaseTappedTwiceInOneFrameIsBoughtAndPaidOnce) {
     EXPECT_LT(player().starmoney(), gems);
     EXPECT_TRUE(takeErrors().empty());
 
-
     openVisit(1, 600);
     const Ref<SpecialShopMerchant> visit = visits().getAvailableMerchant();
     ASSERT_TRUE(visit);

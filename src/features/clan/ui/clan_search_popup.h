@@ -91,8 +91,8 @@ private:
 
 /// Joins a clan once the wait after leaving the last one is over, and says whether the clan was full.
 /// `onJoined` runs after a join; the result is false when the cooldown window opened instead, or when the
-/// window's last join, `joining`, still waits for its answer: two taps can land before it leaves and locks the
-/// screen, and the server would refuse a second.
+/// window's last join, `joining`, still waits for its answer: two taps can land before it leaves and locks
+/// the screen, and the server would refuse a second.
 bool joinClan(const Ref<ClanValueObject>& clan, const PopupMediator& source, Ref<CommandClanJoin>& joining,
               const Delegate<>& onJoined, const Delegate<ClanEnterCooldownPopupMediator&>& onSkipped);
 

@@ -43,8 +43,8 @@ public:
 private:
     void rebuild();
     void dropExpeditions();
-    /// Whether a sending or a collection is still on its way: two taps can land before it leaves and locks the
-    /// screen, and the second would be refused, the team sent or the reward taken.
+    /// Whether a sending or a collection is still on its way: two taps can land before it leaves and locks
+    /// the screen, and the second would be refused, the team sent or the reward taken.
     bool waiting() const { return _request && !_request->isAnswered(); }
 
     std::vector<Ref<ExpeditionValueObject>> _expeditions;

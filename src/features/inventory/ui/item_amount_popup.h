@@ -45,8 +45,8 @@ public:
 
 protected:
     virtual RewardData gainOfOne() const = 0;
-    /// Whether the request that the last confirmation sent still waits for its answer: two taps can land before
-    /// it leaves and locks the screen, and a second would take the amount again.
+    /// Whether the request that the last confirmation sent still waits for its answer: two taps can land
+    /// before it leaves and locks the screen, and a second would take the amount again.
     bool confirming() const { return _confirmed && !_confirmed->isAnswered(); }
     void setConfirmed(Ref<RPCCommandBase> request) { _confirmed = std::move(request); }
 
