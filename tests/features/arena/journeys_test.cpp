@@ -609,5 +609,28 @@ TEST_F(ArenaJourney, ARefillTappedTwiceInOneFrameIsBoughtOnceAndTheAttackGoesOn)
     expectModelMatchesFreshLogin();
 }
 
+// While a request waits, the arena's windows take no taps on their buttons; a second tap that lands in one
+// frame, before the request has left and locked the screen, closed the window as a tap beside it does. The
+// grand arena's coins and the classic one's new rivals are asked for once, and their windows stay.
+TEST_F(ArenaJourney, ARequestTappedTwiceInOneFrameGoesOnceAndLeavesItsWindowOpen) {
+    login(Profile::Veteran);
+    GamePopupManager::closeAll();
+    tap("button_grand");
+    const int farmed = player().grand->currentCoins();
+    ASSERT_GT(farmed, 0);
+    tapTwiceInOneFrame("button_collect");
+    EXPECT_EQ(network().calls("grandFarmCoins").size(), 1u);
+    EXPECT_EQ(topWindowName(), "grandArena");
+    EXPECT_EQ(text("tf_amount"), "0");
+
+    GamePopupManager::closeAll();
+    tap("button_arena");
+    tapTwiceInOneFrame("button_rerollEnemies");
+    EXPECT_EQ(network().calls("arenaFindEnemies").size(), 1u);
+    EXPECT_EQ(topWindowName(), "arena");
+    EXPECT_TRUE(takeErrors().empty());
+    expectModelMatchesFreshLogin();
+}
+
 } // namespace
 } // namespace velmora::test

@@ -728,6 +728,19 @@ TEST_F(Bank, CollectingTakesTheDailyRewardAndTheZeppelinGiftInOneCall) {
     expectModelMatchesFreshLogin();
 }
 
+// Two taps that land in one frame, before the collection has left and locked the screen, collect once.
+TEST_F(Bank, CollectingTappedTwiceInOneFrameCollectsOnce) {
+    login(Profile::Veteran);
+    gameNavigator().navigateToMechanic(MechanicStorage::SUBSCRIPTION);
+    rest();
+    const int gems = player().starmoney();
+    tapTwiceInOneFrame("button_collect");
+    EXPECT_EQ(network().calls("zeppelinGiftFarm").size(), 1u);
+    EXPECT_EQ(player().starmoney(), gems + 20);
+    EXPECT_TRUE(takeErrors().empty());
+    expectModelMatchesFreshLogin();
+}
+
 // The day's turn renewed both gifts on the server, while the client kept them collected until the next login.
 TEST_F(Bank, TheDaysTurnBringsBothGiftsBackWithoutANewLogin) {
     login(Profile::Veteran);

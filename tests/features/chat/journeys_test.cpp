@@ -169,6 +169,26 @@ TEST_F(ChatJourney, AnAuthorPutOnTheBlackListVanishesOnceTheServerAgrees) {
     expectModelMatchesFreshLogin();
 }
 
+// Two taps that land in one frame, before the request has left and locked the screen, show a hidden player
+// or all of them once.
+TEST_F(ChatJourney, TheBlackListsButtonsTappedTwiceInOneFrameSendOnce) {
+    login(Profile::Veteran);
+    openFromTheClanTown();
+    tapText("Server");
+    rest();
+    const auto& log = channel(chat_type::SERVER).log();
+    for (const std::string& id : {log.front()->userId(), log.back()->userId()})
+        complete(sendCommand<CommandChatBlackListAdd>(id));
+    tap("button_hidden_players");
+    tapTwiceInOneFrame("button_show");
+    EXPECT_EQ(network().calls("chatBlackListRemove").size(), 1u);
+    EXPECT_EQ(chats().blackList().size(), 1u);
+    tapTwiceInOneFrame("button_clear");
+    EXPECT_EQ(network().calls("chatBlackListDrop").size(), 1u);
+    EXPECT_TRUE(chats().blackList().empty());
+    expectModelMatchesFreshLogin();
+}
+
 TEST_F(ChatJourney, HiddenPlayersAreShownAgainOneByOneOrAllAtOnce) {
     login(Profile::Veteran);
     openFromTheClanTown();

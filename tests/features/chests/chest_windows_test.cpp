@@ -310,6 +310,24 @@ TEST_F(TownChestWindows, ABoxOfChoiceOpensWithTheDropThePlayerTakes) {
     expectModelMatchesFreshLogin();
 }
 
+// Two taps that land in one frame, before the opening has left and locked the screen, open the one box that
+// the window chose for, where they opened two.
+TEST_F(TownChestWindows, AChoiceTappedTwiceInOneFrameOpensOneBox) {
+    login(Profile::Veteran);
+    const ConsumableDescription* coffer = DataStorage::consumable().getById(SMITHS_COFFER);
+    const InventoryItemDescription* gear = DataStorage::gear().getById(25);
+    const int coffers = player().inventory->getItemCount(coffer);
+    ASSERT_GE(coffers, 2);
+    const int fragments = player().inventory->getFragmentCount(gear);
+    openLootBoxChoice(*coffer, {});
+    ASSERT_EQ(topWindowName(), "loot_box_choice");
+    tapTwiceInOneFrame("button_pick");
+    EXPECT_EQ(network().calls("consumableUseLootBox").size(), 1u);
+    EXPECT_EQ(player().inventory->getItemCount(coffer), coffers - 1);
+    EXPECT_EQ(player().inventory->getFragmentCount(gear), fragments + 5);
+    expectModelMatchesFreshLogin();
+}
+
 } // namespace
 
 } // namespace velmora::test

@@ -183,6 +183,46 @@ TEST_F(ClanJourneys, AfterLeavingTheWaitIsSkippedAndTheJoinGoesOn) {
     expectModelMatchesFreshLogin();
 }
 
+// Two taps on Join that land in one frame, before the join has left and locked the screen, join once, where
+// the server refused the second and failed the first with it onto the error screen.
+TEST_F(ClanJourneys, AJoinTappedTwiceInOneFrameJoinsOnce) {
+    loginPastTheClanLevel();
+    gameNavigator().navigateToClan();
+    rest();
+    if (topWindowName().starts_with("guild_war_presentation")) {
+        tap("button_ok");
+        rest();
+    }
+    search("hearth");
+    tapTwiceInOneFrame("button_join");
+    EXPECT_EQ(network().calls("clanJoin").size(), 1u);
+    EXPECT_TRUE(takeErrors().empty());
+    ASSERT_NE(membership().clan(), nullptr);
+    EXPECT_EQ(membership().clan()->title(), "Open Hearth");
+    expectModelMatchesFreshLogin();
+}
+
+// Two taps that land in one frame, before the skip has left and locked the screen, pay for it once.
+TEST_F(ClanJourneys, ASkipTappedTwiceInOneFrameIsPaidOnceAndTheJoinGoesOn) {
+    loginPastTheClanLevel();
+    joinByTaps("hearth");
+    gameNavigator().navigateToClan();
+    rest();
+    tapText("Settings");
+    tap("button_leave");
+    tap("button_ok");
+    const int starmoney = player().starmoney();
+    joinByTaps("pines");
+    ASSERT_EQ(topWindowName(), "clan_enter_cooldown");
+    tapTwiceInOneFrame("button_skip");
+    EXPECT_EQ(network().calls("refillableSkipClanCooldown").size(), 1u);
+    EXPECT_EQ(network().calls("clanJoin").size(), 2u);
+    EXPECT_EQ(membership().clan()->title(), "Silver Pines");
+    EXPECT_EQ(player().starmoney(), starmoney - 100);
+    EXPECT_TRUE(takeErrors().empty());
+    expectModelMatchesFreshLogin();
+}
+
 TEST_F(ClanJourneys, ASkipOfTheWaitBeyondThePlayersGemsTakesTheWarningColourUntilHeHasThem) {
     loginPastTheClanLevel();
     joinByTaps("hearth");

@@ -409,6 +409,19 @@ TEST_F(ClanWindows, TheLeaderLiftsTheBarOnAFormerMemberByName) {
         << "no empty band is kept for the words";
 }
 
+// Two taps on a bar that land in one frame, before the lift has left and locked the screen, lift it once.
+TEST_F(ClanWindows, ALiftTappedTwiceInOneFrameIsSentOnce) {
+    login(Profile::Veteran);
+    make<ClanBlackListPopupMediator>(player())->open();
+    rest();
+    const size_t barred = player().clan->clan()->blackList.userIds().size();
+    ASSERT_GE(barred, 1u);
+    tapTwiceInOneFrame("button_lift");
+    EXPECT_EQ(network().calls("clanRemoveFromBlackList").size(), 1u);
+    EXPECT_EQ(player().clan->clan()->blackList.userIds().size(), barred - 1);
+    expectModelMatchesFreshLogin();
+}
+
 // An officer who loses the right to lift a bar while the list is open is left no button that the sandbox
 // would refuse, and is told why; one given it back finds the buttons again.
 TEST_F(ClanWindows, TheBarredListFollowsARoleChangedWhileItIsOpen) {

@@ -278,6 +278,19 @@ TEST_F(DungeonJourneys, TheDungeonQuestIsCollectedFromTheScreenAndTheNextOneTake
     expectModelMatchesFreshLogin();
 }
 
+// Two taps that land in one frame, before the collection has left and locked the screen, collect the quest
+// once, where the second was refused onto the error screen.
+TEST_F(DungeonJourneys, TheDungeonQuestTappedTwiceInOneFrameIsCollectedOnce) {
+    login(Profile::Veteran);
+    openDungeon();
+    const int gems = player().starmoney();
+    tapTwiceInOneFrame("button_finish");
+    EXPECT_EQ(network().calls("questFarm").size(), 1u);
+    EXPECT_EQ(player().starmoney(), gems + 30);
+    EXPECT_TRUE(takeErrors().empty());
+    expectModelMatchesFreshLogin();
+}
+
 /// The veteran, and the veteran back after a month away with his welcome-back offers.
 class DungeonAcrossTheDay : public DungeonJourneys, public testing::WithParamInterface<bool> {
 protected:

@@ -107,5 +107,30 @@ TEST_F(ExpeditionJourneys, ATeamIsSentFromTheAirshipAndCollectedOnItsReturn) {
     expectModelMatchesFreshLogin();
 }
 
+// Two taps that land in one frame, before the request has left and locked the screen, collect a returned team
+// once and send a team once.
+TEST_F(ExpeditionJourneys, ACollectionOrASendingTappedTwiceInOneFrameGoesOnce) {
+    login(Profile::Veteran);
+    tap("button_expeditions");
+    tap("btn_desk");
+    const int gold = player().gold();
+    tapTwiceInOneFrame("expedition$0/button_action");
+    EXPECT_EQ(network().calls("expeditionFarm").size(), 1u);
+    EXPECT_TRUE(showsText("Expedition complete"));
+    EXPECT_GT(player().gold(), gold);
+    EXPECT_TRUE(takeErrors().empty());
+    GamePopupManager::closeAll();
+
+    tap("button_expeditions");
+    tap("btn_desk");
+    tap("expedition$2/button_action");
+    ASSERT_EQ(topWindowName(), "expedition_team_gather");
+    tapTwiceInOneFrame("button_start");
+    EXPECT_EQ(network().calls("expeditionSendHeroes").size(), 1u);
+    EXPECT_TRUE(player().expedition->getExpeditionList().at(2)->isInProgress());
+    EXPECT_TRUE(takeErrors().empty());
+    expectModelMatchesFreshLogin();
+}
+
 } // namespace
 } // namespace velmora::test

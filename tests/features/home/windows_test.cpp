@@ -183,6 +183,32 @@ TEST_F(HomeWindows, OpeningABoxShowsWhatWasInIt) {
     expectModelMatchesFreshLogin();
 }
 
+// Two taps on the confirmation that land in one frame, before the request has left and locked the screen,
+// open the boxes or drink the potions chosen once, where a player who held enough had them taken twice.
+TEST_F(HomeWindows, AConfirmationTappedTwiceInOneFrameGoesOnce) {
+    login(Profile::Veteran);
+    const auto item = [this](std::string_view type) -> InventoryItem& {
+        const ConsumableDescription* kind = DataStorage::consumable().getItemsByType(type).at(0);
+        return *player().inventory->getItemCollection().getItem(kind);
+    };
+    const int boxes = item("lootBox").amount();
+    ASSERT_GE(boxes, 2);
+    make<OpenLootBoxPopupMediator>(item("lootBox"))->open();
+    tapTwiceInOneFrame("button_sell");
+    EXPECT_EQ(network().calls("consumableUseLootBox").size(), 1u);
+    EXPECT_EQ(item("lootBox").amount(), boxes - 1);
+    GamePopupManager::closeAll();
+
+    const int potions = item(ConsumableDescriptionStorage::REWARD_TYPE_STAMINA).amount();
+    ASSERT_GE(potions, 2);
+    make<UseStaminaItemPopupMediator>(item(ConsumableDescriptionStorage::REWARD_TYPE_STAMINA))->open();
+    tapTwiceInOneFrame("button_sell");
+    EXPECT_EQ(network().calls("consumableUseStamina").size(), 1u);
+    EXPECT_EQ(item(ConsumableDescriptionStorage::REWARD_TYPE_STAMINA).amount(), potions - 1);
+    EXPECT_TRUE(takeErrors().empty());
+    expectModelMatchesFreshLogin();
+}
+
 // The window offers no more boxes than one call opens, however many the player holds.
 TEST_F(HomeWindows, AllOfTheLargestStockOfBoxesOpensAsManyAsOneCallDraws) {
     login(Profile::Veteran);

@@ -322,6 +322,25 @@ TEST_F(QuestJourney, TheEventsButtonIsMarkedWhileItsWindowHasSomethingToTake) {
     EXPECT_FALSE(marked());
 }
 
+// Two taps on an event quest's Collect that land in one frame, before the collection has left and locked the
+// screen, collect it once, where the second was refused onto the error screen.
+TEST_F(QuestJourney, AnEventQuestTappedTwiceInOneFrameIsCollectedOnce) {
+    login();
+    tap("btn_daily_bonus");
+    tap("day_1/bg_current_day");
+    rest();
+    PlayerQuestList ready = quests().getReadyToFarm(QuestType::SPECIAL);
+    ASSERT_FALSE(ready.empty());
+    const int id = ready.front()->id();
+    tapText("Treasure Week");
+    rest();
+    ASSERT_TRUE(isShown(concat("quest_", id, "/button_finish")));
+    tapTwiceInOneFrame(concat("quest_", id, "/button_finish"));
+    EXPECT_EQ(network().calls("questFarm").size(), 1u);
+    EXPECT_TRUE(takeErrors().empty());
+    expectModelMatchesFreshLogin();
+}
+
 // A game that stutters lets two taps land in one frame, before the first take has left or locked the screen:
 // the day is taken once, with no error.
 TEST_F(QuestJourney, TwoTapsOnTodayInOneFrameTakeItOnce) {

@@ -108,6 +108,23 @@ TEST_F(Robbers, AThreeStarWinCostsAFightAndStartsTheCooldownAndARaidCostsAFightO
     expectModelMatchesFreshLogin();
 }
 
+// Two taps on a raid that land in one frame, before it has left and locked the screen, raid once and take one
+// fight, where they raided twice.
+TEST_F(Robbers, ARaidTappedTwiceInOneFrameRaidsOnce) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { call.player["robbers"]["3"].set("stars", 3); });
+    tap("button_robbers");
+    const int raided = wins(3);
+    const int before = fights();
+    tap("leftArrow");
+    wait(500);
+    tapTwiceInOneFrame("robber_3/button_raid");
+    EXPECT_EQ(network().calls("robberRaid").size(), 1u);
+    EXPECT_EQ(wins(3), raided + 1);
+    EXPECT_EQ(fights(), before - 1);
+    expectModelMatchesFreshLogin();
+}
+
 // The best stars of all bands together earn the reward of each total once; the window shows the total and
 // what the next one brings.
 TEST_F(Robbers, TheStarsOfAllBandsEarnEachTotalsRewardOnce) {

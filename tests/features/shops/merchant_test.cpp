@@ -458,5 +458,33 @@ TEST_F(Merchants, AVisitForAHeroThePlayerLacksIsNeverOfferedAndAStraySlotIsIgnor
     EXPECT_EQ(topWindowName(), "");
 }
 
+// Two taps that land in one frame, before the purchase has left and locked the screen, buy the hero's gear
+// once, from the shop and from a visit alike.
+TEST_F(Merchants, APurchaseTappedTwiceInOneFrameIsBoughtAndPaidOnce) {
+    startWithLackingHeroes();
+    view().navigator->navigateTo("heroPopup", {}, hero(1).hero());
+    rest();
+    tap("button_promote");
+    ASSERT_EQ(topWindowName(), "equipShop");
+    const int colour = hero(1).color()->color->id;
+    int gems = player().starmoney();
+    tapTwiceInOneFrame("button_promote");
+    EXPECT_EQ(network().calls(CommandMerchantEquipHero::REQUEST).size(), 1u);
+    EXPECT_EQ(hero(1).color()->color->id, colour + 1);
+    EXPECT_LT(player().starmoney(), gems);
+    EXPECT_TRUE(takeErrors().empty());
+
+    openVisit(1, 600);
+    const Ref<SpecialShopMerchant> visit = visits().getAvailableMerchant();
+    ASSERT_TRUE(visit);
+    const int price = visit->getTotalCost().starmoney;
+    gems = player().starmoney();
+    tapTwiceInOneFrame("button_promote");
+    EXPECT_EQ(network().calls("personalMerchantBuy").size(), 1u);
+    EXPECT_EQ(player().starmoney(), gems - price);
+    EXPECT_TRUE(takeErrors().empty());
+    expectModelMatchesFreshLogin();
+}
+
 } // namespace
 } // namespace velmora::test

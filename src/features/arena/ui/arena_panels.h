@@ -107,8 +107,10 @@ protected:
         clip.cooldowns_panel->btn_skip_cooldown->signal_click.add(
             this, [this] { this->mediator->action_skipCooldown_immediate(); });
         mediator.onAttemptsCountUpdate.add(this, &ArenaMainWindow::updateTries);
-        mediator.onButtonsLock.add(this, [this] { this->setTouchable(false); });
-        mediator.onButtonsUnlock.add(this, [this] { this->setTouchable(true); });
+        // Only its parts go deaf while a request waits: the window itself still takes a second tap that lands
+        // before the request has left and locked the screen, which would close it as a tap beside it.
+        mediator.onButtonsLock.add(this, [this] { this->clip->graphics()->setTouchable(false); });
+        mediator.onButtonsUnlock.add(this, [this] { this->clip->graphics()->setTouchable(true); });
         GameTimer::instance().oneSecTimer.add(this, &ArenaMainWindow::tick);
         updateTries();
     }

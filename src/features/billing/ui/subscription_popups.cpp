@@ -178,7 +178,10 @@ Ref<ResourcePanelValueObjectGroup> SubscriptionPopupMediator::resourcePanelList(
 }
 
 void SubscriptionPopupMediator::action_collect() {
-    core().commandManager->playerCommands->subscriptionFarmGifts(true);
+    // Two taps can land before the collection leaves and locks the screen; a second one would find it taken.
+    if (_collecting && !_collecting->isAnswered())
+        return;
+    _collecting = core().commandManager->playerCommands->subscriptionFarmGifts(true);
 }
 
 void SubscriptionPopupMediator::action_buy() {

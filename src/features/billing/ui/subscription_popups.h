@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/server/cost_command.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_mediator.h"
 
@@ -22,6 +23,9 @@ public:
 
     void action_collect();
     void action_buy();
+
+private:
+    Ref<CostCommand> _collecting;
 };
 
 /// Says that the subscription is on, with the gift of its level and its daily reward. It is made once the

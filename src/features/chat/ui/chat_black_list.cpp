@@ -126,13 +126,17 @@ Ref<UserInfo> BlackListPopUpMediator::user(const std::string& id) const {
 }
 
 void BlackListPopUpMediator::action_remove(const std::string& id) {
+    if (changing())
+        return;
     stashClick("black_list_remove");
-    core().commandManager->chat->chatBlackListRemove(id);
+    _change = core().commandManager->chat->chatBlackListRemove(id);
 }
 
 void BlackListPopUpMediator::action_clear() {
+    if (changing())
+        return;
     stashClick("black_list_clear");
-    core().commandManager->chat->chatBlackListDrop();
+    _change = core().commandManager->chat->chatBlackListDrop();
 }
 
 } // namespace velmora

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/server/command.h"
 #include "game/ui/popups/popup_mediator.h"
 
 #include <string>
@@ -23,6 +24,13 @@ public:
 
     void action_remove(const std::string& id);
     void action_clear();
+
+private:
+    /// Whether a change to the list is still on its way: two taps can land before it leaves and locks the
+    /// screen, and the second would ask again for what the first asked.
+    bool changing() const { return _change && !_change->isAnswered(); }
+
+    Ref<RPCCommandBase> _change;
 };
 
 class BlackListPopUpClip;

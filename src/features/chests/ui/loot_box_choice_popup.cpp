@@ -79,17 +79,20 @@ private:
     }
 
     void pick(const LootBoxChoice& choice) {
+        // Two taps can land before the opening leaves and locks the screen; a second would open another box.
+        if (_opening && !_opening->isAnswered())
+            return;
         stashClick(concat("pick:", choice.index));
-        core()
-            .commandManager->inventory->consumableUseLootBox(_box, 1, choice.index)
-            ->onClientExecute(this, [this](CommandConsumableUseLootBox& opened) {
-                const PopupStashEventParams source = stashParams();
-                close();
-                openPopup<MultiRewardGroupedPopup>(source, opened.lootBoxRewardValueObjectList());
-            });
+        _opening = core().commandManager->inventory->consumableUseLootBox(_box, 1, choice.index);
+        _opening->onClientExecute(this, [this](CommandConsumableUseLootBox& opened) {
+            const PopupStashEventParams source = stashParams();
+            close();
+            openPopup<MultiRewardGroupedPopup>(source, opened.lootBoxRewardValueObjectList());
+        });
     }
 
     const ConsumableDescription& _box;
+    Ref<CommandConsumableUseLootBox> _opening;
 };
 
 } // namespace

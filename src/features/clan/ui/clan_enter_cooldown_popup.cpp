@@ -90,7 +90,11 @@ bool ClanEnterCooldownPopupMediator::canAutoClose() const {
 }
 
 void ClanEnterCooldownPopupMediator::action_skipCooldown() {
-    clanCommands().clanSkipEnterCooldown()->onClientExecute(this, [this] {
+    // Two taps can land before the skip leaves and locks the screen; a second one would find the wait over.
+    if (_skip && !_skip->isAnswered())
+        return;
+    _skip = clanCommands().clanSkipEnterCooldown();
+    _skip->onClientExecute(this, [this] {
         signal_cooldownSkipped.dispatch(*this);
         close();
     });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/clan/model/clan_commands.h"
 #include "features/clan/model/clan_value_object.h"
 #include "game/data/resource_list.h"
 #include "game/ui/popups/popup_mediator.h"
@@ -34,6 +35,7 @@ private:
     Ref<ClanValueObject> _clan;
     Ref<PlayerRefillableEntry> _cooldown;
     ResourceListData _skipCost;
+    Ref<CommandClanSkipEnterCooldown> _skip;
 };
 
 } // namespace velmora

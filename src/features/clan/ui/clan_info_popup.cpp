@@ -758,7 +758,9 @@ bool ClanBlackListPopupMediator::mayLift() const {
 }
 
 void ClanBlackListPopupMediator::action_lift(const std::string& userId) {
-    clanCommands().clanRemoveFromBlackList({userId});
+    if (_lifting && !_lifting->isAnswered())
+        return;
+    _lifting = clanCommands().clanRemoveFromBlackList({userId});
 }
 
 } // namespace velmora

@@ -100,6 +100,8 @@ private:
     Ref<CommandUserGetInfoByIds> _namesRequest;
     std::vector<Ref<UserInfo>> _users;
     bool _namesArrived = false;
+    /// A lift until its answer: two taps can land before it leaves and locks the screen.
+    Ref<RPCCommandBase> _lifting;
 };
 
 } // namespace velmora

@@ -159,8 +159,10 @@ private:
 
 } // namespace
 
-bool joinClan(const Ref<ClanValueObject>& clan, const PopupMediator& source, const Delegate<>& onJoined,
-              const Delegate<ClanEnterCooldownPopupMediator&>& onSkipped) {
+bool joinClan(const Ref<ClanValueObject>& clan, const PopupMediator& source, Ref<CommandClanJoin>& joining,
+              const Delegate<>& onJoined, const Delegate<ClanEnterCooldownPopupMediator&>& onSkipped) {
+    if (joining && !joining->isAnswered())
+        return false;
     Player& player = GameModel::player();
     if (player.refillable->getByIdent(RefillableDescription::CLAN_ENTER_COOLDOWN)->value() < 1) {
         PopupList::instance()
@@ -168,7 +170,8 @@ bool joinClan(const Ref<ClanValueObject>& clan, const PopupMediator& source, con
             ->signal_cooldownSkipped.addOnce(onSkipped);
         return false;
     }
-    clanCommands().clanJoin(clan->id())->onClientExecute(nullptr, [onJoined](CommandClanJoin& join) {
+    joining = clanCommands().clanJoin(clan->id());
+    joining->onClientExecute(nullptr, [onJoined](CommandClanJoin& join) {
         if (join.isSucceeded())
             onJoined();
         else
@@ -230,7 +233,7 @@ void ClanSearchPopupMediator::action_search(const std::string& text) {
 }
 
 void ClanSearchPopupMediator::action_selectClan(Ref<ClanValueObject> vo) {
-    joinClan(vo, *this, {this, &ClanSearchPopupMediator::onJoined},
+    joinClan(vo, *this, _joining, {this, &ClanSearchPopupMediator::onJoined},
              {this, &ClanSearchPopupMediator::onCooldownSkipped});
 }
 
@@ -317,7 +320,7 @@ void ClanPublicInfoPopupMediator::action_join() {
     // The answer may land after this window has closed. The way on is then taken only where it outlives the
     // window (the search's, behind it): the clan's town does not open over whatever the player turned to.
     const WeakRef<ClanPublicInfoPopupMediator> self(this);
-    joinClan(_clan, *this,
+    joinClan(_clan, *this, _joining,
              {nullptr,
               [self, launchAfterJoin = _launchAfterJoin] {
                   ClanPublicInfoPopupMediator* profile = self.get();

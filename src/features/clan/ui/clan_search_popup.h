@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/list_collection.h"
+#include "features/clan/model/clan_commands.h"
 #include "features/clan/model/clan_value_object.h"
 #include "game/ui/popups/popup_mediator.h"
 
@@ -48,6 +49,7 @@ private:
     void onCooldownSkipped(ClanEnterCooldownPopupMediator& cooldown);
 
     Delegate<> _launchAfterJoin;
+    Ref<CommandClanJoin> _joining;
 };
 
 /// One clan's public face, from which the player may join it. A join goes on as one from the search does:
@@ -84,11 +86,14 @@ private:
     Ref<ClanValueObject> _clan;
     Ref<ListCollectionBase> _members;
     Delegate<> _launchAfterJoin;
+    Ref<CommandClanJoin> _joining;
 };
 
 /// Joins a clan once the wait after leaving the last one is over, and says whether the clan was full.
-/// `onJoined` runs after a join; the result is false when the cooldown window opened instead.
-bool joinClan(const Ref<ClanValueObject>& clan, const PopupMediator& source, const Delegate<>& onJoined,
-              const Delegate<ClanEnterCooldownPopupMediator&>& onSkipped);
+/// `onJoined` runs after a join; the result is false when the cooldown window opened instead, or when the
+/// window's last join, `joining`, still waits for its answer: two taps can land before it leaves and locks
+/// the screen, and the server would refuse a second.
+bool joinClan(const Ref<ClanValueObject>& clan, const PopupMediator& source, Ref<CommandClanJoin>& joining,
+              const Delegate<>& onJoined, const Delegate<ClanEnterCooldownPopupMediator&>& onSkipped);
 
 } // namespace velmora

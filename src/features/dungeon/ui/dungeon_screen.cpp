@@ -690,7 +690,7 @@ void DungeonScreenMediator::setCurrentQuest(PlayerQuestEntry* entry) {
 
 void DungeonScreenMediator::action_farmCurrentQuest() {
     const Ref<PlayerQuestValueObject> quest = property_currentQuest.value();
-    if (!quest || !quest->canFarm())
+    if (!quest || !quest->canFarm() || (_collecting && !_collecting->isAnswered()))
         return;
     const PopupStashEventParams click = stashClick(concat("get_reward:", quest->entry().desc()->id));
     const Ref<CommandQuestFarm> farm = core().commandManager->quest->questFarm(quest->entry());
@@ -699,6 +699,7 @@ void DungeonScreenMediator::action_farmCurrentQuest() {
         if (farmed.reward())
             openPopup<RewardPopup>(click, *farmed.reward(), farmed.entry);
     });
+    _collecting = farm;
 }
 
 void DungeonScreenMediator::action_showGuide() {

@@ -98,6 +98,8 @@ private:
     int _firstFloor = 0;
     int _lastFloor = 0;
     bool _saving = false;
+    /// The quest's collection until its answer: a second tap would find it taken.
+    Ref<RPCCommandBase> _collecting;
 };
 
 } // namespace velmora

@@ -243,9 +243,12 @@ void ExpeditionMapPopupMediator::action_start(ExpeditionValueObject& expedition)
     _gathering = make<ExpeditionTeamGatherPopupMediator>(std::move(initial));
     const Ref<PlayerExpeditionEntry> entry(&expedition.entry());
     _gathering->signal_teamGatherComplete.add(this, [this, entry](TeamGatherPopupMediator& gathering) {
+        if (waiting())
+            return;
         const std::vector<int> heroes =
             mapped(gathering.descriptionList(), [](const UnitDescription* unit) { return unit->id; });
-        player.expedition->sendHeroes(*entry, heroes)->onClientExecute(this, [this] {
+        _request = player.expedition->sendHeroes(*entry, heroes);
+        _request->onClientExecute(this, [this] {
             if (_gathering)
                 _gathering->close();
             _gathering = nullptr;
@@ -255,11 +258,15 @@ void ExpeditionMapPopupMediator::action_start(ExpeditionValueObject& expedition)
 }
 
 void ExpeditionMapPopupMediator::action_farm(ExpeditionValueObject& expedition) {
+    if (waiting())
+        return;
     const PopupStashEventParams source = stashClick("farm");
-    player.expedition->farm(expedition)->onClientExecute(this, [source](CommandExpeditionFarm& farmed) {
+    const Ref<CommandExpeditionFarm> farming = player.expedition->farm(expedition);
+    farming->onClientExecute(this, [source](CommandExpeditionFarm& farmed) {
         openPopup<RewardPopup>(source, *farmed.reward(), nullptr, translate("UI_EXPEDITION_FARMED_TITLE"),
                                translate("UI_EXPEDITION_FARMED"));
     });
+    _request = farming;
 }
 
 ExpeditionTeamGatherPopupMediator::ExpeditionTeamGatherPopupMediator(UnitList team)

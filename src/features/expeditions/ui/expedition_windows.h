@@ -2,6 +2,7 @@
 
 #include "features/expeditions/model/expedition_value_object.h"
 #include "features/teams/ui/gather_mediator.h"
+#include "game/server/command.h"
 
 namespace velmora {
 
@@ -42,9 +43,13 @@ public:
 private:
     void rebuild();
     void dropExpeditions();
+    /// Whether a sending or a collection is still on its way: two taps can land before it leaves and locks
+    /// the screen, and the second would be refused, the team sent or the reward taken.
+    bool waiting() const { return _request && !_request->isAnswered(); }
 
     std::vector<Ref<ExpeditionValueObject>> _expeditions;
     Ref<ExpeditionTeamGatherPopupMediator> _gathering;
+    Ref<RPCCommandBase> _request;
 };
 
 /// The airship: its desk and characters lead to the expeditions, the chest and the dealer to their

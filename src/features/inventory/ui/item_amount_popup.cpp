@@ -172,9 +172,11 @@ Ref<ResourcePanelValueObjectGroup> UseStaminaItemPopupMediator::resourcePanelLis
 }
 
 void UseStaminaItemPopupMediator::action_confirm() {
-    commands()
-        .inventoryUseStamina(consumableOf(item()), amount())
-        ->onClientExecute(this, &PopupMediator::close);
+    if (confirming())
+        return;
+    const auto drink = commands().inventoryUseStamina(consumableOf(item()), amount());
+    drink->onClientExecute(this, &PopupMediator::close);
+    setConfirmed(drink);
 }
 
 RewardData UseStaminaItemPopupMediator::gainOfOne() const {
@@ -188,13 +190,15 @@ int OpenLootBoxPopupMediator::most() const {
 }
 
 void OpenLootBoxPopupMediator::action_confirm() {
-    commands()
-        .consumableUseLootBox(consumableOf(item()), amount())
-        ->onClientExecute(this, [this](CommandConsumableUseLootBox& opened) {
-            PopupStashEventParams source = stashParams();
-            close();
-            openPopup<MultiRewardGroupedPopup>(source, opened.lootBoxRewardValueObjectList());
-        });
+    if (confirming())
+        return;
+    const auto opening = commands().consumableUseLootBox(consumableOf(item()), amount());
+    opening->onClientExecute(this, [this](CommandConsumableUseLootBox& opened) {
+        PopupStashEventParams source = stashParams();
+        close();
+        openPopup<MultiRewardGroupedPopup>(source, opened.lootBoxRewardValueObjectList());
+    });
+    setConfirmed(opening);
 }
 
 } // namespace velmora

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/data/reward.h"
+#include "game/server/command.h"
 #include "game/ui/popups/popup_mediator.h"
 
 namespace velmora {
@@ -44,12 +45,17 @@ public:
 
 protected:
     virtual RewardData gainOfOne() const = 0;
+    /// Whether the request that the last confirmation sent still waits for its answer: two taps can land
+    /// before it leaves and locks the screen, and a second would take the amount again.
+    bool confirming() const { return _confirmed && !_confirmed->isAnswered(); }
+    void setConfirmed(Ref<RPCCommandBase> request) { _confirmed = std::move(request); }
 
 private:
     Ref<InventoryItem> _item;
     std::string _name;
     ClipFactory _clip;
     int _amount = 1;
+    Ref<RPCCommandBase> _confirmed;
 };
 
 class SellItemPopupMediator : public ItemAmountMediator {

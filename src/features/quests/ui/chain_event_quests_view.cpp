@@ -149,6 +149,9 @@ private:
     }
 
     void onFarm() {
+        // Two taps can land before the collection leaves and locks the screen; a second would find it taken.
+        if (_farm && !_farm->isAnswered())
+            return;
         const Row row = data();
         const PopupStashEventParams click = Stash::click(concat("get_reward:", row->id()), _stashParams);
         if (_farm)

@@ -146,10 +146,13 @@ private:
     }
 
     void onRaid() {
+        // Two taps can land before the raid leaves and locks the screen; a second would take another fight.
+        if (_raid && !_raid->isAnswered())
+            return;
         Stash::click(concat("raid_", _robber->id->id()), _source);
         if (robbers().model().tries()->value() == 0)
             return PopupList::instance().message(translate("UI_DIALOG_ROBBER_NO_FIGHTS"));
-        robbers().service().raid(_robber->id);
+        _raid = robbers().service().raid(_robber->id);
     }
 
     void onTeam() { gatherTeam(false); }
@@ -172,6 +175,7 @@ private:
 
     PopupStashEventParams _source;
     Ref<RobberDesc> _robber;
+    Ref<CommandRobberRaid> _raid;
 };
 
 /// The best stars of all bands together, and the reward of the next total that the static data gives.

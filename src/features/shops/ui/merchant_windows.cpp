@@ -438,10 +438,11 @@ void EquipShopPopup::step(int by) {
 }
 
 void EquipShopPopup::buy() {
-    if (_offer.empty())
+    // Two taps can land before the purchase leaves and locks the screen; a second one would pay again.
+    if (_offer.empty() || (_purchase && !_purchase->isAnswered()))
         return;
-    const Ref<CommandMerchantEquipHero> command = core().merchant->service->equipHero(_hero->id(), _offer);
-    command->signal_complete.addOnce(this, [this](CommandMerchantEquipHero& done) {
+    _purchase = core().merchant->service->equipHero(_hero->id(), _offer);
+    _purchase->signal_complete.addOnce(this, [this](CommandMerchantEquipHero& done) {
         if (done.heroId == _hero->id())
             close();
     });
@@ -515,9 +516,11 @@ Ref<ResourcePanelValueObjectGroup> SpecialShopPopupMediator::resourcePanelList()
 }
 
 void SpecialShopPopupMediator::action_promote() {
-    core().commandManager->shop->specialShopBuy(*_merchant)->signal_complete.addOnce(this, [this] {
-        close();
-    });
+    // Two taps can land before the purchase leaves and locks the screen; a second one would be refused.
+    if (_purchase && !_purchase->isAnswered())
+        return;
+    _purchase = core().commandManager->shop->specialShopBuy(*_merchant);
+    _purchase->signal_complete.addOnce(this, [this] { close(); });
 }
 
 void SpecialShopPopupMediator::dispose() {

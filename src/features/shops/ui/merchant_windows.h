@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/shops/model/merchant.h"
 #include "features/shops/model/special_shop.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/clip_based_popup.h"
@@ -59,6 +60,7 @@ private:
     std::vector<Ref<PlayerHeroEntry>> _heroes;
     int _selected = -1;
     MerchantSlots _offer;
+    Ref<CommandMerchantEquipHero> _purchase;
     Ref<EquipShopPopupClip> _clip;
 };
 
@@ -86,6 +88,7 @@ private:
     Ref<SpecialShopMerchant> _merchant;
     Ref<PlayerHeroEntry> _hero;
     MerchantOfferPreview _preview;
+    Ref<RPCCommandBase> _purchase;
 };
 
 /// Announces a visit and leads to its offer.
