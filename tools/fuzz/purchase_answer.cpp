@@ -42,6 +42,8 @@
 #include "support/client/merchant_visit.h"
 #include "tools/fuzz/logged_in.h"
 
+#include <algorithm>
+
 using namespace velmora;
 using namespace velmora::test;
 
@@ -105,10 +107,15 @@ Ref<RPCCommandBase> winPlayable(PlayerDriver&) {
     return playable ? sendCommand<CommandPlayableGetReward>(model, *playable) : nullptr;
 }
 
-/// The permanent merchant's offer of all the gear that a hero lacks, to the first hero whom he equips; an
-/// answer may promote that hero, whom the model then keeps, and the next input finds another.
+/// The permanent merchant's offer of all the gear that a hero lacks: to the hero who lacks it all, as the
+/// sandbox has him, while the model offers it to him. An answer may promote him in the model alone, and the
+/// inputs after it offer it to the first other hero whom the model offers it to; only the first of them
+/// reaches the sandbox.
 Ref<RPCCommandBase> equipFromTheMerchant(PlayerDriver& client) {
-    for (const Ref<PlayerHeroEntry>& hero : client.player().heroes->getList()) {
+    PlayerHeroList heroes = client.player().heroes->getList();
+    std::ranges::stable_partition(
+        heroes, [](const Ref<PlayerHeroEntry>& hero) { return hero->id() == LACKING_GEAR; });
+    for (const Ref<PlayerHeroEntry>& hero : heroes) {
         if (!core().merchant->utils->slotsAvailable(*hero))
             continue;
         const Ref<HeroInventoryProxy> view = make<HeroInventoryProxy>(client.player(), *hero);
