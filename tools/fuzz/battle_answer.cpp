@@ -1,14 +1,15 @@
 // Feeds a logged-in client, in his clan, the answers that start and end the battles of his modes: the first
 // byte chooses the mode, a mission of the campaign, the tower's floor, the boss of the day, a band of
 // robbers, the clan dungeon's floor, the clan raid's boss, the league's rival, the arena's or the grand
-// arena's, a trial, the first slot of the enemy's gate in the war between servers, or the harvest's boss on
-// its second day, and whether the answer is the start's or the end's. The rest, a JSON object, is laid over
-// the sandbox's own answer, each member naming a call and what to change in its response. Each battle is
-// started as the mode starts it, fought to its end at once, and its end sent; the other of the two calls has
-// the sandbox's answer, unchanged. Those answers come from one real battle of each mode, after which the
-// player's document and his clan's war are put back as they were; the sandbox never sees the battles that
-// follow, and the modes are fetched again from it after each input, so that each input starts from the same
-// floors, tries and purse. The client may refuse an answer; it must never crash.
+// arena's, a trial, the first slot of the enemy's gate in the war between servers, the harvest's boss on its
+// second day, or the league's rival in an instant battle, and whether the answer is the start's or the end's.
+// The rest, a JSON object, is laid over the sandbox's own answer, each member naming a call and what to
+// change in its response. Each battle is started as the mode starts it, fought to its end at once, and its
+// end sent; the other of the two calls has the sandbox's answer, unchanged. Those answers come from one real
+// battle of each mode, after which the player's document and his clan's war are put back as they were; the
+// sandbox never sees the battles that follow, and the modes are fetched again from it after each input, so
+// that each input starts from the same floors, tries and purse. The client may refuse an answer; it must
+// never crash.
 
 #include "features/adventures/model/adventure_lib.h"
 #include "features/adventures/model/adventure_models.h"
@@ -120,6 +121,13 @@ void startLeague(PlayerDriver&) {
     const ArenaLeagueEnemies& rivals = core().arena->model().getEnemies();
     if (!rivals.empty())
         core().arena->service().startBattle(*rivals.front());
+}
+
+/// The league's first rival, in a battle that the server fights at once and the client replays unseen.
+void startLeagueInstant(PlayerDriver&) {
+    const ArenaLeagueEnemies& rivals = core().arena->model().getEnemies();
+    if (!rivals.empty())
+        core().arena->service().startInstantBattle(*rivals.front());
 }
 
 /// The arena's first rival, attacked as from its window with the team that its picker offers first, the
@@ -235,11 +243,28 @@ const Mode MODES[] = {
     {"trialStart", "trialEnd", startTrial},
     {"globalClanWarAttack", "globalClanWarEndBattle", startWar},
     {"adventureBossStart", "adventureBossEnd", startHarvestBoss, "adventureGetInfo"},
+    {"arenaLeagueInstantBattle", nullptr, startLeagueInstant},
 };
 constexpr size_t MODE_COUNT = std::size(MODES);
 
+/// The league whose battles may be instant, in whose first group the veteran stands.
+constexpr int INSTANT_LEAGUE = 4;
+
+/// Moves the veteran out of his group of the league into the instant league's first.
+void toTheInstantLeague(sandbox::Call& call) {
+    Json own = call.player["league"];
+    Json groups = call.document("league", "groups");
+    const std::string from = concat(own["league"].asInt(), '/', own["group"].asInt());
+    std::vector<std::string> members = groups[from].asStrings();
+    std::erase(members, call.userId());
+    groups.set(from, members);
+    groups.arrayAt(concat(INSTANT_LEAGUE, "/1")).push(call.userId());
+    own.set("league", INSTANT_LEAGUE).set("group", 1);
+}
+
 /// The raid's boss fights only the heroes that it recommends, whom its picker would have saved as his team;
-/// the tries of both arenas and their waits between battles are full, and the grand arena's defence stands.
+/// the tries of both arenas and their waits between battles are full, the grand arena's defence stands, and
+/// the veteran fights in a league whose battles may be instant.
 void arrangeModes(PlayerDriver& client) {
     std::vector<int> team;
     std::string key;
@@ -256,6 +281,7 @@ void arrangeModes(PlayerDriver& client) {
                                           Json(std::vector<int>{1, 2, 3}));
         for (int refillable : {ARENA_TRIES, ARENA_COOLDOWN, GRAND_TRIES, GRAND_COOLDOWN})
             sandbox::Refillable(call, refillable).refill();
+        toTheInstantLeague(call);
     });
     askBy(client,
           [](PlayerDriver&) -> Ref<RPCCommandBase> { return sendCommand<CommandArenaFindEnemies>(); });
