@@ -45,6 +45,11 @@ protected:
         tap("button_arena");
     }
 
+    void openTheGrandArena() {
+        GamePopupManager::closeAll();
+        tap("button_grand");
+    }
+
     /// Plays the battle that the attack has started, on auto and at once.
     void fightToTheEnd() {
         test::fightToTheEnd(*this);
@@ -393,8 +398,7 @@ TEST_F(ArenaJourney, AnEmptyLogIsAsShortAsItsWords) {
 
 TEST_F(ArenaJourney, TheVeteranPlaysAGrandSeriesAgainstARivalWithHiddenTeams) {
     login(Profile::Veteran);
-    GamePopupManager::closeAll();
-    tap("button_grand");
+    openTheGrandArena();
     ASSERT_EQ(topWindowName(), "grandArena");
     tap("button_defenders");
     for (int team = 0; team < 3; ++team)
@@ -432,8 +436,7 @@ TEST_F(ArenaJourney, TheVeteranPlaysAGrandSeriesAgainstARivalWithHiddenTeams) {
 
 TEST_F(ArenaJourney, TheVeteranWinsAGrandSeriesAgainstTheWeakestRivalOfferedAndTakesHisPlace) {
     login(Profile::Veteran);
-    GamePopupManager::closeAll();
-    tap("button_grand");
+    openTheGrandArena();
     ASSERT_EQ(topWindowName(), "grandArena");
     const int from = player().grand->getPlace();
     tap("button_start");
@@ -462,8 +465,7 @@ TEST_F(ArenaJourney, TheVeteranWinsAGrandSeriesAgainstTheWeakestRivalOfferedAndT
 
 TEST_F(ArenaJourney, TheVeteranCollectsHisCoinsAndLooksBackOverHisGrandBattles) {
     login(Profile::Veteran);
-    GamePopupManager::closeAll();
-    tap("button_grand");
+    openTheGrandArena();
     const auto* coin = DataStorage::coin().getByIdent("grand_arena");
     const int owned = player().inventory->getItemCount(coin);
     const int farmed = player().grand->currentCoins();
@@ -503,8 +505,7 @@ TEST_F(ArenaJourney, TheVeteranCollectsHisCoinsAndLooksBackOverHisGrandBattles) 
 TEST_F(ArenaJourney, CoinsCollectedLeaveTheirPanelOnItsRow) {
     server().options().returning = true;
     login(Profile::Veteran);
-    GamePopupManager::closeAll();
-    tap("button_grand");
+    openTheGrandArena();
     const PopupResourceList& bar = *GamePopupManager::instance().resourcePanel().panel();
     ASSERT_EQ(bar.numChildren(), 1);
     const auto& row = static_cast<const Sprite&>(*bar.getChildAt(0));
@@ -522,8 +523,7 @@ TEST_F(ArenaJourney, CoinsCollectedLeaveTheirPanelOnItsRow) {
 
 TEST_F(ArenaJourney, FullTriesAreNotSoldAgain) {
     login(Profile::Veteran);
-    GamePopupManager::closeAll();
-    tap("button_grand");
+    openTheGrandArena();
     ASSERT_EQ(topWindowName(), "grandArena");
     const PlayerRefillableEntry& grandTries = refillable(DataStorage::arena().grand.refillableBattleId);
     ASSERT_EQ(grandTries.value(), grandTries.maxValue());
