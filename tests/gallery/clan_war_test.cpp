@@ -319,21 +319,32 @@ clan_war::ClanWarModel& globalWar() {
     return core().clanWar->getModel(clan_war::ClanWarType::GLOBAL);
 }
 
+/// The player's clan in the war between servers, with the war under way as the client has it.
+clan_war::ClanWarCurrentWar& joinTheWarUnderWay(TestClient& client) {
+    client.arrange(sandbox::globalClanWarJoin);
+    clan_war::ClanWarCurrentWar& war = globalWar().getCurrentWar();
+    client.settle();
+    return war;
+}
+
+/// The player's clan in the war between servers, with the defence planned for the next war.
+void joinThePlanOfTheNextWar(TestClient& client) {
+    client.arrange(sandbox::globalClanWarJoin);
+    globalWar().getNextWarDefence();
+    client.settle();
+}
+
 } // namespace
 
 GALLERY(clan_war, global_members) {
-    arrange(sandbox::globalClanWarJoin);
-    clan_war::ClanWarCurrentWar& war = globalWar().getCurrentWar();
-    settle();
+    clan_war::ClanWarCurrentWar& war = joinTheWarUnderWay(*this);
     make<clan_war::ActiveClanWarMembersPopupMediator>(*war.attack, clan_war::ClanWarType::GLOBAL,
                                                       war.defense->points())
         ->open();
 }
 
 GALLERY(clan_war, global_champions) {
-    arrange(sandbox::globalClanWarJoin);
-    globalWar().getNextWarDefence();
-    settle();
+    joinThePlanOfTheNextWar(*this);
     make<clan_war::ClanWarAssignChampionsPopupMediator>(clan_war::ClanWarType::GLOBAL)->open();
 }
 
@@ -342,16 +353,12 @@ GALLERY(clan_war, global_champions) {
 namespace velmora::test {
 
 GALLERY(clan_war, global_war_map) {
-    arrange(sandbox::globalClanWarJoin);
-    core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).getCurrentWar();
-    settle();
+    joinTheWarUnderWay(*this);
     openPopup<clan_war::ClanWarScreen>({}, clan_war::ClanWarType::GLOBAL);
 }
 
 GALLERY(clan_war, global_attack) {
-    arrange(sandbox::globalClanWarJoin);
-    core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).getCurrentWar();
-    settle();
+    joinTheWarUnderWay(*this);
     make<clan_war::ClanWarFortificationPopupMediator>(clan_war::ClanWarType::GLOBAL,
                                                       clan_war::ClanWarFortificationId::valueOf(1), true)
         ->open();
@@ -401,9 +408,7 @@ GALLERY(clan_war, global_attack_gather_team_beaten) {
 
 // A titan slot's gathering, under the defender's titans.
 GALLERY(clan_war, global_attack_gather_titans) {
-    arrange(sandbox::globalClanWarJoin);
-    core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).getCurrentWar();
-    settle();
+    joinTheWarUnderWay(*this);
     make<clan_war::ClanWarFortificationPopupMediator>(clan_war::ClanWarType::GLOBAL,
                                                       clan_war::ClanWarFortificationId::valueOf(2), true)
         ->open();
@@ -412,9 +417,7 @@ GALLERY(clan_war, global_attack_gather_titans) {
 }
 
 GALLERY(clan_war, global_defence) {
-    arrange(sandbox::globalClanWarJoin);
-    core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).getCurrentWar();
-    settle();
+    joinTheWarUnderWay(*this);
     onServer(sandbox::globalClanWarRivalAttacks);
     settle();
     make<clan_war::ClanWarFortificationPopupMediator>(clan_war::ClanWarType::GLOBAL,
@@ -465,9 +468,7 @@ GALLERY(clan_war, global_battle_result_over) {
 namespace velmora::test {
 
 GALLERY(clan_war, global_select) {
-    arrange(sandbox::globalClanWarJoin);
-    core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).getCurrentWar();
-    settle();
+    joinTheWarUnderWay(*this);
     make<clan_war::ClanWarsSelectPopupMediator>()->open();
 }
 
@@ -476,23 +477,17 @@ GALLERY(clan_war, global_select) {
 namespace velmora::test {
 
 GALLERY(clan_war, global_start) {
-    arrange(sandbox::globalClanWarJoin);
-    core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).getCurrentWar();
-    settle();
+    joinTheWarUnderWay(*this);
     make<clan_war::ClanWarStartScreenMediator>(clan_war::ClanWarType::GLOBAL)->open();
 }
 
 GALLERY(clan_war, global_plan) {
-    arrange(sandbox::globalClanWarJoin);
-    core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).getNextWarDefence();
-    settle();
+    joinThePlanOfTheNextWar(*this);
     openPopup<clan_war::ClanWarPlanScreen>({}, clan_war::ClanWarType::GLOBAL);
 }
 
 GALLERY(clan_war, global_select_defenders) {
-    arrange(sandbox::globalClanWarJoin);
-    core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).getNextWarDefence();
-    settle();
+    joinThePlanOfTheNextWar(*this);
     openPopup<clan_war::ClanWarPlanScreen>({}, clan_war::ClanWarType::GLOBAL);
     rest();
     tap("button_apply");
@@ -500,18 +495,14 @@ GALLERY(clan_war, global_select_defenders) {
 
 // The titan defence of the war between servers, a team for each that a titan slot holds.
 GALLERY(clan_war, global_defence_gather_titans) {
-    arrange(sandbox::globalClanWarJoin);
-    core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).getCurrentWar();
-    settle();
+    joinTheWarUnderWay(*this);
     make<clan_war::ClanWarStartScreenMediator>(clan_war::ClanWarType::GLOBAL)->open();
     rest();
     tap("middle/titan_team/button_gather");
 }
 
 GALLERY(clan_war, global_building_plan) {
-    arrange(sandbox::globalClanWarJoin);
-    core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).getNextWarDefence();
-    settle();
+    joinThePlanOfTheNextWar(*this);
     make<clan_war::ClanWarBuildingPlanPopupMediator>(clan_war::ClanWarType::GLOBAL,
                                                      clan_war::ClanWarFortificationId::valueOf(1))
         ->open();
@@ -519,9 +510,7 @@ GALLERY(clan_war, global_building_plan) {
 
 // A hero slot of the war between servers holds two teams, and its row shows both.
 GALLERY(clan_war, global_building_plan_two_teams) {
-    arrange(sandbox::globalClanWarJoin);
-    core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).getNextWarDefence();
-    settle();
+    joinThePlanOfTheNextWar(*this);
     make<clan_war::ClanWarBuildingPlanPopupMediator>(clan_war::ClanWarType::GLOBAL,
                                                      clan_war::ClanWarFortificationId::valueOf(1))
         ->open();

@@ -47,10 +47,17 @@ protected:
     TutorialNode tutorialNode() const override { return Nodes::HERO; }
     static TutorialEvents& events() { return Tutorial::events(); }
 
+    /// A factory of tutorial tasks, over an executor that lasts as long as the test.
+    Ref<TutorialTaskFactory> taskFactory() {
+        _executor = make<TutorialTaskExecutor>(Tutorial::navigator());
+        return make<TutorialTaskFactory>(Tutorial::navigator().states, *_executor);
+    }
+
     std::function<void(TutorialCondition&)> onFired;
 
 private:
     std::string _fired;
+    Ref<TutorialTaskExecutor> _executor;
 };
 
 TEST(TutorialGraph, FindsTheFirstStepWithinATree) {
@@ -153,8 +160,7 @@ TEST_F(TutorialHooks, AChestOpeningCountsOnlyForItsOwnChestAndAPackIsNoSingleOpe
 
 TEST_F(TutorialHooks, QuestAndMailTasksAreSkippedWhenThereIsNothingToFarm) {
     login(Profile::Veteran);
-    TutorialTaskExecutor executor(Tutorial::navigator());
-    const auto factory = make<TutorialTaskFactory>(Tutorial::navigator().states, executor);
+    const Ref<TutorialTaskFactory> factory = taskFactory();
     const auto skipped = [&](const std::string& kind, const Json& param) {
         const Ref<TutorialTask> task = factory->create(kind, {param});
         return task->skipCondition && task->skipCondition->check(*task);
@@ -244,8 +250,7 @@ TEST_F(TutorialHooks, ALoginAgainInTheSameRunHearsEachOfThePlayersSignalsOnce) {
 
 TEST_F(TutorialHooks, TheFactoryMakesOnlyAKindNamedExactlyAndGivenItsParams) {
     login(Profile::Veteran);
-    TutorialTaskExecutor executor(Tutorial::navigator());
-    const auto factory = make<TutorialTaskFactory>(Tutorial::navigator().states, executor);
+    const Ref<TutorialTaskFactory> factory = taskFactory();
     const std::vector<Json> none;
     // A row without a name is a bare task, which completes as soon as it starts.
     for (const std::optional<std::string>& bare :
@@ -262,8 +267,7 @@ TEST_F(TutorialHooks, TheFactoryMakesOnlyAKindNamedExactlyAndGivenItsParams) {
 
 TEST_F(TutorialHooks, TheRowsConditionAndViewWinOverTheKindsOwn) {
     login(Profile::Veteran);
-    TutorialTaskExecutor executor(Tutorial::navigator());
-    const auto factory = make<TutorialTaskFactory>(Tutorial::navigator().states, executor);
+    const Ref<TutorialTaskFactory> factory = taskFactory();
     const auto row = [](std::string_view kind, std::string_view extra = {}) {
         return TutorialTaskDescription(Json::parse(concat(
             R"({"id": 7, "name": ")", kind, R"(", "params": [],)", R"( "view": {"id": 3})", extra, "}")));
@@ -297,8 +301,7 @@ TEST_F(TutorialHooks, TheRowsConditionAndViewWinOverTheKindsOwn) {
 
 TEST_F(TutorialHooks, AConfiguredRowTakesItsActionsAndTheScreensItLeavesFree) {
     login(Profile::Veteran);
-    TutorialTaskExecutor executor(Tutorial::navigator());
-    const auto factory = make<TutorialTaskFactory>(Tutorial::navigator().states, executor);
+    const Ref<TutorialTaskFactory> factory = taskFactory();
     const Ref<TutorialTask> task = factory->create(std::string("showGuiObject"), {Json::parse(R"({
         "guiTarget": {"actions": [{"node": "heroes"}]}, "doNotLockButtonsOn": ["actionOk"],
         "completeCondition": {"event": "tutorialOk"}})")});
@@ -315,8 +318,7 @@ TEST_F(TutorialHooks, AConfiguredRowTakesItsActionsAndTheScreensItLeavesFree) {
 
 TEST_F(TutorialHooks, HeroAndTitanStepsAreSkippedForWhatThePlayerHasAndKeyedByWhatTheyNeed) {
     login(Profile::Veteran);
-    TutorialTaskExecutor executor(Tutorial::navigator());
-    const auto factory = make<TutorialTaskFactory>(Tutorial::navigator().states, executor);
+    const Ref<TutorialTaskFactory> factory = taskFactory();
     const auto made = [&](const std::string& kind, std::vector<Json> params) {
         const Ref<TutorialTask> task = factory->create(kind, params);
         EXPECT_TRUE(task) << kind;
@@ -347,8 +349,7 @@ TEST_F(TutorialHooks, HeroAndTitanStepsAreSkippedForWhatThePlayerHasAndKeyedByWh
 // ended.
 TEST_F(TutorialHooks, ARaidStagesStepKeepsToTheStagesTime) {
     login();
-    TutorialTaskExecutor executor(Tutorial::navigator());
-    const auto factory = make<TutorialTaskFactory>(Tutorial::navigator().states, executor);
+    const Ref<TutorialTaskFactory> factory = taskFactory();
     const Ref<TutorialTask> raid = factory->create(std::string("completeRaidStageOnce"), {Json(1)});
     ASSERT_TRUE(raid && raid->skipCondition);
     const int64_t now = serverNow();
@@ -370,8 +371,7 @@ TEST_F(TutorialHooks, APlayablesStepLeadsOnlyToOneNotPassed) {
     login(Profile::Veteran);
     settle();
     ASSERT_TRUE(core().playable->ready().isReady());
-    TutorialTaskExecutor executor(Tutorial::navigator());
-    const auto factory = make<TutorialTaskFactory>(Tutorial::navigator().states, executor);
+    const Ref<TutorialTaskFactory> factory = taskFactory();
     for (const auto& [id, passed] : {std::pair{1, true}, {2, false}}) {
         const Ref<TutorialTask> task = factory->create(std::string("startPlayable"), {Json(id)});
         ASSERT_TRUE(task && task->skipCondition) << id;
@@ -383,8 +383,7 @@ TEST_F(TutorialHooks, APlayablesStepLeadsOnlyToOneNotPassed) {
 
 TEST_F(TutorialHooks, ANewcomerHasNoTitanToFeedAndNoClanToSummonIn) {
     login();
-    TutorialTaskExecutor executor(Tutorial::navigator());
-    const auto factory = make<TutorialTaskFactory>(Tutorial::navigator().states, executor);
+    const Ref<TutorialTaskFactory> factory = taskFactory();
     ASSERT_EQ(player().titans->getAmount(), 0);
     const Ref<TutorialTask> potion = factory->create(std::string("titanLevelUpPotion"), {});
     ASSERT_TRUE(potion && potion->skipCondition);
@@ -398,8 +397,7 @@ TEST_F(TutorialHooks, ANewcomerHasNoTitanToFeedAndNoClanToSummonIn) {
 
 TEST_F(TutorialHooks, EachKindLeadsToItsScreenAndWaitsForItsEvent) {
     login(Profile::Veteran);
-    TutorialTaskExecutor executor(Tutorial::navigator());
-    const auto factory = make<TutorialTaskFactory>(Tutorial::navigator().states, executor);
+    const Ref<TutorialTaskFactory> factory = taskFactory();
     struct Case {
         const char* kind;
         Json param;

@@ -39,6 +39,17 @@ protected:
         return refillable(DataStorage::arena().arena.refillableCooldownId);
     }
 
+    /// Past the windows that greet the login, into the arena from the town.
+    void openTheArena() {
+        GamePopupManager::closeAll();
+        tap("button_arena");
+    }
+
+    void openTheGrandArena() {
+        GamePopupManager::closeAll();
+        tap("button_grand");
+    }
+
     /// Plays the battle that the attack has started, on auto and at once.
     void fightToTheEnd() {
         test::fightToTheEnd(*this);
@@ -201,8 +212,7 @@ TEST_F(ArenaJourney, TheBattlesLeftFollowTheAttackAndTheHourWhileTheWindowIsOpen
 
 TEST_F(ArenaJourney, WithoutTriesOrWhileTheWaitRunsTheAttackGoesOnAfterTheRefill) {
     login(Profile::Veteran);
-    GamePopupManager::closeAll();
-    tap("button_arena");
+    openTheArena();
     ASSERT_EQ(tries().value(), 0);
     const int gems = player().starmoney();
 
@@ -229,8 +239,7 @@ TEST_F(ArenaJourney, WithoutTriesOrWhileTheWaitRunsTheAttackGoesOnAfterTheRefill
 
 TEST_F(ArenaJourney, TheRulesOfBothArenasWriteTheirLastPlacesInDigitGroups) {
     login(Profile::Veteran);
-    GamePopupManager::closeAll();
-    tap("button_arena");
+    openTheArena();
     tap("btn_rules");
     EXPECT_TRUE(showsText("Place 201-100 000"));
     EXPECT_TRUE(showsText("Place 2-3"));
@@ -278,8 +287,7 @@ TEST_F(ArenaJourney, NewRivalsAreOthersAboveThePlayerInBothArenas) {
 
 TEST_F(ArenaJourney, TheVeteranSetsHisDefenceWatchesItAndSeesARivalAttackItOnANewDay) {
     login(Profile::Veteran);
-    GamePopupManager::closeAll();
-    tap("button_arena");
+    openTheArena();
     const std::string power = text("tf_my_power");
     tap("btn_team");
     tap("member_4");
@@ -327,8 +335,7 @@ TEST_F(ArenaJourney, TheVeteranSetsHisDefenceWatchesItAndSeesARivalAttackItOnANe
 // engine.
 TEST_F(ArenaJourney, ADefenceThatTheClientsEngineDoesNotFollowShowsItsTeams) {
     login(Profile::Veteran);
-    GamePopupManager::closeAll();
-    tap("button_arena");
+    openTheArena();
     tap("btn_logs");
     tap("button_info#3");
     EXPECT_EQ(topWindowName(), "message_popup");
@@ -353,8 +360,7 @@ TEST_F(ArenaJourney, AReplayRefusedForAMomentIsAskedForAgainAtTheNextClick) {
         if (call.name == "battleGetReplay" && std::exchange(busy, false))
             call.response = sandbox::softError("Busy", "Try again in a moment.");
     });
-    GamePopupManager::closeAll();
-    tap("button_arena");
+    openTheArena();
     tap("btn_logs");
     tap("button_camera");
     rest();
@@ -370,8 +376,7 @@ TEST_F(ArenaJourney, AReplayRefusedForAMomentIsAskedForAgainAtTheNextClick) {
 // list's frame.
 TEST_F(ArenaJourney, AnEmptyLogIsAsShortAsItsWords) {
     login(Profile::Veteran);
-    GamePopupManager::closeAll();
-    tap("button_arena");
+    openTheArena();
     tap("btn_logs");
     const double fullHeight = element("list_backdrop").getBounds(&stage()).height;
     pressBack();
@@ -381,8 +386,7 @@ TEST_F(ArenaJourney, AnEmptyLogIsAsShortAsItsWords) {
         arena.remove("log");
         arena.remove("pastPending");
     });
-    GamePopupManager::closeAll();
-    tap("button_arena");
+    openTheArena();
     tap("btn_logs");
     ASSERT_EQ(topWindowName(), "ArenaLogPopup");
     const Rect frame = element("list_backdrop").getBounds(&stage());
@@ -394,8 +398,7 @@ TEST_F(ArenaJourney, AnEmptyLogIsAsShortAsItsWords) {
 
 TEST_F(ArenaJourney, TheVeteranPlaysAGrandSeriesAgainstARivalWithHiddenTeams) {
     login(Profile::Veteran);
-    GamePopupManager::closeAll();
-    tap("button_grand");
+    openTheGrandArena();
     ASSERT_EQ(topWindowName(), "grandArena");
     tap("button_defenders");
     for (int team = 0; team < 3; ++team)
@@ -433,8 +436,7 @@ TEST_F(ArenaJourney, TheVeteranPlaysAGrandSeriesAgainstARivalWithHiddenTeams) {
 
 TEST_F(ArenaJourney, TheVeteranWinsAGrandSeriesAgainstTheWeakestRivalOfferedAndTakesHisPlace) {
     login(Profile::Veteran);
-    GamePopupManager::closeAll();
-    tap("button_grand");
+    openTheGrandArena();
     ASSERT_EQ(topWindowName(), "grandArena");
     const int from = player().grand->getPlace();
     tap("button_start");
@@ -463,8 +465,7 @@ TEST_F(ArenaJourney, TheVeteranWinsAGrandSeriesAgainstTheWeakestRivalOfferedAndT
 
 TEST_F(ArenaJourney, TheVeteranCollectsHisCoinsAndLooksBackOverHisGrandBattles) {
     login(Profile::Veteran);
-    GamePopupManager::closeAll();
-    tap("button_grand");
+    openTheGrandArena();
     const auto* coin = DataStorage::coin().getByIdent("grand_arena");
     const int owned = player().inventory->getItemCount(coin);
     const int farmed = player().grand->currentCoins();
@@ -504,8 +505,7 @@ TEST_F(ArenaJourney, TheVeteranCollectsHisCoinsAndLooksBackOverHisGrandBattles) 
 TEST_F(ArenaJourney, CoinsCollectedLeaveTheirPanelOnItsRow) {
     server().options().returning = true;
     login(Profile::Veteran);
-    GamePopupManager::closeAll();
-    tap("button_grand");
+    openTheGrandArena();
     const PopupResourceList& bar = *GamePopupManager::instance().resourcePanel().panel();
     ASSERT_EQ(bar.numChildren(), 1);
     const auto& row = static_cast<const Sprite&>(*bar.getChildAt(0));
@@ -523,8 +523,7 @@ TEST_F(ArenaJourney, CoinsCollectedLeaveTheirPanelOnItsRow) {
 
 TEST_F(ArenaJourney, FullTriesAreNotSoldAgain) {
     login(Profile::Veteran);
-    GamePopupManager::closeAll();
-    tap("button_grand");
+    openTheGrandArena();
     ASSERT_EQ(topWindowName(), "grandArena");
     const PlayerRefillableEntry& grandTries = refillable(DataStorage::arena().grand.refillableBattleId);
     ASSERT_EQ(grandTries.value(), grandTries.maxValue());
@@ -539,8 +538,7 @@ TEST_F(ArenaJourney, FullTriesAreNotSoldAgain) {
 // large the figure under each.
 TEST_F(ArenaJourney, ThePlaceAndThePowerAreLabelledOnOneLine) {
     login(Profile::Veteran);
-    GamePopupManager::closeAll();
-    tap("button_arena");
+    openTheArena();
     ASSERT_EQ(topWindowName(), "arena");
     EXPECT_NEAR(element("tf_label_place").getBounds(&stage()).y,
                 element("tf_label_my_power").getBounds(&stage()).y, 1);
@@ -548,8 +546,7 @@ TEST_F(ArenaJourney, ThePlaceAndThePowerAreLabelledOnOneLine) {
 
 TEST_F(ArenaJourney, TheArenaButtonsLeadToTheirShopsAndTheRating) {
     login(Profile::Veteran);
-    GamePopupManager::closeAll();
-    tap("button_arena");
+    openTheArena();
     tap("btn_shop");
     ASSERT_EQ(topWindowName(), "store");
     EXPECT_EQ(topWindow<ShopPopup>()->currentShop(), ShopType::ARENA);
@@ -578,8 +575,7 @@ TEST_F(ArenaJourney, TheArenaButtonsLeadToTheirShopsAndTheRating) {
 // the end of the wait are bought once, and the attack that waited for them goes on to the battle's end.
 TEST_F(ArenaJourney, ARefillTappedTwiceInOneFrameIsBoughtOnceAndTheAttackGoesOn) {
     login(Profile::Veteran);
-    GamePopupManager::closeAll();
-    tap("button_arena");
+    openTheArena();
     ASSERT_EQ(tries().value(), 0);
     const int gems = player().starmoney();
     const int triesPrice = tries().refillCost().starmoney;

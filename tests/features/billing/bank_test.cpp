@@ -54,6 +54,11 @@ protected:
         ASSERT_EQ(topWindowName(), "bank_gems");
     }
 
+    void openTheNewcomersBank() {
+        login(Profile::New);
+        openBank();
+    }
+
     /// The prices of the slots, in display order.
     std::vector<std::string> slotPrices() {
         std::vector<std::string> prices;
@@ -89,8 +94,7 @@ protected:
 };
 
 TEST_F(Bank, ANewPlayerBuysGemsAndReachesTheFirstVipLevel) {
-    login(Profile::New);
-    openBank();
+    openTheNewcomersBank();
     EXPECT_EQ(slotPrices(), (std::vector<std::string>{"3,99 USD", "0,99 USD", "2,99 USD", "4,99 USD",
                                                       "19,99 USD", "99,99 USD"}));
     const int gems = player().starmoney();
@@ -210,8 +214,7 @@ TEST_F(Bank, EveryPricePlateIsAsWideAsTheWidestPriceAndStandsAroundItsOwn) {
 }
 
 TEST_F(Bank, ASlowAnswerLeavesTheServersTimeOfThePaymentNotTheClients) {
-    login(Profile::New);
-    openBank();
+    openTheNewcomersBank();
     tap("billings_item$2");
     network().inject("billingCompleteMobileTransaction", Fault::Delay);
     buyInTestStore();
@@ -225,8 +228,7 @@ TEST_F(Bank, ASlowAnswerLeavesTheServersTimeOfThePaymentNotTheClients) {
 }
 
 TEST_F(Bank, APurchaseThatOutlastsTheBankStillShowsItsResultAndThenTheLevelUp) {
-    login(Profile::New);
-    openBank();
+    openTheNewcomersBank();
     tap("billings_item$2");
     GamePopupManager::closeAll();
     buyInTestStore();
@@ -238,8 +240,7 @@ TEST_F(Bank, APurchaseThatOutlastsTheBankStillShowsItsResultAndThenTheLevelUp) {
 // A click that came as the sheet appeared was meant for the bank beneath it, and would have answered the
 // sheet.
 TEST_F(Bank, TheStoresSheetHoldsTheScreensPressesAsItAppears) {
-    login(Profile::New);
-    openBank();
+    openTheNewcomersBank();
     wait(Stage::UNSEEN_MS);
     tap(&element("billings_item$2"));
     waitUntil([] { return sheets() == 1; });
@@ -270,8 +271,7 @@ TEST_F(Bank, APlayerWhoTakesHisTimeOverTheStoresSheetIsNotToldTheConnectionIsLos
 // Once the player has bought, the game waits on the store's answer: a link that fails then says so as a
 // call's would, and the order asked again goes through.
 TEST_F(Bank, ALinkLostAfterTheSheetRaisesTheMessageUntilTheStoreAnswers) {
-    login(Profile::New);
-    openBank();
+    openTheNewcomersBank();
     const int gems = player().starmoney();
     tap("billings_item$1");
     wait(25000);
@@ -370,8 +370,7 @@ TEST_F(Bank, AnOrderOfTheLastGameThatFailsLateLeavesTheNewPurchase) {
 }
 
 TEST_F(Bank, ACancelledPurchaseLeavesTheCloseOfferWhichSells) {
-    login(Profile::New);
-    openBank();
+    openTheNewcomersBank();
     tap("billings_item$3");
     tap("test_store_dialog/button_cancel");
     EXPECT_EQ(takeErrors(), std::vector<std::string>{"onPurchaseError"});
@@ -419,8 +418,7 @@ TEST_F(Bank, AVeteranWhoNeverPaidIsSentFromARaidOfTenToTheBankWhichOffersMoreAsH
 // Back used to go past the sheet to the window beneath, or with none open to the town's exit prompt, and
 // left the sheet standing over whatever came next, such as a battle's end.
 TEST_F(Bank, BackCancelsTheStoresSheetAndReachesNothingBeneathIt) {
-    login(Profile::New);
-    openBank();
+    openTheNewcomersBank();
     tap("billings_item$3");
     GamePopupManager::closeAll();
     pressBack();
@@ -444,8 +442,7 @@ TEST_F(Bank, BackCancelsTheStoresSheetAndReachesNothingBeneathIt) {
 // The sheet used to outlive a reload of the game, over the town and deaf to back, and its late answer ended
 // whichever purchase ran by then.
 TEST_F(Bank, AReloadTakesTheStoresSheetAlongAndLeavesBackToTheTown) {
-    login(Profile::New);
-    openBank();
+    openTheNewcomersBank();
     const int gems = player().starmoney();
     tap("billings_item$1");
     ASSERT_EQ(sheets(), 1);
@@ -469,8 +466,7 @@ TEST_F(Bank, AReloadTakesTheStoresSheetAlongAndLeavesBackToTheTown) {
 // The sheet that a reload left standing used to stay beside the next tap's own, two for one product, each
 // answering for the purchase that ran by then.
 TEST_F(Bank, OneTapAfterAReloadShowsOneSheet) {
-    login(Profile::New);
-    openBank();
+    openTheNewcomersBank();
     const int gems = player().starmoney();
     tap("billings_item$1");
     core().account->service().restart("test");
@@ -493,8 +489,7 @@ TEST_F(Bank, OneTapAfterAReloadShowsOneSheet) {
 
 // Confirmed in the store but not yet granted when the game reloads: the answer still lands, once.
 TEST_F(Bank, APurchaseConfirmedJustBeforeAReloadIsGrantedOnce) {
-    login(Profile::New);
-    openBank();
+    openTheNewcomersBank();
     const int gems = player().starmoney();
     tap("billings_item$1");
     tap(&element("test_store_dialog/button_buy"));
@@ -509,8 +504,7 @@ TEST_F(Bank, APurchaseConfirmedJustBeforeAReloadIsGrantedOnce) {
 }
 
 TEST_F(Bank, APurchaseCutShortArrivesAtTheNextStartAndOnlyOnce) {
-    login(Profile::New);
-    openBank();
+    openTheNewcomersBank();
     const int gems = player().starmoney();
     tap("billings_item$1");
     network().inject("billingCompleteMobileTransaction", Fault::DropRequest);
@@ -597,8 +591,7 @@ TEST_F(Bank, AnOrderWhoseAnswerIsLostIsAskedAgainAndGrantedOnce) {
 
 // While every answer is lost the purchase fails; the store did buy, and the next start grants it once.
 TEST_F(Bank, AnOrderWhoseAnswersStayLostFailsAndArrivesAtTheNextStartOnce) {
-    login(Profile::New);
-    openBank();
+    openTheNewcomersBank();
     const int gems = player().starmoney();
     tap("billings_item$1");
     for (int attempt = 0; attempt < 4; ++attempt)
@@ -620,8 +613,7 @@ TEST_F(Bank, AnOrderWhoseAnswersStayLostFailsAndArrivesAtTheNextStartOnce) {
 // A purchase that the network brings to the store twice is one order: one receipt, granted once. A second
 // receipt would wait in the store and be granted at the next start, or, for a pack sold once, refused.
 TEST_F(Bank, APurchaseThatReachesTheStoreTwiceIsBoughtOnce) {
-    login(Profile::New);
-    openBank();
+    openTheNewcomersBank();
     const int gems = player().starmoney();
     tap("billings_item$1");
     network().inject(sandbox::TestStore::PATH, Fault::Repeat);
@@ -649,8 +641,7 @@ TEST_F(Bank, APurchaseThatReachesTheStoreTwiceIsBoughtOnce) {
 // The server keeps the answer to each request, so a confirmation that reaches it twice gets the first
 // answer, reward and all, once more: granted once, and not taken for a receipt completed before.
 TEST_F(Bank, AConfirmationThatReachesTheServerTwiceIsGrantedOnceOnBothSides) {
-    login(Profile::New);
-    openBank();
+    openTheNewcomersBank();
     const int gems = player().starmoney();
     tap("billings_item$1");
     network().inject("billingCompleteMobileTransaction", Fault::Repeat);
@@ -922,8 +913,7 @@ TEST_F(Bank, TheActivationWindowCaptionsEachGiftAndFoldsThemAwayWithoutALevel) {
 // The window that greets a subscription just bought has one tile for the day's gift, so that tile is all of
 // it: the gems a day that the bank sold, and all that collecting the gift pays.
 TEST_F(Bank, TheNewSubscriptionsOneDailyTileIsAllThatTheDayPays) {
-    login(Profile::New);
-    openBank();
+    openTheNewcomersBank();
     tap("billings_item$0");
     buyInTestStore();
     rest();
@@ -1022,8 +1012,7 @@ TEST_F(Bank, TheSubscriptionWindowOpensTheTimeLeftWhenASubscriptionStarts) {
 }
 
 TEST_F(Bank, BuyingTheSubscriptionStartsItsGiftsAndTheSpeedUp) {
-    login(Profile::New);
-    openBank();
+    openTheNewcomersBank();
     // Its gems, those of a month of days with them, beat the plain pack's.
     EXPECT_EQ(text("billings_item$0/tf_gem_value"), "900");
     EXPECT_EQ(text("billings_item$0/base_reward/tf_value"), "300");
@@ -1054,8 +1043,7 @@ TEST_F(Bank, BuyingTheSubscriptionStartsItsGiftsAndTheSpeedUp) {
 
 TEST_F(Bank, WithoutAStoreTheBankExplainsAndABuyIsRefusedAtOnce) {
     clientConfig.services["testStore"] = "";
-    login(Profile::New);
-    openBank();
+    openTheNewcomersBank();
     EXPECT_TRUE(showsText("Purchases are not available on this computer."));
     EXPECT_FALSE(isShown("billings_item$0"));
     EXPECT_FALSE(isShown("button_setttings"));
@@ -1079,8 +1067,7 @@ TEST_F(Bank, WithoutAStoreTheBankExplainsAndABuyIsRefusedAtOnce) {
 }
 
 TEST_F(Bank, ACancelledProductWithoutAReplacementLeavesNoCloseOffer) {
-    login(Profile::New);
-    openBank();
+    openTheNewcomersBank();
     tap("billings_item$1");
     tap("test_store_dialog/button_cancel");
     takeErrors();
@@ -1093,8 +1080,7 @@ TEST_F(Bank, ACancelledProductWithoutAReplacementLeavesNoCloseOffer) {
 // receipt still waits in the store, and the next start sends it again, which the server refuses to grant
 // twice.
 TEST_F(Bank, APurchaseKilledOnItsWayIsGrantedOnceAtTheNextStart) {
-    login(Profile::New);
-    openBank();
+    openTheNewcomersBank();
     const int gems = player().starmoney();
     tap("billings_item$2");
     StageDriver::tap(&element("test_store_dialog/button_buy"));
@@ -1113,8 +1099,7 @@ TEST_F(Bank, APurchaseKilledOnItsWayIsGrantedOnceAtTheNextStart) {
 }
 
 TEST_F(Bank, ARepeatedReceiptIsGrantedOnceAndReportedWithoutItsText) {
-    login(Profile::New);
-    openBank();
+    openTheNewcomersBank();
     tap("billings_item$1");
     buyInTestStore();
     std::string receipt;
@@ -1194,8 +1179,7 @@ TEST_F(Bank, APromoProductComesAsALetterAndReloadsTheMail) {
 }
 
 TEST_F(Bank, AReceiptOfAnotherCharacterWaitsForItsOwner) {
-    login(Profile::New);
-    openBank();
+    openTheNewcomersBank();
     tap("billings_item$1");
     network().inject("billingCompleteMobileTransaction", Fault::DropRequest);
     tap(&element("test_store_dialog/button_buy"));
@@ -1248,8 +1232,7 @@ TEST_F(Bank, APackThatIsNotForSaleNowIsRefundedAndGrantsNothing) {
 }
 
 TEST_F(Bank, ARefundedAccountIsToldAndLedToTheBank) {
-    login(Profile::New);
-    openBank();
+    openTheNewcomersBank();
     onServer([](sandbox::Call& call) { call.player.objectAt("billing").set("refunded", true); });
     tap("billings_item$1");
     buyInTestStore();

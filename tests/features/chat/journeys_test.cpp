@@ -70,6 +70,12 @@ protected:
         tap("btn_chat");
         rest();
     }
+
+    void openTheServerChannel() {
+        openFromTheClanTown();
+        tapText("Server");
+        rest();
+    }
 };
 
 TEST_F(ChatJourney, TheVeteranTalksInTheClanChatWhereAQueuedTextWaitsForThePause) {
@@ -141,9 +147,7 @@ TEST_F(ChatJourney, ANewcomerPastTheTourIsAnsweredInTheServerChat) {
 
 TEST_F(ChatJourney, AnAuthorPutOnTheBlackListVanishesOnceTheServerAgrees) {
     login(Profile::Veteran);
-    openFromTheClanTown();
-    tapText("Server");
-    rest();
+    openTheServerChannel();
     wait(1000);
     ASSERT_GE(channel(chat_type::SERVER).log().size(), 50u);
     const int newest = last(chat_type::SERVER).id();
@@ -191,9 +195,7 @@ TEST_F(ChatJourney, TheBlackListsButtonsTappedTwiceInOneFrameSendOnce) {
 
 TEST_F(ChatJourney, HiddenPlayersAreShownAgainOneByOneOrAllAtOnce) {
     login(Profile::Veteran);
-    openFromTheClanTown();
-    tapText("Server");
-    rest();
+    openTheServerChannel();
     const auto& log = channel(chat_type::SERVER).log();
     const std::set<std::string> hidden = {log.front()->userId(), log.back()->userId()};
     ASSERT_EQ(hidden.size(), 2u);
@@ -229,9 +231,7 @@ TEST_F(ChatJourney, HiddenPlayersAreShownAgainOneByOneOrAllAtOnce) {
 // that message: the list once called him "Not met since you came in" seconds after his card hid him.
 TEST_F(ChatJourney, APlayerHiddenFromAMessageThatCameLiveIsNamedInTheHiddenList) {
     login(Profile::Veteran);
-    openFromTheClanTown();
-    tapText("Server");
-    rest();
+    openTheServerChannel();
     wait(1000);
     const std::string newcomer = "931777";
     onServer([&](sandbox::Call& call) {
@@ -264,9 +264,7 @@ TEST_F(ChatJourney, APlayerHiddenFromAMessageThatCameLiveIsNamedInTheHiddenList)
 // next start.
 TEST_F(ChatJourney, ALoginAgainShowsAPlayerWhomTheServerNoLongerHides) {
     login(Profile::Veteran);
-    openFromTheClanTown();
-    tapText("Server");
-    rest();
+    openTheServerChannel();
     const std::string author = last(chat_type::SERVER).userId();
     complete(sendCommand<CommandChatBlackListAdd>(author));
     ASSERT_TRUE(chats().blackList().contains(author));
@@ -282,9 +280,7 @@ TEST_F(ChatJourney, ALoginAgainShowsAPlayerWhomTheServerNoLongerHides) {
 // The list of hidden players draws its bar only while its rows overflow, and takes it away as they go.
 TEST_F(ChatJourney, TheHiddenPlayersBarShowsOnlyWhileTheRowsOverflow) {
     login(Profile::Veteran);
-    openFromTheClanTown();
-    tapText("Server");
-    rest();
+    openTheServerChannel();
     std::set<std::string> authors;
     for (const auto& message : channel(chat_type::SERVER).log())
         if (!message->userId().empty() && message->userId() != player().id())

@@ -36,6 +36,11 @@ namespace {
 
 class ChatWindows : public GameTest {
 protected:
+    void openTheChat() {
+        view().navigator->navigateTo(ChatPopup::WINDOW_NAME);
+        rest();
+    }
+
     ChatModel& channel(const ChatType* type) const { return core().chat->model().getModel(type); }
     /// Whether the tab, counted from the top, shows its marker.
     static bool marked(int tab) {
@@ -140,8 +145,7 @@ TEST_F(ChatWindows, ANewcomerIsBelowTheServerChatsLevelInNoClanAndWithoutTheVipC
 
 TEST_F(ChatWindows, ATabsMarkerGoesASecondAfterItsChannelIsRead) {
     login(Profile::Veteran);
-    view().navigator->navigateTo(ChatPopup::WINDOW_NAME);
-    rest();
+    openTheChat();
     wait(1100);
     EXPECT_FALSE(marked(1)) << "the shown tab's marker goes once its channel and news are read";
     ASSERT_TRUE(marked(3));
@@ -341,8 +345,7 @@ TEST_F(ChatWindows, TheVipTabOutlivesReachingTheConversationsLevel) {
 // keyboard once it closed.
 TEST_F(ChatWindows, TheFieldHasTheKeyboardAgainAfterAWindowThatCameOverIt) {
     login(Profile::Veteran);
-    view().navigator->navigateTo(ChatPopup::WINDOW_NAME);
-    rest();
+    openTheChat();
     tap("tf_message_input");
     const WeakRef<TextInput> field = TextInput::focused();
     ASSERT_TRUE(field);
@@ -360,8 +363,7 @@ TEST_F(ChatWindows, TheFieldHasTheKeyboardAgainAfterAWindowThatCameOverIt) {
 
 TEST_F(ChatWindows, TheLeaderEditsTheClanNewsInPlace) {
     login(Profile::Veteran);
-    view().navigator->navigateTo(ChatPopup::WINDOW_NAME);
-    rest();
+    openTheChat();
     // The edit button stands beside the header, a small gap away, and the header stays centred over the news.
     const Rect header = find("tf_clan_news_header")->getBounds(nullptr);
     const Rect button = find("button_edit_news")->getBounds(nullptr);
@@ -382,8 +384,7 @@ TEST_F(ChatWindows, TheLeaderEditsTheClanNewsInPlace) {
 // A paste past the length that the clan keeps is cut in the editor, and saved without a refusal.
 TEST_F(ChatWindows, TheNewsEditorTakesNoMoreThanTheClanKeeps) {
     login(Profile::Veteran);
-    view().navigator->navigateTo(ChatPopup::WINDOW_NAME);
-    rest();
+    openTheChat();
     tap("button_edit_news");
     tap("tf_input");
     const int longest = DataStorage::rule().clanRule->maxDescriptionLength;
@@ -403,8 +404,7 @@ TEST_F(ChatWindows, TheNewsSayWhoMayEditThemToARoleThatMayNot) {
     for (const int role : {ClanRole::CODE_LEADER, ClanRole::CODE_WARLORD, ClanRole::CODE_MEMBER}) {
         SCOPED_TRACE(role);
         arrange([role](sandbox::Call& call) { call.player.set("clanRole", role); });
-        view().navigator->navigateTo(ChatPopup::WINDOW_NAME);
-        rest();
+        openTheChat();
         const bool leader = role == ClanRole::CODE_LEADER;
         EXPECT_EQ(isShown("button_edit_news"), leader);
         EXPECT_EQ(showsText("Only the leader may change the news."), !leader);
@@ -435,8 +435,7 @@ TEST_F(ChatWindows, ARoleChangedWhileTheChatIsOpenChangesWhatItsTabsOffer) {
 
     takeClanRole(sandbox::LEADER);
     rest();
-    view().navigator->navigateTo(ChatPopup::WINDOW_NAME);
-    rest();
+    openTheChat();
     ASSERT_TRUE(isShown("button_edit_news"));
     takeClanRole(sandbox::OFFICER);
     rest();
@@ -468,8 +467,7 @@ TEST_F(ChatWindows, ARoleChangedWhileTheChatIsOpenChangesWhatItsTabsOffer) {
 // Emptied, the news is gone, rather than kept as the words shown for none; the editor then starts empty.
 TEST_F(ChatWindows, TheLeaderClearsTheClanNews) {
     login(Profile::Veteran);
-    view().navigator->navigateTo(ChatPopup::WINDOW_NAME);
-    rest();
+    openTheChat();
     tap("button_edit_news");
     bound<ClipInput>("tf_input").setText("");
     tap("button_save");
@@ -604,8 +602,7 @@ TEST_F(ChatWindows, WithoutAClanTheClanRoomsLeadToTheClansAndTheServerTabStays) 
 // Escape while typing closed the window, and what had been typed went with it.
 TEST_F(ChatWindows, EscapeWhileTypingLeavesTheFieldAndKeepsTheWindow) {
     login(Profile::Veteran);
-    view().navigator->navigateTo(ChatPopup::WINDOW_NAME);
-    rest();
+    openTheChat();
     tap("tf_message_input");
     typeText("Half a thought");
     pressKey(Key::Back);

@@ -45,6 +45,12 @@ protected:
         tap("btn_search");
     }
 
+    void openTheClanSettings() {
+        gameNavigator().navigateToClan();
+        rest();
+        tapText("Settings");
+    }
+
     void joinByTaps(const std::string& title) {
         gameNavigator().navigateToClan();
         rest();
@@ -161,9 +167,7 @@ TEST_F(ClanJourneys, TheBackKeyUnderAJoinFromAProfileWaitsAndTheJoinLeadsIntoThe
 TEST_F(ClanJourneys, AfterLeavingTheWaitIsSkippedAndTheJoinGoesOn) {
     loginPastTheClanLevel();
     joinByTaps("hearth");
-    gameNavigator().navigateToClan();
-    rest();
-    tapText("Settings");
+    openTheClanSettings();
     tap("button_leave");
     EXPECT_EQ(text("tf_header"), "Leave the clan");
     tap("button_ok");
@@ -226,9 +230,7 @@ TEST_F(ClanJourneys, ASkipTappedTwiceInOneFrameIsPaidOnceAndTheJoinGoesOn) {
 TEST_F(ClanJourneys, ASkipOfTheWaitBeyondThePlayersGemsTakesTheWarningColourUntilHeHasThem) {
     loginPastTheClanLevel();
     joinByTaps("hearth");
-    gameNavigator().navigateToClan();
-    rest();
-    tapText("Settings");
+    openTheClanSettings();
     tap("button_leave");
     tap("button_ok");
     arrange([](sandbox::Call& call) { call.player.set("starMoney", 50); });
@@ -264,9 +266,7 @@ TEST_F(ClanJourneys, TheDaysHandInsGoAlongIntoTheNextClan) {
     tap("button_give");
 
     GamePopupManager::closeAll();
-    gameNavigator().navigateToClan();
-    rest();
-    tapText("Settings");
+    openTheClanSettings();
     tap("button_leave");
     tap("button_ok");
     joinByTaps("pines");
@@ -324,9 +324,7 @@ TEST_F(ClanJourneys, ALeaderWhoDisbandsIsBackInTownAndFoundsAClanOfOne) {
     login(Profile::Veteran);
     tap("button_clan");
     ASSERT_NE(topWindow<ClanScreen>(), nullptr);
-    gameNavigator().navigateToClan();
-    rest();
-    tapText("Settings");
+    openTheClanSettings();
     tap("button_disband");
     tap("button_ok");
     EXPECT_EQ(membership().clan(), nullptr);
@@ -370,9 +368,7 @@ TEST_F(ClanJourneys, AMemberOfADisbandedClanIsToldAndTheClansWindowsClose) {
 // go.
 TEST_F(ClanJourneys, ALeaderHandsOverTheLeadAndMayThenLeave) {
     login(Profile::Veteran);
-    gameNavigator().navigateToClan();
-    rest();
-    tapText("Settings");
+    openTheClanSettings();
     tap("button_leave");
     EXPECT_TRUE(showsText("A leader cannot leave. Hand the lead to another member on the Members page"));
     tap("button_ok");
@@ -400,9 +396,7 @@ TEST_F(ClanJourneys, ALeaderHandsOverTheLeadAndMayThenLeave) {
     EXPECT_NE(find("button_dismiss"), nullptr) << "but dismisses members";
     expectModelMatchesFreshLogin();
 
-    gameNavigator().navigateToClan();
-    rest();
-    tapText("Settings");
+    openTheClanSettings();
     tap("button_leave");
     tap("button_ok");
     rest();

@@ -42,7 +42,19 @@
 namespace velmora::test {
 namespace {
 
-using ClanWindows = GameTest;
+class ClanWindows : public GameTest {
+protected:
+    void openTheClanInfo() {
+        make<ClanInfoPopupMediator>(player())->open();
+        rest();
+    }
+
+    /// The clan's window on one of its pages: "Members" or "Settings".
+    void openTheClanPage(std::string_view page) {
+        openTheClanInfo();
+        tapText(page);
+    }
+};
 
 // The purchase only marks the points for the window's life: each press tells the window again, and nothing is
 // sent or spent.
@@ -77,8 +89,7 @@ TEST_F(ClanWindows, PaidActivityPointsShowTheirPriceButAreNeverBought) {
 
 TEST_F(ClanWindows, AClanOnlyWindowClosesOnlyWhenTheClanIsGone) {
     login(Profile::Veteran);
-    make<ClanInfoPopupMediator>(player())->open();
-    rest();
+    openTheClanInfo();
     player().clan->signal_clanUpdate.dispatch();
     EXPECT_EQ(topWindowName(), "clan_info");
     complete(core().commandManager->clan->clanDisband());
@@ -92,9 +103,7 @@ TEST_F(ClanWindows, ACharactersHoursAwayReadTheSameWhicheverWayTheClientsClockIs
     for (const int off : {-1, 1}) {
         GameTimer& clock = GameTimer::instance();
         clock.adjustServerTime((clock.currentServerTimeFrac() + off) * 1000, 0);
-        make<ClanInfoPopupMediator>(player())->open();
-        rest();
-        tapText("Members");
+        openTheClanPage("Members");
         EXPECT_TRUE(showsText("Seen 3 h ago")) << "Thornmane, with the clock " << off << " s off";
         EXPECT_TRUE(showsText("Seen 9 h ago")) << "Ashsong, with the clock " << off << " s off";
         topWindow()->close();
@@ -106,8 +115,7 @@ TEST_F(ClanWindows, ACharactersHoursAwayReadTheSameWhicheverWayTheClientsClockIs
 // a poll that crosses the player's leaving finds no one.
 TEST_F(ClanWindows, WhoIsOnlineIsAskedOfAClanOnlyWhileTheGameGoesOn) {
     login(Profile::Veteran);
-    make<ClanInfoPopupMediator>(player())->open();
-    rest();
+    openTheClanInfo();
     const auto asked = [this] { return network().calls("clanGetOnline").size(); };
     const size_t before = asked();
     ASSERT_GT(before, 0u);
@@ -122,8 +130,7 @@ TEST_F(ClanWindows, WhoIsOnlineIsAskedOfAClanOnlyWhileTheGameGoesOn) {
     ErrorController::instance().restartGame();
     waitUntil([] { return !ErrorController::instance().screen(); });
     settle();
-    make<ClanInfoPopupMediator>(player())->open();
-    rest();
+    openTheClanInfo();
     EXPECT_EQ(asked(), before + 1);
 
     onServer([](sandbox::Call& call) { call.player.set("clanId", Json()); });
@@ -287,9 +294,7 @@ TEST_F(ClanWindows, TheMembersPageSaysWhatThePlayersRoleMayNotDo) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.role);
         arrange([&c](sandbox::Call& call) { call.player.set("clanRole", c.role); });
-        make<ClanInfoPopupMediator>(player())->open();
-        rest();
-        tapText("Members");
+        openTheClanPage("Members");
         EXPECT_TRUE(showsText(c.says));
         EXPECT_EQ(find("button_role") != nullptr, c.roleButtons);
         EXPECT_EQ(find("button_dismiss") != nullptr, c.dismissButtons);
@@ -302,14 +307,12 @@ TEST_F(ClanWindows, TheMembersPageSaysWhatThePlayersRoleMayNotDo) {
 TEST_F(ClanWindows, TheClansGiftsAreSentByTheLeaderAndAwaitedByAMember) {
     constexpr const char* WAITING = "Gifts waiting: 2. The leader sends them to the most active members.";
     login(Profile::Veteran);
-    make<ClanInfoPopupMediator>(player())->open();
-    rest();
+    openTheClanInfo();
     EXPECT_TRUE(showsText("Send gifts (2)"));
     EXPECT_FALSE(showsText(WAITING));
 
     arrange([](sandbox::Call& call) { call.player.set("clanRole", ClanRole::CODE_MEMBER); });
-    make<ClanInfoPopupMediator>(player())->open();
-    rest();
+    openTheClanInfo();
     EXPECT_FALSE(showsText("Send gifts (2)"));
     EXPECT_TRUE(showsText(WAITING));
 }
@@ -318,8 +321,7 @@ TEST_F(ClanWindows, TheClansGiftsAreSentByTheLeaderAndAwaitedByAMember) {
 // screen: the day's gifts are sent once, and a hand-in of one stone of many is handed in and paid once.
 TEST_F(ClanWindows, GiftsAndAHandInTappedTwiceInOneFrameGoOnce) {
     login(Profile::Veteran);
-    make<ClanInfoPopupMediator>(player())->open();
-    rest();
+    openTheClanInfo();
     tapTwiceInOneFrame("button_gifts");
     EXPECT_EQ(network().calls("clanSendGifts").size(), 1u);
     EXPECT_TRUE(takeErrors().empty());
@@ -352,8 +354,7 @@ TEST_F(ClanWindows, TheClansWindowOpensOnTheServersCountOfActivity) {
             if (id != call.player["id"].asString())
                 call.document("user", id).objectAt("clanStat").set("activitySum", 7777);
     });
-    make<ClanInfoPopupMediator>(player())->open();
-    rest();
+    openTheClanInfo();
     EXPECT_TRUE(showsText("Activity today: " + NumberUtils::numberToString(points)));
     for (const Ref<ClanMemberValueObject>& member : player().clan->clan()->members())
         if (member->id() != player().id())
@@ -365,9 +366,7 @@ TEST_F(ClanWindows, TheClansWindowOpensOnTheServersCountOfActivity) {
 // it.
 TEST_F(ClanWindows, TheLeaderLiftsTheBarOnAFormerMemberByName) {
     login(Profile::Veteran);
-    make<ClanInfoPopupMediator>(player())->open();
-    rest();
-    tapText("Members");
+    openTheClanPage("Members");
     tap("button_bar");
     tap("button_ok");
     rest();
@@ -445,9 +444,7 @@ TEST_F(ClanWindows, TheBarredListFollowsARoleChangedWhileItIsOpen) {
 // still bars him. A question answered by a role that has meanwhile lost its right sends nothing either.
 TEST_F(ClanWindows, WhatIsAskedAboutAMemberWhoLeavesMeanwhileSendsNothingForHim) {
     login(Profile::Veteran);
-    make<ClanInfoPopupMediator>(player())->open();
-    rest();
-    tapText("Members");
+    openTheClanPage("Members");
     const auto leaves = [this](std::string_view name) {
         onServer([name](sandbox::Call& call) {
             const Json clan = sandbox::ownClan(call);
@@ -520,9 +517,7 @@ TEST_F(ClanWindows, WhatIsAskedAboutAMemberWhoLeavesMeanwhileSendsNothingForHim)
 // A member goes only once the leader has said yes to a question that names him and what is done to him.
 TEST_F(ClanWindows, TheLeaderIsAskedByNameBeforeAMemberIsDismissedOrBarred) {
     login(Profile::Veteran);
-    make<ClanInfoPopupMediator>(player())->open();
-    rest();
-    tapText("Members");
+    openTheClanPage("Members");
     const struct {
         const char* button;
         const char* question;
@@ -552,9 +547,7 @@ TEST_F(ClanWindows, TheLeaderIsAskedByNameBeforeAMemberIsDismissedOrBarred) {
 // A member's name opens their card, which tells them from the others; the buttons of the row keep their own.
 TEST_F(ClanWindows, AMembersNameOpensTheirCard) {
     login(Profile::Veteran);
-    make<ClanInfoPopupMediator>(player())->open();
-    rest();
-    tapText("Members");
+    openTheClanPage("Members");
     const std::string name = text("tf_name");
     tap("button_role");
     EXPECT_EQ(topWindowName(), "clan_change_role");
@@ -596,9 +589,7 @@ TEST_F(ClanWindows, ThePlayersOwnRowFollowsHisRenameAvatarAndBorder) {
 // The role names stand from the highest role down, and each field renames the role that it shows.
 TEST_F(ClanWindows, TheRoleNamesStandByRankAndRenameTheirOwnRole) {
     login(Profile::Veteran);
-    make<ClanInfoPopupMediator>(player())->open();
-    rest();
-    tapText("Settings");
+    openTheClanPage("Settings");
     const auto fields = [] {
         std::vector<std::string> names;
         for (int index = 0; index < 4; ++index)
@@ -642,9 +633,7 @@ TEST_F(ClanWindows, TheRolePickersTitleNamesTheMemberAsHisNameIsWritten) {
             if (call.user(id)["name"] == "Ironward")
                 call.user(id).set("name", "^{255 0 0}^Ironward");
     });
-    make<ClanInfoPopupMediator>(player())->open();
-    rest();
-    tapText("Members");
+    openTheClanPage("Members");
     // The first row is the most active member's, the warlord's.
     tap("button_role");
     ASSERT_EQ(topWindowName(), "clan_change_role");
@@ -655,9 +644,7 @@ TEST_F(ClanWindows, TheRolePickersTitleNamesTheMemberAsHisNameIsWritten) {
 // and nothing is sent.
 TEST_F(ClanWindows, TheLeaderIsToldThatUnchangedNamesOrFlagCostNothing) {
     login(Profile::Veteran);
-    make<ClanInfoPopupMediator>(player())->open();
-    rest();
-    tapText("Settings");
+    openTheClanPage("Settings");
     const int starmoney = player().starmoney();
     const size_t calls = network().callNames().size();
     tap("button_role_names");
@@ -675,9 +662,7 @@ TEST_F(ClanWindows, TheLeaderIsToldThatUnchangedNamesOrFlagCostNothing) {
 // flies by then: the flag is bought once.
 TEST_F(ClanWindows, ANewFlagTappedTwiceInOneFrameIsBoughtOnce) {
     login(Profile::Veteran);
-    make<ClanInfoPopupMediator>(player())->open();
-    rest();
-    tapText("Settings");
+    openTheClanPage("Settings");
     tap("button_flag");
     tap("button_right$0");
     const int starmoney = player().starmoney();
@@ -692,9 +677,7 @@ TEST_F(ClanWindows, ANewFlagTappedTwiceInOneFrameIsBoughtOnce) {
 // A click within a box's plate but off its text, up to the plate's corners, types in that box.
 TEST_F(ClanWindows, AClickAnywhereOnASettingsBoxTypesInIt) {
     login(Profile::Veteran);
-    make<ClanInfoPopupMediator>(player())->open();
-    rest();
-    tapText("Settings");
+    openTheClanPage("Settings");
     for (const char* name : {"input_title", "input_description", "input_role$0", "input_role$3"}) {
         ClipInput& input = bound<ClipInput>(name);
         const DisplayObject& plate = *input.parent()->getChildAt(input.parent()->getChildIndex(&input) - 1);
@@ -714,9 +697,7 @@ TEST_F(ClanWindows, AClickAnywhereOnASettingsBoxTypesInIt) {
 // sandbox refuses such a name sent past the window before its price is taken.
 TEST_F(ClanWindows, ARoleNameOfBlanksAloneIsRefusedOnBothSides) {
     login(Profile::Veteran);
-    make<ClanInfoPopupMediator>(player())->open();
-    rest();
-    tapText("Settings");
+    openTheClanPage("Settings");
     const int starmoney = player().starmoney();
     bound<ClipInput>("input_role$2").setText("   ");
     tap("button_role_names");
@@ -756,8 +737,7 @@ TEST_F(ClanWindows, AWindowsTitleThatNamesAPlayerStopsShortOfTheCloseButton) {
                 return *found;
         throw std::runtime_error("the window has no title");
     };
-    make<ClanInfoPopupMediator>(player())->open();
-    rest();
+    openTheClanInfo();
     EXPECT_EQ(ribbon().text(), title);
     EXPECT_FALSE(ribbon().isTruncated());
     tapText("Members");
@@ -801,9 +781,7 @@ TEST_F(ClanWindows, TheSettingsShowADescriptionFromItsStart) {
         call.player.set("level", 20);
         sandbox::enrol(sandbox::clanTitled(call, "Open Hearth"), call.player, ClanRole::CODE_MEMBER);
     });
-    make<ClanInfoPopupMediator>(player())->open();
-    rest();
-    tapText("Settings");
+    openTheClanPage("Settings");
     DisplayObject& field = element("input_description");
     const Rect box = field.getBounds(nullptr);
     const std::vector<DisplayObject*> shown = shownObjects(field);
@@ -819,9 +797,7 @@ TEST_F(ClanWindows, TheSettingsShowADescriptionFromItsStart) {
 
 TEST_F(ClanWindows, AMembersLevelStandsFlushUnderTheirName) {
     login(Profile::Veteran);
-    make<ClanInfoPopupMediator>(player())->open();
-    rest();
-    tapText("Members");
+    openTheClanPage("Members");
     const auto flush = [] {
         EXPECT_NEAR(find("tf_level")->getBounds(nullptr).x, find("tf_name")->getBounds(nullptr).x, 2);
     };
@@ -850,8 +826,7 @@ TEST_F(ClanWindows, TheLongestDescriptionAndNewsStayInTheirBoxes) {
         EXPECT_LE(label.textSize().y, label.assetHeight()) << path;
         EXPECT_GE(label.textFormat().size, SMALLEST_WRITTEN_TEXT_SIZE) << path;
     };
-    make<ClanInfoPopupMediator>(player())->open();
-    rest();
+    openTheClanInfo();
     EXPECT_EQ(text("tf_description"), written);
     fits("tf_description");
     fits("tf_news");
@@ -928,8 +903,7 @@ TEST_F(ClanWindows, TheDayTurnsUnderTheClansWindowsWithOneRequestForTheNewDay) {
     arrange([](sandbox::Call& call) { sandbox::ownClan(call).set("activityPoints", 1600); });
     tap("btn_clan");
     tap("btn_clan_war");
-    make<ClanInfoPopupMediator>(player())->open();
-    rest();
+    openTheClanInfo();
     const auto activity = make<ClanActivityRewardPopupMediator>(player());
     activity->open();
     rest();

@@ -68,11 +68,23 @@ protected:
         login(Profile::Veteran);
     }
 
-    /// From the town, through the clan and the war's card, to the enemy's page.
-    void openTheWarMap() {
+    /// From the town, through the clan, to the cards of both wars.
+    void openTheWarCards() {
         tap("btn_clan");
         tap("btn_clan_war");
         rest();
+    }
+
+    /// From the war between servers' card to its start screen.
+    void openTheStartScreen() {
+        openTheWarCards();
+        tap("global_clan_war/button_details_layout/button_details");
+        rest();
+    }
+
+    /// From the town, through the clan and the war's card, to the enemy's page.
+    void openTheWarMap() {
+        openTheWarCards();
         tap("global_clan_war/button_attack_layout/button_attack");
         rest();
     }
@@ -204,9 +216,7 @@ TEST_F(GlobalClanWarJourneys, TheClanTownsWarButtonIsMarkedWhileAWarHasTriesForH
 
 TEST_F(GlobalClanWarJourneys, TheWarButtonOffersBothWarsAndTheEnemyMapShowsWhyHeMayNotAttack) {
     standDownAsChampion();
-    tap("btn_clan");
-    tap("btn_clan_war");
-    rest();
+    openTheWarCards();
     EXPECT_EQ(topWindowName(), "clanWarsSelectPopup");
     EXPECT_TRUE(showsText("War between servers"));
     EXPECT_TRUE(showsText("The war day is on!"));
@@ -257,9 +267,7 @@ TEST_F(GlobalClanWarJourneys, WaysInWhileTheWarsStateIsAskedForOpenOneWindow) {
 // Each card shows its war's banners while it runs, and the time to the next war in its panel while it does
 // not; only the war between servers names the clans' servers.
 TEST_F(GlobalClanWarJourneys, TheWarCardsShowBothSidesBannersOrTheTimeToTheNextWar) {
-    tap("btn_clan");
-    tap("btn_clan_war");
-    rest();
+    openTheWarCards();
     EXPECT_FALSE(isShown("clan_war/defender_info"));
     EXPECT_FALSE(isShown("clan_war/button_attack_layout"));
     EXPECT_TRUE(text("clan_war/panel_no_war/tf").starts_with("00:59:")) << text("clan_war/panel_no_war/tf");
@@ -291,9 +299,7 @@ TEST_F(GlobalClanWarJourneys, TheWarCardsShowBothSidesBannersOrTheTimeToTheNextW
 TEST_F(GlobalClanWarJourneys, AClansLongestTitleStaysOnItsBannerWithTheMembersButton) {
     complete(core().commandManager->clan->clanUpdateTitle("WWWWWWWWWWWWWWWWWWWW"));
     onServer([](sandbox::Call& call) { sandbox::clanWarStartNow(call); });
-    tap("btn_clan");
-    tap("btn_clan_war");
-    rest();
+    openTheWarCards();
     const auto& name = bound<ClipLabel>("clan_war/defender_info/tf_name");
     EXPECT_EQ(name.text(), "WWWWWWWWWWWWWWWWWWWW");
     EXPECT_TRUE(name.isTruncated());
@@ -311,9 +317,7 @@ TEST_F(GlobalClanWarJourneys, AClansLongestTitleStaysOnItsBannerWithTheMembersBu
 // next.
 TEST_F(GlobalClanWarJourneys, BothWarCardsFollowTheClansNewTitle) {
     onServer([](sandbox::Call& call) { sandbox::clanWarStartNow(call); });
-    tap("btn_clan");
-    tap("btn_clan_war");
-    rest();
+    openTheWarCards();
     const std::string title = player().clan->clan()->title();
     ASSERT_EQ(text("global_clan_war/defender_info/tf_name"), title);
     complete(core().commandManager->clan->clanUpdateTitle("Ember Guard"));
@@ -350,9 +354,7 @@ TEST_F(GlobalClanWarJourneys, TheWarBetweenServersNamesThePlayerAnewAfterARename
 // A card left open while this server's war starts shows the war once its status comes, as a card opened
 // then does, rather than counting on at 00:00:00.
 TEST_F(GlobalClanWarJourneys, TheLocalWarCardLeftOpenTurnsToTheWarAtItsStart) {
-    tap("btn_clan");
-    tap("btn_clan_war");
-    rest();
+    openTheWarCards();
     ASSERT_TRUE(isShown("clan_war/panel_no_war"));
     skipToServerTime(static_cast<double>(player().clan->clanWarData->time_nextWar()) + 1);
     rest();
@@ -368,9 +370,7 @@ TEST_F(GlobalClanWarJourneys, TheLocalWarCardOfAClockAheadOfTheServersStillTurns
     Scheduler::instance().runTurn([] {
         GameTimer::instance().adjustServerTime((GameTimer::instance().currentServerTimeFrac() + 3) * 1000);
     });
-    tap("btn_clan");
-    tap("btn_clan_war");
-    rest();
+    openTheWarCards();
     const int64_t start = player().clan->clanWarData->time_nextWar();
     // The card asks at the start by its own clock, three seconds before the server's.
     skipToServerTime(static_cast<double>(start) + 1);
@@ -395,9 +395,7 @@ TEST_F(GlobalClanWarJourneys, AChampionReleasedForTheNextLocalWarKeepsHisTriesIn
     const std::string tries = Translate::translateArgs(
         "UI_CLAN_WAR_ATTACK_BLOCK_TF_TRIES", war.currentWar()->myTries().value(),
         war.currentWar()->participant_us().tries()->displayValue_triesLeft().value());
-    tap("btn_clan");
-    tap("btn_clan_war");
-    rest();
+    openTheWarCards();
     EXPECT_EQ(text("clan_war/button_attack_layout/button_attack"),
               Translate::translate("UI_CLAN_WAR_ATTACK_BLOCK_ATTACK"));
     EXPECT_TRUE(isShown("clan_war/tf_attempts"));
@@ -420,9 +418,7 @@ TEST_F(GlobalClanWarJourneys, TheGlobalWarCardLeftOpenShowsTheSidesAtTheWarsStar
     // The war is read while none runs, and its empty answer is in.
     core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).getCurrentWar();
     settle();
-    tap("btn_clan");
-    tap("btn_clan_war");
-    rest();
+    openTheWarCards();
     ASSERT_TRUE(isShown("global_clan_war/panel_no_war"));
     skipToServerTime(brief.nextWarTime() + 1);
     rest();
@@ -440,11 +436,7 @@ TEST_F(GlobalClanWarJourneys, TheWarsScreenLeftOpenOffersTheAttackAtTheWarsStart
     skipToServerTime(brief.nearestWarEndTime() + 2);
     rest();
     ASSERT_FALSE(brief.hasCurrentWar());
-    tap("btn_clan");
-    tap("btn_clan_war");
-    rest();
-    tap("global_clan_war/button_details_layout/button_details");
-    rest();
+    openTheStartScreen();
     ASSERT_EQ(topWindowName(), "globalClanWarStart");
 
     skipToServerTime(brief.nextWarTime() + 1);
@@ -456,11 +448,7 @@ TEST_F(GlobalClanWarJourneys, TheWarsScreenLeftOpenOffersTheAttackAtTheWarsStart
 
 TEST_F(GlobalClanWarJourneys, TheLeaderNamesHimselfAChampionAndPlacesHisHeroTeams) {
     standDownAsChampion();
-    tap("btn_clan");
-    tap("btn_clan_war");
-    rest();
-    tap("global_clan_war/button_details_layout/button_details");
-    rest();
+    openTheStartScreen();
     // While the day's war runs, the plan for the next one is the blue button.
     EXPECT_FALSE(isShown("button_defense_green"));
     tap("button_defense_blue");
@@ -537,11 +525,7 @@ TEST_F(GlobalClanWarJourneys, TheStartScreensHeroPanelShowsBothOfHisHeroTeams) {
 // News of the clan resets the war's models under the open plan, as the first call of a new day does: a row
 // tapped afterwards places the team in the plan's slot as it is now.
 TEST_F(GlobalClanWarJourneys, AFortificationsPlanStillPlacesTheTeamAfterTheWarsModelsWereReset) {
-    tap("btn_clan");
-    tap("btn_clan_war");
-    rest();
-    tap("global_clan_war/button_details_layout/button_details");
-    rest();
+    openTheStartScreen();
     tap("button_defense_blue");
     rest();
     tap("map/building$0/button");
@@ -818,9 +802,7 @@ TEST_F(GlobalClanWarJourneys, TheLeaderAttacksInTheWarUnderWayAndFightsThroughTo
 // The war's card stays open under the map through an attack; back on it, both the player's tries and the
 // clan's have dropped by the one the attack took, as they have on the start screen.
 TEST_F(GlobalClanWarJourneys, TheWarsCardUnderAnAttackCountsTheTryTakenFromHimAndHisClan) {
-    tap("btn_clan");
-    tap("btn_clan_war");
-    rest();
+    openTheWarCards();
     ASSERT_EQ(text("global_clan_war/tf_attempts"), "Your tries: 2   Clan: 10");
     tap("global_clan_war/button_attack_layout/button_attack");
     rest();
@@ -1070,11 +1052,7 @@ TEST_F(GlobalClanWarJourneys, TheWarMapsLogShowsTheDaysBattlesOfThePageItIsOpene
 TEST_F(GlobalClanWarJourneys, TheLogOpenedOnAStaleHistoryShowsTheDayEndedSince) {
     const auto openTheLog = [this] {
         GamePopupManager::closeAll();
-        tap("btn_clan");
-        tap("btn_clan_war");
-        rest();
-        tap("global_clan_war/button_details_layout/button_details");
-        rest();
+        openTheStartScreen();
         tapText("Battle log");
         settle();
         EXPECT_EQ(topWindowName(), "globalClanWarLog");
@@ -1469,11 +1447,7 @@ TEST_F(GlobalClanWarJourneys, TheClansFortificationShowsEachDefendersStateAndThe
 
 TEST_F(GlobalClanWarJourneys, TheStartScreenWeighsTheClansPointsAndLeadsToTheWarAndItsSides) {
     onServer(sandbox::globalClanWarRivalAttacks);
-    tap("btn_clan");
-    tap("btn_clan_war");
-    rest();
-    tap("global_clan_war/button_details_layout/button_details");
-    rest();
+    openTheStartScreen();
     ASSERT_NE(topWindow<clan_war::ClanWarStartScreen>(), nullptr);
     const clan_war::ClanWarCurrentWar& war =
         *core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).currentWar;
@@ -1505,11 +1479,7 @@ TEST_F(GlobalClanWarJourneys, TheStartScreenWeighsTheClansPointsAndLeadsToTheWar
 }
 
 TEST_F(GlobalClanWarJourneys, TheStartScreenOpensTheRulesTheRewardsAndTheShopOfTheWarBetweenServers) {
-    tap("btn_clan");
-    tap("btn_clan_war");
-    rest();
-    tap("global_clan_war/button_details_layout/button_details");
-    rest();
+    openTheStartScreen();
     tap("button_rules");
     settle();
     EXPECT_EQ(topWindowName(), "RulesPopup");
@@ -1555,11 +1525,7 @@ TEST_F(GlobalClanWarJourneys, OnTheTourneysFinalDayItsRowReadsTheFinalTodayAtThe
 }
 
 TEST_F(GlobalClanWarJourneys, TheLogOfTourneysOpensThePastDaysBattlesWithoutReplays) {
-    tap("btn_clan");
-    tap("btn_clan_war");
-    rest();
-    tap("global_clan_war/button_details_layout/button_details");
-    rest();
+    openTheStartScreen();
     tap("button_log");
     settle();
     // The log glides down to the newest tourney, where the day before the last one is a past day in view.
@@ -1585,9 +1551,7 @@ TEST_F(GlobalClanWarJourneys, TheLogOfTourneysOpensThePastDaysBattlesWithoutRepl
 // drop by the one he spent, as the server counts them.
 TEST_F(GlobalClanWarJourneys, ACompanionsAttackTakesATryFromTheClanOnTheLocalWarsOpenCard) {
     arrange(sandbox::clanWarStartNow);
-    tap("btn_clan");
-    tap("btn_clan_war");
-    rest();
+    openTheWarCards();
     const PlayerClanWarCurrentInfo& war = *player().clan->clanWarData->currentWar();
     const int before = war.participant_us().tries()->displayValue_triesLeft().value();
     ASSERT_EQ(text("clan_war/tf_attempts"), clanWarTriesText(2, before));
@@ -1604,9 +1568,7 @@ TEST_F(GlobalClanWarJourneys, ACompanionsAttackTakesATryFromTheClanOnTheLocalWar
 // The points taken on this server's war map show on its card when the map closes over it.
 TEST_F(GlobalClanWarJourneys, TheClanWarsCardCountsThePointsTakenOnItsMap) {
     arrange(sandbox::clanWarStartNow);
-    tap("btn_clan");
-    tap("btn_clan_war");
-    rest();
+    openTheWarCards();
     EXPECT_EQ(text("clan_war/defender_info/tf_points"), "0");
     tap("clan_war/button_attack_layout/button_attack");
     rest();
@@ -1629,9 +1591,7 @@ TEST_F(GlobalClanWarJourneys, WithTheWarOffTheWarButtonOpensTheClanWarAtOnce) {
     });
     restart();
     waitForGame();
-    tap("btn_clan");
-    tap("btn_clan_war");
-    rest();
+    openTheWarCards();
     EXPECT_NE(topWindow<ClanWarStartScreen>(), nullptr);
 }
 

@@ -50,6 +50,13 @@ protected:
         ASSERT_EQ(topWindowName(), "arena_main");
     }
 
+    /// The hub's start button: the enemies to choose from or, without tries, the window that sells them.
+    void pressStartInTheHub() {
+        openHub();
+        tap("start_button");
+        rest();
+    }
+
     /// The hub's start button opens `window`, which stays open as the period ends and closes the hub beneath
     /// it, once the notice of the end is dismissed.
     void openFromTheHubAndOutliveThePeriod(const std::string& window) {
@@ -310,9 +317,7 @@ TEST_F(LeagueJourney, TheRulesScrollDownToTheirLastPrize) {
 
 TEST_F(LeagueJourney, AFightEndsOnItsHonestResultAndTheModelFollowsTheServer) {
     login(Profile::Veteran);
-    openHub();
-    tap("start_button");
-    rest();
+    pressStartInTheHub();
     ASSERT_EQ(topWindowName(), "arena_league_select_enemy");
     tap("btn_attack");
     fightToTheEnd();
@@ -331,9 +336,7 @@ TEST_F(LeagueJourney, AFightEndsOnItsHonestResultAndTheModelFollowsTheServer) {
 // and the result is the battle's own, a victory as readily as a defeat.
 TEST_F(LeagueJourney, ThePauseWindowOffersToFinishTheBattleThatLeavingFightsOut) {
     login(Profile::Veteran);
-    openHub();
-    tap("start_button");
-    rest();
+    pressStartInTheHub();
     tap("btn_attack");
     waitUntil(isBattleShown);
     tap("button_pause");
@@ -365,9 +368,7 @@ TEST_F(LeagueJourney, ATeamSetUpBesideTheEnemiesReachesTheServerWithTheNextAttac
         ASSERT_EQ(topWindowName(), "arena_league_select_enemy");
     };
     const std::vector<int> before = serverTeam();
-    openHub();
-    tap("start_button");
-    rest();
+    pressStartInTheHub();
     setUpWithoutTheFirst();
     const std::vector<int> picked = leagueTeam();
     ASSERT_EQ(picked.size(), before.size() - 1);
@@ -378,9 +379,7 @@ TEST_F(LeagueJourney, ATeamSetUpBesideTheEnemiesReachesTheServerWithTheNextAttac
     tap("button_ok");
     expectModelMatchesFreshLogin();
 
-    openHub();
-    tap("start_button");
-    rest();
+    pressStartInTheHub();
     setUpWithoutTheFirst();
     EXPECT_EQ(serverTeam(), picked);
     expectModelMatchesFreshLogin();
@@ -394,9 +393,7 @@ TEST_F(LeagueJourney, TheAttackStandsInTheMiddleAloneAndBesideTheInstantBattleWh
         SCOPED_TRACE(instant ? "with instant battles" : "without");
         if (instant)
             moveTo(4);
-        openHub();
-        tap("start_button");
-        rest();
+        pressStartInTheHub();
         ASSERT_EQ(topWindowName(), "arena_league_select_enemy");
         ASSERT_EQ(isShown("btn_instant_attack"), instant);
         const Rect row = bounds("horizontal_layout");
@@ -417,9 +414,7 @@ TEST_F(LeagueJourney, AnAttackTappedTwiceInOneFrameFightsOneBattle) {
     moveTo(4);
     for (const char* button : {"btn_instant_attack", "btn_attack"}) {
         SCOPED_TRACE(button);
-        openHub();
-        tap("start_button");
-        rest();
+        pressStartInTheHub();
         ASSERT_EQ(topWindowName(), "arena_league_select_enemy");
         const int tries = model().tries();
         tapTwiceInOneFrame(button);
@@ -443,9 +438,7 @@ TEST_F(LeagueJourney, AGroupWithoutOpponentsOffersEmptySlotsThatCannotBeAttacked
     arrange([](sandbox::Call& call) {
         call.document("league", "groups").set("3/2", std::vector{call.userId()});
     });
-    openHub();
-    tap("start_button");
-    rest();
+    pressStartInTheHub();
     ASSERT_EQ(topWindowName(), "arena_league_select_enemy");
     EXPECT_TRUE(showsText("Nobody to fight here"));
     // The first card, which is selected, is an empty slot: there is nobody to attack.
@@ -458,9 +451,7 @@ TEST_F(LeagueJourney, WithNoTriesFiveAreBoughtAndOnceSpentNoFightIsOffered) {
     login(Profile::Veteran);
     moveTo(4);
     arrange([](sandbox::Call& call) { call.player["league"].set("tries", 0); });
-    openHub();
-    tap("start_button");
-    rest();
+    pressStartInTheHub();
     ASSERT_EQ(topWindowName(), "arena_buy_tries");
     // What the window offers for its price is what the purchase brings and takes.
     EXPECT_TRUE(showsText("Buy 5 more league fights for today?"));
@@ -529,9 +520,7 @@ TEST_F(LeagueJourney, TheTriesPriceBeyondThePlayersGemsTakesTheWarningColourUnti
         call.player["league"].set("tries", 0);
         call.player.set("starMoney", 20);
     });
-    openHub();
-    tap("start_button");
-    rest();
+    pressStartInTheHub();
     ASSERT_EQ(topWindowName(), "arena_buy_tries");
     const auto dear = [] {
         return bound<ClipLabel>("button_buy/tf_item_cost").textColor() == VelmoraAssetFontColors::TOO_DEAR;

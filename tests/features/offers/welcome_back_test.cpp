@@ -38,6 +38,13 @@ constexpr const char* PACK_TEXT =
 class WelcomeBack : public GameTest {
 protected:
     WelcomeBack() { server().options().returning = true; }
+
+    /// The veteran comes back and takes the window's gift, which leaves its pack on sale.
+    void comeBackAndTakeTheGift() {
+        login(Profile::Veteran);
+        tap("button_buy");
+        tap("button_ok");
+    }
 };
 
 TEST_F(WelcomeBack, AReturningPlayerTakesTheGiftBuysThePackAndGetsTheBonuses) {
@@ -133,9 +140,7 @@ TEST_F(WelcomeBack, ThePresentationGreetsOnceAUtcDay) {
 // The bonuses last two days from the purchase: then the window and both offers go, and the bank's doubled
 // packs with them.
 TEST_F(WelcomeBack, TheBonusesWindowClosesWhenTheBonusesEnd) {
-    login(Profile::Veteran);
-    tap("button_buy");
-    tap("button_ok");
+    comeBackAndTakeTheGift();
     tap("button_buy");
     tap("test_store_dialog/button_buy");
     tap("button_ok");
@@ -157,9 +162,7 @@ TEST_F(WelcomeBack, TheBonusesWindowClosesWhenTheBonusesEnd) {
 // The window of a purchase, and what waits on it for the bonuses, goes with the game that showed it, though
 // the bonuses have not come yet.
 TEST_F(WelcomeBack, ThePurchaseWindowGoesWithTheGame) {
-    login(Profile::Veteran);
-    tap("button_buy");
-    tap("button_ok");
+    comeBackAndTakeTheGift();
     tap("button_buy");
     tap("test_store_dialog/button_buy");
     ASSERT_EQ(topWindowName(), "offer_welcome_back_reward");
@@ -174,9 +177,7 @@ TEST_F(WelcomeBack, ThePurchaseWindowGoesWithTheGame) {
 // A game brought back while support has written opens the VIP chat, but not over a window that sells: the
 // welcome back's, as the bank's, stays in front.
 TEST_F(WelcomeBack, BroughtBackOverTheWindowThatSellsThePackTheGameKeepsTheVipChatAway) {
-    login(Profile::Veteran);
-    tap("button_buy");
-    tap("button_ok");
+    comeBackAndTakeTheGift();
     ASSERT_EQ(topWindowName(), "offer_welcome_back");
     ASSERT_TRUE(core().chat->model().getModel(chat_type::VIP).haveNewMessage());
 
@@ -188,9 +189,7 @@ TEST_F(WelcomeBack, BroughtBackOverTheWindowThatSellsThePackTheGameKeepsTheVipCh
 // A player who closes the pack unbought finds it again on the town's side bar, until he buys it; then the
 // bonuses wait there in its place.
 TEST_F(WelcomeBack, AClosedPackAndThenItsBonusesWaitOnTheSideBar) {
-    login(Profile::Veteran);
-    tap("button_buy");
-    tap("button_ok");
+    comeBackAndTakeTheGift();
     ASSERT_EQ(topWindowName(), "offer_welcome_back");
     tap("button_close");
     GamePopupManager::closeAll();
@@ -214,9 +213,7 @@ TEST_F(WelcomeBack, AClosedPackAndThenItsBonusesWaitOnTheSideBar) {
 // The sale's price comes from the store, which may answer late: until it has, the window keeps the screen
 // under the spinner, and then its description shows the price.
 TEST_F(WelcomeBack, TheSaleWaitsUnderTheSpinnerUntilTheStoreTellsItsPrice) {
-    login(Profile::Veteran);
-    tap("button_buy");
-    tap("button_ok");
+    comeBackAndTakeTheGift();
     ASSERT_EQ(topWindowName(), "offer_welcome_back");
     quit();
 
@@ -244,9 +241,7 @@ TEST_F(WelcomeBack, TheSaleWaitsUnderTheSpinnerUntilTheStoreTellsItsPrice) {
 // sale shows the server's price and leaves the player free, and a store that fails while the sale waits lets
 // go of the spinner.
 TEST_F(WelcomeBack, TheSaleDoesNotWaitUnderTheSpinnerOnAStoreThatFailedToStart) {
-    login(Profile::Veteran);
-    tap("button_buy");
-    tap("button_ok");
+    comeBackAndTakeTheGift();
     ASSERT_EQ(topWindowName(), "offer_welcome_back");
     quit();
 

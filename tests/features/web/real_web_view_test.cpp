@@ -84,8 +84,10 @@ private:
 
 class RealPage : public GameTest {
 protected:
-    /// Logs in on a device with the engine's web views.
-    void launchWithEngine() {
+    /// Logs in on a device with the engine's web views, which need a display.
+    void SetUp() override {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "no display for the web engine";
         prepareDevice = [this](Platform& platform) {
             views = make<RecordedWebViews>(makeDesktopWebViews(platform.directories));
             platform.webViews = views;
@@ -125,9 +127,6 @@ protected:
 };
 
 TEST_F(RealPage, APlayableWonInTheWebEngineIsRewarded) {
-    if (!std::getenv("DISPLAY"))
-        GTEST_SKIP() << "no display for the web engine";
-    launchWithEngine();
     PlayableData& lanterns = openPlayable(2);
     // The page's own bridge, as its last lantern would call it.
     views->last->runScript("Verrin.call('reloadEvent'); Verrin.call('winEvent');");
@@ -138,9 +137,6 @@ TEST_F(RealPage, APlayableWonInTheWebEngineIsRewarded) {
 }
 
 TEST_F(RealPage, NoStarFallsBeforeThePlayerStartsTheRound) {
-    if (!std::getenv("DISPLAY"))
-        GTEST_SKIP() << "no display for the web engine";
-    launchWithEngine();
     PlayableData& stars = openPlayable(1);
     // A round begun on loading would have a star falling by now, and the page leaves; a star after Start
     // wins.
@@ -195,9 +191,6 @@ TEST_F(RealPage, EveryStarCaughtChimesThroughTheOneAudioContext) {
 }
 
 TEST_F(RealPage, APageIsReportedLoadedOnceTheEngineHasDrawnIt) {
-    if (!std::getenv("DISPLAY"))
-        GTEST_SKIP() << "no display for the web engine";
-    launchWithEngine();
     // Reported before its first frame, the page was shown as a black sheet until the engine drew it. Nor
     // may a page that stops its own frames, or an engine slow to draw (a page that holds it, here for
     // longer than the view once waited), bring an undrawn page in: each is shown once a frame has come
@@ -243,9 +236,6 @@ TEST_F(RealPage, APageIsReportedLoadedOnceTheEngineHasDrawnIt) {
 }
 
 TEST_F(RealPage, WhatTheEnginesPagesKeepLiesInTheAccountsOwnFolders) {
-    if (!std::getenv("DISPLAY"))
-        GTEST_SKIP() << "no display for the web engine";
-    launchWithEngine();
     openPlayable(1);
     // The engine's own folders would be those of the program's name, shared by every profile and left
     // behind when the player deletes the data folder to start over.
@@ -259,9 +249,6 @@ TEST_F(RealPage, WhatTheEnginesPagesKeepLiesInTheAccountsOwnFolders) {
 }
 
 TEST_F(RealPage, TheNewsFeedPageAsksForItsDataStaysOffFilesAndLeadsToTheMail) {
-    if (!std::getenv("DISPLAY"))
-        GTEST_SKIP() << "no display for the web engine";
-    launchWithEngine();
     const PlayerSetting<std::string>& saved = *player().settings->newsFeedSettings;
     view().navigator->navigateTo("newsFeed");
     settle();
@@ -277,9 +264,6 @@ TEST_F(RealPage, TheNewsFeedPageAsksForItsDataStaysOffFilesAndLeadsToTheMail) {
 // The page that a link of ours leads to is not ours, whether it sends the game a message at once or while it
 // has a load of our own address under way (the view still shows it meanwhile).
 TEST_F(RealPage, APageThatALinkLeadsToIsNotHeard) {
-    if (!std::getenv("DISPLAY"))
-        GTEST_SKIP() << "no display for the web engine";
-    launchWithEngine();
     const LocalHost ours;
     ClientConfig::install(ClientConfig{.services = {{"webPagesBaseUrl", ours.origin()}}});
     const Json peek =

@@ -211,6 +211,13 @@ public:
 
 class WebWindow : public GameTest {
 protected:
+    /// Gives the device web views that the test scripts. The device is the fixture's own, so the views go
+    /// with the test.
+    Ref<ScriptedWebViews> scriptWebViews(Ref<ScriptedWebViews> views = make<ScriptedWebViews>()) {
+        Platform::instance().webViews = views;
+        return views;
+    }
+
     void open(const std::string& source) {
         view().navigator->navigateTo(WebViewPopup::WINDOW_NAME, {}, source);
         settle();
@@ -266,8 +273,7 @@ TEST_F(WebWindow, WithoutAWebViewThePlayerHearsOnlyHowTheBrowserFared) {
 
 TEST_F(WebWindow, ThePageCanOpenAnAddressAndCloseTheWindow) {
     login();
-    const Ref<ScriptedWebViews> views = make<ScriptedWebViews>();
-    const Ref<WebViewService> before = std::exchange(Platform::instance().webViews, views);
+    const Ref<ScriptedWebViews> views = scriptWebViews();
     std::vector<std::string> opened;
     Application::instance().signal_urlOpened.add(this,
                                                  [&](const std::string& url) { opened.push_back(url); });
@@ -287,15 +293,13 @@ TEST_F(WebWindow, ThePageCanOpenAnAddressAndCloseTheWindow) {
     settle();
     EXPECT_TRUE(page.closed);
     EXPECT_NE(topWindowName(), WebViewPopup::WINDOW_NAME);
-    Platform::instance().webViews = before;
 }
 
 // The page is laid out at the design's size and zoomed as the game's windows are: in a large window it covers
 // the base screen as they do, rather than standing small and high in it.
 TEST_F(WebWindow, ThePageIsZoomedToCoverTheBaseScreenAtAnySize) {
     login();
-    const Ref<ScriptedWebViews> views = make<ScriptedWebViews>();
-    const Ref<WebViewService> before = std::exchange(Platform::instance().webViews, views);
+    const Ref<ScriptedWebViews> views = scriptWebViews();
     for (const auto [width, height] : {std::pair{1136, 640}, {1920, 1080}, {1366, 768}, {1024, 768}}) {
         SCOPED_TRACE(width);
         resizeScreen(width, height);
@@ -310,15 +314,13 @@ TEST_F(WebWindow, ThePageIsZoomedToCoverTheBaseScreenAtAnySize) {
         GamePopupManager::closeAll();
         settle();
     }
-    Platform::instance().webViews = before;
 }
 
 // Resized while it is open, the page takes the place and the zoom that it would have opened with: it stayed
 // in the corner of a wider window, and ran off the side of a narrower one.
 TEST_F(WebWindow, AResizedWindowTakesThePageAlong) {
     login();
-    const Ref<ScriptedWebViews> views = make<ScriptedWebViews>();
-    const Ref<WebViewService> before = std::exchange(Platform::instance().webViews, views);
+    const Ref<ScriptedWebViews> views = scriptWebViews();
     open("newsfeed.tmpl");
     ASSERT_TRUE(views->last);
     for (const auto [width, height] : {std::pair{2560, 1080}, {800, 1200}, {1366, 768}}) {
@@ -331,7 +333,6 @@ TEST_F(WebWindow, AResizedWindowTakesThePageAlong) {
         EXPECT_NEAR(2 * x + pageWidth, width, 1);
         EXPECT_NEAR(2 * y + pageHeight, height, 1);
     }
-    Platform::instance().webViews = before;
 }
 
 /// A window whose page function gives back its argument, answers nothing to "nothing", and fails without one.
@@ -354,8 +355,7 @@ protected:
 // {"success": false, "error"}, and the window stays open.
 TEST_F(WebWindow, ThePageGetsItsAnswerOrTheFailureWrapped) {
     login();
-    const Ref<ScriptedWebViews> views = make<ScriptedWebViews>();
-    const Ref<WebViewService> before = std::exchange(Platform::instance().webViews, views);
+    const Ref<ScriptedWebViews> views = scriptWebViews();
     openPopup<EchoWindow>({});
     settle();
     ScriptedWebView& page = *views->last;
@@ -374,19 +374,16 @@ TEST_F(WebWindow, ThePageGetsItsAnswerOrTheFailureWrapped) {
         EXPECT_EQ(reply.hasValue() ? reply["arguments"][0] : Json(), answer) << arguments.dump();
     }
     EXPECT_EQ(topWindowName(), WebViewPopup::WINDOW_NAME);
-    Platform::instance().webViews = before;
 }
 
 // A page that the game does not have closed nothing: its spinner turned until the player gave up.
 TEST_F(WebWindow, APageTheGameLacksClosesTheWindowAndSaysSo) {
     login();
-    const Ref<ScriptedWebViews> views = make<ScriptedWebViews>();
-    const Ref<WebViewService> before = std::exchange(Platform::instance().webViews, views);
+    const Ref<ScriptedWebViews> views = scriptWebViews();
     open("https://velmora.example.org/news");
     EXPECT_NE(topWindowName(), WebViewPopup::WINDOW_NAME);
     EXPECT_TRUE(showsText("This page cannot be shown"));
     EXPECT_FALSE(views->last) << "no web view is made for it";
-    Platform::instance().webViews = before;
 }
 
 /// Whether a spinner turns in what is shown from there down: the lock screen keeps one of its own, hidden
@@ -407,8 +404,7 @@ bool showsSpinner(const DisplayObject& object) {
 // the spinner until the view reports the page drawn, not an undrawn page.
 TEST_F(WebWindow, TheSpinnerStaysUntilTheViewReportsThePageHoweverLong) {
     login();
-    const Ref<ScriptedWebViews> views = make<ScriptedWebViews>();
-    const Ref<WebViewService> before = std::exchange(Platform::instance().webViews, views);
+    const Ref<ScriptedWebViews> views = scriptWebViews();
     open("newsfeed.tmpl");
     ASSERT_TRUE(views->last);
     ScriptedWebView& page = *views->last;
@@ -422,7 +418,6 @@ TEST_F(WebWindow, TheSpinnerStaysUntilTheViewReportsThePageHoweverLong) {
     EXPECT_TRUE(page.shown);
     GamePopupManager::closeAll();
     settle();
-    Platform::instance().webViews = before;
 }
 
 /// As the desktop's, it learns whether it has web views only when it first starts its engine, which is slow.
@@ -449,8 +444,8 @@ TEST_F(WebWindow, ThePageStepsAsideWhileTheLockMessageStandsOverTheGame) {
     login();
     for (const bool late : {false, true}) {
         SCOPED_TRACE(late);
-        const Ref<ScriptedWebViews> views = late ? make<LateWebViews>() : make<ScriptedWebViews>();
-        const Ref<WebViewService> before = std::exchange(Platform::instance().webViews, views);
+        const Ref<ScriptedWebViews> views =
+            scriptWebViews(late ? make<LateWebViews>() : make<ScriptedWebViews>());
         open("newsfeed.tmpl");
         wait(100);
         ASSERT_TRUE(views->last);
@@ -470,7 +465,6 @@ TEST_F(WebWindow, ThePageStepsAsideWhileTheLockMessageStandsOverTheGame) {
         EXPECT_EQ(topWindowName(), WebViewPopup::WINDOW_NAME);
         GamePopupManager::closeAll();
         settle();
-        Platform::instance().webViews = before;
     }
 }
 
@@ -481,7 +475,7 @@ TEST_F(WebWindow, TheFirstPageStartsTheEngineOnlyOnceTheSpinnerShows) {
     for (const bool supported : {true, false}) {
         const Ref<LateWebViews> views = make<LateWebViews>();
         views->supported = supported;
-        const Ref<WebViewService> before = std::exchange(Platform::instance().webViews, views);
+        scriptWebViews(views);
         std::vector<std::string> startedUnder;
         views->onStart = [&] { startedUnder.push_back(topWindowName()); };
 
@@ -500,7 +494,6 @@ TEST_F(WebWindow, TheFirstPageStartsTheEngineOnlyOnceTheSpinnerShows) {
         EXPECT_EQ(topWindowName() == WebViewPopup::WINDOW_NAME, supported);
         GamePopupManager::closeAll();
         settle();
-        Platform::instance().webViews = before;
     }
 }
 
