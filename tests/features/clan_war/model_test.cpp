@@ -480,7 +480,7 @@ TEST_F(ClanWarModel, TheWarsHourAndItsEndLeaveTheWarBetweenServersAlone) {
     ASSERT_TRUE(global.clanWarEnable());
     int turnedOff = 0;
     global.clanWarEnableChange.add(this, [&] { turnedOff += global.clanWarEnable() ? 0 : 1; });
-    const int start = war().time_nextWar();
+    const int64_t start = war().time_nextWar();
     waitForTheWar();
     ASSERT_TRUE(war().hasActiveWar());
     EXPECT_GT(war().time_nextWar(), start) << "the timers follow the next war";

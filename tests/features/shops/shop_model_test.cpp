@@ -200,7 +200,7 @@ TEST_F(ShopModels, APaidRefreshDrawsNewGoodsAtTheNextPrice) {
     PlayerRefillableEntry& refreshes = *player().refillable->getById(merchant().desc->resetRefillableId);
     EXPECT_EQ(refreshes.refillCost().starmoney, 10);
     const std::vector<int> before = idsOf(merchant().getSlots());
-    const int refreshTime = merchant().refreshTime();
+    const int64_t refreshTime = merchant().refreshTime();
     const int gems = player().starmoney();
 
     service().shopRefresh(ShopType::MERCHANT);
@@ -268,7 +268,7 @@ TEST_F(ShopModels, ANewTimeZoneMovesTheRenewalsButRenewsNothingBeforeItsTime) {
     service().slotBuy(slot);
     settle();
     const std::vector<int> goods = idsOf(merchant().getSlots());
-    const int refresh = merchant().refreshTime();
+    const int64_t refresh = merchant().refreshTime();
 
     // Seven hours east the merchant's hours 0, 8 and 16 come seven hours sooner.
     core().users->service().setTimeZone(7);
