@@ -101,9 +101,10 @@ inline int64_t serverNow() {
     return GameTimer::instance().currentServerTime();
 }
 
-/// The whole seconds from the server's now to `time`; none once it has passed.
+/// The whole seconds from the server's now to `time`; none once it has passed, and at most the largest
+/// 32-bit count, some 68 years, for a time further off.
 inline int secondsUntil(int64_t time) {
-    return static_cast<int>(std::max<int64_t>(0, time - serverNow()));
+    return static_cast<int>(std::clamp<int64_t>(time - serverNow(), 0, INT32_MAX));
 }
 
 } // namespace velmora

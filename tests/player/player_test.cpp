@@ -273,5 +273,17 @@ TEST_F(PlayerModel, APartialUserObjectKeepsWhatItLeavesOut) {
     EXPECT_FALSE(user.isChatModerator());
 }
 
+// Login times are seconds since 1970: one past 2038 is read whole, for the player and for any user record.
+TEST_F(PlayerModel, ALoginPast2038IsReadWhole) {
+    const int64_t past2038 = 4102444800; // 2100-01-01
+    skipTo(past2038 * 1000);
+    login();
+    EXPECT_GE(player().lastLoginTime(), past2038);
+    EXPECT_LE(player().lastLoginTime(), serverNow());
+
+    const UserInfo user(Json::object({{"id", 7}, {"lastLoginTime", past2038}}));
+    EXPECT_EQ(user.lastLoginTime(), past2038);
+}
+
 } // namespace
 } // namespace velmora::test

@@ -21,9 +21,9 @@ void OfferLibItem::parseData(const Json& record) {
     if (record.has("offerType"))
         _type = OfferType::valueOf(record["offerType"].asString());
     if (record.has("startDate"))
-        _startTime = record["startDate"].asInt();
+        _startTime = record["startDate"].asInt64();
     if (record.has("endDate"))
-        _endTime = record["endDate"].asInt();
+        _endTime = record["endDate"].asInt64();
     if (record["clientData"].hasValue())
         applyClientData(record["clientData"]);
     if (record["offerData"].hasValue())

@@ -86,8 +86,8 @@ public:
     const OfferStateIconType* stateIconNotActive() const { return _stateIconNotActive; }
     const Json& clientData() const { return _clientData; }
     const Json& offerData() const { return _offerData; }
-    int startTime() const { return _startTime; }
-    int endTime() const { return _endTime; }
+    int64_t startTime() const { return _startTime; }
+    int64_t endTime() const { return _endTime; }
     int timeToStart() const;
     int timeToEnd() const;
     const std::string& redirectWindow() const { return _redirectWindow; }
@@ -120,8 +120,8 @@ private:
     const OfferStateIconType* _stateIconNotActive = nullptr;
     Json _clientData;
     Json _offerData;
-    int _startTime = 0;
-    int _endTime = 0;
+    int64_t _startTime = 0;
+    int64_t _endTime = 0;
     std::string _redirectWindow;
     std::string _presentationWindow;
     bool _usePresentation = false;

@@ -178,7 +178,7 @@ void SpecialOfferManager::acceptRecords(const Json& records) {
 void SpecialOfferManager::applyRecord(const Json& record) {
     _lib->parseOffer(record);
     SpecialOfferModel& model = _model->byId(record["id"].asInt());
-    model.setup(record["delayEndTime"].asInt(), record["endTime"].asInt());
+    model.setup(record["delayEndTime"].asInt64(), record["endTime"].asInt64());
     _model->complete(model);
 }
 

@@ -3,7 +3,7 @@
 #include "base/game_timer.h"
 
 #include <algorithm>
-#include <climits>
+#include <cstdint>
 
 namespace velmora {
 
@@ -26,7 +26,7 @@ void SpecialOfferModel::setCompleted() {
     update.dispatch();
 }
 
-void SpecialOfferModel::setup(int startTime, int endTime) {
+void SpecialOfferModel::setup(int64_t startTime, int64_t endTime) {
     if (startTime != _startTime || endTime != _endTime)
         _changed = true;
     _startTime = startTime;
@@ -66,11 +66,11 @@ void SpecialOfferGroupModel::refresh() {
     std::stable_sort(_sorted.begin(), _sorted.end(), [](const auto& a, const auto& b) {
         return std::pair(a->desc().startTime(), a->id()) < std::pair(b->desc().startTime(), b->id());
     });
-    _startTime = INT_MAX;
+    // A group without offers keeps the largest 32-bit start, which its readers know as never.
+    _startTime = _sorted.empty() ? INT32_MAX : _sorted.front()->desc().startTime();
     _endTime = 0;
     _active.clear();
     for (const auto& model : _sorted) {
-        _startTime = std::min(_startTime, model->desc().startTime());
         _endTime = std::max(_endTime, model->desc().endTime());
         if (!model->completed() && model->timeLeft() > 0 && model->timeToStart() == 0)
             _active.push_back(model);

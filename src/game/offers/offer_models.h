@@ -20,11 +20,11 @@ public:
     int timeToStart() const;
     int timeLeft() const;
     /// Server time in seconds; 0 for none.
-    int endTime() const { return _endTime; }
+    int64_t endTime() const { return _endTime; }
     IExpectant ready() const { return _ready; }
 
     void setCompleted();
-    void setup(int startTime, int endTime);
+    void setup(int64_t startTime, int64_t endTime);
     /// Fires `update` when the times changed since the last call.
     void setReady();
 
@@ -33,8 +33,8 @@ private:
     Ref<OfferLibItem> _desc;
     bool _completed = false;
     bool _changed = true;
-    int _startTime = 0;
-    int _endTime = 0;
+    int64_t _startTime = 0;
+    int64_t _endTime = 0;
     Expectant _ready;
 };
 
@@ -64,8 +64,8 @@ private:
     std::map<int, Ref<SpecialOfferModel>> _members;
     std::vector<Ref<SpecialOfferModel>> _sorted;
     std::vector<Ref<SpecialOfferModel>> _active;
-    int _startTime = 0;
-    int _endTime = 0;
+    int64_t _startTime = 0;
+    int64_t _endTime = 0;
     Expectant _ready;
 };
 

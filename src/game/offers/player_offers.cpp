@@ -115,8 +115,9 @@ PlayerSpecialOfferWithTimer::~PlayerSpecialOfferWithTimer() {
     withdrawAlarm();
 }
 
+// Below 0 once the end has passed; an end further off than 32 bits count keeps the largest count.
 int PlayerSpecialOfferWithTimer::secondsLeft() const {
-    return static_cast<int>(_endTime - serverNow());
+    return static_cast<int>(std::min<int64_t>(_endTime - serverNow(), INT32_MAX));
 }
 
 std::string PlayerSpecialOfferWithTimer::timerString() const {
@@ -161,7 +162,7 @@ void PlayerSpecialOfferWithTimer::stop(PlayerSpecialOfferData& data) {
 void PlayerSpecialOfferWithTimer::update(const Json& record) {
     PlayerSpecialOfferEntry::update(record);
     withdrawAlarm();
-    _endTime = record["endTime"].asInt();
+    _endTime = record["endTime"].asInt64();
     if (_endTime != 0)
         _alarmSet = GameTimer::instance().addAlarm(
             {static_cast<double>(_endTime), this, {this, &PlayerSpecialOfferWithTimer::handler_endAlarm}});

@@ -74,7 +74,7 @@ public:
     ~PlayerSpecialOfferWithTimer() override;
 
     /// Server seconds; 0 for an offer without an end.
-    int endTime() const { return _endTime; }
+    int64_t endTime() const { return _endTime; }
     bool hasEndTime() const { return _endTime != 0; }
     int secondsLeft() const;
     std::string timerString() const;
@@ -100,7 +100,7 @@ private:
     void handler_endAlarm();
     void withdrawAlarm();
 
-    int _endTime = 0;
+    int64_t _endTime = 0;
     bool _alarmSet = false;
 };
 

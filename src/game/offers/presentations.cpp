@@ -16,8 +16,8 @@ void SpecialOffersViewManager::setShown(int offerId) {
     core().settings->local().setValue(concat(SHOWN_KEY, offerId), Json(serverNow()));
 }
 
-int SpecialOffersViewManager::getShownTime(int offerId) const {
-    return core().settings->local().get(concat(SHOWN_KEY, offerId)).asInt();
+int64_t SpecialOffersViewManager::getShownTime(int offerId) const {
+    return core().settings->local().get(concat(SHOWN_KEY, offerId)).asInt64();
 }
 
 bool SpecialOffersViewManager::shownToday(int offerId) const {

@@ -16,7 +16,7 @@ public:
 
     void setShown(int offerId);
     /// Server seconds; 0 for one never shown.
-    int getShownTime(int offerId) const;
+    int64_t getShownTime(int offerId) const;
     /// Whether it was shown on the current server day, a day being whole days since 1970 UTC.
     bool shownToday(int offerId) const;
 };

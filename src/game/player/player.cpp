@@ -96,7 +96,7 @@ void Player::init(const Json& user) {
     _nickname = user["name"].asString();
     _id = user["id"].asString();
     _serverId = user["serverId"].asInt();
-    _lastLoginTime = user["lastLoginTime"].asInt();
+    _lastLoginTime = user["lastLoginTime"].asInt64();
     _timeZone = user["timeZone"].asInt();
     _gold = user["gold"].asInt();
     _starmoney = user["starMoney"].asInt();

@@ -101,7 +101,7 @@ public:
     /// Empty for a user who has none yet.
     const std::string& nickname() const { return _nickname; }
     int serverId() const { return _serverId; }
-    int lastLoginTime() const { return _lastLoginTime; }
+    int64_t lastLoginTime() const { return _lastLoginTime; }
     /// Whole hours east of UTC.
     int timeZone() const { return _timeZone; }
     void setTimeZone(int timeZone) { _timeZone = timeZone; }
@@ -157,7 +157,7 @@ private:
     std::string _id;
     std::string _nickname;
     int _serverId = 0;
-    int _lastLoginTime = 0;
+    int64_t _lastLoginTime = 0;
     int _timeZone = 0;
     int _gold = 0;
     int _starmoney = 0;

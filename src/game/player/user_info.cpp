@@ -19,15 +19,13 @@ UserInfo& UserInfo::parse(const Json& data) {
     if (_nickname.empty())
         setNickname(Translate::translate("UI_COMMON_USR_NO_NAME"));
 
+    if (data.has(F_LAST_LOGIN_TIME))
+        setLastLoginTime(data[F_LAST_LOGIN_TIME].asInt64());
     using IntSetter = void (UserInfo::*)(int);
     const std::pair<std::string_view, IntSetter> numbers[] = {
-        {F_LAST_LOGIN_TIME, &UserInfo::setLastLoginTime},
-        {F_AVATAR_ID, &UserInfo::setAvatarId},
-        {F_FRAME_ID, &UserInfo::setframeId},
-        {F_BORDER_ID, &UserInfo::setBorderId},
-        {F_LEVEL, &UserInfo::setLevel},
-        {F_EXPERIENCE, &UserInfo::setExperience},
-        {F_CLAN_ROLE, &UserInfo::setClanRole},
+        {F_AVATAR_ID, &UserInfo::setAvatarId},    {F_FRAME_ID, &UserInfo::setframeId},
+        {F_BORDER_ID, &UserInfo::setBorderId},    {F_LEVEL, &UserInfo::setLevel},
+        {F_EXPERIENCE, &UserInfo::setExperience}, {F_CLAN_ROLE, &UserInfo::setClanRole},
     };
     for (const auto& [key, setter] : numbers)
         if (data.has(key))

@@ -39,7 +39,7 @@ public:
     const std::string& nickname() const { return _nickname; }
     int serverId() const { return _serverId; }
     const ServerId& server() const { return _server; }
-    int lastLoginTime() const { return _lastLoginTime; }
+    int64_t lastLoginTime() const { return _lastLoginTime; }
     int avatarId() const { return _avatarId; }
     int frameId() const { return _frameId; }
     int borderId() const { return _borderId; }
@@ -57,7 +57,7 @@ protected:
     void setId(const Json& id) { _uid = UserId::valueOf(id); }
     void setServerId(int serverId);
     void setNickname(std::string nickname) { _nickname = std::move(nickname); }
-    void setLastLoginTime(int time) { _lastLoginTime = time; }
+    void setLastLoginTime(int64_t time) { _lastLoginTime = time; }
     void setAvatarId(int id) { _avatarId = id; }
     void setframeId(int id) { _frameId = id; }
     void setBorderId(int id) { _borderId = id; }
@@ -74,7 +74,7 @@ private:
     int _serverId = 0;
     ServerId _server;
     std::string _nickname;
-    int _lastLoginTime = 0;
+    int64_t _lastLoginTime = 0;
     int _avatarId = 0;
     int _frameId = 0;
     int _borderId = 0;

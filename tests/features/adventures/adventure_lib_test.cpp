@@ -13,7 +13,7 @@ namespace {
 
 class AdventureLibTest : public GameTest {
 protected:
-    const AdventuresLib& read(const Json& section) {
+    AdventuresLib& read(const Json& section) {
         _lib = make<AdventuresLib>();
         _lib->init(section, *core().events->adventure->service);
         return *_lib;
@@ -30,7 +30,7 @@ Json adventure(int id, Json extra = Json::object()) {
     return row;
 }
 
-Json phase(int id, int adventureId, int from, int to, Json phaseData = Json::object()) {
+Json phase(int id, int adventureId, int64_t from, int64_t to, Json phaseData = Json::object()) {
     return Json::object({{"id", id},
                          {"adventureId", adventureId},
                          {"type", "quest"},
@@ -64,6 +64,29 @@ TEST_F(AdventureLibTest, PhasesGoByTheirStartAndSpanTheirAdventure) {
     EXPECT_EQ(lib.get(9).startTime, 2147483647) << "no phase, no span";
     EXPECT_EQ(lib.get(9).endTime, 0);
     EXPECT_EQ(seven.getPhase(72)->specialQuestEventID, -1);
+}
+
+// Phase dates are seconds since 1970: those past 2038 are read whole, as are those of a next run.
+TEST_F(AdventureLibTest, DatesPast2038AreReadAndMovedWhole) {
+    login(Profile::Veteran);
+    const int64_t from = 4102444800; // 2100-01-01
+    AdventuresLib& lib = read(Json::object({
+        {"list", Json::array({adventure(7)})},
+        {"phase", Json::array({phase(71, 7, from, from + 100), phase(72, 7, from + 50, from + 200)})},
+    }));
+    const AdventureDesc& seven = lib.get(7);
+    EXPECT_EQ(seven.getPhase(71)->startTime, from);
+    EXPECT_EQ(seven.getPhase(72)->endTime, from + 200);
+    EXPECT_EQ(seven.startTime, from);
+    EXPECT_EQ(seven.endTime, from + 200);
+
+    const int64_t next = from + 7 * 86400;
+    EXPECT_THAT(
+        lib.redate(Json::object({{"71", Json::object({{"startDate", next}, {"endDate", next + 100}})}})),
+        testing::ElementsAre(7));
+    EXPECT_EQ(seven.getPhase(71)->startTime, next);
+    EXPECT_EQ(seven.endTime, next + 100);
+    EXPECT_EQ(seven.startTime, from + 50) << "the phase left unmoved now comes first";
 }
 
 TEST_F(AdventureLibTest, ActionsStandByTypeAndPrizesByPlace) {

@@ -9,6 +9,7 @@
 #include "features/adventures/model/adventures_manager.h"
 #include "features/adventures/ui/coin_popup.h"
 #include "features/ratings/model/ratings.h"
+#include "game/config/settings.h"
 #include "game/core/game_core.h"
 #include "game/data/item_storages.h"
 #include "game/offers/offer_manager.h"
@@ -89,6 +90,17 @@ TEST_F(AdventureModelTest, AModelFollowsItsPhasesBoundaryByBoundary) {
     EXPECT_EQ(started.size(), 2u) << "each phase is announced once";
 }
 
+// A boundary past 2038 is still ahead: the clock counts down to it rather than losing it.
+TEST_F(AdventureModelTest, ABoundaryPast2038IsWaitedFor) {
+    login(Profile::Veteran);
+    const int64_t past2038 = int64_t{1} << 31;
+    const Ref<AdventureModel> model = overlapping(past2038 - now());
+    model->updateState(false);
+    EXPECT_EQ(model->state(), AdventureState::WAITING);
+    EXPECT_EQ(model->nearestUpdateTime(), past2038 - now());
+    EXPECT_EQ(model->timeToStart(), past2038 - now());
+}
+
 TEST_F(AdventureModelTest, ThePhaseTimeEndsWhereALaterPhaseTakesOver) {
     login(Profile::Veteran);
     const AdventureUtils& utils = *adventures().utils;
@@ -144,6 +156,9 @@ TEST_F(AdventureModelTest, AStoryOfAPhaseIsKeptApartFromEveryOtherAdventuresPhas
     EXPECT_EQ(shown.getPhaseShownTime(12, 3), now());
     EXPECT_EQ(shown.getPhaseShownTime(2, 31), 0) << "adventure 31's phase 2 is another story";
     EXPECT_EQ(shown.getPhaseShownTime(std::nullopt, 3), 0);
+    const int64_t past2038 = 4102444800;
+    core().settings->local().setValue(AdventureViewManager::key(12, 3), past2038);
+    EXPECT_EQ(shown.getPhaseShownTime(12, 3), past2038) << "a time past 2038 is read whole";
 }
 
 TEST_F(AdventureModelTest, TheClockWaitsAtMostAnHourAndThePushBringsTheBestPlace) {

@@ -22,7 +22,7 @@ protected:
     static BundlesModel& model() { return manager().model(); }
 
     /// A server list of bundles: id, seconds left (0 for no end), offer.
-    static Json list(std::initializer_list<std::tuple<int, int, int>> bundles) {
+    static Json list(std::initializer_list<std::tuple<int, int64_t, int>> bundles) {
         Json records = Json::array();
         for (const auto& [id, left, offer] : bundles)
             records.push(Json::object({{"id", id},
@@ -52,6 +52,14 @@ TEST_F(BundleManager, TheTimerWaitsForTheNearestEndAndAtMostAnHour) {
     // A capped wait only re-computes.
     EXPECT_EQ(notices, 1);
     EXPECT_TRUE(model().byId(2)->available());
+}
+
+// A bundle's end is seconds since 1970: one past 2038 is read whole, and the bundle is still on sale.
+TEST_F(BundleManager, AnEndPast2038IsReadWhole) {
+    const int64_t past2038 = 4102444800; // 2100-01-01
+    manager().applyUpdate(list({{1, past2038 - serverNow(), 0}}), true);
+    EXPECT_EQ(model().byId(1)->endTime(), past2038);
+    EXPECT_TRUE(model().byId(1)->available());
 }
 
 TEST_F(BundleManager, UpdatesRegroupByOfferAndAFullListDeactivatesWhatItLacks) {

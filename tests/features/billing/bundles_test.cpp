@@ -93,7 +93,7 @@ TEST_F(Bundles, TheStartUpPackSellsOnceAndLeaves) {
 TEST_F(Bundles, TheStartUpPackLeavesAtItsEndWithItsWindowOpen) {
     login(Profile::New);
     ASSERT_EQ(topWindowName(), "bundle:1");
-    skipTo((int64_t(bundles().byId(1)->endTime()) + 1) * 1000);
+    skipTo((bundles().byId(1)->endTime() + 1) * 1000);
     settle();
     EXPECT_NE(topWindowName(), "bundle:1");
     EXPECT_FALSE(isShown("bundle_1"));
@@ -425,7 +425,7 @@ TEST_F(Bundles, TheCarouselsPacksLeaveWithItsOffer) {
     const auto* offer =
         dynamic_cast<PlayerSpecialOfferWithTimer*>(player().specialOffer->getSpecialOfferById(110));
     ASSERT_NE(offer, nullptr);
-    const int64_t offerEndMs = int64_t(offer->endTime()) * 1000;
+    const int64_t offerEndMs = offer->endTime() * 1000;
     // An hour before the end, so that no turn of the day asks for the catalogue in between.
     skipTo(offerEndMs - 3600 * 1000);
     arrange([](sandbox::Call& call) {
@@ -433,7 +433,7 @@ TEST_F(Bundles, TheCarouselsPacksLeaveWithItsOffer) {
             call.player.objectAt("bundles").objectAt(id).set("unlockedAt", call.now);
     });
     GamePopupManager::closeAll();
-    ASSERT_GT(int64_t(bundles().byId(2)->endTime()) * 1000, offerEndMs);
+    ASSERT_GT(bundles().byId(2)->endTime() * 1000, offerEndMs);
     tapOnSideBar("offer_110");
     ASSERT_EQ(topWindowName(), "bundle:2");
 

@@ -408,6 +408,24 @@ TEST_F(ChatModelTest, TheServersStampOnTheOwnCopyOfAPostReplacesTheClientsEstima
     EXPECT_EQ(chat().model().lastMessageTime(), sentAt + 1);
 }
 
+// A message's time is seconds since 1970: the player's own post stamped past 2038 still stamps his pause.
+TEST_F(ChatModelTest, AnOwnPostStampedPast2038StampsThePause) {
+    login(Profile::Veteran);
+    settle();
+    const int64_t past2038 = 4102444800; // 2100-01-01
+    const std::string self = GameModel::player().id();
+    onServer([&](sandbox::Call& call) {
+        call.push("chatMessage", Json::object({{"chatType", "clan"},
+                                               {"id", 902},
+                                               {"userId", self},
+                                               {"messageType", "text"},
+                                               {"ctime", past2038},
+                                               {"data", Json::object({{"text", "from the future"}})}}));
+    });
+    settle();
+    EXPECT_EQ(chat().model().lastMessageTime(), past2038);
+}
+
 // A challenge is no post: the server keeps no pause for it, so its copy of it leaves the player's pause
 // alone.
 TEST_F(ChatModelTest, TheOwnChallengeLeavesThePauseSinceTheLastPost) {

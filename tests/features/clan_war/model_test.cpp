@@ -66,9 +66,7 @@ protected:
     }
 
     void waitForTheWar() {
-        wait(int64_t{war().time_nextWar() - static_cast<int>(serverPlayer()["lastLoginTime"].asInt())} *
-                 1000 +
-             1000);
+        wait((war().time_nextWar() - serverPlayer()["lastLoginTime"].asInt64()) * 1000 + 1000);
         complete(war().action_getStatus());
     }
 
@@ -406,6 +404,21 @@ TEST_F(ClanWarModel, AWarStartsAtTheHourAndItsPushesMoveBothMaps) {
     expectModelMatchesFreshLogin();
 }
 
+// The war's hours are seconds since 1970: past 2038 they are read whole, and the war comes at its hour and
+// runs to its end.
+TEST_F(ClanWarModel, AWarPast2038KeepsItsHoursWhole) {
+    const int64_t past2038 = 4102444800; // 2100-01-01
+    skipTo(past2038 * 1000);
+    login(Profile::Veteran);
+    const int64_t hour = war().time_nextWar();
+    EXPECT_GT(hour, serverNow());
+    EXPECT_GT(war().time_nextLock(), past2038);
+    Scheduler::instance().skip((hour + 60 - serverNow()) * 1000);
+    complete(war().action_getStatus());
+    ASSERT_TRUE(war().hasActiveWar());
+    EXPECT_GT(war().currentWar()->endTime(), serverNow());
+}
+
 // A war runs from its hour, though the clan's first call of the day comes later: one who comes three hours
 // late finds the rival's attacks of those hours fought, and not a war that starts as he comes.
 TEST_F(ClanWarModel, AWarMatchedLateRunsFromItsHourWithTheRivalsAttacksSinceThen) {
@@ -467,7 +480,7 @@ TEST_F(ClanWarModel, TheWarsHourAndItsEndLeaveTheWarBetweenServersAlone) {
     ASSERT_TRUE(global.clanWarEnable());
     int turnedOff = 0;
     global.clanWarEnableChange.add(this, [&] { turnedOff += global.clanWarEnable() ? 0 : 1; });
-    const int start = war().time_nextWar();
+    const int64_t start = war().time_nextWar();
     waitForTheWar();
     ASSERT_TRUE(war().hasActiveWar());
     EXPECT_GT(war().time_nextWar(), start) << "the timers follow the next war";

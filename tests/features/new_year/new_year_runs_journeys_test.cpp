@@ -46,7 +46,7 @@ protected:
     /// The merchant renews at 0, 8 and 16 o'clock of the player's day.
     void expectTheMerchantTurnsWithTheDay() {
         const int64_t dayStart = GameTimer::instance().nextDayTimestamp() - DAY;
-        const int refresh = core().shop->model->getShopByType(ShopType::MERCHANT)->refreshTime();
+        const int64_t refresh = core().shop->model->getShopByType(ShopType::MERCHANT)->refreshTime();
         EXPECT_GT(refresh, serverNow());
         EXPECT_EQ((refresh - dayStart) % (8 * HOUR), 0)
             << "renewed " << (refresh - dayStart) / HOUR << " hours into the player's day";

@@ -2,11 +2,13 @@
 #include "base/game_timer.h"
 #include "base/strings.h"
 #include "base/translate.h"
+#include "features/adventures/model/adventure_view_manager.h"
 #include "features/billing/model/bank_entries.h"
 #include "features/billing/model/player_billing_data.h"
 #include "features/billing/ui/bank_popup.h"
 #include "features/campaign/ui/world_map_view.h"
 #include "features/chests/model/town_chest.h"
+#include "game/config/settings.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_description.h"
@@ -19,11 +21,14 @@
 #include "game/offers/offer_library.h"
 #include "game/offers/offer_manager.h"
 #include "game/offers/player_offers.h"
+#include "game/offers/presentations.h"
 #include "game/offers/sort_order.h"
 #include "game/player/player.h"
 #include "game/server/account/account_manager.h"
 #include "game/server/command.h"
 #include "game/server/command_manager.h"
+#include "game/ui/game_view.h"
+#include "sandbox/registry.h"
 #include "support/client/client_fixture.h"
 #include "support/client/player_driver.h"
 
@@ -250,6 +255,35 @@ TEST_F(Offers, ARemovedEntrysAlarmCannotEndANewerEntryOfTheSameOffer) {
     EXPECT_FALSE(offers().getSpecialOfferById(950));
 }
 
+// Offer times are seconds since 1970: those past 2038 are read whole, where 32 bits wrapped them into the
+// past and ended the offer at once.
+TEST_F(Offers, TimesPast2038AreReadWhole) {
+    loginAtAnyOffersLevel();
+    const int64_t past2038 = 4102444800; // 2100-01-01
+    const OfferLibItem& desc = *manager().lib().parseOffer(
+        Json::object({{"id", 950}, {"startDate", past2038}, {"endDate", past2038 + 100}}));
+    EXPECT_EQ(desc.startTime(), past2038);
+    EXPECT_EQ(desc.endTime(), past2038 + 100);
+
+    Json listed = record(950, "timer", past2038 + 100);
+    listed.set("delayEndTime", past2038);
+    server().registry().on("offerGetAll", [&](sandbox::Call&) { return Json::array({listed}); });
+    manager().service().getAll();
+    settle();
+    const SpecialOfferModel& model = manager().model().byId(950);
+    EXPECT_EQ(model.endTime(), past2038 + 100);
+    EXPECT_GT(model.timeToStart(), 0) << "the run is still to come";
+    EXPECT_FALSE(model.completed());
+
+    update({record(951, "timer", past2038)});
+    const auto* entry = dynamic_cast<PlayerSpecialOfferWithTimer*>(offers().getSpecialOfferById(951));
+    ASSERT_TRUE(entry) << "an end past 2038 is still ahead";
+    EXPECT_EQ(entry->endTime(), past2038);
+
+    core().settings->local().setValue(concat(SpecialOffersViewManager::SHOWN_KEY, 950), past2038);
+    EXPECT_EQ(view().events->specialOffers->getShownTime(950), past2038);
+}
+
 TEST_F(Offers, ResetDropsWhatTheListLacksAndAlwaysSaysSo) {
     loginAtAnyOffersLevel();
     int updates = 0;
@@ -427,7 +461,7 @@ TEST_F(Offers, TheControllerCapsBothWaitsAtAnHour) {
                                              {"clientData", Json::object({{"startDelay", 0}})}}));
     Json far = record(991, "timer", serverNow() + 5000);
     manager().acceptRecords(Json::array({far}));
-    manager().model().byId(991).setup(0, static_cast<int>(serverNow() + 5000));
+    manager().model().byId(991).setup(0, serverNow() + 5000);
     manager().model().complete(manager().model().byId(991));
     EXPECT_EQ(manager().controller().startWaitMs(), 3600 * 1000);
     EXPECT_LE(manager().controller().endWaitMs(), 3600 * 1000);

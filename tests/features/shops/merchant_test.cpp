@@ -401,6 +401,16 @@ TEST_F(Merchants, AVisitCountsOnlyWhatIsLeftAndExpiresBeforeItIsDismissed) {
     EXPECT_FALSE(visit->canBuy());
 }
 
+// A visit's end is seconds since 1970: one past 2038 is read whole, and the visit is still open.
+TEST_F(Merchants, AVisitEndingPast2038IsOpen) {
+    login(Profile::Veteran);
+    const int64_t past2038 = 4102444800; // 2100-01-01
+    const Ref<SpecialShopMerchant> visit = make<SpecialShopMerchant>(merchantVisit(4, past2038));
+    EXPECT_EQ(visit->availableUntil, past2038);
+    EXPECT_GT(visit->timeLeft(), 0);
+    EXPECT_TRUE(visit->canBuy());
+}
+
 TEST_F(Merchants, APurchaseOfAVisitThatHasEndedIsNotSent) {
     login(Profile::Veteran);
     const int64_t now = serverNow();

@@ -200,7 +200,7 @@ TEST_F(ShopModels, APaidRefreshDrawsNewGoodsAtTheNextPrice) {
     PlayerRefillableEntry& refreshes = *player().refillable->getById(merchant().desc->resetRefillableId);
     EXPECT_EQ(refreshes.refillCost().starmoney, 10);
     const std::vector<int> before = idsOf(merchant().getSlots());
-    const int refreshTime = merchant().refreshTime();
+    const int64_t refreshTime = merchant().refreshTime();
     const int gems = player().starmoney();
 
     service().shopRefresh(ShopType::MERCHANT);
@@ -268,7 +268,7 @@ TEST_F(ShopModels, ANewTimeZoneMovesTheRenewalsButRenewsNothingBeforeItsTime) {
     service().slotBuy(slot);
     settle();
     const std::vector<int> goods = idsOf(merchant().getSlots());
-    const int refresh = merchant().refreshTime();
+    const int64_t refresh = merchant().refreshTime();
 
     // Seven hours east the merchant's hours 0, 8 and 16 come seven hours sooner.
     core().users->service().setTimeZone(7);
@@ -370,6 +370,17 @@ TEST_F(ShopModels, AFailedRenewalIsTriedAgainAMinuteLater) {
 
 // A server whose answers name a refresh time already past must not be asked in a loop: the shop asks once at
 // once, once a minute later, and then waits for the next activation, which asks once again.
+// A renewal time is seconds since 1970: one past 2038 is read whole and is still ahead.
+TEST_F(ShopModels, ARefreshTimePast2038IsReadWhole) {
+    const int64_t past2038 = 4102444800; // 2100-01-01
+    server().registry().on("shopGet", [&](sandbox::Call&) {
+        return Json::object({{"slots", Json::array()}, {"refreshTime", past2038}});
+    });
+    EXPECT_EQ(complete(service().shopGet(ShopType::MERCHANT))->refreshTime, past2038);
+    EXPECT_EQ(merchant().refreshTime(), past2038);
+    EXPECT_GT(merchant().getTimeLeft(), 0);
+}
+
 TEST_F(ShopModels, AnAnswerWhoseRefreshTimeIsPastIsAskedForOnceAndThenWaits) {
     Scheduler::instance().skip((merchant().getTimeLeft() - 2) * int64_t(1000));
     settle();

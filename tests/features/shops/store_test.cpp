@@ -86,7 +86,7 @@ TEST_F(Store, TheTownsShopOpensOnTheMerchantAndABuyGoesOutOnce) {
 
 TEST_F(Store, ABuyThatReachesTheServerAfterTheResetIsRefusedWithAMessage) {
     openStore();
-    const int refreshTime = shop(ShopType::MERCHANT).refreshTime();
+    const int64_t refreshTime = shop(ShopType::MERCHANT).refreshTime();
     const int gold = player().gold();
 
     // A slow answer holds the buy back while the phone sleeps past the reset.
@@ -173,7 +173,7 @@ TEST_F(Store, APaidRefreshShowsNewGoodsAndTheNextPrice) {
     openStore();
     EXPECT_EQ(text("refresh_block_layout_container/cost_panel"), "10");
     const int firstItem = slotShown(0).item->id();
-    const int refreshTime = shop(ShopType::MERCHANT).refreshTime();
+    const int64_t refreshTime = shop(ShopType::MERCHANT).refreshTime();
 
     tap("refresh_button");
     settle();

@@ -84,8 +84,8 @@ ShopModel* AdventureActionDescShop::getModel() const {
 
 AdventurePhaseDesc::AdventurePhaseDesc(const Json& row, AdventureDesc& owner)
     : id(row["id"].asInt()),
-      startTime(row["startDate"].asInt()),
-      endTime(row["endDate"].asInt()),
+      startTime(row["startDate"].asInt64()),
+      endTime(row["endDate"].asInt64()),
       type(row["type"].asString()),
       specialQuestEventID(row.has("specialQuestEventID") ? row["specialQuestEventID"].asInt() : -1),
       _adventure(owner) {}
@@ -150,16 +150,15 @@ void AdventureDesc::addPhase(std::unique_ptr<AdventurePhaseDesc> phase) {
     _phases.push_back(std::move(phase));
 }
 
-// The adventure runs from its first phase's start to its last one's end.
+// The adventure runs from its first phase's start to its last one's end. One without phases keeps the
+// largest 32-bit start, which its readers know as never.
 void AdventureDesc::build() {
     std::stable_sort(_phases.begin(), _phases.end(),
                      [](const auto& a, const auto& b) { return a->startTime < b->startTime; });
-    startTime = std::numeric_limits<int>::max();
+    startTime = _phases.empty() ? std::numeric_limits<int32_t>::max() : _phases.front()->startTime;
     endTime = 0;
-    for (const auto& phase : _phases) {
-        startTime = std::min(startTime, phase->startTime);
+    for (const auto& phase : _phases)
         endTime = std::max(endTime, phase->endTime);
-    }
 }
 
 bool AdventureDesc::redate(const Json& phaseDates) {
@@ -168,8 +167,8 @@ bool AdventureDesc::redate(const Json& phaseDates) {
         const Json dates = phaseDates[std::to_string(phase->id)];
         if (!dates.hasValue())
             continue;
-        const int start = dates["startDate"].asInt();
-        const int end = dates["endDate"].asInt();
+        const int64_t start = dates["startDate"].asInt64();
+        const int64_t end = dates["endDate"].asInt64();
         moved |= start != phase->startTime || end != phase->endTime;
         phase->startTime = start;
         phase->endTime = end;

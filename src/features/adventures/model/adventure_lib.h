@@ -151,8 +151,8 @@ public:
 
     const AdventurePhaseId id;
     /// Server seconds; the phase runs while start <= now < end. A next run of the adventure moves them on.
-    int startTime;
-    int endTime;
+    int64_t startTime;
+    int64_t endTime;
     const std::string type;
     /// -1 for none.
     const int specialQuestEventID;
@@ -215,8 +215,8 @@ public:
     /// By ascending place.
     std::vector<AdventureRewardData> rewards;
     /// Server seconds: the first phase's start and the last one's end.
-    int startTime = 0;
-    int endTime = 0;
+    int64_t startTime = 0;
+    int64_t endTime = 0;
 
     const std::vector<const InventoryItemDescription*>& getCurrency() const { return currencies; }
     const AdventurePhaseDesc* getPhase(AdventurePhaseId id) const;

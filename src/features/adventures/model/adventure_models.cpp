@@ -152,7 +152,7 @@ void AdventureModel::updateState(bool setReady) {
             phaseStart.dispatch(*phase);
     }
     if (const std::optional<int64_t> next = boundaries.higherKey(now))
-        _nearestUpdateTime = static_cast<int>(*next);
+        _nearestUpdateTime = *next;
     const AdventureState state = desc->startTime <= now && now < desc->endTime ? AdventureState::ACTIVE
                                  : desc->endTime <= now                        ? AdventureState::COMPLETED
                                                                                : AdventureState::WAITING;

@@ -166,7 +166,7 @@ private:
     HashMap<AdventureActionId, AdventureAction*> _byId;
     std::set<AdventureRewardId> _farmed;
     int _bestPlace = 0;
-    int _nearestUpdateTime = 0;
+    int64_t _nearestUpdateTime = 0;
     std::set<const AdventurePhaseDesc*> _started;
     int _actionsChangeCount = 0;
     Ref<AdventureGrowingItem> _growingItem;

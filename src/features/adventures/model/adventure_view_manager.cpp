@@ -17,9 +17,9 @@ void AdventureViewManager::setPhaseShown(std::optional<AdventurePhaseId> phase, 
     core().settings->local().setValue(key(phase, adventure), serverNow());
 }
 
-int AdventureViewManager::getPhaseShownTime(std::optional<AdventurePhaseId> phase,
-                                            AdventureId adventure) const {
-    return core().settings->local().get(key(phase, adventure), 0).asInt();
+int64_t AdventureViewManager::getPhaseShownTime(std::optional<AdventurePhaseId> phase,
+                                                AdventureId adventure) const {
+    return core().settings->local().get(key(phase, adventure), 0).asInt64();
 }
 
 } // namespace velmora

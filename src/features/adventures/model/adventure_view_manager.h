@@ -14,7 +14,7 @@ public:
     /// The adventure itself when the phase is none.
     void setPhaseShown(std::optional<AdventurePhaseId> phase, AdventureId adventure);
     /// 0 when never shown.
-    int getPhaseShownTime(std::optional<AdventurePhaseId> phase, AdventureId adventure) const;
+    int64_t getPhaseShownTime(std::optional<AdventurePhaseId> phase, AdventureId adventure) const;
 
     /// "AdventurePhaseShown_3" for adventure 3, "AdventurePhaseShown_3_12" for its phase 12.
     static std::string key(std::optional<AdventurePhaseId> phase, AdventureId adventure);

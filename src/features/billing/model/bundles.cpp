@@ -95,7 +95,7 @@ bool BundleModel::available() const {
     return _available && (_endTime == 0 || secondsLeft() > 0);
 }
 
-bool BundleModel::setup(int endTime, int bought, bool available, OfferId offerId) {
+bool BundleModel::setup(int64_t endTime, int bought, bool available, OfferId offerId) {
     const bool changed = endTime != _endTime || bought != _bought || available != _available;
     _endTime = endTime;
     _bought = bought;
@@ -290,7 +290,7 @@ void BundlesManager::applyUpdate(const Json& data, bool fullList) {
         for (const Json& record : list.items()) {
             const BundleId id = record["id"].asInt();
             BundleModel& bundle = _model->getOrInit(id, _lib->get(id));
-            changed |= bundle.setup(record["endTime"].asInt(), record["bought"].asInt(),
+            changed |= bundle.setup(record["endTime"].asInt64(), record["bought"].asInt(),
                                     record["available"].asBool(), record["offerId"].asInt());
             _model->addOffer(bundle);
             std::erase(leftover, &bundle);

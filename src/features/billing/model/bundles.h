@@ -70,21 +70,21 @@ public:
     /// Null when the static data lacks the bundle.
     const BundleDescription* desc() const { return _desc; }
     /// Server seconds; 0 for a bundle without end.
-    int endTime() const { return _endTime; }
+    int64_t endTime() const { return _endTime; }
     int bought() const { return _bought; }
     OfferId offerId() const { return _offerId; }
     int secondsLeft() const;
     bool available() const;
 
     /// Tells whether the end, the bought count or the availability changed.
-    bool setup(int endTime, int bought, bool available, OfferId offerId);
+    bool setup(int64_t endTime, int bought, bool available, OfferId offerId);
     void deactivate();
     std::string toString() const;
 
 private:
     BundleId _id;
     const BundleDescription* _desc;
-    int _endTime = 0;
+    int64_t _endTime = 0;
     int _bought = 0;
     bool _available = false;
     OfferId _offerId = 0;

@@ -54,7 +54,7 @@ ChatLogMessage::ChatLogMessage(const Json& message)
       _userId(message["userId"].asString()),
       _messageType(message["messageType"].asString()),
       _data(message["data"]),
-      _ctime(message["ctime"].asInt()),
+      _ctime(message["ctime"].asInt64()),
       _isVirtualMessage(message["virtualMessage"].asBool()),
       _isEdited(message["isEdited"].asBool()),
       _clanRole(message["data"]["clanRole"].asInt()) {

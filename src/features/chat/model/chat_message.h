@@ -70,7 +70,7 @@ public:
     const std::string& userId() const { return _userId; }
     const std::string& messageType() const { return _messageType; }
     const Json& data() const { return _data; }
-    int ctime() const { return _ctime; }
+    int64_t ctime() const { return _ctime; }
     bool userIsBanned() const { return _userIsBanned; }
     void setBanned() { _userIsBanned = true; }
     /// The user shown as the author; null when unknown.
@@ -92,7 +92,7 @@ private:
     std::string _userId;
     std::string _messageType;
     Json _data;
-    int _ctime = 0;
+    int64_t _ctime = 0;
     bool _userIsBanned = false;
     Ref<UserInfo> _initiator;
     Ref<ChatMessageChallengeData> _challengeData;

@@ -38,7 +38,7 @@ PlayerClanWarCurrentInfo::PlayerClanWarCurrentInfo(const Json& warInfo, PlayerCl
       _player(player),
       _myTries(warInfo["myTries"].asInt()),
       _arePointsMax(warInfo["arePointsMax"].asBool()),
-      _endTime(warInfo["endTime"].asInt()),
+      _endTime(warInfo["endTime"].asInt64()),
       _showClanTries(warInfo["showClanTries"].asBool()),
       _day(warInfo["day"]),
       _warrior(warInfo["isWarrior"].asBool()) {
@@ -274,7 +274,7 @@ void PlayerClanWarData::init(const Json& warlordInfo, const clan_war::ClanWarBri
 
     _redMarkerTries.setValue(brief.arePointsMax ? 0 : brief.myTries);
     setHasActiveWar(brief.hasActiveWar);
-    _nextWar = std::isnan(brief.nextWarTime) ? 0 : static_cast<int>(brief.nextWarTime);
+    _nextWar = std::isnan(brief.nextWarTime) ? 0 : static_cast<int64_t>(brief.nextWarTime);
     const int64_t now = serverNow();
     if (brief.nextWarTime > static_cast<double>(now))
         _warStart.start(static_cast<int64_t>((brief.nextWarTime - static_cast<double>(now)) * MS),
@@ -549,8 +549,8 @@ void PlayerClanWarData::handler_message_clanWarChampion(const SocketClientEvent&
 void PlayerClanWarData::parseWarInfo(const Json& warInfo) {
     const bool present = isPresent(warInfo);
     if (present) {
-        _nextWar = warInfo["nextWarTime"].asInt();
-        _nextLock = warInfo["nextLockTime"].asInt();
+        _nextWar = warInfo["nextWarTime"].asInt64();
+        _nextLock = warInfo["nextLockTime"].asInt64();
     }
     if (present && warInfo["enemyClan"].hasValue()) {
         if (_currentWar)

@@ -31,7 +31,7 @@ public:
     const IntProperty& myTries() const { return _myTries; }
     /// The clan has taken every point that the enemy's slots hold.
     const BooleanProperty& arePointsMax() const { return _arePointsMax; }
-    int endTime() const { return _endTime; }
+    int64_t endTime() const { return _endTime; }
     bool showClanTries() const { return _showClanTries; }
     const ClanWarDayValueObject& day() const { return _day; }
     bool playerPermission_warrior() const { return _warrior; }
@@ -67,7 +67,7 @@ private:
     Ref<ClanWarParticipantValueObject> _them;
     IntProperty _myTries;
     BooleanProperty _arePointsMax;
-    int _endTime = 0;
+    int64_t _endTime = 0;
     bool _showClanTries = false;
     ClanWarDayValueObject _day;
     bool _warrior = false;
@@ -99,8 +99,8 @@ public:
     bool hasActiveWar() const { return _hasActiveWar; }
     ClanPrivateInfoValueObject* playerClan() const { return _playerClan; }
     int leagueId() const { return _leagueId; }
-    int time_nextWar() const { return _nextWar; }
-    int time_nextLock() const { return _nextLock; }
+    int64_t time_nextWar() const { return _nextWar; }
+    int64_t time_nextLock() const { return _nextLock; }
     /// Null until a status answer has named an enemy; the last war stays readable after its end.
     PlayerClanWarCurrentInfo* currentWar() const { return _currentWar; }
     bool defendersInitialized() const { return _defendersInitialized; }
@@ -188,8 +188,8 @@ private:
     Ref<ClanPrivateInfoValueObject> _playerClan;
     bool _followsClan = false;
     int _leagueId = 0;
-    int _nextWar = 0;
-    int _nextLock = 0;
+    int64_t _nextWar = 0;
+    int64_t _nextLock = 0;
     Ref<PlayerClanWarCurrentInfo> _currentWar;
     std::optional<std::map<std::string, bool>> _warriors;
     bool _defendersInitialized = false;

@@ -159,7 +159,7 @@ ShopSlots ShopModel::getSlotsByDescription(const InventoryItemDescription* descr
     return found != _byItem.end() ? found->second : ShopSlots();
 }
 
-void ShopModel::update(ShopSlots slots, int refreshTime) {
+void ShopModel::update(ShopSlots slots, int64_t refreshTime) {
     _slots = std::move(slots);
     _byItem.clear();
     for (const Ref<ShopSlotValueObject>& slot : _slots) {

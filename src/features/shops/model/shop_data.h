@@ -163,7 +163,7 @@ public:
 
     const ShopSlots& getSlots() const { return _slots; }
     /// Server seconds at which the assortment expires; 0 before the first one.
-    int refreshTime() const { return _refreshTime; }
+    int64_t refreshTime() const { return _refreshTime; }
     /// Never below 0.
     int getTimeLeft() const;
     /// Set by the first assortment after construction or after a reset.
@@ -171,21 +171,21 @@ public:
     /// The slots whose item is of this description.
     ShopSlots getSlotsByDescription(const InventoryItemDescription* description) const;
 
-    void update(ShopSlots slots, int refreshTime);
+    void update(ShopSlots slots, int64_t refreshTime);
     /// Empties the shop and waits for a new assortment; earlier waiters are never called.
     void reset();
 
 private:
     ShopSlots _slots;
     std::map<const InventoryItemDescription*, ShopSlots> _byItem;
-    int _refreshTime = 0;
+    int64_t _refreshTime = 0;
     Expectant _ready;
 };
 
 /// An assortment fetched ahead of its time.
 struct NextShopData {
     ShopSlots slots;
-    int refreshTime = 0;
+    int64_t refreshTime = 0;
 };
 
 /// Every shop's assortment: `core().shop->model`.

@@ -26,7 +26,7 @@ CommandShopGet::CommandShopGet(std::string shopType, const char* requestName)
 }
 
 void CommandShopGet::successHandler() {
-    refreshTime = body()["refreshTime"].asInt();
+    refreshTime = body()["refreshTime"].asInt64();
     slots = readShopSlots(body()["slots"]);
     RPCCommandBase::successHandler();
 }
@@ -81,7 +81,7 @@ CommandShopRefresh::CommandShopRefresh(std::string shopType)
 }
 
 void CommandShopRefresh::successHandler() {
-    refreshTime = body()["refreshTime"].asInt();
+    refreshTime = body()["refreshTime"].asInt64();
     slots = readShopSlots(body()["slots"]);
     CostCommand::successHandler();
 }

@@ -15,7 +15,7 @@ public:
     explicit CommandShopGet(std::string shopType, const char* requestName = SHOP_GET);
 
     const std::string shop;
-    int refreshTime = 0;
+    int64_t refreshTime = 0;
     ShopSlots slots;
 
 protected:
@@ -62,7 +62,7 @@ public:
     explicit CommandShopRefresh(std::string shopType);
 
     const std::string shop;
-    int refreshTime = 0;
+    int64_t refreshTime = 0;
     ShopSlots slots;
 
     void clientExecute(Player& player) override;

@@ -88,7 +88,7 @@ void equipOrPromote(Player& player, int heroId, const MerchantSlots& slots) {
 SpecialShopMerchant::SpecialShopMerchant(const Json& record)
     : id(record["id"].asInt()),
       heroId(record["heroId"].asInt()),
-      availableUntil(record["availableUntil"].asInt()) {
+      availableUntil(record["availableUntil"].asInt64()) {
     for (const Json& slotRecord : tableRows(record["slots"])) {
         const Ref<SpecialShopSlotValueObject> slot = make<SpecialShopSlotValueObject>(slotRecord);
         // The hero has six gear slots; any other number is ignored rather than trusted.

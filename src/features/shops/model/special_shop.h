@@ -89,7 +89,7 @@ public:
 
     const int id;
     const int heroId;
-    const int availableUntil;
+    const int64_t availableUntil;
 
     const MerchantSlots& slots() const { return _slots; }
     /// Null for a gear slot that the visit does not fill.

@@ -80,7 +80,7 @@ std::string PlayerFriendEntry::nickname() const {
     return _serverUser ? _serverUser->nickname() : std::string();
 }
 
-int PlayerFriendEntry::serverUserLastLogin() const {
+int64_t PlayerFriendEntry::serverUserLastLogin() const {
     return _serverUser ? _serverUser->lastLoginTime() : 0;
 }
 

@@ -35,7 +35,7 @@ public:
     int serverId() const;
     std::string socialId() const;
     std::string nickname() const;
-    int serverUserLastLogin() const;
+    int64_t serverUserLastLogin() const;
     int level() const;
     int serverUserClanId() const;
     int serverUserClanRole() const;
